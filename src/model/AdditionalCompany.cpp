@@ -1,0 +1,4 @@
+// The entity AdditionalCompany.
+#include "model/AdditionalCompany.h"
+
+TALLWICK_DEFINE_SUBENTITY(AdditionalCompany, CompanyProfile)

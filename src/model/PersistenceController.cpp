@@ -1,0 +1,178 @@
+// Owns the one store of the process and merges other contexts' and processes' changes.
+#include "model/PersistenceController.h"
+
+#include "model/Entities.h"
+#include "model/LogCategories.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+std::vector<PersistenceController::ContextHandler> &viewContextInstallers()
+{
+    static std::vector<PersistenceController::ContextHandler> installers;
+    return installers;
+}
+
+void printLine(const QString &line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+PersistenceController &PersistenceController::shared()
+{
+    static PersistenceController *controller = new PersistenceController(false);
+    return *controller;
+}
+
+QString PersistenceController::defaultStorePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Tallwick.sqlite");
+}
+
+void PersistenceController::addViewContextInstaller(ContextHandler installer)
+{
+    viewContextInstallers().push_back(std::move(installer));
+}
+
+PersistenceController::PersistenceController(bool inMemory, const QString &storePath, UserDefaults *defaults,
+                                             PersistentStore::Options options)
+    : m_defaults(defaults ? defaults : &UserDefaults::standard()),
+      m_persistsHistoryToken(!inMemory && storePath.isEmpty())
+{
+    options.inMemory = inMemory;
+    const QString path = inMemory ? QString() : (storePath.isEmpty() ? defaultStorePath() : storePath);
+    m_container = std::make_unique<PersistentContainer>(QStringLiteral("Tallwick"), TallwickModel::shared(), path, options);
+    loadStores();
+    for (const ContextHandler &installer : viewContextInstallers())
+        installer(viewContext());
+
+    PersistentStore *store = &m_container->store();
+    const QString viewToken = viewContext().contextToken();
+    connect(store, &PersistentStore::didCommit, this, [this, viewToken](const HistoryTransaction &transaction) {
+        // Saves of the view context itself need no merge into it.
+        if (transaction.contextToken != viewToken)
+            scheduleRemoteChanges();
+    }, Qt::QueuedConnection);
+    connect(store, &PersistentStore::externalChange, this, &PersistenceController::scheduleRemoteChanges);
+}
+
+PersistenceController::~PersistenceController()
+{
+    // The history context finishes its work before anything it reaches goes away.
+    m_historyContext.reset();
+}
+
+void PersistenceController::loadStores()
+{
+    std::optional<Error> failure;
+    m_container->loadPersistentStores([&failure](const std::optional<Error> &error) {
+        if (error) {
+            printLine(QStringLiteral("Core Data store failed to load: ") + error->description() + QStringLiteral(", ")
+                      + error->fullDescription());
+            failure = error;
+        }
+    });
+    m_loadState.setError(failure);
+}
+
+bool PersistenceController::retryLoadingStores()
+{
+    if (!m_loadState.error())
+        return true;
+    if (m_container->store().isLoaded())
+        m_loadState.setError(std::nullopt);
+    else
+        loadStores();
+    return !m_loadState.error();
+}
+
+std::optional<HistoryToken> PersistenceController::lastHistoryToken() const
+{
+    if (m_persistsHistoryToken) {
+        const QByteArray data = m_defaults->dataValue(QString::fromLatin1(historyTokenKey));
+        if (data.isEmpty())
+            return std::nullopt;
+        return HistoryToken::unarchive(data);
+    }
+    QMutexLocker locker(&m_memoryTokenLock);
+    return m_memoryHistoryToken;
+}
+
+void PersistenceController::setLastHistoryToken(const std::optional<HistoryToken> &token)
+{
+    if (!m_persistsHistoryToken) {
+        QMutexLocker locker(&m_memoryTokenLock);
+        m_memoryHistoryToken = token;
+        return;
+    }
+    if (token)
+        m_defaults->setValue(QString::fromLatin1(historyTokenKey), token->archived());
+}
+
+void PersistenceController::scheduleRemoteChanges()
+{
+    // Several notices in one turn of the event loop lead to one look at the history.
+    if (m_remoteChangesScheduled)
+        return;
+    m_remoteChangesScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_remoteChangesScheduled = false;
+        processRemoteChanges();
+    });
+}
+
+void PersistenceController::processRemoteChanges()
+{
+    printLine(QStringLiteral("[CloudKit] Remote change notification received"));
+    if (!m_historyContext) {
+        // One context reads the history for all notices, one after the other, so that no
+        // transaction is merged twice.
+        m_historyContext = m_container->newBackgroundContext();
+        m_historyContext->setName(QStringLiteral("history"));
+    }
+    ObjectContext *historyContext = m_historyContext.get();
+    ObjectContext *view = &viewContext();
+    const QString viewToken = view->contextToken();
+    QPointer<PersistenceController> self(this);
+    historyContext->perform([self, historyContext, view, viewToken] {
+        if (!self)
+            return;
+        auto transactions = historyContext->fetchHistory(self->lastHistoryToken());
+        if (!transactions || transactions.value().isEmpty()) {
+            printLine(QStringLiteral("[CloudKit] No new transactions to process"));
+            return;
+        }
+        const QList<HistoryTransaction> &list = transactions.value();
+        printLine(QStringLiteral("[CloudKit] Processing %1 transaction(s)").arg(list.size()));
+        for (const HistoryTransaction &transaction : list) {
+            if (transaction.contextToken == viewToken)
+                continue;
+            view->perform([self, view, transaction] {
+                view->mergeChanges(transaction.objectIDNotification);
+                if (self)
+                    Q_EMIT self->transactionMerged(transaction.number);
+            });
+        }
+        view->perform([self, view] {
+            if (self && self->m_mergeDuplicates)
+                self->m_mergeDuplicates(*view);
+        });
+        QMetaObject::invokeMethod(self.data(), [self, view] {
+            if (self && self->m_reconcile)
+                self->m_reconcile(*view);
+        }, Qt::QueuedConnection);
+        self->setLastHistoryToken(list.last().token(historyContext->store()->identifier()));
+    });
+}

@@ -1,0 +1,80 @@
+// Owns the one store of the process: loads it, keeps its load failure for the windows, prepares the
+// view context and merges into it what other contexts and processes wrote.
+#pragma once
+
+#include "model/PersistentContainer.h"
+#include "model/PersistentHistory.h"
+#include "model/StoreLoadState.h"
+#include "model/UserDefaults.h"
+
+#include <QMutex>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class PersistenceController : public QObject
+{
+    Q_OBJECT
+
+public:
+    using ContextHandler = std::function<void(ObjectContext &)>;
+
+    // The controller of the application: the store in the user's data folder, its history token
+    // kept in the user defaults. Built on first use.
+    static PersistenceController &shared();
+    // The store file of the shared controller.
+    static QString defaultStorePath();
+
+    // inMemory: a private store that disappears with the controller. storePath: that file.
+    // Only a controller on the default file keeps its history token in the user defaults.
+    explicit PersistenceController(bool inMemory, const QString &storePath = {}, UserDefaults *defaults = nullptr,
+                                   PersistentStore::Options options = {});
+    ~PersistenceController() override;
+
+    PersistentContainer &container() { return *m_container; }
+    ObjectContext &viewContext() { return m_container->viewContext(); }
+    StoreLoadState *loadState() { return &m_loadState; }
+    bool isUsingCloudKit() const { return false; }
+    bool persistsHistoryToken() const { return m_persistsHistoryToken; }
+
+    // The failure screen's retry; true when the store is usable afterwards.
+    bool retryLoadingStores();
+
+    std::optional<HistoryToken> lastHistoryToken() const;
+    void setLastHistoryToken(const std::optional<HistoryToken> &token);
+
+    // Reads the history written after the last token and merges it into the view context,
+    // transaction by transaction, then merges duplicate number sequences and starts the
+    // numbering reconciliation.
+    void processRemoteChanges();
+
+    // What the neighbouring subsystems do after the merges (numbering), given by them.
+    void setDuplicateSequenceMerger(ContextHandler handler) { m_mergeDuplicates = std::move(handler); }
+    void setNumberingReconciler(ContextHandler handler) { m_reconcile = std::move(handler); }
+    // Set-up that every controller applies to its view context when it is built (the expense change
+    // recorder); register before the first controller is made.
+    static void addViewContextInstaller(ContextHandler installer);
+
+    static constexpr char historyTokenKey[] = "PersistentHistoryToken";
+
+Q_SIGNALS:
+    // One transaction of another context or process merged into the view context.
+    void transactionMerged(qint64 transactionNumber);
+
+private:
+    void loadStores();
+    void scheduleRemoteChanges();
+
+    std::unique_ptr<PersistentContainer> m_container;
+    StoreLoadState m_loadState;
+    UserDefaults *m_defaults;
+    bool m_persistsHistoryToken;
+    mutable QMutex m_memoryTokenLock;
+    std::optional<HistoryToken> m_memoryHistoryToken;
+    std::unique_ptr<ObjectContext> m_historyContext;
+    bool m_remoteChangesScheduled = false;
+    ContextHandler m_mergeDuplicates;
+    ContextHandler m_reconcile;
+};

@@ -1,0 +1,32 @@
+// The entity Quote.
+#include "model/Quote.h"
+
+#include "model/Client.h"
+#include "model/QuoteLineItem.h"
+
+#include <QDateTime>
+
+#define TW_CLASS Quote
+TALLWICK_DEFINE_ENTITY(Quote, TALLWICK_QUOTE_PROPERTIES,
+    .index({QStringLiteral("companyID"), QStringLiteral("quoteDate")}))
+#undef TW_CLASS
+
+void Quote::awakeFromInsert()
+{
+    setQuoteNumber(QString());
+    setStatusRaw(QStringLiteral("draft"));
+    setQuoteDate(Date::now());
+    setValidUntilDate(Date::fromDateTime(quoteDate().toLocalDateTime().addDays(30)));
+    setClientNameSnapshot(QString());
+    setClientAddressSnapshot(QString());
+    setTaxModeRaw(QStringLiteral("regular"));
+    setPricesIncludeVat(false);
+    setDiscountValue(0);
+    setDiscountIsPercentage(false);
+    setNetTotal(0);
+    setVatTotal(0);
+    setGrossTotal(0);
+    setNumberNeedsConfirmation(false);
+    setCreatedAt(Date::now());
+    setUpdatedAt(Date::now());
+}

@@ -1,0 +1,34 @@
+// The entity QuoteLineItem: one position of a quote.
+#pragma once
+
+#include "model/ManagedObject.h"
+
+class Quote;
+
+#define TALLWICK_QUOTE_LINE_ITEM_PROPERTIES(ATTR, TO_ONE, TO_MANY) \
+    ATTR(Uuid, id, Id) \
+    ATTR(Int32, position, Position) \
+    ATTR(Text, name, Name) \
+    ATTR(OptText, itemDescription, ItemDescription) \
+    ATTR(Text, unit, Unit) \
+    ATTR(Double, quantity, Quantity) \
+    ATTR(Double, unitPrice, UnitPrice) \
+    ATTR(Double, vatRate, VatRate) \
+    ATTR(OptText, vatCategoryRaw, VatCategoryRaw) \
+    ATTR(Double, discountValue, DiscountValue) \
+    ATTR(Bool, discountIsPercentage, DiscountIsPercentage) \
+    ATTR(Bool, isLaborCost, IsLaborCost) \
+    ATTR(OptUuid, invoicedInvoiceID, InvoicedInvoiceID) \
+    ATTR(Bool, notOrdered, NotOrdered) \
+    ATTR(OptDouble, purchasePriceValue, PurchasePriceValue) \
+    TO_ONE(quote, Quote, Quote, lineItems, Nullify) \
+    ATTR(OptUuid, catalogItemID, CatalogItemID) \
+    ATTR(Text, itemType, ItemType)
+
+class QuoteLineItem : public ManagedObject
+{
+    TALLWICK_ENTITY(QuoteLineItem, TALLWICK_QUOTE_LINE_ITEM_PROPERTIES)
+
+protected:
+    void awakeFromInsert() override;
+};

@@ -1,0 +1,36 @@
+// The entity RecurringInvoice.
+#include "model/RecurringInvoice.h"
+
+#include "model/Client.h"
+#include "model/Invoice.h"
+
+#include <QDateTime>
+
+#define TW_CLASS RecurringInvoice
+TALLWICK_DEFINE_ENTITY(RecurringInvoice, TALLWICK_RECURRING_INVOICE_PROPERTIES,
+    .index({QStringLiteral("companyID")}))
+#undef TW_CLASS
+
+void RecurringInvoice::awakeFromInsert()
+{
+    setName(QString());
+    setIsActive(true);
+    setIntervalRaw(QStringLiteral("monthly"));
+    setStartDate(Date::now());
+    setNextGenerationDate(Date::now());
+    setTaxModeRaw(QStringLiteral("regular"));
+    setPricesIncludeVat(false);
+    setDiscountValue(0);
+    setDiscountIsPercentage(false);
+    setPaymentTermDays(14);
+    setSkontoPercent(0);
+    setSkontoDays(0);
+    setSkonto2Percent(0);
+    setSkonto2Days(0);
+    setLineItemsJSON(QByteArray(""));
+    setAutoSend(false);
+    setUseDirectDebit(true);
+    setServicePeriodModeRaw(QStringLiteral("generationDay"));
+    setCreatedAt(Date::now());
+    setUpdatedAt(Date::now());
+}

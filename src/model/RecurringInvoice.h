@@ -1,0 +1,53 @@
+// The entity RecurringInvoice: a template from which invoices are generated at intervals.
+#pragma once
+
+#include "model/ManagedObject.h"
+
+class Client;
+class Invoice;
+
+#define TALLWICK_RECURRING_INVOICE_PROPERTIES(ATTR, TO_ONE, TO_MANY) \
+    ATTR(Uuid, id, Id) \
+    ATTR(OptUuid, companyID, CompanyID) \
+    ATTR(Text, name, Name) \
+    ATTR(Bool, isActive, IsActive) \
+    ATTR(Bool, activeInCompany, ActiveInCompany) \
+    TO_ONE(client, Client, Client, recurringInvoices, Nullify) \
+    ATTR(Text, intervalRaw, IntervalRaw) \
+    ATTR(DateTime, startDate, StartDate) \
+    ATTR(OptDate, endDate, EndDate) \
+    ATTR(DateTime, nextGenerationDate, NextGenerationDate) \
+    ATTR(Text, taxModeRaw, TaxModeRaw) \
+    ATTR(OptText, flatRateSchemeRaw, FlatRateSchemeRaw) \
+    ATTR(OptText, vatExemptionRaw, VatExemptionRaw) \
+    ATTR(Bool, pricesIncludeVat, PricesIncludeVat) \
+    ATTR(Double, discountValue, DiscountValue) \
+    ATTR(Bool, discountIsPercentage, DiscountIsPercentage) \
+    ATTR(OptText, discountLabel, DiscountLabel) \
+    ATTR(Int32, paymentTermDays, PaymentTermDays) \
+    ATTR(Double, skontoPercent, SkontoPercent) \
+    ATTR(Int32, skontoDays, SkontoDays) \
+    ATTR(Double, skonto2Percent, Skonto2Percent) \
+    ATTR(Int32, skonto2Days, Skonto2Days) \
+    ATTR(Data, lineItemsJSON, LineItemsJSON) \
+    ATTR(OptText, headerNote, HeaderNote) \
+    ATTR(OptText, footerNote, FooterNote) \
+    ATTR(Bool, autoSend, AutoSend) \
+    ATTR(Bool, useDirectDebit, UseDirectDebit) \
+    ATTR(Text, servicePeriodModeRaw, ServicePeriodModeRaw) \
+    ATTR(Int32, leadDays, LeadDays) \
+    ATTR(OptText, purchaseOrderReference, PurchaseOrderReference) \
+    ATTR(OptText, contractReference, ContractReference) \
+    ATTR(OptText, deliveryAddressJSON, DeliveryAddressJSON) \
+    ATTR(OptText, operationNatureRaw, OperationNatureRaw) \
+    TO_MANY(generatedInvoices, GeneratedInvoices, Invoice, recurringInvoice, Nullify) \
+    ATTR(DateTime, createdAt, CreatedAt) \
+    ATTR(DateTime, updatedAt, UpdatedAt)
+
+class RecurringInvoice : public ManagedObject
+{
+    TALLWICK_ENTITY(RecurringInvoice, TALLWICK_RECURRING_INVOICE_PROPERTIES)
+
+protected:
+    void awakeFromInsert() override;
+};

@@ -1,0 +1,36 @@
+// The entity Reminder: one reminder letter of an invoice, with fee and interest.
+#pragma once
+
+#include "model/ManagedObject.h"
+
+class Invoice;
+
+#define TALLWICK_REMINDER_PROPERTIES(ATTR, TO_ONE, TO_MANY) \
+    ATTR(Uuid, id, Id) \
+    ATTR(Text, reminderNumber, ReminderNumber) \
+    ATTR(Bool, numberNeedsConfirmation, NumberNeedsConfirmation) \
+    ATTR(Int32, level, Level) \
+    ATTR(DateTime, reminderDate, ReminderDate) \
+    ATTR(DateTime, newDueDate, NewDueDate) \
+    ATTR(Double, feeAmount, FeeAmount) \
+    ATTR(Double, interestRate, InterestRate) \
+    ATTR(Double, interestAmount, InterestAmount) \
+    ATTR(OptDate, interestStartDate, InterestStartDate) \
+    ATTR(Data, interestSegmentsJSON, InterestSegmentsJSON) \
+    ATTR(Text, invoiceNumber, InvoiceNumber) \
+    ATTR(Text, clientNameSnapshot, ClientNameSnapshot) \
+    ATTR(Text, clientAddressSnapshot, ClientAddressSnapshot) \
+    ATTR(Double, originalAmount, OriginalAmount) \
+    ATTR(Double, totalAmount, TotalAmount) \
+    ATTR(OptText, notes, Notes) \
+    TO_ONE(invoice, Invoice, Invoice, reminders, Nullify) \
+    ATTR(LargeData, pdfData, PdfData) \
+    ATTR(DateTime, createdAt, CreatedAt)
+
+class Reminder : public ManagedObject
+{
+    TALLWICK_ENTITY(Reminder, TALLWICK_REMINDER_PROPERTIES)
+
+protected:
+    void awakeFromInsert() override;
+};

@@ -1,0 +1,38 @@
+// A real store in a temporary folder for the model tests.
+#pragma once
+
+#include "model/Entities.h"
+#include "model/PersistenceController.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class StoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Opens (again) the controller on the store file of this test.
+    void openController(PersistentStore::Options options = {});
+    void closeController();
+
+    QString storePath() const { return m_dir.filePath(QStringLiteral("Tallwick.sqlite")); }
+    ObjectContext &view() { return m_controller->viewContext(); }
+    PersistenceController &controller() { return *m_controller; }
+    UserDefaults &defaults() { return *m_defaults; }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<UserDefaults> m_defaults;
+    std::unique_ptr<PersistenceController> m_controller;
+};
+
+// Saves the context and fails the test with the error when the save fails.
+#define ASSERT_SAVED(context)                                                          \
+    do {                                                                               \
+        Status saved_ = (context).saveIfChanged();                                     \
+        ASSERT_TRUE(saved_.ok()) << qPrintable(saved_.error().fullDescription());      \
+    } while (false)

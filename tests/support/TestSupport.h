@@ -1,0 +1,21 @@
+// Helpers shared by the tests: the application object and waiting on the event loop.
+#pragma once
+
+#include <QCoreApplication>
+
+#include <functional>
+#include <memory>
+
+namespace TestSupport {
+
+// Widget tests replace the application factory before main runs (see WidgetTestMain).
+using ApplicationFactory = std::function<std::unique_ptr<QCoreApplication>(int &, char **)>;
+void setApplicationFactory(ApplicationFactory factory);
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv);
+
+// Turns the event loop until the condition holds or the time is up; true when it holds.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+// Turns the event loop for the given time.
+void spin(int milliseconds = 0);
+
+} // namespace TestSupport
