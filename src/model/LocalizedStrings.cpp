@@ -1,6 +1,7 @@
 // The application's string tables.
 #include "model/LocalizedStrings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonDocument>
@@ -26,9 +27,13 @@ const QHash<QString, QString> &table(const QString &language)
     QMutexLocker locker(&tablesMutex);
     auto it = tables.find(language);
     if (it == tables.end()) {
+        // Each subsystem keeps its own table file per language: strings/<language>/<folder>.json.
         QHash<QString, QString> entries;
-        QFile file(QStringLiteral(":/strings/%1.json").arg(language));
-        if (file.open(QIODevice::ReadOnly)) {
+        const QDir folder(QStringLiteral(":/strings/%1").arg(language));
+        for (const QString &name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            QFile file(folder.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
             const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
             for (auto entry = object.begin(); entry != object.end(); ++entry)
                 entries.insert(entry.key(), entry.value().toString());

@@ -1,4 +1,4 @@
-#include "ModelTestSupport.h"
+#include "StoreTestSupport.h"
 
 TEST_F(StoreTest, Opens)
 {

@@ -1,5 +1,5 @@
 // A real store in a temporary folder for the model tests.
-#include "ModelTestSupport.h"
+#include "StoreTestSupport.h"
 
 void StoreTest::SetUp()
 {
