@@ -249,3 +249,11 @@ QVariantMap ManagedObject::committedValues(const QStringList &keys) const
     }
     return result;
 }
+
+bool ManagedObject::hasLoadedValue(QStringView key) const
+{
+    const PropertyDescription *property = m_entity->property(key);
+    if (!property || property->isToMany() || !(m_flags & Loaded))
+        return false;
+    return !property->isLazy || (m_slotFlags[size_t(property->slot)] & SlotLazyLoaded);
+}

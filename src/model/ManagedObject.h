@@ -54,6 +54,8 @@ public:
     // to-one relationships when empty).
     QVariantMap committedValues(const QStringList &keys = {}) const;
     QVariant committedValue(const PropertyDescription &property) const;
+    // Whether an attribute's value is in memory: large data is read on first use and let go after a save.
+    bool hasLoadedValue(QStringView key) const;
 
     template <typename T>
     static const T *as(const ManagedObject *object)

@@ -21,7 +21,8 @@ public:
 
     T &value() & { return std::get<0>(m_data); }
     const T &value() const & { return std::get<0>(m_data); }
-    T &&value() && { return std::get<0>(std::move(m_data)); }
+    // By value, so that `for (x : fetch(...).value())` does not outlive the temporary result.
+    T value() && { return std::get<0>(std::move(m_data)); }
     T valueOr(T fallback) const { return ok() ? std::get<0>(m_data) : std::move(fallback); }
 
     const E &error() const { return std::get<1>(m_data); }

@@ -3,14 +3,17 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
 {
-    // Tests never touch the user's own settings and data.
-    QStandardPaths::setTestModeEnabled(true);
+    // Tests never touch the user's own settings and data, nor those of another test program
+    // running at the same time.
+    QTemporaryDir home;
+    for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        qputenv(variable, (home.path() + QLatin1Char('/') + QString::fromLatin1(variable)).toUtf8());
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<QCoreApplication> app = TestSupport::makeApplication(argc, argv);
     return RUN_ALL_TESTS();

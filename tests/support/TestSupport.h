@@ -19,3 +19,18 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 void spin(int milliseconds = 0);
 
 } // namespace TestSupport
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <ostream>
+
+// Readable values in GoogleTest messages.
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList &list, std::ostream *os) { *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']'; }
+inline void PrintTo(const QVariant &value, std::ostream *os)
+{
+    *os << (value.isValid() ? QStringLiteral("%1(%2)").arg(QString::fromLatin1(value.typeName()), value.toString()).toStdString()
+                            : std::string("invalid"));
+}

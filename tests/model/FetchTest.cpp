@@ -1,0 +1,311 @@
+// Fetches: pending changes, store-only reads, conditions, order, limits, counts and dictionaries.
+#include "StoreTestSupport.h"
+
+#include "model/ObjectContext.h"
+#include "model/StringFolding.h"
+
+#include "TestSupport.h"
+
+namespace {
+
+Client *client(ObjectContext &context, const QString &lastName, const QString &city = {})
+{
+    auto *object = context.insert<Client>();
+    object->setLastName(lastName);
+    object->setCity(city);
+    return object;
+}
+
+QStringList lastNames(const Result<QList<Client *>> &clients)
+{
+    QStringList names;
+    for (Client *c : clients.value())
+        names.append(c->lastName().value_or(QStringLiteral("<nil>")));
+    return names;
+}
+
+} // namespace
+
+TEST_F(StoreTest, FetchesSeePendingInsertsChangesAndDeletions)
+{
+    client(view(), QStringLiteral("Adler"), QStringLiteral("Berlin"));
+    Client *bauer = client(view(), QStringLiteral("Bauer"), QStringLiteral("Berlin"));
+    Client *weber = client(view(), QStringLiteral("Weber"), QStringLiteral("Köln"));
+    ASSERT_SAVED(view());
+
+    const auto inBerlin = Client::fetchRequest()
+                              .where(Predicate::equal(QStringLiteral("city"), QStringLiteral("Berlin")))
+                              .sortedBy(QStringLiteral("lastName"));
+    client(view(), QStringLiteral("Aachen"), QStringLiteral("Berlin")); // pending insert
+    view().deleteObject(bauer);                                          // pending deletion
+    weber->setCity(QStringLiteral("Berlin"));                           // pending change into the result
+
+    EXPECT_EQ(lastNames(view().fetch<Client>(inBerlin)), (QStringList{"Aachen", "Adler", "Weber"}));
+    EXPECT_EQ(view().count(inBerlin).value(), 3);
+    FetchRequest limited = inBerlin;
+    limited.fetchLimit = 2;
+    EXPECT_EQ(lastNames(view().fetch<Client>(limited)), (QStringList{"Aachen", "Adler"}));
+
+    // The store alone knows only what was saved.
+    FetchRequest stored = inBerlin;
+    stored.includesPendingChanges = false;
+    EXPECT_EQ(lastNames(view().fetch<Client>(stored)), (QStringList{"Adler", "Bauer"}));
+    EXPECT_EQ(view().count(stored).value(), 2);
+
+    // A pending change out of the result removes a stored match.
+    weber->setCity(QStringLiteral("Köln"));
+    view().fetch<Client>(inBerlin).value().first()->setCity(QStringLiteral("Bonn"));
+    EXPECT_EQ(lastNames(view().fetch<Client>(inBerlin)), (QStringList{"Adler"}));
+}
+
+TEST_F(StoreTest, OneObjectPerRowInAContext)
+{
+    client(view(), QStringLiteral("Adler"));
+    ASSERT_SAVED(view());
+    auto first = view().fetch<Client>(Client::fetchRequest());
+    auto second = view().fetch<Client>(Client::fetchRequest().where(Predicate::beginsWith(QStringLiteral("lastName"), QStringLiteral("Ad"))));
+    ASSERT_EQ(first.value().size(), 1);
+    ASSERT_EQ(second.value().size(), 1);
+    EXPECT_EQ(first.value().first(), second.value().first());
+}
+
+TEST_F(StoreTest, NotEqualIsNullAwareAndEqualFindsAbsentValues)
+{
+    auto *main = view().insert<Invoice>();
+    auto *other = view().insert<Invoice>();
+    const QUuid company = QUuid::createUuid();
+    other->setCompanyID(company);
+    for (bool saved : {false, true}) {
+        if (saved)
+            ASSERT_SAVED(view());
+        auto ofMain = view().fetch<Invoice>(Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("companyID"), QVariant())));
+        EXPECT_EQ(ofMain.value(), QList<Invoice *>{main}) << saved;
+        auto notOther = view().fetch<Invoice>(Invoice::fetchRequest().where(Predicate::notEqual(QStringLiteral("companyID"), company)));
+        EXPECT_EQ(notOther.value(), QList<Invoice *>{main}) << saved;
+        auto notAbsent = view().fetch<Invoice>(Invoice::fetchRequest().where(!Predicate::equal(QStringLiteral("companyID"), QVariant())));
+        EXPECT_EQ(notAbsent.value(), QList<Invoice *>{other}) << saved;
+        // NOT over a comparison with an absent value is true, in the store as in memory.
+        auto negated = view().count(Invoice::fetchRequest().where(!Predicate::equal(QStringLiteral("companyID"), company)));
+        EXPECT_EQ(negated.value(), 1) << saved;
+    }
+}
+
+// Each case: stored text, search text, options, expected beginsWith, expected contains.
+struct TextCase
+{
+    const char *stored;
+    const char *query;
+    Predicate::Options options;
+    bool equal;
+    bool contains;
+};
+
+class TextMatching : public StoreTest, public ::testing::WithParamInterface<TextCase>
+{
+};
+
+TEST_P(TextMatching, SameResultInStoreAndInMemory)
+{
+    const TextCase c = GetParam();
+    const QString stored = QString::fromUtf8(c.stored);
+    const QString query = QString::fromUtf8(c.query);
+    const auto equal = Client::fetchRequest().where(Predicate::equal(QStringLiteral("city"), query, c.options));
+    const auto contains = Client::fetchRequest().where(Predicate::contains(QStringLiteral("city"), query, c.options));
+    client(view(), QStringLiteral("x"), stored);
+    EXPECT_EQ(view().count(equal).value(), c.equal ? 1 : 0) << "pending " << c.stored << " / " << c.query;
+    EXPECT_EQ(view().count(contains).value(), c.contains ? 1 : 0) << "pending " << c.stored << " / " << c.query;
+    ASSERT_SAVED(view());
+    EXPECT_EQ(view().count(equal).value(), c.equal ? 1 : 0) << "stored " << c.stored << " / " << c.query;
+    EXPECT_EQ(view().count(contains).value(), c.contains ? 1 : 0) << "stored " << c.stored << " / " << c.query;
+}
+
+constexpr auto CI = Predicate::CaseInsensitive;
+constexpr auto CD = Predicate::CaseInsensitive | Predicate::DiacriticInsensitive;
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, TextMatching,
+    ::testing::Values(
+        TextCase{"Müller", "MÜLLER", CI, true, true}, TextCase{"Müller", "muller", CI, false, false},
+        TextCase{"Müller", "muller", CD, true, true}, TextCase{"Straße", "STRASSE", CI, true, true},
+        TextCase{"Großhandel", "ss", CI, false, true}, TextCase{"Ærø", "ærø", CI, true, true},
+        TextCase{"Crème Brûlée", "creme brulee", CD, true, true}, TextCase{"Français", "FRANCAIS", CD, true, true},
+        TextCase{"Œuvre", "œuvre", CI, true, true}, TextCase{"Łódź", "lodz", CD, true, true},
+        TextCase{"Łódź", "LÓDŹ", CI, false, false}, TextCase{"Zażółć gęślą", "ZAZOLC GESLA", CD, true, true},
+        TextCase{"IJsselmeer", "ijssel", CI, false, true}, TextCase{"ĳssel", "ijssel", CD, true, true},
+        TextCase{"Café", "cafe", Predicate::NoOption, false, false}, TextCase{"Café", "Café", Predicate::NoOption, true, true},
+        TextCase{"Köln", "köln", Predicate::NoOption, false, false}, TextCase{"100%_rabatt", "%_", Predicate::NoOption, false, true},
+        TextCase{"a'b\"c;--", "'b\"c;--", Predicate::NoOption, false, true}));
+
+TEST_F(StoreTest, BeginsWithTreatsUnderscoreAndPercentLiterally)
+{
+    for (const char *type : {"coabc-invoice", "co1234_invoice", "invoice", "invoice_2", "invoiceX2"}) {
+        auto *sequence = view().insert<DocumentSequence>();
+        sequence->setType(QString::fromLatin1(type));
+    }
+    const auto prefixed = [this](const QString &prefix) {
+        QStringList types;
+        auto found = view().fetch<DocumentSequence>(DocumentSequence::fetchRequest()
+                                                        .where(Predicate::beginsWith(QStringLiteral("type"), prefix))
+                                                        .sortedBy(QStringLiteral("type")));
+        for (DocumentSequence *s : found.value())
+            types.append(s->type());
+        return types;
+    };
+    for (bool saved : {false, true}) {
+        if (saved)
+            ASSERT_SAVED(view());
+        EXPECT_EQ(prefixed(QStringLiteral("invoice_")), QStringList{"invoice_2"}) << saved;
+        EXPECT_EQ(prefixed(QStringLiteral("co1234_")), QStringList{"co1234_invoice"}) << saved;
+        EXPECT_EQ(prefixed(QStringLiteral("%")), QStringList{}) << saved;
+        EXPECT_EQ(prefixed(QStringLiteral("Invoice")), QStringList{}) << saved;
+    }
+}
+
+TEST_F(StoreTest, ComparisonsInListsAndRelationshipConditions)
+{
+    auto *a = view().insert<Invoice>();
+    a->setInvoiceNumber(QStringLiteral("A"));
+    a->setGrossTotal(100);
+    auto *b = view().insert<Invoice>();
+    b->setInvoiceNumber(QStringLiteral("B"));
+    b->setGrossTotal(250.5);
+    auto *customer = view().insert<Client>();
+    b->setClient(customer);
+    auto *early = view().insert<InvoicePayment>();
+    early->setDate(Date(86400.0 * 10));
+    early->setAmount(10);
+    a->addToPayments(early);
+    auto *late = view().insert<InvoicePayment>();
+    late->setDate(Date(86400.0 * 90));
+    late->setAmount(20);
+    b->addToPayments(late);
+
+    auto numbers = [this](const Predicate &condition) {
+        QStringList result;
+        for (Invoice *invoice : view().fetch<Invoice>(Invoice::fetchRequest().where(condition).sortedBy(QStringLiteral("invoiceNumber"))).value())
+            result.append(invoice->invoiceNumber());
+        return result;
+    };
+    for (bool saved : {false, true}) {
+        if (saved)
+            ASSERT_SAVED(view());
+        EXPECT_EQ(numbers(Predicate::greater(QStringLiteral("grossTotal"), 100)), QStringList{"B"}) << saved;
+        EXPECT_EQ(numbers(Predicate::greaterOrEqual(QStringLiteral("grossTotal"), 100)), (QStringList{"A", "B"})) << saved;
+        EXPECT_EQ(numbers(Predicate::less(QStringLiteral("grossTotal"), 250.4)), QStringList{"A"}) << saved;
+        EXPECT_EQ(numbers(Predicate::in(QStringLiteral("invoiceNumber"), {QStringLiteral("B"), QStringLiteral("C")})), QStringList{"B"}) << saved;
+        EXPECT_EQ(numbers(Predicate::in(QStringLiteral("invoiceNumber"), {})), QStringList{}) << saved;
+        EXPECT_EQ(numbers(Predicate::any(QStringLiteral("payments"), Predicate::greater(QStringLiteral("date"), QVariant::fromValue(Date(86400.0 * 50))))),
+                  QStringList{"B"}) << saved;
+        EXPECT_EQ(numbers(Predicate::equal(QStringLiteral("client"), QVariant::fromValue<ManagedObject *>(customer))), QStringList{"B"}) << saved;
+        EXPECT_EQ(numbers(Predicate::equal(QStringLiteral("client"), QVariant())), QStringList{"A"}) << saved;
+        EXPECT_EQ(numbers(Predicate::equal(QStringLiteral("client.country"), QStringLiteral("DE"))), QStringList{"B"}) << saved;
+        EXPECT_EQ(numbers(Predicate::equal(QStringLiteral("invoiceNumber"), QStringLiteral("A")) || Predicate::greater(QStringLiteral("grossTotal"), 200)),
+                  (QStringList{"A", "B"})) << saved;
+    }
+    // An unknown key is an error, not an empty result.
+    EXPECT_FALSE(view().fetch(Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("nope"), 1))).ok());
+}
+
+TEST_F(StoreTest, SortOrdersMatchInStoreAndWithPendingChanges)
+{
+    const QStringList names = {"Zander", "äpfel", "Apfel", "R10", "R2", "Öl"};
+    for (const QString &name : names)
+        client(view(), name);
+    const auto order = [this](SortDescriptor::Comparison comparison, bool ascending) {
+        return lastNames(view().fetch<Client>(Client::fetchRequest().sortedBy(QStringLiteral("lastName"), ascending, comparison)));
+    };
+    const QStringList pendingLocalized = order(SortDescriptor::Comparison::Localized, true);
+    const QStringList pendingBinary = order(SortDescriptor::Comparison::Binary, false);
+    ASSERT_SAVED(view());
+    EXPECT_EQ(order(SortDescriptor::Comparison::Localized, true), pendingLocalized);
+    EXPECT_EQ(order(SortDescriptor::Comparison::Binary, false), pendingBinary);
+    EXPECT_EQ(pendingBinary, (QStringList{"äpfel", "Öl", "Zander", "R2", "R10", "Apfel"}));
+    EXPECT_LT(pendingLocalized.indexOf(QStringLiteral("R2")), pendingLocalized.indexOf(QStringLiteral("R10")));
+    EXPECT_LT(pendingLocalized.indexOf(QStringLiteral("Öl")), pendingLocalized.indexOf(QStringLiteral("R2")));
+}
+
+TEST_F(StoreTest, DictionaryResultsSumAndGroup)
+{
+    const QUuid other = QUuid::createUuid();
+    for (double amount : {10.0, 20.5, 30.25}) {
+        auto *invoice = view().insert<Invoice>();
+        invoice->setGrossTotal(amount);
+    }
+    auto *foreign = view().insert<Invoice>();
+    foreign->setGrossTotal(1000);
+    foreign->setCompanyID(other);
+    ASSERT_SAVED(view());
+    FetchRequest sum(Invoice::entityDescription());
+    sum.predicate = Predicate::equal(QStringLiteral("companyID"), QVariant());
+    sum.propertiesToFetch = {FetchExpression::sum(QStringLiteral("total"), QStringLiteral("grossTotal")),
+                             FetchExpression::count(QStringLiteral("n"))};
+    auto rows = view().fetchDictionaries(sum);
+    ASSERT_TRUE(rows.ok());
+    ASSERT_EQ(rows.value().size(), 1);
+    EXPECT_DOUBLE_EQ(rows.value().first().value(QStringLiteral("total")).toDouble(), 60.75);
+    EXPECT_EQ(rows.value().first().value(QStringLiteral("n")).toInt(), 3);
+
+    FetchRequest grouped(Invoice::entityDescription());
+    grouped.propertiesToFetch = {FetchExpression::property(QStringLiteral("companyID")),
+                                 FetchExpression::count(QStringLiteral("n"))};
+    grouped.propertiesToGroupBy = {QStringLiteral("companyID")};
+    grouped.sortDescriptors = {SortDescriptor{QStringLiteral("companyID")}};
+    rows = view().fetchDictionaries(grouped);
+    ASSERT_EQ(rows.value().size(), 2);
+    EXPECT_FALSE(rows.value().at(0).value(QStringLiteral("companyID")).isValid());
+    EXPECT_EQ(rows.value().at(0).value(QStringLiteral("n")).toInt(), 3);
+    EXPECT_EQ(rows.value().at(1).value(QStringLiteral("companyID")).toUuid(), other);
+}
+
+TEST_F(StoreTest, BackgroundContextSeesItsOwnUnsavedInsertsAndSavesIntoTheStore)
+{
+    auto background = controller().container().newBackgroundContext();
+    background->performAndWait([&] {
+        auto *sequence = background->insert<DocumentSequence>();
+        sequence->setType(QStringLiteral("invoice"));
+        sequence->setYear(2026);
+        auto pending = background->count(DocumentSequence::fetchRequest().where(Predicate::equal(QStringLiteral("year"), 2026)));
+        EXPECT_EQ(pending.value(), 1);
+        EXPECT_TRUE(background->saveIfChanged().ok());
+    });
+    EXPECT_EQ(view().count(DocumentSequence::fetchRequest()).value(), 1);
+}
+
+TEST_F(StoreTest, ReadTransactionKeepsOneStateWhileOthersWrite)
+{
+    client(view(), QStringLiteral("Adler"));
+    ASSERT_SAVED(view());
+    auto reader = controller().container().newBackgroundContext();
+    reader->performAndWait([&] { ASSERT_TRUE(reader->beginReadTransaction().ok()); });
+    client(view(), QStringLiteral("Bauer"));
+    ASSERT_SAVED(view());
+    reader->performAndWait([&] {
+        EXPECT_EQ(reader->count(Client::fetchRequest()).value(), 1);
+        reader->endReadTransaction();
+        EXPECT_EQ(reader->count(Client::fetchRequest()).value(), 2);
+    });
+}
+
+TEST_F(StoreTest, LargeDataIsReadWhenUsedAndReleasedAfterSave)
+{
+    const QByteArray original(3 * 1024 * 1024, 'p');
+    auto *document = view().insert<ExpenseDocument>();
+    document->setFileData(original);
+    ASSERT_TRUE(document->hasLoadedValue(u"fileData"));
+    ASSERT_SAVED(view());
+    EXPECT_FALSE(document->hasLoadedValue(u"fileData"));
+    EXPECT_EQ(document->fileData(), original);
+    EXPECT_TRUE(document->hasLoadedValue(u"fileData"));
+
+    closeController();
+    openController();
+    auto documents = view().fetch<ExpenseDocument>(ExpenseDocument::fetchRequest());
+    ASSERT_EQ(documents.value().size(), 1);
+    ExpenseDocument *stored = documents.value().first();
+    EXPECT_EQ(stored->roleRaw(), QStringLiteral("original"));
+    EXPECT_FALSE(stored->hasLoadedValue(u"fileData"));
+    EXPECT_EQ(stored->fileData(), original);
+    stored->setFileData(std::nullopt);
+    ASSERT_SAVED(view());
+    EXPECT_EQ(view().count(ExpenseDocument::fetchRequest().where(Predicate::equal(QStringLiteral("fileData"), QVariant()))).value(), 1);
+}

@@ -1,0 +1,230 @@
+// The persistence controller: load state and retry, history token, merges of other contexts' and
+// other processes' saves into the view context.
+#include "StoreTestSupport.h"
+
+#include "model/ObjectContext.h"
+#include "model/SqliteConnection.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// Records the merges and the callbacks that follow them, in order.
+struct MergeLog
+{
+    QStringList events;
+
+    void attach(PersistenceController &controller)
+    {
+        QObject::connect(&controller, &PersistenceController::transactionMerged,
+                         [this](qint64 number) { events.append(QStringLiteral("merge %1").arg(number)); });
+        controller.setDuplicateSequenceMerger([this](ObjectContext &) { events.append(QStringLiteral("sequences")); });
+        controller.setNumberingReconciler([this](ObjectContext &) { events.append(QStringLiteral("reconcile")); });
+    }
+};
+
+} // namespace
+
+TEST(PersistenceControllerKinds, InMemoryControllerKeepsTokenOutOfTheDefaults)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("d.ini")));
+    PersistenceController controller(true, {}, &defaults);
+    EXPECT_FALSE(controller.loadState()->error().has_value());
+    EXPECT_FALSE(controller.persistsHistoryToken());
+    EXPECT_FALSE(controller.isUsingCloudKit());
+    controller.setLastHistoryToken(HistoryToken(QUuid::createUuid(), 7));
+    EXPECT_EQ(controller.lastHistoryToken()->transaction(), 7);
+    controller.setLastHistoryToken(std::nullopt);
+    EXPECT_FALSE(controller.lastHistoryToken().has_value());
+    EXPECT_FALSE(defaults.contains(QString::fromLatin1(PersistenceController::historyTokenKey)));
+    EXPECT_TRUE(controller.container().store().path().startsWith(QDir::tempPath()));
+
+    PersistenceController explicitFile(false, dir.filePath(QStringLiteral("own.sqlite")), &defaults);
+    EXPECT_FALSE(explicitFile.persistsHistoryToken());
+}
+
+TEST(PersistenceControllerKinds, DefaultControllerPersistsTokenAcrossRestarts)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("d.ini")));
+    const QString path = PersistenceController::defaultStorePath();
+    ASSERT_TRUE(path.startsWith(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")))) << qPrintable(path); // never the user's own data
+    QFile::remove(path);
+    {
+        PersistenceController controller(false, {}, &defaults);
+        ASSERT_TRUE(controller.persistsHistoryToken());
+        auto background = controller.container().newBackgroundContext();
+        background->performAndWait([&] {
+            background->insert<Client>();
+            ASSERT_TRUE(background->saveIfChanged().ok());
+        });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return controller.lastHistoryToken().has_value(); }));
+        const HistoryToken token = *controller.lastHistoryToken();
+        // An empty token leaves the stored one.
+        controller.setLastHistoryToken(std::nullopt);
+        EXPECT_EQ(controller.lastHistoryToken(), token);
+    }
+    {
+        PersistenceController restarted(false, {}, &defaults);
+        ASSERT_TRUE(restarted.lastHistoryToken().has_value());
+        EXPECT_EQ(restarted.lastHistoryToken()->store(), restarted.container().store().identifier());
+        // Nothing new after the stored token.
+        MergeLog log;
+        log.attach(restarted);
+        restarted.processRemoteChanges();
+        TestSupport::spin(200);
+        EXPECT_TRUE(log.events.isEmpty()) << qPrintable(log.events.join(QLatin1Char(',')));
+    }
+    // An unreadable stored token counts as none: the whole history is read.
+    defaults.setValue(QString::fromLatin1(PersistenceController::historyTokenKey), QByteArray("garbage"));
+    {
+        PersistenceController restarted(false, {}, &defaults);
+        EXPECT_FALSE(restarted.lastHistoryToken().has_value());
+        MergeLog log;
+        log.attach(restarted);
+        restarted.processRemoteChanges();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return log.events.contains(QStringLiteral("reconcile")); }));
+        EXPECT_EQ(log.events.size(), 3) << qPrintable(log.events.join(QLatin1Char(',')));
+    }
+    QFile::remove(path);
+}
+
+TEST_F(StoreTest, BackgroundSavesReachTheViewContextInOrder)
+{
+    MergeLog log;
+    log.attach(controller());
+    auto *visible = view().insert<Client>();
+    visible->setLastName(QStringLiteral("Sichtbar"));
+    ASSERT_SAVED(view());
+    const ObjectID id = visible->objectID();
+
+    constexpr int saves = 5;
+    auto background = controller().container().newBackgroundContext();
+    background->performAndWait([&] {
+        auto *mine = static_cast<Client *>(background->objectWithID(id));
+        for (int i = 1; i <= saves; ++i) {
+            mine->setCity(QStringLiteral("Stadt %1").arg(i));
+            background->insert<Client>()->setLastName(QStringLiteral("Neu %1").arg(i));
+            ASSERT_TRUE(background->saveIfChanged().ok());
+        }
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return log.events.contains(QStringLiteral("reconcile")); }));
+    TestSupport::spin(100);
+    ASSERT_EQ(log.events.size(), saves + 2) << qPrintable(log.events.join(QLatin1Char(',')));
+    qint64 previous = 0;
+    for (int i = 0; i < saves; ++i) {
+        ASSERT_TRUE(log.events.at(i).startsWith(QStringLiteral("merge "))) << qPrintable(log.events.at(i));
+        const qint64 number = log.events.at(i).mid(6).toLongLong();
+        EXPECT_GT(number, previous);
+        previous = number;
+    }
+    EXPECT_EQ(log.events.at(saves), QStringLiteral("sequences"));
+    EXPECT_EQ(log.events.at(saves + 1), QStringLiteral("reconcile"));
+    EXPECT_EQ(visible->city(), QStringLiteral("Stadt 5"));
+    EXPECT_EQ(view().count(Client::fetchRequest()).value(), saves + 1);
+    ASSERT_TRUE(controller().lastHistoryToken().has_value());
+    EXPECT_EQ(controller().lastHistoryToken()->transaction(), previous);
+}
+
+TEST_F(StoreTest, MergeKeepsUnsavedLocalValuesPerProperty)
+{
+    auto *local = view().insert<Client>();
+    local->setCity(QStringLiteral("Bonn"));
+    local->setStreet(QStringLiteral("Alte Straße 1"));
+    ASSERT_SAVED(view());
+    local->setCity(QStringLiteral("Unsaved City"));
+
+    QList<ObjectChanges> notices;
+    QObject::connect(&view(), &ObjectContext::objectsDidChange, [&](const ObjectChanges &c) { notices.append(c); });
+    auto background = controller().container().newBackgroundContext();
+    const ObjectID id = local->objectID();
+    background->performAndWait([&] {
+        auto *other = static_cast<Client *>(background->objectWithID(id));
+        other->setCity(QStringLiteral("Köln"));
+        other->setStreet(QStringLiteral("Neue Straße 2"));
+        ASSERT_TRUE(background->saveIfChanged().ok());
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return local->street() == QStringLiteral("Neue Straße 2"); }));
+    EXPECT_EQ(local->city(), QStringLiteral("Unsaved City"));
+    EXPECT_EQ(local->committedValues({QStringLiteral("city")}).value(QStringLiteral("city")).toString(), QStringLiteral("Köln"));
+    bool refreshed = false;
+    for (const ObjectChanges &c : notices)
+        refreshed = refreshed || c.refreshed.contains(local);
+    EXPECT_TRUE(refreshed);
+    ASSERT_SAVED(view());
+    closeController();
+    openController();
+    auto clients = view().fetch<Client>(Client::fetchRequest());
+    ASSERT_EQ(clients.value().size(), 1);
+    EXPECT_EQ(clients.value().first()->city(), QStringLiteral("Unsaved City"));
+    EXPECT_EQ(clients.value().first()->street(), QStringLiteral("Neue Straße 2"));
+}
+
+TEST_F(StoreTest, DeletionByAnotherContextRemovesTheObject)
+{
+    auto *invoice = view().insert<Invoice>();
+    auto *client = view().insert<Client>();
+    invoice->setClient(client);
+    ASSERT_SAVED(view());
+    ASSERT_EQ(client->invoices().size(), 1);
+    QList<ManagedObject *> deleted;
+    QObject::connect(&view(), &ObjectContext::objectsDidChange, [&](const ObjectChanges &c) { deleted += c.deleted; });
+    auto background = controller().container().newBackgroundContext();
+    const ObjectID id = invoice->objectID();
+    background->performAndWait([&] {
+        background->deleteObject(background->objectWithID(id));
+        ASSERT_TRUE(background->saveIfChanged().ok());
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !invoice->isValid(); }));
+    EXPECT_TRUE(deleted.contains(invoice));
+    EXPECT_TRUE(client->invoices().isEmpty());
+    EXPECT_EQ(view().count(Invoice::fetchRequest()).value(), 0);
+}
+
+TEST_F(StoreTest, SaveOfAnotherProcessIsMergedWithLocalValuesWinning)
+{
+    auto *invoice = view().insert<Invoice>();
+    invoice->setInvoiceNumber(QStringLiteral("RE-1"));
+    invoice->setHeaderNote(QStringLiteral("gespeichert"));
+    ASSERT_SAVED(view());
+    invoice->setHeaderNote(QStringLiteral("ungespeichert"));
+    MergeLog log;
+    log.attach(controller());
+
+    QProcess writer;
+    writer.start(QStringLiteral(STORE_WRITER_PATH),
+                 {storePath(), QStringLiteral("rename"), invoice->id().toString(QUuid::WithoutBraces), QStringLiteral("RE-2")});
+    ASSERT_TRUE(writer.waitForFinished(20000));
+    ASSERT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return invoice->invoiceNumber() == QStringLiteral("RE-2"); }, 10000));
+    EXPECT_EQ(invoice->headerNote(), QStringLiteral("ungespeichert"));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return log.events.contains(QStringLiteral("reconcile")); }));
+}
+
+TEST_F(StoreTest, EmptyHistoryMergesNothing)
+{
+    MergeLog log;
+    log.attach(controller());
+    controller().processRemoteChanges();
+    TestSupport::spin(200);
+    EXPECT_TRUE(log.events.isEmpty());
+    EXPECT_FALSE(controller().lastHistoryToken().has_value());
+}
+
+TEST_F(StoreTest, RetryOnALoadedStoreClearsALeftoverError)
+{
+    controller().loadState()->setError(Error::store(1, QStringLiteral("alt")));
+    int notices = 0;
+    QObject::connect(controller().loadState(), &StoreLoadState::errorChanged, [&] { ++notices; });
+    EXPECT_TRUE(controller().retryLoadingStores());
+    EXPECT_FALSE(controller().loadState()->error().has_value());
+    EXPECT_EQ(notices, 1);
+    controller().loadState()->setError(std::nullopt);
+    EXPECT_EQ(notices, 1); // the same value again notifies nobody
+}

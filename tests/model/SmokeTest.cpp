@@ -1,8 +1,0 @@
-#include "StoreTestSupport.h"
-
-TEST_F(StoreTest, Opens)
-{
-    auto *invoice = view().insert<Invoice>();
-    EXPECT_EQ(invoice->statusRaw(), QStringLiteral("draft"));
-    ASSERT_SAVED(view());
-}
