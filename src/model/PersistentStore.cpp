@@ -303,7 +303,7 @@ Result<QList<HistoryTransaction>> PersistentStore::fetchHistory(SqliteConnection
 
     auto changes = connection.prepare(QStringLiteral(
         "SELECT tx, entity, objectKey, changeType, updatedProperties, tombstone FROM Z_HISTORY_CHANGE WHERE tx > ? "
-        "ORDER BY Z_PK"));
+        "ORDER BY tx, Z_PK"));
     if (!changes)
         return changes.error();
     changes.value()->bindInt64(1, after.value_or(0));

@@ -109,9 +109,10 @@ double SqliteStatement::columnDouble(int column) const { return sqlite3_column_d
 
 QString SqliteStatement::columnText(int column) const
 {
-    const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(m_statement, column));
-    const int bytes = sqlite3_column_bytes16(m_statement, column);
-    return text ? QString::fromUtf16(text, bytes / 2) : QString();
+    // The store keeps UTF-8: decoding it once here is cheaper than letting SQLite convert first.
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    const int bytes = sqlite3_column_bytes(m_statement, column);
+    return text ? QString::fromUtf8(text, bytes) : QString();
 }
 
 QByteArray SqliteStatement::columnBlob(int column) const
@@ -131,7 +132,8 @@ QVariant SqliteStatement::columnValue(int column, AttributeType type) const
     case AttributeType::String: return columnText(column);
     case AttributeType::Date: return QVariant::fromValue(Date(columnDouble(column)));
     case AttributeType::UUID: {
-        const QUuid uuid = QUuid::fromString(columnText(column));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+        const QUuid uuid = QUuid::fromString(QLatin1StringView(text, sqlite3_column_bytes(m_statement, column)));
         return uuid.isNull() ? QVariant() : QVariant::fromValue(uuid);
     }
     case AttributeType::Binary: return columnBlob(column);

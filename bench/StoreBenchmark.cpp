@@ -1,0 +1,228 @@
+// Measures the store on a generated data set: 50,000 invoices of 5 lines, 5,000 clients and
+// 100,000 expenses. Prints open plus first fetch, the full fetch of one company's invoices,
+// one save, one merge of a background save, and the peak memory of the measuring process.
+//   store_benchmark [store-file]     (the file is generated first when it does not exist)
+#include "model/Entities.h"
+#include "model/PersistenceController.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int invoiceCount = 50000;
+constexpr int linesPerInvoice = 5;
+constexpr int clientCount = 5000;
+constexpr int expenseCount = 100000;
+
+long residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLong() * 4096 / (1024 * 1024) : -1;
+}
+
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+void print(const char *what, double milliseconds)
+{
+    std::printf("%-58s %10.2f ms\n", what, milliseconds);
+    std::fflush(stdout);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+int fill(const QString &path, UserDefaults &defaults)
+{
+    PersistenceController controller(false, path, &defaults);
+    if (controller.loadState()->error())
+        return 3;
+    QElapsedTimer timer;
+    timer.start();
+    auto context = controller.container().newBackgroundContext();
+    bool ok = true;
+    context->performAndWait([&] {
+        QList<ObjectID> clients;
+        for (int i = 0; i < clientCount; ++i) {
+            auto *client = context->insert<Client>();
+            client->setLastName(QStringLiteral("Kunde %1").arg(i));
+            client->setCity(i % 2 ? QStringLiteral("Köln") : QStringLiteral("Berlin"));
+            client->setCustomerNumber(QStringLiteral("K-%1").arg(i));
+        }
+        ok = ok && context->saveIfChanged().ok();
+        auto all = context->fetch<Client>(Client::fetchRequest());
+        for (Client *client : all.value())
+            clients.append(client->objectID());
+        context->reset();
+
+        const Date start = Date::fromDateTime(QDateTime(QDate(2020, 1, 1), QTime(12, 0)));
+        for (int i = 0; i < invoiceCount && ok; ++i) {
+            auto *invoice = context->insert<Invoice>();
+            invoice->setInvoiceNumber(QStringLiteral("RE-%1").arg(i, 6, 10, QLatin1Char('0')));
+            invoice->setInvoiceDate(start.addingSeconds(86400.0 * (i % 2000)));
+            invoice->setStatusRaw(QStringLiteral("sent"));
+            invoice->setClient(static_cast<Client *>(context->objectWithID(clients.at(i % clientCount))));
+            invoice->setClientNameSnapshot(QStringLiteral("Kunde %1").arg(i % clientCount));
+            invoice->setClientAddressSnapshot(QStringLiteral("Kunde\nStraße 1\n50667 Köln"));
+            double net = 0;
+            for (int l = 0; l < linesPerInvoice; ++l) {
+                auto *line = context->insert<InvoiceLineItem>();
+                line->setPosition(l + 1);
+                line->setName(QStringLiteral("Position %1").arg(l + 1));
+                line->setQuantity(l + 1);
+                line->setUnitPrice(19.99 + l);
+                net += (l + 1) * (19.99 + l);
+                line->setInvoice(invoice);
+            }
+            invoice->setNetTotal(net);
+            invoice->setVatTotal(net * 0.19);
+            invoice->setGrossTotal(net * 1.19);
+            if ((i + 1) % 2000 == 0) {
+                ok = context->saveIfChanged().ok();
+                context->reset();
+            }
+        }
+        for (int i = 0; i < expenseCount && ok; ++i) {
+            auto *expense = context->insert<Expense>();
+            expense->setSupplierInvoiceNumber(QStringLiteral("L-%1").arg(i));
+            expense->setInvoiceDate(start.addingSeconds(86400.0 * (i % 2000)));
+            expense->setGrossTotal(100 + i % 100);
+            expense->setSellerName(QStringLiteral("Lieferant %1").arg(i % 700));
+            if ((i + 1) % 5000 == 0) {
+                ok = context->saveIfChanged().ok();
+                context->reset();
+            }
+        }
+        ok = ok && context->saveIfChanged().ok();
+    });
+    print("generating the data set", double(timer.elapsed()));
+    return ok ? 0 : 4;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir scratch;
+    UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args.at(1) == QLatin1String("--fill"))
+        return fill(args.at(2), defaults);
+
+    const QString path = args.size() > 1 ? args.at(1) : scratch.filePath(QStringLiteral("Tallwick.sqlite"));
+    if (!QFile::exists(path)) {
+        // Generated by a child process, so that the peak memory below is that of the measurements alone.
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fill"), path});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            return 1;
+    }
+    std::printf("store: %s (%lld MB)\n", qPrintable(path), QFile(path).size() / (1024 * 1024));
+
+    const auto mainCompanyByDate = [] {
+        return Invoice::fetchRequest()
+            .where(Predicate::equal(QStringLiteral("companyID"), QVariant()))
+            .sortedBy(QStringLiteral("invoiceDate"), false);
+    };
+
+    QElapsedTimer timer;
+    timer.start();
+    auto controller = std::make_unique<PersistenceController>(false, path, &defaults);
+    auto first = controller->viewContext().fetch<Invoice>(mainCompanyByDate().limit(100));
+    for (Invoice *invoice : first.value())
+        (void)invoice->invoiceNumber(); // what a list shows first
+    print("open store + first fetch of a company's invoices by date", double(timer.nsecsElapsed()) / 1e6);
+    if (first.value().size() != 100)
+        return 2;
+
+    std::vector<double> fetches;
+    qsizetype fetched = 0;
+    for (int round = 0; round < 5; ++round) {
+        ObjectContext &context = controller->viewContext();
+        context.reset();
+        timer.restart();
+        auto all = context.fetch<Invoice>(mainCompanyByDate());
+        fetches.push_back(double(timer.nsecsElapsed()) / 1e6);
+        fetched = all.value().size();
+    }
+    print("fetch of one company's invoices (median of 5)", median(fetches));
+    std::printf("%-58s %10lld\n", "  invoices fetched", qlonglong(fetched));
+    std::printf("%-58s %10ld MB\n", "  resident memory after the fetch", residentMegabytes());
+
+    {
+        ObjectContext &context = controller->viewContext();
+        auto all = context.fetch<Invoice>(mainCompanyByDate());
+        timer.restart();
+        double sum = 0;
+        for (Invoice *invoice : all.value())
+            sum += invoice->grossTotal();
+        print("reading the gross total of all of them (all values loaded)", double(timer.nsecsElapsed()) / 1e6);
+        std::printf("%-58s %10.2f\n", "  sum", sum);
+        std::printf("%-58s %10ld MB\n", "  resident memory with all 50,000 invoices loaded", residentMegabytes());
+    }
+
+    std::vector<double> saves;
+    {
+        ObjectContext &context = controller->viewContext();
+        auto some = context.fetch<Invoice>(mainCompanyByDate().limit(200));
+        for (int i = 0; i < 200; ++i) {
+            Invoice *invoice = some.value().at(i);
+            invoice->setHeaderNote(QStringLiteral("Geändert %1").arg(i));
+            invoice->setUpdatedAt(Date::now());
+            timer.restart();
+            if (!context.saveIfChanged().ok())
+                return 3;
+            saves.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    print("save of one changed invoice (median of 200)", median(saves));
+
+    std::vector<double> merges;
+    {
+        ObjectContext &view = controller->viewContext();
+        auto some = view.fetch<Invoice>(mainCompanyByDate().limit(50));
+        auto background = controller->container().newBackgroundContext();
+        for (int i = 0; i < 50; ++i) {
+            Invoice *shown = some.value().at(i);
+            (void)shown->headerNote();
+            const ObjectID id = shown->objectID();
+            const QString note = QStringLiteral("Hintergrund %1").arg(i);
+            background->performAndWait([&] {
+                static_cast<Invoice *>(background->objectWithID(id))->setHeaderNote(note);
+                (void)background->saveIfChanged();
+            });
+            timer.restart();
+            // From the background save until the view context shows the new value.
+            while (shown->headerNote() != note)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            merges.push_back(double(timer.nsecsElapsed()) / 1e6);
+        }
+    }
+    print("merge of one background save into the view context (median)", median(merges));
+    std::printf("%-58s %10ld MB\n", "peak memory of the measuring process", peakMegabytes());
+    controller.reset();
+    return 0;
+}
