@@ -32,6 +32,8 @@ install_missing() {
 
 build_all() {
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+    # Clones in other folders share the cache.
+    export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
     if [ ! -f "$build/build.ninja" ]; then
         cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
     fi

@@ -274,3 +274,77 @@ TEST_F(StoreTest, ChangeNotificationsListWhatChanged)
     view().processPendingChanges();
     EXPECT_EQ(notices.last().deleted, QList<ManagedObject *>{company});
 }
+
+TEST_F(StoreTest, WillSaveHookSeesChangesAndItsWritesJoinTheSave)
+{
+    auto *expense = view().insert<Expense>();
+    expense->setNotes(QStringLiteral("alt"));
+    ASSERT_SAVED(view());
+
+    QVariantMap seenChanged;
+    QVariantMap seenCommitted;
+    view().addWillSaveHook([&](ObjectContext &context) {
+        for (ManagedObject *object : context.updatedObjects()) {
+            auto *changed = ManagedObject::as<Expense>(object);
+            if (!changed)
+                continue;
+            seenChanged = changed->changedValues();
+            seenCommitted = changed->committedValues({QStringLiteral("notes"), QStringLiteral("categoryKey")});
+            // A recorder writes an entry, and a rule may take a change back.
+            auto *entry = context.insert<ExpenseChange>();
+            entry->setFieldKey(QStringLiteral("notes"));
+            entry->setValueBefore(seenCommitted.value(QStringLiteral("notes")).toString());
+            entry->setValueAfter(changed->notes().value_or(QString()));
+            entry->setExpense(changed);
+            changed->setValue(u"categoryKey", changed->committedValues({QStringLiteral("categoryKey")}).value(QStringLiteral("categoryKey")));
+        }
+    });
+    expense->setNotes(QStringLiteral("neu"));
+    expense->setCategoryKey(QStringLiteral("travel"));
+    std::optional<HistoryToken> before;
+    {
+        auto history = view().fetchHistory(std::nullopt);
+        before = history.value().last().token(controller().container().store().identifier());
+    }
+    ASSERT_SAVED(view());
+
+    EXPECT_EQ(seenChanged.value(QStringLiteral("notes")).toString(), QStringLiteral("neu"));
+    EXPECT_EQ(seenCommitted.value(QStringLiteral("notes")).toString(), QStringLiteral("alt"));
+    auto history = view().fetchHistory(before);
+    ASSERT_EQ(history.value().size(), 1); // one transaction holds the change and the recorded entry
+    closeController();
+    openController();
+    auto expenses = view().fetch<Expense>(Expense::fetchRequest());
+    ASSERT_EQ(expenses.value().size(), 1);
+    EXPECT_EQ(expenses.value().first()->notes(), QStringLiteral("neu"));
+    EXPECT_FALSE(expenses.value().first()->categoryKey().has_value());
+    ASSERT_EQ(expenses.value().first()->changeLog().size(), 1);
+    EXPECT_EQ(expenses.value().first()->changeLog().first()->valueBefore(), QStringLiteral("alt"));
+}
+
+namespace {
+QStringList capturedLog;
+void captureLog(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    capturedLog.append(QString::fromLatin1(context.category) + QStringLiteral(": ") + message);
+}
+} // namespace
+
+TEST(SaveFailureTest, ReportLogsTheLineAndShowsTheAlert)
+{
+    LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
+    QStringList alerts;
+    setSaveFailureAlertPresenter([&](const QString &title, const QString &message) { alerts.append(title + QStringLiteral(" | ") + message); });
+    capturedLog.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    reportSaveFailure(SaveFailure(SaveFailure::Cause::StoreUnavailable).toError(), QStringLiteral("Aktion"), AfterSaveFailure::InputKept);
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(capturedLog.size(), 1);
+    EXPECT_TRUE(capturedLog.first().startsWith(QStringLiteral("com.vorlix.Tallwick.Speichern: Aktion nicht gespeichert: ")))
+        << qPrintable(capturedLog.first());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !alerts.isEmpty(); }));
+    EXPECT_EQ(alerts.first(), QStringLiteral("Speichern fehlgeschlagen | Der Datenbestand ist nicht verfügbar. "
+                                             "Ihre Eingaben bleiben erhalten, damit Sie es erneut versuchen können."));
+    setSaveFailureAlertPresenter(nullptr);
+    LocalizedStrings::setInterfaceLanguage(QString());
+}
