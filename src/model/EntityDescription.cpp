@@ -71,11 +71,12 @@ EntityDescription::Builder &EntityDescription::Builder::attribute(QString name, 
     return *this;
 }
 
-EntityDescription::Builder &EntityDescription::Builder::toOne(QString name, QString destination, QString inverse, DeleteRule rule)
+EntityDescription::Builder &EntityDescription::Builder::relationship(PropertyDescription::Kind kind, QString name,
+                                                                  QString destination, QString inverse, DeleteRule rule)
 {
     PropertyDescription property;
     property.name = std::move(name);
-    property.kind = PropertyDescription::Kind::ToOne;
+    property.kind = kind;
     property.destinationName = std::move(destination);
     property.inverseName = std::move(inverse);
     property.deleteRule = rule;
@@ -84,17 +85,14 @@ EntityDescription::Builder &EntityDescription::Builder::toOne(QString name, QStr
     return *this;
 }
 
+EntityDescription::Builder &EntityDescription::Builder::toOne(QString name, QString destination, QString inverse, DeleteRule rule)
+{
+    return relationship(PropertyDescription::Kind::ToOne, std::move(name), std::move(destination), std::move(inverse), rule);
+}
+
 EntityDescription::Builder &EntityDescription::Builder::toMany(QString name, QString destination, QString inverse, DeleteRule rule)
 {
-    PropertyDescription property;
-    property.name = std::move(name);
-    property.kind = PropertyDescription::Kind::ToMany;
-    property.destinationName = std::move(destination);
-    property.inverseName = std::move(inverse);
-    property.deleteRule = rule;
-    property.isOptional = true;
-    m_entity.m_properties.push_back(std::move(property));
-    return *this;
+    return relationship(PropertyDescription::Kind::ToMany, std::move(name), std::move(destination), std::move(inverse), rule);
 }
 
 EntityDescription::Builder &EntityDescription::Builder::inherits(const EntityDescription &superentity)

@@ -128,6 +128,7 @@ public:
     EntityDescription build();
 
 private:
+    Builder &relationship(PropertyDescription::Kind kind, QString name, QString destination, QString inverse, DeleteRule rule);
     EntityDescription m_entity;
 };
 

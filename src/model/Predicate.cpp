@@ -26,69 +26,49 @@ Predicate Predicate::alwaysFalse()
     return Predicate(node);
 }
 
-#define TW_PREDICATE_LEAF(fn, operatorName)                                    \
-    Predicate Predicate::fn(QString keyPath, QVariant value)                   \
-    {                                                                          \
-        auto node = std::make_shared<Node>();                                  \
-        node->op = Operator::operatorName;                                     \
-        node->keyPath = std::move(keyPath);                                    \
-        node->value = std::move(value);                                        \
-        return Predicate(node);                                                \
-    }
+namespace {
 
-TW_PREDICATE_LEAF(less, Less)
-TW_PREDICATE_LEAF(lessOrEqual, LessOrEqual)
-TW_PREDICATE_LEAF(greater, Greater)
-TW_PREDICATE_LEAF(greaterOrEqual, GreaterOrEqual)
-#undef TW_PREDICATE_LEAF
-
-Predicate Predicate::equal(QString keyPath, QVariant value, Options options)
+std::shared_ptr<const Predicate::Node> leaf(Predicate::Operator op, QString keyPath, QVariant value,
+                                            Predicate::Options options = {})
 {
-    auto node = std::make_shared<Node>();
-    node->op = Operator::Equal;
+    auto node = std::make_shared<Predicate::Node>();
+    node->op = op;
     node->keyPath = std::move(keyPath);
     node->value = std::move(value);
     node->options = options;
-    return Predicate(node);
+    return node;
+}
+
+} // namespace
+
+Predicate Predicate::less(QString keyPath, QVariant value) { return Predicate(leaf(Operator::Less, std::move(keyPath), std::move(value))); }
+Predicate Predicate::lessOrEqual(QString keyPath, QVariant value) { return Predicate(leaf(Operator::LessOrEqual, std::move(keyPath), std::move(value))); }
+Predicate Predicate::greater(QString keyPath, QVariant value) { return Predicate(leaf(Operator::Greater, std::move(keyPath), std::move(value))); }
+Predicate Predicate::greaterOrEqual(QString keyPath, QVariant value) { return Predicate(leaf(Operator::GreaterOrEqual, std::move(keyPath), std::move(value))); }
+
+Predicate Predicate::equal(QString keyPath, QVariant value, Options options)
+{
+    return Predicate(leaf(Operator::Equal, std::move(keyPath), std::move(value), options));
 }
 
 Predicate Predicate::notEqual(QString keyPath, QVariant value, Options options)
 {
-    auto node = std::make_shared<Node>();
-    node->op = Operator::NotEqual;
-    node->keyPath = std::move(keyPath);
-    node->value = std::move(value);
-    node->options = options;
-    return Predicate(node);
+    return Predicate(leaf(Operator::NotEqual, std::move(keyPath), std::move(value), options));
 }
 
 Predicate Predicate::beginsWith(QString keyPath, QString text, Options options)
 {
-    auto node = std::make_shared<Node>();
-    node->op = Operator::BeginsWith;
-    node->keyPath = std::move(keyPath);
-    node->value = std::move(text);
-    node->options = options;
-    return Predicate(node);
+    return Predicate(leaf(Operator::BeginsWith, std::move(keyPath), std::move(text), options));
 }
 
 Predicate Predicate::contains(QString keyPath, QString text, Options options)
 {
-    auto node = std::make_shared<Node>();
-    node->op = Operator::Contains;
-    node->keyPath = std::move(keyPath);
-    node->value = std::move(text);
-    node->options = options;
-    return Predicate(node);
+    return Predicate(leaf(Operator::Contains, std::move(keyPath), std::move(text), options));
 }
 
 Predicate Predicate::in(QString keyPath, QVariantList values)
 {
-    auto node = std::make_shared<Node>();
-    node->op = Operator::In;
-    node->keyPath = std::move(keyPath);
-    node->value = std::move(values);
-    return Predicate(node);
+    return Predicate(leaf(Operator::In, std::move(keyPath), std::move(values)));
 }
 
 Predicate Predicate::any(QString toManyKey, Predicate memberCondition)

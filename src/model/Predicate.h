@@ -70,8 +70,9 @@ public:
     // A readable form for logs and test messages.
     QString toString() const;
 
-private:
     struct Node;
+
+private:
     explicit Predicate(std::shared_ptr<const Node> node);
     std::shared_ptr<const Node> m_node;
 };
