@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,6 +40,13 @@ long peakMegabytes()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
+}
+
+double threadCpuMilliseconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
 }
 
 void print(const char *what, double milliseconds)
@@ -176,12 +184,27 @@ int main(int argc, char **argv)
         ObjectContext &context = controller->viewContext();
         auto all = context.fetch<Invoice>(mainCompanyByDate());
         timer.restart();
+        const double cpu = threadCpuMilliseconds();
         double sum = 0;
         for (Invoice *invoice : all.value())
             sum += invoice->grossTotal();
         print("reading the gross total of all of them (all values loaded)", double(timer.nsecsElapsed()) / 1e6);
+        print("  of which processor time", threadCpuMilliseconds() - cpu);
         std::printf("%-58s %10.2f\n", "  sum", sum);
         std::printf("%-58s %10ld MB\n", "  resident memory with all 50,000 invoices loaded", residentMegabytes());
+    }
+
+    {
+        ObjectContext &context = controller->viewContext();
+        context.reset();
+        FetchRequest prefetching = mainCompanyByDate();
+        prefetching.returnsObjectsAsFaults = false;
+        timer.restart();
+        const double cpu = threadCpuMilliseconds();
+        auto all = context.fetch<Invoice>(prefetching);
+        print("fetch of all invoices with their values", double(timer.nsecsElapsed()) / 1e6);
+        print("  of which processor time", threadCpuMilliseconds() - cpu);
+        context.reset();
     }
 
     std::vector<double> saves;

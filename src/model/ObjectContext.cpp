@@ -197,16 +197,19 @@ struct ObjectContext::Private
                 markLoadedEmpty(object);
             return;
         }
-        QStringList keys;
-        for (ManagedObject *object : objects)
-            keys.append(QString::number(object->m_primaryKey));
-        const QString sql = QStringLiteral("SELECT t0.Z_PK%1 FROM %2 AS t0 WHERE t0.Z_PK IN (SELECT value FROM json_each(?))")
+        // One statement shape per batch size step keeps the statement cache small; unused places hold 0.
+        const int places = objects.size() <= 1 ? 1 : (objects.size() <= 16 ? 16 : faultBatchSize);
+        QString marks = QStringLiteral("?");
+        for (int i = 1; i < places; ++i)
+            marks += QStringLiteral(",?");
+        const QString sql = QStringLiteral("SELECT t0.Z_PK%1 FROM %2 AS t0 WHERE t0.Z_PK IN (%3)")
                                 .arg(entitySql(entity).columnList.isEmpty() ? QString() : QStringLiteral(", ") + entitySql(entity).columnList,
-                                     PersistentStore::tableName(entity));
+                                     PersistentStore::tableName(entity), marks);
         auto statement = connection->prepare(sql);
         QSet<ManagedObject *> found;
         if (statement) {
-            statement.value()->bindText(1, QLatin1Char('[') + keys.join(QLatin1Char(',')) + QLatin1Char(']'));
+            for (int i = 0; i < places; ++i)
+                statement.value()->bindInt64(i + 1, i < objects.size() ? objects.at(i)->m_primaryKey : 0);
             int rc;
             while ((rc = statement.value()->step()) == SQLITE_ROW) {
                 ManagedObject *object = registry.value(ObjectID::permanent(entity, statement.value()->columnInt64(0)));
