@@ -17,6 +17,11 @@ endfunction()
 # One GoogleTest executable registered with CTest under the folder's label.
 function(tallwick_add_test name)
   cmake_parse_arguments(ARG "WIDGETS" "LABEL;TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT" ${ARGN})
+  if(ARG_WIDGETS)
+    # A widget application instead of a core one; the file only registers a factory.
+    list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/WidgetApplication.cpp)
+    list(APPEND ARG_DEPENDS Qt6::Widgets)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock tallwick_testsupport)
   target_precompile_headers(${name} REUSE_FROM tallwick_testsupport)

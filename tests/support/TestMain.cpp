@@ -1,5 +1,5 @@
 // The main of every test program: GoogleTest inside a Qt application object (a widget
-// application when the test links Qt Widgets and asks for one through TALLWICK_WIDGET_TESTS).
+// application for tests declared with WIDGETS, see WidgetApplication.cpp).
 #include "TestSupport.h"
 
 #include <QCoreApplication>

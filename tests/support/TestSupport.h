@@ -8,7 +8,7 @@
 
 namespace TestSupport {
 
-// Widget tests replace the application factory before main runs (see WidgetTestMain).
+// Widget tests replace the application factory before main runs (see WidgetApplication.cpp).
 using ApplicationFactory = std::function<std::unique_ptr<QCoreApplication>(int &, char **)>;
 void setApplicationFactory(ApplicationFactory factory);
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv);

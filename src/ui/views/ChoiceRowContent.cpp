@@ -1,0 +1,44 @@
+// The content the option card and the toggle row share.
+#include "ui/views/ChoiceRowContent.h"
+
+#include "model/LocalizedStrings.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolView.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+ChoiceRowContent::ChoiceRowContent(
+    QHBoxLayout* row, const Look& look, const QString& titleKey, const QString& subtitleKey, const QString& iconName)
+{
+    if (!iconName.isEmpty()) {
+        icon = new SymbolView(iconName, look.iconFont, DesignTokens::secondary());
+        icon->setColumnWidth(look.iconColumnWidth);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(icon);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(look.textSpacing);
+    title = new StyledLabel(LocalizedStrings::text(titleKey), look.titleFont, DesignTokens::primary());
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(title);
+    if (!subtitleKey.isEmpty()) {
+        subtitle
+            = new StyledLabel(LocalizedStrings::text(subtitleKey), { TextStyle::Caption }, DesignTokens::secondary());
+        subtitle->setWordWrap(true);
+        subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(subtitle);
+    }
+    row->addLayout(texts);
+    row->addStretch(1);
+    markSpace = new QWidget;
+    markSpace->setFixedSize(look.markSize);
+    markSpace->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(markSpace, 0, Qt::AlignVCenter);
+}
+
+QString ChoiceRowContent::accessibleText() const
+{
+    return title->text() + (subtitle ? QStringLiteral(", ") + subtitle->text() : QString());
+}

@@ -1,0 +1,96 @@
+// The shared colours of the controls.
+#include "ui/views/DesignTokens.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace DesignTokens {
+
+namespace {
+QPalette palette()
+{
+    return QGuiApplication::palette();
+}
+} // namespace
+
+QColor withOpacity(const QColor& color, double opacity)
+{
+    QColor result = color;
+    result.setAlphaF(float(color.alphaF() * opacity));
+    return result;
+}
+
+QColor blend(const QColor& a, const QColor& b, double t)
+{
+    const auto mix = [t](float x, float y) { return float(x + (y - x) * t); };
+    QColor result;
+    result.setRgbF(
+        mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()), mix(a.alphaF(), b.alphaF()));
+    return result;
+}
+
+// The label colours step down in opacity from the text colour, as the design asks.
+QColor primary()
+{
+    return withOpacity(palette().color(QPalette::WindowText), 0.85);
+}
+
+QColor secondary()
+{
+    return withOpacity(palette().color(QPalette::WindowText), 0.5);
+}
+
+QColor tertiary()
+{
+    return withOpacity(palette().color(QPalette::WindowText), 0.26);
+}
+
+QColor quaternary()
+{
+    return withOpacity(palette().color(QPalette::WindowText), 0.1);
+}
+
+QColor accent()
+{
+    return palette().color(QPalette::Highlight);
+}
+
+QColor orange()
+{
+    return QColor(255, 149, 0);
+}
+
+QColor red()
+{
+    return QColor(255, 59, 48);
+}
+
+QColor blue()
+{
+    return QColor(0, 122, 255);
+}
+
+QColor border()
+{
+    return withOpacity(secondary(), 0.12);
+}
+
+QColor selectedFill()
+{
+    return withOpacity(accent(), 0.08);
+}
+
+QColor selectedBorder()
+{
+    return withOpacity(accent(), 0.25);
+}
+
+QLinearGradient accentGradient(const QRectF& rect)
+{
+    QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
+    gradient.setColorAt(0, blue());
+    gradient.setColorAt(1, withOpacity(blue(), 0.8));
+    return gradient;
+}
+
+} // namespace DesignTokens

@@ -1,0 +1,34 @@
+// The shared colours of the controls, derived from the application palette so that they follow
+// the light and dark appearance.
+#pragma once
+
+#include <QColor>
+#include <QLinearGradient>
+#include <QRectF>
+
+namespace DesignTokens {
+
+// The semantic colours the controls build on.
+QColor primary();
+QColor secondary();
+QColor tertiary();
+QColor quaternary();
+QColor accent();
+QColor orange();
+QColor red();
+QColor blue();
+
+// The colour with its opacity multiplied by the given factor.
+QColor withOpacity(const QColor& color, double opacity);
+// Linear blend from a to b, t from 0 to 1, for animated state changes.
+QColor blend(const QColor& a, const QColor& b, double t);
+
+// The 1-point border of fields, dropdowns, chips and unselected cards.
+QColor border();
+// Fill and border of a selected option card.
+QColor selectedFill();
+QColor selectedBorder();
+// Blue to blue at 80 %, from the top-leading to the bottom-trailing corner of the rectangle.
+QLinearGradient accentGradient(const QRectF& rect);
+
+} // namespace DesignTokens

@@ -1,0 +1,140 @@
+// A field for one money amount.
+#include "ui/views/ModernCurrencyField.h"
+
+#include "model/LocalizedStrings.h"
+#include "ui/AmountInput.h"
+#include "ui/CurrencySymbol.h"
+#include "ui/views/AmountBox.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/StyledLabel.h"
+
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+ModernCurrencyField::ModernCurrencyField(
+    const QString& labelKey, std::optional<double> value, Options options, QWidget* parent)
+    : QWidget(parent)
+    , m_value(value)
+    , m_options(options)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    if (!labelKey.isEmpty()) {
+        m_label = new StyledLabel(LocalizedStrings::text(labelKey), { TextStyle::Caption }, DesignTokens::secondary());
+        column->addWidget(m_label);
+    }
+    m_box = new AmountBox(
+        m_options.isOptional ? QString() : QStringLiteral("0,00"), [] { return CurrencySymbol::current(); });
+    column->addWidget(m_box);
+    setFocusProxy(m_box);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &ModernCurrencyField::textEdited);
+    connect(lineEdit(), &QLineEdit::editingFinished, this, &ModernCurrencyField::commit);
+    setTextValue(displayText(m_value));
+}
+
+QLineEdit* ModernCurrencyField::lineEdit() const
+{
+    return m_box->lineEdit();
+}
+
+QString ModernCurrencyField::labelText() const
+{
+    return m_label ? m_label->text() : QString();
+}
+
+QString ModernCurrencyField::displayText(std::optional<double> value)
+{
+    return value ? AmountInput::amountText(*value) : QString();
+}
+
+QString ModernCurrencyField::textValue() const
+{
+    return lineEdit()->text();
+}
+
+void ModernCurrencyField::setTextValue(const QString& text)
+{
+    if (text != lineEdit()->text())
+        lineEdit()->setText(text);
+}
+
+std::optional<double> ModernCurrencyField::readAmount(const QString& text) const
+{
+    const std::optional<double> amount = AmountInput::parse(text);
+    if (amount && *amount < 0 && !m_options.allowsNegative)
+        return std::nullopt;
+    return amount;
+}
+
+void ModernCurrencyField::setValue(std::optional<double> value)
+{
+    writeValue(value);
+}
+
+void ModernCurrencyField::writeValue(std::optional<double> value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    valueDidChange();
+    Q_EMIT valueChanged(m_value);
+}
+
+void ModernCurrencyField::textEdited(const QString& text)
+{
+    if (!m_box->isFocused())
+        return;
+    if (!text.isEmpty()) {
+        if (const std::optional<double> amount = readAmount(text))
+            writeValue(amount);
+        return;
+    }
+    if (m_options.isOptional && m_value)
+        writeValue(std::nullopt);
+}
+
+void ModernCurrencyField::commit()
+{
+    const QString text = textValue();
+    if (!text.isEmpty()) {
+        if (text != displayText(m_value)) {
+            if (const std::optional<double> amount = readAmount(text))
+                writeValue(amount);
+        }
+    } else if (m_options.isOptional) {
+        writeValue(std::nullopt);
+    }
+    setTextValue(displayText(m_value));
+}
+
+void ModernCurrencyField::valueDidChange()
+{
+    const QString text = textValue();
+    if (!m_box->isFocused()) {
+        setTextValue(displayText(m_value));
+        return;
+    }
+    if (!text.isEmpty() || !m_options.isOptional) {
+        // While typing, the user's own way of writing the amount survives.
+        const std::optional<double> typed = AmountInput::parse(text);
+        if (typed && m_value && *typed == *m_value)
+            return;
+        setTextValue(displayText(m_value));
+        return;
+    }
+    if (m_value)
+        setTextValue(displayText(m_value));
+}
+
+void ModernCurrencyField::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_appeared)
+        return;
+    m_appeared = true;
+    setTextValue(displayText(m_value));
+    if (m_options.focusesOnAppear)
+        QTimer::singleShot(0, lineEdit(), [edit = lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
+}

@@ -1,0 +1,64 @@
+// A field for one money amount: it writes the amount while the user types, so totals elsewhere
+// follow each keystroke, and writes the text anew in German notation on Return or when the box
+// loses the focus.
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class AmountBox;
+class QLineEdit;
+class StyledLabel;
+
+class ModernCurrencyField : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        // True for unit prices; false refuses negative amounts like unreadable text.
+        bool allowsNegative = false;
+        // An optional field may be emptied, which makes the amount absent.
+        bool isOptional = false;
+        bool focusesOnAppear = false;
+    };
+
+    ModernCurrencyField(
+        const QString& labelKey, std::optional<double> value, Options options, QWidget* parent = nullptr);
+
+    std::optional<double> value() const { return m_value; }
+    // A change from outside: shown at once unless the user's text already denotes the amount.
+    void setValue(std::optional<double> value);
+    const Options& options() const { return m_options; }
+    QString labelText() const;
+
+    // The text derived from an amount: empty for none, "1.234,50" otherwise.
+    static QString displayText(std::optional<double> value);
+    QString textValue() const;
+    // Takes the text as the amount and shows it anew in German notation (Return, focus loss).
+    void commit();
+
+    AmountBox* box() const { return m_box; }
+    QLineEdit* lineEdit() const;
+
+Q_SIGNALS:
+    void valueChanged(std::optional<double> value);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::optional<double> readAmount(const QString& text) const;
+    void writeValue(std::optional<double> value);
+    void textEdited(const QString& text);
+    void valueDidChange();
+    void setTextValue(const QString& text);
+
+    std::optional<double> m_value;
+    Options m_options;
+    StyledLabel* m_label = nullptr;
+    AmountBox* m_box;
+    bool m_appeared = false;
+};

@@ -1,0 +1,19 @@
+// A caller's picker in the box of the text controls.
+#include "ui/views/ModernMenuField.h"
+
+#include "ui/views/DesignTokens.h"
+#include "ui/views/SymbolView.h"
+
+#include <QHBoxLayout>
+
+ModernMenuField::ModernMenuField(const QString& labelKey, const QString& icon, QWidget* content, QWidget* parent)
+    : CaptionedField(labelKey, { 5, { TextStyle::Subheadline }, QMargins(12, 6, 12, 6), 0.04 }, parent)
+    , m_content(content)
+{
+    boxRow()->setSpacing(8);
+    m_icon = new SymbolView(icon, { TextStyle::Body }, DesignTokens::secondary());
+    m_icon->setColumnWidth(20);
+    boxRow()->addWidget(m_icon);
+    boxRow()->addWidget(m_content);
+    boxRow()->addStretch(1);
+}

@@ -1,0 +1,22 @@
+// A caller's picker in the box of the text controls, with a leading symbol and a caption.
+#pragma once
+
+#include "ui/views/CaptionedField.h"
+
+class SymbolView;
+
+class ModernMenuField : public CaptionedField
+{
+    Q_OBJECT
+
+public:
+    // The field takes ownership of the content (a combo box or any other picker).
+    ModernMenuField(const QString& labelKey, const QString& icon, QWidget* content, QWidget* parent = nullptr);
+
+    QWidget* content() const { return m_content; }
+    SymbolView* icon() const { return m_icon; }
+
+private:
+    SymbolView* m_icon;
+    QWidget* m_content;
+};

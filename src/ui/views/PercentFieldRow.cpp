@@ -1,0 +1,99 @@
+// A labelled percentage from 0 to 99.99.
+#include "ui/views/PercentFieldRow.h"
+
+#include "model/LocalizedStrings.h"
+#include "ui/AmountInput.h"
+#include "ui/views/AmountBox.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/StyledLabel.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+double limited(double value)
+{
+    return std::clamp(value, 0.0, PercentFieldRow::maximumPercent);
+}
+} // namespace
+
+PercentFieldRow::PercentFieldRow(const QString& labelKey, double value, QWidget* parent)
+    : QWidget(parent)
+    , m_value(value)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    m_label = new StyledLabel(LocalizedStrings::text(labelKey), { TextStyle::Subheadline }, DesignTokens::primary());
+    row->addWidget(m_label);
+    row->addStretch(1);
+    m_box = new AmountBox(QStringLiteral("0"), [] { return QStringLiteral("%"); });
+    m_box->setFixedWidth(boxWidth);
+    row->addWidget(m_box);
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (m_box->isFocused())
+            commit();
+    });
+    connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        if (textValue() != displayText(m_value))
+            commit();
+        setTextValue(displayText(m_value));
+    });
+    setTextValue(displayText(m_value));
+}
+
+QLineEdit* PercentFieldRow::lineEdit() const
+{
+    return m_box->lineEdit();
+}
+
+QString PercentFieldRow::displayText(double value)
+{
+    return value == 0 ? QString() : AmountInput::percentText(value);
+}
+
+QString PercentFieldRow::textValue() const
+{
+    return lineEdit()->text();
+}
+
+void PercentFieldRow::setTextValue(const QString& text)
+{
+    if (text != lineEdit()->text())
+        lineEdit()->setText(text);
+}
+
+void PercentFieldRow::commit()
+{
+    const std::optional<double> parsed = AmountInput::parse(textValue());
+    if (parsed)
+        writeValue(limited(*parsed));
+}
+
+void PercentFieldRow::setValue(double value)
+{
+    writeValue(value);
+}
+
+void PercentFieldRow::writeValue(double value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    if (m_box->isFocused()) {
+        const std::optional<double> typed = AmountInput::parse(textValue());
+        if (!typed || limited(*typed) != m_value)
+            setTextValue(displayText(m_value));
+    } else {
+        setTextValue(displayText(m_value));
+    }
+    Q_EMIT valueChanged(m_value);
+}
+
+void PercentFieldRow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setTextValue(displayText(m_value));
+}

@@ -1,0 +1,46 @@
+// A labelled percentage from 0 to 99.99, written while the user types.
+#pragma once
+
+#include <QWidget>
+
+class AmountBox;
+class QLineEdit;
+class StyledLabel;
+
+class PercentFieldRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int boxWidth = 96;
+    static constexpr double maximumPercent = 99.99;
+
+    PercentFieldRow(const QString& labelKey, double value, QWidget* parent = nullptr);
+
+    double value() const { return m_value; }
+    void setValue(double value);
+
+    // Empty for 0 (the placeholder "0" shows), "7,5" otherwise.
+    static QString displayText(double value);
+    QString textValue() const;
+    // Reads the text, limits the number to 0 … 99.99 and writes it when it differs.
+    void commit();
+
+    StyledLabel* label() const { return m_label; }
+    AmountBox* box() const { return m_box; }
+    QLineEdit* lineEdit() const;
+
+Q_SIGNALS:
+    void valueChanged(double value);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void writeValue(double value);
+    void setTextValue(const QString& text);
+
+    double m_value;
+    StyledLabel* m_label;
+    AmountBox* m_box;
+};

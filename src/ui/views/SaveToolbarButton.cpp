@@ -1,0 +1,65 @@
+// The save button of every editor's toolbar, bound to Ctrl+S.
+#include "ui/views/SaveToolbarButton.h"
+
+#include "model/LocalizedStrings.h"
+#include "ui/views/PrimaryActionButtonStyle.h"
+#include "ui/views/ScaledFont.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QPainter>
+
+SaveToolbarButton::SaveToolbarButton(bool isDisabled, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_icon(QStringLiteral("square.and.arrow.down.fill"))
+    , m_pressed(false)
+{
+    setText(LocalizedStrings::text(QStringLiteral("Speichern")));
+    ScaledFont::apply(this, { TextStyle::Body, QFont::DemiBold });
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_shortcut = new QAction(text(), this);
+    m_shortcut->setShortcut(QKeySequence::Save);
+    m_shortcut->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_shortcut);
+    connect(m_shortcut, &QAction::triggered, this, [this] {
+        if (isEnabled())
+            Q_EMIT saveRequested();
+    });
+    connect(this, &QAbstractButton::clicked, this, &SaveToolbarButton::saveRequested);
+    connect(
+        this, &QAbstractButton::pressed, this, [this] { m_pressed.animateTo(true, SpringAnimation::quickSpring()); });
+    connect(
+        this, &QAbstractButton::released, this, [this] { m_pressed.animateTo(false, SpringAnimation::quickSpring()); });
+    connect(&m_pressed, &AnimatedProgress::valueChanged, this, qOverload<>(&QWidget::update));
+    setDisabledState(isDisabled);
+}
+
+void SaveToolbarButton::setDisabledState(bool disabled)
+{
+    setEnabled(!disabled);
+    m_shortcut->setEnabled(!disabled);
+}
+
+void SaveToolbarButton::changeEvent(QEvent* event)
+{
+    // Disabled through a parent as well: the shortcut follows.
+    if (event->type() == QEvent::EnabledChange)
+        m_shortcut->setEnabled(isEnabled());
+    QAbstractButton::changeEvent(event);
+}
+
+QSize SaveToolbarButton::sizeHint() const
+{
+    // The capsule keeps 6 points round it for its shadow.
+    return PrimaryActionButtonStyle::labelSize(text(), m_icon, font())
+        + QSize(
+            2 * PrimaryActionButtonStyle::horizontalPadding + 12, 2 * PrimaryActionButtonStyle::verticalPadding + 12);
+}
+
+void SaveToolbarButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    PrimaryActionButtonStyle::paint(painter, rect(), text(), m_icon, font(), isEnabled(), m_pressed.value());
+}

@@ -1,0 +1,39 @@
+// The save button of every editor's toolbar, in the prominent style and bound to Ctrl+S wherever
+// the focus is in the window; disabled, neither the click nor the shortcut saves.
+#pragma once
+
+#include "ui/views/AnimatedProgress.h"
+
+#include <QAbstractButton>
+
+class QAction;
+
+class SaveToolbarButton : public QAbstractButton
+{
+    Q_OBJECT
+    Q_PROPERTY(bool isDisabled READ isDisabled WRITE setDisabledState)
+
+public:
+    explicit SaveToolbarButton(bool isDisabled = false, QWidget* parent = nullptr);
+
+    bool isDisabled() const { return !isEnabled(); }
+    void setDisabledState(bool disabled);
+    // The window-wide Ctrl+S behind the button; it follows the button's disabling.
+    QAction* shortcutAction() const { return m_shortcut; }
+    const QString& icon() const { return m_icon; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+Q_SIGNALS:
+    void saveRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString m_icon;
+    QAction* m_shortcut;
+    AnimatedProgress m_pressed;
+};

@@ -1,0 +1,69 @@
+// Fonts declared as a text style, scaled by the application's text-size factor.
+#include "ui/views/ScaledFont.h"
+
+#include "ui/AppFontScale.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace ScaledFont {
+
+double preferredPointSize(TextStyle style)
+{
+    // The styles keep the proportions of the design's type scale around the desktop's body size.
+    double body = QGuiApplication::font().pointSizeF();
+    if (body <= 0)
+        body = 10;
+    double designSize = 13;
+    switch (style) {
+    case TextStyle::LargeTitle:
+        designSize = 26;
+        break;
+    case TextStyle::Title:
+        designSize = 22;
+        break;
+    case TextStyle::Title2:
+        designSize = 17;
+        break;
+    case TextStyle::Title3:
+        designSize = 15;
+        break;
+    case TextStyle::Headline:
+    case TextStyle::Body:
+        designSize = 13;
+        break;
+    case TextStyle::Callout:
+        designSize = 12;
+        break;
+    case TextStyle::Subheadline:
+        designSize = 11;
+        break;
+    case TextStyle::Footnote:
+    case TextStyle::Caption:
+    case TextStyle::Caption2:
+        designSize = 10;
+        break;
+    }
+    return body * designSize / 13.0;
+}
+
+QFont font(const FontSpec& spec, std::optional<double> factor)
+{
+    QFont result = spec.monospaced ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QGuiApplication::font();
+    result.setPointSizeF(preferredPointSize(spec.style) * factor.value_or(AppFontScale::shared().factor()));
+    const QFont::Weight plainWeight = spec.style == TextStyle::Headline ? QFont::DemiBold : QFont::Normal;
+    result.setWeight(spec.weight.value_or(plainWeight));
+    // The shipped sans fonts draw tabular digits already, so monospaced digits need no font
+    // feature; the family stays the interface's own.
+    return result;
+}
+
+void apply(QWidget* widget, const FontSpec& spec)
+{
+    widget->setFont(font(spec));
+    QObject::connect(
+        &AppFontScale::shared(), &AppFontScale::factorChanged, widget, [widget, spec] { widget->setFont(font(spec)); });
+}
+
+} // namespace ScaledFont

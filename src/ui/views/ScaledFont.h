@@ -1,0 +1,51 @@
+// Fonts declared as a text style (headline, body, caption …) with an optional weight and digit
+// form, sized by the platform's base size times the application's text-size factor.
+#pragma once
+
+#include <QFont>
+
+#include <optional>
+
+class QWidget;
+
+enum class TextStyle {
+    LargeTitle,
+    Title,
+    Title2,
+    Title3,
+    Headline,
+    Subheadline,
+    Body,
+    Callout,
+    Footnote,
+    Caption,
+    Caption2
+};
+
+struct FontSpec
+{
+    FontSpec(TextStyle style = TextStyle::Body, std::optional<QFont::Weight> weight = std::nullopt,
+        bool monospacedDigit = false, bool monospaced = false)
+        : style(style)
+        , weight(weight)
+        , monospacedDigit(monospacedDigit)
+        , monospaced(monospaced)
+    { }
+
+    TextStyle style;
+    // Absent: the weight of the plain style (semibold for the headline, regular otherwise).
+    std::optional<QFont::Weight> weight;
+    bool monospacedDigit;
+    bool monospaced;
+};
+
+namespace ScaledFont {
+
+// The point size a style has at the standard text size.
+double preferredPointSize(TextStyle style);
+// The font of a declaration at a factor; the current factor when none is given.
+QFont font(const FontSpec& spec, std::optional<double> factor = std::nullopt);
+// Gives the widget the font and keeps it in step with every change of the text size.
+void apply(QWidget* widget, const FontSpec& spec);
+
+} // namespace ScaledFont

@@ -1,0 +1,77 @@
+// The one icon table of the application.
+#include "ui/views/SymbolIcon.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPixmap>
+
+namespace SymbolIcon {
+
+namespace {
+
+struct Entry
+{
+    QString themeName;
+    QString glyph;
+};
+
+const QHash<QString, Entry>& table()
+{
+    static const QHash<QString, Entry> entries = {
+        { QStringLiteral("checkmark"), { QStringLiteral("object-select-symbolic"), QStringLiteral("\u2713") } },
+        { QStringLiteral("plus"), { QStringLiteral("list-add-symbolic"), QStringLiteral("+") } },
+        { QStringLiteral("minus"), { QStringLiteral("list-remove-symbolic"), QStringLiteral("\u2212") } },
+        { QStringLiteral("xmark.circle.fill"), { QStringLiteral("edit-clear-symbolic"), QStringLiteral("\u2715") } },
+        { QStringLiteral("chevron.up.chevron.down"),
+            { QStringLiteral("pan-down-symbolic"), QStringLiteral("\u2195") } },
+        { QStringLiteral("chevron.right"), { QStringLiteral("go-next-symbolic"), QStringLiteral("\u203a") } },
+        { QStringLiteral("magnifyingglass"), { QStringLiteral("edit-find-symbolic"), QStringLiteral("\u2315") } },
+        { QStringLiteral("doc.on.doc"), { QStringLiteral("edit-copy-symbolic"), QStringLiteral("\u29c9") } },
+        { QStringLiteral("exclamationmark.triangle.fill"),
+            { QStringLiteral("dialog-warning-symbolic"), QStringLiteral("\u26a0") } },
+        { QStringLiteral("square.and.arrow.down.fill"),
+            { QStringLiteral("document-save-symbolic"), QStringLiteral("\u2913") } },
+        { QStringLiteral("doc.badge.plus"), { QStringLiteral("document-new-symbolic"), QStringLiteral("+") } },
+        { QStringLiteral("lock.fill"), { QStringLiteral("changes-prevent-symbolic"), QStringLiteral("\U0001F512") } },
+    };
+    return entries;
+}
+
+} // namespace
+
+QString themeName(const QString& symbol)
+{
+    return table().value(symbol).themeName;
+}
+
+QString glyph(const QString& symbol)
+{
+    const auto it = table().constFind(symbol);
+    return it != table().cend() ? it->glyph : QStringLiteral("\u25cf");
+}
+
+QIcon icon(const QString& symbol, const QColor& color)
+{
+    const QString name = themeName(symbol);
+    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font;
+    font.setPixelSize(24);
+    paint(painter, QRectF(0, 0, 32, 32), symbol, font, color);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+void paint(QPainter& painter, const QRectF& rect, const QString& symbol, const QFont& font, const QColor& color)
+{
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(color);
+    painter.drawText(rect, Qt::AlignCenter, glyph(symbol));
+    painter.restore();
+}
+
+} // namespace SymbolIcon

@@ -1,0 +1,51 @@
+// One symbol of the icon table drawn as a glyph.
+#include "ui/views/SymbolView.h"
+
+#include "ui/views/SymbolIcon.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+
+SymbolView::SymbolView(const QString& symbol, const FontSpec& font, const QColor& color, QWidget* parent)
+    : QWidget(parent)
+    , m_symbol(symbol)
+    , m_color(color)
+{
+    ScaledFont::apply(this, font);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void SymbolView::setSymbol(const QString& symbol)
+{
+    m_symbol = symbol;
+    updateGeometry();
+    update();
+}
+
+void SymbolView::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void SymbolView::setColumnWidth(int width)
+{
+    m_columnWidth = width;
+    updateGeometry();
+}
+
+QSize SymbolView::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    const int width
+        = m_columnWidth > 0 ? m_columnWidth : int(std::ceil(metrics.horizontalAdvance(SymbolIcon::glyph(m_symbol))));
+    return { width, int(std::ceil(metrics.height())) };
+}
+
+void SymbolView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    SymbolIcon::paint(painter, rect(), m_symbol, font(), m_color);
+}

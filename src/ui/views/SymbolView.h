@@ -1,0 +1,34 @@
+// One symbol of the icon table drawn as a glyph in a scaled text style and a colour, optionally
+// in a column of fixed width.
+#pragma once
+
+#include "ui/views/ScaledFont.h"
+
+#include <QWidget>
+
+class SymbolView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SymbolView(const QString& symbol, const FontSpec& font, const QColor& color, QWidget* parent = nullptr);
+
+    const QString& symbol() const { return m_symbol; }
+    void setSymbol(const QString& symbol);
+    QColor color() const { return m_color; }
+    void setColor(const QColor& color);
+    // The column keeps its width at every text size; 0 sizes the symbol by its glyph.
+    void setColumnWidth(int width);
+    int columnWidth() const { return m_columnWidth; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_symbol;
+    QColor m_color;
+    int m_columnWidth = 0;
+};

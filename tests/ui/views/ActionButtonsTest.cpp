@@ -1,0 +1,159 @@
+// Action buttons, the save button with Ctrl+S, and the views that follow a document's issuing.
+#include "WidgetTestSupport.h"
+#include "ui/IssuingStateSource.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/DisabledWhileIssuing.h"
+#include "ui/views/IssuingProgressOverlay.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/SaveToolbarButton.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// The issuing record as the controls see it. Documents are told apart by identity only, so the
+// tests stand them in by addresses they never read.
+class FakeIssuingState : public IssuingStateSource
+{
+public:
+    bool isIssuing(const ManagedObject* document) const override { return m_documents.contains(document); }
+    void begin(const ManagedObject* document)
+    {
+        m_documents.insert(document);
+        Q_EMIT issuingChanged();
+    }
+    void end(const ManagedObject* document)
+    {
+        m_documents.remove(document);
+        Q_EMIT issuingChanged();
+    }
+
+private:
+    QSet<const ManagedObject*> m_documents;
+};
+
+const ManagedObject* document(int index)
+{
+    static char storage[4];
+    return reinterpret_cast<const ManagedObject*>(&storage[index]);
+}
+
+} // namespace
+
+TEST(ActionButtonTest, APrimaryButtonFillsTheWidthAndTheOthersFitTheirContent)
+{
+    auto* row = new QWidget;
+    auto* layout = new QVBoxLayout(row);
+    auto* primary = new ModernActionButton(
+        QStringLiteral("Ausstellen"), QStringLiteral("checkmark"), ModernActionButton::ActionStyle::Primary);
+    auto* secondary = new ModernActionButton(
+        QStringLiteral("Kopieren"), QStringLiteral("doc.on.doc"), ModernActionButton::ActionStyle::Secondary);
+    auto* destructive
+        = new ModernActionButton(QStringLiteral("Löschen"), QString(), ModernActionButton::ActionStyle::Destructive);
+    for (QWidget* button :
+        { static_cast<QWidget*>(primary), static_cast<QWidget*>(secondary), static_cast<QWidget*>(destructive) })
+        layout->addWidget(button);
+    ControlWindow window(row, 600);
+    EXPECT_EQ(primary->width(),
+        row->contentsRect().width() - layout->contentsMargins().left() - layout->contentsMargins().right());
+    EXPECT_EQ(secondary->width(), secondary->sizeHint().width());
+    EXPECT_EQ(destructive->width(), destructive->sizeHint().width());
+    EXPECT_EQ(primary->textColor(), QColor(Qt::white));
+    EXPECT_EQ(secondary->outlineColor(), DesignTokens::border());
+    EXPECT_EQ(destructive->outlineColor().alpha(), 0);
+    int clicks = 0;
+    QObject::connect(secondary, &ModernActionButton::clicked, secondary, [&] { ++clicks; });
+    QTest::mouseClick(secondary, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    // 16 by 9 points of padding around the label.
+    const QFontMetricsF metrics(destructive->font());
+    EXPECT_EQ(destructive->sizeHint().height(), int(std::ceil(metrics.height())) + 18);
+}
+
+TEST(SaveToolbarButtonTest, CtrlSSavesOnlyWhileTheButtonIsEnabled)
+{
+    auto* editor = new QWidget;
+    auto* layout = new QHBoxLayout(editor);
+    auto* save = new SaveToolbarButton(true);
+    auto* input = new QLineEdit;
+    layout->addWidget(save);
+    layout->addWidget(input);
+    ControlWindow window(editor);
+    int saves = 0;
+    QObject::connect(save, &SaveToolbarButton::saveRequested, save, [&] { ++saves; });
+    ASSERT_TRUE(ControlWindow::focus(input));
+
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTest::keyClick(input, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 0);
+    EXPECT_FALSE(save->shortcutAction()->isEnabled());
+
+    save->setDisabledState(false);
+    QTest::keyClick(input, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saves, 1);
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(saves, 2);
+    EXPECT_EQ(save->text(), QStringLiteral("Speichern"));
+
+    // Disabled through its toolbar, the shortcut stops as well.
+    editor->setEnabled(false);
+    EXPECT_FALSE(save->shortcutAction()->isEnabled());
+}
+
+TEST(IssuingProgressOverlayTest, ShowsOnlyForAnIssuingThatLastsLongerThanAQuarterSecond)
+{
+    FakeIssuingState state;
+    QWidget screen;
+    screen.resize(400, 300);
+    auto* overlay = new IssuingProgressOverlay(document(0), &screen, &state);
+    screen.show();
+    EXPECT_EQ(overlay->geometry(), screen.rect());
+    EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+    state.begin(document(0));
+    TestSupport::spin(100);
+    state.end(document(0));
+    TestSupport::spin(IssuingProgressOverlay::showDelayMs + 100);
+    EXPECT_FALSE(overlay->isNoticeVisible());
+
+    QElapsedTimer clock;
+    clock.start();
+    state.begin(document(0));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return overlay->isNoticeVisible(); }, 2000));
+    EXPECT_GE(clock.elapsed(), IssuingProgressOverlay::showDelayMs - 10);
+    // Another document's issuing does not touch this overlay.
+    state.begin(document(1));
+    state.end(document(1));
+    EXPECT_TRUE(overlay->isNoticeVisible());
+    state.end(document(0));
+    EXPECT_FALSE(overlay->isNoticeVisible());
+}
+
+TEST(DisabledWhileIssuingTest, DisablesTheContentWhileItsDocumentIsIssuedAndKeepsOtherDisabling)
+{
+    FakeIssuingState state;
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
+    auto* action = new QPushButton(QStringLiteral("Stornieren"));
+    auto* alreadyOff = new QPushButton(QStringLiteral("Mahnen"));
+    alreadyOff->setEnabled(false);
+    layout->addWidget(action);
+    layout->addWidget(alreadyOff);
+    std::unique_ptr<DisabledWhileIssuing> wrapper(disabledWhileIssuing(content, document(0), &state));
+    EXPECT_TRUE(action->isEnabled());
+    state.begin(document(1));
+    EXPECT_TRUE(action->isEnabled());
+    state.begin(document(0));
+    EXPECT_FALSE(action->isEnabled());
+    state.end(document(0));
+    EXPECT_TRUE(action->isEnabled());
+    EXPECT_FALSE(alreadyOff->isEnabled());
+}

@@ -1,0 +1,160 @@
+// Option cards, toggles, steppers, the day-count picker and quick-pick chips.
+#include "WidgetTestSupport.h"
+#include "ui/views/DayCountPicker.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ModernOptionCard.h"
+#include "ui/views/ModernStepper.h"
+#include "ui/views/ModernToggle.h"
+#include "ui/views/QuickPickChip.h"
+#include "ui/views/RoundedBox.h"
+#include "ui/views/SelectionBinding.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolButton.h"
+#include "ui/views/SymbolView.h"
+
+#include <QEnterEvent>
+#include <QTest>
+
+TEST(OptionCardTest, CardsOfAGroupFollowOneSelectionAndCannotBeDeselected)
+{
+    SelectionBinding selection(QStringLiteral("none"));
+    auto* group = new QWidget;
+    auto* layout = new QVBoxLayout(group);
+    QList<ModernOptionCard*> cards;
+    for (const char* value : { "a", "b", "c" }) {
+        cards.append(new ModernOptionCard(
+            QStringLiteral("Titel"), QString(), QString(), QString::fromLatin1(value), &selection));
+        layout->addWidget(cards.last());
+    }
+    ControlWindow window(group);
+    for (ModernOptionCard* card : cards)
+        EXPECT_FALSE(card->isSelected());
+    QTest::mouseClick(cards.at(1), Qt::LeftButton);
+    EXPECT_EQ(selection.value(), QStringLiteral("b"));
+    EXPECT_FALSE(cards.at(0)->isSelected());
+    EXPECT_TRUE(cards.at(1)->isSelected());
+    EXPECT_FALSE(cards.at(2)->isSelected());
+    QTest::mouseClick(cards.at(1), Qt::LeftButton);
+    EXPECT_TRUE(cards.at(1)->isSelected());
+    selection.setValue(QStringLiteral("c"));
+    EXPECT_TRUE(cards.at(2)->isSelected());
+    EXPECT_FALSE(cards.at(1)->isSelected());
+}
+
+TEST(OptionCardTest, ACardWithoutIconOrSubtitleShowsTheTitleAlone)
+{
+    SelectionBinding selection;
+    ModernOptionCard card(QStringLiteral("Titel"), QString(), QString(), 1, &selection);
+    EXPECT_EQ(card.icon(), nullptr);
+    EXPECT_EQ(card.subtitle(), nullptr);
+    EXPECT_EQ(card.layout()->contentsMargins(), QMargins(12, 12, 12, 12));
+}
+
+TEST(OptionCardTest, TextsGrowWithTheTextSizeButTheRadioMarkAndSwitchKeepTheirSize)
+{
+    SelectionBinding selection(1);
+    ModernOptionCard card(
+        QStringLiteral("Titel"), QStringLiteral("Untertitel"), QStringLiteral("doc.on.doc"), 1, &selection);
+    ModernToggle toggle(QStringLiteral("Titel"), QString(), QString(), true);
+    const double titleSize = card.title()->font().pointSizeF();
+    {
+        TextSizeFactor large(1.3);
+        EXPECT_NEAR(card.title()->font().pointSizeF(), titleSize * 1.3, 0.01);
+        card.adjustSize();
+        toggle.adjustSize();
+        EXPECT_EQ(card.radioRect().size(), QSize(20, 20));
+        EXPECT_EQ(toggle.trackRect().size(), QSize(38, 22));
+        EXPECT_EQ(card.icon()->sizeHint().width(), ModernOptionCard::iconColumnWidth);
+    }
+    EXPECT_NEAR(card.title()->font().pointSizeF(), titleSize, 0.01);
+}
+
+TEST(ToggleTest, ClickingTheRowFlipsTheSwitchAndTheKnobMovesToTheOtherEnd)
+{
+    auto* toggle
+        = new ModernToggle(QStringLiteral("Titel"), QStringLiteral("Untertitel"), QStringLiteral("plus"), false);
+    ControlWindow window(toggle);
+    std::vector<bool> changes;
+    QObject::connect(toggle, &ModernToggle::isOnChanged, toggle, [&](bool on) { changes.push_back(on); });
+    const QRectF offKnob = toggle->knobRect();
+    EXPECT_EQ(offKnob.left(), toggle->trackRect().left() + 2);
+    QTest::mouseClick(toggle->title(), Qt::LeftButton);
+    EXPECT_TRUE(toggle->isOn());
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return toggle->knobRect().right() == QRectF(toggle->trackRect()).right() - 2; }));
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(changes, (std::vector<bool> { true, false }));
+}
+
+TEST(StepperTest, ButtonsWorkOnlyInsideTheRange)
+{
+    auto* stepper = new ModernStepper(QStringLiteral("Zahlungsziel"), 0, 0, 90, QStringLiteral("Tage"));
+    ControlWindow window(stepper);
+    EXPECT_FALSE(stepper->minusButton()->isEnabled());
+    EXPECT_EQ(stepper->minusButton()->currentColor(), DesignTokens::quaternary());
+    QTest::mouseClick(stepper->minusButton(), Qt::LeftButton);
+    EXPECT_EQ(stepper->value(), 0);
+    QTest::mouseClick(stepper->plusButton(), Qt::LeftButton);
+    EXPECT_EQ(stepper->value(), 1);
+    EXPECT_EQ(stepper->numberLabel()->text(), QStringLiteral("1 Tage"));
+
+    stepper->setValue(95);
+    EXPECT_FALSE(stepper->plusButton()->isEnabled());
+    EXPECT_TRUE(stepper->minusButton()->isEnabled());
+    QTest::mouseClick(stepper->minusButton(), Qt::LeftButton);
+    EXPECT_EQ(stepper->value(), 94);
+}
+
+TEST(StepperTest, NumberTextAndFixedSizes)
+{
+    ModernStepper days(QStringLiteral("Zahlungsziel"), 14, 0, 365, QStringLiteral("Tage"));
+    EXPECT_EQ(days.numberText(), QStringLiteral("14 Tage"));
+    ModernStepper plain(QStringLiteral("Anzahl"), 14, 0, 365, QString());
+    EXPECT_EQ(plain.numberText(), QStringLiteral("14 "));
+    EXPECT_EQ(days.minusButton()->size(), QSize(36, 32));
+    EXPECT_EQ(days.plusButton()->size(), QSize(36, 32));
+    EXPECT_GE(days.numberLabel()->minimumWidth(), 60);
+    EXPECT_EQ(days.controlGroup()->cornerRadius(), 8);
+    EXPECT_EQ(days.minusButton()->accessibleName(), QStringLiteral("Verringern"));
+    EXPECT_EQ(days.plusButton()->accessibleName(), QStringLiteral("Erhöhen"));
+}
+
+TEST(DayCountPickerTest, OffersChipsWithinTheRangeAndFollowsAChosenChip)
+{
+    auto* picker = new DayCountPicker(QStringLiteral("Zahlungsziel"), 10, 1, 45, { 7, 14, 30, 60 });
+    ControlWindow window(picker);
+    ASSERT_EQ(picker->chips().size(), 3);
+    EXPECT_EQ(picker->chips().at(0)->title(), QStringLiteral("7 Tage"));
+    EXPECT_EQ(picker->chips().at(2)->title(), QStringLiteral("30 Tage"));
+    for (QuickPickChip* chip : picker->chips())
+        EXPECT_FALSE(chip->isSelected());
+    QTest::mouseClick(picker->chips().at(2), Qt::LeftButton);
+    EXPECT_EQ(picker->days(), 30);
+    EXPECT_TRUE(picker->chips().at(2)->isSelected());
+    EXPECT_FALSE(picker->chips().at(0)->isSelected());
+    EXPECT_EQ(picker->stepper()->numberLabel()->text(), QStringLiteral("30 Tage"));
+    QTest::mouseClick(picker->stepper()->plusButton(), Qt::LeftButton);
+    EXPECT_EQ(picker->days(), 31);
+    EXPECT_FALSE(picker->chips().at(2)->isSelected());
+    // The chips flow 6 points apart.
+    EXPECT_EQ(picker->chips().at(1)->x() - picker->chips().at(0)->geometry().right() - 1, 6);
+}
+
+TEST(QuickPickChipTest, HoverStrengthensTheFillOfAnUnselectedChipOnly)
+{
+    auto* chip = new QuickPickChip(QStringLiteral("7 Tage"), false);
+    ControlWindow window(chip);
+    EXPECT_NEAR(chip->colors().fill.alphaF(), DesignTokens::secondary().alphaF() * 0.06, 0.005);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QApplication::sendEvent(chip, &enter);
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return std::abs(chip->colors().fill.alphaF() - DesignTokens::secondary().alphaF() * 0.12) < 0.005; }));
+    chip->setSelected(true);
+    EXPECT_EQ(chip->colors().text, DesignTokens::accent());
+    EXPECT_NEAR(chip->colors().fill.alphaF(), DesignTokens::accent().alphaF() * 0.12, 0.005);
+    // A click does not toggle the selection; the picker decides it.
+    QTest::mouseClick(chip, Qt::LeftButton);
+    EXPECT_TRUE(chip->isChecked());
+    EXPECT_EQ(chip->padding(), QSize(10, 4));
+}
