@@ -3,6 +3,14 @@
 
 #include "model/ManagedObject.h"
 
+#include "tax/DeliveryAddress.h"
+#include "tax/FrenchRules.h"
+#include "tax/TaxModeChoice.h"
+#include "tax/TaxSetting.h"
+
+#include <optional>
+
+class CompanyProfile;
 class Invoice;
 class Quote;
 class RecurringInvoice;
@@ -49,6 +57,23 @@ class RecurringInvoice;
 class Client : public ManagedObject
 {
     TALLWICK_ENTITY(Client, TALLWICK_CLIENT_PROPERTIES)
+
+public:
+    // The name shown everywhere: the firm of a business when it has one, else the person name.
+    QString displayName() const;
+    // Title, first and last name, each trimmed of blanks, the empty ones left out, joined with a space.
+    QString personName() const;
+    // The delivery-address fields prefilled from the client.
+    DeliveryAddress deliveryAddress() const;
+    // The stored values the French invoice checks read.
+    FrenchRules::ClientFacts frenchRulesFacts() const;
+
+    // The stored default choice while the company still offers it to clients; without a company the
+    // choices of a German company without the flat-rate scheme apply.
+    std::optional<TaxModeChoice> defaultTaxModeChoice(const CompanyProfile *company) const;
+    // The setting a new invoice, quote or recurring template starts with; client and company may be
+    // absent.
+    static TaxSetting taxSettingForNewDocument(const Client *client, const CompanyProfile *company);
 
 protected:
     void awakeFromInsert() override;

@@ -54,3 +54,19 @@ void CompanyProfile::awakeFromInsert()
     setCreatedAt(Date::now());
     setUpdatedAt(Date::now());
 }
+
+CompanyCountry CompanyProfile::companyCountry() const
+{
+    return CompanyCountry::fromStored(country());
+}
+
+std::optional<FlatRateScheme> CompanyProfile::flatRateScheme() const
+{
+    // A country text that is none of the six counts as Germany, as everywhere else.
+    return FlatRateScheme::ofCompany(flatRateSchemeRaw(), companyCountry());
+}
+
+OperationNature CompanyProfile::defaultOperationNature() const
+{
+    return OperationNature::fromStored(defaultOperationNatureRaw()).value_or(OperationNature::services);
+}

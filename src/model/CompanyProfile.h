@@ -3,6 +3,11 @@
 
 #include "model/ManagedObject.h"
 
+#include "tax/CompanyCountry.h"
+#include "tax/FlatRateScheme.h"
+#include "tax/OperationNature.h"
+
+#include <optional>
 
 #define TALLWICK_COMPANY_PROFILE_PROPERTIES(ATTR, TO_ONE, TO_MANY) \
     ATTR(Uuid, id, Id) \
@@ -127,6 +132,14 @@
 class CompanyProfile : public ManagedObject
 {
     TALLWICK_ENTITY(CompanyProfile, TALLWICK_COMPANY_PROFILE_PROPERTIES)
+
+public:
+    // The `country` upper-cased and read as a company country; any other text counts as Germany.
+    CompanyCountry companyCountry() const;
+    // The agricultural flat-rate scheme: "de.24" stored on a company in Germany.
+    std::optional<FlatRateScheme> flatRateScheme() const;
+    // From `defaultOperationNatureRaw`; absent or unknown reads as services.
+    OperationNature defaultOperationNature() const;
 
 protected:
     void awakeFromInsert() override;

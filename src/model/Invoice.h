@@ -3,7 +3,18 @@
 
 #include "model/ManagedObject.h"
 
+#include "tax/AgriculturalFlatRates.h"
+#include "tax/BuyerLocation.h"
+#include "tax/CompanyCountry.h"
+#include "tax/DeliveryAddress.h"
+#include "tax/OperationNature.h"
+#include "tax/ReminderRules.h"
+#include "tax/ValidationIssue.h"
+
+#include <optional>
+
 class Client;
+class CompanyProfile;
 class InvoiceLineItem;
 class InvoicePayment;
 class RecurringInvoice;
@@ -91,6 +102,56 @@ class Reminder;
 class Invoice : public ManagedObject
 {
     TALLWICK_ENTITY(Invoice, TALLWICK_INVOICE_PROPERTIES)
+
+public:
+    // The stored delivery address; nothing when absent or unreadable.
+    std::optional<DeliveryAddress> deliveryAddress() const;
+    // From `operationNatureRaw`; absent or unknown reads as nothing. Writing nothing clears it.
+    std::optional<OperationNature> operationNature() const;
+    void setOperationNature(std::optional<OperationNature> nature);
+    // The one day that stands for the time of supply: the delivery date, the end of the service
+    // period, the latest service day or the invoice date, the first that exists.
+    Date serviceDate() const;
+
+    // Whether the buyer is a business: the client's own flag, or without a client object a frozen
+    // VAT identifier or SIREN.
+    bool clientIsBusiness() const;
+    // Where the buyer sits, from the country of the client object and the frozen VAT identifier.
+    BuyerLocation buyerLocation(CompanyCountry companyCountry) const;
+    // The ISO code of the country where the buyer receives the supply: of the delivery address, of
+    // the client, of the frozen VAT identifier; else the company's own country.
+    QString taxCountry(CompanyCountry companyCountry) const;
+    // The UID issues of an Austrian company's invoice (fields "company.vatID" and "client.vatID");
+    // none for any other company. The caller passes the gross total of the e-invoice amounts.
+    QList<ValidationIssue> austrianVATIDIssues(const CompanyProfile *company, double grossTotal) const;
+
+    // Whether the invoice is written under the agricultural flat-rate scheme, from its stored tax
+    // mode and scheme.
+    bool appliesAgriculturalFlatRate(CompanyCountry companyCountry) const;
+    // The rates the lines carry into the scheme, in the order of the lines.
+    QList<double> flatRateLineRates() const;
+    // Why the invoice may not be issued under the scheme: a line rate the scheme does not allow on
+    // the service date. Nothing for cancellations, credit notes and invoices outside the scheme.
+    std::optional<QString> flatRateIssueCheck(CompanyCountry companyCountry) const;
+    // The VAT the invoice keeps under the scheme, from the categories of its amounts (each with
+    // `rate`, `categoryCode`, `lineNet` and `allowance`); 0 outside the scheme. Unrounded.
+    template <typename Categories>
+    double flatRateRetainedVAT(CompanyCountry companyCountry, const Categories &categories) const
+    {
+        if (!appliesAgriculturalFlatRate(companyCountry))
+            return 0;
+        return AgriculturalFlatRates::flatRateRetainedVAT(serviceDate(), categories);
+    }
+
+    // What the reminder rules read of the invoice and its reminders (in the order of `reminders`).
+    ReminderRules::Input reminderRulesInput(const CompanyProfile *company) const;
+    // The days until the new due date proposed for a new reminder dated on the given day: 15 for a
+    // Dutch company's consumer once an earlier reminder has expired, else 14.
+    int reminderPaymentDays(const CompanyProfile *company, Date reminderDate) const;
+    // From which reminder date the Dutch collection costs are due, and how much.
+    std::optional<ReminderRules::CollectionCostsDue> dutchCollectionCosts(const CompanyProfile *company) const;
+    // Whether the invoice is dated within one calendar month after its service date.
+    bool isIssuedWithinOneMonthOfService() const;
 
 protected:
     void awakeFromInsert() override;

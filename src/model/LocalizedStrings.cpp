@@ -84,8 +84,12 @@ QString text(const QString &key)
 
 QString format(const QString &key, const QVariantList &arguments)
 {
+    return fill(text(key), arguments);
+}
+
+QString fill(const QString &pattern, const QVariantList &arguments)
+{
     static const QRegularExpression placeholder(QStringLiteral("%(@|lld|ld|d|[1-9])"));
-    const QString pattern = text(key);
     QString result;
     qsizetype last = 0;
     int next = 0;

@@ -19,5 +19,8 @@ QString text(const QString &key);
 QString text(const QString &key, const QString &language);
 // The text with its placeholders ("%@", "%lld", "%d", "%1" …) filled in order.
 QString format(const QString &key, const QVariantList &arguments);
+// Fills the placeholders of a pattern: "%@", "%lld", "%ld" and "%d" take the arguments in order,
+// "%1" … "%9" the argument of that number; a placeholder without its argument stays as it is.
+QString fill(const QString &pattern, const QVariantList &arguments);
 
 } // namespace LocalizedStrings

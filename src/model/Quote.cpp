@@ -4,6 +4,10 @@
 #include "model/Client.h"
 #include "model/QuoteLineItem.h"
 
+#include "tax/AgriculturalFlatRates.h"
+#include "tax/FlatRateScheme.h"
+#include "tax/TaxMode.h"
+
 #include <QDateTime>
 
 #define TW_CLASS Quote
@@ -29,4 +33,17 @@ void Quote::awakeFromInsert()
     setNumberNeedsConfirmation(false);
     setCreatedAt(Date::now());
     setUpdatedAt(Date::now());
+}
+
+bool Quote::appliesAgriculturalFlatRate(CompanyCountry companyCountry) const
+{
+    return !FlatRateScheme::isExcluded(flatRateSchemeRaw(), TaxMode::fromStored(taxModeRaw()), companyCountry);
+}
+
+std::optional<QString> Quote::flatRateNotes(CompanyCountry companyCountry,
+                                            std::optional<DocumentLanguage> language) const
+{
+    if (!appliesAgriculturalFlatRate(companyCountry))
+        return std::nullopt;
+    return AgriculturalFlatRates::lineNotes(AgriculturalFlatRates::lineRates(lineItems()), language);
 }

@@ -3,6 +3,11 @@
 
 #include "model/ManagedObject.h"
 
+#include "tax/CompanyCountry.h"
+#include "tax/DocumentLanguage.h"
+
+#include <optional>
+
 class Client;
 class QuoteLineItem;
 
@@ -53,6 +58,14 @@ class QuoteLineItem;
 class Quote : public ManagedObject
 {
     TALLWICK_ENTITY(Quote, TALLWICK_QUOTE_PROPERTIES)
+
+public:
+    // Whether the quote is written under the agricultural flat-rate scheme, from its stored tax mode
+    // and scheme.
+    bool appliesAgriculturalFlatRate(CompanyCountry companyCountry) const;
+    // The flat-rate note of the quote's line rates; nothing unless the quote is written under the
+    // scheme. Without a language, the interface language.
+    std::optional<QString> flatRateNotes(CompanyCountry companyCountry, std::optional<DocumentLanguage> language) const;
 
 protected:
     void awakeFromInsert() override;

@@ -4,6 +4,9 @@
 #include "model/Client.h"
 #include "model/Invoice.h"
 
+#include "tax/FlatRateScheme.h"
+#include "tax/TaxMode.h"
+
 #include <QDateTime>
 
 #define TW_CLASS RecurringInvoice
@@ -33,4 +36,19 @@ void RecurringInvoice::awakeFromInsert()
     setServicePeriodModeRaw(QStringLiteral("generationDay"));
     setCreatedAt(Date::now());
     setUpdatedAt(Date::now());
+}
+
+bool RecurringInvoice::appliesAgriculturalFlatRate(CompanyCountry companyCountry) const
+{
+    return !FlatRateScheme::isExcluded(flatRateSchemeRaw(), TaxMode::fromStored(taxModeRaw()), companyCountry);
+}
+
+std::optional<OperationNature> RecurringInvoice::operationNature() const
+{
+    return OperationNature::fromStored(operationNatureRaw());
+}
+
+void RecurringInvoice::setOperationNature(std::optional<OperationNature> nature)
+{
+    setOperationNatureRaw(OperationNature::toStored(nature));
 }

@@ -3,6 +3,11 @@
 
 #include "model/ManagedObject.h"
 
+#include "tax/CompanyCountry.h"
+#include "tax/OperationNature.h"
+
+#include <optional>
+
 class Client;
 class Invoice;
 
@@ -47,6 +52,14 @@ class Invoice;
 class RecurringInvoice : public ManagedObject
 {
     TALLWICK_ENTITY(RecurringInvoice, TALLWICK_RECURRING_INVOICE_PROPERTIES)
+
+public:
+    // Whether the template is written under the agricultural flat-rate scheme, from its stored tax
+    // mode and scheme.
+    bool appliesAgriculturalFlatRate(CompanyCountry companyCountry) const;
+    // From `operationNatureRaw`; absent or unknown reads as nothing. Writing nothing clears it.
+    std::optional<OperationNature> operationNature() const;
+    void setOperationNature(std::optional<OperationNature> nature);
 
 protected:
     void awakeFromInsert() override;

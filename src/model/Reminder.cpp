@@ -3,7 +3,11 @@
 
 #include "model/Invoice.h"
 
+#include "tax/ReminderRules.h"
+
 #include <QDateTime>
+
+#include <algorithm>
 
 #define TW_CLASS Reminder
 TALLWICK_DEFINE_ENTITY(Reminder, TALLWICK_REMINDER_PROPERTIES)
@@ -25,4 +29,17 @@ void Reminder::awakeFromInsert()
     setTotalAmount(0);
     setNumberNeedsConfirmation(false);
     setCreatedAt(Date::now());
+}
+
+bool Reminder::isDutchCollectionNotice(const CompanyProfile *company) const
+{
+    const Invoice *owner = invoice();
+    if (!owner)
+        return false;
+    // The rules name the reminder by its place among the invoice's reminders.
+    const QList<Reminder *> siblings = owner->reminders();
+    const auto self = std::find(siblings.cbegin(), siblings.cend(), this);
+    if (self == siblings.cend())
+        return false;
+    return ReminderRules::isDutchCollectionNotice(owner->reminderRulesInput(company), self - siblings.cbegin());
 }

@@ -3,6 +3,7 @@
 
 #include "model/ManagedObject.h"
 
+class CompanyProfile;
 class Invoice;
 
 #define TALLWICK_REMINDER_PROPERTIES(ATTR, TO_ONE, TO_MANY) \
@@ -30,6 +31,11 @@ class Invoice;
 class Reminder : public ManagedObject
 {
     TALLWICK_ENTITY(Reminder, TALLWICK_REMINDER_PROPERTIES)
+
+public:
+    // Whether the reminder is the Dutch notice after which statutory collection costs are due: no
+    // fee, at least 15 days to pay, after an expired earlier reminder, no earlier reminder with a fee.
+    bool isDutchCollectionNotice(const CompanyProfile *company) const;
 
 protected:
     void awakeFromInsert() override;

@@ -56,6 +56,8 @@ IssuingProgressOverlay::IssuingProgressOverlay(
             m_holder->hide();
     });
     m_delay.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the notice must never appear before the quarter second.
+    m_delay.setTimerType(Qt::PreciseTimer);
     m_delay.setInterval(showDelayMs);
     connect(&m_delay, &QTimer::timeout, this, [this] { setNoticeVisible(true); });
 

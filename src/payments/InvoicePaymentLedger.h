@@ -1,0 +1,131 @@
+// The payment ledger of an invoice: what has been paid, what is still open and whether the invoice
+// counts as settled, built on demand from its payment rows (or, for invoices of older versions,
+// from their paid fields) and never stored. The operations that record and remove payments end by
+// writing the ledger's result back into the invoice's status and paid fields; none of them saves.
+#pragma once
+
+#include "payments/InvoicePaymentKind.h"
+#include "payments/PaymentMethod.h"
+#include "payments/RemainderHandling.h"
+#include "payments/SettlementReason.h"
+
+#include "einvoice/amounts/DocumentStatus.h"
+#include "model/Date.h"
+
+#include <QList>
+#include <QSet>
+#include <QUuid>
+
+#include <optional>
+
+class Invoice;
+class InvoicePayment;
+struct EInvoiceAmounts;
+
+class InvoicePaymentLedger
+{
+public:
+    struct Entry
+    {
+        enum class Source : quint8 { stored, derived };
+
+        QUuid id;
+        Date date;
+        // In cents.
+        double amount = 0;
+        InvoicePaymentKind kind;
+        // Payments only.
+        std::optional<PaymentMethod> method;
+        // Settlements only; derived settlements carry none.
+        std::optional<SettlementReason> reason;
+        Date createdAt;
+        Source source = Source::stored;
+
+        static Entry fromPayment(const InvoicePayment& payment);
+        bool isSettlement() const { return kind == InvoicePaymentKind::settlement; }
+        bool isPayment() const { return kind == InvoicePaymentKind::payment; }
+        // Ledger order: date, booking moment, payments before settlements, then the id's text.
+        bool precedes(const Entry& other) const;
+        bool operator==(const Entry&) const = default;
+    };
+
+    // A paid mark of an older version that the rows do not explain.
+    struct LegacyMark
+    {
+        std::optional<Date> date;
+        std::optional<double> amount;
+        std::optional<PaymentMethod> method;
+        bool operator==(const LegacyMark&) const = default;
+    };
+
+    // What the rows say the invoice's own status and paid fields should hold.
+    struct Mirror
+    {
+        DocumentStatus status;
+        std::optional<Date> paidDate;
+        std::optional<double> paidAmount;
+        std::optional<PaymentMethod> paidMethod;
+    };
+
+    InvoicePaymentLedger(const Invoice& invoice, const EInvoiceAmounts& amounts);
+
+    QList<Entry> entries;
+    // What the document asks for, in cents; zero or negative when deductions exceed the gross.
+    double amountDue = 0;
+    std::optional<LegacyMark> legacyMark;
+    bool requestsPayment = true;
+    bool markedPaidWithoutEntries = false;
+    std::optional<Date> markedPaidDate;
+
+    bool operator==(const InvoicePaymentLedger&) const = default;
+
+    // The categories' net after allowance plus their tax, rounded once; less the deducted deposits'
+    // gross for cancellations, final invoices and corrections. Not clamped.
+    static double amountDueOf(const Invoice& invoice, const EInvoiceAmounts& amounts);
+    // The sum of the amounts, in cents.
+    static double total(const QList<Entry>& entries);
+
+    bool isSettled() const;
+    // Payments and fee settlements: what the customer actually paid.
+    double paidAmount() const;
+    double paymentEntriesTotal() const;
+    // The method all payments share; none without payments, with a payment without method or mixed.
+    std::optional<PaymentMethod> commonPaymentMethod() const;
+    std::optional<Date> settledDate() const;
+    // The first entry at which the running sum in cents reaches the amount due.
+    std::optional<Entry> settlingEntry() const;
+    std::optional<Entry> lastPayment() const;
+    bool hasStoredEntries() const;
+    // The amount due less every entry, in cents, never negative; 0 for a document that asks for no payment.
+    double openAmount() const;
+
+    // The building blocks.
+    static QList<Entry> storedEntries(const Invoice& invoice);
+    static QList<Entry> derivedEntries(const Invoice& invoice, double amountDue);
+    static bool isMarkedPaidWithoutEntries(const Invoice& invoice);
+    static std::optional<LegacyMark> legacyMarkOf(
+        const Invoice& invoice, const QList<Entry>& entries, double amountDue);
+    // The invoice's first derived ids: its own id with the last byte XORed with the given bits.
+    static QUuid derivedID(const QUuid& invoiceID, quint8 bits);
+
+    static Mirror mirror(const Invoice& invoice);
+    // Writes the mirror into the invoice where it differs; true when a field was written.
+    static bool applyStatus(Invoice& invoice);
+
+    // ---- Recording and removing ---------------------------------------------------------------
+    // Books a payment (the open amount with `payRemaining`) dated 12:00 of the day, and closes the
+    // rest by a settlement unless `remainder` keeps it open. False when the invoice takes no payment
+    // or the amount is below a cent while something is due.
+    static bool recordPayment(Invoice& invoice, double amount, bool payRemaining, const Date& date,
+        std::optional<PaymentMethod> method, const RemainderHandling& remainder);
+    // Whether a payment of the amount on the date earns one of the invoice's early-payment discounts.
+    bool qualifiesForSkonto(const Invoice& invoice, const Date& date, double amount) const;
+    // What removing the entry takes with it: a payment its own rest settlement.
+    QList<Entry> entriesToRemove(const Entry& entry) const;
+    static bool removeEntry(const QUuid& id, Invoice& invoice);
+    static bool revertPayments(Invoice& invoice);
+    static bool discardLegacyMark(Invoice& invoice);
+    static bool recordDirectDebitReturn(Invoice& invoice, const Date& date);
+    // Turns the derived payments of an invoice without rows into rows, except the given ids.
+    static void storeDerivedPayments(Invoice& invoice, const QSet<QUuid>& except);
+};

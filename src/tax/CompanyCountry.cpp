@@ -1,0 +1,120 @@
+// The six countries a company can be based in.
+#include "tax/CompanyCountry.h"
+
+#include "tax/DocumentLanguage.h"
+#include "tax/TaxRegion.h"
+
+#include "model/LocalizedStrings.h"
+
+const QList<CompanyCountry>& CompanyCountry::allCases()
+{
+    static const QList<CompanyCountry> cases = { germany, austria, switzerland, france, luxembourg, netherlands };
+    return cases;
+}
+
+std::optional<CompanyCountry> CompanyCountry::fromRawValue(QStringView code)
+{
+    for (CompanyCountry country : allCases()) {
+        if (code == country.rawValue())
+            return country;
+    }
+    return std::nullopt;
+}
+
+CompanyCountry CompanyCountry::fromStored(const QString& country)
+{
+    return fromRawValue(country.toUpper()).value_or(CompanyCountry(germany));
+}
+
+QString CompanyCountry::rawValue() const
+{
+    // A company country's code is that of its tax region.
+    return TaxRegion::fromCompanyCountry(*this).rawValue();
+}
+
+QString CompanyCountry::displayName() const
+{
+    return TaxRegion(TaxRegion::fromCompanyCountry(*this)).countryName();
+}
+
+QString CompanyCountry::flag() const
+{
+    switch (m_value) {
+    case germany:
+        return QStringLiteral("🇩🇪");
+    case austria:
+        return QStringLiteral("🇦🇹");
+    case switzerland:
+        return QStringLiteral("🇨🇭");
+    case france:
+        return QStringLiteral("🇫🇷");
+    case luxembourg:
+        return QStringLiteral("🇱🇺");
+    case netherlands:
+        return QStringLiteral("🇳🇱");
+    }
+    return {};
+}
+
+QString CompanyCountry::taxNumberLabel() const
+{
+    switch (m_value) {
+    case germany:
+    case austria:
+        return LocalizedStrings::text(QStringLiteral("Steuernummer"));
+    case switzerland:
+        return QStringLiteral("UID");
+    case france:
+        return QStringLiteral("Numéro fiscal (SPI)");
+    case luxembourg:
+        return QStringLiteral("Matricule");
+    case netherlands:
+        return QStringLiteral("Omzetbelastingnummer");
+    }
+    return {};
+}
+
+QString CompanyCountry::vatIDLabel() const
+{
+    switch (m_value) {
+    case germany:
+        return QStringLiteral("USt-IdNr.");
+    case austria:
+        return QStringLiteral("UID-Nummer");
+    case switzerland:
+        return QStringLiteral("MWST-Nr.");
+    case france:
+        return QStringLiteral("N° TVA intracommunautaire");
+    case luxembourg:
+        return QStringLiteral("N° TVA");
+    case netherlands:
+        return QStringLiteral("Btw-id");
+    }
+    return {};
+}
+
+VATRate CompanyCountry::standardVATRate() const
+{
+    const QList<VATRate> rates
+        = TaxRegion(TaxRegion::fromCompanyCountry(*this)).presetRates(DocumentLanguage::interfaceLanguage());
+    return rates.isEmpty() ? VATRate { 0, QString() } : rates.first();
+}
+
+QString CompanyCountry::marginSchemeName() const
+{
+    switch (m_value) {
+    case germany:
+        return LocalizedStrings::text(QStringLiteral("Differenzbesteuerung (§ 25a UStG)"));
+    case austria:
+        return LocalizedStrings::text(QStringLiteral("Differenzbesteuerung (§ 24 UStG)"));
+    case switzerland:
+        return LocalizedStrings::text(QStringLiteral("Margenbesteuerung (Art. 24a MWSTG)"));
+    case france:
+        return LocalizedStrings::text(QStringLiteral("Régime de la marge (art. 297 A CGI)"));
+    case luxembourg:
+        return LocalizedStrings::text(QStringLiteral("Differenzbesteuerung (Art. 56ter-1 LTVA)"));
+    case netherlands:
+        return LocalizedStrings::text(QStringLiteral("Differenzbesteuerung (Art. 28b Wet OB)"));
+    }
+    return {};
+}

@@ -1,0 +1,96 @@
+// The currency of the active company and the currency texts of amounts.
+#include "tax/CurrencyStore.h"
+
+#include <unicode/locid.h>
+#include <unicode/numfmt.h>
+
+#include <memory>
+
+namespace {
+
+Currency currentCurrency = Currency::eur;
+CompanyCountry currentCountry = CompanyCountry::germany;
+
+QString toQString(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+// Formatters are costly to make and not safe to share between threads: each thread keeps its own.
+icu::NumberFormat* currencyFormatter(Currency currency)
+{
+    thread_local std::unique_ptr<icu::NumberFormat> formatters[2];
+    std::unique_ptr<icu::NumberFormat>& slot = formatters[currency == Currency::chf ? 1 : 0];
+    if (!slot) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberFormat> formatter(icu::NumberFormat::createCurrencyInstance(
+            icu::Locale(currency.localeIdentifier().toLatin1().constData()), status));
+        if (U_FAILURE(status) || !formatter)
+            return nullptr;
+        const std::u16string code = currency.rawValue().toStdU16String();
+        formatter->setCurrency(code.c_str(), status);
+        if (U_FAILURE(status))
+            return nullptr;
+        slot = std::move(formatter);
+    }
+    return slot.get();
+}
+
+icu::NumberFormat* decimalFormatter()
+{
+    thread_local std::unique_ptr<icu::NumberFormat> formatter;
+    if (!formatter) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::NumberFormat> created(icu::NumberFormat::createInstance(icu::Locale("de_DE"), status));
+        if (U_FAILURE(status) || !created)
+            return nullptr;
+        created->setMinimumFractionDigits(2);
+        created->setMaximumFractionDigits(2);
+        formatter = std::move(created);
+    }
+    return formatter.get();
+}
+
+} // namespace
+
+Currency CurrencyStore::current()
+{
+    return currentCurrency;
+}
+
+CompanyCountry CurrencyStore::companyCountry()
+{
+    return currentCountry;
+}
+
+void CurrencyStore::setActiveCompanyCountry(const std::optional<QString>& country)
+{
+    const QString upper = country.value_or(QString()).toUpper();
+    currentCurrency = upper == QLatin1String("CH") ? Currency::chf : Currency::eur;
+    currentCountry = CompanyCountry::fromStored(upper);
+}
+
+QString CurrencyStore::format(double amount)
+{
+    return format(amount, currentCurrency);
+}
+
+QString CurrencyStore::format(double amount, Currency currency)
+{
+    icu::NumberFormat* formatter = currencyFormatter(currency);
+    if (!formatter)
+        return currency.fallbackText();
+    icu::UnicodeString text;
+    formatter->format(amount, text);
+    return text.isEmpty() ? currency.fallbackText() : toQString(text);
+}
+
+QString CurrencyStore::formatDecimal(double amount)
+{
+    icu::NumberFormat* formatter = decimalFormatter();
+    if (!formatter)
+        return QStringLiteral("0,00");
+    icu::UnicodeString text;
+    formatter->format(amount, text);
+    return text.isEmpty() ? QStringLiteral("0,00") : toQString(text);
+}
