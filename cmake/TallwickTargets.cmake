@@ -24,6 +24,8 @@ function(tallwick_add_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock tallwick_testsupport)
+  # Test programs compile much faster with light optimisation and run just as well.
+  target_compile_options(${name} PRIVATE -O1)
   target_precompile_headers(${name} REUSE_FROM tallwick_testsupport)
   set(env ${ARG_ENVIRONMENT})
   if(ARG_WIDGETS)

@@ -35,7 +35,7 @@ build_all() {
     # Clones in other folders share the cache.
     export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
     if [ ! -f "$build/build.ninja" ]; then
-        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
     fi
     cmake --build "$build" -- -j"$(nproc)" | grep -v '^\[' || true
     test "${PIPESTATUS[0]}" -eq 0
