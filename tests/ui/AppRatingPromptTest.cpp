@@ -10,7 +10,12 @@ class AppRatingPromptTest : public ::testing::Test
 {
 protected:
     void SetUp() override { prompt.setRequest(std::nullopt); }
-    void TearDown() override { prompt.setRequest(std::nullopt); }
+    void TearDown() override
+    {
+        // The test's handlers capture its locals: they must not see the reset below.
+        QObject::disconnect(&prompt, nullptr, &guard, nullptr);
+        prompt.setRequest(std::nullopt);
+    }
 
     AppRatingPrompt& prompt = AppRatingPrompt::shared();
     // Ends the test's connections to the shared prompt with the test.
