@@ -3,6 +3,7 @@
 
 #include "model/ManagedObject.h"
 
+#include "numbering/vocabulary/ClientSalutation.h"
 #include "tax/DeliveryAddress.h"
 #include "tax/FrenchRules.h"
 #include "tax/TaxModeChoice.h"
@@ -63,6 +64,8 @@ public:
     QString displayName() const;
     // Title, first and last name, each trimmed of blanks, the empty ones left out, joined with a space.
     QString personName() const;
+    // The stored `salutation` as a salutation; none for no text or an unknown one ("Herr").
+    std::optional<ClientSalutation> clientSalutation() const { return ClientSalutation::fromStored(salutation()); }
     // The delivery-address fields prefilled from the client.
     DeliveryAddress deliveryAddress() const;
     // The stored values the French invoice checks read.

@@ -3,11 +3,23 @@
 
 #include "model/ManagedObject.h"
 
+#include "numbering/vocabulary/DocumentType.h"
 #include "tax/CompanyCountry.h"
 #include "tax/FlatRateScheme.h"
 #include "tax/OperationNature.h"
+#include "tax/TaxMode.h"
+#include "tax/TaxRegion.h"
+#include "tax/VATChoice.h"
+#include "tax/VATRate.h"
 
+#include <QByteArray>
+#include <QList>
+
+#include <functional>
 #include <optional>
+
+class Client;
+class ObjectContext;
 
 #define TALLWICK_COMPANY_PROFILE_PROPERTIES(ATTR, TO_ONE, TO_MANY) \
     ATTR(Uuid, id, Id) \
@@ -140,6 +152,60 @@ public:
     std::optional<FlatRateScheme> flatRateScheme() const;
     // From `defaultOperationNatureRaw`; absent or unknown reads as services.
     OperationNature defaultOperationNature() const;
+
+    // ---- Profiles of the main company --------------------------------------------------------
+    // Every plain profile (never an additional company), the preferred first; empty when the fetch fails.
+    static QList<CompanyProfile *> fetchAll(ObjectContext &context);
+    // Keeps the preferred profile, takes over the letterhead and design that it lacks from the others,
+    // deletes them and saves; on a failed save rolls back and logs. Returns the kept profile.
+    // `isNewCompanyDesign` tells whether stored design data is the design of a company made in the
+    // system (which is not taken over); without it every design is taken over.
+    static CompanyProfile *mergeDuplicates(ObjectContext &context,
+        const std::function<bool(const QByteArray &designData)> &isNewCompanyDesign = {});
+    // Filled core fields: name, owner's last name, street, postal code, city, IBAN, tax number,
+    // VAT ID and logo (0 to 9).
+    int filledFieldCount() const;
+    // More filled core fields first, then the earlier creation, then the smaller id text.
+    bool isPreferred(const CompanyProfile &other) const;
+
+    // ---- Tax ------------------------------------------------------------------------------------
+    // From `taxRegionRaw`; absent or unknown reads as Germany.
+    TaxRegion taxRegion() const;
+    void setTaxRegion(TaxRegion region);
+    // From `taxModeRaw`; absent or unknown reads as regular.
+    TaxMode taxMode() const;
+    void setTaxMode(TaxMode mode);
+    // The rates offered to the company's documents, labelled in the interface language.
+    QList<VATRate> vatRateOptions() const;
+    // Stores the own rates as JSON in `customVATRatesData`.
+    void setCustomVATRates(const QList<VATRate> &rates);
+    // New documents take gross prices: only in the regular tax mode.
+    bool entersGrossPrices() const;
+    // The default VAT choice of new lines: exempt for the category "E", else the stored rate.
+    VATChoice defaultVAT() const;
+    void setDefaultVAT(const VATChoice &choice);
+    // Replaces a default rate that is no longer offered: by the country's standard rate when offered,
+    // else the first positive offered rate; clears the default category.
+    void adjustDefaultVATRate();
+
+    // ---- Names and bank -------------------------------------------------------------------------
+    // The company name, or else the owner's name with the academic title.
+    QString displayName() const;
+    QString displayNameWithoutTitle() const;
+    // First and last name trimmed of blanks, optionally behind the title; empty without a name.
+    QString ownerName(bool includingTitle) const;
+    // The second IBAN as printed: none when absent, empty or the same account as `iban`.
+    std::optional<QString> secondIBANForDisplay() const;
+    // The second account's bank, only when its IBAN is printed.
+    std::optional<QString> secondBankNameForDisplay() const;
+
+    // ---- Texts of new documents -------------------------------------------------------------
+    std::optional<QString> invoiceHeaderNote(DocumentType kind, const Client *client) const;
+    std::optional<QString> invoiceFooterNote(DocumentType kind, const Client *client) const;
+    std::optional<QString> quoteHeaderNote(const Client *client) const;
+    std::optional<QString> quoteFooterNote(const Client *client) const;
+    std::optional<QString> orderConfirmationHeaderNote(const Client *client) const;
+    std::optional<QString> orderConfirmationFooterNote(const Client *client) const;
 
 protected:
     void awakeFromInsert() override;

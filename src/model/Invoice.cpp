@@ -8,7 +8,7 @@
 #include "model/RecurringInvoice.h"
 #include "model/Reminder.h"
 
-#include "tax/DocumentType.h"
+#include "numbering/vocabulary/DocumentType.h"
 #include "tax/FlatRateScheme.h"
 #include "tax/FrenchRules.h"
 #include "tax/ServiceDate.h"

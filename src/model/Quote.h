@@ -3,8 +3,8 @@
 
 #include "model/ManagedObject.h"
 
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/CompanyCountry.h"
-#include "tax/DocumentLanguage.h"
 
 #include <optional>
 

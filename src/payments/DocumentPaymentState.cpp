@@ -5,10 +5,10 @@
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/PropertyList.h"
 
-#include "einvoice/amounts/DocumentStatus.h"
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "einvoice/amounts/InvoiceEntityValues.h"
 #include "model/Invoice.h"
+#include "numbering/vocabulary/DocumentStatus.h"
 #include "tax/Money.h"
 
 namespace {

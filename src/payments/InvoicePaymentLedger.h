@@ -9,8 +9,8 @@
 #include "payments/RemainderHandling.h"
 #include "payments/SettlementReason.h"
 
-#include "einvoice/amounts/DocumentStatus.h"
 #include "model/Date.h"
+#include "numbering/vocabulary/DocumentStatus.h"
 
 #include <QList>
 #include <QSet>

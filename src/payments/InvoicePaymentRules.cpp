@@ -3,11 +3,11 @@
 
 #include "payments/InvoicePaymentLedger.h"
 
-#include "einvoice/amounts/DocumentStatus.h"
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "einvoice/amounts/InvoiceEntityValues.h"
 #include "model/Invoice.h"
 #include "model/InvoicePayment.h"
+#include "numbering/vocabulary/DocumentStatus.h"
 
 #include <QDateTime>
 

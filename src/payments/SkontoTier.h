@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/Date.h"
-#include "tax/DocumentLanguage.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 // The average rates of the German agricultural flat-rate scheme by date.
 #include "tax/AgriculturalFlatRates.h"
 
-#include "tax/TaxDocumentTexts.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/VATRate.h"
 
 #include "model/LocalizedStrings.h"
@@ -158,12 +158,12 @@ std::optional<QString> AgriculturalFlatRates::lineNotes(
     const DocumentLanguage numberLanguage = language.value_or(DocumentLanguage::interfaceLanguage());
     QStringList lines;
     for (double rate : distinct) {
-        lines.append(TaxDocumentTexts::localizedFormat(QStringLiteral("flatRate.de24.note.rate %@ %lld"), language,
+        lines.append(DocumentLanguage::localizedFormat(QStringLiteral("flatRate.de24.note.rate %@ %lld"), language,
             { VATRate::percentLabel(rate, numberLanguage), rateKind(rate) }));
     }
     const QString key = distinct.size() == 1 ? QStringLiteral("flatRate.de24.note.one %@")
                                              : QStringLiteral("flatRate.de24.note.many %@");
-    return TaxDocumentTexts::localizedFormat(key, language, { lines.join(QStringLiteral(", ")) });
+    return DocumentLanguage::localizedFormat(key, language, { lines.join(QStringLiteral(", ")) });
 }
 
 bool AgriculturalFlatRates::takesPart(const QString& itemType, const std::optional<QString>& vatCategoryRaw)

@@ -1,8 +1,8 @@
 // The average rates of the German agricultural flat-rate scheme by date, with its checks and notes.
 #pragma once
 
-#include "tax/DocumentLanguage.h"
-#include "tax/DocumentType.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
+#include "numbering/vocabulary/DocumentType.h"
 #include "tax/VATChoice.h"
 
 #include "model/Date.h"

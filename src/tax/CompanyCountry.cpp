@@ -1,7 +1,7 @@
 // The six countries a company can be based in.
 #include "tax/CompanyCountry.h"
 
-#include "tax/DocumentLanguage.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/TaxRegion.h"
 
 #include "model/LocalizedStrings.h"
@@ -95,9 +95,16 @@ QString CompanyCountry::vatIDLabel() const
 
 VATRate CompanyCountry::standardVATRate() const
 {
-    const QList<VATRate> rates
-        = TaxRegion(TaxRegion::fromCompanyCountry(*this)).presetRates(DocumentLanguage::interfaceLanguage());
-    return rates.isEmpty() ? VATRate { 0, QString() } : rates.first();
+    // Fixed labels, whatever the interface language: they name the rate as the country writes it.
+    switch (m_value) {
+    case germany: return { 0.19, QStringLiteral("19 % MwSt.") };
+    case austria: return { 0.2, QStringLiteral("20 % USt.") };
+    case switzerland: return { 0.081, QStringLiteral("8,1 % MWST") };
+    case france: return { 0.2, QStringLiteral("20 % TVA") };
+    case luxembourg: return { 0.17, QStringLiteral("17 % MwSt.") };
+    case netherlands: return { 0.21, QStringLiteral("21 % MwSt.") };
+    }
+    return { 0.19, QStringLiteral("19 % MwSt.") };
 }
 
 QString CompanyCountry::marginSchemeName() const

@@ -1,7 +1,7 @@
 // The delivery address of a document when goods go elsewhere than to the client, stored as JSON.
 #pragma once
 
-#include "tax/DocumentLanguage.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // Per VAT rate: the net of a document's lines and its share of the document discount.
 #include "tax/DocumentTotals.h"
 
-#include "tax/TaxDocumentTexts.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/TextTrimming.h"
 
 #include <QTextBoundaryFinder>
@@ -55,17 +55,11 @@ DocumentTotals DocumentTotals::build(const QList<RateAmount>& lineNets, double d
 
 double DocumentTotals::totalAfterRateReductions(const QList<RateAmount>& amounts, bool net) const
 {
-    double sum = 0;
-    for (const RateAmount& entry : amounts) {
-        double reduced = entry.amount;
-        const auto bucket = std::find_if(buckets.cbegin(), buckets.cend(), [&](const RateBucket& candidate) {
-            return candidate.rate == entry.rate && std::fabs(candidate.netBeforeDiscount) > 0.000000001;
-        });
-        if (bucket != buckets.cend())
-            reduced = entry.amount * bucket->netAfterDiscount() / bucket->netBeforeDiscount;
-        sum += net ? reduced : reduced * (1 + entry.rate);
-    }
-    return sum;
+    QList<RateReduction> reductions;
+    reductions.reserve(buckets.size());
+    for (const RateBucket& bucket : buckets)
+        reductions.append({ bucket.rate, bucket.netBeforeDiscount, bucket.discountNet });
+    return ::totalAfterRateReductions(amounts, reductions, net);
 }
 
 namespace {
@@ -88,7 +82,7 @@ QString DocumentTotals::discountLabel(const std::optional<QString>& label, std::
 {
     if (const std::optional<QString> stored = storedDiscountLabel(label))
         return *stored;
-    return TaxDocumentTexts::localizedString(QStringLiteral("Rabatt"), language);
+    return DocumentLanguage::localizedString(QStringLiteral("Rabatt"), language);
 }
 
 std::optional<QString> DocumentTotals::storedDiscountLabel(const std::optional<QString>& label)

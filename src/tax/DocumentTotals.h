@@ -1,7 +1,8 @@
 // Per VAT rate: the net of a document's lines and the share of the document discount on that rate.
 #pragma once
 
-#include "tax/DocumentLanguage.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
+#include "numbering/vocabulary/RateReduction.h"
 #include "tax/TaxMode.h"
 
 #include <QList>
@@ -25,11 +26,7 @@ struct DocumentTotals
     };
 
     // A (rate, net) pair: of one line, or of all lines of one rate.
-    struct RateAmount
-    {
-        double rate = 0;
-        double amount = 0;
-    };
+    using RateAmount = RateReduction::Amount;
 
     // Highest rate first; buckets of equal rate keep their order.
     QList<RateBucket> buckets;
@@ -45,9 +42,8 @@ struct DocumentTotals
         bool pricesIncludeVat, TaxMode taxMode);
 
     // The sum of partial amounts (such as the labour cost per rate) after each takes its rate's share
-    // of the discount: amount × netAfterDiscount / netBeforeDiscount of the first bucket of exactly
-    // that rate with a net (an amount of a rate without one stays whole); multiplied by 1 + rate
-    // unless `net` is set. Unrounded; callers pass `taxExempt` as `net`.
+    // of the discount (`totalAfterRateReductions` over the buckets); multiplied by 1 + rate unless
+    // `net` is set. Unrounded; callers pass `taxExempt` as `net`.
     double totalAfterRateReductions(const QList<RateAmount>& amounts, bool net) const;
 
     // The allowance reason of the discount in an e-invoice: the label trimmed and cut to 30

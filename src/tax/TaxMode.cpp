@@ -1,8 +1,8 @@
 // The tax treatment of a document or company, with its names and legal notes.
 #include "tax/TaxMode.h"
 
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/EuMemberStates.h"
-#include "tax/TaxDocumentTexts.h"
 
 #include "model/LocalizedStrings.h"
 
@@ -334,9 +334,9 @@ QString TaxMode::exemptionText(CompanyCountry country, std::optional<DocumentLan
     switch (m_value) {
     case regular:
     case kleinunternehmer:
-        return TaxDocumentTexts::localizedString(exemptionKey(*this, country), language);
+        return DocumentLanguage::localizedString(exemptionKey(*this, country), language);
     case reverseCharge:
-        return TaxDocumentTexts::localizedString(
+        return DocumentLanguage::localizedString(
             QStringLiteral("Steuerschuldnerschaft des Leistungsempfängers"), language);
     default:
         return invoiceNote(country, language).value_or(QString());
@@ -349,12 +349,12 @@ std::optional<QString> TaxMode::invoiceNote(CompanyCountry country, std::optiona
         return std::nullopt;
     if (isMarginScheme())
         return marginNote(country, language);
-    return TaxDocumentTexts::localizedString(noteKey(*this, country), language);
+    return DocumentLanguage::localizedString(noteKey(*this, country), language);
 }
 
 std::optional<QString> TaxMode::marginNote(CompanyCountry country, std::optional<DocumentLanguage> language) const
 {
     if (!isMarginScheme())
         return std::nullopt;
-    return TaxDocumentTexts::localizedString(marginNoteKey(*this, country), language);
+    return DocumentLanguage::localizedString(marginNoteKey(*this, country), language);
 }

@@ -1,8 +1,8 @@
 // The tax treatment of a document or company, with its names and legal notes per company country.
 #pragma once
 
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/CompanyCountry.h"
-#include "tax/DocumentLanguage.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 // The legal preconditions of the tax modes, checked against the facts of one document.
 #pragma once
 
+#include "numbering/vocabulary/DocumentType.h"
 #include "tax/BuyerLocation.h"
 #include "tax/CompanyCountry.h"
-#include "tax/DocumentType.h"
 #include "tax/TaxMode.h"
 #include "tax/ValidationIssue.h"
 

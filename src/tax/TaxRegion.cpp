@@ -1,8 +1,8 @@
 // The VAT region of a company with its preset rates.
 #include "tax/TaxRegion.h"
 
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/CompanyCountry.h"
-#include "tax/TaxDocumentTexts.h"
 
 #include "model/LocalizedStrings.h"
 
@@ -124,9 +124,9 @@ QList<double> rates(TaxRegion region)
 QString TaxRegion::taxWord(DocumentLanguage language) const
 {
     if (m_value == custom)
-        return TaxDocumentTexts::localizedString(QStringLiteral("Steuer"), language);
+        return DocumentLanguage::localizedString(QStringLiteral("Steuer"), language);
     if (language != DocumentLanguage::german)
-        return TaxDocumentTexts::localizedString(QStringLiteral("MwSt."), language);
+        return DocumentLanguage::localizedString(QStringLiteral("MwSt."), language);
     return germanWord(*this);
 }
 
@@ -140,13 +140,13 @@ QList<VATRate> TaxRegion::presetRates(DocumentLanguage language) const
             if (m_value != custom) {
                 const QString word = language == DocumentLanguage::german
                     ? germanWord(*this)
-                    : TaxDocumentTexts::localizedString(QStringLiteral("MwSt."), language);
+                    : DocumentLanguage::localizedString(QStringLiteral("MwSt."), language);
                 label += QLatin1Char(' ') + word;
             }
         } else if (m_value == france && language == DocumentLanguage::german) {
             label = QStringLiteral("0 % (exonéré)");
         } else {
-            label = TaxDocumentTexts::localizedString(QStringLiteral("0 % (steuerfrei)"), language);
+            label = DocumentLanguage::localizedString(QStringLiteral("0 % (steuerfrei)"), language);
         }
         result.append({ rate, label });
     }

@@ -1,7 +1,7 @@
 // The VAT region of a company: one of the six countries or a list of its own, with its preset rates.
 #pragma once
 
-#include "tax/DocumentLanguage.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/VATRate.h"
 
 #include <QList>

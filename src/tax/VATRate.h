@@ -1,7 +1,7 @@
 // A VAT rate offered to documents, with its label, and the percent texts of rates.
 #pragma once
 
-#include "tax/DocumentLanguage.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
 
 #include <QByteArray>
 #include <QJsonObject>

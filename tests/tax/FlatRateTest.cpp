@@ -1,8 +1,8 @@
 // The agricultural flat-rate scheme: rates by date, choices, texts and notes.
 #include "TaxTestSupport.h"
 
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/AgriculturalFlatRates.h"
-#include "tax/TaxDocumentTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -70,12 +70,12 @@ TEST(AgriculturalFlatRatesTest, NoteLines)
 {
     const std::optional<QString> many
         = AgriculturalFlatRates::lineNotes({ 0.078, 0.19, 0.078, 0 }, DocumentLanguage::german);
-    const QString rate19 = TaxDocumentTexts::localizedFormat(
+    const QString rate19 = DocumentLanguage::localizedFormat(
         QStringLiteral("flatRate.de24.note.rate %@ %lld"), DocumentLanguage::german, { QStringLiteral("19 %"), 2 });
-    const QString rate78 = TaxDocumentTexts::localizedFormat(
+    const QString rate78 = DocumentLanguage::localizedFormat(
         QStringLiteral("flatRate.de24.note.rate %@ %lld"), DocumentLanguage::german, { QStringLiteral("7,8 %"), 3 });
     EXPECT_EQ(many,
-        TaxDocumentTexts::localizedFormat(QStringLiteral("flatRate.de24.note.many %@"), DocumentLanguage::german,
+        DocumentLanguage::localizedFormat(QStringLiteral("flatRate.de24.note.many %@"), DocumentLanguage::german,
             { rate19 + QStringLiteral(", ") + rate78 }));
     EXPECT_EQ(rate19, QStringLiteral("19 % nach § 24 Abs. 1 Satz 1 Nr. 2 UStG"));
 

@@ -1,8 +1,8 @@
 // Tax modes, choices and settings, with the names and legal notes per company country.
 #include "TaxTestSupport.h"
 
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/EuMemberStates.h"
-#include "tax/TaxDocumentTexts.h"
 #include "tax/TaxMode.h"
 #include "tax/TaxModeChoice.h"
 #include "tax/TaxSetting.h"
@@ -175,9 +175,9 @@ TEST(TaxModeTextsTest, EveryNoteHasATextInEveryDocumentLanguage)
         }
     }
     // A German key that Dutch lacks falls back to English; a missing key comes back as itself.
-    EXPECT_EQ(TaxDocumentTexts::localizedString(QStringLiteral("Umsatz unter CHF 100.000"), DocumentLanguage::dutch),
+    EXPECT_EQ(DocumentLanguage::localizedString(QStringLiteral("Umsatz unter CHF 100.000"), DocumentLanguage::dutch),
         QStringLiteral("Omzet onder CHF 100.000"));
-    EXPECT_EQ(TaxDocumentTexts::localizedString(QStringLiteral("nicht vorhanden"), DocumentLanguage::french),
+    EXPECT_EQ(DocumentLanguage::localizedString(QStringLiteral("nicht vorhanden"), DocumentLanguage::french),
         QStringLiteral("nicht vorhanden"));
 }
 

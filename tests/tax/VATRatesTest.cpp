@@ -70,6 +70,15 @@ TEST(VATRateTest, PresetLabelsPerLanguage)
     EXPECT_EQ(CompanyCountry(CompanyCountry::luxembourg).standardVATRate(), (VATRate { 0.17, "17 % MwSt." }));
 }
 
+TEST(VATRateTest, StandardRateOfACountryKeepsItsLabelInEveryInterfaceLanguage)
+{
+    LocalizedStrings::setInterfaceLanguage(QStringLiteral("en"));
+    EXPECT_EQ(CompanyCountry(CompanyCountry::germany).standardVATRate(), (VATRate { 0.19, "19 % MwSt." }));
+    EXPECT_EQ(CompanyCountry(CompanyCountry::netherlands).standardVATRate(), (VATRate { 0.21, "21 % MwSt." }));
+    EXPECT_EQ(CompanyCountry(CompanyCountry::france).standardVATRate(), (VATRate { 0.2, "20 % TVA" }));
+    LocalizedStrings::setInterfaceLanguage(QString());
+}
+
 TEST(VATRateTest, TaxWords)
 {
     const QStringList german = { "MwSt.", "USt.", "MWST", "TVA", "MwSt.", "MwSt." };

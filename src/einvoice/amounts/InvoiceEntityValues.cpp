@@ -1,7 +1,7 @@
 // Derived values of an invoice read from its stored attributes.
 #include "einvoice/amounts/InvoiceEntityValues.h"
 
-#include "einvoice/amounts/DocumentStatus.h"
+#include "numbering/vocabulary/DocumentStatus.h"
 
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"

@@ -5,7 +5,7 @@
 #include "einvoice/amounts/AmountLine.h"
 
 #include "model/Date.h"
-#include "tax/DocumentType.h"
+#include "numbering/vocabulary/DocumentType.h"
 
 #include <QByteArray>
 #include <QList>
