@@ -1,11 +1,20 @@
 // The application type.
 #include "app/TallwickApp.h"
 
+#include "app/AppDelegate.h"
+#include "app/AppMenus.h"
+#include "app/AppWindows.h"
+#include "app/FocusedWindowTracker.h"
+#include "app/StepTrace.h"
+#include "model/DocumentSequence.h"
+#include "model/LocalizedStrings.h"
 #include "model/PersistenceController.h"
 #include "model/SaveFailure.h"
+#include "model/UserDefaults.h"
+#include "ui/AppTextSize.h"
 
-#include <QLabel>
-#include <QMainWindow>
+#include <QAction>
+#include <QApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
 
@@ -15,7 +24,7 @@
 
 namespace {
 
-int terminationSocket[2] = {-1, -1};
+int terminationSocket[2] = { -1, -1 };
 
 void onTerminationSignal(int)
 {
@@ -23,44 +32,18 @@ void onTerminationSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(terminationSocket[0], &byte, 1);
 }
 
-} // namespace
-
-TallwickApp::TallwickApp(int &argc, char **argv) : QApplication(argc, argv)
-{
-    setOrganizationName(QStringLiteral("vorlix"));
-    setOrganizationDomain(QStringLiteral("vorlix.com"));
-    setApplicationName(QStringLiteral("Tallwick"));
-    setApplicationDisplayName(QStringLiteral("Quorvel"));
-    setDesktopFileName(QStringLiteral("com.vorlix.Tallwick"));
-    installTerminationHandler();
-
-    setSaveFailureAlertPresenter([](const QString &title, const QString &message) {
-        QWidget *window = QApplication::activeWindow();
-        if (!window || !window->isVisible())
-            return;
-        auto *alert = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Ok, window);
-        alert->setWindowModality(Qt::WindowModal);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->open();
-    });
-
-    // The store opens before any window exists.
-    PersistenceController::shared();
-}
-
-TallwickApp::~TallwickApp() = default;
-
-void TallwickApp::installTerminationHandler()
+void installTerminationHandler()
 {
     // A session that ends sends SIGTERM: quit through the event loop so that everything closes in order.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, terminationSocket) != 0)
         return;
-    auto *notifier = new QSocketNotifier(terminationSocket[1], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [notifier] {
+    auto* notifier = new QSocketNotifier(terminationSocket[1], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier] {
         notifier->setEnabled(false);
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(terminationSocket[1], &byte, 1);
-        QApplication::quit();
+        // Not quit(): that asks every window to close first, and a window may refuse.
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
@@ -70,14 +53,121 @@ void TallwickApp::installTerminationHandler()
     sigaction(SIGINT, &action, nullptr);
 }
 
-int TallwickApp::run()
+} // namespace
+
+void TallwickApp::configureProcess()
 {
-    m_mainWindow = std::make_unique<QMainWindow>();
-    m_mainWindow->setWindowTitle(QStringLiteral("Quorvel"));
-    auto *label = new QLabel(QStringLiteral("Quorvel"), m_mainWindow.get());
-    label->setAlignment(Qt::AlignCenter);
-    m_mainWindow->setCentralWidget(label);
-    m_mainWindow->resize(1100, 700);
-    m_mainWindow->show();
-    return exec();
+    QApplication::setOrganizationName(QStringLiteral("vorlix"));
+    QApplication::setOrganizationDomain(QStringLiteral("vorlix.com"));
+    QApplication::setApplicationName(QStringLiteral("Tallwick"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationVersion(QStringLiteral(TALLWICK_VERSION));
+    qApp->setProperty("applicationBuild", QStringLiteral(TALLWICK_BUILD));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.vorlix.Tallwick"));
+    installTerminationHandler();
+
+    setSaveFailureAlertPresenter([](const QString& title, const QString& message) {
+        QWidget* window = QApplication::activeWindow();
+        if (!window || !window->isVisible())
+            return;
+        auto* alert = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Ok, window);
+        alert->setWindowModality(Qt::WindowModal);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->open();
+    });
+}
+
+TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
+    : QObject(parent)
+{
+    StepTrace trace;
+    trace.run(QStringLiteral("appDelegate"), [&] { m_delegate = new AppDelegate(this); });
+    trace.run(QStringLiteral("persistence"), [&] {
+        // Opening the store happens here; a store that fails to open is kept in the load state.
+        m_services.emplace(services());
+        m_services->persistence.setDuplicateSequenceMerger(
+            [](ObjectContext& view) { (void)DocumentSequence::mergeDuplicates(view); });
+    });
+    // Marked place: the update-feed checker is created and started here.
+    // Marked place: the app-lock window coordinator starts here.
+    // Marked place: the temporary receipt folder "IncomingReceipts" is removed (receipt intake), stale
+    // temporary exports older than an hour (accountant export), the cloud storage-full state is reset,
+    // the cloud import state is marked finished and the temporary "Backup-"/"AutoBackup-" folders are
+    // removed (backup).
+    trace.run(QStringLiteral("receiptWindowOpener"), [&] {
+        // What the receipt inbox will call: a window through "Neues Fenster" when no window takes files.
+        m_delegate->setWindowOpener([this] { openWindowThroughMenu(); });
+        m_delegate->setHasReceivingWindow([this] { return !m_windows->contentWindows().isEmpty(); });
+    });
+    // Marked place: the feedback package is configured here (API key and server address from the
+    // installation's settings).
+    m_startupSteps = trace.steps();
+    buildScenes();
+}
+
+TallwickApp::~TallwickApp()
+{
+    delete m_windows;
+    m_windows = nullptr;
+}
+
+void TallwickApp::buildScenes()
+{
+    // Hidden windows (ordered out by the lock) keep the process; only the last closed window ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    AppTextSize::followStoredSetting(m_services->defaults);
+    m_focus = new FocusedWindowTracker(this);
+    m_windows = new AppWindows(*m_services);
+    m_menus = new AppMenus(*m_focus, *m_services,
+        { [this] { m_windows->openAdditionalWindow(); }, [this] { m_windows->showSettingsWindow(); },
+            [this] { requestQuit(); }, [this] { showAbout(); } },
+        this);
+    m_windows->setMenuBarBuilder([this](QMenuBar* bar) { m_menus->fill(bar); });
+    connect(m_windows, &AppWindows::windowOpened, m_focus, &FocusedWindowTracker::watch);
+    connect(m_windows, &AppWindows::windowOpened, m_focus, &FocusedWindowTracker::focusChanged);
+    connect(
+        m_windows, &AppWindows::lastWindowClosed, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void TallwickApp::openMainWindow()
+{
+    m_windows->openMainWindow();
+}
+
+void TallwickApp::openWindowThroughMenu()
+{
+    // The menu item's own action, so that its title and what it does stay together.
+    m_menus->newItems().newWindow()->trigger();
+}
+
+void TallwickApp::openFiles(const QStringList& files)
+{
+    if (files.isEmpty()) {
+        const QList<AppWindow*> windows = m_windows->contentWindows();
+        if (windows.isEmpty()) {
+            openWindowThroughMenu();
+            return;
+        }
+        windows.last()->show();
+        windows.last()->raise();
+        windows.last()->activateWindow();
+        return;
+    }
+    m_delegate->openFiles(files);
+}
+
+void TallwickApp::requestQuit()
+{
+    // The user has decided: windows that would refuse to close are not asked again.
+    if (m_delegate->shouldTerminate([] { QCoreApplication::exit(0); }))
+        QCoreApplication::exit(0);
+}
+
+void TallwickApp::showAbout()
+{
+    auto* about = new QMessageBox(QMessageBox::NoIcon, LocalizedStrings::text(QStringLiteral("Über Quorvel")),
+        QStringLiteral("Quorvel %1").arg(QApplication::applicationVersion()), QMessageBox::Ok,
+        QApplication::activeWindow());
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->open();
 }

@@ -1,23 +1,61 @@
-// The application type: sets up the process, opens the store and shows the main window.
+// The application type: runs the start-up sequence once per process, then opens the windows with
+// their menu bar and routes what reaches the application from outside.
 #pragma once
 
-#include <QApplication>
+#include "app/AppServices.h"
 
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
-class QMainWindow;
+class AppDelegate;
+class AppMenus;
+class AppWindows;
+class FocusedWindowTracker;
 
-class TallwickApp : public QApplication
+class TallwickApp : public QObject
 {
     Q_OBJECT
 
 public:
-    TallwickApp(int &argc, char **argv);
+    // The services of the process; tests hand in their own store.
+    using ServicesFactory = std::function<AppServices()>;
+
+    explicit TallwickApp(ServicesFactory services = &AppServices::shared, QObject* parent = nullptr);
     ~TallwickApp() override;
 
-    int run();
+    // Names, the save-failure alert and the quit on SIGTERM: what the process sets up before the store.
+    static void configureProcess();
+
+    // The steps of the start-up sequence in the order they ran.
+    const QStringList& startupSteps() const { return m_startupSteps; }
+
+    AppDelegate& delegate() const { return *m_delegate; }
+    const AppServices& services() const { return *m_services; }
+    AppWindows& windows() const { return *m_windows; }
+    FocusedWindowTracker& focus() const { return *m_focus; }
+    AppMenus& menus() const { return *m_menus; }
+
+    // The first window of the main group, at launch.
+    void openMainWindow();
+    // Opens a further window exactly as the menu item "Neues Fenster" does.
+    void openWindowThroughMenu();
+    // Files handed to the application by the desktop or a later start; none brings a window forward.
+    void openFiles(const QStringList& files);
+    // Quits unless an editor holds unsaved input and the user keeps editing.
+    void requestQuit();
 
 private:
-    void installTerminationHandler();
-    std::unique_ptr<QMainWindow> m_mainWindow;
+    void buildScenes();
+    void showAbout();
+
+    QStringList m_startupSteps;
+    AppDelegate* m_delegate = nullptr;
+    std::optional<AppServices> m_services;
+    FocusedWindowTracker* m_focus = nullptr;
+    AppWindows* m_windows = nullptr;
+    AppMenus* m_menus = nullptr;
 };

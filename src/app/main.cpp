@@ -1,8 +1,22 @@
-// The entry point: runs the application type.
+// The entry point: one running application per user, then the application type.
+#include "app/SingleInstance.h"
 #include "app/TallwickApp.h"
 
-int main(int argc, char **argv)
+#include <QApplication>
+
+int main(int argc, char** argv)
 {
-    TallwickApp app(argc, argv);
-    return app.run();
+    QApplication application(argc, argv);
+    TallwickApp::configureProcess();
+    const QStringList files = QApplication::arguments().mid(1);
+    SingleInstance instance;
+    // A running instance takes the files; the store is opened by one process only.
+    if (!instance.claim(files))
+        return 0;
+    TallwickApp app;
+    QObject::connect(&instance, &SingleInstance::filesReceived, &app, &TallwickApp::openFiles);
+    app.openMainWindow();
+    if (!files.isEmpty())
+        app.openFiles(files);
+    return application.exec();
 }

@@ -1,15 +1,26 @@
 // The entity Client.
 #include "model/Client.h"
 
+#include "model/ClientContact.h"
 #include "model/CompanyProfile.h"
+#include "model/CountryLines.h"
 #include "model/Invoice.h"
+#include "model/LocalizedStrings.h"
+#include "model/ObjectContext.h"
 #include "model/Quote.h"
 #include "model/RecurringInvoice.h"
+#include "model/RecurringTemplateOrder.h"
+#include "model/StringFolding.h"
+#include "model/VATIDPrefix.h"
 
+#include "tax/CountryNameNormalizer.h"
 #include "tax/TextTrimming.h"
+#include "ui/DateFormatting.h"
 
 #include <QDateTime>
 #include <QStringList>
+
+#include <algorithm>
 
 #define TW_CLASS Client
 TALLWICK_DEFINE_ENTITY(Client, TALLWICK_CLIENT_PROPERTIES,
@@ -24,8 +35,9 @@ void Client::awakeFromInsert()
     setPostalCode(QString());
     setCity(QString());
     setCountry(QStringLiteral("DE"));
-    setCreatedAt(Date::now());
-    setUpdatedAt(Date::now());
+    const Date now = Date::now();
+    setCreatedAt(now);
+    setUpdatedAt(now);
 }
 
 QString Client::displayName() const
@@ -81,4 +93,200 @@ TaxSetting Client::taxSettingForNewDocument(const Client *client, const CompanyP
         companySetting = TaxSetting{TaxMode::fromStored(company->taxModeRaw()), company->flatRateScheme()};
     return TaxSetting::forNewDocument(client ? client->defaultTaxModeChoice(company) : std::nullopt,
                                       countryOf(company), companySetting);
+}
+
+void Client::setDefaultTaxModeChoice(std::optional<TaxModeChoice> choice)
+{
+    setDefaultTaxModeRaw(choice ? std::optional<QString>(choice->rawValue()) : std::nullopt);
+}
+
+// ---- Address ------------------------------------------------------------------------------------
+
+QString Client::addressLines(const QString &homeCountryCode, std::optional<DocumentLanguage> language) const
+{
+    QStringList lines;
+    const QString firm = companyName().value_or(QString());
+    if (isCompany() && !firm.isEmpty())
+        lines.append(firm);
+    const QString extra = additionalLine().value_or(QString());
+    if (!extra.isEmpty())
+        lines.append(extra);
+    if (!isCompany()) {
+        const QString person = personName();
+        if (!person.isEmpty())
+            lines.append(person);
+    }
+    lines.append(street());
+    lines.append(postalCode() + QLatin1Char(' ') + city());
+    if (const std::optional<QString> countryLine = CountryLines::addressCountryLine(country(), homeCountryCode, language))
+        lines.append(*countryLine);
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::optional<QString> Client::countryCode() const
+{
+    return CountryNameNormalizer::isoCode(country());
+}
+
+QString Client::outputCountry() const
+{
+    return countryCode().value_or(country());
+}
+
+// ---- Search and mail ----------------------------------------------------------------------------
+
+namespace {
+
+// Contained ignoring case, marks counting; the empty query is contained in nothing.
+bool containsIgnoringCase(const QString &text, const QString &foldedQuery)
+{
+    return StringFolding::fold(text, Predicate::CaseInsensitive).contains(foldedQuery);
+}
+
+} // namespace
+
+bool Client::matchesSearch(const QString &query) const
+{
+    if (query.isEmpty())
+        return false;
+    const QString folded = StringFolding::fold(query, Predicate::CaseInsensitive);
+    const QString texts[] = {displayName(), customerNumber().value_or(QString()), postalCode(), city(),
+                             email().value_or(QString())};
+    for (const QString &text : texts) {
+        if (containsIgnoringCase(text, folded))
+            return true;
+    }
+    if (!additionalContactsData())
+        return false;
+    const QList<ClientContact> contacts = ClientContact::decodeList(additionalContactsData());
+    return std::any_of(contacts.cbegin(), contacts.cend(), [&](const ClientContact &contact) {
+        return containsIgnoringCase(contact.name, folded) || containsIgnoringCase(contact.email, folded);
+    });
+}
+
+QStringList Client::emailRecipients() const
+{
+    return ClientContact::recipientAddresses(email(), ClientContact::decodeList(additionalContactsData()));
+}
+
+QString Client::effectiveDirectDebitText() const
+{
+    const QString own = TextTrimming::trimmed(directDebitText().value_or(QString()));
+    return own.isEmpty() ? LocalizedStrings::text(QStringLiteral("directDebit.defaultText")) : own;
+}
+
+// ---- Documents and templates --------------------------------------------------------------------
+
+namespace {
+
+template <typename Document>
+QList<Document *> liveNewestFirst(const QList<Document *> &documents, Date (Document::*documentDate)() const)
+{
+    QList<Document *> live;
+    for (Document *document : documents) {
+        if (!document->trashedAt())
+            live.append(document);
+    }
+    std::sort(live.begin(), live.end(), [documentDate](const Document *a, const Document *b) {
+        const Date aDate = (a->*documentDate)();
+        const Date bDate = (b->*documentDate)();
+        if (aDate != bDate)
+            return aDate > bDate;
+        return a->createdAt() > b->createdAt();
+    });
+    return live;
+}
+
+bool isLiveTemplate(const RecurringInvoice *t)
+{
+    return !t->isDeleted() && t->managedObjectContext() && t->isValid();
+}
+
+} // namespace
+
+QList<Invoice *> Client::activeInvoices() const
+{
+    return liveNewestFirst(invoices(), &Invoice::invoiceDate);
+}
+
+QList<Quote *> Client::activeQuotes() const
+{
+    return liveNewestFirst(quotes(), &Quote::quoteDate);
+}
+
+bool Client::hasDocuments() const
+{
+    return !invoices().isEmpty() || !quotes().isEmpty();
+}
+
+QList<RecurringInvoice *> Client::recurringInvoiceList() const
+{
+    return recurringInvoices();
+}
+
+QList<RecurringInvoice *> Client::existingRecurringInvoices() const
+{
+    QList<RecurringInvoice *> live;
+    for (RecurringInvoice *t : recurringInvoiceList()) {
+        if (isLiveTemplate(t))
+            live.append(t);
+    }
+    std::sort(live.begin(), live.end(), [](const RecurringInvoice *a, const RecurringInvoice *b) {
+        return RecurringTemplateOrder::listOrder(*a, *b);
+    });
+    return live;
+}
+
+std::optional<Client::DeletionBlocker> Client::deletionBlocker() const
+{
+    if (hasDocuments())
+        return DeletionBlocker::documents;
+    const QList<RecurringInvoice *> templates = recurringInvoiceList();
+    if (std::any_of(templates.cbegin(), templates.cend(), [](const RecurringInvoice *t) { return !t->isDeleted(); }))
+        return DeletionBlocker::recurringInvoices;
+    return std::nullopt;
+}
+
+// ---- Hints and numbers --------------------------------------------------------------------------
+
+QStringList Client::dataHints() const
+{
+    QStringList hints;
+    if (!countryCode())
+        hints.append(LocalizedStrings::text(QStringLiteral("client.country.unknown")));
+    if (vatIDLacksCountryPrefix(vatID()))
+        hints.append(LocalizedStrings::text(QStringLiteral("client.vatID.prefixMissing")));
+    return hints;
+}
+
+std::optional<QString> Client::vatIDPrefixWarning(const QString &vatID, const QString &country)
+{
+    const QString trimmed = TextTrimming::trimmed(vatID);
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    if (vatIDLacksCountryPrefix(trimmed))
+        return LocalizedStrings::text(QStringLiteral("client.vatID.prefixMissing"));
+    const std::optional<QString> clientCode = CountryNameNormalizer::isoCode(country);
+    if (!clientCode)
+        return std::nullopt;
+    const QString prefix = trimmed.toUpper().left(2);
+    QString prefixCountry = prefix;
+    if (prefix == QLatin1String("EL"))
+        prefixCountry = QStringLiteral("GR");
+    else if (prefix == QLatin1String("XI"))
+        prefixCountry = QStringLiteral("GB");
+    if (prefixCountry == *clientCode)
+        return std::nullopt;
+    const QString countryName = CountryNameNormalizer::regionName(*clientCode, DateFormatting::currentLocaleIdentifier());
+    return LocalizedStrings::format(QStringLiteral("client.vatID.otherCountry %@ %@"), {prefix, countryName});
+}
+
+Result<bool> Client::isCustomerNumberTaken(const QString &number, const CompanyScope &scope, ObjectContext &context)
+{
+    FetchRequest request = fetchRequest();
+    request.where(scope.predicate(QStringLiteral("companyID"), Predicate::equal(QStringLiteral("customerNumber"), number)));
+    const Result<int> count = context.count(request);
+    if (!count)
+        return count.error();
+    return count.value() > 0;
 }

@@ -2,12 +2,18 @@
 #pragma once
 
 #include "model/ManagedObject.h"
+#include "model/Result.h"
 
+#include "company/scope/CompanyScope.h"
 #include "numbering/vocabulary/ClientSalutation.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/DeliveryAddress.h"
 #include "tax/FrenchRules.h"
 #include "tax/TaxModeChoice.h"
 #include "tax/TaxSetting.h"
+
+#include <QList>
+#include <QStringList>
 
 #include <optional>
 
@@ -60,6 +66,9 @@ class Client : public ManagedObject
     TALLWICK_ENTITY(Client, TALLWICK_CLIENT_PROPERTIES)
 
 public:
+    // Why a client may not be deleted.
+    enum class DeletionBlocker { documents, recurringInvoices };
+
     // The name shown everywhere: the firm of a business when it has one, else the person name.
     QString displayName() const;
     // Title, first and last name, each trimmed of blanks, the empty ones left out, joined with a space.
@@ -77,6 +86,49 @@ public:
     // The setting a new invoice, quote or recurring template starts with; client and company may be
     // absent.
     static TaxSetting taxSettingForNewDocument(const Client *client, const CompanyProfile *company);
+    // Stores the choice's raw value in `defaultTaxModeRaw`; none removes it.
+    void setDefaultTaxModeChoice(std::optional<TaxModeChoice> choice);
+
+    // The postal address block, lines joined by "\n": firm, additional line, person (private persons
+    // only), street, postal code and city, and the country line for a country other than the home
+    // country, named in the document language (the current locale without one).
+    QString addressLines(const QString &homeCountryCode, std::optional<DocumentLanguage> language) const;
+    // The ISO code of `country`; none when the country normalisation does not know it.
+    std::optional<QString> countryCode() const;
+    // The country as e-invoices name it: its ISO code, or the stored text unchanged when unknown.
+    QString outputCountry() const;
+
+    // List and picker search: the query, untrimmed, contained ignoring case in the name, customer
+    // number, postal code, city or e-mail, or in a contact's name or e-mail. An empty query matches none.
+    bool matchesSearch(const QString &query) const;
+    // The addresses documents are mailed to: the client's own, then those of the contacts that receive
+    // documents, each address once.
+    QStringList emailRecipients() const;
+    // The client's own direct-debit note, trimmed, or the standard wording.
+    QString effectiveDirectDebitText() const;
+
+    // The invoices and quotes not in the trash, newest document date first, then the later created.
+    QList<Invoice *> activeInvoices() const;
+    QList<Quote *> activeQuotes() const;
+    // Any invoice or quote, trashed ones included.
+    bool hasDocuments() const;
+    // The templates of `recurringInvoices`, in no particular order.
+    QList<RecurringInvoice *> recurringInvoiceList() const;
+    // The templates not deleted in their context, in the list order of templates.
+    QList<RecurringInvoice *> existingRecurringInvoices() const;
+    // Documents first, then templates not deleted in their context; none when the client may go.
+    std::optional<DeletionBlocker> deletionBlocker() const;
+
+    // Hints shown beside the client in the document editor: an unknown country, a VAT identifier
+    // without country prefix.
+    QStringList dataHints() const;
+    // The hint under the VAT-ID field while the user types: a missing prefix, or a prefix of another
+    // country than the client's.
+    static std::optional<QString> vatIDPrefixWarning(const QString &vatID, const QString &country);
+
+    // Whether a client of the company already holds the customer number; the failure of the fetch
+    // when it fails (never "not taken").
+    static Result<bool> isCustomerNumberTaken(const QString &number, const CompanyScope &scope, ObjectContext &context);
 
 protected:
     void awakeFromInsert() override;

@@ -2,6 +2,7 @@
 #include "model/CompanyProfile.h"
 
 #include "model/Client.h"
+#include "model/IBANChecks.h"
 #include "model/ObjectContext.h"
 #include "model/SaveFailure.h"
 
@@ -261,18 +262,6 @@ QString CompanyProfile::ownerName(bool includingTitle) const
 }
 
 namespace {
-
-// An account number without any white space, upper-cased, so that two spellings of one IBAN compare equal.
-QString compactUppercased(const QString &text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            result.append(c);
-    }
-    return result.toUpper();
-}
 
 // A document text counts only when something remains after trimming blanks and line breaks.
 bool isNonBlank(const std::optional<QString> &text)

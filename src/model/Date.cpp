@@ -21,3 +21,9 @@ QDateTime Date::toDateTime() const
     const double msecs = std::round(unixSeconds() * 1000.0);
     return QDateTime::fromMSecsSinceEpoch(qint64(msecs), Qt::UTC);
 }
+
+Date Date::addingDays(int days) const
+{
+    const QDateTime moved = toLocalDateTime().addDays(days);
+    return moved.isValid() ? fromDateTime(moved) : *this;
+}

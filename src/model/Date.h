@@ -25,6 +25,11 @@ public:
     QDateTime toLocalDateTime() const { return toDateTime().toLocalTime(); }
 
     Date addingSeconds(double seconds) const { return Date(m_seconds + seconds); }
+    // The calendar day of the date in the current time zone.
+    QDate localDay() const { return toLocalDateTime().date(); }
+    // The same local time of day whole calendar days later (earlier for a negative count); the
+    // date itself when that moment cannot be formed.
+    Date addingDays(int days) const;
 
     constexpr auto operator<=>(const Date &) const = default;
     constexpr bool operator==(const Date &) const = default;

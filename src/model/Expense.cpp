@@ -1,17 +1,30 @@
 // The entity Expense.
 #include "model/Expense.h"
 
+#include "model/AdditionalCompany.h"
 #include "model/ExpenseChange.h"
 #include "model/ExpenseDocument.h"
-#include "model/Supplier.h"
+#include "model/ExpenseRuleError.h"
 #include "model/LocalizedStrings.h"
+#include "model/ObjectContext.h"
+#include "model/Supplier.h"
+
+#include "tax/Money.h"
+#include "tax/TextTrimming.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
 
 #define TW_CLASS Expense
 TALLWICK_DEFINE_ENTITY(Expense, TALLWICK_EXPENSE_PROPERTIES,
     .index({QStringLiteral("companyID"), QStringLiteral("invoiceDate")}))
 #undef TW_CLASS
+
+using Money::roundedToCents;
 
 void Expense::awakeFromInsert()
 {
@@ -34,9 +47,361 @@ void Expense::awakeFromInsert()
 
 std::optional<Error> Expense::validateForDelete() const
 {
-    // A locked ("festgeschrieben") expense stays, whichever context tries to delete it.
-    if (lockedAt())
-        return Error::rule(LocalizedStrings::text(QStringLiteral("expense.error.lockedCannotBeDeleted")),
-                           QStringLiteral("Tallwick.ExpenseRuleError"), 1);
+    // The lock holds whichever context deletes: a background context may not remove what the books
+    // rely on either.
+    if (isLocked())
+        return ExpenseRuleError::lockedExpenseCannotBeDeleted().toError();
     return std::nullopt;
+}
+
+std::optional<Error> Expense::validateForUpdate() const
+{
+    const PropertyDescription &lock = *entity().property(u"lockedAt");
+    const QVariant saved = committedValue(lock);
+    if (saved.isValid() && value(lock) != saved)
+        return ExpenseRuleError::lockCannotBeUndone().toError();
+    return std::nullopt;
+}
+
+// ---- Creating and finding -------------------------------------------------------------------------
+
+Expense *Expense::create(const QString &sourceKindRaw, const CompanyProfile *company, ObjectContext &context)
+{
+    auto *expense = context.insert<Expense>();
+    if (const AdditionalCompany *additional = ManagedObject::as<AdditionalCompany>(company)) {
+        expense->setCompanyID(additional->id());
+        // Not numbered yet; the numbering gives additional companies' expenses their numbers later.
+        expense->setInternalNumber(QString());
+    }
+    expense->setSourceKindRaw(sourceKindRaw);
+    if (company) {
+        expense->setCurrencyCode(company->companyCountry() == CompanyCountry::switzerland ? QStringLiteral("CHF")
+                                                                                          : QStringLiteral("EUR"));
+        expense->setOwnSmallBusiness(company->taxMode() == TaxMode::kleinunternehmer);
+        expense->setInputTaxFlatRate(company->flatRateScheme().has_value());
+    }
+    return expense;
+}
+
+Expense *Expense::fetch(const QUuid &id, ObjectContext &context)
+{
+    FetchRequest request = fetchRequest();
+    request.where(Predicate::equal(QStringLiteral("id"), id));
+    request.fetchLimit = 1;
+    const Result<QList<Expense *>> found = context.fetch<Expense>(request);
+    return found && !found.value().isEmpty() ? found.value().first() : nullptr;
+}
+
+Result<bool> Expense::internalNumberExists(const QString &number, const CompanyScope &company, ObjectContext &context)
+{
+    FetchRequest request = fetchRequest();
+    request.where(company.predicate(QStringLiteral("companyID"), Predicate::equal(QStringLiteral("internalNumber"), number)));
+    const Result<int> count = context.count(request);
+    if (!count)
+        return count.error();
+    return count.value() > 0;
+}
+
+// ---- Originals and history ------------------------------------------------------------------------
+
+QList<ExpenseDocument *> Expense::sortedDocuments() const
+{
+    QList<ExpenseDocument *> sorted = documents();
+    std::sort(sorted.begin(), sorted.end(), [](const ExpenseDocument *a, const ExpenseDocument *b) {
+        if (a->importedAt() != b->importedAt())
+            return a->importedAt() < b->importedAt();
+        return a->id().toString(QUuid::WithoutBraces).toUpper() < b->id().toString(QUuid::WithoutBraces).toUpper();
+    });
+    return sorted;
+}
+
+ExpenseDocument *Expense::originalDocument() const
+{
+    for (ExpenseDocument *document : sortedDocuments()) {
+        if (document->roleRaw() == QLatin1String("original"))
+            return document;
+    }
+    return nullptr;
+}
+
+QList<ExpenseChange *> Expense::sortedChangeLog() const
+{
+    QList<ExpenseChange *> sorted = changeLog();
+    std::sort(sorted.begin(), sorted.end(), [](const ExpenseChange *a, const ExpenseChange *b) {
+        if (a->changedAt() != b->changedAt())
+            return a->changedAt() < b->changedAt();
+        return a->fieldKey().value_or(QString()) < b->fieldKey().value_or(QString());
+    });
+    return sorted;
+}
+
+// ---- States ----------------------------------------------------------------------------------------
+
+bool Expense::isEmptyDraft() const
+{
+    return grossTotal() == 0 && needsReview() && vatLines().isEmpty();
+}
+
+void Expense::lock(const Date &date)
+{
+    if (isLocked())
+        return;
+    const Supplier *current = supplier();
+    if (current && !current->isDeleted() && current->managedObjectContext() && current->isValid()) {
+        if (TextTrimming::isBlank(sellerName())) {
+            const QString name = TextTrimming::trimmed(current->name());
+            if (!name.isEmpty())
+                setSellerName(name);
+        }
+        if (TextTrimming::isBlank(sellerVATID())) {
+            if (const std::optional<QString> vatID = TextTrimming::nonEmptyTrimmed(current->vatID()))
+                setSellerVATID(vatID);
+        }
+    }
+    setLockedAt(date);
+    setUpdatedAt(Date::now());
+}
+
+void Expense::assignSupplier(Supplier *newSupplier)
+{
+    setSupplier(newSupplier);
+    setUpdatedAt(Date::now());
+    if (!newSupplier)
+        return;
+    if (!categoryKey())
+        setCategoryKey(newSupplier->defaultCategoryKey());
+    if (!paymentMethodRaw())
+        setPaymentMethodRaw(newSupplier->defaultPaymentMethodRaw());
+    // The BIC only ever comes together with its account.
+    if (TextTrimming::isBlank(supplierIBAN()) && !TextTrimming::isBlank(newSupplier->iban())) {
+        setSupplierIBAN(newSupplier->iban());
+        if (TextTrimming::isBlank(supplierBIC()))
+            setSupplierBIC(newSupplier->bic());
+    }
+}
+
+// ---- Payment ---------------------------------------------------------------------------------------
+
+namespace {
+
+bool isPaidStatus(const QString &raw)
+{
+    return raw == QLatin1String("paid");
+}
+
+} // namespace
+
+ExpensePaymentDefaults Expense::paymentDefaults(std::optional<int> termDays) const
+{
+    const QString kind = documentKindRaw();
+    const QString method = paymentMethodRaw().value_or(QString());
+    const bool costsNothing = grossTotal() == 0 && !isEmptyDraft();
+    const bool isReceipt = kind == QLatin1String("receipt") || kind == QLatin1String("ownReceipt");
+    const bool paidOnTheSpot = method == QLatin1String("card") || method == QLatin1String("cash")
+        || method == QLatin1String("paypal") || method == QLatin1String("privateFunds");
+    if (costsNothing || isReceipt || paidOnTheSpot)
+        return {true, invoiceDate(), dueDate()};
+
+    std::optional<Date> due = dueDate();
+    if (!due && termDays && *termDays > 0) {
+        const Date moved = invoiceDate().addingDays(*termDays);
+        if (moved != invoiceDate())
+            due = moved;
+    }
+    if (method == QLatin1String("directDebit"))
+        return {true, due.value_or(invoiceDate()), due};
+    return {false, std::nullopt, due};
+}
+
+void Expense::applyPaymentDefaults(std::optional<int> termDays)
+{
+    const ExpensePaymentDefaults defaults = paymentDefaults(termDays);
+    setPaymentStatusRaw(defaults.isPaid ? QStringLiteral("paid") : QStringLiteral("open"));
+    setPaidDate(defaults.paidDate);
+    setDueDate(defaults.dueDate);
+}
+
+void Expense::markPaid(const Date &date, const std::optional<QString> &paymentMethodRaw)
+{
+    setPaymentStatusRaw(QStringLiteral("paid"));
+    setPaidDate(date);
+    if (paymentMethodRaw)
+        setPaymentMethodRaw(paymentMethodRaw);
+    setUpdatedAt(Date::now());
+}
+
+bool Expense::isPaid(const Date &asOf) const
+{
+    if (!isPaidStatus(paymentStatusRaw()))
+        return false;
+    const std::optional<Date> paid = paidDate();
+    return !paid || paid->localDay() <= asOf.localDay();
+}
+
+bool Expense::isPaymentScheduled(const Date &asOf) const
+{
+    return isPaidStatus(paymentStatusRaw()) && !isPaid(asOf);
+}
+
+bool Expense::isOverdue(const Date &day) const
+{
+    if (isPaidStatus(paymentStatusRaw()) || documentKindRaw() == QLatin1String("creditNote"))
+        return false;
+    const std::optional<Date> due = dueDate();
+    return due && due->localDay() < day.localDay();
+}
+
+// ---- VAT lines and amounts -------------------------------------------------------------------------
+
+QList<ExpenseVATLine> Expense::vatLines() const
+{
+    const std::optional<QByteArray> data = vatLinesData();
+    if (!data || data->isEmpty())
+        return {};
+    return decodeVATLines(*data).value_or(QList<ExpenseVATLine>());
+}
+
+Status Expense::applyVATLines(const QList<ExpenseVATLine> &lines)
+{
+    QList<ExpenseVATLine> rounded;
+    rounded.reserve(lines.size());
+    for (const ExpenseVATLine &line : lines) {
+        // A line that cannot be written would leave totals the store cannot keep.
+        if (!line.isFinite())
+            return Error::rule(LocalizedStrings::text(QStringLiteral("expense.error.amountNotFinite")));
+        rounded.append(line.roundedToCents());
+    }
+    double net = 0;
+    double vat = 0;
+    double gross = 0;
+    for (const ExpenseVATLine &line : std::as_const(rounded)) {
+        net += line.net;
+        if (line.isValueAddedTax())
+            vat += line.vat;
+        gross += line.net + line.vat;
+    }
+    setVatLinesData(rounded.isEmpty() ? std::nullopt : encodeVATLines(rounded));
+    setNetTotal(roundedToCents(net));
+    setVatTotal(roundedToCents(vat));
+    setGrossTotal(roundedToCents(gross));
+    return {};
+}
+
+std::optional<QByteArray> Expense::encodeVATLines(const QList<ExpenseVATLine> &lines)
+{
+    QJsonArray array;
+    for (const ExpenseVATLine &line : lines) {
+        // JSON has no form for a number that is not finite.
+        if (!line.isFinite())
+            return std::nullopt;
+        // A JSON object writes its keys in sorted order.
+        QJsonObject object{{QStringLiteral("rate"), line.rate},
+                           {QStringLiteral("net"), line.net},
+                           {QStringLiteral("vat"), line.vat}};
+        if (line.category)
+            object.insert(QStringLiteral("category"), *line.category);
+        if (line.taxType)
+            object.insert(QStringLiteral("taxType"), *line.taxType);
+        if (line.isDerivedFromGross)
+            object.insert(QStringLiteral("derived"), true);
+        array.append(object);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+namespace {
+
+bool isAbsent(const QJsonValue &value)
+{
+    return value.isUndefined() || value.isNull();
+}
+
+// A present key of the wrong kind makes the whole list unreadable.
+bool readNumber(const QJsonObject &object, QLatin1String key, double &target)
+{
+    const QJsonValue value = object.value(key);
+    if (isAbsent(value))
+        return true;
+    if (!value.isDouble())
+        return false;
+    target = value.toDouble();
+    return true;
+}
+
+bool readText(const QJsonObject &object, QLatin1String key, std::optional<QString> &target)
+{
+    const QJsonValue value = object.value(key);
+    if (isAbsent(value))
+        return true;
+    if (!value.isString())
+        return false;
+    target = value.toString();
+    return true;
+}
+
+} // namespace
+
+std::optional<QList<ExpenseVATLine>> Expense::decodeVATLines(const QByteArray &data)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    QList<ExpenseVATLine> lines;
+    for (const QJsonValue &element : document.array()) {
+        if (!element.isObject())
+            return std::nullopt;
+        const QJsonObject object = element.toObject();
+        ExpenseVATLine line;
+        const bool readable = readNumber(object, QLatin1String("rate"), line.rate)
+            && readNumber(object, QLatin1String("net"), line.net) && readNumber(object, QLatin1String("vat"), line.vat)
+            && readText(object, QLatin1String("category"), line.category)
+            && readText(object, QLatin1String("taxType"), line.taxType);
+        if (!readable)
+            return std::nullopt;
+        const QJsonValue derived = object.value(QLatin1String("derived"));
+        if (!isAbsent(derived)) {
+            if (!derived.isBool())
+                return std::nullopt;
+            line.isDerivedFromGross = derived.toBool();
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+double Expense::deductibleInputTax() const
+{
+    const double start = documentKindRaw() == QLatin1String("ownReceipt") ? 0 : vatTotal();
+    const QString treatment = taxTreatmentRaw();
+    const bool deductsNothing = ownSmallBusiness() || inputTaxFlatRate() || treatment == QLatin1String("reverseCharge")
+        || treatment == QLatin1String("intraCommunity") || treatment == QLatin1String("foreignVAT");
+    return deductsNothing ? 0 : start;
+}
+
+double Expense::otherTaxTotal() const
+{
+    double sum = 0;
+    for (const ExpenseVATLine &line : vatLines()) {
+        if (!line.isValueAddedTax())
+            sum += line.vat;
+    }
+    return roundedToCents(sum);
+}
+
+std::optional<ExpenseAmounts> Expense::amounts(const QString &baseCurrencyCode) const
+{
+    const double sign = documentKindRaw() == QLatin1String("creditNote") ? -1 : 1;
+    const double deductible = deductibleInputTax();
+    if (currencyCode().toUpper() == baseCurrencyCode.toUpper()) {
+        return ExpenseAmounts{roundedToCents(grossTotal() * sign), roundedToCents(deductible * sign),
+                              roundedToCents(roundedToCents(grossTotal() - deductible) * sign)};
+    }
+    const bool needsConversion = grossTotal() != 0 || isEmptyDraft();
+    if (needsConversion && !grossInBaseCurrencyValue())
+        return std::nullopt;
+    const double baseGross = needsConversion ? *grossInBaseCurrencyValue() : 0;
+    const double baseTax = grossTotal() != 0 ? roundedToCents(deductible * baseGross / grossTotal()) : 0;
+    return ExpenseAmounts{roundedToCents(baseGross * sign), roundedToCents(baseTax * sign),
+                          roundedToCents((baseGross - baseTax) * sign)};
 }

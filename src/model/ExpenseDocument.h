@@ -1,7 +1,14 @@
 // The entity ExpenseDocument: a stored file (original or further document) of an expense.
 #pragma once
 
+#include "model/ExpenseRuleError.h"
 #include "model/ManagedObject.h"
+#include "model/Result.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
 
 class Expense;
 
@@ -20,6 +27,32 @@ class ExpenseDocument : public ManagedObject
 {
     TALLWICK_ENTITY(ExpenseDocument, TALLWICK_EXPENSE_DOCUMENT_PROPERTIES)
 
+public:
+    // The largest file kept as an original: 20 MiB.
+    static constexpr qint64 maximumByteSize = 20971520;
+
+    // The refusal of a file of the given size: none up to the limit, `fileTooLarge` beyond it.
+    static std::optional<ExpenseRuleError> sizeRefusal(qint64 byteSize);
+    // Stores the bytes as a new original of the expense with their size and SHA-256 digest; a file over
+    // the limit is refused and nothing is inserted. Not saved.
+    static Result<ExpenseDocument *> storeOriginal(Expense &expense, const QByteArray &bytes,
+                                                   const std::optional<QString> &fileName,
+                                                   const std::optional<QString> &contentType);
+    // The SHA-256 of the bytes as 64 lower-case hexadecimal digits.
+    static QString sha256Hex(const QByteArray &bytes);
+
+    // The expense the original belongs to as last saved, so that it is still found while the original
+    // is being deleted or detached; the current expense when nothing was saved yet.
+    Expense *owningExpense() const;
+    // The JSON text that stands for the original in the change history: "byteSize", and "fileName" and
+    // "sha256" when present.
+    std::optional<QString> changeSnapshot() const;
+
 protected:
     void awakeFromInsert() override;
+    // The original of a locked expense stays, in every context, unless the expense goes with it.
+    std::optional<Error> validateForDelete() const override;
+    // Nor can it be taken away from its locked expense, and no file over the limit is kept.
+    std::optional<Error> validateForUpdate() const override;
+    std::optional<Error> validateForInsert() const override;
 };

@@ -3,30 +3,171 @@
 
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
+#include "model/CorrectionOutcome.h"
+#include "model/CountryLines.h"
+#include "model/DocumentLine.h"
+#include "model/DuplicateNumbers.h"
 #include "model/InvoiceLineItem.h"
 #include "model/InvoicePayment.h"
+#include "model/LocalizedStrings.h"
+#include "model/ObjectContext.h"
+#include "model/Quote.h"
+#include "model/QuoteLineItem.h"
 #include "model/RecurringInvoice.h"
+#include "model/RecurringTemplateOrder.h"
 #include "model/Reminder.h"
+#include "model/StaleDocumentChecks.h"
 
-#include "numbering/vocabulary/DocumentType.h"
+#include "einvoice/amounts/CleanedXMLText.h"
+#include "einvoice/amounts/EInvoiceAmounts.h"
+#include "payments/ArchivedPaymentState.h"
+#include "payments/DocumentPaymentState.h"
+#include "payments/InvoicePaymentLedger.h"
+#include "payments/MarginScheme.h"
+#include "payments/PropertyList.h"
+#include "tax/AgriculturalFlatRates.h"
+#include "tax/CurrencyStore.h"
 #include "tax/FlatRateScheme.h"
 #include "tax/FrenchRules.h"
-#include "tax/ServiceDate.h"
-#include "tax/TaxMode.h"
+#include "tax/Money.h"
 #include "tax/TaxModeRules.h"
+#include "tax/VATRate.h"
+#include "ui/DateFormatting.h"
 
 #include <QDateTime>
 
+#include <unicode/dcfmtsym.h>
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+
+#include <algorithm>
+
+using Money::roundedToCents;
+
 #define TW_CLASS Invoice
 TALLWICK_DEFINE_ENTITY(Invoice, TALLWICK_INVOICE_PROPERTIES,
-    .index({QStringLiteral("companyID"), QStringLiteral("invoiceDate")})
-    .index({QStringLiteral("invoiceNumber")}))
+    .index({ QStringLiteral("companyID"), QStringLiteral("invoiceDate") }).index({ QStringLiteral("invoiceNumber") }))
 #undef TW_CLASS
+
+namespace {
+
+// Amounts of the notes: two fraction digits in a locale's decimal style.
+class NoteAmounts
+{
+public:
+    explicit NoteAmounts(const QString& localeIdentifier)
+        : m_locale(localeIdentifier.toUtf8().constData())
+    { }
+
+    // The amount with two fraction digits, then the company's currency code.
+    QString text(double amount) const
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::UnicodeString formatted = icu::number::NumberFormatter::withLocale(m_locale)
+                                                 .precision(icu::number::Precision::fixedFraction(2))
+                                                 .formatDouble(amount, status)
+                                                 .toString(status);
+        const QString number = U_FAILURE(status) || formatted.isEmpty()
+            ? QString::number(amount, 'f', 2)
+            : QString(reinterpret_cast<const QChar*>(formatted.getBuffer()), formatted.length());
+        return number + QLatin1Char(' ') + CurrencyStore::current().rawValue();
+    }
+
+    // The locale's decimal separator; "," when it has none.
+    QString decimalSeparator() const
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::DecimalFormatSymbols symbols(m_locale, status);
+        if (U_FAILURE(status))
+            return QStringLiteral(",");
+        const icu::UnicodeString& symbol = symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
+        const QString separator(reinterpret_cast<const QChar*>(symbol.getBuffer()), symbol.length());
+        return separator.isEmpty() ? QStringLiteral(",") : separator;
+    }
+
+private:
+    icu::Locale m_locale;
+};
+
+bool isSubtractingType(std::optional<DocumentType> type)
+{
+    return type == DocumentType::cancellation || type == DocumentType::finalInvoice || type == DocumentType::correction;
+}
+
+std::optional<DocumentStatus> readStatus(const Invoice& invoice)
+{
+    return DocumentStatus::fromRawValue(invoice.statusRaw());
+}
+
+bool statusIsOneOf(const Invoice& invoice, std::initializer_list<DocumentStatus::Value> statuses)
+{
+    const std::optional<DocumentStatus> status = readStatus(invoice);
+    return status && std::find(statuses.begin(), statuses.end(), DocumentStatus::Value(*status)) != statuses.end();
+}
+
+// Text without characters XML does not allow, line breaks as blanks, trimmed of blanks and tabs.
+QString cleanedAddressLine(const QString& line)
+{
+    QString text = cleanedXMLText(line);
+    for (QChar& c : text) {
+        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar(0x2028)
+            || c == QChar(0x2029))
+            c = u' ';
+    }
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text.at(start) == u' ' || text.at(start) == u'\t'))
+        ++start;
+    while (end > start && (text.at(end - 1) == u' ' || text.at(end - 1) == u'\t'))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QStringList cleanedLines(const QStringList& lines)
+{
+    QStringList result;
+    for (const QString& line : lines) {
+        const QString cleaned = cleanedAddressLine(line);
+        if (!cleaned.isEmpty())
+            result.append(cleaned);
+    }
+    return result;
+}
+
+// The buyer's country as the e-invoices name it: the archived client's of an issued invoice,
+// else the live client's ISO code (or its country as entered); none without either.
+std::optional<QString> clientOutputCountry(const Invoice& invoice)
+{
+    const Client* live = invoice.client();
+    auto liveCountry = [live]() { return live ? std::optional<QString>(live->outputCountry()) : std::nullopt; };
+    const std::optional<QByteArray> archive = invoice.documentArchiveData();
+    if (invoice.isIssued() && archive && ArchivedPaymentState::isArchive(*archive)) {
+        const PropertyList::Node root = PropertyList::fromBinary(*archive);
+        plist_t archived = root ? plist_dict_get_item(root.get(), "client") : nullptr;
+        if (PropertyList::isDictionary(archived)) {
+            if (const std::optional<QString> country
+                = PropertyList::string(plist_dict_get_item(archived, "outputCountry")))
+                return *country;
+            return liveCountry().value_or(QString());
+        }
+    }
+    return liveCountry();
+}
+
+std::optional<QString> trimmedReference(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+} // namespace
 
 void Invoice::awakeFromInsert()
 {
     setInvoiceNumber(QString());
-    setStatusRaw(QStringLiteral("draft"));
+    setStatusRaw(DocumentStatus(DocumentStatus::draft).rawValue());
     setInvoiceDate(Date::now());
     setDueDate(Date::fromDateTime(QDateTime::currentDateTime().addDays(14)));
     setClientNameSnapshot(QString());
@@ -46,11 +187,714 @@ void Invoice::awakeFromInsert()
     setVatTotal(0);
     setGrossTotal(0);
     setPaymentTermDays(14);
-    setDocumentTypeRaw(QStringLiteral("standard"));
+    setDocumentTypeRaw(DocumentType(DocumentType::standard).rawValue());
     setNumberNeedsConfirmation(false);
     setCreatedAt(Date::now());
     setUpdatedAt(Date::now());
 }
+
+std::optional<Error> Invoice::validateForUpdate() const
+{
+    return InvoiceAttachmentList::rejectChangeOnIssuedInvoice(*this);
+}
+
+// ---- Lines, reminders and raw values ------------------------------------------------------------
+
+QList<InvoiceLineItem*> Invoice::sortedLineItems() const
+{
+    QList<InvoiceLineItem*> lines = lineItems();
+    std::stable_sort(lines.begin(), lines.end(),
+        [](const InvoiceLineItem* a, const InvoiceLineItem* b) { return a->position() < b->position(); });
+    return lines;
+}
+
+QList<Reminder*> Invoice::sortedReminders() const
+{
+    QList<Reminder*> list = reminders();
+    std::stable_sort(list.begin(), list.end(), [](const Reminder* a, const Reminder* b) {
+        if (a->reminderDate() != b->reminderDate())
+            return a->reminderDate() < b->reminderDate();
+        return a->level() < b->level();
+    });
+    return list;
+}
+
+QList<InvoicePayment*> Invoice::paymentRows() const
+{
+    QList<InvoicePayment*> rows;
+    for (InvoicePayment* row : payments()) {
+        if (!row->isDeleted())
+            rows.append(row);
+    }
+    return rows;
+}
+
+std::optional<DocumentType> Invoice::storedDocumentType() const
+{
+    const std::optional<QString> raw = documentTypeRaw();
+    return raw ? DocumentType::fromRawValue(*raw) : std::nullopt;
+}
+
+DocumentType Invoice::documentType() const
+{
+    return storedDocumentType().value_or(DocumentType(DocumentType::standard));
+}
+
+void Invoice::setDocumentType(DocumentType type)
+{
+    setDocumentTypeRaw(type.rawValue());
+}
+
+void Invoice::setTaxMode(TaxMode mode)
+{
+    setTaxModeRaw(mode.rawValue());
+}
+
+std::optional<VATExemption> Invoice::vatExemption() const
+{
+    return VATExemption::fromStoredValue(vatExemptionRaw());
+}
+
+void Invoice::setVatExemption(const std::optional<VATExemption>& exemption)
+{
+    setVatExemptionRaw(exemption ? std::optional<QString>(exemption->storedValue()) : std::nullopt);
+}
+
+void Invoice::setPaidMethod(std::optional<PaymentMethod> method)
+{
+    setPaidMethodRaw(method ? std::optional<QString>(method->rawValue()) : std::nullopt);
+}
+
+std::optional<DocumentLanguage> Invoice::documentLanguage() const
+{
+    const std::optional<QString> code = languageCodeSnapshot();
+    return code ? DocumentLanguage::fromRawValue(*code) : std::nullopt;
+}
+
+// ---- Document state -----------------------------------------------------------------------------
+
+bool Invoice::isIssued() const
+{
+    const std::optional<DocumentStatus> status = readStatus(*this);
+    return status && *status != DocumentStatus::draft;
+}
+
+DocumentStatus Invoice::effectiveStatus() const
+{
+    const std::optional<DocumentType> type = storedDocumentType();
+    if (type == DocumentType::correction && isIssued()) {
+        const CorrectionOutcome outcome = CorrectionOutcome::forCorrection(*this);
+        if (outcome.kind() == CorrectionOutcome::Case::paid)
+            return DocumentStatus::paid;
+        if (outcome.kind() == CorrectionOutcome::Case::cancelled)
+            return DocumentStatus::cancelled;
+    } else if (type == DocumentType::cancellation && isIssued()) {
+        return DocumentStatus::cancelled;
+    }
+    return readStatus(*this).value_or(DocumentStatus(DocumentStatus::draft));
+}
+
+bool Invoice::isCancellable() const
+{
+    if (!isIssued())
+        return false;
+    const DocumentType type = documentType();
+    if (!type.isOrdinaryInvoice() || cancelledByInvoiceID())
+        return false;
+    return !(type == DocumentType::deposit && isSettledByFinalInvoice());
+}
+
+bool Invoice::hasPaymentEntries() const
+{
+    const DocumentType type = documentType();
+    if (!type.isOrdinaryInvoice())
+        return false;
+    if (!statusIsOneOf(*this, { DocumentStatus::paid, DocumentStatus::sent, DocumentStatus::overdue }))
+        return false;
+    if (type == DocumentType::deposit && isSettledByFinalInvoice())
+        return false;
+    return !InvoicePaymentLedger(*this, EInvoiceAmounts::forInvoice(*this)).entries.isEmpty();
+}
+
+bool Invoice::isAwaitingPayment() const
+{
+    return statusIsOneOf(*this, { DocumentStatus::sent, DocumentStatus::overdue })
+        && documentType().isOrdinaryInvoice();
+}
+
+bool Invoice::isOverdue(const Date& on) const
+{
+    if (!documentType().isOrdinaryInvoice())
+        return false;
+    if (usesDirectDebit() && !directDebitReturned())
+        return false;
+    if (readStatus(*this) != DocumentStatus::sent)
+        return false;
+    return dueDate().localDay() < on.localDay();
+}
+
+bool Invoice::isRemindable() const
+{
+    if (!documentType().isOrdinaryInvoice())
+        return false;
+    if (!statusIsOneOf(*this, { DocumentStatus::sent, DocumentStatus::overdue }))
+        return false;
+    return !usesDirectDebit() || directDebitReturned();
+}
+
+QString Invoice::displayNumber() const
+{
+    const QString number = invoiceNumber();
+    if (!number.isEmpty())
+        return number;
+    if (const std::optional<QString> custom = trimmedReference(customInvoiceNumber()))
+        return *custom;
+    return LocalizedStrings::text(QStringLiteral("Nr. folgt"));
+}
+
+int Invoice::effectiveAmountsVersion() const
+{
+    const int stored = amountsVersion();
+    if (stored < 1 && !isIssued() && !documentType().referencesOriginalInvoice())
+        return 1;
+    return stored;
+}
+
+bool Invoice::usesGrossPricing() const
+{
+    return pricesIncludeVat() && TaxMode::fromStored(taxModeRaw()) == TaxMode::regular && effectiveAmountsVersion() > 0;
+}
+
+// ---- Dates and terms ----------------------------------------------------------------------------
+
+std::optional<std::pair<Date, Date>> Invoice::servicePeriod() const
+{
+    const std::optional<Date> start = servicePeriodStart();
+    const std::optional<Date> end = servicePeriodEnd();
+    if (!start || !end)
+        return std::nullopt;
+    return std::make_pair(std::min(*start, *end), std::max(*start, *end));
+}
+
+bool Invoice::isDatedBefore(const Date& date) const
+{
+    return invoiceDate().localDay() < date.localDay();
+}
+
+bool Invoice::isDueImmediately() const
+{
+    return dueDate().localDay() <= invoiceDate().localDay();
+}
+
+bool Invoice::lacksServiceDate() const
+{
+    const std::optional<DocumentType> type = storedDocumentType();
+    if (type == DocumentType::cancellation || type == DocumentType::creditNote || type == DocumentType::deposit)
+        return false;
+    if (deliveryDate())
+        return false;
+    return !servicePeriod();
+}
+
+int Invoice::recurringTermExtensionDays() const
+{
+    if (isIssued())
+        return 0;
+    const std::optional<DocumentType> type = storedDocumentType();
+    if (type && *type != DocumentType::standard)
+        return 0;
+    const RecurringInvoice* recurring = recurringInvoice();
+    if (!recurring || recurring->isDeleted() || !recurring->isValid() || !recurring->managedObjectContext())
+        return 0;
+
+    std::optional<Date> anchor;
+    const QString mode = recurring->servicePeriodModeRaw();
+    if (mode == QLatin1String("currentPeriod")) {
+        anchor = servicePeriodStart();
+    } else if (mode == QLatin1String("previousPeriod")) {
+        if (const std::optional<Date> end = servicePeriodEnd())
+            anchor = end->addingDays(1);
+    } else {
+        anchor = deliveryDate();
+    }
+    if (!anchor)
+        return 0;
+    const int days = daysBetween(invoiceDate(), RecurringTemplateOrder::creationDate(*recurring, *anchor));
+    if (days < 1)
+        return 0;
+    return paymentTermDays() - days == recurring->paymentTermDays() ? days : 0;
+}
+
+void Invoice::moveInvoiceDate(const Date& date)
+{
+    if (isIssued())
+        return;
+    const int extension = recurringTermExtensionDays();
+    const int moved = daysBetween(invoiceDate(), date);
+    setInvoiceDate(date);
+    if (storedDocumentType() == DocumentType::correction) {
+        setUpdatedAt(Date::now());
+        return;
+    }
+    if (extension != 0) {
+        const int shortening = std::min(extension, moved);
+        setPaymentTermDays(std::max(0, paymentTermDays() - shortening));
+        if (skontoPercent() > 0 && skontoDays() > 0)
+            setSkontoDays(std::max(1, skontoDays() - shortening));
+        if (skonto2Percent() > 0 && skonto2Days() > 0)
+            setSkonto2Days(std::max(1, skonto2Days() - shortening));
+    }
+    setDueDate(date.addingDays(paymentTermDays()));
+    setUpdatedAt(Date::now());
+}
+
+// ---- Texts and references -----------------------------------------------------------------------
+
+std::optional<QString> Invoice::zeroQuantityWarning() const
+{
+    const std::optional<DocumentType> type = storedDocumentType();
+    if (type == DocumentType::cancellation || type == DocumentType::correction)
+        return std::nullopt;
+    QStringList warnings;
+    for (const auto& [number, line] : numberedLines(sortedLineItems())) {
+        if (DocumentLine::isStandard(line->itemType()) && line->quantity() == 0)
+            warnings.append(LocalizedStrings::format(QStringLiteral("invoice.zeroQuantity %lld"), { number }));
+    }
+    if (warnings.isEmpty())
+        return std::nullopt;
+    return warnings.join(QLatin1Char('\n'));
+}
+
+std::optional<QString> Invoice::staleLineItemsWarning() const
+{
+    const std::optional<DocumentStatus> status = readStatus(*this);
+    if (status && *status != DocumentStatus::draft)
+        return std::nullopt;
+    if (documentChangedInStore(*this, sortedLineItems(), QStringLiteral("InvoiceLineItem"), QStringLiteral("invoice")))
+        return LocalizedStrings::text(QStringLiteral("document.staleLineItems"));
+    return staleTotalsWarning(grossTotal(), EInvoiceAmounts::forInvoice(*this).grandTotal());
+}
+
+bool Invoice::hasTaxExemptLines() const
+{
+    const std::optional<TaxMode> mode = TaxMode::fromRawValue(taxModeRaw());
+    if (mode && *mode != TaxMode::regular)
+        return false;
+    const QList<InvoiceLineItem*> lines = sortedLineItems();
+    return std::any_of(lines.cbegin(), lines.cend(), [](const InvoiceLineItem* line) {
+        return DocumentLine::isStandard(line->itemType()) && line->vatCategoryRaw() == QStringLiteral("E");
+    });
+}
+
+std::optional<QString> Invoice::exemptionNoteText(std::optional<DocumentLanguage> language) const
+{
+    if (!hasTaxExemptLines())
+        return std::nullopt;
+    const std::optional<VATExemption> exemption = vatExemption();
+    if (!exemption)
+        return std::nullopt;
+    if (const std::optional<VATExemptionReason> reason = exemption->reason())
+        return DocumentLanguage::localizedString(reason->legalText(), language);
+    return exemption->customText();
+}
+
+std::optional<QString> Invoice::purchaseOrderReferenceText() const
+{
+    return trimmedReference(purchaseOrderReference());
+}
+
+std::optional<QString> Invoice::contractReferenceText() const
+{
+    return trimmedReference(contractReference());
+}
+
+std::optional<QString> Invoice::quoteReferenceText() const
+{
+    return trimmedReference(quoteReference());
+}
+
+std::optional<QString> Invoice::orderConfirmationReferenceText() const
+{
+    return trimmedReference(orderConfirmationReference());
+}
+
+std::optional<QString> Invoice::salesOrderReference() const
+{
+    if (std::optional<QString> confirmation = orderConfirmationReferenceText())
+        return confirmation;
+    return quoteReferenceText();
+}
+
+std::optional<QList<ServiceDays::Entry>> Invoice::serviceDays() const
+{
+    return ServiceDays::entries(serviceDaysData());
+}
+
+std::optional<QString> Invoice::serviceDaysText(std::optional<DocumentLanguage> language) const
+{
+    const std::optional<QList<ServiceDays::Entry>> entries = serviceDays();
+    if (!entries)
+        return std::nullopt;
+    return DocumentLanguage::localizedString(QStringLiteral("pdf.serviceDays"), language) + QLatin1Char(' ')
+        + ServiceDays::text(*entries, language);
+}
+
+QStringList Invoice::clientAddressLines() const
+{
+    QStringList lines = clientAddressSnapshot().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() > 2) {
+        const Client* live = client();
+        const std::optional<QString> hint = live ? std::optional<QString>(live->country()) : std::nullopt;
+        if (CountryLines::isCountryLine(lines.last(), hint))
+            lines.removeLast();
+    }
+    return lines;
+}
+
+AddressParsing::PostalCodeAndTown Invoice::clientPostalCodeAndTown() const
+{
+    const QStringList lines = clientAddressLines();
+    return AddressParsing::postalCodeAndTown(lines.isEmpty() ? QString() : lines.last(), clientOutputCountry(*this));
+}
+
+std::optional<QString> Invoice::clientAdditionalAddressText() const
+{
+    const QStringList lines = clientAddressLines();
+    if (lines.size() < 3)
+        return std::nullopt;
+    QStringList candidates = cleanedLines(lines.mid(0, lines.size() - 2));
+    const QStringList names = cleanedLines(clientNameSnapshot().split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    if (!names.isEmpty() && candidates.size() >= names.size()) {
+        for (qsizetype start = 0; start + names.size() <= candidates.size(); ++start) {
+            if (candidates.mid(start, names.size()) == names) {
+                candidates.remove(start, names.size());
+                break;
+            }
+        }
+    }
+    if (candidates.isEmpty())
+        return std::nullopt;
+    return candidates.join(QStringLiteral(", "));
+}
+
+std::optional<QString> Invoice::remittanceText(std::optional<DocumentLanguage> language) const
+{
+    const QString number = storedDocumentType() == DocumentType::correction
+        ? originalInvoiceNumberSnapshot().value_or(QString())
+        : invoiceNumber();
+    const bool blank = std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c == u' ' || c == u'\t'; });
+    if (blank)
+        return std::nullopt;
+    return DocumentLanguage::localizedFormat(QStringLiteral("pdf.qr.remittance"), language, { number });
+}
+
+EInvoicePaymentMeans Invoice::paymentMeans() const
+{
+    const DocumentType type = documentType();
+    if (type == DocumentType::cancellation || type == DocumentType::creditNote)
+        return EInvoicePaymentMeans::other;
+    const DocumentPaymentState state = DocumentPaymentState::forInvoice(*this, EInvoiceAmounts::forInvoice(*this));
+    if (state.isSettled) {
+        if (const std::optional<PaymentMethod> method = PaymentMethod::fromStored(state.methodRaw)) {
+            switch (*method) {
+            case PaymentMethod::bankTransfer:
+                return EInvoicePaymentMeans::creditTransfer;
+            case PaymentMethod::cash:
+                return EInvoicePaymentMeans::cash;
+            case PaymentMethod::paypal:
+                return EInvoicePaymentMeans::paypal;
+            case PaymentMethod::creditCard:
+                return EInvoicePaymentMeans::card;
+            case PaymentMethod::other:
+                return EInvoicePaymentMeans::other;
+            }
+        }
+    }
+    return usesDirectDebit() ? EInvoicePaymentMeans::directDebit : EInvoicePaymentMeans::creditTransfer;
+}
+
+bool Invoice::isPaidInCash() const
+{
+    const DocumentPaymentState state = DocumentPaymentState::forInvoice(*this, EInvoiceAmounts::forInvoice(*this));
+    return state.isSettled && PaymentMethod::fromStored(state.methodRaw) == PaymentMethod::cash;
+}
+
+void Invoice::applyDirectDebit(const Client* client, const CompanyProfile* company)
+{
+    const bool swiss
+        = company && CompanyCountry::fromRawValue(company->country().toUpper()) == CompanyCountry::switzerland;
+    if (client && client->usesDirectDebit() && company && !swiss) {
+        setUsesDirectDebit(true);
+        setMandateReferenceSnapshot(client->mandateReference());
+        setDebtorIBANSnapshot(client->debtorIBAN());
+        setCreditorIDSnapshot(company->glaeubigerID());
+        setDirectDebitTextSnapshot(client->effectiveDirectDebitText());
+        return;
+    }
+    setUsesDirectDebit(false);
+    setMandateReferenceSnapshot(std::nullopt);
+    setDebtorIBANSnapshot(std::nullopt);
+    setCreditorIDSnapshot(std::nullopt);
+    setDirectDebitTextSnapshot(std::nullopt);
+}
+
+// ---- Deposit deductions and labour cost ---------------------------------------------------------
+
+QList<DepositDeduction> Invoice::depositDeductions() const
+{
+    const std::optional<QByteArray> json = depositDeductionsJSON();
+    if (!json)
+        return {};
+    return DepositDeduction::decodeList(*json).value_or(QList<DepositDeduction>());
+}
+
+void Invoice::setDepositDeductions(const QList<DepositDeduction>& deductions)
+{
+    setDepositDeductionsJSON(
+        deductions.isEmpty() ? std::nullopt : std::optional<QByteArray>(DepositDeduction::encodeList(deductions)));
+}
+
+double Invoice::depositDeductionsGross() const
+{
+    double sum = 0;
+    for (const DepositDeduction& deduction : depositDeductions())
+        sum += deduction.grossTotal;
+    return sum;
+}
+
+bool Invoice::subtractsDepositDeductions() const
+{
+    return isSubtractingType(storedDocumentType()) && !depositDeductions().isEmpty();
+}
+
+double Invoice::netTotalLessDeductions() const
+{
+    if (!subtractsDepositDeductions())
+        return netTotal();
+    double deducted = 0;
+    for (const DepositDeduction& deduction : depositDeductions())
+        deducted += deduction.netTotal;
+    return netTotal() - deducted;
+}
+
+double Invoice::grossAfterDeductions() const
+{
+    return subtractsDepositDeductions() ? grossTotal() - depositDeductionsGross() : grossTotal();
+}
+
+double Invoice::netAfterDeductions(std::optional<CompanyCountry> companyCountry) const
+{
+    const double net = netTotalLessDeductions();
+    if (companyCountry && appliesAgriculturalFlatRate(*companyCountry)) {
+        // The kept VAT enters in the proportion of the deducted net to the stored net.
+        const double share = netTotal() == 0 ? 1 : net / netTotal();
+        return net + flatRateRetainedVAT(*companyCountry) * share;
+    }
+    const double rate = companyCountry ? companyCountry->standardVATRate().rate : 0;
+    const bool offsetsLosses = companyCountry == CompanyCountry::switzerland;
+    const std::optional<MarginScheme> scheme = MarginScheme::forInvoice(*this, rate, offsetsLosses);
+    return scheme ? net - scheme->containedVAT() : net;
+}
+
+std::optional<QString> Invoice::depositDeductionsNote(std::optional<DocumentLanguage> language, bool swiss) const
+{
+    const QList<DepositDeduction> deductions = depositDeductions();
+    if (deductions.isEmpty())
+        return std::nullopt;
+    const QString locale
+        = language ? language->localeIdentifier(swiss) : (swiss ? QStringLiteral("de_CH") : QStringLiteral("de_DE"));
+    const NoteAmounts amounts(locale);
+    const QString separator = amounts.decimalSeparator();
+    auto text
+        = [language](const char* key) { return DocumentLanguage::localizedString(QString::fromLatin1(key), language); };
+    auto format = [language](const char* key, const QVariantList& arguments) {
+        return DocumentLanguage::localizedFormat(QString::fromLatin1(key), language, arguments);
+    };
+
+    QStringList lines { text("pdf.deductionsTitle") };
+    double deductedGross = 0;
+    for (const DepositDeduction& deduction : deductions) {
+        const std::optional<QString> languageCode
+            = language ? std::optional<QString>(language->rawValue()) : std::nullopt;
+        QStringList parts { format("pdf.deductionDetail", { amounts.text(deduction.netTotal) }) };
+        for (const DepositDeduction::VatLine& line : deduction.vatBreakdown) {
+            if (line.rate > 0 || deduction.vatBreakdown.size() == 1) {
+                parts.append(format(
+                    "pdf.deductionVatPart", { VATRate::percentNumber(line.rate, separator), amounts.text(line.vat) }));
+            }
+        }
+        parts.append(format("pdf.deductionGross", { amounts.text(deduction.grossTotal) }));
+        lines.append(
+            format("pdf.deductionFrom", { deduction.number, DateFormatting::numericDate(deduction.date, languageCode) })
+            + QStringLiteral(": ") + parts.join(QStringLiteral(", ")));
+        deductedGross += deduction.grossTotal;
+    }
+    const double remaining = EInvoiceAmounts::forInvoice(*this).grandTotal() - roundedToCents(deductedGross);
+    lines.append(text("pdf.remainingAmount") + QStringLiteral(": ") + amounts.text(remaining));
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool Invoice::hasLaborCostLines() const
+{
+    const QList<InvoiceLineItem*> lines = sortedLineItems();
+    return std::any_of(lines.cbegin(), lines.cend(),
+        [](const InvoiceLineItem* line) { return line->isLaborCost() && DocumentLine::isStandard(line->itemType()); });
+}
+
+QList<DocumentTotals::RateAmount> Invoice::laborCostNetByRate() const
+{
+    QList<InvoiceLineItem*> labour = sortedLineItems();
+    labour.removeIf([](const InvoiceLineItem* line) {
+        return !line->isLaborCost() || !DocumentLine::isStandard(line->itemType());
+    });
+    return unroundedNetsByRate(labour);
+}
+
+DocumentTotals Invoice::documentTotals() const
+{
+    return DocumentTotals::build(unroundedNetsByRate(sortedLineItems()), discountValue(), discountIsPercentage(),
+        pricesIncludeVat(), TaxMode::fromStored(taxModeRaw()));
+}
+
+std::optional<QString> Invoice::laborCostNote(
+    std::optional<DocumentLanguage> language, std::optional<CompanyCountry> companyCountry) const
+{
+    if (companyCountry != CompanyCountry::germany || !hasLaborCostLines() || isPaidInCash())
+        return std::nullopt;
+    const NoteAmounts amounts(language ? language->localeIdentifier(false) : QStringLiteral("de_DE"));
+    const DocumentTotals totals = documentTotals();
+    const double laborCost = roundedToCents(totals.totalAfterRateReductions(laborCostNetByRate(), totals.taxExempt));
+    return DocumentLanguage::localizedFormat(
+        QStringLiteral("pdf.laborCostIncluded"), language, { amounts.text(laborCost) });
+}
+
+// ---- Payments -----------------------------------------------------------------------------------
+
+bool Invoice::paymentsLocked() const
+{
+    const DocumentType type = documentType();
+    if (!type.isOrdinaryInvoice())
+        return true;
+    if (DocumentStatus::fromStored(statusRaw()) == DocumentStatus::cancelled)
+        return true;
+    return type == DocumentType::deposit && isSettledByFinalInvoice();
+}
+
+bool Invoice::canRecordPayment() const
+{
+    if (paymentsLocked())
+        return false;
+    const DocumentStatus status = DocumentStatus::fromStored(statusRaw());
+    if (status != DocumentStatus::sent && status != DocumentStatus::overdue)
+        return false;
+    return !InvoicePaymentLedger(*this, EInvoiceAmounts::forInvoice(*this)).isSettled();
+}
+
+bool Invoice::acceptsPayment() const
+{
+    if (paymentsLocked())
+        return false;
+    if (DocumentStatus::fromStored(statusRaw()) == DocumentStatus::paid
+        && InvoicePaymentLedger(*this, EInvoiceAmounts::forInvoice(*this)).legacyMark)
+        return true;
+    return canRecordPayment();
+}
+
+// ---- Attachments --------------------------------------------------------------------------------
+
+std::optional<InvoiceAttachmentList> Invoice::attachmentList() const
+{
+    const std::optional<QByteArray> data = attachmentsData();
+    if (!data)
+        return InvoiceAttachmentList();
+    return InvoiceAttachmentList::fromPropertyList(*data);
+}
+
+void Invoice::setAttachmentList(const InvoiceAttachmentList& list)
+{
+    setAttachmentsData(list.items.isEmpty() ? std::nullopt : std::optional<QByteArray>(list.toPropertyList()));
+}
+
+// ---- Lookups and links --------------------------------------------------------------------------
+
+Invoice* Invoice::fetch(const QUuid& id, ObjectContext& context)
+{
+    const Result<QList<Invoice*>> found
+        = context.fetch<Invoice>(fetchRequest().where(Predicate::equal(QStringLiteral("id"), id)).limit(1));
+    return found && !found.value().isEmpty() ? found.value().first() : nullptr;
+}
+
+bool Invoice::numberExists(const QString& number, const CompanyScope& company, ObjectContext& context)
+{
+    const Result<int> count = context.count(fetchRequest().where(
+        company.predicate(QStringLiteral("companyID"), Predicate::equal(QStringLiteral("invoiceNumber"), number))));
+    return count && count.value() > 0;
+}
+
+QStringList Invoice::duplicateNumbers(const CompanyScope& company, ObjectContext& context)
+{
+    const Predicate issued = Predicate::notEqual(QStringLiteral("statusRaw"), QStringLiteral("draft"))
+        && Predicate::notEqual(QStringLiteral("invoiceNumber"), QString());
+    const Result<QList<Invoice*>> found
+        = context.fetch<Invoice>(fetchRequest().where(company.predicate(QStringLiteral("companyID"), issued)));
+    if (!found)
+        return {};
+    QStringList numbers;
+    for (const Invoice* invoice : found.value())
+        numbers.append(invoice->invoiceNumber());
+    return numbersUsedMoreThanOnce(numbers);
+}
+
+QList<Invoice*> Invoice::depositsOfQuote(const QUuid& quoteID, ObjectContext& context)
+{
+    const Predicate deposits = Predicate::equal(QStringLiteral("sourceQuoteID"), quoteID)
+        && Predicate::equal(QStringLiteral("documentTypeRaw"), DocumentType(DocumentType::deposit).rawValue())
+        && Predicate::equal(QStringLiteral("trashedAt"), QVariant());
+    Result<QList<Invoice*>> found = context.fetch<Invoice>(fetchRequest().where(deposits));
+    if (!found)
+        return {};
+    QList<Invoice*> result = std::move(found).value();
+    std::stable_sort(result.begin(), result.end(),
+        [](const Invoice* a, const Invoice* b) { return a->createdAt() < b->createdAt(); });
+    return result;
+}
+
+void Invoice::releaseSettledDeposits(Invoice& invoice, ObjectContext& context)
+{
+    if (invoice.storedDocumentType() != DocumentType::finalInvoice)
+        return;
+    const Result<QList<Invoice*>> settled = context.fetch<Invoice>(
+        fetchRequest().where(Predicate::equal(QStringLiteral("settledByFinalInvoiceID"), invoice.id())));
+    if (!settled)
+        return;
+    for (Invoice* deposit : settled.value()) {
+        if (deposit->documentTypeRaw() != QStringLiteral("deposit"))
+            continue;
+        deposit->setSettledByFinalInvoiceID(std::nullopt);
+        InvoicePaymentLedger::removeFinalInvoiceSettlements(*deposit);
+        deposit->setUpdatedAt(Date::now());
+    }
+}
+
+void Invoice::releaseQuoteLinks(Invoice& invoice, ObjectContext& context)
+{
+    const std::optional<QUuid> quoteID = invoice.sourceQuoteID();
+    if (!quoteID)
+        return;
+    const Result<QList<QuoteLineItem*>> lines = context.fetch<QuoteLineItem>(
+        QuoteLineItem::fetchRequest().where(Predicate::equal(QStringLiteral("invoicedInvoiceID"), invoice.id())));
+    if (lines) {
+        for (QuoteLineItem* line : lines.value())
+            line->setInvoicedInvoiceID(std::nullopt);
+    }
+    Quote* quote = Quote::fetch(*quoteID, context);
+    if (quote && quote->convertedToInvoiceID() == invoice.id()) {
+        quote->setConvertedToInvoiceID(std::nullopt);
+        quote->setUpdatedAt(Date::now());
+    }
+}
+
+// ---- Tax rules ----------------------------------------------------------------------------------
 
 std::optional<DeliveryAddress> Invoice::deliveryAddress() const
 {
@@ -69,15 +913,22 @@ void Invoice::setOperationNature(std::optional<OperationNature> nature)
 
 Date Invoice::serviceDate() const
 {
-    return ::serviceDate(deliveryDate(), servicePeriodStart(), servicePeriodEnd(), serviceDaysData(), invoiceDate());
+    if (const std::optional<Date> delivery = deliveryDate())
+        return *delivery;
+    if (const std::optional<std::pair<Date, Date>> period = servicePeriod())
+        return period->second;
+    // Normalised entries are ordered and disjoint: the last one ends latest.
+    if (const std::optional<QList<ServiceDays::Entry>> days = serviceDays())
+        return days->last().end;
+    return invoiceDate();
 }
 
 namespace {
 
 // The country of the client object as entered; nothing without one.
-std::optional<QString> clientCountry(const Invoice &invoice)
+std::optional<QString> clientCountry(const Invoice& invoice)
 {
-    const Client *client = invoice.client();
+    const Client* client = invoice.client();
     return client ? std::optional<QString>(client->country()) : std::nullopt;
 }
 
@@ -85,9 +936,9 @@ std::optional<QString> clientCountry(const Invoice &invoice)
 
 bool Invoice::clientIsBusiness() const
 {
-    const Client *buyer = client();
-    return FrenchRules::clientIsBusiness(buyer ? std::optional<bool>(buyer->isCompany()) : std::nullopt,
-                                         clientVATIDSnapshot(), clientSiretSnapshot());
+    const Client* buyer = client();
+    return FrenchRules::clientIsBusiness(
+        buyer ? std::optional<bool>(buyer->isCompany()) : std::nullopt, clientVATIDSnapshot(), clientSiretSnapshot());
 }
 
 BuyerLocation Invoice::buyerLocation(CompanyCountry companyCountry) const
@@ -99,10 +950,10 @@ QString Invoice::taxCountry(CompanyCountry companyCountry) const
 {
     const std::optional<DeliveryAddress> address = deliveryAddress();
     return TaxModeRules::taxCountry(address ? std::optional<QString>(address->country) : std::nullopt,
-                                    clientCountry(*this), clientVATIDSnapshot(), companyCountry);
+        clientCountry(*this), clientVATIDSnapshot(), companyCountry);
 }
 
-QList<ValidationIssue> Invoice::austrianVATIDIssues(const CompanyProfile *company, double grossTotal) const
+QList<ValidationIssue> Invoice::austrianVATIDIssues(const CompanyProfile* company) const
 {
     if (!company || company->companyCountry() != CompanyCountry::austria)
         return {};
@@ -114,13 +965,13 @@ QList<ValidationIssue> Invoice::austrianVATIDIssues(const CompanyProfile *compan
     input.clientVATID = clientVATIDSnapshot();
     input.hasDeliveryInfo = true;
     input.positionsWithoutPurchasePrice = 0;
-    input.documentType = DocumentType::fromStored(documentTypeRaw());
-    input.grossTotal = grossTotal;
+    input.documentType = documentType();
+    input.grossTotal = EInvoiceAmounts::forInvoice(*this).grandTotal();
     input.clientIsBusiness = clientIsBusiness();
     bool hasStandardLine = false;
     bool allExempt = true;
-    for (const InvoiceLineItem *line : lineItems()) {
-        if (line->itemType() != QLatin1String("standard"))
+    for (const InvoiceLineItem* line : sortedLineItems()) {
+        if (!DocumentLine::isStandard(line->itemType()))
             continue;
         hasStandardLine = true;
         allExempt = allExempt && line->vatCategoryRaw() == QStringLiteral("E");
@@ -137,38 +988,44 @@ bool Invoice::appliesAgriculturalFlatRate(CompanyCountry companyCountry) const
 
 QList<double> Invoice::flatRateLineRates() const
 {
-    return AgriculturalFlatRates::lineRates(lineItems());
+    return AgriculturalFlatRates::lineRates(sortedLineItems());
 }
 
 std::optional<QString> Invoice::flatRateIssueCheck(CompanyCountry companyCountry) const
 {
     if (!appliesAgriculturalFlatRate(companyCountry))
         return std::nullopt;
-    return AgriculturalFlatRates::issueCheck(DocumentType::fromStored(documentTypeRaw()), serviceDate(),
-                                             flatRateLineRates());
+    return AgriculturalFlatRates::issueCheck(documentType(), serviceDate(), flatRateLineRates());
 }
 
-ReminderRules::Input Invoice::reminderRulesInput(const CompanyProfile *company) const
+double Invoice::flatRateRetainedVAT(CompanyCountry companyCountry) const
+{
+    if (!appliesAgriculturalFlatRate(companyCountry))
+        return 0;
+    return AgriculturalFlatRates::flatRateRetainedVAT(serviceDate(), EInvoiceAmounts::forInvoice(*this).categories);
+}
+
+ReminderRules::Input Invoice::reminderRulesInput(const CompanyProfile* company) const
 {
     ReminderRules::Input input;
     if (company)
         input.companyCountry = company->companyCountry();
-    const Client *buyer = client();
+    const Client* buyer = client();
     input.consumer = !buyer || !buyer->isCompany();
     input.dueDate = dueDate();
-    for (const Reminder *reminder : reminders()) {
-        input.reminders.append({reminder->reminderDate(), reminder->newDueDate(), reminder->feeAmount(),
-                                reminder->originalAmount(), reminder->level()});
+    for (const Reminder* reminder : sortedReminders()) {
+        input.reminders.append({ reminder->reminderDate(), reminder->newDueDate(), reminder->feeAmount(),
+            reminder->originalAmount(), reminder->level() });
     }
     return input;
 }
 
-int Invoice::reminderPaymentDays(const CompanyProfile *company, Date reminderDate) const
+int Invoice::reminderPaymentDays(const CompanyProfile* company, Date reminderDate) const
 {
     return ReminderRules::reminderPaymentDays(reminderRulesInput(company), reminderDate);
 }
 
-std::optional<ReminderRules::CollectionCostsDue> Invoice::dutchCollectionCosts(const CompanyProfile *company) const
+std::optional<ReminderRules::CollectionCostsDue> Invoice::dutchCollectionCosts(const CompanyProfile* company) const
 {
     return ReminderRules::dutchCollectionCosts(reminderRulesInput(company));
 }

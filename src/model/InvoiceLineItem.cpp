@@ -1,10 +1,9 @@
 // The entity InvoiceLineItem.
 #include "model/InvoiceLineItem.h"
 
-#include "model/Invoice.h"
+#include "model/DocumentLineAmounts.h"
 #include "model/DocumentLineDefaults.h"
-
-#include <QDateTime>
+#include "model/Invoice.h"
 
 #define TW_CLASS InvoiceLineItem
 TALLWICK_DEFINE_ENTITY(InvoiceLineItem, TALLWICK_INVOICE_LINE_ITEM_PROPERTIES)
@@ -13,4 +12,14 @@ TALLWICK_DEFINE_ENTITY(InvoiceLineItem, TALLWICK_INVOICE_LINE_ITEM_PROPERTIES)
 void InvoiceLineItem::awakeFromInsert()
 {
     applyDocumentLineInsertDefaults(*this);
+}
+
+AmountLine InvoiceLineItem::amountInput() const
+{
+    return documentLineAmountInput(*this, invoice());
+}
+
+double InvoiceLineItem::lineTotal() const
+{
+    return documentLineShownAmount(*this, invoice());
 }

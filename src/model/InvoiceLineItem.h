@@ -1,7 +1,10 @@
 // The entity InvoiceLineItem: one position of an invoice.
 #pragma once
 
+#include "einvoice/amounts/AmountLine.h"
 #include "model/ManagedObject.h"
+
+#include <optional>
 
 class Invoice;
 
@@ -26,6 +29,18 @@ class Invoice;
 class InvoiceLineItem : public ManagedObject
 {
     TALLWICK_ENTITY(InvoiceLineItem, TALLWICK_INVOICE_LINE_ITEM_PROPERTIES)
+
+public:
+    // The purchase price per unit (margin schemes); none when not recorded.
+    std::optional<double> purchasePrice() const { return purchasePriceValue(); }
+    // Only the category "E" is exempt; "Z" is a zero rate, not an exemption.
+    bool isVATExempt() const { return vatCategoryRaw() == QStringLiteral("E"); }
+    // The line as the amount engine reads it: an exempt line at rate 0, gross prices when the
+    // owning invoice enters them (a line without invoice counts as net).
+    AmountLine amountInput() const;
+    // The amount shown for the line: gross for a gross-entered invoice in the regular (or an
+    // unreadable) tax mode, else net; in cents.
+    double lineTotal() const;
 
 protected:
     void awakeFromInsert() override;

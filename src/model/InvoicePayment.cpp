@@ -3,7 +3,7 @@
 
 #include "model/Invoice.h"
 
-#include <QDateTime>
+#include "ui/DateFormatting.h"
 
 #define TW_CLASS InvoicePayment
 TALLWICK_DEFINE_ENTITY(InvoicePayment, TALLWICK_INVOICE_PAYMENT_PROPERTIES)
@@ -11,8 +11,8 @@ TALLWICK_DEFINE_ENTITY(InvoicePayment, TALLWICK_INVOICE_PAYMENT_PROPERTIES)
 
 void InvoicePayment::awakeFromInsert()
 {
-    setDate(Date::fromDateTime(QDateTime(QDate::currentDate(), QTime(12, 0), Qt::LocalTime)));
+    setDate(DateFormatting::noon(Date::now()));
     setAmount(0);
-    setKindRaw(QStringLiteral("payment"));
+    setKind(Kind::payment);
     setCreatedAt(Date::now());
 }

@@ -75,6 +75,10 @@ protected:
     virtual void awakeFromInsert() {}
     // Refuses the deletion of the object with a rule error; checked when the deletion is saved.
     virtual std::optional<Error> validateForDelete() const { return std::nullopt; }
+    // Refuses the saved changes of an existing object with a rule error; checked when they are saved.
+    virtual std::optional<Error> validateForUpdate() const { return std::nullopt; }
+    // Refuses a new object with a rule error; checked when it is saved.
+    virtual std::optional<Error> validateForInsert() const { return std::nullopt; }
 
     QVariant primitiveValue(int propertyIndex) const;
     void setPrimitiveValue(int propertyIndex, const QVariant &value);

@@ -1066,8 +1066,16 @@ Status ObjectContext::save()
     if (!hasChanges())
         return {};
 
-    // Deletions the model or a rule refuses.
+    // Deletions the model or a rule refuses, and inserts and changes a rule refuses.
     QList<Error> refusals;
+    for (ManagedObject *object : d->insertedInOrder()) {
+        if (std::optional<Error> refusal = object->validateForInsert())
+            refusals.append(*refusal);
+    }
+    for (ManagedObject *object : std::as_const(d->updated)) {
+        if (std::optional<Error> refusal = object->validateForUpdate())
+            refusals.append(*refusal);
+    }
     for (ManagedObject *object : std::as_const(d->deleted)) {
         if (std::optional<Error> refusal = object->validateForDelete())
             refusals.append(*refusal);
@@ -1088,7 +1096,7 @@ Status ObjectContext::save()
         return refusals.first();
     if (!refusals.isEmpty()) {
         Error error = Error::store(StoreErrorCode::ValidationMultipleErrors,
-                                   QStringLiteral("Mehrere Löschungen wurden abgelehnt."));
+                                   QStringLiteral("Mehrere Änderungen wurden abgelehnt."));
         error.setDetailedErrors(refusals);
         return error;
     }

@@ -2,13 +2,23 @@
 #pragma once
 
 #include "model/ManagedObject.h"
+#include "model/QuoteStatus.h"
 
+#include "einvoice/amounts/EInvoiceAmounts.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/CompanyCountry.h"
+#include "tax/DocumentTotals.h"
+#include "tax/TaxMode.h"
+
+#include <QList>
+#include <QStringList>
 
 #include <optional>
 
 class Client;
+class CompanyScope;
+class Invoice;
+class ObjectContext;
 class QuoteLineItem;
 
 #define TALLWICK_QUOTE_PROPERTIES(ATTR, TO_ONE, TO_MANY) \
@@ -60,6 +70,93 @@ class Quote : public ManagedObject
     TALLWICK_ENTITY(Quote, TALLWICK_QUOTE_PROPERTIES)
 
 public:
+    // The document discount as the order confirmation applies it.
+    struct Discount
+    {
+        bool isPercentage = false;
+        double value = 0;
+        bool operator==(const Discount&) const = default;
+    };
+
+    // ---- Lines and raw values -------------------------------------------------------------------
+    // The lines by ascending `position`; equal positions keep the relationship's order.
+    QList<QuoteLineItem*> sortedLineItems() const;
+    // `statusRaw` as a status; none when missing or unreadable.
+    std::optional<QuoteStatus> status() const;
+    void setTaxMode(TaxMode mode);
+
+    // ---- State ----------------------------------------------------------------------------------
+    bool isTrashed() const { return trashedAt().has_value(); }
+    bool isConverted() const { return convertedToInvoiceID().has_value(); }
+    // The number as stored (not trimmed), else "Nr. folgt".
+    QString displayNumber() const;
+    // Only a stored "sent" quote expires, from the local calendar day after its last valid day.
+    bool isExpired(const Date& on) const;
+    // An order-confirmation number is set or order confirmations are archived.
+    bool hasOrderConfirmation() const;
+
+    // ---- Texts and references -------------------------------------------------------------------
+    // A standard line with category "E" on a quote in the regular (or an unreadable) tax mode.
+    bool hasTaxExemptLines() const;
+    // The exemption the exempt lines need: a free text as stored, a reason's legal text in the language.
+    std::optional<QString> exemptionNoteText(std::optional<DocumentLanguage> language) const;
+    // The stored references trimmed; none when missing or blank.
+    std::optional<QString> purchaseOrderReferenceText() const;
+    std::optional<QString> contractReferenceText() const;
+    // The contract reference a new invoice made from the quote takes over: the quote's own, else
+    // that of the newest live invoice made from it that has one.
+    std::optional<QString> inheritedContractReference(ObjectContext& context) const;
+    // Takes the contract reference of an ordinary, deposit or final invoice made from this quote
+    // when the quote has none. Does not save.
+    bool adoptContractReference(const Invoice& invoice);
+
+    // ---- Line selections ------------------------------------------------------------------------
+    // The lines the client ordered, of any item type.
+    QList<QuoteLineItem*> orderedLineItems() const;
+    // The ordered standard lines.
+    QList<QuoteLineItem*> billableLineItems() const;
+    QList<QuoteLineItem*> openBillableLineItems() const;
+    QList<QuoteLineItem*> invoicedBillableLineItems() const;
+    bool hasUnorderedLines() const;
+    bool hasLaborCostLines() const;
+    bool hasOrderedLaborCostLines() const;
+
+    // ---- Totals ---------------------------------------------------------------------------------
+    // Per exact rate, the unrounded net of the lines after their own discounts; every line makes
+    // its rate appear, a line without amount adds 0.
+    static QList<DocumentTotals::RateAmount> rateNets(const QList<QuoteLineItem*>& lines);
+    DocumentTotals computedTotals() const;
+    // A fixed discount is dropped once a standard line is not ordered; a percentage stays.
+    Discount orderConfirmationDiscount() const;
+    DocumentTotals orderConfirmationDocumentTotals() const;
+    EInvoiceAmounts orderConfirmationTotals() const;
+    // The gross of the chosen standard lines; the quote's fixed discount only when all are chosen.
+    double orderConfirmationGross(const QList<QuoteLineItem*>& lines) const;
+    // The gross of the given lines with only a percentage quote discount.
+    double totals(const QList<QuoteLineItem*>& lines) const;
+    QList<DocumentTotals::RateAmount> laborCostNetByRate() const;
+    // The labour cost of the ordered lines after their share of the discount, rounded to cents.
+    double orderConfirmationLaborCost() const;
+    // For a draft: the lines held differ from the stored ones, or the stored gross does not fit the lines.
+    std::optional<QString> staleLineItemsWarning() const;
+
+    // ---- Lookups and links (never save; a failed fetch counts as nothing found) ------------------
+    static Quote* fetch(const QUuid& id, ObjectContext& context);
+    // Every status counts, drafts and trashed quotes included; exact comparison.
+    static bool numberExists(const QString& number, const CompanyScope& company, ObjectContext& context);
+    // The numbers more than one issued quote of the company carries (trashed ones count), sorted.
+    static QStringList duplicateNumbers(const CompanyScope& company, ObjectContext& context);
+    // The invoices that billed lines of the quote, oldest first.
+    QList<Invoice*> partialInvoices(ObjectContext& context) const;
+    bool hasLinkedInvoices(ObjectContext& context) const;
+    // The live deposit invoices of the quote that are not cancelled.
+    QList<Invoice*> depositInvoices(ObjectContext& context) const;
+    double depositGrossTotal(ObjectContext& context) const;
+    // Accepted, with an order confirmation or with linked invoices: the editor refuses to save.
+    bool isLocked(ObjectContext& context) const;
+    // Sets the status when the manual change is allowed. Does not save.
+    bool setStatus(QuoteStatus target, ObjectContext& context);
+
     // Whether the quote is written under the agricultural flat-rate scheme, from its stored tax mode
     // and scheme.
     bool appliesAgriculturalFlatRate(CompanyCountry companyCountry) const;

@@ -3,6 +3,8 @@
 
 #include "model/ManagedObject.h"
 
+#include "einvoice/amounts/AmountLine.h"
+
 class Quote;
 
 #define TALLWICK_QUOTE_LINE_ITEM_PROPERTIES(ATTR, TO_ONE, TO_MANY) \
@@ -28,6 +30,15 @@ class Quote;
 class QuoteLineItem : public ManagedObject
 {
     TALLWICK_ENTITY(QuoteLineItem, TALLWICK_QUOTE_LINE_ITEM_PROPERTIES)
+
+public:
+    // Category "E" exactly; a zero-rated line ("Z") is not exempt.
+    bool isVATExempt() const;
+    // The line as input of the amount engine, priced as its quote enters prices.
+    AmountLine amountInput() const;
+    // The line's amount in the quote's detail: gross when the quote enters prices gross under
+    // regular (or unreadable) taxation, else net; in cents.
+    double displayAmount() const;
 
 protected:
     void awakeFromInsert() override;

@@ -52,3 +52,23 @@ void RecurringInvoice::setOperationNature(std::optional<OperationNature> nature)
 {
     setOperationNatureRaw(OperationNature::toStored(nature));
 }
+
+QList<RecurringLineItemTemplate> RecurringInvoice::lineItemTemplates() const
+{
+    return RecurringLineItemTemplate::decodeList(lineItemsJSON().value_or(QByteArray()));
+}
+
+void RecurringInvoice::setLineItemTemplates(const QList<RecurringLineItemTemplate>& lines)
+{
+    setLineItemsJSON(RecurringLineItemTemplate::encodeList(lines).value_or(QByteArray("")));
+}
+
+void RecurringInvoice::setEffectiveIsActive(bool active)
+{
+    if (companyID()) {
+        setActiveInCompany(active);
+        setIsActive(false);
+    } else {
+        setIsActive(active);
+    }
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/ManagedObject.h"
+#include "model/RecurringLineItemTemplate.h"
 
 #include "tax/CompanyCountry.h"
 #include "tax/OperationNature.h"
@@ -54,6 +55,14 @@ class RecurringInvoice : public ManagedObject
     TALLWICK_ENTITY(RecurringInvoice, TALLWICK_RECURRING_INVOICE_PROPERTIES)
 
 public:
+    // The stored template lines; empty or unreadable data reads as no lines.
+    QList<RecurringLineItemTemplate> lineItemTemplates() const;
+    // Stores the lines as JSON; empty data when they cannot be encoded.
+    void setLineItemTemplates(const QList<RecurringLineItemTemplate>& lines);
+    // Writes the active flag where the template's company reads it: `isActive` for the main company;
+    // for a further company `activeInCompany`, with `isActive` switched off.
+    void setEffectiveIsActive(bool active);
+
     // Whether the template is written under the agricultural flat-rate scheme, from its stored tax
     // mode and scheme.
     bool appliesAgriculturalFlatRate(CompanyCountry companyCountry) const;

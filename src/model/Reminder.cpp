@@ -18,7 +18,7 @@ void Reminder::awakeFromInsert()
     setReminderNumber(QString());
     setLevel(1);
     setReminderDate(Date::now());
-    setNewDueDate(Date::fromDateTime(QDateTime::currentDateTime().addDays(14)));
+    setNewDueDate(Date::now().addingDays(14));
     setFeeAmount(0);
     setInterestRate(0);
     setInterestAmount(0);
@@ -31,13 +31,21 @@ void Reminder::awakeFromInsert()
     setCreatedAt(Date::now());
 }
 
+QString Reminder::title(std::optional<DocumentLanguage> language) const
+{
+    if (level() == 1)
+        return DocumentLanguage::localizedString(QStringLiteral("Zahlungserinnerung"), language);
+    return DocumentLanguage::localizedFormat(QStringLiteral("%lld. Mahnung"), language, { qlonglong(level()) - 1 });
+}
+
 bool Reminder::isDutchCollectionNotice(const CompanyProfile *company) const
 {
     const Invoice *owner = invoice();
     if (!owner)
         return false;
-    // The rules name the reminder by its place among the invoice's reminders.
-    const QList<Reminder *> siblings = owner->reminders();
+    // The rules name the reminder by its place among the invoice's reminders in their date order,
+    // the order in which the rules' input lists them (the relationship itself has none).
+    const QList<Reminder *> siblings = owner->sortedReminders();
     const auto self = std::find(siblings.cbegin(), siblings.cend(), this);
     if (self == siblings.cend())
         return false;

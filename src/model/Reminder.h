@@ -3,6 +3,10 @@
 
 #include "model/ManagedObject.h"
 
+#include "numbering/vocabulary/DocumentLanguage.h"
+
+#include <optional>
+
 class CompanyProfile;
 class Invoice;
 
@@ -33,6 +37,10 @@ class Reminder : public ManagedObject
     TALLWICK_ENTITY(Reminder, TALLWICK_REMINDER_PROPERTIES)
 
 public:
+    // The heading of the letter in the document language: "Zahlungserinnerung" for level 1, then
+    // "1. Mahnung", "2. Mahnung", … Without a language, the interface's string tables answer.
+    QString title(std::optional<DocumentLanguage> language) const;
+
     // Whether the reminder is the Dutch notice after which statutory collection costs are due: no
     // fee, at least 15 days to pay, after an expired earlier reminder, no earlier reminder with a fee.
     bool isDutchCollectionNotice(const CompanyProfile *company) const;

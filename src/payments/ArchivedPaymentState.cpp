@@ -5,7 +5,6 @@
 #include "payments/PropertyList.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
-#include "einvoice/amounts/InvoiceEntityValues.h"
 #include "model/Invoice.h"
 
 namespace {
@@ -41,7 +40,7 @@ std::optional<DocumentPaymentState> ArchivedPaymentState::load(const Invoice& in
 
 bool ArchivedPaymentState::refresh(Invoice& invoice)
 {
-    if (!InvoiceEntityValues::isIssued(invoice) || !InvoiceEntityValues::documentType(invoice).isOrdinaryInvoice())
+    if (!invoice.isIssued() || !invoice.documentType().isOrdinaryInvoice())
         return false;
     const std::optional<QByteArray> data = invoice.documentArchiveData();
     if (!data)

@@ -6,7 +6,6 @@
 #include "payments/PropertyList.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
-#include "einvoice/amounts/InvoiceEntityValues.h"
 #include "model/Invoice.h"
 #include "numbering/vocabulary/DocumentStatus.h"
 #include "tax/Money.h"
@@ -43,8 +42,8 @@ const DocumentPaymentState& DocumentPaymentState::empty()
 
 DocumentPaymentState DocumentPaymentState::forInvoice(const Invoice& invoice, const EInvoiceAmounts& amounts)
 {
-    if (InvoiceEntityValues::documentType(invoice).isOrdinaryInvoice()) {
-        if (InvoiceEntityValues::isIssued(invoice)) {
+    if (invoice.documentType().isOrdinaryInvoice()) {
+        if (invoice.isIssued()) {
             if (std::optional<DocumentPaymentState> sealed = ArchivedPaymentState::load(invoice))
                 return *sealed;
         }

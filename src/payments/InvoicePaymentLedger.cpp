@@ -1,10 +1,8 @@
 // The payment ledger of an invoice and the mirror it writes back into the invoice.
 #include "payments/InvoicePaymentLedger.h"
 
-#include "payments/InvoicePaymentRules.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
-#include "einvoice/amounts/InvoiceEntityValues.h"
 #include "model/Invoice.h"
 #include "model/InvoicePayment.h"
 #include "tax/Money.h"
@@ -30,7 +28,7 @@ InvoicePaymentLedger::Entry InvoicePaymentLedger::Entry::fromPayment(const Invoi
     entry.date = payment.date();
     entry.createdAt = payment.createdAt();
     entry.amount = roundedToCents(payment.amount());
-    entry.kind = InvoicePaymentKind::fromStored(payment.kindRaw());
+    entry.kind = InvoicePayment::Kind::fromStored(payment.kindRaw());
     if (entry.isPayment())
         entry.method = PaymentMethod::fromStored(payment.methodRaw());
     else
@@ -52,7 +50,7 @@ bool InvoicePaymentLedger::Entry::precedes(const Entry& other) const
 
 InvoicePaymentLedger::InvoicePaymentLedger(const Invoice& invoice, const EInvoiceAmounts& amounts)
     : amountDue(amountDueOf(invoice, amounts))
-    , requestsPayment(InvoicePaymentRules::requestsPayment(invoice))
+    , requestsPayment(invoice.documentType().isOrdinaryInvoice())
 {
     const QList<Entry> stored = storedEntries(invoice);
     if (!stored.isEmpty() || !requestsPayment) {
@@ -70,9 +68,9 @@ InvoicePaymentLedger::InvoicePaymentLedger(const Invoice& invoice, const EInvoic
 double InvoicePaymentLedger::amountDueOf(const Invoice& invoice, const EInvoiceAmounts& amounts)
 {
     const double gross = roundedToCents(amounts.grandTotal());
-    if (!InvoiceEntityValues::subtractsDeductions(invoice))
+    if (!invoice.subtractsDepositDeductions())
         return gross;
-    return roundedToCents(gross - roundedToCents(InvoiceEntityValues::subtractedDeductionsGross(invoice)));
+    return roundedToCents(gross - roundedToCents(invoice.depositDeductionsGross()));
 }
 
 double InvoicePaymentLedger::total(const QList<Entry>& entries)
@@ -177,7 +175,7 @@ double InvoicePaymentLedger::openAmount() const
 QList<InvoicePaymentLedger::Entry> InvoicePaymentLedger::storedEntries(const Invoice& invoice)
 {
     QList<Entry> result;
-    for (const InvoicePayment* row : InvoicePaymentRules::paymentRows(invoice))
+    for (const InvoicePayment* row : invoice.paymentRows())
         result.append(Entry::fromPayment(*row));
     std::stable_sort(result.begin(), result.end(), [](const Entry& a, const Entry& b) { return a.precedes(b); });
     return result;
@@ -212,7 +210,7 @@ QList<InvoicePaymentLedger::Entry> InvoicePaymentLedger::derivedEntries(const In
         payment.id = derivedID(invoice.id(), 0x01);
         payment.date = day;
         payment.amount = paid;
-        payment.kind = InvoicePaymentKind::payment;
+        payment.kind = InvoicePayment::Kind::payment;
         payment.method = PaymentMethod::fromStored(invoice.paidMethodRaw());
         payment.createdAt = day;
         payment.source = Entry::Source::derived;
@@ -224,7 +222,7 @@ QList<InvoicePaymentLedger::Entry> InvoicePaymentLedger::derivedEntries(const In
         settlement.id = derivedID(invoice.id(), 0x02);
         settlement.date = day;
         settlement.amount = rest;
-        settlement.kind = InvoicePaymentKind::settlement;
+        settlement.kind = InvoicePayment::Kind::settlement;
         settlement.createdAt = day;
         settlement.source = Entry::Source::derived;
         result.append(settlement);
@@ -241,7 +239,7 @@ std::optional<InvoicePaymentLedger::LegacyMark> InvoicePaymentLedger::legacyMark
         return std::nullopt;
     const std::optional<Date> paidDate = invoice.paidDate();
     if (paidDate && std::any_of(entries.cbegin(), entries.cend(), [&](const Entry& entry) {
-            return InvoicePaymentRules::isSameDay(entry.date, *paidDate);
+            return entry.date.localDay() == paidDate->localDay();
         }))
         return std::nullopt;
     const std::optional<double> amount = invoice.paidAmountValue();
@@ -287,7 +285,7 @@ bool InvoicePaymentLedger::applyStatus(Invoice& invoice)
 
     const std::optional<Date> paidDate = invoice.paidDate();
     if (paidDate.has_value() != target.paidDate.has_value()
-        || (paidDate && !InvoicePaymentRules::isSameDay(*paidDate, *target.paidDate))) {
+        || (paidDate && paidDate->localDay() != target.paidDate->localDay())) {
         invoice.setPaidDate(target.paidDate);
         written = true;
     }
@@ -301,7 +299,7 @@ bool InvoicePaymentLedger::applyStatus(Invoice& invoice)
 
     const std::optional<PaymentMethod> method = PaymentMethod::fromStored(invoice.paidMethodRaw());
     if (method ? (!target.paidMethod || *target.paidMethod != *method) : target.paidMethod.has_value()) {
-        InvoicePaymentRules::setPaidMethod(invoice, target.paidMethod);
+        invoice.setPaidMethod(target.paidMethod);
         written = true;
     }
     return written;

@@ -4,7 +4,7 @@
 // writing the ledger's result back into the invoice's status and paid fields; none of them saves.
 #pragma once
 
-#include "payments/InvoicePaymentKind.h"
+#include "model/InvoicePayment.h"
 #include "payments/PaymentMethod.h"
 #include "payments/RemainderHandling.h"
 #include "payments/SettlementReason.h"
@@ -33,7 +33,7 @@ public:
         Date date;
         // In cents.
         double amount = 0;
-        InvoicePaymentKind kind;
+        InvoicePayment::Kind kind;
         // Payments only.
         std::optional<PaymentMethod> method;
         // Settlements only; derived settlements carry none.
@@ -42,8 +42,8 @@ public:
         Source source = Source::stored;
 
         static Entry fromPayment(const InvoicePayment& payment);
-        bool isSettlement() const { return kind == InvoicePaymentKind::settlement; }
-        bool isPayment() const { return kind == InvoicePaymentKind::payment; }
+        bool isSettlement() const { return kind == InvoicePayment::Kind::settlement; }
+        bool isPayment() const { return kind == InvoicePayment::Kind::payment; }
         // Ledger order: date, booking moment, payments before settlements, then the id's text.
         bool precedes(const Entry& other) const;
         bool operator==(const Entry&) const = default;
@@ -123,6 +123,9 @@ public:
     // What removing the entry takes with it: a payment its own rest settlement.
     QList<Entry> entriesToRemove(const Entry& entry) const;
     static bool removeEntry(const QUuid& id, Invoice& invoice);
+    // For a deposit whose final invoice is cancelled or deleted: the settlement that the final
+    // invoice booked on it goes, and the deposit's status follows its remaining payments.
+    static void removeFinalInvoiceSettlements(Invoice& deposit);
     static bool revertPayments(Invoice& invoice);
     static bool discardLegacyMark(Invoice& invoice);
     static bool recordDirectDebitReturn(Invoice& invoice, const Date& date);

@@ -3,7 +3,6 @@
 
 #include "payments/ArchivedPaymentState.h"
 #include "payments/DocumentPaymentState.h"
-#include "payments/InvoicePaymentRules.h"
 #include "payments/SkontoTier.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
@@ -27,7 +26,7 @@ InvoicePaymentLedger ledgerOf(const Invoice& invoice)
 
 // A new row of the invoice; none when the invoice lives in no context.
 InvoicePayment* insertRow(
-    Invoice& invoice, InvoicePaymentKind kind, double amount, const Date& day, const Date& createdAt)
+    Invoice& invoice, InvoicePayment::Kind kind, double amount, const Date& day, const Date& createdAt)
 {
     ObjectContext* context = invoice.managedObjectContext();
     if (!context)
@@ -44,19 +43,19 @@ InvoicePayment* insertRow(
 void insertPayment(
     Invoice& invoice, double amount, const Date& day, std::optional<PaymentMethod> method, const Date& createdAt)
 {
-    if (InvoicePayment* row = insertRow(invoice, InvoicePaymentKind::payment, amount, day, createdAt))
+    if (InvoicePayment* row = insertRow(invoice, InvoicePayment::Kind::payment, amount, day, createdAt))
         row->setMethodRaw(method ? std::optional<QString>(method->rawValue()) : std::nullopt);
 }
 
 void insertSettlement(Invoice& invoice, double amount, const Date& day, SettlementReason reason, const Date& createdAt)
 {
-    if (InvoicePayment* row = insertRow(invoice, InvoicePaymentKind::settlement, amount, day, createdAt))
+    if (InvoicePayment* row = insertRow(invoice, InvoicePayment::Kind::settlement, amount, day, createdAt))
         row->setReasonRaw(reason.rawValue());
 }
 
 void deleteRows(Invoice& invoice, const QSet<QUuid>& ids)
 {
-    for (InvoicePayment* row : InvoicePaymentRules::paymentRows(invoice)) {
+    for (InvoicePayment* row : invoice.paymentRows()) {
         if (!ids.contains(row->id()))
             continue;
         row->setInvoice(nullptr);
@@ -84,7 +83,7 @@ void finish(Invoice& invoice)
 bool InvoicePaymentLedger::recordPayment(Invoice& invoice, double amount, bool payRemaining, const Date& date,
     std::optional<PaymentMethod> method, const RemainderHandling& remainder)
 {
-    if (!InvoicePaymentRules::acceptsPayment(invoice))
+    if (!invoice.acceptsPayment())
         return false;
     const InvoicePaymentLedger ledger = ledgerOf(invoice);
     const double open = ledger.openAmount();
@@ -92,13 +91,13 @@ bool InvoicePaymentLedger::recordPayment(Invoice& invoice, double amount, bool p
 
     if (wholeCents(paid) < 1) {
         // Nothing due and nothing booked: the invoice is marked paid without a row.
-        if (wholeCents(ledger.amountDue) < 1 && InvoicePaymentRules::paymentRows(invoice).isEmpty()
+        if (wholeCents(ledger.amountDue) < 1 && invoice.paymentRows().isEmpty()
             && !ledger.legacyMark) {
             ArchivedPaymentState::refresh(invoice);
             invoice.setStatusRaw(DocumentStatus(DocumentStatus::paid).rawValue());
             invoice.setPaidDate(DateFormatting::noon(date));
             invoice.setPaidAmountValue(0.0);
-            InvoicePaymentRules::setPaidMethod(invoice, method);
+            invoice.setPaidMethod(method);
             invoice.setUpdatedAt(Date::now());
             return true;
         }
@@ -130,12 +129,12 @@ bool InvoicePaymentLedger::qualifiesForSkonto(const Invoice& invoice, const Date
         return false;
     const double base = DocumentPaymentState::openAmount(amountDue, invoice);
 
-    QList<QDate> days = { InvoicePaymentRules::localDay(date) };
+    QList<QDate> days = { date.localDay() };
     for (const Entry& entry : entries) {
         if (entry.isPayment())
-            days.append(InvoicePaymentRules::localDay(entry.date));
+            days.append(entry.date.localDay());
     }
-    const QDate invoiceDay = InvoicePaymentRules::localDay(invoice.invoiceDate());
+    const QDate invoiceDay = invoice.invoiceDate().localDay();
     for (const SkontoTier& tier : tiers) {
         const QDate moved = invoiceDay.addDays(tier.days);
         const QDate deadline = moved.isValid() ? moved : invoiceDay;
@@ -164,7 +163,7 @@ QList<InvoicePaymentLedger::Entry> InvoicePaymentLedger::entriesToRemove(const E
 
 bool InvoicePaymentLedger::removeEntry(const QUuid& id, Invoice& invoice)
 {
-    if (InvoicePaymentRules::paymentsLocked(invoice))
+    if (invoice.paymentsLocked())
         return false;
     const InvoicePaymentLedger ledger = ledgerOf(invoice);
     const auto found
@@ -180,13 +179,29 @@ bool InvoicePaymentLedger::removeEntry(const QUuid& id, Invoice& invoice)
     return true;
 }
 
+void InvoicePaymentLedger::removeFinalInvoiceSettlements(Invoice& deposit)
+{
+    if (deposit.documentTypeRaw() != QStringLiteral("deposit"))
+        return;
+    QSet<QUuid> ids;
+    for (const InvoicePayment* row : deposit.paymentRows()) {
+        if (row->reasonRaw() == SettlementReason(SettlementReason::finalInvoice).rawValue())
+            ids.insert(row->id());
+    }
+    if (ids.isEmpty())
+        return;
+    ArchivedPaymentState::refresh(deposit);
+    deleteRows(deposit, ids);
+    finish(deposit);
+}
+
 bool InvoicePaymentLedger::revertPayments(Invoice& invoice)
 {
-    if (InvoicePaymentRules::paymentsLocked(invoice))
+    if (invoice.paymentsLocked())
         return false;
     ArchivedPaymentState::refresh(invoice);
     QSet<QUuid> ids;
-    for (const InvoicePayment* row : InvoicePaymentRules::paymentRows(invoice))
+    for (const InvoicePayment* row : invoice.paymentRows())
         ids.insert(row->id());
     deleteRows(invoice, ids);
     finish(invoice);
@@ -195,7 +210,7 @@ bool InvoicePaymentLedger::revertPayments(Invoice& invoice)
 
 bool InvoicePaymentLedger::discardLegacyMark(Invoice& invoice)
 {
-    if (InvoicePaymentRules::paymentsLocked(invoice) || !ledgerOf(invoice).legacyMark)
+    if (invoice.paymentsLocked() || !ledgerOf(invoice).legacyMark)
         return false;
     ArchivedPaymentState::refresh(invoice);
     finish(invoice);
@@ -204,7 +219,7 @@ bool InvoicePaymentLedger::discardLegacyMark(Invoice& invoice)
 
 bool InvoicePaymentLedger::recordDirectDebitReturn(Invoice& invoice, const Date& date)
 {
-    if (InvoicePaymentRules::paymentsLocked(invoice))
+    if (invoice.paymentsLocked())
         return false;
     const InvoicePaymentLedger ledger = ledgerOf(invoice);
     if (const std::optional<Entry> last = ledger.lastPayment()) {
@@ -222,7 +237,7 @@ bool InvoicePaymentLedger::recordDirectDebitReturn(Invoice& invoice, const Date&
 void InvoicePaymentLedger::storeDerivedPayments(Invoice& invoice, const QSet<QUuid>& except)
 {
     ArchivedPaymentState::refresh(invoice);
-    if (!InvoicePaymentRules::paymentRows(invoice).isEmpty() || !InvoicePaymentRules::requestsPayment(invoice))
+    if (!invoice.paymentRows().isEmpty() || !invoice.documentType().isOrdinaryInvoice())
         return;
     const InvoicePaymentLedger ledger = ledgerOf(invoice);
     for (const Entry& entry : derivedEntries(invoice, ledger.amountDue)) {

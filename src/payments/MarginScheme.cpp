@@ -2,9 +2,7 @@
 #include "payments/MarginScheme.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
-#include "einvoice/amounts/InvoiceEntityValues.h"
 #include "einvoice/amounts/ProportionalCentSplit.h"
-#include "einvoice/amounts/QuoteEntityValues.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
 #include "model/Quote.h"
@@ -31,33 +29,19 @@ QList<MarginScheme::Line> withDocumentDiscount(
     return lines;
 }
 
-// A quote line's net after its own discount, unrounded.
-double quoteLineNet(const QuoteLineItem& line, bool pricesIncludeVat)
-{
-    const bool exempt = line.vatCategoryRaw() == QStringLiteral("E");
-    const double divisor = pricesIncludeVat && !exempt ? 1 + line.vatRate() : 1;
-    const double amount = line.quantity() * line.unitPrice() / divisor;
-    const double value = line.discountValue();
-    if (!(value > 0) || amount == 0)
-        return amount;
-    const double discount = line.discountIsPercentage() ? std::fabs(amount) * std::min(1.0, value / 100)
-                                                        : std::min(std::fabs(amount), value / divisor);
-    return amount - (amount < 0 ? -discount : discount);
-}
-
 } // namespace
 
 std::optional<MarginScheme> MarginScheme::forInvoice(const Invoice& invoice, double rate, bool offsetsLosses)
 {
     if (!TaxMode::fromStored(invoice.taxModeRaw()).isMarginScheme())
         return std::nullopt;
-    const bool creditNote = InvoiceEntityValues::documentType(invoice) == DocumentType::creditNote;
+    const bool creditNote = invoice.documentType() == DocumentType::creditNote;
     QList<double> nets;
     QList<std::optional<double>> purchases;
-    for (const InvoiceLineItem* item : InvoiceEntityValues::sortedLineItems(invoice)) {
+    for (const InvoiceLineItem* item : invoice.sortedLineItems()) {
         if (item->itemType() != QStringLiteral("standard"))
             continue;
-        nets.append(InvoiceEntityValues::amountInput(*item).netAmount().net);
+        nets.append(item->amountInput().netAmount().net);
         const std::optional<double> price = item->purchasePriceValue();
         purchases.append(price ? std::optional<double>(*price * item->quantity())
                                : (creditNote ? std::optional<double>(0.0) : std::nullopt));
@@ -73,22 +57,17 @@ std::optional<MarginScheme> MarginScheme::forQuote(const Quote& quote, CompanyCo
     const TaxMode mode = TaxMode::fromStored(quote.taxModeRaw());
     if (!mode.isMarginScheme())
         return std::nullopt;
-    const bool pricesIncludeVat = quote.pricesIncludeVat();
     QList<double> nets;
     QList<std::optional<double>> purchases;
-    QList<DocumentTotals::RateAmount> rateNets;
-    for (const QuoteLineItem* item : QuoteEntityValues::sortedLineItems(quote)) {
-        const bool standard = item->itemType() == QStringLiteral("standard");
-        const double net = standard ? quoteLineNet(*item, pricesIncludeVat) : 0;
-        rateNets.append({ item->vatRate(), net });
-        if (!standard)
+    for (const QuoteLineItem* item : quote.sortedLineItems()) {
+        if (item->itemType() != QStringLiteral("standard"))
             continue;
-        nets.append(roundedToCents(net));
+        const AmountLine input = item->amountInput();
+        nets.append(roundedToCents(input.base() - input.discountAmount()));
         const std::optional<double> price = item->purchasePriceValue();
         purchases.append(price ? std::optional<double>(*price * item->quantity()) : std::nullopt);
     }
-    const DocumentTotals totals
-        = DocumentTotals::build(rateNets, quote.discountValue(), quote.discountIsPercentage(), pricesIncludeVat, mode);
+    const DocumentTotals totals = quote.computedTotals();
     double discount = 0;
     for (const DocumentTotals::RateBucket& bucket : totals.buckets)
         discount += bucket.discountNet;

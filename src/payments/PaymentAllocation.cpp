@@ -5,7 +5,6 @@
 #include "payments/PaymentAllocationLookup.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
-#include "einvoice/amounts/InvoiceEntityValues.h"
 #include "model/Invoice.h"
 #include "model/ObjectContext.h"
 #include "tax/Money.h"
@@ -50,7 +49,7 @@ QString idText(const QUuid& id)
 QList<PaymentAllocation::Receipt> PaymentAllocation::receipts(
     const Invoice& invoice, const InvoicePaymentLedger* ledger)
 {
-    if (!InvoiceEntityValues::documentType(invoice).isOrdinaryInvoice())
+    if (!invoice.documentType().isOrdinaryInvoice())
         return {};
     std::optional<InvoicePaymentLedger> built;
     if (!ledger) {
@@ -108,10 +107,10 @@ QList<PaymentAllocation::DueCategory> PaymentAllocation::dueCategories(
         result.append(
             { category.rate, category.categoryCode, roundedToCents(category.basis() + category.tax), category.tax });
 
-    if (!InvoiceEntityValues::subtractsDeductions(invoice))
+    if (!invoice.subtractsDepositDeductions())
         return result;
-    for (const InvoiceEntityValues::DepositDeduction& deduction : InvoiceEntityValues::depositDeductions(invoice)) {
-        for (const InvoiceEntityValues::DepositDeduction::VatLine& line : deduction.vatBreakdown) {
+    for (const DepositDeduction& deduction : invoice.depositDeductions()) {
+        for (const DepositDeduction::VatLine& line : deduction.vatBreakdown) {
             const double gross = roundedToCents(line.net + line.vat);
             const auto match = std::find_if(result.begin(), result.end(),
                 [&](const DueCategory& category) { return std::fabs(category.rate - line.rate) < 0.00001; });

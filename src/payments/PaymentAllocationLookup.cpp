@@ -1,7 +1,7 @@
 // The caches of one allocation run.
 #include "payments/PaymentAllocationLookup.h"
 
-#include "einvoice/amounts/InvoiceEntityValues.h"
+#include "model/Invoice.h"
 
 QList<PaymentAllocation::Receipt> PaymentAllocationLookup::receipts(
     const Invoice& invoice, const InvoicePaymentLedger* ledger)
@@ -20,7 +20,7 @@ QList<PaymentEvent> PaymentAllocationLookup::events(const Invoice& invoice)
     if (cached != eventsByInvoice.cend())
         return *cached;
     QList<PaymentEvent> result;
-    switch (InvoiceEntityValues::documentType(invoice)) {
+    switch (invoice.documentType()) {
     case DocumentType::standard:
     case DocumentType::deposit:
     case DocumentType::finalInvoice:

@@ -1,9 +1,9 @@
 // The net and the margin VAT of a payment event.
 #include "payments/PaymentEvent.h"
 
-#include "payments/InvoiceNetRevenue.h"
 #include "payments/MarginScheme.h"
 
+#include "model/Invoice.h"
 #include "tax/Money.h"
 
 #include <cmath>
@@ -16,8 +16,7 @@ double PaymentEvent::netAmount(std::optional<CompanyCountry> companyCountry) con
     for (const PaymentShare& share : shares)
         net += roundedToCents(share.gross - share.tax);
     if (invoice) {
-        const double adjustment = InvoiceNetRevenue::netAfterDeductions(*invoice, companyCountry)
-            - InvoiceNetRevenue::netAfterDeductionsBase(*invoice);
+        const double adjustment = invoice->netAfterDeductions(companyCountry) - invoice->netTotalLessDeductions();
         if (std::fabs(adjustment) >= 0.005)
             net += roundedToCents(fractionAfter * adjustment) - roundedToCents(fractionBefore * adjustment);
     }

@@ -108,6 +108,24 @@ std::optional<QString> PropertyList::string(plist_t node)
     return text ? QString::fromUtf8(text, qsizetype(length)) : QString();
 }
 
+std::optional<qint64> PropertyList::integer(plist_t node)
+{
+    if (!node || plist_get_node_type(node) != PLIST_UINT)
+        return std::nullopt;
+    uint64_t value = 0;
+    plist_get_uint_val(node, &value);
+    return qint64(value);
+}
+
+std::optional<QByteArray> PropertyList::data(plist_t node)
+{
+    if (!isData(node))
+        return std::nullopt;
+    uint64_t length = 0;
+    const char* bytes = plist_get_data_ptr(node, &length);
+    return bytes ? QByteArray(bytes, qsizetype(length)) : QByteArray();
+}
+
 bool PropertyList::isDictionary(plist_t node)
 {
     return node && plist_get_node_type(node) == PLIST_DICT;

@@ -39,6 +39,9 @@ public:
     static std::optional<double> real(plist_t node);
     static std::optional<bool> boolean(plist_t node);
     static std::optional<QString> string(plist_t node);
+    // A whole number (libplist keeps signed values in its unsigned integer node).
+    static std::optional<qint64> integer(plist_t node);
+    static std::optional<QByteArray> data(plist_t node);
     static bool isDictionary(plist_t node);
     static bool isArray(plist_t node);
     static bool isData(plist_t node);

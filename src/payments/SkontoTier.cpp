@@ -2,10 +2,8 @@
 #include "payments/SkontoTier.h"
 
 #include "payments/DocumentPaymentState.h"
-#include "payments/InvoicePaymentRules.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
-#include "einvoice/amounts/InvoiceEntityValues.h"
 #include "model/Invoice.h"
 #include "model/LocalizedStrings.h"
 #include "tax/Money.h"
@@ -39,12 +37,6 @@ icu::Locale localeNamed(const QString& identifier)
     return icu::Locale(identifier.toLatin1().constData());
 }
 
-// The text of a document-language key; without a language, the interface language's.
-QString documentText(const QString& key, std::optional<DocumentLanguage> language)
-{
-    return language ? LocalizedStrings::text(key, language->rawValue()) : LocalizedStrings::text(key);
-}
-
 } // namespace
 
 QList<SkontoTier> SkontoTier::tiers(double firstPercent, int firstDays, double secondPercent, int secondDays)
@@ -68,7 +60,7 @@ QList<SkontoTier> SkontoTier::tiers(const Invoice& invoice)
 
 QList<SkontoTier> SkontoTier::applicableTiers(const Invoice& invoice)
 {
-    if (!InvoiceEntityValues::documentType(invoice).isOrdinaryInvoice())
+    if (!invoice.documentType().isOrdinaryInvoice())
         return {};
     if (DocumentPaymentState::forInvoice(invoice, EInvoiceAmounts::forInvoice(invoice)).isSettled)
         return {};
@@ -123,10 +115,10 @@ QStringList SkontoTier::pdfLines(const QList<SkontoTier>& tiers, const Date& inv
         return (text.isEmpty() ? QString::number(amount, 'f', 2) : text) + amountSuffix;
     };
     const double base = Money::roundedToCents(baseAmount);
-    const QString format = documentText(QStringLiteral("pdf.skontoLine"), language);
+    const QString format = DocumentLanguage::localizedString(QStringLiteral("pdf.skontoLine"), language);
     const std::optional<QString> languageCode = language ? std::optional<QString>(language->rawValue()) : std::nullopt;
     for (const SkontoTier& tier : tiers) {
-        const Date due = InvoicePaymentRules::addingDays(invoiceDate, tier.days);
+        const Date due = invoiceDate.addingDays(tier.days);
         const double discount = Money::roundedToCents(tier.percent * base / 100);
         const double remaining = Money::roundedToCents(base - discount);
         lines.append(LocalizedStrings::fill(format,
@@ -143,7 +135,7 @@ std::optional<QString> SkontoTier::summary(const QList<SkontoTier>& tiers, const
     const NumericDateStyle style = DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier());
     QStringList parts;
     for (const SkontoTier& tier : tiers) {
-        const Date due = InvoicePaymentRules::addingDays(invoiceDate, tier.days);
+        const Date due = invoiceDate.addingDays(tier.days);
         parts.append(LocalizedStrings::format(
             QStringLiteral("skonto.summaryTier"), { percentText(std::nullopt, tier.percent), style.format(due) }));
     }

@@ -1,4 +1,5 @@
 // The application starts with its store and main window and quits cleanly when asked to.
+#include "ExecutableEnvironment.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -12,13 +13,8 @@
 TEST(AppStart, OpensTheStoreShowsAWindowAndQuitsCleanly)
 {
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-    const QString store = home.filePath(QStringLiteral("data/vorlix/Tallwick/Tallwick.sqlite"));
+    const QProcessEnvironment environment = executableEnvironment(home);
+    const QString store = executableStorePath(home);
 
     for (int start = 0; start < 2; ++start) {
         QProcess app;

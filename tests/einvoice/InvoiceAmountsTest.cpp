@@ -4,7 +4,6 @@
 #include "StoreTestSupport.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
-#include "einvoice/amounts/InvoiceEntityValues.h"
 
 #include "model/ObjectContext.h"
 
@@ -35,9 +34,9 @@ protected:
 
     static void setDeductions(Invoice* document, const QList<double>& grossTotals)
     {
-        QList<InvoiceEntityValues::DepositDeduction> deductions;
+        QList<DepositDeduction> deductions;
         for (double grossTotal : grossTotals) {
-            InvoiceEntityValues::DepositDeduction deduction;
+            DepositDeduction deduction;
             deduction.id = QUuid::createUuid();
             deduction.number = QStringLiteral("AR-%1").arg(deductions.size() + 1);
             deduction.netTotal = grossTotal / 1.19;
@@ -45,7 +44,7 @@ protected:
             deduction.grossTotal = grossTotal;
             deductions.append(deduction);
         }
-        document->setDepositDeductionsJSON(InvoiceEntityValues::DepositDeduction::encodeList(deductions));
+        document->setDepositDeductionsJSON(DepositDeduction::encodeList(deductions));
     }
 };
 
@@ -89,24 +88,24 @@ TEST_F(InvoiceAmounts, AmountsVersionZeroKeepsIssuedGrossDocumentsOnTheNetPath)
     document->setAmountsVersion(0);
 
     // A draft of version 0 is computed with the current rules.
-    EXPECT_TRUE(InvoiceEntityValues::usesGrossPricing(*document));
+    EXPECT_TRUE(document->usesGrossPricing());
     EXPECT_EQ(cents(EInvoiceAmounts::forInvoice(*document).grandTotal()), 1800);
 
     document->setStatusRaw(QStringLiteral("sent"));
-    EXPECT_FALSE(InvoiceEntityValues::usesGrossPricing(*document));
+    EXPECT_FALSE(document->usesGrossPricing());
     EXPECT_EQ(cents(EInvoiceAmounts::forInvoice(*document).grandTotal()), 1799);
 
     // A draft credit note copies its original and keeps version 0.
     document->setStatusRaw(QStringLiteral("draft"));
     document->setDocumentTypeRaw(QStringLiteral("creditNote"));
-    EXPECT_FALSE(InvoiceEntityValues::usesGrossPricing(*document));
+    EXPECT_FALSE(document->usesGrossPricing());
 
     document->setDocumentTypeRaw(QStringLiteral("standard"));
     document->setAmountsVersion(1);
     document->setTaxModeRaw(QStringLiteral("kleinunternehmer"));
-    EXPECT_FALSE(InvoiceEntityValues::usesGrossPricing(*document));
+    EXPECT_FALSE(document->usesGrossPricing());
     document->setTaxModeRaw(QStringLiteral("unreadable"));
-    EXPECT_TRUE(InvoiceEntityValues::usesGrossPricing(*document));
+    EXPECT_TRUE(document->usesGrossPricing());
 }
 
 TEST_F(InvoiceAmounts, TaxModeCodeFormsOneCategory)
@@ -168,12 +167,12 @@ TEST_F(InvoiceAmounts, UnreadableDeductionsReadAsNone)
     };
     for (const QByteArray& json : broken) {
         document->setDepositDeductionsJSON(json);
-        EXPECT_TRUE(InvoiceEntityValues::depositDeductions(*document).isEmpty()) << json.constData();
+        EXPECT_TRUE(document->depositDeductions().isEmpty()) << json.constData();
         EXPECT_EQ(EInvoiceAmounts::forInvoice(*document).deductionsGross, 0);
     }
     document->setDepositDeductionsJSON(
         R"([{"vatBreakdown":[{"vat":0.38,"net":2,"rate":0.19}],"grossTotal":2.38,"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","number":"A","date":1.5,"netTotal":2,"extra":true}])");
-    const auto deductions = InvoiceEntityValues::depositDeductions(*document);
+    const auto deductions = document->depositDeductions();
     ASSERT_EQ(deductions.size(), 1);
     EXPECT_EQ(deductions[0].date, Date(1.5));
     EXPECT_EQ(deductions[0].vatBreakdown.value(0).vat, 0.38);

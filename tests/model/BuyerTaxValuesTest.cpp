@@ -76,11 +76,19 @@ TEST_F(BuyerTaxValuesTest, AustrianIssuesOfAnInvoice)
     company->setCountry(QStringLiteral("at"));
     auto *invoice = view().insert<Invoice>();
     invoice->setTaxModeRaw(QStringLiteral("exportSupply"));
+    // The gross of the lines decides, not the stored total: 1,000.00 lies above the limit of 400.
+    auto *priced = view().insert<InvoiceLineItem>();
+    priced->setUnitPrice(1000);
+    priced->setVatRate(0);
+    priced->setPosition(1);
+    invoice->addToLineItems(priced);
+    EXPECT_EQ(invoice->grossTotal(), 0);
     // The UID error stands in for the export warning; the export rule's other findings are dropped.
-    EXPECT_EQ(issueSummary(invoice->austrianVATIDIssues(company, 1000)), QStringList({"E:company.vatID"}));
+    EXPECT_EQ(issueSummary(invoice->austrianVATIDIssues(company)), QStringList({"E:company.vatID"}));
 
     // Only exempt standard lines (a text line does not count) need no own UID.
     invoice->setTaxModeRaw(QStringLiteral("regular"));
+    priced->setVatCategoryRaw(QStringLiteral("E"));
     auto *exempt = view().insert<InvoiceLineItem>();
     exempt->setItemType(QStringLiteral("standard"));
     exempt->setVatCategoryRaw(QStringLiteral("E"));
@@ -88,11 +96,16 @@ TEST_F(BuyerTaxValuesTest, AustrianIssuesOfAnInvoice)
     text->setItemType(QStringLiteral("text"));
     invoice->addToLineItems(exempt);
     invoice->addToLineItems(text);
-    EXPECT_TRUE(invoice->austrianVATIDIssues(company, 1000).isEmpty());
+    EXPECT_TRUE(invoice->austrianVATIDIssues(company).isEmpty());
     exempt->setVatCategoryRaw(QStringLiteral("Z"));
-    EXPECT_EQ(issueSummary(invoice->austrianVATIDIssues(company, 1000)), QStringList({"E:company.vatID"}));
+    EXPECT_EQ(issueSummary(invoice->austrianVATIDIssues(company)), QStringList({"E:company.vatID"}));
+
+    // At 400.00 exactly the own UID is not yet required.
+    priced->setUnitPrice(400);
+    EXPECT_TRUE(invoice->austrianVATIDIssues(company).isEmpty());
+    priced->setUnitPrice(1000);
 
     company->setCountry(QStringLiteral("DE"));
-    EXPECT_TRUE(invoice->austrianVATIDIssues(company, 1000).isEmpty());
-    EXPECT_TRUE(invoice->austrianVATIDIssues(nullptr, 1000).isEmpty());
+    EXPECT_TRUE(invoice->austrianVATIDIssues(company).isEmpty());
+    EXPECT_TRUE(invoice->austrianVATIDIssues(nullptr).isEmpty());
 }

@@ -28,6 +28,15 @@ QVariant sampleValue(const PropertyDescription &attribute, int seed)
     return {};
 }
 
+// Attributes that switch on a rule of their entity (a locked expense refuses every later change, an
+// issued invoice refuses changed attachments) keep their insert defaults here: this test is about
+// storage; the rules have tests of their own.
+bool switchesOnARule(const QString &entity, const QString &attribute)
+{
+    return (entity == QLatin1String("Expense") && attribute == QLatin1String("lockedAt"))
+        || (entity == QLatin1String("Invoice") && attribute == QLatin1String("statusRaw"));
+}
+
 class EntityRoundTrip : public StoreTest, public ::testing::WithParamInterface<QString>
 {
 };
@@ -43,7 +52,7 @@ TEST_P(EntityRoundTrip, InsertFetchChangeSaveDelete)
     QVariantMap written;
     int seed = 1;
     for (const PropertyDescription *attribute : entity->attributes()) {
-        if (attribute->name == QLatin1String("id"))
+        if (attribute->name == QLatin1String("id") || switchesOnARule(entity->name(), attribute->name))
             continue;
         const QVariant value = sampleValue(*attribute, seed++);
         object->setValue(attribute->name, value);
@@ -66,7 +75,7 @@ TEST_P(EntityRoundTrip, InsertFetchChangeSaveDelete)
 
     // Change every attribute, save, read back.
     for (const PropertyDescription *attribute : entity->attributes()) {
-        if (attribute->name != QLatin1String("id"))
+        if (attribute->name != QLatin1String("id") && !switchesOnARule(entity->name(), attribute->name))
             stored->setValue(attribute->name, sampleValue(*attribute, 100 + seed++));
     }
     const QVariantMap changed = stored->dictionaryWithValues(written.keys());
@@ -80,7 +89,7 @@ TEST_P(EntityRoundTrip, InsertFetchChangeSaveDelete)
 
     // Optional values can be removed again.
     for (const PropertyDescription *attribute : entity->attributes()) {
-        if (attribute->isOptional)
+        if (attribute->isOptional && !switchesOnARule(entity->name(), attribute->name))
             fetched.value().first()->setValue(attribute->name, QVariant());
     }
     ASSERT_SAVED(view());
@@ -89,7 +98,7 @@ TEST_P(EntityRoundTrip, InsertFetchChangeSaveDelete)
     fetched = view().fetch(FetchRequest(*entity).where(Predicate::equal(QStringLiteral("id"), id)));
     ASSERT_EQ(fetched.value().size(), 1);
     for (const PropertyDescription *attribute : entity->attributes()) {
-        if (attribute->isOptional) {
+        if (attribute->isOptional && !switchesOnARule(entity->name(), attribute->name)) {
             EXPECT_FALSE(fetched.value().first()->value(attribute->name).isValid()) << qPrintable(attribute->name);
         }
     }

@@ -104,25 +104,42 @@ TEST_F(FlatRateDocumentsTest, LineRatesFollowThePositions)
 
 TEST_F(FlatRateDocumentsTest, VATKeptByAFlatRateInvoice)
 {
-    struct Category
+    // Each case: the lines' rate, category and net price; what the invoice keeps.
+    struct Case
     {
-        double rate;
-        QString categoryCode;
-        double lineNet;
-        double allowance;
+        QList<std::tuple<double, std::optional<QString>, double>> lines;
+        double discountPercent;
+        double kept;
     };
-    Invoice *invoice = flatRateInvoice({});
-    EXPECT_DOUBLE_EQ(invoice->flatRateRetainedVAT(CompanyCountry::germany, QList<Category>{{0.19, "S", 100, 0}}), 7.8);
-    EXPECT_DOUBLE_EQ(invoice->flatRateRetainedVAT(CompanyCountry::germany, QList<Category>{{0.055, "S", 110, 10}}),
-                     5.5);
-    EXPECT_DOUBLE_EQ(invoice->flatRateRetainedVAT(CompanyCountry::germany,
-                                                  QList<Category>{{0.05, "S", 100, 0}, {0, "E", 50, 0}}),
-                     5);
+    const QList<Case> cases{
+        {{{0.19, std::nullopt, 100}}, 0, 7.8},           // the beverages part above the general rate is not kept
+        {{{0.055, std::nullopt, 110}}, 10, 5.445},       // the forestry cap, on the net after the document discount
+        {{{0.05, std::nullopt, 100}, {0, QStringLiteral("E"), 50}}, 0, 5}, // below the cap; exempt lines keep nothing
+    };
+    for (const Case &c : cases) {
+        Invoice *invoice = flatRateInvoice({});
+        invoice->setDiscountValue(c.discountPercent);
+        invoice->setDiscountIsPercentage(true);
+        int position = 0;
+        for (const auto &[rate, category, price] : c.lines) {
+            auto *line = view().insert<InvoiceLineItem>();
+            line->setVatRate(rate);
+            line->setVatCategoryRaw(category);
+            line->setUnitPrice(price);
+            line->setPosition(position++);
+            invoice->addToLineItems(line);
+        }
+        EXPECT_NEAR(invoice->flatRateRetainedVAT(CompanyCountry::germany), c.kept, 1e-9) << c.kept;
+    }
+
+    Invoice *invoice = flatRateInvoice({{0.19, std::nullopt}});
+    invoice->sortedLineItems().first()->setUnitPrice(100);
     // The rates of the service date: 8.4 % in December 2024.
     invoice->setDeliveryDate(noon(2024, 12, 10));
-    EXPECT_DOUBLE_EQ(invoice->flatRateRetainedVAT(CompanyCountry::germany, QList<Category>{{0.19, "S", 100, 0}}), 8.4);
+    EXPECT_NEAR(invoice->flatRateRetainedVAT(CompanyCountry::germany), 8.4, 1e-9);
+    EXPECT_EQ(invoice->flatRateRetainedVAT(CompanyCountry::austria), 0);
     invoice->setFlatRateSchemeRaw(std::nullopt);
-    EXPECT_DOUBLE_EQ(invoice->flatRateRetainedVAT(CompanyCountry::germany, QList<Category>{{0.19, "S", 100, 0}}), 0);
+    EXPECT_EQ(invoice->flatRateRetainedVAT(CompanyCountry::germany), 0);
 }
 
 TEST_F(FlatRateDocumentsTest, NotesOfAQuote)

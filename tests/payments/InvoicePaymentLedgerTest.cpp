@@ -2,9 +2,7 @@
 // settlement, sums in whole cents, and the mirror written back into the invoice.
 #include "PaymentsTestSupport.h"
 
-#include "payments/InvoicePaymentRules.h"
 
-#include "einvoice/amounts/InvoiceEntityValues.h"
 #include "model/LocalizedStrings.h"
 
 namespace {
@@ -49,10 +47,10 @@ TEST_F(LedgerTest, PaidMarkWithoutRowsReadsAsDerivedEntries)
         QList<Entry> expected;
         if (c.payment >= 0)
             expected.append({ InvoicePaymentLedger::derivedID(document->id(), 0x01), expectedDay, c.payment / 100.0,
-                InvoicePaymentKind::payment, PaymentMethod::cash, std::nullopt, expectedDay, Entry::Source::derived });
+                InvoicePayment::Kind::payment, PaymentMethod::cash, std::nullopt, expectedDay, Entry::Source::derived });
         if (c.settlement >= 0)
             expected.append({ InvoicePaymentLedger::derivedID(document->id(), 0x02), expectedDay, c.settlement / 100.0,
-                InvoicePaymentKind::settlement, std::nullopt, std::nullopt, expectedDay, Entry::Source::derived });
+                InvoicePayment::Kind::settlement, std::nullopt, std::nullopt, expectedDay, Entry::Source::derived });
         EXPECT_EQ(l.entries, expected);
         EXPECT_TRUE(l.markedPaidWithoutEntries);
         EXPECT_EQ(l.markedPaidDate, expectedDay);
@@ -215,10 +213,10 @@ TEST_F(LedgerTest, DocumentsThatAskForNoPaymentAreNeverSettled)
         { QStringLiteral("creditNote"), QStringLiteral("cancellation"), QStringLiteral("correction") }) {
         SCOPED_TRACE(type.toStdString());
         Invoice* document = invoice(100, 0, QStringLiteral("paid"), type);
-        InvoiceEntityValues::DepositDeduction deduction;
+        DepositDeduction deduction;
         deduction.id = QUuid::createUuid();
         deduction.grossTotal = 30;
-        document->setDepositDeductionsJSON(InvoiceEntityValues::DepositDeduction::encodeList({ deduction }));
+        document->setDepositDeductionsJSON(DepositDeduction::encodeList({ deduction }));
         row(document, 100, day(2024, 3, 2), day(2024, 3, 2));
         const InvoicePaymentLedger l = ledger(document);
         EXPECT_FALSE(l.requestsPayment);
@@ -232,10 +230,10 @@ TEST_F(LedgerTest, DocumentsThatAskForNoPaymentAreNeverSettled)
 TEST_F(LedgerTest, DeductionsAboveTheGrossGiveANegativeAmountDue)
 {
     Invoice* document = invoice(100, 0, QStringLiteral("sent"), QStringLiteral("finalInvoice"));
-    InvoiceEntityValues::DepositDeduction deduction;
+    DepositDeduction deduction;
     deduction.id = QUuid::createUuid();
     deduction.grossTotal = 119.004;
-    document->setDepositDeductionsJSON(InvoiceEntityValues::DepositDeduction::encodeList({ deduction }));
+    document->setDepositDeductionsJSON(DepositDeduction::encodeList({ deduction }));
     EXPECT_EQ(cents(ledger(document).amountDue), -1900);
     EXPECT_FALSE(ledger(document).isSettled());
 
@@ -325,7 +323,7 @@ TEST_F(LedgerTest, RowsMarkedDeletedNoLongerCount)
     auto* payment = row(document, 100, day(2024, 3, 7), day(2024, 3, 7));
     ASSERT_SAVED(view());
     view().deleteObject(payment);
-    EXPECT_TRUE(InvoicePaymentRules::paymentRows(*document).isEmpty());
+    EXPECT_TRUE(document->paymentRows().isEmpty());
     EXPECT_FALSE(ledger(document).isSettled());
 }
 
@@ -337,8 +335,8 @@ TEST(PaymentTexts, RawValuesAndLabels)
         EXPECT_EQ(SettlementReason::fromRawValue(reason.rawValue()), reason);
     EXPECT_FALSE(PaymentMethod::fromRawValue(u"BankTransfer"));
     EXPECT_FALSE(SettlementReason::fromStored(std::nullopt));
-    EXPECT_EQ(InvoicePaymentKind::fromStored(u"settlement"), InvoicePaymentKind::settlement);
-    EXPECT_EQ(InvoicePaymentKind::fromStored(u"Settlement"), InvoicePaymentKind::payment);
+    EXPECT_EQ(InvoicePayment::Kind::fromStored(u"settlement"), InvoicePayment::Kind::settlement);
+    EXPECT_EQ(InvoicePayment::Kind::fromStored(u"Settlement"), InvoicePayment::Kind::payment);
 
     LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
     EXPECT_EQ(PaymentMethod(PaymentMethod::bankTransfer).displayName(), QStringLiteral("Überweisung"));

@@ -5,7 +5,6 @@
 #include "payments/PaymentAllocation.h"
 #include "payments/PaymentAllocationLookup.h"
 
-#include "einvoice/amounts/InvoiceEntityValues.h"
 
 namespace {
 
@@ -146,12 +145,12 @@ TEST(PaymentShares, VatIsCarriedCumulativelyPerCategory)
 TEST_F(AllocationTest, DueCategoriesLessDeductedDeposits)
 {
     Invoice* final = invoice(1000, 0.19, QStringLiteral("sent"), QStringLiteral("finalInvoice"));
-    InvoiceEntityValues::DepositDeduction deposit;
+    DepositDeduction deposit;
     deposit.id = QUuid::createUuid();
     deposit.vatBreakdown = { { 0.19, 100, 19 }, { 0.07, 50, 3.5 } };
     deposit.netTotal = 150;
     deposit.grossTotal = 172.5;
-    final->setDepositDeductionsJSON(InvoiceEntityValues::DepositDeduction::encodeList({ deposit }));
+    final->setDepositDeductionsJSON(DepositDeduction::encodeList({ deposit }));
 
     const QList<PaymentAllocation::DueCategory> due = PaymentAllocation::dueCategories(*final);
     ASSERT_EQ(due.size(), 2);

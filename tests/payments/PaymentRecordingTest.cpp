@@ -3,7 +3,6 @@
 // operation moves the status through the ledger.
 #include "PaymentsTestSupport.h"
 
-#include "payments/InvoicePaymentRules.h"
 
 #include "model/InvoicePayment.h"
 
@@ -14,7 +13,7 @@ class RecordingTest : public PaymentsTest
 protected:
     static QList<InvoicePayment*> rowsByDate(const Invoice* document)
     {
-        QList<InvoicePayment*> rows = InvoicePaymentRules::paymentRows(*document);
+        QList<InvoicePayment*> rows = document->paymentRows();
         std::sort(rows.begin(), rows.end(), [](const InvoicePayment* a, const InvoicePayment* b) {
             return InvoicePaymentLedger::Entry::fromPayment(*a).precedes(InvoicePaymentLedger::Entry::fromPayment(*b));
         });
@@ -30,7 +29,7 @@ TEST_F(RecordingTest, PartPaymentsMoveSentToPaidAndRemovalBackToSent)
     ASSERT_SAVED(view());
     EXPECT_EQ(document->statusRaw(), QStringLiteral("sent"));
     EXPECT_FALSE(document->paidDate());
-    EXPECT_TRUE(InvoicePaymentRules::canRecordPayment(*document));
+    EXPECT_TRUE(document->canRecordPayment());
 
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*document, 0, true, day(2024, 3, 12), PaymentMethod::bankTransfer,
         RemainderHandling::settle(SettlementReason::skonto)));
@@ -44,7 +43,7 @@ TEST_F(RecordingTest, PartPaymentsMoveSentToPaidAndRemovalBackToSent)
     EXPECT_EQ(document->paidDate(), day(2024, 3, 12));
     EXPECT_EQ(document->paidAmountValue(), 100.0);
     EXPECT_EQ(document->paidMethodRaw(), QStringLiteral("bankTransfer"));
-    EXPECT_FALSE(InvoicePaymentRules::canRecordPayment(*document));
+    EXPECT_FALSE(document->canRecordPayment());
 
     ASSERT_TRUE(InvoicePaymentLedger::removeEntry(rows[1]->id(), *document));
     ASSERT_SAVED(view());
@@ -52,7 +51,7 @@ TEST_F(RecordingTest, PartPaymentsMoveSentToPaidAndRemovalBackToSent)
     EXPECT_FALSE(document->paidDate());
     EXPECT_FALSE(document->paidAmountValue());
     EXPECT_FALSE(document->paidMethodRaw());
-    EXPECT_EQ(InvoicePaymentRules::paymentRows(*document).size(), 1);
+    EXPECT_EQ(document->paymentRows().size(), 1);
 }
 
 TEST_F(RecordingTest, SkontoCloseOutBooksPaymentAndSettlementTogether)
@@ -79,7 +78,7 @@ TEST_F(RecordingTest, SkontoCloseOutBooksPaymentAndSettlementTogether)
     // Removing the settlement alone keeps the payment, which falls short: back to sent.
     const QUuid settlementID = rows[1]->id();
     ASSERT_TRUE(InvoicePaymentLedger::removeEntry(settlementID, *document));
-    EXPECT_EQ(InvoicePaymentRules::paymentRows(*document).size(), 1);
+    EXPECT_EQ(document->paymentRows().size(), 1);
     EXPECT_EQ(document->statusRaw(), QStringLiteral("sent"));
 }
 
@@ -93,7 +92,7 @@ TEST_F(RecordingTest, RemovingAPaymentTakesItsRestSettlementWithIt)
     EXPECT_EQ(l.entriesToRemove(l.entries[0]).size(), 2);
     EXPECT_EQ(l.entriesToRemove(l.entries[1]).size(), 1);
     ASSERT_TRUE(InvoicePaymentLedger::removeEntry(l.entries[0].id, *document));
-    EXPECT_TRUE(InvoicePaymentRules::paymentRows(*document).isEmpty());
+    EXPECT_TRUE(document->paymentRows().isEmpty());
     EXPECT_EQ(document->statusRaw(), QStringLiteral("sent"));
 }
 
@@ -102,14 +101,14 @@ TEST_F(RecordingTest, KeepOpenAndOverpayment)
     Invoice* kept = invoice(100, 0, QStringLiteral("overdue"));
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(
         *kept, 95, false, day(2024, 3, 8), std::nullopt, RemainderHandling::keepOpen()));
-    EXPECT_EQ(InvoicePaymentRules::paymentRows(*kept).size(), 1);
+    EXPECT_EQ(kept->paymentRows().size(), 1);
     EXPECT_EQ(kept->statusRaw(), QStringLiteral("overdue"));
     EXPECT_EQ(cents(ledger(kept).openAmount()), 500);
 
     Invoice* over = invoice(100);
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(
         *over, 120, false, day(2024, 3, 8), std::nullopt, RemainderHandling::settle(SettlementReason::skonto)));
-    const QList<InvoicePayment*> rows = InvoicePaymentRules::paymentRows(*over);
+    const QList<InvoicePayment*> rows = over->paymentRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(cents(rows[0]->amount()), 12000);
     EXPECT_EQ(over->statusRaw(), QStringLiteral("paid"));
@@ -122,13 +121,13 @@ TEST_F(RecordingTest, ZeroAmounts)
     Invoice* due = invoice(100);
     EXPECT_FALSE(InvoicePaymentLedger::recordPayment(
         *due, 0.004, false, day(2024, 3, 8), PaymentMethod::cash, RemainderHandling::keepOpen()));
-    EXPECT_TRUE(InvoicePaymentRules::paymentRows(*due).isEmpty());
+    EXPECT_TRUE(due->paymentRows().isEmpty());
     EXPECT_EQ(due->statusRaw(), QStringLiteral("sent"));
 
     Invoice* nothing = invoice(0);
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(
         *nothing, 0, false, day(2024, 3, 8, 7), PaymentMethod::cash, RemainderHandling::keepOpen()));
-    EXPECT_TRUE(InvoicePaymentRules::paymentRows(*nothing).isEmpty());
+    EXPECT_TRUE(nothing->paymentRows().isEmpty());
     EXPECT_EQ(nothing->statusRaw(), QStringLiteral("paid"));
     EXPECT_EQ(nothing->paidAmountValue(), 0.0);
     EXPECT_EQ(nothing->paidDate(), day(2024, 3, 8));
@@ -160,19 +159,19 @@ TEST_F(RecordingTest, WhoAcceptsPayments)
         Invoice* document = invoice(100, 0, c.status, c.type);
         if (c.settledByFinal)
             document->setSettledByFinalInvoiceID(QUuid::createUuid());
-        EXPECT_EQ(InvoicePaymentRules::acceptsPayment(*document), c.accepts);
+        EXPECT_EQ(document->acceptsPayment(), c.accepts);
         EXPECT_EQ(InvoicePaymentLedger::recordPayment(
                       *document, 10, false, day(2024, 3, 8), std::nullopt, RemainderHandling::keepOpen()),
             c.accepts);
-        EXPECT_EQ(InvoicePaymentRules::paymentRows(*document).size(), c.accepts ? 1 : 0);
+        EXPECT_EQ(document->paymentRows().size(), c.accepts ? 1 : 0);
     }
 
     // A paid invoice with a legacy mark accepts the payment that takes the mark over.
     Invoice* marked = invoice(100, 0, QStringLiteral("paid"));
     marked->setPaidDate(day(2024, 3, 20));
     row(marked, 40, day(2024, 3, 10), day(2024, 3, 10));
-    EXPECT_FALSE(InvoicePaymentRules::canRecordPayment(*marked));
-    EXPECT_TRUE(InvoicePaymentRules::acceptsPayment(*marked));
+    EXPECT_FALSE(marked->canRecordPayment());
+    EXPECT_TRUE(marked->acceptsPayment());
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(
         *marked, 60, false, day(2024, 3, 20), std::nullopt, RemainderHandling::keepOpen()));
     EXPECT_EQ(marked->statusRaw(), QStringLiteral("paid"));
@@ -184,7 +183,7 @@ TEST_F(RecordingTest, FinalInvoiceSettlementsCannotBeRemovedAlone)
     row(deposit, 40, day(2024, 3, 10), day(2024, 3, 10));
     auto* closing = settlement(deposit, 60, day(2024, 3, 15), day(2024, 3, 15), QStringLiteral("finalInvoice"));
     EXPECT_FALSE(InvoicePaymentLedger::removeEntry(closing->id(), *deposit));
-    EXPECT_EQ(InvoicePaymentRules::paymentRows(*deposit).size(), 2);
+    EXPECT_EQ(deposit->paymentRows().size(), 2);
     EXPECT_FALSE(InvoicePaymentLedger::removeEntry(QUuid::createUuid(), *deposit));
 }
 
@@ -196,7 +195,7 @@ TEST_F(RecordingTest, DerivedEntriesOfOlderVersions)
     partly->setPaidAmountValue(70);
     partly->setPaidMethodRaw(QStringLiteral("cash"));
     ASSERT_TRUE(InvoicePaymentLedger::removeEntry(InvoicePaymentLedger::derivedID(partly->id(), 0x02), *partly));
-    QList<InvoicePayment*> rows = InvoicePaymentRules::paymentRows(*partly);
+    QList<InvoicePayment*> rows = partly->paymentRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(cents(rows[0]->amount()), 7000);
     EXPECT_EQ(rows[0]->methodRaw(), QStringLiteral("cash"));
@@ -211,7 +210,7 @@ TEST_F(RecordingTest, DerivedEntriesOfOlderVersions)
     both->setPaidDate(day(2024, 3, 9));
     both->setPaidAmountValue(70);
     ASSERT_TRUE(InvoicePaymentLedger::removeEntry(InvoicePaymentLedger::derivedID(both->id(), 0x01), *both));
-    EXPECT_TRUE(InvoicePaymentRules::paymentRows(*both).isEmpty());
+    EXPECT_TRUE(both->paymentRows().isEmpty());
     EXPECT_EQ(both->statusRaw(), QStringLiteral("sent"));
     EXPECT_FALSE(both->paidDate());
     EXPECT_FALSE(both->paidAmountValue());
@@ -248,7 +247,7 @@ TEST_F(RecordingTest, RevertAndDiscard)
     ASSERT_TRUE(InvoicePaymentLedger::discardLegacyMark(*marked));
     EXPECT_EQ(marked->statusRaw(), QStringLiteral("sent"));
     EXPECT_FALSE(marked->paidDate());
-    EXPECT_EQ(InvoicePaymentRules::paymentRows(*marked).size(), 1);
+    EXPECT_EQ(marked->paymentRows().size(), 1);
     EXPECT_FALSE(InvoicePaymentLedger::discardLegacyMark(*marked)) << "no mark left";
 
     Invoice* credit = invoice(100, 0, QStringLiteral("sent"), QStringLiteral("creditNote"));
@@ -265,7 +264,7 @@ TEST_F(RecordingTest, DirectDebitReturnRemovesTheLastPayment)
         RemainderHandling::settle(SettlementReason::fees)));
     EXPECT_EQ(document->statusRaw(), QStringLiteral("paid"));
     ASSERT_TRUE(InvoicePaymentLedger::recordDirectDebitReturn(*document, day(2024, 3, 14)));
-    const QList<InvoicePayment*> rows = InvoicePaymentRules::paymentRows(*document);
+    const QList<InvoicePayment*> rows = document->paymentRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(cents(rows[0]->amount()), 3000);
     EXPECT_EQ(document->statusRaw(), QStringLiteral("sent"));

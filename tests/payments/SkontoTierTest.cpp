@@ -120,25 +120,43 @@ TEST(SkontoTexts, PercentTextPerLanguage)
 
 TEST(SkontoTexts, PdfLinesInTheDocumentLanguage)
 {
+    // The wording is the document tables'; the values filled in are checked here.
+    const auto line = [](std::optional<DocumentLanguage> language, const QVariantList& values) {
+        return DocumentLanguage::localizedFormat(QStringLiteral("pdf.skontoLine"), language, values);
+    };
     const Date invoiceDate = day(2024, 3, 1);
     const QList<SkontoTier> tiers = { { 2, 14 }, { 1.5, 30 } };
     EXPECT_EQ(SkontoTier::pdfLines(tiers, invoiceDate, DocumentLanguage::german, false, QStringLiteral(" EUR"), 1190),
         (QStringList {
-            QStringLiteral("Bei Zahlung bis 15.03.2024 (14 Tage) 2 % Skonto: Abzug 23,80 EUR, Zahlbetrag 1.166,20 EUR"),
-            QStringLiteral(
-                "Bei Zahlung bis 31.03.2024 (30 Tage) 1,5 % Skonto: Abzug 17,85 EUR, Zahlbetrag 1.172,15 EUR") }));
+            line(DocumentLanguage::german,
+                { QStringLiteral("15.03.2024"), QStringLiteral("14"), QStringLiteral("2"), QStringLiteral("23,80 EUR"),
+                    QStringLiteral("1.166,20 EUR") }),
+            line(DocumentLanguage::german,
+                { QStringLiteral("31.03.2024"), QStringLiteral("30"), QStringLiteral("1,5"),
+                    QStringLiteral("17,85 EUR"), QStringLiteral("1.172,15 EUR") }) }));
     EXPECT_EQ(SkontoTier::pdfLines(
                   { { 2, 14 } }, invoiceDate, DocumentLanguage::english, false, QStringLiteral(" EUR"), 1190),
-        (QStringList {
-            QStringLiteral("If paid by 15/03/2024 (14 days): 2% early payment discount, deduction 23.80 EUR, "
-                           "amount payable 1,166.20 EUR") }));
-    // Without a language: German words, the Swiss number form for a Swiss seller.
+        (QStringList { line(DocumentLanguage::english,
+            { QStringLiteral("15/03/2024"), QStringLiteral("14"), QStringLiteral("2"), QStringLiteral("23.80 EUR"),
+                QStringLiteral("1,166.20 EUR") }) }));
+    // Dutch dates and numbers, whatever the table answers for the words.
+    EXPECT_EQ(SkontoTier::pdfLines(
+                  { { 2.5, 10 } }, invoiceDate, DocumentLanguage::dutch, false, QStringLiteral(" EUR"), 1000),
+        (QStringList { line(DocumentLanguage::dutch,
+            { QStringLiteral("11-03-2024"), QStringLiteral("10"), QStringLiteral("2,5"), QStringLiteral("25,00 EUR"),
+                QStringLiteral("975,00 EUR") }) }));
+    // Without a language: the interface's words, the Swiss number form for a Swiss seller.
     LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
     const QStringList swiss
         = SkontoTier::pdfLines({ { 2, 14 } }, invoiceDate, std::nullopt, true, QStringLiteral(" CHF"), 1190);
+    // The date follows the current locale here; the amounts are compared.
+    const QString expected = line(std::nullopt,
+        { QStringLiteral("DATE"), QStringLiteral("14"), QStringLiteral("2"), QStringLiteral("23.80 CHF"),
+            QStringLiteral("1’166.20 CHF") });
     LocalizedStrings::setInterfaceLanguage(QString());
     ASSERT_EQ(swiss.size(), 1);
-    EXPECT_TRUE(swiss[0].endsWith(QStringLiteral("Abzug 23.80 CHF, Zahlbetrag 1’166.20 CHF"))) << qPrintable(swiss[0]);
+    const QString tail = expected.mid(expected.indexOf(QStringLiteral("DATE")) + 4);
+    EXPECT_TRUE(swiss[0].endsWith(tail)) << qPrintable(swiss[0]);
     EXPECT_TRUE(SkontoTier::pdfLines({}, invoiceDate, DocumentLanguage::german, false, QString(), 1190).isEmpty());
 }
 

@@ -1,9 +1,7 @@
 // The amount engine.
 #include "einvoice/amounts/EInvoiceAmounts.h"
 
-#include "einvoice/amounts/InvoiceEntityValues.h"
 #include "einvoice/amounts/ProportionalCentSplit.h"
-#include "einvoice/amounts/QuoteEntityValues.h"
 
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
@@ -263,16 +261,16 @@ EInvoiceAmounts EInvoiceAmounts::compute(const QList<AmountLine>& amountLines, b
 
 EInvoiceAmounts EInvoiceAmounts::forInvoice(const Invoice& invoice)
 {
-    const QList<InvoiceLineItem*> items = InvoiceEntityValues::sortedLineItems(invoice);
+    const QList<InvoiceLineItem*> items = invoice.sortedLineItems();
     QList<AmountLine> lines;
     lines.reserve(items.size());
     for (const InvoiceLineItem* item : items)
-        lines.append(InvoiceEntityValues::amountInput(*item));
-    const double deductions = InvoiceEntityValues::subtractsDeductions(invoice)
-        ? InvoiceEntityValues::subtractedDeductionsGross(invoice)
+        lines.append(item->amountInput());
+    const double deductions = invoice.subtractsDepositDeductions()
+        ? invoice.depositDeductionsGross()
         : 0;
     EInvoiceAmounts result = compute(lines, invoice.pricesIncludeVat(),
-        TaxMode::fromStored(invoice.taxModeRaw()).vatCategoryCode(), InvoiceEntityValues::usesGrossPricing(invoice),
+        TaxMode::fromStored(invoice.taxModeRaw()).vatCategoryCode(), invoice.usesGrossPricing(),
         invoice.discountIsPercentage(), invoice.discountValue(), deductions);
     for (qsizetype i = 0; i < items.size(); ++i)
         result.lineIndex.insert(items[i], int(i));
@@ -281,11 +279,11 @@ EInvoiceAmounts EInvoiceAmounts::forInvoice(const Invoice& invoice)
 
 EInvoiceAmounts EInvoiceAmounts::forQuote(const Quote& quote)
 {
-    const QList<QuoteLineItem*> items = QuoteEntityValues::sortedLineItems(quote);
+    const QList<QuoteLineItem*> items = quote.sortedLineItems();
     QList<AmountLine> lines;
     lines.reserve(items.size());
     for (const QuoteLineItem* item : items)
-        lines.append(QuoteEntityValues::amountInput(*item));
+        lines.append(item->amountInput());
     EInvoiceAmounts result
         = compute(lines, quote.pricesIncludeVat(), TaxMode::fromStored(quote.taxModeRaw()).vatCategoryCode(), true,
             quote.discountIsPercentage(), quote.discountValue());
@@ -369,7 +367,7 @@ QList<EInvoiceAmounts::DocumentAllowance> EInvoiceAmounts::documentAllowances() 
 EInvoiceAmounts::LineValues EInvoiceAmounts::lineValues(
     const InvoiceLineItem& lineItem, const EInvoiceAmounts* amounts, bool negate)
 {
-    const AmountLine input = InvoiceEntityValues::amountInput(lineItem);
+    const AmountLine input = lineItem.amountInput();
     LineValues values;
     values.quantity = lineItem.quantity();
     const auto indexed

@@ -209,6 +209,11 @@ QList<DocumentTextTable::Entry> DocumentTextTable::builtInEntries()
         { u"Quittung %@", u"", u"Receipt %@", u"Reçu %@", u"Pokwitowanie %@", u"Kwitantie %@" },
         { u"Quittung zu Rechnung %@", u"", u"Receipt for invoice %@", u"Reçu pour la facture %@",
             u"Pokwitowanie do faktury %@", u"Kwitantie bij factuur %@" },
+        // Headings of the reminder letters; "%lld" is the dunning count (level minus one).
+        { u"Zahlungserinnerung", u"", u"Payment reminder", u"Rappel de paiement", u"Przypomnienie o płatności",
+            u"Betalingsherinnering" },
+        { u"%lld. Mahnung", u"", u"Reminder no. %lld", u"Relance n° %lld", u"Wezwanie do zapłaty nr %lld",
+            u"%llde aanmaning" },
 
         // ---- Salutations and letter greetings. The titled greetings take the last name (or the name)
         // first and the title second. ----

@@ -1,6 +1,7 @@
 // The input box the amount, discount and percent fields share.
 #include "ui/views/AmountBox.h"
 
+#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
 #include "ui/views/ScaledFont.h"
@@ -22,7 +23,7 @@ AmountBox::AmountBox(const QString& placeholder, std::function<QString()> unit, 
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_edit->setPlaceholderText(placeholder);
-    ScaledFont::apply(m_edit, { TextStyle::Subheadline, std::nullopt, true });
+    AppScaledFontModifier::apply(m_edit, { TextStyle::Subheadline, std::nullopt, true });
     m_edit->installEventFilter(this);
     m_unit = new UnitLabel(std::move(unit));
     row->addWidget(m_edit, 1);

@@ -1,6 +1,7 @@
 // The capsule chip that the chip controls share.
 #include "ui/views/ChipButton.h"
 
+#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/FieldFrame.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -21,7 +22,7 @@ ChipButton::ChipButton(
     , m_symbol(symbol)
     , m_padding(padding)
 {
-    ScaledFont::apply(this, font);
+    AppScaledFontModifier::apply(this, font);
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -1,6 +1,8 @@
 // A discount that is either a percentage or an amount.
 #include "ui/views/DiscountFieldRow.h"
 
+#include "ui/views/AppScaledFontModifier.h"
+
 #include "model/LocalizedStrings.h"
 #include "ui/AmountInput.h"
 #include "ui/CurrencySymbol.h"
@@ -54,7 +56,7 @@ DiscountFieldRow::DiscountFieldRow(
         m_labelEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_labelEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_labelEditor->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
-        ScaledFont::apply(m_labelEditor, { TextStyle::Subheadline });
+        AppScaledFontModifier::apply(m_labelEditor, { TextStyle::Subheadline });
         m_labelEditor->installEventFilter(this);
         m_labelEditor->hide();
         row->addWidget(m_labelEditor, 1);

@@ -1,6 +1,7 @@
 // The search field of older sheets.
 #include "ui/views/LegacySheetSearchField.h"
 
+#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/SymbolButton.h"
 #include "ui/views/SymbolView.h"
@@ -21,7 +22,7 @@ LegacySheetSearchField::LegacySheetSearchField(const QString& prompt, QWidget* p
     m_edit->setFrame(false);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_edit->setPlaceholderText(prompt);
-    ScaledFont::apply(m_edit, { TextStyle::Body });
+    AppScaledFontModifier::apply(m_edit, { TextStyle::Body });
     row->addWidget(m_edit, 1);
     m_clear = new SymbolButton(QStringLiteral("xmark.circle.fill"), { TextStyle::Body });
     m_clear->setColors(DesignTokens::secondary(), DesignTokens::secondary());

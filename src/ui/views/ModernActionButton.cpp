@@ -1,6 +1,8 @@
 // The action button of detail screens and sheets.
 #include "ui/views/ModernActionButton.h"
 
+#include "ui/views/AppScaledFontModifier.h"
+
 #include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
@@ -22,7 +24,7 @@ ModernActionButton::ModernActionButton(const QString& titleKey, const QString& i
     , m_style(style)
 {
     setText(LocalizedStrings::text(titleKey));
-    ScaledFont::apply(this, { TextStyle::Subheadline, QFont::Medium });
+    AppScaledFontModifier::apply(this, { TextStyle::Subheadline, QFont::Medium });
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(style == ActionStyle::Primary ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);

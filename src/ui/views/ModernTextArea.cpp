@@ -1,6 +1,8 @@
 // A labelled multi-line text entry with a placeholder.
 #include "ui/views/ModernTextArea.h"
 
+#include "ui/views/AppScaledFontModifier.h"
+
 #include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 
@@ -22,7 +24,7 @@ ModernTextArea::ModernTextArea(const QString& labelKey, const QString& placehold
     QPalette palette = m_editor->palette();
     palette.setColor(QPalette::PlaceholderText, DesignTokens::tertiary());
     m_editor->setPalette(palette);
-    ScaledFont::apply(m_editor, { TextStyle::Body });
+    AppScaledFontModifier::apply(m_editor, { TextStyle::Body });
     boxRow()->addWidget(m_editor);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { Q_EMIT textChanged(text()); });
 }

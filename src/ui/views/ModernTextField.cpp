@@ -1,6 +1,8 @@
 // A labelled one-line text entry with an optional leading symbol.
 #include "ui/views/ModernTextField.h"
 
+#include "ui/views/AppScaledFontModifier.h"
+
 #include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/SymbolView.h"
@@ -23,7 +25,7 @@ ModernTextField::ModernTextField(
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_edit->setPlaceholderText(LocalizedStrings::text(placeholderKey));
-    ScaledFont::apply(m_edit, { TextStyle::Body });
+    AppScaledFontModifier::apply(m_edit, { TextStyle::Body });
     boxRow()->addWidget(m_edit, 1);
     connect(m_edit, &QLineEdit::textChanged, this, &ModernTextField::textChanged);
 }

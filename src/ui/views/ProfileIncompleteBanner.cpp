@@ -1,6 +1,8 @@
 // The banner that tells the user the company's tax identification is missing.
 #include "ui/views/ProfileIncompleteBanner.h"
 
+#include "ui/views/AppScaledFontModifier.h"
+
 #include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
@@ -20,7 +22,7 @@ ProfileIncompleteBanner::ProfileIncompleteBanner(QWidget* parent)
     text->setWordWrap(true);
     column()->addWidget(text);
     m_button = new QPushButton(LocalizedStrings::text(QStringLiteral("Unternehmensprofil öffnen")));
-    ScaledFont::apply(m_button, { TextStyle::Caption, QFont::DemiBold });
+    AppScaledFontModifier::apply(m_button, { TextStyle::Caption, QFont::DemiBold });
     m_button->setCursor(Qt::PointingHandCursor);
     // Bordered, prominent and tinted orange, in the small control size.
     m_button->setStyleSheet(QStringLiteral("QPushButton { background: rgb(255, 149, 0); color: white; border: none;"

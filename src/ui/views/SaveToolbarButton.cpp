@@ -1,6 +1,8 @@
 // The save button of every editor's toolbar, bound to Ctrl+S.
 #include "ui/views/SaveToolbarButton.h"
 
+#include "ui/views/AppScaledFontModifier.h"
+
 #include "model/LocalizedStrings.h"
 #include "ui/views/PrimaryActionButtonStyle.h"
 #include "ui/views/ScaledFont.h"
@@ -15,7 +17,7 @@ SaveToolbarButton::SaveToolbarButton(bool isDisabled, QWidget* parent)
     , m_pressed(false)
 {
     setText(LocalizedStrings::text(QStringLiteral("Speichern")));
-    ScaledFont::apply(this, { TextStyle::Body, QFont::DemiBold });
+    AppScaledFontModifier::apply(this, { TextStyle::Body, QFont::DemiBold });
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

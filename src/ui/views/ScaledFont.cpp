@@ -1,20 +1,18 @@
-// Fonts declared as a text style, scaled by the application's text-size factor.
+// The fonts of the text styles, scaled by the application's text-size factor.
 #include "ui/views/ScaledFont.h"
 
 #include "ui/AppFontScale.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QWidget>
 
 namespace ScaledFont {
 
-double preferredPointSize(TextStyle style)
+namespace {
+
+// The design's point size of a style at a body size of 13 points.
+double designSize(TextStyle style)
 {
-    // The styles keep the proportions of the design's type scale around the desktop's body size.
-    double body = QGuiApplication::font().pointSizeF();
-    if (body <= 0)
-        body = 10;
     double designSize = 13;
     switch (style) {
     case TextStyle::LargeTitle:
@@ -45,7 +43,29 @@ double preferredPointSize(TextStyle style)
         designSize = 10;
         break;
     }
-    return body * designSize / 13.0;
+    return designSize;
+}
+
+// How the desktop's body size relates to the design's.
+double desktopRatio()
+{
+    double body = QGuiApplication::font().pointSizeF();
+    if (body <= 0)
+        body = 10;
+    return body / 13.0;
+}
+
+} // namespace
+
+double preferredPointSize(TextStyle style)
+{
+    // The styles keep the proportions of the design's type scale around the desktop's body size.
+    return designSize(style) * desktopRatio();
+}
+
+double scaledMetric(double size, TextStyle relativeTo)
+{
+    return size * preferredPointSize(relativeTo) / designSize(relativeTo);
 }
 
 QFont font(const FontSpec& spec, std::optional<double> factor)
@@ -57,13 +77,6 @@ QFont font(const FontSpec& spec, std::optional<double> factor)
     // The shipped sans fonts draw tabular digits already, so monospaced digits need no font
     // feature; the family stays the interface's own.
     return result;
-}
-
-void apply(QWidget* widget, const FontSpec& spec)
-{
-    widget->setFont(font(spec));
-    QObject::connect(
-        &AppFontScale::shared(), &AppFontScale::factorChanged, widget, [widget, spec] { widget->setFont(font(spec)); });
 }
 
 } // namespace ScaledFont

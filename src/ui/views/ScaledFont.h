@@ -1,12 +1,11 @@
-// Fonts declared as a text style (headline, body, caption …) with an optional weight and digit
-// form, sized by the platform's base size times the application's text-size factor.
+// The text styles (headline, body, caption …) with an optional weight and digit form, and the
+// fonts they stand for, sized by the platform's base size times the application's text-size factor.
+// Widgets declare their fonts through AppScaledFontModifier and AppSizedFontModifier.
 #pragma once
 
 #include <QFont>
 
 #include <optional>
-
-class QWidget;
 
 enum class TextStyle {
     LargeTitle,
@@ -45,7 +44,8 @@ namespace ScaledFont {
 double preferredPointSize(TextStyle style);
 // The font of a declaration at a factor; the current factor when none is given.
 QFont font(const FontSpec& spec, std::optional<double> factor = std::nullopt);
-// Gives the widget the font and keeps it in step with every change of the text size.
-void apply(QWidget* widget, const FontSpec& spec);
+// A point size of the design given relative to a style, adjusted as the desktop's text size adjusts
+// that style (the size at the standard text size).
+double scaledMetric(double size, TextStyle relativeTo);
 
 } // namespace ScaledFont

@@ -1,6 +1,7 @@
 // A row of mutually exclusive segments.
 #include "ui/views/SegmentedPicker.h"
 
+#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/ScaledFont.h"
 
 #include <QButtonGroup>
@@ -20,7 +21,7 @@ SegmentedPicker::SegmentedPicker(const QStringList& segments, QWidget* parent)
         button->setCheckable(true);
         button->setAutoRaise(false);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        ScaledFont::apply(button, { TextStyle::Subheadline });
+        AppScaledFontModifier::apply(button, { TextStyle::Subheadline });
         m_group->addButton(button, int(i));
         m_segments.append(button);
         row->addWidget(button);

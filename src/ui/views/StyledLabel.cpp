@@ -1,10 +1,12 @@
 // A text in a scaled text style and one of the design's colours.
 #include "ui/views/StyledLabel.h"
 
+#include "ui/views/AppScaledFontModifier.h"
+
 StyledLabel::StyledLabel(const QString& text, const FontSpec& font, const QColor& color, QWidget* parent)
     : QLabel(text, parent)
 {
-    ScaledFont::apply(this, font);
+    AppScaledFontModifier::apply(this, font);
     setColor(color);
 }
 

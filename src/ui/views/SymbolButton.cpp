@@ -1,6 +1,7 @@
 // A plain button without chrome that shows one symbol.
 #include "ui/views/SymbolButton.h"
 
+#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -15,7 +16,7 @@ SymbolButton::SymbolButton(const QString& symbol, const FontSpec& font, QWidget*
     , m_enabledColor(DesignTokens::primary())
     , m_disabledColor(DesignTokens::quaternary())
 {
-    ScaledFont::apply(this, font);
+    AppScaledFontModifier::apply(this, font);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
 }

@@ -33,6 +33,27 @@ const QHash<QString, Entry>& table()
             { QStringLiteral("document-save-symbolic"), QStringLiteral("\u2913") } },
         { QStringLiteral("doc.badge.plus"), { QStringLiteral("document-new-symbolic"), QStringLiteral("+") } },
         { QStringLiteral("lock.fill"), { QStringLiteral("changes-prevent-symbolic"), QStringLiteral("\U0001F512") } },
+        { QStringLiteral("externaldrive.badge.exclamationmark"),
+            { QStringLiteral("drive-harddisk-symbolic"), QStringLiteral("\u26a0") } },
+        // The sections of the sidebar.
+        { QStringLiteral("house"), { QStringLiteral("go-home-symbolic"), QStringLiteral("\u2302") } },
+        { QStringLiteral("chart.bar.doc.horizontal"),
+            { QStringLiteral("x-office-spreadsheet-symbolic"), QStringLiteral("\u2261") } },
+        { QStringLiteral("doc.text"), { QStringLiteral("text-x-generic-symbolic"), QStringLiteral("\u2630") } },
+        { QStringLiteral("doc.text.magnifyingglass"),
+            { QStringLiteral("document-properties-symbolic"), QStringLiteral("\u2315") } },
+        { QStringLiteral("tray.and.arrow.down"),
+            { QStringLiteral("mail-inbox-symbolic"), QStringLiteral("\u2913") } },
+        { QStringLiteral("person.2"), { QStringLiteral("system-users-symbolic"), QStringLiteral("\u263a") } },
+        { QStringLiteral("truck.box"), { QStringLiteral("package-x-generic-symbolic"), QStringLiteral("\u25a4") } },
+        { QStringLiteral("list.bullet.rectangle.portrait"),
+            { QStringLiteral("view-list-symbolic"), QStringLiteral("\u2630") } },
+        { QStringLiteral("arrow.clockwise"), { QStringLiteral("view-refresh-symbolic"), QStringLiteral("\u21bb") } },
+        { QStringLiteral("tablecells"), { QStringLiteral("x-office-spreadsheet-symbolic"), QStringLiteral("\u25a6") } },
+        { QStringLiteral("trash"), { QStringLiteral("user-trash-symbolic"), QStringLiteral("\u2716") } },
+        { QStringLiteral("bubble.left.and.text.bubble.right"),
+            { QStringLiteral("mail-message-new-symbolic"), QStringLiteral("\u2709") } },
+        { QStringLiteral("gear"), { QStringLiteral("preferences-system-symbolic"), QStringLiteral("\u2699") } },
     };
     return entries;
 }

@@ -1,6 +1,7 @@
 // One symbol of the icon table drawn as a glyph.
 #include "ui/views/SymbolView.h"
 
+#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/SymbolIcon.h"
 
 #include <QFontMetricsF>
@@ -13,7 +14,7 @@ SymbolView::SymbolView(const QString& symbol, const FontSpec& font, const QColor
     , m_symbol(symbol)
     , m_color(color)
 {
-    ScaledFont::apply(this, font);
+    AppScaledFontModifier::apply(this, font);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -1,6 +1,7 @@
 // The unit beside a number, read anew each time it is drawn.
 #include "ui/views/UnitLabel.h"
 
+#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ScaledFont.h"
 
@@ -13,7 +14,7 @@ UnitLabel::UnitLabel(std::function<QString()> text, QWidget* parent)
     : QWidget(parent)
     , m_text(std::move(text))
 {
-    ScaledFont::apply(this, { TextStyle::Subheadline });
+    AppScaledFontModifier::apply(this, { TextStyle::Subheadline });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 

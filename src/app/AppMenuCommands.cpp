@@ -1,0 +1,80 @@
+// Receipt import, navigation between the sidebar sections and the text-size steps.
+#include "app/AppMenuCommands.h"
+
+#include "app/AppState.h"
+#include "app/FocusedWindowTracker.h"
+#include "app/SystemBeep.h"
+#include "model/LocalizedStrings.h"
+#include "model/UserDefaults.h"
+#include "ui/AppTextSize.h"
+
+#include <QAction>
+
+AppMenuCommands::AppMenuCommands(
+    FocusedWindowTracker& focus, UserDefaults& defaults, std::function<void()> importReceipts, QObject* parent)
+    : QObject(parent)
+    , m_focus(focus)
+    , m_defaults(defaults)
+    , m_importReceipts(new QAction(LocalizedStrings::text(QStringLiteral("Beleg importieren …")), this))
+    , m_increase(new QAction(LocalizedStrings::text(QStringLiteral("textSize.increase")), this))
+    , m_decrease(new QAction(LocalizedStrings::text(QStringLiteral("textSize.decrease")), this))
+{
+    m_importReceipts->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    connect(m_importReceipts, &QAction::triggered, this,
+        [importReceipts = std::move(importReceipts)] { importReceipts(); });
+
+    static constexpr Qt::Key keys[] = { Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6, Qt::Key_7,
+        Qt::Key_8, Qt::Key_9, Qt::Key_0 };
+    for (qsizetype index = 0; index < navigationSections().size(); ++index) {
+        const AppTab tab = navigationSections().at(index);
+        auto* action = new QAction(tab.title(), this);
+        action->setShortcut(QKeySequence(Qt::CTRL | keys[index]));
+        action->setData(int(AppTab::Value(tab)));
+        connect(action, &QAction::triggered, this, [this, tab] { navigate(tab); });
+        m_navigation.append(action);
+    }
+
+    // Plus often needs Shift: Ctrl+= is the same key.
+    m_increase->setShortcuts({ QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal) });
+    m_decrease->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(m_increase, &QAction::triggered, this, [this] { AppTextSize::increase(m_defaults); });
+    connect(m_decrease, &QAction::triggered, this, [this] { AppTextSize::decrease(m_defaults); });
+    connect(&defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == QLatin1String(AppTextSize::defaultsKey))
+            updateEnabled();
+    });
+    updateEnabled();
+}
+
+AppMenuCommands::~AppMenuCommands() = default;
+
+const QList<AppTab>& AppMenuCommands::navigationSections()
+{
+    static const QList<AppTab> sections = { AppTab::dashboard, AppTab::invoices, AppTab::quotes, AppTab::clients,
+        AppTab::catalog, AppTab::recurring, AppTab::datevExport, AppTab::expenses, AppTab::suppliers, AppTab::report };
+    return sections;
+}
+
+void AppMenuCommands::navigate(AppTab tab)
+{
+    if (m_focus.keyWindowShowsSheet()) {
+        SystemBeep::shared().beep();
+        return;
+    }
+    AppState* state = m_focus.focusedAppState();
+    if (!state)
+        return;
+    if (!state->unsavedChanges().editorIDs().isEmpty()) {
+        SystemBeep::shared().beep();
+        return;
+    }
+    state->select(tab);
+}
+
+void AppMenuCommands::updateEnabled()
+{
+    const int raw = AppTextSize::storedRawValue(m_defaults);
+    m_increase->setEnabled(AppTextSize::canIncrease(raw));
+    m_decrease->setEnabled(AppTextSize::canDecrease(raw));
+    // Marked place: "Beleg importieren …" is disabled while the application is locked.
+}

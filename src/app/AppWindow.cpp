@@ -1,0 +1,68 @@
+// One top-level window of the application.
+#include "app/AppWindow.h"
+
+#include "app/FocusedWindowTracker.h"
+#include "app/UnsavedChangesRegistry.h"
+#include "app/UnsavedChangesWindowGuard.h"
+#include "app/WindowRoot.h"
+
+#include <QApplication>
+#include <QWindow>
+
+AppWindow::AppWindow(Kind kind, WindowRoot* root, QWidget* parent)
+    : QMainWindow(parent)
+    , m_kind(kind)
+    , m_root(root)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setCentralWidget(root);
+    if (kind == Kind::settings) {
+        setMinimumSize(600, 500);
+    } else {
+        setMinimumSize(800, 500);
+        resize(1100, 700);
+    }
+    connect(root, &WindowRoot::appStateChanged, this, &AppWindow::appStateChanged);
+    connect(root, &WindowRoot::contentChanged, this, &AppWindow::updateGuard);
+    updateGuard();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &AppWindow::followFocusWindow);
+}
+
+AppWindow::~AppWindow() = default;
+
+AppState* AppWindow::appState() const
+{
+    return m_root->appState();
+}
+
+UnsavedChangesRegistry* AppWindow::unsavedChanges() const
+{
+    return m_root->unsavedChanges();
+}
+
+void AppWindow::updateGuard()
+{
+    delete m_guard;
+    m_guard = nullptr;
+    if (UnsavedChangesRegistry* registry = unsavedChanges())
+        m_guard = new UnsavedChangesWindowGuard(this, registry);
+}
+
+void AppWindow::followFocusWindow()
+{
+    // A sheet of this window keeps the window's scene active.
+    bool active = false;
+    for (QWidget* widget = FocusedWindowTracker::activeTopLevel(); widget; widget = widget->parentWidget()) {
+        if (widget == this) {
+            active = true;
+            break;
+        }
+    }
+    if (active == m_sceneActive)
+        return;
+    m_sceneActive = active;
+    if (active)
+        Q_EMIT sceneActivated();
+    else
+        Q_EMIT sceneDeactivated();
+}

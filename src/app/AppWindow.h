@@ -1,0 +1,46 @@
+// One top-level window of the application: a main or additional window with its own state, or the
+// settings window. Closing it asks first while an editor in it holds unsaved input.
+#pragma once
+
+#include <QMainWindow>
+
+class AppState;
+class UnsavedChangesWindowGuard;
+class UnsavedChangesRegistry;
+class WindowRoot;
+
+class AppWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { main, additional, settings };
+
+    AppWindow(Kind kind, WindowRoot* root, QWidget* parent = nullptr);
+    ~AppWindow() override;
+
+    Kind kind() const { return m_kind; }
+    WindowRoot& root() const { return *m_root; }
+    // The window's state while it shows its content; none for the settings window and while the
+    // failure screen shows.
+    AppState* appState() const;
+    // The registry that guards closing (asking first): the content's, or the settings window's own.
+    UnsavedChangesRegistry* unsavedChanges() const;
+    // Whether this window or one of its sheets is the active window.
+    bool isSceneActive() const { return m_sceneActive; }
+
+Q_SIGNALS:
+    // The window (or one of its sheets) became the active window after neither was.
+    void sceneActivated();
+    void sceneDeactivated();
+    void appStateChanged();
+
+private:
+    void followFocusWindow();
+    void updateGuard();
+
+    Kind m_kind;
+    WindowRoot* m_root;
+    bool m_sceneActive = false;
+    UnsavedChangesWindowGuard* m_guard = nullptr;
+};

@@ -1,0 +1,105 @@
+// The windows of the process.
+#include "app/AppWindows.h"
+
+#include "app/MainWindowRoot.h"
+#include "app/SettingsWindowRoot.h"
+#include "model/LocalizedStrings.h"
+
+#include <QMenuBar>
+
+AppWindows::AppWindows(const AppServices& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{ }
+
+AppWindows::~AppWindows()
+{
+    for (AppWindow* window : std::exchange(m_windows, {}))
+        delete window;
+}
+
+void AppWindows::setMenuBarBuilder(std::function<void(QMenuBar*)> builder)
+{
+    m_menuBarBuilder = std::move(builder);
+    for (AppWindow* window : windows())
+        m_menuBarBuilder(window->menuBar());
+}
+
+AppWindow* AppWindows::openMainWindow()
+{
+    return open(AppWindow::Kind::main);
+}
+
+AppWindow* AppWindows::openAdditionalWindow()
+{
+    return open(AppWindow::Kind::additional);
+}
+
+AppWindow* AppWindows::showSettingsWindow()
+{
+    for (AppWindow* window : windows()) {
+        if (window->kind() == AppWindow::Kind::settings) {
+            window->show();
+            window->raise();
+            window->activateWindow();
+            return window;
+        }
+    }
+    return open(AppWindow::Kind::settings);
+}
+
+AppWindow* AppWindows::open(AppWindow::Kind kind)
+{
+    WindowRoot* root = kind == AppWindow::Kind::settings ? static_cast<WindowRoot*>(new SettingsWindowRoot(m_services))
+                                                         : static_cast<WindowRoot*>(new MainWindowRoot(m_services));
+    auto* window = new AppWindow(kind, root);
+    if (kind == AppWindow::Kind::settings) {
+        auto* settings = static_cast<SettingsWindowRoot*>(root);
+        const auto updateTitle = [window, settings] {
+            const QString subtitle = settings->subtitle();
+            const QString title = LocalizedStrings::text(QStringLiteral("Einstellungen"));
+            window->setWindowTitle(subtitle.isEmpty() ? title : title + QStringLiteral(" – ") + subtitle);
+        };
+        connect(settings, &SettingsWindowRoot::subtitleChanged, window, updateTitle);
+        updateTitle();
+    } else {
+        window->setWindowTitle(QStringLiteral("Quorvel"));
+    }
+    if (m_menuBarBuilder)
+        m_menuBarBuilder(window->menuBar());
+    m_windows.append(window);
+    connect(window, &QObject::destroyed, this, [this](QObject* closed) {
+        if (!m_windows.removeOne(static_cast<AppWindow*>(closed)))
+            return;
+        Q_EMIT windowClosed();
+        if (windows().isEmpty())
+            Q_EMIT lastWindowClosed();
+    });
+    window->show();
+    Q_EMIT windowOpened(window);
+    return window;
+}
+
+QList<AppWindow*> AppWindows::windows() const
+{
+    return m_windows;
+}
+
+QList<AppWindow*> AppWindows::contentWindows() const
+{
+    QList<AppWindow*> content;
+    for (AppWindow* window : windows()) {
+        if (window->kind() != AppWindow::Kind::settings)
+            content.append(window);
+    }
+    return content;
+}
+
+bool AppWindows::closeAll()
+{
+    for (AppWindow* window : windows()) {
+        if (!window->close())
+            return false;
+    }
+    return true;
+}

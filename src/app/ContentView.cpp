@@ -1,0 +1,140 @@
+// The content of every main and additional window.
+#include "app/ContentView.h"
+
+#include "app/AppWindow.h"
+#include "app/OnboardingSheet.h"
+#include "app/SidebarView.h"
+#include "company/ActiveCompany.h"
+#include "company/CompanyConsistency.h"
+#include "model/DocumentSequence.h"
+#include "model/PersistenceController.h"
+#include "model/StoredTotalsRepair.h"
+
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+ContentView::ContentView(const AppServices& services, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_sidebar(new SidebarView(services, m_appState, this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_sidebar);
+    // The window's editors find their registry here.
+    UnsavedChangesRegistry::publish(this, &m_appState.unsavedChanges());
+    AppState::publish(this, &m_appState);
+    connect(&m_appState, &AppState::showOnboardingChanged, this, &ContentView::updateOnboarding);
+    connect(&services.activeCompany, &ActiveCompany::scopeChanged, this, [this] {
+        if (m_hasAppeared)
+            resetNavigation();
+    });
+    // Marked place: the receipt-intake host (blocked while the onboarding shows), the backup-open host
+    // (ready while no restore sheet is open) with its restore sheet, the company sheets of this window,
+    // and the "BackupDidRestore" notice (calling handleBackupRestored) are attached here once their
+    // subsystems exist.
+}
+
+ContentView::~ContentView()
+{
+    // Marked place: the window leaves the request router here.
+    if (m_onboarding)
+        m_onboarding->reject();
+    // The sidebar works on the state, which goes before the child widgets would.
+    delete m_sidebar;
+}
+
+ObjectContext& ContentView::viewContext() const
+{
+    return m_services.persistence.viewContext();
+}
+
+void ContentView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_hasAppeared || event->spontaneous())
+        return;
+    m_hasAppeared = true;
+    if (auto* appWindow = qobject_cast<AppWindow*>(window())) {
+        // The first activation belongs to the window's appearance; later ones repeat the maintenance.
+        connect(appWindow, &AppWindow::sceneDeactivated, this, [this] { m_wasDeactivated = true; });
+        connect(appWindow, &AppWindow::sceneActivated, this, [this] {
+            if (m_wasDeactivated)
+                runActivation();
+        });
+    }
+    runFirstAppearance();
+}
+
+void ContentView::runFirstAppearance()
+{
+    m_firstAppearance = {};
+    ObjectContext& view = viewContext();
+    m_firstAppearance.run(QStringLiteral("evaluateStartState"), [&] {
+        m_appState.setContext(&view);
+        m_appState.evaluateStartState();
+    });
+    m_firstAppearance.run(QStringLiteral("activeCompany"), [&] {
+        m_services.activeCompany.observe(view);
+        CompanyConsistency::install(view);
+        m_services.activeCompany.refresh(view);
+    });
+    // Marked place: the recurring-invoice run for every company that is not archived
+    // (runRecurringInvoices, also on every change of the state's recurringRunTick), then the start of
+    // the recurring-duplicate report.
+    // Marked place: the trash purge past its retention, then the missing internal numbers of expenses
+    // older than five minutes, each as a task on the main thread that nobody waits for.
+    m_firstAppearance.run(QStringLiteral("storedTotalsRepair"), [&] {
+        // A task on the main thread that nobody waits for; its count is not needed here.
+        QTimer::singleShot(0, this, [this] { (void)StoredTotalsRepair::runOnce(viewContext(), m_services.defaults); });
+    });
+    // Marked place: the migration of stored vector logos; the automatic-backup service is consulted;
+    // the search indexer starts and the spoken-shortcut parameters are updated; the window registers
+    // with the request router and takes a waiting request; the feedback answers are refreshed.
+    updateOnboarding();
+}
+
+void ContentView::runActivation()
+{
+    m_activation = {};
+    // Marked place: this window becomes the request router's current window.
+    m_activation.run(QStringLiteral("refreshObjects"), [&] { viewContext().refreshAllObjects(); });
+    m_activation.run(QStringLiteral("evaluateStartState"), [&] { m_appState.evaluateStartState(); });
+    // Marked place: a due automatic backup is asked for while its schedule runs.
+    m_activation.run(QStringLiteral("activeCompanyRefresh"), [&] { m_services.activeCompany.refresh(viewContext()); });
+    // Marked place: the recurring run, the trash purge, the missing expense numbers, the logo migration
+    // and the feedback refresh repeat here.
+}
+
+void ContentView::resetNavigation()
+{
+    m_appState.setNavigationResetID(QUuid::createUuid());
+    m_appState.unsavedChanges().removeAll();
+    // Marked place: a routed request waiting for this company switch is taken now.
+}
+
+void ContentView::handleBackupRestored()
+{
+    ObjectContext& view = viewContext();
+    view.refreshAllObjects();
+    (void)DocumentSequence::mergeDuplicates(view);
+    m_appState.evaluateStartState();
+    m_services.activeCompany.refresh(view);
+}
+
+void ContentView::updateOnboarding()
+{
+    if (m_appState.showOnboarding() && !m_onboarding) {
+        m_onboarding = new OnboardingSheet(window());
+        m_onboarding->setAttribute(Qt::WA_DeleteOnClose);
+        // Shown once the window itself is on screen.
+        QTimer::singleShot(0, m_onboarding, [this, sheet = m_onboarding] {
+            if (m_onboarding == sheet)
+                sheet->present();
+        });
+    } else if (!m_appState.showOnboarding() && m_onboarding) {
+        m_onboarding->reject();
+        m_onboarding = nullptr;
+    }
+}

@@ -1,0 +1,58 @@
+// The content of every main and additional window once the store is loaded: it owns the window's
+// state, shows the sidebar, presents the onboarding, and runs the window's start-up maintenance when
+// it is first shown and again, in part, whenever the window becomes active.
+#pragma once
+
+#include "app/AppServices.h"
+#include "app/AppState.h"
+#include "app/OnboardingSheet.h"
+#include "app/StepTrace.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class SidebarView;
+
+class ContentView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ContentView(const AppServices& services, QWidget* parent = nullptr);
+    ~ContentView() override;
+
+    AppState& appState() { return m_appState; }
+    SidebarView& sidebar() const { return *m_sidebar; }
+    // The onboarding sheet while it is shown.
+    OnboardingSheet* onboardingSheet() const { return m_onboarding; }
+
+    // The window content was shown.
+    void runFirstAppearance();
+    // The window became active again.
+    void runActivation();
+    // The active company changed: the window's navigation starts over and its editors are gone.
+    void resetNavigation();
+    // A backup was restored into the store.
+    void handleBackupRestored();
+
+    // The steps of the last first appearance and activation, in the order they ran.
+    const QStringList& firstAppearanceSteps() const { return m_firstAppearance.steps(); }
+    const QStringList& activationSteps() const { return m_activation.steps(); }
+    bool hasAppeared() const { return m_hasAppeared; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void updateOnboarding();
+    ObjectContext& viewContext() const;
+
+    AppServices m_services;
+    AppState m_appState;
+    SidebarView* m_sidebar;
+    QPointer<OnboardingSheet> m_onboarding;
+    StepTrace m_firstAppearance;
+    StepTrace m_activation;
+    bool m_hasAppeared = false;
+    bool m_wasDeactivated = false;
+};

@@ -1,0 +1,45 @@
+// The new-item commands of the file menu and "Neues Fenster".
+#include "app/NewItemCommands.h"
+
+#include "app/AppState.h"
+#include "app/FocusedWindowTracker.h"
+#include "app/SystemBeep.h"
+#include "model/LocalizedStrings.h"
+
+#include <QAction>
+
+NewItemCommands::NewItemCommands(FocusedWindowTracker& focus, std::function<void()> openWindow, QObject* parent)
+    : QObject(parent)
+    , m_focus(focus)
+    , m_newInvoice(new QAction(LocalizedStrings::text(QStringLiteral("Neue Rechnung")), this))
+    , m_newQuote(new QAction(LocalizedStrings::text(QStringLiteral("Neues Angebot")), this))
+    , m_newClient(new QAction(LocalizedStrings::text(QStringLiteral("Neuer Kunde")), this))
+    , m_newWindow(new QAction(LocalizedStrings::text(QStringLiteral("Neues Fenster")), this))
+{
+    m_newInvoice->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_newQuote->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    m_newClient->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+    connect(m_newInvoice, &QAction::triggered, this, [this] { requestNewItem(NewItem::invoice); });
+    connect(m_newQuote, &QAction::triggered, this, [this] { requestNewItem(NewItem::quote); });
+    connect(m_newClient, &QAction::triggered, this, [this] { requestNewItem(NewItem::client); });
+    connect(m_newWindow, &QAction::triggered, this, [openWindow = std::move(openWindow)] { openWindow(); });
+    connect(&focus, &FocusedWindowTracker::focusChanged, this, &NewItemCommands::updateEnabled);
+    updateEnabled();
+}
+
+NewItemCommands::~NewItemCommands() = default;
+
+void NewItemCommands::requestNewItem(NewItem item)
+{
+    AppState* state = m_focus.focusedAppState();
+    if (!state || m_focus.keyWindowShowsSheet() || !state->requestNewItem(item))
+        SystemBeep::shared().beep();
+}
+
+void NewItemCommands::updateEnabled()
+{
+    // Marked place: also disabled while the application lock holds the application locked.
+    const bool enabled = m_focus.focusedAppState() != nullptr;
+    for (QAction* action : { m_newInvoice, m_newQuote, m_newClient })
+        action->setEnabled(enabled);
+}

@@ -1,0 +1,29 @@
+// A sheet: a dialog modal to its window only, shown without blocking the event loop, whose
+// interactive dismissal (Escape, the window's close button) can be refused.
+#pragma once
+
+#include <QDialog>
+
+class SheetDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit SheetDialog(QWidget* window);
+
+    // While disabled, Escape and the close button do nothing; reject() and accept() still close.
+    void setInteractiveDismissDisabled(bool disabled) { m_dismissDisabled = disabled; }
+    bool isInteractiveDismissDisabled() const { return m_dismissDisabled; }
+    // Shows the sheet on its window and returns at once.
+    void present();
+
+    // Whether the window shows a sheet (the menu commands refuse while it does).
+    static bool hasSheet(const QWidget* window);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_dismissDisabled = false;
+};

@@ -1,0 +1,235 @@
+// The two-column layout of a main or additional window.
+#include "app/SidebarView.h"
+
+#include "app/AppState.h"
+#include "app/UnsavedChangesGuard.h"
+#include "company/ActiveCompany.h"
+#include "company/CurrentCompanyProfile.h"
+#include "model/CompanyProfile.h"
+#include "model/LocalizedStrings.h"
+#include "model/ObjectContext.h"
+#include "model/PersistenceController.h"
+#include "ui/AppFontScale.h"
+#include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/SymbolIcon.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int tabRole = Qt::UserRole + 1;
+
+} // namespace
+
+SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_appState(appState)
+    , m_profile(new CurrentCompanyProfile(this))
+    , m_list(new QListWidget(this))
+    , m_subtitle(new QLabel(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Horizontal, this);
+    split->setChildrenCollapsible(false);
+    layout->addWidget(split);
+
+    auto* sidebar = new QWidget(split);
+    auto* sidebarLayout = new QVBoxLayout(sidebar);
+    sidebarLayout->setContentsMargins(0, 0, 0, 0);
+    sidebarLayout->setSpacing(0);
+    // Marked place: the company header of the company subsystem, shown above the sections while the
+    // active company list holds at least two companies.
+    m_list->setObjectName(QStringLiteral("sidebarSections"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setAccessibleName(QStringLiteral("Quorvel"));
+    AppScaledFontModifier::apply(m_list, FontSpec(TextStyle::Body));
+    sidebarLayout->addWidget(m_list, 1);
+    // Marked place: the text-size picker of the shared controls, 12 points from the sides, 8 above
+    // and 10 below, working on "appTextSize".
+    sidebar->setMinimumWidth(180);
+    split->addWidget(sidebar);
+
+    auto* detail = new QWidget(split);
+    m_detailLayout = new QVBoxLayout(detail);
+    m_detailLayout->setContentsMargins(0, 0, 0, 0);
+    m_subtitle->setObjectName(QStringLiteral("detailSubtitle"));
+    m_subtitle->setContentsMargins(12, 6, 12, 6);
+    AppScaledFontModifier::apply(m_subtitle, FontSpec(TextStyle::Subheadline));
+    m_detailLayout->addWidget(m_subtitle);
+    split->addWidget(detail);
+    split->setStretchFactor(1, 1);
+    split->setSizes({ 220, 880 });
+
+    buildRows();
+    syncSelection();
+    rebuildScreen();
+
+    connect(m_list, &QListWidget::currentRowChanged, this, &SidebarView::listRowChanged);
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        // Choosing the shown section again still asks while editors hold input.
+        const QVariant tab = item->data(tabRole);
+        if (tab.isValid() && !m_appState.unsavedChanges().editorIDs().isEmpty())
+            requestSection(AppTab(AppTab::Value(tab.toInt())));
+    });
+    connect(&m_appState, &AppState::selectedTabChanged, this, &SidebarView::syncSelection);
+    connect(&m_appState, &AppState::navigationResetIDChanged, this, &SidebarView::rebuildScreen);
+    connect(&m_appState, &AppState::pendingTabChanged, this, &SidebarView::showSectionAlert);
+    connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, &SidebarView::updateHeaderFonts);
+
+    ObjectContext& view = services.persistence.viewContext();
+    m_profile->followActiveCompany(services.activeCompany, view);
+    connect(m_profile, &CurrentCompanyProfile::profileChanged, this, &SidebarView::updateDatevRow);
+    connect(&view, &ObjectContext::objectsDidChange, this, &SidebarView::updateDatevRow);
+    connect(&services.activeCompany, &ActiveCompany::companiesChanged, this, &SidebarView::updateSubtitle);
+    connect(&services.activeCompany, &ActiveCompany::scopeChanged, this, &SidebarView::updateSubtitle);
+    updateDatevRow();
+    updateSubtitle();
+}
+
+SidebarView::~SidebarView()
+{
+    // A decision left open goes with the layout.
+    m_appState.setPendingTab(std::nullopt);
+}
+
+void SidebarView::buildRows()
+{
+    const auto addHeader = [this](const QString& title) {
+        auto* header = new QListWidgetItem(LocalizedStrings::text(title), m_list);
+        header->setFlags(Qt::NoItemFlags);
+        m_headers.append(header);
+    };
+    const auto addRow = [this](AppTab tab) {
+        auto* item
+            = new QListWidgetItem(SymbolIcon::icon(tab.symbol(), palette().color(QPalette::Text)), tab.title(), m_list);
+        item->setData(tabRole, int(AppTab::Value(tab)));
+        // Marked place: the feedback row carries the feedback package's unread badge.
+    };
+    addRow(AppTab::dashboard);
+    addRow(AppTab::report);
+    addHeader(QStringLiteral("Dokumente"));
+    for (const AppTab tab :
+        { AppTab::invoices, AppTab::quotes, AppTab::expenses, AppTab::recurring, AppTab::datevExport, AppTab::trash })
+        addRow(tab);
+    addHeader(QStringLiteral("Stammdaten"));
+    for (const AppTab tab : { AppTab::clients, AppTab::suppliers, AppTab::catalog })
+        addRow(tab);
+    addRow(AppTab::feedback);
+    addRow(AppTab::settings);
+    updateHeaderFonts();
+}
+
+void SidebarView::updateHeaderFonts()
+{
+    const QFont font = ScaledFont::font(FontSpec(TextStyle::Subheadline, QFont::DemiBold));
+    for (QListWidgetItem* header : std::as_const(m_headers))
+        header->setFont(font);
+}
+
+QListWidgetItem* SidebarView::row(AppTab tab) const
+{
+    for (int index = 0; index < m_list->count(); ++index) {
+        QListWidgetItem* item = m_list->item(index);
+        if (item->data(tabRole).isValid() && item->data(tabRole).toInt() == int(AppTab::Value(tab)))
+            return item;
+    }
+    return nullptr;
+}
+
+void SidebarView::syncSelection()
+{
+    m_syncing = true;
+    m_list->setCurrentItem(row(m_appState.selectedTab().value_or(AppTab::dashboard)));
+    m_syncing = false;
+}
+
+void SidebarView::listRowChanged(int index)
+{
+    if (m_syncing)
+        return;
+    QListWidgetItem* item = m_list->item(index);
+    // A cleared selection shows the dashboard.
+    const AppTab tab = item && item->data(tabRole).isValid() ? AppTab(AppTab::Value(item->data(tabRole).toInt()))
+                                                             : AppTab(AppTab::dashboard);
+    requestSection(tab);
+    // The list shows the selected section, also while a change waits for the decision.
+    syncSelection();
+}
+
+void SidebarView::requestSection(AppTab tab)
+{
+    if (!m_appState.unsavedChanges().editorIDs().isEmpty()) {
+        m_appState.setPendingTab(tab);
+        return;
+    }
+    m_appState.select(tab);
+}
+
+void SidebarView::confirmPendingSection()
+{
+    const std::optional<AppTab> pending = m_appState.pendingTab();
+    if (!pending)
+        return;
+    m_appState.setPendingTab(std::nullopt);
+    m_appState.select(*pending);
+}
+
+void SidebarView::showSectionAlert()
+{
+    if (!m_appState.pendingTab() || m_sectionAlert)
+        return;
+    m_sectionAlert = UnsavedChangesGuard::confirmDiscard(window(), [this] { confirmPendingSection(); });
+    // Closing the alert in any way ends the wait.
+    connect(m_sectionAlert, &QMessageBox::finished, this, [this] { m_appState.setPendingTab(std::nullopt); });
+}
+
+void SidebarView::rebuildScreen()
+{
+    const AppTab tab = m_appState.selectedTab().value_or(AppTab::dashboard);
+    if (m_screen) {
+        m_detailLayout->removeWidget(m_screen);
+        m_screen->deleteLater();
+    }
+    m_screen = makeScreen(tab, this);
+    m_detailLayout->addWidget(m_screen, 1);
+}
+
+QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
+{
+    // Marked place: each section's own screen (dashboard, report by year, invoice, quote, expense,
+    // client, supplier, catalog and recurring lists, DATEV export, trash, feedback, settings) replaces
+    // this placeholder once its subsystem exists.
+    auto* placeholder = new QLabel(tab.title(), parent);
+    placeholder->setObjectName(tab.rawValue());
+    placeholder->setAlignment(Qt::AlignCenter);
+    AppScaledFontModifier::apply(placeholder, FontSpec(TextStyle::Title3, QFont::DemiBold));
+    return placeholder;
+}
+
+void SidebarView::updateDatevRow()
+{
+    CompanyProfile* profile = m_profile->profile();
+    if (QListWidgetItem* datev = row(AppTab::datevExport))
+        datev->setHidden(!profile || !profile->datevEnabled());
+}
+
+QString SidebarView::subtitle() const
+{
+    const ActiveCompany& company = m_services.activeCompany;
+    if (company.companies().size() < 2)
+        return {};
+    const std::optional<CompanyEntry> entry = company.activeEntry();
+    return entry ? entry->name : QString();
+}
+
+void SidebarView::updateSubtitle()
+{
+    m_subtitle->setText(subtitle());
+    m_subtitle->setVisible(!m_subtitle->text().isEmpty());
+}

@@ -1,0 +1,64 @@
+// The two-column layout of a main or additional window: the list of sections on the left, the
+// screen of the selected section on the right. A change of section waits for the user's decision
+// while an editor of the window holds unsaved input.
+#pragma once
+
+#include "app/AppServices.h"
+#include "app/AppTab.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+class AppState;
+class CurrentCompanyProfile;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QVBoxLayout;
+
+class SidebarView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SidebarView(const AppServices& services, AppState& appState, QWidget* parent = nullptr);
+    ~SidebarView() override;
+
+    // Selects the section, or leaves it pending for the confirmation while editors hold input.
+    void requestSection(AppTab tab);
+    // The user chose to discard: the pending section is selected.
+    void confirmPendingSection();
+
+    QListWidget& list() const { return *m_list; }
+    // The row of a section; none for the group headers.
+    QListWidgetItem* row(AppTab tab) const;
+    // The screen the detail column shows; rebuilt with every new navigation identity.
+    QWidget* screen() const { return m_screen; }
+    // The detail column's subtitle: the active company's name while the user keeps several.
+    QString subtitle() const;
+    // The confirmation of a pending section change while it is shown.
+    QMessageBox* sectionAlert() const { return m_sectionAlert; }
+
+private:
+    void buildRows();
+    void syncSelection();
+    void rebuildScreen();
+    void updateDatevRow();
+    void updateSubtitle();
+    void updateHeaderFonts();
+    void showSectionAlert();
+    void listRowChanged(int row);
+    static QWidget* makeScreen(AppTab tab, QWidget* parent);
+
+    AppServices m_services;
+    AppState& m_appState;
+    CurrentCompanyProfile* m_profile;
+    QListWidget* m_list;
+    QLabel* m_subtitle;
+    QVBoxLayout* m_detailLayout;
+    QWidget* m_screen = nullptr;
+    QList<QListWidgetItem*> m_headers;
+    QPointer<QMessageBox> m_sectionAlert;
+    bool m_syncing = false;
+};

@@ -1,0 +1,52 @@
+// The root of a window.
+#include "app/WindowRoot.h"
+
+#include "app/SheetDialog.h"
+#include "app/StoreLoadFailureView.h"
+#include "model/PersistenceController.h"
+#include "model/UserDefaults.h"
+#include "ui/views/AppTextSizeModifier.h"
+
+#include <QStackedLayout>
+
+WindowRoot::WindowRoot(const AppServices& services, QWidget* parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_stack(new QStackedLayout(this))
+{
+    AppTextSizeModifier::apply(this, services.defaults);
+    setLocale(QLocale(QLocale::German, QLocale::Germany));
+    connect(services.persistence.loadState(), &StoreLoadState::errorChanged, this, &WindowRoot::evaluate);
+}
+
+WindowRoot::~WindowRoot() = default;
+
+void WindowRoot::evaluate()
+{
+    const bool failed = m_services.persistence.loadState()->error().has_value();
+    if (failed && !m_failureScreen) {
+        PersistenceController& persistence = m_services.persistence;
+        // Marked place: the report sheet shows the feedback package's form once it exists.
+        m_failureScreen = new StoreLoadFailureView(
+            persistence.loadState(), [&persistence] { return persistence.retryLoadingStores(); }, {}, this);
+        m_stack->addWidget(m_failureScreen);
+        m_stack->setCurrentWidget(m_failureScreen);
+        if (m_content) {
+            delete m_content;
+            m_content = nullptr;
+        }
+        Q_EMIT contentChanged();
+        Q_EMIT appStateChanged();
+    } else if (!failed && !m_content) {
+        m_content = makeContent();
+        m_stack->addWidget(m_content);
+        m_stack->setCurrentWidget(m_content);
+        if (m_failureScreen) {
+            m_failureScreen->deleteLater();
+            m_stack->removeWidget(m_failureScreen);
+            m_failureScreen = nullptr;
+        }
+        Q_EMIT contentChanged();
+        Q_EMIT appStateChanged();
+    }
+}

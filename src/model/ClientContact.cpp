@@ -1,0 +1,136 @@
+// A further contact person of a client, and the stored form of a client's contact list.
+#include "model/ClientContact.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+// A key that is present must hold the right kind of value, else the whole list is unreadable; an absent
+// key or a null takes the default.
+std::optional<QString> readText(const QJsonObject& object, const QString& key, bool& valid)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isUndefined() || value.isNull())
+        return std::nullopt;
+    if (!value.isString()) {
+        valid = false;
+        return std::nullopt;
+    }
+    return value.toString();
+}
+
+} // namespace
+
+QList<ClientContact> ClientContact::decodeList(const std::optional<QByteArray>& data)
+{
+    if (!data || data->isEmpty())
+        return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(*data, &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return {};
+    QList<ClientContact> contacts;
+    for (const QJsonValue& element : document.array()) {
+        if (!element.isObject())
+            return {};
+        const QJsonObject object = element.toObject();
+        bool valid = true;
+        ClientContact contact;
+        if (const std::optional<QString> id = readText(object, QStringLiteral("id"), valid)) {
+            contact.id = QUuid::fromString(*id);
+            if (contact.id.isNull())
+                return {};
+        }
+        contact.name = readText(object, QStringLiteral("name"), valid).value_or(QString());
+        contact.email = readText(object, QStringLiteral("email"), valid).value_or(QString());
+        contact.phone = readText(object, QStringLiteral("phone"), valid).value_or(QString());
+        const QJsonValue receives = object.value(QStringLiteral("receivesDocuments"));
+        if (receives.isBool())
+            contact.receivesDocuments = receives.toBool();
+        else if (!receives.isUndefined() && !receives.isNull())
+            valid = false;
+        if (!valid)
+            return {};
+        contacts.append(contact);
+    }
+    return contacts;
+}
+
+std::optional<QByteArray> ClientContact::encodeList(const QList<ClientContact>& contacts)
+{
+    const QList<ClientContact> kept = normalized(contacts);
+    if (kept.isEmpty())
+        return std::nullopt;
+    QJsonArray array;
+    for (const ClientContact& contact : kept) {
+        array.append(QJsonObject {
+            { QStringLiteral("id"), contact.id.toString(QUuid::WithoutBraces).toUpper() },
+            { QStringLiteral("name"), contact.name },
+            { QStringLiteral("email"), contact.email },
+            { QStringLiteral("phone"), contact.phone },
+            { QStringLiteral("receivesDocuments"), contact.receivesDocuments },
+        });
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+}
+
+QList<ClientContact> ClientContact::normalized(const QList<ClientContact>& contacts)
+{
+    QList<ClientContact> result;
+    QSet<QString> seenAddresses;
+    for (ClientContact contact : contacts) {
+        contact.name = contact.name.trimmed();
+        contact.email = contact.email.trimmed();
+        contact.phone = contact.phone.trimmed();
+        // A repeated address is dropped, but the name and phone of its contact are kept.
+        const QString address = contact.email.toLower();
+        if (!address.isEmpty() && seenAddresses.contains(address))
+            contact.email.clear();
+        else if (!address.isEmpty())
+            seenAddresses.insert(address);
+        if (contact.name.isEmpty() && contact.email.isEmpty() && contact.phone.isEmpty())
+            continue;
+        result.append(contact);
+    }
+    return result;
+}
+
+QStringList ClientContact::splitEmailAddresses(const std::optional<QString>& text)
+{
+    if (!text)
+        return {};
+    static const QRegularExpression separators(QStringLiteral("[,;\\n\\r\\t]"));
+    QStringList addresses;
+    for (const QString& piece : text->split(separators)) {
+        const QString address = piece.trimmed();
+        if (!address.isEmpty())
+            addresses.append(address);
+    }
+    return addresses;
+}
+
+QStringList ClientContact::recipientAddresses(
+    const std::optional<QString>& primary, const QList<ClientContact>& contacts)
+{
+    QStringList result;
+    QSet<QString> seen;
+    auto take = [&](const std::optional<QString>& text) {
+        for (const QString& address : splitEmailAddresses(text)) {
+            const QString key = address.toLower();
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            result.append(address);
+        }
+    };
+    take(primary);
+    for (const ClientContact& contact : contacts) {
+        if (contact.receivesDocuments)
+            take(contact.email);
+    }
+    return result;
+}

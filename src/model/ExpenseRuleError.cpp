@@ -1,0 +1,24 @@
+// The rules of expenses and their originals that refuse a change.
+#include "model/ExpenseRuleError.h"
+
+#include "model/LocalizedStrings.h"
+
+QString ExpenseRuleError::description() const
+{
+    switch (m_kind) {
+    case Kind::fileTooLarge:
+        return LocalizedStrings::format(QStringLiteral("expense.error.fileTooLarge %lld"), { m_limitBytes / 1048576 });
+    case Kind::lockedExpenseCannotBeDeleted:
+        return LocalizedStrings::text(QStringLiteral("expense.error.lockedCannotBeDeleted"));
+    case Kind::originalOfLockedExpenseCannotBeRemoved:
+        return LocalizedStrings::text(QStringLiteral("expense.error.originalCannotBeRemoved"));
+    case Kind::lockCannotBeUndone:
+        return LocalizedStrings::text(QStringLiteral("expense.error.lockIsFinal"));
+    }
+    return {};
+}
+
+Error ExpenseRuleError::toError() const
+{
+    return Error::rule(description(), QString::fromLatin1(domain), qint64(m_kind));
+}

@@ -1,0 +1,15 @@
+// The IBAN checks and the compact spelling by which two ways of writing one account compare equal.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The text with every white space character removed, upper-cased: "de89 3704 0044" → "DE8937040044".
+QString compactUppercased(QStringView text);
+
+// The form of an IBAN: without spaces and upper-cased, 15 to 34 characters, two letters, then two digits.
+bool isValidIBAN(QStringView text);
+
+// The ISO 7064 check (mod 97) of an IBAN, without spaces and upper-cased: at least 15 characters, only
+// digits and the letters A to Z, and the rearranged number leaves the remainder 1.
+bool isValidIBANChecksum(QStringView text);

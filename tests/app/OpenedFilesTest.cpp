@@ -1,0 +1,127 @@
+// Files opened with the application: the first backup archive becomes the restore request, every
+// other file goes to the receipt inbox; a later start hands its files to the running one.
+#include "TestSupport.h"
+
+#include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(OpenedFiles, FirstBackupArchiveOfAnyCaseIsRestoredAndTheRestGoesToTheReceipts)
+{
+    AppDelegate delegate;
+    QList<AppDelegate::BackupRestoreItem> restores;
+    QList<QStringList> receipts;
+    QObject::connect(&delegate, &AppDelegate::backupRestoreRequested,
+        [&](const AppDelegate::BackupRestoreItem& item) { restores.append(item); });
+    QObject::connect(
+        &delegate, &AppDelegate::receiptFilesReceived, [&](const QStringList& files) { receipts.append(files); });
+    delegate.setHasReceivingWindow([] { return true; });
+
+    delegate.openFiles({ QStringLiteral("/home/u/Rechnung.pdf"), QStringLiteral("/home/u/Sicherung.TWBACKUP"),
+        QStringLiteral("/home/u/Zweite.twbackup"), QStringLiteral("/home/u/Beleg.jpg") });
+
+    ASSERT_EQ(restores.size(), 1);
+    EXPECT_EQ(restores.first().path, QStringLiteral("/home/u/Sicherung.TWBACKUP"));
+    EXPECT_FALSE(restores.first().id.isNull());
+    ASSERT_TRUE(delegate.pendingBackup());
+    EXPECT_EQ(*delegate.pendingBackup(), restores.first());
+    ASSERT_EQ(receipts.size(), 1);
+    EXPECT_EQ(receipts.first(),
+        (QStringList { QStringLiteral("/home/u/Rechnung.pdf"), QStringLiteral("/home/u/Beleg.jpg") }));
+    EXPECT_EQ(delegate.takePendingReceipts(), receipts.first());
+    EXPECT_TRUE(delegate.pendingReceipts().isEmpty());
+    EXPECT_EQ(delegate.takePendingBackup(), restores.first());
+    EXPECT_FALSE(delegate.pendingBackup());
+}
+
+TEST(OpenedFiles, OnlyBackupArchivesHandNothingToTheReceipts)
+{
+    AppDelegate delegate;
+    int receiptSignals = 0;
+    QObject::connect(&delegate, &AppDelegate::receiptFilesReceived, [&] { ++receiptSignals; });
+    delegate.setHasReceivingWindow([] { return true; });
+    delegate.openFiles({ QStringLiteral("/a/Eins.twbackup"), QStringLiteral("/a/Zwei.TwBackup") });
+    EXPECT_EQ(receiptSignals, 0);
+    EXPECT_TRUE(delegate.pendingReceipts().isEmpty());
+    ASSERT_TRUE(delegate.pendingBackup());
+    EXPECT_EQ(delegate.pendingBackup()->path, QStringLiteral("/a/Eins.twbackup"));
+}
+
+TEST(OpenedFiles, AWindowIsOpenedOnlyWhenNoneReceives)
+{
+    AppDelegate delegate;
+    int opened = 0;
+    bool hasWindow = true;
+    delegate.setWindowOpener([&] { ++opened; });
+    delegate.setHasReceivingWindow([&] { return hasWindow; });
+
+    delegate.openFiles({ QStringLiteral("/a/Sicherung.twbackup") });
+    delegate.openFiles({ QStringLiteral("/a/Beleg.pdf") });
+    EXPECT_EQ(opened, 0);
+
+    hasWindow = false;
+    delegate.openFiles({ QStringLiteral("/a/Beleg.pdf") });
+    EXPECT_EQ(opened, 1);
+    delegate.openFiles({});
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(OpenedFiles, BackupExtensionIsRecognisedInAnyCaseOnly)
+{
+    EXPECT_TRUE(AppDelegate::isBackupArchive(QStringLiteral("/x/a.twbackup")));
+    EXPECT_TRUE(AppDelegate::isBackupArchive(QStringLiteral("/x/a.TWBACKUP")));
+    EXPECT_FALSE(AppDelegate::isBackupArchive(QStringLiteral("/x/a.twbackup.pdf")));
+    EXPECT_FALSE(AppDelegate::isBackupArchive(QStringLiteral("/x/twbackup")));
+    EXPECT_FALSE(AppDelegate::isBackupArchive(QStringLiteral("/x/a.zip")));
+}
+
+TEST(SingleInstance, ASecondStartHandsItsFilesToTheFirst)
+{
+    QTemporaryDir dir;
+    const QString socket = dir.filePath(QStringLiteral("instance.socket"));
+    SingleInstance first(socket);
+    ASSERT_TRUE(first.claim({}));
+    QList<QStringList> received;
+    QObject::connect(&first, &SingleInstance::filesReceived, [&](const QStringList& files) { received.append(files); });
+
+    SingleInstance second(socket);
+    EXPECT_FALSE(second.claim({ QStringLiteral("/tmp/Beleg.pdf"), QStringLiteral("relative/Sicherung.twbackup") }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !received.isEmpty(); }));
+    ASSERT_EQ(received.first().size(), 2);
+    EXPECT_EQ(received.first().first(), QStringLiteral("/tmp/Beleg.pdf"));
+    // Relative arguments are resolved where the later start ran.
+    EXPECT_TRUE(received.first().last().startsWith(QDir::currentPath()));
+    EXPECT_TRUE(received.first().last().endsWith(QStringLiteral("/relative/Sicherung.twbackup")));
+}
+
+TEST(SingleInstance, AStaleSocketDoesNotKeepTheFirstStartOut)
+{
+    QTemporaryDir dir;
+    const QString socket = dir.filePath(QStringLiteral("instance.socket"));
+    {
+        SingleInstance ended(socket);
+        ASSERT_TRUE(ended.claim({}));
+    }
+    QFile stale(socket);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    SingleInstance next(socket);
+    EXPECT_TRUE(next.claim({}));
+}
+
+TEST(SingleInstance, MessagesOtherThanAListOfAbsolutePathsAreRefused)
+{
+    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({ QStringLiteral("/a/b.pdf") })),
+        QStringList { QStringLiteral("/a/b.pdf") });
+    EXPECT_EQ(SingleInstance::decode("[]"), QStringList {});
+    EXPECT_FALSE(SingleInstance::decode("[\"relative.pdf\"]"));
+    EXPECT_FALSE(SingleInstance::decode("[1]"));
+    EXPECT_FALSE(SingleInstance::decode("{\"a\":1}"));
+    EXPECT_FALSE(SingleInstance::decode("not json"));
+    EXPECT_EQ(SingleInstance::decode("[\"/a/../b.pdf\"]"), QStringList { QStringLiteral("/b.pdf") });
+}

@@ -1,0 +1,142 @@
+// The start-up sequence of the application type and the first appearance of a window, in order,
+// each with what its steps leave behind.
+#include "ShellFixture.h"
+
+#include "app/AppDelegate.h"
+#include "app/AppWindow.h"
+#include "app/AppWindows.h"
+#include "app/ContentView.h"
+#include "app/MainWindowRoot.h"
+#include "app/TallwickApp.h"
+#include "model/DocumentSequence.h"
+#include "model/StoredTotalsRepair.h"
+
+using Startup = ShellTest;
+
+namespace {
+
+ContentView* contentOf(AppWindow* window)
+{
+    return static_cast<MainWindowRoot&>(window->root()).contentView();
+}
+
+} // namespace
+
+TEST_F(Startup, RunsItsStepsInOrderAndOpensTheStoreOnce)
+{
+    int storeOpened = 0;
+    TallwickApp app([&] {
+        ++storeOpened;
+        return services();
+    });
+    EXPECT_EQ(app.startupSteps(),
+        (QStringList {
+            QStringLiteral("appDelegate"), QStringLiteral("persistence"), QStringLiteral("receiptWindowOpener") }));
+    EXPECT_EQ(storeOpened, 1);
+    EXPECT_EQ(&app.services().persistence, m_controller.get());
+    // The start opens no window by itself; the main window is the first scene.
+    EXPECT_TRUE(app.windows().windows().isEmpty());
+}
+
+TEST_F(Startup, TheControllerMergesDuplicateSequencesWrittenElsewhere)
+{
+    TallwickApp app([&] { return services(); });
+    // Two machines (here: a background context) created the same counter.
+    std::unique_ptr<ObjectContext> background = m_controller->container().newBackgroundContext();
+    background->performAndWait([&] {
+        for (int number : { 4, 9 }) {
+            auto* sequence = background->insert<DocumentSequence>();
+            sequence->setType(QStringLiteral("invoice"));
+            sequence->setYear(2026);
+            sequence->setLastNumber(number);
+        }
+        ASSERT_TRUE(background->saveIfChanged().ok());
+    });
+    const FetchRequest sequences(DocumentSequence::entityDescription());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view().count(sequences).valueOr(0) == 1; }, 10000));
+    const QList<DocumentSequence*> kept = view().fetch<DocumentSequence>(sequences).value();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first()->lastNumber(), 9);
+}
+
+TEST_F(Startup, OpenedFilesWithoutAWindowOpenOneThroughNewWindow)
+{
+    TallwickApp app([&] { return services(); });
+    app.openFiles({ QStringLiteral("/tmp/Beleg.pdf") });
+    ASSERT_EQ(app.windows().contentWindows().size(), 1);
+    EXPECT_EQ(app.windows().contentWindows().first()->kind(), AppWindow::Kind::additional);
+    EXPECT_EQ(app.delegate().pendingReceipts(), QStringList { QStringLiteral("/tmp/Beleg.pdf") });
+    // With a window open, files wait for it and no further window opens.
+    app.openFiles({ QStringLiteral("/tmp/Sicherung.twbackup") });
+    EXPECT_EQ(app.windows().contentWindows().size(), 1);
+}
+
+TEST_F(Startup, FirstAppearanceRunsInOrderAndMergesDuplicateProfiles)
+{
+    addMainProfile(QStringLiteral("Muster GmbH"));
+    addMainProfile(QStringLiteral("Muster GmbH (Kopie)"));
+    addAdditionalCompany(QStringLiteral("Tochter KG"));
+    TallwickApp app([&] { return services(); });
+    app.openMainWindow();
+    ASSERT_EQ(app.windows().windows().size(), 1);
+    ContentView* content = contentOf(app.windows().windows().first());
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return content->hasAppeared(); }));
+
+    EXPECT_EQ(content->firstAppearanceSteps(),
+        (QStringList { QStringLiteral("evaluateStartState"), QStringLiteral("activeCompany"),
+            QStringLiteral("storedTotalsRepair") }));
+    EXPECT_EQ(content->appState().context(), &view());
+    EXPECT_FALSE(content->appState().showOnboarding());
+    EXPECT_EQ(mainProfileCount(), 1);
+    // The active company was loaded after the merge: one main and one additional company.
+    EXPECT_EQ(m_company->companies().size(), 2);
+    EXPECT_EQ(content->onboardingSheet(), nullptr);
+    // The one-time repair of stored totals ran as a task after the appearance.
+    EXPECT_TRUE(TestSupport::waitUntil(
+        [&] { return m_defaults->value(QString::fromLatin1(StoredTotalsRepair::versionKey)).toInt() == 1; }));
+}
+
+TEST_F(Startup, ActivationRefreshesReevaluatesAndReloadsTheCompanies)
+{
+    CompanyProfile* profile = addMainProfile(QStringLiteral("Muster GmbH"));
+    TallwickApp app([&] { return services(); });
+    app.openMainWindow();
+    ContentView* content = contentOf(app.windows().windows().first());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return content->hasAppeared(); }));
+    ASSERT_EQ(m_company->companies().size(), 1);
+
+    // Elsewhere the only company went and another came.
+    view().deleteObject(profile);
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    content->runActivation();
+    EXPECT_EQ(content->activationSteps(),
+        (QStringList { QStringLiteral("refreshObjects"), QStringLiteral("evaluateStartState"),
+            QStringLiteral("activeCompanyRefresh") }));
+    EXPECT_TRUE(content->appState().showOnboarding());
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return content->onboardingSheet() && content->onboardingSheet()->isVisible(); }));
+
+    addAdditionalCompany(QStringLiteral("Neue KG"));
+    content->runActivation();
+    EXPECT_FALSE(content->appState().showOnboarding());
+    EXPECT_EQ(content->onboardingSheet(), nullptr);
+    EXPECT_EQ(m_company->companies().size(), 1);
+}
+
+TEST_F(Startup, AWindowThatBecomesActiveAgainRunsTheActivation)
+{
+    addMainProfile(QStringLiteral("Muster GmbH"));
+    TallwickApp app([&] { return services(); });
+    app.openMainWindow();
+    AppWindow* first = app.windows().windows().first();
+    ContentView* content = contentOf(first);
+    ASSERT_TRUE(activate(first));
+    ASSERT_TRUE(content->hasAppeared());
+    EXPECT_TRUE(content->activationSteps().isEmpty()) << "the first activation belongs to the appearance";
+
+    AppWindow* second = app.windows().openAdditionalWindow();
+    ASSERT_TRUE(activate(second));
+    ASSERT_TRUE(activate(first));
+    EXPECT_EQ(content->activationSteps().size(), 3);
+}

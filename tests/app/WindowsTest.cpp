@@ -1,0 +1,408 @@
+// The windows: main window with its sidebar, further windows with their own state, the menu
+// commands on the active window with their refusals, section shortcuts, text size, onboarding and
+// the guarded change of section.
+#include "ShellFixture.h"
+
+#include "app/AppMenus.h"
+#include "app/AppState.h"
+#include "app/AppWindow.h"
+#include "app/AppWindows.h"
+#include "app/ContentView.h"
+#include "app/FocusedWindowTracker.h"
+#include "app/MainWindowRoot.h"
+#include "app/OnboardingSheet.h"
+#include "app/SheetDialog.h"
+#include "app/SidebarView.h"
+#include "app/SystemBeep.h"
+#include "app/TallwickApp.h"
+#include "ui/AppFontScale.h"
+#include "ui/AppTextSize.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+namespace {
+
+ContentView* contentOf(AppWindow* window)
+{
+    return static_cast<MainWindowRoot&>(window->root()).contentView();
+}
+
+// A key press as the keyboard sends it to the window, shortcuts included.
+void press(QWidget* window, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(window, &event);
+}
+
+QStringList rowTitles(const SidebarView& sidebar, bool visibleOnly)
+{
+    QStringList titles;
+    for (int index = 0; index < sidebar.list().count(); ++index) {
+        if (!visibleOnly || !sidebar.list().item(index)->isHidden())
+            titles.append(sidebar.list().item(index)->text());
+    }
+    return titles;
+}
+
+} // namespace
+
+class Windows : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        addMainProfile(QStringLiteral("Muster GmbH"));
+        m_app = std::make_unique<TallwickApp>([this] { return services(); });
+    }
+    void TearDown() override
+    {
+        m_app.reset();
+        ShellTest::TearDown();
+    }
+
+    AppWindow* openWindow()
+    {
+        AppWindow* window = m_app->windows().openAdditionalWindow();
+        EXPECT_TRUE(activate(window));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return contentOf(window) && contentOf(window)->hasAppeared(); }));
+        return window;
+    }
+
+    int beeps() const { return SystemBeep::shared().count(); }
+
+    std::unique_ptr<TallwickApp> m_app;
+};
+
+TEST_F(Windows, MainWindowShowsTheSidebarWithItsSections)
+{
+    m_app->openMainWindow();
+    AppWindow* window = m_app->windows().windows().first();
+    ASSERT_TRUE(activate(window));
+    EXPECT_EQ(window->kind(), AppWindow::Kind::main);
+    EXPECT_EQ(window->size(), QSize(1100, 700));
+    EXPECT_EQ(window->minimumSize(), QSize(800, 500));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorvel"));
+
+    SidebarView& sidebar = contentOf(window)->sidebar();
+    EXPECT_EQ(rowTitles(sidebar, false),
+        (QStringList { "Dashboard", "Auswertung", "Dokumente", "Rechnungen", "Angebote", "Ausgaben", "Wiederkehrend",
+            "DATEV-Export", "Papierkorb", "Stammdaten", "Kunden", "Lieferanten", "Katalog", "Feedback & Wünsche",
+            "Einstellungen" }));
+    // Without the DATEV flag the export is not offered.
+    EXPECT_FALSE(rowTitles(sidebar, true).contains(QStringLiteral("DATEV-Export")));
+    EXPECT_EQ(sidebar.list().currentItem(), sidebar.row(AppTab::dashboard));
+    EXPECT_EQ(sidebar.screen()->objectName(), QStringLiteral("Dashboard"));
+    EXPECT_TRUE(sidebar.subtitle().isEmpty());
+
+    TestSupport::spin(50);
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("main-window.png"));
+    ASSERT_TRUE(window->grab().save(file));
+    EXPECT_GT(QFileInfo(file).size(), 0);
+}
+
+TEST_F(Windows, DatevRowFollowsTheCompanysFlag)
+{
+    AppWindow* window = openWindow();
+    SidebarView& sidebar = contentOf(window)->sidebar();
+    ASSERT_TRUE(sidebar.row(AppTab::datevExport)->isHidden());
+    CompanyProfile* profile = CompanyProfile::fetchAll(view()).first();
+    profile->setDatevEnabled(true);
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !sidebar.row(AppTab::datevExport)->isHidden(); }));
+}
+
+TEST_F(Windows, EveryWindowKeepsItsOwnStateAndTheLastClosedEndsTheProcess)
+{
+    AppWindow* first = openWindow();
+    m_app->menus().newItems().newWindow()->trigger();
+    ASSERT_EQ(m_app->windows().contentWindows().size(), 2);
+    AppWindow* second = m_app->windows().contentWindows().last();
+    ASSERT_NE(first->appState(), second->appState());
+
+    first->appState()->select(AppTab::catalog);
+    EXPECT_EQ(second->appState()->selectedTab(), AppTab(AppTab::dashboard));
+    EXPECT_EQ(contentOf(second)->sidebar().list().currentItem(), contentOf(second)->sidebar().row(AppTab::dashboard));
+
+    int lastClosed = 0;
+    QObject::connect(&m_app->windows(), &AppWindows::lastWindowClosed, [&] { ++lastClosed; });
+    // A hidden window is still open.
+    second->hide();
+    first->hide();
+    TestSupport::spin(10);
+    EXPECT_EQ(lastClosed, 0);
+    EXPECT_EQ(m_app->windows().windows().size(), 2);
+
+    ASSERT_TRUE(first->close());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_app->windows().windows().size() == 1; }));
+    EXPECT_EQ(lastClosed, 0);
+    ASSERT_TRUE(second->close());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return lastClosed == 1; }));
+}
+
+TEST_F(Windows, AWindowWithUnsavedInputDoesNotCloseWithoutAsking)
+{
+    AppWindow* window = openWindow();
+    const QUuid editor = QUuid::createUuid();
+    window->appState()->unsavedChanges().setEditor(editor, true);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(m_app->windows().windows().size(), 1);
+    window->appState()->unsavedChanges().setEditor(editor, false);
+    QApplication::closeAllWindows();
+}
+
+TEST_F(Windows, MenuCommandsActOnTheActiveWindow)
+{
+    AppWindow* first = openWindow();
+    AppWindow* second = openWindow();
+    ASSERT_EQ(m_app->focus().focusedAppState(), second->appState());
+
+    m_app->menus().newItems().newQuote()->trigger();
+    EXPECT_EQ(second->appState()->selectedTab(), AppTab(AppTab::quotes));
+    EXPECT_EQ(second->appState()->pendingNewItem(), NewItem(NewItem::quote));
+    EXPECT_EQ(first->appState()->selectedTab(), AppTab(AppTab::dashboard));
+    EXPECT_FALSE(first->appState()->pendingNewItem());
+
+    ASSERT_TRUE(activate(first));
+    press(first, Qt::Key_N, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(first->appState()->selectedTab(), AppTab(AppTab::clients));
+    EXPECT_EQ(first->appState()->pendingNewItem(), NewItem(NewItem::client));
+    EXPECT_EQ(second->appState()->selectedTab(), AppTab(AppTab::quotes));
+}
+
+TEST_F(Windows, ControlDigitsSwitchSections)
+{
+    AppWindow* window = openWindow();
+    struct Case
+    {
+        Qt::Key key;
+        AppTab section;
+    };
+    const Case cases[] = { { Qt::Key_2, AppTab::invoices }, { Qt::Key_3, AppTab::quotes },
+        { Qt::Key_4, AppTab::clients }, { Qt::Key_5, AppTab::catalog }, { Qt::Key_6, AppTab::recurring },
+        { Qt::Key_7, AppTab::datevExport }, { Qt::Key_8, AppTab::expenses }, { Qt::Key_9, AppTab::suppliers },
+        { Qt::Key_0, AppTab::report }, { Qt::Key_1, AppTab::dashboard } };
+    for (const Case& c : cases) {
+        press(window, c.key, Qt::ControlModifier);
+        EXPECT_EQ(window->appState()->selectedTab(), c.section) << c.section.rawValue().toStdString();
+        EXPECT_EQ(contentOf(window)->sidebar().screen()->objectName(), c.section.rawValue());
+    }
+}
+
+TEST_F(Windows, CommandsRefuseWithTheBeepInTheFourCases)
+{
+    AppWindow* window = openWindow();
+    AppState& state = *window->appState();
+    NewItemCommands& newItems = m_app->menus().newItems();
+    AppMenuCommands& commands = m_app->menus().appCommands();
+
+    // 1. An editor of the window holds unsaved input.
+    const QUuid editor = QUuid::createUuid();
+    state.unsavedChanges().setEditor(editor, true);
+    int before = beeps();
+    newItems.newInvoice()->trigger();
+    commands.navigation().at(1)->trigger();
+    EXPECT_EQ(beeps(), before + 2);
+    EXPECT_EQ(state.selectedTab(), AppTab(AppTab::dashboard));
+    EXPECT_FALSE(state.pendingNewItem());
+    state.unsavedChanges().setEditor(editor, false);
+
+    // 2. The key window shows a sheet.
+    auto* sheet = new SheetDialog(window);
+    sheet->present();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_app->focus().keyWindowShowsSheet(); }));
+    before = beeps();
+    newItems.requestNewItem(NewItem::invoice);
+    commands.navigate(AppTab::invoices);
+    EXPECT_EQ(beeps(), before + 2);
+    EXPECT_EQ(state.selectedTab(), AppTab(AppTab::dashboard));
+    sheet->reject();
+    delete sheet;
+    ASSERT_TRUE(activate(window));
+
+    // 3. The window shows the onboarding; the state itself refuses too.
+    state.setShowOnboarding(true);
+    before = beeps();
+    newItems.requestNewItem(NewItem::quote);
+    EXPECT_EQ(beeps(), before + 1);
+    EXPECT_FALSE(state.pendingNewItem());
+    state.setShowOnboarding(false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_app->focus().keyWindowShowsSheet(); }));
+    ASSERT_TRUE(activate(window));
+
+    // 4. No window state has the focus: the settings window is the active one.
+    AppWindow* settings = m_app->windows().showSettingsWindow();
+    ASSERT_TRUE(activate(settings));
+    EXPECT_EQ(m_app->focus().focusedAppState(), nullptr);
+    EXPECT_FALSE(newItems.newInvoice()->isEnabled());
+    EXPECT_FALSE(newItems.newClient()->isEnabled());
+    EXPECT_TRUE(newItems.newWindow()->isEnabled());
+    before = beeps();
+    newItems.requestNewItem(NewItem::client);
+    EXPECT_EQ(beeps(), before + 1);
+    // Navigation without a window state does nothing, not even beep.
+    commands.navigate(AppTab::invoices);
+    EXPECT_EQ(beeps(), before + 1);
+    EXPECT_EQ(state.selectedTab(), AppTab(AppTab::dashboard));
+
+    ASSERT_TRUE(activate(window));
+    EXPECT_TRUE(newItems.newInvoice()->isEnabled());
+    before = beeps();
+    newItems.newInvoice()->trigger();
+    EXPECT_EQ(beeps(), before);
+    EXPECT_EQ(state.selectedTab(), AppTab(AppTab::invoices));
+}
+
+TEST_F(Windows, TextSizeStepsBetweenTheEnds)
+{
+    AppWindow* window = openWindow();
+    AppMenuCommands& commands = m_app->menus().appCommands();
+    ASSERT_EQ(AppTextSize::storedRawValue(*m_defaults), 0);
+    EXPECT_TRUE(commands.increaseTextSize()->isEnabled());
+    EXPECT_FALSE(commands.decreaseTextSize()->isEnabled());
+
+    press(window, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(AppTextSize::storedRawValue(*m_defaults), 1);
+    EXPECT_DOUBLE_EQ(AppFontScale::shared().factor(), 1.15);
+    EXPECT_TRUE(commands.increaseTextSize()->isEnabled());
+    EXPECT_TRUE(commands.decreaseTextSize()->isEnabled());
+
+    commands.increaseTextSize()->trigger();
+    EXPECT_EQ(AppTextSize::storedRawValue(*m_defaults), 2);
+    EXPECT_FALSE(commands.increaseTextSize()->isEnabled());
+    commands.increaseTextSize()->trigger();
+    EXPECT_EQ(AppTextSize::storedRawValue(*m_defaults), 2);
+
+    press(window, Qt::Key_Minus, Qt::ControlModifier);
+    commands.decreaseTextSize()->trigger();
+    EXPECT_EQ(AppTextSize::storedRawValue(*m_defaults), 0);
+    EXPECT_DOUBLE_EQ(AppFontScale::shared().factor(), 1.0);
+    EXPECT_FALSE(commands.decreaseTextSize()->isEnabled());
+}
+
+TEST_F(Windows, TheMenuBarCarriesTheCommandsInTheirPlaces)
+{
+    AppWindow* window = openWindow();
+    const QList<QAction*> menus = window->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 4);
+    QStringList fileItems;
+    for (QAction* action : menus.first()->menu()->actions()) {
+        if (!action->isSeparator())
+            fileItems.append(action->text());
+    }
+    EXPECT_EQ(fileItems.mid(0, 5),
+        (QStringList { "Neue Rechnung", "Neues Angebot", "Neuer Kunde", "Neues Fenster", "Beleg importieren …" }));
+    EXPECT_EQ(fileItems.last(), QStringLiteral("Quorvel beenden"));
+    EXPECT_EQ(m_app->menus().newItems().newInvoice()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    EXPECT_EQ(m_app->menus().newItems().newQuote()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    EXPECT_EQ(m_app->menus().appCommands().navigation().last()->text(), QStringLiteral("Auswertung"));
+    EXPECT_EQ(m_app->menus().appCommands().navigation().last()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    QStringList helpItems;
+    for (QAction* action : menus.last()->menu()->actions()) {
+        if (!action->isSeparator())
+            helpItems.append(action->text());
+    }
+    EXPECT_EQ(helpItems, (QStringList { "Nach Updates suchen …", "Über Quorvel" }));
+}
+
+TEST_F(Windows, GuardedSectionChangeWaitsForTheDecision)
+{
+    AppWindow* window = openWindow();
+    AppState& state = *window->appState();
+    SidebarView& sidebar = contentOf(window)->sidebar();
+    const QUuid editor = QUuid::createUuid();
+    UnsavedChangesRegistry::setEditorAnywhere(editor, true);
+    state.unsavedChanges().setEditor(editor, true);
+    QWidget* screen = sidebar.screen();
+
+    // Choosing a row only asks.
+    sidebar.list().setCurrentItem(sidebar.row(AppTab::clients));
+    EXPECT_EQ(state.pendingTab(), AppTab(AppTab::clients));
+    EXPECT_EQ(state.selectedTab(), AppTab(AppTab::dashboard));
+    EXPECT_EQ(sidebar.list().currentItem(), sidebar.row(AppTab::dashboard));
+    ASSERT_NE(sidebar.sectionAlert(), nullptr);
+
+    // Keep editing: nothing changes.
+    QMessageBox* alert = sidebar.sectionAlert();
+    QAbstractButton* keep = nullptr;
+    QAbstractButton* discard = nullptr;
+    for (QAbstractButton* button : alert->buttons()) {
+        if (alert->buttonRole(button) == QMessageBox::DestructiveRole)
+            discard = button;
+        else
+            keep = button;
+    }
+    ASSERT_TRUE(keep && discard);
+    keep->click();
+    EXPECT_FALSE(state.pendingTab());
+    EXPECT_EQ(state.selectedTab(), AppTab(AppTab::dashboard));
+    EXPECT_TRUE(state.unsavedChanges().editorIDs().contains(editor));
+    EXPECT_EQ(sidebar.screen(), screen);
+
+    // The shown section chosen again still asks; discarding starts the section over.
+    TestSupport::spin(10);
+    sidebar.requestSection(AppTab::dashboard);
+    ASSERT_NE(sidebar.sectionAlert(), nullptr);
+    for (QAbstractButton* button : sidebar.sectionAlert()->buttons()) {
+        if (sidebar.sectionAlert()->buttonRole(button) == QMessageBox::DestructiveRole)
+            button->click();
+    }
+    EXPECT_FALSE(state.pendingTab());
+    EXPECT_TRUE(state.unsavedChanges().isEmpty());
+    EXPECT_FALSE(UnsavedChangesRegistry::allEditorIDs().contains(editor));
+    EXPECT_NE(sidebar.screen(), screen);
+}
+
+TEST_F(Windows, OnboardingCannotBeDismissed)
+{
+    view().deleteObject(CompanyProfile::fetchAll(view()).first());
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    AppWindow* window = openWindow();
+    ContentView* content = contentOf(window);
+    ASSERT_TRUE(content->appState().showOnboarding());
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return content->onboardingSheet() && content->onboardingSheet()->isVisible(); }));
+    OnboardingSheet* sheet = content->onboardingSheet();
+
+    press(sheet, Qt::Key_Escape, Qt::NoModifier);
+    sheet->close();
+    TestSupport::spin(10);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(content->appState().showOnboarding());
+    EXPECT_TRUE(m_app->focus().keyWindowShowsSheet());
+
+    // Once a company exists the window closes the sheet itself.
+    addMainProfile(QStringLiteral("Neue GmbH"));
+    content->runActivation();
+    EXPECT_FALSE(content->appState().showOnboarding());
+    EXPECT_EQ(content->onboardingSheet(), nullptr);
+}
+
+TEST_F(Windows, SwitchingTheCompanyStartsTheNavigationOverAndNamesTheCompany)
+{
+    AdditionalCompany* other = addAdditionalCompany(QStringLiteral("Tochter KG"));
+    AppWindow* window = openWindow();
+    AppState& state = *window->appState();
+    SidebarView& sidebar = contentOf(window)->sidebar();
+    state.select(AppTab::invoices);
+    const QUuid editor = QUuid::createUuid();
+    state.unsavedChanges().setEditor(editor, true);
+    const QUuid navigation = state.navigationResetID();
+
+    m_company->select(CompanyScope::additional(other->id()), view());
+    EXPECT_NE(state.navigationResetID(), navigation);
+    EXPECT_TRUE(state.unsavedChanges().isEmpty());
+    EXPECT_EQ(state.selectedTab(), AppTab(AppTab::invoices));
+    EXPECT_EQ(sidebar.subtitle(), QStringLiteral("Tochter KG"));
+
+    AppWindow* settings = m_app->windows().showSettingsWindow();
+    EXPECT_TRUE(settings->windowTitle().endsWith(QStringLiteral("Tochter KG")));
+    EXPECT_EQ(m_app->windows().showSettingsWindow(), settings) << "one settings window";
+}
