@@ -172,6 +172,30 @@ TEST(DocumentLanguageTest, EveryBuiltInTextExistsInEveryLanguage)
     EXPECT_TRUE(table.missingDutchKeys().isEmpty());
 }
 
+TEST(DocumentLanguageTest, TheDottedKeysTheDocumentsPrintHaveTextsInEveryLanguage)
+{
+    // A key missing from the table would be printed as it stands on a customer's document.
+    const QString keys[] = {
+        QStringLiteral("pdf.serviceDays"), QStringLiteral("pdf.serviceDays.and"), QStringLiteral("pdf.qr.remittance"),
+        QStringLiteral("pdf.deductionsTitle"), QStringLiteral("pdf.deductionFrom"),
+        QStringLiteral("pdf.deductionDetail"), QStringLiteral("pdf.deductionVatPart"),
+        QStringLiteral("pdf.deductionGross"), QStringLiteral("pdf.remainingAmount"),
+        QStringLiteral("pdf.laborCostIncluded"), QStringLiteral("pdf.skontoLine"),
+    };
+    const DocumentTextTable& table = DocumentTextTable::shared();
+    for (const QString& key : keys) {
+        ASSERT_TRUE(table.contains(key)) << qPrintable(key);
+        for (DocumentLanguage language : DocumentLanguage::allCases())
+            EXPECT_NE(table.text(key, language), key) << qPrintable(key) << " " << qPrintable(language.rawValue());
+    }
+    EXPECT_EQ(DocumentLanguage::localizedFormat(QStringLiteral("pdf.deductionFrom"), DocumentLanguage::german,
+                  { QStringLiteral("AR-7"), QStringLiteral("01.03.2024") }),
+        QStringLiteral("Abschlagsrechnung AR-7 vom 01.03.2024"));
+    EXPECT_EQ(DocumentLanguage::localizedFormat(QStringLiteral("pdf.deductionVatPart"), DocumentLanguage::german,
+                  { QStringLiteral("19"), QStringLiteral("190,00") }),
+        QStringLiteral("MwSt. 19 %: 190,00"));
+}
+
 TEST(RateReductionTest, ReducesByTheShareOfTheFirstEntryOfExactlyTheRate)
 {
     EXPECT_DOUBLE_EQ(totalAfterRateReductions({ { 0.19, 100 } }, { { 0.19, 400, 40 } }, false), 100 * 0.9 * 1.19);
