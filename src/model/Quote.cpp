@@ -79,13 +79,6 @@ template <typename Condition> QList<QuoteLineItem*> filtered(const QList<QuoteLi
     return result;
 }
 
-// The line net after the line's own discount, before the document discount; 0 for other rows.
-double unroundedLineNet(const QuoteLineItem& line)
-{
-    const AmountLine input = line.amountInput();
-    return input.base() - input.discountAmount();
-}
-
 } // namespace
 
 // ---- Lines and raw values -----------------------------------------------------------------------
@@ -241,17 +234,7 @@ bool Quote::hasOrderedLaborCostLines() const
 
 QList<DocumentTotals::RateAmount> Quote::rateNets(const QList<QuoteLineItem*>& lines)
 {
-    QList<DocumentTotals::RateAmount> groups;
-    for (const QuoteLineItem* line : lines) {
-        const double rate = line->vatRate();
-        const auto group = std::find_if(groups.begin(), groups.end(),
-            [rate](const DocumentTotals::RateAmount& entry) { return entry.rate == rate; });
-        if (group == groups.end())
-            groups.append({ rate, unroundedLineNet(*line) });
-        else
-            group->amount += unroundedLineNet(*line);
-    }
-    return groups;
+    return unroundedNetsByRate(lines);
 }
 
 DocumentTotals Quote::computedTotals() const
