@@ -1,6 +1,8 @@
 // The state of one window.
 #include "app/AppState.h"
 
+#include "app/WindowEnvironment.h"
+
 #include "model/AdditionalCompany.h"
 #include "model/CompanyProfile.h"
 #include "model/ObjectContext.h"
@@ -86,17 +88,12 @@ constexpr char stateProperty[] = "tallwickAppState";
 
 void AppState::publish(QWidget* root, AppState* state)
 {
-    root->setProperty(stateProperty, QVariant::fromValue(QPointer<QObject>(state)));
+    WindowEnvironment::publish(root, stateProperty, state);
 }
 
 AppState* AppState::forWidget(const QWidget* widget)
 {
-    for (const QWidget* current = widget; current; current = current->parentWidget()) {
-        const QVariant value = current->property(stateProperty);
-        if (value.isValid())
-            return qobject_cast<AppState*>(value.value<QPointer<QObject>>().data());
-    }
-    return nullptr;
+    return WindowEnvironment::nearest<AppState>(widget, stateProperty);
 }
 
 void AppState::evaluateStartState()

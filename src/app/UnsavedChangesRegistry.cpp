@@ -1,6 +1,8 @@
 // The editors holding unsaved input and the quit check.
 #include "app/UnsavedChangesRegistry.h"
 
+#include "app/WindowEnvironment.h"
+
 #include "model/LocalizedStrings.h"
 
 #include <QCoreApplication>
@@ -80,18 +82,13 @@ void UnsavedChangesRegistry::setEditorAnywhere(const QUuid& editorID, bool hasCh
 
 void UnsavedChangesRegistry::publish(QWidget* root, UnsavedChangesRegistry* registry)
 {
-    root->setProperty(registryProperty, QVariant::fromValue(QPointer<QObject>(registry)));
+    WindowEnvironment::publish(root, registryProperty, registry);
 }
 
 UnsavedChangesRegistry* UnsavedChangesRegistry::forWidget(const QWidget* widget)
 {
     // The nearest ancestor that published a registry holds the editor's window.
-    for (const QWidget* current = widget; current; current = current->parentWidget()) {
-        const QVariant value = current->property(registryProperty);
-        if (value.isValid())
-            return qobject_cast<UnsavedChangesRegistry*>(value.value<QPointer<QObject>>().data());
-    }
-    return nullptr;
+    return WindowEnvironment::nearest<UnsavedChangesRegistry>(widget, registryProperty);
 }
 
 bool UnsavedChangesRegistry::confirmTermination(std::function<void()> terminate)
