@@ -85,11 +85,7 @@ Expense *Expense::create(const QString &sourceKindRaw, const CompanyProfile *com
 
 Expense *Expense::fetch(const QUuid &id, ObjectContext &context)
 {
-    FetchRequest request = fetchRequest();
-    request.where(Predicate::equal(QStringLiteral("id"), id));
-    request.fetchLimit = 1;
-    const Result<QList<Expense *>> found = context.fetch<Expense>(request);
-    return found && !found.value().isEmpty() ? found.value().first() : nullptr;
+    return context.fetchFirst<Expense>(fetchRequest().where(Predicate::equal(QStringLiteral("id"), id)));
 }
 
 Result<bool> Expense::internalNumberExists(const QString &number, const CompanyScope &company, ObjectContext &context)

@@ -819,9 +819,7 @@ void Invoice::setAttachmentList(const InvoiceAttachmentList& list)
 
 Invoice* Invoice::fetch(const QUuid& id, ObjectContext& context)
 {
-    const Result<QList<Invoice*>> found
-        = context.fetch<Invoice>(fetchRequest().where(Predicate::equal(QStringLiteral("id"), id)).limit(1));
-    return found && !found.value().isEmpty() ? found.value().first() : nullptr;
+    return context.fetchFirst<Invoice>(fetchRequest().where(Predicate::equal(QStringLiteral("id"), id)));
 }
 
 bool Invoice::numberExists(const QString& number, const CompanyScope& company, ObjectContext& context)

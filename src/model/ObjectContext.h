@@ -123,6 +123,14 @@ public:
             result.append(static_cast<T *>(object));
         return result;
     }
+    // The first object the request finds; null when it finds none or the fetch fails (for lookups
+    // where a missing record and an unreadable one are handled alike).
+    template <typename T>
+    T *fetchFirst(FetchRequest request)
+    {
+        const Result<QList<T *>> found = fetch<T>(request.limit(1));
+        return found && !found.value().isEmpty() ? found.value().first() : nullptr;
+    }
     Result<int> count(const FetchRequest &request);
     Result<QList<ObjectID>> fetchObjectIDs(const FetchRequest &request);
     // Rows of the request's properties or aggregates, read from the store.

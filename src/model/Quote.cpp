@@ -333,9 +333,7 @@ std::optional<QString> Quote::staleLineItemsWarning() const
 
 Quote* Quote::fetch(const QUuid& id, ObjectContext& context)
 {
-    const Result<QList<Quote*>> found
-        = context.fetch<Quote>(fetchRequest().where(Predicate::equal(QStringLiteral("id"), id)).limit(1));
-    return found && !found.value().isEmpty() ? found.value().first() : nullptr;
+    return context.fetchFirst<Quote>(fetchRequest().where(Predicate::equal(QStringLiteral("id"), id)));
 }
 
 bool Quote::numberExists(const QString& number, const CompanyScope& company, ObjectContext& context)

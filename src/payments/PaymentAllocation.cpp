@@ -254,9 +254,7 @@ QList<PaymentEvent> PaymentAllocation::refundEvents(const Invoice& invoice, Paym
         return known->value(invoice.id());
 
     QHash<QUuid, QList<PaymentEvent>> eventsByDocument;
-    const auto fetched = context->fetch<Invoice>(
-        Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("id"), *originalID)).limit(1));
-    const Invoice* original = fetched.ok() && !fetched.value().isEmpty() ? fetched.value().first() : nullptr;
+    const Invoice* original = Invoice::fetch(*originalID, *context);
     if (!original || original->isDeleted()) {
         lookup.refundsByOriginal.insert(*originalID, eventsByDocument);
         return {};
