@@ -10,6 +10,8 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
+#include <memory>
+
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -107,7 +109,8 @@ void SingleInstance::acceptConnections()
             socket->deleteLater();
             continue;
         }
-        auto* buffer = new QByteArray;
+        // Shared by the two handlers; it goes when the socket and its connections go.
+        const auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
             buffer->append(socket->readAll());
             if (buffer->size() > maximumMessageSize) {
@@ -118,7 +121,7 @@ void SingleInstance::acceptConnections()
         connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
             buffer->append(socket->readAll());
             const std::optional<QStringList> files = decode(*buffer);
-            delete buffer;
+            buffer->clear();
             socket->deleteLater();
             if (!files) {
                 qCWarning(lcInstance, "Unlesbare Nachricht eines weiteren Starts verworfen");
