@@ -5,7 +5,7 @@
 #include "app/SystemBeep.h"
 #include "app/UnsavedChangesRegistry.h"
 #include "company/ActiveCompany.h"
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "model/PersistenceController.h"
 
 #include <QAction>

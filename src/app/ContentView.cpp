@@ -8,7 +8,7 @@
 #include "company/CompanyConsistency.h"
 #include "model/DocumentSequence.h"
 #include "model/PersistenceController.h"
-#include "model/StoredTotalsRepair.h"
+#include "einvoice/amounts/StoredTotalsRepair.h"
 
 #include <QShowEvent>
 #include <QTimer>

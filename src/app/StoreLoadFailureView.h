@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/SheetDialog.h"
-#include "model/Error.h"
+#include "store/Error.h"
 
 #include <QPointer>
 #include <QVariant>

@@ -4,13 +4,13 @@
 #include "company/CompanyDirectory.h"
 
 #include "model/Entities.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
-#include "model/UserDefaults.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/UserDefaults.h"
 
 #include "tax/CurrencyStore.h"
 
-#include "ui/CurrencySymbol.h"
+#include "format/CurrencySymbol.h"
 
 ActiveCompany& ActiveCompany::shared()
 {

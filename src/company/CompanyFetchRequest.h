@@ -5,7 +5,7 @@
 #include "company/CompanyFetchController.h"
 #include "company/scope/CompanyScope.h"
 
-#include "model/FetchRequest.h"
+#include "store/FetchRequest.h"
 
 #include <QObject>
 

@@ -3,7 +3,7 @@
 
 #include "company/RawTextCases.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 // The entity Client: a customer.
 #pragma once
 
-#include "model/ManagedObject.h"
-#include "model/Result.h"
+#include "store/ManagedObject.h"
+#include "store/Result.h"
 
 #include "company/scope/CompanyScope.h"
 #include "numbering/vocabulary/ClientSalutation.h"

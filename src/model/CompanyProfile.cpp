@@ -3,8 +3,8 @@
 
 #include "model/Client.h"
 #include "model/IBANChecks.h"
-#include "model/ObjectContext.h"
-#include "model/SaveFailure.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
 
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/TextTrimming.h"

@@ -1,7 +1,7 @@
 // The entity CompanyProfile: the profile and all settings of the main company.
 #pragma once
 
-#include "model/ManagedObject.h"
+#include "store/ManagedObject.h"
 
 #include "numbering/vocabulary/DocumentType.h"
 #include "tax/CompanyCountry.h"

@@ -3,7 +3,7 @@
 
 #include "tax/CountryNameNormalizer.h"
 #include "tax/TextTrimming.h"
-#include "ui/DateFormatting.h"
+#include "format/DateFormatting.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // per VAT rate and in total, frozen when the final invoice is written.
 #pragma once
 
-#include "model/Date.h"
+#include "store/Date.h"
 
 #include <QByteArray>
 #include <QList>

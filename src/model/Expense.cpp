@@ -5,8 +5,8 @@
 #include "model/ExpenseChange.h"
 #include "model/ExpenseDocument.h"
 #include "model/ExpenseRuleError.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "model/Supplier.h"
 
 #include "tax/Money.h"

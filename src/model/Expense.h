@@ -4,8 +4,8 @@
 #include "model/ExpenseAmounts.h"
 #include "model/ExpensePaymentDefaults.h"
 #include "model/ExpenseVATLine.h"
-#include "model/ManagedObject.h"
-#include "model/Result.h"
+#include "store/ManagedObject.h"
+#include "store/Result.h"
 
 #include "company/scope/CompanyScope.h"
 

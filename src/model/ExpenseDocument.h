@@ -2,8 +2,8 @@
 #pragma once
 
 #include "model/ExpenseRuleError.h"
-#include "model/ManagedObject.h"
-#include "model/Result.h"
+#include "store/ManagedObject.h"
+#include "store/Result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,14 +3,14 @@
 
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
-#include "model/CorrectionOutcome.h"
+#include "payments/CorrectionOutcome.h"
 #include "model/CountryLines.h"
 #include "model/DocumentLine.h"
 #include "model/DuplicateNumbers.h"
 #include "model/InvoiceLineItem.h"
 #include "model/InvoicePayment.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
 #include "model/RecurringInvoice.h"
@@ -24,7 +24,7 @@
 #include "payments/DocumentPaymentState.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/MarginScheme.h"
-#include "payments/PropertyList.h"
+#include "store/PropertyList.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/CurrencyStore.h"
 #include "tax/FlatRateScheme.h"
@@ -32,7 +32,7 @@
 #include "tax/Money.h"
 #include "tax/TaxModeRules.h"
 #include "tax/VATRate.h"
-#include "ui/DateFormatting.h"
+#include "format/DateFormatting.h"
 
 #include <QDateTime>
 

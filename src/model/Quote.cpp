@@ -6,8 +6,8 @@
 #include "model/DocumentLine.h"
 #include "model/DuplicateNumbers.h"
 #include "model/Invoice.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "model/QuoteLineItem.h"
 #include "model/StaleDocumentChecks.h"
 

@@ -1,7 +1,7 @@
 // The entity Quote: a quote, with the data of its order confirmation and delivery notes.
 #pragma once
 
-#include "model/ManagedObject.h"
+#include "store/ManagedObject.h"
 #include "model/QuoteStatus.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"

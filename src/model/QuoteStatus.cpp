@@ -1,7 +1,7 @@
 // The state of a quote.
 #include "model/QuoteStatus.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include "numbering/vocabulary/VocabularyDecoding.h"
 

@@ -1,7 +1,7 @@
 // The entity RecurringInvoice: a template from which invoices are generated at intervals.
 #pragma once
 
-#include "model/ManagedObject.h"
+#include "store/ManagedObject.h"
 #include "model/RecurringLineItemTemplate.h"
 
 #include "tax/CompanyCountry.h"

@@ -1,7 +1,7 @@
 // The entity Reminder: one reminder letter of an invoice, with fee and interest.
 #pragma once
 
-#include "model/ManagedObject.h"
+#include "store/ManagedObject.h"
 
 #include "numbering/vocabulary/DocumentLanguage.h"
 

@@ -2,7 +2,7 @@
 // normalisation every reader and writer applies, and the printed service-days phrase.
 #pragma once
 
-#include "model/Date.h"
+#include "store/Date.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 
 #include <QHashFunctions>

@@ -2,7 +2,7 @@
 #include "model/Supplier.h"
 
 #include "model/Expense.h"
-#include "model/StringFolding.h"
+#include "store/StringFolding.h"
 
 #include "tax/TextTrimming.h"
 

@@ -2,7 +2,7 @@
 #include "model/SupplierDraft.h"
 
 #include "model/IBANChecks.h"
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 #include "model/Supplier.h"
 
 #include "tax/TextTrimming.h"

@@ -8,8 +8,8 @@
 #include "company/CompanyDirectory.h"
 
 #include "model/Entities.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 
 #include "tax/CompanyCountry.h"
 

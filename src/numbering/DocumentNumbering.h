@@ -8,9 +8,9 @@
 
 #include "company/scope/CompanyScope.h"
 
-#include "model/Date.h"
-#include "model/Error.h"
-#include "model/Result.h"
+#include "store/Date.h"
+#include "store/Error.h"
+#include "store/Result.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "numbering/vocabulary/DocumentKind.h"
 #include "numbering/vocabulary/DocumentType.h"
 
-#include "ui/DateFormatting.h"
+#include "format/DateFormatting.h"
 
 #include "model/Entities.h"
 

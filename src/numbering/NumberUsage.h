@@ -4,7 +4,7 @@
 
 #include "company/scope/CompanyScope.h"
 
-#include "model/Result.h"
+#include "store/Result.h"
 
 #include <QString>
 

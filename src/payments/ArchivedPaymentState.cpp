@@ -2,7 +2,7 @@
 #include "payments/ArchivedPaymentState.h"
 
 #include "payments/InvoicePaymentLedger.h"
-#include "payments/PropertyList.h"
+#include "store/PropertyList.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Invoice.h"

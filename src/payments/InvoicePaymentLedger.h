@@ -5,11 +5,11 @@
 #pragma once
 
 #include "model/InvoicePayment.h"
-#include "payments/PaymentMethod.h"
+#include "payments/vocabulary/PaymentMethod.h"
 #include "payments/RemainderHandling.h"
-#include "payments/SettlementReason.h"
+#include "payments/vocabulary/SettlementReason.h"
 
-#include "model/Date.h"
+#include "store/Date.h"
 #include "numbering/vocabulary/DocumentStatus.h"
 
 #include <QList>

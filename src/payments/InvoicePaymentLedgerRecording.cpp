@@ -8,9 +8,9 @@
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Invoice.h"
 #include "model/InvoicePayment.h"
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 #include "tax/Money.h"
-#include "ui/DateFormatting.h"
+#include "format/DateFormatting.h"
 
 #include <algorithm>
 

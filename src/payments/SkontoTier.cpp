@@ -5,9 +5,9 @@
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Invoice.h"
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "tax/Money.h"
-#include "ui/DateFormatting.h"
+#include "format/DateFormatting.h"
 
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>

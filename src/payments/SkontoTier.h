@@ -3,7 +3,7 @@
 // documents and a one-line summary for the screen.
 #pragma once
 
-#include "model/Date.h"
+#include "store/Date.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 
 #include <QList>

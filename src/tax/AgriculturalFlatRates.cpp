@@ -4,7 +4,7 @@
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/VATRate.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -5,7 +5,7 @@
 #include "numbering/vocabulary/DocumentType.h"
 #include "tax/VATChoice.h"
 
-#include "model/Date.h"
+#include "store/Date.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/EuMemberStates.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 const QList<TaxMode>& TaxMode::allCases()
 {

@@ -9,7 +9,7 @@
 #include "app/MainWindowRoot.h"
 #include "app/TallwickApp.h"
 #include "model/DocumentSequence.h"
-#include "model/StoredTotalsRepair.h"
+#include "einvoice/amounts/StoredTotalsRepair.h"
 
 using Startup = ShellTest;
 

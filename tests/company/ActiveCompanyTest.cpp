@@ -5,13 +5,13 @@
 #include "company/ActiveCompany.h"
 #include "company/CompanyDirectory.h"
 
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
-#include "model/UserDefaults.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/UserDefaults.h"
 
 #include "tax/CurrencyStore.h"
 
-#include "ui/CurrencySymbol.h"
+#include "format/CurrencySymbol.h"
 
 using namespace CompanyTestSupport;
 

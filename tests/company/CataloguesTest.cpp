@@ -7,7 +7,7 @@
 #include "company/RegistrationFieldConfig.h"
 
 #include "model/CompanyProfile.h"
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include "tax/CompanyCountry.h"
 #include "tax/Currency.h"

@@ -3,7 +3,7 @@
 
 #include "company/CompanyConsistency.h"
 
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 using namespace CompanyTestSupport;
 

@@ -6,7 +6,7 @@
 #include "company/CompanyFetchRequest.h"
 #include "company/CurrentCompanyProfile.h"
 
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 using namespace CompanyTestSupport;
 

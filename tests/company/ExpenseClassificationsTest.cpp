@@ -8,7 +8,7 @@
 #include "company/ExpenseStatusText.h"
 #include "company/ExpenseTaxTreatment.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 namespace {
 

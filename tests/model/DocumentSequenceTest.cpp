@@ -1,7 +1,7 @@
 // Number counter rows: the keeper of duplicates and the store-wide merge after history merges.
 #include "StoreTestSupport.h"
 
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 #include "TestSupport.h"
 

@@ -2,7 +2,7 @@
 // with their inverses and delete rules.
 #include "StoreTestSupport.h"
 
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 #include "TestSupport.h"
 

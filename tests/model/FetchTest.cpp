@@ -1,8 +1,8 @@
 // Fetches: pending changes, store-only reads, conditions, order, limits, counts and dictionaries.
 #include "StoreTestSupport.h"
 
-#include "model/ObjectContext.h"
-#include "model/StringFolding.h"
+#include "store/ObjectContext.h"
+#include "store/StringFolding.h"
 
 #include "TestSupport.h"
 

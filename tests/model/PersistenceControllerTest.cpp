@@ -2,8 +2,8 @@
 // other processes' saves into the view context.
 #include "StoreTestSupport.h"
 
-#include "model/ObjectContext.h"
-#include "model/SqliteConnection.h"
+#include "store/ObjectContext.h"
+#include "store/SqliteConnection.h"
 
 #include "TestSupport.h"
 

@@ -1,8 +1,8 @@
 // Opening store files: new, older schema, newer schema, foreign files, and a process killed mid-save.
 #include "StoreTestSupport.h"
 
-#include "model/ObjectContext.h"
-#include "model/SqliteConnection.h"
+#include "store/ObjectContext.h"
+#include "store/SqliteConnection.h"
 
 #include "TestSupport.h"
 

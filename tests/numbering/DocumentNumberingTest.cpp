@@ -4,7 +4,7 @@
 
 #include "numbering/SequenceKey.h"
 
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 #include "TestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include "numbering/DocumentPlaceholders.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "numbering/DocumentNumbering.h"
 
-#include "model/Date.h"
+#include "store/Date.h"
 
 #include <QString>
 

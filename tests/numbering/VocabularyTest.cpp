@@ -8,7 +8,7 @@
 #include "numbering/vocabulary/RateReduction.h"
 #include "numbering/vocabulary/VocabularyDecoding.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include "TestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include "payments/ArchivedPaymentState.h"
 #include "payments/DocumentPaymentState.h"
-#include "payments/PropertyList.h"
+#include "store/PropertyList.h"
 
 #include "model/InvoicePayment.h"
 

@@ -3,7 +3,7 @@
 #include "PaymentsTestSupport.h"
 
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 namespace {
 

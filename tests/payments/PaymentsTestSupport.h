@@ -7,7 +7,7 @@
 #include "payments/InvoicePaymentLedger.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 #include "tax/Money.h"
 
 #include <QDate>

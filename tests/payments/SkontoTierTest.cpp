@@ -3,8 +3,8 @@
 
 #include "payments/SkontoTier.h"
 
-#include "model/LocalizedStrings.h"
-#include "ui/DateFormatting.h"
+#include "store/LocalizedStrings.h"
+#include "format/DateFormatting.h"
 
 #include <unicode/locid.h>
 

@@ -4,7 +4,7 @@
 #include "tax/DeliveryAddress.h"
 #include "tax/OperationNature.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

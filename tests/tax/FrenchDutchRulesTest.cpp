@@ -6,7 +6,7 @@
 #include "tax/KvKNumber.h"
 #include "tax/Siren.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "tax/TaxModeRules.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "tax/TaxModeChoice.h"
 #include "tax/TaxSetting.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "tax/ValidationIssue.h"
 
-#include "model/Date.h"
+#include "store/Date.h"
 
 #include <QDate>
 #include <QDateTime>

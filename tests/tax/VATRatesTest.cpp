@@ -9,7 +9,7 @@
 #include "tax/VATExemptionReason.h"
 #include "tax/VATRate.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

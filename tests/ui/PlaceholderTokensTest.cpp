@@ -1,7 +1,7 @@
 // The placeholder token list: e-mail tokens first, blanks never make empty chips.
 #include "ui/PlaceholderTokens.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "numbering/vocabulary/VocabularyDecoding.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 const QList<DocumentType>& DocumentType::allCases()
 {

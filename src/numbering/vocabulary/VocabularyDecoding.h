@@ -1,8 +1,8 @@
 // Decoding of the vocabulary's enumerations from their encoded raw strings.
 #pragma once
 
-#include "model/Error.h"
-#include "model/Result.h"
+#include "store/Error.h"
+#include "store/Result.h"
 
 #include <QJsonValue>
 #include <QString>

@@ -1,7 +1,7 @@
 // A small chip that adds a rarely used field to a form.
 #include "ui/views/AddFieldChip.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 
 AddFieldChip::AddFieldChip(const QString& titleKey, QWidget* parent)

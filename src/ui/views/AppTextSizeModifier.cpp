@@ -1,7 +1,7 @@
 // The text size at a window root.
 #include "ui/views/AppTextSizeModifier.h"
 
-#include "model/UserDefaults.h"
+#include "store/UserDefaults.h"
 #include "ui/AppFontScale.h"
 #include "ui/AppTextSize.h"
 #include "ui/views/ScaledFont.h"

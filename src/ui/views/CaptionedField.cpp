@@ -1,7 +1,7 @@
 // The frame the text controls share.
 #include "ui/views/CaptionedField.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"

@@ -1,7 +1,7 @@
 // A stepper for a number of days with chips for common values.
 #include "ui/views/DayCountPicker.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/ModernStepper.h"

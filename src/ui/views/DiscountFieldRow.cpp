@@ -3,9 +3,9 @@
 
 #include "ui/views/AppScaledFontModifier.h"
 
-#include "model/LocalizedStrings.h"
-#include "ui/AmountInput.h"
-#include "ui/CurrencySymbol.h"
+#include "store/LocalizedStrings.h"
+#include "format/AmountInput.h"
+#include "format/CurrencySymbol.h"
 #include "ui/TextLimits.h"
 #include "ui/views/AmountBox.h"
 #include "ui/views/DesignTokens.h"

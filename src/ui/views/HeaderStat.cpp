@@ -1,7 +1,7 @@
 // A figure with its caption below, for screen headers.
 #include "ui/views/HeaderStat.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 

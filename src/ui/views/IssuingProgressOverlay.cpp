@@ -1,7 +1,7 @@
 // A small floating notice over a document's screen while that document is being issued.
 #include "ui/views/IssuingProgressOverlay.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "ui/IssuingStateSource.h"
 #include "ui/views/ActivityIndicator.h"
 #include "ui/views/AnimatedProgress.h"

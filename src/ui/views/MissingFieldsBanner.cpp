@@ -1,7 +1,7 @@
 // The banner that names the required fields still empty.
 #include "ui/views/MissingFieldsBanner.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 

@@ -1,7 +1,7 @@
 // One card of a group of which the user picks exactly one.
 #include "ui/views/ModernOptionCard.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/ChoiceRowContent.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"

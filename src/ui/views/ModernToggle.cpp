@@ -1,7 +1,7 @@
 // A row with a title and a switch, for a yes/no setting.
 #include "ui/views/ModernToggle.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/ChoiceRowContent.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"

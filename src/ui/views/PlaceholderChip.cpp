@@ -1,7 +1,7 @@
 // One placeholder chip.
 #include "ui/views/PlaceholderChip.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 
 PlaceholderChip::PlaceholderChip(const QString& token, QWidget* parent)

@@ -3,7 +3,7 @@
 
 #include "ui/views/AppScaledFontModifier.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 

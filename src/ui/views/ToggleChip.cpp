@@ -1,7 +1,7 @@
 // A chip that switches an option on and off in place.
 #include "ui/views/ToggleChip.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 
 ToggleChip::ToggleChip(const QString& titleKey, bool isOn, QWidget* parent)

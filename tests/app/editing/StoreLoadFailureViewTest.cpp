@@ -3,9 +3,9 @@
 #include "app/StoreLoadFailureView.h"
 #include "TestSupport.h"
 #include "app/SheetDialog.h"
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "model/PersistenceController.h"
-#include "model/StoreLoadState.h"
+#include "store/StoreLoadState.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,7 +5,7 @@
 #include "app/UnsavedChangesGuard.h"
 #include "app/UnsavedChangesRegistry.h"
 #include "app/UnsavedChangesWindowGuard.h"
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <QApplication>
 #include <QKeyEvent>

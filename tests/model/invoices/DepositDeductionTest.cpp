@@ -4,7 +4,7 @@
 
 #include "tax/CurrencyStore.h"
 #include "tax/VATRate.h"
-#include "ui/DateFormatting.h"
+#include "format/DateFormatting.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 // awaiting payment, overdue, remindable, display number, amount version and the date values.
 #include "InvoiceTestSupport.h"
 
-#include "model/CorrectionOutcome.h"
+#include "payments/CorrectionOutcome.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
 // The quote entity: insert defaults, states, expiry, texts, references, lookups and status changes.
 #include "TaxValuesTestSupport.h"
 
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 
 #include "company/scope/CompanyScope.h"
 #include "tax/VATExemptionReason.h"

@@ -2,8 +2,8 @@
 // confirmation, selections for partial invoices, labour cost, stale warnings and linked invoices.
 #include "TaxValuesTestSupport.h"
 
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 
 #include "tax/CurrencyStore.h"
 

@@ -2,8 +2,8 @@
 // items, number counters and device reports.
 #include "StoreTestSupport.h"
 
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "model/RecurringTemplateOrder.h"
 
 #include <QJsonArray>

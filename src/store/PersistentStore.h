@@ -1,0 +1,96 @@
+// The store file: schema creation and in-place upgrade, connections for the contexts,
+// object URIs, the persistent history and the notice of commits by other processes.
+#pragma once
+
+#include "store/EntityDescription.h"
+#include "store/ObjectID.h"
+#include "store/PersistentHistory.h"
+#include "store/Result.h"
+#include "store/SqliteConnection.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QFileSystemWatcher;
+class QTemporaryDir;
+class QTimer;
+
+class PersistentStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        // A store that lives only as long as this object: a file in a private temporary folder.
+        bool inMemory = false;
+        // Limits the file to this many pages (tests of a full volume); 0: no limit.
+        int maxPageCount = 0;
+        // How often commits of other processes are looked for, besides file-change events.
+        int externalChangePollMs = 1000;
+    };
+
+    PersistentStore(const ObjectModel &model, QString path, Options options);
+    PersistentStore(const ObjectModel &model, QString path);
+    ~PersistentStore() override;
+
+    // Opens the file, creates or upgrades its schema. A newer store, or a file that is not a
+    // store of this application, is left exactly as it is and reported as an error.
+    Status load();
+    bool isLoaded() const { return m_loaded.load(); }
+
+    const ObjectModel &model() const { return m_model; }
+    const QString &path() const { return m_path; }
+    QUuid identifier() const { return m_identifier; }
+    const Options &options() const { return m_options; }
+    // Random per store object; history transactions written through it carry it.
+    const QString &processToken() const { return m_processToken; }
+
+    Result<std::unique_ptr<SqliteConnection>> openConnection() const;
+
+    // "tallwick://<store>/<Entity>/p<key>"; temporary IDs have no URI.
+    QString uriRepresentation(const ObjectID &id) const;
+    ObjectID objectID(const QString &uri) const;
+
+    // Transactions after `after` (all when none), oldest first.
+    Result<QList<HistoryTransaction>> fetchHistory(SqliteConnection &connection,
+                                                   std::optional<qint64> after) const;
+    ObjectID objectID(const QString &entityName, qint64 primaryKey) const;
+
+    // Called by a context after it committed a save; emits didCommit.
+    void noteCommitted(const HistoryTransaction &transaction);
+
+    static QString quoted(const QString &identifier);
+    static QString tableName(const EntityDescription &entity) { return quoted(entity.name()); }
+    static QString largeDataTableName(const EntityDescription &entity) { return quoted(entity.name() + QStringLiteral("_ext")); }
+    static QString sqlType(AttributeType type);
+
+Q_SIGNALS:
+    // A save of a context of this process was committed; emitted on the committing thread.
+    void didCommit(const HistoryTransaction &transaction);
+    // Another process committed transactions to the store.
+    void externalChange();
+
+private:
+    Status createOrUpgradeSchema(SqliteConnection &connection, int storedVersion);
+    void startWatchingForExternalChanges();
+    void checkForExternalChanges();
+
+    const ObjectModel &m_model;
+    QString m_path;
+    Options m_options;
+    QString m_processToken;
+    QUuid m_identifier;
+    std::atomic<bool> m_loaded{false};
+    std::unique_ptr<QTemporaryDir> m_temporaryDir;
+    std::unique_ptr<SqliteConnection> m_monitor;
+    QTimer *m_pollTimer = nullptr;
+    QFileSystemWatcher *m_watcher = nullptr;
+    qint64 m_dataVersion = -1;
+    qint64 m_lastExternalTransaction = 0;
+};
