@@ -4,6 +4,7 @@
 #include "app/AppState.h"
 #include "app/FocusedWindowTracker.h"
 #include "app/SystemBeep.h"
+
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"

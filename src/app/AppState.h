@@ -6,6 +6,7 @@
 #include "app/AppTab.h"
 #include "app/NewItem.h"
 #include "app/UnsavedChangesRegistry.h"
+
 #include "store/ObjectContext.h"
 
 #include <QObject>

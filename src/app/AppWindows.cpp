@@ -3,6 +3,7 @@
 
 #include "app/MainWindowRoot.h"
 #include "app/SettingsWindowRoot.h"
+
 #include "store/LocalizedStrings.h"
 
 #include <QMenuBar>

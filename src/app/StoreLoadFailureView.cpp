@@ -2,6 +2,7 @@
 #include "app/StoreLoadFailureView.h"
 
 #include "app/SheetDialog.h"
+
 #include "store/LocalizedStrings.h"
 #include "store/StoreLoadState.h"
 #include "ui/views/AppScaledFontModifier.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/SheetDialog.h"
+
 #include "store/Error.h"
 
 #include <QPointer>

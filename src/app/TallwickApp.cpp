@@ -6,9 +6,10 @@
 #include "app/AppWindows.h"
 #include "app/FocusedWindowTracker.h"
 #include "app/StepTrace.h"
+
 #include "model/DocumentSequence.h"
-#include "store/LocalizedStrings.h"
 #include "model/PersistenceController.h"
+#include "store/LocalizedStrings.h"
 #include "store/SaveFailure.h"
 #include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"

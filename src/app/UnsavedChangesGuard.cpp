@@ -2,6 +2,7 @@
 #include "app/UnsavedChangesGuard.h"
 
 #include "app/UnsavedChangesRegistry.h"
+
 #include "store/LocalizedStrings.h"
 
 #include <QDialog>

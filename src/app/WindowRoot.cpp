@@ -3,6 +3,7 @@
 
 #include "app/SheetDialog.h"
 #include "app/StoreLoadFailureView.h"
+
 #include "model/PersistenceController.h"
 #include "store/UserDefaults.h"
 #include "ui/views/AppTextSizeModifier.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "company/CompanyFetchController.h"
-#include "company/scope/CompanyScope.h"
 
+#include "company/scope/CompanyScope.h"
 #include "store/FetchRequest.h"
 
 #include <QObject>

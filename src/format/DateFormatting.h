@@ -1,8 +1,9 @@
 // The shared date texts and day normalisations of the whole application.
 #pragma once
 
-#include "store/Date.h"
 #include "format/NumericDateStyle.h"
+
+#include "store/Date.h"
 
 #include <QString>
 #include <QTimeZone>

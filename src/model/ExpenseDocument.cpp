@@ -3,6 +3,7 @@
 
 #include "model/Expense.h"
 #include "model/ExpenseChangeJSON.h"
+
 #include "store/ObjectContext.h"
 
 #include <QCryptographicHash>

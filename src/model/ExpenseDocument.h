@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/ExpenseRuleError.h"
+
 #include "store/ManagedObject.h"
 #include "store/Result.h"
 

@@ -2,6 +2,7 @@
 #include "model/InvoiceAttachmentList.h"
 
 #include "model/Invoice.h"
+
 #include "store/LocalizedStrings.h"
 #include "store/PropertyList.h"
 

@@ -2,8 +2,9 @@
 // operations with their limits, and the rule that freezes the attachments of an issued invoice.
 #pragma once
 
-#include "store/Error.h"
 #include "model/InvoiceAttachment.h"
+
+#include "store/Error.h"
 #include "store/Result.h"
 
 #include <QByteArray>

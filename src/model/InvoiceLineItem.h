@@ -1,8 +1,8 @@
 // The entity InvoiceLineItem: one position of an invoice.
 #pragma once
 
-#include "tax/AmountLine.h"
 #include "store/ManagedObject.h"
+#include "tax/AmountLine.h"
 
 #include <optional>
 

@@ -1,10 +1,9 @@
 // The entity InvoicePayment: one payment or settlement booked on an invoice.
 #pragma once
 
-#include "store/ManagedObject.h"
-
 #include "payments/vocabulary/PaymentMethod.h"
 #include "payments/vocabulary/SettlementReason.h"
+#include "store/ManagedObject.h"
 
 #include <QString>
 #include <QStringView>

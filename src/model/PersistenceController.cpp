@@ -2,6 +2,7 @@
 #include "model/PersistenceController.h"
 
 #include "model/Entities.h"
+
 #include "store/LogCategories.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "store/ManagedObject.h"
-
 #include "tax/AmountLine.h"
 
 class Quote;

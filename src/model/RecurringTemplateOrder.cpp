@@ -3,6 +3,7 @@
 
 #include "model/Client.h"
 #include "model/RecurringInvoice.h"
+
 #include "store/StringFolding.h"
 
 #include <QDate>

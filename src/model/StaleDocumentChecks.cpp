@@ -2,6 +2,7 @@
 #include "model/StaleDocumentChecks.h"
 
 #include "model/Entities.h"
+
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "tax/CurrencyStore.h"

@@ -4,10 +4,8 @@
 // result, so that no number is handed out on a guess.
 #pragma once
 
-#include "numbering/vocabulary/DocumentType.h"
-
 #include "company/scope/CompanyScope.h"
-
+#include "numbering/vocabulary/DocumentType.h"
 #include "store/Date.h"
 #include "store/Error.h"
 #include "store/Result.h"

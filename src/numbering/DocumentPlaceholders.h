@@ -4,7 +4,6 @@
 
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "numbering/vocabulary/DocumentPlaceholderContext.h"
-
 #include "store/Date.h"
 
 #include <QString>

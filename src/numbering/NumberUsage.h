@@ -3,7 +3,6 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
-
 #include "store/Result.h"
 
 #include <QString>

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
-
 #include "store/Date.h"
 #include "store/Result.h"
 

@@ -1,10 +1,11 @@
 // What became of the original of a correction.
 #include "payments/CorrectionOutcome.h"
 
+#include "payments/InvoicePaymentLedger.h"
+
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Invoice.h"
 #include "numbering/vocabulary/DocumentStatus.h"
-#include "payments/InvoicePaymentLedger.h"
 
 CorrectionOutcome CorrectionOutcome::forCorrection(const Invoice& correction)
 {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "payments/vocabulary/PaymentMethod.h"
-
 #include "store/Date.h"
 
 #include <QUuid>

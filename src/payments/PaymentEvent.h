@@ -2,9 +2,9 @@
 // the part of the document it covers: what bookkeeping on the payment basis books.
 #pragma once
 
-#include "payments/vocabulary/PaymentMethod.h"
 #include "payments/PaymentShare.h"
 
+#include "payments/vocabulary/PaymentMethod.h"
 #include "store/Date.h"
 #include "tax/CompanyCountry.h"
 

@@ -4,10 +4,10 @@
 #include "payments/DocumentPaymentState.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
+#include "format/DateFormatting.h"
 #include "model/Invoice.h"
 #include "store/LocalizedStrings.h"
 #include "tax/Money.h"
-#include "format/DateFormatting.h"
 
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>

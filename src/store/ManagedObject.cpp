@@ -1,9 +1,8 @@
 // The base of every stored object: values by slot, change tracking and relationships.
 #include "store/ManagedObject.h"
 
-#include "store/ObjectContext.h"
-
 #include "store/LogCategories.h"
+#include "store/ObjectContext.h"
 
 
 

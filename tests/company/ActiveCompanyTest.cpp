@@ -4,14 +4,11 @@
 
 #include "company/ActiveCompany.h"
 #include "company/CompanyDirectory.h"
-
+#include "format/CurrencySymbol.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
-
 #include "tax/CurrencyStore.h"
-
-#include "format/CurrencySymbol.h"
 
 using namespace CompanyTestSupport;
 

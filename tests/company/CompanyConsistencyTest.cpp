@@ -2,7 +2,6 @@
 #include "CompanyTestSupport.h"
 
 #include "company/CompanyConsistency.h"
-
 #include "store/ObjectContext.h"
 
 using namespace CompanyTestSupport;

@@ -2,7 +2,6 @@
 #include "CompanyTestSupport.h"
 
 #include "company/CompanyDirectory.h"
-
 #include "store/ObjectContext.h"
 
 using namespace CompanyTestSupport;

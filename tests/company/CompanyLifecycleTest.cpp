@@ -3,7 +3,6 @@
 
 #include "company/CompanyDirectory.h"
 #include "company/DeviceOverview.h"
-
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 

@@ -3,7 +3,6 @@
 
 #include "company/CompanyOwned.h"
 #include "company/scope/CompanyScope.h"
-
 #include "store/ObjectContext.h"
 
 #include <QSet>

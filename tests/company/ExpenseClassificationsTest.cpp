@@ -7,7 +7,6 @@
 #include "company/ExpenseSourceKind.h"
 #include "company/ExpenseStatusText.h"
 #include "company/ExpenseTaxTreatment.h"
-
 #include "store/LocalizedStrings.h"
 
 #include <QJsonArray>

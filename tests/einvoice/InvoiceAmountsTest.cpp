@@ -4,7 +4,6 @@
 #include "StoreTestSupport.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
-
 #include "store/ObjectContext.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Date texts and day normalisations: locale patterns, time zones and the fixed eight-digit form.
-#include "format/DateFormatting.h"
 #include "LocalTimeZone.h"
+
+#include "format/DateFormatting.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -1,13 +1,12 @@
 // The one save path: classified failures, calendar days, snapshots and rollbacks.
 #include "StoreTestSupport.h"
+#include "TestSupport.h"
 
 #include "store/CalendarDays.h"
-#include "store/ObjectContext.h"
 #include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 #include "store/SqliteConnection.h"
-
-#include "TestSupport.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -3,7 +3,6 @@
 
 #include "numbering/CustomNumberValidator.h"
 #include "numbering/TakenNumbers.h"
-
 #include "store/LocalizedStrings.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,6 @@
 #include "NumberingTestSupport.h"
 
 #include "numbering/DocumentPlaceholders.h"
-
 #include "store/LocalizedStrings.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,6 @@
 #include "StoreTestSupport.h"
 
 #include "numbering/DocumentNumbering.h"
-
 #include "store/Date.h"
 
 #include <QString>

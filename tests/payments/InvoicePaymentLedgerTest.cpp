@@ -2,7 +2,6 @@
 // settlement, sums in whole cents, and the mirror written back into the invoice.
 #include "PaymentsTestSupport.h"
 
-
 #include "store/LocalizedStrings.h"
 
 namespace {

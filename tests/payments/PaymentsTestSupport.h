@@ -4,9 +4,8 @@
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
-#include "payments/InvoicePaymentLedger.h"
-
 #include "einvoice/amounts/EInvoiceAmounts.h"
+#include "payments/InvoicePaymentLedger.h"
 #include "store/ObjectContext.h"
 #include "tax/Money.h"
 

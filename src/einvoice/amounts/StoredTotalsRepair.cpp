@@ -1,13 +1,13 @@
 // The one-time rewrite of stored document totals.
 #include "einvoice/amounts/StoredTotalsRepair.h"
 
+#include "einvoice/amounts/EInvoiceAmounts.h"
+
 #include "model/Invoice.h"
-#include "store/ObjectContext.h"
 #include "model/Quote.h"
+#include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 #include "store/UserDefaults.h"
-
-#include "einvoice/amounts/EInvoiceAmounts.h"
 
 #include <cmath>
 

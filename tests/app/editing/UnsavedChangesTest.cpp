@@ -1,5 +1,6 @@
 // Unsaved-changes registry, the editor guard, the window guard, the quit check and snapshot values.
 #include "TestSupport.h"
+
 #include "app/EquatableSnapshotValue.h"
 #include "app/SheetDialog.h"
 #include "app/UnsavedChangesGuard.h"

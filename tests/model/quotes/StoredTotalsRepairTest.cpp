@@ -2,8 +2,8 @@
 // drafts only, and nothing recorded when the save fails.
 #include "StoreTestSupport.h"
 
-#include "store/ObjectContext.h"
 #include "einvoice/amounts/StoredTotalsRepair.h"
+#include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Text made fit for XML character data.
-#include "einvoice/amounts/CleanedXMLText.h"
+#include "format/CleanedXMLText.h"
 
 #include <algorithm>
 
