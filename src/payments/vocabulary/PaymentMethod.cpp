@@ -1,58 +1,45 @@
 // How a payment was made.
 #include "payments/vocabulary/PaymentMethod.h"
 
-#include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
+
+namespace {
+
+constexpr auto table = rawValueTable<PaymentMethod>({
+    { PaymentMethod::bankTransfer, u"bankTransfer", u"Überweisung" },
+    { PaymentMethod::cash, u"cash", u"Bar" },
+    { PaymentMethod::paypal, u"paypal", u"PayPal" },
+    { PaymentMethod::creditCard, u"creditCard", u"Kreditkarte" },
+    { PaymentMethod::other, u"other", u"Sonstige" },
+});
+
+} // namespace
 
 const QList<PaymentMethod>& PaymentMethod::allCases()
 {
-    static const QList<PaymentMethod> cases = { bankTransfer, cash, paypal, creditCard, other };
+    static const QList<PaymentMethod> cases = table.allCases();
     return cases;
 }
 
 std::optional<PaymentMethod> PaymentMethod::fromRawValue(QStringView text)
 {
-    for (PaymentMethod method : allCases()) {
-        if (text == method.rawValue())
-            return method;
-    }
-    return std::nullopt;
+    return table.fromRawValue(text);
 }
 
 std::optional<PaymentMethod> PaymentMethod::fromStored(const std::optional<QString>& text)
 {
-    return text ? fromRawValue(*text) : std::nullopt;
+    return table.fromStored(text);
 }
 
 QString PaymentMethod::rawValue() const
 {
-    switch (m_value) {
-    case bankTransfer:
-        return QStringLiteral("bankTransfer");
-    case cash:
-        return QStringLiteral("cash");
-    case paypal:
-        return QStringLiteral("paypal");
-    case creditCard:
-        return QStringLiteral("creditCard");
-    case other:
-        return QStringLiteral("other");
-    }
-    return QStringLiteral("other");
+    return table.rawValue(*this);
 }
 
 QString PaymentMethod::displayName() const
 {
-    switch (m_value) {
-    case bankTransfer:
-        return LocalizedStrings::text(QStringLiteral("Überweisung"));
-    case cash:
-        return LocalizedStrings::text(QStringLiteral("Bar"));
-    case paypal:
+    // "PayPal" is a name and the same in every language.
+    if (m_value == paypal)
         return QStringLiteral("PayPal");
-    case creditCard:
-        return LocalizedStrings::text(QStringLiteral("Kreditkarte"));
-    case other:
-        return LocalizedStrings::text(QStringLiteral("Sonstige"));
-    }
-    return {};
+    return table.localizedName(*this);
 }

@@ -1,54 +1,41 @@
 // Why a settlement closed part of an invoice.
 #include "payments/vocabulary/SettlementReason.h"
 
-#include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
+
+namespace {
+
+constexpr auto table = rawValueTable<SettlementReason>({
+    { SettlementReason::skonto, u"skonto", u"Skonto" },
+    { SettlementReason::fees, u"fees", u"Gebühren" },
+    { SettlementReason::writeOff, u"writeOff", u"Nachlass oder Ausfall" },
+    { SettlementReason::finalInvoice, u"finalInvoice", u"Mit Schlussrechnung abgerechnet" },
+});
+
+} // namespace
 
 const QList<SettlementReason>& SettlementReason::allCases()
 {
-    static const QList<SettlementReason> cases = { skonto, fees, writeOff, finalInvoice };
+    static const QList<SettlementReason> cases = table.allCases();
     return cases;
 }
 
 std::optional<SettlementReason> SettlementReason::fromRawValue(QStringView text)
 {
-    for (SettlementReason reason : allCases()) {
-        if (text == reason.rawValue())
-            return reason;
-    }
-    return std::nullopt;
+    return table.fromRawValue(text);
 }
 
 std::optional<SettlementReason> SettlementReason::fromStored(const std::optional<QString>& text)
 {
-    return text ? fromRawValue(*text) : std::nullopt;
+    return table.fromStored(text);
 }
 
 QString SettlementReason::rawValue() const
 {
-    switch (m_value) {
-    case skonto:
-        return QStringLiteral("skonto");
-    case fees:
-        return QStringLiteral("fees");
-    case writeOff:
-        return QStringLiteral("writeOff");
-    case finalInvoice:
-        return QStringLiteral("finalInvoice");
-    }
-    return QStringLiteral("skonto");
+    return table.rawValue(*this);
 }
 
 QString SettlementReason::label() const
 {
-    switch (m_value) {
-    case skonto:
-        return LocalizedStrings::text(QStringLiteral("Skonto"));
-    case fees:
-        return LocalizedStrings::text(QStringLiteral("Gebühren"));
-    case writeOff:
-        return LocalizedStrings::text(QStringLiteral("Nachlass oder Ausfall"));
-    case finalInvoice:
-        return LocalizedStrings::text(QStringLiteral("Mit Schlussrechnung abgerechnet"));
-    }
-    return {};
+    return table.localizedName(*this);
 }

@@ -1,10 +1,10 @@
-// Decoding of the vocabulary's enumerations.
-#include "numbering/vocabulary/VocabularyDecoding.h"
+// The error of a stored raw text that names no case.
+#include "store/RawValueTable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace VocabularyDecoding {
+namespace RawValues {
 
 Error corrupted(const QString& typeName, const QJsonValue& value)
 {
@@ -15,4 +15,4 @@ Error corrupted(const QString& typeName, const QJsonValue& value)
         QStringLiteral("Ungültiger Wert für %1: %2").arg(typeName, text));
 }
 
-} // namespace VocabularyDecoding
+} // namespace RawValues
