@@ -23,7 +23,9 @@ src = os.path.join(root, 'src')
 # Which target compiles which file, from the compile database.
 owner = {}
 for entry in json.load(open(os.path.join(build, 'compile_commands.json'))):
-    match = re.search(r'CMakeFiles/([\w.-]+)\.dir/', entry.get('command', '') + entry.get('output', ''))
+    # The object file names the target; the command may also name another one's precompiled header.
+    output = entry.get('output') or (re.search(r' -o (\S+)', entry.get('command', '')) or [None, ''])[1]
+    match = re.search(r'CMakeFiles/([\w.-]+)\.dir/', output)
     if match:
         owner[os.path.realpath(entry['file'])] = match.group(1)
 
