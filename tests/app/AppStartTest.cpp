@@ -27,10 +27,7 @@ TEST(AppStart, OpensTheStoreShowsAWindowAndQuitsCleanly)
 
     for (int start = 0; start < 2; ++start) {
         QProcess app;
-        app.setProcessEnvironment(environment);
-        app.start(QStringLiteral(TALLWICK_EXECUTABLE), {});
-        ASSERT_TRUE(app.waitForStarted(10000));
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(store); }, 20000));
+        ASSERT_TRUE(startUntilStoreOpens(app, environment, store));
         // Still running: it waits for the user, with its window open.
         EXPECT_FALSE(app.waitForFinished(500));
         ::kill(pid_t(app.processId()), SIGTERM);
@@ -47,10 +44,7 @@ TEST(AppStart, AfterQuittingTheStoreFileAloneHoldsEverySavedRecord)
     const QString store = executableStorePath(home);
 
     QProcess app;
-    app.setProcessEnvironment(environment);
-    app.start(QStringLiteral(TALLWICK_EXECUTABLE), {});
-    ASSERT_TRUE(app.waitForStarted(10000));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(store); }, 20000));
+    ASSERT_TRUE(startUntilStoreOpens(app, environment, store));
     // The store is complete once the running application has created its schema.
     UserDefaults defaults(home.filePath(QStringLiteral("test-defaults.ini")));
     std::unique_ptr<PersistenceController> writer;

@@ -20,10 +20,7 @@ TEST(SecondStart, HandsItsFilesToTheRunningApplicationAndEnds)
     const QString store = executableStorePath(home);
 
     QProcess first;
-    first.setProcessEnvironment(environment);
-    first.start(QStringLiteral(TALLWICK_EXECUTABLE), {});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(store); }, 20000));
+    ASSERT_TRUE(startUntilStoreOpens(first, environment, store));
 
     QProcess second;
     second.setProcessEnvironment(environment);
@@ -59,10 +56,7 @@ TEST(SecondStart, AStartOnAnotherDisplayIsNotTakenByTheRunningApplication)
     const QString store = executableStorePath(home);
 
     QProcess first;
-    first.setProcessEnvironment(environment);
-    first.start(QStringLiteral(TALLWICK_EXECUTABLE), {});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(store); }, 20000));
+    ASSERT_TRUE(startUntilStoreOpens(first, environment, store));
 
     // Another display of the same user (an Xvfb, say): its start is a first start of its own.
     environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":72"));
