@@ -83,10 +83,13 @@ case "$mode" in
         fi
         build tallwick
         if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+            # Without a desktop session the application still starts, on a virtual screen of its own;
+            # its channel is bound to that screen, so it never takes over a start on a real desktop.
             echo "Quorvel is built: $executable" >&2
-            echo "No graphical session was found (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
-            echo "Start it from a terminal of your desktop session: $executable" >&2
-            exit 1
+            echo "No graphical session was found (neither DISPLAY nor WAYLAND_DISPLAY is set):" >&2
+            echo "Quorvel runs on a virtual screen (Xvfb) and is not visible; stop it with Ctrl+C." >&2
+            echo "From a terminal of your desktop session, start it with: $executable" >&2
+            exec xvfb-run -a "$executable"
         fi
         echo "Starting Quorvel ($executable)"
         exec "$executable"
