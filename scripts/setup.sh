@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Quorvel and builds it.
-#   scripts/setup.sh run    install what is missing, build, start the application
-#   scripts/setup.sh test   install what is missing, build, run every test
+#   scripts/setup.sh run    install what is missing, build the application, start it
+#   scripts/setup.sh test   install what is missing, build everything, run every test
+# Run it as yourself: only the package installation asks for root (through sudo). Run as root it
+# needs no sudo and asks nothing (CI).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 mode=${1:-}
+executable="$build/src/app/tallwick"
+
+# Runs a command as root: directly when we are root, otherwise through sudo.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo > /dev/null; then
+        sudo -- "$@"
+    else
+        echo "Root rights are needed to install packages, and sudo is not installed." >&2
+        echo "Install the packages listed in scripts/packages.txt as root, then run this again." >&2
+        exit 1
+    fi
+}
 
 install_missing() {
     local missing=()
@@ -18,41 +34,69 @@ install_missing() {
     done < "$root/scripts/packages.txt"
     if [ ${#missing[@]} -gt 0 ]; then
         echo "Installing: ${missing[*]}"
-        export DEBIAN_FRONTEND=noninteractive
-        apt-get update -qq
-        apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive \
+            apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
     fi
     # The tests check that numbers never follow the locale: they need a German locale to switch to.
     if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
-        sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-        grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
-        locale-gen > /dev/null
+        echo "Generating the locale de_DE.UTF-8"
+        as_root sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+        as_root grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen \
+            || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen > /dev/null
+        as_root locale-gen > /dev/null
     fi
 }
 
-build_all() {
+# Builds the given targets (everything without one), showing the build's progress.
+build() {
     export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
     # Clones in other folders share the cache.
     export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+    if [ -e "$build" ] && [ ! -w "$build" ]; then
+        echo "The build folder $build is not writable for $(id -un) (built as root before?)." >&2
+        echo "Remove it, or hand it over: sudo chown -R $(id -un): \"$build\"" >&2
+        exit 1
+    fi
     if [ ! -f "$build/build.ninja" ]; then
+        echo "Configuring the build in $build"
         cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release > /dev/null
     fi
-    cmake --build "$build" -- -j"$(nproc)" | grep -v '^\[' || true
-    test "${PIPESTATUS[0]}" -eq 0
+    local targets=()
+    for target in "$@"; do
+        targets+=(--target "$target")
+    done
+    cmake --build "$build" "${targets[@]}" -- -j"$(nproc)"
 }
 
 case "$mode" in
     run)
         install_missing
-        build_all
-        if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-            exec xvfb-run -a "$build/src/app/tallwick"
+        # Started with sudo: build and run as the user who asked, so that the data lands in their home.
+        if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+            echo "Building and starting Quorvel as $SUDO_USER"
+            session=()
+            for name in DISPLAY WAYLAND_DISPLAY XAUTHORITY XDG_RUNTIME_DIR XDG_SESSION_ID DBUS_SESSION_BUS_ADDRESS; do
+                [ -z "${!name:-}" ] || session+=("$name=${!name}")
+            done
+            exec sudo -u "$SUDO_USER" -H -- env "${session[@]}" "$root/scripts/setup.sh" run
         fi
-        exec "$build/src/app/tallwick"
+        build tallwick
+        if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+            # Without a desktop session the application still starts, on a virtual screen of its own;
+            # its channel is bound to that screen, so it never takes over a start on a real desktop.
+            echo "Quorvel is built: $executable" >&2
+            echo "No graphical session was found (neither DISPLAY nor WAYLAND_DISPLAY is set):" >&2
+            echo "Quorvel runs on a virtual screen (Xvfb) and is not visible; stop it with Ctrl+C." >&2
+            echo "From a terminal of your desktop session, start it with: $executable" >&2
+            exec xvfb-run -a "$executable"
+        fi
+        echo "Starting Quorvel ($executable)"
+        exec "$executable"
         ;;
     test)
         install_missing
-        build_all
+        build
         cd "$build"
         ctest --output-on-failure -j"$(nproc)" --timeout 900
         ;;

@@ -1,8 +1,12 @@
 // Sheets as window-modal dialogs.
 #include "app/SheetDialog.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 SheetDialog::SheetDialog(QWidget* window)
     : QDialog(window, Qt::Sheet)
@@ -33,6 +37,25 @@ void SheetDialog::closeEvent(QCloseEvent* event)
         return;
     }
     QDialog::closeEvent(event);
+}
+
+void SheetDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The window's menu shortcuts do not reach a window of its own that the sheet is; quitting must.
+    auto* mainWindow = isWindow() && parentWidget() ? qobject_cast<QMainWindow*>(parentWidget()->window()) : nullptr;
+    auto* bar = mainWindow ? qobject_cast<QMenuBar*>(mainWindow->menuWidget()) : nullptr;
+    if (!bar)
+        return;
+    for (QAction* menuAction : bar->actions()) {
+        QMenu* menu = menuAction->menu();
+        if (!menu)
+            continue;
+        for (QAction* action : menu->actions()) {
+            if (action->menuRole() == QAction::QuitRole && !actions().contains(action))
+                addAction(action);
+        }
+    }
 }
 
 void SheetDialog::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 // A sheet: a dialog modal to its window only, shown without blocking the event loop, whose
-// interactive dismissal (Escape, the window's close button) can be refused.
+// interactive dismissal (Escape, the window's close button) can be refused. The quit command of the
+// window's menu bar works inside it.
 #pragma once
 
 #include <QDialog>
@@ -22,6 +23,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

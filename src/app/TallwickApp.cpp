@@ -3,6 +3,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/AppMenus.h"
+#include "app/AppWindow.h"
 #include "app/AppWindows.h"
 #include "app/FocusedWindowTracker.h"
 #include "app/StepTrace.h"
@@ -16,8 +17,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTranslator>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -65,6 +69,8 @@ void TallwickApp::configureProcess()
     QApplication::setApplicationVersion(QStringLiteral(TALLWICK_VERSION));
     qApp->setProperty("applicationBuild", QStringLiteral(TALLWICK_BUILD));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.vorlix.Tallwick"));
+    if (!installQtTranslations())
+        qWarning("Deutsche Übersetzungen von Qt fehlen (Paket qt6-translations-l10n)");
     installTerminationHandler();
 
     setSaveFailureAlertPresenter([](const QString& title, const QString& message) {
@@ -76,6 +82,23 @@ void TallwickApp::configureProcess()
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->open();
     });
+}
+
+bool TallwickApp::installQtTranslations()
+{
+    // The interface is German whatever the session's language is.
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return true;
+    auto* loaded = new QTranslator(qApp);
+    if (!loaded->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete loaded;
+        return false;
+    }
+    QCoreApplication::installTranslator(loaded);
+    translator = loaded;
+    return true;
 }
 
 TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
@@ -143,18 +166,31 @@ void TallwickApp::openWindowThroughMenu()
 
 void TallwickApp::openFiles(const QStringList& files)
 {
-    if (files.isEmpty()) {
-        const QList<AppWindow*> windows = m_windows->contentWindows();
-        if (windows.isEmpty()) {
-            openWindowThroughMenu();
-            return;
-        }
-        windows.last()->show();
-        windows.last()->raise();
-        windows.last()->activateWindow();
+    m_delegate->openFiles(files);
+}
+
+void TallwickApp::receiveHandOver(const QStringList& files)
+{
+    if (!files.isEmpty())
+        m_delegate->openFiles(files);
+    bringWindowForward();
+}
+
+void TallwickApp::bringWindowForward()
+{
+    const QList<AppWindow*> windows = m_windows->contentWindows();
+    if (windows.isEmpty()) {
+        openWindowThroughMenu();
         return;
     }
-    m_delegate->openFiles(files);
+    // The focused window, else the newest.
+    AppWindow* window = m_focus->keyWindow();
+    if (!window || window->kind() == AppWindow::Kind::settings)
+        window = windows.last();
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 void TallwickApp::requestQuit()

@@ -27,8 +27,12 @@ public:
     explicit TallwickApp(ServicesFactory services = &AppServices::shared, QObject* parent = nullptr);
     ~TallwickApp() override;
 
-    // Names, the save-failure alert and the quit on SIGTERM: what the process sets up before the store.
+    // Names, the German translations of Qt's own texts, the save-failure alert and the quit on
+    // SIGTERM: what the process sets up before the store.
     static void configureProcess();
+    // Loads the German translations of Qt's own texts (key names such as "Strg", standard dialogs);
+    // false when they are not installed.
+    static bool installQtTranslations();
 
     // The steps of the start-up sequence in the order they ran.
     const QStringList& startupSteps() const { return m_startupSteps; }
@@ -43,13 +47,17 @@ public:
     void openMainWindow();
     // Opens a further window exactly as the menu item "Neues Fenster" does.
     void openWindowThroughMenu();
-    // Files handed to the application by the desktop or a later start; none brings a window forward.
+    // Files handed to the application by the desktop at launch; they bring no window forward.
     void openFiles(const QStringList& files);
+    // A later start handed over its files (perhaps none): they are routed as opened files, and a
+    // window comes forward, from minimised too; a new one when no main or additional window is open.
+    void receiveHandOver(const QStringList& files);
     // Quits unless an editor holds unsaved input and the user keeps editing.
     void requestQuit();
 
 private:
     void buildScenes();
+    void bringWindowForward();
     void showAbout();
 
     QStringList m_startupSteps;

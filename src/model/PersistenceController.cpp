@@ -99,6 +99,30 @@ bool PersistenceController::retryLoadingStores()
     return !m_loadState.error();
 }
 
+bool PersistenceController::closeStore()
+{
+    m_historyContext.reset();
+    PersistentStore &store = m_container->store();
+    if (!store.isLoaded())
+        return true;
+    viewContext().closeConnection();
+    bool complete = false;
+    if (auto connection = store.openConnection()) {
+        // The first column is 1 while a reader or writer of another connection blocked the checkpoint.
+        auto busy = connection.value()->queryValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        complete = busy && busy.value().toInt() == 0;
+        if (!busy)
+            qCWarning(lcStore) << "Sicherungspunkt des Datenbestands fehlgeschlagen:" << busy.error().fullDescription();
+        else if (!complete)
+            qCWarning(lcStore) << "Sicherungspunkt des Datenbestands unvollständig: eine andere Verbindung liest noch";
+    } else {
+        qCWarning(lcStore) << "Verbindung zum Datenbestand fehlgeschlagen:" << connection.error().fullDescription();
+    }
+    // The last connection of the process to close also removes the log and shared-memory files.
+    store.close();
+    return complete;
+}
+
 std::optional<HistoryToken> PersistenceController::lastHistoryToken() const
 {
     if (m_persistsHistoryToken) {

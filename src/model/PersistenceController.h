@@ -41,6 +41,11 @@ public:
 
     // The failure screen's retry; true when the store is usable afterwards.
     bool retryLoadingStores();
+    // At a clean exit, once nothing works on the store any more: writes the write-ahead log back
+    // into the store file and closes the store, so that the one file holds every saved record and
+    // can be copied alone. False when another connection kept part of the log from being written
+    // back. Call on the main thread.
+    bool closeStore();
 
     std::optional<HistoryToken> lastHistoryToken() const;
     void setLastHistoryToken(const std::optional<HistoryToken> &token);

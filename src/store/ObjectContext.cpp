@@ -719,6 +719,12 @@ void ObjectContext::rollback()
         refreshObject(object, false);
 }
 
+void ObjectContext::closeConnection()
+{
+    Q_ASSERT(isOnOwnThread());
+    d->connection.reset();
+}
+
 void ObjectContext::reset()
 {
     Q_ASSERT(isOnOwnThread());

@@ -108,6 +108,9 @@ public:
     void rollback();
     // Forgets every object; pointers to them must not be used afterwards.
     void reset();
+    // Closes the context's connection to the store file (the store is being closed); a later read
+    // or save opens a new one while the store is loaded.
+    void closeConnection();
 
     // ---- Fetching ---------------------------------------------------------------------------
     Result<QList<ManagedObject *>> fetch(const FetchRequest &request);

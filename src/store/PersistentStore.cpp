@@ -143,6 +143,16 @@ Status PersistentStore::load()
     return {};
 }
 
+void PersistentStore::close()
+{
+    m_loaded = false;
+    delete m_pollTimer;
+    m_pollTimer = nullptr;
+    delete m_watcher;
+    m_watcher = nullptr;
+    m_monitor.reset();
+}
+
 Status PersistentStore::createOrUpgradeSchema(SqliteConnection &connection, int storedVersion)
 {
     Status begun = connection.begin(true);

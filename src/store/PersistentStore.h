@@ -43,6 +43,9 @@ public:
     // store of this application, is left exactly as it is and reported as an error.
     Status load();
     bool isLoaded() const { return m_loaded.load(); }
+    // Closes the store's own connection and stops looking for other processes' commits. Contexts
+    // open no new connection until the store is loaded again.
+    void close();
 
     const ObjectModel &model() const { return m_model; }
     const QString &path() const { return m_path; }

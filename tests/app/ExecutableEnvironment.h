@@ -2,8 +2,14 @@
 // settings and runtime folders in a temporary home of the test.
 #pragma once
 
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 inline QProcessEnvironment executableEnvironment(const QTemporaryDir& home)
 {
@@ -20,4 +26,17 @@ inline QProcessEnvironment executableEnvironment(const QTemporaryDir& home)
 inline QString executableStorePath(const QTemporaryDir& home)
 {
     return home.filePath(QStringLiteral("data/vorlix/Tallwick/Tallwick.sqlite"));
+}
+
+// Starts the executable in that environment and waits until it has opened the store file.
+inline ::testing::AssertionResult startUntilStoreOpens(
+    QProcess& process, const QProcessEnvironment& environment, const QString& store)
+{
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TALLWICK_EXECUTABLE), {});
+    if (!process.waitForStarted(10000))
+        return ::testing::AssertionFailure() << "not started: " << process.errorString().toStdString();
+    if (!TestSupport::waitUntil([&] { return QFile::exists(store); }, 20000))
+        return ::testing::AssertionFailure() << "no store: " << process.readAllStandardError().toStdString();
+    return ::testing::AssertionSuccess();
 }

@@ -1,13 +1,9 @@
 // Files opened with the application: the first backup archive becomes the restore request, every
-// other file goes to the receipt inbox; a later start hands its files to the running one.
+// other file goes to the receipt inbox.
 #include "TestSupport.h"
 
 #include "app/AppDelegate.h"
-#include "app/SingleInstance.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -78,50 +74,4 @@ TEST(OpenedFiles, BackupExtensionIsRecognisedInAnyCaseOnly)
     EXPECT_FALSE(AppDelegate::isBackupArchive(QStringLiteral("/x/a.twbackup.pdf")));
     EXPECT_FALSE(AppDelegate::isBackupArchive(QStringLiteral("/x/twbackup")));
     EXPECT_FALSE(AppDelegate::isBackupArchive(QStringLiteral("/x/a.zip")));
-}
-
-TEST(SingleInstance, ASecondStartHandsItsFilesToTheFirst)
-{
-    QTemporaryDir dir;
-    const QString socket = dir.filePath(QStringLiteral("instance.socket"));
-    SingleInstance first(socket);
-    ASSERT_TRUE(first.claim({}));
-    QList<QStringList> received;
-    QObject::connect(&first, &SingleInstance::filesReceived, [&](const QStringList& files) { received.append(files); });
-
-    SingleInstance second(socket);
-    EXPECT_FALSE(second.claim({ QStringLiteral("/tmp/Beleg.pdf"), QStringLiteral("relative/Sicherung.twbackup") }));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !received.isEmpty(); }));
-    ASSERT_EQ(received.first().size(), 2);
-    EXPECT_EQ(received.first().first(), QStringLiteral("/tmp/Beleg.pdf"));
-    // Relative arguments are resolved where the later start ran.
-    EXPECT_TRUE(received.first().last().startsWith(QDir::currentPath()));
-    EXPECT_TRUE(received.first().last().endsWith(QStringLiteral("/relative/Sicherung.twbackup")));
-}
-
-TEST(SingleInstance, AStaleSocketDoesNotKeepTheFirstStartOut)
-{
-    QTemporaryDir dir;
-    const QString socket = dir.filePath(QStringLiteral("instance.socket"));
-    {
-        SingleInstance ended(socket);
-        ASSERT_TRUE(ended.claim({}));
-    }
-    QFile stale(socket);
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.close();
-    SingleInstance next(socket);
-    EXPECT_TRUE(next.claim({}));
-}
-
-TEST(SingleInstance, MessagesOtherThanAListOfAbsolutePathsAreRefused)
-{
-    EXPECT_EQ(SingleInstance::decode(SingleInstance::encode({ QStringLiteral("/a/b.pdf") })),
-        QStringList { QStringLiteral("/a/b.pdf") });
-    EXPECT_EQ(SingleInstance::decode("[]"), QStringList {});
-    EXPECT_FALSE(SingleInstance::decode("[\"relative.pdf\"]"));
-    EXPECT_FALSE(SingleInstance::decode("[1]"));
-    EXPECT_FALSE(SingleInstance::decode("{\"a\":1}"));
-    EXPECT_FALSE(SingleInstance::decode("not json"));
-    EXPECT_EQ(SingleInstance::decode("[\"/a/../b.pdf\"]"), QStringList { QStringLiteral("/b.pdf") });
 }

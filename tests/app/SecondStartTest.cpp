@@ -1,4 +1,5 @@
-// One running application per user: a second start hands its files to the first and ends at once.
+// One running application per user session and display: a second start hands its files to the first
+// and ends; a start on another display runs on its own.
 #include "ExecutableEnvironment.h"
 #include "TestSupport.h"
 
@@ -19,10 +20,7 @@ TEST(SecondStart, HandsItsFilesToTheRunningApplicationAndEnds)
     const QString store = executableStorePath(home);
 
     QProcess first;
-    first.setProcessEnvironment(environment);
-    first.start(QStringLiteral(TALLWICK_EXECUTABLE), {});
-    ASSERT_TRUE(first.waitForStarted(10000));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFile::exists(store); }, 20000));
+    ASSERT_TRUE(startUntilStoreOpens(first, environment, store));
 
     QProcess second;
     second.setProcessEnvironment(environment);
@@ -32,6 +30,7 @@ TEST(SecondStart, HandsItsFilesToTheRunningApplicationAndEnds)
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(second.readAllStandardOutput()).startsWith(QStringLiteral("Quorvel läuft bereits")));
 
     // The first one took the receipt (the backup archive goes to the restore request).
     QByteArray log;
@@ -47,4 +46,32 @@ TEST(SecondStart, HandsItsFilesToTheRunningApplicationAndEnds)
     ::kill(pid_t(first.processId()), SIGTERM);
     ASSERT_TRUE(first.waitForFinished(20000));
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST(SecondStart, AStartOnAnotherDisplayIsNotTakenByTheRunningApplication)
+{
+    QTemporaryDir home;
+    QProcessEnvironment environment = executableEnvironment(home);
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":71"));
+    const QString store = executableStorePath(home);
+
+    QProcess first;
+    ASSERT_TRUE(startUntilStoreOpens(first, environment, store));
+
+    // Another display of the same user (an Xvfb, say): its start is a first start of its own.
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":72"));
+    QProcess other;
+    other.setProcessEnvironment(environment);
+    other.start(QStringLiteral(TALLWICK_EXECUTABLE), {});
+    ASSERT_TRUE(other.waitForStarted(10000));
+    EXPECT_FALSE(other.waitForFinished(3000)) << "the start on the other display ended: "
+                                              << other.readAllStandardError().toStdString();
+
+    for (QProcess* process : { &other, &first }) {
+        if (process->state() == QProcess::NotRunning)
+            continue;
+        ::kill(pid_t(process->processId()), SIGTERM);
+        ASSERT_TRUE(process->waitForFinished(20000));
+        EXPECT_EQ(process->exitCode(), 0);
+    }
 }

@@ -1,6 +1,6 @@
 // The windows: main window with its sidebar, further windows with their own state, the menu
-// commands on the active window with their refusals, section shortcuts, text size, onboarding and
-// the guarded change of section.
+// commands on the active window with their refusals, section shortcuts, text size, onboarding, the
+// guarded change of section, quitting from sheets, a later start and Qt's own German texts.
 #include "ShellFixture.h"
 
 #include "app/AppMenus.h"
@@ -15,12 +15,16 @@
 #include "app/SidebarView.h"
 #include "app/SystemBeep.h"
 #include "app/TallwickApp.h"
+#include "app/UnsavedChangesRegistry.h"
 #include "ui/AppFontScale.h"
 #include "ui/AppTextSize.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -77,6 +81,26 @@ protected:
     }
 
     int beeps() const { return SystemBeep::shared().count(); }
+
+    // The alert that asks before quitting over unsaved input, answered with "keep editing"; false
+    // when it did not come up (the quit command was not reached).
+    static bool dismissQuitAlert()
+    {
+        QMessageBox* alert = nullptr;
+        TestSupport::waitUntil([&] {
+            alert = nullptr;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() == QStringLiteral("unsavedChangesQuitAlert") && widget->isVisible())
+                    alert = qobject_cast<QMessageBox*>(widget);
+            }
+            return alert != nullptr;
+        });
+        if (!alert)
+            return false;
+        alert->reject();
+        TestSupport::spin(10);
+        return true;
+    }
 
     std::unique_ptr<TallwickApp> m_app;
 };
@@ -377,12 +401,94 @@ TEST_F(Windows, OnboardingCannotBeDismissed)
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(content->appState().showOnboarding());
     EXPECT_TRUE(m_app->focus().keyWindowShowsSheet());
+    // It covers the window's content, which takes no input meanwhile.
+    EXPECT_EQ(sheet->geometry(), window->centralWidget()->geometry());
+    EXPECT_FALSE(window->centralWidget()->isEnabled());
 
     // Once a company exists the window closes the sheet itself.
     addMainProfile(QStringLiteral("Neue GmbH"));
     content->runActivation();
     EXPECT_FALSE(content->appState().showOnboarding());
     EXPECT_EQ(content->onboardingSheet(), nullptr);
+    EXPECT_TRUE(window->centralWidget()->isEnabled());
+}
+
+TEST_F(Windows, DuringTheOnboardingTheWindowStillQuitsAndCloses)
+{
+    view().deleteObject(CompanyProfile::fetchAll(view()).first());
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    AppWindow* window = openWindow();
+    ContentView* content = contentOf(window);
+    ASSERT_TRUE(
+        TestSupport::waitUntil([&] { return content->onboardingSheet() && content->onboardingSheet()->isVisible(); }));
+    window->resize(1000, 650);
+    TestSupport::spin(50);
+    EXPECT_EQ(content->onboardingSheet()->geometry(), window->centralWidget()->geometry());
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("first-start.png"));
+    EXPECT_TRUE(window->grab().save(file));
+
+    // No window is modal: the window's close button, its menus and their shortcuts reach it.
+    EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    // The commands that need the window's content refuse.
+    const int before = beeps();
+    press(window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(beeps(), before + 1);
+    // Ctrl+Q reaches the quit command; unsaved input (here made up) asks first instead of quitting.
+    const QUuid editor = QUuid::createUuid();
+    UnsavedChangesRegistry::setEditorAnywhere(editor, true);
+    press(window, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(dismissQuitAlert());
+    UnsavedChangesRegistry::setEditorAnywhere(editor, false);
+
+    int lastClosed = 0;
+    QObject::connect(&m_app->windows(), &AppWindows::lastWindowClosed, [&] { ++lastClosed; });
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return lastClosed == 1; }));
+}
+
+TEST_F(Windows, TheQuitShortcutWorksInsideASheet)
+{
+    AppWindow* window = openWindow();
+    auto* sheet = new SheetDialog(window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->present();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == sheet; }));
+    const QUuid editor = QUuid::createUuid();
+    UnsavedChangesRegistry::setEditorAnywhere(editor, true);
+    press(sheet, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(dismissQuitAlert());
+    UnsavedChangesRegistry::setEditorAnywhere(editor, false);
+    sheet->reject();
+}
+
+TEST_F(Windows, ALaterStartBringsTheWindowForwardFromMinimised)
+{
+    AppWindow* window = openWindow();
+    window->showMinimized();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->isMinimized(); }));
+    m_app->receiveHandOver({});
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(activate(window));
+    EXPECT_EQ(m_app->windows().contentWindows().size(), 1) << "no further window";
+
+    // With every main window closed, a later start opens one.
+    ASSERT_TRUE(window->close());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_app->windows().contentWindows().isEmpty(); }));
+    m_app->receiveHandOver({});
+    EXPECT_EQ(m_app->windows().contentWindows().size(), 1);
+}
+
+TEST_F(Windows, QtsOwnTextsAreGerman)
+{
+    ASSERT_TRUE(TallwickApp::installQtTranslations()) << "German Qt translations are not installed";
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N).toString(QKeySequence::NativeText),
+        QStringLiteral("Strg+Umschalt+N"));
+    EXPECT_EQ(m_app->menus().quit()->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+Q"));
+    QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Speichern"));
 }
 
 TEST_F(Windows, SwitchingTheCompanyStartsTheNavigationOverAndNamesTheCompany)
