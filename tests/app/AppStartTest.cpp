@@ -5,9 +5,9 @@
 
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 #include "model/PersistenceController.h"
-#include "model/UserDefaults.h"
+#include "store/UserDefaults.h"
 
 #include <QFile>
 #include <QFileInfo>

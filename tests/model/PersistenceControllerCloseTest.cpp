@@ -1,7 +1,7 @@
 // Closing the store at a clean exit: afterwards the store file alone holds every saved record.
 #include "StoreTestSupport.h"
 
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 #include <QDir>
 #include <QFile>
