@@ -12,6 +12,7 @@
 #include "model/SaveFailure.h"
 #include "model/UserDefaults.h"
 #include "ui/AppTextSize.h"
+#include "ui/views/SymbolIcon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,6 +65,7 @@ void TallwickApp::configureProcess()
     QApplication::setApplicationVersion(QStringLiteral(TALLWICK_VERSION));
     qApp->setProperty("applicationBuild", QStringLiteral(TALLWICK_BUILD));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.vorlix.Tallwick"));
+    SymbolIcon::installIconTheme();
     installTerminationHandler();
 
     setSaveFailureAlertPresenter([](const QString& title, const QString& message) {
