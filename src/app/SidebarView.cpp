@@ -12,6 +12,7 @@
 #include "ui/AppFontScale.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/SymbolIcon.h"
+#include "ui/views/TextSizePicker.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -50,8 +51,13 @@ SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidge
     m_list->setAccessibleName(QStringLiteral("Quorvel"));
     AppScaledFontModifier::apply(m_list, FontSpec(TextStyle::Body));
     sidebarLayout->addWidget(m_list, 1);
-    // Marked place: the text-size picker of the shared controls, 12 points from the sides, 8 above
-    // and 10 below, working on "appTextSize".
+    auto* textSize = new QWidget(sidebar);
+    auto* textSizeLayout = new QVBoxLayout(textSize);
+    textSizeLayout->setContentsMargins(12, 8, 12, 10);
+    auto* picker = new TextSizePicker(services.defaults, textSize);
+    picker->setObjectName(QStringLiteral("sidebarTextSizePicker"));
+    textSizeLayout->addWidget(picker);
+    sidebarLayout->addWidget(textSize);
     sidebar->setMinimumWidth(180);
     split->addWidget(sidebar);
 

@@ -57,6 +57,7 @@ ModernDateRangeFields::ModernDateRangeFields(const QString& startTitleKey, const
     m_footerText = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::secondary(), this);
     footer->addWidget(m_footerText, 1);
     outer->addLayout(footer);
+    outer->addStretch(1);
 
     // Each field's popover marks the other end of the range.
     connect(start, &DateBinding::valueChanged, this, [this](const Date& value) {

@@ -58,6 +58,9 @@ MonthPickerPopover::MonthPickerPopover(int year, int month, QWidget* parent)
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Plain);
+    QPalette linePalette = line->palette();
+    linePalette.setColor(QPalette::WindowText, DesignTokens::border());
+    line->setPalette(linePalette);
     column->addWidget(line);
 
     auto* chipArea = new QWidget(this);

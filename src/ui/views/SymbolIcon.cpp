@@ -36,6 +36,13 @@ const QHash<QString, QString>& table()
         { QStringLiteral("keyboard"), QStringLiteral("input-keyboard-symbolic") },
         { QStringLiteral("return"), QStringLiteral("mail-reply-sender-symbolic") },
         { QStringLiteral("globe"), QStringLiteral("web-browser-symbolic") },
+        // The menu commands.
+        { QStringLiteral("person.badge.plus"), QStringLiteral("contact-new-symbolic") },
+        { QStringLiteral("macwindow.badge.plus"), QStringLiteral("window-new-symbolic") },
+        { QStringLiteral("power"), QStringLiteral("application-exit-symbolic") },
+        { QStringLiteral("textformat.size.larger"), QStringLiteral("zoom-in-symbolic") },
+        { QStringLiteral("textformat.size.smaller"), QStringLiteral("zoom-out-symbolic") },
+        { QStringLiteral("info.circle"), QStringLiteral("help-about-symbolic") },
         // The sections of the sidebar.
         { QStringLiteral("house"), QStringLiteral("go-home-symbolic") },
         { QStringLiteral("chart.bar.doc.horizontal"), QStringLiteral("x-office-spreadsheet-symbolic") },

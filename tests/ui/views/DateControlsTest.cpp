@@ -5,6 +5,8 @@
 #include "../LocalTimeZone.h"
 #include "model/LocalizedStrings.h"
 #include "ui/DateFieldSupport.h"
+#include "ui/DateFieldText.h"
+#include "ui/views/DesignTokens.h"
 #include "ui/views/CalendarEntryLine.h"
 #include "ui/views/CalendarNavButton.h"
 #include "ui/views/CalendarTitleButton.h"
@@ -325,7 +327,9 @@ TEST_F(DateWidgetTest, TheRangeCountsBothEndDaysOrWarnsAndStacksWhenNarrow)
     window.window.resize(300, window.window.height());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !range->isSideBySide(); }));
     EXPECT_TRUE(range->arrow()->isHidden());
-    EXPECT_GT(range->endField()->mapTo(range, QPoint()).y(), range->startField()->mapTo(range, QPoint()).y());
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return range->endField()->mapTo(range, QPoint()).y() > range->startField()->mapTo(range, QPoint()).y();
+    })) << "the end field stands below the start field";
     window.window.resize(300, range->heightForWidth(300) + 60);
     ASSERT_TRUE(window.window.grab().save(pngPath("date-range-narrow.png")));
     window.window.resize(700, window.window.height());

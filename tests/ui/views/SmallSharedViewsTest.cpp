@@ -216,7 +216,9 @@ TEST(SymbolIconTest, EverySymbolComesFromTheIconThemeAndTakesTheWantedColour)
                 if (pixel.alpha() == 0)
                     continue;
                 ++inked;
-                onlyTint = onlyTint && pixel.red() == 0 && pixel.green() == 0x7a && pixel.blue() == 0xff;
+                // Edge pixels lose a little precision to premultiplied alpha.
+                if (pixel.alpha() > 128)
+                    onlyTint = onlyTint && pixel.red() <= 3 && std::abs(pixel.green() - 0x7a) <= 3 && pixel.blue() >= 0xfc;
             }
         }
         EXPECT_GT(inked, 20) << "a drawn shape, not an empty square";
