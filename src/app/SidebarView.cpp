@@ -113,7 +113,9 @@ void SidebarView::buildRows()
     };
     const auto addRow = [this](AppTab tab) {
         auto* item
-            = new QListWidgetItem(SymbolIcon::icon(tab.symbol(), palette().color(QPalette::Text)), tab.title(), m_list);
+            = new QListWidgetItem(SymbolIcon::icon(tab.symbol(), palette().color(QPalette::Text),
+                                      palette().color(QPalette::HighlightedText)),
+                tab.title(), m_list);
         item->setData(tabRole, int(AppTab::Value(tab)));
         // Marked place: the feedback row carries the feedback package's unread badge.
     };
@@ -136,6 +138,9 @@ void SidebarView::updateHeaderFonts()
     const QFont font = ScaledFont::font(FontSpec(TextStyle::Subheadline, QFont::DemiBold));
     for (QListWidgetItem* header : std::as_const(m_headers))
         header->setFont(font);
+    // The symbols keep the size of the row text at every text size.
+    const int edge = SymbolIcon::edge(ScaledFont::font(FontSpec(TextStyle::Body)));
+    m_list->setIconSize(QSize(edge, edge));
 }
 
 QListWidgetItem* SidebarView::row(AppTab tab) const

@@ -15,7 +15,7 @@ DateFieldButton::DateFieldButton(bool compact, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(compact ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
-    for (AnimatedProgress* progress : { &m_openProgress, &m_hoverProgress, &m_hintProgress })
+    for (AnimatedProgress* progress : { &m_openProgress, &m_hoverProgress, &m_hintProgress, &m_rollProgress })
         connect(progress, &AnimatedProgress::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, [this] {
         updateGeometry();
@@ -38,6 +38,11 @@ DateFieldChrome DateFieldButton::chrome() const
     chrome.open = m_openProgress.value();
     chrome.hovered = m_hoverProgress.value();
     chrome.scale = AppFontScale::shared().factor();
+    if (m_rollProgress.value() < 1 && !m_previousText.isEmpty()) {
+        // Values without a number to compare count up.
+        chrome.previousText = m_previousText;
+        chrome.roll = Motion::numericRollFrame(m_rollProgress.value(), 1, Motion::reduceMotion());
+    }
     return chrome;
 }
 
@@ -73,7 +78,14 @@ void DateFieldButton::setOpen(bool open)
 
 void DateFieldButton::contentChanged()
 {
-    const std::optional<QString> hint = content().hint;
+    const Content shown = content();
+    if (!m_shownText.isEmpty() && shown.text != m_shownText && isVisible()) {
+        m_previousText = m_shownText;
+        m_rollProgress.jumpTo(false);
+        m_rollProgress.animateTo(true, SpringAnimation::slowSpring());
+    }
+    m_shownText = shown.text;
+    const std::optional<QString> hint = shown.hint;
     if (hint.has_value() != m_lastHint.has_value() || (hint && !m_hintProgress.target()))
         m_hintProgress.animateTo(hint.has_value(), SpringAnimation::standardSpring());
     if (hint)

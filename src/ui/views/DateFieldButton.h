@@ -49,6 +49,9 @@ private:
     bool m_open = false;
     bool m_hovered = false;
     std::optional<QString> m_lastHint;
+    QString m_shownText;
+    QString m_previousText;
+    AnimatedProgress m_rollProgress { true };
     AnimatedProgress m_openProgress { false };
     AnimatedProgress m_hoverProgress { false };
     AnimatedProgress m_hintProgress { true };

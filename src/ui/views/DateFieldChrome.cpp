@@ -120,7 +120,17 @@ void DateFieldChrome::paint(QPainter& painter, const QRectF& rect) const
     const QFont font = fittedValueFont(valueWidth);
     painter.setFont(font);
     painter.setPen(primary());
+    const QRectF valueRect(x, content.top(), valueWidth, content.height());
+    const double line = QFontMetricsF(font).height();
+    painter.setClipRect(valueRect.adjusted(0, -2, 0, 2));
+    const double baseOpacity = painter.opacity();
+    if (previousText && roll.oldOpacity > 0) {
+        painter.setOpacity(baseOpacity * roll.oldOpacity);
+        const QString old = QFontMetricsF(font).elidedText(*previousText, Qt::ElideRight, valueWidth);
+        painter.drawText(valueRect.translated(0, roll.oldOffset * line), Qt::AlignVCenter | Qt::AlignLeft, old);
+    }
+    painter.setOpacity(baseOpacity * (previousText ? roll.newOpacity : 1.0));
     const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, valueWidth);
-    painter.drawText(QRectF(x, content.top(), valueWidth, content.height()), Qt::AlignVCenter | Qt::AlignLeft, shown);
+    painter.drawText(valueRect.translated(0, previousText ? roll.newOffset * line : 0), Qt::AlignVCenter | Qt::AlignLeft, shown);
     painter.restore();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/DateFieldMetrics.h"
+#include "ui/views/Motion.h"
 
 #include <QFont>
 #include <QRectF>
@@ -27,6 +28,9 @@ public:
     double hovered = 0;
     double hintOpacity = 1;
     double scale = 1.0;
+    // While the value changes: the text it replaces and how far the roll has come.
+    std::optional<QString> previousText;
+    Motion::RollFrame roll { 0, 1, 0, 0 };
 
     // The ring reaches this far beyond the chrome on every side.
     static constexpr double focusRingOutset = 3;

@@ -136,10 +136,21 @@ QIcon icon(const QString& symbol, const QColor& color)
     return result;
 }
 
+QIcon icon(const QString& symbol, const QColor& color, const QColor& selectedColor)
+{
+    QIcon result = icon(symbol, color);
+    for (int size : { 16, 22, 24, 32, 48 }) {
+        const QPixmap sized = pixmap(symbol, size, selectedColor);
+        if (!sized.isNull())
+            result.addPixmap(sized, QIcon::Selected);
+    }
+    return result;
+}
+
 int edge(const QFont& font)
 {
-    // About the height of a capital with its descent, the size symbols take beside text.
-    return std::max(8, int(std::lround(QFontMetricsF(font).ascent())));
+    // A little less than a line of the text, the size symbols take beside text.
+    return std::max(8, int(std::lround(QFontMetricsF(font).height() * 0.9)));
 }
 
 void paint(QPainter& painter, const QRectF& rect, const QString& symbol, const QFont& font, const QColor& color,

@@ -33,6 +33,8 @@ QStringList symbols();
 QIcon icon(const QString& symbol);
 // The theme icon recoloured in one colour, as symbols are drawn in the controls' text colours.
 QIcon icon(const QString& symbol, const QColor& color);
+// The same, drawn in a second colour where a view shows the icon selected (a highlighted row).
+QIcon icon(const QString& symbol, const QColor& color, const QColor& selectedColor);
 // The recoloured icon as a square pixmap of the given edge in device-independent pixels.
 QPixmap pixmap(const QString& symbol, int edge, const QColor& color, double devicePixelRatio = 1.0);
 
