@@ -2,6 +2,7 @@
 #include "ui/DateFieldText.h"
 
 #include "ui/DateFieldSupport.h"
+#include "ui/NumericDateStyle.h"
 
 #include <QDate>
 #include <QHash>
@@ -111,7 +112,7 @@ QString fullDate(const Date& date, const QString& locale)
 
 QString numeric(const Date& date, const QString& locale)
 {
-    return format(date, locale, u"ddMMy");
+    return NumericDateStyle(locale).format(date);
 }
 
 QString capitalizedFirst(const QString& text, const QString& locale)

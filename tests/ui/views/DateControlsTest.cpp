@@ -5,6 +5,7 @@
 #include "../LocalTimeZone.h"
 #include "model/LocalizedStrings.h"
 #include "ui/DateFieldSupport.h"
+#include "ui/DateFieldMetrics.h"
 #include "ui/DateFieldText.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/CalendarEntryLine.h"
@@ -253,6 +254,31 @@ TEST_F(DateWidgetTest, ThePopoverScalesWithTheTextSize)
     EXPECT_EQ(shown->dayGrid()->cells().front()->height(), 39);
     EXPECT_EQ(shown->nextButton()->size(), QSize(26, 26));
     ASSERT_TRUE(shown->grab().save(pngPath("date-popover-large.png")));
+}
+
+TEST_F(DateWidgetTest, TheFieldAndTheMonthPopoverGrowWithTheTextSizeButKeepTheirFixedLengths)
+{
+    DateBinding date(localDate(2026, 3, 15, 12));
+    ModernDateField field(&date, ModernDateField::Options());
+    ModernDateField::Options compactOptions;
+    compactOptions.compact = true;
+    ModernDateField compact(&date, compactOptions);
+    const QSizeF standard = field.chrome().sizeHint();
+    // A compact field is its template (or text) plus 8 points on each side.
+    const DateFieldChrome compactChrome = compact.chrome();
+    const QFontMetricsF metrics(compactChrome.valueFont());
+    EXPECT_DOUBLE_EQ(compactChrome.sizeHint().width(),
+        std::ceil(std::max(metrics.horizontalAdvance(compactChrome.widthTemplate), metrics.horizontalAdvance(compactChrome.text)) + 16));
+
+    TextSizeFactor large(1.3);
+    EXPECT_DOUBLE_EQ(DateFieldMetrics { field.chrome().scale }.iconTile(), 24 * 1.3);
+    EXPECT_GT(field.chrome().sizeHint().width(), standard.width());
+    EXPECT_GT(field.chrome().sizeHint().height(), standard.height());
+    MonthPickerPopover popover(2026, 3);
+    popover.show();
+    EXPECT_EQ(popover.width(), 354);
+    EXPECT_EQ(popover.grid()->height(), 204);
+    EXPECT_EQ(popover.nextButton()->size(), QSize(26, 26));
 }
 
 TEST_F(DateWidgetTest, TheFieldHintsWithinAMonthAndSpeaksTitleDateAndHint)
