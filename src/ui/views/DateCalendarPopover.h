@@ -58,6 +58,7 @@ public:
     MonthGrid* monthGrid() const { return m_monthGrid; }
     const QList<ShortcutChip*>& chips() const { return m_chips; }
     QWidget* gridArea() const;
+    SlideTransition* transition() const { return m_transition; }
 
     // Operations
     void commit(const Date& day);

@@ -20,6 +20,8 @@ public:
     // the leading edge, 0 cross-fades.
     void run(int direction);
     bool isRunning() const { return m_animation.state() == QAbstractAnimation::Running; }
+    // The direction of the running transition; 0 while it only cross-fades.
+    int direction() const { return m_direction; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -22,7 +22,9 @@
 #include "ui/views/MonthCell.h"
 #include "ui/views/MonthGrid.h"
 #include "ui/views/MonthPickerPopover.h"
+#include "ui/views/Motion.h"
 #include "ui/views/ShortcutChip.h"
+#include "ui/views/SlideTransition.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -182,6 +184,24 @@ TEST_F(DateWidgetTest, TheMonthChoicePagesByYearAndReturnsToDaysWithoutChangingT
     EXPECT_EQ(shown->title(), QStringLiteral("November 2025"));
     EXPECT_EQ(date.value(), localDate(2026, 3, 15, 12));
     EXPECT_EQ(closes, 0);
+}
+
+TEST_F(DateWidgetTest, MonthsSlideInTheirDirectionOfTravelOrCrossFadeWithReducedMotion)
+{
+    DateBinding date(localDate(2026, 3, 15, 12));
+    auto shown = popover(date);
+    QTest::mouseClick(shown->nextButton(), Qt::LeftButton);
+    EXPECT_TRUE(shown->transition()->isRunning());
+    EXPECT_EQ(shown->transition()->direction(), 1);
+    QTest::mouseClick(shown->previousButton(), Qt::LeftButton);
+    EXPECT_EQ(shown->transition()->direction(), -1);
+    Motion::setReduceMotion(true);
+    QTest::mouseClick(shown->previousButton(), Qt::LeftButton);
+    EXPECT_TRUE(shown->transition()->isRunning());
+    EXPECT_EQ(shown->transition()->direction(), 0);
+    Motion::setReduceMotion(false);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !shown->transition()->isRunning(); }));
+    EXPECT_FALSE(shown->transition()->isVisible()) << "the grid shows itself again once the slide ends";
 }
 
 TEST_F(DateWidgetTest, ChipsResolveAgainstTheMonthOnScreenAndShowTheirTitles)
