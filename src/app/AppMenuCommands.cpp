@@ -8,8 +8,10 @@
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"
+#include "ui/views/SymbolIcon.h"
 
 #include <QAction>
+#include <QApplication>
 
 AppMenuCommands::AppMenuCommands(
     FocusedWindowTracker& focus, UserDefaults& defaults, std::function<void()> importReceipts, QObject* parent)
@@ -20,6 +22,10 @@ AppMenuCommands::AppMenuCommands(
     , m_increase(new QAction(LocalizedStrings::text(QStringLiteral("textSize.increase")), this))
     , m_decrease(new QAction(LocalizedStrings::text(QStringLiteral("textSize.decrease")), this))
 {
+    const QColor ink = QApplication::palette().color(QPalette::Text);
+    m_importReceipts->setIcon(SymbolIcon::icon(QStringLiteral("tray.and.arrow.down"), ink));
+    m_increase->setIcon(SymbolIcon::icon(QStringLiteral("textformat.size.larger"), ink));
+    m_decrease->setIcon(SymbolIcon::icon(QStringLiteral("textformat.size.smaller"), ink));
     m_importReceipts->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
     connect(m_importReceipts, &QAction::triggered, this,
         [importReceipts = std::move(importReceipts)] { importReceipts(); });
@@ -28,7 +34,7 @@ AppMenuCommands::AppMenuCommands(
         Qt::Key_8, Qt::Key_9, Qt::Key_0 };
     for (qsizetype index = 0; index < navigationSections().size(); ++index) {
         const AppTab tab = navigationSections().at(index);
-        auto* action = new QAction(tab.title(), this);
+        auto* action = new QAction(SymbolIcon::icon(tab.symbol(), ink), tab.title(), this);
         action->setShortcut(QKeySequence(Qt::CTRL | keys[index]));
         action->setData(int(AppTab::Value(tab)));
         connect(action, &QAction::triggered, this, [this, tab] { navigate(tab); });

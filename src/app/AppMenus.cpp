@@ -2,8 +2,10 @@
 #include "app/AppMenus.h"
 
 #include "store/LocalizedStrings.h"
+#include "ui/views/SymbolIcon.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -17,6 +19,11 @@ AppMenus::AppMenus(FocusedWindowTracker& focus, const AppServices& services, con
     , m_checkForUpdates(new QAction(LocalizedStrings::text(QStringLiteral("Nach Updates suchen …")), this))
     , m_about(new QAction(LocalizedStrings::text(QStringLiteral("Über Quorvel")), this))
 {
+    const QColor ink = QApplication::palette().color(QPalette::Text);
+    m_settings->setIcon(SymbolIcon::icon(QStringLiteral("gear"), ink));
+    m_quit->setIcon(SymbolIcon::icon(QStringLiteral("power"), ink));
+    m_checkForUpdates->setIcon(SymbolIcon::icon(QStringLiteral("arrow.clockwise"), ink));
+    m_about->setIcon(SymbolIcon::icon(QStringLiteral("info.circle"), ink));
     m_settings->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     m_settings->setMenuRole(QAction::PreferencesRole);
     m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

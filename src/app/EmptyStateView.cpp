@@ -6,7 +6,7 @@
 #include "ui/views/AppSizedFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
-#include "ui/views/SymbolIcon.h"
+#include "ui/views/SymbolView.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +17,7 @@ EmptyStateView::EmptyStateView(const QString& icon, const QString& titleKey, con
     : QWidget(parent)
     , m_icon(icon)
     , m_layout(new QVBoxLayout(this))
-    , m_symbol(new StyledLabel(SymbolIcon::glyph(icon), { TextStyle::Body }, DesignTokens::secondary(), this))
+    , m_symbol(new SymbolView(icon, { TextStyle::Body }, DesignTokens::secondary(), this))
     , m_title(new StyledLabel(
           LocalizedStrings::text(titleKey), { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary(), this))
     , m_message(
@@ -28,7 +28,6 @@ EmptyStateView::EmptyStateView(const QString& icon, const QString& titleKey, con
     m_layout->addStretch(1);
 
     m_symbol->setObjectName(QStringLiteral("emptyStateSymbol"));
-    m_symbol->setAlignment(Qt::AlignCenter);
     m_symbol->setAccessibleName(icon);
     m_layout->addWidget(m_symbol, 0, Qt::AlignHCenter);
 

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class SymbolView;
 class QVBoxLayout;
 
 class EmptyStateView : public QWidget
@@ -32,7 +33,7 @@ public:
     static int padding(SizeClass sizeClass) { return sizeClass == SizeClass::Compact ? 24 : 40; }
     static constexpr int spacing = 20;
 
-    QLabel* symbolLabel() const { return m_symbol; }
+    SymbolView* symbolView() const { return m_symbol; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* messageLabel() const { return m_message; }
     // None unless both the button title and the action were given.
@@ -44,7 +45,7 @@ private:
     QString m_icon;
     SizeClass m_sizeClass = SizeClass::Unknown;
     QVBoxLayout* m_layout;
-    QLabel* m_symbol;
+    SymbolView* m_symbol;
     QLabel* m_title;
     QLabel* m_message;
     QPushButton* m_button = nullptr;

@@ -6,8 +6,10 @@
 #include "app/SystemBeep.h"
 
 #include "store/LocalizedStrings.h"
+#include "ui/views/SymbolIcon.h"
 
 #include <QAction>
+#include <QApplication>
 
 NewItemCommands::NewItemCommands(FocusedWindowTracker& focus, std::function<void()> openWindow, QObject* parent)
     : QObject(parent)
@@ -17,6 +19,11 @@ NewItemCommands::NewItemCommands(FocusedWindowTracker& focus, std::function<void
     , m_newClient(new QAction(LocalizedStrings::text(QStringLiteral("Neuer Kunde")), this))
     , m_newWindow(new QAction(LocalizedStrings::text(QStringLiteral("Neues Fenster")), this))
 {
+    const QColor ink = QApplication::palette().color(QPalette::Text);
+    m_newInvoice->setIcon(SymbolIcon::icon(QStringLiteral("doc.badge.plus"), ink));
+    m_newQuote->setIcon(SymbolIcon::icon(QStringLiteral("doc.text.magnifyingglass"), ink));
+    m_newClient->setIcon(SymbolIcon::icon(QStringLiteral("person.badge.plus"), ink));
+    m_newWindow->setIcon(SymbolIcon::icon(QStringLiteral("macwindow.badge.plus"), ink));
     m_newInvoice->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     m_newQuote->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
     m_newClient->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));

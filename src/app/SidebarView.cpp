@@ -13,6 +13,7 @@
 #include "ui/AppFontScale.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/SymbolIcon.h"
+#include "ui/views/TextSizePicker.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -51,8 +52,13 @@ SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidge
     m_list->setAccessibleName(QStringLiteral("Quorvel"));
     AppScaledFontModifier::apply(m_list, FontSpec(TextStyle::Body));
     sidebarLayout->addWidget(m_list, 1);
-    // Marked place: the text-size picker of the shared controls, 12 points from the sides, 8 above
-    // and 10 below, working on "appTextSize".
+    auto* textSize = new QWidget(sidebar);
+    auto* textSizeLayout = new QVBoxLayout(textSize);
+    textSizeLayout->setContentsMargins(12, 8, 12, 10);
+    auto* picker = new TextSizePicker(services.defaults, textSize);
+    picker->setObjectName(QStringLiteral("sidebarTextSizePicker"));
+    textSizeLayout->addWidget(picker);
+    sidebarLayout->addWidget(textSize);
     sidebar->setMinimumWidth(180);
     split->addWidget(sidebar);
 
@@ -108,7 +114,9 @@ void SidebarView::buildRows()
     };
     const auto addRow = [this](AppTab tab) {
         auto* item
-            = new QListWidgetItem(SymbolIcon::icon(tab.symbol(), palette().color(QPalette::Text)), tab.title(), m_list);
+            = new QListWidgetItem(SymbolIcon::icon(tab.symbol(), palette().color(QPalette::Text),
+                                      palette().color(QPalette::HighlightedText)),
+                tab.title(), m_list);
         item->setData(tabRole, int(AppTab::Value(tab)));
         // Marked place: the feedback row carries the feedback package's unread badge.
     };
@@ -131,6 +139,9 @@ void SidebarView::updateHeaderFonts()
     const QFont font = ScaledFont::font(FontSpec(TextStyle::Subheadline, QFont::DemiBold));
     for (QListWidgetItem* header : std::as_const(m_headers))
         header->setFont(font);
+    // The symbols keep the size of the row text at every text size.
+    const int edge = SymbolIcon::edge(ScaledFont::font(FontSpec(TextStyle::Body)));
+    m_list->setIconSize(QSize(edge, edge));
 }
 
 QListWidgetItem* SidebarView::row(AppTab tab) const

@@ -9,7 +9,7 @@
 #include "ui/views/AppSizedFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
-#include "ui/views/SymbolIcon.h"
+#include "ui/views/SymbolView.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -105,12 +105,12 @@ StoreLoadFailureView::StoreLoadFailureView(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
 
-    QLabel* icon = centredText(SymbolIcon::glyph(QStringLiteral("externaldrive.badge.exclamationmark")),
-        { TextStyle::Body }, DesignTokens::orange(), column);
+    auto* icon = new SymbolView(
+        QStringLiteral("externaldrive.badge.exclamationmark"), { TextStyle::Body }, DesignTokens::orange(), column);
     // Decoration only: the title says the same.
     icon->setAccessibleName(QString());
     AppSizedFontModifier::apply(icon, 48, TextStyle::Body);
-    layout->addWidget(icon);
+    layout->addWidget(icon, 0, Qt::AlignHCenter);
 
     layout->addWidget(centredText(
         localized("storeLoadFailure.title"), { TextStyle::Title2, QFont::DemiBold }, DesignTokens::primary(), column));

@@ -14,6 +14,7 @@
 #include "store/SaveFailure.h"
 #include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"
+#include "ui/views/SymbolIcon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,6 +72,7 @@ void TallwickApp::configureProcess()
     QGuiApplication::setDesktopFileName(QStringLiteral("com.vorlix.Tallwick"));
     if (!installQtTranslations())
         qWarning("Deutsche Übersetzungen von Qt fehlen (Paket qt6-translations-l10n)");
+    SymbolIcon::installIconTheme();
     installTerminationHandler();
 
     setSaveFailureAlertPresenter([](const QString& title, const QString& message) {

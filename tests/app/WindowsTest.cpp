@@ -130,6 +130,18 @@ TEST_F(Windows, MainWindowShowsTheSidebarWithItsSections)
     const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("main-window.png"));
     ASSERT_TRUE(window->grab().save(file));
     EXPECT_GT(QFileInfo(file).size(), 0);
+
+    // The file menu with its command symbols, drawn from the icon theme.
+    QMenuBar* bar = window->menuBar();
+    ASSERT_TRUE(bar);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    QMenu* fileMenu = bar->actions().first()->menu();
+    ASSERT_TRUE(fileMenu);
+    EXPECT_FALSE(fileMenu->actions().first()->icon().isNull());
+    fileMenu->popup(window->mapToGlobal(QPoint(10, 10)));
+    TestSupport::spin(50);
+    ASSERT_TRUE(fileMenu->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("menu-file.png"))));
+    fileMenu->hide();
 }
 
 TEST_F(Windows, DatevRowFollowsTheCompanysFlag)

@@ -49,7 +49,7 @@ QSize ChipButton::sizeHint() const
     const QFontMetricsF metrics(font());
     double width = metrics.horizontalAdvance(m_title);
     if (!m_symbol.isEmpty())
-        width += metrics.horizontalAdvance(SymbolIcon::glyph(m_symbol)) + symbolGap;
+        width += double(SymbolIcon::edge(font())) + symbolGap;
     return { int(std::ceil(width)) + 2 * m_padding.width(), int(std::ceil(metrics.height())) + 2 * m_padding.height() };
 }
 
@@ -63,7 +63,7 @@ void ChipButton::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(font());
     double x = content.left();
     if (!m_symbol.isEmpty()) {
-        const double symbolWidth = metrics.horizontalAdvance(SymbolIcon::glyph(m_symbol));
+        const double symbolWidth = double(SymbolIcon::edge(font()));
         SymbolIcon::paint(
             painter, QRectF(x, content.top(), symbolWidth, content.height()), m_symbol, font(), current.text);
         x += symbolWidth + symbolGap;

@@ -66,7 +66,7 @@ QSize ModernActionButton::sizeHint() const
     const QFontMetricsF metrics(font());
     double width = metrics.horizontalAdvance(text());
     if (!m_icon.isEmpty())
-        width += metrics.horizontalAdvance(SymbolIcon::glyph(m_icon)) + iconGap;
+        width += double(SymbolIcon::edge(font())) + iconGap;
     return { int(std::ceil(width)) + 2 * horizontalPadding, int(std::ceil(metrics.height())) + 2 * verticalPadding };
 }
 
@@ -78,7 +78,7 @@ void ModernActionButton::paintEvent(QPaintEvent*)
     FieldFrame::paintRoundedRect(painter, rect(), cornerRadius, fillColor(), outlineColor(), 1);
     // Title and symbol are centred together in the button.
     const QFontMetricsF metrics(font());
-    const double iconWidth = m_icon.isEmpty() ? 0 : metrics.horizontalAdvance(SymbolIcon::glyph(m_icon)) + iconGap;
+    const double iconWidth = m_icon.isEmpty() ? 0 : double(SymbolIcon::edge(font())) + iconGap;
     const double contentWidth = iconWidth + metrics.horizontalAdvance(text());
     double x = (width() - contentWidth) / 2;
     if (!m_icon.isEmpty()) {

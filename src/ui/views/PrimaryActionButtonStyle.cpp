@@ -21,7 +21,7 @@ QSize labelSize(const QString& title, const QString& icon, const QFont& font)
     const QFontMetricsF metrics(font);
     double width = metrics.horizontalAdvance(title);
     if (!icon.isEmpty())
-        width += metrics.horizontalAdvance(SymbolIcon::glyph(icon)) + iconGap;
+        width += double(SymbolIcon::edge(font)) + iconGap;
     return { int(std::ceil(width)), int(std::ceil(metrics.height())) };
 }
 
@@ -87,7 +87,7 @@ void paint(QPainter& painter, const QRectF& rect, const QString& title, const QS
     const QSize label = labelSize(title, icon, font);
     double x = capsule.center().x() - label.width() / 2.0;
     if (!icon.isEmpty()) {
-        const double iconWidth = metrics.horizontalAdvance(SymbolIcon::glyph(icon));
+        const double iconWidth = double(SymbolIcon::edge(font));
         SymbolIcon::paint(painter, QRectF(x, capsule.top(), iconWidth, capsule.height()), icon, font, Qt::white);
         x += iconWidth + iconGap;
     }

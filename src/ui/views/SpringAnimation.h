@@ -1,4 +1,4 @@
-// The two shared spring animations of the controls, as a duration and an easing curve that settle
+// The three shared spring animations of the controls, as a duration and an easing curve that settle
 // like a critically damped spring of the given response.
 #pragma once
 
@@ -16,4 +16,6 @@ struct SpringAnimation
     static SpringAnimation standardSpring() { return { 0.2, 1.0 }; }
     // Steppers, chips and hover states.
     static SpringAnimation quickSpring() { return { 0.12, 1.0 }; }
+    // Rolling numbers, committing a date, sections of editors.
+    static SpringAnimation slowSpring() { return { 0.3, 1.0 }; }
 };

@@ -39,7 +39,7 @@ QSize SymbolButton::sizeHint() const
     if (m_frameSize.isValid())
         return m_frameSize;
     const QFontMetricsF metrics(font());
-    return { int(std::ceil(metrics.horizontalAdvance(SymbolIcon::glyph(m_symbol)))) + 2,
+    return { SymbolIcon::edge(font()) + 2,
         int(std::ceil(metrics.height())) };
 }
 

@@ -1,97 +1,172 @@
 // The one icon table of the application.
 #include "ui/views/SymbolIcon.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <QPixmap>
+#include <QStandardPaths>
+
+#include <cmath>
 
 namespace SymbolIcon {
 
 namespace {
 
-struct Entry
+const QHash<QString, QString>& table()
 {
-    QString themeName;
-    QString glyph;
-};
-
-const QHash<QString, Entry>& table()
-{
-    static const QHash<QString, Entry> entries = {
-        { QStringLiteral("checkmark"), { QStringLiteral("object-select-symbolic"), QStringLiteral("\u2713") } },
-        { QStringLiteral("plus"), { QStringLiteral("list-add-symbolic"), QStringLiteral("+") } },
-        { QStringLiteral("minus"), { QStringLiteral("list-remove-symbolic"), QStringLiteral("\u2212") } },
-        { QStringLiteral("xmark.circle.fill"), { QStringLiteral("edit-clear-symbolic"), QStringLiteral("\u2715") } },
-        { QStringLiteral("chevron.up.chevron.down"),
-            { QStringLiteral("pan-down-symbolic"), QStringLiteral("\u2195") } },
-        { QStringLiteral("chevron.right"), { QStringLiteral("go-next-symbolic"), QStringLiteral("\u203a") } },
-        { QStringLiteral("magnifyingglass"), { QStringLiteral("edit-find-symbolic"), QStringLiteral("\u2315") } },
-        { QStringLiteral("doc.on.doc"), { QStringLiteral("edit-copy-symbolic"), QStringLiteral("\u29c9") } },
-        { QStringLiteral("exclamationmark.triangle.fill"),
-            { QStringLiteral("dialog-warning-symbolic"), QStringLiteral("\u26a0") } },
-        { QStringLiteral("square.and.arrow.down.fill"),
-            { QStringLiteral("document-save-symbolic"), QStringLiteral("\u2913") } },
-        { QStringLiteral("doc.badge.plus"), { QStringLiteral("document-new-symbolic"), QStringLiteral("+") } },
-        { QStringLiteral("lock.fill"), { QStringLiteral("changes-prevent-symbolic"), QStringLiteral("\U0001F512") } },
-        { QStringLiteral("externaldrive.badge.exclamationmark"),
-            { QStringLiteral("drive-harddisk-symbolic"), QStringLiteral("\u26a0") } },
+    static const QHash<QString, QString> entries = {
+        { QStringLiteral("checkmark"), QStringLiteral("object-select-symbolic") },
+        { QStringLiteral("plus"), QStringLiteral("list-add-symbolic") },
+        { QStringLiteral("minus"), QStringLiteral("list-remove-symbolic") },
+        { QStringLiteral("xmark.circle.fill"), QStringLiteral("edit-clear-symbolic") },
+        { QStringLiteral("chevron.up.chevron.down"), QStringLiteral("pan-down-symbolic") },
+        { QStringLiteral("chevron.down"), QStringLiteral("pan-down-symbolic") },
+        { QStringLiteral("chevron.left"), QStringLiteral("go-previous-symbolic") },
+        { QStringLiteral("chevron.right"), QStringLiteral("go-next-symbolic") },
+        { QStringLiteral("arrow.right"), QStringLiteral("go-next-symbolic") },
+        { QStringLiteral("magnifyingglass"), QStringLiteral("edit-find-symbolic") },
+        { QStringLiteral("doc.on.doc"), QStringLiteral("edit-copy-symbolic") },
+        { QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("dialog-warning-symbolic") },
+        { QStringLiteral("square.and.arrow.down.fill"), QStringLiteral("document-save-symbolic") },
+        { QStringLiteral("doc.badge.plus"), QStringLiteral("document-new-symbolic") },
+        { QStringLiteral("lock.fill"), QStringLiteral("changes-prevent-symbolic") },
+        { QStringLiteral("externaldrive.badge.exclamationmark"), QStringLiteral("drive-harddisk-symbolic") },
+        // The date controls and the country field.
+        { QStringLiteral("calendar"), QStringLiteral("x-office-calendar-symbolic") },
+        { QStringLiteral("keyboard"), QStringLiteral("input-keyboard-symbolic") },
+        { QStringLiteral("return"), QStringLiteral("mail-reply-sender-symbolic") },
+        { QStringLiteral("globe"), QStringLiteral("web-browser-symbolic") },
+        // The menu commands.
+        { QStringLiteral("person.badge.plus"), QStringLiteral("contact-new-symbolic") },
+        { QStringLiteral("macwindow.badge.plus"), QStringLiteral("window-new-symbolic") },
+        { QStringLiteral("power"), QStringLiteral("application-exit-symbolic") },
+        { QStringLiteral("textformat.size.larger"), QStringLiteral("zoom-in-symbolic") },
+        { QStringLiteral("textformat.size.smaller"), QStringLiteral("zoom-out-symbolic") },
+        { QStringLiteral("info.circle"), QStringLiteral("help-about-symbolic") },
         // The sections of the sidebar.
-        { QStringLiteral("house"), { QStringLiteral("go-home-symbolic"), QStringLiteral("\u2302") } },
-        { QStringLiteral("chart.bar.doc.horizontal"),
-            { QStringLiteral("x-office-spreadsheet-symbolic"), QStringLiteral("\u2261") } },
-        { QStringLiteral("doc.text"), { QStringLiteral("text-x-generic-symbolic"), QStringLiteral("\u2630") } },
-        { QStringLiteral("doc.text.magnifyingglass"),
-            { QStringLiteral("document-properties-symbolic"), QStringLiteral("\u2315") } },
-        { QStringLiteral("tray.and.arrow.down"),
-            { QStringLiteral("mail-inbox-symbolic"), QStringLiteral("\u2913") } },
-        { QStringLiteral("person.2"), { QStringLiteral("system-users-symbolic"), QStringLiteral("\u263a") } },
-        { QStringLiteral("truck.box"), { QStringLiteral("package-x-generic-symbolic"), QStringLiteral("\u25a4") } },
-        { QStringLiteral("list.bullet.rectangle.portrait"),
-            { QStringLiteral("view-list-symbolic"), QStringLiteral("\u2630") } },
-        { QStringLiteral("arrow.clockwise"), { QStringLiteral("view-refresh-symbolic"), QStringLiteral("\u21bb") } },
-        { QStringLiteral("tablecells"), { QStringLiteral("x-office-spreadsheet-symbolic"), QStringLiteral("\u25a6") } },
-        { QStringLiteral("trash"), { QStringLiteral("user-trash-symbolic"), QStringLiteral("\u2716") } },
-        { QStringLiteral("bubble.left.and.text.bubble.right"),
-            { QStringLiteral("mail-message-new-symbolic"), QStringLiteral("\u2709") } },
-        { QStringLiteral("gear"), { QStringLiteral("preferences-system-symbolic"), QStringLiteral("\u2699") } },
+        { QStringLiteral("house"), QStringLiteral("go-home-symbolic") },
+        { QStringLiteral("chart.bar.doc.horizontal"), QStringLiteral("x-office-spreadsheet-symbolic") },
+        { QStringLiteral("doc.text"), QStringLiteral("text-x-generic-symbolic") },
+        { QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("document-properties-symbolic") },
+        { QStringLiteral("tray.and.arrow.down"), QStringLiteral("folder-download-symbolic") },
+        { QStringLiteral("person.2"), QStringLiteral("system-users-symbolic") },
+        { QStringLiteral("truck.box"), QStringLiteral("package-x-generic-symbolic") },
+        { QStringLiteral("list.bullet.rectangle.portrait"), QStringLiteral("view-list-symbolic") },
+        { QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh-symbolic") },
+        { QStringLiteral("tablecells"), QStringLiteral("x-office-spreadsheet-symbolic") },
+        { QStringLiteral("trash"), QStringLiteral("user-trash-symbolic") },
+        { QStringLiteral("bubble.left.and.text.bubble.right"), QStringLiteral("mail-message-new-symbolic") },
+        { QStringLiteral("gear"), QStringLiteral("preferences-system-symbolic") },
     };
     return entries;
 }
 
+bool themeInstalled = false;
+
 } // namespace
+
+void installIconTheme()
+{
+    themeInstalled = true;
+    // Without a desktop the platform names no theme at all and Qt then looks nowhere; the
+    // freedesktop base theme keeps the lookup going to the fallback.
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QStringLiteral("hicolor"));
+    QIcon::setFallbackThemeName(QString::fromLatin1(fallbackThemeName));
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList dataFolders = QStandardPaths::locateAll(
+        QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    for (const QString& folder : dataFolders) {
+        if (!paths.contains(folder))
+            paths.append(folder);
+    }
+    QIcon::setThemeSearchPaths(paths);
+}
 
 QString themeName(const QString& symbol)
 {
-    return table().value(symbol).themeName;
+    return table().value(symbol);
 }
 
-QString glyph(const QString& symbol)
+QStringList symbols()
 {
-    const auto it = table().constFind(symbol);
-    return it != table().cend() ? it->glyph : QStringLiteral("\u25cf");
+    QStringList names = table().keys();
+    names.sort();
+    return names;
+}
+
+QIcon icon(const QString& symbol)
+{
+    // Tests and tools that draw controls without the application's start-up get the same icons.
+    if (!themeInstalled)
+        installIconTheme();
+    const QString name = themeName(symbol);
+    return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
+}
+
+QPixmap pixmap(const QString& symbol, int edge, const QColor& color, double devicePixelRatio)
+{
+    const QIcon source = icon(symbol);
+    if (source.isNull() || edge <= 0)
+        return {};
+    const int device = std::max(1, int(std::lround(edge * devicePixelRatio)));
+    QPixmap tinted = source.pixmap(QSize(device, device));
+    if (tinted.isNull())
+        return {};
+    if (tinted.size() != QSize(device, device))
+        tinted = tinted.scaled(device, device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    tinted.setDevicePixelRatio(1.0);
+    // Symbolic icons are one shape in one grey: its coverage, filled with the wanted colour.
+    QPainter painter(&tinted);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(tinted.rect(), color);
+    painter.end();
+    tinted.setDevicePixelRatio(devicePixelRatio);
+    return tinted;
 }
 
 QIcon icon(const QString& symbol, const QColor& color)
 {
-    const QString name = themeName(symbol);
-    if (!name.isEmpty() && QIcon::hasThemeIcon(name))
-        return QIcon::fromTheme(name);
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font;
-    font.setPixelSize(24);
-    paint(painter, QRectF(0, 0, 32, 32), symbol, font, color);
-    painter.end();
-    return QIcon(pixmap);
+    QIcon result;
+    for (int size : { 16, 22, 24, 32, 48 }) {
+        const QPixmap sized = pixmap(symbol, size, color);
+        if (!sized.isNull())
+            result.addPixmap(sized);
+    }
+    return result;
 }
 
-void paint(QPainter& painter, const QRectF& rect, const QString& symbol, const QFont& font, const QColor& color)
+QIcon icon(const QString& symbol, const QColor& color, const QColor& selectedColor)
 {
+    QIcon result = icon(symbol, color);
+    for (int size : { 16, 22, 24, 32, 48 }) {
+        const QPixmap sized = pixmap(symbol, size, selectedColor);
+        if (!sized.isNull())
+            result.addPixmap(sized, QIcon::Selected);
+    }
+    return result;
+}
+
+int edge(const QFont& font)
+{
+    // A little less than a line of the text, the size symbols take beside text.
+    return std::max(8, int(std::lround(QFontMetricsF(font).height() * 0.9)));
+}
+
+void paint(QPainter& painter, const QRectF& rect, const QString& symbol, const QFont& font, const QColor& color,
+    double rotationDegrees)
+{
+    const int side = edge(font);
+    const QPixmap drawn = pixmap(symbol, side, color, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    if (drawn.isNull())
+        return;
     painter.save();
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(rect, Qt::AlignCenter, glyph(symbol));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPointF centre = rect.center();
+    painter.translate(centre);
+    if (rotationDegrees != 0)
+        painter.rotate(rotationDegrees);
+    painter.drawPixmap(QRectF(-side / 2.0, -side / 2.0, side, side), drawn, QRectF(drawn.rect()));
     painter.restore();
 }
 

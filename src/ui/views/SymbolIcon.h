@@ -1,25 +1,48 @@
 // The one icon table of the application: each symbol name of the design ("doc.on.doc",
-// "checkmark" …) maps to a freedesktop theme icon and to a glyph drawn in the text colour when
-// the theme has no such icon or a control needs the symbol tinted.
+// "checkmark" …) maps to a freedesktop icon name, drawn from the desktop's icon theme or, where the
+// desktop has none, from the Adwaita theme the set-up installs.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QPixmap>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 class QPainter;
 
 namespace SymbolIcon {
 
+// The theme the application falls back to when the desktop's theme lacks an icon or no desktop
+// names a theme at all (a bare X server, the offscreen platform).
+inline constexpr char fallbackThemeName[] = "Adwaita";
+
+// Names the desktop's theme (the freedesktop base theme when the platform names none), the
+// fallback theme and the folders of the XDG data directories the themes live in. Call once after
+// the application object exists and before the first icon is drawn.
+void installIconTheme();
+
 // The freedesktop icon name of a symbol; empty for a symbol the table does not know.
 QString themeName(const QString& symbol);
-// The glyph that stands for the symbol when it is drawn as text.
-QString glyph(const QString& symbol);
-// The theme icon, or the glyph drawn in the given colour when the theme has none.
+// Every symbol the table knows.
+QStringList symbols();
+
+// The theme icon as the theme draws it; a null icon for an unknown symbol or a missing icon.
+QIcon icon(const QString& symbol);
+// The theme icon recoloured in one colour, as symbols are drawn in the controls' text colours.
 QIcon icon(const QString& symbol, const QColor& color);
-// Draws the symbol's glyph centred in the rectangle, in the font and colour given.
-void paint(QPainter& painter, const QRectF& rect, const QString& symbol, const QFont& font, const QColor& color);
+// The same, drawn in a second colour where a view shows the icon selected (a highlighted row).
+QIcon icon(const QString& symbol, const QColor& color, const QColor& selectedColor);
+// The recoloured icon as a square pixmap of the given edge in device-independent pixels.
+QPixmap pixmap(const QString& symbol, int edge, const QColor& color, double devicePixelRatio = 1.0);
+
+// The edge of the square a symbol takes beside text of the given font.
+int edge(const QFont& font);
+// Draws the symbol centred in the rectangle at the edge of the font, recoloured, optionally turned
+// about its centre.
+void paint(QPainter& painter, const QRectF& rect, const QString& symbol, const QFont& font, const QColor& color,
+    double rotationDegrees = 0);
 
 } // namespace SymbolIcon

@@ -41,7 +41,7 @@ QSize SymbolView::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     const int width
-        = m_columnWidth > 0 ? m_columnWidth : int(std::ceil(metrics.horizontalAdvance(SymbolIcon::glyph(m_symbol))));
+        = m_columnWidth > 0 ? m_columnWidth : SymbolIcon::edge(font());
     return { width, int(std::ceil(metrics.height())) };
 }
 

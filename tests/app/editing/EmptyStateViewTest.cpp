@@ -1,5 +1,6 @@
 // The empty-state placeholder.
 #include "app/EmptyStateView.h"
+#include "ui/views/SymbolView.h"
 #include "TestSupport.h"
 #include "ui/AppFontScale.h"
 #include "ui/views/AppSizedFontModifier.h"
@@ -48,7 +49,7 @@ TEST(EmptyStateViewTest, CompactPlacesGetTheSmallerSymbolAndPadding)
             Case { EmptyStateView::SizeClass::Unknown, 56, 40 } }) {
         view.setSizeClass(c.sizeClass);
         EXPECT_EQ(view.layout()->contentsMargins(), QMargins(c.padding, c.padding, c.padding, c.padding));
-        EXPECT_DOUBLE_EQ(view.symbolLabel()->font().pointSizeF(),
+        EXPECT_DOUBLE_EQ(view.symbolView()->font().pointSizeF(),
             AppSizedFontModifier::font(c.symbol, TextStyle::Body).pointSizeF());
     }
 }
@@ -57,11 +58,11 @@ TEST(EmptyStateViewTest, FontsFollowTheTextSize)
 {
     EmptyStateView view(QStringLiteral("doc.badge.plus"), QStringLiteral("Keine Kunden"), QStringLiteral("Nichts da."));
     const double title = view.titleLabel()->font().pointSizeF();
-    const double symbol = view.symbolLabel()->font().pointSizeF();
+    const double symbol = view.symbolView()->font().pointSizeF();
     EXPECT_EQ(view.titleLabel()->font().weight(), QFont::DemiBold);
     AppFontScale::shared().setFactor(1.3);
     EXPECT_NEAR(view.titleLabel()->font().pointSizeF(), title * 1.3, 0.01);
-    EXPECT_NEAR(view.symbolLabel()->font().pointSizeF(), symbol * 1.3, 0.01);
+    EXPECT_NEAR(view.symbolView()->font().pointSizeF(), symbol * 1.3, 0.01);
     AppFontScale::shared().setFactor(1.0);
     EXPECT_NEAR(view.titleLabel()->font().pointSizeF(), title, 0.01);
 }

@@ -1,0 +1,133 @@
+// The country of an address as a menu of all countries.
+#include "ui/views/CountryPickerField.h"
+
+#include "store/LocalizedStrings.h"
+#include "tax/CountryNameNormalizer.h"
+#include "format/DateFormatting.h"
+#include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ModernMenuField.h"
+#include "ui/views/StyledLabel.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+namespace {
+const QString unrecognisedTag = QStringLiteral("?");
+}
+
+CountryPickerField::CountryPickerField(const QString& label, const QString& country, const QString& home,
+    const std::optional<QString>& noneLabelKey, QWidget* parent)
+    : QWidget(parent)
+    , m_country(country)
+    , m_home(home)
+    , m_noneLabelKey(noneLabelKey)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(5);
+    m_menu = new QComboBox;
+    m_menu->setMaxVisibleItems(20);
+    AppScaledFontModifier::apply(m_menu, { TextStyle::Body });
+    m_row = new ModernMenuField(label, QStringLiteral("globe"), m_menu, this);
+    column->addWidget(m_row);
+    m_hint = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::secondary(), this);
+    m_hint->setWordWrap(true);
+    column->addWidget(m_hint);
+    connect(m_menu, &QComboBox::activated, this, &CountryPickerField::picked);
+    rebuild();
+}
+
+void CountryPickerField::setCountry(const QString& country)
+{
+    m_country = country;
+    rebuild();
+}
+
+std::optional<QString> CountryPickerField::unrecognisedText(const QString& country)
+{
+    if (CountryNameNormalizer::isoCode(country))
+        return std::nullopt;
+    const QString trimmed = country.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
+}
+
+QString CountryPickerField::selection(const QString& country)
+{
+    if (const auto code = CountryNameNormalizer::isoCode(country))
+        return *code;
+    return unrecognisedText(country) ? unrecognisedTag : QString();
+}
+
+QString CountryPickerField::flag(const QString& text)
+{
+    QString result;
+    for (const char32_t scalar : text.toUcs4()) {
+        const char32_t shifted = scalar + 0x1F1A5;
+        if (shifted <= 0x10FFFF)
+            result.append(QString::fromUcs4(&shifted, 1));
+    }
+    return result;
+}
+
+QString CountryPickerField::rowTitle(const QString& code)
+{
+    const QString upper = code.toUpper();
+    return flag(upper) + QLatin1Char(' ')
+        + CountryNameNormalizer::regionName(upper, DateFormatting::currentLocaleIdentifier());
+}
+
+QList<CountryPickerField::Entry> CountryPickerField::entries(
+    const QString& country, const QString& home, const std::optional<QString>& noneLabelKey)
+{
+    QList<Entry> list;
+    if (noneLabelKey)
+        list.append({ LocalizedStrings::text(*noneLabelKey), QString() });
+    else if (country.trimmed().isEmpty())
+        list.append({ LocalizedStrings::text(QStringLiteral("country.choose")), QString() });
+    if (const auto unknown = unrecognisedText(country))
+        list.append({ LocalizedStrings::format(QStringLiteral("country.unknown.item %@"), { *unknown }), unrecognisedTag });
+    const QStringList suggested = CountryNameNormalizer::favoriteCodes(home);
+    for (const QString& code : suggested)
+        list.append({ rowTitle(code), code });
+    list.append({ QString(), QString(), true });
+    for (const QString& code : CountryNameNormalizer::remainingCodes(suggested))
+        list.append({ rowTitle(code), code });
+    return list;
+}
+
+void CountryPickerField::rebuild()
+{
+    m_rebuilding = true;
+    m_menu->clear();
+    const QString chosen = selection(m_country);
+    int chosenIndex = -1;
+    for (const Entry& entry : entries(m_country, m_home, m_noneLabelKey)) {
+        if (entry.isDivider) {
+            m_menu->insertSeparator(m_menu->count());
+            continue;
+        }
+        if (chosenIndex < 0 && entry.tag == chosen)
+            chosenIndex = m_menu->count();
+        m_menu->addItem(entry.title, entry.tag);
+    }
+    m_menu->setCurrentIndex(chosenIndex);
+    const auto unknown = unrecognisedText(m_country);
+    m_hint->setVisible(unknown.has_value());
+    if (unknown)
+        m_hint->setText(LocalizedStrings::format(QStringLiteral("country.unknown.hint %@"), { *unknown }));
+    m_rebuilding = false;
+}
+
+void CountryPickerField::picked(int index)
+{
+    if (m_rebuilding || index < 0)
+        return;
+    const QString tag = m_menu->itemData(index).toString();
+    // The unrecognised entry stands for the stored text: choosing it again changes nothing.
+    if (tag == unrecognisedTag)
+        return;
+    m_country = tag;
+    rebuild();
+    Q_EMIT countryChanged(m_country);
+}

@@ -1,0 +1,230 @@
+// The country picker, the status badge, the text-size picker and the icons of the icon table.
+#include "WidgetTestSupport.h"
+#include "store/LocalizedStrings.h"
+#include "store/UserDefaults.h"
+#include "ui/views/CountryPickerField.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/StatusBadge.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolIcon.h"
+#include "ui/views/TextSizePicker.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unicode/locid.h>
+
+namespace {
+
+QString pngPath(const char* name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
+}
+
+class CountryPickerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale("de_DE"), status);
+    }
+    void TearDown() override { LocalizedStrings::setInterfaceLanguage(QString()); }
+
+    static int indexOf(const QComboBox* menu, const QString& tag)
+    {
+        return menu->findData(tag);
+    }
+};
+
+TEST_F(CountryPickerTest, ACodeSelectsItsCountryWithoutExtraEntries)
+{
+    CountryPickerField field(QStringLiteral("Land"), QStringLiteral("DE"), QStringLiteral("DE"));
+    EXPECT_EQ(field.menu()->currentData().toString(), QStringLiteral("DE"));
+    EXPECT_EQ(field.menu()->currentText(), CountryPickerField::flag(QStringLiteral("DE")) + QStringLiteral(" Deutschland"));
+    EXPECT_EQ(indexOf(field.menu(), QStringLiteral("?")), -1);
+    EXPECT_EQ(indexOf(field.menu(), QString()), -1) << "no empty entry without a none label";
+    EXPECT_TRUE(field.hint()->isHidden());
+}
+
+TEST_F(CountryPickerTest, AKnownNameSelectsItsCountryAndOnlyAPickRewritesIt)
+{
+    auto* field = new CountryPickerField(QStringLiteral("Land"), QStringLiteral("deutschland"), QStringLiteral("DE"));
+    ControlWindow window(field);
+    QSignalSpy changes(field, &CountryPickerField::countryChanged);
+    EXPECT_EQ(field->menu()->currentData().toString(), QStringLiteral("DE"));
+    EXPECT_EQ(field->country(), QStringLiteral("deutschland"));
+    const int germany = indexOf(field->menu(), QStringLiteral("DE"));
+    field->menu()->setCurrentIndex(germany);
+    Q_EMIT field->menu()->activated(germany);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(field->country(), QStringLiteral("DE"));
+}
+
+TEST_F(CountryPickerTest, AnUnknownTextStaysStoredIsOfferedAndExplained)
+{
+    CountryPickerField field(QStringLiteral("Land"), QStringLiteral("  Insel Nirgendwo "), QStringLiteral("DE"));
+    QSignalSpy changes(&field, &CountryPickerField::countryChanged);
+    EXPECT_EQ(field.menu()->itemData(0).toString(), QStringLiteral("?"));
+    EXPECT_EQ(field.menu()->currentIndex(), 0);
+    EXPECT_EQ(field.menu()->itemText(0), QStringLiteral("„Insel Nirgendwo“ (nicht erkannt)"));
+    EXPECT_FALSE(field.hint()->isHidden());
+    EXPECT_TRUE(field.hint()->text().startsWith(QStringLiteral("„Insel Nirgendwo“ ist kein bekanntes Land.")));
+    Q_EMIT field.menu()->activated(0);
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(field.country(), QStringLiteral("  Insel Nirgendwo "));
+    const int france = indexOf(field.menu(), QStringLiteral("FR"));
+    Q_EMIT field.menu()->activated(france);
+    EXPECT_EQ(field.country(), QStringLiteral("FR"));
+    EXPECT_TRUE(field.hint()->isHidden());
+    EXPECT_EQ(indexOf(field.menu(), QStringLiteral("?")), -1);
+}
+
+TEST_F(CountryPickerTest, AnEmptyFieldShowsThePlaceholderAndANoneLabelWritesEmpty)
+{
+    CountryPickerField empty(QStringLiteral("Land"), QStringLiteral("   "), QStringLiteral("DE"));
+    EXPECT_EQ(empty.menu()->currentIndex(), 0);
+    EXPECT_EQ(empty.menu()->currentText(), QStringLiteral("Land auswählen"));
+    EXPECT_TRUE(empty.hint()->isHidden());
+    Q_EMIT empty.menu()->activated(indexOf(empty.menu(), QStringLiteral("AT")));
+    EXPECT_EQ(empty.country(), QStringLiteral("AT"));
+
+    CountryPickerField optional(QStringLiteral("Land"), QStringLiteral("NL"), QStringLiteral("DE"), QStringLiteral("Kein Land"));
+    EXPECT_EQ(optional.menu()->itemText(0), QStringLiteral("Kein Land"));
+    Q_EMIT optional.menu()->activated(0);
+    EXPECT_EQ(optional.country(), QString());
+}
+
+TEST_F(CountryPickerTest, TheHomeCountryAndItsNeighboursComeFirstThenADividerAndTheRest)
+{
+    const auto entries = CountryPickerField::entries(QStringLiteral("AT"), QStringLiteral("AT"), std::nullopt);
+    QStringList head;
+    int divider = -1;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries[i].isDivider) {
+            divider = i;
+            break;
+        }
+        head.append(entries[i].tag);
+    }
+    ASSERT_EQ(head.size(), 12);
+    EXPECT_EQ(head.front(), QStringLiteral("AT"));
+    QStringList neighbours = head.mid(1);
+    QStringList expected { "DE", "CH", "FR", "LU", "NL", "IT", "LI", "SI", "HU", "SK", "CZ" };
+    std::sort(neighbours.begin(), neighbours.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(neighbours, expected);
+    EXPECT_EQ(head[1], QStringLiteral("DE")) << "by German names: Deutschland first";
+    EXPECT_EQ(entries[divider + 1].tag, QStringLiteral("AF")) << "then every other country by name";
+
+    const auto far = CountryPickerField::entries(QStringLiteral("JP"), QStringLiteral("JP"), std::nullopt);
+    int suggested = 0;
+    while (!far[suggested].isDivider)
+        ++suggested;
+    EXPECT_EQ(suggested, 7) << "a home without neighbours: itself and the six company countries";
+}
+
+TEST_F(CountryPickerTest, FlagsShiftEveryScalarAndRowTitlesUpperCaseFirst)
+{
+    EXPECT_EQ(CountryPickerField::flag(QStringLiteral("DE")), QString::fromUtf8("\U0001F1E9\U0001F1EA"));
+    EXPECT_NE(CountryPickerField::flag(QStringLiteral("de")), CountryPickerField::flag(QStringLiteral("DE")));
+    EXPECT_EQ(CountryPickerField::rowTitle(QStringLiteral("de")), CountryPickerField::rowTitle(QStringLiteral("DE")));
+    // Every shifted value above U+10FFFF is left out.
+    EXPECT_EQ(CountryPickerField::flag(QString::fromUtf8("\U0010FFFF")), QString());
+}
+
+TEST_F(CountryPickerTest, RendersWithTheGlobeAndTheHint)
+{
+    auto* form = new QWidget;
+    auto* layout = new QVBoxLayout(form);
+    layout->addWidget(new CountryPickerField(QStringLiteral("Land"), QStringLiteral("DE"), QStringLiteral("DE")));
+    layout->addWidget(new CountryPickerField(QStringLiteral("Land"), QStringLiteral("Atlantis"), QStringLiteral("DE")));
+    auto* badges = new QHBoxLayout;
+    badges->addWidget(new StatusBadge(QStringLiteral("Bezahlt"), DesignTokens::blue()));
+    badges->addWidget(new StatusBadge(QStringLiteral("Überfällig"), DesignTokens::orange()));
+    badges->addWidget(new StatusBadge(QStringLiteral("Storniert"), DesignTokens::red()));
+    badges->addStretch(1);
+    layout->addLayout(badges);
+    ControlWindow window(form, 420);
+    ASSERT_TRUE(window.window.grab().save(pngPath("country-and-badges.png")));
+}
+
+TEST(StatusBadgeTest, TheTextGrowsWithTheTextSizeAndThePaddingsStay)
+{
+    StatusBadge badge(QStringLiteral("Entwurf"), DesignTokens::orange());
+    const QSize standard = badge.sizeHint();
+    const double standardText = QFontMetricsF(badge.font()).horizontalAdvance(badge.text());
+    TextSizeFactor large(1.3);
+    EXPECT_GT(badge.font().pointSizeF(), 0);
+    const double largeText = QFontMetricsF(badge.font()).horizontalAdvance(badge.text());
+    EXPECT_GT(largeText, standardText);
+    EXPECT_EQ(badge.sizeHint().width() - std::ceil(largeText), 2 * StatusBadge::horizontalPadding);
+    EXPECT_GT(badge.sizeHint().width(), standard.width());
+}
+
+class TextSizePickerTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { AppFontScale::shared().setFactor(1.0); }
+    QTemporaryDir dir;
+    UserDefaults defaults { dir.filePath(QStringLiteral("defaults.ini")) };
+};
+
+TEST_F(TextSizePickerTest, AnUnknownStoredValueShowsStandardAndATapStoresTheSegmentsValue)
+{
+    defaults.setValue(QStringLiteral("appTextSize"), 7);
+    auto* picker = new TextSizePicker(defaults);
+    ControlWindow window(picker);
+    EXPECT_EQ(picker->current(), AppTextSize(AppTextSize::Standard));
+    EXPECT_TRUE(picker->segment(AppTextSize::Standard)->isChecked());
+    QTest::mouseClick(picker->segment(AppTextSize::Standard), Qt::LeftButton);
+    EXPECT_EQ(defaults.value(QStringLiteral("appTextSize")).toInt(), 0);
+    EXPECT_EQ(TextSizePicker::sizeForStoredValue(-1), AppTextSize(AppTextSize::Standard));
+
+    QTest::mouseClick(picker->segment(AppTextSize::Large), Qt::LeftButton);
+    EXPECT_EQ(defaults.value(QStringLiteral("appTextSize")).toInt(), 2);
+    EXPECT_TRUE(picker->segment(AppTextSize::Large)->isChecked());
+    EXPECT_FALSE(picker->segment(AppTextSize::Standard)->isChecked());
+    EXPECT_EQ(picker->segment(AppTextSize::Larger)->accessibleName(), QStringLiteral("Schriftgröße: Größer"));
+    EXPECT_EQ(picker->accessibleName(), QStringLiteral("Schriftgröße"));
+    // The pill slides: it starts at the old segment and ends at the new one.
+    EXPECT_LT(picker->pillRect().center().x(), picker->segment(AppTextSize::Large)->geometry().center().x());
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return std::abs(picker->pillRect().center().x() - QRectF(picker->segment(AppTextSize::Large)->geometry()).center().x()) < 0.5;
+    }));
+    ASSERT_TRUE(window.window.grab().save(pngPath("text-size-picker.png")));
+}
+
+TEST(SymbolIconTest, EverySymbolComesFromTheIconThemeAndTakesTheWantedColour)
+{
+    SymbolIcon::installIconTheme();
+    EXPECT_EQ(QIcon::fallbackThemeName(), QStringLiteral("Adwaita"));
+    for (const QString& symbol : SymbolIcon::symbols()) {
+        SCOPED_TRACE(symbol.toStdString());
+        EXPECT_TRUE(QIcon::hasThemeIcon(SymbolIcon::themeName(symbol)));
+        const QImage image = SymbolIcon::pixmap(symbol, 24, QColor(0, 0x7a, 0xff)).toImage();
+        ASSERT_FALSE(image.isNull());
+        int inked = 0;
+        bool onlyTint = true;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (pixel.alpha() == 0)
+                    continue;
+                ++inked;
+                // Edge pixels lose a little precision to premultiplied alpha.
+                if (pixel.alpha() > 128)
+                    onlyTint = onlyTint && pixel.red() <= 3 && std::abs(pixel.green() - 0x7a) <= 3 && pixel.blue() >= 0xfc;
+            }
+        }
+        EXPECT_GT(inked, 20) << "a drawn shape, not an empty square";
+        EXPECT_TRUE(onlyTint);
+    }
+    EXPECT_TRUE(SymbolIcon::icon(QStringLiteral("no.such.symbol")).isNull());
+}
+
+} // namespace
