@@ -2,7 +2,7 @@
 // spoken texts, the range footer, the month field and popover.
 #include "WidgetTestSupport.h"
 #include "../DateTestSupport.h"
-#include "../LocalTimeZone.h"
+#include "LocalTimeZone.h"
 #include "store/LocalizedStrings.h"
 #include "ui/DateFieldSupport.h"
 #include "ui/DateFieldMetrics.h"
