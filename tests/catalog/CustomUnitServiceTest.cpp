@@ -1,4 +1,5 @@
 // The stored changes of own units on a real store: carried-over names, rollback, unreadable lists.
+#include "CatalogTestSupport.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
@@ -8,7 +9,6 @@
 
 #include "model/LocalizedStrings.h"
 #include "model/SaveFailure.h"
-#include "model/SqliteConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -67,17 +67,7 @@ protected:
             recurring->setCompanyID(other->id());
         return recurring;
     }
-    // Makes every later write of the table fail inside SQLite.
-    void failWritesTo(const QString& table)
-    {
-        auto connection = SqliteConnection::open(storePath(), {});
-        ASSERT_TRUE(connection.ok());
-        ASSERT_TRUE(connection.value()
-                        ->exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE UPDATE ON \"%1\" BEGIN "
-                                              "SELECT RAISE(ABORT, 'gesperrt'); END")
-                                   .arg(table))
-                        .ok());
-    }
+    void failWritesTo(const QString& table) { CatalogTestSupport::failWritesTo(storePath(), table); }
 
     CompanyProfile* main = nullptr;
     AdditionalCompany* other = nullptr;

@@ -54,6 +54,13 @@ const QHash<QString, Entry>& table()
         { QStringLiteral("bubble.left.and.text.bubble.right"),
             { QStringLiteral("mail-message-new-symbolic"), QStringLiteral("\u2709") } },
         { QStringLiteral("gear"), { QStringLiteral("preferences-system-symbolic"), QStringLiteral("\u2699") } },
+        // Units of measure and their settings.
+        { QStringLiteral("ruler"), { QStringLiteral("measure-symbolic"), QStringLiteral("\u25ad") } },
+        { QStringLiteral("list.bullet"), { QStringLiteral("view-list-bullet-symbolic"), QStringLiteral("\u2630") } },
+        { QStringLiteral("info.circle"), { QStringLiteral("dialog-information-symbolic"), QStringLiteral("\u24d8") } },
+        { QStringLiteral("xmark"), { QStringLiteral("window-close-symbolic"), QStringLiteral("\u2715") } },
+        { QStringLiteral("chevron.up"), { QStringLiteral("go-up-symbolic"), QStringLiteral("\u2303") } },
+        { QStringLiteral("chevron.down"), { QStringLiteral("go-down-symbolic"), QStringLiteral("\u2304") } },
     };
     return entries;
 }
