@@ -122,7 +122,10 @@ UnitSettingsView::UnitSettingsView(ObjectContext& context, ActiveCompany& active
     centring->setContentsMargins(24, 16, 24, 24);
     m_page = new QWidget;
     m_page->setMaximumWidth(maximumContentWidth);
-    centring->addWidget(m_page, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // The column grows up to its maximum width and stays centred beyond it.
+    centring->addStretch(1);
+    centring->addWidget(m_page, 100);
+    centring->addStretch(1);
     scroll->setWidget(canvas);
     m_column = new QVBoxLayout(m_page);
     m_column->setContentsMargins(0, 0, 0, 0);

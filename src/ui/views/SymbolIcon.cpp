@@ -57,7 +57,7 @@ const QHash<QString, Entry>& table()
         // Units of measure and their settings.
         { QStringLiteral("ruler"), { QStringLiteral("measure-symbolic"), QStringLiteral("\u25ad") } },
         { QStringLiteral("list.bullet"), { QStringLiteral("view-list-bullet-symbolic"), QStringLiteral("\u2630") } },
-        { QStringLiteral("info.circle"), { QStringLiteral("dialog-information-symbolic"), QStringLiteral("\u24d8") } },
+        { QStringLiteral("info.circle"), { QStringLiteral("dialog-information-symbolic"), QStringLiteral("\u2139") } },
         { QStringLiteral("xmark"), { QStringLiteral("window-close-symbolic"), QStringLiteral("\u2715") } },
         { QStringLiteral("chevron.up"), { QStringLiteral("go-up-symbolic"), QStringLiteral("\u2303") } },
         { QStringLiteral("chevron.down"), { QStringLiteral("go-down-symbolic"), QStringLiteral("\u2304") } },

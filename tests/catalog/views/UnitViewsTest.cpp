@@ -33,6 +33,8 @@ namespace {
 
 void render(QWidget* widget, const QString& name)
 {
+    // Widgets added to a shown parent appear, and layouts settle, on the next turns of the loop.
+    TestSupport::spin(50);
     widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
 }
 
