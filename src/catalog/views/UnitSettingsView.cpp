@@ -149,6 +149,11 @@ UnitSettingsView::~UnitSettingsView()
     delete m_sheet;
 }
 
+CustomUnitEditorSheet* UnitSettingsView::sheet() const
+{
+    return m_sheet;
+}
+
 CompanyProfile* UnitSettingsView::profile() const
 {
     return m_currentProfile->profile();

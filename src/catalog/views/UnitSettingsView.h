@@ -52,7 +52,7 @@ public:
 
     // ---- What the screen shows, for tests -------------------------------------------------
     const std::optional<CustomUnitEditing>& editing() const { return m_editing; }
-    CustomUnitEditorSheet* sheet() const { return m_sheet; }
+    CustomUnitEditorSheet* sheet() const;
     // The listed units, in order (removed ones are not listed).
     QList<CustomUnit> listedUnits() const { return m_listed; }
     QAbstractButton* rowButton(int row) const { return m_rowButtons.value(row); }
