@@ -250,7 +250,9 @@ QWidget* UnitSettingsView::makeCustomUnitsCard(const CustomUnit::Stored& stored)
         column->addLayout(rows);
     }
     auto* add = new AddFieldChip(QStringLiteral("Einheit anlegen"));
+    // Nothing may be added to a list that cannot be read: the chip is neither offered nor usable.
     add->setEnabled(!stored.unreadable);
+    add->setVisible(!stored.unreadable);
     connect(add, &QAbstractButton::clicked, this, &UnitSettingsView::startCreating);
     column->addWidget(add, 0, Qt::AlignLeft);
     m_addButton = add;

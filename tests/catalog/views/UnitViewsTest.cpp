@@ -422,5 +422,6 @@ TEST_F(UnitViewsTest, AnUnreadableListIsSaidAndNotOffered)
     EXPECT_FALSE(screen->visibleTexts().contains(LocalizedStrings::text(QStringLiteral("customUnit.empty"))));
     ASSERT_NE(screen->addButton(), nullptr);
     EXPECT_FALSE(screen->addButton()->isEnabled());
+    EXPECT_TRUE(screen->addButton()->isHidden());
     render(screen.get(), QStringLiteral("unit-settings-unreadable.png"));
 }
