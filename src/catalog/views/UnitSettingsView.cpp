@@ -252,7 +252,8 @@ QWidget* UnitSettingsView::makeCustomUnitsCard(const CustomUnit::Stored& stored)
     auto* add = new AddFieldChip(QStringLiteral("Einheit anlegen"));
     // Nothing may be added to a list that cannot be read: the chip is neither offered nor usable.
     add->setEnabled(!stored.unreadable);
-    add->setVisible(!stored.unreadable);
+    if (stored.unreadable)
+        add->hide();
     connect(add, &QAbstractButton::clicked, this, &UnitSettingsView::startCreating);
     column->addWidget(add, 0, Qt::AlignLeft);
     m_addButton = add;
