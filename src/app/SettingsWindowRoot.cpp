@@ -1,9 +1,15 @@
 // The root of the settings window.
 #include "app/SettingsWindowRoot.h"
 
+#include "catalog/views/UnitSettingsView.h"
 #include "company/ActiveCompany.h"
+#include "store/LocalizedStrings.h"
+#include "model/PersistenceController.h"
+#include "ui/views/SymbolIcon.h"
 
-#include <QLabel>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QStackedWidget>
 
 SettingsWindowRoot::SettingsWindowRoot(const AppServices& services, QWidget* parent)
     : WindowRoot(services, parent)
@@ -28,8 +34,25 @@ QString SettingsWindowRoot::subtitle() const
 QWidget* SettingsWindowRoot::makeContent()
 {
     // Marked place: the settings root screen (with the company sheets) takes this place once the
-    // settings subsystem exists; its editors register in this root's own registry.
-    auto* placeholder = new QLabel(QStringLiteral("Einstellungen"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    return placeholder;
+    // settings subsystem exists; its editors register in this root's own registry. Until then the
+    // window lists the settings screens that exist, each opening beside the list.
+    auto* content = new QWidget(this);
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* list = new QListWidget;
+    list->setFixedWidth(260);
+    list->setFrameShape(QFrame::NoFrame);
+    auto* screens = new QStackedWidget;
+    row->addWidget(list);
+    row->addWidget(screens, 1);
+
+    auto* units = new QListWidgetItem(SymbolIcon::icon(QStringLiteral("ruler"), QColor(0x30, 0xb0, 0xc7)),
+        LocalizedStrings::text(QStringLiteral("Einheiten")));
+    units->setToolTip(LocalizedStrings::text(QStringLiteral("Eigene Einheiten für Positionen und Katalog")));
+    list->addItem(units);
+    screens->addWidget(new UnitSettingsView(services().persistence.viewContext(), services().activeCompany));
+    connect(list, &QListWidget::currentRowChanged, screens, &QStackedWidget::setCurrentIndex);
+    list->setCurrentRow(0);
+    return content;
 }

@@ -25,25 +25,26 @@ std::optional<QString> readText(const QJsonObject& object, const QString& key, b
 
 } // namespace
 
-QList<ClientContact> ClientContact::decodeList(const std::optional<QByteArray>& data)
+ClientContact::Stored ClientContact::decodeStored(const std::optional<QByteArray>& data)
 {
     if (!data || data->isEmpty())
         return {};
+    const Stored unreadable { {}, true };
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(*data, &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
-        return {};
-    QList<ClientContact> contacts;
+        return unreadable;
+    Stored stored;
     for (const QJsonValue& element : document.array()) {
         if (!element.isObject())
-            return {};
+            return unreadable;
         const QJsonObject object = element.toObject();
         bool valid = true;
         ClientContact contact;
         if (const std::optional<QString> id = readText(object, QStringLiteral("id"), valid)) {
             contact.id = QUuid::fromString(*id);
             if (contact.id.isNull())
-                return {};
+                return unreadable;
         }
         contact.name = readText(object, QStringLiteral("name"), valid).value_or(QString());
         contact.email = readText(object, QStringLiteral("email"), valid).value_or(QString());
@@ -54,10 +55,15 @@ QList<ClientContact> ClientContact::decodeList(const std::optional<QByteArray>& 
         else if (!receives.isUndefined() && !receives.isNull())
             valid = false;
         if (!valid)
-            return {};
-        contacts.append(contact);
+            return unreadable;
+        stored.contacts.append(contact);
     }
-    return contacts;
+    return stored;
+}
+
+QList<ClientContact> ClientContact::decodeList(const std::optional<QByteArray>& data)
+{
+    return decodeStored(data).contacts;
 }
 
 std::optional<QByteArray> ClientContact::encodeList(const QList<ClientContact>& contacts)
@@ -81,22 +87,40 @@ std::optional<QByteArray> ClientContact::encodeList(const QList<ClientContact>& 
 QList<ClientContact> ClientContact::normalized(const QList<ClientContact>& contacts)
 {
     QList<ClientContact> result;
-    QSet<QString> seenAddresses;
     for (ClientContact contact : contacts) {
         contact.name = contact.name.trimmed();
         contact.email = contact.email.trimmed();
         contact.phone = contact.phone.trimmed();
-        // A repeated address is dropped, but the name and phone of its contact are kept.
-        const QString address = contact.email.toLower();
-        if (!address.isEmpty() && seenAddresses.contains(address))
-            contact.email.clear();
-        else if (!address.isEmpty())
-            seenAddresses.insert(address);
         if (contact.name.isEmpty() && contact.email.isEmpty() && contact.phone.isEmpty())
             continue;
         result.append(contact);
     }
     return result;
+}
+
+ClientContact::EmailMerge ClientContact::contacts(
+    const std::optional<QString>& emails, const QList<ClientContact>& existing)
+{
+    const QStringList addresses = splitEmailAddresses(emails);
+    if (addresses.size() < 2)
+        return { emails, existing };
+    QSet<QString> known;
+    for (const ClientContact& contact : existing) {
+        for (const QString& address : splitEmailAddresses(contact.email))
+            known.insert(address.toLower());
+    }
+    known.insert(addresses.first().toLower());
+    EmailMerge merge { addresses.first(), existing };
+    for (const QString& address : addresses.mid(1)) {
+        const QString key = address.toLower();
+        if (known.contains(key))
+            continue;
+        known.insert(key);
+        ClientContact contact;
+        contact.email = address;
+        merge.contacts.append(contact);
+    }
+    return merge;
 }
 
 QStringList ClientContact::splitEmailAddresses(const std::optional<QString>& text)

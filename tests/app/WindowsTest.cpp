@@ -16,6 +16,8 @@
 #include "app/SystemBeep.h"
 #include "app/TallwickApp.h"
 #include "app/UnsavedChangesRegistry.h"
+#include "catalog/views/UnitSettingsView.h"
+#include "store/LocalizedStrings.h"
 #include "ui/AppFontScale.h"
 #include "ui/AppTextSize.h"
 
@@ -523,4 +525,26 @@ TEST_F(Windows, SwitchingTheCompanyStartsTheNavigationOverAndNamesTheCompany)
     AppWindow* settings = m_app->windows().showSettingsWindow();
     EXPECT_TRUE(settings->windowTitle().endsWith(QStringLiteral("Tochter KG")));
     EXPECT_EQ(m_app->windows().showSettingsWindow(), settings) << "one settings window";
+}
+
+TEST_F(Windows, SettingsWindowOpensTheUnitsOfTheActiveCompany)
+{
+    AdditionalCompany* other = addAdditionalCompany(QStringLiteral("Tochter KG"));
+    m_company->select(CompanyScope::additional(other->id()), view());
+    AppWindow* settings = m_app->windows().showSettingsWindow();
+    auto* list = settings->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Einheiten"));
+    auto* units = settings->findChild<UnitSettingsView*>();
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->profile(), other);
+    // Two companies: the screen names the one it works in.
+    EXPECT_TRUE(units->visibleTexts().contains(
+        LocalizedStrings::format(QStringLiteral("company.context %@"), { QStringLiteral("Tochter KG") })));
+
+    TestSupport::spin(50);
+    settings->resize(1000, 760);
+    TestSupport::spin(50);
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("settings-window.png"));
+    ASSERT_TRUE(settings->grab().save(file));
 }

@@ -8,6 +8,21 @@
 QList<DocumentTextTable::Entry> DocumentTextTable::builtInEntries()
 {
     return {
+        // ---- Units of measure: the plural of each built-in unit is its key, four of them have a
+        // singular. Every text is one of its unit's own words in that language, so that a unit
+        // chosen from a menu is recognised again. ----
+        { u"Stück", u"", u"pcs", u"pièces", u"szt.", u"stuks" },
+        { u"Stunden", u"", u"hours", u"heures", u"godziny", u"uren" },
+        { u"Stunde", u"", u"hour", u"heure", u"godzina", u"uur" },
+        { u"Minuten", u"", u"minutes", u"minutes", u"minuty", u"minuten" },
+        { u"Minute", u"", u"minute", u"minute", u"minuta", u"minuut" },
+        { u"Tage", u"", u"days", u"jours", u"dni", u"dagen" },
+        { u"Tag", u"", u"day", u"jour", u"dzień", u"dag" },
+        { u"Nächte", u"", u"nights", u"nuits", u"noce", u"nachten" },
+        { u"Nacht", u"", u"night", u"nuit", u"noc", u"nacht" },
+        { u"Pauschal", u"", u"flat rate", u"forfait", u"ryczałt", u"vast bedrag" },
+        { u"Liter", u"", u"litres", u"litres", u"litry", u"liters" },
+
         // ---- Tax texts, keyed by their German text (or a dotted key where the text has
         // placeholders). ----
         // Tax words and labels of the rate lists.

@@ -57,6 +57,11 @@ const QHash<QString, QString>& table()
         { QStringLiteral("trash"), QStringLiteral("user-trash-symbolic") },
         { QStringLiteral("bubble.left.and.text.bubble.right"), QStringLiteral("mail-message-new-symbolic") },
         { QStringLiteral("gear"), QStringLiteral("preferences-system-symbolic") },
+        // Units of measure and their settings.
+        { QStringLiteral("ruler"), QStringLiteral("accessories-calculator-symbolic") },
+        { QStringLiteral("list.bullet"), QStringLiteral("view-list-bullet-symbolic") },
+        { QStringLiteral("xmark"), QStringLiteral("window-close-symbolic") },
+        { QStringLiteral("chevron.up"), QStringLiteral("go-up-symbolic") },
     };
     return entries;
 }

@@ -331,7 +331,8 @@ TEST_F(ClientTest, ContactsWrittenNormalisedAndReadBack)
     EXPECT_EQ(read.at(0).name, QStringLiteral("Bernd"));
     EXPECT_EQ(read.at(0).email, QStringLiteral("b@y.de"));
     EXPECT_EQ(read.at(1).name, QStringLiteral("Bernd privat"));
-    EXPECT_EQ(read.at(1).email, QString());
+    // Two contacts may share an address: both are kept as typed.
+    EXPECT_EQ(read.at(1).email, QStringLiteral("B@Y.DE"));
     EXPECT_EQ(read.at(1).phone, QStringLiteral("0171 1"));
     EXPECT_FALSE(ClientContact::encodeList({ empty }).has_value());
 }

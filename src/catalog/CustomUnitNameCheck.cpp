@@ -1,0 +1,21 @@
+// The verdict on a proposed name for a company's own unit.
+#include "catalog/CustomUnitNameCheck.h"
+
+#include "store/LocalizedStrings.h"
+
+std::optional<QString> CustomUnitNameCheck::message(const QString& trimmedName) const
+{
+    switch (kind) {
+    case Kind::empty:
+    case Kind::available:
+        return std::nullopt;
+    case Kind::tooLong:
+        return LocalizedStrings::format(QStringLiteral("Höchstens %lld Zeichen."), { maximumLength });
+    case Kind::conflictsWithFixedUnit:
+        return LocalizedStrings::format(
+            QStringLiteral("„%@“ gibt es schon als feste Einheit „%@“."), { trimmedName, fixedUnit });
+    case Kind::duplicate:
+        return LocalizedStrings::text(QStringLiteral("Diese Einheit gibt es schon."));
+    }
+    return std::nullopt;
+}

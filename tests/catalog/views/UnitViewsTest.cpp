@@ -1,0 +1,427 @@
+// The unit screens offscreen: the editor sheet, the unit menu with the creation sheet and the unit
+// settings screen, on a real store; each renders a PNG into the build folder.
+#include "../CatalogTestSupport.h"
+#include "StoreTestSupport.h"
+#include "TestSupport.h"
+
+#include "catalog/CustomUnitList.h"
+#include "catalog/views/CustomUnitEditorSheet.h"
+#include "catalog/views/UnitCreationSheet.h"
+#include "catalog/views/UnitMenu.h"
+#include "catalog/views/UnitSettingsView.h"
+
+#include "company/ActiveCompany.h"
+#include "store/LocalizedStrings.h"
+#include "store/SaveFailure.h"
+#include "ui/views/ItemMoveButtons.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernDropdown.h"
+#include "ui/views/ModernTextField.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolButton.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void render(QWidget* widget, const QString& name)
+{
+    // Widgets added to a shown parent appear, and layouts settle, on the next turns of the loop.
+    TestSupport::spin(50);
+    widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
+}
+
+// Clicks the button of the role in an open message box.
+void clickRole(QMessageBox* box, QMessageBox::ButtonRole role)
+{
+    ASSERT_NE(box, nullptr);
+    QAbstractButton* found = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == role)
+            found = button;
+    }
+    ASSERT_NE(found, nullptr);
+    found->click();
+}
+
+QStringList titles(QMenu& menu)
+{
+    QStringList result;
+    for (QAction* action : menu.actions())
+        result.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+    return result;
+}
+
+struct Alert
+{
+    QString title;
+    QString message;
+};
+
+} // namespace
+
+class UnitViewsTest : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
+        alerts.clear();
+        setSaveFailureAlertPresenter([this](const QString& title, const QString& message) {
+            alerts.append({ title, message });
+        });
+        active = std::make_unique<ActiveCompany>(defaults());
+    }
+    void TearDown() override
+    {
+        setSaveFailureAlertPresenter({});
+        active.reset();
+        LocalizedStrings::setInterfaceLanguage(QString());
+        StoreTest::TearDown();
+    }
+
+    CompanyProfile* mainProfile(const QString& name = QStringLiteral("Malerbetrieb Berg"))
+    {
+        auto* profile = view().insert<CompanyProfile>();
+        profile->setCompanyName(name);
+        return profile;
+    }
+    void storeUnits(CompanyProfile* profile, const QList<CustomUnit>& units)
+    {
+        CustomUnitList { units }.storeIn(*profile);
+    }
+    std::unique_ptr<UnitSettingsView> settingsView()
+    {
+        EXPECT_TRUE(view().saveIfChanged().ok());
+        active->refresh(view());
+        auto screen = std::make_unique<UnitSettingsView>(view(), *active);
+        screen->resize(760, 820);
+        screen->show();
+        TestSupport::spin();
+        return screen;
+    }
+    void failWritesTo(const QString& table) { CatalogTestSupport::failWritesTo(storePath(), table); }
+
+    std::unique_ptr<ActiveCompany> active;
+    QList<Alert> alerts;
+};
+
+// ---- Editor sheet --------------------------------------------------------------------------
+
+TEST_F(UnitViewsTest, NewUnitSheetChecksTheNameAndHandsOverTheTrimmedName)
+{
+    QStringList saved;
+    CustomUnitEditorSheet::Handlers handlers;
+    handlers.onSave = [&](const QString& name, const QString& code) { saved.append(name + QLatin1Char('|') + code); };
+    const CustomUnitList list { { CustomUnit { QUuid::createUuid(), "Palette", "XPK", false } } };
+    CustomUnitEditorSheet sheet(std::nullopt, list, handlers);
+    sheet.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet.nameField()->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(sheet.title(), QStringLiteral("Neue Einheit"));
+    EXPECT_EQ(sheet.deleteButton(), nullptr);
+    EXPECT_EQ(sheet.unitCode().code, QStringLiteral("C62"));
+
+    sheet.setName(QStringLiteral("   "));
+    EXPECT_FALSE(sheet.saveButton()->isEnabled());
+    EXPECT_TRUE(sheet.messageLabel()->isHidden());
+    EXPECT_EQ(sheet.mappingText(), QStringLiteral("E-Rechnung: 1 Einheit = 1 Stück"));
+
+    sheet.setName(QString());
+    QTest::keyClicks(sheet.nameField()->lineEdit(), QStringLiteral("std"));
+    EXPECT_EQ(sheet.messageLabel()->text(), QStringLiteral("„std“ gibt es schon als feste Einheit „Stunden“."));
+    EXPECT_FALSE(sheet.saveButton()->isEnabled());
+    QTest::keyClick(sheet.nameField()->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(saved.isEmpty());
+    render(&sheet, QStringLiteral("unit-editor-conflict.png"));
+
+    sheet.setName(QStringLiteral(" PALETTE "));
+    EXPECT_EQ(sheet.nameMessage(), QStringLiteral("Diese Einheit gibt es schon."));
+    sheet.setName(QString(21, QLatin1Char('a')));
+    EXPECT_EQ(sheet.nameMessage(), QStringLiteral("Höchstens 20 Zeichen."));
+
+    sheet.setName(QStringLiteral("  AW  "));
+    EXPECT_TRUE(sheet.saveButton()->isEnabled());
+    EXPECT_EQ(sheet.mappingText(), QStringLiteral("E-Rechnung: 1 AW = 1 Stück"));
+    sheet.setUnitCode(EInvoiceUnitCode::entry(QStringLiteral("HUR")));
+    EXPECT_EQ(sheet.mappingText(), QStringLiteral("E-Rechnung: 1 AW = 1 Stunde"));
+    EXPECT_EQ(sheet.codeDropdown()->shownText(), QStringLiteral("Stunde (HUR)"));
+    QTest::keyClick(sheet.nameField()->lineEdit(), Qt::Key_Return);
+    QTest::mouseClick(sheet.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(saved, (QStringList { "AW|HUR", "AW|HUR" }));
+    // The sheet does not close itself.
+    EXPECT_TRUE(sheet.isVisible());
+    render(&sheet, QStringLiteral("unit-editor-new.png"));
+}
+
+TEST_F(UnitViewsTest, EditSheetKeepsAStoredCodeOutsideTheListAndConfirmsDeletion)
+{
+    const CustomUnit aw { QUuid::createUuid(), "AW", "ZZZ", false };
+    QStringList calls;
+    CustomUnitEditorSheet::Handlers handlers;
+    handlers.onSave = [&](const QString& name, const QString& code) { calls.append(name + QLatin1Char('|') + code); };
+    handlers.onDelete = [&] { calls.append(QStringLiteral("delete")); };
+    handlers.onCancel = [&] { calls.append(QStringLiteral("cancel")); };
+    CustomUnitEditorSheet sheet(aw, CustomUnitList { { aw } }, handlers);
+    sheet.show();
+    TestSupport::spin();
+    EXPECT_EQ(sheet.title(), QStringLiteral("Einheit bearbeiten"));
+    EXPECT_FALSE(sheet.nameField()->lineEdit()->hasFocus());
+    ASSERT_EQ(sheet.codeChoices().size(), 21);
+    EXPECT_EQ(sheet.codeChoices().first(), (EInvoiceUnitCode { "ZZZ", "ZZZ" }));
+    EXPECT_EQ(sheet.codeDropdown()->shownText(), QStringLiteral("ZZZ"));
+    EXPECT_EQ(sheet.mappingText(), QStringLiteral("E-Rechnung: 1 AW = 1 ZZZ"));
+    // Its own name in other capitals is no duplicate.
+    sheet.setName(QStringLiteral("aw"));
+    ASSERT_TRUE(sheet.saveButton()->isEnabled());
+    QTest::mouseClick(sheet.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(calls, QStringList { "aw|ZZZ" });
+
+    ASSERT_NE(sheet.deleteButton(), nullptr);
+    QTest::mouseClick(sheet.deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(sheet.isConfirmingDelete());
+    EXPECT_EQ(sheet.deleteConfirmation()->text(), QStringLiteral("„AW“ löschen?"));
+    render(&sheet, QStringLiteral("unit-editor-edit.png"));
+    render(sheet.deleteConfirmation(), QStringLiteral("unit-delete-confirmation.png"));
+    // "Abbrechen" closes the dialog and does nothing else.
+    clickRole(sheet.deleteConfirmation(), QMessageBox::RejectRole);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet.isConfirmingDelete(); }));
+    EXPECT_EQ(calls.size(), 1);
+    QTest::mouseClick(sheet.deleteButton(), Qt::LeftButton);
+    clickRole(sheet.deleteConfirmation(), QMessageBox::DestructiveRole);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return calls.size() == 2; }));
+    EXPECT_EQ(calls.last(), QStringLiteral("delete"));
+
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_EQ(calls.last(), QStringLiteral("cancel"));
+}
+
+// ---- Unit menu and creation sheet ----------------------------------------------------------
+
+TEST_F(UnitViewsTest, MenuListsOwnUnitsFixedUnitsAndTheCreationEntry)
+{
+    UnitMenu plain(QStringLiteral("Stück"), 1, {});
+    QMenu menu;
+    plain.populateMenu(menu);
+    EXPECT_EQ(titles(menu),
+        QString("Stück Stunden Minuten Tage Nächte Pauschal km kg m m² m³ Liter").split(QLatin1Char(' ')));
+
+    bool created = false;
+    UnitMenu full(QStringLiteral("std."), 2, { QStringLiteral("AW"), QStringLiteral("Palette") }, [&] { created = true; });
+    QMenu fullMenu;
+    full.populateMenu(fullMenu);
+    const QStringList entries = titles(fullMenu);
+    EXPECT_EQ(entries.mid(0, 4), (QStringList { "AW", "Palette", "—", "Stück" }));
+    EXPECT_EQ(entries.mid(entries.size() - 3), (QStringList { "Liter", "—", "Eigene Einheit anlegen …" }));
+    EXPECT_EQ(full.label(), QStringLiteral("std."));
+    full.setQuantity(1);
+    EXPECT_EQ(full.label(), QStringLiteral("Stunde"));
+
+    QStringList chosen;
+    QObject::connect(&full, &UnitMenu::unitChosen, [&](const QString& unit) { chosen.append(unit); });
+    for (QAction* action : fullMenu.actions()) {
+        if (action->text() == QStringLiteral("m²"))
+            action->trigger();
+    }
+    EXPECT_EQ(chosen, QStringList { "m²" });
+    EXPECT_EQ(full.unit(), QStringLiteral("m²"));
+    fullMenu.actions().last()->trigger();
+    EXPECT_TRUE(created);
+
+    LocalizedStrings::setInterfaceLanguage(QStringLiteral("fr"));
+    QMenu french;
+    plain.populateMenu(french);
+    french.actions().first()->trigger();
+    EXPECT_EQ(plain.unit(), QStringLiteral("pièces"));
+
+    full.show();
+    render(&full, QStringLiteral("unit-menu-button.png"));
+    fullMenu.resize(fullMenu.sizeHint());
+    render(&fullMenu, QStringLiteral("unit-menu.png"));
+}
+
+TEST_F(UnitViewsTest, AUnitCreatedFromALineIsSavedAndGoesToThatLineOnly)
+{
+    CompanyProfile* profile = mainProfile();
+    ASSERT_SAVED(view());
+    QWidget host;
+    host.show();
+    QStringList lines = { QStringLiteral("Stück"), QStringLiteral("Stück") };
+    const QUuid firstLine = QUuid::createUuid();
+    const QUuid secondLine = QUuid::createUuid();
+    UnitCreationSheet creation(&host, view(), [&](const UnitCreationRequest& request, const QString& name) {
+        lines[request.target == secondLine ? 1 : 0] = name;
+    });
+    creation.setProfile(profile);
+    creation.setRequest(UnitCreationRequest { QUuid::createUuid(), secondLine });
+    ASSERT_NE(creation.sheet(), nullptr);
+    EXPECT_EQ(creation.sheet()->title(), QStringLiteral("Neue Einheit"));
+    EXPECT_EQ(creation.sheet()->deleteButton(), nullptr);
+    creation.sheet()->setName(QStringLiteral(" AW "));
+    QTest::mouseClick(creation.sheet()->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(lines, (QStringList { "Stück", "AW" }));
+    EXPECT_FALSE(creation.request().has_value());
+    EXPECT_EQ(CustomUnitList::of(*profile).names(), QStringList { "AW" });
+    Q_UNUSED(firstLine);
+
+    // Cancel clears the request and stores nothing.
+    creation.setRequest(UnitCreationRequest {});
+    QTest::keyClick(creation.sheet(), Qt::Key_Escape);
+    EXPECT_FALSE(creation.request().has_value());
+    EXPECT_EQ(CustomUnitList::of(*profile).units.size(), 1);
+}
+
+TEST_F(UnitViewsTest, AFailedCreationKeepsTheSheetWithItsInput)
+{
+    CompanyProfile* profile = mainProfile();
+    ASSERT_SAVED(view());
+    failWritesTo(QStringLiteral("CompanyProfile"));
+    QWidget host;
+    host.show();
+    int createdCount = 0;
+    UnitCreationSheet creation(&host, view(), [&](const UnitCreationRequest&, const QString&) { ++createdCount; });
+    creation.setProfile(profile);
+    creation.setRequest(UnitCreationRequest {});
+    creation.sheet()->setName(QStringLiteral("AW"));
+    creation.sheet()->setUnitCode(EInvoiceUnitCode::entry(QStringLiteral("HUR")));
+    QTest::mouseClick(creation.sheet()->saveButton(), Qt::LeftButton);
+    TestSupport::spin();
+    EXPECT_EQ(createdCount, 0);
+    ASSERT_TRUE(creation.request().has_value());
+    ASSERT_NE(creation.sheet(), nullptr);
+    EXPECT_EQ(creation.sheet()->name(), QStringLiteral("AW"));
+    EXPECT_EQ(creation.sheet()->unitCode().code, QStringLiteral("HUR"));
+    EXPECT_FALSE(profile->customUnitsData().has_value());
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().title, QStringLiteral("Speichern fehlgeschlagen"));
+    EXPECT_TRUE(alerts.first().message.endsWith(QStringLiteral("Die Änderung wurde zurückgenommen.")));
+}
+
+// ---- Settings screen -----------------------------------------------------------------------
+
+TEST_F(UnitViewsTest, WithoutProfileOnlyTheHintShows)
+{
+    auto screen = settingsView();
+    EXPECT_EQ(screen->visibleTexts(), QStringList { "Bitte zuerst das Unternehmensprofil einrichten." });
+    EXPECT_EQ(screen->addButton(), nullptr);
+}
+
+TEST_F(UnitViewsTest, EmptyListShowsTheEmptyTextTheAddChipAndTheFixedUnits)
+{
+    mainProfile();
+    auto screen = settingsView();
+    const QStringList texts = screen->visibleTexts();
+    const qsizetype empty = texts.indexOf(LocalizedStrings::text(QStringLiteral("customUnit.empty")));
+    const qsizetype hint = texts.indexOf(LocalizedStrings::text(QStringLiteral("customUnit.settingsHint")));
+    ASSERT_GE(empty, 0);
+    EXPECT_GT(hint, empty);
+    ASSERT_NE(screen->addButton(), nullptr);
+    EXPECT_TRUE(screen->addButton()->isEnabled());
+    EXPECT_EQ(screen->fixedUnitChips(),
+        (QStringList { "Stück · C62", "Stunden · HUR", "Minuten · MIN", "Tage · DAY", "Nächte · DAY", "Pauschal · LS",
+            "km · KMT", "kg · KGM", "m · MTR", "m² · MTK", "m³ · MTQ", "Liter · LTR" }));
+    // One company: no company line.
+    EXPECT_FALSE(texts.contains(QStringLiteral("Firma: Malerbetrieb Berg")));
+    render(screen.get(), QStringLiteral("unit-settings-empty.png"));
+}
+
+TEST_F(UnitViewsTest, RowsListActiveUnitsAndMoveAroundRemovedOnes)
+{
+    CompanyProfile* profile = mainProfile();
+    const QList<CustomUnit> stored = { CustomUnit { QUuid::createUuid(), "AW", "HUR", false },
+        CustomUnit { QUuid::createUuid(), "alt", "C62", true }, CustomUnit { QUuid::createUuid(), "Palette", "XPK", false },
+        CustomUnit { QUuid::createUuid(), "Fass", "ZZZ", false } };
+    storeUnits(profile, stored);
+    auto* second = view().insert<AdditionalCompany>();
+    second->setCompanyName(QStringLiteral("Zweitfirma"));
+    auto screen = settingsView();
+    ASSERT_EQ(screen->listedUnits().size(), 3);
+    EXPECT_FALSE(screen->moveButtons(0)->upButton()->isEnabled());
+    EXPECT_TRUE(screen->moveButtons(0)->downButton()->isEnabled());
+    EXPECT_TRUE(screen->moveButtons(1)->upButton()->isEnabled());
+    EXPECT_FALSE(screen->moveButtons(2)->downButton()->isEnabled());
+    const QStringList texts = screen->visibleTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("E-Rechnung: Stunde (HUR)")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("E-Rechnung: ZZZ")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("alt")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Firma: Malerbetrieb Berg")));
+    render(screen.get(), QStringLiteral("unit-settings.png"));
+
+    QTest::mouseClick(screen->moveButtons(1)->upButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->listedUnits().value(0).name == QStringLiteral("Palette"); }));
+    QStringList order;
+    for (const CustomUnit& unit : CustomUnitList::of(*profile).units)
+        order.append(unit.name);
+    EXPECT_EQ(order, (QStringList { "Palette", "alt", "AW", "Fass" }));
+    EXPECT_FALSE(view().hasChanges());
+}
+
+TEST_F(UnitViewsTest, EditingStartsFromTheStoredUnitEachTimeAndSavesTheRename)
+{
+    CompanyProfile* profile = mainProfile();
+    storeUnits(profile, { CustomUnit { QUuid::createUuid(), "AW", "HUR", false } });
+    auto screen = settingsView();
+    QTest::mouseClick(screen->rowButton(0), Qt::LeftButton);
+    ASSERT_NE(screen->sheet(), nullptr);
+    EXPECT_EQ(screen->sheet()->name(), QStringLiteral("AW"));
+    screen->sheet()->setName(QStringLiteral("Arbeitswert"));
+    QTest::mouseClick(screen->sheet()->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(screen->editing().has_value());
+    QTest::mouseClick(screen->rowButton(0), Qt::LeftButton);
+    ASSERT_NE(screen->sheet(), nullptr);
+    EXPECT_EQ(screen->sheet()->name(), QStringLiteral("AW"));
+
+    screen->sheet()->setName(QStringLiteral("Arbeitswert"));
+    QTest::mouseClick(screen->sheet()->saveButton(), Qt::LeftButton);
+    EXPECT_FALSE(screen->editing().has_value());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->listedUnits().value(0).name == QStringLiteral("Arbeitswert"); }));
+    EXPECT_EQ(CustomUnitList::of(*profile).units.size(), 2);
+
+    // Deleting through the sheet: the unit stays stored, marked removed, and is no longer listed.
+    QTest::mouseClick(screen->rowButton(0), Qt::LeftButton);
+    screen->deleteEditedUnit();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->listedUnits().isEmpty(); }));
+    EXPECT_EQ(CustomUnitList::of(*profile).activeUnits().size(), 0);
+    EXPECT_EQ(CustomUnitList::of(*profile).units.size(), 2);
+}
+
+TEST_F(UnitViewsTest, AFailedSaveKeepsTheSheetAndTheListAsBefore)
+{
+    CompanyProfile* profile = mainProfile();
+    storeUnits(profile, { CustomUnit { QUuid::createUuid(), "AW", "HUR", false } });
+    auto screen = settingsView();
+    failWritesTo(QStringLiteral("CompanyProfile"));
+    QTest::mouseClick(screen->rowButton(0), Qt::LeftButton);
+    screen->sheet()->setName(QStringLiteral("Arbeitswert"));
+    screen->sheet()->setUnitCode(EInvoiceUnitCode::entry(QStringLiteral("MIN")));
+    QTest::mouseClick(screen->sheet()->saveButton(), Qt::LeftButton);
+    TestSupport::spin();
+    ASSERT_TRUE(screen->editing().has_value());
+    ASSERT_NE(screen->sheet(), nullptr);
+    EXPECT_EQ(screen->sheet()->name(), QStringLiteral("Arbeitswert"));
+    EXPECT_EQ(screen->sheet()->unitCode().code, QStringLiteral("MIN"));
+    EXPECT_EQ(screen->listedUnits().value(0).name, QStringLiteral("AW"));
+    EXPECT_EQ(CustomUnitList::of(*profile).names(), QStringList { "AW" });
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first().title, QStringLiteral("Speichern fehlgeschlagen"));
+}
+
+TEST_F(UnitViewsTest, AnUnreadableListIsSaidAndNotOffered)
+{
+    CompanyProfile* profile = mainProfile();
+    profile->setCustomUnitsData(QByteArray(R"([{"unitCode":"HUR"}])"));
+    auto screen = settingsView();
+    EXPECT_TRUE(screen->visibleTexts().contains(LocalizedStrings::text(QStringLiteral("customUnit.unreadableList"))));
+    EXPECT_FALSE(screen->visibleTexts().contains(LocalizedStrings::text(QStringLiteral("customUnit.empty"))));
+    ASSERT_NE(screen->addButton(), nullptr);
+    EXPECT_FALSE(screen->addButton()->isEnabled());
+    EXPECT_TRUE(screen->addButton()->isHidden());
+    render(screen.get(), QStringLiteral("unit-settings-unreadable.png"));
+}
