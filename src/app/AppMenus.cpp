@@ -1,6 +1,7 @@
 // The menu bar every window carries.
 #include "app/AppMenus.h"
 
+#include "company/CompanyMenuState.h"
 #include "model/LocalizedStrings.h"
 
 #include <QAction>
@@ -58,6 +59,10 @@ void AppMenus::fill(QMenuBar* bar)
     QMenu* company = bar->addMenu(CompanyCommands::title());
     company->setObjectName(QStringLiteral("companyMenu"));
     connect(company, &QMenu::aboutToShow, this, [this, company] { m_companies.fill(company); });
+    // The shortcuts of the company items hold while the menu is closed, so it follows every change.
+    CompanyMenuState& state = m_companies.menuState();
+    connect(&state, &CompanyMenuState::companiesChanged, company, [this, company] { m_companies.fill(company); });
+    connect(&state, &CompanyMenuState::scopeChanged, company, [this, company] { m_companies.fill(company); });
     m_companies.fill(company);
 
     QMenu* help = bar->addMenu(LocalizedStrings::text(QStringLiteral("Hilfe")));

@@ -1,7 +1,11 @@
 // The root of the settings window.
 #include "app/SettingsWindowRoot.h"
 
+#include "app/CompanySheetsHost.h"
+#include "app/UnsavedChangesGuard.h"
 #include "company/ActiveCompany.h"
+#include "company/views/CompanyProfileView.h"
+#include "model/PersistenceController.h"
 
 #include <QLabel>
 
@@ -11,6 +15,7 @@ SettingsWindowRoot::SettingsWindowRoot(const AppServices& services, QWidget* par
     connect(&services.activeCompany, &ActiveCompany::companiesChanged, this, &SettingsWindowRoot::subtitleChanged);
     connect(&services.activeCompany, &ActiveCompany::scopeChanged, this, &SettingsWindowRoot::subtitleChanged);
     UnsavedChangesRegistry::publish(this, &m_unsavedChanges);
+    new CompanySheetsHost(this);
     evaluate();
 }
 
@@ -27,9 +32,13 @@ QString SettingsWindowRoot::subtitle() const
 
 QWidget* SettingsWindowRoot::makeContent()
 {
-    // Marked place: the settings root screen (with the company sheets) takes this place once the
-    // settings subsystem exists; its editors register in this root's own registry.
-    auto* placeholder = new QLabel(QStringLiteral("Einstellungen"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    return placeholder;
+    // Marked place: the settings root screen takes this place once the settings subsystem exists,
+    // with the company profile form below as one of its screens; its editors register in this
+    // root's own registry.
+    auto* profile = new CompanyProfileView(services().persistence.viewContext(), services().activeCompany, {}, this);
+    // Embedded, the form has no cancel button; leaving the window with unsaved input asks first.
+    auto* guard = new UnsavedChangesGuard(profile, [profile] { profile->cancelEditing(); }, false);
+    profile->addHeaderWidget(guard->cancelButton());
+    connect(profile, &CompanyProfileView::hasUnsavedChangesChanged, guard, &UnsavedChangesGuard::setHasChanges);
+    return profile;
 }
