@@ -858,6 +858,12 @@ void CompanyProfileView::rebuildCustomRates()
 void CompanyProfileView::refresh()
 {
     m_refreshing = true;
+    // What is shown now; the layouts are measured again only when that changes.
+    const QList<QWidget*> widgetsBefore = m_page->findChildren<QWidget*>();
+    QList<bool> hiddenBefore;
+    hiddenBefore.reserve(widgetsBefore.size());
+    for (QWidget* widget : widgetsBefore)
+        hiddenBefore.append(widget->isHidden());
     Parts& p = *m_parts;
     const Values& v = m_form.values();
     const CompanyCountry country = m_form.companyCountry();
@@ -998,7 +1004,12 @@ void CompanyProfileView::refresh()
     p.chooseLogo->setText(text(v.logoData ? "Logo ändern" : "Logo auswählen"));
     p.removeLogo->setVisible(v.logoData.has_value());
     m_refreshing = false;
-    settleLayouts();
+    const QList<QWidget*> widgetsAfter = m_page->findChildren<QWidget*>();
+    bool shownChanged = widgetsAfter != widgetsBefore;
+    for (qsizetype index = 0; !shownChanged && index < widgetsAfter.size(); ++index)
+        shownChanged = widgetsAfter.at(index)->isHidden() != hiddenBefore.at(index);
+    if (shownChanged)
+        settleLayouts();
 }
 
 void CompanyProfileView::settleLayouts()
