@@ -145,6 +145,7 @@ struct CompanyProfileView::Parts
     // Registration card.
     QVBoxLayout* registrationFields = nullptr;
     QWidget* kvkWarning = nullptr;
+    QGridLayout* ownerRow = nullptr;
     // Address and contact rows that stack in a narrow window.
     QBoxLayout* phoneRow = nullptr;
     QBoxLayout* bicRow = nullptr;
@@ -383,8 +384,10 @@ QWidget* CompanyProfileView::buildCompanyCard()
         QStringLiteral("z. B. Partnerschaftsgesellschaft"), QStringLiteral("text.cursor"), &Values::legalFormCustom);
     layout->addWidget(p.legalFormCustom);
 
-    auto* owner = new QHBoxLayout;
-    owner->setSpacing(12);
+    auto* owner = new QGridLayout;
+    owner->setHorizontalSpacing(12);
+    owner->setVerticalSpacing(14);
+    p.ownerRow = owner;
     p.ownerTitle = bindText(
         QStringLiteral("ownerAcademicTitle"), QStringLiteral("Titel"), QStringLiteral("Dr."), {}, &Values::ownerAcademicTitle);
     p.ownerTitle->setMaximumWidth(110);
@@ -392,9 +395,7 @@ QWidget* CompanyProfileView::buildCompanyCard()
         QStringLiteral("ownerFirstName"), QStringLiteral("Vorname"), QStringLiteral("Vorname"), {}, &Values::ownerFirstName);
     p.ownerLastName = bindText(
         QStringLiteral("ownerLastName"), QStringLiteral("Nachname"), QStringLiteral("Nachname"), {}, &Values::ownerLastName);
-    owner->addWidget(p.ownerTitle, 0, Qt::AlignBottom);
-    owner->addWidget(p.ownerFirstName, 1, Qt::AlignBottom);
-    owner->addWidget(p.ownerLastName, 1, Qt::AlignBottom);
+    placeOwnerFields(false);
     layout->addLayout(owner);
 
     // Management block of German companies with managing directors, a board or a general partner.
@@ -1194,8 +1195,29 @@ void CompanyProfileView::resizeEvent(QResizeEvent* event)
     m_parts->phoneRow->setDirection(direction);
     m_parts->bicRow->setDirection(direction);
     m_parts->postalCode->setMaximumWidth(compact ? QWIDGETSIZE_MAX : 140);
+    if (compact != m_compact) {
+        m_compact = compact;
+        placeOwnerFields(compact);
+    }
     for (CardContainer* card : std::as_const(m_cards))
         card->setCompact(compact);
+}
+
+void CompanyProfileView::placeOwnerFields(bool compact)
+{
+    // One row, aligned at the bottom; narrow: title and first name in a row, the last name below.
+    Parts& p = *m_parts;
+    for (QWidget* field : { static_cast<QWidget*>(p.ownerTitle), static_cast<QWidget*>(p.ownerFirstName),
+             static_cast<QWidget*>(p.ownerLastName) })
+        p.ownerRow->removeWidget(field);
+    p.ownerRow->addWidget(p.ownerTitle, 0, 0, Qt::AlignBottom);
+    p.ownerRow->addWidget(p.ownerFirstName, 0, 1, Qt::AlignBottom);
+    if (compact)
+        p.ownerRow->addWidget(p.ownerLastName, 1, 0, 1, 2);
+    else
+        p.ownerRow->addWidget(p.ownerLastName, 0, 2, Qt::AlignBottom);
+    p.ownerRow->setColumnStretch(1, 1);
+    p.ownerRow->setColumnStretch(2, compact ? 0 : 1);
 }
 
 void CompanyProfileView::setIBANEditing(bool editing)

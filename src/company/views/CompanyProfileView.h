@@ -124,6 +124,8 @@ private:
     // Brings every control to the form's values; lists are rebuilt only when what they list changed.
     void refresh();
     void settleLayouts();
+    // The owner's title, first and last name in the regular or the narrow arrangement.
+    void placeOwnerFields(bool compact);
     void showSavedIndicator();
     void placeSavedIndicator();
     void showCountryAlert();
@@ -139,6 +141,7 @@ private:
     bool m_ibanEditing = false;
     bool m_secondIBANEditing = false;
     bool m_refreshing = false;
+    bool m_compact = false;
     std::optional<CompanyCountry> m_registrationCountry;
     std::optional<CompanyCountry> m_taxModeCountry;
     std::optional<QList<VATRate>> m_shownCustomRates;

@@ -386,3 +386,25 @@ TEST_F(CompanyProfileViewTest, SwitchingTheActiveCompanyLoadsTheOtherCompany)
     EXPECT_EQ(main->street(), QStringLiteral("Mühlenweg 4"));
     EXPECT_EQ(main->postalCode(), QStringLiteral("34117"));
 }
+
+TEST_F(CompanyProfileViewTest, NarrowWindowStacksThePairedFields)
+{
+    germanCompany();
+    ASSERT_SAVED(view());
+    CompanyProfileView* form = show(1100);
+    TestSupport::spin(20);
+    const auto top = [form](const char* name) {
+        QWidget* field = form->textField(QString::fromLatin1(name));
+        return field->mapTo(form->widget(), QPoint()).y();
+    };
+    EXPECT_EQ(top("ownerLastName"), top("ownerFirstName"));
+    EXPECT_EQ(top("website"), top("phone"));
+    EXPECT_LE(form->textField(QStringLiteral("postalCode"))->width(), 140);
+
+    form->resize(650, 900);
+    TestSupport::spin(50);
+    EXPECT_GT(top("ownerLastName"), top("ownerFirstName"));
+    EXPECT_EQ(top("ownerAcademicTitle"), top("ownerFirstName"));
+    EXPECT_GT(top("website"), top("phone"));
+    EXPECT_GT(top("bankName"), top("bic"));
+}
