@@ -3,6 +3,7 @@
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/SymbolIcon.h"
+#include "company/CompanyMenuState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,6 +66,10 @@ void AppMenus::fill(QMenuBar* bar)
     QMenu* company = bar->addMenu(CompanyCommands::title());
     company->setObjectName(QStringLiteral("companyMenu"));
     connect(company, &QMenu::aboutToShow, this, [this, company] { m_companies.fill(company); });
+    // The shortcuts of the company items hold while the menu is closed, so it follows every change.
+    CompanyMenuState& state = m_companies.menuState();
+    connect(&state, &CompanyMenuState::companiesChanged, company, [this, company] { m_companies.fill(company); });
+    connect(&state, &CompanyMenuState::scopeChanged, company, [this, company] { m_companies.fill(company); });
     m_companies.fill(company);
 
     QMenu* help = bar->addMenu(LocalizedStrings::text(QStringLiteral("Hilfe")));

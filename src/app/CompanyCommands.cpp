@@ -6,8 +6,10 @@
 #include "app/UnsavedChangesRegistry.h"
 
 #include "company/ActiveCompany.h"
-#include "model/PersistenceController.h"
+#include "company/CompanySheetPresenter.h"
+#include "company/CompanySwitch.h"
 #include "store/LocalizedStrings.h"
+#include "model/PersistenceController.h"
 
 #include <QAction>
 #include <QMenu>
@@ -18,7 +20,10 @@ CompanyCommands::CompanyCommands(FocusedWindowTracker& focus, const AppServices&
     : QObject(parent)
     , m_focus(focus)
     , m_services(services)
-{ }
+{
+    // Screens that switch the company ask the same question while any editor holds unsaved input.
+    CompanySwitch::setUnsavedInputProbe([] { return !UnsavedChangesRegistry::allEditorIDs().isEmpty(); });
+}
 
 CompanyCommands::~CompanyCommands() = default;
 
@@ -27,23 +32,42 @@ QString CompanyCommands::title()
     return LocalizedStrings::text(QStringLiteral("company.menu"));
 }
 
+CompanyMenuState& CompanyCommands::menuState() const
+{
+    return m_services.activeCompany.menuState();
+}
+
 void CompanyCommands::fill(QMenu* menu)
 {
     menu->clear();
     // Marked place: the whole content is disabled while the application is locked.
     CompanyMenuState& state = m_services.activeCompany.menuState();
-    for (const CompanyEntry& entry : state.companies()) {
-        QAction* action = menu->addAction(entry.name);
+    // Ctrl+1 to Ctrl+0 choose the sections; the companies take Ctrl+Alt with their digit.
+    static constexpr Qt::Key digits[] = { Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6,
+        Qt::Key_7, Qt::Key_8, Qt::Key_9 };
+    for (qsizetype index = 0; index < state.companies().size(); ++index) {
+        const CompanyEntry& entry = state.companies().at(index);
+        // Company names are shown as stored: no character is taken as a mnemonic.
+        QAction* action = menu->addAction(QString(entry.name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->setObjectName(QStringLiteral("company-") + entry.scope.storedValue());
         action->setCheckable(true);
         action->setChecked(entry.scope == state.scope());
-        connect(action, &QAction::triggered, this, [this, scope = entry.scope] { select(scope); });
+        if (index < qsizetype(std::size(digits)))
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | digits[index]));
+        connect(action, &QAction::triggered, this, [this, action, scope = entry.scope] {
+            // Choosing the marked company leaves its mark.
+            action->setChecked(scope == m_services.activeCompany.menuState().scope());
+            select(scope);
+        });
     }
     if (!state.companies().isEmpty())
         menu->addSeparator();
-    connect(menu->addAction(LocalizedStrings::text(QStringLiteral("company.add.menu"))), &QAction::triggered, this,
-        &CompanyCommands::present);
-    connect(menu->addAction(LocalizedStrings::text(QStringLiteral("company.manage.menu"))), &QAction::triggered, this,
-        &CompanyCommands::present);
+    QAction* add = menu->addAction(LocalizedStrings::text(QStringLiteral("company.add.menu")));
+    add->setObjectName(QStringLiteral("companyAdd"));
+    connect(add, &QAction::triggered, this, [this] { present(CompanySheet::add); });
+    QAction* manage = menu->addAction(LocalizedStrings::text(QStringLiteral("company.manage.menu")));
+    manage->setObjectName(QStringLiteral("companyManage"));
+    connect(manage, &QAction::triggered, this, [this] { present(CompanySheet::manage); });
 }
 
 void CompanyCommands::select(const CompanyScope& scope)
@@ -82,9 +106,12 @@ void CompanyCommands::switchTo(const CompanyScope& scope)
     m_services.activeCompany.select(scope, m_services.persistence.viewContext());
 }
 
-void CompanyCommands::present()
+void CompanyCommands::present(CompanySheet sheet)
 {
-    // Marked place: the company sheets of the focused window (add, manage) are presented through its
-    // sheet presenter once the company views exist; until then no presenter has the focus.
-    SystemBeep::shared().beep();
+    CompanySheetPresenter* presenter = m_focus.focusedCompanySheetPresenter();
+    if (!presenter || m_focus.keyWindowShowsSheet()) {
+        SystemBeep::shared().beep();
+        return;
+    }
+    presenter->present(sheet);
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "company/CompanySheet.h"
 
 #include <QObject>
 
+class CompanyMenuState;
 class CompanyScope;
 class FocusedWindowTracker;
 class QMenu;
@@ -19,14 +21,16 @@ public:
 
     // The menu's title, from the string tables.
     static QString title();
-    // Fills the menu with the current companies; called each time it opens.
+    CompanyMenuState& menuState() const;
+    // Fills the menu with the current companies: the first nine carry Ctrl+Alt with their digit.
+    // Called whenever the companies or the active one change, and each time the menu opens.
     void fill(QMenu* menu);
     // Switches to a company chosen in the menu: nothing for the active one, a beep while the key window
     // shows a sheet; with unsaved input anywhere, only after the user chose to discard it.
     void select(const CompanyScope& scope);
     // Adding or managing companies: a sheet of the focused window; a beep while no window's sheet
-    // presenter has the focus.
-    void present();
+    // presenter has the focus or the key window shows a sheet.
+    void present(CompanySheet sheet);
 
 private:
     void switchTo(const CompanyScope& scope);

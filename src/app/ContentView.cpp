@@ -32,8 +32,7 @@ ContentView::ContentView(const AppServices& services, QWidget* parent)
             resetNavigation();
     });
     // Marked place: the receipt-intake host (blocked while the onboarding shows), the backup-open host
-    // (ready while no restore sheet is open) with its restore sheet, the company sheets of this window,
-    // and the "BackupDidRestore" notice (calling handleBackupRestored) are attached here once their
+    // (ready while no restore sheet is open) with its restore sheet, and the "BackupDidRestore" notice (calling handleBackupRestored) are attached here once their
     // subsystems exist.
 }
 

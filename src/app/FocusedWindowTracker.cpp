@@ -3,6 +3,7 @@
 
 #include "app/AppWindow.h"
 #include "app/SheetDialog.h"
+#include "app/WindowRoot.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -45,6 +46,14 @@ AppState* FocusedWindowTracker::focusedAppState() const
 {
     AppWindow* window = keyWindow();
     return window ? window->appState() : nullptr;
+}
+
+CompanySheetPresenter* FocusedWindowTracker::focusedCompanySheetPresenter() const
+{
+    AppWindow* window = keyWindow();
+    if (!window || window->root().showsFailureScreen())
+        return nullptr;
+    return &window->root().companySheets();
 }
 
 bool FocusedWindowTracker::keyWindowShowsSheet() const

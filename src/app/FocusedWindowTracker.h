@@ -5,6 +5,7 @@
 #include <QObject>
 
 class AppState;
+class CompanySheetPresenter;
 class AppWindow;
 class QWidget;
 
@@ -21,6 +22,9 @@ public:
     // The state of the key window; none for the settings window, without a window and while the
     // failure screen shows.
     AppState* focusedAppState() const;
+    // The company sheet presenter of the key window; none without a window and while the failure
+    // screen shows.
+    CompanySheetPresenter* focusedCompanySheetPresenter() const;
     // The active window is a sheet or dialog, or the key window has one open.
     bool keyWindowShowsSheet() const;
 

@@ -2,11 +2,13 @@
 #include "app/MainWindowRoot.h"
 
 #include "app/AppState.h"
+#include "app/CompanySheetsHost.h"
 #include "app/ContentView.h"
 
 MainWindowRoot::MainWindowRoot(const AppServices& services, QWidget* parent)
     : WindowRoot(services, parent)
 {
+    new CompanySheetsHost(this);
     evaluate();
 }
 

@@ -1,10 +1,13 @@
 // The root of the settings window.
 #include "app/SettingsWindowRoot.h"
 
+#include "app/CompanySheetsHost.h"
+#include "app/UnsavedChangesGuard.h"
 #include "catalog/views/UnitSettingsView.h"
 #include "company/ActiveCompany.h"
-#include "store/LocalizedStrings.h"
+#include "company/views/CompanyProfileView.h"
 #include "model/PersistenceController.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/SymbolIcon.h"
 
 #include <QHBoxLayout>
@@ -17,6 +20,7 @@ SettingsWindowRoot::SettingsWindowRoot(const AppServices& services, QWidget* par
     connect(&services.activeCompany, &ActiveCompany::companiesChanged, this, &SettingsWindowRoot::subtitleChanged);
     connect(&services.activeCompany, &ActiveCompany::scopeChanged, this, &SettingsWindowRoot::subtitleChanged);
     UnsavedChangesRegistry::publish(this, &m_unsavedChanges);
+    new CompanySheetsHost(this);
     evaluate();
 }
 
@@ -46,6 +50,16 @@ QWidget* SettingsWindowRoot::makeContent()
     auto* screens = new QStackedWidget;
     row->addWidget(list);
     row->addWidget(screens, 1);
+
+    auto* company = new QListWidgetItem(SymbolIcon::icon(QStringLiteral("building.2"), QColor(0x00, 0x7a, 0xff)),
+        LocalizedStrings::text(QStringLiteral("Firma")));
+    list->addItem(company);
+    auto* profile = new CompanyProfileView(services().persistence.viewContext(), services().activeCompany, {});
+    // Embedded, the form has no cancel button; leaving the window with unsaved input asks first.
+    auto* guard = new UnsavedChangesGuard(profile, [profile] { profile->cancelEditing(); }, false);
+    profile->addHeaderWidget(guard->cancelButton());
+    connect(profile, &CompanyProfileView::hasUnsavedChangesChanged, guard, &UnsavedChangesGuard::setHasChanges);
+    screens->addWidget(profile);
 
     auto* units = new QListWidgetItem(SymbolIcon::icon(QStringLiteral("ruler"), QColor(0x30, 0xb0, 0xc7)),
         LocalizedStrings::text(QStringLiteral("Einheiten")));

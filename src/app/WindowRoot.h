@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/AppServices.h"
+#include "company/CompanySheetPresenter.h"
 
 #include <QWidget>
 
@@ -24,6 +25,8 @@ public:
     QWidget* failureScreen() const { return m_failureScreen; }
     bool showsFailureScreen() const { return m_failureScreen != nullptr; }
     const AppServices& services() const { return m_services; }
+    // Which company sheet the window shows; the company menu reaches it through the focused window.
+    CompanySheetPresenter& companySheets() { return m_companySheets; }
 
     virtual AppState* appState() const { return nullptr; }
     virtual UnsavedChangesRegistry* unsavedChanges() const = 0;
@@ -41,6 +44,7 @@ protected:
 
 private:
     AppServices m_services;
+    CompanySheetPresenter m_companySheets;
     QStackedLayout* m_stack;
     QWidget* m_content = nullptr;
     QWidget* m_failureScreen = nullptr;

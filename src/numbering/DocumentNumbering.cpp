@@ -100,6 +100,19 @@ bool DocumentNumbering::isError(const Error& error, NumberingError code)
     return error.domain() == QLatin1String(errorDomain) && error.code() == qint64(code);
 }
 
+bool DocumentNumbering::hasNoIssuedDocuments(const CompanyScope& scope, ObjectContext& context)
+{
+    const Predicate issued = Predicate::notEqual(QStringLiteral("statusRaw"), QStringLiteral("draft"));
+    FetchRequest invoices = Invoice::fetchRequest();
+    invoices.where(scope.predicate(QStringLiteral("companyID"), issued)).limit(1);
+    if (const Result<int> count = context.count(invoices); count.ok() && count.value() > 0)
+        return false;
+    FetchRequest quotes = Quote::fetchRequest();
+    quotes.where(scope.predicate(QStringLiteral("companyID"), issued)).limit(1);
+    const Result<int> count = context.count(quotes);
+    return !count.ok() || count.value() == 0;
+}
+
 DocumentNumbering::DocumentNumbering(ObjectContext& viewContext, std::function<Date()> now)
     : m_context(viewContext)
     , m_now(std::move(now))

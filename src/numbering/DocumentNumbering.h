@@ -18,6 +18,7 @@
 #include <utility>
 
 class CompanyProfile;
+class CompanyScope;
 class DocumentSequence;
 class ObjectContext;
 
@@ -38,6 +39,10 @@ public:
     explicit DocumentNumbering(ObjectContext& viewContext, std::function<Date()> now = &Date::now);
 
     ObjectContext& viewContext() const { return m_context; }
+
+    // Whether the company has neither an invoice nor a quote that left the draft state. A failed
+    // invoice count is passed over; a failed quote count answers true.
+    static bool hasNoIssuedDocuments(const CompanyScope& scope, ObjectContext& context);
     Date now() const { return m_now(); }
 
     // ---- Counter rows ------------------------------------------------------------------------

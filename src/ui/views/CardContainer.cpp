@@ -1,4 +1,4 @@
-// A titled card of the editor and settings screens.
+// A titled card.
 #include "ui/views/CardContainer.h"
 
 #include "store/LocalizedStrings.h"
@@ -6,57 +6,58 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
-#include <QFrame>
-#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QVBoxLayout>
 
-CardContainer::CardContainer(const QString& titleKey, const QString& icon, QWidget* parent)
+CardContainer::CardContainer(const QString& titleKey, const QString& icon, QWidget* content, QWidget* parent)
     : QWidget(parent)
+    , m_content(content)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
+    m_column = new QVBoxLayout(this);
+    m_column->setSpacing(14);
     auto* header = new QHBoxLayout;
-    header->setContentsMargins(inset, 12, inset, 12);
     header->setSpacing(8);
-    m_icon = new SymbolView(icon, { TextStyle::Headline }, DesignTokens::accent());
-    m_title = new StyledLabel(LocalizedStrings::text(titleKey), { TextStyle::Headline }, DesignTokens::primary());
+    m_icon = new SymbolView(icon, { TextStyle::Body }, DesignTokens::accent());
+    m_title = new StyledLabel(LocalizedStrings::text(titleKey), { TextStyle::Body, QFont::DemiBold },
+        DesignTokens::primary());
     header->addWidget(m_icon);
     header->addWidget(m_title, 1);
-    column->addLayout(header);
-
-    auto* divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    column->addWidget(divider);
-
-    m_content = new QVBoxLayout;
-    m_content->setContentsMargins(inset, inset, inset, inset);
-    column->addLayout(m_content);
-
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(8);
-    shadow->setOffset(0, 1);
-    shadow->setColor(QColor(0, 0, 0, 20));
-    setGraphicsEffect(shadow);
+    m_column->addLayout(header);
+    m_column->addWidget(m_content);
+    setCompact(false);
 }
 
-QString CardContainer::title() const
+CardContainer::CardContainer(const QString& titleKey, const QString& icon)
+    : CardContainer(titleKey, icon, new QWidget)
 {
-    return m_title->text();
+    m_contentColumn = new QVBoxLayout(m_content);
+    m_contentColumn->setContentsMargins(0, 0, 0, 0);
+}
+
+void CardContainer::setCompact(bool compact)
+{
+    const int padding = (compact ? compactPadding : regularPadding) + shadowMargin;
+    m_column->setContentsMargins(padding, padding, padding, padding + 1);
 }
 
 void CardContainer::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
-    painter.fillPath(shape, palette().color(QPalette::Base));
+    const QRectF card = QRectF(rect()).adjusted(shadowMargin, shadowMargin - 1, -shadowMargin, -shadowMargin - 1);
+    // A soft shadow: a few widening outlines of falling opacity, shifted one point down.
+    for (int step = 1; step <= shadowMargin; ++step) {
+        QPainterPath shadow;
+        shadow.addRoundedRect(card.adjusted(-step, -step + 1, step, step + 1), cornerRadius + step, cornerRadius + step);
+        painter.fillPath(shadow, QColor(0, 0, 0, 10 / step));
+    }
+    QPainterPath path;
+    path.addRoundedRect(card, cornerRadius, cornerRadius);
+    painter.fillPath(path, QGuiApplication::palette().color(QPalette::Base));
     painter.setPen(QPen(DesignTokens::border(), 1));
-    painter.drawPath(shape);
+    painter.drawPath(path);
 }

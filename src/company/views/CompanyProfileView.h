@@ -1,0 +1,162 @@
+// The company profile form: company, address, contact, register, tax, bank and logo cards in two
+// columns, loaded once from the profile of its company and saved in one step. Embedded in the
+// settings window (following the active company) or shown in a sheet with a cancel button.
+#pragma once
+
+#include "company/CompanyProfileForm.h"
+#include "company/CurrentCompanyProfile.h"
+#include "company/scope/CompanyScope.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QScrollArea>
+
+#include <functional>
+#include <optional>
+
+class ActiveCompany;
+class CardContainer;
+class CompanyContextLine;
+class ModernTextField;
+class ObjectContext;
+class PickerMenuFace;
+class QHBoxLayout;
+class QLabel;
+
+class QVBoxLayout;
+class SaveToolbarButton;
+
+class CompanyProfileView : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        // None: the active company, followed through every switch.
+        std::optional<CompanyScope> scope;
+        bool showsCancelButton;
+        std::function<void()> onSaved;
+        std::function<void()> onCancel;
+    };
+
+    CompanyProfileView(ObjectContext& viewContext, ActiveCompany& activeCompany, Options options = {},
+        QWidget* parent = nullptr);
+    ~CompanyProfileView() override;
+
+    CompanyProfileForm& form() { return m_form; }
+    // The company the form edits now.
+    CompanyScope scope() const;
+    bool showsCancelButton() const { return m_options.showsCancelButton; }
+
+    // ---- Actions -------------------------------------------------------------------------------
+    // Loads the form the first time it is shown, and again for another company.
+    void loadIfNeeded();
+    // The save button: the missing-identifier question first, else the save.
+    void saveTapped();
+    void saveProfile();
+    // The country picker: at once, or after the question when the company has issued documents.
+    void requestCountry(CompanyCountry country);
+    // The logo picker's file: converted and shown, or refused with an alert that says why.
+    void importLogo(const QString& path);
+    void removeLogo();
+    // Leaves the form without saving (the sheet's cancel).
+    void cancelEditing();
+    // A control of the window's editing guard (its cancel button) placed beside the save button.
+    void addHeaderWidget(QWidget* widget);
+
+    // ---- What the form shows (tests and the application read it) ---------------------------------
+    SaveToolbarButton* saveButton() const { return m_saveButton; }
+    QWidget* savedIndicator() const { return m_savedIndicator; }
+    QMessageBox* taxWarningAlert() const { return m_taxWarning; }
+    QMessageBox* countryChangeAlert() const { return m_countryAlert; }
+    QMessageBox* logoFailureAlert() const { return m_logoFailure; }
+    CompanyContextLine* contextLine() const { return m_contextLine; }
+    PickerMenuFace* legalFormPicker() const { return m_legalFormPicker; }
+    PickerMenuFace* countryPicker() const { return m_countryPicker; }
+    // The card of a title ("Unternehmen", "Steuer", …) and whether it is shown.
+    CardContainer* card(const QString& titleKey) const;
+    // A text field by the name of the value it edits ("companyName", "iban", …).
+    ModernTextField* textField(const QString& name) const;
+    // Shown texts of the blocks that follow the values.
+    QString availableRatesLine() const;
+    QStringList customRateRows() const;
+    QStringList swissHints() const;
+    QString ibanHint() const;
+    QString secondIBANHint() const;
+    QString taxIdentifierWarning() const;
+    bool showsLogoPreview() const;
+    QString logoButtonTitle() const;
+
+    // The hint of a field that is being edited (a focused IBAN field) is judged leniently.
+    void setIBANEditing(bool editing);
+    void setSecondIBANEditing(bool editing);
+
+Q_SIGNALS:
+    void hasUnsavedChangesChanged(bool hasChanges);
+    void saved();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TextBinding
+    {
+        ModernTextField* field;
+        QString CompanyProfileForm::Values::* member;
+    };
+
+    void build();
+    QWidget* buildCompanyCard();
+    QWidget* buildAddressCard();
+    QWidget* buildContactCard();
+    QWidget* buildTaxCard();
+    QWidget* buildBankCard();
+    QWidget* buildLogoCard();
+    CardContainer* addCard(QVBoxLayout* column, const QString& titleKey, const QString& icon, QWidget* content);
+    ModernTextField* bindText(const QString& name, const QString& label, const QString& placeholder,
+        const QString& icon, QString CompanyProfileForm::Values::* member);
+    void rebuildRegistrationFields();
+    void rebuildTaxModeCards();
+    void rebuildCustomRates();
+    // Brings every control to the form's values; lists are rebuilt only when what they list changed.
+    void refresh();
+    void settleLayouts();
+    // The owner's title, first and last name in the regular or the narrow arrangement.
+    void placeOwnerFields(bool compact);
+    void showSavedIndicator();
+    void placeSavedIndicator();
+    void showCountryAlert();
+    CompanyProfile* storedProfile();
+
+    ObjectContext& m_context;
+    ActiveCompany& m_activeCompany;
+    Options m_options;
+    CompanyProfileForm m_form;
+    CurrentCompanyProfile m_profile;
+    QList<TextBinding> m_bindings;
+    QHash<QString, CardContainer*> m_cards;
+    bool m_ibanEditing = false;
+    bool m_secondIBANEditing = false;
+    bool m_refreshing = false;
+    bool m_compact = false;
+    std::optional<CompanyCountry> m_registrationCountry;
+    std::optional<CompanyCountry> m_taxModeCountry;
+    std::optional<QList<VATRate>> m_shownCustomRates;
+
+    QWidget* m_page = nullptr;
+    QHBoxLayout* m_header = nullptr;
+    SaveToolbarButton* m_saveButton = nullptr;
+    CompanyContextLine* m_contextLine = nullptr;
+    QWidget* m_savedIndicator = nullptr;
+    PickerMenuFace* m_legalFormPicker = nullptr;
+    PickerMenuFace* m_countryPicker = nullptr;
+    QPointer<QMessageBox> m_taxWarning;
+    QPointer<QMessageBox> m_countryAlert;
+    QPointer<QMessageBox> m_logoFailure;
+    // The parts that follow the values; set up by build().
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};

@@ -1,0 +1,396 @@
+// The conversion of logo files.
+#include "settings/LogoConversion.h"
+
+#include "store/LocalizedStrings.h"
+
+#include <libheif/heif.h>
+#include <poppler-qt6.h>
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+Error refusal(const char* key)
+{
+    return Error::rule(LocalizedStrings::text(QString::fromUtf8(key)));
+}
+
+Error unreadableImage()
+{
+    return refusal("Die Datei ist kein lesbares Bild. Bitte wählen Sie ein Logo als PNG, JPEG, HEIC, SVG oder PDF.");
+}
+
+Error damagedImage()
+{
+    return refusal("Die Bilddatei ist beschädigt oder unvollständig und kann nicht als Logo verwendet werden.");
+}
+
+Error tooLargeImage()
+{
+    return refusal("Das Bild ist zu groß. Logos dürfen höchstens 40 Megapixel (Fotos im JPEG-Format 250 Megapixel) "
+                   "und 30.000 Pixel Kantenlänge haben.");
+}
+
+bool withinPixelLimits(qint64 width, qint64 height, qint64 maximum)
+{
+    return width > 0 && height > 0 && width <= LogoConversion::maximumSide && height <= LogoConversion::maximumSide
+        && width * height <= maximum;
+}
+
+// The pixel size of a drawing scaled so that its longer side has `target` pixels: truncated, at least 1.
+QSize scaledToLongerSide(double width, double height, int target)
+{
+    const double scale = target / std::max(width, height);
+    return { std::max(1, static_cast<int>(width * scale)), std::max(1, static_cast<int>(height * scale)) };
+}
+
+std::optional<QByteArray> encoded(const QImage& image, const char* format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
+    if (!writer.write(image))
+        return std::nullopt;
+    return bytes;
+}
+
+// ---- PDF -----------------------------------------------------------------------------------------
+
+bool renderTookTooLong(const QVariant& started)
+{
+    return QDateTime::currentMSecsSinceEpoch() - started.toLongLong() > LogoConversion::pdfRenderMilliseconds;
+}
+
+void ignorePopplerMessage(const QString&, const QVariant&) { }
+
+Result<QImage> firstPDFPage(const QByteArray& data)
+{
+    // The parser's complaints about a damaged file are no news: the refusal says it.
+    static const bool quiet = [] {
+        Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant());
+        return true;
+    }();
+    Q_UNUSED(quiet);
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
+    if (!document)
+        return refusal("Die PDF-Datei ist beschädigt und kann nicht als Logo verwendet werden.");
+    if (document->isLocked())
+        return refusal("Die PDF-Datei ist mit einem Passwort geschützt und kann nicht als Logo verwendet werden.");
+    if (document->numPages() < 1)
+        return refusal("Die PDF-Datei enthält keine Seite.");
+    std::unique_ptr<Poppler::Page> page = document->page(0);
+    // The displayed size: the page's rotation is taken into account.
+    const QSizeF size = page ? page->pageSizeF() : QSizeF();
+    if (!page || !(size.width() > 0) || !(size.height() > 0) || !std::isfinite(size.width())
+        || !std::isfinite(size.height()))
+        return refusal("Die erste Seite der PDF-Datei hat keine gültige Größe.");
+    const QSize pixels = scaledToLongerSide(size.width(), size.height(), LogoConversion::vectorPixelSize);
+    const double resolution = 72.0 * LogoConversion::vectorPixelSize / std::max(size.width(), size.height());
+    // No paper behind the drawing: the logo keeps a transparent ground.
+    document->setRenderHint(Poppler::Document::IgnorePaperColor);
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    const QVariant started = QDateTime::currentMSecsSinceEpoch();
+    QImage rendered = page->renderToImage(resolution, resolution, 0, 0, pixels.width(), pixels.height(),
+        Poppler::Page::Rotate0, nullptr, nullptr, renderTookTooLong, started);
+    if (renderTookTooLong(started))
+        return refusal("Die PDF-Datei lässt sich nicht in angemessener Zeit darstellen und kann nicht als Logo "
+                       "verwendet werden.");
+    if (rendered.isNull())
+        return refusal("Die PDF-Datei ist beschädigt und kann nicht als Logo verwendet werden.");
+    if (rendered.size() != pixels)
+        rendered = rendered.copy(0, 0, pixels.width(), pixels.height());
+    return rendered.convertToFormat(QImage::Format_ARGB32);
+}
+
+// ---- SVG -----------------------------------------------------------------------------------------
+
+// A reference to anything outside the file: an href that is not "#…" or a data URL, or a "url(…)"
+// that is not "#…". The drawing could otherwise read files of this computer.
+bool refersOutside(QStringView value, bool isHref)
+{
+    const QString trimmed = value.trimmed().toString();
+    if (isHref)
+        return !trimmed.isEmpty() && !trimmed.startsWith(QLatin1Char('#'))
+            && !trimmed.startsWith(QLatin1String("data:"), Qt::CaseInsensitive);
+    qsizetype at = 0;
+    while ((at = trimmed.indexOf(QLatin1String("url("), at, Qt::CaseInsensitive)) >= 0) {
+        at += 4;
+        QStringView rest = QStringView(trimmed).mid(at).trimmed();
+        while (!rest.isEmpty() && (rest.front() == QLatin1Char('"') || rest.front() == QLatin1Char('\'')))
+            rest = rest.mid(1).trimmed();
+        if (!rest.startsWith(QLatin1Char('#')))
+            return true;
+    }
+    return trimmed.contains(QLatin1String("@import"), Qt::CaseInsensitive);
+}
+
+Result<QImage> svgDrawing(const QByteArray& data)
+{
+    {
+        QXmlStreamReader xml(data);
+        bool inStyle = false;
+        while (!xml.atEnd()) {
+            switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                inStyle = xml.name() == QLatin1String("style");
+                for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+                    if (refersOutside(attribute.value(), attribute.name() == QLatin1String("href")))
+                        return refusal("Das SVG-Logo verweist auf andere Dateien oder Internetadressen. Bitte "
+                                       "wählen Sie eine SVG-Datei, die alle Bestandteile selbst enthält.");
+                }
+                break;
+            case QXmlStreamReader::Characters:
+                if (inStyle && refersOutside(xml.text(), false))
+                    return refusal("Das SVG-Logo verweist auf andere Dateien oder Internetadressen. Bitte "
+                                   "wählen Sie eine SVG-Datei, die alle Bestandteile selbst enthält.");
+                break;
+            case QXmlStreamReader::EndElement:
+                inStyle = false;
+                break;
+            default:
+                break;
+            }
+        }
+        if (xml.hasError())
+            return refusal("Die SVG-Datei ist beschädigt und kann nicht als Logo verwendet werden.");
+    }
+    // Read from the checked text itself, never as compressed data.
+    QXmlStreamReader xml(data);
+    QSvgRenderer renderer(&xml);
+    if (!renderer.isValid())
+        return refusal("Die SVG-Datei ist beschädigt und kann nicht als Logo verwendet werden.");
+    const QSizeF nominal = renderer.viewBoxF().isValid() && renderer.defaultSize().isEmpty()
+        ? renderer.viewBoxF().size()
+        : QSizeF(renderer.defaultSize());
+    if (!(nominal.width() > 0) || !(nominal.height() > 0))
+        return refusal("Die SVG-Datei hat keine gültige Größe und kann nicht als Logo verwendet werden.");
+    const QSize pixels = scaledToLongerSide(nominal.width(), nominal.height(), LogoConversion::vectorPixelSize);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    painter.end();
+    return image;
+}
+
+// ---- HEIC ----------------------------------------------------------------------------------------
+
+// An ISO media file ("ftyp") of one of the HEIF brands.
+bool isHEIF(const QByteArray& data)
+{
+    if (data.size() < 12 || data.mid(4, 4) != "ftyp")
+        return false;
+    static const QByteArrayList brands { "heic", "heix", "hevc", "hevx", "heim", "heis", "mif1", "msf1" };
+    return brands.contains(data.mid(8, 4));
+}
+
+struct HeifImage
+{
+    QImage image;
+    bool hasAlpha = false;
+};
+
+Result<HeifImage> decodeHEIF(const QByteArray& data)
+{
+    struct Context
+    {
+        heif_context* context = heif_context_alloc();
+        heif_image_handle* handle = nullptr;
+        heif_image* image = nullptr;
+        heif_decoding_options* options = nullptr;
+        ~Context()
+        {
+            if (options)
+                heif_decoding_options_free(options);
+            if (image)
+                heif_image_release(image);
+            if (handle)
+                heif_image_handle_release(handle);
+            heif_context_free(context);
+        }
+    } heif;
+    // The library refuses images of more pixels than the square of this side.
+    heif_context_set_maximum_image_size_limit(
+        heif.context, static_cast<int>(std::sqrt(static_cast<double>(LogoConversion::maximumPixels))));
+    if (heif_context_read_from_memory_without_copy(heif.context, data.constData(), data.size(), nullptr).code
+        != heif_error_Ok)
+        return damagedImage();
+    if (heif_context_get_primary_image_handle(heif.context, &heif.handle).code != heif_error_Ok)
+        return damagedImage();
+    const int width = heif_image_handle_get_width(heif.handle);
+    const int height = heif_image_handle_get_height(heif.handle);
+    if (!withinPixelLimits(width, height, LogoConversion::maximumPixels))
+        return width > 0 && height > 0 ? tooLargeImage() : damagedImage();
+    const bool hasAlpha = heif_image_handle_has_alpha_channel(heif.handle);
+    heif.options = heif_decoding_options_alloc();
+    // The image is turned upright as the file says.
+    heif.options->ignore_transformations = 0;
+    if (heif_decode_image(heif.handle, &heif.image, heif_colorspace_RGB,
+            hasAlpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, heif.options)
+            .code
+        != heif_error_Ok)
+        return damagedImage();
+    int stride = 0;
+    const uint8_t* pixels = heif_image_get_plane_readonly(heif.image, heif_channel_interleaved, &stride);
+    const int decodedWidth = heif_image_get_width(heif.image, heif_channel_interleaved);
+    const int decodedHeight = heif_image_get_height(heif.image, heif_channel_interleaved);
+    if (!pixels || decodedWidth <= 0 || decodedHeight <= 0)
+        return damagedImage();
+    const QImage view(pixels, decodedWidth, decodedHeight, stride,
+        hasAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    // A deep copy: the pixels belong to the decoded image released below.
+    return HeifImage { view.copy(), hasAlpha };
+}
+
+// ---- Raster --------------------------------------------------------------------------------------
+
+// A JPEG whose last scan is not closed by an end marker was cut short; the decoder would fill the
+// rest with grey and report success.
+bool jpegIsComplete(const QByteArray& data)
+{
+    const qsizetype lastScan = data.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    if (lastScan < 0)
+        return false;
+    return data.indexOf(QByteArray("\xFF\xD9", 2), lastScan + 2) >= 0;
+}
+
+QImage scaledDown(const QImage& image)
+{
+    const int longer = std::max(image.width(), image.height());
+    if (longer <= LogoConversion::rasterPixelLimit)
+        return image;
+    return image.scaled(LogoConversion::rasterPixelLimit, LogoConversion::rasterPixelLimit, Qt::KeepAspectRatio,
+        Qt::SmoothTransformation);
+}
+
+Result<QByteArray> encodeLogo(const QImage& image, bool preferJPEG)
+{
+    const bool asPNG = !preferJPEG || image.hasAlphaChannel();
+    const std::optional<QByteArray> bytes = asPNG
+        ? encoded(image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32), "png")
+        : encoded(image.convertToFormat(QImage::Format_RGB32), "jpeg", 90);
+    if (!bytes)
+        return refusal("Das Logo konnte nicht umgewandelt werden.");
+    return *bytes;
+}
+
+} // namespace
+
+bool LogoConversion::logoDataIsPDF(const QByteArray& data)
+{
+    return data.left(1024).contains("%PDF");
+}
+
+bool LogoConversion::logoDataIsSVG(const QByteArray& data)
+{
+    return QString::fromUtf8(data.left(4096)).toLower().contains(QLatin1String("<svg"));
+}
+
+Result<QByteArray> LogoConversion::rasterizeVectorLogo(const QByteArray& data)
+{
+    Result<QImage> image = logoDataIsPDF(data) ? firstPDFPage(data)
+        : logoDataIsSVG(data)                  ? svgDrawing(data)
+                                               : Result<QImage>(unreadableImage());
+    if (!image.ok())
+        return image.error();
+    const std::optional<QByteArray> png = encoded(*image, "png");
+    if (!png)
+        return refusal("Das Logo konnte nicht umgewandelt werden.");
+    return *png;
+}
+
+Result<QByteArray> LogoConversion::normalizeRasterLogo(const QByteArray& data)
+{
+    if (isHEIF(data)) {
+        // HEIC is never kept: the documents need PNG or JPEG.
+        Result<HeifImage> decoded = decodeHEIF(data);
+        if (!decoded.ok())
+            return decoded.error();
+        return encodeLogo(scaledDown(decoded->image), !decoded->hasAlpha);
+    }
+    QByteArray copy = data;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    // Only plain raster formats; a compressed SVG or any other vector or container format is no logo.
+    static const QByteArrayList rasterFormats { "png", "jpeg", "jpg", "gif", "bmp", "tiff", "tif", "webp" };
+    if (!rasterFormats.contains(format))
+        return unreadableImage();
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty())
+        return damagedImage();
+    const bool isJPEG = format == "jpeg" || format == "jpg";
+    if (!withinPixelLimits(stored.width(), stored.height(), isJPEG ? maximumJPEGPixels : maximumPixels))
+        return tooLargeImage();
+    if (isJPEG && !jpegIsComplete(data))
+        return damagedImage();
+    const bool upright = reader.transformation() == QImageIOHandler::TransformationNone;
+    const int longer = std::max(stored.width(), stored.height());
+    reader.setAutoTransform(true);
+    if (longer > rasterPixelLimit)
+        reader.setScaledSize(scaledToLongerSide(stored.width(), stored.height(), rasterPixelLimit));
+    QImage image = reader.read();
+    if (image.isNull())
+        return damagedImage();
+    if (upright && longer <= rasterPixelLimit && (format == "png" || isJPEG))
+        return data;
+    return encodeLogo(scaledDown(image), isJPEG);
+}
+
+Result<QByteArray> LogoConversion::convertLogo(const QByteArray& data)
+{
+    if (data.isEmpty())
+        return refusal("Die Datei ist leer.");
+    if (data.size() > maximumFileBytes)
+        return refusal("Die Datei ist zu groß. Logos dürfen höchstens 20 MB groß sein.");
+    if (logoDataIsPDF(data) || logoDataIsSVG(data))
+        return rasterizeVectorLogo(data);
+    return normalizeRasterLogo(data);
+}
+
+Result<QByteArray> LogoConversion::importLogoFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refusal("Die Datei kann nicht gelesen werden.");
+    // Read one byte beyond the limit to tell a file that is too large, without reading all of it.
+    const QByteArray data = file.read(maximumFileBytes + 1);
+    if (data.size() > maximumFileBytes)
+        return refusal("Die Datei ist zu groß. Logos dürfen höchstens 20 MB groß sein.");
+    return convertLogo(data);
+}
+
+std::optional<QImage> LogoConversion::rasterizedFirstPDFPage(const QByteArray& data)
+{
+    Result<QImage> image = firstPDFPage(data);
+    return image.ok() ? std::optional<QImage>(*image) : std::nullopt;
+}
+
+std::optional<QByteArray> LogoConversion::rasterizedLogoPNG(const QByteArray& data)
+{
+    Result<QByteArray> png = rasterizeVectorLogo(data);
+    return png.ok() ? std::optional<QByteArray>(*png) : std::nullopt;
+}
+
+std::optional<QByteArray> LogoConversion::normalizedLogoData(const QByteArray& data)
+{
+    Result<QByteArray> normalized = normalizeRasterLogo(data);
+    return normalized.ok() ? std::optional<QByteArray>(*normalized) : std::nullopt;
+}
