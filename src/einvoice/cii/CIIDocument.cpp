@@ -427,10 +427,27 @@ void CIIDocument::write(const Settlement& s)
 
 QByteArray CIIDocument::data() const
 {
-    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rsm:CrossIndustryInvoice");
+    // One buffer of the final size: the body of a long invoice runs to megabytes.
+    qsizetype size = 1024;
+    for (const QString& line : m_lines)
+        size += line.size() + 1;
+    QString text;
+    text.reserve(size);
+    text += QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rsm:CrossIndustryInvoice");
     for (const auto& [prefix, uri] : { std::pair { u"rsm", rsm }, std::pair { u"ram", ram }, std::pair { u"qdt", qdt },
-             std::pair { u"udt", udt } })
-        text += QStringLiteral(" xmlns:") + QString::fromUtf16(prefix) + QStringLiteral("=\"") + uri + u'"';
-    text += QStringLiteral(">\n") + m_lines.join(u'\n') + QStringLiteral("\n</rsm:CrossIndustryInvoice>");
+             std::pair { u"udt", udt } }) {
+        text += QStringLiteral(" xmlns:");
+        text += QStringView(prefix);
+        text += QStringLiteral("=\"");
+        text += uri;
+        text += u'"';
+    }
+    text += QStringLiteral(">\n");
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (i > 0)
+            text += u'\n';
+        text += m_lines.at(i);
+    }
+    text += QStringLiteral("\n</rsm:CrossIndustryInvoice>");
     return text.toUtf8();
 }
