@@ -474,6 +474,13 @@ TEST_P(WrittenInvoices, FilesValidateAndStateTheEngineTotals)
     const bool peppolReady = EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::peppol).isEmpty();
     EXPECT_TRUE(EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::cii).isEmpty())
         << qPrintable(EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::cii).join(u"; "_qs));
+    // The public buyer with its Leitweg-ID is ready for XRechnung; every buyer with a VAT number for Peppol.
+    if (name == QLatin1String("de-leitweg-id")) {
+        EXPECT_TRUE(xrechnungReady);
+    }
+    if (document->clientVATIDSnapshot()) {
+        EXPECT_TRUE(peppolReady) << qPrintable(EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::peppol).join(u"; "_qs));
+    }
     checkCII(cii, *document, currency, false);
     checkCII(xrechnung, *document, currency, xrechnungReady);
     const std::optional<DocumentType> type = document->storedDocumentType();

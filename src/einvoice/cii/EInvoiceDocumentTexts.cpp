@@ -10,7 +10,9 @@
 #include "numbering/DocumentPlaceholders.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/CountryNameNormalizer.h"
+#include "tax/Siren.h"
 #include "tax/TextTrimming.h"
+#include "tax/TrimmedUppercased.h"
 
 namespace {
 
@@ -86,7 +88,25 @@ QString EInvoiceDocumentTexts::sellerCountryCode(const EInvoiceSellerValues& sel
     return CountryNameNormalizer::isoCode(seller.country).value_or(seller.companyCountry.rawValue());
 }
 
-QString EInvoiceDocumentTexts::buyerCountry(const Invoice& invoice)
+EInvoiceDocumentTexts::Buyer EInvoiceDocumentTexts::buyer(const Invoice& invoice)
 {
-    return EInvoiceClientValues::outputCountryOf(invoice);
+    const std::optional<EInvoiceClientValues> client = EInvoiceClientValues::of(invoice);
+    Buyer buyer;
+    buyer.name = invoice.clientNameSnapshot();
+    const QStringList lines = invoice.clientAddressLines();
+    if (lines.size() >= 2)
+        buyer.street = lines.at(lines.size() - 2);
+    buyer.additionalLine = invoice.clientAdditionalAddressText().value_or(QString());
+    const AddressParsing::PostalCodeAndTown town = invoice.clientPostalCodeAndTown();
+    buyer.postalCode = town.postalCode;
+    buyer.city = town.town;
+    buyer.country = client ? client->outputCountry : QStringLiteral("DE");
+    buyer.vatID = trimmedUppercased(invoice.clientVATIDSnapshot());
+    if (client) {
+        buyer.email = client->email;
+        buyer.phone = client->phone;
+    }
+    if (buyer.country == QLatin1String("FR") && invoice.clientSiretSnapshot())
+        buyer.sirenID = sirenFromIdentifier(*invoice.clientSiretSnapshot());
+    return buyer;
 }

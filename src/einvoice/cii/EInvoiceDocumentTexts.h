@@ -31,7 +31,23 @@ std::pair<QString, double> lineCategory(const InvoiceLineItem& item, TaxMode mod
 // The seller's country as an ISO code: the stored text when it is one, else the code of the
 // country it names, else the company country's code.
 QString sellerCountryCode(const EInvoiceSellerValues& seller);
-// The buyer's country as an ISO code where it resolves; "DE" without a client.
-QString buyerCountry(const Invoice& invoice);
+// The buyer as both syntaxes state it, from the invoice's snapshots and its client.
+struct Buyer
+{
+    QString name;
+    // The second-to-last address line; empty with fewer than two lines.
+    QString street;
+    QString additionalLine;
+    QString postalCode;
+    QString city;
+    // The client's ISO country code where it resolves, else its country as entered; "DE" without a client.
+    QString country;
+    std::optional<QString> vatID;
+    std::optional<QString> email;
+    std::optional<QString> phone;
+    // The SIREN of a French buyer's SIRET.
+    std::optional<QString> sirenID;
+};
+Buyer buyer(const Invoice& invoice);
 
 } // namespace EInvoiceDocumentTexts

@@ -125,23 +125,19 @@ TradeParty sellerParty(const EInvoiceSellerValues& seller, bool registersVATID)
     return party;
 }
 
-TradeParty buyerParty(const Invoice& invoice, const std::optional<EInvoiceClientValues>& client, bool registersVATID)
+TradeParty buyerParty(const Invoice& invoice, bool registersVATID)
 {
+    const EInvoiceDocumentTexts::Buyer buyer = EInvoiceDocumentTexts::buyer(invoice);
     TradeParty party;
-    party.name = invoice.clientNameSnapshot();
-    const QStringList lines = invoice.clientAddressLines();
-    if (lines.size() >= 2)
-        party.street = lines.at(lines.size() - 2);
-    party.additionalLine = invoice.clientAdditionalAddressText().value_or(QString());
-    const AddressParsing::PostalCodeAndTown town = invoice.clientPostalCodeAndTown();
-    party.postalCode = town.postalCode;
-    party.city = town.town;
-    party.country = client ? client->outputCountry : QStringLiteral("DE");
-    party.vatID = trimmedUppercased(invoice.clientVATIDSnapshot());
-    if (client)
-        party.email = client->email;
-    if (client && client->countryCode == QLatin1String("FR") && invoice.clientSiretSnapshot())
-        party.sirenID = sirenFromIdentifier(*invoice.clientSiretSnapshot());
+    party.name = buyer.name;
+    party.street = buyer.street;
+    party.additionalLine = buyer.additionalLine;
+    party.postalCode = buyer.postalCode;
+    party.city = buyer.city;
+    party.country = buyer.country;
+    party.vatID = buyer.vatID;
+    party.email = buyer.email;
+    party.sirenID = buyer.sirenID;
     party.registersVATID = registersVATID;
     return party;
 }
@@ -192,11 +188,11 @@ QByteArray ZUGFeRDGenerator::generate(
         contact = CIIDocument::SellerContact {
             seller.ownerFullName.isEmpty() ? seller.displayName : seller.ownerFullName,
             seller.phone.value_or(QString()), seller.email };
-    document.writeAgreement(sellerParty(seller, registersVATID), buyerParty(invoice, client, registersVATID),
+    document.writeAgreement(sellerParty(seller, registersVATID), buyerParty(invoice, registersVATID),
         invoice.clientLeitwegIDSnapshot(), contact, invoice.purchaseOrderReferenceText(),
         invoice.contractReferenceText(), invoice.salesOrderReference(), attachments);
 
-    const TradeParty buyer = buyerParty(invoice, client, registersVATID);
+    const TradeParty buyer = buyerParty(invoice, registersVATID);
     std::optional<QString> shipToCountry;
     std::optional<CIIDocument::ShipToAddress> shipTo;
     const std::optional<DeliveryAddress> delivery = invoice.deliveryAddress();

@@ -12,6 +12,7 @@
 #include "tax/CountryNameNormalizer.h"
 #include "tax/Siren.h"
 #include "tax/TextTrimming.h"
+#include "tax/TrimmedUppercased.h"
 
 namespace {
 
@@ -38,12 +39,6 @@ QString spaces(int level)
 bool nonEmpty(const std::optional<QString>& text)
 {
     return text && !text->isEmpty();
-}
-
-std::optional<QString> trimmedUpperVATID(const std::optional<QString>& vatID)
-{
-    const std::optional<QString> trimmed = TextTrimming::nonEmptyTrimmed(vatID);
-    return trimmed ? std::optional<QString>(trimmed->toUpper()) : std::nullopt;
 }
 
 bool registersVATID(const Invoice& invoice)
@@ -113,7 +108,7 @@ PeppolBISGenerator::PartyData PeppolBISGenerator::sellerPartyData(
     party.postalCode = seller.postalCode;
     party.city = seller.city;
     party.country = EInvoiceDocumentTexts::sellerCountryCode(seller);
-    party.vatID = trimmedUpperVATID(seller.vatID);
+    party.vatID = trimmedUppercased(seller.vatID);
     party.taxNumber = seller.normalizedTaxNumber();
     party.email = seller.email;
     party.phone = seller.phone;
@@ -130,24 +125,18 @@ PeppolBISGenerator::PartyData PeppolBISGenerator::sellerPartyData(
 
 PeppolBISGenerator::PartyData PeppolBISGenerator::buyerPartyData(const Invoice& invoice)
 {
-    const std::optional<EInvoiceClientValues> client = EInvoiceClientValues::of(invoice);
+    const EInvoiceDocumentTexts::Buyer buyer = EInvoiceDocumentTexts::buyer(invoice);
     PartyData party;
-    party.name = invoice.clientNameSnapshot();
-    const QStringList lines = invoice.clientAddressLines();
-    if (lines.size() >= 2)
-        party.street = lines.at(lines.size() - 2);
-    party.additionalLine = invoice.clientAdditionalAddressText().value_or(QString());
-    const AddressParsing::PostalCodeAndTown town = invoice.clientPostalCodeAndTown();
-    party.postalCode = town.postalCode;
-    party.city = town.town;
-    party.country = client ? client->outputCountry : QStringLiteral("DE");
-    party.vatID = trimmedUpperVATID(invoice.clientVATIDSnapshot());
-    if (client) {
-        party.email = client->email;
-        party.phone = client->phone;
-    }
-    if (party.country == QLatin1String("FR") && invoice.clientSiretSnapshot())
-        party.sirenID = sirenFromIdentifier(*invoice.clientSiretSnapshot());
+    party.name = buyer.name;
+    party.street = buyer.street;
+    party.additionalLine = buyer.additionalLine;
+    party.postalCode = buyer.postalCode;
+    party.city = buyer.city;
+    party.country = buyer.country;
+    party.vatID = buyer.vatID;
+    party.email = buyer.email;
+    party.phone = buyer.phone;
+    party.sirenID = buyer.sirenID;
     party.endpoint = PeppolParticipantID::forClient(invoice);
     party.registersVATID = registersVATID(invoice);
     return party;
