@@ -88,7 +88,13 @@ int main(int argc, char** argv)
     company->setIban(QStringLiteral("DE89370400440532013000"));
     const EInvoiceSellerValues seller = EInvoiceSellerValues::fromCompany(*company);
     const int runs = 1000;
-    for (int lines : { 5, 500 }) {
+    // The line counts to measure may be given as arguments; 5 and 500 by default.
+    QList<int> lineCounts;
+    for (const QString& argument : application.arguments().mid(1))
+        lineCounts.append(argument.toInt());
+    if (lineCounts.isEmpty())
+        lineCounts = { 5, 500 };
+    for (int lines : lineCounts) {
         const Invoice* invoice = makeInvoice(context, lines);
         const double cii = microsecondsPerFile(runs, [&] { return ZUGFeRDGenerator().generate(*invoice, seller); });
         const double ubl = microsecondsPerFile(runs, [&] { return PeppolBISGenerator().generate(*invoice, seller); });
