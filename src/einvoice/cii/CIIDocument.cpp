@@ -28,7 +28,11 @@ QString withoutBlanks(QString text)
 
 void CIIDocument::appendLine(const QString& text)
 {
-    m_lines.append(QString(2 * (m_indent + 1), u' ') + text);
+    QString line;
+    line.reserve(2 * (m_indent + 1) + text.size());
+    line.fill(u' ', 2 * (m_indent + 1));
+    line += text;
+    m_lines.append(std::move(line));
 }
 
 void CIIDocument::openElement(const QString& name)
@@ -39,10 +43,25 @@ void CIIDocument::openElement(const QString& name)
 
 void CIIDocument::element(const QString& name, const QString& value, const QList<std::pair<QString, QString>>& attributes)
 {
-    QString attributeText;
-    for (const auto& [key, attributeValue] : attributes)
-        attributeText += u' ' + key + QStringLiteral("=\"") + XMLText::escape(attributeValue) + u'"';
-    appendLine(u'<' + name + attributeText + u'>' + XMLText::escape(value) + QStringLiteral("</") + name + u'>');
+    const QString content = XMLText::escape(value);
+    QString line;
+    line.reserve(2 * (m_indent + 1) + 2 * name.size() + content.size() + 8 + (attributes.isEmpty() ? 0 : 64));
+    line.fill(u' ', 2 * (m_indent + 1));
+    line += u'<';
+    line += name;
+    for (const auto& [key, attributeValue] : attributes) {
+        line += u' ';
+        line += key;
+        line += QStringLiteral("=\"");
+        line += XMLText::escape(attributeValue);
+        line += u'"';
+    }
+    line += u'>';
+    line += content;
+    line += QStringLiteral("</");
+    line += name;
+    line += u'>';
+    m_lines.append(std::move(line));
 }
 
 void CIIDocument::closeElement(const QString& name)
