@@ -19,7 +19,7 @@ public:
     // "MINIMUM", "BASIC", "EN16931", "EXTENDED", "XRECHNUNG", compared exactly.
     static std::optional<ZUGFeRDProfile> fromRawValue(QStringView text);
     QString rawValue() const;
-    // The specification identifier of the document context (BT-24).
+    // The identifier of the rules the document follows (BT-24).
     QString guidelineID() const;
 
 private:
