@@ -242,3 +242,26 @@ TEST_F(WriterRules, DutchPaymentMeansRestriction)
     EXPECT_TRUE(ubl.contains(u"<cbc:EndpointID schemeID=\"0106\">12345678</cbc:EndpointID>"_qs));
     EXPECT_TRUE(ubl.contains(u"<cbc:CompanyID schemeID=\"0106\">12345678</cbc:CompanyID>"_qs));
 }
+
+TEST_F(WriterRules, UBLDirectDebitAndEmptyTaxTotal)
+{
+    document->setUsesDirectDebit(true);
+    document->setMandateReferenceSnapshot(u"  M-0815  "_qs);
+    document->setCreditorIDSnapshot(u"DE98ZZZ09999999999"_qs);
+    const QString debit = ublText();
+    EXPECT_TRUE(debit.contains(u"<cbc:PaymentMeansCode>59</cbc:PaymentMeansCode>"_qs));
+    EXPECT_TRUE(debit.contains(u"    <cac:PaymentMandate>\n      <cbc:ID>M-0815</cbc:ID>\n    </cac:PaymentMandate>\n"_qs));
+    EXPECT_TRUE(debit.contains(u"<cbc:ID schemeID=\"SEPA\">DE98ZZZ09999999999</cbc:ID>"_qs));
+    document->setMandateReferenceSnapshot(u"   "_qs);
+    document->setDebtorIBANSnapshot(u"DE02120300000000202051"_qs);
+    EXPECT_FALSE(ublText().contains(u"PaymentMandate"_qs));
+
+    // Without any standard line the tax total holds the fixed exempt subtotal.
+    document->setUsesDirectDebit(false);
+    item->setItemType(u"text"_qs);
+    document->setNetTotal(0);
+    const QString empty = ublText();
+    EXPECT_TRUE(empty.contains(u"      <cac:TaxCategory>\n        <cbc:ID>E</cbc:ID>\n        <cbc:Percent>0.00</cbc:Percent>\n"
+                               "        <cbc:TaxExemptionReason>"_qs));
+    EXPECT_FALSE(empty.contains(u"<cac:InvoiceLine>"_qs));
+}
