@@ -1,0 +1,53 @@
+// What the CII and the UBL writer state alike about an invoice: its notes, the seller's country
+// code, the numbered lines and the line's VAT category.
+#pragma once
+
+#include "numbering/vocabulary/DocumentLanguage.h"
+#include "tax/TaxMode.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+class Invoice;
+class InvoiceLineItem;
+struct CIINote;
+struct EInvoiceSellerValues;
+
+namespace EInvoiceDocumentTexts {
+
+// The notes in document order: header, tax mode, flat rate, Luxembourg, (French mandatory notes
+// when asked for), footer, deposits, labour cost, service days. Header and footer have their
+// placeholders filled and are trimmed.
+QList<CIINote> notes(const Invoice& invoice, const EInvoiceSellerValues& seller, bool withFrenchNotes);
+// The standard lines in position order with their numbers 1, 2, 3 …; other items are left out.
+QList<std::pair<int, const InvoiceLineItem*>> numberedStandardLines(const Invoice& invoice);
+// The VAT category and rate of a line: the tax mode's own code at rate 0, else "E" for an exempt
+// line, "Z" for rate 0 and "S" with its rate.
+std::pair<QString, double> lineCategory(const InvoiceLineItem& item, TaxMode mode);
+// The seller's country as an ISO code: the stored text when it is one, else the code of the
+// country it names, else the company country's code.
+QString sellerCountryCode(const EInvoiceSellerValues& seller);
+// The buyer as both syntaxes state it, from the invoice's snapshots and its client.
+struct Buyer
+{
+    QString name;
+    // The second-to-last address line; empty with fewer than two lines.
+    QString street;
+    QString additionalLine;
+    QString postalCode;
+    QString city;
+    // The client's ISO country code where it resolves, else its country as entered; "DE" without a client.
+    QString country;
+    std::optional<QString> vatID;
+    std::optional<QString> email;
+    std::optional<QString> phone;
+    // The SIREN of a French buyer's SIRET.
+    std::optional<QString> sirenID;
+};
+Buyer buyer(const Invoice& invoice);
+
+} // namespace EInvoiceDocumentTexts
