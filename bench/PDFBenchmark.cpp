@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -60,7 +61,8 @@ int main(int argc, char* argv[])
     logo.fill(QColor(30, 90, 160));
     PDFHeaderComponent header;
     header.company = company;
-    header.clientAddress = QStringLiteral("Müller Haustechnik GmbH\nz. Hd. Herrn Jörg Müller\nAm Markt 3\n80331 München");
+    header.clientAddress
+        = QStringLiteral("Müller Haustechnik GmbH\nz. Hd. Herrn Jörg Müller\nAm Markt 3\n80331 München");
     header.logoImage = logo;
     PDFMetadataBlock metadata;
     metadata.title = QStringLiteral("RECHNUNG");
@@ -71,41 +73,49 @@ int main(int argc, char* argv[])
     metadata.dueDate = day(2026, 3, 16);
     metadata.language = DocumentLanguage::german;
 
-    std::vector<double> times;
-    times.reserve(documentCount);
-    qint64 bytes = 0;
-    QElapsedTimer total;
-    total.start();
-    for (int i = 0; i < documentCount; ++i) {
-        QElapsedTimer one;
-        one.start();
-        // Everything a caller builds per document: layout, style, footer, renderer.
-        const PDFPageLayout layout = PDFPageLayout::make(design, false);
-        const PDFStyleConfiguration style = PDFStyleConfiguration::make(*company, design);
-        PDFTemplateRenderer renderer(layout, style, PDFFooterComponent(company, DocumentLanguage::german));
-        Result<PDFCanvas*> canvas = renderer.beginDocument();
-        if (!canvas) {
-            std::fprintf(stderr, "%s\n", qPrintable(canvas.error().description()));
-            return 1;
+    const auto run = [&](const char* label, const std::optional<QImage>& image) {
+        header.logoImage = image;
+        std::vector<double> times;
+        times.reserve(documentCount);
+        qint64 bytes = 0;
+        QElapsedTimer total;
+        total.start();
+        const std::clock_t cpuStart = std::clock();
+        for (int i = 0; i < documentCount; ++i) {
+            QElapsedTimer one;
+            one.start();
+            // Everything a caller builds per document: layout, style, footer, renderer.
+            const PDFPageLayout layout = PDFPageLayout::make(design, false);
+            const PDFStyleConfiguration style = PDFStyleConfiguration::make(*company, design);
+            PDFTemplateRenderer renderer(layout, style, PDFFooterComponent(company, DocumentLanguage::german));
+            Result<PDFCanvas*> canvas = renderer.beginDocument();
+            if (!canvas) {
+                std::fprintf(stderr, "%s\n", qPrintable(canvas.error().description()));
+                return false;
+            }
+            renderer.beginPage();
+            (void)renderer.drawHead(header, metadata, **canvas);
+            renderer.drawFooter();
+            renderer.endPage();
+            const Result<QByteArray> pdf = renderer.endDocument();
+            if (!pdf) {
+                std::fprintf(stderr, "%s\n", qPrintable(pdf.error().description()));
+                return false;
+            }
+            bytes = pdf->size();
+            times.push_back(double(one.nsecsElapsed()) / 1e6);
         }
-        renderer.beginPage();
-        (void)renderer.drawHead(header, metadata, **canvas);
-        renderer.drawFooter();
-        renderer.endPage();
-        const Result<QByteArray> pdf = renderer.endDocument();
-        if (!pdf) {
-            std::fprintf(stderr, "%s\n", qPrintable(pdf.error().description()));
-            return 1;
-        }
-        bytes = pdf->size();
-        times.push_back(double(one.nsecsElapsed()) / 1e6);
-    }
-    const double totalMs = double(total.nsecsElapsed()) / 1e6;
-    const double first = times.front();
-    std::sort(times.begin(), times.end());
-    std::printf("documents: %d, PDF size: %lld bytes\n", documentCount, bytes);
-    std::printf("per document: mean %.3f ms, median %.3f ms, 95th percentile %.3f ms, first %.3f ms\n",
-        totalMs / documentCount, times[times.size() / 2], times[times.size() * 95 / 100], first);
-    std::printf("total: %.1f ms\n", totalMs);
+        const double cpuMs = double(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC;
+        const double totalMs = double(total.nsecsElapsed()) / 1e6;
+        const double first = times.front();
+        std::sort(times.begin(), times.end());
+        std::printf("%s: %d documents of %lld bytes\n", label, documentCount, bytes);
+        std::printf("  per document: mean %.3f ms, median %.3f ms, 95th percentile %.3f ms, first %.3f ms\n",
+            totalMs / documentCount, times[times.size() / 2], times[times.size() * 95 / 100], first);
+        std::printf("  processor time per document: %.3f ms\n", cpuMs / documentCount);
+        return true;
+    };
+    if (!run("head and footer with a 600 x 200 px logo", logo) || !run("head and footer without logo", std::nullopt))
+        return 1;
     return 0;
 }

@@ -15,8 +15,8 @@ QString monthYear(const Date& start, const Date& end, const std::optional<QStrin
 {
     const QDate first = start.localDay();
     const QDate last = end.localDay();
-    const bool wholeMonth = first.isValid() && last.isValid() && first.day() == 1
-        && last == first.addMonths(1).addDays(-1);
+    const bool wholeMonth
+        = first.isValid() && last.isValid() && first.day() == 1 && last == first.addMonths(1).addDays(-1);
     if (wholeMonth) {
         QString locale = languageCode ? DateFormatting::localeIdentifierForLanguage(*languageCode) : QString();
         if (locale.isEmpty())

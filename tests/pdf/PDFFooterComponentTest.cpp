@@ -143,7 +143,8 @@ TEST_F(PDFFooterComponentTest, LongColumnGrowsTheZoneAndAllLinesAreDrawn)
                                 u"Hanna Huber, Ida Iske, Jens Jung, Karla Kraus"_qs);
     company->setSupervisoryBoardChair(u"Dora Dahl"_qs);
     const PDFPageLayout layout = PDFPageLayout::make(DesignSettings::standard(), false);
-    const PDFStyleConfiguration style = PDFStyleConfiguration::make(company->accentColorHex(), DesignSettings::standard());
+    const PDFStyleConfiguration style
+        = PDFStyleConfiguration::make(company->accentColorHex(), DesignSettings::standard());
     const PDFFooterComponent footer(company, DocumentLanguage::german);
     const PDFFooterComponent::ColumnLines lines = footer.columnLines(layout, style);
     ASSERT_GT(lines[0].size(), 6);

@@ -5,6 +5,7 @@
 #include "pdf/design/PDFPageLayout.h"
 #include "pdf/design/PDFStyleConfiguration.h"
 #include "pdf/render/PDFCanvas.h"
+#include "pdf/render/PDFTemplateRenderer.h"
 #include "pdf/render/PDFTypesetter.h"
 
 #include <QBuffer>
@@ -52,7 +53,8 @@ TEST(PDFHeaderComponentTest, LogoInAFrameTouchesItsTopEdge)
     EXPECT_DOUBLE_EQ(rect->width, 100);
 
     design.logoPosition = DesignSettings::LogoPosition::left;
-    const std::optional<PDFRect> tall = withLogo(100, 300).logoRect(PDFPageLayout::make(design, false), PDFStyleConfiguration::base());
+    const std::optional<PDFRect> tall
+        = withLogo(100, 300).logoRect(PDFPageLayout::make(design, false), PDFStyleConfiguration::base());
     EXPECT_DOUBLE_EQ(tall->x, 50);
     EXPECT_NEAR(tall->height, 69.55925, 1e-9);
 }
@@ -107,6 +109,30 @@ TEST(PDFHeaderComponentTest, DrawReturnsTheContentTopWhateverTheAddress)
     EXPECT_DOUBLE_EQ(header.draw(canvas, layout, PDFStyleConfiguration::base()), 841.89 - 93 * 2.83465);
 }
 
+TEST(PDFHeaderComponentTest, PDFLogosAreRasterisedWithTheirLongerSideAt1024Pixels)
+{
+    // A landscape PDF page of 200 × 100 pt with a red square in the left half.
+    QByteArray pdf;
+    {
+        PDFPageLayout page;
+        page.pageWidth = 200;
+        page.pageHeight = 100;
+        PDFTemplateRenderer renderer(page, PDFStyleConfiguration::base(), PDFFooterComponent(nullptr, std::nullopt),
+            std::nullopt, PDFTemplateRenderer::FooterMode::none);
+        PDFCanvas* canvas = renderer.beginDocument().value();
+        renderer.beginPage();
+        canvas->fillRect(PDFRect { 0, 0, 100, 100 }, PDFColor { 1, 0, 0, 1 });
+        renderer.endPage();
+        pdf = renderer.endDocument().value();
+    }
+    const std::optional<QImage> logo = PDFHeaderComponent::logoImageFrom(pdf);
+    ASSERT_TRUE(logo.has_value());
+    EXPECT_EQ(logo->size(), QSize(1024, 512));
+    EXPECT_EQ(logo->pixelColor(100, 256).red(), 255);
+    // The rest of the page stays transparent.
+    EXPECT_EQ(logo->pixelColor(900, 256).alpha(), 0);
+}
+
 TEST(PDFHeaderComponentTest, StoredLogosAreReadUpright)
 {
     QImage wide(40, 10, QImage::Format_RGB32);
@@ -118,6 +144,24 @@ TEST(PDFHeaderComponentTest, StoredLogosAreReadUpright)
     const std::optional<QImage> read = PDFHeaderComponent::logoImageFrom(png);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->size(), QSize(40, 10));
+    // Turned by its stored orientation: a JPEG whose EXIF says "rotate 90°" comes out upright.
+    QByteArray jpeg;
+    QBuffer jpegBuffer(&jpeg);
+    jpegBuffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(wide.save(&jpegBuffer, "JPEG"));
+    // An APP1 segment with a little-endian TIFF header and one entry: Orientation (0x0112) = 6.
+    const QByteArray exif = QByteArray::fromHex("FFE10022457869660000"
+                                                "49492A0008000000"
+                                                "0100"
+                                                "12010300"
+                                                "01000000"
+                                                "06000000"
+                                                "00000000");
+    jpeg.insert(2, exif);
+    const std::optional<QImage> turned = PDFHeaderComponent::logoImageFrom(jpeg);
+    ASSERT_TRUE(turned.has_value());
+    EXPECT_EQ(turned->size(), QSize(10, 40));
+
     EXPECT_FALSE(PDFHeaderComponent::logoImageFrom(QByteArray("kein Bild")).has_value());
     EXPECT_FALSE(PDFHeaderComponent::logoImageFrom(QByteArray("%PDF-1.4 kaputt")).has_value());
     EXPECT_FALSE(PDFHeaderComponent::logoImageFrom(QByteArray()).has_value());

@@ -52,8 +52,8 @@ TEST(PDFMetadataBlockTest, RowsInTheirFixedOrder)
     block.customerNumber = u"K-1001"_qs;
     block.customerVATID = u" \t "_qs;
     block.source = PDFMetadataBlock::Source { PDFMetadataBlock::SourceKind::quote, u"AN-2026-7"_qs };
-    block.originalInvoice = PDFMetadataBlock::OriginalInvoice { PDFMetadataBlock::OriginalInvoiceKind::cancelled,
-        u"RE-2026-0001"_qs };
+    block.originalInvoice
+        = PDFMetadataBlock::OriginalInvoice { PDFMetadataBlock::OriginalInvoiceKind::cancelled, u"RE-2026-0001"_qs };
     block.goodsDelivery = PDFMetadataBlock::GoodsDelivery { false, day(2026, 3, 20) };
     block.deliveryDate = day(2026, 3, 1);
     block.purchaseOrderReference = QString();
@@ -102,7 +102,8 @@ TEST(PDFMetadataBlockTest, WrappedLinesTakeALonelyLastWordsNeighbourAlong)
 }
 
 class PDFMetadataCompanyTest : public PDFCompanyTest
-{ };
+{
+};
 
 TEST_F(PDFMetadataCompanyTest, SwissSellerTaxID)
 {

@@ -30,8 +30,8 @@ TEST(PDFNumberFormatTest, NumbersFollowTheLocaleTables)
         { "pl_PL", 1234.5, u"1234,50" },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PDFNumberFormat::formattedNumber(c.value, QString::fromLatin1(c.locale), 2),
-            QString::fromUtf16(c.expected))
+        EXPECT_EQ(
+            PDFNumberFormat::formattedNumber(c.value, QString::fromLatin1(c.locale), 2), QString::fromUtf16(c.expected))
             << c.locale << " " << c.value;
     }
 }
@@ -39,10 +39,10 @@ TEST(PDFNumberFormatTest, NumbersFollowTheLocaleTables)
 TEST(PDFNumberFormatTest, AmountsCarryTheCompanyCountrysSignWhateverTheLanguage)
 {
     EXPECT_EQ(PDFNumberFormat::formatAmount(1234.5, std::nullopt, CompanyCountry::germany), u"1.234,50 €"_qs);
-    EXPECT_EQ(PDFNumberFormat::formatAmount(1234.5, std::nullopt, CompanyCountry::switzerland),
-        u"1\u2019234.50 CHF"_qs);
-    EXPECT_EQ(PDFNumberFormat::formatAmount(1234.5, DocumentLanguage::english, CompanyCountry::austria),
-        u"1,234.50 €"_qs);
+    EXPECT_EQ(
+        PDFNumberFormat::formatAmount(1234.5, std::nullopt, CompanyCountry::switzerland), u"1\u2019234.50 CHF"_qs);
+    EXPECT_EQ(
+        PDFNumberFormat::formatAmount(1234.5, DocumentLanguage::english, CompanyCountry::austria), u"1,234.50 €"_qs);
     EXPECT_EQ(PDFNumberFormat::formatAmount(1234.5, DocumentLanguage::french, CompanyCountry::switzerland),
         u"1\u202F234,50 CHF"_qs);
     // The shared cent rounding first: 1.005 is meant as a half cent.

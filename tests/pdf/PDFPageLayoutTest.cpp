@@ -63,7 +63,8 @@ TEST(PDFPageLayoutTest, LogoFrames)
         PDFPageLayout::LogoAlignment alignment;
     };
     const Case cases[] = {
-        { D::LogoPosition::left, D::LogoSize::l, { 50, 722.33075, 200, 69.55925 }, PDFPageLayout::LogoAlignment::leading },
+        { D::LogoPosition::left, D::LogoSize::l, { 50, 722.33075, 200, 69.55925 },
+            PDFPageLayout::LogoAlignment::leading },
         { D::LogoPosition::center, D::LogoSize::s, { 247.64, 751.89, 100, 40 }, PDFPageLayout::LogoAlignment::center },
         { D::LogoPosition::right, D::LogoSize::s, { 445.28, 751.89, 100, 40 }, PDFPageLayout::LogoAlignment::trailing },
         { D::LogoPosition::center, D::LogoSize::m, { 222.64, 731.89, 150, 60 }, PDFPageLayout::LogoAlignment::center },

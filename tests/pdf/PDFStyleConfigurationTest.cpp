@@ -1,6 +1,6 @@
 // The style of a document and the colour texts of the accent colour.
-#include "pdf/design/HexColor.h"
 #include "pdf/design/PDFStyleConfiguration.h"
+#include "pdf/design/HexColor.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,12 @@ TEST(PDFStyleConfigurationTest, ShippedFamiliesAreUsedAndOthersFallBackToHelveti
 TEST(HexColorTest, SpellingsOfOneColourGiveTheCanonicalText)
 {
     const QString spellings[] = {
-        u"#007AFF"_qs, u"007aff"_qs, u"  #007AFF  "_qs, u"00 7A FF"_qs, u"##007AFF"_qs, u"#00\u200B7A\u200BFF"_qs,
+        u"#007AFF"_qs,
+        u"007aff"_qs,
+        u"  #007AFF  "_qs,
+        u"00 7A FF"_qs,
+        u"##007AFF"_qs,
+        u"#00\u200B7A\u200BFF"_qs,
         u"\n#007aFf\t"_qs,
     };
     for (const QString& text : spellings) {

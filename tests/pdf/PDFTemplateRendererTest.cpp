@@ -80,13 +80,15 @@ protected:
     }
 
     // Renders the head and the footer of one page in the design.
-    Result<QByteArray> render(const DesignSettings& design, PDFTemplateRenderer::FooterMode mode
-                                                               = PDFTemplateRenderer::FooterMode::full)
+    Result<QByteArray> render(
+        const DesignSettings& design, PDFTemplateRenderer::FooterMode mode = PDFTemplateRenderer::FooterMode::full)
     {
         company->setDesignSettings(design);
-        const PDFPageLayout layout = PDFPageLayout::make(design, company->companyCountry() == CompanyCountry::switzerland);
+        const PDFPageLayout layout
+            = PDFPageLayout::make(design, company->companyCountry() == CompanyCountry::switzerland);
         const PDFStyleConfiguration style = PDFStyleConfiguration::make(*company, design);
-        PDFTemplateRenderer renderer(layout, style, PDFFooterComponent(company, DocumentLanguage::german), std::nullopt, mode);
+        PDFTemplateRenderer renderer(
+            layout, style, PDFFooterComponent(company, DocumentLanguage::german), std::nullopt, mode);
         Result<PDFCanvas*> canvas = renderer.beginDocument();
         if (!canvas)
             return canvas.error();
@@ -279,13 +281,15 @@ TEST_F(PDFTemplateRendererTest, MeasuredWidthsAreTheDrawnWidths)
     }
     ASSERT_EQ(lastWords.size(), fonts.size());
     for (qsizetype i = 0; i < fonts.size(); ++i)
-        EXPECT_NEAR(lastWords.at(i).right, 100 + PDFTypesetter::textWidth(u"Zahlbar bis 16.03.2026"_qs, fonts.at(i)), 0.2)
+        EXPECT_NEAR(
+            lastWords.at(i).right, 100 + PDFTypesetter::textWidth(u"Zahlbar bis 16.03.2026"_qs, fonts.at(i)), 0.2)
             << qPrintable(fonts.at(i).name);
 }
 
 TEST_F(PDFTemplateRendererTest, FailuresAreErrorsNeverEmptyBytes)
 {
-    PDFTemplateRenderer renderer(PDFPageLayout {}, PDFStyleConfiguration::base(), PDFFooterComponent(company, std::nullopt));
+    PDFTemplateRenderer renderer(
+        PDFPageLayout {}, PDFStyleConfiguration::base(), PDFFooterComponent(company, std::nullopt));
     const Result<QByteArray> notBegun = renderer.endDocument();
     ASSERT_FALSE(notBegun.ok());
     EXPECT_TRUE(notBegun.error().description().startsWith(u"Das PDF-Dokument konnte nicht erstellt werden"_qs));
@@ -295,24 +299,23 @@ TEST_F(PDFTemplateRendererTest, FailuresAreErrorsNeverEmptyBytes)
     ASSERT_FALSE(noPage.ok());
     EXPECT_TRUE(noPage.error().description().contains(u"keine Seite"_qs));
 
-    // A page too large for a PDF makes cairo fail: reported, not handed out as a document.
-    PDFPageLayout huge;
-    huge.pageWidth = -5;
-    PDFTemplateRenderer broken(huge, PDFStyleConfiguration::base(), PDFFooterComponent(company, std::nullopt));
+    // A page size cairo refuses: the beginning fails with the reason, and so does the end.
+    PDFPageLayout impossible;
+    impossible.pageWidth = -5;
+    PDFTemplateRenderer broken(impossible, PDFStyleConfiguration::base(), PDFFooterComponent(company, std::nullopt));
     const Result<PDFCanvas*> begun = broken.beginDocument();
-    if (begun.ok()) {
-        broken.beginPage();
-        broken.endPage();
-        const Result<QByteArray> bytes = broken.endDocument();
-        EXPECT_TRUE(!bytes.ok() || !bytes->isEmpty());
-    }
+    ASSERT_FALSE(begun.ok());
+    EXPECT_TRUE(begun.error().description().startsWith(u"Das PDF-Dokument konnte nicht erstellt werden: "_qs));
+    broken.beginPage();
+    EXPECT_FALSE(broken.endDocument().ok());
 }
 
 TEST_F(PDFTemplateRendererTest, EachBeginStartsAFreshDocumentAndPageNumbersCount)
 {
     const PDFPageLayout layout = PDFPageLayout::make(DesignSettings::standard(), false);
-    PDFTemplateRenderer renderer(layout, PDFStyleConfiguration::base(), PDFFooterComponent(company, DocumentLanguage::english),
-        std::nullopt, PDFTemplateRenderer::FooterMode::pageNumberOnly);
+    PDFTemplateRenderer renderer(layout, PDFStyleConfiguration::base(),
+        PDFFooterComponent(company, DocumentLanguage::english), std::nullopt,
+        PDFTemplateRenderer::FooterMode::pageNumberOnly);
     ASSERT_TRUE(renderer.beginDocument().ok());
     for (int i = 0; i < 3; ++i) {
         renderer.beginPage();
@@ -355,6 +358,8 @@ TEST_F(PDFTemplateRendererTest, WrappedTextOperations)
     EXPECT_GT(lines, 1);
     EXPECT_NEAR(renderer.drawNoteText(paragraph, measuring, 500), 500 - lines * step, 1e-9);
     // A word wider than the line still ends.
-    EXPECT_LT(renderer.drawWrappedText(QString(400, u'W'), measuring, { u"HelveticaNeue"_qs, 9 }, PDFColor {}, 50, 500, 20, 0), 500);
+    EXPECT_LT(renderer.drawWrappedText(
+                  QString(400, u'W'), measuring, { u"HelveticaNeue"_qs, 9 }, PDFColor {}, 50, 500, 20, 0),
+        500);
     EXPECT_NEAR(renderer.drawLabeledText(u"Hinweis:"_qs, u"kurz"_qs, measuring, 500), 500 - step, 1e-9);
 }

@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 class SellerLegalDetailsTest : public PDFCompanyTest
-{ };
+{
+};
 
 TEST(SellerLegalDetailsNameTest, LegalFormAtTheEndOfTheName)
 {
@@ -35,16 +36,15 @@ TEST(SellerLegalDetailsNameTest, LegalFormAtTheEndOfTheName)
         { u"Muster B.V.", u"B.V.", true },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SellerLegalDetails::nameEndsWith(QString::fromUtf16(c.name), QString::fromUtf16(c.form)),
-            c.endsWith)
+        EXPECT_EQ(SellerLegalDetails::nameEndsWith(QString::fromUtf16(c.name), QString::fromUtf16(c.form)), c.endsWith)
             << qPrintable(QString::fromUtf16(c.name));
     }
 }
 
 TEST(SellerLegalDetailsNameTest, NonBreakingNamesKeepTheirLength)
 {
-    const QString names[] = { u"Bau GmbH & Co. KG"_qs, u"Start UG (haftungsbeschränkt)"_qs, u"Hans Meier e. K."_qs,
-        u"Bau & Co KG"_qs };
+    const QString names[]
+        = { u"Bau GmbH & Co. KG"_qs, u"Start UG (haftungsbeschränkt)"_qs, u"Hans Meier e. K."_qs, u"Bau & Co KG"_qs };
     const QString expected[] = { u"Bau GmbH\u00A0&\u00A0Co.\u00A0KG"_qs, u"Start UG\u00A0(haftungsbeschränkt)"_qs,
         u"Hans Meier e.\u00A0K."_qs, u"Bau\u00A0&\u00A0Co\u00A0KG"_qs };
     for (int i = 0; i < 4; ++i) {
@@ -72,13 +72,13 @@ TEST_F(SellerLegalDetailsTest, GermanGmbHNamesItsManagementAndRegister)
     ASSERT_EQ(entries.size(), 2);
     EXPECT_EQ(entries.at(0).text, u"Geschäftsführung: Anna Sommer, Ben Berg, Carla Clausen"_qs);
     // Names do not break inside; the list may break after each comma.
-    EXPECT_EQ(entries.at(0).layoutText,
-        u"Geschäftsführung: Anna\u00A0Sommer, Ben\u00A0Berg, Carla\u00A0Clausen"_qs);
+    EXPECT_EQ(entries.at(0).layoutText, u"Geschäftsführung: Anna\u00A0Sommer, Ben\u00A0Berg, Carla\u00A0Clausen"_qs);
     EXPECT_EQ(entries.at(1).text, u"Aufsichtsratsvorsitz: Dora Dahl"_qs);
     EXPECT_EQ(details.seatEntry(DocumentLanguage::german)->text, u"Sitz: Potsdam"_qs);
-    EXPECT_EQ(details.legalFormLine(), u"Rechtsform: GmbH; Sitz: Potsdam; Amtsgericht Charlottenburg, HRB 123456 B; "
-                                      u"Geschäftsführung: Anna Sommer, Ben Berg, Carla Clausen; "
-                                      u"Aufsichtsratsvorsitz: Dora Dahl"_qs);
+    EXPECT_EQ(details.legalFormLine(),
+        u"Rechtsform: GmbH; Sitz: Potsdam; Amtsgericht Charlottenburg, HRB 123456 B; "
+        u"Geschäftsführung: Anna Sommer, Ben Berg, Carla Clausen; "
+        u"Aufsichtsratsvorsitz: Dora Dahl"_qs);
 
     // A seat equal to the city apart from letter case is no seat line.
     company->setRegisteredSeat(u" berlin "_qs);

@@ -46,8 +46,8 @@ QList<DocumentTextTable::Entry> DocumentTextTable::pageEntries()
         { u"pdf.correctedInvoiceValue", u"%@ vom %@", u"%@ of %@", u"%@ du %@", u"%@ z dnia %@", u"%@ van %@" },
 
         // ---- Footer columns ----
-        { u"pdf.pageNumber", u"Seite %lld von %lld", u"Page %lld of %lld", u"Page %lld sur %lld",
-            u"Strona %lld z %lld", u"Pagina %lld van %lld" },
+        { u"pdf.pageNumber", u"Seite %lld von %lld", u"Page %lld of %lld", u"Page %lld sur %lld", u"Strona %lld z %lld",
+            u"Pagina %lld van %lld" },
         { u"pdf.footer.phone", u"Tel.:", u"Phone:", u"Tél. :", u"Tel.:", u"Tel.:" },
         { u"pdf.footer.email", u"E-Mail:", u"Email:", u"E-mail :", u"E-mail:", u"E-mail:" },
         { u"pdf.footer.web", u"Web:", u"Web:", u"Web :", u"WWW:", u"Web:" },

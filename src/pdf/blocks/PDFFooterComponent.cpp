@@ -49,14 +49,16 @@ std::optional<QString> PDFFooterComponent::normalizedTaxNumber(const CompanyProf
 
 PDFFooterComponent::Entry PDFFooterComponent::nameEntry() const
 {
+    if (!m_company)
+        return {};
     const QString name = m_company->displayName();
     const QString layoutName = SellerLegalDetails::nonBreakingCompanyName(name);
     const std::optional<SellerLegalDetails::LegalFormSuffix> suffix = SellerLegalDetails::legalFormSuffix(*m_company);
     if (suffix && !suffix->text.isEmpty()) {
-        const QString suffixText = suffix->parenthesized ? QLatin1Char('(') + suffix->text + QLatin1Char(')')
-                                                         : suffix->text;
-        return Entry::make(name + QLatin1Char(' ') + suffixText,
-            layoutName + QLatin1Char(' ') + Entry::noBreakForm(suffixText));
+        const QString suffixText
+            = suffix->parenthesized ? QLatin1Char('(') + suffix->text + QLatin1Char(')') : suffix->text;
+        return Entry::make(
+            name + QLatin1Char(' ') + suffixText, layoutName + QLatin1Char(' ') + Entry::noBreakForm(suffixText));
     }
     return Entry::make(name, layoutName);
 }
@@ -81,7 +83,8 @@ PDFFooterComponent::Columns PDFFooterComponent::columns() const
             first.append(*seat);
         if (present(company.registerCourt()) && present(company.registerNumber())) {
             const QString court = *company.registerCourt() + QStringLiteral(", ");
-            first.append(Entry::make(court + *company.registerNumber(), court + Entry::noBreakForm(*company.registerNumber())));
+            first.append(
+                Entry::make(court + *company.registerNumber(), court + Entry::noBreakForm(*company.registerNumber())));
         }
         break;
     case CompanyCountry::austria:
@@ -104,8 +107,8 @@ PDFFooterComponent::Columns PDFFooterComponent::columns() const
         if (present(company.rcs()))
             first.append(Entry::plain(luxembourgRegisterText(*company.rcs())));
         if (present(company.businessPermitNumber()))
-            first.append(Entry::labeled(text("pdf.businessPermit.LU", m_language),
-                TextTrimming::trimmed(*company.businessPermitNumber())));
+            first.append(Entry::labeled(
+                text("pdf.businessPermit.LU", m_language), TextTrimming::trimmed(*company.businessPermitNumber())));
         break;
     case CompanyCountry::netherlands:
         if (const std::optional<Entry> seat = legal.seatEntry(m_language))
@@ -155,8 +158,7 @@ PDFFooterComponent::Columns PDFFooterComponent::columns() const
         third.append(Entry::labeled(QStringLiteral("IBAN:"), *secondIBAN));
     }
     const QString holder = TextTrimming::trimmed(company.accountHolder().value_or(QString()));
-    if (!holder.isEmpty()
-        && holder.compare(TextTrimming::trimmed(company.displayName()), Qt::CaseInsensitive) != 0
+    if (!holder.isEmpty() && holder.compare(TextTrimming::trimmed(company.displayName()), Qt::CaseInsensitive) != 0
         && holder.compare(TextTrimming::trimmed(company.displayNameWithoutTitle()), Qt::CaseInsensitive) != 0)
         third.append(Entry::plain(text("pdf.footer.accountHolder", m_language) + QLatin1Char(' ') + holder));
     return result;
@@ -229,8 +231,8 @@ void PDFFooterComponent::draw(PDFCanvas& canvas, const PDFPageLayout& layout, co
         QStringLiteral("pdf.pageNumber"), m_language, { qlonglong(pageNumber), qlonglong(pageCount) });
     const PDFFont pageFont = style.regular(style.tinyFontSize);
     const double pageWidth = PDFTypesetter::textWidth(pageText, pageFont);
-    canvas.drawTextLine(pageText, pageFont, style.secondaryTextColor,
-        layout.marginLeft + (width - pageWidth) / 2, layout.marginBottom + 2);
+    canvas.drawTextLine(pageText, pageFont, style.secondaryTextColor, layout.marginLeft + (width - pageWidth) / 2,
+        layout.marginBottom + 2);
 }
 
 QString PDFFooterComponent::austrianRegisterText(const QString& number)

@@ -42,7 +42,8 @@ double tenths(double size)
 
 } // namespace
 
-std::optional<PDFRect> PDFHeaderComponent::logoRect(const PDFPageLayout& layout, const PDFStyleConfiguration& style) const
+std::optional<PDFRect> PDFHeaderComponent::logoRect(
+    const PDFPageLayout& layout, const PDFStyleConfiguration& style) const
 {
     if (!logoImage || logoImage->width() <= 0 || logoImage->height() <= 0)
         return std::nullopt;
@@ -60,14 +61,21 @@ std::optional<PDFRect> PDFHeaderComponent::logoRect(const PDFPageLayout& layout,
     const double h = pixelHeight * scale;
     double x = frame.x;
     switch (layout.logoAlignment) {
-    case PDFPageLayout::LogoAlignment::leading: x = frame.x; break;
-    case PDFPageLayout::LogoAlignment::center: x = frame.midX() - w / 2; break;
-    case PDFPageLayout::LogoAlignment::trailing: x = frame.maxX() - w; break;
+    case PDFPageLayout::LogoAlignment::leading:
+        x = frame.x;
+        break;
+    case PDFPageLayout::LogoAlignment::center:
+        x = frame.midX() - w / 2;
+        break;
+    case PDFPageLayout::LogoAlignment::trailing:
+        x = frame.maxX() - w;
+        break;
     }
     return PDFRect { x, frame.maxY() - h, w, h };
 }
 
-double PDFHeaderComponent::draw(PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style) const
+double PDFHeaderComponent::draw(
+    PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style) const
 {
     if (const std::optional<PDFRect> rect = logoRect(layout, style))
         canvas.drawImage(*logoImage, *rect);
@@ -144,7 +152,9 @@ std::optional<QImage> PDFHeaderComponent::logoImageFrom(const QByteArray& data)
         const double longer = std::max(size.width(), size.height());
         if (longer <= 0)
             return std::nullopt;
+        // A transparent page: the logo stands on the document, not on a white sheet.
         document->setPaperColor(Qt::transparent);
+        document->setRenderHint(Poppler::Document::IgnorePaperColor);
         document->setRenderHint(Poppler::Document::Antialiasing);
         document->setRenderHint(Poppler::Document::TextAntialiasing);
         // The longer side becomes 1024 pixels.

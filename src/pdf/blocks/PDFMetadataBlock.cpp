@@ -49,25 +49,46 @@ QList<PDFMetadataBlock::Row> PDFMetadataBlock::rows() const
     const auto add = [&](const char* key, const QString& value) { rows.append({ label(key, language), value }); };
 
     switch (numberKind) {
-    case NumberKind::invoice: add("pdf.invoiceNumber", documentNumber); break;
-    case NumberKind::quote: add("pdf.quoteNumber", documentNumber); break;
-    case NumberKind::orderConfirmation: add("pdf.orderConfirmationNumber", documentNumber); break;
-    case NumberKind::deliveryNote: add("pdf.deliveryNoteNumber", documentNumber); break;
-    case NumberKind::receipt: break;
+    case NumberKind::invoice:
+        add("pdf.invoiceNumber", documentNumber);
+        break;
+    case NumberKind::quote:
+        add("pdf.quoteNumber", documentNumber);
+        break;
+    case NumberKind::orderConfirmation:
+        add("pdf.orderConfirmationNumber", documentNumber);
+        break;
+    case NumberKind::deliveryNote:
+        add("pdf.deliveryNoteNumber", documentNumber);
+        break;
+    case NumberKind::receipt:
+        break;
     }
     add("pdf.date", numericDate(documentDate, language));
     if (originalInvoice && !originalInvoice->reference.isEmpty()) {
         switch (originalInvoice->kind) {
-        case OriginalInvoiceKind::corrected: add("pdf.correctedInvoice", originalInvoice->reference); break;
-        case OriginalInvoiceKind::cancelled: add("pdf.cancelledInvoice", originalInvoice->reference); break;
-        case OriginalInvoiceKind::credited: add("pdf.creditedInvoice", originalInvoice->reference); break;
+        case OriginalInvoiceKind::corrected:
+            add("pdf.correctedInvoice", originalInvoice->reference);
+            break;
+        case OriginalInvoiceKind::cancelled:
+            add("pdf.cancelledInvoice", originalInvoice->reference);
+            break;
+        case OriginalInvoiceKind::credited:
+            add("pdf.creditedInvoice", originalInvoice->reference);
+            break;
         }
     }
     if (source && !source->reference.isEmpty()) {
         switch (source->kind) {
-        case SourceKind::quote: add("pdf.sourceQuote", source->reference); break;
-        case SourceKind::order: add("pdf.sourceOrder", source->reference); break;
-        case SourceKind::invoice: add("pdf.sourceInvoice", source->reference); break;
+        case SourceKind::quote:
+            add("pdf.sourceQuote", source->reference);
+            break;
+        case SourceKind::order:
+            add("pdf.sourceOrder", source->reference);
+            break;
+        case SourceKind::invoice:
+            add("pdf.sourceInvoice", source->reference);
+            break;
         }
     }
     if (deliveryDate)
@@ -164,11 +185,9 @@ double PDFMetadataBlock::draw(PDFCanvas& canvas, const PDFPageLayout& layout, co
             }
             y = lineY;
         } else if (layout.infoBlockRightAligned) {
-            canvas.drawTextLine(
-                row.value, valueFont, style.textColor, std::max(startLimit, rightEdge - valueWidth), y);
+            canvas.drawTextLine(row.value, valueFont, style.textColor, std::max(startLimit, rightEdge - valueWidth), y);
         } else {
-            const double x
-                = valueX + valueWidth > rightEdge ? std::max(startLimit, rightEdge - valueWidth) : valueX;
+            const double x = valueX + valueWidth > rightEdge ? std::max(startLimit, rightEdge - valueWidth) : valueX;
             canvas.drawTextLine(row.value, valueFont, style.textColor, x, y);
         }
         y -= style.lineSpacing + style.smallFontSize + 2;

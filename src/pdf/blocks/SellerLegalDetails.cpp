@@ -28,9 +28,12 @@ QString format(const char* key, std::optional<DocumentLanguage> language, const 
 const char* disclosureText(ManagementKind kind)
 {
     switch (kind) {
-    case ManagementKind::managingDirectors: return "managingDirectors";
-    case ManagementKind::executiveBoard: return "executiveBoard";
-    case ManagementKind::generalPartner: return "generalPartnerManagingDirectors";
+    case ManagementKind::managingDirectors:
+        return "managingDirectors";
+    case ManagementKind::executiveBoard:
+        return "executiveBoard";
+    case ManagementKind::generalPartner:
+        return "generalPartnerManagingDirectors";
     }
     return "managingDirectors";
 }
@@ -237,8 +240,8 @@ PDFFooterEntry SellerLegalDetails::namesEntry(const QString& label, const QStrin
 {
     QString layoutNames = PDFFooterEntry::noBreakForm(names);
     layoutNames.replace(QStringLiteral(",\u00A0"), QStringLiteral(", "));
-    return PDFFooterEntry::make(label + QLatin1Char(' ') + names,
-        PDFFooterEntry::noBreakForm(label) + QLatin1Char(' ') + layoutNames);
+    return PDFFooterEntry::make(
+        label + QLatin1Char(' ') + names, PDFFooterEntry::noBreakForm(label) + QLatin1Char(' ') + layoutNames);
 }
 
 std::optional<QString> SellerLegalDetails::legalFormLine() const

@@ -12,8 +12,8 @@ QString cleanedText(const QString& text)
             ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
             : text.at(i).unicode();
         const qsizetype length = c > 0xFFFF ? 2 : 1;
-        const bool drop = c == U'#' || QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format
-            || c == U'\u2028' || c == U'\u2029' || c == U'\u0085';
+        const bool drop = c == U'#' || QChar::isSpace(c) || QChar::category(c) == QChar::Other_Format || c == U'\u2028'
+            || c == U'\u2029' || c == U'\u0085';
         if (!drop)
             cleaned += text.mid(i, length);
         i += length - 1;

@@ -136,27 +136,48 @@ std::pair<QString, QString> postScriptNames(DesignSettings::FontFamily family)
         return std::pair<QString, QString>(QString::fromLatin1(regular), QString::fromLatin1(bold));
     };
     switch (family) {
-    case F::helveticaNeue: return pair("HelveticaNeue", "HelveticaNeue-Bold");
-    case F::avenirNext: return pair("AvenirNext-Regular", "AvenirNext-Bold");
-    case F::georgia: return pair("Georgia", "Georgia-Bold");
-    case F::palatino: return pair("Palatino-Roman", "Palatino-Bold");
-    case F::timesNewRoman: return pair("TimesNewRomanPSMT", "TimesNewRomanPS-BoldMT");
-    case F::arial: return pair("ArialMT", "Arial-BoldMT");
-    case F::futura: return pair("Futura-Medium", "Futura-Bold");
-    case F::gillSans: return pair("GillSans", "GillSans-Bold");
-    case F::optima: return pair("Optima-Regular", "Optima-Bold");
-    case F::trebuchetMS: return pair("TrebuchetMS", "TrebuchetMS-Bold");
-    case F::verdana: return pair("Verdana", "Verdana-Bold");
-    case F::baskerville: return pair("Baskerville", "Baskerville-Bold");
-    case F::charter: return pair("Charter-Roman", "Charter-Bold");
-    case F::didot: return pair("Didot", "Didot-Bold");
-    case F::lato: return pair("Lato-Regular", "Lato-Bold");
-    case F::montserrat: return pair("Montserrat-Regular", "Montserrat-Bold");
-    case F::openSans: return pair("OpenSans-Regular", "OpenSans-Bold");
-    case F::raleway: return pair("Raleway-Regular", "Raleway-Bold");
-    case F::roboto: return pair("Roboto-Regular", "Roboto-Bold");
-    case F::barlow: return pair("Barlow-Regular", "Barlow-Bold");
-    case F::outfit: return pair("Outfit-Regular", "Outfit-Bold");
+    case F::helveticaNeue:
+        return pair("HelveticaNeue", "HelveticaNeue-Bold");
+    case F::avenirNext:
+        return pair("AvenirNext-Regular", "AvenirNext-Bold");
+    case F::georgia:
+        return pair("Georgia", "Georgia-Bold");
+    case F::palatino:
+        return pair("Palatino-Roman", "Palatino-Bold");
+    case F::timesNewRoman:
+        return pair("TimesNewRomanPSMT", "TimesNewRomanPS-BoldMT");
+    case F::arial:
+        return pair("ArialMT", "Arial-BoldMT");
+    case F::futura:
+        return pair("Futura-Medium", "Futura-Bold");
+    case F::gillSans:
+        return pair("GillSans", "GillSans-Bold");
+    case F::optima:
+        return pair("Optima-Regular", "Optima-Bold");
+    case F::trebuchetMS:
+        return pair("TrebuchetMS", "TrebuchetMS-Bold");
+    case F::verdana:
+        return pair("Verdana", "Verdana-Bold");
+    case F::baskerville:
+        return pair("Baskerville", "Baskerville-Bold");
+    case F::charter:
+        return pair("Charter-Roman", "Charter-Bold");
+    case F::didot:
+        return pair("Didot", "Didot-Bold");
+    case F::lato:
+        return pair("Lato-Regular", "Lato-Bold");
+    case F::montserrat:
+        return pair("Montserrat-Regular", "Montserrat-Bold");
+    case F::openSans:
+        return pair("OpenSans-Regular", "OpenSans-Bold");
+    case F::raleway:
+        return pair("Raleway-Regular", "Raleway-Bold");
+    case F::roboto:
+        return pair("Roboto-Regular", "Roboto-Bold");
+    case F::barlow:
+        return pair("Barlow-Regular", "Barlow-Bold");
+    case F::outfit:
+        return pair("Outfit-Regular", "Outfit-Bold");
     }
     return pair("HelveticaNeue", "HelveticaNeue-Bold");
 }
@@ -177,7 +198,8 @@ Face resolve(const QString& name)
     if (std::optional<Face> face = exactFace(name))
         return *face;
     const bool bold = name.contains(QLatin1String("Bold"), Qt::CaseInsensitive);
-    if (std::optional<Face> face = exactFace(bold ? QStringLiteral("LiberationSans-Bold") : QStringLiteral("LiberationSans")))
+    if (std::optional<Face> face
+        = exactFace(bold ? QStringLiteral("LiberationSans-Bold") : QStringLiteral("LiberationSans")))
         return *face;
     // Without the shipped files: let fontconfig choose a sans-serif face of the system.
     return Face { name, QStringLiteral("sans-serif"), bold ? 700 : 400, false };

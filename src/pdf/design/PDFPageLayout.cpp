@@ -8,9 +8,12 @@ namespace {
 double footerZoneHeightFor(DesignSettings::FooterTextSize size)
 {
     switch (size) {
-    case DesignSettings::FooterTextSize::standard: return 65;
-    case DesignSettings::FooterTextSize::medium: return 71;
-    case DesignSettings::FooterTextSize::large: return 77;
+    case DesignSettings::FooterTextSize::standard:
+        return 65;
+    case DesignSettings::FooterTextSize::medium:
+        return 71;
+    case DesignSettings::FooterTextSize::large:
+        return 77;
     }
     return 65;
 }
@@ -32,10 +35,19 @@ PDFRect PDFPageLayout::logoFrameFor(DesignSettings::LogoSize size, DesignSetting
     double width = 150;
     double height = 60;
     switch (size) {
-    case DesignSettings::LogoSize::s: width = 100; height = 40; break;
-    case DesignSettings::LogoSize::m: width = 150; height = 60; break;
+    case DesignSettings::LogoSize::s:
+        width = 100;
+        height = 40;
+        break;
+    case DesignSettings::LogoSize::m:
+        width = 150;
+        height = 60;
+        break;
     // 80 pt would reach into the info block at 45 mm: the frame ends 8 pt above it.
-    case DesignSettings::LogoSize::l: width = 200; height = 69.55925; break;
+    case DesignSettings::LogoSize::l:
+        width = 200;
+        height = 69.55925;
+        break;
     }
     double x = a4Width - 50 - width;
     if (position == DesignSettings::LogoPosition::left)
@@ -73,9 +85,15 @@ PDFPageLayout PDFPageLayout::make(const DesignSettings& design, bool reservesQRB
     if (design.logoPosition != DesignSettings::LogoPosition::right || design.logoSize != DesignSettings::LogoSize::m) {
         layout.logoFrame = logoFrameFor(design.logoSize, design.logoPosition);
         switch (design.logoPosition) {
-        case DesignSettings::LogoPosition::left: layout.logoAlignment = LogoAlignment::leading; break;
-        case DesignSettings::LogoPosition::center: layout.logoAlignment = LogoAlignment::center; break;
-        case DesignSettings::LogoPosition::right: layout.logoAlignment = LogoAlignment::trailing; break;
+        case DesignSettings::LogoPosition::left:
+            layout.logoAlignment = LogoAlignment::leading;
+            break;
+        case DesignSettings::LogoPosition::center:
+            layout.logoAlignment = LogoAlignment::center;
+            break;
+        case DesignSettings::LogoPosition::right:
+            layout.logoAlignment = LogoAlignment::trailing;
+            break;
         }
     }
     return layout;

@@ -34,17 +34,22 @@ PDFStyleConfiguration PDFStyleConfiguration::make(
     if (design == DesignSettings::fallback())
         return style;
 
-    const DesignSettings::FontFamily family = PDFFonts::isAvailable(design.fontFamily)
-        ? design.fontFamily
-        : DesignSettings::FontFamily::helveticaNeue;
+    const DesignSettings::FontFamily family
+        = PDFFonts::isAvailable(design.fontFamily) ? design.fontFamily : DesignSettings::FontFamily::helveticaNeue;
     const auto [regular, bold] = PDFFonts::postScriptNames(family);
     style.fontName = regular;
     style.boldFontName = bold;
 
     switch (design.footerTextSize) {
-    case DesignSettings::FooterTextSize::standard: style.footerFontSize = 6.5; break;
-    case DesignSettings::FooterTextSize::medium: style.footerFontSize = 7.5; break;
-    case DesignSettings::FooterTextSize::large: style.footerFontSize = 8.5; break;
+    case DesignSettings::FooterTextSize::standard:
+        style.footerFontSize = 6.5;
+        break;
+    case DesignSettings::FooterTextSize::medium:
+        style.footerFontSize = 7.5;
+        break;
+    case DesignSettings::FooterTextSize::large:
+        style.footerFontSize = 8.5;
+        break;
     }
 
     switch (design.templateKind) {
@@ -73,10 +78,18 @@ PDFStyleConfiguration PDFStyleConfiguration::make(
 
     double factor = 1;
     switch (design.documentTextSize) {
-    case DesignSettings::DocumentTextSize::small: factor = 0.9; break;
-    case DesignSettings::DocumentTextSize::standard: factor = 1; break;
-    case DesignSettings::DocumentTextSize::medium: factor = 1.1; break;
-    case DesignSettings::DocumentTextSize::large: factor = 1.2; break;
+    case DesignSettings::DocumentTextSize::small:
+        factor = 0.9;
+        break;
+    case DesignSettings::DocumentTextSize::standard:
+        factor = 1;
+        break;
+    case DesignSettings::DocumentTextSize::medium:
+        factor = 1.1;
+        break;
+    case DesignSettings::DocumentTextSize::large:
+        factor = 1.2;
+        break;
     }
     for (double* size : { &style.titleFontSize, &style.headingFontSize, &style.bodyFontSize, &style.smallFontSize,
              &style.lineSpacing, &style.tableRowHeight, &style.tableHeaderHeight })

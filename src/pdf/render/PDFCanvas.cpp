@@ -6,6 +6,8 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstring>
 
@@ -102,28 +104,69 @@ void PDFCanvas::fillRect(const PDFRect& rect, const PDFColor& color)
     cairo_restore(m_context);
 }
 
+namespace {
+
+// Pixels of images in the form cairo draws, kept per thread for the images drawn last: a logo is
+// converted once, not on every page of every document.
+class ImageSurfaceCache
+{
+public:
+    ~ImageSurfaceCache() { clear(); }
+
+    // A new reference to the image's surface, or null when cairo has no memory for it.
+    cairo_surface_t* surface(const QImage& image)
+    {
+        if (cairo_surface_t* known = m_surfaces.value(image.cacheKey()))
+            return cairo_surface_reference(known);
+        const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        cairo_surface_t* created = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width(), pixels.height());
+        if (cairo_surface_status(created) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(created);
+            return nullptr;
+        }
+        cairo_surface_flush(created);
+        unsigned char* target = cairo_image_surface_get_data(created);
+        const int stride = cairo_image_surface_get_stride(created);
+        const size_t rowBytes = size_t(pixels.width()) * 4;
+        for (int row = 0; row < pixels.height(); ++row)
+            std::memcpy(target + size_t(row) * size_t(stride), pixels.constScanLine(row), rowBytes);
+        cairo_surface_mark_dirty(created);
+        if (m_surfaces.size() >= capacity)
+            clear();
+        m_surfaces.insert(image.cacheKey(), created);
+        return cairo_surface_reference(created);
+    }
+
+private:
+    static constexpr qsizetype capacity = 8;
+
+    void clear()
+    {
+        for (cairo_surface_t* surface : std::as_const(m_surfaces))
+            cairo_surface_destroy(surface);
+        m_surfaces.clear();
+    }
+
+    QHash<qint64, cairo_surface_t*> m_surfaces;
+};
+
+} // namespace
+
 void PDFCanvas::drawImage(const QImage& image, const PDFRect& rect)
 {
     if (image.isNull() || rect.width <= 0 || rect.height <= 0)
         return;
-    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // The surface owns a copy: the PDF surface may write the image only when the page ends.
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels.width(), pixels.height());
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    thread_local ImageSurfaceCache cache;
+    // The surface is never written to again: the PDF surface may keep it until the page ends.
+    cairo_surface_t* surface = cache.surface(image);
+    if (!surface)
         return;
-    }
-    cairo_surface_flush(surface);
-    unsigned char* target = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const size_t rowBytes = size_t(pixels.width()) * 4;
-    for (int row = 0; row < pixels.height(); ++row)
-        std::memcpy(target + size_t(row) * size_t(stride), pixels.constScanLine(row), rowBytes);
-    cairo_surface_mark_dirty(surface);
+    const double pixelWidth = cairo_image_surface_get_width(surface);
+    const double pixelHeight = cairo_image_surface_get_height(surface);
 
     cairo_save(m_context);
     cairo_translate(m_context, rect.x, m_pageHeight - rect.maxY());
-    cairo_scale(m_context, rect.width / pixels.width(), rect.height / pixels.height());
+    cairo_scale(m_context, rect.width / pixelWidth, rect.height / pixelHeight);
     cairo_set_source_surface(m_context, surface, 0, 0);
     // Nearest neighbour: the PDF says the image is not to be interpolated.
     cairo_pattern_set_filter(cairo_get_source(m_context), CAIRO_FILTER_NEAREST);

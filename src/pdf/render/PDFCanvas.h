@@ -36,8 +36,8 @@ public:
     void drawTextRuns(const QList<PDFTextRun>& runs, const PDFColor& color, double x, double y);
     // The runs broken into lines for the width by the typesetter (line feeds end lines too), the
     // first baseline at y and each next one `lineStep` lower; returns the baseline after the last.
-    double drawParagraph(const QList<PDFTextRun>& runs, const PDFColor& color, double x, double y, double width,
-        double lineStep);
+    double drawParagraph(
+        const QList<PDFTextRun>& runs, const PDFColor& color, double x, double y, double width, double lineStep);
     // A straight rule between two points.
     void strokeLine(double x1, double y1, double x2, double y2, double width, const PDFColor& color);
     void fillRect(const PDFRect& rect, const PDFColor& color);

@@ -47,8 +47,8 @@ QString formattedNumber(double value, const QString& localeIdentifier, int fract
 QString formatAmount(double amount, std::optional<DocumentLanguage> language, CompanyCountry country)
 {
     const QString sign = country == CompanyCountry::switzerland ? QStringLiteral("CHF") : QStringLiteral("€");
-    return formattedNumber(Money::roundedToCents(amount), localeIdentifier(language, country), 2)
-        + QLatin1Char(' ') + sign;
+    return formattedNumber(Money::roundedToCents(amount), localeIdentifier(language, country), 2) + QLatin1Char(' ')
+        + sign;
 }
 
 } // namespace PDFNumberFormat

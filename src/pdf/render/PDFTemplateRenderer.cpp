@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -89,6 +90,12 @@ Result<PDFCanvas*> PDFTemplateRenderer::beginDocument()
     layout = baseLayout;
     repeatedHead.reset();
 
+    // PDF viewers accept pages of up to 200 inches a side; cairo itself would write any size.
+    const auto validSide = [](double side) { return std::isfinite(side) && side > 0 && side <= 14400; };
+    if (!validSide(layout.pageWidth) || !validSide(layout.pageHeight))
+        return pdfError(8,
+            QStringLiteral("Die Seitengröße %1 × %2 pt ist ungültig.")
+                .arg(QString::number(layout.pageWidth, 'f', 2), QString::number(layout.pageHeight, 'f', 2)));
     m_surface = cairo_pdf_surface_create_for_stream(&appendToBuffer, &m_pdfData, layout.pageWidth, layout.pageHeight);
     if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
         const QString reason = QString::fromUtf8(cairo_status_to_string(cairo_surface_status(m_surface)));
@@ -185,8 +192,11 @@ void PDFTemplateRenderer::drawTitle(const PDFMetadataBlock& metadata, double bas
     PDFFont font = style.bold(style.titleFontSize);
     PDFColor color = style.primaryColor;
     switch (style.titleStyle) {
-    case PDFStyleConfiguration::TitleStyle::accentBold: break;
-    case PDFStyleConfiguration::TitleStyle::plainBold: color = style.textColor; break;
+    case PDFStyleConfiguration::TitleStyle::accentBold:
+        break;
+    case PDFStyleConfiguration::TitleStyle::plainBold:
+        color = style.textColor;
+        break;
     case PDFStyleConfiguration::TitleStyle::subduedGray:
         font = style.regular(style.titleFontSize);
         color = style.secondaryTextColor;
@@ -270,10 +280,11 @@ double PDFTemplateRenderer::drawNoteText(const QString& text, PDFCanvas& canvas,
         layout.marginLeft, y, layout.contentWidth(), style.lineSpacing);
 }
 
-double PDFTemplateRenderer::drawLabeledText(const QString& label, const QString& text, PDFCanvas& canvas, double y) const
+double PDFTemplateRenderer::drawLabeledText(
+    const QString& label, const QString& text, PDFCanvas& canvas, double y) const
 {
     const QList<PDFTextRun> runs { { label + QLatin1Char(' '), style.bold(style.smallFontSize) },
         { text, style.regular(style.smallFontSize) } };
-    return canvas.drawParagraph(runs, style.textColor, layout.marginLeft, y, layout.contentWidth(),
-        style.smallFontSize + style.lineSpacing);
+    return canvas.drawParagraph(
+        runs, style.textColor, layout.marginLeft, y, layout.contentWidth(), style.smallFontSize + style.lineSpacing);
 }

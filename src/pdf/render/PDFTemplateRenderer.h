@@ -81,8 +81,8 @@ public:
     double continuationContentTop() const;
 
     // ---- Text between the blocks --------------------------------------------------------------
-    double drawWrappedText(const QString& text, PDFCanvas& canvas, const PDFFont& font, const PDFColor& color,
-        double x, double y, double width, double extraLineSpacing) const;
+    double drawWrappedText(const QString& text, PDFCanvas& canvas, const PDFFont& font, const PDFColor& color, double x,
+        double y, double width, double extraLineSpacing) const;
     double drawBodyText(const QString& text, PDFCanvas& canvas, double y) const;
     // The same, starting 8 pt lower.
     double drawSpacedBodyText(const QString& text, PDFCanvas& canvas, double y) const;

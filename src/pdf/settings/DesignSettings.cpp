@@ -8,8 +8,7 @@
 
 namespace {
 
-template <typename Enum>
-struct Cases
+template <typename Enum> struct Cases
 {
     QList<Enum> values;
     QList<QString> raw;
@@ -180,8 +179,7 @@ DesignSettings DesignSettings::fromJSON(const QByteArray& data)
     design.logoPosition = logoPositions().read(object.value(u"logoPosition"_qs), design.logoPosition);
     design.logoSize = logoSizes().read(object.value(u"logoSize"_qs), design.logoSize);
     design.footerTextSize = footerTextSizes().read(object.value(u"footerTextSize"_qs), design.footerTextSize);
-    design.documentTextSize
-        = documentTextSizes().read(object.value(u"documentTextSize"_qs), design.documentTextSize);
+    design.documentTextSize = documentTextSizes().read(object.value(u"documentTextSize"_qs), design.documentTextSize);
     design.infoBlockAlignment
         = infoBlockAlignments().read(object.value(u"infoBlockAlignment"_qs), design.infoBlockAlignment);
 
@@ -220,49 +218,109 @@ DesignSettings DesignSettings::fromJSON(const QByteArray& data)
     return design;
 }
 
-const QList<DesignSettings::Template>& DesignSettings::allTemplates() { return templates().values; }
-const QList<DesignSettings::FontFamily>& DesignSettings::allFontFamilies() { return fontFamilies().values; }
-const QList<DesignSettings::LogoPosition>& DesignSettings::allLogoPositions() { return logoPositions().values; }
-const QList<DesignSettings::LogoSize>& DesignSettings::allLogoSizes() { return logoSizes().values; }
-const QList<DesignSettings::FooterTextSize>& DesignSettings::allFooterTextSizes() { return footerTextSizes().values; }
+const QList<DesignSettings::Template>& DesignSettings::allTemplates()
+{
+    return templates().values;
+}
+const QList<DesignSettings::FontFamily>& DesignSettings::allFontFamilies()
+{
+    return fontFamilies().values;
+}
+const QList<DesignSettings::LogoPosition>& DesignSettings::allLogoPositions()
+{
+    return logoPositions().values;
+}
+const QList<DesignSettings::LogoSize>& DesignSettings::allLogoSizes()
+{
+    return logoSizes().values;
+}
+const QList<DesignSettings::FooterTextSize>& DesignSettings::allFooterTextSizes()
+{
+    return footerTextSizes().values;
+}
 const QList<DesignSettings::DocumentTextSize>& DesignSettings::allDocumentTextSizes()
 {
     return documentTextSizes().values;
 }
 
-QString DesignSettings::rawValue(Template value) { return templates().rawOf(value); }
-QString DesignSettings::rawValue(FontFamily value) { return fontFamilies().rawOf(value); }
-QString DesignSettings::rawValue(LogoPosition value) { return logoPositions().rawOf(value); }
-QString DesignSettings::rawValue(LogoSize value) { return logoSizes().rawOf(value); }
-QString DesignSettings::rawValue(FooterTextSize value) { return footerTextSizes().rawOf(value); }
-QString DesignSettings::rawValue(DocumentTextSize value) { return documentTextSizes().rawOf(value); }
-QString DesignSettings::rawValue(InfoBlockAlignment value) { return infoBlockAlignments().rawOf(value); }
-QString DesignSettings::rawValue(TableColumns::Order value) { return columnOrders().rawOf(value); }
+QString DesignSettings::rawValue(Template value)
+{
+    return templates().rawOf(value);
+}
+QString DesignSettings::rawValue(FontFamily value)
+{
+    return fontFamilies().rawOf(value);
+}
+QString DesignSettings::rawValue(LogoPosition value)
+{
+    return logoPositions().rawOf(value);
+}
+QString DesignSettings::rawValue(LogoSize value)
+{
+    return logoSizes().rawOf(value);
+}
+QString DesignSettings::rawValue(FooterTextSize value)
+{
+    return footerTextSizes().rawOf(value);
+}
+QString DesignSettings::rawValue(DocumentTextSize value)
+{
+    return documentTextSizes().rawOf(value);
+}
+QString DesignSettings::rawValue(InfoBlockAlignment value)
+{
+    return infoBlockAlignments().rawOf(value);
+}
+QString DesignSettings::rawValue(TableColumns::Order value)
+{
+    return columnOrders().rawOf(value);
+}
 
 QString DesignSettings::displayName(FontFamily family)
 {
     switch (family) {
-    case FontFamily::helveticaNeue: return u"Helvetica Neue"_qs;
-    case FontFamily::avenirNext: return u"Avenir Next"_qs;
-    case FontFamily::georgia: return u"Georgia"_qs;
-    case FontFamily::palatino: return u"Palatino"_qs;
-    case FontFamily::timesNewRoman: return u"Times New Roman"_qs;
-    case FontFamily::arial: return u"Arial"_qs;
-    case FontFamily::futura: return u"Futura"_qs;
-    case FontFamily::gillSans: return u"Gill Sans"_qs;
-    case FontFamily::optima: return u"Optima"_qs;
-    case FontFamily::trebuchetMS: return u"Trebuchet MS"_qs;
-    case FontFamily::verdana: return u"Verdana"_qs;
-    case FontFamily::baskerville: return u"Baskerville"_qs;
-    case FontFamily::charter: return u"Charter"_qs;
-    case FontFamily::didot: return u"Didot"_qs;
-    case FontFamily::lato: return u"Lato"_qs;
-    case FontFamily::montserrat: return u"Montserrat"_qs;
-    case FontFamily::openSans: return u"Open Sans"_qs;
-    case FontFamily::raleway: return u"Raleway"_qs;
-    case FontFamily::roboto: return u"Roboto"_qs;
-    case FontFamily::barlow: return u"Barlow"_qs;
-    case FontFamily::outfit: return u"Outfit"_qs;
+    case FontFamily::helveticaNeue:
+        return u"Helvetica Neue"_qs;
+    case FontFamily::avenirNext:
+        return u"Avenir Next"_qs;
+    case FontFamily::georgia:
+        return u"Georgia"_qs;
+    case FontFamily::palatino:
+        return u"Palatino"_qs;
+    case FontFamily::timesNewRoman:
+        return u"Times New Roman"_qs;
+    case FontFamily::arial:
+        return u"Arial"_qs;
+    case FontFamily::futura:
+        return u"Futura"_qs;
+    case FontFamily::gillSans:
+        return u"Gill Sans"_qs;
+    case FontFamily::optima:
+        return u"Optima"_qs;
+    case FontFamily::trebuchetMS:
+        return u"Trebuchet MS"_qs;
+    case FontFamily::verdana:
+        return u"Verdana"_qs;
+    case FontFamily::baskerville:
+        return u"Baskerville"_qs;
+    case FontFamily::charter:
+        return u"Charter"_qs;
+    case FontFamily::didot:
+        return u"Didot"_qs;
+    case FontFamily::lato:
+        return u"Lato"_qs;
+    case FontFamily::montserrat:
+        return u"Montserrat"_qs;
+    case FontFamily::openSans:
+        return u"Open Sans"_qs;
+    case FontFamily::raleway:
+        return u"Raleway"_qs;
+    case FontFamily::roboto:
+        return u"Roboto"_qs;
+    case FontFamily::barlow:
+        return u"Barlow"_qs;
+    case FontFamily::outfit:
+        return u"Outfit"_qs;
     }
     return u"Helvetica Neue"_qs;
 }
@@ -273,10 +331,10 @@ size_t qHash(const DesignSettings& d, size_t seed)
     const DesignSettings::Letterhead& h = d.letterhead;
     // 0.0 and -0.0 are equal, so they must hash alike.
     const auto mm = [](double value) { return value == 0 ? 0.0 : value; };
-    return qHashMulti(seed, d.version, int(d.templateKind), int(d.fontFamily), int(d.logoPosition),
-        int(d.logoSize), int(d.footerTextSize), int(d.documentTextSize), c.showPosition, c.showQuantity, c.showUnit,
-        c.showUnitPrice, c.showVat, int(c.order), int(d.infoBlockAlignment), h.enabled, mm(h.contentTopMM),
-        mm(h.contentBottomMM), h.hideLogo, h.hideSenderLine, h.hideFooter, h.showPageNumbers,
-        h.continuationTopMM.has_value(), mm(h.continuationTopMM.value_or(0)), d.showPaymentTerms,
-        d.deliveryNoteSignature, d.receiptSignature, d.repeatHeaderOnContinuationPages);
+    return qHashMulti(seed, d.version, int(d.templateKind), int(d.fontFamily), int(d.logoPosition), int(d.logoSize),
+        int(d.footerTextSize), int(d.documentTextSize), c.showPosition, c.showQuantity, c.showUnit, c.showUnitPrice,
+        c.showVat, int(c.order), int(d.infoBlockAlignment), h.enabled, mm(h.contentTopMM), mm(h.contentBottomMM),
+        h.hideLogo, h.hideSenderLine, h.hideFooter, h.showPageNumbers, h.continuationTopMM.has_value(),
+        mm(h.continuationTopMM.value_or(0)), d.showPaymentTerms, d.deliveryNoteSignature, d.receiptSignature,
+        d.repeatHeaderOnContinuationPages);
 }

@@ -14,9 +14,27 @@ struct DesignSettings
 {
     enum class Template { classic, serif, minimal, compact };
     enum class FontFamily {
-        helveticaNeue, avenirNext, georgia, palatino, timesNewRoman, arial, futura, gillSans, optima,
-        trebuchetMS, verdana, baskerville, charter, didot, lato, montserrat, openSans, raleway, roboto,
-        barlow, outfit
+        helveticaNeue,
+        avenirNext,
+        georgia,
+        palatino,
+        timesNewRoman,
+        arial,
+        futura,
+        gillSans,
+        optima,
+        trebuchetMS,
+        verdana,
+        baskerville,
+        charter,
+        didot,
+        lato,
+        montserrat,
+        openSans,
+        raleway,
+        roboto,
+        barlow,
+        outfit
     };
     enum class LogoPosition { left, center, right };
     enum class LogoSize { s, m, l };
