@@ -280,6 +280,14 @@ TEST_F(PDFTemplateRendererTest, MeasuredWidthsAreTheDrawnWidths)
             lastWords.append(word);
     }
     ASSERT_EQ(lastWords.size(), fonts.size());
+    // TrueType and OpenType (CFF) faces alike are embedded as subsets, never as Type 3.
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(*pdf);
+    const QList<Poppler::FontInfo> embedded = document->fonts();
+    EXPECT_EQ(embedded.size(), fonts.size());
+    for (const Poppler::FontInfo& font : embedded) {
+        EXPECT_TRUE(font.isEmbedded()) << qPrintable(font.name());
+        EXPECT_NE(font.type(), Poppler::FontInfo::Type3) << qPrintable(font.name());
+    }
     for (qsizetype i = 0; i < fonts.size(); ++i)
         EXPECT_NEAR(
             lastWords.at(i).right, 100 + PDFTypesetter::textWidth(u"Zahlbar bis 16.03.2026"_qs, fonts.at(i)), 0.2)

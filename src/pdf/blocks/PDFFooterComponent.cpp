@@ -11,8 +11,6 @@
 #include "tax/KvKNumber.h"
 #include "tax/TextTrimming.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace {
@@ -25,12 +23,6 @@ bool present(const std::optional<QString>& text)
 QString text(const char* key, std::optional<DocumentLanguage> language)
 {
     return DocumentLanguage::localizedString(QString::fromLatin1(key), language);
-}
-
-QString withoutTrailingWhiteSpace(QString line)
-{
-    static const QRegularExpression trailing(QStringLiteral("\\s+$"));
-    return line.remove(trailing);
 }
 
 } // namespace
@@ -174,7 +166,7 @@ QStringList PDFFooterComponent::wrap(const Entry& entry, const PDFFont& font, do
     int start = 0;
     for (int end : PDFTypesetter::lineEnds(checked.layoutText, font, width)) {
         end = std::max(end, start + 1);
-        const QString line = withoutTrailingWhiteSpace(checked.text.mid(start, end - start));
+        const QString line = PDFTypesetter::withoutTrailingWhiteSpace(checked.text.mid(start, end - start));
         if (!line.isEmpty())
             lines.append(line);
         start = end;

@@ -10,7 +10,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QRegularExpression>
 
 #include <poppler-qt6.h>
 
@@ -27,12 +26,6 @@ QString withoutLastCharacter(const QString& text)
     if (cut > 0 && text.at(cut).isLowSurrogate() && text.at(cut - 1).isHighSurrogate())
         --cut;
     return text.left(std::max<qsizetype>(cut, 0));
-}
-
-QString withoutTrailingWhiteSpace(QString text)
-{
-    static const QRegularExpression trailing(QStringLiteral("\\s+$"));
-    return text.remove(trailing);
 }
 
 double tenths(double size)
@@ -121,7 +114,7 @@ std::pair<QString, PDFFont> PDFHeaderComponent::fittedSenderLine(
     const QString ellipsis = QStringLiteral("\u2026");
     QString shortened = name;
     while (!shortened.isEmpty()) {
-        shortened = withoutTrailingWhiteSpace(withoutLastCharacter(shortened));
+        shortened = PDFTypesetter::withoutTrailingWhiteSpace(withoutLastCharacter(shortened));
         if (shortened.isEmpty())
             break;
         const QString candidate = shortened + ellipsis + separator + address;

@@ -4,6 +4,7 @@
 #include "pdf/design/PDFFonts.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -159,6 +160,12 @@ QList<int> PDFTypesetter::lineEnds(const QList<PDFTextRun>& runs, double width)
     const QList<int> ends = lineEndsOf(layout, whole.toUtf8(), int(whole.size()));
     g_object_unref(layout);
     return ends;
+}
+
+QString PDFTypesetter::withoutTrailingWhiteSpace(QString text)
+{
+    static const QRegularExpression trailing(QStringLiteral("\\s+$"));
+    return text.remove(trailing);
 }
 
 QString PDFTypesetter::loadedPostScriptName(const PDFFont& font)

@@ -32,6 +32,9 @@ public:
     // The same for runs in several fonts laid out as one text.
     static QList<int> lineEnds(const QList<PDFTextRun>& runs, double width);
 
+    // The text without white space at its end (where a broken line ends).
+    static QString withoutTrailingWhiteSpace(QString text);
+
     // The PostScript name of the face loaded for the font (what a substitution would change).
     static QString loadedPostScriptName(const PDFFont& font);
 
