@@ -166,3 +166,37 @@ TEST(PDFHeaderComponentTest, StoredLogosAreReadUpright)
     EXPECT_FALSE(PDFHeaderComponent::logoImageFrom(QByteArray("%PDF-1.4 kaputt")).has_value());
     EXPECT_FALSE(PDFHeaderComponent::logoImageFrom(QByteArray()).has_value());
 }
+
+class PDFHeaderForDocumentTest : public PDFCompanyTest
+{
+};
+
+TEST_F(PDFHeaderForDocumentTest, TheLetterheadDecidesAboutLogoAndSenderLine)
+{
+    QImage logo(30, 10, QImage::Format_RGB32);
+    logo.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(logo.save(&buffer, "PNG"));
+    company->setLogoData(png);
+
+    DesignSettings design = DesignSettings::standard();
+    design.letterhead.hideLogo = true;
+    design.letterhead.hideSenderLine = true;
+    // The switches count only while the letterhead is enabled.
+    PDFHeaderComponent header = PDFHeaderComponent::forDocument(*company, design, u"Kunde"_qs, u"Kunde\nWeg 1"_qs);
+    ASSERT_TRUE(header.logoImage.has_value());
+    EXPECT_EQ(header.logoImage->size(), QSize(30, 10));
+    EXPECT_TRUE(header.showSenderLine);
+    EXPECT_EQ(header.company, company);
+    EXPECT_EQ(header.clientAddress, u"Kunde\nWeg 1"_qs);
+
+    design.letterhead.enabled = true;
+    header = PDFHeaderComponent::forDocument(*company, design, u"Kunde"_qs, u"Kunde\nWeg 1"_qs);
+    EXPECT_FALSE(header.logoImage.has_value());
+    EXPECT_FALSE(header.showSenderLine);
+
+    company->setLogoData(QByteArray("kaputt"));
+    EXPECT_FALSE(PDFHeaderComponent::forDocument(*company, DesignSettings::standard(), {}, {}).logoImage.has_value());
+}

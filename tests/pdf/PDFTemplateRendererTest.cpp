@@ -351,6 +351,20 @@ TEST_F(PDFTemplateRendererTest, EachBeginStartsAFreshDocumentAndPageNumbersCount
     EXPECT_FALSE(text.contains(u"Lindenstraße"_qs));
 }
 
+TEST(PDFFooterModeTest, TheLetterheadChoosesWhatTheFooterShows)
+{
+    DesignSettings design = DesignSettings::standard();
+    design.letterhead.hideFooter = true;
+    design.letterhead.showPageNumbers = true;
+    EXPECT_EQ(PDFTemplateRenderer::footerModeFor(design), PDFTemplateRenderer::FooterMode::full);
+    design.letterhead.enabled = true;
+    EXPECT_EQ(PDFTemplateRenderer::footerModeFor(design), PDFTemplateRenderer::FooterMode::pageNumberOnly);
+    design.letterhead.showPageNumbers = false;
+    EXPECT_EQ(PDFTemplateRenderer::footerModeFor(design), PDFTemplateRenderer::FooterMode::none);
+    design.letterhead.hideFooter = false;
+    EXPECT_EQ(PDFTemplateRenderer::footerModeFor(design), PDFTemplateRenderer::FooterMode::full);
+}
+
 TEST_F(PDFTemplateRendererTest, WrappedTextOperations)
 {
     const PDFPageLayout layout = PDFPageLayout::make(DesignSettings::standard(), false);

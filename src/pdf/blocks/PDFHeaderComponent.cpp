@@ -35,6 +35,20 @@ double tenths(double size)
 
 } // namespace
 
+PDFHeaderComponent PDFHeaderComponent::forDocument(const CompanyProfile& company, const DesignSettings& design,
+    const QString& clientName, const QString& clientAddress)
+{
+    const DesignSettings::Letterhead& letterhead = design.letterhead;
+    PDFHeaderComponent header;
+    header.company = &company;
+    header.clientName = clientName;
+    header.clientAddress = clientAddress;
+    if (!(letterhead.enabled && letterhead.hideLogo) && company.logoData())
+        header.logoImage = logoImageFrom(*company.logoData());
+    header.showSenderLine = !(letterhead.enabled && letterhead.hideSenderLine);
+    return header;
+}
+
 std::optional<PDFRect> PDFHeaderComponent::logoRect(
     const PDFPageLayout& layout, const PDFStyleConfiguration& style) const
 {

@@ -17,6 +17,8 @@ class PDFCanvas;
 struct PDFPageLayout;
 struct PDFStyleConfiguration;
 
+struct DesignSettings;
+
 struct PDFHeaderComponent
 {
     // The issuing company, source of the sender line.
@@ -27,6 +29,11 @@ struct PDFHeaderComponent
     QString clientAddress;
     std::optional<QImage> logoImage;
     bool showSenderLine = true;
+
+    // The head every document builder makes: the company's stored logo unless the letterhead
+    // carries it, the sender line unless the letterhead hides it.
+    static PDFHeaderComponent forDocument(const CompanyProfile& company, const DesignSettings& design,
+        const QString& clientName, const QString& clientAddress);
 
     // Draws logo, sender line and address; returns where content begins (the layout's content top).
     double draw(PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style) const;

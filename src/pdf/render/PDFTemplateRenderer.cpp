@@ -67,6 +67,14 @@ PDFTemplateRenderer::PDFTemplateRenderer(PDFPageLayout layout_, PDFStyleConfigur
     , footerMode(footerMode_)
 { }
 
+PDFTemplateRenderer::FooterMode PDFTemplateRenderer::footerModeFor(const DesignSettings& design)
+{
+    const DesignSettings::Letterhead& letterhead = design.letterhead;
+    if (letterhead.enabled && letterhead.hideFooter)
+        return letterhead.showPageNumbers ? FooterMode::pageNumberOnly : FooterMode::none;
+    return FooterMode::full;
+}
+
 PDFTemplateRenderer::~PDFTemplateRenderer()
 {
     closeSurface();

@@ -35,6 +35,10 @@ public:
         PDFMetadataBlock metadata;
     };
 
+    // What the footer shows under a design: nothing or only the page number when an enabled
+    // letterhead hides the footer, the full footer otherwise.
+    static FooterMode footerModeFor(const DesignSettings& design);
+
     PDFTemplateRenderer(PDFPageLayout layout, PDFStyleConfiguration style, PDFFooterComponent footer,
         std::optional<PDFLetterhead> letterhead = std::nullopt, FooterMode footerMode = FooterMode::full);
     ~PDFTemplateRenderer();
