@@ -95,8 +95,7 @@ QList<CompanyProfile *> CompanyProfile::fetchAll(ObjectContext &context)
     return profiles;
 }
 
-CompanyProfile *CompanyProfile::mergeDuplicates(
-    ObjectContext &context, const std::function<bool(const QByteArray &)> &isNewCompanyDesign)
+CompanyProfile *CompanyProfile::mergeDuplicates(ObjectContext &context)
 {
     const QList<CompanyProfile *> profiles = fetchAll(context);
     if (profiles.size() < 2)
@@ -107,9 +106,9 @@ CompanyProfile *CompanyProfile::mergeDuplicates(
         if (!keeper->letterheadPDFData() && duplicate->letterheadPDFData())
             keeper->setLetterheadPDFData(duplicate->letterheadPDFData());
         if (!keeper->designSettingsData() && duplicate->designSettingsData()) {
-            const QByteArray design = *duplicate->designSettingsData();
-            if (!isNewCompanyDesign || !isNewCompanyDesign(design))
-                keeper->setDesignSettingsData(design);
+            // A duplicate made by a second device's first start carries only the new-company design.
+            if (duplicate->designSettings() != DesignSettings::standard())
+                keeper->setDesignSettingsData(duplicate->designSettingsData());
         }
         context.deleteObject(duplicate);
     }
@@ -119,6 +118,22 @@ CompanyProfile *CompanyProfile::mergeDuplicates(
         logSaveFailure(saved.error(), QStringLiteral("Firmenprofile zusammenführen"));
     }
     return keeper;
+}
+
+DesignSettings CompanyProfile::designSettings() const
+{
+    const std::optional<QByteArray> data = designSettingsData();
+    return data && !data->isEmpty() ? DesignSettings::fromJSON(*data) : DesignSettings::fallback();
+}
+
+void CompanyProfile::setDesignSettings(const DesignSettings &design)
+{
+    if (design == DesignSettings::fallback()) {
+        setDesignSettingsData(std::nullopt);
+        return;
+    }
+    const QByteArray json = design.toJSON();
+    setDesignSettingsData(json.isEmpty() ? std::nullopt : std::optional<QByteArray>(json));
 }
 
 int CompanyProfile::filledFieldCount() const

@@ -3,6 +3,7 @@
 
 #include "numbering/vocabulary/DocumentType.h"
 #include "store/ManagedObject.h"
+#include "pdf/settings/DesignSettings.h"
 #include "tax/CompanyCountry.h"
 #include "tax/FlatRateScheme.h"
 #include "tax/OperationNature.h"
@@ -156,16 +157,21 @@ public:
     // Every plain profile (never an additional company), the preferred first; empty when the fetch fails.
     static QList<CompanyProfile *> fetchAll(ObjectContext &context);
     // Keeps the preferred profile, takes over the letterhead and design that it lacks from the others,
-    // deletes them and saves; on a failed save rolls back and logs. Returns the kept profile.
-    // `isNewCompanyDesign` tells whether stored design data is the design of a company made in the
-    // system (which is not taken over); without it every design is taken over.
-    static CompanyProfile *mergeDuplicates(ObjectContext &context,
-        const std::function<bool(const QByteArray &designData)> &isNewCompanyDesign = {});
+    // deletes them and saves; on a failed save rolls back and logs. Returns the kept profile. A
+    // duplicate's design that is just the design every new company starts with is not taken over.
+    static CompanyProfile *mergeDuplicates(ObjectContext &context);
     // Filled core fields: name, owner's last name, street, postal code, city, IBAN, tax number,
     // VAT ID and logo (0 to 9).
     int filledFieldCount() const;
     // More filled core fields first, then the earlier creation, then the smaller id text.
     bool isPreferred(const CompanyProfile &other) const;
+
+    // ---- Document design -----------------------------------------------------------------------
+    // The design decoded from `designSettingsData`; the fallback design when the data is absent,
+    // empty or no JSON.
+    DesignSettings designSettings() const;
+    // Stores nothing for the fallback design, the JSON form of any other. Saving is the caller's.
+    void setDesignSettings(const DesignSettings &design);
 
     // ---- Tax ------------------------------------------------------------------------------------
     // From `taxRegionRaw`; absent or unknown reads as Germany.

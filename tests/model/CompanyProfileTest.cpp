@@ -290,24 +290,51 @@ TEST_F(CompanyProfileTest, MergeKeepsThePreferredAndTakesOverLetterheadAndDesign
     EXPECT_EQ(CompanyProfile::mergeDuplicates(view()), keeper);
     EXPECT_TRUE(keeper->isInserted());
 
-    auto* withDesign = view().insert<CompanyProfile>();
-    withDesign->setCompanyName(QStringLiteral("Entwurf"));
-    withDesign->setDesignSettingsData(QByteArray(R"({"template":"new"})"));
-    withDesign->setLetterheadPDFData(QByteArray("%PDF-erster"));
-    auto* withLetterhead = view().insert<CompanyProfile>();
-    withLetterhead->setLetterheadPDFData(QByteArray("%PDF-zweiter"));
-    withLetterhead->setDesignSettingsData(QByteArray(R"({"template":"own"})"));
-    withLetterhead->setCreatedAt(withDesign->createdAt().addingSeconds(1));
+    // The first duplicate carries only the design of a newly made company, in another key order
+    // than the system writes it: it is recognised by its value, not its bytes.
+    auto* withNewDesign = view().insert<CompanyProfile>();
+    withNewDesign->setCompanyName(QStringLiteral("Entwurf"));
+    withNewDesign->setDesignSettingsData(QByteArray(R"({"infoBlockAlignment":"right","version":1})"));
+    withNewDesign->setLetterheadPDFData(QByteArray("%PDF-erster"));
+    DesignSettings own = DesignSettings::standard();
+    own.fontFamily = DesignSettings::FontFamily::lato;
+    auto* withOwnDesign = view().insert<CompanyProfile>();
+    withOwnDesign->setLetterheadPDFData(QByteArray("%PDF-zweiter"));
+    withOwnDesign->setDesignSettings(own);
+    const std::optional<QByteArray> ownBytes = withOwnDesign->designSettingsData();
+    withOwnDesign->setCreatedAt(withNewDesign->createdAt().addingSeconds(1));
     ASSERT_SAVED(view());
 
-    // The first duplicate's design is that of a company made in the system: not taken over.
-    const auto isNewCompanyDesign = [](const QByteArray& data) { return data.contains("\"new\""); };
-    EXPECT_EQ(CompanyProfile::mergeDuplicates(view(), isNewCompanyDesign), keeper);
+    EXPECT_EQ(CompanyProfile::mergeDuplicates(view()), keeper);
     EXPECT_FALSE(view().hasPendingChanges());
     EXPECT_EQ(view().count(CompanyProfile::fetchRequest().storeOnly()).value(), 1);
     EXPECT_EQ(keeper->letterheadPDFData(), QByteArray("%PDF-erster"));
-    EXPECT_EQ(keeper->designSettingsData(), QByteArray(R"({"template":"own"})"));
+    // The own design is copied byte for byte.
+    EXPECT_EQ(keeper->designSettingsData(), ownBytes);
+    EXPECT_EQ(keeper->designSettings(), own);
     EXPECT_EQ(keeper->companyName(), QStringLiteral("Behalten"));
+}
+
+TEST_F(CompanyProfileTest, DesignSettingsStoreNothingForTheFallbackDesign)
+{
+    auto* profile = view().insert<CompanyProfile>();
+    EXPECT_EQ(profile->designSettings(), DesignSettings::fallback());
+
+    profile->setDesignSettings(DesignSettings::standard());
+    ASSERT_TRUE(profile->designSettingsData().has_value());
+    EXPECT_TRUE(profile->designSettingsData()->contains(R"("infoBlockAlignment":"right")"));
+    ASSERT_SAVED(view());
+    EXPECT_EQ(profile->designSettings(), DesignSettings::standard());
+
+    profile->setDesignSettings(DesignSettings::fallback());
+    EXPECT_FALSE(profile->designSettingsData().has_value());
+
+    // Empty or unreadable data reads as the fallback design, and the bytes stay as they are.
+    for (const QByteArray& data : { QByteArray(), QByteArray("kein JSON"), QByteArray("[1,2]") }) {
+        profile->setDesignSettingsData(data);
+        EXPECT_EQ(profile->designSettings(), DesignSettings::fallback()) << data.constData();
+        EXPECT_EQ(profile->designSettingsData(), data);
+    }
 }
 
 TEST_F(CompanyProfileTest, FailedMergeIsRolledBackAndLogged)

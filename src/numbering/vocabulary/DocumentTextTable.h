@@ -32,6 +32,8 @@ public:
     // The table of the system's texts, built once.
     static const DocumentTextTable& shared();
     static QList<Entry> builtInEntries();
+    // The labels and texts of the page furniture: info block, footer, legal lines, page numbers.
+    static QList<Entry> pageEntries();
 
     bool contains(const QString& key) const { return m_index.contains(key); }
     // The key's text in the language. A key without a text in German, English, French or Polish
