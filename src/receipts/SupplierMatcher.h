@@ -21,10 +21,10 @@ public:
     // The identity to look for, as the caller has it (not yet normalised).
     struct Identity
     {
-        std::optional<QString> name;
-        std::optional<QString> vatID;
-        std::optional<QString> taxNumber;
-        std::optional<QString> iban;
+        std::optional<QString> name = std::nullopt;
+        std::optional<QString> vatID = std::nullopt;
+        std::optional<QString> taxNumber = std::nullopt;
+        std::optional<QString> iban = std::nullopt;
 
         bool operator==(const Identity&) const = default;
     };

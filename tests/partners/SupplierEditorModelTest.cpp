@@ -9,6 +9,8 @@
 #include "model/SqliteConnection.h"
 #include "model/Supplier.h"
 
+#include <QCoreApplication>
+
 #include <QSignalSpy>
 
 namespace {
@@ -27,6 +29,8 @@ protected:
     }
     void TearDown() override
     {
+        // Alerts are posted to the event loop; they must reach this fixture, not a later one.
+        QCoreApplication::processEvents();
         setSaveFailureAlertPresenter(nullptr);
         StoreTest::TearDown();
     }
@@ -256,6 +260,8 @@ TEST_F(SupplierEditorModelTest, AFailedSaveOfAnExistingSupplierRestoresItsValues
     EXPECT_EQ(supplier->name(), QStringLiteral("Alt"));
     EXPECT_EQ(supplier->notes(), std::nullopt);
     EXPECT_EQ(model->form().name, QStringLiteral("Neu"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_alerts.size(), 1);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "StoreTestSupport.h"
 #include "model/Supplier.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 using Kind = SupplierPickerModel::RowKind;

@@ -41,7 +41,7 @@ TEST(SupplierMatcherKeysTest, NormalisedForms)
         {"١٢٣٤٥٦٧", SupplierMatcher::normalizedTaxNumber, nullptr},
         {"de89 3704 0044 0532 0130 00", SupplierMatcher::normalizedIBAN, "DE89370400440532013000"},
         {"DE89 3704 0044 05", SupplierMatcher::normalizedIBAN, nullptr},
-        {"DE89 3704 0044 053", SupplierMatcher::normalizedIBAN, "DE89370400440532"},
+        {"DE89 3704 0044 053", SupplierMatcher::normalizedIBAN, "DE8937040044053"},
         {"Müller & Söhne GmbH & Co. KG", SupplierMatcher::normalizedName, "muller sohne"},
         {"Müller + Söhne", SupplierMatcher::normalizedName, "muller sohne"},
         {"Mueller + Söhne", SupplierMatcher::normalizedName, "mueller sohne"},
@@ -144,7 +144,7 @@ TEST_F(SupplierMatcherTest, IBANAndNameStagesHonourTheStrongerKeys)
     Supplier* named = supplier(QStringLiteral("Müller & Söhne GmbH & Co. KG"), nullopt, nullopt,
         QStringLiteral("DE02120300000000202051"));
     // A different IBAN never blocks a name match.
-    EXPECT_MATCH(find({.name = QStringLiteral("Müller + Söhne"), .iban = QStringLiteral("DE89370400440532013000")}),
+    EXPECT_MATCH(find({.name = QStringLiteral("Müller + Söhne"), .iban = QStringLiteral("DE75512108001245126199")}),
         named, Key::name);
 }
 

@@ -14,7 +14,7 @@
 class LegacySheetSearchField;
 class ModernActionButton;
 class ObjectContext;
-class QDialog;
+#include <QDialog>
 class QListView;
 class QPushButton;
 class QStackedWidget;

@@ -8,6 +8,7 @@
 #include "model/LocalizedStrings.h"
 #include "model/Supplier.h"
 #include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/RoundedBox.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/SymbolView.h"
@@ -17,7 +18,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
