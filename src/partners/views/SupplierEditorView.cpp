@@ -39,8 +39,17 @@ QComboBox* menuPicker()
     box->setFrame(false);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(12);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     AppScaledFontModifier::apply(box, {TextStyle::Body});
     return box;
+}
+
+// A menu field whose picker takes the whole width of its box.
+ModernMenuField* menuField(const QString& label, const QString& icon, QComboBox* box)
+{
+    auto* field = new ModernMenuField(label, icon, box);
+    field->boxRow()->setStretchFactor(box, 1);
+    return field;
 }
 
 // Selects the item carrying the value; an unknown value selects nothing.
@@ -170,7 +179,7 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     connect(m_country, &QComboBox::activated, this, [this](int index) {
         m_model->setText(&SupplierForm::countryCode, m_country->itemData(index).toString());
     });
-    addressCard->addField(new ModernMenuField(QStringLiteral("Land"), QStringLiteral("mappin.circle"), m_country));
+    addressCard->addField(menuField(QStringLiteral("Land"), QStringLiteral("mappin.circle"), m_country));
     left->addWidget(addressCard);
 
     auto* contactCard = new PartnerCard(QStringLiteral("Kontakt"), QStringLiteral("envelope"));
@@ -203,7 +212,7 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     connect(m_category, &QComboBox::activated, this, [this](int index) {
         m_model->setText(&SupplierForm::categoryKey, m_category->itemData(index).toString());
     });
-    m_categoryField = new ModernMenuField(QStringLiteral("Kategorie"), QStringLiteral("square.grid.2x2"), m_category);
+    m_categoryField = menuField(QStringLiteral("Kategorie"), QStringLiteral("square.grid.2x2"), m_category);
     defaultsCard->addField(m_categoryField);
     m_paymentMethod = menuPicker();
     m_paymentMethod->addItem(LocalizedStrings::text(QStringLiteral("supplier.default.none")), QString());
@@ -212,7 +221,7 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     connect(m_paymentMethod, &QComboBox::activated, this, [this](int index) {
         m_model->setText(&SupplierForm::paymentMethodRaw, m_paymentMethod->itemData(index).toString());
     });
-    defaultsCard->addField(new ModernMenuField(QStringLiteral("Zahlungsart"), QStringLiteral("creditcard"), m_paymentMethod));
+    defaultsCard->addField(menuField(QStringLiteral("Zahlungsart"), QStringLiteral("creditcard"), m_paymentMethod));
     defaultsCard->addField(addTextField(&SupplierForm::paymentTermDays, QStringLiteral("Zahlungsziel in Tagen"),
         QStringLiteral("14"), QStringLiteral("clock")));
     defaultsCard->addField(hint(QStringLiteral("supplier.defaults.hint")));

@@ -61,7 +61,14 @@ protected:
         edit->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
-        QTest::keyClicks(edit, text);
+        // Qt Test types ASCII only; other texts go in as an input method would insert them.
+        bool ascii = true;
+        for (const QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(edit, text);
+        else
+            edit->insert(text);
     }
 
     int supplierCount() { return int(view().count(Supplier::fetchRequest()).value()); }
