@@ -13,6 +13,7 @@
 #include "ui/views/SymbolButton.h"
 #include "ui/views/SymbolView.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QListView>
@@ -20,6 +21,36 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+// The editor's sheet: Escape and the close button leave it only while nothing has been typed, so
+// that input is never thrown away by a stray key; the editor's own Cancel still closes it.
+class EditorSheet : public QDialog
+{
+public:
+    using QDialog::QDialog;
+    SupplierEditorView* editor = nullptr;
+
+    void reject() override
+    {
+        if (editor && editor->hasChanges())
+            return;
+        QDialog::reject();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (editor && editor->hasChanges() && result() != QDialog::Accepted) {
+            event->ignore();
+            return;
+        }
+        QDialog::closeEvent(event);
+    }
+};
+
+} // namespace
 
 SupplierPickerView::SupplierPickerView(ObjectContext& context, const CompanyScope& scope, const QString& companyCountry,
     Supplier* selection, std::optional<SupplierDraft> newSupplierDraft, QWidget* parent)
@@ -141,7 +172,7 @@ void SupplierPickerView::showNewSupplier()
 {
     if (m_editorSheet)
         return;
-    auto* sheet = new QDialog(this);
+    auto* sheet = new EditorSheet(this);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setMinimumSize(editorSheetMinimumSize);
@@ -153,6 +184,7 @@ void SupplierPickerView::showNewSupplier()
     inputs.onSaved = [this](Supplier* supplier) { m_createdSupplier = supplier; };
     auto* editor = new SupplierEditorView(m_context, m_scope, m_companyCountry, std::move(inputs));
     layout->addWidget(editor);
+    sheet->editor = editor;
     m_editor = editor;
     m_editorSheet = sheet;
     connect(sheet, &QDialog::finished, this, &SupplierPickerView::editorClosed);

@@ -179,6 +179,11 @@ TEST_F(SupplierPickerViewTest, ANewSupplierStartsFromTheSearchAndBecomesTheChoic
 
     QTest::mouseClick(picker->newSupplierButton(), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([picker] { return picker->editor() && picker->editor()->isVisible(); }));
+    // Escape in the editor does not throw typed input away.
+    QTest::keyClick(picker->editor()->field(&SupplierForm::city)->lineEdit(), Qt::Key_B);
+    QTest::keyClick(picker->editor()->field(&SupplierForm::city)->lineEdit(), Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_TRUE(picker->editorSheet() && picker->editorSheet()->isVisible());
     picker->editor()->save();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !chosenSpy.isEmpty(); }));
     auto* created = chosenSpy.first().first().value<Supplier*>();
