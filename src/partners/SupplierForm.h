@@ -1,0 +1,51 @@
+// The sixteen texts of the supplier editor: how they are filled from a supplier or a draft, checked,
+// compared and written back.
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Supplier;
+struct SupplierDraft;
+
+struct SupplierForm
+{
+    QString name;
+    QString street;
+    QString addressLine2;
+    QString postalCode;
+    QString city;
+    QString countryCode;
+    QString email;
+    QString phone;
+    QString vatID;
+    QString taxNumber;
+    QString iban;
+    QString bic;
+    QString categoryKey;
+    QString paymentMethodRaw;
+    QString paymentTermDays;
+    QString notes;
+
+    bool operator==(const SupplierForm&) const = default;
+
+    // The stored supplier's values; the IBAN in its display form, a term of 0 or less empty.
+    static SupplierForm fromSupplier(const Supplier& supplier);
+    // A new supplier: the draft's values (all empty without one), the country falling back to the
+    // company's and then to "DE"; the defaults and the note empty.
+    static SupplierForm fromDraft(const std::optional<SupplierDraft>& draft, const QString& companyCountry);
+
+    // Field name → text, one entry per field; two forms are the same input exactly when these are equal.
+    QMap<QString, QString> snapshot() const;
+    // The German names of the missing or invalid fields, in the order the banner lists them.
+    QStringList fieldIssues() const;
+    // The term to store: the typed whole number, 0 when empty or not a number.
+    int paymentTermValue() const;
+    // Writes every attribute of the form (an empty field clears its attribute) and `updatedAt`.
+    void applyTo(Supplier& supplier) const;
+
+    static constexpr int maximumPaymentTermDays = 999;
+};

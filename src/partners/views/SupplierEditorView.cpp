@@ -1,0 +1,364 @@
+// The supplier editor's widgets over its model.
+#include "partners/views/SupplierEditorView.h"
+
+#include "company/ExpenseCategory.h"
+#include "company/ExpensePaymentMethod.h"
+#include "model/LocalizedStrings.h"
+#include "partners/views/PartnerCard.h"
+#include "tax/CountryNameNormalizer.h"
+#include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ModernMenuField.h"
+#include "ui/views/ModernTextArea.h"
+#include "ui/views/ModernTextField.h"
+#include "ui/views/RoundedBox.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolView.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int maximumColumnWidth = 900;
+constexpr int outerMargin = 24;
+constexpr int sectionSpacing = 20;
+
+QComboBox* menuPicker()
+{
+    auto* box = new QComboBox;
+    box->setFrame(false);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(12);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    AppScaledFontModifier::apply(box, {TextStyle::Body});
+    return box;
+}
+
+// A menu field whose picker takes the whole width of its box.
+ModernMenuField* menuField(const QString& label, const QString& icon, QComboBox* box)
+{
+    auto* field = new ModernMenuField(label, icon, box);
+    field->boxRow()->setStretchFactor(box, 1);
+    return field;
+}
+
+// Selects the item carrying the value; an unknown value selects nothing.
+void selectValue(QComboBox* box, const QString& value)
+{
+    box->setCurrentIndex(box->findData(value));
+}
+
+StyledLabel* hint(const QString& key)
+{
+    auto* label = new StyledLabel(LocalizedStrings::text(key), {TextStyle::Caption}, DesignTokens::secondary());
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScope& scope, const QString& companyCountry,
+    Inputs inputs, std::unique_ptr<DuplicateSearchTimer> timer, QWidget* parent)
+    : QWidget(parent)
+    , m_model(new SupplierEditorModel(context, scope, companyCountry, inputs.existingSupplier, inputs.draft,
+          std::move(timer), this))
+    , m_inputs(std::move(inputs))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Toolbar: the title, Cancel and Save.
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(outerMargin, 12, outerMargin, 12);
+    toolbar->setSpacing(12);
+    toolbar->addWidget(new StyledLabel(m_model->title(), {TextStyle::Title3, QFont::Bold}, DesignTokens::primary()));
+    toolbar->addStretch(1);
+    m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")));
+    connect(m_cancel, &QPushButton::clicked, this, &SupplierEditorView::cancel);
+    toolbar->addWidget(m_cancel);
+    m_save = new SaveToolbarButton(false, this);
+    connect(m_save, &SaveToolbarButton::saveRequested, this, &SupplierEditorView::save);
+    toolbar->addWidget(m_save);
+    outer->addLayout(toolbar);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
+    outer->addWidget(divider);
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll, 1);
+    auto* page = new QWidget;
+    scroll->setWidget(page);
+    auto* centring = new QHBoxLayout(page);
+    centring->setContentsMargins(outerMargin, outerMargin, outerMargin, outerMargin);
+    auto* columnWidget = new QWidget;
+    columnWidget->setMaximumWidth(maximumColumnWidth);
+    centring->addStretch(0);
+    centring->addWidget(columnWidget, 1);
+    centring->addStretch(0);
+    auto* column = new QVBoxLayout(columnWidget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(sectionSpacing);
+
+    m_banner = new MissingFieldsBanner;
+    column->addWidget(m_banner);
+
+    // The duplicate note reads as information: accent tint, no warning colour, no action.
+    m_duplicateNote = new RoundedBox(10);
+    m_duplicateNote->setFill(DesignTokens::withOpacity(DesignTokens::accent(), 0.08));
+    m_duplicateNote->setBorder(DesignTokens::withOpacity(DesignTokens::accent(), 0.25), 1);
+    auto* noteRow = new QHBoxLayout(m_duplicateNote);
+    noteRow->setContentsMargins(12, 12, 12, 12);
+    noteRow->setSpacing(10);
+    noteRow->addWidget(new SymbolView(QStringLiteral("info.circle.fill"), {TextStyle::Body}, DesignTokens::accent()), 0,
+        Qt::AlignTop);
+    auto* noteTexts = new QVBoxLayout;
+    noteTexts->setSpacing(3);
+    noteTexts->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("Möglicherweise doppelt")),
+        {TextStyle::Subheadline, QFont::DemiBold}, DesignTokens::primary()));
+    m_duplicateText = new StyledLabel(QString(), {TextStyle::Caption}, DesignTokens::secondary());
+    m_duplicateText->setWordWrap(true);
+    noteTexts->addWidget(m_duplicateText);
+    noteRow->addLayout(noteTexts, 1);
+    m_duplicateNote->hide();
+    column->addWidget(m_duplicateNote);
+
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(sectionSpacing);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    left->setSpacing(sectionSpacing);
+    right->setSpacing(sectionSpacing);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    column->addLayout(columns);
+    column->addStretch(1);
+
+    // Left column.
+    auto* supplierCard = new PartnerCard(QStringLiteral("Lieferant"), QStringLiteral("truck.box"));
+    supplierCard->addField(addTextField(&SupplierForm::name, QStringLiteral("Name *"),
+        QStringLiteral("z. B. Bürobedarf Sommer GmbH"), QStringLiteral("building.2")));
+    left->addWidget(supplierCard);
+
+    auto* addressCard = new PartnerCard(QStringLiteral("Adresse"), QStringLiteral("mappin.circle"));
+    addressCard->addField(addTextField(&SupplierForm::street, QStringLiteral("Straße und Hausnummer"),
+        QStringLiteral("z. B. Lindenstraße 1"), QStringLiteral("map")));
+    addressCard->addField(addTextField(&SupplierForm::addressLine2, QStringLiteral("Adresszusatz"),
+        QStringLiteral("z. B. Postfach 10 20 30"), QString()));
+    auto* cityRow = new QWidget;
+    auto* cityLayout = new QHBoxLayout(cityRow);
+    cityLayout->setContentsMargins(0, 0, 0, 0);
+    cityLayout->setSpacing(12);
+    ModernTextField* postalCode = addTextField(&SupplierForm::postalCode, QStringLiteral("PLZ"), QStringLiteral("12345"), {});
+    postalCode->setMaximumWidth(140);
+    cityLayout->addWidget(postalCode);
+    cityLayout->addWidget(addTextField(&SupplierForm::city, QStringLiteral("Ort"), QStringLiteral("Berlin"), {}), 1);
+    addressCard->addField(cityRow);
+    m_country = menuPicker();
+    m_country->addItem(LocalizedStrings::text(QStringLiteral("country.none")), QString());
+    const QString language = LocalizedStrings::interfaceLanguage();
+    const QStringList favourites = CountryNameNormalizer::favoriteCodes(m_model->homeCountry());
+    for (const QString& code : favourites)
+        m_country->addItem(CountryNameNormalizer::regionName(code, language), code);
+    m_country->insertSeparator(m_country->count());
+    for (const QString& code : CountryNameNormalizer::remainingCodes(favourites))
+        m_country->addItem(CountryNameNormalizer::regionName(code, language), code);
+    connect(m_country, &QComboBox::activated, this, [this](int index) {
+        m_model->setText(&SupplierForm::countryCode, m_country->itemData(index).toString());
+    });
+    addressCard->addField(menuField(QStringLiteral("Land"), QStringLiteral("mappin.circle"), m_country));
+    left->addWidget(addressCard);
+
+    auto* contactCard = new PartnerCard(QStringLiteral("Kontakt"), QStringLiteral("envelope"));
+    contactCard->addField(addTextField(&SupplierForm::email, QStringLiteral("E-Mail"),
+        QStringLiteral("rechnung@lieferant.de"), QStringLiteral("envelope")));
+    contactCard->addField(
+        addTextField(&SupplierForm::phone, QStringLiteral("Telefon"), QStringLiteral("+49 …"), QStringLiteral("phone")));
+    left->addWidget(contactCard);
+    left->addStretch(1);
+
+    // Right column; the identifier captions follow the company's country.
+    const SupplierEditorModel::IdentifierLabels labels = m_model->identifierLabels();
+    auto* taxCard = new PartnerCard(QStringLiteral("Steuer & Bank"), QStringLiteral("building.columns"));
+    taxCard->addField(addTextField(&SupplierForm::vatID, labels.vatIDLabel, QStringLiteral("DE123456789"),
+        QStringLiteral("number.circle")));
+    taxCard->addField(addTextField(&SupplierForm::taxNumber, labels.taxNumberLabel, labels.taxNumberPlaceholder,
+        QStringLiteral("number")));
+    taxCard->addField(addTextField(&SupplierForm::iban, QStringLiteral("IBAN"),
+        QStringLiteral("DE89 3704 0044 0532 0130 00"), QStringLiteral("creditcard")));
+    taxCard->addField(
+        addTextField(&SupplierForm::bic, QStringLiteral("BIC"), QStringLiteral("COBADEFFXXX"), QStringLiteral("building.columns")));
+    taxCard->addField(hint(QStringLiteral("supplier.identifiers.hint")));
+    right->addWidget(taxCard);
+
+    auto* defaultsCard = new PartnerCard(QStringLiteral("Vorgaben für neue Ausgaben"), QStringLiteral("slider.horizontal.3"));
+    m_category = menuPicker();
+    m_category->addItem(LocalizedStrings::text(QStringLiteral("supplier.default.none")), QString());
+    for (const ExpenseCategory& category : ExpenseCategory::allCases())
+        m_category->addItem(category.localizedName(), category.rawValue());
+    connect(m_category, &QComboBox::activated, this, [this](int index) {
+        m_model->setText(&SupplierForm::categoryKey, m_category->itemData(index).toString());
+    });
+    m_categoryField = menuField(QStringLiteral("Kategorie"), QStringLiteral("square.grid.2x2"), m_category);
+    defaultsCard->addField(m_categoryField);
+    m_paymentMethod = menuPicker();
+    m_paymentMethod->addItem(LocalizedStrings::text(QStringLiteral("supplier.default.none")), QString());
+    for (const ExpensePaymentMethod& method : ExpensePaymentMethod::allCases())
+        m_paymentMethod->addItem(method.localizedName(), method.rawValue());
+    connect(m_paymentMethod, &QComboBox::activated, this, [this](int index) {
+        m_model->setText(&SupplierForm::paymentMethodRaw, m_paymentMethod->itemData(index).toString());
+    });
+    defaultsCard->addField(menuField(QStringLiteral("Zahlungsart"), QStringLiteral("creditcard"), m_paymentMethod));
+    defaultsCard->addField(addTextField(&SupplierForm::paymentTermDays, QStringLiteral("Zahlungsziel in Tagen"),
+        QStringLiteral("14"), QStringLiteral("clock")));
+    defaultsCard->addField(hint(QStringLiteral("supplier.defaults.hint")));
+    right->addWidget(defaultsCard);
+
+    auto* notesCard = new PartnerCard(QStringLiteral("Notiz"), QStringLiteral("note.text"));
+    m_notes = new ModernTextArea(QString(), QStringLiteral("supplier.notes.placeholder"));
+    connect(m_notes, &ModernTextArea::textChanged, this, [this](const QString& text) {
+        if (!m_filling)
+            m_model->setText(&SupplierForm::notes, text);
+    });
+    notesCard->addField(m_notes);
+    right->addWidget(notesCard);
+    right->addStretch(1);
+
+    for (auto& [member, widget] : m_fields) {
+        if (member == &SupplierForm::email || member == &SupplierForm::vatID || member == &SupplierForm::iban
+            || member == &SupplierForm::bic)
+            widget->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    }
+
+    connect(m_model, &SupplierEditorModel::formChanged, this, &SupplierEditorView::refresh);
+    connect(m_model, &SupplierEditorModel::duplicateChanged, this, &SupplierEditorView::showDuplicate);
+    connect(m_model, &SupplierEditorModel::saved, this, [this](Supplier* supplier) {
+        if (m_inputs.onSaved)
+            m_inputs.onSaved(supplier);
+    });
+    refresh();
+}
+
+ModernTextField* SupplierEditorView::addTextField(
+    QString SupplierForm::*field, const QString& label, const QString& placeholder, const QString& icon)
+{
+    auto* widget = new ModernTextField(label, placeholder, icon);
+    connect(widget, &ModernTextField::textChanged, this, [this, field](const QString& text) {
+        if (!m_filling)
+            m_model->setText(field, text);
+    });
+    m_fields.append({field, widget});
+    return widget;
+}
+
+ModernTextField* SupplierEditorView::field(QString SupplierForm::*field) const
+{
+    for (const auto& [member, widget] : m_fields) {
+        if (member == field)
+            return widget;
+    }
+    return nullptr;
+}
+
+SymbolView* SupplierEditorView::categorySymbol() const
+{
+    return m_categoryField->icon();
+}
+
+void SupplierEditorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_model->isLoaded()) {
+        m_model->load();
+        showForm();
+    } else {
+        m_model->restartDuplicateSearch();
+    }
+}
+
+void SupplierEditorView::hideEvent(QHideEvent* event)
+{
+    m_model->cancelDuplicateSearch();
+    QWidget::hideEvent(event);
+}
+
+void SupplierEditorView::showForm()
+{
+    m_filling = true;
+    const SupplierForm& form = m_model->form();
+    for (const auto& [member, widget] : m_fields)
+        widget->setText(form.*member);
+    m_notes->setText(form.notes);
+    const std::optional<QString> code = CountryNameNormalizer::isoCode(form.countryCode);
+    int countryIndex = m_country->findData(code.value_or(form.countryCode));
+    if (countryIndex < 0 && !form.countryCode.isEmpty()) {
+        // A text no country is known by stays as it was typed.
+        m_country->addItem(form.countryCode, form.countryCode);
+        countryIndex = m_country->count() - 1;
+    }
+    m_country->setCurrentIndex(countryIndex < 0 ? 0 : countryIndex);
+    selectValue(m_category, form.categoryKey);
+    selectValue(m_paymentMethod, form.paymentMethodRaw);
+    m_filling = false;
+    refresh();
+}
+
+void SupplierEditorView::refresh()
+{
+    const QStringList issues = m_model->fieldIssues();
+    m_banner->setMissingFields(issues);
+    m_save->setDisabledState(!issues.isEmpty());
+    const std::optional<ExpenseCategory> category = ExpenseCategory::fromRawValue(m_model->form().categoryKey);
+    m_categoryField->icon()->setSymbol(category ? category->symbolName() : QStringLiteral("square.grid.2x2"));
+    const bool changes = m_model->hasChanges();
+    if (changes != m_hadChanges) {
+        m_hadChanges = changes;
+        Q_EMIT hasChangesChanged(changes);
+    }
+}
+
+void SupplierEditorView::showDuplicate()
+{
+    m_duplicateText->setText(m_model->duplicateDescription());
+    m_duplicateNote->setVisible(m_model->duplicate().has_value());
+}
+
+void SupplierEditorView::save()
+{
+    if (!m_model->canSave())
+        return;
+    if (!m_model->save())
+        return;
+    dismiss();
+}
+
+void SupplierEditorView::cancel()
+{
+    dismiss();
+}
+
+void SupplierEditorView::dismiss()
+{
+    m_model->cancelDuplicateSearch();
+    if (m_inputs.onDismiss) {
+        m_inputs.onDismiss();
+        return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(window()))
+        dialog->accept();
+    else
+        window()->close();
+}

@@ -1,0 +1,190 @@
+// The supplier editor on screen: the banner and the disabled Save and Ctrl+S, the captions of the
+// company's country, the duplicate note, the category symbol, and the rendered screens.
+#include "partners/views/SupplierEditorView.h"
+
+#include "../ManualTimer.h"
+#include "StoreTestSupport.h"
+#include "TestSupport.h"
+#include "model/LocalizedStrings.h"
+#include "model/Supplier.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/RoundedBox.h"
+#include "ui/views/ModernTextField.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/SymbolView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+class SupplierEditorViewTest : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        LocalizedStrings::setInterfaceLanguage(QString());
+        StoreTest::TearDown();
+    }
+
+    SupplierEditorView* show(const QString& country, SupplierEditorView::Inputs inputs = {})
+    {
+        m_timer = std::make_shared<ManualTimerState>();
+        auto* editor = new SupplierEditorView(view(), CompanyScope::main(), country, std::move(inputs),
+            std::make_unique<ManualTimer>(m_timer));
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(editor);
+        m_window->resize(960, 900);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        TestSupport::waitUntil([this] { return m_window->isVisible(); });
+        return editor;
+    }
+
+    static void type(SupplierEditorView* editor, QString SupplierForm::*field, const QString& text)
+    {
+        QLineEdit* edit = editor->field(field)->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        // Qt Test types ASCII only; other texts go in as an input method would insert them.
+        bool ascii = true;
+        for (const QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(edit, text);
+        else
+            edit->insert(text);
+    }
+
+    int supplierCount() { return int(view().count(Supplier::fetchRequest()).value()); }
+
+    void render(const QString& name)
+    {
+        QApplication::processEvents();
+        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
+        ASSERT_TRUE(m_window->grab().save(path)) << qPrintable(path);
+    }
+
+    std::shared_ptr<ManualTimerState> m_timer;
+    std::unique_ptr<QWidget> m_window;
+};
+
+TEST_F(SupplierEditorViewTest, BannerListsTheIssuesAndDisablesSaveAndCtrlS)
+{
+    int savedCount = 0;
+    SupplierEditorView::Inputs inputs;
+    inputs.onSaved = [&](Supplier*) { ++savedCount; };
+    inputs.onDismiss = [] {};
+    SupplierEditorView* editor = show(QStringLiteral("DE"), std::move(inputs));
+    EXPECT_EQ(editor->banner()->missingFields(), QStringList{QStringLiteral("Name")});
+    EXPECT_TRUE(editor->banner()->isVisible());
+    EXPECT_TRUE(editor->saveButton()->isDisabled());
+
+    type(editor, &SupplierForm::name, QStringLiteral("  Kunz  "));
+    type(editor, &SupplierForm::iban, QStringLiteral("DE89 3704 0044 0532 0130 01"));
+    type(editor, &SupplierForm::paymentTermDays, QStringLiteral("1000"));
+    EXPECT_EQ(editor->banner()->missingFields(),
+        (QStringList{QStringLiteral("IBAN (ungültig)"), QStringLiteral("Zahlungsziel in Tagen (ungültig)")}));
+    EXPECT_TRUE(editor->saveButton()->isDisabled());
+    QTest::keyClick(editor->field(&SupplierForm::name)->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(savedCount, 0);
+    EXPECT_EQ(supplierCount(), 0);
+
+    type(editor, &SupplierForm::iban, QStringLiteral("de89 3704 0044 0532 0130 00"));
+    type(editor, &SupplierForm::paymentTermDays, QStringLiteral("030"));
+    EXPECT_TRUE(editor->banner()->missingFields().isEmpty());
+    EXPECT_FALSE(editor->banner()->isVisible());
+    ASSERT_FALSE(editor->saveButton()->isDisabled());
+    QTest::keyClick(editor->field(&SupplierForm::city)->lineEdit(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(savedCount, 1);
+    auto* saved = view().fetchFirst<Supplier>(Supplier::fetchRequest());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->name(), QStringLiteral("Kunz"));
+    EXPECT_EQ(saved->iban(), QStringLiteral("DE89370400440532013000"));
+    EXPECT_EQ(saved->defaultPaymentTermDays(), 30);
+}
+
+TEST_F(SupplierEditorViewTest, CaptionsFollowTheCompanysCountryNotTheSuppliers)
+{
+    SupplierEditorView::Inputs inputs;
+    SupplierDraft draft;
+    draft.name = QStringLiteral("Müller GmbH");
+    draft.countryCode = QStringLiteral("DE");
+    inputs.draft = draft;
+    SupplierEditorView* editor = show(QStringLiteral("CH"), std::move(inputs));
+    EXPECT_EQ(editor->field(&SupplierForm::vatID)->captionText(), QStringLiteral("MWST-Nr."));
+    EXPECT_EQ(editor->field(&SupplierForm::taxNumber)->captionText(), QStringLiteral("UID"));
+    EXPECT_EQ(editor->field(&SupplierForm::taxNumber)->lineEdit()->placeholderText(), QStringLiteral("CHE-123.456.789"));
+    EXPECT_EQ(editor->field(&SupplierForm::name)->text(), QStringLiteral("Müller GmbH"));
+    EXPECT_FALSE(editor->hasChanges());
+}
+
+TEST_F(SupplierEditorViewTest, UnknownCategoryKeyShowsTheNeutralSymbolAndIsKept)
+{
+    auto* supplier = view().insert<Supplier>();
+    supplier->setName(QStringLiteral("Kunz"));
+    supplier->setDefaultCategoryKey(QStringLiteral("gibtEsNicht"));
+    ASSERT_SAVED(view());
+    SupplierEditorView::Inputs inputs;
+    inputs.existingSupplier = supplier;
+    inputs.onDismiss = [] {};
+    SupplierEditorView* editor = show(QStringLiteral("DE"), std::move(inputs));
+    EXPECT_EQ(editor->categoryPicker()->currentIndex(), -1);
+    EXPECT_EQ(editor->categorySymbol()->symbol(), QStringLiteral("square.grid.2x2"));
+    editor->categoryPicker()->setCurrentIndex(editor->categoryPicker()->findData(QStringLiteral("travel")));
+    Q_EMIT editor->categoryPicker()->activated(editor->categoryPicker()->currentIndex());
+    EXPECT_EQ(editor->categorySymbol()->symbol(), QStringLiteral("airplane"));
+    EXPECT_TRUE(editor->hasChanges());
+}
+
+TEST_F(SupplierEditorViewTest, DuplicateNoteShowsAfterThePauseAndRendersForBothCompanies)
+{
+    auto* other = view().insert<Supplier>();
+    other->setName(QStringLiteral("Bürobedarf Sommer GmbH"));
+    other->setVatID(QStringLiteral("DE123456789"));
+    auto* swiss = view().insert<Supplier>();
+    swiss->setName(QStringLiteral("Papeterie Bern AG"));
+    swiss->setVatID(QStringLiteral("CHE-123.456.789 MWST"));
+    ASSERT_SAVED(view());
+
+    SupplierEditorView* editor = show(QStringLiteral("DE"));
+    type(editor, &SupplierForm::name, QStringLiteral("Sommer Büro"));
+    type(editor, &SupplierForm::vatID, QStringLiteral("de 123 456 789"));
+    EXPECT_FALSE(editor->duplicateNote()->isVisible());
+    m_timer->fire();
+    ASSERT_TRUE(editor->duplicateNote()->isVisible());
+    EXPECT_TRUE(editor->duplicateText()->text().contains(QStringLiteral("Bürobedarf Sommer GmbH")));
+    EXPECT_FALSE(editor->saveButton()->isDisabled());
+    type(editor, &SupplierForm::street, QStringLiteral("Lindenstraße 4"));
+    type(editor, &SupplierForm::postalCode, QStringLiteral("10115"));
+    type(editor, &SupplierForm::city, QStringLiteral("Berlin"));
+    render(QStringLiteral("supplier-editor-de.png"));
+
+    SupplierEditorView* swissEditor = show(QStringLiteral("CH"));
+    type(swissEditor, &SupplierForm::name, QStringLiteral("Papeterie Bern"));
+    type(swissEditor, &SupplierForm::vatID, QStringLiteral("CHE123456789"));
+    type(swissEditor, &SupplierForm::city, QStringLiteral("Bern"));
+    type(swissEditor, &SupplierForm::iban, QStringLiteral("CH93 0076 2011 6238 5295 7"));
+    m_timer->fire();
+    ASSERT_TRUE(swissEditor->duplicateNote()->isVisible());
+    EXPECT_TRUE(swissEditor->duplicateText()->text().contains(QStringLiteral("Papeterie Bern AG")));
+    render(QStringLiteral("supplier-editor-ch.png"));
+}
+
+} // namespace
