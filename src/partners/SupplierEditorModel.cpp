@@ -1,9 +1,9 @@
 // The supplier editor's state, checks, duplicate search and save.
 #include "partners/SupplierEditorModel.h"
 
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
-#include "model/SaveFailure.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
 #include "model/Supplier.h"
 #include "partners/PreciseDuplicateSearchTimer.h"
 #include "tax/CompanyCountry.h"

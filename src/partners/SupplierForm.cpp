@@ -1,7 +1,7 @@
 // The supplier editor's texts: filling, checks, snapshot, writing back.
 #include "partners/SupplierForm.h"
 
-#include "model/Date.h"
+#include "store/Date.h"
 #include "model/IBANChecks.h"
 #include "model/Supplier.h"
 #include "model/SupplierDraft.h"

@@ -1,9 +1,9 @@
 // The supplier picker's rows.
 #include "partners/SupplierPickerModel.h"
 
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
-#include "model/Predicate.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/Predicate.h"
 #include "model/Supplier.h"
 #include "tax/TextTrimming.h"
 

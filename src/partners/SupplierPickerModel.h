@@ -4,7 +4,7 @@
 
 #include "company/CompanyFetchRequest.h"
 #include "company/scope/CompanyScope.h"
-#include "model/ObjectID.h"
+#include "store/ObjectID.h"
 #include "model/SupplierDraft.h"
 
 #include <QAbstractListModel>

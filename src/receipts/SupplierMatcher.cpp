@@ -1,8 +1,8 @@
 // The matching of a seller to a stored supplier and the normalised identifier forms.
 #include "receipts/SupplierMatcher.h"
 
-#include "model/ObjectContext.h"
-#include "model/Predicate.h"
+#include "store/ObjectContext.h"
+#include "store/Predicate.h"
 #include "model/Supplier.h"
 
 #include <QSet>

@@ -4,9 +4,9 @@
 
 #include "ManualTimer.h"
 #include "StoreTestSupport.h"
-#include "model/LocalizedStrings.h"
-#include "model/SaveFailure.h"
-#include "model/SqliteConnection.h"
+#include "store/LocalizedStrings.h"
+#include "store/SaveFailure.h"
+#include "store/SqliteConnection.h"
 #include "model/Supplier.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // A titled card of an editor form.
 #include "partners/views/PartnerCard.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"

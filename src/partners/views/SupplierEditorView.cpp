@@ -3,7 +3,7 @@
 
 #include "company/ExpenseCategory.h"
 #include "company/ExpensePaymentMethod.h"
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "partners/views/PartnerCard.h"
 #include "tax/CountryNameNormalizer.h"
 #include "ui/views/AppScaledFontModifier.h"

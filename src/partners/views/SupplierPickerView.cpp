@@ -1,7 +1,7 @@
 // The supplier picker sheet.
 #include "partners/views/SupplierPickerView.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "partners/SupplierPickerModel.h"
 #include "partners/views/SupplierEditorView.h"
 #include "partners/views/SupplierPickerRowDelegate.h"

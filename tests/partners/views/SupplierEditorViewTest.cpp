@@ -5,7 +5,7 @@
 #include "../ManualTimer.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "model/Supplier.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/RoundedBox.h"

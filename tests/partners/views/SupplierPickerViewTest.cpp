@@ -4,7 +4,7 @@
 
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "model/Supplier.h"
 #include "partners/SupplierPickerModel.h"
 #include "partners/views/SupplierEditorView.h"
