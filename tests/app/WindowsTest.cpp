@@ -534,7 +534,11 @@ TEST_F(Windows, SettingsWindowOpensTheUnitsOfTheActiveCompany)
     AppWindow* settings = m_app->windows().showSettingsWindow();
     auto* list = settings->findChild<QListWidget*>();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Einheiten"));
+    // The company profile comes first, the units second.
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Firma"));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Einheiten"));
+    list->setCurrentRow(1);
     auto* units = settings->findChild<UnitSettingsView*>();
     ASSERT_NE(units, nullptr);
     EXPECT_EQ(units->profile(), other);
