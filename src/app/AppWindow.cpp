@@ -18,8 +18,8 @@ AppWindow::AppWindow(Kind kind, WindowRoot* root, QWidget* parent)
     setCentralWidget(root);
     if (kind == Kind::settings) {
         setMinimumSize(600, 500);
-        // Room for the two columns of the company profile form.
-        resize(1000, 760);
+        // Room for the list of settings screens beside the two columns of the company profile form.
+        resize(1200, 780);
     } else {
         setMinimumSize(800, 500);
         resize(1100, 700);

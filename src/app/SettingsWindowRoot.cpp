@@ -45,7 +45,7 @@ QWidget* SettingsWindowRoot::makeContent()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* list = new QListWidget;
-    list->setFixedWidth(260);
+    list->setFixedWidth(200);
     list->setFrameShape(QFrame::NoFrame);
     auto* screens = new QStackedWidget;
     row->addWidget(list);

@@ -547,7 +547,7 @@ TEST_F(Windows, SettingsWindowOpensTheUnitsOfTheActiveCompany)
         LocalizedStrings::format(QStringLiteral("company.context %@"), { QStringLiteral("Tochter KG") })));
 
     TestSupport::spin(50);
-    settings->resize(1000, 760);
+    settings->resize(1200, 780);
     TestSupport::spin(50);
     const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("settings-window.png"));
     ASSERT_TRUE(settings->grab().save(file));
