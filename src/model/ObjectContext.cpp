@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 
 
@@ -198,12 +199,12 @@ struct ObjectContext::Private
     // The registered object for a row, made as a fault when it is new to this context.
     ManagedObject *objectForKey(const EntityDescription &entity, qint64 key)
     {
-        const ObjectID id = ObjectID::permanent(entity, key);
-        if (ManagedObject *object = registry.value(id))
-            return object;
+        ManagedObject *&registered = registry[ObjectID::permanent(entity, key)];
+        if (registered)
+            return registered;
         ManagedObject *object = adopt(entity.makeObject(q));
         object->m_primaryKey = key;
-        registry.insert(id, object);
+        registered = object;
         return object;
     }
 
@@ -223,7 +224,12 @@ struct ObjectContext::Private
         const EntityDescription &entity = object->entity();
         const EntitySql &sql = entitySql(entity);
         sqlite3_stmt *row = statement.handle();
-        SlotValues::RowBuilder values(entity.slotCount());
+        // One builder per row size and thread: its buffers are reused row after row.
+        thread_local std::unordered_map<int, std::unique_ptr<SlotValues::RowBuilder>> builders;
+        std::unique_ptr<SlotValues::RowBuilder> &builder = builders[entity.slotCount()];
+        if (!builder)
+            builder = std::make_unique<SlotValues::RowBuilder>(entity.slotCount());
+        SlotValues::RowBuilder &values = *builder;
         int column = firstColumn;
         for (const PropertyDescription *property : sql.columns) {
             const int at = column++;

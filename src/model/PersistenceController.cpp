@@ -85,7 +85,11 @@ PersistenceController::~PersistenceController()
 {
     // The history context finishes its work before anything it reaches goes away.
     m_historyContext.reset();
-    if (!m_persistsHistoryToken && m_container->store().isLoaded())
+    if (!m_container->store().isLoaded())
+        return;
+    if (m_persistsHistoryToken)
+        (void)m_container->store().noteHistoryReader(m_historyReader, m_historyReadPosition, true);
+    else
         (void)m_container->store().removeHistoryReader(m_historyReader);
 }
 
@@ -110,11 +114,16 @@ void PersistenceController::noteHistoryRead(qint64 transaction)
     PersistentStore &store = m_container->store();
     if (!store.isLoaded())
         return;
-    Status noted = store.noteHistoryReader(m_historyReader, transaction, m_persistsHistoryToken);
-    if (!noted)
-        qCWarning(lcStore) << "Lesestand des Verlaufs nicht gespeichert:" << noted.error().fullDescription();
-    // Pruning runs at start and then at most once an hour.
+    // The place is written at most once a minute (a later place only delays pruning), pruning runs
+    // at start and then at most once an hour: saves do not pay for either.
+    m_historyReadPosition = std::max(m_historyReadPosition, transaction);
     const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (m_lastReaderNoteTime == 0 || now - m_lastReaderNoteTime >= 60) {
+        m_lastReaderNoteTime = now;
+        Status noted = store.noteHistoryReader(m_historyReader, m_historyReadPosition, m_persistsHistoryToken);
+        if (!noted)
+            qCWarning(lcStore) << "Lesestand des Verlaufs nicht gespeichert:" << noted.error().fullDescription();
+    }
     if (m_lastPruneTime != 0 && now - m_lastPruneTime < 3600)
         return;
     m_lastPruneTime = now;

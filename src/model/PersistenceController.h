@@ -82,6 +82,8 @@ private:
     bool m_remoteChangesScheduled = false;
     // This controller as a reader of the history, known to the store.
     QString m_historyReader;
+    qint64 m_historyReadPosition = 0;
+    qint64 m_lastReaderNoteTime = 0;
     qint64 m_lastPruneTime = 0;
     ContextHandler m_mergeDuplicates;
     ContextHandler m_reconcile;

@@ -474,10 +474,30 @@ Result<qint64> PersistentStore::newestTransaction()
     return std::max(newest.value().toLongLong(), sequence ? sequence.value().toLongLong() : 0);
 }
 
+namespace {
+
+// Bookkeeping of the history on the main thread waits only briefly for another writer; it is
+// done again later when the store is busy now.
+class ShortBusyWait
+{
+public:
+    explicit ShortBusyWait(SqliteConnection &connection) : m_connection(connection)
+    {
+        sqlite3_busy_timeout(m_connection.handle(), 250);
+    }
+    ~ShortBusyWait() { sqlite3_busy_timeout(m_connection.handle(), SqliteConnection::Options().busyTimeoutMs); }
+
+private:
+    SqliteConnection &m_connection;
+};
+
+} // namespace
+
 Status PersistentStore::noteHistoryReader(const QString &reader, qint64 transaction, bool persistent)
 {
     if (!m_monitor)
         return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
+    ShortBusyWait shortWait(*m_monitor);
     auto statement = m_monitor->prepare(QStringLiteral(
         "INSERT INTO Z_HISTORY_READER (reader, lastTransaction, seenAt, persistent) VALUES (?, ?, ?, ?) "
         "ON CONFLICT(reader) DO UPDATE SET lastTransaction = max(lastTransaction, excluded.lastTransaction), "
@@ -506,6 +526,7 @@ Result<int> PersistentStore::pruneHistory(Date now)
     if (!m_monitor)
         return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
     SqliteConnection &connection = *m_monitor;
+    ShortBusyWait shortWait(connection);
     Status begun = connection.begin(true);
     if (!begun)
         return begun.error();

@@ -134,7 +134,7 @@ void SlotValues::set(int slot, const QVariant &value)
 
 SlotValues::RowBuilder::RowBuilder(int count) : m_count(count), m_offsets(size_t(count), 0)
 {
-    m_payload.reserve(512);
+    m_payload.reserve(1024);
 }
 
 void SlotValues::RowBuilder::begin(int slot, char tag)
@@ -226,4 +226,7 @@ void SlotValues::RowBuilder::finish(SlotValues &values)
         }
     }
     std::memcpy(row + tableSize, m_payload.constData(), size_t(m_payload.size()));
+    // Ready for the next row of the same size, with the buffers kept.
+    std::fill(m_offsets.begin(), m_offsets.end(), 0);
+    m_payload.resize(0);
 }

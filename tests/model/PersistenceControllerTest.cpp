@@ -256,14 +256,16 @@ qint64 historyRows(const QString &path, const QString &table)
 
 TEST_F(StoreTest, HistoryIsPrunedOnlyWhereEveryReaderHasMergedItAndItIsAWeekOld)
 {
-    PersistentStore &store = controller().container().store();
     for (int i = 0; i < 10; ++i) {
         view().insert<Client>()->setLastName(QStringLiteral("Kunde %1").arg(i));
         ASSERT_SAVED(view());
     }
-    const qint64 first = store.newestTransaction().value() - 9;
+    const qint64 first = controller().container().store().newestTransaction().value() - 9;
     // The controller's own saves need no merge: its place in the history follows them.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return controller().lastHistoryToken()->transaction() == first + 9; }));
+    // A controller that keeps no place across restarts is no reader once it is gone.
+    closeController();
+
     // Transactions first … first+5 are eight days old, the rest from today.
     {
         auto connection = SqliteConnection::open(storePath(), {});
@@ -272,18 +274,22 @@ TEST_F(StoreTest, HistoryIsPrunedOnlyWhereEveryReaderHasMergedItAndItIsAWeekOld)
                                    .arg(first + 5))
                         .ok());
     }
-    // Another reader, one that keeps its place across restarts, has merged up to first+2 only.
+    PersistentStore store(TallwickModel::shared(), storePath());
+    ASSERT_TRUE(store.load().ok());
+    auto connection = store.openConnection();
+    ASSERT_TRUE(connection.ok());
+    // A reader that keeps its place across restarts has merged up to first+2 only.
     ASSERT_TRUE(store.noteHistoryReader(QStringLiteral("other"), first + 2, true).ok());
     EXPECT_EQ(store.pruneHistory().value(), 3);
-    auto rest = view().fetchHistory(HistoryToken(store.identifier(), first + 2));
+    auto rest = store.fetchHistory(*connection.value(), first + 2);
     ASSERT_TRUE(rest.ok()) << qPrintable(rest.error().fullDescription());
     EXPECT_EQ(rest.value().size(), 7);
-    // A token before what was pruned has missed transactions.
-    auto missed = view().fetchHistory(HistoryToken(store.identifier(), first));
+    // A place before what was pruned has missed transactions.
+    auto missed = store.fetchHistory(*connection.value(), first);
     ASSERT_FALSE(missed.ok());
     EXPECT_EQ(missed.error().code(), StoreErrorCode::HistoryTokenExpired);
 
-    // Once the other reader has merged everything, the old part goes; what is newer than a week stays.
+    // Once the reader has merged everything, the old part goes; what is newer than a week stays.
     ASSERT_TRUE(store.noteHistoryReader(QStringLiteral("other"), first + 9, true).ok());
     EXPECT_EQ(store.pruneHistory().value(), 3);
     EXPECT_EQ(historyRows(storePath(), QStringLiteral("Z_HISTORY_TX")), 4);
@@ -291,7 +297,6 @@ TEST_F(StoreTest, HistoryIsPrunedOnlyWhereEveryReaderHasMergedItAndItIsAWeekOld)
     // The numbering of transactions goes on after the pruned ones.
     EXPECT_EQ(store.newestTransaction().value(), first + 9);
 }
-
 
 TEST_F(StoreTest, RetryOnALoadedStoreClearsALeftoverError)
 {
