@@ -6,7 +6,7 @@
 //   store_benchmark [store-file]     (the file is generated first when it does not exist)
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
-#include "model/SqliteConnection.h"
+#include "store/SqliteConnection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,9 @@
 #include "app/AppState.h"
 #include "app/FocusedWindowTracker.h"
 #include "app/SystemBeep.h"
-#include "model/LocalizedStrings.h"
-#include "model/UserDefaults.h"
+
+#include "store/LocalizedStrings.h"
+#include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The menu bar every window carries.
 #include "app/AppMenus.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <QAction>
 #include <QMenu>

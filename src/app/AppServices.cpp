@@ -3,7 +3,7 @@
 
 #include "company/ActiveCompany.h"
 #include "model/PersistenceController.h"
-#include "model/UserDefaults.h"
+#include "store/UserDefaults.h"
 
 AppServices AppServices::shared()
 {

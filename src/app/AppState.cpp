@@ -5,7 +5,7 @@
 
 #include "model/AdditionalCompany.h"
 #include "model/CompanyProfile.h"
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 AppState::AppState(QObject* parent)
     : QObject(parent)

@@ -6,7 +6,8 @@
 #include "app/AppTab.h"
 #include "app/NewItem.h"
 #include "app/UnsavedChangesRegistry.h"
-#include "model/ObjectContext.h"
+
+#include "store/ObjectContext.h"
 
 #include <QObject>
 #include <QPointer>

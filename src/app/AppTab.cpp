@@ -1,7 +1,7 @@
 // The sidebar sections of a window.
 #include "app/AppTab.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 const QList<AppTab>& AppTab::allCases()
 {

@@ -3,7 +3,8 @@
 
 #include "app/MainWindowRoot.h"
 #include "app/SettingsWindowRoot.h"
-#include "model/LocalizedStrings.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QMenuBar>
 

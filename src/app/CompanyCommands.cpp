@@ -4,9 +4,10 @@
 #include "app/FocusedWindowTracker.h"
 #include "app/SystemBeep.h"
 #include "app/UnsavedChangesRegistry.h"
+
 #include "company/ActiveCompany.h"
-#include "model/LocalizedStrings.h"
 #include "model/PersistenceController.h"
+#include "store/LocalizedStrings.h"
 
 #include <QAction>
 #include <QMenu>

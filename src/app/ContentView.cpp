@@ -4,11 +4,12 @@
 #include "app/AppWindow.h"
 #include "app/OnboardingSheet.h"
 #include "app/SidebarView.h"
+
 #include "company/ActiveCompany.h"
 #include "company/CompanyConsistency.h"
+#include "einvoice/amounts/StoredTotalsRepair.h"
 #include "model/DocumentSequence.h"
 #include "model/PersistenceController.h"
-#include "model/StoredTotalsRepair.h"
 
 #include <QShowEvent>
 #include <QTimer>

@@ -3,7 +3,7 @@
 // count: deleting a related record does not by itself concern a record.
 #pragma once
 
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 #include <QObject>
 #include <QUuid>

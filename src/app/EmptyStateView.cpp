@@ -1,7 +1,7 @@
 // The empty-state placeholder.
 #include "app/EmptyStateView.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/AppSizedFontModifier.h"
 #include "ui/views/DesignTokens.h"

@@ -4,7 +4,8 @@
 #include "app/AppState.h"
 #include "app/FocusedWindowTracker.h"
 #include "app/SystemBeep.h"
-#include "model/LocalizedStrings.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QAction>
 

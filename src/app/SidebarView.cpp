@@ -3,12 +3,13 @@
 
 #include "app/AppState.h"
 #include "app/UnsavedChangesGuard.h"
+
 #include "company/ActiveCompany.h"
 #include "company/CurrentCompanyProfile.h"
 #include "model/CompanyProfile.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
 #include "model/PersistenceController.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "ui/AppFontScale.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/SymbolIcon.h"

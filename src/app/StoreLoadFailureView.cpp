@@ -2,8 +2,9 @@
 #include "app/StoreLoadFailureView.h"
 
 #include "app/SheetDialog.h"
-#include "model/LocalizedStrings.h"
-#include "model/StoreLoadState.h"
+
+#include "store/LocalizedStrings.h"
+#include "store/StoreLoadState.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/AppSizedFontModifier.h"
 #include "ui/views/DesignTokens.h"

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "app/SheetDialog.h"
-#include "model/Error.h"
+
+#include "store/Error.h"
 
 #include <QPointer>
 #include <QVariant>

@@ -6,11 +6,12 @@
 #include "app/AppWindows.h"
 #include "app/FocusedWindowTracker.h"
 #include "app/StepTrace.h"
+
 #include "model/DocumentSequence.h"
-#include "model/LocalizedStrings.h"
 #include "model/PersistenceController.h"
-#include "model/SaveFailure.h"
-#include "model/UserDefaults.h"
+#include "store/LocalizedStrings.h"
+#include "store/SaveFailure.h"
+#include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"
 
 #include <QAction>

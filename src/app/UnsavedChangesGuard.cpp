@@ -2,7 +2,8 @@
 #include "app/UnsavedChangesGuard.h"
 
 #include "app/UnsavedChangesRegistry.h"
-#include "model/LocalizedStrings.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QDialog>
 #include <QEvent>

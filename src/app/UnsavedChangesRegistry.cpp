@@ -3,7 +3,7 @@
 
 #include "app/WindowEnvironment.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -3,8 +3,9 @@
 
 #include "app/SheetDialog.h"
 #include "app/StoreLoadFailureView.h"
+
 #include "model/PersistenceController.h"
-#include "model/UserDefaults.h"
+#include "store/UserDefaults.h"
 #include "ui/views/AppTextSizeModifier.h"
 
 #include <QStackedLayout>

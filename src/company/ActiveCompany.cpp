@@ -3,14 +3,12 @@
 
 #include "company/CompanyDirectory.h"
 
+#include "format/CurrencySymbol.h"
 #include "model/Entities.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
-#include "model/UserDefaults.h"
-
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/UserDefaults.h"
 #include "tax/CurrencyStore.h"
-
-#include "ui/CurrencySymbol.h"
 
 ActiveCompany& ActiveCompany::shared()
 {

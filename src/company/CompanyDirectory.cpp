@@ -4,7 +4,7 @@
 #include "company/CompanyOwned.h"
 
 #include "model/Entities.h"
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 namespace {
 

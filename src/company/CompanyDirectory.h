@@ -3,10 +3,9 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
-
-#include "model/Date.h"
-#include "model/FetchRequest.h"
-#include "model/Result.h"
+#include "store/Date.h"
+#include "store/FetchRequest.h"
+#include "store/Result.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 #include "company/CompanyDirectory.h"
 
 #include "model/Entities.h"
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The long-lived query behind a company list.
 #include "company/CompanyFetchController.h"
 
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 #include <QTextStream>
 

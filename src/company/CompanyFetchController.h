@@ -4,7 +4,7 @@
 
 #include "company/CompanyFetchedResults.h"
 
-#include "model/FetchRequest.h"
+#include "store/FetchRequest.h"
 
 #include <QList>
 #include <QMetaObject>

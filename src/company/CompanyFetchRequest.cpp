@@ -3,7 +3,7 @@
 
 #include "company/ActiveCompany.h"
 
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 CompanyFetchRequest::CompanyFetchRequest(const EntityDescription& entity, QList<SortDescriptor> sortDescriptors,
     std::optional<Predicate> basePredicate, QObject* parent)

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "company/CompanyFetchController.h"
-#include "company/scope/CompanyScope.h"
 
-#include "model/FetchRequest.h"
+#include "company/scope/CompanyScope.h"
+#include "store/FetchRequest.h"
 
 #include <QObject>
 

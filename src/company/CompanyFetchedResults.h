@@ -1,7 +1,7 @@
 // The records of a company-scoped query as one immutable list.
 #pragma once
 
-#include "model/ManagedObject.h"
+#include "store/ManagedObject.h"
 
 #include <QList>
 

@@ -4,7 +4,7 @@
 #include "company/CompanyDirectory.h"
 
 #include "model/CompanyProfile.h"
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "company/ActiveCompany.h"
 
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 CurrentCompanyProfile::CurrentCompanyProfile(QObject* parent)
     : QObject(parent)

@@ -2,7 +2,7 @@
 #include "company/DeviceOverview.h"
 
 #include "model/DeviceReport.h"
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 #include <QHash>
 

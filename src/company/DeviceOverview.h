@@ -1,7 +1,7 @@
 // The installations that recently used the store, from their stored device reports.
 #pragma once
 
-#include "model/Date.h"
+#include "store/Date.h"
 
 #include <QList>
 #include <QString>

@@ -1,45 +1,60 @@
 // What an expense was spent on.
 #include "company/ExpenseCategory.h"
 
-#include "company/RawTextCases.h"
-
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
 
 #include <array>
 
 namespace {
 
-constexpr std::array<const char16_t*, 18> rawTexts = { u"goods", u"subcontracting", u"rent", u"telecom", u"software",
-    u"office", u"advertising", u"travel", u"vehicle", u"training", u"consulting", u"insurance", u"equipmentRental",
-    u"fees", u"assets", u"entertainment", u"gifts", u"other" };
+constexpr auto table = rawValueTable<ExpenseCategory>({
+    { ExpenseCategory::goods, u"goods" },
+    { ExpenseCategory::subcontracting, u"subcontracting" },
+    { ExpenseCategory::rent, u"rent" },
+    { ExpenseCategory::telecom, u"telecom" },
+    { ExpenseCategory::software, u"software" },
+    { ExpenseCategory::office, u"office" },
+    { ExpenseCategory::advertising, u"advertising" },
+    { ExpenseCategory::travel, u"travel" },
+    { ExpenseCategory::vehicle, u"vehicle" },
+    { ExpenseCategory::training, u"training" },
+    { ExpenseCategory::consulting, u"consulting" },
+    { ExpenseCategory::insurance, u"insurance" },
+    { ExpenseCategory::equipmentRental, u"equipmentRental" },
+    { ExpenseCategory::fees, u"fees" },
+    { ExpenseCategory::assets, u"assets" },
+    { ExpenseCategory::entertainment, u"entertainment" },
+    { ExpenseCategory::gifts, u"gifts" },
+    { ExpenseCategory::other, u"other" },
+}, u"expense.category.");
 
 } // namespace
 
 const QList<ExpenseCategory>& ExpenseCategory::allCases()
 {
-    static const QList<ExpenseCategory> cases = { goods, subcontracting, rent, telecom, software, office, advertising,
-        travel, vehicle, training, consulting, insurance, equipmentRental, fees, assets, entertainment, gifts, other };
+    static const QList<ExpenseCategory> cases = table.allCases();
     return cases;
 }
 
 std::optional<ExpenseCategory> ExpenseCategory::fromRawValue(QStringView text)
 {
-    return rawTextCase<ExpenseCategory>(text);
+    return table.fromRawValue(text);
 }
 
 std::optional<ExpenseCategory> ExpenseCategory::fromJson(const QJsonValue& value)
 {
-    return rawTextCaseFromJson<ExpenseCategory>(value);
+    return table.fromJson(value);
 }
 
 QString ExpenseCategory::rawValue() const
 {
-    return QString::fromUtf16(rawTexts[m_value]);
+    return table.rawValue(*this);
 }
 
 QString ExpenseCategory::localizedName() const
 {
-    return LocalizedStrings::text(QStringLiteral("expense.category.") + rawValue());
+    return table.localizedName(*this);
 }
 
 QString ExpenseCategory::symbolName() const

@@ -1,42 +1,44 @@
 // What kind of document an expense is.
 #include "company/ExpenseDocumentKind.h"
 
-#include "company/RawTextCases.h"
-
-#include "model/LocalizedStrings.h"
-
-#include <array>
+#include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
 
 namespace {
 
-constexpr std::array<const char16_t*, 4> rawTexts = { u"invoice", u"creditNote", u"receipt", u"ownReceipt" };
+constexpr auto table = rawValueTable<ExpenseDocumentKind>({
+    { ExpenseDocumentKind::invoice, u"invoice" },
+    { ExpenseDocumentKind::creditNote, u"creditNote" },
+    { ExpenseDocumentKind::receipt, u"receipt" },
+    { ExpenseDocumentKind::ownReceipt, u"ownReceipt" },
+}, u"expense.kind.");
 
 } // namespace
 
 const QList<ExpenseDocumentKind>& ExpenseDocumentKind::allCases()
 {
-    static const QList<ExpenseDocumentKind> cases = { invoice, creditNote, receipt, ownReceipt };
+    static const QList<ExpenseDocumentKind> cases = table.allCases();
     return cases;
 }
 
 std::optional<ExpenseDocumentKind> ExpenseDocumentKind::fromRawValue(QStringView text)
 {
-    return rawTextCase<ExpenseDocumentKind>(text);
+    return table.fromRawValue(text);
 }
 
 std::optional<ExpenseDocumentKind> ExpenseDocumentKind::fromJson(const QJsonValue& value)
 {
-    return rawTextCaseFromJson<ExpenseDocumentKind>(value);
+    return table.fromJson(value);
 }
 
 QString ExpenseDocumentKind::rawValue() const
 {
-    return QString::fromUtf16(rawTexts[m_value]);
+    return table.rawValue(*this);
 }
 
 QString ExpenseDocumentKind::localizedName() const
 {
-    return LocalizedStrings::text(QStringLiteral("expense.kind.") + rawValue());
+    return table.localizedName(*this);
 }
 
 QString ExpenseDocumentKind::shortName() const

@@ -1,39 +1,41 @@
 // How an expense was paid.
 #include "company/ExpensePaymentMethod.h"
 
-#include "company/RawTextCases.h"
-
-#include "model/LocalizedStrings.h"
-
-#include <array>
+#include "store/RawValueTable.h"
 
 namespace {
 
-constexpr std::array<const char16_t*, 7> rawTexts
-    = { u"bankTransfer", u"directDebit", u"card", u"cash", u"paypal", u"privateFunds", u"other" };
+constexpr auto table = rawValueTable<ExpensePaymentMethod>({
+    { ExpensePaymentMethod::bankTransfer, u"bankTransfer" },
+    { ExpensePaymentMethod::directDebit, u"directDebit" },
+    { ExpensePaymentMethod::card, u"card" },
+    { ExpensePaymentMethod::cash, u"cash" },
+    { ExpensePaymentMethod::paypal, u"paypal" },
+    { ExpensePaymentMethod::privateFunds, u"privateFunds" },
+    { ExpensePaymentMethod::other, u"other" },
+}, u"expense.payment.");
 
 } // namespace
 
 const QList<ExpensePaymentMethod>& ExpensePaymentMethod::allCases()
 {
-    static const QList<ExpensePaymentMethod> cases
-        = { bankTransfer, directDebit, card, cash, paypal, privateFunds, other };
+    static const QList<ExpensePaymentMethod> cases = table.allCases();
     return cases;
 }
 
 std::optional<ExpensePaymentMethod> ExpensePaymentMethod::fromRawValue(QStringView text)
 {
-    return rawTextCase<ExpensePaymentMethod>(text);
+    return table.fromRawValue(text);
 }
 
 std::optional<ExpensePaymentMethod> ExpensePaymentMethod::fromJson(const QJsonValue& value)
 {
-    return rawTextCaseFromJson<ExpensePaymentMethod>(value);
+    return table.fromJson(value);
 }
 
 QString ExpensePaymentMethod::rawValue() const
 {
-    return QString::fromUtf16(rawTexts[m_value]);
+    return table.rawValue(*this);
 }
 
 QString ExpensePaymentMethod::localizedName() const
@@ -41,5 +43,5 @@ QString ExpensePaymentMethod::localizedName() const
     // The brand name is the same in every language.
     if (m_value == paypal)
         return QStringLiteral("PayPal");
-    return LocalizedStrings::text(QStringLiteral("expense.payment.") + rawValue());
+    return table.localizedName(*this);
 }

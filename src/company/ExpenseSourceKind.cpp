@@ -1,34 +1,38 @@
 // Where an expense came from.
 #include "company/ExpenseSourceKind.h"
 
-#include "company/RawTextCases.h"
-
-#include <array>
+#include "store/RawValueTable.h"
 
 namespace {
 
-constexpr std::array<const char16_t*, 6> rawTexts
-    = { u"eInvoiceXML", u"eInvoicePDF", u"pdf", u"image", u"scan", u"manual" };
+constexpr auto table = rawValueTable<ExpenseSourceKind>({
+    { ExpenseSourceKind::eInvoiceXML, u"eInvoiceXML" },
+    { ExpenseSourceKind::eInvoicePDF, u"eInvoicePDF" },
+    { ExpenseSourceKind::pdf, u"pdf" },
+    { ExpenseSourceKind::image, u"image" },
+    { ExpenseSourceKind::scan, u"scan" },
+    { ExpenseSourceKind::manual, u"manual" },
+});
 
 } // namespace
 
 const QList<ExpenseSourceKind>& ExpenseSourceKind::allCases()
 {
-    static const QList<ExpenseSourceKind> cases = { eInvoiceXML, eInvoicePDF, pdf, image, scan, manual };
+    static const QList<ExpenseSourceKind> cases = table.allCases();
     return cases;
 }
 
 std::optional<ExpenseSourceKind> ExpenseSourceKind::fromRawValue(QStringView text)
 {
-    return rawTextCase<ExpenseSourceKind>(text);
+    return table.fromRawValue(text);
 }
 
 std::optional<ExpenseSourceKind> ExpenseSourceKind::fromJson(const QJsonValue& value)
 {
-    return rawTextCaseFromJson<ExpenseSourceKind>(value);
+    return table.fromJson(value);
 }
 
 QString ExpenseSourceKind::rawValue() const
 {
-    return QString::fromUtf16(rawTexts[m_value]);
+    return table.rawValue(*this);
 }

@@ -1,7 +1,7 @@
 // The text of an expense's payment state.
 #include "company/ExpenseStatusText.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 QString expenseStatusText(bool isPaid)
 {

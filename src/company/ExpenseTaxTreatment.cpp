@@ -1,40 +1,41 @@
 // How the VAT of an expense is treated.
 #include "company/ExpenseTaxTreatment.h"
 
-#include "company/RawTextCases.h"
-
-#include "model/LocalizedStrings.h"
-
-#include <array>
+#include "store/RawValueTable.h"
 
 namespace {
 
-constexpr std::array<const char16_t*, 4> rawTexts = { u"standard", u"reverseCharge", u"intraCommunity", u"foreignVAT" };
+constexpr auto table = rawValueTable<ExpenseTaxTreatment>({
+    { ExpenseTaxTreatment::standard, u"standard" },
+    { ExpenseTaxTreatment::reverseCharge, u"reverseCharge" },
+    { ExpenseTaxTreatment::intraCommunity, u"intraCommunity" },
+    { ExpenseTaxTreatment::foreignVAT, u"foreignVAT" },
+}, u"expense.tax.");
 
 } // namespace
 
 const QList<ExpenseTaxTreatment>& ExpenseTaxTreatment::allCases()
 {
-    static const QList<ExpenseTaxTreatment> cases = { standard, reverseCharge, intraCommunity, foreignVAT };
+    static const QList<ExpenseTaxTreatment> cases = table.allCases();
     return cases;
 }
 
 std::optional<ExpenseTaxTreatment> ExpenseTaxTreatment::fromRawValue(QStringView text)
 {
-    return rawTextCase<ExpenseTaxTreatment>(text);
+    return table.fromRawValue(text);
 }
 
 std::optional<ExpenseTaxTreatment> ExpenseTaxTreatment::fromJson(const QJsonValue& value)
 {
-    return rawTextCaseFromJson<ExpenseTaxTreatment>(value);
+    return table.fromJson(value);
 }
 
 QString ExpenseTaxTreatment::rawValue() const
 {
-    return QString::fromUtf16(rawTexts[m_value]);
+    return table.rawValue(*this);
 }
 
 QString ExpenseTaxTreatment::localizedName() const
 {
-    return LocalizedStrings::text(QStringLiteral("expense.tax.") + rawValue());
+    return table.localizedName(*this);
 }

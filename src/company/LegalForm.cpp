@@ -2,7 +2,7 @@
 #include "company/LegalForm.h"
 
 #include "model/CompanyProfile.h"
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The entity CatalogItem.
 #include "model/CatalogItem.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <QDateTime>
 

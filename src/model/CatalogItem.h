@@ -1,7 +1,7 @@
 // The entity CatalogItem: an article, service or text of the catalog.
 #pragma once
 
-#include "model/ManagedObject.h"
+#include "store/ManagedObject.h"
 
 
 #define TALLWICK_CATALOG_ITEM_PROPERTIES(ATTR, TO_ONE, TO_MANY) \

@@ -5,17 +5,17 @@
 #include "model/CompanyProfile.h"
 #include "model/CountryLines.h"
 #include "model/Invoice.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
 #include "model/Quote.h"
 #include "model/RecurringInvoice.h"
 #include "model/RecurringTemplateOrder.h"
-#include "model/StringFolding.h"
 #include "model/VATIDPrefix.h"
 
+#include "format/DateFormatting.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/StringFolding.h"
 #include "tax/CountryNameNormalizer.h"
 #include "tax/TextTrimming.h"
-#include "ui/DateFormatting.h"
 
 #include <QDateTime>
 #include <QStringList>

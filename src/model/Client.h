@@ -1,12 +1,11 @@
 // The entity Client: a customer.
 #pragma once
 
-#include "model/ManagedObject.h"
-#include "model/Result.h"
-
 #include "company/scope/CompanyScope.h"
 #include "numbering/vocabulary/ClientSalutation.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/ManagedObject.h"
+#include "store/Result.h"
 #include "tax/DeliveryAddress.h"
 #include "tax/FrenchRules.h"
 #include "tax/TaxModeChoice.h"

@@ -3,10 +3,10 @@
 
 #include "model/Client.h"
 #include "model/IBANChecks.h"
-#include "model/ObjectContext.h"
-#include "model/SaveFailure.h"
 
 #include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
 #include "tax/TextTrimming.h"
 
 #include <QDateTime>

@@ -1,9 +1,8 @@
 // The entity CompanyProfile: the profile and all settings of the main company.
 #pragma once
 
-#include "model/ManagedObject.h"
-
 #include "numbering/vocabulary/DocumentType.h"
+#include "store/ManagedObject.h"
 #include "tax/CompanyCountry.h"
 #include "tax/FlatRateScheme.h"
 #include "tax/OperationNature.h"

@@ -1,9 +1,9 @@
 // The country line of a postal address.
 #include "model/CountryLines.h"
 
+#include "format/DateFormatting.h"
 #include "tax/CountryNameNormalizer.h"
 #include "tax/TextTrimming.h"
-#include "ui/DateFormatting.h"
 
 namespace {
 

@@ -1,16 +1,11 @@
 // A deposit deducted on a final invoice, with its stored JSON form.
 #include "model/DepositDeduction.h"
 
-#include "model/Invoice.h"
-#include "payments/PaymentAllocation.h"
-#include "tax/Money.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
-
-using Money::roundedToCents;
 
 namespace {
 
@@ -84,25 +79,6 @@ std::optional<DepositDeduction> decodeRecord(const QJsonValue& value)
 }
 
 } // namespace
-
-DepositDeduction DepositDeduction::fromDepositInvoice(const Invoice& depositInvoice)
-{
-    DepositDeduction record;
-    record.id = depositInvoice.id();
-    record.number = depositInvoice.invoiceNumber();
-    record.date = depositInvoice.invoiceDate();
-    double netSum = 0;
-    double grossSum = 0;
-    for (const PaymentAllocation::DueCategory& category : PaymentAllocation::receiptsByCategory(depositInvoice)) {
-        const VatLine line { category.rate, roundedToCents(category.gross - category.tax), category.tax };
-        record.vatBreakdown.append(line);
-        netSum += line.net;
-        grossSum += category.gross;
-    }
-    record.netTotal = roundedToCents(netSum);
-    record.grossTotal = roundedToCents(grossSum);
-    return record;
-}
 
 QByteArray DepositDeduction::encodeList(const QList<DepositDeduction>& deductions)
 {

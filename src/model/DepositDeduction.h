@@ -2,7 +2,7 @@
 // per VAT rate and in total, frozen when the final invoice is written.
 #pragma once
 
-#include "model/Date.h"
+#include "store/Date.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,8 +10,6 @@
 #include <QUuid>
 
 #include <optional>
-
-class Invoice;
 
 struct DepositDeduction
 {
@@ -38,9 +36,6 @@ struct DepositDeduction
     double grossTotal = 0;
 
     bool operator==(const DepositDeduction&) const = default;
-
-    // The money received on a deposit invoice, split over its VAT categories and rounded to cents.
-    static DepositDeduction fromDepositInvoice(const Invoice& depositInvoice);
 
     // The stored JSON array (`depositDeductionsJSON`): compact, keys in the order of the fields,
     // identifiers in upper case, dates as seconds since 2001-01-01.

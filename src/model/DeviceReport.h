@@ -1,7 +1,7 @@
 // The entity DeviceReport: one installation of the application that uses the store.
 #pragma once
 
-#include "model/ManagedObject.h"
+#include "store/ManagedObject.h"
 
 
 #define TALLWICK_DEVICE_REPORT_PROPERTIES(ATTR, TO_ONE, TO_MANY) \

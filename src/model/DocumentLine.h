@@ -2,7 +2,7 @@
 // numbers printed for them.
 #pragma once
 
-#include "einvoice/amounts/AmountLine.h"
+#include "tax/AmountLine.h"
 #include "tax/DocumentTotals.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 // priced as its document enters prices, and the amount a detail screen shows for it.
 #pragma once
 
-#include "einvoice/amounts/AmountLine.h"
+#include "tax/AmountLine.h"
 #include "tax/TaxMode.h"
 
 // `owner` is the line's document; none prices the line net.

@@ -1,7 +1,7 @@
 // The insert defaults that invoice and quote lines share.
 #pragma once
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 // The line discount starts as a percentage although the document discount starts as an amount.
 template <typename Line>

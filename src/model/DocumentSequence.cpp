@@ -1,8 +1,8 @@
 // The entity DocumentSequence.
 #include "model/DocumentSequence.h"
 
-#include "model/ObjectContext.h"
-#include "model/SaveFailure.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
 
 #include <QHash>
 #include <QUuid>

@@ -1,8 +1,8 @@
 // The entity DocumentSequence: the local counter of one number sequence in one year.
 #pragma once
 
-#include "model/ManagedObject.h"
-#include "model/Result.h"
+#include "store/ManagedObject.h"
+#include "store/Result.h"
 
 #include <QList>
 

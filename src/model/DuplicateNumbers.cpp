@@ -1,7 +1,7 @@
 // The document numbers that occur more than once in a list.
 #include "model/DuplicateNumbers.h"
 
-#include "model/StringFolding.h"
+#include "store/StringFolding.h"
 
 #include <QHash>
 

@@ -5,10 +5,10 @@
 #include "model/ExpenseChange.h"
 #include "model/ExpenseDocument.h"
 #include "model/ExpenseRuleError.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
 #include "model/Supplier.h"
 
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "tax/Money.h"
 #include "tax/TextTrimming.h"
 

@@ -4,10 +4,10 @@
 #include "model/ExpenseAmounts.h"
 #include "model/ExpensePaymentDefaults.h"
 #include "model/ExpenseVATLine.h"
-#include "model/ManagedObject.h"
-#include "model/Result.h"
 
 #include "company/scope/CompanyScope.h"
+#include "store/ManagedObject.h"
+#include "store/Result.h"
 
 #include <QByteArray>
 #include <QList>

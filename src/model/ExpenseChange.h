@@ -1,7 +1,7 @@
 // The entity ExpenseChange: one recorded change of one field of an expense.
 #pragma once
 
-#include "model/ManagedObject.h"
+#include "store/ManagedObject.h"
 
 class Expense;
 

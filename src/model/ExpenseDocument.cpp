@@ -3,7 +3,8 @@
 
 #include "model/Expense.h"
 #include "model/ExpenseChangeJSON.h"
-#include "model/ObjectContext.h"
+
+#include "store/ObjectContext.h"
 
 #include <QCryptographicHash>
 #include <QMap>

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "model/ExpenseRuleError.h"
-#include "model/ManagedObject.h"
-#include "model/Result.h"
+
+#include "store/ManagedObject.h"
+#include "store/Result.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // The payment state that a new expense from a recognised receipt or a received e-invoice starts with.
 #pragma once
 
-#include "model/Date.h"
+#include "store/Date.h"
 
 #include <optional>
 

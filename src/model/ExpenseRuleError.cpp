@@ -1,7 +1,7 @@
 // The rules of expenses and their originals that refuse a change.
 #include "model/ExpenseRuleError.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 QString ExpenseRuleError::description() const
 {

@@ -1,7 +1,7 @@
 // The rules of expenses and their originals that refuse a change, with the message for the user.
 #pragma once
 
-#include "model/Error.h"
+#include "store/Error.h"
 
 #include <QString>
 

@@ -3,14 +3,12 @@
 
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
-#include "model/CorrectionOutcome.h"
 #include "model/CountryLines.h"
+#include "model/DocumentArchive.h"
 #include "model/DocumentLine.h"
 #include "model/DuplicateNumbers.h"
 #include "model/InvoiceLineItem.h"
 #include "model/InvoicePayment.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
 #include "model/RecurringInvoice.h"
@@ -18,31 +16,18 @@
 #include "model/Reminder.h"
 #include "model/StaleDocumentChecks.h"
 
-#include "einvoice/amounts/CleanedXMLText.h"
-#include "einvoice/amounts/EInvoiceAmounts.h"
-#include "payments/ArchivedPaymentState.h"
-#include "payments/DocumentPaymentState.h"
-#include "payments/InvoicePaymentLedger.h"
-#include "payments/MarginScheme.h"
-#include "payments/PropertyList.h"
+#include "format/CleanedXMLText.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/PropertyList.h"
 #include "tax/AgriculturalFlatRates.h"
-#include "tax/CurrencyStore.h"
 #include "tax/FlatRateScheme.h"
 #include "tax/FrenchRules.h"
-#include "tax/Money.h"
 #include "tax/TaxModeRules.h"
-#include "tax/VATRate.h"
-#include "ui/DateFormatting.h"
 
 #include <QDateTime>
 
-#include <unicode/dcfmtsym.h>
-#include <unicode/locid.h>
-#include <unicode/numberformatter.h>
-
 #include <algorithm>
-
-using Money::roundedToCents;
 
 #define TW_CLASS Invoice
 TALLWICK_DEFINE_ENTITY(Invoice, TALLWICK_INVOICE_PROPERTIES,
@@ -50,44 +35,6 @@ TALLWICK_DEFINE_ENTITY(Invoice, TALLWICK_INVOICE_PROPERTIES,
 #undef TW_CLASS
 
 namespace {
-
-// Amounts of the notes: two fraction digits in a locale's decimal style.
-class NoteAmounts
-{
-public:
-    explicit NoteAmounts(const QString& localeIdentifier)
-        : m_locale(localeIdentifier.toUtf8().constData())
-    { }
-
-    // The amount with two fraction digits, then the company's currency code.
-    QString text(double amount) const
-    {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::UnicodeString formatted = icu::number::NumberFormatter::withLocale(m_locale)
-                                                 .precision(icu::number::Precision::fixedFraction(2))
-                                                 .formatDouble(amount, status)
-                                                 .toString(status);
-        const QString number = U_FAILURE(status) || formatted.isEmpty()
-            ? QString::number(amount, 'f', 2)
-            : QString(reinterpret_cast<const QChar*>(formatted.getBuffer()), formatted.length());
-        return number + QLatin1Char(' ') + CurrencyStore::current().rawValue();
-    }
-
-    // The locale's decimal separator; "," when it has none.
-    QString decimalSeparator() const
-    {
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::DecimalFormatSymbols symbols(m_locale, status);
-        if (U_FAILURE(status))
-            return QStringLiteral(",");
-        const icu::UnicodeString& symbol = symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol);
-        const QString separator(reinterpret_cast<const QChar*>(symbol.getBuffer()), symbol.length());
-        return separator.isEmpty() ? QStringLiteral(",") : separator;
-    }
-
-private:
-    icu::Locale m_locale;
-};
 
 bool isSubtractingType(std::optional<DocumentType> type)
 {
@@ -141,7 +88,7 @@ std::optional<QString> clientOutputCountry(const Invoice& invoice)
     const Client* live = invoice.client();
     auto liveCountry = [live]() { return live ? std::optional<QString>(live->outputCountry()) : std::nullopt; };
     const std::optional<QByteArray> archive = invoice.documentArchiveData();
-    if (invoice.isIssued() && archive && ArchivedPaymentState::isArchive(*archive)) {
+    if (invoice.isIssued() && archive && DocumentArchive::isArchive(*archive)) {
         const PropertyList::Node root = PropertyList::fromBinary(*archive);
         plist_t archived = root ? plist_dict_get_item(root.get(), "client") : nullptr;
         if (PropertyList::isDictionary(archived)) {
@@ -279,21 +226,6 @@ bool Invoice::isIssued() const
     return status && *status != DocumentStatus::draft;
 }
 
-DocumentStatus Invoice::effectiveStatus() const
-{
-    const std::optional<DocumentType> type = storedDocumentType();
-    if (type == DocumentType::correction && isIssued()) {
-        const CorrectionOutcome outcome = CorrectionOutcome::forCorrection(*this);
-        if (outcome.kind() == CorrectionOutcome::Case::paid)
-            return DocumentStatus::paid;
-        if (outcome.kind() == CorrectionOutcome::Case::cancelled)
-            return DocumentStatus::cancelled;
-    } else if (type == DocumentType::cancellation && isIssued()) {
-        return DocumentStatus::cancelled;
-    }
-    return readStatus(*this).value_or(DocumentStatus(DocumentStatus::draft));
-}
-
 bool Invoice::isCancellable() const
 {
     if (!isIssued())
@@ -302,18 +234,6 @@ bool Invoice::isCancellable() const
     if (!type.isOrdinaryInvoice() || cancelledByInvoiceID())
         return false;
     return !(type == DocumentType::deposit && isSettledByFinalInvoice());
-}
-
-bool Invoice::hasPaymentEntries() const
-{
-    const DocumentType type = documentType();
-    if (!type.isOrdinaryInvoice())
-        return false;
-    if (!statusIsOneOf(*this, { DocumentStatus::paid, DocumentStatus::sent, DocumentStatus::overdue }))
-        return false;
-    if (type == DocumentType::deposit && isSettledByFinalInvoice())
-        return false;
-    return !InvoicePaymentLedger(*this, EInvoiceAmounts::forInvoice(*this)).entries.isEmpty();
 }
 
 bool Invoice::isAwaitingPayment() const
@@ -465,16 +385,6 @@ std::optional<QString> Invoice::zeroQuantityWarning() const
     return warnings.join(QLatin1Char('\n'));
 }
 
-std::optional<QString> Invoice::staleLineItemsWarning() const
-{
-    const std::optional<DocumentStatus> status = readStatus(*this);
-    if (status && *status != DocumentStatus::draft)
-        return std::nullopt;
-    if (documentChangedInStore(*this, sortedLineItems(), QStringLiteral("InvoiceLineItem"), QStringLiteral("invoice")))
-        return LocalizedStrings::text(QStringLiteral("document.staleLineItems"));
-    return staleTotalsWarning(grossTotal(), EInvoiceAmounts::forInvoice(*this).grandTotal());
-}
-
 bool Invoice::hasTaxExemptLines() const
 {
     const std::optional<TaxMode> mode = TaxMode::fromRawValue(taxModeRaw());
@@ -588,37 +498,6 @@ std::optional<QString> Invoice::remittanceText(std::optional<DocumentLanguage> l
     return DocumentLanguage::localizedFormat(QStringLiteral("pdf.qr.remittance"), language, { number });
 }
 
-EInvoicePaymentMeans Invoice::paymentMeans() const
-{
-    const DocumentType type = documentType();
-    if (type == DocumentType::cancellation || type == DocumentType::creditNote)
-        return EInvoicePaymentMeans::other;
-    const DocumentPaymentState state = DocumentPaymentState::forInvoice(*this, EInvoiceAmounts::forInvoice(*this));
-    if (state.isSettled) {
-        if (const std::optional<PaymentMethod> method = PaymentMethod::fromStored(state.methodRaw)) {
-            switch (*method) {
-            case PaymentMethod::bankTransfer:
-                return EInvoicePaymentMeans::creditTransfer;
-            case PaymentMethod::cash:
-                return EInvoicePaymentMeans::cash;
-            case PaymentMethod::paypal:
-                return EInvoicePaymentMeans::paypal;
-            case PaymentMethod::creditCard:
-                return EInvoicePaymentMeans::card;
-            case PaymentMethod::other:
-                return EInvoicePaymentMeans::other;
-            }
-        }
-    }
-    return usesDirectDebit() ? EInvoicePaymentMeans::directDebit : EInvoicePaymentMeans::creditTransfer;
-}
-
-bool Invoice::isPaidInCash() const
-{
-    const DocumentPaymentState state = DocumentPaymentState::forInvoice(*this, EInvoiceAmounts::forInvoice(*this));
-    return state.isSettled && PaymentMethod::fromStored(state.methodRaw) == PaymentMethod::cash;
-}
-
 void Invoice::applyDirectDebit(const Client* client, const CompanyProfile* company)
 {
     const bool swiss
@@ -682,58 +561,6 @@ double Invoice::grossAfterDeductions() const
     return subtractsDepositDeductions() ? grossTotal() - depositDeductionsGross() : grossTotal();
 }
 
-double Invoice::netAfterDeductions(std::optional<CompanyCountry> companyCountry) const
-{
-    const double net = netTotalLessDeductions();
-    if (companyCountry && appliesAgriculturalFlatRate(*companyCountry)) {
-        // The kept VAT enters in the proportion of the deducted net to the stored net.
-        const double share = netTotal() == 0 ? 1 : net / netTotal();
-        return net + flatRateRetainedVAT(*companyCountry) * share;
-    }
-    const double rate = companyCountry ? companyCountry->standardVATRate().rate : 0;
-    const bool offsetsLosses = companyCountry == CompanyCountry::switzerland;
-    const std::optional<MarginScheme> scheme = MarginScheme::forInvoice(*this, rate, offsetsLosses);
-    return scheme ? net - scheme->containedVAT() : net;
-}
-
-std::optional<QString> Invoice::depositDeductionsNote(std::optional<DocumentLanguage> language, bool swiss) const
-{
-    const QList<DepositDeduction> deductions = depositDeductions();
-    if (deductions.isEmpty())
-        return std::nullopt;
-    const QString locale
-        = language ? language->localeIdentifier(swiss) : (swiss ? QStringLiteral("de_CH") : QStringLiteral("de_DE"));
-    const NoteAmounts amounts(locale);
-    const QString separator = amounts.decimalSeparator();
-    auto text
-        = [language](const char* key) { return DocumentLanguage::localizedString(QString::fromLatin1(key), language); };
-    auto format = [language](const char* key, const QVariantList& arguments) {
-        return DocumentLanguage::localizedFormat(QString::fromLatin1(key), language, arguments);
-    };
-
-    QStringList lines { text("pdf.deductionsTitle") };
-    double deductedGross = 0;
-    for (const DepositDeduction& deduction : deductions) {
-        const std::optional<QString> languageCode
-            = language ? std::optional<QString>(language->rawValue()) : std::nullopt;
-        QStringList parts { format("pdf.deductionDetail", { amounts.text(deduction.netTotal) }) };
-        for (const DepositDeduction::VatLine& line : deduction.vatBreakdown) {
-            if (line.rate > 0 || deduction.vatBreakdown.size() == 1) {
-                parts.append(format(
-                    "pdf.deductionVatPart", { VATRate::percentNumber(line.rate, separator), amounts.text(line.vat) }));
-            }
-        }
-        parts.append(format("pdf.deductionGross", { amounts.text(deduction.grossTotal) }));
-        lines.append(
-            format("pdf.deductionFrom", { deduction.number, DateFormatting::numericDate(deduction.date, languageCode) })
-            + QStringLiteral(": ") + parts.join(QStringLiteral(", ")));
-        deductedGross += deduction.grossTotal;
-    }
-    const double remaining = EInvoiceAmounts::forInvoice(*this).grandTotal() - roundedToCents(deductedGross);
-    lines.append(text("pdf.remainingAmount") + QStringLiteral(": ") + amounts.text(remaining));
-    return lines.join(QLatin1Char('\n'));
-}
-
 bool Invoice::hasLaborCostLines() const
 {
     const QList<InvoiceLineItem*> lines = sortedLineItems();
@@ -756,18 +583,6 @@ DocumentTotals Invoice::documentTotals() const
         pricesIncludeVat(), TaxMode::fromStored(taxModeRaw()));
 }
 
-std::optional<QString> Invoice::laborCostNote(
-    std::optional<DocumentLanguage> language, std::optional<CompanyCountry> companyCountry) const
-{
-    if (companyCountry != CompanyCountry::germany || !hasLaborCostLines() || isPaidInCash())
-        return std::nullopt;
-    const NoteAmounts amounts(language ? language->localeIdentifier(false) : QStringLiteral("de_DE"));
-    const DocumentTotals totals = documentTotals();
-    const double laborCost = roundedToCents(totals.totalAfterRateReductions(laborCostNetByRate(), totals.taxExempt));
-    return DocumentLanguage::localizedFormat(
-        QStringLiteral("pdf.laborCostIncluded"), language, { amounts.text(laborCost) });
-}
-
 // ---- Payments -----------------------------------------------------------------------------------
 
 bool Invoice::paymentsLocked() const
@@ -778,26 +593,6 @@ bool Invoice::paymentsLocked() const
     if (DocumentStatus::fromStored(statusRaw()) == DocumentStatus::cancelled)
         return true;
     return type == DocumentType::deposit && isSettledByFinalInvoice();
-}
-
-bool Invoice::canRecordPayment() const
-{
-    if (paymentsLocked())
-        return false;
-    const DocumentStatus status = DocumentStatus::fromStored(statusRaw());
-    if (status != DocumentStatus::sent && status != DocumentStatus::overdue)
-        return false;
-    return !InvoicePaymentLedger(*this, EInvoiceAmounts::forInvoice(*this)).isSettled();
-}
-
-bool Invoice::acceptsPayment() const
-{
-    if (paymentsLocked())
-        return false;
-    if (DocumentStatus::fromStored(statusRaw()) == DocumentStatus::paid
-        && InvoicePaymentLedger(*this, EInvoiceAmounts::forInvoice(*this)).legacyMark)
-        return true;
-    return canRecordPayment();
 }
 
 // ---- Attachments --------------------------------------------------------------------------------
@@ -855,23 +650,6 @@ QList<Invoice*> Invoice::depositsOfQuote(const QUuid& quoteID, ObjectContext& co
     std::stable_sort(result.begin(), result.end(),
         [](const Invoice* a, const Invoice* b) { return a->createdAt() < b->createdAt(); });
     return result;
-}
-
-void Invoice::releaseSettledDeposits(Invoice& invoice, ObjectContext& context)
-{
-    if (invoice.storedDocumentType() != DocumentType::finalInvoice)
-        return;
-    const Result<QList<Invoice*>> settled = context.fetch<Invoice>(
-        fetchRequest().where(Predicate::equal(QStringLiteral("settledByFinalInvoiceID"), invoice.id())));
-    if (!settled)
-        return;
-    for (Invoice* deposit : settled.value()) {
-        if (deposit->documentTypeRaw() != QStringLiteral("deposit"))
-            continue;
-        deposit->setSettledByFinalInvoiceID(std::nullopt);
-        InvoicePaymentLedger::removeFinalInvoiceSettlements(*deposit);
-        deposit->setUpdatedAt(Date::now());
-    }
 }
 
 void Invoice::releaseQuoteLinks(Invoice& invoice, ObjectContext& context)
@@ -951,34 +729,6 @@ QString Invoice::taxCountry(CompanyCountry companyCountry) const
         clientCountry(*this), clientVATIDSnapshot(), companyCountry);
 }
 
-QList<ValidationIssue> Invoice::austrianVATIDIssues(const CompanyProfile* company) const
-{
-    if (!company || company->companyCountry() != CompanyCountry::austria)
-        return {};
-    TaxModeRules::Input input;
-    input.taxMode = TaxMode::fromStored(taxModeRaw());
-    input.companyCountry = CompanyCountry::austria;
-    input.companyVATID = company->vatID();
-    input.clientCountry = clientCountry(*this);
-    input.clientVATID = clientVATIDSnapshot();
-    input.hasDeliveryInfo = true;
-    input.positionsWithoutPurchasePrice = 0;
-    input.documentType = documentType();
-    input.grossTotal = EInvoiceAmounts::forInvoice(*this).grandTotal();
-    input.clientIsBusiness = clientIsBusiness();
-    bool hasStandardLine = false;
-    bool allExempt = true;
-    for (const InvoiceLineItem* line : sortedLineItems()) {
-        if (!DocumentLine::isStandard(line->itemType()))
-            continue;
-        hasStandardLine = true;
-        allExempt = allExempt && line->vatCategoryRaw() == QStringLiteral("E");
-    }
-    input.onlyExemptLines = hasStandardLine && allExempt;
-    input.companyUsesAgriculturalFlatRate = false;
-    return TaxModeRules::austrianVATIDIssues(input);
-}
-
 bool Invoice::appliesAgriculturalFlatRate(CompanyCountry companyCountry) const
 {
     return !FlatRateScheme::isExcluded(flatRateSchemeRaw(), TaxMode::fromStored(taxModeRaw()), companyCountry);
@@ -994,13 +744,6 @@ std::optional<QString> Invoice::flatRateIssueCheck(CompanyCountry companyCountry
     if (!appliesAgriculturalFlatRate(companyCountry))
         return std::nullopt;
     return AgriculturalFlatRates::issueCheck(documentType(), serviceDate(), flatRateLineRates());
-}
-
-double Invoice::flatRateRetainedVAT(CompanyCountry companyCountry) const
-{
-    if (!appliesAgriculturalFlatRate(companyCountry))
-        return 0;
-    return AgriculturalFlatRates::flatRateRetainedVAT(serviceDate(), EInvoiceAmounts::forInvoice(*this).categories);
 }
 
 ReminderRules::Input Invoice::reminderRulesInput(const CompanyProfile* company) const

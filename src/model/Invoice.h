@@ -2,17 +2,16 @@
 #pragma once
 
 #include "model/DepositDeduction.h"
-#include "model/EInvoicePaymentMeans.h"
-#include "model/Error.h"
 #include "model/InvoiceAttachmentList.h"
-#include "model/ManagedObject.h"
 #include "model/ServiceDays.h"
 
 #include "company/scope/CompanyScope.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "numbering/vocabulary/DocumentStatus.h"
 #include "numbering/vocabulary/DocumentType.h"
-#include "payments/PaymentMethod.h"
+#include "payments/vocabulary/PaymentMethod.h"
+#include "store/Error.h"
+#include "store/ManagedObject.h"
 #include "tax/AddressParsing.h"
 #include "tax/BuyerLocation.h"
 #include "tax/CompanyCountry.h"
@@ -146,13 +145,8 @@ public:
     bool isTrashed() const { return trashedAt().has_value(); }
     // Sent, paid, overdue or cancelled; a draft and an unreadable status are not issued.
     bool isIssued() const;
-    // The status lists show: an issued cancellation is cancelled, an issued correction takes the
-    // outcome of its original; otherwise the stored status (unreadable: draft).
-    DocumentStatus effectiveStatus() const;
     // An issued, not yet cancelled ordinary invoice; a deposit settled by its final invoice is not.
     bool isCancellable() const;
-    // Whether an issued ordinary invoice (not a settled deposit) has payment-ledger entries.
-    bool hasPaymentEntries() const;
     bool isSettledByFinalInvoice() const { return settledByFinalInvoiceID().has_value(); }
     // A sent or overdue ordinary invoice.
     bool isAwaitingPayment() const;
@@ -188,8 +182,6 @@ public:
     // One line per standard line with quantity 0, naming its position number; none without such a
     // line and for cancellations and corrections.
     std::optional<QString> zeroQuantityWarning() const;
-    // For a draft: the lines held differ from the stored ones, or the stored gross does not fit the lines.
-    std::optional<QString> staleLineItemsWarning() const;
     // A standard line with category "E" on a document in the regular (or an unreadable) tax mode.
     bool hasTaxExemptLines() const;
     // The exemption that the exempt lines need: a free text as stored, a reason's legal text in the language.
@@ -212,8 +204,6 @@ public:
     std::optional<QString> clientAdditionalAddressText() const;
     // The remittance text of payment codes (a correction names its original's number); none without number.
     std::optional<QString> remittanceText(std::optional<DocumentLanguage> language) const;
-    EInvoicePaymentMeans paymentMeans() const;
-    bool isPaidInCash() const;
     // Copies the client's direct-debit mandate into the document, or clears it (no client or
     // company, no direct debit, a Swiss company). Does not save.
     void applyDirectDebit(const Client* client, const CompanyProfile* company);
@@ -230,26 +220,14 @@ public:
     // `netTotal`, less the deductions' net when the document subtracts them.
     double netTotalLessDeductions() const;
     double grossAfterDeductions() const;
-    // The net revenue: after deductions, plus the VAT a flat-rate farmer keeps, or less the VAT in
-    // the margin of a margin-scheme document.
-    double netAfterDeductions(std::optional<CompanyCountry> companyCountry) const;
-    // The e-invoice note that lists the deducted deposits and the remaining amount; none without deductions.
-    std::optional<QString> depositDeductionsNote(std::optional<DocumentLanguage> language, bool swiss) const;
     bool hasLaborCostLines() const;
     // Per exact rate, the unrounded net of the standard labour-cost lines; in order of first appearance.
     QList<DocumentTotals::RateAmount> laborCostNetByRate() const;
     DocumentTotals documentTotals() const;
-    // The labour cost a German company's invoice states (§ 35a EStG); none otherwise and when paid in cash.
-    std::optional<QString> laborCostNote(
-        std::optional<DocumentLanguage> language, std::optional<CompanyCountry> companyCountry) const;
 
     // ---- Payments -------------------------------------------------------------------------------
     // No payment can be booked: a document that requests none, a cancelled one, a settled deposit.
     bool paymentsLocked() const;
-    // Not locked, sent or overdue, and the ledger not settled.
-    bool canRecordPayment() const;
-    // As `canRecordPayment`, or a paid invoice whose legacy paid mark can be taken over.
-    bool acceptsPayment() const;
 
     // ---- Attachments ----------------------------------------------------------------------------
     // The empty list without stored data; none when the stored data does not read.
@@ -266,8 +244,6 @@ public:
     static QStringList duplicateNumbers(const CompanyScope& company, ObjectContext& context);
     // The live deposit invoices made from the quote, oldest first.
     static QList<Invoice*> depositsOfQuote(const QUuid& quoteID, ObjectContext& context);
-    // For a final invoice being cancelled or deleted for good: its deposits are no longer settled by it.
-    static void releaseSettledDeposits(Invoice& invoice, ObjectContext& context);
     // For an invoice made from a quote being cancelled or deleted for good: the quote lines it billed
     // and the quote's conversion link are freed.
     static void releaseQuoteLinks(Invoice& invoice, ObjectContext& context);
@@ -290,9 +266,6 @@ public:
     // The ISO code of the country where the buyer receives the supply: of the delivery address, of
     // the client, of the frozen VAT identifier; else the company's own country.
     QString taxCountry(CompanyCountry companyCountry) const;
-    // The UID issues of an Austrian company's invoice (fields "company.vatID" and "client.vatID");
-    // none for any other company.
-    QList<ValidationIssue> austrianVATIDIssues(const CompanyProfile* company) const;
 
     // Whether the invoice is written under the agricultural flat-rate scheme, from its stored tax
     // mode and scheme.
@@ -302,9 +275,6 @@ public:
     // Why the invoice may not be issued under the scheme: a line rate the scheme does not allow on
     // the service date. Nothing for cancellations, credit notes and invoices outside the scheme.
     std::optional<QString> flatRateIssueCheck(CompanyCountry companyCountry) const;
-    // The VAT the invoice keeps under the scheme, from the standard-rated categories of its
-    // amounts; 0 outside the scheme. Unrounded.
-    double flatRateRetainedVAT(CompanyCountry companyCountry) const;
 
     // What the reminder rules read of the invoice and its reminders (in the order of `sortedReminders`).
     ReminderRules::Input reminderRulesInput(const CompanyProfile* company) const;

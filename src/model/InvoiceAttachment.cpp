@@ -1,7 +1,7 @@
 // A supporting file of an invoice.
 #include "model/InvoiceAttachment.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <QMimeDatabase>
 

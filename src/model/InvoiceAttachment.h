@@ -2,7 +2,7 @@
 // file kinds an e-invoice may carry and the cleaning of display names.
 #pragma once
 
-#include "model/Date.h"
+#include "store/Date.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,8 +2,9 @@
 #include "model/InvoiceAttachmentList.h"
 
 #include "model/Invoice.h"
-#include "model/LocalizedStrings.h"
-#include "payments/PropertyList.h"
+
+#include "store/LocalizedStrings.h"
+#include "store/PropertyList.h"
 
 #include <QSet>
 

@@ -2,9 +2,10 @@
 // operations with their limits, and the rule that freezes the attachments of an issued invoice.
 #pragma once
 
-#include "model/Error.h"
 #include "model/InvoiceAttachment.h"
-#include "model/Result.h"
+
+#include "store/Error.h"
+#include "store/Result.h"
 
 #include <QByteArray>
 #include <QList>

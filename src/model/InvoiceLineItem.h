@@ -1,8 +1,8 @@
 // The entity InvoiceLineItem: one position of an invoice.
 #pragma once
 
-#include "einvoice/amounts/AmountLine.h"
-#include "model/ManagedObject.h"
+#include "store/ManagedObject.h"
+#include "tax/AmountLine.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 
 #include "model/Invoice.h"
 
-#include "ui/DateFormatting.h"
+#include "format/DateFormatting.h"
 
 #define TW_CLASS InvoicePayment
 TALLWICK_DEFINE_ENTITY(InvoicePayment, TALLWICK_INVOICE_PAYMENT_PROPERTIES)

@@ -1,10 +1,9 @@
 // The entity InvoicePayment: one payment or settlement booked on an invoice.
 #pragma once
 
-#include "model/ManagedObject.h"
-
-#include "payments/PaymentMethod.h"
-#include "payments/SettlementReason.h"
+#include "payments/vocabulary/PaymentMethod.h"
+#include "payments/vocabulary/SettlementReason.h"
+#include "store/ManagedObject.h"
 
 #include <QString>
 #include <QStringView>

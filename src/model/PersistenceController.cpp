@@ -2,7 +2,8 @@
 #include "model/PersistenceController.h"
 
 #include "model/Entities.h"
-#include "model/LogCategories.h"
+
+#include "store/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

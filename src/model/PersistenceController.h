@@ -2,10 +2,10 @@
 // view context and merges into it what other contexts and processes wrote.
 #pragma once
 
-#include "model/PersistentContainer.h"
-#include "model/PersistentHistory.h"
-#include "model/StoreLoadState.h"
-#include "model/UserDefaults.h"
+#include "store/PersistentContainer.h"
+#include "store/PersistentHistory.h"
+#include "store/StoreLoadState.h"
+#include "store/UserDefaults.h"
 
 #include <QMutex>
 #include <QObject>

@@ -6,14 +6,13 @@
 #include "model/DocumentLine.h"
 #include "model/DuplicateNumbers.h"
 #include "model/Invoice.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
 #include "model/QuoteLineItem.h"
-#include "model/StaleDocumentChecks.h"
 
 #include "company/scope/CompanyScope.h"
 #include "numbering/vocabulary/DocumentStatus.h"
 #include "numbering/vocabulary/DocumentType.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/FlatRateScheme.h"
 #include "tax/Money.h"
@@ -259,52 +258,6 @@ DocumentTotals Quote::orderConfirmationDocumentTotals() const
         pricesIncludeVat(), TaxMode::fromStored(taxModeRaw()));
 }
 
-namespace {
-
-// The amounts of some of the quote's lines with the given discount, under the quote's pricing and
-// tax mode; quotes always follow the gross-pricing rules.
-EInvoiceAmounts amountsOfLines(const Quote& quote, const QList<QuoteLineItem*>& lines, Quote::Discount discount)
-{
-    QList<AmountLine> input;
-    input.reserve(lines.size());
-    for (const QuoteLineItem* line : lines)
-        input.append(line->amountInput());
-    EInvoiceAmounts result = EInvoiceAmounts::compute(input, quote.pricesIncludeVat(),
-        TaxMode::fromStored(quote.taxModeRaw()).vatCategoryCode(), true, discount.isPercentage, discount.value);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        result.lineIndex.insert(lines[i], int(i));
-    return result;
-}
-
-// A percentage discount above 0 carries into a selection of lines; a fixed one never does.
-Quote::Discount percentageOnly(const Quote& quote)
-{
-    if (quote.discountIsPercentage() && quote.discountValue() > 0)
-        return { true, quote.discountValue() };
-    return { false, 0 };
-}
-
-} // namespace
-
-EInvoiceAmounts Quote::orderConfirmationTotals() const
-{
-    return amountsOfLines(*this, orderedLineItems(), orderConfirmationDiscount());
-}
-
-double Quote::orderConfirmationGross(const QList<QuoteLineItem*>& lines) const
-{
-    const QList<QuoteLineItem*> chosen = filtered(lines, isStandardLine);
-    const qsizetype allStandard = filtered(sortedLineItems(), isStandardLine).size();
-    const Discount discount
-        = chosen.size() == allStandard ? Discount { discountIsPercentage(), discountValue() } : percentageOnly(*this);
-    return amountsOfLines(*this, chosen, discount).grandTotal();
-}
-
-double Quote::totals(const QList<QuoteLineItem*>& lines) const
-{
-    return amountsOfLines(*this, lines, percentageOnly(*this)).grandTotal();
-}
-
 QList<DocumentTotals::RateAmount> Quote::laborCostNetByRate() const
 {
     return rateNets(filtered(
@@ -317,16 +270,6 @@ double Quote::orderConfirmationLaborCost() const
         = rateNets(filtered(billableLineItems(), [](const QuoteLineItem* line) { return line->isLaborCost(); }));
     const DocumentTotals totals = orderConfirmationDocumentTotals();
     return Money::roundedToCents(totals.totalAfterRateReductions(laborCost, totals.taxExempt));
-}
-
-std::optional<QString> Quote::staleLineItemsWarning() const
-{
-    const std::optional<QuoteStatus> current = status();
-    if (current && *current != QuoteStatus::draft)
-        return std::nullopt;
-    if (documentChangedInStore(*this, sortedLineItems(), QStringLiteral("QuoteLineItem"), QStringLiteral("quote")))
-        return LocalizedStrings::text(QStringLiteral("document.staleLineItems"));
-    return staleTotalsWarning(grossTotal(), EInvoiceAmounts::forQuote(*this).grandTotal());
 }
 
 // ---- Lookups and links --------------------------------------------------------------------------

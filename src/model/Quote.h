@@ -1,11 +1,10 @@
 // The entity Quote: a quote, with the data of its order confirmation and delivery notes.
 #pragma once
 
-#include "model/ManagedObject.h"
 #include "model/QuoteStatus.h"
 
-#include "einvoice/amounts/EInvoiceAmounts.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/ManagedObject.h"
 #include "tax/CompanyCountry.h"
 #include "tax/DocumentTotals.h"
 #include "tax/TaxMode.h"
@@ -129,16 +128,9 @@ public:
     // A fixed discount is dropped once a standard line is not ordered; a percentage stays.
     Discount orderConfirmationDiscount() const;
     DocumentTotals orderConfirmationDocumentTotals() const;
-    EInvoiceAmounts orderConfirmationTotals() const;
-    // The gross of the chosen standard lines; the quote's fixed discount only when all are chosen.
-    double orderConfirmationGross(const QList<QuoteLineItem*>& lines) const;
-    // The gross of the given lines with only a percentage quote discount.
-    double totals(const QList<QuoteLineItem*>& lines) const;
     QList<DocumentTotals::RateAmount> laborCostNetByRate() const;
     // The labour cost of the ordered lines after their share of the discount, rounded to cents.
     double orderConfirmationLaborCost() const;
-    // For a draft: the lines held differ from the stored ones, or the stored gross does not fit the lines.
-    std::optional<QString> staleLineItemsWarning() const;
 
     // ---- Lookups and links (never save; a failed fetch counts as nothing found) ------------------
     static Quote* fetch(const QUuid& id, ObjectContext& context);

@@ -1,9 +1,8 @@
 // The entity QuoteLineItem: one position of a quote.
 #pragma once
 
-#include "model/ManagedObject.h"
-
-#include "einvoice/amounts/AmountLine.h"
+#include "store/ManagedObject.h"
+#include "tax/AmountLine.h"
 
 class Quote;
 

@@ -1,57 +1,39 @@
 // The state of a quote.
 #include "model/QuoteStatus.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/RawValueTable.h"
 
-#include "numbering/vocabulary/VocabularyDecoding.h"
+namespace {
+
+constexpr auto table = rawValueTable<QuoteStatus>({
+    { QuoteStatus::draft, u"draft", u"Entwurf" },
+    { QuoteStatus::sent, u"sent", u"Versendet" },
+    { QuoteStatus::accepted, u"accepted", u"Angenommen" },
+    { QuoteStatus::rejected, u"rejected", u"Abgelehnt" },
+    { QuoteStatus::expired, u"expired", u"Abgelaufen" },
+});
+
+} // namespace
 
 const QList<QuoteStatus>& QuoteStatus::allCases()
 {
-    static const QList<QuoteStatus> cases = { draft, sent, accepted, rejected, expired };
+    static const QList<QuoteStatus> cases = table.allCases();
     return cases;
 }
 
 std::optional<QuoteStatus> QuoteStatus::fromRawValue(QStringView text)
 {
-    for (QuoteStatus status : allCases()) {
-        if (text == status.rawValue())
-            return status;
-    }
-    return std::nullopt;
+    return table.fromRawValue(text);
 }
 
 QString QuoteStatus::rawValue() const
 {
-    switch (m_value) {
-    case draft:
-        return QStringLiteral("draft");
-    case sent:
-        return QStringLiteral("sent");
-    case accepted:
-        return QStringLiteral("accepted");
-    case rejected:
-        return QStringLiteral("rejected");
-    case expired:
-        return QStringLiteral("expired");
-    }
-    return QStringLiteral("draft");
+    return table.rawValue(*this);
 }
 
 QString QuoteStatus::label() const
 {
-    switch (m_value) {
-    case draft:
-        return LocalizedStrings::text(QStringLiteral("Entwurf"));
-    case sent:
-        return LocalizedStrings::text(QStringLiteral("Versendet"));
-    case accepted:
-        return LocalizedStrings::text(QStringLiteral("Angenommen"));
-    case rejected:
-        return LocalizedStrings::text(QStringLiteral("Abgelehnt"));
-    case expired:
-        return LocalizedStrings::text(QStringLiteral("Abgelaufen"));
-    }
-    return QString();
+    return table.localizedName(*this);
 }
 
 QList<QuoteStatus> QuoteStatus::allowedTransitions(bool linked) const
@@ -74,5 +56,5 @@ QList<QuoteStatus> QuoteStatus::allowedTransitions(bool linked) const
 
 Result<QuoteStatus> QuoteStatus::fromJson(const QJsonValue& value)
 {
-    return VocabularyDecoding::decode<QuoteStatus>(value, QStringLiteral("QuoteStatus"));
+    return table.decode(value, QStringLiteral("QuoteStatus"));
 }

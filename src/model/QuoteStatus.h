@@ -1,7 +1,7 @@
 // The state of a quote, read from its stored raw text, and the manual changes it allows.
 #pragma once
 
-#include "model/Result.h"
+#include "store/Result.h"
 
 #include <QJsonValue>
 #include <QList>

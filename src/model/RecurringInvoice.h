@@ -1,9 +1,9 @@
 // The entity RecurringInvoice: a template from which invoices are generated at intervals.
 #pragma once
 
-#include "model/ManagedObject.h"
 #include "model/RecurringLineItemTemplate.h"
 
+#include "store/ManagedObject.h"
 #include "tax/CompanyCountry.h"
 #include "tax/OperationNature.h"
 

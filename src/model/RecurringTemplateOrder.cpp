@@ -3,7 +3,8 @@
 
 #include "model/Client.h"
 #include "model/RecurringInvoice.h"
-#include "model/StringFolding.h"
+
+#include "store/StringFolding.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 // The order of recurring templates in lists, and the facts about a template that it rests on.
 #pragma once
 
-#include "model/Date.h"
+#include "store/Date.h"
 
 class RecurringInvoice;
 

@@ -1,9 +1,8 @@
 // The entity Reminder: one reminder letter of an invoice, with fee and interest.
 #pragma once
 
-#include "model/ManagedObject.h"
-
 #include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/ManagedObject.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 // Service days and day ranges of a document.
 #include "model/ServiceDays.h"
 
-#include "ui/DateFormatting.h"
+#include "format/DateFormatting.h"
 
 #include <QDateTime>
 #include <QStringList>

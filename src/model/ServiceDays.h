@@ -2,8 +2,8 @@
 // normalisation every reader and writer applies, and the printed service-days phrase.
 #pragma once
 
-#include "model/Date.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/Date.h"
 
 #include <QHashFunctions>
 #include <QList>

@@ -2,8 +2,9 @@
 #include "model/StaleDocumentChecks.h"
 
 #include "model/Entities.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
+
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "tax/CurrencyStore.h"
 
 #include <QSet>

@@ -2,7 +2,7 @@
 // document changed in the store behind this context, and whether its stored gross still fits its lines.
 #pragma once
 
-#include "model/ManagedObject.h"
+#include "store/ManagedObject.h"
 
 #include <QList>
 #include <QString>

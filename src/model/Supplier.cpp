@@ -2,8 +2,8 @@
 #include "model/Supplier.h"
 
 #include "model/Expense.h"
-#include "model/StringFolding.h"
 
+#include "store/StringFolding.h"
 #include "tax/TextTrimming.h"
 
 #include <QDateTime>

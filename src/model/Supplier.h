@@ -1,7 +1,7 @@
 // The entity Supplier: a supplier of expenses.
 #pragma once
 
-#include "model/ManagedObject.h"
+#include "store/ManagedObject.h"
 
 #include <QList>
 #include <QString>

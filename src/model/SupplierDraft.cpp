@@ -2,9 +2,9 @@
 #include "model/SupplierDraft.h"
 
 #include "model/IBANChecks.h"
-#include "model/ObjectContext.h"
 #include "model/Supplier.h"
 
+#include "store/ObjectContext.h"
 #include "tax/TextTrimming.h"
 
 namespace {

@@ -2,12 +2,10 @@
 #include "numbering/CustomNumberValidator.h"
 
 #include "company/CompanyDirectory.h"
-
 #include "model/Entities.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
-
 #include "numbering/vocabulary/DocumentStatus.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "tax/CompanyCountry.h"
 
 #include <QTextBoundaryFinder>

@@ -3,7 +3,7 @@
 
 #include "numbering/CustomNumberCheck.h"
 
-#include "model/Result.h"
+#include "store/Result.h"
 
 #include <QRegularExpression>
 #include <QString>

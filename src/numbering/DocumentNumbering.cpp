@@ -6,11 +6,9 @@
 #include "numbering/SequenceKey.h"
 
 #include "company/CompanyDirectory.h"
-
 #include "model/Entities.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
-
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "tax/CompanyCountry.h"
 
 #include <QHash>

@@ -4,13 +4,11 @@
 // result, so that no number is handed out on a guess.
 #pragma once
 
-#include "numbering/vocabulary/DocumentType.h"
-
 #include "company/scope/CompanyScope.h"
-
-#include "model/Date.h"
-#include "model/Error.h"
-#include "model/Result.h"
+#include "numbering/vocabulary/DocumentType.h"
+#include "store/Date.h"
+#include "store/Error.h"
+#include "store/Result.h"
 
 #include <QList>
 #include <QString>

@@ -1,13 +1,10 @@
 // The placeholder values and e-mail texts of the records.
 #include "numbering/DocumentPlaceholders.h"
 
+#include "format/DateFormatting.h"
+#include "model/Entities.h"
 #include "numbering/vocabulary/DocumentKind.h"
 #include "numbering/vocabulary/DocumentType.h"
-
-#include "ui/DateFormatting.h"
-
-#include "model/Entities.h"
-
 #include "tax/CompanyCountry.h"
 #include "tax/CurrencyStore.h"
 

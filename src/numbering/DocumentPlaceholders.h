@@ -4,8 +4,7 @@
 
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "numbering/vocabulary/DocumentPlaceholderContext.h"
-
-#include "model/Date.h"
+#include "store/Date.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #include "numbering/NumberUsage.h"
 
 #include "model/Entities.h"
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 Result<bool> NumberUsage::exists(const EntityDescription& entity, const QString& attribute, const QString& number,
     const CompanyScope& scope, ObjectContext& context)

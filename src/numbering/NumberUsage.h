@@ -3,8 +3,7 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
-
-#include "model/Result.h"
+#include "store/Result.h"
 
 #include <QString>
 

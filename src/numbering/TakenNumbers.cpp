@@ -5,8 +5,8 @@
 #include "numbering/NumberPattern.h"
 
 #include "model/Entities.h"
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 
 Result<QSet<QString>> TakenNumbers::load(
     const QString& attribute, const EntityDescription& entity, const CompanyScope& scope, ObjectContext& context)

@@ -3,9 +3,8 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
-
-#include "model/Date.h"
-#include "model/Result.h"
+#include "store/Date.h"
+#include "store/Result.h"
 
 #include <QSet>
 #include <QString>

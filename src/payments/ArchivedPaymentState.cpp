@@ -2,30 +2,17 @@
 #include "payments/ArchivedPaymentState.h"
 
 #include "payments/InvoicePaymentLedger.h"
-#include "payments/PropertyList.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
+#include "model/DocumentArchive.h"
 #include "model/Invoice.h"
+#include "store/PropertyList.h"
 
 namespace {
 
 constexpr char paymentsKey[] = "payments";
 
-bool isArchiveRoot(plist_t root)
-{
-    return PropertyList::isDictionary(root) && PropertyList::date(plist_dict_get_item(root, "createdAt"))
-        && PropertyList::boolean(plist_dict_get_item(root, "isBackfilled"))
-        && PropertyList::isData(plist_dict_get_item(root, "pdf"))
-        && PropertyList::isDictionary(plist_dict_get_item(root, "eInvoices"));
-}
-
 } // namespace
-
-bool ArchivedPaymentState::isArchive(const QByteArray& archiveData)
-{
-    const PropertyList::Node root = PropertyList::fromBinary(archiveData);
-    return root && isArchiveRoot(root.get());
-}
 
 std::optional<DocumentPaymentState> ArchivedPaymentState::load(const Invoice& invoice)
 {
@@ -33,7 +20,7 @@ std::optional<DocumentPaymentState> ArchivedPaymentState::load(const Invoice& in
     if (!data)
         return std::nullopt;
     const PropertyList::Node root = PropertyList::fromBinary(*data);
-    if (!root || !isArchiveRoot(root.get()))
+    if (!root || !DocumentArchive::isArchiveRoot(root.get()))
         return std::nullopt;
     return DocumentPaymentState::fromPropertyList(plist_dict_get_item(root.get(), paymentsKey));
 }
@@ -46,7 +33,7 @@ bool ArchivedPaymentState::refresh(Invoice& invoice)
     if (!data)
         return false;
     const PropertyList::Node root = PropertyList::fromBinary(*data);
-    if (!root || !isArchiveRoot(root.get()) || plist_dict_get_item(root.get(), paymentsKey))
+    if (!root || !DocumentArchive::isArchiveRoot(root.get()) || plist_dict_get_item(root.get(), paymentsKey))
         return false;
     const DocumentPaymentState state
         = DocumentPaymentState::fromLedger(InvoicePaymentLedger(invoice, EInvoiceAmounts::forInvoice(invoice)));

@@ -16,9 +16,6 @@ class ArchivedPaymentState
 public:
     ArchivedPaymentState() = delete;
 
-    // Whether the bytes are an archive: a dictionary with "createdAt" (date), "isBackfilled"
-    // (boolean), "pdf" (data) and "eInvoices" (dictionary).
-    static bool isArchive(const QByteArray& archiveData);
     // The archive's state; none without an archive, without the key, or when the key does not read.
     static std::optional<DocumentPaymentState> load(const Invoice& invoice);
     // Seals the state from before a change into the archive of an issued ordinary invoice whose

@@ -3,11 +3,11 @@
 
 #include "payments/ArchivedPaymentState.h"
 #include "payments/InvoicePaymentLedger.h"
-#include "payments/PropertyList.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Invoice.h"
 #include "numbering/vocabulary/DocumentStatus.h"
+#include "store/PropertyList.h"
 #include "tax/Money.h"
 
 namespace {

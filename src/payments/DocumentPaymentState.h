@@ -3,7 +3,7 @@
 // invoices carry it sealed in their archive under "payments".
 #pragma once
 
-#include "model/Date.h"
+#include "store/Date.h"
 
 #include <QByteArray>
 #include <QList>

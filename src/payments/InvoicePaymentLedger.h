@@ -4,13 +4,13 @@
 // writing the ledger's result back into the invoice's status and paid fields; none of them saves.
 #pragma once
 
-#include "model/InvoicePayment.h"
-#include "payments/PaymentMethod.h"
 #include "payments/RemainderHandling.h"
-#include "payments/SettlementReason.h"
 
-#include "model/Date.h"
+#include "model/InvoicePayment.h"
 #include "numbering/vocabulary/DocumentStatus.h"
+#include "payments/vocabulary/PaymentMethod.h"
+#include "payments/vocabulary/SettlementReason.h"
+#include "store/Date.h"
 
 #include <QList>
 #include <QSet>

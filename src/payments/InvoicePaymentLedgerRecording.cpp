@@ -1,16 +1,16 @@
 // Recording and removing payments: the operations that change the payment rows of an invoice.
-#include "payments/InvoicePaymentLedger.h"
-
 #include "payments/ArchivedPaymentState.h"
 #include "payments/DocumentPaymentState.h"
+#include "payments/InvoicePaymentLedger.h"
+#include "payments/InvoicePaymentRules.h"
 #include "payments/SkontoTier.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
+#include "format/DateFormatting.h"
 #include "model/Invoice.h"
 #include "model/InvoicePayment.h"
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 #include "tax/Money.h"
-#include "ui/DateFormatting.h"
 
 #include <algorithm>
 
@@ -83,7 +83,7 @@ void finish(Invoice& invoice)
 bool InvoicePaymentLedger::recordPayment(Invoice& invoice, double amount, bool payRemaining, const Date& date,
     std::optional<PaymentMethod> method, const RemainderHandling& remainder)
 {
-    if (!invoice.acceptsPayment())
+    if (!InvoicePaymentRules::acceptsPayment(invoice))
         return false;
     const InvoicePaymentLedger ledger = ledgerOf(invoice);
     const double open = ledger.openAmount();

@@ -6,7 +6,7 @@
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Invoice.h"
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 #include "tax/Money.h"
 
 #include <algorithm>

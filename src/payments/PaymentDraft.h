@@ -1,9 +1,8 @@
 // One payment as the invoice editor holds it before the document is saved.
 #pragma once
 
-#include "payments/PaymentMethod.h"
-
-#include "model/Date.h"
+#include "payments/vocabulary/PaymentMethod.h"
+#include "store/Date.h"
 
 #include <QUuid>
 

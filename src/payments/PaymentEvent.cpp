@@ -1,6 +1,7 @@
 // The net and the margin VAT of a payment event.
 #include "payments/PaymentEvent.h"
 
+#include "payments/InvoicePaymentRules.h"
 #include "payments/MarginScheme.h"
 
 #include "model/Invoice.h"
@@ -16,7 +17,7 @@ double PaymentEvent::netAmount(std::optional<CompanyCountry> companyCountry) con
     for (const PaymentShare& share : shares)
         net += roundedToCents(share.gross - share.tax);
     if (invoice) {
-        const double adjustment = invoice->netAfterDeductions(companyCountry) - invoice->netTotalLessDeductions();
+        const double adjustment = InvoicePaymentRules::netAfterDeductions(*invoice, companyCountry) - invoice->netTotalLessDeductions();
         if (std::fabs(adjustment) >= 0.005)
             net += roundedToCents(fractionAfter * adjustment) - roundedToCents(fractionBefore * adjustment);
     }

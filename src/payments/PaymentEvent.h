@@ -2,10 +2,10 @@
 // the part of the document it covers: what bookkeeping on the payment basis books.
 #pragma once
 
-#include "payments/PaymentMethod.h"
 #include "payments/PaymentShare.h"
 
-#include "model/Date.h"
+#include "payments/vocabulary/PaymentMethod.h"
+#include "store/Date.h"
 #include "tax/CompanyCountry.h"
 
 #include <QList>

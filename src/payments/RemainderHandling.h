@@ -1,7 +1,7 @@
 // What happens to the rest that a recorded payment leaves open.
 #pragma once
 
-#include "payments/SettlementReason.h"
+#include "payments/vocabulary/SettlementReason.h"
 
 #include <optional>
 

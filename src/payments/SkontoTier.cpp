@@ -4,10 +4,10 @@
 #include "payments/DocumentPaymentState.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
+#include "format/DateFormatting.h"
 #include "model/Invoice.h"
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 #include "tax/Money.h"
-#include "ui/DateFormatting.h"
 
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>

@@ -3,8 +3,8 @@
 // documents and a one-line summary for the screen.
 #pragma once
 
-#include "model/Date.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/Date.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 // The average rates of the German agricultural flat-rate scheme by date.
 #include "tax/AgriculturalFlatRates.h"
 
-#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/VATRate.h"
 
-#include "model/LocalizedStrings.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/LocalizedStrings.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,11 +1,11 @@
 // The average rates of the German agricultural flat-rate scheme by date, with its checks and notes.
 #pragma once
 
-#include "numbering/vocabulary/DocumentLanguage.h"
-#include "numbering/vocabulary/DocumentType.h"
 #include "tax/VATChoice.h"
 
-#include "model/Date.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
+#include "numbering/vocabulary/DocumentType.h"
+#include "store/Date.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 // The six countries a company can be based in.
 #include "tax/CompanyCountry.h"
 
-#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/TaxRegion.h"
 
-#include "model/LocalizedStrings.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/LocalizedStrings.h"
 
 const QList<CompanyCountry>& CompanyCountry::allCases()
 {

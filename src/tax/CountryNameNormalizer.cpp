@@ -3,7 +3,7 @@
 
 #include "tax/TextTrimming.h"
 
-#include "model/StringFolding.h"
+#include "store/StringFolding.h"
 
 #include <QLocale>
 

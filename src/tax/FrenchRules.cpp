@@ -5,7 +5,7 @@
 #include "tax/Siren.h"
 #include "tax/TextTrimming.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 namespace {
 

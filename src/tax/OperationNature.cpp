@@ -1,7 +1,7 @@
 // The nature of a document's operations.
 #include "tax/OperationNature.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 const QList<OperationNature>& OperationNature::allCases()
 {

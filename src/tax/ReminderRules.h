@@ -3,7 +3,7 @@
 
 #include "tax/CompanyCountry.h"
 
-#include "model/Date.h"
+#include "store/Date.h"
 
 #include <QList>
 

@@ -1,10 +1,10 @@
 // The tax treatment of a document or company, with its names and legal notes.
 #include "tax/TaxMode.h"
 
-#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/EuMemberStates.h"
 
-#include "model/LocalizedStrings.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/LocalizedStrings.h"
 
 const QList<TaxMode>& TaxMode::allCases()
 {

@@ -4,8 +4,8 @@
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/EuMemberStates.h"
 
-#include "model/Date.h"
-#include "model/LocalizedStrings.h"
+#include "store/Date.h"
+#include "store/LocalizedStrings.h"
 
 const QList<TaxModeChoice>& TaxModeChoice::allCases()
 {

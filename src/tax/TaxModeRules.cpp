@@ -5,7 +5,7 @@
 #include "tax/EuMemberStates.h"
 #include "tax/TextTrimming.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // The VAT region of a company with its preset rates.
 #include "tax/TaxRegion.h"
 
-#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/CompanyCountry.h"
 
-#include "model/LocalizedStrings.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/LocalizedStrings.h"
 
 const QList<TaxRegion>& TaxRegion::allCases()
 {

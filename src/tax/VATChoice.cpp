@@ -1,7 +1,7 @@
 // The VAT selection of a line.
 #include "tax/VATChoice.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The process-wide parking place of a store-rating request.
 #include "ui/AppRatingPrompt.h"
 
-#include "model/UserDefaults.h"
+#include "store/UserDefaults.h"
 
 AppRatingPrompt& AppRatingPrompt::shared()
 {

@@ -1,9 +1,10 @@
 // The application text size and its stored setting.
 #include "ui/AppTextSize.h"
 
-#include "model/LocalizedStrings.h"
-#include "model/UserDefaults.h"
 #include "ui/AppFontScale.h"
+
+#include "store/LocalizedStrings.h"
+#include "store/UserDefaults.h"
 
 #include <algorithm>
 

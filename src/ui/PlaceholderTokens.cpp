@@ -1,7 +1,7 @@
 // The placeholder tokens offered under document-text and e-mail template fields.
 #include "ui/PlaceholderTokens.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 namespace PlaceholderTokens {
 

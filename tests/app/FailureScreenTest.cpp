@@ -12,7 +12,7 @@
 #include "app/WindowRoot.h"
 #include "company/ActiveCompany.h"
 #include "model/PersistenceController.h"
-#include "model/UserDefaults.h"
+#include "store/UserDefaults.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -9,7 +9,7 @@
 #include "model/AdditionalCompany.h"
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
-#include "model/UserDefaults.h"
+#include "store/UserDefaults.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -8,8 +8,8 @@
 #include "app/ContentView.h"
 #include "app/MainWindowRoot.h"
 #include "app/TallwickApp.h"
+#include "einvoice/amounts/StoredTotalsRepair.h"
 #include "model/DocumentSequence.h"
-#include "model/StoredTotalsRepair.h"
 
 using Startup = ShellTest;
 

@@ -4,14 +4,11 @@
 
 #include "company/ActiveCompany.h"
 #include "company/CompanyDirectory.h"
-
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
-#include "model/UserDefaults.h"
-
+#include "format/CurrencySymbol.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/UserDefaults.h"
 #include "tax/CurrencyStore.h"
-
-#include "ui/CurrencySymbol.h"
 
 using namespace CompanyTestSupport;
 

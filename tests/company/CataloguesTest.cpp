@@ -5,10 +5,8 @@
 
 #include "company/LegalForm.h"
 #include "company/RegistrationFieldConfig.h"
-
 #include "model/CompanyProfile.h"
-#include "model/LocalizedStrings.h"
-
+#include "store/LocalizedStrings.h"
 #include "tax/CompanyCountry.h"
 #include "tax/Currency.h"
 #include "tax/TaxMode.h"

@@ -2,8 +2,7 @@
 #include "CompanyTestSupport.h"
 
 #include "company/CompanyDirectory.h"
-
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 using namespace CompanyTestSupport;
 

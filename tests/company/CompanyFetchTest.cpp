@@ -1,12 +1,11 @@
 // Company-scoped queries of the views: they follow saves, merges and the switch of company.
 #include "CompanyTestSupport.h"
 
-#include "company/CompanyOwned.h"
 #include "company/ActiveCompany.h"
 #include "company/CompanyFetchRequest.h"
+#include "company/CompanyOwned.h"
 #include "company/CurrentCompanyProfile.h"
-
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 using namespace CompanyTestSupport;
 

@@ -3,9 +3,8 @@
 
 #include "company/CompanyDirectory.h"
 #include "company/DeviceOverview.h"
-
-#include "model/ObjectContext.h"
-#include "model/SaveFailure.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
 
 using namespace CompanyTestSupport;
 

@@ -3,8 +3,7 @@
 
 #include "company/CompanyOwned.h"
 #include "company/scope/CompanyScope.h"
-
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 #include <QSet>
 

@@ -1,8 +1,8 @@
 // Helpers of the company tests.
 #include "CompanyTestSupport.h"
 
-#include "model/LocalizedStrings.h"
-#include "model/SqliteConnection.h"
+#include "store/LocalizedStrings.h"
+#include "store/SqliteConnection.h"
 
 #include <QMutex>
 

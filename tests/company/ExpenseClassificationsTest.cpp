@@ -7,8 +7,7 @@
 #include "company/ExpenseSourceKind.h"
 #include "company/ExpenseStatusText.h"
 #include "company/ExpenseTaxTreatment.h"
-
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 
 #include "TestSupport.h"
 
-#include "einvoice/amounts/AmountLine.h"
+#include "tax/AmountLine.h"
 #include "tax/Money.h"
 
 // Amounts are compared in whole cents, as every caller of the engine compares them.

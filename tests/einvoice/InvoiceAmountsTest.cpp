@@ -4,8 +4,7 @@
 #include "StoreTestSupport.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
-
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 namespace {
 

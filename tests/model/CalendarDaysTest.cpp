@@ -2,8 +2,8 @@
 // second time with TZ=Europe/Berlin).
 #include "StoreTestSupport.h"
 
-#include "model/CalendarDays.h"
-#include "model/ObjectContext.h"
+#include "store/CalendarDays.h"
+#include "store/ObjectContext.h"
 
 #include <QDateTime>
 #include <QTimeZone>

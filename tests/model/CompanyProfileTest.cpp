@@ -2,7 +2,7 @@
 // account, texts of new documents, and the merge of duplicate main profiles.
 #include "TaxValuesTestSupport.h"
 
-#include "model/ObjectContext.h"
+#include "store/ObjectContext.h"
 
 #include <QMutex>
 

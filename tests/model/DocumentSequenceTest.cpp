@@ -1,9 +1,8 @@
 // Number counter rows: the keeper of duplicates and the store-wide merge after history merges.
 #include "StoreTestSupport.h"
-
-#include "model/ObjectContext.h"
-
 #include "TestSupport.h"
+
+#include "store/ObjectContext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,9 @@
 // Every entity of the model: insertion defaults, a round trip through the store, relationships
 // with their inverses and delete rules.
 #include "StoreTestSupport.h"
-
-#include "model/ObjectContext.h"
-
 #include "TestSupport.h"
+
+#include "store/ObjectContext.h"
 
 #include <QDateTime>
 

@@ -1,10 +1,9 @@
 // Fetches: pending changes, store-only reads, conditions, order, limits, counts and dictionaries.
 #include "StoreTestSupport.h"
-
-#include "model/ObjectContext.h"
-#include "model/StringFolding.h"
-
 #include "TestSupport.h"
+
+#include "store/ObjectContext.h"
+#include "store/StringFolding.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The agricultural flat-rate scheme on company profiles, invoices, quotes and recurring templates.
 #include "TaxValuesTestSupport.h"
 
+#include "einvoice/amounts/InvoiceAmountRules.h"
 #include "tax/AgriculturalFlatRates.h"
 
 #include <QLocale>
@@ -129,17 +130,17 @@ TEST_F(FlatRateDocumentsTest, VATKeptByAFlatRateInvoice)
             line->setPosition(position++);
             invoice->addToLineItems(line);
         }
-        EXPECT_NEAR(invoice->flatRateRetainedVAT(CompanyCountry::germany), c.kept, 1e-9) << c.kept;
+        EXPECT_NEAR(InvoiceAmountRules::flatRateRetainedVAT(*invoice, CompanyCountry::germany), c.kept, 1e-9) << c.kept;
     }
 
     Invoice *invoice = flatRateInvoice({{0.19, std::nullopt}});
     invoice->sortedLineItems().first()->setUnitPrice(100);
     // The rates of the service date: 8.4 % in December 2024.
     invoice->setDeliveryDate(noon(2024, 12, 10));
-    EXPECT_NEAR(invoice->flatRateRetainedVAT(CompanyCountry::germany), 8.4, 1e-9);
-    EXPECT_EQ(invoice->flatRateRetainedVAT(CompanyCountry::austria), 0);
+    EXPECT_NEAR(InvoiceAmountRules::flatRateRetainedVAT(*invoice, CompanyCountry::germany), 8.4, 1e-9);
+    EXPECT_EQ(InvoiceAmountRules::flatRateRetainedVAT(*invoice, CompanyCountry::austria), 0);
     invoice->setFlatRateSchemeRaw(std::nullopt);
-    EXPECT_EQ(invoice->flatRateRetainedVAT(CompanyCountry::germany), 0);
+    EXPECT_EQ(InvoiceAmountRules::flatRateRetainedVAT(*invoice, CompanyCountry::germany), 0);
 }
 
 TEST_F(FlatRateDocumentsTest, NotesOfAQuote)

@@ -1,11 +1,10 @@
 // The persistence controller: load state and retry, history token, merges of other contexts' and
 // other processes' saves into the view context.
 #include "StoreTestSupport.h"
-
-#include "model/ObjectContext.h"
-#include "model/SqliteConnection.h"
-
 #include "TestSupport.h"
+
+#include "store/ObjectContext.h"
+#include "store/SqliteConnection.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,8 +1,8 @@
 // Saves that meet records deleted elsewhere, and undo of a cascade deletion as one change.
 #include "StoreTestSupport.h"
 
-#include "model/ObjectContext.h"
-#include "model/SaveFailure.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
 
 #include "TestSupport.h"
 

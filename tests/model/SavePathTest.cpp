@@ -1,13 +1,12 @@
 // The one save path: classified failures, calendar days, snapshots and rollbacks.
 #include "StoreTestSupport.h"
-
-#include "model/CalendarDays.h"
-#include "model/ObjectContext.h"
-#include "model/LocalizedStrings.h"
-#include "model/SaveFailure.h"
-#include "model/SqliteConnection.h"
-
 #include "TestSupport.h"
+
+#include "store/CalendarDays.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+#include "store/SqliteConnection.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,10 +1,9 @@
 // Opening store files: new, older schema, newer schema, foreign files, and a process killed mid-save.
 #include "StoreTestSupport.h"
-
-#include "model/ObjectContext.h"
-#include "model/SqliteConnection.h"
-
 #include "TestSupport.h"
+
+#include "store/ObjectContext.h"
+#include "store/SqliteConnection.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -2,8 +2,8 @@
 // a newer version left in its write-ahead log, and files that cannot be opened.
 #include "StoreTestSupport.h"
 
-#include "model/ObjectContext.h"
-#include "model/SqliteConnection.h"
+#include "store/ObjectContext.h"
+#include "store/SqliteConnection.h"
 
 #include "TestSupport.h"
 

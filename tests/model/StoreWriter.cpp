@@ -10,7 +10,7 @@
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
 
-#include "model/SqliteConnection.h"
+#include "store/SqliteConnection.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

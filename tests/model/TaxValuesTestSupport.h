@@ -5,7 +5,7 @@
 #include "StoreTestSupport.h"
 #include "TaxTestSupport.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 class TaxValuesTest : public StoreTest
 {

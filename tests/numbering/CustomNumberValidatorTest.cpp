@@ -3,8 +3,7 @@
 
 #include "numbering/CustomNumberValidator.h"
 #include "numbering/TakenNumbers.h"
-
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

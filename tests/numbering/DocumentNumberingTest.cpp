@@ -1,12 +1,10 @@
 // Counter rows, previews with their collision search, and the claims of master-data numbers, on a
 // real store; failed fetches are failures, never free numbers.
 #include "NumberingTestSupport.h"
+#include "TestSupport.h"
 
 #include "numbering/SequenceKey.h"
-
-#include "model/ObjectContext.h"
-
-#include "TestSupport.h"
+#include "store/ObjectContext.h"
 
 #include <gtest/gtest.h>
 

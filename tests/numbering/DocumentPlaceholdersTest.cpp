@@ -2,8 +2,7 @@
 #include "NumberingTestSupport.h"
 
 #include "numbering/DocumentPlaceholders.h"
-
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

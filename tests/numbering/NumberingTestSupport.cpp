@@ -1,7 +1,7 @@
 // Records, a fixed clock and failing tables for the numbering tests.
 #include "NumberingTestSupport.h"
 
-#include "model/SqliteConnection.h"
+#include "store/SqliteConnection.h"
 
 #include <QDateTime>
 

@@ -4,8 +4,7 @@
 #include "StoreTestSupport.h"
 
 #include "numbering/DocumentNumbering.h"
-
-#include "model/Date.h"
+#include "store/Date.h"
 
 #include <QString>
 

@@ -1,16 +1,15 @@
 // Document types, statuses and salutations; document languages and their text tables; the amount
 // after per-rate discount shares.
+#include "TestSupport.h"
+
 #include "numbering/vocabulary/ClientSalutation.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "numbering/vocabulary/DocumentStatus.h"
 #include "numbering/vocabulary/DocumentTextTable.h"
 #include "numbering/vocabulary/DocumentType.h"
 #include "numbering/vocabulary/RateReduction.h"
-#include "numbering/vocabulary/VocabularyDecoding.h"
-
-#include "model/LocalizedStrings.h"
-
-#include "TestSupport.h"
+#include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
 
 #include <QJsonValue>
 
@@ -84,8 +83,8 @@ TEST(DocumentStatusTest, DecodesTheRawStringAndRejectsAnyOther)
     for (const QJsonValue& value : { QJsonValue(QStringLiteral("Overdue")), QJsonValue(3), QJsonValue() }) {
         const Result<DocumentStatus> decoded = DocumentStatus::fromJson(value);
         ASSERT_FALSE(decoded.ok());
-        EXPECT_EQ(decoded.error().domain(), QString::fromLatin1(VocabularyDecoding::errorDomain));
-        EXPECT_EQ(decoded.error().code(), VocabularyDecoding::dataCorrupted);
+        EXPECT_EQ(decoded.error().domain(), QString::fromLatin1(RawValues::errorDomain));
+        EXPECT_EQ(decoded.error().code(), RawValues::dataCorrupted);
     }
     EXPECT_EQ(DocumentType::fromJson(QJsonValue(QStringLiteral("finalInvoice"))).value(),
         DocumentType(DocumentType::finalInvoice));

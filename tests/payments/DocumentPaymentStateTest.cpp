@@ -2,11 +2,11 @@
 // issued invoice, and its stored form as a binary property list.
 #include "PaymentsTestSupport.h"
 
+#include "model/DocumentArchive.h"
+#include "model/InvoicePayment.h"
 #include "payments/ArchivedPaymentState.h"
 #include "payments/DocumentPaymentState.h"
-#include "payments/PropertyList.h"
-
-#include "model/InvoicePayment.h"
+#include "store/PropertyList.h"
 
 namespace {
 
@@ -302,7 +302,7 @@ TEST_F(PaymentStateTest, AnUnreadableStateIsNeitherUsedNorReplaced)
     Invoice* issued = invoice(100);
     const QByteArray archive = archiveBytes(std::nullopt, broken);
     issued->setDocumentArchiveData(archive);
-    EXPECT_TRUE(ArchivedPaymentState::isArchive(archive)) << "the rest of the archive still reads";
+    EXPECT_TRUE(DocumentArchive::isArchive(archive)) << "the rest of the archive still reads";
     EXPECT_FALSE(ArchivedPaymentState::load(*issued));
     // The live ledger answers.
     row(issued, 100, day(2024, 3, 2), day(2024, 3, 2));

@@ -2,8 +2,7 @@
 // settlement, sums in whole cents, and the mirror written back into the invoice.
 #include "PaymentsTestSupport.h"
 
-
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include "PaymentsTestSupport.h"
 
 #include "model/Invoice.h"
-#include "payments/MarginScheme.h"
-
 #include "model/InvoiceLineItem.h"
 #include "model/QuoteLineItem.h"
+#include "payments/InvoicePaymentRules.h"
+#include "payments/MarginScheme.h"
 
 namespace {
 
@@ -91,10 +91,10 @@ TEST_F(MarginTest, NetRevenueLessTheMarginVAT)
 {
     Invoice* document = marginInvoice({ { 1119, 1000 } });
     document->setNetTotal(1119);
-    EXPECT_EQ(cents(document->netAfterDeductions(CompanyCountry::germany)), 110000);
+    EXPECT_EQ(cents(InvoicePaymentRules::netAfterDeductions(*document, CompanyCountry::germany)), 110000);
     // Austria's standard rate is 20 %.
-    EXPECT_EQ(cents(document->netAfterDeductions(CompanyCountry::austria)), 109917);
-    EXPECT_EQ(cents(document->netAfterDeductions(std::nullopt)), 111900);
+    EXPECT_EQ(cents(InvoicePaymentRules::netAfterDeductions(*document, CompanyCountry::austria)), 109917);
+    EXPECT_EQ(cents(InvoicePaymentRules::netAfterDeductions(*document, std::nullopt)), 111900);
 }
 
 TEST_F(MarginTest, QuoteUsesTheCountryAndItsOwnLineRules)

@@ -3,8 +3,8 @@
 // operation moves the status through the ledger.
 #include "PaymentsTestSupport.h"
 
-
 #include "model/InvoicePayment.h"
+#include "payments/InvoicePaymentRules.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST_F(RecordingTest, PartPaymentsMoveSentToPaidAndRemovalBackToSent)
     ASSERT_SAVED(view());
     EXPECT_EQ(document->statusRaw(), QStringLiteral("sent"));
     EXPECT_FALSE(document->paidDate());
-    EXPECT_TRUE(document->canRecordPayment());
+    EXPECT_TRUE(InvoicePaymentRules::canRecordPayment(*document));
 
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*document, 0, true, day(2024, 3, 12), PaymentMethod::bankTransfer,
         RemainderHandling::settle(SettlementReason::skonto)));
@@ -43,7 +43,7 @@ TEST_F(RecordingTest, PartPaymentsMoveSentToPaidAndRemovalBackToSent)
     EXPECT_EQ(document->paidDate(), day(2024, 3, 12));
     EXPECT_EQ(document->paidAmountValue(), 100.0);
     EXPECT_EQ(document->paidMethodRaw(), QStringLiteral("bankTransfer"));
-    EXPECT_FALSE(document->canRecordPayment());
+    EXPECT_FALSE(InvoicePaymentRules::canRecordPayment(*document));
 
     ASSERT_TRUE(InvoicePaymentLedger::removeEntry(rows[1]->id(), *document));
     ASSERT_SAVED(view());
@@ -159,7 +159,7 @@ TEST_F(RecordingTest, WhoAcceptsPayments)
         Invoice* document = invoice(100, 0, c.status, c.type);
         if (c.settledByFinal)
             document->setSettledByFinalInvoiceID(QUuid::createUuid());
-        EXPECT_EQ(document->acceptsPayment(), c.accepts);
+        EXPECT_EQ(InvoicePaymentRules::acceptsPayment(*document), c.accepts);
         EXPECT_EQ(InvoicePaymentLedger::recordPayment(
                       *document, 10, false, day(2024, 3, 8), std::nullopt, RemainderHandling::keepOpen()),
             c.accepts);
@@ -170,8 +170,8 @@ TEST_F(RecordingTest, WhoAcceptsPayments)
     Invoice* marked = invoice(100, 0, QStringLiteral("paid"));
     marked->setPaidDate(day(2024, 3, 20));
     row(marked, 40, day(2024, 3, 10), day(2024, 3, 10));
-    EXPECT_FALSE(marked->canRecordPayment());
-    EXPECT_TRUE(marked->acceptsPayment());
+    EXPECT_FALSE(InvoicePaymentRules::canRecordPayment(*marked));
+    EXPECT_TRUE(InvoicePaymentRules::acceptsPayment(*marked));
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(
         *marked, 60, false, day(2024, 3, 20), std::nullopt, RemainderHandling::keepOpen()));
     EXPECT_EQ(marked->statusRaw(), QStringLiteral("paid"));

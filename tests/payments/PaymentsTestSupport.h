@@ -4,10 +4,9 @@
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
-#include "payments/InvoicePaymentLedger.h"
-
 #include "einvoice/amounts/EInvoiceAmounts.h"
-#include "model/ObjectContext.h"
+#include "payments/InvoicePaymentLedger.h"
+#include "store/ObjectContext.h"
 #include "tax/Money.h"
 
 #include <QDate>

@@ -1,10 +1,9 @@
 // Early-payment discount tiers: which pairs form tiers, when they apply, and their three forms.
 #include "PaymentsTestSupport.h"
 
+#include "format/DateFormatting.h"
 #include "payments/SkontoTier.h"
-
-#include "model/LocalizedStrings.h"
-#include "ui/DateFormatting.h"
+#include "store/LocalizedStrings.h"
 
 #include <unicode/locid.h>
 

@@ -1,7 +1,7 @@
 // A real store in a temporary folder for the model tests.
 #include "StoreTestSupport.h"
 
-#include "model/SqliteConnection.h"
+#include "store/SqliteConnection.h"
 
 void StoreTest::SetUp()
 {

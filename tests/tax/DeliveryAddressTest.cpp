@@ -1,10 +1,9 @@
 // Delivery addresses and the nature of operations.
 #include "TaxTestSupport.h"
 
+#include "store/LocalizedStrings.h"
 #include "tax/DeliveryAddress.h"
 #include "tax/OperationNature.h"
-
-#include "model/LocalizedStrings.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

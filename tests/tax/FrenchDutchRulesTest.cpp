@@ -1,12 +1,11 @@
 // French invoice checks, SIREN and KvK numbers, and the Dutch collection costs.
 #include "TaxTestSupport.h"
 
+#include "store/LocalizedStrings.h"
 #include "tax/CollectionCosts.h"
 #include "tax/FrenchRules.h"
 #include "tax/KvKNumber.h"
 #include "tax/Siren.h"
-
-#include "model/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

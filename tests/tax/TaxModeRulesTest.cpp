@@ -1,9 +1,8 @@
 // The preconditions of the tax modes and the classification of the buyer.
 #include "TaxTestSupport.h"
 
+#include "store/LocalizedStrings.h"
 #include "tax/TaxModeRules.h"
-
-#include "model/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

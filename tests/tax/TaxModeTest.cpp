@@ -2,12 +2,11 @@
 #include "TaxTestSupport.h"
 
 #include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/LocalizedStrings.h"
 #include "tax/EuMemberStates.h"
 #include "tax/TaxMode.h"
 #include "tax/TaxModeChoice.h"
 #include "tax/TaxSetting.h"
-
-#include "model/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Every tax test runs with the German interface, whatever the machine's locale.
 #include "TaxTestSupport.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

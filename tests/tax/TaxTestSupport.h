@@ -4,9 +4,8 @@
 
 #include "TestSupport.h"
 
+#include "store/Date.h"
 #include "tax/ValidationIssue.h"
-
-#include "model/Date.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,7 @@
 // VAT rates, regions, choices and the statutory exemption reasons.
 #include "TaxTestSupport.h"
 
+#include "store/LocalizedStrings.h"
 #include "tax/CompanyCountry.h"
 #include "tax/TaxRegion.h"
 #include "tax/VATBreakdownRow.h"
@@ -8,8 +9,6 @@
 #include "tax/VATExemption.h"
 #include "tax/VATExemptionReason.h"
 #include "tax/VATRate.h"
-
-#include "model/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

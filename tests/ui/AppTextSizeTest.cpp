@@ -1,9 +1,10 @@
 // The application text size: its cases, its stored setting and the menu steps.
-#include "ui/AppTextSize.h"
 #include "TestSupport.h"
-#include "model/LocalizedStrings.h"
-#include "model/UserDefaults.h"
+
+#include "store/LocalizedStrings.h"
+#include "store/UserDefaults.h"
 #include "ui/AppFontScale.h"
+#include "ui/AppTextSize.h"
 
 #include <QTemporaryDir>
 

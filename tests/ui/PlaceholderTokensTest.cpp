@@ -1,7 +1,6 @@
 // The placeholder token list: e-mail tokens first, blanks never make empty chips.
+#include "store/LocalizedStrings.h"
 #include "ui/PlaceholderTokens.h"
-
-#include "model/LocalizedStrings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The company a record or a window belongs to: the main company or one additional company.
 #pragma once
 
-#include "model/Predicate.h"
+#include "store/Predicate.h"
 
 #include <QHashFunctions>
 #include <QString>

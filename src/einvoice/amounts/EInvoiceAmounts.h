@@ -3,7 +3,7 @@
 // the prepaid amount. Every total that is shown, printed, stored or exported comes from here.
 #pragma once
 
-#include "einvoice/amounts/AmountLine.h"
+#include "tax/AmountLine.h"
 
 #include <QHash>
 #include <QList>

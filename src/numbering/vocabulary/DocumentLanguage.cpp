@@ -3,7 +3,7 @@
 
 #include "numbering/vocabulary/DocumentTextTable.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/locid.h>

@@ -1,23 +1,29 @@
 // The status of an invoice or quote document.
 #include "numbering/vocabulary/DocumentStatus.h"
 
-#include "numbering/vocabulary/VocabularyDecoding.h"
+#include "store/RawValueTable.h"
 
-#include "model/LocalizedStrings.h"
+namespace {
+
+constexpr auto table = rawValueTable<DocumentStatus>({
+    { DocumentStatus::draft, u"draft", u"Entwurf" },
+    { DocumentStatus::sent, u"sent", u"Versendet" },
+    { DocumentStatus::paid, u"paid", u"Bezahlt" },
+    { DocumentStatus::overdue, u"overdue", u"Überfällig" },
+    { DocumentStatus::cancelled, u"cancelled", u"Storniert" },
+});
+
+} // namespace
 
 const QList<DocumentStatus>& DocumentStatus::allCases()
 {
-    static const QList<DocumentStatus> cases = { draft, sent, paid, overdue, cancelled };
+    static const QList<DocumentStatus> cases = table.allCases();
     return cases;
 }
 
 std::optional<DocumentStatus> DocumentStatus::fromRawValue(QStringView text)
 {
-    for (DocumentStatus status : allCases()) {
-        if (text == status.rawValue())
-            return status;
-    }
-    return std::nullopt;
+    return table.fromRawValue(text);
 }
 
 DocumentStatus DocumentStatus::fromStored(QStringView text)
@@ -27,39 +33,15 @@ DocumentStatus DocumentStatus::fromStored(QStringView text)
 
 QString DocumentStatus::rawValue() const
 {
-    switch (m_value) {
-    case draft:
-        return QStringLiteral("draft");
-    case sent:
-        return QStringLiteral("sent");
-    case paid:
-        return QStringLiteral("paid");
-    case overdue:
-        return QStringLiteral("overdue");
-    case cancelled:
-        return QStringLiteral("cancelled");
-    }
-    return QStringLiteral("draft");
+    return table.rawValue(*this);
 }
 
 QString DocumentStatus::displayName() const
 {
-    switch (m_value) {
-    case draft:
-        return LocalizedStrings::text(QStringLiteral("Entwurf"));
-    case sent:
-        return LocalizedStrings::text(QStringLiteral("Versendet"));
-    case paid:
-        return LocalizedStrings::text(QStringLiteral("Bezahlt"));
-    case overdue:
-        return LocalizedStrings::text(QStringLiteral("Überfällig"));
-    case cancelled:
-        return LocalizedStrings::text(QStringLiteral("Storniert"));
-    }
-    return QString();
+    return table.localizedName(*this);
 }
 
 Result<DocumentStatus> DocumentStatus::fromJson(const QJsonValue& value)
 {
-    return VocabularyDecoding::decode<DocumentStatus>(value, QStringLiteral("DocumentStatus"));
+    return table.decode(value, QStringLiteral("DocumentStatus"));
 }

@@ -1,7 +1,7 @@
 // The status of an invoice or quote document, read from its stored raw text.
 #pragma once
 
-#include "model/Result.h"
+#include "store/Result.h"
 
 #include <QJsonValue>
 #include <QList>

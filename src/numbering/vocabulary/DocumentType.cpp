@@ -1,23 +1,31 @@
 // The kinds of invoice-family documents.
 #include "numbering/vocabulary/DocumentType.h"
 
-#include "numbering/vocabulary/VocabularyDecoding.h"
+#include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
 
-#include "model/LocalizedStrings.h"
+namespace {
+
+constexpr auto table = rawValueTable<DocumentType>({
+    { DocumentType::standard, u"standard", u"Rechnung" },
+    { DocumentType::cancellation, u"cancellation", u"Stornorechnung" },
+    { DocumentType::creditNote, u"creditNote", u"Gutschrift" },
+    { DocumentType::deposit, u"deposit", u"Abschlagsrechnung" },
+    { DocumentType::finalInvoice, u"finalInvoice", u"Schlussrechnung" },
+    { DocumentType::correction, u"correction", u"Rechnungsberichtigung" },
+});
+
+} // namespace
 
 const QList<DocumentType>& DocumentType::allCases()
 {
-    static const QList<DocumentType> cases = { standard, cancellation, creditNote, deposit, finalInvoice, correction };
+    static const QList<DocumentType> cases = table.allCases();
     return cases;
 }
 
 std::optional<DocumentType> DocumentType::fromRawValue(QStringView text)
 {
-    for (DocumentType type : allCases()) {
-        if (text == type.rawValue())
-            return type;
-    }
-    return std::nullopt;
+    return table.fromRawValue(text);
 }
 
 DocumentType DocumentType::fromStored(const std::optional<QString>& text)
@@ -27,40 +35,12 @@ DocumentType DocumentType::fromStored(const std::optional<QString>& text)
 
 QString DocumentType::rawValue() const
 {
-    switch (m_value) {
-    case standard:
-        return QStringLiteral("standard");
-    case cancellation:
-        return QStringLiteral("cancellation");
-    case creditNote:
-        return QStringLiteral("creditNote");
-    case deposit:
-        return QStringLiteral("deposit");
-    case finalInvoice:
-        return QStringLiteral("finalInvoice");
-    case correction:
-        return QStringLiteral("correction");
-    }
-    return QStringLiteral("standard");
+    return table.rawValue(*this);
 }
 
 QString DocumentType::displayName() const
 {
-    switch (m_value) {
-    case standard:
-        return LocalizedStrings::text(QStringLiteral("Rechnung"));
-    case cancellation:
-        return LocalizedStrings::text(QStringLiteral("Stornorechnung"));
-    case creditNote:
-        return LocalizedStrings::text(QStringLiteral("Gutschrift"));
-    case deposit:
-        return LocalizedStrings::text(QStringLiteral("Abschlagsrechnung"));
-    case finalInvoice:
-        return LocalizedStrings::text(QStringLiteral("Schlussrechnung"));
-    case correction:
-        return LocalizedStrings::text(QStringLiteral("Rechnungsberichtigung"));
-    }
-    return QString();
+    return table.localizedName(*this);
 }
 
 QString DocumentType::shortName() const
@@ -89,5 +69,5 @@ bool DocumentType::isOrdinaryInvoice() const
 
 Result<DocumentType> DocumentType::fromJson(const QJsonValue& value)
 {
-    return VocabularyDecoding::decode<DocumentType>(value, QStringLiteral("DocumentType"));
+    return table.decode(value, QStringLiteral("DocumentType"));
 }

@@ -1,7 +1,7 @@
 // The kinds of invoice-family documents, with their stored raw texts and their names.
 #pragma once
 
-#include "model/Result.h"
+#include "store/Result.h"
 
 #include <QJsonValue>
 #include <QList>

@@ -1,8 +1,9 @@
 // A small chip that adds a rarely used field to a form.
 #include "ui/views/AddFieldChip.h"
 
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+
+#include "store/LocalizedStrings.h"
 
 AddFieldChip::AddFieldChip(const QString& titleKey, QWidget* parent)
     : ChipButton(

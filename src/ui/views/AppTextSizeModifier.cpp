@@ -1,10 +1,11 @@
 // The text size at a window root.
 #include "ui/views/AppTextSizeModifier.h"
 
-#include "model/UserDefaults.h"
+#include "ui/views/ScaledFont.h"
+
+#include "store/UserDefaults.h"
 #include "ui/AppFontScale.h"
 #include "ui/AppTextSize.h"
-#include "ui/views/ScaledFont.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -1,10 +1,11 @@
 // The frame the text controls share.
 #include "ui/views/CaptionedField.h"
 
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QVBoxLayout>
 

@@ -1,10 +1,11 @@
 // The content the option card and the toggle row share.
 #include "ui/views/ChoiceRowContent.h"
 
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,11 +1,12 @@
 // A stepper for a number of days with chips for common values.
 #include "ui/views/DayCountPicker.h"
 
-#include "model/LocalizedStrings.h"
-#include "ui/ChipFlowLayout.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/ModernStepper.h"
 #include "ui/views/QuickPickChip.h"
+
+#include "store/LocalizedStrings.h"
+#include "ui/ChipFlowLayout.h"
 
 #include <QVBoxLayout>
 

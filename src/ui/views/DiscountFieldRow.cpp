@@ -1,17 +1,17 @@
 // A discount that is either a percentage or an amount.
 #include "ui/views/DiscountFieldRow.h"
 
-#include "ui/views/AppScaledFontModifier.h"
-
-#include "model/LocalizedStrings.h"
-#include "ui/AmountInput.h"
-#include "ui/CurrencySymbol.h"
-#include "ui/TextLimits.h"
 #include "ui/views/AmountBox.h"
+#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
+
+#include "format/AmountInput.h"
+#include "format/CurrencySymbol.h"
+#include "store/LocalizedStrings.h"
+#include "ui/TextLimits.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>

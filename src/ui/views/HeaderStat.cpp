@@ -1,9 +1,10 @@
 // A figure with its caption below, for screen headers.
 #include "ui/views/HeaderStat.h"
 
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QVBoxLayout>
 

@@ -1,13 +1,14 @@
 // A small floating notice over a document's screen while that document is being issued.
 #include "ui/views/IssuingProgressOverlay.h"
 
-#include "model/LocalizedStrings.h"
-#include "ui/IssuingStateSource.h"
 #include "ui/views/ActivityIndicator.h"
 #include "ui/views/AnimatedProgress.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
+
+#include "store/LocalizedStrings.h"
+#include "ui/IssuingStateSource.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>

@@ -1,9 +1,10 @@
 // The banner that names the required fields still empty.
 #include "ui/views/MissingFieldsBanner.h"
 
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QVBoxLayout>
 

@@ -2,12 +2,12 @@
 #include "ui/views/ModernActionButton.h"
 
 #include "ui/views/AppScaledFontModifier.h"
-
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SymbolIcon.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,12 +1,13 @@
 // A field for one money amount.
 #include "ui/views/ModernCurrencyField.h"
 
-#include "model/LocalizedStrings.h"
-#include "ui/AmountInput.h"
-#include "ui/CurrencySymbol.h"
 #include "ui/views/AmountBox.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
+
+#include "format/AmountInput.h"
+#include "format/CurrencySymbol.h"
+#include "store/LocalizedStrings.h"
 
 #include <QLineEdit>
 #include <QTimer>

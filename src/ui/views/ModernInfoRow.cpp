@@ -1,9 +1,10 @@
 // A label and a value on one line, for detail screens.
 #include "ui/views/ModernInfoRow.h"
 
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QHBoxLayout>
 

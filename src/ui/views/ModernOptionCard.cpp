@@ -1,7 +1,6 @@
 // One card of a group of which the user picks exactly one.
 #include "ui/views/ModernOptionCard.h"
 
-#include "model/LocalizedStrings.h"
 #include "ui/views/ChoiceRowContent.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
@@ -10,6 +9,8 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

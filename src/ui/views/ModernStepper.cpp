@@ -1,11 +1,12 @@
 // A title and a number with its unit, changed in steps of one.
 #include "ui/views/ModernStepper.h"
 
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QHBoxLayout>
 

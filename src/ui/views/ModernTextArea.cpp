@@ -2,9 +2,9 @@
 #include "ui/views/ModernTextArea.h"
 
 #include "ui/views/AppScaledFontModifier.h"
-
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

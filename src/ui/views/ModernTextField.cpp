@@ -2,10 +2,10 @@
 #include "ui/views/ModernTextField.h"
 
 #include "ui/views/AppScaledFontModifier.h"
-
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/SymbolView.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

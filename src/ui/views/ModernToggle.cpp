@@ -1,11 +1,12 @@
 // A row with a title and a switch, for a yes/no setting.
 #include "ui/views/ModernToggle.h"
 
-#include "model/LocalizedStrings.h"
 #include "ui/views/ChoiceRowContent.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

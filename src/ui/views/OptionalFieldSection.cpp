@@ -1,11 +1,12 @@
 // A framed group around a field the user added.
 #include "ui/views/OptionalFieldSection.h"
 
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,11 +1,12 @@
 // A labelled percentage from 0 to 99.99.
 #include "ui/views/PercentFieldRow.h"
 
-#include "model/LocalizedStrings.h"
-#include "ui/AmountInput.h"
 #include "ui/views/AmountBox.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
+
+#include "format/AmountInput.h"
+#include "store/LocalizedStrings.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

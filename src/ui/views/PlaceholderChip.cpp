@@ -1,8 +1,9 @@
 // One placeholder chip.
 #include "ui/views/PlaceholderChip.h"
 
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+
+#include "store/LocalizedStrings.h"
 
 PlaceholderChip::PlaceholderChip(const QString& token, QWidget* parent)
     : ChipButton(token, QStringLiteral("doc.on.doc"), { TextStyle::Subheadline, std::nullopt, false, true },

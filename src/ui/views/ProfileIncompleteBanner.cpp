@@ -2,10 +2,10 @@
 #include "ui/views/ProfileIncompleteBanner.h"
 
 #include "ui/views/AppScaledFontModifier.h"
-
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -2,10 +2,10 @@
 #include "ui/views/SaveToolbarButton.h"
 
 #include "ui/views/AppScaledFontModifier.h"
-
-#include "model/LocalizedStrings.h"
 #include "ui/views/PrimaryActionButtonStyle.h"
 #include "ui/views/ScaledFont.h"
+
+#include "store/LocalizedStrings.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,8 +1,9 @@
 // A chip that switches an option on and off in place.
 #include "ui/views/ToggleChip.h"
 
-#include "model/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+
+#include "store/LocalizedStrings.h"
 
 ToggleChip::ToggleChip(const QString& titleKey, bool isOn, QWidget* parent)
     : ChipButton(LocalizedStrings::text(titleKey), isOn ? QStringLiteral("checkmark") : QStringLiteral("plus"),

@@ -1,11 +1,12 @@
 // The store-load failure screen: its details, retry, copy and report, and a corrupt store file that
 // stays as it was.
-#include "app/StoreLoadFailureView.h"
 #include "TestSupport.h"
+
 #include "app/SheetDialog.h"
-#include "model/LocalizedStrings.h"
+#include "app/StoreLoadFailureView.h"
 #include "model/PersistenceController.h"
-#include "model/StoreLoadState.h"
+#include "store/LocalizedStrings.h"
+#include "store/StoreLoadState.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,11 +1,12 @@
 // Unsaved-changes registry, the editor guard, the window guard, the quit check and snapshot values.
 #include "TestSupport.h"
+
 #include "app/EquatableSnapshotValue.h"
 #include "app/SheetDialog.h"
 #include "app/UnsavedChangesGuard.h"
 #include "app/UnsavedChangesRegistry.h"
 #include "app/UnsavedChangesWindowGuard.h"
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,9 +2,11 @@
 // invoice, the figures after deductions, the deduction note, and the labour-cost amounts.
 #include "InvoiceTestSupport.h"
 
+#include "einvoice/amounts/InvoiceAmountRules.h"
+#include "format/DateFormatting.h"
+#include "payments/InvoicePaymentRules.h"
 #include "tax/CurrencyStore.h"
 #include "tax/VATRate.h"
-#include "ui/DateFormatting.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -104,7 +106,7 @@ TEST_F(DepositDeductionTest, ReadingIsAllOrNothing)
     ASSERT_SAVED(view());
     EXPECT_TRUE(final->depositDeductions().isEmpty());
     EXPECT_EQ(final->grossAfterDeductions(), 1190);
-    EXPECT_FALSE(final->depositDeductionsNote(DocumentLanguage::german, false));
+    EXPECT_FALSE(InvoiceAmountRules::depositDeductionsNote(*final, DocumentLanguage::german, false));
     const QUuid finalID = final->id();
     closeController();
     openController();
@@ -146,7 +148,7 @@ TEST_F(DepositDeductionTest, GrossAndNetAfterDeductionsByDocumentType)
         SCOPED_TRACE(c.type ? *c.type : "missing");
         EXPECT_EQ(document->depositDeductionsGross(), 595);
         EXPECT_EQ(document->grossAfterDeductions(), c.subtracts ? 595 : 1190);
-        EXPECT_EQ(document->netAfterDeductions(CompanyCountry::germany), c.subtracts ? 500 : 1000);
+        EXPECT_EQ(InvoicePaymentRules::netAfterDeductions(*document, CompanyCountry::germany), c.subtracts ? 500 : 1000);
     }
 }
 
@@ -158,10 +160,10 @@ TEST_F(DepositDeductionTest, NetRevenueOfFlatRateAndMarginSchemeInvoices)
     farm->setInvoiceDate(noon(2025, 3, 1));
     line(farm, 1, 100);
     farm->setNetTotal(100);
-    EXPECT_NEAR(farm->netAfterDeductions(CompanyCountry::germany), 107.8, 1e-9);
+    EXPECT_NEAR(InvoicePaymentRules::netAfterDeductions(*farm, CompanyCountry::germany), 107.8, 1e-9);
     farm->setDepositDeductions({ deduction(QStringLiteral("A-1"), 50, { { 0.19, 50, 9.5 } }, 59.5) });
-    EXPECT_NEAR(farm->netAfterDeductions(CompanyCountry::germany), 53.9, 1e-9);
-    EXPECT_EQ(farm->netAfterDeductions(CompanyCountry::austria), 50);
+    EXPECT_NEAR(InvoicePaymentRules::netAfterDeductions(*farm, CompanyCountry::germany), 53.9, 1e-9);
+    EXPECT_EQ(InvoicePaymentRules::netAfterDeductions(*farm, CompanyCountry::austria), 50);
 
     // A margin of 119.00 contains 19.00 VAT at the German standard rate.
     Invoice* used = invoice("sent");
@@ -169,8 +171,8 @@ TEST_F(DepositDeductionTest, NetRevenueOfFlatRateAndMarginSchemeInvoices)
     InvoiceLineItem* car = line(used, 1, 1119, 0);
     car->setPurchasePriceValue(1000);
     used->setNetTotal(1119);
-    EXPECT_NEAR(used->netAfterDeductions(CompanyCountry::germany), 1100, 1e-9);
-    EXPECT_EQ(used->netAfterDeductions(std::nullopt), 1119); // no country: rate 0
+    EXPECT_NEAR(InvoicePaymentRules::netAfterDeductions(*used, CompanyCountry::germany), 1100, 1e-9);
+    EXPECT_EQ(InvoicePaymentRules::netAfterDeductions(*used, std::nullopt), 1119); // no country: rate 0
 }
 
 TEST_F(DepositDeductionTest, RecordOfADepositInvoiceHoldsWhatWasReceived)
@@ -181,7 +183,7 @@ TEST_F(DepositDeductionTest, RecordOfADepositInvoiceHoldsWhatWasReceived)
     line(deposit, 1, 100, 0.19);
     line(deposit, 1, 100, 0.07);
 
-    DepositDeduction nothing = DepositDeduction::fromDepositInvoice(*deposit);
+    DepositDeduction nothing = InvoicePaymentRules::depositDeduction(*deposit);
     EXPECT_EQ(nothing.id, deposit->id());
     EXPECT_EQ(nothing.number, QStringLiteral(" AR-7"));
     EXPECT_EQ(nothing.date, noon(2024, 2, 1));
@@ -194,7 +196,7 @@ TEST_F(DepositDeductionTest, RecordOfADepositInvoiceHoldsWhatWasReceived)
     EXPECT_EQ(nothing.grossTotal, 0);
 
     payment(deposit, 226);
-    const DepositDeduction received = DepositDeduction::fromDepositInvoice(*deposit);
+    const DepositDeduction received = InvoicePaymentRules::depositDeduction(*deposit);
     QList<DepositDeduction::VatLine> sorted = received.vatBreakdown;
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.rate > b.rate; });
     EXPECT_EQ(sorted, (QList<DepositDeduction::VatLine> { { 0.19, 100, 19 }, { 0.07, 100, 7 } }));
@@ -222,26 +224,26 @@ TEST_F(DepositDeductionTest, NoteListsTheDeductionsInTheCompanysCurrency)
         + format("pdf.deductionVatPart", { QStringLiteral("19"), QStringLiteral("95,00 EUR") }) + QStringLiteral(", ")
         + format("pdf.deductionGross", { QStringLiteral("595,00 EUR") }) + QLatin1Char('\n')
         + text("pdf.remainingAmount") + QStringLiteral(": 595,00 EUR");
-    EXPECT_EQ(final->depositDeductionsNote(german, false), expected);
+    EXPECT_EQ(InvoiceAmountRules::depositDeductionsNote(*final, german, false), expected);
 
     // A breakdown of one 0 % line still lists it.
     final->setDepositDeductions({ deduction(QStringLiteral("A-2"), 100, { { 0, 100, 0 } }, 100) });
-    EXPECT_TRUE(final->depositDeductionsNote(german, false)
+    EXPECT_TRUE(InvoiceAmountRules::depositDeductionsNote(*final, german, false)
                     ->contains(format("pdf.deductionVatPart", { QStringLiteral("0"), QStringLiteral("0,00 EUR") })));
 
     // A Swiss company without document language: the de_CH number form and its own currency.
     CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
-    const std::optional<QString> swiss = final->depositDeductionsNote(std::nullopt, true);
+    const std::optional<QString> swiss = InvoiceAmountRules::depositDeductionsNote(*final, std::nullopt, true);
     ASSERT_TRUE(swiss);
     EXPECT_TRUE(swiss->endsWith(QStringLiteral(": 1’090.00 CHF"))) << qPrintable(*swiss);
     EXPECT_FALSE(swiss->contains(QStringLiteral("EUR")));
-    EXPECT_FALSE(invoice("sent", "finalInvoice")->depositDeductionsNote(german, false));
+    EXPECT_FALSE(InvoiceAmountRules::depositDeductionsNote(*invoice("sent", "finalInvoice"), german, false));
 }
 
 TEST_F(DepositDeductionTest, LabourCostNote)
 {
     auto note = [](const Invoice* document, std::optional<CompanyCountry> country) {
-        return document->laborCostNote(DocumentLanguage::german, country);
+        return InvoicePaymentRules::laborCostNote(*document, DocumentLanguage::german, country);
     };
     auto expected = [](const char* amount) {
         return DocumentLanguage::localizedFormat(
@@ -273,7 +275,7 @@ TEST_F(DepositDeductionTest, LabourCostNote)
     // Settled in cash: no note.
     labour->setDiscountValue(0);
     payment(document, 160.65, "cash");
-    EXPECT_TRUE(document->isPaidInCash());
+    EXPECT_TRUE(InvoicePaymentRules::isPaidInCash(*document));
     EXPECT_FALSE(note(document, CompanyCountry::germany));
 }
 

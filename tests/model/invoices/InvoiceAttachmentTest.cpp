@@ -2,7 +2,7 @@
 // property list, and the refusal to change the attachments of an issued invoice.
 #include "InvoiceTestSupport.h"
 
-#include "model/SaveFailure.h"
+#include "store/SaveFailure.h"
 
 #include <QCryptographicHash>
 

@@ -2,7 +2,7 @@
 // a line, position numbers; and the insert defaults and kinds of payment rows.
 #include "InvoiceTestSupport.h"
 
-#include "ui/DateFormatting.h"
+#include "format/DateFormatting.h"
 
 class InvoiceLineItemTest : public InvoiceTest
 {

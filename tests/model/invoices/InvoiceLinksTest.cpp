@@ -3,6 +3,7 @@
 #include "InvoiceTestSupport.h"
 
 #include "payments/InvoicePaymentLedger.h"
+#include "payments/InvoicePaymentRules.h"
 #include "payments/RemainderHandling.h"
 
 using TaxTestSupport::noon;
@@ -111,7 +112,7 @@ TEST_F(InvoiceLinksTest, ReleasingAFinalInvoiceFreesItsDeposits)
     EXPECT_EQ(deposit->statusRaw(), QStringLiteral("paid"));
     const Date before = deposit->updatedAt();
 
-    Invoice::releaseSettledDeposits(*final, view());
+    InvoicePaymentRules::releaseSettledDeposits(*final, view());
     Invoice::releaseQuoteLinks(*final, view());
     view().deleteObject(final);
     ASSERT_SAVED(view());
@@ -130,7 +131,7 @@ TEST_F(InvoiceLinksTest, OnlyFinalInvoicesReleaseDeposits)
     Invoice* notFinal = invoice("sent", "standard");
     Invoice* deposit = settledDeposit(notFinal);
     ASSERT_SAVED(view());
-    Invoice::releaseSettledDeposits(*notFinal, view());
+    InvoicePaymentRules::releaseSettledDeposits(*notFinal, view());
     EXPECT_EQ(deposit->settledByFinalInvoiceID(), notFinal->id());
     EXPECT_EQ(deposit->paymentRows().size(), 2);
 }
@@ -158,7 +159,7 @@ TEST_F(InvoiceLinksTest, ReleasingAnInvoiceMadeFromAQuote)
     const Date quoteUpdated = quote->updatedAt();
 
     // A partial invoice frees its lines (of any quote), not the conversion that names another invoice.
-    Invoice::releaseSettledDeposits(*partial, view());
+    InvoicePaymentRules::releaseSettledDeposits(*partial, view());
     Invoice::releaseQuoteLinks(*partial, view());
     EXPECT_FALSE(billed->invoicedInvoiceID());
     EXPECT_FALSE(foreign->invoicedInvoiceID());

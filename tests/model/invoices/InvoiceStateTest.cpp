@@ -2,7 +2,8 @@
 // awaiting payment, overdue, remindable, display number, amount version and the date values.
 #include "InvoiceTestSupport.h"
 
-#include "model/CorrectionOutcome.h"
+#include "payments/CorrectionOutcome.h"
+#include "payments/InvoicePaymentRules.h"
 
 #include <QDateTime>
 
@@ -119,9 +120,9 @@ TEST_F(InvoiceStateTest, OverdueFromTheLocalDayAfterTheDueDate)
 TEST_F(InvoiceStateTest, EffectiveStatusOfCancellationsAndCorrections)
 {
     Invoice* cancellation = invoice("sent", "cancellation");
-    EXPECT_EQ(cancellation->effectiveStatus(), DocumentStatus::cancelled);
-    EXPECT_EQ(invoice("draft", "cancellation")->effectiveStatus(), DocumentStatus::draft);
-    EXPECT_EQ(invoice("unreadable")->effectiveStatus(), DocumentStatus::draft);
+    EXPECT_EQ(InvoicePaymentRules::effectiveStatus(*cancellation), DocumentStatus::cancelled);
+    EXPECT_EQ(InvoicePaymentRules::effectiveStatus(*invoice("draft", "cancellation")), DocumentStatus::draft);
+    EXPECT_EQ(InvoicePaymentRules::effectiveStatus(*invoice("unreadable")), DocumentStatus::draft);
 
     // The original is paid by a payment of its whole gross.
     Invoice* original = invoice("paid");
@@ -130,12 +131,12 @@ TEST_F(InvoiceStateTest, EffectiveStatusOfCancellationsAndCorrections)
     payment(original, 119, "bankTransfer", noon(2024, 3, 12));
     Invoice* correction = invoice("sent", "correction");
     correction->setOriginalInvoiceID(original->id());
-    EXPECT_EQ(correction->effectiveStatus(), DocumentStatus::paid);
+    EXPECT_EQ(InvoicePaymentRules::effectiveStatus(*correction), DocumentStatus::paid);
     EXPECT_EQ(CorrectionOutcome::forCorrection(*correction),
         CorrectionOutcome::paid(QStringLiteral("2024-007"), noon(2024, 3, 12)));
     // A draft correction keeps its own status.
     correction->setStatusRaw(QStringLiteral("draft"));
-    EXPECT_EQ(correction->effectiveStatus(), DocumentStatus::draft);
+    EXPECT_EQ(InvoicePaymentRules::effectiveStatus(*correction), DocumentStatus::draft);
     correction->setStatusRaw(QStringLiteral("sent"));
 
     // Paid by status alone, the ledger not settled: paid without a date.
@@ -148,7 +149,7 @@ TEST_F(InvoiceStateTest, EffectiveStatusOfCancellationsAndCorrections)
     Invoice* storno = invoice("sent", "cancellation");
     storno->setInvoiceNumber(QStringLiteral("S-1"));
     original->setCancelledByInvoiceID(storno->id());
-    EXPECT_EQ(correction->effectiveStatus(), DocumentStatus::cancelled);
+    EXPECT_EQ(InvoicePaymentRules::effectiveStatus(*correction), DocumentStatus::cancelled);
     EXPECT_EQ(CorrectionOutcome::forCorrection(*correction),
         CorrectionOutcome::cancelled(QStringLiteral("2024-007"), QStringLiteral("S-1")));
     storno->setTrashedAt(Date::now());
@@ -159,14 +160,14 @@ TEST_F(InvoiceStateTest, EffectiveStatusOfCancellationsAndCorrections)
     for (const char* status : { "sent", "overdue" }) {
         original->setStatusRaw(QString::fromLatin1(status));
         EXPECT_EQ(CorrectionOutcome::forCorrection(*correction), CorrectionOutcome::open()) << status;
-        EXPECT_EQ(correction->effectiveStatus(), DocumentStatus::sent);
+        EXPECT_EQ(InvoicePaymentRules::effectiveStatus(*correction), DocumentStatus::sent);
     }
     original->setStatusRaw(QStringLiteral("paid"));
     ASSERT_SAVED(view());
     view().deleteObject(original);
     EXPECT_EQ(CorrectionOutcome::forCorrection(*correction), CorrectionOutcome::open());
     ASSERT_SAVED(view());
-    EXPECT_EQ(correction->effectiveStatus(), DocumentStatus::sent);
+    EXPECT_EQ(InvoicePaymentRules::effectiveStatus(*correction), DocumentStatus::sent);
 
     // Other types never look at an original.
     Invoice* paidOriginal = invoice("paid");
@@ -182,11 +183,11 @@ TEST_F(InvoiceStateTest, SettledDepositIsNeitherCancellableNorShowsPayments)
     Invoice* deposit = invoice("paid", "deposit");
     line(deposit, 1, 100);
     payment(deposit, 119);
-    EXPECT_TRUE(deposit->hasPaymentEntries());
+    EXPECT_TRUE(InvoicePaymentRules::hasPaymentEntries(*deposit));
     deposit->setSettledByFinalInvoiceID(QUuid::createUuid());
     EXPECT_TRUE(deposit->isSettledByFinalInvoice());
     EXPECT_FALSE(deposit->isCancellable());
-    EXPECT_FALSE(deposit->hasPaymentEntries());
+    EXPECT_FALSE(InvoicePaymentRules::hasPaymentEntries(*deposit));
 
     // The rule is the deposit's alone.
     Invoice* standard = invoice("paid");
@@ -194,24 +195,24 @@ TEST_F(InvoiceStateTest, SettledDepositIsNeitherCancellableNorShowsPayments)
     payment(standard, 119);
     standard->setSettledByFinalInvoiceID(QUuid::createUuid());
     EXPECT_TRUE(standard->isCancellable());
-    EXPECT_TRUE(standard->hasPaymentEntries());
+    EXPECT_TRUE(InvoicePaymentRules::hasPaymentEntries(*standard));
 
     // A sent invoice without payments, a draft with a payment row, a credit note: no entries.
     Invoice* open = invoice("sent");
     line(open, 1, 100);
-    EXPECT_FALSE(open->hasPaymentEntries());
+    EXPECT_FALSE(InvoicePaymentRules::hasPaymentEntries(*open));
     Invoice* draft = invoice("draft");
     line(draft, 1, 100);
     payment(draft, 10);
-    EXPECT_FALSE(draft->hasPaymentEntries());
+    EXPECT_FALSE(InvoicePaymentRules::hasPaymentEntries(*draft));
     Invoice* credit = invoice("sent", "creditNote");
     payment(credit, 10);
-    EXPECT_FALSE(credit->hasPaymentEntries());
+    EXPECT_FALSE(InvoicePaymentRules::hasPaymentEntries(*credit));
     // The legacy paid mark of an older version counts as an entry.
     Invoice* legacy = invoice("paid");
     line(legacy, 1, 100);
     legacy->setPaidDate(noon(2023, 5, 1));
-    EXPECT_TRUE(legacy->hasPaymentEntries());
+    EXPECT_TRUE(InvoicePaymentRules::hasPaymentEntries(*legacy));
 }
 
 TEST_F(InvoiceStateTest, DisplayNumber)

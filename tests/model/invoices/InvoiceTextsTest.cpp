@@ -2,6 +2,8 @@
 // exemption note, references, client address, remittance text, payment means and direct debit.
 #include "InvoiceTestSupport.h"
 
+#include "einvoice/amounts/InvoiceAmountRules.h"
+#include "payments/InvoicePaymentRules.h"
 #include "tax/CurrencyStore.h"
 #include "tax/VATExemptionReason.h"
 
@@ -45,9 +47,9 @@ TEST_F(InvoiceTextsTest, StaleTotalsWarningComparesWholeCents)
     Invoice* document = invoice();
     InvoiceLineItem* item = line(document, 1, 100.01, 0);
     document->setGrossTotal(100);
-    EXPECT_FALSE(document->staleLineItemsWarning()); // one cent apart
+    EXPECT_FALSE(InvoiceAmountRules::staleLineItemsWarning(*document)); // one cent apart
     item->setUnitPrice(100.02);
-    const std::optional<QString> warning = document->staleLineItemsWarning();
+    const std::optional<QString> warning = InvoiceAmountRules::staleLineItemsWarning(*document);
     ASSERT_TRUE(warning);
     EXPECT_EQ(*warning,
         LocalizedStrings::format(QStringLiteral("document.staleTotals %@ %@"),
@@ -57,14 +59,14 @@ TEST_F(InvoiceTextsTest, StaleTotalsWarningComparesWholeCents)
     // Issued documents are never checked; an unreadable status is checked like a draft.
     for (const char* status : { "sent", "paid", "overdue", "cancelled" }) {
         document->setStatusRaw(QString::fromLatin1(status));
-        EXPECT_FALSE(document->staleLineItemsWarning()) << status;
+        EXPECT_FALSE(InvoiceAmountRules::staleLineItemsWarning(*document)) << status;
     }
     document->setStatusRaw(QStringLiteral("?"));
-    EXPECT_TRUE(document->staleLineItemsWarning());
+    EXPECT_TRUE(InvoiceAmountRules::staleLineItemsWarning(*document));
 
     // Totals that are not numbers give no warning.
     document->setGrossTotal(std::nan(""));
-    EXPECT_FALSE(document->staleLineItemsWarning());
+    EXPECT_FALSE(InvoiceAmountRules::staleLineItemsWarning(*document));
 }
 
 TEST_F(InvoiceTextsTest, StaleWarningWhenAnotherContextChangedTheDraft)
@@ -73,7 +75,7 @@ TEST_F(InvoiceTextsTest, StaleWarningWhenAnotherContextChangedTheDraft)
     line(document, 1, 100, 0);
     document->setGrossTotal(100);
     ASSERT_SAVED(view());
-    EXPECT_FALSE(document->staleLineItemsWarning());
+    EXPECT_FALSE(InvoiceAmountRules::staleLineItemsWarning(*document));
 
     auto background = controller().container().newBackgroundContext();
     background->performAndWait([&] {
@@ -84,7 +86,7 @@ TEST_F(InvoiceTextsTest, StaleWarningWhenAnotherContextChangedTheDraft)
         ASSERT_TRUE(background->saveIfChanged().ok());
     });
     // The line set in the store differs from the lines held here, although `updatedAt` is the same.
-    EXPECT_EQ(document->staleLineItemsWarning(), LocalizedStrings::text(QStringLiteral("document.staleLineItems")));
+    EXPECT_EQ(InvoiceAmountRules::staleLineItemsWarning(*document), LocalizedStrings::text(QStringLiteral("document.staleLineItems")));
 }
 
 TEST_F(InvoiceTextsTest, ExemptionNoteOnlyForExemptLinesUnderRegularTaxation)
@@ -247,8 +249,8 @@ TEST_F(InvoiceTextsTest, PaymentMeansAndCash)
         if (c.paidBy)
             payment(document, c.paid, *c.paidBy);
         SCOPED_TRACE(std::string(c.type) + "/" + (c.paidBy ? *c.paidBy : "unpaid"));
-        EXPECT_EQ(document->paymentMeans(), c.means);
-        EXPECT_EQ(document->isPaidInCash(), c.cash);
+        EXPECT_EQ(InvoicePaymentRules::paymentMeans(*document), c.means);
+        EXPECT_EQ(InvoicePaymentRules::isPaidInCash(*document), c.cash);
     }
 }
 

@@ -3,8 +3,8 @@
 // contexts alike.
 #include "PartnersTestSupport.h"
 
-#include "model/PersistentContainer.h"
-#include "model/SaveFailure.h"
+#include "store/PersistentContainer.h"
+#include "store/SaveFailure.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "StoreTestSupport.h"
 
-#include "model/LocalizedStrings.h"
+#include "store/LocalizedStrings.h"
 
 #include <unicode/locid.h>
 

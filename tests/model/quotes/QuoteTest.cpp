@@ -1,10 +1,9 @@
 // The quote entity: insert defaults, states, expiry, texts, references, lookups and status changes.
 #include "TaxValuesTestSupport.h"
 
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
-
 #include "company/scope/CompanyScope.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "tax/VATExemptionReason.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // confirmation, selections for partial invoices, labour cost, stale warnings and linked invoices.
 #include "TaxValuesTestSupport.h"
 
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
-
+#include "einvoice/amounts/QuoteAmountRules.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "tax/CurrencyStore.h"
 
 #include <gtest/gtest.h>
@@ -200,7 +200,7 @@ TEST_F(QuoteTotalsTest, OrderConfirmationDropsAFixedDiscountOnceALineIsNotOrdere
     Quote* quote = quoteWith({ { 1, 100 }, { 1, 100, 0.19, nullptr, 0, true, "standard", true }, { 1, 100 } });
     setDiscount(quote, 50, false);
     EXPECT_EQ(quote->orderConfirmationDiscount(), (Quote::Discount { false, 0 }));
-    EXPECT_NEAR(quote->orderConfirmationTotals().grandTotal(), 238, 1e-9);
+    EXPECT_NEAR(QuoteAmountRules::orderConfirmationTotals(*quote).grandTotal(), 238, 1e-9);
     const DocumentTotals totals = quote->orderConfirmationDocumentTotals();
     ASSERT_EQ(totals.buckets.size(), 1);
     EXPECT_NEAR(totals.buckets.first().netBeforeDiscount, 200, 1e-9);
@@ -208,14 +208,14 @@ TEST_F(QuoteTotalsTest, OrderConfirmationDropsAFixedDiscountOnceALineIsNotOrdere
 
     setDiscount(quote, 10, true);
     EXPECT_EQ(quote->orderConfirmationDiscount(), (Quote::Discount { true, 10 }));
-    EXPECT_NEAR(quote->orderConfirmationTotals().grandTotal(), 214.2, 1e-9);
+    EXPECT_NEAR(QuoteAmountRules::orderConfirmationTotals(*quote).grandTotal(), 214.2, 1e-9);
     EXPECT_NEAR(quote->orderConfirmationDocumentTotals().buckets.first().discountNet, 20, 1e-9);
 
     // With every line ordered the quote's own discount stands, whatever it is.
     quote->sortedLineItems()[1]->setNotOrdered(false);
     setDiscount(quote, 50, false);
     EXPECT_EQ(quote->orderConfirmationDiscount(), (Quote::Discount { false, 50 }));
-    EXPECT_NEAR(quote->orderConfirmationTotals().grandTotal(), 297.5, 1e-9);
+    EXPECT_NEAR(QuoteAmountRules::orderConfirmationTotals(*quote).grandTotal(), 297.5, 1e-9);
 }
 
 TEST_F(QuoteTotalsTest, OrderConfirmationTotalsIndexTheOrderedLines)
@@ -223,7 +223,7 @@ TEST_F(QuoteTotalsTest, OrderConfirmationTotalsIndexTheOrderedLines)
     Quote* quote = quoteWith({ { 1, 100 }, { 1, 100, 0.19, nullptr, 0, true, "standard", true },
         { 1, 0, 0.19, nullptr, 0, true, "text" }, { 1, 50, 0.07 } });
     const QList<QuoteLineItem*> lines = quote->sortedLineItems();
-    const EInvoiceAmounts amounts = quote->orderConfirmationTotals();
+    const EInvoiceAmounts amounts = QuoteAmountRules::orderConfirmationTotals(*quote);
     EXPECT_EQ(amounts.lines.size(), 3);
     EXPECT_EQ(amounts.lineIndex.value(lines[0], -1), 0);
     EXPECT_FALSE(amounts.lineIndex.contains(lines[1]));
@@ -237,23 +237,23 @@ TEST_F(QuoteTotalsTest, OrderConfirmationGrossAppliesAFixedDiscountOnlyToTheWhol
     const QList<QuoteLineItem*> lines = quote->sortedLineItems();
     setDiscount(quote, 30, false);
     // All standard lines (the text line does not matter): 300 − 30 net, plus 19 %.
-    EXPECT_NEAR(quote->orderConfirmationGross({ lines[0], lines[1], lines[2] }), 321.3, 1e-9);
-    EXPECT_NEAR(quote->orderConfirmationGross(lines), 321.3, 1e-9);
-    EXPECT_NEAR(quote->orderConfirmationGross({ lines[0], lines[1], lines[3] }), 238, 1e-9);
+    EXPECT_NEAR(QuoteAmountRules::orderConfirmationGross(*quote, { lines[0], lines[1], lines[2] }), 321.3, 1e-9);
+    EXPECT_NEAR(QuoteAmountRules::orderConfirmationGross(*quote, lines), 321.3, 1e-9);
+    EXPECT_NEAR(QuoteAmountRules::orderConfirmationGross(*quote, { lines[0], lines[1], lines[3] }), 238, 1e-9);
 
     setDiscount(quote, 10, true);
-    EXPECT_NEAR(quote->orderConfirmationGross({ lines[0], lines[1] }), 214.2, 1e-9);
+    EXPECT_NEAR(QuoteAmountRules::orderConfirmationGross(*quote, { lines[0], lines[1] }), 214.2, 1e-9);
 }
 
 TEST_F(QuoteTotalsTest, SelectionTotalsIgnoreAFixedDiscountEvenWhenAllLinesAreOpen)
 {
     Quote* quote = quoteWith({ { 1, 100 }, { 1, 100 }, { 1, 100 } });
     setDiscount(quote, 30, false);
-    EXPECT_NEAR(quote->totals(quote->openBillableLineItems()), 357, 1e-9);
+    EXPECT_NEAR(QuoteAmountRules::totals(*quote, quote->openBillableLineItems()), 357, 1e-9);
     setDiscount(quote, 10, true);
-    EXPECT_NEAR(quote->totals(quote->openBillableLineItems()), 321.3, 1e-9);
-    EXPECT_NEAR(quote->totals({ quote->sortedLineItems().first() }), 107.1, 1e-9);
-    EXPECT_EQ(quote->totals({}), 0);
+    EXPECT_NEAR(QuoteAmountRules::totals(*quote, quote->openBillableLineItems()), 321.3, 1e-9);
+    EXPECT_NEAR(QuoteAmountRules::totals(*quote, { quote->sortedLineItems().first() }), 107.1, 1e-9);
+    EXPECT_EQ(QuoteAmountRules::totals(*quote, {}), 0);
 }
 
 TEST_F(QuoteTotalsTest, LaborCost)
@@ -296,11 +296,11 @@ TEST_F(QuoteTotalsTest, StaleTotalsWarningAllowsOneCent)
     Quote* quote = quoteWith({ { 1, 100.01, 0, "Z" } });
     quote->setGrossTotal(100.00);
     ASSERT_SAVED(view());
-    EXPECT_EQ(quote->staleLineItemsWarning(), std::nullopt);
+    EXPECT_EQ(QuoteAmountRules::staleLineItemsWarning(*quote), std::nullopt);
 
     quote->setGrossTotal(99.99);
     ASSERT_SAVED(view());
-    const std::optional<QString> warning = quote->staleLineItemsWarning();
+    const std::optional<QString> warning = QuoteAmountRules::staleLineItemsWarning(*quote);
     ASSERT_TRUE(warning.has_value());
     EXPECT_EQ(*warning,
         LocalizedStrings::format(QStringLiteral("document.staleTotals %@ %@"),
@@ -309,15 +309,15 @@ TEST_F(QuoteTotalsTest, StaleTotalsWarningAllowsOneCent)
 
     // The amounts are in the company's currency.
     CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
-    EXPECT_TRUE(quote->staleLineItemsWarning()->contains(QStringLiteral("CHF")));
+    EXPECT_TRUE(QuoteAmountRules::staleLineItemsWarning(*quote)->contains(QStringLiteral("CHF")));
 
     // Only a draft (or an unreadable status) is checked.
     for (const char* status : { "sent", "accepted", "rejected", "expired" }) {
         quote->setStatusRaw(QString::fromLatin1(status));
-        EXPECT_EQ(quote->staleLineItemsWarning(), std::nullopt) << status;
+        EXPECT_EQ(QuoteAmountRules::staleLineItemsWarning(*quote), std::nullopt) << status;
     }
     quote->setStatusRaw(QStringLiteral("unknown"));
-    EXPECT_TRUE(quote->staleLineItemsWarning().has_value());
+    EXPECT_TRUE(QuoteAmountRules::staleLineItemsWarning(*quote).has_value());
 }
 
 TEST_F(QuoteTotalsTest, StaleLinesWarningWhenTheStoreChangedBehindTheContext)
@@ -325,7 +325,7 @@ TEST_F(QuoteTotalsTest, StaleLinesWarningWhenTheStoreChangedBehindTheContext)
     Quote* quote = quoteWith({ { 1, 100 } });
     quote->setGrossTotal(119);
     ASSERT_SAVED(view());
-    EXPECT_EQ(quote->staleLineItemsWarning(), std::nullopt);
+    EXPECT_EQ(QuoteAmountRules::staleLineItemsWarning(*quote), std::nullopt);
 
     // Another context adds a line to the stored quote.
     auto background = controller().container().newBackgroundContext();
@@ -337,7 +337,7 @@ TEST_F(QuoteTotalsTest, StaleLinesWarningWhenTheStoreChangedBehindTheContext)
         other->setUpdatedAt(Date::now().addingSeconds(5));
         ASSERT_TRUE(background->saveIfChanged().ok());
     });
-    EXPECT_EQ(quote->staleLineItemsWarning(), LocalizedStrings::text(QStringLiteral("document.staleLineItems")));
+    EXPECT_EQ(QuoteAmountRules::staleLineItemsWarning(*quote), LocalizedStrings::text(QStringLiteral("document.staleLineItems")));
 }
 
 TEST_F(QuoteTotalsTest, LinkedInvoicesAndLocking)

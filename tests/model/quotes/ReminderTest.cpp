@@ -2,8 +2,8 @@
 // order of an invoice's reminders.
 #include "TaxValuesTestSupport.h"
 
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 
 #include <gtest/gtest.h>
 

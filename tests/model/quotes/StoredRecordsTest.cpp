@@ -2,9 +2,9 @@
 // items, number counters and device reports.
 #include "StoreTestSupport.h"
 
-#include "model/LocalizedStrings.h"
-#include "model/ObjectContext.h"
 #include "model/RecurringTemplateOrder.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

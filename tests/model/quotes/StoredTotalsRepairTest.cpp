@@ -2,9 +2,9 @@
 // drafts only, and nothing recorded when the save fails.
 #include "StoreTestSupport.h"
 
-#include "model/ObjectContext.h"
-#include "model/StoredTotalsRepair.h"
-#include "model/UserDefaults.h"
+#include "einvoice/amounts/StoredTotalsRepair.h"
+#include "store/ObjectContext.h"
+#include "store/UserDefaults.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // The currency, discount and percent fields: live writes while typing, normalised text on Return
 // or focus loss, limits, and the frame of the focused box.
 #include "WidgetTestSupport.h"
-#include "ui/CurrencySymbol.h"
+
+#include "format/CurrencySymbol.h"
 #include "ui/views/AmountBox.h"
 #include "ui/views/DiscountFieldRow.h"
 #include "ui/views/ModernCurrencyField.h"

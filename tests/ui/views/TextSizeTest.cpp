@@ -1,7 +1,8 @@
 // Fonts declared through the two font modifiers and the text size at the window roots: a step of
 // the text size reaches every open window at once.
 #include "WidgetTestSupport.h"
-#include "model/UserDefaults.h"
+
+#include "store/UserDefaults.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/AppSizedFontModifier.h"
 #include "ui/views/AppTextSizeModifier.h"

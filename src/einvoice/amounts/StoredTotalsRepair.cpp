@@ -1,0 +1,73 @@
+// The one-time rewrite of stored document totals.
+#include "einvoice/amounts/StoredTotalsRepair.h"
+
+#include "einvoice/amounts/EInvoiceAmounts.h"
+
+#include "model/Invoice.h"
+#include "model/Quote.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+#include "store/UserDefaults.h"
+
+#include <cmath>
+
+namespace {
+
+// Writes the totals of the amounts into the document when any stored one is off; true when written.
+template <typename Document> bool rewriteTotals(Document& document, const EInvoiceAmounts& amounts)
+{
+    const double net = amounts.taxBasisTotal();
+    const double vat = amounts.taxTotal();
+    const double gross = net + vat;
+    const auto close
+        = [](double stored, double computed) { return std::fabs(stored - computed) <= StoredTotalsRepair::tolerance; };
+    if (close(document.netTotal(), net) && close(document.vatTotal(), vat) && close(document.grossTotal(), gross))
+        return false;
+    document.setNetTotal(net);
+    document.setVatTotal(vat);
+    document.setGrossTotal(gross);
+    return true;
+}
+
+} // namespace
+
+namespace StoredTotalsRepair {
+
+int runOnce(ObjectContext& context, UserDefaults& defaults)
+{
+    if (defaults.value(QString::fromLatin1(versionKey)).toInt() >= 1)
+        return 0;
+    const ChangeSnapshot snapshot = context.changeSnapshot();
+    int counter = 0;
+    repairAll(context, counter);
+    const Status saved = context.saveIfChanged();
+    if (!saved) {
+        context.rollBack(snapshot);
+        logSaveFailure(saved.error(), QStringLiteral("Gespeicherte Summen nachziehen"));
+        return 0;
+    }
+    defaults.setValue(QString::fromLatin1(versionKey), 1);
+    return counter;
+}
+
+void repairAll(ObjectContext& context, int& counter)
+{
+    if (const Result<QList<Invoice*>> invoices = context.fetch<Invoice>(Invoice::fetchRequest())) {
+        for (Invoice* invoice : invoices.value()) {
+            if (invoice->isIssued() || invoice->isTrashed())
+                continue;
+            if (rewriteTotals(*invoice, EInvoiceAmounts::forInvoice(*invoice)))
+                ++counter;
+        }
+    }
+    if (const Result<QList<Quote*>> quotes = context.fetch<Quote>(Quote::fetchRequest())) {
+        for (Quote* quote : quotes.value()) {
+            if (quote->status().value_or(QuoteStatus::draft) != QuoteStatus::draft || quote->isTrashed())
+                continue;
+            if (rewriteTotals(*quote, EInvoiceAmounts::forQuote(*quote)))
+                ++counter;
+        }
+    }
+}
+
+} // namespace StoredTotalsRepair

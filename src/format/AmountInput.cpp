@@ -1,0 +1,125 @@
+// The one reader of typed amounts and the German texts of the amount fields.
+#include "format/AmountInput.h"
+
+#include <QRegularExpression>
+
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace AmountInput {
+
+namespace {
+
+bool isDroppedCharacter(QChar c)
+{
+    // QChar::isSpace covers the Unicode white space, the no-break and narrow no-break spaces
+    // included; the apostrophes are the Swiss thousands marks.
+    return c.isSpace() || c == QChar(u'\'') || c == QChar(u'\u2019');
+}
+
+bool isAllowedCharacter(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') || c == QLatin1Char(',')
+        || c == QLatin1Char('+') || c == QLatin1Char('-');
+}
+
+// Which separator is the decimal mark: English grouping when the last comma precedes the last
+// full stop, German notation whenever a comma is left, otherwise a single full stop is decimal
+// only when fewer than three characters follow it.
+QString normalizedSeparators(QString text)
+{
+    const qsizetype lastComma = text.lastIndexOf(QLatin1Char(','));
+    const qsizetype lastStop = text.lastIndexOf(QLatin1Char('.'));
+    if (lastComma >= 0 && lastStop >= 0 && lastComma < lastStop) {
+        text.remove(QLatin1Char(','));
+    } else if (lastComma >= 0) {
+        text.remove(QLatin1Char('.'));
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+    } else {
+        const qsizetype stops = text.count(QLatin1Char('.'));
+        if (stops > 1 || (stops == 1 && text.size() - lastStop - 1 >= 3))
+            text.remove(QLatin1Char('.'));
+    }
+    return text;
+}
+
+std::optional<double> readPlainDecimal(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!plain.match(text).hasMatch())
+        return std::nullopt;
+    std::string digits = text.toStdString();
+    bool negative = false;
+    if (digits.front() == '+' || digits.front() == '-') {
+        negative = digits.front() == '-';
+        digits.erase(0, 1);
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size())
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+// Formatters are immutable and safe to share between threads.
+const icu::number::LocalizedNumberFormatter& germanFormatter(bool percent)
+{
+    static const icu::number::LocalizedNumberFormatter amount
+        = icu::number::NumberFormatter::withLocale(icu::Locale("de", "DE"))
+              .precision(icu::number::Precision::fixedFraction(2));
+    static const icu::number::LocalizedNumberFormatter percentage
+        = icu::number::NumberFormatter::withLocale(icu::Locale("de", "DE"))
+              .precision(icu::number::Precision::minMaxFraction(0, 2));
+    return percent ? percentage : amount;
+}
+
+QString formatGerman(double value, bool percent, const QString& fallback)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = germanFormatter(percent).formatDouble(value, status).toString(status);
+    if (U_FAILURE(status) || text.isEmpty())
+        return fallback;
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+} // namespace
+
+std::optional<double> parse(const QString& input)
+{
+    QString text;
+    text.reserve(input.size());
+    for (const QChar c : input) {
+        if (!isDroppedCharacter(c))
+            text.append(c);
+    }
+    for (const QString& mark : { QStringLiteral("€"), QStringLiteral("$"), QStringLiteral("£"), QStringLiteral("CHF"),
+             QStringLiteral("EUR"), QStringLiteral("%") })
+        text.remove(mark, Qt::CaseInsensitive);
+    text.replace(QChar(u'\u2212'), QLatin1Char('-'));
+    if (text.isEmpty())
+        return 0.0;
+    for (const QChar c : std::as_const(text)) {
+        if (!isAllowedCharacter(c))
+            return std::nullopt;
+    }
+    const std::optional<double> value = readPlainDecimal(normalizedSeparators(text));
+    if (!value || !std::isfinite(*value) || std::fabs(*value) >= 1'000'000'000.0)
+        return std::nullopt;
+    return *value == 0 ? 0.0 : *value;
+}
+
+QString amountText(double value)
+{
+    return formatGerman(value, false, QStringLiteral("0,00"));
+}
+
+QString percentText(double value)
+{
+    return formatGerman(value, true, QStringLiteral("0"));
+}
+
+} // namespace AmountInput

@@ -1,0 +1,81 @@
+// The shared date texts and day normalisations of the whole application.
+#include "format/DateFormatting.h"
+
+#include <QDateTime>
+#include <QHash>
+
+#include <unicode/locid.h>
+
+namespace {
+
+QDate localDay(const Date& date)
+{
+    return date.toLocalDateTime().date();
+}
+
+} // namespace
+
+namespace DateFormatting {
+
+QString currentLocaleIdentifier()
+{
+    return QString::fromUtf8(icu::Locale::getDefault().getName());
+}
+
+QString compactDate(const Date& date)
+{
+    const QDate day = localDay(date);
+    return QStringLiteral("%1%2%3")
+        .arg(day.year(), 4, 10, QLatin1Char('0'))
+        .arg(day.month(), 2, 10, QLatin1Char('0'))
+        .arg(day.day(), 2, 10, QLatin1Char('0'));
+}
+
+Date normalizedDay(const Date& date)
+{
+    const QDate day = localDay(date);
+    const QDateTime first(QDate(day.year(), day.month(), 1), QTime(0, 0), Qt::LocalTime);
+    return first.isValid() ? Date::fromDateTime(first) : date;
+}
+
+Date noon(const Date& date)
+{
+    const QDateTime composed(localDay(date), QTime(12, 0), Qt::LocalTime);
+    return composed.isValid() ? Date::fromDateTime(composed) : date;
+}
+
+Date noon(const Date& date, const QTimeZone& timeZone)
+{
+    if (!timeZone.isValid())
+        return date;
+    const QDate day = date.toDateTime().toTimeZone(timeZone).date();
+    const QDateTime composed(day, QTime(12, 0), timeZone);
+    return composed.isValid() ? Date::fromDateTime(composed) : date;
+}
+
+NumericDateStyle numericDateStyle(const QString& localeIdentifier)
+{
+    return NumericDateStyle(localeIdentifier);
+}
+
+QString localeIdentifierForLanguage(const QString& languageCode)
+{
+    static const QHash<QString, QString> locales = {
+        { QStringLiteral("de"), QStringLiteral("de_DE") },
+        { QStringLiteral("en"), QStringLiteral("en_GB") },
+        { QStringLiteral("fr"), QStringLiteral("fr_FR") },
+        { QStringLiteral("pl"), QStringLiteral("pl_PL") },
+        { QStringLiteral("nl"), QStringLiteral("nl_NL") },
+    };
+    return locales.value(languageCode);
+}
+
+QString numericDate(const Date& date, const std::optional<QString>& languageCode)
+{
+    QString locale = languageCode ? localeIdentifierForLanguage(*languageCode) : QString();
+    if (locale.isEmpty())
+        locale = currentLocaleIdentifier();
+    return numericDateStyle(locale).format(date);
+}
+
+} // namespace DateFormatting

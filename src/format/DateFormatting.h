@@ -1,0 +1,35 @@
+// The shared date texts and day normalisations of the whole application.
+#pragma once
+
+#include "format/NumericDateStyle.h"
+
+#include "store/Date.h"
+
+#include <QString>
+#include <QTimeZone>
+
+#include <optional>
+
+namespace DateFormatting {
+
+// The locale the system runs in, as ICU reads it from the environment ("de_DE", "en_US_POSIX").
+QString currentLocaleIdentifier();
+
+// "20240131": year, month and day without separators, in Western digits whatever the locale.
+QString compactDate(const Date& date);
+// The first moment of the date's month in the current time zone; the date itself when that moment
+// cannot be formed.
+Date normalizedDay(const Date& date);
+// 12:00 of the date's calendar day, in the current time zone or in the given one; the date itself
+// when that moment cannot be formed.
+Date noon(const Date& date);
+Date noon(const Date& date, const QTimeZone& timeZone);
+// The user interface's date text style for a locale: "31.01.2024" in de_DE.
+NumericDateStyle numericDateStyle(const QString& localeIdentifier);
+// The date in the locale of a document language, by its code ("de", "en", "fr", "pl", "nl");
+// without a language, or with a code that names none, in the current locale.
+QString numericDate(const Date& date, const std::optional<QString>& languageCode);
+// The locale of a document language's code, or an empty text when the code names none.
+QString localeIdentifierForLanguage(const QString& languageCode);
+
+} // namespace DateFormatting

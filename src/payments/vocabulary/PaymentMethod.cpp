@@ -1,0 +1,45 @@
+// How a payment was made.
+#include "payments/vocabulary/PaymentMethod.h"
+
+#include "store/RawValueTable.h"
+
+namespace {
+
+constexpr auto table = rawValueTable<PaymentMethod>({
+    { PaymentMethod::bankTransfer, u"bankTransfer", u"Überweisung" },
+    { PaymentMethod::cash, u"cash", u"Bar" },
+    { PaymentMethod::paypal, u"paypal", u"PayPal" },
+    { PaymentMethod::creditCard, u"creditCard", u"Kreditkarte" },
+    { PaymentMethod::other, u"other", u"Sonstige" },
+});
+
+} // namespace
+
+const QList<PaymentMethod>& PaymentMethod::allCases()
+{
+    static const QList<PaymentMethod> cases = table.allCases();
+    return cases;
+}
+
+std::optional<PaymentMethod> PaymentMethod::fromRawValue(QStringView text)
+{
+    return table.fromRawValue(text);
+}
+
+std::optional<PaymentMethod> PaymentMethod::fromStored(const std::optional<QString>& text)
+{
+    return table.fromStored(text);
+}
+
+QString PaymentMethod::rawValue() const
+{
+    return table.rawValue(*this);
+}
+
+QString PaymentMethod::displayName() const
+{
+    // "PayPal" is a name and the same in every language.
+    if (m_value == paypal)
+        return QStringLiteral("PayPal");
+    return table.localizedName(*this);
+}

@@ -1,0 +1,615 @@
+// The store file, its schema, its history and the notice of other processes' commits.
+#include "store/PersistentStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include "store/LogCategories.h"
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+
+
+namespace {
+
+const QString metadataTable = QStringLiteral("Z_METADATA");
+const QString primaryKeyTable = QStringLiteral("Z_PRIMARYKEY");
+
+// The file's name as the messages show it.
+QString quotedPath(const QString &path)
+{
+    return QStringLiteral("„%1“").arg(QDir::toNativeSeparators(path));
+}
+
+int posixNumber(const Error &error)
+{
+    for (const Error *cause = &error; cause; cause = cause->underlying()) {
+        if (cause->domain() == QLatin1String(ErrorDomain::POSIX))
+            return int(cause->code());
+    }
+    return 0;
+}
+
+int sqliteNumber(const Error &error)
+{
+    for (const Error *cause = &error; cause; cause = cause->underlying()) {
+        if (cause->sqliteCode())
+            return *cause->sqliteCode();
+    }
+    return 0;
+}
+
+// A failure of opening the store as the user reads it: what is wrong, in German, naming the file;
+// the engine's own text stays in the underlying error (the details).
+Error loadFailure(const Error &cause, const QString &path)
+{
+    const int sqlite = sqliteNumber(cause);
+    const int posix = posixNumber(cause);
+    Error error;
+    if (sqlite == SQLITE_FULL || posix == ENOSPC || posix == EDQUOT) {
+        error = Error::store(StoreErrorCode::FileWriteOutOfSpace,
+                             QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden: Auf dem Laufwerk ist "
+                                            "kein Platz mehr frei.").arg(quotedPath(path)));
+    } else if (sqlite == SQLITE_READONLY || sqlite == SQLITE_PERM || posix == EACCES || posix == EPERM
+               || posix == EROFS) {
+        error = Error::store(StoreErrorCode::FileWriteNoPermission,
+                             QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden: Quorvel darf die Datei "
+                                            "oder ihren Ordner nicht beschreiben.").arg(quotedPath(path)));
+    } else if (sqlite == SQLITE_CORRUPT) {
+        error = Error::store(StoreErrorCode::FileReadCorrupt,
+                             QStringLiteral("Der Datenbestand %1 ist beschädigt und kann nicht gelesen werden.")
+                                 .arg(quotedPath(path)));
+    } else if (sqlite == SQLITE_NOTADB) {
+        error = Error::store(StoreErrorCode::NotAStore,
+                             QStringLiteral("Die Datei %1 ist kein Datenbestand von Quorvel oder ist beschädigt.")
+                                 .arg(quotedPath(path)));
+    } else {
+        error = Error::store(StoreErrorCode::StoreOpen,
+                             QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden.").arg(quotedPath(path)));
+    }
+    error.setUnderlying(cause);
+    return error;
+}
+
+// What an existing file holds, read without writing anything to it or to its side files.
+struct FileInspection
+{
+    int userVersion = 0;
+    bool hasMetadata = false;
+    int tableCount = 0;
+};
+
+Result<FileInspection> inspectExistingFile(const QString &path)
+{
+    // Data may still sit in the write-ahead log: it is read through the log's index without
+    // changing it; without a log the main file alone holds everything.
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    const bool logHoldsData = wal.exists() && wal.size() > 0;
+    SqliteConnection::Options options;
+    options.readOnly = true;
+    options.create = false;
+    options.busyTimeoutMs = 2000;
+    if (!logHoldsData)
+        options.uriParameters = QStringLiteral("mode=ro&immutable=1");
+    else if (QFileInfo::exists(path + QStringLiteral("-shm")))
+        options.uriParameters = QStringLiteral("mode=ro&readonly_shm=1");
+    else
+        options.uriParameters = QStringLiteral("mode=ro");
+    auto opened = SqliteConnection::open(path, options);
+    if (!opened)
+        return opened.error();
+    SqliteConnection &connection = *opened.value();
+    FileInspection inspection;
+    auto version = connection.queryValue(QStringLiteral("PRAGMA user_version"));
+    if (!version)
+        return version.error();
+    inspection.userVersion = version.value().toInt();
+    auto hasMetadata = connection.queryValue(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"), {metadataTable});
+    if (!hasMetadata)
+        return hasMetadata.error();
+    inspection.hasMetadata = hasMetadata.value().toInt() > 0;
+    auto tableCount = connection.queryValue(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (!tableCount)
+        return tableCount.error();
+    inspection.tableCount = tableCount.value().toInt();
+    return inspection;
+}
+
+} // namespace
+
+PersistentStore::PersistentStore(const ObjectModel &model, QString path)
+    : PersistentStore(model, std::move(path), Options())
+{
+}
+
+PersistentStore::PersistentStore(const ObjectModel &model, QString path, Options options)
+    : m_model(model), m_path(std::move(path)), m_options(options),
+      m_processToken(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    if (m_options.inMemory) {
+        m_temporaryDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tallwick-store-XXXXXX"));
+        m_path = m_temporaryDir->filePath(QStringLiteral("Tallwick.sqlite"));
+    }
+}
+
+PersistentStore::~PersistentStore() = default;
+
+QString PersistentStore::quoted(const QString &identifier)
+{
+    QString escaped = identifier;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+QString PersistentStore::sqlType(AttributeType type)
+{
+    switch (type) {
+    case AttributeType::String:
+    case AttributeType::UUID: return QStringLiteral("TEXT");
+    case AttributeType::Date:
+    case AttributeType::Double: return QStringLiteral("REAL");
+    case AttributeType::Binary: return QStringLiteral("BLOB");
+    case AttributeType::Boolean:
+    case AttributeType::Integer32:
+    case AttributeType::Integer64: return QStringLiteral("INTEGER");
+    }
+    return QStringLiteral("BLOB");
+}
+
+Result<std::unique_ptr<SqliteConnection>> PersistentStore::openConnection() const
+{
+    SqliteConnection::Options options;
+    options.create = false;
+    options.synchronousFull = !m_options.inMemory;
+    options.maxPageCount = m_options.maxPageCount;
+    return SqliteConnection::open(m_path, options);
+}
+
+Status PersistentStore::load()
+{
+    if (m_loaded)
+        return {};
+    if (m_options.inMemory && !m_temporaryDir->isValid())
+        return Error::store(StoreErrorCode::StoreOpen, QStringLiteral("Temporärer Ordner für den Datenbestand fehlt"));
+
+    // The file is read only through SQLite: opening and closing it any other way would drop the
+    // locks that SQLite holds on it for the connections of this process.
+    const QFileInfo file(m_path);
+    int storedVersion = 0;
+    if (file.exists() && file.size() > 0) {
+        // Checked before anything writes: a file of another program or of a newer version stays
+        // exactly as it is, its write-ahead log and index included.
+        auto inspection = inspectExistingFile(m_path);
+        if (!inspection)
+            return loadFailure(inspection.error(), m_path);
+        const FileInspection &found = inspection.value();
+        if (!found.hasMetadata && (found.userVersion != 0 || found.tableCount != 0))
+            return Error::store(StoreErrorCode::NotAStore,
+                                QStringLiteral("Die Datei %1 ist kein Datenbestand von Quorvel.").arg(quotedPath(m_path)));
+        if (found.userVersion > m_model.version())
+            return Error::store(StoreErrorCode::IncompatibleVersion,
+                                QStringLiteral("Der Datenbestand %1 wurde von einer neueren Version von Quorvel "
+                                               "geschrieben (Schema %2, diese Version kennt %3). Er bleibt unverändert.")
+                                    .arg(quotedPath(m_path))
+                                    .arg(found.userVersion)
+                                    .arg(m_model.version()));
+        storedVersion = found.userVersion;
+    } else if (!QDir().mkpath(file.absolutePath())) {
+        return loadFailure(Error(QString::fromLatin1(ErrorDomain::POSIX), EACCES,
+                                 QStringLiteral("Ordner %1 kann nicht angelegt werden").arg(file.absolutePath())),
+                           m_path);
+    }
+
+    SqliteConnection::Options options;
+    options.synchronousFull = !m_options.inMemory;
+    options.maxPageCount = m_options.maxPageCount;
+    auto opened = SqliteConnection::open(m_path, options);
+    if (!opened)
+        return loadFailure(opened.error(), m_path);
+    SqliteConnection &connection = *opened.value();
+    // SQLite falls back to reading when the file may not be written.
+    if (sqlite3_db_readonly(connection.handle(), "main") == 1)
+        return loadFailure(Error::sqlite(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database")), m_path);
+
+    // Read once more on the writing connection: another process may have written meanwhile.
+    auto version = connection.queryValue(QStringLiteral("PRAGMA user_version"));
+    if (!version)
+        return loadFailure(version.error(), m_path);
+    if (version.value().toInt() != storedVersion && version.value().toInt() > m_model.version())
+        return Error::store(StoreErrorCode::IncompatibleVersion,
+                            QStringLiteral("Der Datenbestand %1 wurde von einer neueren Version von Quorvel geschrieben.")
+                                .arg(quotedPath(m_path)));
+    storedVersion = version.value().toInt();
+
+    Status wal = connection.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    if (!wal)
+        return loadFailure(wal.error(), m_path);
+    auto journal = connection.queryValue(QStringLiteral("PRAGMA journal_mode"));
+    if (!journal || journal.value().toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return loadFailure(journal ? Error::sqlite(SQLITE_READONLY, QStringLiteral("journal_mode %1").arg(journal.value().toString()))
+                                   : journal.error(),
+                           m_path);
+    Status schema = createOrUpgradeSchema(connection, storedVersion);
+    if (!schema)
+        return loadFailure(schema.error(), m_path);
+
+    auto identifier = connection.queryValue(QStringLiteral("SELECT value FROM Z_METADATA WHERE key='storeIdentifier'"));
+    if (!identifier)
+        return loadFailure(identifier.error(), m_path);
+    m_identifier = QUuid::fromString(identifier.value().toString());
+
+    auto external = connection.queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
+    m_lastExternalTransaction = external ? external.value().toLongLong() : 0;
+    m_monitor = std::move(opened.value());
+    m_loaded = true;
+    startWatchingForExternalChanges();
+    return {};
+}
+
+Status PersistentStore::createOrUpgradeSchema(SqliteConnection &connection, int storedVersion)
+{
+    Status begun = connection.begin(true);
+    if (!begun)
+        return begun.error();
+    auto fail = [&connection](const Error &error) -> Status {
+        connection.rollback();
+        return error;
+    };
+    auto run = [&connection](const QString &sql) { return connection.exec(sql); };
+
+    const QStringList fixedTables = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Z_METADATA (key TEXT PRIMARY KEY, value)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Z_PRIMARYKEY (entity TEXT PRIMARY KEY, maxKey INTEGER NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Z_HISTORY_TX (Z_PK INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "timestamp REAL, author TEXT, contextName TEXT, processToken TEXT, contextToken TEXT)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Z_HISTORY_CHANGE (Z_PK INTEGER PRIMARY KEY, tx INTEGER NOT NULL, "
+                       "entity TEXT NOT NULL, objectKey INTEGER NOT NULL, changeType INTEGER NOT NULL, "
+                       "updatedProperties TEXT, tombstone TEXT)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS Z_HISTORY_CHANGE_tx ON Z_HISTORY_CHANGE(tx)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Z_HISTORY_READER (reader TEXT PRIMARY KEY, lastTransaction INTEGER "
+                       "NOT NULL, seenAt REAL NOT NULL, persistent INTEGER NOT NULL)"),
+    };
+    for (const QString &sql : fixedTables) {
+        Status status = run(sql);
+        if (!status)
+            return fail(status.error());
+    }
+
+    for (const EntityDescription *entity : m_model.entities()) {
+        const QString table = tableName(*entity);
+        QSet<QString> existingColumns;
+        {
+            auto info = connection.prepareUncached(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+            if (!info)
+                return fail(info.error());
+            while (info.value()->step() == SQLITE_ROW)
+                existingColumns.insert(info.value()->columnText(1));
+        }
+        if (existingColumns.isEmpty()) {
+            QStringList columns = {QStringLiteral("Z_PK INTEGER PRIMARY KEY")};
+            for (const PropertyDescription *slot : entity->slots()) {
+                if (!slot->hasColumn())
+                    continue;
+                columns.append(quoted(slot->name) + QLatin1Char(' ')
+                               + (slot->isToOne() ? QStringLiteral("INTEGER") : sqlType(slot->type)));
+            }
+            Status status = run(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns.join(QStringLiteral(", "))));
+            if (!status)
+                return fail(status.error());
+        } else {
+            // Attributes that a newer schema added become new columns; existing rows read them as absent.
+            for (const PropertyDescription *slot : entity->slots()) {
+                if (!slot->hasColumn() || existingColumns.contains(slot->name))
+                    continue;
+                Status status = run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                                        .arg(table, quoted(slot->name),
+                                             slot->isToOne() ? QStringLiteral("INTEGER") : sqlType(slot->type)));
+                if (!status)
+                    return fail(status.error());
+            }
+        }
+        if (!entity->lazyAttributes().isEmpty()) {
+            Status status = run(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (owner INTEGER NOT NULL, attribute TEXT NOT "
+                                               "NULL, value BLOB, PRIMARY KEY (owner, attribute))")
+                                    .arg(largeDataTableName(*entity)));
+            if (!status)
+                return fail(status.error());
+        }
+        QList<QStringList> indexes = entity->indexes();
+        indexes.prepend({QStringLiteral("id")});
+        for (const PropertyDescription *slot : entity->slots()) {
+            if (slot->isToOne())
+                indexes.append({slot->name});
+        }
+        for (const QStringList &index : std::as_const(indexes)) {
+            QStringList quotedColumns;
+            for (const QString &column : index)
+                quotedColumns.append(quoted(column));
+            const QString name = quoted(entity->name() + QLatin1Char('_') + index.join(QLatin1Char('_')));
+            Status status = run(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                                    .arg(name, table, quotedColumns.join(QStringLiteral(", "))));
+            if (!status)
+                return fail(status.error());
+        }
+    }
+
+    Status identifier = run(QStringLiteral("INSERT OR IGNORE INTO Z_METADATA (key, value) VALUES ('storeIdentifier', '%1')")
+                                .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
+    if (!identifier)
+        return fail(identifier.error());
+    if (storedVersion != m_model.version()) {
+        Status version = run(QStringLiteral("PRAGMA user_version=%1").arg(m_model.version()));
+        if (!version)
+            return fail(version.error());
+    }
+    Status committed = connection.commit();
+    if (!committed)
+        return fail(committed.error());
+    return {};
+}
+
+QString PersistentStore::uriRepresentation(const ObjectID &id) const
+{
+    if (id.isNull() || id.isTemporary())
+        return {};
+    return QStringLiteral("tallwick://%1/%2/p%3")
+        .arg(m_identifier.toString(QUuid::WithoutBraces).toUpper(), id.entity()->name())
+        .arg(id.primaryKey());
+}
+
+ObjectID PersistentStore::objectID(const QString &uri) const
+{
+    static const QString scheme = QStringLiteral("tallwick://");
+    if (!uri.startsWith(scheme))
+        return {};
+    const QStringList parts = uri.mid(scheme.size()).split(QLatin1Char('/'));
+    if (parts.size() != 3 || QUuid::fromString(parts.at(0)) != m_identifier || !parts.at(2).startsWith(QLatin1Char('p')))
+        return {};
+    bool ok = false;
+    const qint64 key = parts.at(2).mid(1).toLongLong(&ok);
+    if (!ok || key <= 0)
+        return {};
+    return objectID(parts.at(1), key);
+}
+
+ObjectID PersistentStore::objectID(const QString &entityName, qint64 primaryKey) const
+{
+    const EntityDescription *entity = m_model.entity(entityName);
+    return entity ? ObjectID::permanent(*entity, primaryKey) : ObjectID();
+}
+
+Result<QList<HistoryTransaction>> PersistentStore::fetchHistory(SqliteConnection &connection,
+                                                                std::optional<qint64> after) const
+{
+    QList<HistoryTransaction> transactions;
+    QHash<qint64, int> positions;
+    if (after) {
+        auto pruned = connection.queryValue(QStringLiteral("SELECT value FROM Z_METADATA WHERE key='historyPrunedThrough'"));
+        if (!pruned)
+            return pruned.error();
+        if (*after < pruned.value().toLongLong())
+            return Error::store(StoreErrorCode::HistoryTokenExpired,
+                                QStringLiteral("Der Verlauf nach Transaktion %1 ist nicht mehr vorhanden.").arg(*after));
+    }
+    auto header = connection.prepare(QStringLiteral(
+        "SELECT Z_PK, timestamp, author, contextName, processToken, contextToken FROM Z_HISTORY_TX WHERE Z_PK > ? "
+        "ORDER BY Z_PK"));
+    if (!header)
+        return header.error();
+    header.value()->bindInt64(1, after.value_or(0));
+    int rc;
+    while ((rc = header.value()->step()) == SQLITE_ROW) {
+        HistoryTransaction transaction;
+        transaction.number = header.value()->columnInt64(0);
+        transaction.timestamp = Date(header.value()->columnDouble(1));
+        transaction.author = header.value()->columnText(2);
+        transaction.contextName = header.value()->columnText(3);
+        transaction.processToken = header.value()->columnText(4);
+        transaction.contextToken = header.value()->columnText(5);
+        positions.insert(transaction.number, int(transactions.size()));
+        transactions.append(std::move(transaction));
+    }
+    if (rc != SQLITE_DONE)
+        return connection.error(rc);
+    if (transactions.isEmpty())
+        return transactions;
+
+    auto changes = connection.prepare(QStringLiteral(
+        "SELECT tx, entity, objectKey, changeType, updatedProperties, tombstone FROM Z_HISTORY_CHANGE WHERE tx > ? "
+        "ORDER BY tx, Z_PK"));
+    if (!changes)
+        return changes.error();
+    changes.value()->bindInt64(1, after.value_or(0));
+    while ((rc = changes.value()->step()) == SQLITE_ROW) {
+        const int position = positions.value(changes.value()->columnInt64(0), -1);
+        if (position < 0)
+            continue;
+        HistoryTransaction &transaction = transactions[position];
+        HistoryChange change;
+        change.entityName = changes.value()->columnText(1);
+        change.primaryKey = changes.value()->columnInt64(2);
+        change.type = HistoryChange::Type(changes.value()->columnInt64(3));
+        const QString properties = changes.value()->columnText(4);
+        if (!properties.isEmpty())
+            change.updatedProperties = properties.split(QLatin1Char(','));
+        const QString tombstone = changes.value()->columnText(5);
+        if (!tombstone.isEmpty())
+            change.tombstone = QJsonDocument::fromJson(tombstone.toUtf8()).object().toVariantMap();
+        const ObjectID id = objectID(change.entityName, change.primaryKey);
+        if (!id.isNull()) {
+            switch (change.type) {
+            case HistoryChange::Type::Insert: transaction.objectIDNotification.inserted.append(id); break;
+            case HistoryChange::Type::Update:
+                transaction.objectIDNotification.updated.append(id);
+                transaction.objectIDNotification.updatedProperties.insert(id, change.updatedProperties);
+                break;
+            case HistoryChange::Type::Delete: transaction.objectIDNotification.deleted.append(id); break;
+            }
+        }
+        transaction.changes.append(std::move(change));
+    }
+    if (rc != SQLITE_DONE)
+        return connection.error(rc);
+    return transactions;
+}
+
+Result<qint64> PersistentStore::newestTransaction()
+{
+    if (!m_monitor)
+        return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
+    auto newest = m_monitor->queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
+    if (!newest)
+        return newest.error();
+    // Pruning keeps no row of the newest transactions only when they are all gone: the counter
+    // of the table still knows the last number given.
+    auto sequence = m_monitor->queryValue(QStringLiteral("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name='Z_HISTORY_TX'"));
+    return std::max(newest.value().toLongLong(), sequence ? sequence.value().toLongLong() : 0);
+}
+
+namespace {
+
+// Bookkeeping of the history on the main thread waits only briefly for another writer; it is
+// done again later when the store is busy now.
+class ShortBusyWait
+{
+public:
+    explicit ShortBusyWait(SqliteConnection &connection) : m_connection(connection)
+    {
+        sqlite3_busy_timeout(m_connection.handle(), 250);
+    }
+    ~ShortBusyWait() { sqlite3_busy_timeout(m_connection.handle(), SqliteConnection::Options().busyTimeoutMs); }
+
+private:
+    SqliteConnection &m_connection;
+};
+
+} // namespace
+
+Status PersistentStore::noteHistoryReader(const QString &reader, qint64 transaction, bool persistent)
+{
+    if (!m_monitor)
+        return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
+    ShortBusyWait shortWait(*m_monitor);
+    auto statement = m_monitor->prepare(QStringLiteral(
+        "INSERT INTO Z_HISTORY_READER (reader, lastTransaction, seenAt, persistent) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT(reader) DO UPDATE SET lastTransaction = max(lastTransaction, excluded.lastTransaction), "
+        "seenAt = excluded.seenAt, persistent = excluded.persistent"));
+    if (!statement)
+        return statement.error();
+    statement.value()->bindText(1, reader);
+    statement.value()->bindInt64(2, transaction);
+    statement.value()->bindDouble(3, Date::now().secondsSinceReference());
+    statement.value()->bindInt64(4, persistent ? 1 : 0);
+    const int rc = statement.value()->step();
+    statement.value()->reset();
+    return rc == SQLITE_DONE ? Status() : Status(m_monitor->error(rc));
+}
+
+Status PersistentStore::removeHistoryReader(const QString &reader)
+{
+    if (!m_monitor)
+        return {};
+    auto removed = m_monitor->queryValue(QStringLiteral("DELETE FROM Z_HISTORY_READER WHERE reader = ?"), {reader});
+    return removed ? Status() : Status(removed.error());
+}
+
+Result<int> PersistentStore::pruneHistory(Date now)
+{
+    if (!m_monitor)
+        return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
+    SqliteConnection &connection = *m_monitor;
+    ShortBusyWait shortWait(connection);
+    Status begun = connection.begin(true);
+    if (!begun)
+        return begun.error();
+    auto fail = [&connection](const Error &error) -> Result<int> {
+        connection.rollback();
+        return error;
+    };
+    const double oldest = now.secondsSinceReference() - historyMinimumAgeSeconds;
+    auto stale = connection.queryValue(QStringLiteral("DELETE FROM Z_HISTORY_READER WHERE persistent = 0 AND seenAt < ?"),
+                                       {oldest});
+    if (!stale)
+        return fail(stale.error());
+    // Without any reader every transaction counts as merged.
+    auto merged = connection.queryValue(QStringLiteral(
+        "SELECT coalesce((SELECT min(lastTransaction) FROM Z_HISTORY_READER), (SELECT max(Z_PK) FROM Z_HISTORY_TX), 0)"));
+    if (!merged)
+        return fail(merged.error());
+    auto last = connection.queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX WHERE Z_PK <= ? AND timestamp < ?"),
+                                      {merged.value().toLongLong(), oldest});
+    if (!last)
+        return fail(last.error());
+    const qint64 through = last.value().toLongLong();
+    if (through == 0) {
+        connection.rollback();
+        return 0;
+    }
+    auto count = connection.queryValue(QStringLiteral("SELECT count(*) FROM Z_HISTORY_TX WHERE Z_PK <= ?"), {through});
+    if (!count)
+        return fail(count.error());
+    for (const QString &sql : {QStringLiteral("DELETE FROM Z_HISTORY_CHANGE WHERE tx <= ?"),
+                               QStringLiteral("DELETE FROM Z_HISTORY_TX WHERE Z_PK <= ?"),
+                               QStringLiteral("INSERT INTO Z_METADATA (key, value) VALUES ('historyPrunedThrough', ?) "
+                                              "ON CONFLICT(key) DO UPDATE SET value = max(value, excluded.value)")}) {
+        auto done = connection.queryValue(sql, {through});
+        if (!done)
+            return fail(done.error());
+    }
+    Status committed = connection.commit();
+    if (!committed)
+        return fail(committed.error());
+    qCDebug(lcStore) << "Verlauf bis Transaktion" << through << "entfernt";
+    return count.value().toInt();
+}
+
+void PersistentStore::noteCommitted(const HistoryTransaction &transaction)
+{
+    Q_EMIT didCommit(transaction);
+}
+
+void PersistentStore::startWatchingForExternalChanges()
+{
+    if (m_pollTimer)
+        return;
+    auto version = m_monitor->queryValue(QStringLiteral("PRAGMA data_version"));
+    m_dataVersion = version ? version.value().toLongLong() : -1;
+    m_pollTimer = new QTimer(this);
+    m_pollTimer->setInterval(m_options.externalChangePollMs);
+    connect(m_pollTimer, &QTimer::timeout, this, &PersistentStore::checkForExternalChanges);
+    m_pollTimer->start();
+    m_watcher = new QFileSystemWatcher(this);
+    m_watcher->addPath(m_path + QStringLiteral("-wal"));
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &PersistentStore::checkForExternalChanges);
+}
+
+void PersistentStore::checkForExternalChanges()
+{
+    if (!m_monitor)
+        return;
+    const QString wal = m_path + QStringLiteral("-wal");
+    if (!m_watcher->files().contains(wal) && QFile::exists(wal))
+        m_watcher->addPath(wal);
+    auto version = m_monitor->queryValue(QStringLiteral("PRAGMA data_version"));
+    if (!version || version.value().toLongLong() == m_dataVersion)
+        return;
+    m_dataVersion = version.value().toLongLong();
+    auto newest = m_monitor->queryValue(
+        QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX WHERE processToken IS NOT ?"), {m_processToken});
+    if (!newest)
+        return;
+    const qint64 transaction = newest.value().toLongLong();
+    if (transaction > m_lastExternalTransaction) {
+        m_lastExternalTransaction = transaction;
+        qCDebug(lcStore) << "Änderungen eines anderen Prozesses bis Transaktion" << transaction;
+        Q_EMIT externalChange();
+    }
+}

@@ -1,0 +1,119 @@
+// The store file: schema creation and in-place upgrade, connections for the contexts,
+// object URIs, the persistent history and the notice of commits by other processes.
+//
+// Rules for everything that touches the store file:
+// - While any connection of this process is open, the process never opens the file (or its
+//   -wal and -shm side files) outside SQLite, not even to read a few bytes: closing such a
+//   handle drops every POSIX lock the process holds on the file, and another process may then
+//   checkpoint and remove the write-ahead log under the open connections, losing saves.
+// - Backups and exports read the store only through SQLite: the online backup API
+//   (sqlite3_backup_*) or `VACUUM INTO` on a connection of their own, never by copying the open
+//   file, whose latest saves may still sit in the write-ahead log.
+#pragma once
+
+#include "store/EntityDescription.h"
+#include "store/ObjectID.h"
+#include "store/PersistentHistory.h"
+#include "store/Result.h"
+#include "store/SqliteConnection.h"
+
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+class QFileSystemWatcher;
+class QTemporaryDir;
+class QTimer;
+
+class PersistentStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        // A store that lives only as long as this object: a file in a private temporary folder.
+        bool inMemory = false;
+        // Limits the file to this many pages (tests of a full volume); 0: no limit.
+        int maxPageCount = 0;
+        // How often commits of other processes are looked for, besides file-change events.
+        int externalChangePollMs = 1000;
+    };
+
+    PersistentStore(const ObjectModel &model, QString path, Options options);
+    PersistentStore(const ObjectModel &model, QString path);
+    ~PersistentStore() override;
+
+    // Opens the file, creates or upgrades its schema. A newer store, or a file that is not a
+    // store of this application, is left exactly as it is and reported as an error.
+    Status load();
+    bool isLoaded() const { return m_loaded.load(); }
+
+    const ObjectModel &model() const { return m_model; }
+    const QString &path() const { return m_path; }
+    QUuid identifier() const { return m_identifier; }
+    const Options &options() const { return m_options; }
+    // Random per store object; history transactions written through it carry it.
+    const QString &processToken() const { return m_processToken; }
+
+    Result<std::unique_ptr<SqliteConnection>> openConnection() const;
+
+    // "tallwick://<store>/<Entity>/p<key>"; temporary IDs have no URI.
+    QString uriRepresentation(const ObjectID &id) const;
+    ObjectID objectID(const QString &uri) const;
+
+    // Transactions after `after` (all when none), oldest first. Fails with HistoryTokenExpired when
+    // transactions after `after` were pruned already.
+    Result<QList<HistoryTransaction>> fetchHistory(SqliteConnection &connection,
+                                                   std::optional<qint64> after) const;
+
+    // ---- History readers and pruning (main thread) --------------------------------------------
+    // The newest transaction of the history, 0 when there is none.
+    Result<qint64> newestTransaction();
+    // Records how far a reader has merged the history. A reader that keeps its position across
+    // restarts (persistent) stays known; the others are forgotten when they close, or after the
+    // minimum age without a sign of life (a process that was killed).
+    Status noteHistoryReader(const QString &reader, qint64 transaction, bool persistent);
+    Status removeHistoryReader(const QString &reader);
+    // Removes the history that every known reader has merged and that is older than the minimum
+    // age; returns the number of transactions removed.
+    Result<int> pruneHistory(Date now = Date::now());
+    static constexpr double historyMinimumAgeSeconds = 7 * 86400.0;
+    ObjectID objectID(const QString &entityName, qint64 primaryKey) const;
+
+    // Called by a context after it committed a save; emits didCommit.
+    void noteCommitted(const HistoryTransaction &transaction);
+
+    static QString quoted(const QString &identifier);
+    static QString tableName(const EntityDescription &entity) { return quoted(entity.name()); }
+    static QString largeDataTableName(const EntityDescription &entity) { return quoted(entity.name() + QStringLiteral("_ext")); }
+    static QString sqlType(AttributeType type);
+
+Q_SIGNALS:
+    // A save of a context of this process was committed; emitted on the committing thread.
+    void didCommit(const HistoryTransaction &transaction);
+    // Another process committed transactions to the store.
+    void externalChange();
+
+private:
+    Status createOrUpgradeSchema(SqliteConnection &connection, int storedVersion);
+    void startWatchingForExternalChanges();
+    void checkForExternalChanges();
+
+    const ObjectModel &m_model;
+    QString m_path;
+    Options m_options;
+    QString m_processToken;
+    QUuid m_identifier;
+    std::atomic<bool> m_loaded{false};
+    std::unique_ptr<QTemporaryDir> m_temporaryDir;
+    std::unique_ptr<SqliteConnection> m_monitor;
+    QTimer *m_pollTimer = nullptr;
+    QFileSystemWatcher *m_watcher = nullptr;
+    qint64 m_dataVersion = -1;
+    qint64 m_lastExternalTransaction = 0;
+};

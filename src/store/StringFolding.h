@@ -1,0 +1,21 @@
+// Case and diacritic folding for searches, and locale-aware text order for sorting.
+#pragma once
+
+#include "store/FetchRequest.h"
+#include "store/Predicate.h"
+
+#include <QString>
+
+namespace StringFolding {
+
+// The text as compared under the given options: case folded fully ("Straße" and "STRASSE" match),
+// diacritics removed ("é" → "e", "ł" → "l", "ø" → "o").
+QString fold(QStringView text, Predicate::Options options);
+
+// Negative, zero or positive like strcmp, in the order of the comparison kind for the current locale.
+int compare(QStringView a, QStringView b, SortDescriptor::Comparison comparison);
+
+// Compares by Unicode code points, the order SQLite uses for texts.
+int compareCodePoints(QStringView a, QStringView b);
+
+} // namespace StringFolding

@@ -1,0 +1,97 @@
+// Typed amounts in German and English notation, and the German texts the amount fields show.
+#include "format/AmountInput.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+struct ParseCase
+{
+    const char* typed;
+    std::optional<double> expected;
+};
+
+void PrintTo(const ParseCase& value, std::ostream* out)
+{
+    *out << "«" << value.typed << "»";
+}
+
+class AmountInputParseTest : public ::testing::TestWithParam<ParseCase>
+{
+};
+
+TEST_P(AmountInputParseTest, ReadsWhatTheUserMeant)
+{
+    const std::optional<double> parsed = AmountInput::parse(QString::fromUtf8(GetParam().typed));
+    if (!GetParam().expected) {
+        EXPECT_FALSE(parsed.has_value()) << *parsed;
+        return;
+    }
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_DOUBLE_EQ(*parsed, *GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Notations, AmountInputParseTest,
+    ::testing::Values(
+        // Nothing left after the clean-up reads as zero.
+        ParseCase { "", 0.0 }, ParseCase { "   ", 0.0 }, ParseCase { "€", 0.0 }, ParseCase { "EUR", 0.0 },
+        ParseCase { "chf", 0.0 },
+        // Grouping and decimal marks of both notations.
+        ParseCase { "1.234,56 €", 1234.56 }, ParseCase { "1,234.56", 1234.56 }, ParseCase { "1'234.50", 1234.5 },
+        ParseCase { "CHF 1’234,50", 1234.5 }, ParseCase { "12,5", 12.5 }, ParseCase { "1,5", 1.5 },
+        ParseCase { "1,234", 1.234 }, ParseCase { "1.5", 1.5 }, ParseCase { "1.50", 1.5 }, ParseCase { "12.", 12.0 },
+        ParseCase { ".5", 0.5 }, ParseCase { ",5", 0.5 }, ParseCase { "1.234", 1234.0 }, ParseCase { "0.001", 1.0 },
+        ParseCase { "12.3456", 123456.0 }, ParseCase { "1.234.567", 1234567.0 }, ParseCase { "1.2.3", 123.0 },
+        ParseCase { "1\u00a0234,56", 1234.56 }, ParseCase { "1\u202f234,56", 1234.56 }, ParseCase { "eur 12,50", 12.5 },
+        ParseCase { "12,50 Eur", 12.5 },
+        // Signs.
+        ParseCase { "\u22125", -5.0 }, ParseCase { "-12,5", -12.5 }, ParseCase { "+5", 5.0 }, ParseCase { "-0", 0.0 },
+        // Percentages.
+        ParseCase { "19 %", 19.0 }, ParseCase { "19%", 19.0 }, ParseCase { "7,5%", 7.5 },
+        // The limit of one thousand million.
+        ParseCase { "999.999.999,99", 999999999.99 }, ParseCase { "1.000.000.000", std::nullopt },
+        ParseCase { "-1000000000", std::nullopt },
+        // Not numbers.
+        ParseCase { "1,2,3", std::nullopt }, ParseCase { "5-", std::nullopt }, ParseCase { "1-2", std::nullopt },
+        ParseCase { "--5", std::nullopt }, ParseCase { "+-5", std::nullopt }, ParseCase { ".", std::nullopt },
+        ParseCase { "-", std::nullopt }, ParseCase { "1e3", std::nullopt }, ParseCase { "abc", std::nullopt },
+        ParseCase { "1\u20132", std::nullopt }, ParseCase { "\u0661\u0662", std::nullopt },
+        ParseCase { "inf", std::nullopt }, ParseCase { "nan", std::nullopt }, ParseCase { "0x10", std::nullopt },
+        ParseCase { "12 $ 5", 125.0 }));
+
+TEST(AmountInputTest, NegativeZeroComesBackAsPositiveZero)
+{
+    const std::optional<double> parsed = AmountInput::parse(QStringLiteral("-0,00"));
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_FALSE(std::signbit(*parsed));
+}
+
+TEST(AmountInputTest, DoesNotRound)
+{
+    EXPECT_DOUBLE_EQ(*AmountInput::parse(QStringLiteral("0,125")), 0.125);
+}
+
+TEST(AmountInputTest, AmountTextHasExactlyTwoFractionDigitsInGermanNotation)
+{
+    EXPECT_EQ(AmountInput::amountText(1234.5), QStringLiteral("1.234,50"));
+    EXPECT_EQ(AmountInput::amountText(0), QStringLiteral("0,00"));
+    EXPECT_EQ(AmountInput::amountText(12.5), QStringLiteral("12,50"));
+    EXPECT_EQ(AmountInput::amountText(-3), QStringLiteral("-3,00"));
+    EXPECT_EQ(AmountInput::amountText(999999999.99), QStringLiteral("999.999.999,99"));
+}
+
+TEST(AmountInputTest, PercentTextHasAtMostTwoFractionDigits)
+{
+    EXPECT_EQ(AmountInput::percentText(19), QStringLiteral("19"));
+    EXPECT_EQ(AmountInput::percentText(7.5), QStringLiteral("7,5"));
+    EXPECT_EQ(AmountInput::percentText(12.25), QStringLiteral("12,25"));
+    EXPECT_EQ(AmountInput::percentText(99.99), QStringLiteral("99,99"));
+}
+
+TEST(AmountInputTest, ShownTextsReadBackAsTheSameNumber)
+{
+    for (double value : { 0.0, 0.01, 12.5, 1234.56, 999999.99, -42.1 }) {
+        EXPECT_DOUBLE_EQ(*AmountInput::parse(AmountInput::amountText(value)), value);
+        EXPECT_DOUBLE_EQ(*AmountInput::parse(AmountInput::percentText(value)), value);
+    }
+}
