@@ -1,9 +1,12 @@
 // Measures the store on a generated data set: 50,000 invoices of 5 lines, 5,000 clients and
-// 100,000 expenses. Prints open plus first fetch, the full fetch of one company's invoices,
-// one save, one merge of a background save, and the peak memory of the measuring process.
+// 100,000 expenses. Prints open plus first fetch, the full load of all invoices with their values
+// (the first one in the process, then again) beside SQLite reading the same columns itself, the
+// fetch of one company's invoices, one save, one merge of a background save, and the peak memory
+// of the measuring process.
 //   store_benchmark [store-file]     (the file is generated first when it does not exist)
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
+#include "store/SqliteConnection.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <malloc.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -26,13 +31,76 @@ constexpr int linesPerInvoice = 5;
 constexpr int clientCount = 5000;
 constexpr int expenseCount = 100000;
 
-long residentMegabytes()
+double residentMegabytesExact()
 {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLong() * 4096 / (1024 * 1024) : -1;
+    return fields.size() > 1 ? double(fields.at(1).toLong()) * 4096 / (1024 * 1024) : -1;
+}
+
+long residentMegabytes()
+{
+    return long(residentMegabytesExact());
+}
+
+double processCpuMilliseconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+}
+
+// SQLite alone reading every column of the invoice table that an invoice object holds, each as
+// the value its type gives (texts decoded), on a connection of its own.
+double rawSqliteRead(const QString &path, qlonglong &rows)
+{
+    SqliteConnection::Options options;
+    options.readOnly = true;
+    options.create = false;
+    auto connection = SqliteConnection::open(path, options);
+    if (!connection)
+        return -1;
+    QStringList columns = {QStringLiteral("Z_PK")};
+    QList<AttributeType> types;
+    for (const PropertyDescription *slot : Invoice::entityDescription().slots()) {
+        if (!slot->hasColumn())
+            continue;
+        columns.append(PersistentStore::quoted(slot->name));
+        types.append(slot->isToOne() ? AttributeType::Integer64 : slot->type);
+    }
+    auto statement = connection.value()->prepareUncached(
+        QStringLiteral("SELECT %1 FROM \"Invoice\" ORDER BY invoiceDate DESC").arg(columns.join(QStringLiteral(", "))));
+    if (!statement)
+        return -1;
+    sqlite3_stmt *handle = statement.value()->handle();
+    const double cpu = processCpuMilliseconds();
+    rows = 0;
+    qulonglong checksum = 0;
+    while (sqlite3_step(handle) == SQLITE_ROW) {
+        ++rows;
+        checksum += qulonglong(sqlite3_column_int64(handle, 0));
+        for (int i = 0; i < types.size(); ++i) {
+            const int column = i + 1;
+            switch (types.at(i)) {
+            case AttributeType::String:
+            case AttributeType::UUID:
+                checksum += qulonglong(sqlite3_column_bytes(handle, column));
+                checksum += sqlite3_column_text(handle, column) ? 1 : 0;
+                break;
+            case AttributeType::Binary:
+                checksum += qulonglong(sqlite3_column_bytes(handle, column));
+                break;
+            case AttributeType::Date:
+            case AttributeType::Double: checksum += qulonglong(sqlite3_column_double(handle, column)); break;
+            default: checksum += qulonglong(sqlite3_column_int64(handle, column)); break;
+            }
+        }
+    }
+    const double elapsed = processCpuMilliseconds() - cpu;
+    std::printf("%-58s %10llu\n", "  checksum", checksum);
+    return elapsed;
 }
 
 long peakMegabytes()
@@ -165,6 +233,50 @@ int main(int argc, char **argv)
     print("open store + first fetch of a company's invoices by date", double(timer.nsecsElapsed()) / 1e6);
     if (first.value().size() != 100)
         return 2;
+
+    {
+        // The full load of all invoices with their values: first SQLite alone, then the first load
+        // into objects in this process (fresh memory), then the same again after a reset.
+        qlonglong rows = 0;
+        const double raw = rawSqliteRead(path, rows);
+        print("SQLite alone reading all invoice columns (processor time)", raw);
+        std::printf("%-58s %10lld\n", "  rows", rows);
+        ObjectContext &context = controller->viewContext();
+        FetchRequest everything = Invoice::fetchRequest().sortedBy(QStringLiteral("invoiceDate"), false);
+        everything.returnsObjectsAsFaults = false;
+        context.reset();
+        malloc_trim(0);
+        const double residentBefore = residentMegabytesExact();
+        double cpu = processCpuMilliseconds();
+        timer.restart();
+        auto all = context.fetch<Invoice>(everything);
+        const double coldWall = double(timer.nsecsElapsed()) / 1e6;
+        const double coldCpu = processCpuMilliseconds() - cpu;
+        const double residentAfter = residentMegabytesExact();
+        print("cold full load of all invoices with values", coldWall);
+        print("  of which processor time", coldCpu);
+        std::printf("%-58s %10.2f x\n", "  processor time against SQLite alone (aim: within 3 x)", coldCpu / raw);
+        std::printf("%-58s %10lld\n", "  invoices loaded", qlonglong(all.value().size()));
+        std::printf("%-58s %10.1f MB\n", "  resident memory for them (aim: under 60 MB)", residentAfter - residentBefore);
+        double sum = 0;
+        for (Invoice *invoice : all.value())
+            sum += invoice->grossTotal() + double(invoice->invoiceNumber().size());
+        std::printf("%-58s %10.2f\n", "  check sum of values", sum);
+        std::vector<double> warm;
+        std::vector<double> warmCpu;
+        for (int round = 0; round < 3; ++round) {
+            context.reset();
+            cpu = processCpuMilliseconds();
+            timer.restart();
+            auto again = context.fetch<Invoice>(everything);
+            warm.push_back(double(timer.nsecsElapsed()) / 1e6);
+            warmCpu.push_back(processCpuMilliseconds() - cpu);
+        }
+        print("warm full load of all invoices with values (median of 3)", median(warm));
+        print("  of which processor time", median(warmCpu));
+        context.reset();
+        malloc_trim(0);
+    }
 
     std::vector<double> fetches;
     qsizetype fetched = 0;

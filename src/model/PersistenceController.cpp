@@ -6,6 +6,7 @@
 #include "store/LogCategories.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QPointer>
 #include <QStandardPaths>
@@ -55,6 +56,9 @@ PersistenceController::PersistenceController(bool inMemory, const QString &store
     options.inMemory = inMemory;
     const QString path = inMemory ? QString() : (storePath.isEmpty() ? defaultStorePath() : storePath);
     m_container = std::make_unique<PersistentContainer>(QStringLiteral("Tallwick"), TallwickModel::shared(), path, options);
+    // The controller of the default store keeps its place across restarts; any other only while it lives.
+    m_historyReader = m_persistsHistoryToken ? QStringLiteral("default")
+                                             : QStringLiteral("process:") + m_container->store().processToken();
     loadStores();
     for (const ContextHandler &installer : viewContextInstallers())
         installer(viewContext());
@@ -62,9 +66,18 @@ PersistenceController::PersistenceController(bool inMemory, const QString &store
     PersistentStore *store = &m_container->store();
     const QString viewToken = viewContext().contextToken();
     connect(store, &PersistentStore::didCommit, this, [this, viewToken](const HistoryTransaction &transaction) {
-        // Saves of the view context itself need no merge into it.
-        if (transaction.contextToken != viewToken)
+        // Saves of the view context itself need no merge into it; when nothing else came between,
+        // this controller's place in the history moves past them.
+        if (transaction.contextToken != viewToken) {
             scheduleRemoteChanges();
+            return;
+        }
+        const std::optional<HistoryToken> token = lastHistoryToken();
+        if (token && token->store() == m_container->store().identifier()
+            && token->transaction() == transaction.number - 1) {
+            setLastHistoryToken(transaction.token(token->store()));
+            noteHistoryRead(transaction.number);
+        }
     }, Qt::QueuedConnection);
     connect(store, &PersistentStore::externalChange, this, &PersistenceController::scheduleRemoteChanges);
 }
@@ -73,6 +86,51 @@ PersistenceController::~PersistenceController()
 {
     // The history context finishes its work before anything it reaches goes away.
     m_historyContext.reset();
+    if (!m_container->store().isLoaded())
+        return;
+    if (m_persistsHistoryToken)
+        (void)m_container->store().noteHistoryReader(m_historyReader, m_historyReadPosition, true);
+    else
+        (void)m_container->store().removeHistoryReader(m_historyReader);
+}
+
+void PersistenceController::startReadingHistory()
+{
+    PersistentStore &store = m_container->store();
+    if (!store.isLoaded())
+        return;
+    auto newest = store.newestTransaction();
+    if (!newest)
+        return;
+    const std::optional<HistoryToken> token = lastHistoryToken();
+    if (!token || token->store() != store.identifier() || token->transaction() > newest.value()) {
+        // What the history holds so far is already in the store that this controller reads now.
+        setLastHistoryToken(HistoryToken(store.identifier(), newest.value()));
+    }
+    noteHistoryRead(lastHistoryToken() ? lastHistoryToken()->transaction() : newest.value());
+}
+
+void PersistenceController::noteHistoryRead(qint64 transaction)
+{
+    PersistentStore &store = m_container->store();
+    if (!store.isLoaded())
+        return;
+    // The place is written at most once a minute (a later place only delays pruning), pruning runs
+    // at start and then at most once an hour: saves do not pay for either.
+    m_historyReadPosition = std::max(m_historyReadPosition, transaction);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (m_lastReaderNoteTime == 0 || now - m_lastReaderNoteTime >= 60) {
+        m_lastReaderNoteTime = now;
+        Status noted = store.noteHistoryReader(m_historyReader, m_historyReadPosition, m_persistsHistoryToken);
+        if (!noted)
+            qCWarning(lcStore) << "Lesestand des Verlaufs nicht gespeichert:" << noted.error().fullDescription();
+    }
+    if (m_lastPruneTime != 0 && now - m_lastPruneTime < 3600)
+        return;
+    m_lastPruneTime = now;
+    auto pruned = store.pruneHistory();
+    if (!pruned)
+        qCWarning(lcStore) << "Verlauf nicht bereinigt:" << pruned.error().fullDescription();
 }
 
 void PersistenceController::loadStores()
@@ -86,16 +144,20 @@ void PersistenceController::loadStores()
         }
     });
     m_loadState.setError(failure);
+    if (!failure)
+        startReadingHistory();
 }
 
 bool PersistenceController::retryLoadingStores()
 {
     if (!m_loadState.error())
         return true;
-    if (m_container->store().isLoaded())
+    if (m_container->store().isLoaded()) {
         m_loadState.setError(std::nullopt);
-    else
+        startReadingHistory();
+    } else {
         loadStores();
+    }
     return !m_loadState.error();
 }
 
@@ -175,6 +237,20 @@ void PersistenceController::processRemoteChanges()
         if (!self)
             return;
         auto transactions = historyContext->fetchHistory(self->lastHistoryToken());
+        if (!transactions && transactions.error().code() == StoreErrorCode::HistoryTokenExpired) {
+            // Transactions this controller had not merged are gone: everything it shows is read again.
+            printLine(QStringLiteral("[CloudKit] History expired, refreshing all objects"));
+            view->perform([view] { view->refreshAllObjects(); });
+            QMetaObject::invokeMethod(self.data(), [self] {
+                if (!self)
+                    return;
+                self->setLastHistoryToken(std::nullopt);
+                if (self->m_persistsHistoryToken)
+                    self->m_defaults->remove(QString::fromLatin1(historyTokenKey));
+                self->startReadingHistory();
+            }, Qt::QueuedConnection);
+            return;
+        }
         if (!transactions || transactions.value().isEmpty()) {
             printLine(QStringLiteral("[CloudKit] No new transactions to process"));
             return;
@@ -199,5 +275,10 @@ void PersistenceController::processRemoteChanges()
                 self->m_reconcile(*view);
         }, Qt::QueuedConnection);
         self->setLastHistoryToken(list.last().token(historyContext->store()->identifier()));
+        const qint64 newest = list.last().number;
+        QMetaObject::invokeMethod(self.data(), [self, newest] {
+            if (self)
+                self->noteHistoryRead(newest);
+        }, Qt::QueuedConnection);
     });
 }

@@ -71,6 +71,11 @@ Q_SIGNALS:
 private:
     void loadStores();
     void scheduleRemoteChanges();
+    // After a load: a controller without a usable token starts at the newest transaction instead of
+    // replaying the whole history; it tells the store how far it has read and prunes what all
+    // readers have merged.
+    void startReadingHistory();
+    void noteHistoryRead(qint64 transaction);
 
     std::unique_ptr<PersistentContainer> m_container;
     StoreLoadState m_loadState;
@@ -80,6 +85,11 @@ private:
     std::optional<HistoryToken> m_memoryHistoryToken;
     std::unique_ptr<ObjectContext> m_historyContext;
     bool m_remoteChangesScheduled = false;
+    // This controller as a reader of the history, known to the store.
+    QString m_historyReader;
+    qint64 m_historyReadPosition = 0;
+    qint64 m_lastReaderNoteTime = 0;
+    qint64 m_lastPruneTime = 0;
     ContextHandler m_mergeDuplicates;
     ContextHandler m_reconcile;
 };

@@ -21,6 +21,12 @@ namespace StoreErrorCode {
 inline constexpr int ValidationMultipleErrors = 1560;
 inline constexpr int DeleteDenied = 1600;
 inline constexpr int FileWriteOutOfSpace = 640;
+inline constexpr int FileWriteNoPermission = 513;
+inline constexpr int FileReadCorrupt = 259;
+// A save met a record that another context or process changed or deleted meanwhile.
+inline constexpr int MergeConflict = 133020;
+// The history after a token was pruned: the reader has missed transactions.
+inline constexpr int HistoryTokenExpired = 134301;
 inline constexpr int NoStore = 134060;
 inline constexpr int IncompatibleVersion = 134100;
 inline constexpr int NotAStore = 134110;

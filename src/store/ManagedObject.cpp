@@ -40,7 +40,7 @@ QVariant ManagedObject::slotValue(int slot) const
         m_context->fireFault(self);
     if (m_entity->slots()[size_t(slot)]->isLazy && !(m_slotFlags[size_t(slot)] & SlotLazyLoaded))
         m_context->loadLazyValue(self, slot);
-    return m_values[size_t(slot)];
+    return m_values.get(slot);
 }
 
 void ManagedObject::setSlotValue(int slot, const QVariant &value)
@@ -54,16 +54,16 @@ void ManagedObject::setSlotValue(int slot, const QVariant &value)
         m_context->fireFault(this);
     const PropertyDescription &property = *m_entity->slots()[size_t(slot)];
     const bool lazyLoaded = !property.isLazy || (m_slotFlags[size_t(slot)] & SlotLazyLoaded);
-    if (lazyLoaded && m_values[size_t(slot)] == value)
+    if (lazyLoaded && m_values.get(slot) == value)
         return;
     if (!(m_flags & Inserted)) {
         if (!m_original)
             m_original = std::make_unique<QHash<int, QVariant>>();
         // Large data is not read just to remember it: its committed value stays in the store.
         if (!m_original->contains(slot))
-            m_original->insert(slot, lazyLoaded ? m_values[size_t(slot)] : QVariant());
+            m_original->insert(slot, lazyLoaded ? m_values.get(slot) : QVariant());
     }
-    m_values[size_t(slot)] = value;
+    m_values.set(slot, value);
     m_slotFlags[size_t(slot)] |= SlotLazyLoaded;
     if (m_original && !property.isLazy) {
         const auto it = m_original->constFind(slot);

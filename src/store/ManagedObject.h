@@ -7,6 +7,7 @@
 #include "store/Error.h"
 #include "store/FetchRequest.h"
 #include "store/ObjectID.h"
+#include "store/SlotValues.h"
 
 #include <QHash>
 #include <QList>
@@ -118,7 +119,8 @@ private:
     qint64 m_primaryKey = 0;
     quint64 m_temporaryNumber = 0;
     quint8 m_flags = 0;
-    std::vector<QVariant> m_values;
+    // Stored values packed, changed ones beside them: an object costs what its values cost.
+    SlotValues m_values;
     std::vector<quint8> m_slotFlags;
     // Committed values of the slots changed since the last save, by slot.
     std::unique_ptr<QHash<int, QVariant>> m_original;

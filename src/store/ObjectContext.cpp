@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 
 
@@ -71,6 +72,40 @@ Error saveError(const Error &cause)
     return error;
 }
 
+// The record as a sentence starts with it, for conflict messages.
+QString recordName(const EntityDescription &entity)
+{
+    static const QHash<QString, QString> names = {
+        {QStringLiteral("Invoice"), QStringLiteral("Die Rechnung")},
+        {QStringLiteral("InvoiceLineItem"), QStringLiteral("Eine Rechnungsposition")},
+        {QStringLiteral("InvoicePayment"), QStringLiteral("Eine Zahlung")},
+        {QStringLiteral("Reminder"), QStringLiteral("Die Mahnung")},
+        {QStringLiteral("Quote"), QStringLiteral("Das Angebot")},
+        {QStringLiteral("QuoteLineItem"), QStringLiteral("Eine Angebotsposition")},
+        {QStringLiteral("RecurringInvoice"), QStringLiteral("Die Serienrechnung")},
+        {QStringLiteral("Client"), QStringLiteral("Der Kunde")},
+        {QStringLiteral("Supplier"), QStringLiteral("Der Lieferant")},
+        {QStringLiteral("Expense"), QStringLiteral("Die Ausgabe")},
+        {QStringLiteral("ExpenseDocument"), QStringLiteral("Ein Dokument der Ausgabe")},
+        {QStringLiteral("ExpenseChange"), QStringLiteral("Ein Änderungseintrag der Ausgabe")},
+        {QStringLiteral("CatalogItem"), QStringLiteral("Der Katalogeintrag")},
+        {QStringLiteral("CompanyProfile"), QStringLiteral("Das Firmenprofil")},
+        {QStringLiteral("AdditionalCompany"), QStringLiteral("Die Firma")},
+        {QStringLiteral("DocumentSequence"), QStringLiteral("Der Nummernkreis")},
+        {QStringLiteral("DeviceReport"), QStringLiteral("Der Geräteeintrag")},
+    };
+    return names.value(entity.name(), QStringLiteral("Ein Datensatz"));
+}
+
+// A save that met a record deleted or changed by another context or process meanwhile. It is a
+// refusal with a text for the user: nothing was written, and the context keeps its changes.
+Error conflictError(const EntityDescription &entity, bool deleted)
+{
+    return Error::rule(QStringLiteral("%1 wurde inzwischen an anderer Stelle %2. Die Änderungen wurden nicht gespeichert.")
+                           .arg(recordName(entity), deleted ? QStringLiteral("gelöscht") : QStringLiteral("geändert")),
+                       QString::fromLatin1(ErrorDomain::Store), StoreErrorCode::MergeConflict);
+}
+
 QString uuidText(const QVariant &value)
 {
     return value.toUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -116,6 +151,29 @@ struct ObjectContext::Private
     bool inReadTransaction = false;
     bool saving = false;
     std::vector<std::function<void(ObjectContext &)>> willSaveHooks;
+    // What a pending deletion did besides deleting the object, so that undoing it undoes all of
+    // it: the objects its cascade deleted (by the object whose deletion caused theirs), the links
+    // it emptied, and the to-many relationships of other objects it marked as changed.
+    struct EmptiedLink
+    {
+        ManagedObject *member;
+        const PropertyDescription *property;
+    };
+    struct MarkedRelationship
+    {
+        ManagedObject *owner;
+        int toManyIndex;
+    };
+    QHash<ManagedObject *, ManagedObject *> cascadeCause;
+    QMultiHash<ManagedObject *, EmptiedLink> emptiedBy;
+    QMultiHash<ManagedObject *, MarkedRelationship> markedBy;
+
+    void forgetDeletionEffects()
+    {
+        cascadeCause.clear();
+        emptiedBy.clear();
+        markedBy.clear();
+    }
 
     SqliteConnection *db()
     {
@@ -141,12 +199,12 @@ struct ObjectContext::Private
     // The registered object for a row, made as a fault when it is new to this context.
     ManagedObject *objectForKey(const EntityDescription &entity, qint64 key)
     {
-        const ObjectID id = ObjectID::permanent(entity, key);
-        if (ManagedObject *object = registry.value(id))
-            return object;
+        ManagedObject *&registered = registry[ObjectID::permanent(entity, key)];
+        if (registered)
+            return registered;
         ManagedObject *object = adopt(entity.makeObject(q));
         object->m_primaryKey = key;
-        registry.insert(id, object);
+        registered = object;
         return object;
     }
 
@@ -165,25 +223,54 @@ struct ObjectContext::Private
     {
         const EntityDescription &entity = object->entity();
         const EntitySql &sql = entitySql(entity);
-        object->m_values.assign(size_t(entity.slotCount()), QVariant());
-        object->m_slotFlags.assign(size_t(entity.slotCount()), 0);
+        sqlite3_stmt *row = statement.handle();
+        // One builder per row size and thread: its buffers are reused row after row.
+        thread_local std::unordered_map<int, std::unique_ptr<SlotValues::RowBuilder>> builders;
+        std::unique_ptr<SlotValues::RowBuilder> &builder = builders[entity.slotCount()];
+        if (!builder)
+            builder = std::make_unique<SlotValues::RowBuilder>(entity.slotCount());
+        SlotValues::RowBuilder &values = *builder;
         int column = firstColumn;
         for (const PropertyDescription *property : sql.columns) {
+            const int at = column++;
+            if (sqlite3_column_type(row, at) == SQLITE_NULL)
+                continue;
+            const int slot = property->slot;
             if (property->isToOne()) {
-                if (!statement.isNull(column))
-                    object->m_values[size_t(property->slot)] =
-                        QVariant::fromValue(objectForKey(*property->destination, statement.columnInt64(column)));
-            } else {
-                object->m_values[size_t(property->slot)] = statement.columnValue(column, property->type);
+                values.object(slot, objectForKey(*property->destination, sqlite3_column_int64(row, at)));
+                continue;
             }
-            ++column;
+            switch (property->type) {
+            case AttributeType::String: {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, at));
+                values.text(slot, text, sqlite3_column_bytes(row, at));
+                break;
+            }
+            case AttributeType::UUID: {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, at));
+                values.uuid(slot, text, sqlite3_column_bytes(row, at));
+                break;
+            }
+            case AttributeType::Date: values.date(slot, sqlite3_column_double(row, at)); break;
+            case AttributeType::Double: values.number(slot, sqlite3_column_double(row, at)); break;
+            case AttributeType::Binary: {
+                const void *data = sqlite3_column_blob(row, at);
+                values.blob(slot, data ? data : "", sqlite3_column_bytes(row, at));
+                break;
+            }
+            case AttributeType::Boolean: values.boolean(slot, sqlite3_column_int64(row, at) != 0); break;
+            case AttributeType::Integer32: values.integer32(slot, int(sqlite3_column_int64(row, at))); break;
+            case AttributeType::Integer64: values.integer64(slot, sqlite3_column_int64(row, at)); break;
+            }
         }
+        values.finish(object->m_values);
+        object->m_slotFlags.assign(size_t(entity.slotCount()), 0);
         object->m_flags |= ManagedObject::Loaded;
     }
 
     void markLoadedEmpty(ManagedObject *object)
     {
-        object->m_values.assign(size_t(object->entity().slotCount()), QVariant());
+        object->m_values.assign(object->entity().slotCount());
         object->m_slotFlags.assign(size_t(object->entity().slotCount()), ManagedObject::SlotLazyLoaded);
         object->m_flags |= ManagedObject::Loaded;
     }
@@ -295,7 +382,7 @@ struct ObjectContext::Private
 
     ManagedObject *toOneTarget(ManagedObject *object, const PropertyDescription &property)
     {
-        return object->m_values.empty() ? nullptr : object->m_values[size_t(property.slot)].value<ManagedObject *>();
+        return object->m_values.empty() ? nullptr : object->m_values.object(property.slot);
     }
 
     void clearToManyCaches(ManagedObject *object, bool clearChanged)
@@ -315,7 +402,7 @@ struct ObjectContext::Private
         for (const PropertyDescription *slot : object->entity().slots()) {
             if (!slot->isLazy)
                 continue;
-            object->m_values[size_t(slot->slot)] = QVariant();
+            object->m_values.set(slot->slot, QVariant());
             object->m_slotFlags[size_t(slot->slot)] &= quint8(~ManagedObject::SlotLazyLoaded);
         }
     }
@@ -329,6 +416,9 @@ struct ObjectContext::Private
         pendingInserted.remove(object);
         pendingUpdated.remove(object);
         pendingRefreshed.remove(object);
+        cascadeCause.remove(object);
+        emptiedBy.remove(object);
+        markedBy.remove(object);
     }
 };
 
@@ -395,7 +485,7 @@ ManagedObject *ObjectContext::insertObject(const EntityDescription &entity, cons
     ManagedObject *object = d->adopt(entity.makeObject(this));
     object->m_temporaryNumber = d->nextTemporary++;
     object->m_flags = ManagedObject::Loaded | ManagedObject::Inserted;
-    object->m_values.assign(size_t(entity.slotCount()), QVariant());
+    object->m_values.assign(entity.slotCount());
     object->m_slotFlags.assign(size_t(entity.slotCount()), ManagedObject::SlotLazyLoaded);
     d->registry.insert(object->objectID(), object);
     d->inserted.insert(object, d->nextInsertOrder++);
@@ -405,8 +495,8 @@ ManagedObject *ObjectContext::insertObject(const EntityDescription &entity, cons
         object->setValue(it.key(), it.value());
     // An object that arrives with its identity (a restored record) keeps exactly its values.
     const PropertyDescription *idProperty = entity.property(u"id");
-    if (idProperty && !object->m_values[size_t(idProperty->slot)].isValid()) {
-        object->m_values[size_t(idProperty->slot)] = QVariant::fromValue(QUuid::createUuid());
+    if (idProperty && !object->m_values.get(idProperty->slot).isValid()) {
+        object->m_values.set(idProperty->slot, QVariant::fromValue(QUuid::createUuid()));
         object->awakeFromInsert();
     }
     object->m_flags |= ManagedObject::Awake;
@@ -434,20 +524,32 @@ void ObjectContext::deleteObject(ManagedObject *object)
     d->scheduleProcessing();
 
     const EntityDescription &entity = object->entity();
+    const bool undoable = object->isDeleted() && object->isValid();
     for (const PropertyDescription *slot : entity.slots()) {
         if (!slot->isToOne())
             continue;
-        if (ManagedObject *owner = d->toOneTarget(object, *slot))
+        if (ManagedObject *owner = d->toOneTarget(object, *slot)) {
+            if (undoable && slot->inverse && slot->inverse->isToMany()
+                && !owner->toManyState().changed[size_t(slot->inverse->toManyIndex)])
+                d->markedBy.insert(object, {owner, slot->inverse->toManyIndex});
             d->relink(object, *slot, owner, nullptr, true);
+        }
     }
     for (const PropertyDescription *relationship : entity.toManyRelationships()) {
         const QList<ManagedObject *> members = toManyMembers(object, *relationship);
         for (ManagedObject *member : members) {
-            if (relationship->deleteRule == DeleteRule::Cascade)
+            if (relationship->deleteRule == DeleteRule::Cascade) {
+                if (member->isDeleted())
+                    continue;
+                if (undoable)
+                    d->cascadeCause.insert(member, object);
                 deleteObject(member);
-            else if (relationship->deleteRule == DeleteRule::Nullify && relationship->inverse
-                     && d->toOneTarget(member, *relationship->inverse) == object)
+            } else if (relationship->deleteRule == DeleteRule::Nullify && relationship->inverse
+                       && d->toOneTarget(member, *relationship->inverse) == object) {
+                if (undoable)
+                    d->emptiedBy.insert(object, {member, relationship->inverse});
                 setToOne(member, *relationship->inverse, nullptr);
+            }
         }
     }
 }
@@ -551,7 +653,7 @@ void ObjectContext::loadLazyValue(ManagedObject *object, int slot)
 {
     const PropertyDescription &property = *object->entity().slots()[size_t(slot)];
     object->m_slotFlags[size_t(slot)] |= ManagedObject::SlotLazyLoaded;
-    object->m_values[size_t(slot)] = committedValueFromStore(object, property);
+    object->m_values.set(slot, committedValueFromStore(object, property));
 }
 
 QVariant ObjectContext::committedValueFromStore(ManagedObject *object, const PropertyDescription &property)
@@ -641,6 +743,61 @@ void ObjectContext::refreshObject(ManagedObject *object, bool mergeChanges)
     Q_ASSERT(isOnOwnThread());
     if (!object || object->m_context != this || object->isInserted() || !object->isValid())
         return;
+    if (mergeChanges || !object->isDeleted()) {
+        refreshSingleObject(object, mergeChanges);
+        return;
+    }
+    // A deletion is one change with everything its cascade deleted: undoing any part of it
+    // undoes all of it, from the object whose deletion started it.
+    ManagedObject *root = object;
+    while (ManagedObject *cause = d->cascadeCause.value(root)) {
+        if (!cause->isDeleted() || !cause->isValid())
+            break;
+        root = cause;
+    }
+    QList<ManagedObject *> group = {root};
+    for (qsizetype i = 0; i < group.size(); ++i) {
+        for (auto it = d->cascadeCause.cbegin(); it != d->cascadeCause.cend(); ++it) {
+            if (it.value() == group.at(i) && !group.contains(it.key()))
+                group.append(it.key());
+        }
+    }
+    for (ManagedObject *member : std::as_const(group)) {
+        d->cascadeCause.remove(member);
+        if (member->isDeleted() && member->isValid() && !member->isInserted())
+            refreshSingleObject(member, false);
+    }
+    for (ManagedObject *member : std::as_const(group)) {
+        if (!member->isValid() || member->isDeleted())
+            continue;
+        for (const Private::EmptiedLink &link : d->emptiedBy.values(member)) {
+            ManagedObject *linked = link.member;
+            if (!linked->isValid() || linked->isDeleted() || d->toOneTarget(linked, *link.property))
+                continue;
+            linked->setSlotValue(link.property->slot, QVariant::fromValue(member));
+            d->relink(linked, *link.property, nullptr, member, false);
+        }
+        for (const Private::MarkedRelationship &mark : d->markedBy.values(member)) {
+            ManagedObject *owner = mark.owner;
+            if (owner->m_toMany) {
+                owner->m_toMany->changed[size_t(mark.toManyIndex)] = false;
+                owner->m_toMany->members[size_t(mark.toManyIndex)].reset();
+            }
+            if (owner->isValid() && !owner->isInserted() && !owner->isDeleted()) {
+                if (owner->isUpdated())
+                    d->updated.insert(owner);
+                else
+                    d->updated.remove(owner);
+                d->pendingRefreshed.insert(owner);
+            }
+        }
+        d->emptiedBy.remove(member);
+        d->markedBy.remove(member);
+    }
+}
+
+void ObjectContext::refreshSingleObject(ManagedObject *object, bool mergeChanges)
+{
     const EntityDescription &entity = object->entity();
     const bool wasDeleted = object->isDeleted();
     const bool hasValueChanges = object->m_original && !object->m_original->isEmpty();
@@ -665,7 +822,7 @@ void ObjectContext::refreshObject(ManagedObject *object, bool mergeChanges)
         if (slot->isToOne() && !wasDeleted)
             oldTargets[size_t(slot->slot)] = d->toOneTarget(object, *slot);
     }
-    const std::vector<QVariant> keptValues = object->m_values;
+    const SlotValues keptValues = object->m_values;
     const std::unique_ptr<QHash<int, QVariant>> original = std::move(object->m_original);
 
     object->m_flags &= quint8(~(ManagedObject::Loaded | ManagedObject::Deleted));
@@ -684,10 +841,11 @@ void ObjectContext::refreshObject(ManagedObject *object, bool mergeChanges)
         for (auto it = original->cbegin(); it != original->cend(); ++it) {
             const int slot = it.key();
             const PropertyDescription &property = *entity.slots()[size_t(slot)];
-            const QVariant stored = object->m_values[size_t(slot)];
-            object->m_values[size_t(slot)] = keptValues[size_t(slot)];
+            const QVariant stored = object->m_values.get(slot);
+            const QVariant kept = keptValues.get(slot);
+            object->m_values.set(slot, kept);
             object->m_slotFlags[size_t(slot)] |= ManagedObject::SlotLazyLoaded;
-            if (property.isLazy || stored != keptValues[size_t(slot)])
+            if (property.isLazy || stored != kept)
                 merged->insert(slot, property.isLazy ? QVariant() : stored);
         }
         if (!merged->isEmpty())
@@ -736,6 +894,7 @@ void ObjectContext::reset()
     d->pendingUpdated.clear();
     d->pendingDeleted.clear();
     d->pendingRefreshed.clear();
+    d->forgetDeletionEffects();
     d->owned.clear();
 }
 
@@ -748,6 +907,44 @@ struct FetchPlan
     QString sql;
     QVariantList bindings;
 };
+
+// The relationships that the request's condition and order read through: to-one relationships
+// of key paths ("client.city") and to-many relationships of ANY conditions.
+void collectRelationships(const Predicate &predicate, const EntityDescription &entity,
+                          QList<const PropertyDescription *> &relationships)
+{
+    switch (predicate.op()) {
+    case Predicate::Operator::True:
+    case Predicate::Operator::False: return;
+    case Predicate::Operator::And:
+    case Predicate::Operator::Or:
+    case Predicate::Operator::Not:
+        for (const Predicate &operand : predicate.operands())
+            collectRelationships(operand, entity, relationships);
+        return;
+    case Predicate::Operator::Any:
+        if (const PropertyDescription *property = entity.property(predicate.keyPath());
+            property && property->isToMany() && !relationships.contains(property))
+            relationships.append(property);
+        return;
+    default: break;
+    }
+    auto path = FetchCompiler::resolve(entity, predicate.keyPath());
+    if (path && path.value().second && !relationships.contains(path.value().first))
+        relationships.append(path.value().first);
+}
+
+QList<const PropertyDescription *> relationshipsRead(const FetchRequest &request)
+{
+    QList<const PropertyDescription *> relationships;
+    collectRelationships(request.predicate, request.entity(), relationships);
+    for (const SortDescriptor &sort : request.sortDescriptors) {
+        auto path = FetchCompiler::resolve(request.entity(), sort.keyPath);
+        if (path && path.value().second && !relationships.contains(path.value().first))
+            relationships.append(path.value().first);
+    }
+    return relationships;
+}
 
 Result<FetchPlan> planFetch(const FetchRequest &request, const QString &selectList, bool applyLimits)
 {
@@ -782,7 +979,18 @@ Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
     if (!connection)
         return noStoreError();
     const EntityDescription &entity = request.entity();
-    const bool mergePending = request.includesPendingChanges && d->hasPendingObjectsOf(entity);
+    // Objects whose related objects have unsaved changes may match differently in memory than in
+    // the store; they are checked again below.
+    QSet<ManagedObject *> relatedCandidates;
+    QList<const PropertyDescription *> relatedChanged;
+    if (request.includesPendingChanges) {
+        for (const PropertyDescription *relationship : relationshipsRead(request)) {
+            if (d->hasPendingObjectsOf(*relationship->destination))
+                relatedChanged.append(relationship);
+        }
+    }
+    const bool mergePending =
+        request.includesPendingChanges && (d->hasPendingObjectsOf(entity) || !relatedChanged.isEmpty());
     const bool prefetch = !request.returnsObjectsAsFaults;
     QString selectList = QStringLiteral("t0.Z_PK");
     if (prefetch && !entitySql(entity).columnList.isEmpty())
@@ -821,16 +1029,43 @@ Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
     }
 
     if (mergePending) {
+        for (const PropertyDescription *relationship : std::as_const(relatedChanged)) {
+            QList<ManagedObject *> changedRelated = d->updated.values() + d->deleted.values() + d->inserted.keys();
+            for (ManagedObject *related : std::as_const(changedRelated)) {
+                if (!related->entity().isKindOf(*relationship->destination) || !relationship->inverse)
+                    continue;
+                const PropertyDescription &inverse = *relationship->inverse;
+                if (inverse.isToMany()) {
+                    if (!related->isDeleted() && related->isValid())
+                        for (ManagedObject *member : toManyMembers(related, inverse))
+                            relatedCandidates.insert(member);
+                } else {
+                    if (ManagedObject *owner = related->isValid() ? d->toOneTarget(related, inverse) : nullptr)
+                        relatedCandidates.insert(owner);
+                    if (!related->isInserted() && related->isValid())
+                        if (ManagedObject *owner = related->committedValue(inverse).value<ManagedObject *>())
+                            relatedCandidates.insert(owner);
+                }
+            }
+        }
         QSet<ManagedObject *> present(result.cbegin(), result.cend());
         result.erase(std::remove_if(result.begin(), result.end(), [&](ManagedObject *object) {
             if (object->isDeleted() || !object->isValid())
                 return true;
-            if (d->updated.contains(object) && !FetchCompiler::evaluate(request.predicate, object)) {
+            if ((d->updated.contains(object) || relatedCandidates.contains(object))
+                && !FetchCompiler::evaluate(request.predicate, object)) {
                 present.remove(object);
                 return true;
             }
             return false;
         }), result.end());
+        for (ManagedObject *object : std::as_const(relatedCandidates)) {
+            if (&object->entity() == &entity && !object->isInserted() && !present.contains(object)
+                && !object->isDeleted() && object->isValid() && FetchCompiler::evaluate(request.predicate, object)) {
+                result.append(object);
+                present.insert(object);
+            }
+        }
         for (ManagedObject *object : std::as_const(d->updated)) {
             if (&object->entity() == &entity && !present.contains(object)
                 && FetchCompiler::evaluate(request.predicate, object)) {
@@ -860,7 +1095,12 @@ Result<int> ObjectContext::count(const FetchRequest &request)
 {
     Q_ASSERT(isOnOwnThread());
     processPendingChanges();
-    if (request.includesPendingChanges && d->hasPendingObjectsOf(request.entity())) {
+    bool relatedChanged = false;
+    if (request.includesPendingChanges) {
+        for (const PropertyDescription *relationship : relationshipsRead(request))
+            relatedChanged = relatedChanged || d->hasPendingObjectsOf(*relationship->destination);
+    }
+    if (request.includesPendingChanges && (d->hasPendingObjectsOf(request.entity()) || relatedChanged)) {
         auto objects = fetch(request);
         if (!objects)
             return objects.error();
@@ -1111,6 +1351,29 @@ Status ObjectContext::save()
     const QList<ManagedObject *> updated = d->updated.values();
     const QList<ManagedObject *> deleted = d->deleted.values();
 
+    // A link to a record that is known to be gone would be written as no link at all.
+    auto goneTarget = [this](ManagedObject *object, const PropertyDescription &property) -> ManagedObject * {
+        ManagedObject *target = d->toOneTarget(object, property);
+        return target && !target->isValid() ? target : nullptr;
+    };
+    for (ManagedObject *object : inserted) {
+        for (const PropertyDescription *slot : object->entity().slots()) {
+            if (slot->isToOne())
+                if (ManagedObject *gone = goneTarget(object, *slot))
+                    return conflictError(gone->entity(), true);
+        }
+    }
+    for (ManagedObject *object : updated) {
+        if (!object->m_original)
+            continue;
+        for (auto it = object->m_original->cbegin(); it != object->m_original->cend(); ++it) {
+            const PropertyDescription &property = *object->entity().slots()[size_t(it.key())];
+            if (property.isToOne())
+                if (ManagedObject *gone = goneTarget(object, property))
+                    return conflictError(gone->entity(), true);
+        }
+    }
+
     Status begun = connection->begin(true);
     if (!begun)
         return saveError(begun.error());
@@ -1161,11 +1424,11 @@ Status ObjectContext::save()
         return it == assigned.cend() ? QVariant() : QVariant(qlonglong(*it));
     };
     auto columnValue = [&keyOf](ManagedObject *object, const PropertyDescription &property) -> QVariant {
-        const QVariant &value = object->m_values[size_t(property.slot)];
+        const QVariant value = object->m_values.get(property.slot);
         return property.isToOne() ? keyOf(value.value<ManagedObject *>()) : value;
     };
     auto writeLarge = [&](ManagedObject *object, qint64 key, const PropertyDescription &property) -> Status {
-        const QVariant &value = object->m_values[size_t(property.slot)];
+        const QVariant value = object->m_values.get(property.slot);
         const QString table = PersistentStore::largeDataTableName(object->entity());
         auto statement = value.isValid()
             ? connection->prepare(QStringLiteral("INSERT INTO %1 (owner, attribute, value) VALUES (?, ?, ?) "
@@ -1187,6 +1450,15 @@ Status ObjectContext::save()
         statement->reset();
         return rc == SQLITE_DONE ? Status() : Status(connection->error(rc));
     };
+    // Rows that must still exist when the save commits: the targets of written links and the
+    // rows of changed objects that no column update reaches. The write lock of this transaction
+    // keeps them from going away until then.
+    QList<QPair<const EntityDescription *, qint64>> mustExist;
+    auto noteLinkTarget = [&mustExist](ManagedObject *object, const PropertyDescription &property) {
+        ManagedObject *target = object->m_values.object(property.slot);
+        if (target && target->m_primaryKey && !target->isDeleted() && target->isValid())
+            mustExist.append({&target->entity(), target->m_primaryKey});
+    };
 
     HistoryTransaction transaction;
     transaction.timestamp = Date::now();
@@ -1204,6 +1476,10 @@ Status ObjectContext::save()
             names.append(PersistentStore::quoted(column->name));
             marks.append(QStringLiteral("?"));
         }
+        for (const PropertyDescription *column : sql.columns) {
+            if (column->isToOne())
+                noteLinkTarget(object, *column);
+        }
         auto statement = connection->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                                  .arg(PersistentStore::tableName(entity), names.join(QLatin1Char(',')),
                                                       marks.join(QLatin1Char(','))));
@@ -1218,7 +1494,7 @@ Status ObjectContext::save()
         if (!status)
             return fail(status.error());
         for (const PropertyDescription *slot : entity.slots()) {
-            if (slot->isLazy && object->m_values[size_t(slot->slot)].isValid()) {
+            if (slot->isLazy && object->m_values.get(slot->slot).isValid()) {
                 Status large = writeLarge(object, key, *slot);
                 if (!large)
                     return fail(large.error());
@@ -1246,8 +1522,12 @@ Status ObjectContext::save()
                 }
                 columns.append(property);
                 assignments.append(PersistentStore::quoted(property->name) + QStringLiteral(" = ?"));
+                if (property->isToOne())
+                    noteLinkTarget(object, *property);
             }
         }
+        if (columns.isEmpty())
+            mustExist.append({&entity, object->m_primaryKey});
         if (!columns.isEmpty()) {
             // Only the changed columns are written: other contexts' changes to the rest of the row stay.
             auto statement = connection->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?")
@@ -1262,6 +1542,10 @@ Status ObjectContext::save()
             Status status = run(statement.value());
             if (!status)
                 return fail(status.error());
+            if (sqlite3_changes(connection->handle()) == 0) {
+                connection->rollback();
+                return conflictError(entity, true);
+            }
         }
         HistoryChange change;
         change.entityName = entity.name();
@@ -1294,8 +1578,46 @@ Status ObjectContext::save()
         change.primaryKey = object->m_primaryKey;
         change.type = HistoryChange::Type::Delete;
         if (const PropertyDescription *id = entity.property(u"id"); id && !object->m_values.empty())
-            change.tombstone.insert(QStringLiteral("id"), uuidText(object->m_values[size_t(id->slot)]));
+            change.tombstone.insert(QStringLiteral("id"), uuidText(object->m_values.get(id->slot)));
         transaction.changes.append(change);
+    }
+
+    // A deleted object must take along every row that points at it; a row that this context did
+    // not know of was added by another context or process meanwhile.
+    for (ManagedObject *object : deleted) {
+        for (const PropertyDescription *relationship : object->entity().toManyRelationships()) {
+            if (!relationship->inverse)
+                continue;
+            auto referencing = connection->prepare(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
+                                                       .arg(PersistentStore::tableName(*relationship->destination),
+                                                            PersistentStore::quoted(relationship->inverse->name)));
+            if (!referencing)
+                return fail(referencing.error());
+            referencing.value()->bindInt64(1, object->m_primaryKey);
+            const int rc = referencing.value()->step();
+            const qint64 count = rc == SQLITE_ROW ? referencing.value()->columnInt64(0) : 0;
+            referencing.value()->reset();
+            if (rc != SQLITE_ROW)
+                return fail(connection->error(rc));
+            if (count > 0) {
+                connection->rollback();
+                return conflictError(object->entity(), false);
+            }
+        }
+    }
+    for (const auto &[entity, key] : std::as_const(mustExist)) {
+        auto exists = connection->prepare(QStringLiteral("SELECT 1 FROM %1 WHERE Z_PK = ?").arg(PersistentStore::tableName(*entity)));
+        if (!exists)
+            return fail(exists.error());
+        exists.value()->bindInt64(1, key);
+        const int rc = exists.value()->step();
+        exists.value()->reset();
+        if (rc == SQLITE_DONE) {
+            connection->rollback();
+            return conflictError(*entity, true);
+        }
+        if (rc != SQLITE_ROW)
+            return fail(connection->error(rc));
     }
 
     {
@@ -1371,6 +1693,7 @@ Status ObjectContext::save()
     d->inserted.clear();
     d->updated.clear();
     d->deleted.clear();
+    d->forgetDeletionEffects();
     transaction.objectIDNotification = saved;
 
     Q_EMIT didSave(saved);

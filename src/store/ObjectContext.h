@@ -181,6 +181,7 @@ private:
 
     // ManagedObject support
     void fireFault(ManagedObject *object);
+    void refreshSingleObject(ManagedObject *object, bool mergeChanges);
     void loadLazyValue(ManagedObject *object, int slot);
     void noteChanged(ManagedObject *object);
     void setToOne(ManagedObject *object, const PropertyDescription &property, ManagedObject *target);

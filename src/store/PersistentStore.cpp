@@ -14,20 +14,113 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 
 namespace {
 
 const QString metadataTable = QStringLiteral("Z_METADATA");
 const QString primaryKeyTable = QStringLiteral("Z_PRIMARYKEY");
 
-bool fileLooksLikeSQLite(const QString &path)
+// The file's name as the messages show it.
+QString quotedPath(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists() || file.size() == 0)
-        return true;
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+    return QStringLiteral("„%1“").arg(QDir::toNativeSeparators(path));
+}
+
+int posixNumber(const Error &error)
+{
+    for (const Error *cause = &error; cause; cause = cause->underlying()) {
+        if (cause->domain() == QLatin1String(ErrorDomain::POSIX))
+            return int(cause->code());
+    }
+    return 0;
+}
+
+int sqliteNumber(const Error &error)
+{
+    for (const Error *cause = &error; cause; cause = cause->underlying()) {
+        if (cause->sqliteCode())
+            return *cause->sqliteCode();
+    }
+    return 0;
+}
+
+// A failure of opening the store as the user reads it: what is wrong, in German, naming the file;
+// the engine's own text stays in the underlying error (the details).
+Error loadFailure(const Error &cause, const QString &path)
+{
+    const int sqlite = sqliteNumber(cause);
+    const int posix = posixNumber(cause);
+    Error error;
+    if (sqlite == SQLITE_FULL || posix == ENOSPC || posix == EDQUOT) {
+        error = Error::store(StoreErrorCode::FileWriteOutOfSpace,
+                             QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden: Auf dem Laufwerk ist "
+                                            "kein Platz mehr frei.").arg(quotedPath(path)));
+    } else if (sqlite == SQLITE_READONLY || sqlite == SQLITE_PERM || posix == EACCES || posix == EPERM
+               || posix == EROFS) {
+        error = Error::store(StoreErrorCode::FileWriteNoPermission,
+                             QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden: Quorvel darf die Datei "
+                                            "oder ihren Ordner nicht beschreiben.").arg(quotedPath(path)));
+    } else if (sqlite == SQLITE_CORRUPT) {
+        error = Error::store(StoreErrorCode::FileReadCorrupt,
+                             QStringLiteral("Der Datenbestand %1 ist beschädigt und kann nicht gelesen werden.")
+                                 .arg(quotedPath(path)));
+    } else if (sqlite == SQLITE_NOTADB) {
+        error = Error::store(StoreErrorCode::NotAStore,
+                             QStringLiteral("Die Datei %1 ist kein Datenbestand von Quorvel oder ist beschädigt.")
+                                 .arg(quotedPath(path)));
+    } else {
+        error = Error::store(StoreErrorCode::StoreOpen,
+                             QStringLiteral("Der Datenbestand %1 kann nicht geöffnet werden.").arg(quotedPath(path)));
+    }
+    error.setUnderlying(cause);
+    return error;
+}
+
+// What an existing file holds, read without writing anything to it or to its side files.
+struct FileInspection
+{
+    int userVersion = 0;
+    bool hasMetadata = false;
+    int tableCount = 0;
+};
+
+Result<FileInspection> inspectExistingFile(const QString &path)
+{
+    // Data may still sit in the write-ahead log: it is read through the log's index without
+    // changing it; without a log the main file alone holds everything.
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    const bool logHoldsData = wal.exists() && wal.size() > 0;
+    SqliteConnection::Options options;
+    options.readOnly = true;
+    options.create = false;
+    options.busyTimeoutMs = 2000;
+    if (!logHoldsData)
+        options.uriParameters = QStringLiteral("mode=ro&immutable=1");
+    else if (QFileInfo::exists(path + QStringLiteral("-shm")))
+        options.uriParameters = QStringLiteral("mode=ro&readonly_shm=1");
+    else
+        options.uriParameters = QStringLiteral("mode=ro");
+    auto opened = SqliteConnection::open(path, options);
+    if (!opened)
+        return opened.error();
+    SqliteConnection &connection = *opened.value();
+    FileInspection inspection;
+    auto version = connection.queryValue(QStringLiteral("PRAGMA user_version"));
+    if (!version)
+        return version.error();
+    inspection.userVersion = version.value().toInt();
+    auto hasMetadata = connection.queryValue(
+        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"), {metadataTable});
+    if (!hasMetadata)
+        return hasMetadata.error();
+    inspection.hasMetadata = hasMetadata.value().toInt() > 0;
+    auto tableCount = connection.queryValue(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (!tableCount)
+        return tableCount.error();
+    inspection.tableCount = tableCount.value().toInt();
+    return inspection;
 }
 
 } // namespace
@@ -86,53 +179,71 @@ Status PersistentStore::load()
         return {};
     if (m_options.inMemory && !m_temporaryDir->isValid())
         return Error::store(StoreErrorCode::StoreOpen, QStringLiteral("Temporärer Ordner für den Datenbestand fehlt"));
-    if (!fileLooksLikeSQLite(m_path))
-        return Error::store(StoreErrorCode::NotAStore,
-                            QStringLiteral("Die Datei %1 ist kein Datenbestand von Quorvel.").arg(m_path));
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
+
+    // The file is read only through SQLite: opening and closing it any other way would drop the
+    // locks that SQLite holds on it for the connections of this process.
+    const QFileInfo file(m_path);
+    int storedVersion = 0;
+    if (file.exists() && file.size() > 0) {
+        // Checked before anything writes: a file of another program or of a newer version stays
+        // exactly as it is, its write-ahead log and index included.
+        auto inspection = inspectExistingFile(m_path);
+        if (!inspection)
+            return loadFailure(inspection.error(), m_path);
+        const FileInspection &found = inspection.value();
+        if (!found.hasMetadata && (found.userVersion != 0 || found.tableCount != 0))
+            return Error::store(StoreErrorCode::NotAStore,
+                                QStringLiteral("Die Datei %1 ist kein Datenbestand von Quorvel.").arg(quotedPath(m_path)));
+        if (found.userVersion > m_model.version())
+            return Error::store(StoreErrorCode::IncompatibleVersion,
+                                QStringLiteral("Der Datenbestand %1 wurde von einer neueren Version von Quorvel "
+                                               "geschrieben (Schema %2, diese Version kennt %3). Er bleibt unverändert.")
+                                    .arg(quotedPath(m_path))
+                                    .arg(found.userVersion)
+                                    .arg(m_model.version()));
+        storedVersion = found.userVersion;
+    } else if (!QDir().mkpath(file.absolutePath())) {
+        return loadFailure(Error(QString::fromLatin1(ErrorDomain::POSIX), EACCES,
+                                 QStringLiteral("Ordner %1 kann nicht angelegt werden").arg(file.absolutePath())),
+                           m_path);
+    }
 
     SqliteConnection::Options options;
     options.synchronousFull = !m_options.inMemory;
     options.maxPageCount = m_options.maxPageCount;
     auto opened = SqliteConnection::open(m_path, options);
     if (!opened)
-        return opened.error();
+        return loadFailure(opened.error(), m_path);
     SqliteConnection &connection = *opened.value();
+    // SQLite falls back to reading when the file may not be written.
+    if (sqlite3_db_readonly(connection.handle(), "main") == 1)
+        return loadFailure(Error::sqlite(SQLITE_READONLY, QStringLiteral("attempt to write a readonly database")), m_path);
 
-    // Read before writing anything: a file of another program or a newer version stays untouched.
+    // Read once more on the writing connection: another process may have written meanwhile.
     auto version = connection.queryValue(QStringLiteral("PRAGMA user_version"));
-    if (!version) {
-        Error error = Error::store(StoreErrorCode::NotAStore,
-                                   QStringLiteral("Die Datei %1 ist kein Datenbestand von Quorvel.").arg(m_path));
-        error.setUnderlying(version.error());
-        return error;
-    }
-    const int storedVersion = version.value().toInt();
-    auto hasMetadata = connection.queryValue(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"), {metadataTable});
-    auto tableCount = connection.queryValue(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-    if (!hasMetadata || !tableCount)
-        return hasMetadata ? tableCount.error() : hasMetadata.error();
-    if (hasMetadata.value().toInt() == 0 && (storedVersion != 0 || tableCount.value().toInt() != 0))
-        return Error::store(StoreErrorCode::NotAStore,
-                            QStringLiteral("Die Datei %1 ist kein Datenbestand von Quorvel.").arg(m_path));
-    if (storedVersion > m_model.version())
+    if (!version)
+        return loadFailure(version.error(), m_path);
+    if (version.value().toInt() != storedVersion && version.value().toInt() > m_model.version())
         return Error::store(StoreErrorCode::IncompatibleVersion,
-                            QStringLiteral("Der Datenbestand wurde von einer neueren Version von Quorvel geschrieben "
-                                           "(Schema %1, diese Version kennt %2).")
-                                .arg(storedVersion)
-                                .arg(m_model.version()));
+                            QStringLiteral("Der Datenbestand %1 wurde von einer neueren Version von Quorvel geschrieben.")
+                                .arg(quotedPath(m_path)));
+    storedVersion = version.value().toInt();
 
     Status wal = connection.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     if (!wal)
-        return wal.error();
+        return loadFailure(wal.error(), m_path);
+    auto journal = connection.queryValue(QStringLiteral("PRAGMA journal_mode"));
+    if (!journal || journal.value().toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return loadFailure(journal ? Error::sqlite(SQLITE_READONLY, QStringLiteral("journal_mode %1").arg(journal.value().toString()))
+                                   : journal.error(),
+                           m_path);
     Status schema = createOrUpgradeSchema(connection, storedVersion);
     if (!schema)
-        return schema.error();
+        return loadFailure(schema.error(), m_path);
 
     auto identifier = connection.queryValue(QStringLiteral("SELECT value FROM Z_METADATA WHERE key='storeIdentifier'"));
     if (!identifier)
-        return identifier.error();
+        return loadFailure(identifier.error(), m_path);
     m_identifier = QUuid::fromString(identifier.value().toString());
 
     auto external = connection.queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
@@ -173,6 +284,8 @@ Status PersistentStore::createOrUpgradeSchema(SqliteConnection &connection, int 
                        "entity TEXT NOT NULL, objectKey INTEGER NOT NULL, changeType INTEGER NOT NULL, "
                        "updatedProperties TEXT, tombstone TEXT)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS Z_HISTORY_CHANGE_tx ON Z_HISTORY_CHANGE(tx)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Z_HISTORY_READER (reader TEXT PRIMARY KEY, lastTransaction INTEGER "
+                       "NOT NULL, seenAt REAL NOT NULL, persistent INTEGER NOT NULL)"),
     };
     for (const QString &sql : fixedTables) {
         Status status = run(sql);
@@ -288,6 +401,14 @@ Result<QList<HistoryTransaction>> PersistentStore::fetchHistory(SqliteConnection
 {
     QList<HistoryTransaction> transactions;
     QHash<qint64, int> positions;
+    if (after) {
+        auto pruned = connection.queryValue(QStringLiteral("SELECT value FROM Z_METADATA WHERE key='historyPrunedThrough'"));
+        if (!pruned)
+            return pruned.error();
+        if (*after < pruned.value().toLongLong())
+            return Error::store(StoreErrorCode::HistoryTokenExpired,
+                                QStringLiteral("Der Verlauf nach Transaktion %1 ist nicht mehr vorhanden.").arg(*after));
+    }
     auto header = connection.prepare(QStringLiteral(
         "SELECT Z_PK, timestamp, author, contextName, processToken, contextToken FROM Z_HISTORY_TX WHERE Z_PK > ? "
         "ORDER BY Z_PK"));
@@ -348,6 +469,116 @@ Result<QList<HistoryTransaction>> PersistentStore::fetchHistory(SqliteConnection
     if (rc != SQLITE_DONE)
         return connection.error(rc);
     return transactions;
+}
+
+Result<qint64> PersistentStore::newestTransaction()
+{
+    if (!m_monitor)
+        return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
+    auto newest = m_monitor->queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
+    if (!newest)
+        return newest.error();
+    // Pruning keeps no row of the newest transactions only when they are all gone: the counter
+    // of the table still knows the last number given.
+    auto sequence = m_monitor->queryValue(QStringLiteral("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name='Z_HISTORY_TX'"));
+    return std::max(newest.value().toLongLong(), sequence ? sequence.value().toLongLong() : 0);
+}
+
+namespace {
+
+// Bookkeeping of the history on the main thread waits only briefly for another writer; it is
+// done again later when the store is busy now.
+class ShortBusyWait
+{
+public:
+    explicit ShortBusyWait(SqliteConnection &connection) : m_connection(connection)
+    {
+        sqlite3_busy_timeout(m_connection.handle(), 250);
+    }
+    ~ShortBusyWait() { sqlite3_busy_timeout(m_connection.handle(), SqliteConnection::Options().busyTimeoutMs); }
+
+private:
+    SqliteConnection &m_connection;
+};
+
+} // namespace
+
+Status PersistentStore::noteHistoryReader(const QString &reader, qint64 transaction, bool persistent)
+{
+    if (!m_monitor)
+        return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
+    ShortBusyWait shortWait(*m_monitor);
+    auto statement = m_monitor->prepare(QStringLiteral(
+        "INSERT INTO Z_HISTORY_READER (reader, lastTransaction, seenAt, persistent) VALUES (?, ?, ?, ?) "
+        "ON CONFLICT(reader) DO UPDATE SET lastTransaction = max(lastTransaction, excluded.lastTransaction), "
+        "seenAt = excluded.seenAt, persistent = excluded.persistent"));
+    if (!statement)
+        return statement.error();
+    statement.value()->bindText(1, reader);
+    statement.value()->bindInt64(2, transaction);
+    statement.value()->bindDouble(3, Date::now().secondsSinceReference());
+    statement.value()->bindInt64(4, persistent ? 1 : 0);
+    const int rc = statement.value()->step();
+    statement.value()->reset();
+    return rc == SQLITE_DONE ? Status() : Status(m_monitor->error(rc));
+}
+
+Status PersistentStore::removeHistoryReader(const QString &reader)
+{
+    if (!m_monitor)
+        return {};
+    auto removed = m_monitor->queryValue(QStringLiteral("DELETE FROM Z_HISTORY_READER WHERE reader = ?"), {reader});
+    return removed ? Status() : Status(removed.error());
+}
+
+Result<int> PersistentStore::pruneHistory(Date now)
+{
+    if (!m_monitor)
+        return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
+    SqliteConnection &connection = *m_monitor;
+    ShortBusyWait shortWait(connection);
+    Status begun = connection.begin(true);
+    if (!begun)
+        return begun.error();
+    auto fail = [&connection](const Error &error) -> Result<int> {
+        connection.rollback();
+        return error;
+    };
+    const double oldest = now.secondsSinceReference() - historyMinimumAgeSeconds;
+    auto stale = connection.queryValue(QStringLiteral("DELETE FROM Z_HISTORY_READER WHERE persistent = 0 AND seenAt < ?"),
+                                       {oldest});
+    if (!stale)
+        return fail(stale.error());
+    // Without any reader every transaction counts as merged.
+    auto merged = connection.queryValue(QStringLiteral(
+        "SELECT coalesce((SELECT min(lastTransaction) FROM Z_HISTORY_READER), (SELECT max(Z_PK) FROM Z_HISTORY_TX), 0)"));
+    if (!merged)
+        return fail(merged.error());
+    auto last = connection.queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX WHERE Z_PK <= ? AND timestamp < ?"),
+                                      {merged.value().toLongLong(), oldest});
+    if (!last)
+        return fail(last.error());
+    const qint64 through = last.value().toLongLong();
+    if (through == 0) {
+        connection.rollback();
+        return 0;
+    }
+    auto count = connection.queryValue(QStringLiteral("SELECT count(*) FROM Z_HISTORY_TX WHERE Z_PK <= ?"), {through});
+    if (!count)
+        return fail(count.error());
+    for (const QString &sql : {QStringLiteral("DELETE FROM Z_HISTORY_CHANGE WHERE tx <= ?"),
+                               QStringLiteral("DELETE FROM Z_HISTORY_TX WHERE Z_PK <= ?"),
+                               QStringLiteral("INSERT INTO Z_METADATA (key, value) VALUES ('historyPrunedThrough', ?) "
+                                              "ON CONFLICT(key) DO UPDATE SET value = max(value, excluded.value)")}) {
+        auto done = connection.queryValue(sql, {through});
+        if (!done)
+            return fail(done.error());
+    }
+    Status committed = connection.commit();
+    if (!committed)
+        return fail(committed.error());
+    qCDebug(lcStore) << "Verlauf bis Transaktion" << through << "entfernt";
+    return count.value().toInt();
 }
 
 void PersistentStore::noteCommitted(const HistoryTransaction &transaction)

@@ -1,5 +1,14 @@
 // The store file: schema creation and in-place upgrade, connections for the contexts,
 // object URIs, the persistent history and the notice of commits by other processes.
+//
+// Rules for everything that touches the store file:
+// - While any connection of this process is open, the process never opens the file (or its
+//   -wal and -shm side files) outside SQLite, not even to read a few bytes: closing such a
+//   handle drops every POSIX lock the process holds on the file, and another process may then
+//   checkpoint and remove the write-ahead log under the open connections, losing saves.
+// - Backups and exports read the store only through SQLite: the online backup API
+//   (sqlite3_backup_*) or `VACUUM INTO` on a connection of their own, never by copying the open
+//   file, whose latest saves may still sit in the write-ahead log.
 #pragma once
 
 #include "store/EntityDescription.h"
@@ -60,9 +69,23 @@ public:
     QString uriRepresentation(const ObjectID &id) const;
     ObjectID objectID(const QString &uri) const;
 
-    // Transactions after `after` (all when none), oldest first.
+    // Transactions after `after` (all when none), oldest first. Fails with HistoryTokenExpired when
+    // transactions after `after` were pruned already.
     Result<QList<HistoryTransaction>> fetchHistory(SqliteConnection &connection,
                                                    std::optional<qint64> after) const;
+
+    // ---- History readers and pruning (main thread) --------------------------------------------
+    // The newest transaction of the history, 0 when there is none.
+    Result<qint64> newestTransaction();
+    // Records how far a reader has merged the history. A reader that keeps its position across
+    // restarts (persistent) stays known; the others are forgotten when they close, or after the
+    // minimum age without a sign of life (a process that was killed).
+    Status noteHistoryReader(const QString &reader, qint64 transaction, bool persistent);
+    Status removeHistoryReader(const QString &reader);
+    // Removes the history that every known reader has merged and that is older than the minimum
+    // age; returns the number of transactions removed.
+    Result<int> pruneHistory(Date now = Date::now());
+    static constexpr double historyMinimumAgeSeconds = 7 * 86400.0;
     ObjectID objectID(const QString &entityName, qint64 primaryKey) const;
 
     // Called by a context after it committed a save; emits didCommit.

@@ -90,10 +90,22 @@ void ObjectContext::rollBack(const ChangeSnapshot &snapshot)
             deleteObject(object);
     }
     processPendingChanges();
+    // Objects that had unsaved changes at the snapshot and were deleted since: the deletion is
+    // undone whether or not the turn has ended, and they keep the changes they had.
+    QList<ManagedObject *> deletedSince;
+    for (ManagedObject *object : deletedObjects()) {
+        if (snapshot.updatedValues.contains(object))
+            deletedSince.append(object);
+    }
     const QList<ManagedObject *> changed = updatedObjects() + deletedObjects();
     for (ManagedObject *object : changed) {
         if (!snapshot.objects.contains(object))
             refreshObject(object, false);
+    }
+    for (ManagedObject *object : std::as_const(deletedSince)) {
+        if (object->isDeleted())
+            refreshObject(object, false);
+        restoreValues(snapshot.updatedValues.value(object), object);
     }
     processPendingChanges();
     if (snapshot.turn->hasEnded)

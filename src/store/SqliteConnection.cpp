@@ -4,9 +4,12 @@
 #include "store/Date.h"
 #include "store/StringFolding.h"
 
+#include <QUrl>
 #include <QUuid>
 
 #include <sqlite3.h>
+
+#include <cstring>
 
 namespace {
 
@@ -29,6 +32,31 @@ int collate(void *kind, int lengthA, const void *a, int lengthB, const void *b)
     const auto comparison = static_cast<SortDescriptor::Comparison>(reinterpret_cast<quintptr>(kind));
     return StringFolding::compare(QStringView(static_cast<const char16_t *>(a), lengthA / 2),
                                   QStringView(static_cast<const char16_t *>(b), lengthB / 2), comparison);
+}
+
+// The operating system's reason behind a failed file operation of SQLite.
+Error posixError(int number)
+{
+    return Error(QString::fromLatin1(ErrorDomain::POSIX), number, QString::fromLocal8Bit(std::strerror(number)));
+}
+
+// The error of a failed call on the connection, with the operating system's reason where it has one.
+Error connectionError(sqlite3 *db, int resultCode, const QString &message)
+{
+    Error error = Error::sqlite(resultCode, message);
+    switch (resultCode & 0xff) {
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        if (const int number = sqlite3_system_errno(db))
+            error.setUnderlying(posixError(number));
+        break;
+    default:
+        break;
+    }
+    return error;
 }
 
 } // namespace
@@ -165,9 +193,14 @@ Result<std::unique_ptr<SqliteConnection>> SqliteConnection::open(const QString &
     flags |= options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (options.create && !options.readOnly)
         flags |= SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    const QByteArray name = options.uriParameters.isEmpty()
+        ? path.toUtf8()
+        : QByteArrayLiteral("file:") + QUrl::toPercentEncoding(path, "/") + '?' + options.uriParameters.toUtf8();
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         Error error = Error::sqlite(rc, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
+        if (db && sqlite3_system_errno(db) != 0)
+            error.setUnderlying(posixError(sqlite3_system_errno(db)));
         sqlite3_close_v2(db);
         return error;
     }
@@ -210,7 +243,7 @@ Status SqliteConnection::exec(const QString &sql)
     char *message = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        Error failure = Error::sqlite(rc, message ? QString::fromUtf8(message) : QString());
+        Error failure = connectionError(m_db, rc, message ? QString::fromUtf8(message) : QString());
         sqlite3_free(message);
         return failure;
     }
@@ -259,7 +292,7 @@ bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(m_d
 
 Error SqliteConnection::error(int resultCode) const
 {
-    return Error::sqlite(resultCode, QString::fromUtf8(sqlite3_errmsg(m_db)));
+    return connectionError(m_db, resultCode, QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
 qint64 SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }

@@ -61,6 +61,8 @@ public:
         bool synchronousFull = true;
         int maxPageCount = 0; // 0: no limit
         int busyTimeoutMs = 15000;
+        // Opened as an SQLite URI with these query parameters ("mode=ro&readonly_shm=1").
+        QString uriParameters;
     };
 
     static Result<std::unique_ptr<SqliteConnection>> open(const QString &path, const Options &options);

@@ -308,3 +308,40 @@ TEST_F(StoreTest, LargeDataIsReadWhenUsedAndReleasedAfterSave)
     ASSERT_SAVED(view());
     EXPECT_EQ(view().count(ExpenseDocument::fetchRequest().where(Predicate::equal(QStringLiteral("fileData"), QVariant()))).value(), 1);
 }
+
+TEST_F(StoreTest, KeyPathsThroughRelationshipsSeeUnsavedChangesOfTheRelatedObjects)
+{
+    Client *koeln = client(view(), QStringLiteral("Kölner"), QStringLiteral("Köln"));
+    Client *hamburg = client(view(), QStringLiteral("Hanseat"), QStringLiteral("Hamburg"));
+    for (Client *owner : {koeln, hamburg}) {
+        auto *invoice = view().insert<Invoice>();
+        invoice->setInvoiceNumber(owner->lastName().value());
+        invoice->setClient(owner);
+        auto *line = view().insert<InvoiceLineItem>();
+        line->setName(QStringLiteral("Beratung"));
+        line->setInvoice(invoice);
+    }
+    ASSERT_SAVED(view());
+
+    // Only the clients change, not the invoices that are fetched.
+    koeln->setCity(QStringLiteral("Hamburg"));
+    hamburg->setCity(QStringLiteral("Bremen"));
+    const auto inHamburg = Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("client.city"), QStringLiteral("Hamburg")));
+    auto found = view().fetch<Invoice>(inHamburg);
+    ASSERT_TRUE(found.ok());
+    ASSERT_EQ(found.value().size(), 1);
+    EXPECT_EQ(found.value().first()->invoiceNumber(), QStringLiteral("Kölner"));
+    EXPECT_EQ(view().count(inHamburg).value(), 1);
+    FetchRequest storeOnly = inHamburg;
+    storeOnly.includesPendingChanges = false;
+    EXPECT_EQ(view().fetch<Invoice>(storeOnly).value().first()->invoiceNumber(), QStringLiteral("Hanseat"));
+
+    // The same through a to-many relationship: a line renamed in memory only.
+    Invoice *hanseat = hamburg->invoices().first();
+    hanseat->lineItems().first()->setName(QStringLiteral("Montage"));
+    const auto withMontage = Invoice::fetchRequest().where(
+        Predicate::any(QStringLiteral("lineItems"), Predicate::equal(QStringLiteral("name"), QStringLiteral("Montage"))));
+    auto montage = view().fetch<Invoice>(withMontage);
+    ASSERT_EQ(montage.value().size(), 1);
+    EXPECT_EQ(montage.value().first(), hanseat);
+}

@@ -62,7 +62,9 @@ TEST(PersistenceControllerKinds, DefaultControllerPersistsTokenAcrossRestarts)
             background->insert<Client>();
             ASSERT_TRUE(background->saveIfChanged().ok());
         });
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return controller.lastHistoryToken().has_value(); }));
+        ASSERT_TRUE(TestSupport::waitUntil([&] {
+            return controller.lastHistoryToken().has_value() && controller.lastHistoryToken()->transaction() > 0;
+        }));
         const HistoryToken token = *controller.lastHistoryToken();
         // An empty token leaves the stored one.
         controller.setLastHistoryToken(std::nullopt);
@@ -79,16 +81,19 @@ TEST(PersistenceControllerKinds, DefaultControllerPersistsTokenAcrossRestarts)
         TestSupport::spin(200);
         EXPECT_TRUE(log.events.isEmpty()) << qPrintable(log.events.join(QLatin1Char(',')));
     }
-    // An unreadable stored token counts as none: the whole history is read.
+    // An unreadable stored token counts as none: reading starts at the newest transaction, whose
+    // changes the freshly loaded store shows already.
     defaults.setValue(QString::fromLatin1(PersistenceController::historyTokenKey), QByteArray("garbage"));
     {
         PersistenceController restarted(false, {}, &defaults);
-        EXPECT_FALSE(restarted.lastHistoryToken().has_value());
+        ASSERT_TRUE(restarted.lastHistoryToken().has_value());
+        EXPECT_EQ(restarted.lastHistoryToken()->transaction(), restarted.container().store().newestTransaction().value());
+        EXPECT_GT(restarted.lastHistoryToken()->transaction(), 0);
         MergeLog log;
         log.attach(restarted);
         restarted.processRemoteChanges();
-        ASSERT_TRUE(TestSupport::waitUntil([&] { return log.events.contains(QStringLiteral("reconcile")); }));
-        EXPECT_EQ(log.events.size(), 3) << qPrintable(log.events.join(QLatin1Char(',')));
+        TestSupport::spin(200);
+        EXPECT_TRUE(log.events.isEmpty()) << qPrintable(log.events.join(QLatin1Char(',')));
     }
     QFile::remove(path);
 }
@@ -210,10 +215,86 @@ TEST_F(StoreTest, EmptyHistoryMergesNothing)
 {
     MergeLog log;
     log.attach(controller());
+    const std::optional<HistoryToken> before = controller().lastHistoryToken();
     controller().processRemoteChanges();
     TestSupport::spin(200);
     EXPECT_TRUE(log.events.isEmpty());
-    EXPECT_FALSE(controller().lastHistoryToken().has_value());
+    EXPECT_EQ(controller().lastHistoryToken(), before);
+}
+
+TEST_F(StoreTest, ControllerWithoutTokenStartsAtTheNewestTransaction)
+{
+    for (int i = 0; i < 40; ++i) {
+        view().insert<Client>()->setLastName(QStringLiteral("Kunde %1").arg(i));
+        ASSERT_SAVED(view());
+    }
+    const qint64 newest = controller().container().store().newestTransaction().value();
+    ASSERT_GE(newest, 40);
+    closeController();
+    // A controller on an explicit file keeps no token across restarts.
+    openController();
+    ASSERT_TRUE(controller().lastHistoryToken().has_value());
+    EXPECT_EQ(controller().lastHistoryToken()->transaction(), newest);
+    MergeLog log;
+    log.attach(controller());
+    controller().processRemoteChanges();
+    TestSupport::spin(200);
+    EXPECT_TRUE(log.events.isEmpty()) << qPrintable(log.events.join(QLatin1Char(',')));
+    EXPECT_EQ(view().count(Client::fetchRequest()).value(), 40);
+}
+
+namespace {
+
+qint64 historyRows(const QString &path, const QString &table)
+{
+    auto connection = SqliteConnection::open(path, {});
+    return connection.value()->queryValue(QStringLiteral("SELECT count(*) FROM %1").arg(table)).value().toLongLong();
+}
+
+} // namespace
+
+TEST_F(StoreTest, HistoryIsPrunedOnlyWhereEveryReaderHasMergedItAndItIsAWeekOld)
+{
+    for (int i = 0; i < 10; ++i) {
+        view().insert<Client>()->setLastName(QStringLiteral("Kunde %1").arg(i));
+        ASSERT_SAVED(view());
+    }
+    const qint64 first = controller().container().store().newestTransaction().value() - 9;
+    // The controller's own saves need no merge: its place in the history follows them.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return controller().lastHistoryToken()->transaction() == first + 9; }));
+    // A controller that keeps no place across restarts is no reader once it is gone.
+    closeController();
+
+    // Transactions first … first+5 are eight days old, the rest from today.
+    {
+        auto connection = SqliteConnection::open(storePath(), {});
+        ASSERT_TRUE(connection.value()
+                        ->exec(QStringLiteral("UPDATE Z_HISTORY_TX SET timestamp = timestamp - 8 * 86400 WHERE Z_PK <= %1")
+                                   .arg(first + 5))
+                        .ok());
+    }
+    PersistentStore store(TallwickModel::shared(), storePath());
+    ASSERT_TRUE(store.load().ok());
+    auto connection = store.openConnection();
+    ASSERT_TRUE(connection.ok());
+    // A reader that keeps its place across restarts has merged up to first+2 only.
+    ASSERT_TRUE(store.noteHistoryReader(QStringLiteral("other"), first + 2, true).ok());
+    EXPECT_EQ(store.pruneHistory().value(), 3);
+    auto rest = store.fetchHistory(*connection.value(), first + 2);
+    ASSERT_TRUE(rest.ok()) << qPrintable(rest.error().fullDescription());
+    EXPECT_EQ(rest.value().size(), 7);
+    // A place before what was pruned has missed transactions.
+    auto missed = store.fetchHistory(*connection.value(), first);
+    ASSERT_FALSE(missed.ok());
+    EXPECT_EQ(missed.error().code(), StoreErrorCode::HistoryTokenExpired);
+
+    // Once the reader has merged everything, the old part goes; what is newer than a week stays.
+    ASSERT_TRUE(store.noteHistoryReader(QStringLiteral("other"), first + 9, true).ok());
+    EXPECT_EQ(store.pruneHistory().value(), 3);
+    EXPECT_EQ(historyRows(storePath(), QStringLiteral("Z_HISTORY_TX")), 4);
+    EXPECT_EQ(historyRows(storePath(), QStringLiteral("Z_HISTORY_CHANGE")), 4);
+    // The numbering of transactions goes on after the pruned ones.
+    EXPECT_EQ(store.newestTransaction().value(), first + 9);
 }
 
 TEST_F(StoreTest, RetryOnALoadedStoreClearsALeftoverError)

@@ -2,12 +2,20 @@
 //   store_writer <store> rename <invoice-id> <number>   changes one invoice's number and exits
 //   store_writer <store> loop                            inserts invoices one save at a time, printing
 //                                                        "saved <n> <id>" after each completed save
+//   store_writer <store> delete <invoice-id>             deletes one invoice (with its lines) and exits
+//   store_writer <store> numbers                         prints the number of every invoice, one a line
+//   store_writer <store> load-error                      prints the code and text of the load failure
+//   store_writer <store> newer <version>                 writes a client and the schema version into
+//                                                        the write-ahead log, then dies without closing
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
+
+#include "store/SqliteConnection.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char **argv)
@@ -19,6 +27,12 @@ int main(int argc, char **argv)
     QTemporaryDir settings;
     UserDefaults defaults(settings.filePath(QStringLiteral("defaults.ini")));
     PersistenceController controller(false, args.at(1), &defaults);
+    if (args.at(2) == QLatin1String("load-error")) {
+        // Prints "<code> <description>" of the load failure, or nothing when the store loaded.
+        if (const auto &error = controller.loadState()->error())
+            std::printf("%lld %s\n", qlonglong(error->code()), qPrintable(error->description()));
+        return 0;
+    }
     if (controller.loadState()->error())
         return 3;
     ObjectContext &context = controller.viewContext();
@@ -29,6 +43,35 @@ int main(int argc, char **argv)
             return 4;
         found.value().first()->setInvoiceNumber(args.at(4));
         return context.saveIfChanged().ok() ? 0 : 5;
+    }
+    if (args.at(2) == QLatin1String("delete") && args.size() == 4) {
+        auto found = context.fetch<Invoice>(
+            Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("id"), QUuid::fromString(args.at(3)))));
+        if (!found || found.value().size() != 1)
+            return 4;
+        context.deleteObject(found.value().first());
+        return context.saveIfChanged().ok() ? 0 : 5;
+    }
+    if (args.at(2) == QLatin1String("numbers")) {
+        auto found = context.fetch<Invoice>(Invoice::fetchRequest().sortedBy(QStringLiteral("invoiceNumber")));
+        if (!found)
+            return 4;
+        for (Invoice *invoice : found.value())
+            std::printf("%s\n", qPrintable(invoice->invoiceNumber()));
+        std::fflush(stdout);
+        return 0;
+    }
+    if (args.at(2) == QLatin1String("newer") && args.size() == 4) {
+        context.insert<Client>()->setLastName(QStringLiteral("Neuer"));
+        if (!context.saveIfChanged().ok())
+            return 5;
+        auto connection = SqliteConnection::open(args.at(1), {});
+        if (!connection || !connection.value()->exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")).ok())
+            return 6;
+        if (!connection.value()->exec(QStringLiteral("PRAGMA user_version=%1").arg(args.at(3).toInt())).ok())
+            return 7;
+        // Dies with every connection open: the new version stays in the write-ahead log.
+        std::raise(SIGKILL);
     }
     if (args.at(2) == QLatin1String("loop")) {
         for (int n = 1;; ++n) {

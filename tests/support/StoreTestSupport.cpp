@@ -1,6 +1,8 @@
 // A real store in a temporary folder for the model tests.
 #include "StoreTestSupport.h"
 
+#include "store/SqliteConnection.h"
+
 void StoreTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
@@ -24,4 +26,26 @@ void StoreTest::openController(PersistentStore::Options options)
 void StoreTest::closeController()
 {
     m_controller.reset();
+}
+
+int orphanRowCount(const QString &storePath)
+{
+    auto connection = SqliteConnection::open(storePath, {});
+    if (!connection)
+        return -1;
+    int orphans = 0;
+    for (const EntityDescription *entity : TallwickModel::shared().entities()) {
+        for (const PropertyDescription *slot : entity->slots()) {
+            if (!slot->isToOne())
+                continue;
+            auto count = connection.value()->queryValue(
+                QStringLiteral("SELECT count(*) FROM %1 WHERE %2 IS NOT NULL AND %2 NOT IN (SELECT Z_PK FROM %3)")
+                    .arg(PersistentStore::tableName(*entity), PersistentStore::quoted(slot->name),
+                         PersistentStore::tableName(*slot->destination)));
+            if (!count)
+                return -1;
+            orphans += count.value().toInt();
+        }
+    }
+    return orphans;
 }

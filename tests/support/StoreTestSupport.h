@@ -30,6 +30,10 @@ protected:
     std::unique_ptr<PersistenceController> m_controller;
 };
 
+// Rows whose to-one column names a row that does not exist, over every relationship of the model,
+// read through a connection of its own (what a foreign-key check would find).
+int orphanRowCount(const QString &storePath);
+
 // Saves the context and fails the test with the error when the save fails.
 #define ASSERT_SAVED(context)                                                          \
     do {                                                                               \

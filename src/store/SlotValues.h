@@ -1,0 +1,87 @@
+// The values of one object's slots: the row read from the store packed into one block, and the
+// values set in memory since then beside it.
+#pragma once
+
+#include <QByteArray>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class ManagedObject;
+
+class SlotValues
+{
+public:
+    SlotValues() = default;
+    SlotValues(const SlotValues &other);
+    SlotValues &operator=(const SlotValues &other);
+    SlotValues(SlotValues &&) noexcept = default;
+    SlotValues &operator=(SlotValues &&) noexcept = default;
+
+    // `count` slots, every value absent.
+    void assign(int count);
+    // No slots at all: the values are not loaded.
+    void clear();
+    bool empty() const { return m_count == 0; }
+    int size() const { return m_count; }
+
+    // The value of a slot: the one set in memory, else the stored one; absent as an invalid QVariant.
+    QVariant get(int slot) const;
+    void set(int slot, const QVariant &value);
+    // The target of a to-one slot, without building a QVariant.
+    ManagedObject *object(int slot) const;
+
+    // Builds the packed row of stored values, slot by slot in ascending order; slots not given are
+    // absent. Replaces every value of the object.
+    class RowBuilder
+    {
+    public:
+        explicit RowBuilder(int count);
+        void text(int slot, const char *utf8, int bytes);
+        void number(int slot, double value);
+        void date(int slot, double secondsSinceReference);
+        void integer32(int slot, int value);
+        void integer64(int slot, qint64 value);
+        void boolean(int slot, bool value);
+        // An UUID from its text; an unreadable text stays absent.
+        void uuid(int slot, const char *text, int bytes);
+        void blob(int slot, const void *data, int bytes);
+        void object(int slot, ManagedObject *target);
+        void finish(SlotValues &values);
+
+    private:
+        void begin(int slot, char tag);
+        int m_count;
+        std::vector<quint32> m_offsets;
+        QByteArray m_payload;
+    };
+
+private:
+    enum Tag : char {
+        Text = 1,
+        Number,
+        DateValue,
+        Int32,
+        Int64,
+        False,
+        True,
+        Uuid,
+        Blob,
+        Object,
+    };
+
+    const char *storedPayload(int slot) const;
+    QVariant stored(int slot) const;
+    const QVariant *overridden(int slot) const;
+
+    // The packed row: the offsets of the slots (16 or 32 bits each, 0 for absent) and their tagged payloads.
+    std::unique_ptr<char[]> m_row;
+    // Values set in memory since the row was read, by slot, sorted.
+    std::vector<std::pair<int, QVariant>> m_set;
+    int m_count = 0;
+    quint32 m_rowSize = 0;
+    bool m_wideOffsets = false;
+};

@@ -1,0 +1,212 @@
+// Saves that meet records deleted elsewhere, and undo of a cascade deletion as one change.
+#include "StoreTestSupport.h"
+
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+namespace {
+
+// An invoice with two lines and one payment, saved.
+struct SavedInvoice
+{
+    Invoice *invoice = nullptr;
+    QList<InvoiceLineItem *> lines;
+    InvoicePayment *payment = nullptr;
+};
+
+SavedInvoice makeInvoice(ObjectContext &context)
+{
+    SavedInvoice made;
+    made.invoice = context.insert<Invoice>();
+    made.invoice->setInvoiceNumber(QStringLiteral("RE-1"));
+    for (int i = 1; i <= 2; ++i) {
+        auto *line = context.insert<InvoiceLineItem>();
+        line->setPosition(i);
+        line->setInvoice(made.invoice);
+        made.lines.append(line);
+    }
+    made.payment = context.insert<InvoicePayment>();
+    made.payment->setAmount(10);
+    made.payment->setInvoice(made.invoice);
+    return made;
+}
+
+int rows(ObjectContext &context, const EntityDescription &entity)
+{
+    FetchRequest request(entity);
+    request.includesPendingChanges = false;
+    return context.count(request).value();
+}
+
+// The invoice is deleted, with its lines and payment, by a background context of this process;
+// the view context has not merged that yet.
+void deleteInBackground(PersistenceController &controller, const ObjectID &invoice)
+{
+    auto background = controller.container().newBackgroundContext();
+    background->performAndWait([&] {
+        background->deleteObject(background->objectWithID(invoice));
+        ASSERT_TRUE(background->saveIfChanged().ok());
+    });
+}
+
+void expectConflict(const Status &saved)
+{
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().code(), StoreErrorCode::MergeConflict) << qPrintable(saved.error().fullDescription());
+    const SaveFailure failure = SaveFailure::fromError(saved.error());
+    EXPECT_EQ(failure.cause(), SaveFailure::Cause::Rule);
+    EXPECT_TRUE(failure.errorDescription().contains(QStringLiteral("inzwischen"))) << qPrintable(failure.errorDescription());
+    EXPECT_TRUE(failure.errorDescription().contains(QStringLiteral("Rechnung"))) << qPrintable(failure.errorDescription());
+}
+
+} // namespace
+
+TEST_F(StoreTest, EditOfAnInvoiceDeletedElsewhereFailsAsConflictAndKeepsTheEdit)
+{
+    SavedInvoice saved = makeInvoice(view());
+    ASSERT_SAVED(view());
+    deleteInBackground(controller(), saved.invoice->objectID());
+
+    saved.invoice->setInvoiceNumber(QStringLiteral("RE-1 geändert"));
+    expectConflict(view().saveIfChanged());
+    EXPECT_TRUE(view().hasChanges());
+    EXPECT_EQ(saved.invoice->invoiceNumber(), QStringLiteral("RE-1 geändert"));
+    EXPECT_EQ(rows(view(), Invoice::entityDescription()), 0);
+    EXPECT_EQ(orphanRowCount(storePath()), 0);
+}
+
+TEST_F(StoreTest, NewPaymentOrLineForAnInvoiceDeletedElsewhereFailsAndLeavesNoOrphan)
+{
+    for (const bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "after the deletion was merged" : "before the deletion was merged");
+        SavedInvoice saved = makeInvoice(view());
+        ASSERT_SAVED(view());
+        deleteInBackground(controller(), saved.invoice->objectID());
+        if (merged) {
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.invoice->isValid(); }));
+        }
+
+        auto *payment = view().insert<InvoicePayment>();
+        payment->setAmount(25);
+        payment->setInvoice(saved.invoice);
+        auto *line = view().insert<InvoiceLineItem>();
+        line->setInvoice(saved.invoice);
+        expectConflict(view().saveIfChanged());
+        EXPECT_TRUE(payment->isInserted());
+        EXPECT_TRUE(line->isInserted());
+        EXPECT_EQ(rows(view(), InvoicePayment::entityDescription()), 0);
+        EXPECT_EQ(rows(view(), InvoiceLineItem::entityDescription()), 0);
+        EXPECT_EQ(orphanRowCount(storePath()), 0);
+        view().rollback();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.invoice->isValid(); }));
+    }
+}
+
+TEST_F(StoreTest, DeletionThatMissesAPaymentAddedElsewhereFailsAndLeavesNoOrphan)
+{
+    SavedInvoice saved = makeInvoice(view());
+    ASSERT_SAVED(view());
+    ASSERT_EQ(saved.invoice->payments().size(), 1); // the view knows one payment
+    const ObjectID invoiceID = saved.invoice->objectID();
+    auto background = controller().container().newBackgroundContext();
+    background->performAndWait([&] {
+        auto *payment = background->insert<InvoicePayment>();
+        payment->setAmount(5);
+        payment->setInvoice(static_cast<Invoice *>(background->objectWithID(invoiceID)));
+        ASSERT_TRUE(background->saveIfChanged().ok());
+    });
+
+    view().deleteObject(saved.invoice);
+    expectConflict(view().saveIfChanged());
+    EXPECT_TRUE(saved.invoice->isDeleted());
+    EXPECT_EQ(rows(view(), Invoice::entityDescription()), 1);
+    EXPECT_EQ(rows(view(), InvoicePayment::entityDescription()), 2);
+    EXPECT_EQ(orphanRowCount(storePath()), 0);
+}
+
+TEST_F(StoreTest, LineForAnInvoiceThatAnotherProcessDeletedFailsAsConflict)
+{
+    SavedInvoice saved = makeInvoice(view());
+    ASSERT_SAVED(view());
+    QProcess writer;
+    writer.start(QStringLiteral(STORE_WRITER_PATH),
+                 {storePath(), QStringLiteral("delete"), saved.invoice->id().toString(QUuid::WithoutBraces)});
+    ASSERT_TRUE(writer.waitForFinished(30000));
+    ASSERT_EQ(writer.exitCode(), 0);
+
+    saved.invoice->setHeaderNote(QStringLiteral("Notiz"));
+    view().insert<InvoiceLineItem>()->setInvoice(saved.invoice);
+    expectConflict(view().saveIfChanged());
+    EXPECT_EQ(rows(view(), InvoiceLineItem::entityDescription()), 0);
+    EXPECT_EQ(orphanRowCount(storePath()), 0);
+}
+
+// ---- Undo of a cascade ------------------------------------------------------------------------
+
+namespace {
+
+void expectWhole(ObjectContext &context, const SavedInvoice &saved)
+{
+    EXPECT_FALSE(saved.invoice->isDeleted());
+    for (InvoiceLineItem *line : saved.lines)
+        EXPECT_FALSE(line->isDeleted());
+    EXPECT_FALSE(saved.payment->isDeleted());
+    EXPECT_EQ(saved.invoice->lineItems().size(), 2);
+    EXPECT_EQ(saved.invoice->payments().size(), 1);
+    EXPECT_TRUE(context.deletedObjects().isEmpty());
+}
+
+} // namespace
+
+TEST_F(StoreTest, RollbackUndoesACascadeDeletionAsOneChange)
+{
+    for (const bool editedBefore : {false, true}) {
+        for (const bool turnEnded : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("edited before the snapshot: %1, turn ended: %2").arg(editedBefore).arg(turnEnded).toStdString());
+            SavedInvoice saved = makeInvoice(view());
+            ASSERT_SAVED(view());
+            if (editedBefore)
+                saved.invoice->setInvoiceNumber(QStringLiteral("RE-1 Entwurf"));
+            const ChangeSnapshot snapshot = view().changeSnapshot();
+            if (turnEnded) {
+                QCoreApplication::processEvents();
+                ASSERT_TRUE(snapshot.turn->hasEnded);
+            }
+            view().deleteObject(saved.invoice);
+            view().rollBack(snapshot);
+            expectWhole(view(), saved);
+            EXPECT_EQ(saved.invoice->invoiceNumber(), editedBefore ? QStringLiteral("RE-1 Entwurf") : QStringLiteral("RE-1"));
+            ASSERT_SAVED(view());
+            EXPECT_EQ(rows(view(), InvoiceLineItem::entityDescription()), 2);
+            EXPECT_EQ(rows(view(), InvoicePayment::entityDescription()), 1);
+            view().deleteObject(saved.invoice);
+            ASSERT_SAVED(view());
+        }
+    }
+    EXPECT_EQ(orphanRowCount(storePath()), 0);
+}
+
+TEST_F(StoreTest, RefreshOfAnyObjectOfAPendingCascadeRevivesTheWholeCascade)
+{
+    for (const char *refreshed : {"invoice", "line", "payment"}) {
+        SCOPED_TRACE(refreshed);
+        SavedInvoice saved = makeInvoice(view());
+        ASSERT_SAVED(view());
+        view().deleteObject(saved.invoice);
+        ManagedObject *target = QByteArray(refreshed) == "invoice" ? static_cast<ManagedObject *>(saved.invoice)
+            : QByteArray(refreshed) == "line"                      ? static_cast<ManagedObject *>(saved.lines.first())
+                                                                   : static_cast<ManagedObject *>(saved.payment);
+        view().refreshObject(target, false);
+        expectWhole(view(), saved);
+        EXPECT_FALSE(view().hasPendingChanges());
+        ASSERT_SAVED(view());
+        EXPECT_EQ(orphanRowCount(storePath()), 0);
+        view().deleteObject(saved.invoice);
+        ASSERT_SAVED(view());
+    }
+}
