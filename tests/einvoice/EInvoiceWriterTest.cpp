@@ -40,10 +40,13 @@ public:
     ObjectContext& context() { return view(); }
 };
 
+// The run under another locale writes into a folder of its own: both runs may go at once.
 QString writtenPath(const QString& name)
 {
-    QDir().mkpath(QStringLiteral(EINVOICE_WRITTEN_DIR));
-    return QStringLiteral(EINVOICE_WRITTEN_DIR "/") + name;
+    const QString locale = qEnvironmentVariable("LC_ALL");
+    const QString folder = QStringLiteral(EINVOICE_WRITTEN_DIR) + (locale.isEmpty() ? QString() : u"-"_qs + locale);
+    QDir().mkpath(folder);
+    return folder + u"/"_qs + name;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
