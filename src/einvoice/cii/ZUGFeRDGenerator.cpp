@@ -2,6 +2,8 @@
 #include "payments/InvoicePaymentRules.h"
 #include "einvoice/cii/ZUGFeRDGenerator.h"
 
+#include "catalog/UnitVocabulary.h"
+
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "einvoice/amounts/VATExemptionCode.h"
 #include "einvoice/cii/CIIDocument.h"
@@ -79,7 +81,7 @@ void writeLines(CIIDocument& document, const Invoice& invoice, const EInvoiceAmo
         document.closeElement(QStringLiteral("ram:SpecifiedLineTradeAgreement"));
         document.openElement(QStringLiteral("ram:SpecifiedLineTradeDelivery"));
         document.quantityElement(QStringLiteral("ram:BilledQuantity"),
-            EInvoiceUnitCode::forUnit(item->unit(), seller.customUnits), values.quantity);
+            UnitVocabulary::eInvoiceUnitCode(item->unit(), seller.customUnits), values.quantity);
         document.closeElement(QStringLiteral("ram:SpecifiedLineTradeDelivery"));
         document.openElement(QStringLiteral("ram:SpecifiedLineTradeSettlement"));
         document.openElement(QStringLiteral("ram:ApplicableTradeTax"));

@@ -2,7 +2,7 @@
 // profile, or later from the values frozen with an issued invoice.
 #pragma once
 
-#include "einvoice/parties/EInvoiceUnitCode.h"
+#include "catalog/CustomUnit.h"
 
 #include "tax/CompanyCountry.h"
 #include "tax/Currency.h"

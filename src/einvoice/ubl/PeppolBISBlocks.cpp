@@ -1,6 +1,8 @@
 // The UBL blocks of parties, delivery, lines and tax total, and the text forms of amounts and dates.
 #include "einvoice/ubl/PeppolBISGenerator.h"
 
+#include "catalog/UnitVocabulary.h"
+
 #include "einvoice/amounts/VATExemptionCode.h"
 #include "einvoice/cii/EInvoiceDocumentTexts.h"
 #include "einvoice/cii/XMLText.h"
@@ -259,13 +261,7 @@ QString PeppolBISGenerator::invoiceLineXML(const InvoiceLineItem& item, int posi
     using XMLText::escape;
     const EInvoiceAmounts::LineValues values = EInvoiceAmounts::lineValues(item, &amounts, negated);
     const auto [category, rate] = EInvoiceDocumentTexts::lineCategory(item, taxMode);
-    QString unitCode;
-    if (const std::optional<QString> builtIn = EInvoiceUnitCode::builtInCode(item.unit()))
-        unitCode = *builtIn;
-    else if (const std::optional<CustomUnit> custom = CustomUnit::named(customUnits, item.unit()))
-        unitCode = custom->unitCode;
-    else
-        unitCode = QStringLiteral("C62");
+    const QString unitCode = UnitVocabulary::eInvoiceUnitCode(item.unit(), customUnits);
     const QString lineElement = negated ? QStringLiteral("cac:CreditNoteLine") : QStringLiteral("cac:InvoiceLine");
     const QString quantityElement = negated ? QStringLiteral("cbc:CreditedQuantity") : QStringLiteral("cbc:InvoicedQuantity");
     const QString l1 = spaces(1), l2 = spaces(2), l3 = spaces(3), l4 = spaces(4), l5 = spaces(5);

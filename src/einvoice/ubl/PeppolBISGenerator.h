@@ -3,7 +3,7 @@
 #pragma once
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
-#include "einvoice/parties/EInvoiceUnitCode.h"
+#include "catalog/CustomUnit.h"
 #include "einvoice/parties/PeppolParticipantID.h"
 
 #include "store/Date.h"
