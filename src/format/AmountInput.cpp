@@ -1,5 +1,6 @@
 // The one reader of typed amounts and the German texts of the amount fields.
 #include "format/AmountInput.h"
+#include "format/IcuText.h"
 
 #include <QRegularExpression>
 
@@ -83,7 +84,7 @@ QString formatGerman(double value, bool percent, const QString& fallback)
     const icu::UnicodeString text = germanFormatter(percent).formatDouble(value, status).toString(status);
     if (U_FAILURE(status) || text.isEmpty())
         return fallback;
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+    return IcuText::fromUnicode(text);
 }
 
 } // namespace

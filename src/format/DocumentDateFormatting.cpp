@@ -1,5 +1,6 @@
 // Date texts of documents that go beyond one date.
 #include "format/DocumentDateFormatting.h"
+#include "format/IcuText.h"
 
 #include "format/DateFormatting.h"
 
@@ -30,7 +31,7 @@ QString monthYear(const Date& start, const Date& end, const std::optional<QStrin
             format.adoptCalendar(calendar.release());
             icu::UnicodeString text;
             format.format(start.unixSeconds() * 1000.0, text);
-            return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+            return IcuText::fromUnicode(text);
         }
     }
     return DateFormatting::numericDate(start, languageCode) + QStringLiteral(" \u2013 ")

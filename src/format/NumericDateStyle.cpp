@@ -1,6 +1,8 @@
 // A numeric date format of one locale, in the Gregorian calendar of the current time zone.
 #include "format/NumericDateStyle.h"
 
+#include "format/IcuText.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -16,23 +18,9 @@
 
 namespace {
 
-icu::UnicodeString toUnicode(const QString& text)
-{
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
-}
-
-QString fromUnicode(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
-
-icu::Locale gregorianLocale(const QString& identifier)
-{
-    icu::Locale locale(identifier.toUtf8().constData());
-    UErrorCode status = U_ZERO_ERROR;
-    locale.setKeywordValue("calendar", "gregorian", status);
-    return locale;
-}
+using IcuText::fromUnicode;
+using IcuText::gregorianLocale;
+using IcuText::toUnicode;
 
 QString bestNumericPattern(const QString& localeIdentifier)
 {

@@ -1,6 +1,8 @@
 // The texts the date controls show for dates and day counts.
 #include "ui/DateFieldText.h"
 
+#include "format/IcuText.h"
+
 #include "ui/DateFieldSupport.h"
 #include "format/NumericDateStyle.h"
 
@@ -25,23 +27,9 @@ namespace DateFieldText {
 
 namespace {
 
-icu::UnicodeString toUnicode(const QString& text)
-{
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
-}
-
-QString fromUnicode(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
-
-icu::Locale gregorianLocale(const QString& identifier)
-{
-    icu::Locale locale(identifier.toUtf8().constData());
-    UErrorCode status = U_ZERO_ERROR;
-    locale.setKeywordValue("calendar", "gregorian", status);
-    return locale;
-}
+using IcuText::fromUnicode;
+using IcuText::gregorianLocale;
+using IcuText::toUnicode;
 
 // Building a formatter costs far more than using one, and a day grid writes dozens of texts, so each
 // thread keeps one per locale and field list.

@@ -1,6 +1,8 @@
 // Reads the date a user types into a calendar's entry line.
 #include "ui/TypedDateParser.h"
 
+#include "format/IcuText.h"
+
 #include "ui/DateFieldSupport.h"
 
 #include <QDate>
@@ -86,7 +88,7 @@ bool dayFirst(const QString& locale)
     if (U_SUCCESS(status) && generator) {
         const icu::UnicodeString best = generator->getBestPattern(icu::UnicodeString(u"ddMMyyyy"), status);
         if (U_SUCCESS(status) && !best.isEmpty())
-            pattern = QString(reinterpret_cast<const QChar*>(best.getBuffer()), best.length());
+            pattern = IcuText::fromUnicode(best);
     }
     const qsizetype d = pattern.indexOf(QLatin1Char('d'));
     const qsizetype m = pattern.indexOf(QLatin1Char('M'));
