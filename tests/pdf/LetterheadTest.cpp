@@ -36,8 +36,8 @@ struct Box
 };
 
 // A PDF whose pages hold the given black boxes (vector drawing), all of the given size in points.
-QByteArray letterheadPDF(const QList<QList<Box>>& pages, double width = PDFPageLayout::a4Width,
-    double height = PDFPageLayout::a4Height)
+QByteArray letterheadPDF(
+    const QList<QList<Box>>& pages, double width = PDFPageLayout::a4Width, double height = PDFPageLayout::a4Height)
 {
     QByteArray pdf;
     cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&appendTo, &pdf, width, height);
@@ -60,7 +60,8 @@ QByteArray encrypted(const QByteArray& pdf, const char* userPassword)
     source.processMemoryFile("letterhead", pdf.constData(), size_t(pdf.size()));
     QPDFWriter writer(source);
     writer.setOutputMemory();
-    writer.setR6EncryptionParameters(userPassword, "owner-secret", true, true, true, true, true, true, qpdf_r3p_full, true);
+    writer.setR6EncryptionParameters(
+        userPassword, "owner-secret", true, true, true, true, true, true, qpdf_r3p_full, true);
     writer.write();
     const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
     return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
@@ -246,7 +247,8 @@ TEST(Letterhead, ComposedPagesStayVectors)
 {
     const QByteArray first = letterheadPDF({ logoPage, { { 20, 20, 20, 20 } } });
     const QByteArray second = letterheadPDF({ { { 10, 250, 30, 30 } }, { { 150, 10, 40, 15 } } });
-    const std::optional<QByteArray> composed = LetterheadComposer::composeLetterheadPDF({ { first, 0 }, { second, 1 } });
+    const std::optional<QByteArray> composed
+        = LetterheadComposer::composeLetterheadPDF({ { first, 0 }, { second, 1 } });
     ASSERT_TRUE(composed);
     EXPECT_EQ(pageCount(*composed), 2);
     EXPECT_FALSE(composed->contains("/Image"));
@@ -291,8 +293,10 @@ TEST(Letterhead, ImportOfMainLetterheadAndContinuationPage)
     const auto imported = LetterheadComposer::importMainLetterhead(newSingle, stored);
     ASSERT_TRUE(imported.ok());
     EXPECT_EQ(pageCount(imported.value()), 2);
-    EXPECT_EQ(LetterheadComposer::importMainLetterhead(std::nullopt, stored).error(), LetterheadImportError::unreadable);
-    EXPECT_EQ(LetterheadComposer::importMainLetterhead(QByteArray("x"), stored).error(), LetterheadImportError::notAPDF);
+    EXPECT_EQ(
+        LetterheadComposer::importMainLetterhead(std::nullopt, stored).error(), LetterheadImportError::unreadable);
+    EXPECT_EQ(
+        LetterheadComposer::importMainLetterhead(QByteArray("x"), stored).error(), LetterheadImportError::notAPDF);
 
     const auto continuation = LetterheadComposer::importContinuationPage(newPair, newSingle);
     ASSERT_TRUE(continuation.ok());
@@ -311,7 +315,8 @@ TEST(Letterhead, FingerprintNoticesChanges)
     EXPECT_EQ(LetterheadComposer::letterheadFingerprint(QByteArray(data)), fingerprint);
     data[data.size() - 3] = data[data.size() - 3] == 'x' ? 'y' : 'x';
     EXPECT_NE(LetterheadComposer::letterheadFingerprint(data), fingerprint);
-    EXPECT_NE(LetterheadComposer::letterheadFingerprint(QByteArray("ab")), LetterheadComposer::letterheadFingerprint(QByteArray("abc")));
+    EXPECT_NE(LetterheadComposer::letterheadFingerprint(QByteArray("ab")),
+        LetterheadComposer::letterheadFingerprint(QByteArray("abc")));
 }
 
 // ---- Where continuation pages start -------------------------------------------------------------

@@ -58,7 +58,8 @@ std::optional<QByteArray> decodedQRCode(const QByteArray& pdf)
     const QImage page = rendered(pdf, 200);
     const ZXing::ImageView view(
         page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum, int(page.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    const ZXing::Result result
+        = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
     if (!result.isValid())
         return std::nullopt;
     const ZXing::ByteArray& bytes = result.bytes();
@@ -86,7 +87,8 @@ TEST(SwissQRBillTexts, GroupsAndLines)
 {
     const SwissQRBillComponent bill = german(SwissQRSamples::qrReferenceBill());
     EXPECT_EQ(bill.creditorLines(),
-        QStringList({ u"CH44 3199 9123 0008 8901 2"_qs, u"Robert Schneider AG"_qs, u"Rue du Lac 1268"_qs, u"2501 Biel"_qs }));
+        QStringList(
+            { u"CH44 3199 9123 0008 8901 2"_qs, u"Robert Schneider AG"_qs, u"Rue du Lac 1268"_qs, u"2501 Biel"_qs }));
     EXPECT_EQ(bill.formattedReference(), u"21 00000 00003 13947 14300 09017"_qs);
     EXPECT_EQ(bill.debtorLines(),
         QStringList({ u"Pia-Maria Rutschmann-Schnyder"_qs, u"Grosse Marktgasse 28"_qs, u"9400 Rorschach"_qs }));
@@ -232,7 +234,8 @@ TEST(SwissQRBillDrawing, TextsStandInTheirColumns)
     // The titles' capitals reach up to 5 mm below the bill's top edge.
     const QImage page = rendered(pdf, 72 * 4);
     auto firstInkFromTop = [&](double fromXMM, double toXMM) {
-        for (int y = int((PDFPageLayout::a4Height - 104 * mm) * 4); y < int((PDFPageLayout::a4Height - 95 * mm) * 4); ++y) {
+        for (int y = int((PDFPageLayout::a4Height - 104 * mm) * 4); y < int((PDFPageLayout::a4Height - 95 * mm) * 4);
+             ++y) {
             for (int x = int(fromXMM * mm * 4); x < int(toXMM * mm * 4); ++x) {
                 if (qGray(page.pixel(x, y)) < 128)
                     return (PDFPageLayout::a4Height - y / 4.0) / mm;
@@ -248,8 +251,9 @@ TEST(SwissQRBillDrawing, TextsStandInTheirColumns)
     EXPECT_GT(amount.x, 89 * mm);
     EXPECT_LT(amount.top, 37 * mm);
     const QString text = PDFReadBack::text(pdf);
-    for (const char* expected : { "CH44 3199 9123 0008 8901 2", "21 00000 00003 13947 14300 09017", "Zahlbar durch",
-             "Grosse Marktgasse 28", "9400 Rorschach", "Zusätzliche Informationen", "Auftrag vom 15.06.2020", "1 949.75" })
+    for (const char* expected :
+        { "CH44 3199 9123 0008 8901 2", "21 00000 00003 13947 14300 09017", "Zahlbar durch", "Grosse Marktgasse 28",
+            "9400 Rorschach", "Zusätzliche Informationen", "Auftrag vom 15.06.2020", "1 949.75" })
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
 }
 
@@ -277,7 +281,9 @@ TEST(SwissQRBillDrawing, EmptyFieldsAndLongMessages)
 
     // The corner marks of the payer field in the payment part: dark at its corners, light inside.
     const QImage page = rendered(pdf, 72 * 4);
-    auto gray = [&](double xPt, double yPt) { return qGray(page.pixel(int(xPt * 4), int((PDFPageLayout::a4Height - yPt) * 4))); };
+    auto gray = [&](double xPt, double yPt) {
+        return qGray(page.pixel(int(xPt * 4), int((PDFPageLayout::a4Height - yPt) * 4)));
+    };
     const PDFWord heading = PDFReadBack::findLast(words, u"(Name/Adresse)"_qs);
     bool markBelowHeading = false;
     for (double y = heading.bottom - 1; y > heading.bottom - 10; y -= 0.25)

@@ -70,8 +70,8 @@ protected:
         if (buyer) {
             document->setClient(buyer);
             document->setClientNameSnapshot(buyer->displayName());
-            document->setClientAddressSnapshot(buyer->displayName() + u'\n' + buyer->street() + u'\n'
-                + buyer->postalCode() + u' ' + buyer->city());
+            document->setClientAddressSnapshot(
+                buyer->displayName() + u'\n' + buyer->street() + u'\n' + buyer->postalCode() + u' ' + buyer->city());
         }
         auto* item = view().insert<InvoiceLineItem>();
         item->setPosition(1);
@@ -169,8 +169,8 @@ TEST_F(SwissQRBill, RegularIBANGivesNoReferenceAndTheDisplayNameStandsIn)
 
     // A QR-IBAN kept in the IBAN field is used too.
     company->setIban(QStringLiteral("CH44 3199 9123 0008 8901 2"));
-    EXPECT_EQ(payloadOf(SwissQRBillData::forInvoice(*document, *company)).referenceType,
-        SwissQRPayload::ReferenceType::qrr);
+    EXPECT_EQ(
+        payloadOf(SwissQRBillData::forInvoice(*document, *company)).referenceType, SwissQRPayload::ReferenceType::qrr);
 }
 
 TEST_F(SwissQRBill, WhichDocumentsCarryABill)
@@ -290,7 +290,8 @@ TEST(SwissQRReference, CheckDigitAndDigestDigits)
     EXPECT_EQ(SwissQRPayload::mod10RecursiveCheckDigit(u"21 00000 00003 13947 14300 0901"_qs), 7);
     EXPECT_EQ(SwissQRPayload::mod10RecursiveCheckDigit(QString()), 0);
     EXPECT_EQ(SwissQRPayload::hashDigits(u"RE-OHNE"_qs), u"083521293320628459696530"_qs);
-    const char eightBytes[] = { char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF) };
+    const char eightBytes[]
+        = { char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF), char(0xFF) };
     // 2^64 − 1 = 18446744073709551615.
     EXPECT_EQ(SwissQRPayload::twelveDigits(QByteArrayView(eightBytes, 8)), u"073709551615"_qs);
     EXPECT_EQ(SwissQRPayload::twelveDigits(QByteArrayView("\x01", 1)), u"000000000001"_qs);
@@ -317,7 +318,8 @@ TEST_F(SwissQRBill, PayerFromTheAddressSnapshot)
     const std::optional<SwissQRPayload::Debtor> debtor = SwissQRPayload::Debtor::fromInvoice(*three, u"CH"_qs);
     ASSERT_TRUE(debtor);
     EXPECT_EQ(*debtor,
-        (SwissQRPayload::Debtor { u"Stadtwerke Bern"_qs, u"Bahnhofplatz"_qs, u"1"_qs, u"3011"_qs, u"Bern"_qs, u"CH"_qs }));
+        (SwissQRPayload::Debtor {
+            u"Stadtwerke Bern"_qs, u"Bahnhofplatz"_qs, u"1"_qs, u"3011"_qs, u"Bern"_qs, u"CH"_qs }));
 
     Invoice* two = snapshotOnly(u"Stadtwerke Bern"_qs, u"Stadtwerke Bern\n3011 Bern"_qs);
     const std::optional<SwissQRPayload::Debtor> nameAndTown = SwissQRPayload::Debtor::fromInvoice(*two, u"CH"_qs);
@@ -331,7 +333,8 @@ TEST_F(SwissQRBill, PayerFromTheAddressSnapshot)
     EXPECT_EQ(german->country, u"DE"_qs);
     EXPECT_EQ(german->postalCode, u"80331"_qs);
 
-    EXPECT_FALSE(SwissQRPayload::Debtor::fromInvoice(*snapshotOnly(u"A"_qs, u"A\nBahnhofplatz 1\nBern Mitte"_qs), u"CH"_qs));
+    EXPECT_FALSE(
+        SwissQRPayload::Debtor::fromInvoice(*snapshotOnly(u"A"_qs, u"A\nBahnhofplatz 1\nBern Mitte"_qs), u"CH"_qs));
     EXPECT_FALSE(SwissQRPayload::Debtor::fromInvoice(*snapshotOnly(u"A"_qs, u"3011 Bern"_qs), u"CH"_qs));
     EXPECT_FALSE(SwissQRPayload::Debtor::fromInvoice(*snapshotOnly(u" "_qs, u"A\n3011 Bern"_qs), u"CH"_qs));
 }
@@ -343,7 +346,8 @@ TEST_F(SwissQRBill, PayerFromTheLiveClient)
     const std::optional<SwissQRPayload::Debtor> debtor = SwissQRPayload::Debtor::fromInvoice(*document, u"CH"_qs);
     ASSERT_TRUE(debtor);
     EXPECT_EQ(*debtor,
-        (SwissQRPayload::Debtor { u"Atelier Rot"_qs, u"Marktgasse"_qs, u"3"_qs, u"79539"_qs, u"Lörrach"_qs, u"DE"_qs }));
+        (SwissQRPayload::Debtor {
+            u"Atelier Rot"_qs, u"Marktgasse"_qs, u"3"_qs, u"79539"_qs, u"Lörrach"_qs, u"DE"_qs }));
 
     buyer->setCountry(QString());
     EXPECT_EQ(SwissQRPayload::Debtor::fromInvoice(*document, u"CH"_qs)->country, u"CH"_qs);

@@ -20,11 +20,12 @@ QStringList payloadLines(const SwissQRPayload& payload)
 TEST(SwissQRPayload, QRIBANWithQRReferenceAndPayer)
 {
     const SwissQRPayload payload = SwissQRSamples::qrReferenceBill();
-    const QString expected = u"SPC\n0200\n1\nCH4431999123000889012\nS\nRobert Schneider AG\nRue du Lac\n1268\n2501\nBiel\nCH\n"
-                             u"\n\n\n\n\n\n\n"
-                             u"1949.75\nCHF\n"
-                             u"S\nPia-Maria Rutschmann-Schnyder\nGrosse Marktgasse\n28\n9400\nRorschach\nCH\n"
-                             u"QRR\n210000000003139471430009017\nAuftrag vom 15.06.2020\nEPD"_qs;
+    const QString expected
+        = u"SPC\n0200\n1\nCH4431999123000889012\nS\nRobert Schneider AG\nRue du Lac\n1268\n2501\nBiel\nCH\n"
+          u"\n\n\n\n\n\n\n"
+          u"1949.75\nCHF\n"
+          u"S\nPia-Maria Rutschmann-Schnyder\nGrosse Marktgasse\n28\n9400\nRorschach\nCH\n"
+          u"QRR\n210000000003139471430009017\nAuftrag vom 15.06.2020\nEPD"_qs;
     EXPECT_EQ(payload.payloadText(), expected);
     SwissQRSamples::keepPayload(u"qrr-with-payer"_qs, payload);
 }
@@ -208,5 +209,6 @@ TEST(SwissQRPayload, AccountHintsOfTheBankingForm)
         texts({ "swissQR.hint.ibanInvalid" }));
     EXPECT_EQ(SwissQRPayload::accountHints(u"CH93 0076 2011 6238 5295 7"_qs, u"CH00"_qs),
         texts({ "swissQR.hint.qrIbanInvalid" }));
-    EXPECT_EQ(SwissQRPayload::accountHints(u"CH93 0076 2011 6238 5295 7"_qs, u"CH44 3199 9123 0008 8901 2"_qs), Hints());
+    EXPECT_EQ(
+        SwissQRPayload::accountHints(u"CH93 0076 2011 6238 5295 7"_qs, u"CH44 3199 9123 0008 8901 2"_qs), Hints());
 }

@@ -2,11 +2,11 @@
 #include "pdf/blocks/SwissQRBillComponent.h"
 
 #include "model/IBANChecks.h"
+#include "pdf/blocks/SwissQRBillData.h"
 #include "pdf/render/PDFCanvas.h"
 #include "pdf/render/PDFNumberFormat.h"
 #include "pdf/render/PDFTypesetter.h"
 #include "store/LocalizedStrings.h"
-#include "pdf/blocks/SwissQRBillData.h"
 
 #include <QHash>
 
@@ -94,23 +94,25 @@ QString truncated(const QString& text, const PDFFont& font, double width)
     if (PDFTypesetter::textWidth(text, font) <= width)
         return text;
     const QString ellipsis(QChar(0x2026));
-    QString piece = text;
-    while (!piece.isEmpty()) {
-        piece.chop(piece.size() >= 2 && piece.at(piece.size() - 1).isLowSurrogate() ? 2 : 1);
-        if (PDFTypesetter::textWidth(piece + ellipsis, font) <= width)
-            return piece + ellipsis;
+    // The longest beginning that fits with the ellipsis, never ending inside a surrogate pair.
+    qsizetype fits = 0;
+    qsizetype tooLong = text.size();
+    while (tooLong - fits > 1) {
+        qsizetype middle = (fits + tooLong) / 2;
+        if (text.at(middle).isLowSurrogate())
+            --middle;
+        if (middle <= fits)
+            break;
+        if (PDFTypesetter::textWidth(text.left(middle) + ellipsis, font) <= width)
+            fits = middle;
+        else
+            tooLong = middle;
     }
-    return ellipsis;
-}
-
-void drawValue(PDFCanvas& canvas, const QString& text, const PDFFont& font, double x, double y, double width)
-{
-    canvas.drawTextLine(truncated(text, font, width), font, black, x, y);
+    return text.left(fits) + ellipsis;
 }
 
 // Runs the drawing in PDF user space (y upwards) between a save and a restore.
-template <typename Draw>
-void inUserSpace(PDFCanvas& canvas, Draw draw)
+template <typename Draw> void inUserSpace(PDFCanvas& canvas, Draw draw)
 {
     cairo_t* cr = canvas.context();
     cairo_save(cr);
@@ -166,8 +168,7 @@ SwissQRBillComponent::Labels SwissQRBillComponent::Labels::forLanguage(DocumentL
 
 SwissQRBillComponent::SwissQRBillComponent(const SwissQRPayload& payload, std::optional<DocumentLanguage> language)
     : m_payload(payload)
-    , m_labels(Labels::forLanguage(
-          SwissQRBillData::labelLanguage(language, { LocalizedStrings::interfaceLanguage() })))
+    , m_labels(Labels::forLanguage(SwissQRBillData::labelLanguage(language, { LocalizedStrings::interfaceLanguage() })))
     , m_modules(qrModules(payload.payloadText()))
 { }
 
@@ -243,10 +244,11 @@ QStringList SwissQRBillComponent::debtorLines() const
     if (!m_payload.debtorName)
         return {};
     QStringList lines { *m_payload.debtorName };
-    if (const std::optional<QString> street = streetLine(
-            m_payload.debtorStreet.value_or(QString()), m_payload.debtorBuildingNumber.value_or(QString())))
+    if (const std::optional<QString> street
+        = streetLine(m_payload.debtorStreet.value_or(QString()), m_payload.debtorBuildingNumber.value_or(QString())))
         lines.append(*street);
-    QString town = m_payload.debtorPostalCode.value_or(QString()) + QLatin1Char(' ') + m_payload.debtorCity.value_or(QString());
+    QString town
+        = m_payload.debtorPostalCode.value_or(QString()) + QLatin1Char(' ') + m_payload.debtorCity.value_or(QString());
     if (m_payload.debtorCountry && *m_payload.debtorCountry != QLatin1String("CH"))
         town.prepend(*m_payload.debtorCountry + QLatin1Char('-'));
     lines.append(town);
@@ -339,55 +341,24 @@ void SwissQRBillComponent::drawCornerMarks(PDFCanvas& canvas, const PDFRect& rec
 
 void SwissQRBillComponent::drawReceipt(PDFCanvas& canvas) const
 {
-    const PDFFont title = bold(11);
-    const PDFFont heading = bold(6);
-    const PDFFont value = regular(8);
-    const double x = margin;
-    canvas.drawTextLine(m_labels.receipt, title, black, x, billTop - margin - capHeight(title));
+    const Part receipt { margin, receiptContentWidth, bold(6), regular(8), 9, 5 };
+    canvas.drawTextLine(m_labels.receipt, bold(11), black, margin, billTop - margin - capHeight(bold(11)));
 
     double y = billTop - (margin + 7 * mm);
-    y -= capHeight(heading);
-    canvas.drawTextLine(m_labels.account, heading, black, x, y);
-    for (const QString& line : creditorLines()) {
-        y -= 9;
-        drawValue(canvas, line, value, x, y, receiptContentWidth);
-    }
-    y -= descent(value);
-
-    if (const std::optional<QString> reference = formattedReference()) {
-        y -= 5;
-        y -= capHeight(heading);
-        canvas.drawTextLine(m_labels.reference, heading, black, x, y);
-        y -= 9;
-        drawValue(canvas, *reference, value, x, y, receiptContentWidth);
-        y -= descent(value);
-    }
-
-    y -= 5;
-    y -= capHeight(heading);
+    y = drawSection(canvas, receipt, y, m_labels.account, creditorLines()) - descent(receipt.value);
+    if (const std::optional<QString> reference = formattedReference())
+        y = drawSection(canvas, receipt, y - receipt.gap, m_labels.reference, { *reference }) - descent(receipt.value);
+    y -= receipt.gap;
     if (m_payload.hasDebtor()) {
-        canvas.drawTextLine(m_labels.payableBy, heading, black, x, y);
-        for (const QString& line : debtorLines()) {
-            y -= 9;
-            drawValue(canvas, line, value, x, y, receiptContentWidth);
-        }
+        drawSection(canvas, receipt, y, m_labels.payableBy, debtorLines());
     } else {
-        canvas.drawTextLine(m_labels.payableByNameAddress, heading, black, x, y);
-        drawCornerMarks(canvas, { x, y - 2 - 20 * mm, 52 * mm, 20 * mm });
+        y = drawSection(canvas, receipt, y, m_labels.payableByNameAddress, {});
+        drawCornerMarks(canvas, { margin, y - 2 - 20 * mm, 52 * mm, 20 * mm });
     }
 
-    const std::optional<QString> amount = amountText();
-    const double h = 37 * mm - capHeight(heading);
-    const double amountX = amount ? margin + 22 * mm : margin + 12 * mm;
-    canvas.drawTextLine(m_labels.currency, heading, black, x, h);
-    canvas.drawTextLine(m_labels.amount, heading, black, amountX, h);
-    const double v = h - 3 - capHeight(value);
-    canvas.drawTextLine(m_payload.currency, value, black, x, v);
-    if (amount)
-        canvas.drawTextLine(*amount, value, black, amountX, v);
-    else
-        drawCornerMarks(canvas, { margin + 22 * mm, 27 * mm, 30 * mm, 10 * mm });
+    drawAmount(canvas, receipt, 12 * mm, { margin + 22 * mm, 27 * mm, 30 * mm, 10 * mm });
 
+    const PDFFont heading = receipt.heading;
     const QString acceptance = truncated(m_labels.acceptancePoint, heading, receiptContentWidth);
     canvas.drawTextLine(acceptance, heading, black,
         margin + receiptContentWidth - PDFTypesetter::textWidth(acceptance, heading), 23 * mm - capHeight(heading));
@@ -395,73 +366,64 @@ void SwissQRBillComponent::drawReceipt(PDFCanvas& canvas) const
 
 void SwissQRBillComponent::drawPaymentPart(PDFCanvas& canvas) const
 {
-    const PDFFont title = bold(11);
-    const PDFFont heading = bold(8);
-    const PDFFont value = regular(10);
-    canvas.drawTextLine(m_labels.paymentPart, title, black, paymentLeft, billTop - margin - capHeight(title));
+    const Part amounts { paymentLeft, paymentRightWidth, bold(8), regular(10), 11, 6 };
+    const Part details { paymentRight, paymentRightWidth, bold(8), regular(10), 11, 6 };
+    canvas.drawTextLine(m_labels.paymentPart, bold(11), black, paymentLeft, billTop - margin - capHeight(bold(11)));
 
     if (m_modules)
         drawQRCode(canvas, { paymentLeft, 42 * mm, 46 * mm, 46 * mm });
 
-    const std::optional<QString> amount = amountText();
-    const double h = 37 * mm - capHeight(heading);
-    const double amountX = amount ? paymentLeft + 22 * mm : paymentLeft + 15 * mm;
-    canvas.drawTextLine(m_labels.currency, heading, black, paymentLeft, h);
-    canvas.drawTextLine(m_labels.amount, heading, black, amountX, h);
-    const double v = h - 3 - capHeight(value);
-    canvas.drawTextLine(m_payload.currency, value, black, paymentLeft, v);
-    if (amount)
-        canvas.drawTextLine(*amount, value, black, amountX, v);
-    else
-        drawCornerMarks(canvas, { receiptWidth + 15 * mm, h - 3 - 15 * mm, 40 * mm, 15 * mm });
+    const double amountHeading = 37 * mm - capHeight(amounts.heading);
+    drawAmount(canvas, amounts, 15 * mm, { receiptWidth + 15 * mm, amountHeading - 3 - 15 * mm, 40 * mm, 15 * mm });
 
-    const double x = paymentRight;
     double y = billTop - margin;
-    y -= capHeight(heading);
-    canvas.drawTextLine(m_labels.account, heading, black, x, y);
-    for (const QString& line : creditorLines()) {
-        y -= 11;
-        drawValue(canvas, line, value, x, y, paymentRightWidth);
-    }
-    y -= descent(value);
-
-    if (const std::optional<QString> reference = formattedReference()) {
-        y -= 6;
-        y -= capHeight(heading);
-        canvas.drawTextLine(m_labels.reference, heading, black, x, y);
-        y -= 11;
-        drawValue(canvas, *reference, value, x, y, paymentRightWidth);
-        y -= descent(value);
-    }
-
+    y = drawSection(canvas, details, y, m_labels.account, creditorLines()) - descent(details.value);
+    if (const std::optional<QString> reference = formattedReference())
+        y = drawSection(canvas, details, y - details.gap, m_labels.reference, { *reference }) - descent(details.value);
     QStringList information;
     for (const std::optional<QString>& line : { m_payload.message, m_payload.billingInfo }) {
         if (line && !line->isEmpty())
             information.append(*line);
     }
     if (!information.isEmpty()) {
-        y -= 6;
-        y -= capHeight(heading);
-        canvas.drawTextLine(m_labels.additionalInformation, heading, black, x, y);
-        for (const QString& line : information) {
-            y -= 11;
-            drawValue(canvas, line, value, x, y, paymentRightWidth);
-        }
-        y -= descent(value);
+        y = drawSection(canvas, details, y - details.gap, m_labels.additionalInformation, information)
+            - descent(details.value);
     }
-
-    y -= 6;
-    y -= capHeight(heading);
+    y -= details.gap;
     if (m_payload.hasDebtor()) {
-        canvas.drawTextLine(m_labels.payableBy, heading, black, x, y);
-        for (const QString& line : debtorLines()) {
-            y -= 11;
-            drawValue(canvas, line, value, x, y, paymentRightWidth);
-        }
+        drawSection(canvas, details, y, m_labels.payableBy, debtorLines());
     } else {
-        canvas.drawTextLine(m_labels.payableByNameAddress, heading, black, x, y);
-        drawCornerMarks(canvas, { x, y - 3 - 25 * mm, 65 * mm, 25 * mm });
+        y = drawSection(canvas, details, y, m_labels.payableByNameAddress, {});
+        drawCornerMarks(canvas, { paymentRight, y - 3 - 25 * mm, 65 * mm, 25 * mm });
     }
+}
+
+double SwissQRBillComponent::drawSection(
+    PDFCanvas& canvas, const Part& part, double y, const QString& heading, const QStringList& lines)
+{
+    y -= capHeight(part.heading);
+    canvas.drawTextLine(heading, part.heading, black, part.x, y);
+    for (const QString& line : lines) {
+        y -= part.lineStep;
+        canvas.drawTextLine(truncated(line, part.value, part.width), part.value, black, part.x, y);
+    }
+    return y;
+}
+
+void SwissQRBillComponent::drawAmount(
+    PDFCanvas& canvas, const Part& part, double emptyAmountOffset, const PDFRect& emptyField) const
+{
+    const std::optional<QString> amount = amountText();
+    const double h = 37 * mm - capHeight(part.heading);
+    const double amountX = part.x + (amount ? 22 * mm : emptyAmountOffset);
+    canvas.drawTextLine(m_labels.currency, part.heading, black, part.x, h);
+    canvas.drawTextLine(m_labels.amount, part.heading, black, amountX, h);
+    const double v = h - 3 - capHeight(part.value);
+    canvas.drawTextLine(m_payload.currency, part.value, black, part.x, v);
+    if (amount)
+        canvas.drawTextLine(*amount, part.value, black, amountX, v);
+    else
+        drawCornerMarks(canvas, emptyField);
 }
 
 void SwissQRBillComponent::drawQRCode(PDFCanvas& canvas, const PDFRect& rect) const

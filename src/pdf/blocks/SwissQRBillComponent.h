@@ -47,7 +47,8 @@ public:
     static constexpr double billHeightMM = 105;
 
     // Without a language the labels follow the application's language.
-    explicit SwissQRBillComponent(const SwissQRPayload& payload, std::optional<DocumentLanguage> language = std::nullopt);
+    explicit SwissQRBillComponent(
+        const SwissQRPayload& payload, std::optional<DocumentLanguage> language = std::nullopt);
 
     // ---- Drawing --------------------------------------------------------------------------------
     // The dashed lines above the bill and between its parts, with the two scissors.
@@ -78,6 +79,25 @@ public:
     static std::optional<QString> streetLine(const QString& street, const QString& buildingNumber);
 
 private:
+    // One column of the bill: where it stands, how wide its values may be, its fonts, the step
+    // between value lines and the gap before a further section.
+    struct Part
+    {
+        double x;
+        double width;
+        PDFFont heading;
+        PDFFont value;
+        double lineStep;
+        double gap;
+    };
+
+    // The heading a cap height below y, then each value line a line step lower, cut with "…" to
+    // the part's width; returns the last baseline.
+    static double drawSection(
+        PDFCanvas& canvas, const Part& part, double y, const QString& heading, const QStringList& lines);
+    // Currency and amount at their fixed height; without an amount the amount heading moves to the
+    // offset and the empty field gets corner marks.
+    void drawAmount(PDFCanvas& canvas, const Part& part, double emptyAmountOffset, const PDFRect& emptyField) const;
     void drawQRCode(PDFCanvas& canvas, const PDFRect& rect) const;
     static void drawSwissCross(PDFCanvas& canvas, double centerX, double centerY);
     static void drawCornerMarks(PDFCanvas& canvas, const PDFRect& rect);

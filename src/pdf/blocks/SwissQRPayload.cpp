@@ -273,7 +273,7 @@ std::optional<SwissQRPayload> SwissQRPayload::fromInvoice(const Invoice& invoice
 
     const QString text = message ? *message
                                  : DocumentLanguage::localizedFormat(QStringLiteral("pdf.qr.remittance"),
-                                       invoice.documentLanguage(), { invoice.invoiceNumber() });
+                                     invoice.documentLanguage(), { invoice.invoiceNumber() });
     payload.message = sanitized(text);
     payload.amount = amount ? *amount : amountDue(invoice);
     payload.currency = country == CompanyCountry::switzerland ? QStringLiteral("CHF") : QStringLiteral("EUR");
@@ -310,14 +310,18 @@ std::optional<SwissQRPayload::Debtor> SwissQRPayload::Debtor::fromInvoice(
     QString streetLine;
     const Client* client = invoice.client();
     const QString clientStreet = client ? trimmedBlanksAndTabs(client->street()) : QString();
-    if (client
-        && trimmedBlanksAndTabs(client->postalCode() + QLatin1Char(' ') + client->city()) == townLine
+    if (client && trimmedBlanksAndTabs(client->postalCode() + QLatin1Char(' ') + client->city()) == townLine
         && (clientStreet.isEmpty() || linesBeforeTown.contains(clientStreet))) {
         postalCode = client->postalCode();
         town = client->city();
         streetLine = client->street();
     } else {
-        const AddressParsing::PostalCodeAndTown split = invoice.clientPostalCodeAndTown();
+        // The invoice splits its own last address line by the client's archived or live country;
+        // a last line of blanks only is no town line, and then the live client's country serves.
+        const AddressParsing::PostalCodeAndTown split = trimmedBlanksAndTabs(addressLines.last()) == townLine
+            ? invoice.clientPostalCodeAndTown()
+            : AddressParsing::postalCodeAndTown(
+                townLine, client ? std::optional<QString>(client->outputCountry()) : std::nullopt);
         postalCode = split.postalCode;
         town = split.town;
         streetLine = linesBeforeTown.last();
@@ -340,7 +344,8 @@ std::optional<SwissQRPayload::Debtor> SwissQRPayload::Debtor::fromInvoice(
         else
             debtor.country = defaultCountry;
     } else {
-        const QStringList snapshotLines = trimmedNonEmptyLines(invoice.clientAddressSnapshot().split(QLatin1Char('\n')));
+        const QStringList snapshotLines
+            = trimmedNonEmptyLines(invoice.clientAddressSnapshot().split(QLatin1Char('\n')));
         if (snapshotLines.size() > lines.size()) {
             const std::optional<QString> code = CountryNameNormalizer::isoCode(snapshotLines.last());
             if (!code)
@@ -364,13 +369,11 @@ QString SwissQRPayload::qrReference(const Invoice& invoice)
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
             digits.append(c);
     }
-    const bool usable = digits.size() <= 24 && std::any_of(digits.cbegin(), digits.cend(), [](QChar c) {
-        return c != QLatin1Char('0');
-    });
-    const QString body = usable ? digits
-                                : hashDigits(number.isEmpty()
-                                          ? invoice.id().toString(QUuid::WithoutBraces).toUpper()
-                                          : number);
+    const bool usable = digits.size() <= 24
+        && std::any_of(digits.cbegin(), digits.cend(), [](QChar c) { return c != QLatin1Char('0'); });
+    const QString body = usable
+        ? digits
+        : hashDigits(number.isEmpty() ? invoice.id().toString(QUuid::WithoutBraces).toUpper() : number);
     const QString r26 = prefix + QString(24 - body.size(), QLatin1Char('0')) + body;
     return r26 + QString::number(mod10RecursiveCheckDigit(r26));
 }

@@ -101,7 +101,8 @@ std::optional<QImage> LetterheadRasterizer::rasterizeLetterheadPage(const Popple
     if (size.width() <= 0 || size.height() <= 0)
         return bitmap;
     // A larger page is shrunk to fit A4, a smaller one is centred at its own size.
-    const double fit = std::min({ 1.0, PDFPageLayout::a4Width / size.width(), PDFPageLayout::a4Height / size.height() });
+    const double fit
+        = std::min({ 1.0, PDFPageLayout::a4Width / size.width(), PDFPageLayout::a4Height / size.height() });
     const double resolution = 72 * rasterScale * fit;
     const QImage rendered = page.renderToImage(resolution, resolution);
     if (rendered.isNull())
