@@ -1,10 +1,20 @@
 // Letterheads: the check of imported files, pages composed as vectors, the raster under every page,
 // where the continuation page's printed head ends, the cache, and the continuation top it sets.
+#include "PDFTestSupport.h"
+#include "SwissQRTestSupport.h"
+
+#include "pdf/blocks/PDFFooterComponent.h"
+#include "pdf/blocks/SwissQRBillComponent.h"
 #include "pdf/design/LetterheadComposer.h"
 #include "pdf/design/LetterheadRasterizer.h"
 #include "pdf/design/PDFLetterhead.h"
 #include "pdf/design/PDFPageLayout.h"
+#include "pdf/design/PDFStyleConfiguration.h"
+#include "pdf/render/PDFCanvas.h"
+#include "pdf/render/PDFTemplateRenderer.h"
 #include "pdf/settings/DesignSettings.h"
+
+#include <ZXing/ReadBarcode.h>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -360,4 +370,68 @@ TEST(Letterhead, ContinuationTopFollowsTheHeadAndTheDesign)
     PDFPageLayout untouched;
     untouched.applyLetterheadContinuation(std::nullopt, DesignSettings::standard());
     EXPECT_EQ(untouched, PDFPageLayout());
+}
+
+// ---- Under the pages of a document --------------------------------------------------------------
+
+using LetterheadDocumentTest = PDFCompanyTest;
+
+TEST_F(LetterheadDocumentTest, PagesLieOnTheirLetterheadAndTheBillOnWhite)
+{
+    // First page: logo top right and a bank line at the very bottom; continuation page: a slim head.
+    const QByteArray data
+        = letterheadPDF({ { { 140, 15, 50, 20 }, { 20, 280, 170, 5 } }, { { 20, 12, 170, 10 }, { 20, 280, 170, 5 } } });
+    const std::optional<PDFLetterhead> letterhead = LetterheadRasterizer::shared().letterhead(data);
+    ASSERT_TRUE(letterhead && letterhead->continuationHeaderBottomMM);
+    EXPECT_NEAR(*letterhead->continuationHeaderBottomMM, 22, 0.15);
+
+    DesignSettings design = DesignSettings::standard();
+    design.letterhead.enabled = true;
+    PDFPageLayout layout = PDFPageLayout::make(design, true);
+    layout.applyLetterheadContinuation(letterhead, design);
+    ASSERT_TRUE(layout.continuationTopMM);
+    EXPECT_NEAR(*layout.continuationTopMM, 26, 0.15);
+
+    PDFTemplateRenderer renderer(layout, PDFStyleConfiguration::base(), PDFFooterComponent(company, std::nullopt),
+        letterhead, PDFTemplateRenderer::FooterMode::none);
+    const Result<PDFCanvas*> canvas = renderer.beginDocument();
+    ASSERT_TRUE(canvas.ok());
+    renderer.beginPage();
+    renderer.endPage();
+    renderer.beginPage();
+    // The last page ends with the bill on white, as the document flow draws it over a letterhead.
+    const SwissQRBillComponent bill(SwissQRSamples::qrReferenceBill(), DocumentLanguage::german);
+    (*canvas)->fillRect({ 0, 0, layout.pageWidth, 105 * mm }, PDFColor::grey(1));
+    bill.drawSeparation(**canvas, layout.pageWidth);
+    bill.drawReceipt(**canvas);
+    bill.drawPaymentPart(**canvas);
+    renderer.endPage();
+    const Result<QByteArray> pdf = renderer.endDocument();
+    ASSERT_TRUE(pdf.ok());
+    SwissQRSamples::keepPDF(u"letterhead-two-pages-with-bill"_qs, *pdf);
+
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(*pdf);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->numPages(), 2);
+    auto page = [&](int index) {
+        return document->page(index)->renderToImage(72 * 3, 72 * 3).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage first = page(0);
+    const QImage second = page(1);
+    first.save(QStringLiteral(PDF_TEST_OUTPUT_DIR "/swissqr/letterhead-page-1.png"));
+    second.save(QStringLiteral(PDF_TEST_OUTPUT_DIR "/swissqr/letterhead-page-2-with-bill.png"));
+    EXPECT_LT(greyAt(first, 165, 25), 60);
+    EXPECT_LT(greyAt(first, 100, 282), 60);
+    EXPECT_GT(greyAt(second, 165, 25), 200);
+    EXPECT_LT(greyAt(second, 100, 15), 60);
+    // The continuation letterhead's bottom line lies in the bill's zone and is painted over.
+    EXPECT_GT(greyAt(second, 40, 282), 200);
+
+    const QImage grey = second.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::Result code = ZXing::ReadBarcode(ZXing::ImageView(grey.constBits(), grey.width(), grey.height(),
+                                                      ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
+        ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    ASSERT_TRUE(code.isValid());
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(code.bytes().data()), qsizetype(code.bytes().size())),
+        SwissQRSamples::qrReferenceBill().payloadText().toUtf8());
 }
