@@ -39,6 +39,19 @@ QString compactUppercased(QStringView text)
     return result.toUpper();
 }
 
+QString ibanInGroupsOfFour(QStringView text)
+{
+    const QString compact = withoutSpaces(text);
+    QString grouped;
+    grouped.reserve(compact.size() + compact.size() / 4);
+    for (qsizetype i = 0; i < compact.size(); ++i) {
+        if (i > 0 && i % 4 == 0)
+            grouped.append(QLatin1Char(' '));
+        grouped.append(compact.at(i));
+    }
+    return grouped;
+}
+
 bool isValidIBAN(QStringView text)
 {
     const QString iban = withoutSpaces(text);

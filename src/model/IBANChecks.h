@@ -8,6 +8,9 @@
 // The text with every white space character removed, upper-cased: "de89 3704 0044" → "DE8937040044".
 QString compactUppercased(QStringView text);
 
+// An IBAN as printed: blanks removed, upper-cased, in groups of four from the left ("DE89 3704 0044 …").
+QString ibanInGroupsOfFour(QStringView text);
+
 // The form of an IBAN: without spaces and upper-cased, 15 to 34 characters, two letters, then two digits.
 bool isValidIBAN(QStringView text);
 

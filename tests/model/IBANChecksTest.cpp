@@ -183,3 +183,11 @@ TEST(IBANChecks, PlausibleBeginnings)
     for (const Case& c : cases)
         EXPECT_EQ(isPlausibleIBANPrefix(c.text), c.plausible) << qPrintable(c.text);
 }
+
+TEST(IBANChecks, PrintedInGroupsOfFour)
+{
+    EXPECT_EQ(ibanInGroupsOfFour(u"ch9300762011623852957"_qs), u"CH93 0076 2011 6238 5295 7"_qs);
+    EXPECT_EQ(ibanInGroupsOfFour(u"DE89 3704 0044 0532 0130 00"_qs), u"DE89 3704 0044 0532 0130 00"_qs);
+    EXPECT_EQ(ibanInGroupsOfFour(u"NL91ABNA0417164300"_qs), u"NL91 ABNA 0417 1643 00"_qs);
+    EXPECT_EQ(ibanInGroupsOfFour(QString()), QString());
+}

@@ -435,3 +435,17 @@ TEST_F(LetterheadDocumentTest, PagesLieOnTheirLetterheadAndTheBillOnWhite)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(code.bytes().data()), qsizetype(code.bytes().size())),
         SwissQRSamples::qrReferenceBill().payloadText().toUtf8());
 }
+
+TEST_F(LetterheadDocumentTest, ACompanysLetterheadOnlyWhenItsDesignEnablesIt)
+{
+    LetterheadRasterizer& rasterizer = LetterheadRasterizer::shared();
+    DesignSettings design = DesignSettings::standard();
+    design.letterhead.enabled = true;
+    company->setDesignSettings(design);
+    EXPECT_FALSE(rasterizer.letterhead(*company));
+    company->setLetterheadPDFData(letterheadPDF({ logoPage }));
+    EXPECT_TRUE(rasterizer.letterhead(*company));
+    design.letterhead.enabled = false;
+    company->setDesignSettings(design);
+    EXPECT_FALSE(rasterizer.letterhead(*company));
+}

@@ -372,6 +372,7 @@ TEST_F(SwissQRBill, ReminderCarriesItsTotalAndTitle)
     EXPECT_DOUBLE_EQ(*payload.amount, 236.20);
     EXPECT_EQ(payload.message, reminder->title(DocumentLanguage::german) + u" RE-7"_qs);
     EXPECT_TRUE(payload.message->startsWith(u"1. Mahnung"_qs)) << qPrintable(*payload.message);
+    SwissQRSamples::keepPayload(u"reminder-level-2"_qs, payload);
 
     reminder->setTotalAmount(0);
     const SwissQRPayload empty = payloadOf(SwissQRBillData::forReminder(*reminder, *company));

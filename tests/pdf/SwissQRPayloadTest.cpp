@@ -82,6 +82,7 @@ TEST(SwissQRPayload, PayerWithoutCountryIsSwissAndFieldsAreCutAndCleaned)
     EXPECT_EQ(lines.at(24), QString(16, u'1'));
     EXPECT_EQ(lines.at(25), u"Genève"_qs);
     EXPECT_EQ(lines.at(26), u"CH"_qs);
+    SwissQRSamples::keepPayload(u"payer-without-country-cut-and-cleaned"_qs, payload);
 }
 
 TEST(SwissQRPayload, AmountLine)
@@ -109,6 +110,8 @@ TEST(SwissQRPayload, AmountLine)
         SwissQRPayload payload = SwissQRSamples::plainBill();
         payload.amount = c.amount;
         EXPECT_EQ(payloadLines(payload).at(18), QString::fromLatin1(c.line)) << (c.amount ? *c.amount : -1.0);
+        SwissQRSamples::keepPayload(
+            u"amount-"_qs + (c.amount ? QString::number(*c.amount, 'f', 3) : u"none"_qs), payload);
     }
 }
 

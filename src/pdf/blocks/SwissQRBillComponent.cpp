@@ -228,7 +228,7 @@ bool SwissQRBillComponent::showsCreditorCountryPrefix() const
 
 QStringList SwissQRBillComponent::creditorLines() const
 {
-    QStringList lines { grouped(compactUppercased(QString(m_payload.iban).remove(QLatin1Char(' '))), 4, false),
+    QStringList lines { ibanInGroupsOfFour(m_payload.iban),
         m_payload.creditorName };
     if (const std::optional<QString> street = streetLine(m_payload.creditorStreet, m_payload.creditorBuildingNumber))
         lines.append(*street);

@@ -1,6 +1,8 @@
 // The rasterised letterhead pages and the detected head bottom, cached by content digest.
 #include "pdf/design/LetterheadRasterizer.h"
 
+#include "model/CompanyProfile.h"
+
 #include <QCryptographicHash>
 #include <QMutexLocker>
 #include <QPainter>
@@ -25,6 +27,14 @@ LetterheadRasterizer& LetterheadRasterizer::shared()
 QString LetterheadRasterizer::digestKey(const QByteArray& data)
 {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+std::optional<PDFLetterhead> LetterheadRasterizer::letterhead(const CompanyProfile& company)
+{
+    const std::optional<QByteArray> data = company.letterheadPDFData();
+    if (!data || data->isEmpty() || !company.designSettings().letterhead.enabled)
+        return std::nullopt;
+    return letterhead(*data);
 }
 
 std::optional<PDFLetterhead> LetterheadRasterizer::letterhead(const QByteArray& data)

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class CompanyProfile;
+
 namespace Poppler {
 class Page;
 }
@@ -29,6 +31,9 @@ public:
     // The one instance every document builder and preview shares; safe from any thread.
     static LetterheadRasterizer& shared();
 
+    // The letterhead a company's documents lie on: none unless its design enables the letterhead
+    // and its profile holds a letterhead PDF that can be drawn.
+    std::optional<PDFLetterhead> letterhead(const CompanyProfile& company);
     // Page 1 as first page, page 2 (when there is one) as continuation page with its head bottom;
     // none when page 1 cannot be rasterised (no PDF, locked, larger than 20 MiB).
     std::optional<PDFLetterhead> letterhead(const QByteArray& data);
