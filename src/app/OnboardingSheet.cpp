@@ -46,7 +46,9 @@ QWidget* makeRestoreView(const QString& path, std::function<void()> close)
     message->setTextFormat(Qt::PlainText);
     message->setAlignment(Qt::AlignCenter);
     message->setWordWrap(true);
-    message->setMaximumWidth(420);
+    // A wrapped text needs its width given, and the height that follows from it.
+    message->setFixedWidth(420);
+    message->setMinimumHeight(message->heightForWidth(420));
     column->addWidget(message, 0, Qt::AlignHCenter);
     auto* back = new QPushButton(LocalizedStrings::text(QStringLiteral("Zurück")));
     back->setObjectName(QStringLiteral("restoreBack"));

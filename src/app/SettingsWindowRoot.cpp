@@ -70,7 +70,7 @@ QWidget* SettingsWindowRoot::makeContent()
     list->addItem(units);
     screens->addWidget(new UnitSettingsView(services().persistence.viewContext(), services().activeCompany));
     // The companies: shown while the user keeps more than one company or has archived one.
-    auto* companies = new QListWidgetItem(SymbolIcon::icon(QStringLiteral("building.2"), QColor(0x8e, 0x8e, 0x93)),
+    auto* companies = new QListWidgetItem(SymbolIcon::icon(QStringLiteral("briefcase"), QColor(0xff, 0x95, 0x00)),
         LocalizedStrings::text(QStringLiteral("Firmen")));
     list->addItem(companies);
     auto* companiesPage = new QScrollArea;

@@ -159,7 +159,8 @@ protected:
 
     void render(QWidget* widget, const QString& name)
     {
-        TestSupport::spin(30);
+        // Selection marks and switches move animated; the picture shows where they end.
+        TestSupport::spin(400);
         EXPECT_TRUE(widget->grab().save(pngPath(name))) << qPrintable(name);
     }
 

@@ -240,8 +240,14 @@ QWidget* OnboardingView::buildPage(Step step)
         break;
     }
     auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(32, 32, 32, 32);
+    auto* centring = new QHBoxLayout(content);
+    centring->setContentsMargins(32, 32, 32, 32);
+    auto* holder = new QWidget;
+    // Fields wider than this only make the form harder to read on a large window.
+    holder->setMaximumWidth(640);
+    centring->addWidget(holder, 1);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(24);
     QWidget* inner = nullptr;
     switch (step) {
@@ -297,7 +303,9 @@ QWidget* OnboardingView::buildWelcome()
                                                "professionelle Rechnungen und Angebote zu erstellen."),
         { TextStyle::Body }, DesignTokens::secondary()));
     intro->setAlignment(Qt::AlignCenter);
-    intro->setMaximumWidth(380);
+    // A wrapped text needs its width given: at most 380 points, centred.
+    intro->setFixedWidth(380);
+    intro->setMinimumHeight(intro->heightForWidth(380));
     column->addWidget(intro, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
@@ -334,7 +342,8 @@ QWidget* OnboardingView::buildWelcome()
         restore->addWidget(m_restoreButton, 0, Qt::AlignHCenter);
         auto* hint = wrapped(new StyledLabel(text("backup.onboarding.hint"), { TextStyle::Caption }, DesignTokens::secondary()));
         hint->setAlignment(Qt::AlignCenter);
-        hint->setMaximumWidth(380);
+        hint->setFixedWidth(380);
+        hint->setMinimumHeight(hint->heightForWidth(380));
         restore->addWidget(hint, 0, Qt::AlignHCenter);
         column->addLayout(restore);
     }
