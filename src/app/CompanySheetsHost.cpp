@@ -91,6 +91,9 @@ void CompanySheetsHost::showAddSheet()
 
 void CompanySheetsHost::companyCreated(const CompanyScope& scope)
 {
+    // The company exists now: while the switch waits for an answer the wizard takes no second finish.
+    if (m_wizard)
+        m_wizard->setEnabled(false);
     ActiveCompany& activeCompany = m_root->services().activeCompany;
     // The new company is in the lists at once, whether or not the user switches to it now.
     activeCompany.refresh(m_root->services().persistence.viewContext());

@@ -152,8 +152,12 @@ void CompanyDetailManagementView::refresh()
     m_monogram->setEntry(current);
     m_status->setText(statusText());
     m_actions->setVisible(!m_isDeleted);
-    if (m_isDeleted)
+    if (m_isDeleted) {
+        // Only the header stays: no action is left to take on a company that is gone.
+        m_card->clear();
+        m_switchRow = m_profileRow = m_archiveRow = m_restoreRow = m_deleteRow = nullptr;
         return;
+    }
     rebuildActions();
     const QString hint = actionHint();
     m_hint->setText(hint);
@@ -225,6 +229,8 @@ void CompanyDetailManagementView::archiveTapped()
     dialog->setEscapeButton(cancel);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QMessageBox::finished, this, [this, dialog, archive] {
+        // The next question may open at once, before this dialog is deleted.
+        m_confirmation = nullptr;
         if (dialog->clickedButton() == archive)
             confirmArchive();
     });
@@ -259,6 +265,7 @@ void CompanyDetailManagementView::deleteTapped()
     dialog->setEscapeButton(cancel);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QMessageBox::finished, this, [this, dialog, remove] {
+        m_confirmation = nullptr;
         if (dialog->clickedButton() == remove)
             confirmDelete();
     });

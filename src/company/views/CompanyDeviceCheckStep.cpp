@@ -11,7 +11,6 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
-#include <QCollator>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLocale>
@@ -150,7 +149,44 @@ QString CompanyDeviceCheckStep::symbolName(const QString& platform)
 
 bool CompanyDeviceCheckStep::isOlderVersion(const QString& appVersion)
 {
-    QCollator collator(QLocale::c());
-    collator.setNumericMode(true);
-    return collator.compare(appVersion, QStringLiteral("2.0")) < 0;
+    // Runs of digits compare as numbers, everything else character by character: 2.10 after 2.9.
+    const QString reference = QStringLiteral("2.0");
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < appVersion.size() && j < reference.size()) {
+        const QChar a = appVersion.at(i);
+        const QChar b = reference.at(j);
+        if (a.isDigit() && b.isDigit()) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < appVersion.size() && appVersion.at(endA).isDigit())
+                ++endA;
+            while (endB < reference.size() && reference.at(endB).isDigit())
+                ++endB;
+            // Leading zeros do not count; a longer run of digits is the larger number.
+            const QStringView runA = QStringView(appVersion).mid(i, endA - i);
+            const QStringView runB = QStringView(reference).mid(j, endB - j);
+            const auto significant = [](QStringView run) {
+                qsizetype start = 0;
+                while (start + 1 < run.size() && run.at(start) == QLatin1Char('0'))
+                    ++start;
+                return run.mid(start);
+            };
+            const QStringView numberA = significant(runA);
+            const QStringView numberB = significant(runB);
+            if (numberA.size() != numberB.size())
+                return numberA.size() < numberB.size();
+            if (const int order = numberA.compare(numberB); order != 0)
+                return order < 0;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a != b)
+            return a < b;
+        ++i;
+        ++j;
+    }
+    // A version that ends first (an empty one too) is the smaller.
+    return appVersion.size() - i < reference.size() - j;
 }

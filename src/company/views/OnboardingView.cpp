@@ -689,6 +689,8 @@ void OnboardingView::showTaxIDWarning()
     alert->setEscapeButton(fillIn);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(alert, &QMessageBox::finished, this, [this, alert, anyway] {
+        // "Weiter" may ask again at once, before this alert is deleted.
+        m_taxWarning = nullptr;
         if (alert->clickedButton() == anyway)
             m_wizard.goForward();
     });
