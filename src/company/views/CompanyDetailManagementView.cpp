@@ -6,6 +6,7 @@
 #include "company/views/CompanyMonogram.h"
 #include "company/views/CompanySwitchPrompt.h"
 #include "company/views/SettingsActionRow.h"
+#include "company/views/ScrollingColumn.h"
 #include "company/views/SettingsCard.h"
 #include "store/LocalizedStrings.h"
 #include "store/SaveFailure.h"
@@ -13,8 +14,8 @@
 #include "ui/views/StyledLabel.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QScrollArea>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,19 +38,8 @@ CompanyDetailManagementView::CompanyDetailManagementView(
     setObjectName(QStringLiteral("companyDetailManagement"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll);
-    auto* page = new QWidget;
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(24, 24, 24, 24);
-    auto* holder = new QWidget;
-    holder->setMaximumWidth(600);
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(20);
-    centring->addWidget(holder, 1);
+    QVBoxLayout* column = nullptr;
+    outer->addWidget(ScrollingColumn::make(column, 24, 600, 20));
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(4, 0, 4, 0);
@@ -80,7 +70,6 @@ CompanyDetailManagementView::CompanyDetailManagementView(
     actions->addWidget(m_hint);
     column->addWidget(m_actions);
     column->addStretch(1);
-    scroll->setWidget(page);
 
     connect(&activeCompany, &ActiveCompany::companiesChanged, this, &CompanyDetailManagementView::refresh);
     connect(&activeCompany, &ActiveCompany::archivedCompaniesChanged, this, &CompanyDetailManagementView::refresh);

@@ -2,6 +2,7 @@
 #include "company/views/CompanyDeviceCheckStep.h"
 
 #include "company/onboarding/DeviceToken.h"
+#include "company/views/ScrollingColumn.h"
 #include "format/DateFormatting.h"
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
@@ -13,8 +14,8 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QScrollArea>
+#include <QLocale>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,14 +37,8 @@ CompanyDeviceCheckStep::CompanyDeviceCheckStep(ObjectContext& viewContext, UserD
     setObjectName(QStringLiteral("onboardingDevices"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(32, 32, 32, 32);
-    column->setSpacing(20);
+    QVBoxLayout* column = nullptr;
+    outer->addWidget(ScrollingColumn::make(column, 32, 640, 20));
     column->addWidget(wrapped(new StyledLabel(LocalizedStrings::text(QStringLiteral("company.devices.title")),
         { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary())));
     column->addWidget(wrapped(new StyledLabel(LocalizedStrings::text(QStringLiteral("company.devices.subtitle")),
@@ -69,7 +64,6 @@ CompanyDeviceCheckStep::CompanyDeviceCheckStep(ObjectContext& viewContext, UserD
     connect(m_confirm, &ModernToggle::isOnChanged, this, &CompanyDeviceCheckStep::confirmedChanged);
     column->addWidget(m_confirm);
     column->addStretch(1);
-    scroll->setWidget(content);
 }
 
 bool CompanyDeviceCheckStep::isConfirmed() const

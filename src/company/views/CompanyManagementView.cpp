@@ -6,6 +6,7 @@
 #include "company/views/CompanyDetailManagementView.h"
 #include "company/views/CompanyProfileView.h"
 #include "company/views/CompanyRowLabel.h"
+#include "company/views/ScrollingColumn.h"
 #include "company/views/SettingsCard.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
@@ -76,18 +77,8 @@ CompanyManagementView::CompanyManagementView(ObjectContext& viewContext, ActiveC
     column->addWidget(m_stack, 1);
 
     // The list.
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* page = new QWidget;
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(24, 24, 24, 24);
-    auto* holder = new QWidget;
-    holder->setMaximumWidth(600);
-    auto* list = new QVBoxLayout(holder);
-    list->setContentsMargins(0, 0, 0, 0);
-    list->setSpacing(24);
-    centring->addWidget(holder, 1);
+    QVBoxLayout* list = nullptr;
+    QScrollArea* scroll = ScrollingColumn::make(list, 24, 600, 24);
     m_activeCard = new SettingsCard;
     m_activeCard->setObjectName(QStringLiteral("activeCompanies"));
     list->addWidget(m_activeCard);
@@ -113,7 +104,6 @@ CompanyManagementView::CompanyManagementView(ObjectContext& viewContext, ActiveC
     footnote->addWidget(note, 1);
     list->addLayout(footnote);
     list->addStretch(1);
-    scroll->setWidget(page);
     m_stack->addWidget(scroll);
     m_titles.append(text("company.manage.title"));
 

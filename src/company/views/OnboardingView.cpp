@@ -5,6 +5,7 @@
 #include "company/views/CompanyDeviceCheckStep.h"
 #include "company/views/IBANInputHintView.h"
 #include "company/views/PickerMenuFace.h"
+#include "company/views/ScrollingColumn.h"
 #include "settings/LogoConversion.h"
 #include "store/LocalizedStrings.h"
 #include "store/SaveFailure.h"
@@ -239,16 +240,9 @@ QWidget* OnboardingView::buildPage(Step step)
     default:
         break;
     }
-    auto* content = new QWidget;
-    auto* centring = new QHBoxLayout(content);
-    centring->setContentsMargins(32, 32, 32, 32);
-    auto* holder = new QWidget;
-    // Fields wider than this only make the form harder to read on a large window.
-    holder->setMaximumWidth(640);
-    centring->addWidget(holder, 1);
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(24);
+    // Fields wider than 640 points only make the form harder to read on a large window.
+    QVBoxLayout* column = nullptr;
+    QScrollArea* scroll = ScrollingColumn::make(column, 32, 640, 24);
     QWidget* inner = nullptr;
     switch (step) {
     case Step::company:
@@ -269,11 +263,6 @@ QWidget* OnboardingView::buildPage(Step step)
     innerLayout->setSpacing(24);
     column->addWidget(inner);
     column->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
     return scroll;
 }
 
