@@ -126,7 +126,9 @@ void ContentView::handleBackupRestored()
 void ContentView::updateOnboarding()
 {
     if (m_appState.showOnboarding() && !m_onboarding) {
-        m_onboarding = new OnboardingSheet(window());
+        // Once the wizard saved the first company the window reads its start state again, which
+        // closes the sheet.
+        m_onboarding = new OnboardingSheet(window(), m_services, [this] { m_appState.evaluateStartState(); });
         m_onboarding->setAttribute(Qt::WA_DeleteOnClose);
         // Shown once the window itself is on screen.
         QTimer::singleShot(0, m_onboarding, [this, sheet = m_onboarding] {

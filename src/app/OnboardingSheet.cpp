@@ -1,12 +1,67 @@
 // The sheet a window shows while no company exists.
 #include "app/OnboardingSheet.h"
 
+#include "company/ActiveCompany.h"
+#include "company/views/OnboardingView.h"
+#include "model/PersistenceController.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolIcon.h"
+
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-OnboardingSheet::OnboardingSheet(QWidget* window)
+namespace {
+
+// Marked place: restore. The restore sheet of the backup subsystem (for the chosen archive, closing
+// back to the welcome page) takes this place once it exists; until then the user is told in German
+// that restoring is not possible yet, and the file stays untouched.
+QWidget* makeRestoreView(const QString& path, std::function<void()> close)
+{
+    auto* view = new QWidget;
+    view->setObjectName(QStringLiteral("restoreUnavailable"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(48, 48, 48, 48);
+    column->setSpacing(16);
+    column->addStretch(1);
+    auto* symbol = new QLabel;
+    symbol->setPixmap(SymbolIcon::pixmap(QStringLiteral("arrow.counterclockwise"), 56, DesignTokens::secondary(),
+        view->devicePixelRatioF()));
+    symbol->setAlignment(Qt::AlignCenter);
+    column->addWidget(symbol);
+    auto* title = new StyledLabel(LocalizedStrings::text(QStringLiteral("restore.unavailable.title")),
+        { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary());
+    title->setAlignment(Qt::AlignCenter);
+    title->setWordWrap(true);
+    column->addWidget(title);
+    auto* message = new StyledLabel(LocalizedStrings::format(QStringLiteral("restore.unavailable.message"),
+                                        { QFileInfo(path).fileName() }),
+        { TextStyle::Body }, DesignTokens::secondary());
+    message->setObjectName(QStringLiteral("restoreUnavailableMessage"));
+    message->setTextFormat(Qt::PlainText);
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    // A wrapped text needs its width given, and the height that follows from it.
+    message->setFixedWidth(420);
+    message->setMinimumHeight(message->heightForWidth(420));
+    column->addWidget(message, 0, Qt::AlignHCenter);
+    auto* back = new QPushButton(LocalizedStrings::text(QStringLiteral("Zurück")));
+    back->setObjectName(QStringLiteral("restoreBack"));
+    back->setAutoDefault(false);
+    QObject::connect(back, &QPushButton::clicked, view, [close] { close(); });
+    column->addWidget(back, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return view;
+}
+
+} // namespace
+
+OnboardingSheet::OnboardingSheet(QWidget* window, const AppServices& services, std::function<void()> onCompanyCreated)
     : SheetDialog(window)
 {
     // A child of the window, not a window of its own: a window blocked by a modal dialog ignores its
@@ -18,16 +73,16 @@ OnboardingSheet::OnboardingSheet(QWidget* window)
         m_content = mainWindow->centralWidget();
     window->installEventFilter(this);
     auto* layout = new QVBoxLayout(this);
-    // Marked place: the onboarding wizard of the company subsystem (purpose initial set-up, with the
-    // window's onboarding backup item, no created or cancel action) takes this place once it exists.
-    auto* title = new QLabel(QStringLiteral("Willkommen bei Quorvel"), this);
-    title->setObjectName(QStringLiteral("onboardingTitle"));
-    QFont font = title->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
-    font.setBold(true);
-    title->setFont(font);
-    title->setAlignment(Qt::AlignCenter);
-    layout->addWidget(title);
+    layout->setContentsMargins(0, 0, 0, 0);
+    OnboardingView::Options options;
+    options.storeIsShared = services.persistence.isUsingCloudKit();
+    options.defaults = &services.defaults;
+    options.makeRestoreView = &makeRestoreView;
+    options.onFinished = std::move(onCompanyCreated);
+    m_wizard = new OnboardingView(OnboardingWizard::Purpose::initialSetup, services.persistence.viewContext(),
+        services.activeCompany, std::move(options), this);
+    layout->addWidget(m_wizard);
+    setMinimumSize(600, 550);
 }
 
 OnboardingSheet::~OnboardingSheet()

@@ -1,20 +1,28 @@
-// The sheet a window shows while no company exists: the user cannot dismiss it; the window closes
-// it once a company is there. It covers the window's content inside the window instead of blocking
-// the whole window, so that the window's close button, its menus and the quit shortcut keep working
-// during the first start.
+// The sheet a window shows while no company exists: the onboarding wizard of the first company. The
+// user cannot dismiss it; the window closes it once a company is there. It covers the window's
+// content inside the window instead of blocking the whole window, so that the window's close button,
+// its menus and the quit shortcut keep working during the first start.
 #pragma once
 
+#include "app/AppServices.h"
 #include "app/SheetDialog.h"
 
 #include <QPointer>
+
+#include <functional>
+
+class OnboardingView;
 
 class OnboardingSheet : public SheetDialog
 {
     Q_OBJECT
 
 public:
-    explicit OnboardingSheet(QWidget* window);
+    // `onCompanyCreated` runs once the wizard saved the first company.
+    OnboardingSheet(QWidget* window, const AppServices& services, std::function<void()> onCompanyCreated);
     ~OnboardingSheet() override;
+
+    OnboardingView* wizard() const { return m_wizard; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,4 +35,5 @@ private:
     void setContentEnabled(bool enabled);
 
     QPointer<QWidget> m_content;
+    OnboardingView* m_wizard;
 };

@@ -6,13 +6,16 @@
 #include "catalog/views/UnitSettingsView.h"
 #include "company/ActiveCompany.h"
 #include "company/views/CompanyProfileView.h"
+#include "company/views/CompanySettingsCard.h"
 #include "model/PersistenceController.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/SymbolIcon.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 SettingsWindowRoot::SettingsWindowRoot(const AppServices& services, QWidget* parent)
     : WindowRoot(services, parent)
@@ -66,6 +69,34 @@ QWidget* SettingsWindowRoot::makeContent()
     units->setToolTip(LocalizedStrings::text(QStringLiteral("Eigene Einheiten für Positionen und Katalog")));
     list->addItem(units);
     screens->addWidget(new UnitSettingsView(services().persistence.viewContext(), services().activeCompany));
+    // The companies: shown while the user keeps more than one company or has archived one.
+    auto* companies = new QListWidgetItem(SymbolIcon::icon(QStringLiteral("briefcase"), QColor(0xff, 0x95, 0x00)),
+        LocalizedStrings::text(QStringLiteral("Firmen")));
+    list->addItem(companies);
+    auto* companiesPage = new QScrollArea;
+    companiesPage->setObjectName(QStringLiteral("settingsCompanies"));
+    companiesPage->setFrameShape(QFrame::NoFrame);
+    companiesPage->setWidgetResizable(true);
+    auto* companiesContent = new QWidget;
+    auto* companiesColumn = new QVBoxLayout(companiesContent);
+    companiesColumn->setContentsMargins(24, 24, 24, 24);
+    auto* card = new CompanySettingsCard(
+        services().persistence.viewContext(), services().activeCompany, &companySheets());
+    card->setMaximumWidth(600);
+    companiesColumn->addWidget(card);
+    companiesColumn->addStretch(1);
+    companiesPage->setWidget(companiesContent);
+    screens->addWidget(companiesPage);
+    const auto updateCompanies = [this, list, companies] {
+        const bool wanted = CompanySettingsCard::isWanted(services().activeCompany);
+        if (!wanted && list->currentItem() == companies)
+            list->setCurrentRow(0);
+        companies->setHidden(!wanted);
+    };
+    connect(&services().activeCompany, &ActiveCompany::companiesChanged, content, updateCompanies);
+    connect(&services().activeCompany, &ActiveCompany::archivedCompaniesChanged, content, updateCompanies);
+    updateCompanies();
+
     connect(list, &QListWidget::currentRowChanged, screens, &QStackedWidget::setCurrentIndex);
     list->setCurrentRow(0);
     return content;

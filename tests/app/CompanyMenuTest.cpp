@@ -172,14 +172,15 @@ TEST_F(CompanyMenu, SheetsGoToThePresenterOfTheFocusedWindow)
 {
     AppWindow* window = openWindow();
     const int before = beeps();
-    // Adding and managing come with the company management; until then they are refused.
+    // Adding shows the wizard in the focused window; a new request replaces the sheet.
     m_app->menus().companies().present(CompanySheet::add);
-    EXPECT_EQ(beeps(), before + 1);
-    EXPECT_EQ(window->root().companySheets().sheet(), std::nullopt);
-
-    window->root().companySheets().present(CompanySheet::newCompanyProfile);
+    EXPECT_EQ(beeps(), before);
+    EXPECT_EQ(window->root().companySheets().sheet(), CompanySheet::add);
     auto* host = window->root().findChild<CompanySheetsHost*>();
     ASSERT_NE(host, nullptr);
+    ASSERT_NE(host->wizard(), nullptr);
+
+    window->root().companySheets().present(CompanySheet::newCompanyProfile);
     ASSERT_NE(host->sheet(), nullptr);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return host->profileView()->form().isLoaded(); }));
     EXPECT_TRUE(host->profileView()->showsCancelButton());

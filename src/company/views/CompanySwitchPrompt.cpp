@@ -40,9 +40,11 @@ void CompanySwitchPrompt::showAlert()
     alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(alert, &QMessageBox::finished, this, [this, alert, discard] {
         // However the alert closes, nothing waits any more; only "discard" switches.
-        if (alert->clickedButton() == discard)
+        const bool switches = alert->clickedButton() == discard;
+        if (switches)
             CompanySwitch::confirm(m_pending, m_context, m_activeCompany);
         m_pending.reset();
+        Q_EMIT answered(switches);
     });
     m_alert = alert;
     alert->open();

@@ -29,6 +29,10 @@ public:
     const std::optional<CompanyScope>& pending() const { return m_pending; }
     QMessageBox* alert() const { return m_alert; }
 
+Q_SIGNALS:
+    // The user answered the question: `switched` when the input was discarded and the switch done.
+    void answered(bool switched);
+
 private:
     void showAlert();
 

@@ -31,8 +31,9 @@ ChoiceRowContent::ChoiceRowContent(
         subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(subtitle);
     }
-    row->addLayout(texts);
-    row->addStretch(1);
+    // The texts take the room beside the mark: a wrapped subtitle breaks at the card's width, not at
+    // the narrow width of its own size hint.
+    row->addLayout(texts, 1);
     markSpace = new QWidget;
     markSpace->setFixedSize(look.markSize);
     markSpace->setAttribute(Qt::WA_TransparentForMouseEvents);

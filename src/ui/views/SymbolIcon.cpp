@@ -110,6 +110,15 @@ const QHash<QString, QString>& table()
         { QStringLiteral("cart"), QStringLiteral("emoji-objects-symbolic") },
         { QStringLiteral("fork.knife"), QStringLiteral("emoji-food-symbolic") },
         { QStringLiteral("gift"), QStringLiteral("emoji-activities-symbolic") },
+        // The onboarding and the company management.
+        { QStringLiteral("doc.text.fill"), QStringLiteral("x-office-document-symbolic") },
+        { QStringLiteral("chart.bar"), QStringLiteral("x-office-spreadsheet-symbolic") },
+        { QStringLiteral("arrow.counterclockwise"), QStringLiteral("edit-undo-symbolic") },
+        { QStringLiteral("arrow.left.arrow.right"), QStringLiteral("system-switch-user-symbolic") },
+        { QStringLiteral("archivebox"), QStringLiteral("package-x-generic-symbolic") },
+        { QStringLiteral("tray.and.arrow.up"), QStringLiteral("document-revert-symbolic") },
+        { QStringLiteral("iphone"), QStringLiteral("phone-apple-iphone-symbolic") },
+        { QStringLiteral("ipad"), QStringLiteral("computer-apple-ipad-symbolic") },
     };
     return entries;
 }
