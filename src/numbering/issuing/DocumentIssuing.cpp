@@ -154,7 +154,6 @@ void DocumentIssuing::findFreeNumber(const QString& key, qint32 period, std::fun
             return;
         auto finish = [s](std::optional<QString> result) {
             auto done = std::move(s->done);
-            s->step = nullptr;
             done(std::move(result));
         };
         if (!claimed) {
@@ -317,15 +316,9 @@ DocumentIssuing::IssueOutcome DocumentIssuing::freezeAndSave(Invoice& invoice, c
     invoice.setInvoiceNumber(number);
     invoice.setAmountsVersion(invoice.effectiveAmountsVersion());
     const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(invoice);
-    double net = 0;
-    double tax = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        net += category.basis();
-        tax += category.tax;
-    }
-    invoice.setNetTotal(net);
-    invoice.setVatTotal(tax);
-    invoice.setGrossTotal(net + tax);
+    invoice.setNetTotal(amounts.taxBasisTotal());
+    invoice.setVatTotal(amounts.taxTotal());
+    invoice.setGrossTotal(amounts.taxBasisTotal() + amounts.taxTotal());
     const InvoicePaymentLedger ledger(invoice, EInvoiceAmounts::forInvoice(invoice));
     invoice.setStatusRaw(DocumentStatus(ledger.isSettled() ? DocumentStatus::paid : DocumentStatus::sent).rawValue());
     if (needsConfirmation)
@@ -357,6 +350,15 @@ DocumentIssuing::IssueOutcome DocumentIssuing::issueWithCustomNumber(
         return IssueOutcome::withMessage(check.error().description());
     if (check.value() != CustomNumberCheck::valid)
         return IssueOutcome::withMessage(CustomNumberValidator::message(check.value()));
+    // Checked again under the lock, so that another process cannot take the number in between.
+    const std::shared_ptr<IssuingLock> lock = IssuingLock::acquire(*m_context);
+    if (!lock)
+        return IssueOutcome::of(IssueOutcome::Kind::uncertain);
+    const Result<bool> taken = invoiceNumberTaken(number, company);
+    if (!taken)
+        return IssueOutcome::withMessage(taken.error().description());
+    if (taken.value())
+        return IssueOutcome::withMessage(CustomNumberValidator::message(CustomNumberCheck::alreadyUsed));
     const ChangeSnapshot snapshot = m_context->changeSnapshot();
     return freezeAndSave(invoice, number, company, false, snapshot);
 }

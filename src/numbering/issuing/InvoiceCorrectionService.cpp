@@ -36,15 +36,9 @@ bool isOfType(const Invoice& invoice, DocumentType type)
 void storeTotals(Invoice& invoice)
 {
     const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(invoice);
-    double net = 0;
-    double tax = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        net += category.basis();
-        tax += category.tax;
-    }
-    invoice.setNetTotal(net);
-    invoice.setVatTotal(tax);
-    invoice.setGrossTotal(net + tax);
+    invoice.setNetTotal(amounts.taxBasisTotal());
+    invoice.setVatTotal(amounts.taxTotal());
+    invoice.setGrossTotal(amounts.taxBasisTotal() + amounts.taxTotal());
 }
 
 } // namespace
@@ -202,14 +196,8 @@ std::optional<InvoiceCorrectionService::CorrectionError> InvoiceCorrectionServic
     if (original->cancelledByInvoiceID())
         return CorrectionError(CorrectionError::Kind::alreadyCancelled);
     const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(document);
-    double net = 0;
-    double tax = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        net += category.basis();
-        tax += category.tax;
-    }
     const CreditNoteBalance balance = CreditNoteBalance::of(*original, &document, *context);
-    const double amount = balance.comparesGross ? net + tax : net;
+    const double amount = balance.comparesGross ? amounts.taxBasisTotal() + amounts.taxTotal() : amounts.taxBasisTotal();
     if (-amount - balance.remaining() > 0.005) {
         return CorrectionError(CorrectionError::Kind::creditExceedsInvoice,
             Money::roundedToCents(balance.limitGross - balance.creditedGross));

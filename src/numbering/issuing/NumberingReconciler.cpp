@@ -88,7 +88,14 @@ void NumberingReconciler::run(std::function<void()> done) const
         tasks->append([self, scope, profile](Next next) { self.reconcile(scope, profile, next); });
     }
     ObjectContext* contextPointer = m_context;
-    runTasks(tasks, 0, [contextPointer, snapshot, done] {
+    *m_cleared = false;
+    auto cleared = m_cleared;
+    runTasks(tasks, 0, [contextPointer, snapshot, done, cleared] {
+        if (!*cleared) {
+            if (done)
+                done();
+            return;
+        }
         const Status saved = contextPointer->saveIfChanged();
         if (!saved.ok()) {
             contextPointer->rollBack(snapshot);
@@ -132,14 +139,16 @@ void NumberingReconciler::reconcile(const CompanyScope& scope, const CompanyProf
                 });
             });
         }
-        runTasks(confirmations, 0, [context, scope, invoices, keyOf, confirmed, next] {
+        runTasks(confirmations, 0, [self, context, scope, invoices, keyOf, confirmed, next] {
             const std::optional<QSet<QString>> twice
                 = duplicates<Invoice>(*context, scope, QStringLiteral("invoiceNumber"));
             if (twice) {
                 for (Invoice* invoice : invoices) {
                     if (invoice->isValid() && !invoice->isDeleted() && confirmed->contains(keyOf(invoice))
-                        && !twice->contains(invoice->invoiceNumber()))
+                        && !twice->contains(invoice->invoiceNumber())) {
                         invoice->setNumberNeedsConfirmation(false);
+                        *self.m_cleared = true;
+                    }
                 }
             }
             next();
@@ -152,12 +161,14 @@ void NumberingReconciler::reconcile(const CompanyScope& scope, const CompanyProf
         if (quotes.isEmpty())
             return next();
         const QString key = SequenceKey::storageKey(QStringLiteral("quote"), profile);
-        self.confirm(key, DocumentNumbering::sequenceYear(key, profile, now), [context, scope, quotes, next](bool ok) {
+        self.confirm(key, DocumentNumbering::sequenceYear(key, profile, now), [self, context, scope, quotes, next](bool ok) {
             if (ok) {
                 if (const auto twice = duplicates<Quote>(*context, scope, QStringLiteral("quoteNumber"))) {
                     for (Quote* quote : quotes) {
-                        if (quote->isValid() && !quote->isDeleted() && !twice->contains(quote->quoteNumber()))
+                        if (quote->isValid() && !quote->isDeleted() && !twice->contains(quote->quoteNumber())) {
                             quote->setNumberNeedsConfirmation(false);
+                            *self.m_cleared = true;
+                        }
                     }
                 }
             }
@@ -234,8 +245,10 @@ void NumberingReconciler::reconcile(const CompanyScope& scope, const CompanyProf
                         }
                         const bool duplicated = std::any_of(numbers.cbegin(), numbers.cend(),
                             [&](const QString& number) { return twice.contains(number); });
-                        if (!duplicated)
+                        if (!duplicated) {
                             document->setValue(flag, false);
+                            *self.m_cleared = true;
+                        }
                     }
                     next();
                 });

@@ -38,4 +38,6 @@ private:
     DocumentNumbering m_numbering;
     std::shared_ptr<NumberAuthority> m_authority;
     InvoiceArchiving m_archiving;
+    // Whether this run cleared a flag; a run that cleared none saves nothing.
+    std::shared_ptr<bool> m_cleared = std::make_shared<bool>(false);
 };

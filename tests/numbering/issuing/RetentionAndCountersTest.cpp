@@ -312,3 +312,13 @@ TEST_F(RetentionTest, ReconciliationWithAFailingAuthorityKeepsThatSequencesFlags
     EXPECT_TRUE(credit->numberNeedsConfirmation());
     EXPECT_TRUE(authority->raised.contains(QStringLiteral("invoice/2025")));
 }
+
+TEST_F(RetentionTest, ReconciliationWithoutFlagsSavesNothing)
+{
+    Invoice* open = draft({ { 1, 100 } });
+    open->setHeaderNote(QStringLiteral("noch nicht gespeichert"));
+    reconcile();
+    EXPECT_TRUE(view().hasChanges());
+    EXPECT_TRUE(storedValue("Invoice", open->id(), "headerNote").isNull());
+    view().rollback();
+}
