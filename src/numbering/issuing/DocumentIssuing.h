@@ -135,7 +135,6 @@ public:
         std::function<void()> done = {}) const;
 
 private:
-    struct Freeze;
     // Sets the number, amounts, status and archive and saves; the outcome of the save or archive.
     IssueOutcome freezeAndSave(Invoice& invoice, const QString& number, const CompanyProfile& company,
         bool needsConfirmation, const ChangeSnapshot& snapshot) const;

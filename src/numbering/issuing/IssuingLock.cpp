@@ -10,7 +10,6 @@
 #include <QLoggingCategory>
 #include <QThread>
 
-
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
