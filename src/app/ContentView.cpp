@@ -7,9 +7,12 @@
 
 #include "company/ActiveCompany.h"
 #include "company/CompanyConsistency.h"
+#include "company/CompanyDirectory.h"
 #include "einvoice/amounts/StoredTotalsRepair.h"
 #include "model/DocumentSequence.h"
 #include "model/PersistenceController.h"
+#include "numbering/issuing/DocumentIssuing.h"
+#include "numbering/issuing/TrashRetention.h"
 
 #include <QShowEvent>
 #include <QTimer>
@@ -83,8 +86,8 @@ void ContentView::runFirstAppearance()
     // Marked place: the recurring-invoice run for every company that is not archived
     // (runRecurringInvoices, also on every change of the state's recurringRunTick), then the start of
     // the recurring-duplicate report.
-    // Marked place: the trash purge past its retention, then the missing internal numbers of expenses
-    // older than five minutes, each as a task on the main thread that nobody waits for.
+    m_firstAppearance.run(QStringLiteral("trashPurge"), [&] { scheduleTrashPurge(); });
+    m_firstAppearance.run(QStringLiteral("expenseNumbers"), [&] { scheduleExpenseNumbers(); });
     m_firstAppearance.run(QStringLiteral("storedTotalsRepair"), [&] {
         // A task on the main thread that nobody waits for; its count is not needed here.
         QTimer::singleShot(0, this, [this] { (void)StoredTotalsRepair::runOnce(viewContext(), m_services.defaults); });
@@ -103,8 +106,25 @@ void ContentView::runActivation()
     m_activation.run(QStringLiteral("evaluateStartState"), [&] { m_appState.evaluateStartState(); });
     // Marked place: a due automatic backup is asked for while its schedule runs.
     m_activation.run(QStringLiteral("activeCompanyRefresh"), [&] { m_services.activeCompany.refresh(viewContext()); });
-    // Marked place: the recurring run, the trash purge, the missing expense numbers, the logo migration
-    // and the feedback refresh repeat here.
+    // Marked place: the recurring run repeats here.
+    m_activation.run(QStringLiteral("trashPurge"), [&] { scheduleTrashPurge(); });
+    m_activation.run(QStringLiteral("expenseNumbers"), [&] { scheduleExpenseNumbers(); });
+    // Marked place: the logo migration and the feedback refresh repeat here.
+}
+
+void ContentView::scheduleTrashPurge()
+{
+    // A task on the main thread that nobody waits for.
+    QTimer::singleShot(0, this, [this] { TrashRetention(viewContext()).purgeExpired(Date::now()); });
+}
+
+void ContentView::scheduleExpenseNumbers()
+{
+    // Expenses a capture flow saved without a number more than five minutes ago.
+    QTimer::singleShot(0, this, [this] {
+        ObjectContext& view = viewContext();
+        DocumentIssuing(view, false).assignMissingExpenseNumbers(CompanyDirectory::allScopes(view), Date::now(), 300);
+    });
 }
 
 void ContentView::resetNavigation()

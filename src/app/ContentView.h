@@ -45,6 +45,8 @@ protected:
 
 private:
     void updateOnboarding();
+    void scheduleTrashPurge();
+    void scheduleExpenseNumbers();
     ObjectContext& viewContext() const;
 
     AppServices m_services;

@@ -6,10 +6,12 @@
 #include "app/AppWindow.h"
 #include "app/AppWindows.h"
 #include "app/FocusedWindowTracker.h"
+#include "app/IssuingStateBridge.h"
 #include "app/StepTrace.h"
 
 #include "model/DocumentSequence.h"
 #include "model/PersistenceController.h"
+#include "numbering/issuing/NumberingReconciler.h"
 #include "store/LocalizedStrings.h"
 #include "store/SaveFailure.h"
 #include "store/UserDefaults.h"
@@ -22,6 +24,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QTranslator>
 
 #include <csignal>
@@ -113,6 +116,19 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         m_services.emplace(services());
         m_services->persistence.setDuplicateSequenceMerger(
             [](ObjectContext& view) { (void)DocumentSequence::mergeDuplicates(view); });
+        // After merges from elsewhere, and once at start, numbers taken without confirmation are
+        // confirmed as a task on the main thread that nobody waits for.
+        auto reconcile = [](ObjectContext& view) {
+            QTimer::singleShot(0, &view, [&view] { NumberingReconciler(view).run(); });
+        };
+        m_services->persistence.setNumberingReconciler(reconcile);
+        if (!m_services->persistence.loadState()->error())
+            reconcile(m_services->persistence.viewContext());
+        // The issuing controls follow the documents being issued.
+        IssuingStateSource::setShared(new IssuingStateBridge(this));
+        // Marked place: the e-invoice archive installs its functions here (InvoiceArchiving::install
+        // with InvoiceArchive::build, the payment-state refresh and the archive-list numbers); until
+        // then issuing an invoice is refused, never done without its archive.
     });
     // Marked place: the update-feed checker is created and started here.
     // Marked place: the app-lock window coordinator starts here.

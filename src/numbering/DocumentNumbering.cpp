@@ -105,12 +105,14 @@ bool DocumentNumbering::hasNoIssuedDocuments(const CompanyScope& scope, ObjectCo
     const Predicate issued = Predicate::notEqual(QStringLiteral("statusRaw"), QStringLiteral("draft"));
     FetchRequest invoices = Invoice::fetchRequest();
     invoices.where(scope.predicate(QStringLiteral("companyID"), issued)).limit(1);
-    if (const Result<int> count = context.count(invoices); count.ok() && count.value() > 0)
+    // A count that fails proves nothing: the answer is then "issued documents may exist", so that
+    // a reset or a country change never goes through on a guess.
+    if (const Result<int> count = context.count(invoices); !count.ok() || count.value() > 0)
         return false;
     FetchRequest quotes = Quote::fetchRequest();
     quotes.where(scope.predicate(QStringLiteral("companyID"), issued)).limit(1);
     const Result<int> count = context.count(quotes);
-    return !count.ok() || count.value() == 0;
+    return count.ok() && count.value() == 0;
 }
 
 DocumentNumbering::DocumentNumbering(ObjectContext& viewContext, std::function<Date()> now)

@@ -40,8 +40,8 @@ public:
 
     ObjectContext& viewContext() const { return m_context; }
 
-    // Whether the company has neither an invoice nor a quote that left the draft state. A failed
-    // invoice count is passed over; a failed quote count answers true.
+    // Whether the company has neither an invoice nor a quote that left the draft state; false when
+    // either count fails.
     static bool hasNoIssuedDocuments(const CompanyScope& scope, ObjectContext& context);
     Date now() const { return m_now(); }
 

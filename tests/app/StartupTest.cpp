@@ -10,6 +10,7 @@
 #include "app/TallwickApp.h"
 #include "einvoice/amounts/StoredTotalsRepair.h"
 #include "model/DocumentSequence.h"
+#include "model/Invoice.h"
 
 using Startup = ShellTest;
 
@@ -59,6 +60,35 @@ TEST_F(Startup, TheControllerMergesDuplicateSequencesWrittenElsewhere)
     EXPECT_EQ(kept.first()->lastNumber(), 9);
 }
 
+TEST_F(Startup, NumbersTakenWithoutConfirmationAreConfirmedAtStartAndAfterMerges)
+{
+    addMainProfile(QStringLiteral("Muster GmbH"));
+    auto flagged = [](ObjectContext& context, const QString& number) {
+        auto* invoice = context.insert<Invoice>();
+        invoice->setInvoiceNumber(number);
+        invoice->setStatusRaw(QStringLiteral("sent"));
+        invoice->setNumberNeedsConfirmation(true);
+        return invoice;
+    };
+    Invoice* before = flagged(view(), QStringLiteral("RE-2026-001"));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+
+    TallwickApp app([&] { return services(); });
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !before->numberNeedsConfirmation(); }, 10000));
+
+    // Another process saved a flagged invoice: the merge confirms it as well.
+    std::unique_ptr<ObjectContext> background = m_controller->container().newBackgroundContext();
+    QUuid laterID;
+    background->performAndWait([&] {
+        laterID = flagged(*background, QStringLiteral("RE-2026-002"))->id();
+        ASSERT_TRUE(background->saveIfChanged().ok());
+    });
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        const Invoice* later = Invoice::fetch(laterID, view());
+        return later && !later->numberNeedsConfirmation();
+    }, 10000));
+}
+
 TEST_F(Startup, OpenedFilesWithoutAWindowOpenOneThroughNewWindow)
 {
     TallwickApp app([&] { return services(); });
@@ -85,7 +115,7 @@ TEST_F(Startup, FirstAppearanceRunsInOrderAndMergesDuplicateProfiles)
 
     EXPECT_EQ(content->firstAppearanceSteps(),
         (QStringList { QStringLiteral("evaluateStartState"), QStringLiteral("activeCompany"),
-            QStringLiteral("storedTotalsRepair") }));
+            QStringLiteral("trashPurge"), QStringLiteral("expenseNumbers"), QStringLiteral("storedTotalsRepair") }));
     EXPECT_EQ(content->appState().context(), &view());
     EXPECT_FALSE(content->appState().showOnboarding());
     EXPECT_EQ(mainProfileCount(), 1);
@@ -112,7 +142,7 @@ TEST_F(Startup, ActivationRefreshesReevaluatesAndReloadsTheCompanies)
     content->runActivation();
     EXPECT_EQ(content->activationSteps(),
         (QStringList { QStringLiteral("refreshObjects"), QStringLiteral("evaluateStartState"),
-            QStringLiteral("activeCompanyRefresh") }));
+            QStringLiteral("activeCompanyRefresh"), QStringLiteral("trashPurge"), QStringLiteral("expenseNumbers") }));
     EXPECT_TRUE(content->appState().showOnboarding());
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return content->onboardingSheet() && content->onboardingSheet()->isVisible(); }));
@@ -138,5 +168,5 @@ TEST_F(Startup, AWindowThatBecomesActiveAgainRunsTheActivation)
     AppWindow* second = app.windows().openAdditionalWindow();
     ASSERT_TRUE(activate(second));
     ASSERT_TRUE(activate(first));
-    EXPECT_EQ(content->activationSteps().size(), 3);
+    EXPECT_EQ(content->activationSteps().size(), 5);
 }

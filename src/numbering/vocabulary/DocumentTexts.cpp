@@ -224,6 +224,9 @@ QList<DocumentTextTable::Entry> DocumentTextTable::builtInEntries()
         { u"Quittung %@", u"", u"Receipt %@", u"Reçu %@", u"Pokwitowanie %@", u"Kwitantie %@" },
         { u"Quittung zu Rechnung %@", u"", u"Receipt for invoice %@", u"Reçu pour la facture %@",
             u"Pokwitowanie do faktury %@", u"Kwitantie bij factuur %@" },
+        { u"Stornorechnung zu Rechnung %@ vom %@", u"", u"Cancellation of invoice %@ dated %@",
+            u"Facture d'annulation de la facture %@ du %@", u"Faktura anulująca do faktury %@ z dnia %@",
+            u"Annuleringsfactuur bij factuur %@ van %@" },
         // Lines of the invoice body: service days, deposit deductions, labour cost, early-payment discount.
         { u"pdf.serviceDays", u"Leistungstage:", u"Service days:", u"Jours de prestation :", u"Dni świadczenia:",
             u"Leveringsdagen:" },

@@ -1,0 +1,84 @@
+// The issuing lock of a store file.
+#include "numbering/issuing/IssuingLock.h"
+
+#include "store/ObjectContext.h"
+#include "store/PersistentStore.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+Q_LOGGING_CATEGORY(issuingLog, "com.vorlix.Tallwick.Ausstellen")
+
+struct Held
+{
+    std::weak_ptr<IssuingLock> lock;
+    int descriptor = -1;
+};
+
+// Locks held by this process, by lock file; only the main thread issues.
+QHash<QString, Held>& heldLocks()
+{
+    static QHash<QString, Held> locks;
+    return locks;
+}
+
+} // namespace
+
+QString IssuingLock::lockPath(const QString& storePath)
+{
+    return storePath + QStringLiteral(".numbers-lock");
+}
+
+std::shared_ptr<IssuingLock> IssuingLock::acquire(ObjectContext& context, int timeoutMs)
+{
+    if (!context.store())
+        return nullptr;
+    const QString path = lockPath(context.store()->path());
+    auto found = heldLocks().find(path);
+    if (found != heldLocks().end()) {
+        if (std::shared_ptr<IssuingLock> alive = found->lock.lock())
+            return alive;
+    }
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        qCWarning(issuingLog, "Sperrdatei %s nicht nutzbar: %s", qPrintable(path), strerror(errno));
+        return nullptr;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || waited.elapsed() >= timeoutMs) {
+            qCWarning(issuingLog, "Nummernsperre %s nicht erhalten", qPrintable(path));
+            ::close(descriptor);
+            return nullptr;
+        }
+        QThread::msleep(5);
+    }
+    std::shared_ptr<IssuingLock> lock(new IssuingLock(path));
+    heldLocks().insert(path, Held { lock, descriptor });
+    return lock;
+}
+
+IssuingLock::IssuingLock(QString path)
+    : m_path(std::move(path))
+{ }
+
+IssuingLock::~IssuingLock()
+{
+    const Held held = heldLocks().take(m_path);
+    if (held.descriptor >= 0) {
+        ::flock(held.descriptor, LOCK_UN);
+        ::close(held.descriptor);
+    }
+}

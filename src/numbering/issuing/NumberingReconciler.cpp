@@ -1,0 +1,260 @@
+// The numbering reconciliation.
+#include "numbering/issuing/NumberingReconciler.h"
+
+#include "company/CompanyDirectory.h"
+#include "model/DuplicateNumbers.h"
+#include "model/Entities.h"
+#include "numbering/SequenceKey.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+
+#include <QLoggingCategory>
+#include <QSet>
+
+namespace {
+
+Q_LOGGING_CATEGORY(reconcileLog, "com.vorlix.Tallwick.Nummern-Abgleich")
+
+using Next = std::function<void()>;
+using Task = std::function<void(Next)>;
+
+void runTasks(std::shared_ptr<QList<Task>> tasks, qsizetype index, Next done)
+{
+    if (index >= tasks->size()) {
+        if (done)
+            done();
+        return;
+    }
+    (*tasks)[index]([tasks, index, done] { runTasks(tasks, index + 1, done); });
+}
+
+template<typename T>
+QList<T*> flagged(ObjectContext& context, const CompanyScope& scope, const QString& flag)
+{
+    FetchRequest request = T::fetchRequest();
+    request.where(scope.predicate(QStringLiteral("companyID"), Predicate::equal(flag, true)));
+    const Result<QList<T*>> found = context.fetch<T>(request);
+    return found ? found.value() : QList<T*>();
+}
+
+// The numbers more than one issued document of the company carries; none when the fetch failed.
+template<typename T>
+std::optional<QSet<QString>> duplicates(ObjectContext& context, const CompanyScope& scope, const QString& attribute)
+{
+    FetchRequest request = T::fetchRequest();
+    request.where(scope.predicate(QStringLiteral("companyID"),
+        Predicate::notEqual(QStringLiteral("statusRaw"), QStringLiteral("draft"))
+            && Predicate::notEqual(attribute, QString()) && Predicate::notEqual(attribute, QVariant())));
+    const Result<QList<T*>> found = context.fetch<T>(request);
+    if (!found)
+        return std::nullopt;
+    QStringList numbers;
+    for (const T* document : found.value())
+        numbers.append(document->value(attribute).toString());
+    const QStringList twice = numbersUsedMoreThanOnce(numbers);
+    return QSet<QString>(twice.cbegin(), twice.cend());
+}
+
+} // namespace
+
+void NumberingReconciler::confirm(const QString& key, qint32 period, std::function<void(bool)> done) const
+{
+    if (!m_authority)
+        return done(true);
+    const Result<qint32> local = m_numbering.lastNumber(key, period);
+    const Result<QList<qint32>> legacy = m_numbering.legacyYears(key, period, m_numbering.now());
+    if (!local || !legacy)
+        return done(false);
+    m_authority->raise(key, period, local.value(), legacy.value(), [key, period, done](std::optional<NumberAuthorityError> error) {
+        if (error) {
+            qCCritical(reconcileLog, "Zähler %s/%ld nicht bestätigt, Kennzeichen bleiben: %s", qPrintable(key),
+                long(period), qPrintable(numberAuthorityErrorDescription(*error)));
+            return done(false);
+        }
+        done(true);
+    });
+}
+
+void NumberingReconciler::run(std::function<void()> done) const
+{
+    ObjectContext& context = *m_context;
+    const ChangeSnapshot snapshot = context.changeSnapshot();
+    auto tasks = std::make_shared<QList<Task>>();
+    const NumberingReconciler self = *this;
+    for (const CompanyScope& scope : CompanyDirectory::allScopes(context)) {
+        CompanyProfile* profile = CompanyDirectory::profile(scope, context);
+        if (!profile && !scope.isMain())
+            continue;
+        tasks->append([self, scope, profile](Next next) { self.reconcile(scope, profile, next); });
+    }
+    ObjectContext* contextPointer = m_context;
+    *m_cleared = false;
+    auto cleared = m_cleared;
+    runTasks(tasks, 0, [contextPointer, snapshot, done, cleared] {
+        if (!*cleared) {
+            if (done)
+                done();
+            return;
+        }
+        const Status saved = contextPointer->saveIfChanged();
+        if (!saved.ok()) {
+            contextPointer->rollBack(snapshot);
+            logSaveFailure(saved.error(), QStringLiteral("Nummern-Abgleich"));
+        }
+        if (done)
+            done();
+    });
+}
+
+void NumberingReconciler::reconcile(const CompanyScope& scope, const CompanyProfile* profile, std::function<void()> done) const
+{
+    ObjectContext* context = m_context;
+    const NumberingReconciler self = *this;
+    const Date now = m_numbering.now();
+    auto tasks = std::make_shared<QList<Task>>();
+
+    // Invoices: each flagged invoice by the key of its own sequence.
+    tasks->append([self, context, scope, profile, now](Next next) {
+        const QList<Invoice*> invoices = flagged<Invoice>(*context, scope, QStringLiteral("numberNeedsConfirmation"));
+        if (invoices.isEmpty())
+            return next();
+        auto keyOf = [profile](const Invoice* invoice) {
+            const Client* client = invoice->client();
+            return DocumentNumbering::sequenceKey(invoice->storedDocumentType(), profile,
+                client ? client->customerNumber() : std::nullopt);
+        };
+        QStringList keys;
+        for (const Invoice* invoice : invoices) {
+            if (!keys.contains(keyOf(invoice)))
+                keys.append(keyOf(invoice));
+        }
+        auto confirmed = std::make_shared<QSet<QString>>();
+        auto confirmations = std::make_shared<QList<Task>>();
+        for (const QString& key : keys) {
+            confirmations->append([self, key, profile, now, confirmed](Next step) {
+                self.confirm(key, DocumentNumbering::sequenceYear(key, profile, now), [key, confirmed, step](bool ok) {
+                    if (ok)
+                        confirmed->insert(key);
+                    step();
+                });
+            });
+        }
+        runTasks(confirmations, 0, [self, context, scope, invoices, keyOf, confirmed, next] {
+            const std::optional<QSet<QString>> twice
+                = duplicates<Invoice>(*context, scope, QStringLiteral("invoiceNumber"));
+            if (twice) {
+                for (Invoice* invoice : invoices) {
+                    if (invoice->isValid() && !invoice->isDeleted() && confirmed->contains(keyOf(invoice))
+                        && !twice->contains(invoice->invoiceNumber())) {
+                        invoice->setNumberNeedsConfirmation(false);
+                        *self.m_cleared = true;
+                    }
+                }
+            }
+            next();
+        });
+    });
+
+    // Quotes.
+    tasks->append([self, context, scope, profile, now](Next next) {
+        const QList<Quote*> quotes = flagged<Quote>(*context, scope, QStringLiteral("numberNeedsConfirmation"));
+        if (quotes.isEmpty())
+            return next();
+        const QString key = SequenceKey::storageKey(QStringLiteral("quote"), profile);
+        self.confirm(key, DocumentNumbering::sequenceYear(key, profile, now), [self, context, scope, quotes, next](bool ok) {
+            if (ok) {
+                if (const auto twice = duplicates<Quote>(*context, scope, QStringLiteral("quoteNumber"))) {
+                    for (Quote* quote : quotes) {
+                        if (quote->isValid() && !quote->isDeleted() && !twice->contains(quote->quoteNumber())) {
+                            quote->setNumberNeedsConfirmation(false);
+                            *self.m_cleared = true;
+                        }
+                    }
+                }
+            }
+            next();
+        });
+    });
+
+    // Order confirmations and delivery notes, whose numbers live in the documents' archive lists.
+    auto followUps = [self, context, scope, profile, now](bool deliveryNotes) {
+        return [self, context, scope, profile, now, deliveryNotes](Next next) {
+            const QString flag = deliveryNotes ? QStringLiteral("deliveryNotesNeedConfirmation")
+                                               : QStringLiteral("orderConfirmationNeedsConfirmation");
+            const QString dataKey
+                = deliveryNotes ? QStringLiteral("deliveryNotesArchiveData") : QStringLiteral("orderConfirmationArchiveData");
+            QList<ManagedObject*> documents;
+            for (Quote* quote : flagged<Quote>(*context, scope, flag))
+                documents.append(quote);
+            if (deliveryNotes) {
+                for (Invoice* invoice : flagged<Invoice>(*context, scope, flag))
+                    documents.append(invoice);
+            }
+            if (documents.isEmpty())
+                return next();
+            const QString key = SequenceKey::storageKey(
+                deliveryNotes ? QStringLiteral("deliveryNote") : QStringLiteral("orderConfirmation"), profile);
+            self.confirm(key, DocumentNumbering::sequenceYear(key, profile, now),
+                [self, context, scope, documents, flag, dataKey, deliveryNotes, next](bool ok) {
+                    if (!ok)
+                        return next();
+                    // Every archived number of the company, to find the ones used twice.
+                    QStringList all;
+                    bool readable = true;
+                    auto collect = [&](const QList<ManagedObject*>& holders) {
+                        for (const ManagedObject* holder : holders) {
+                            const QVariant data = holder->value(dataKey);
+                            if (data.isNull())
+                                continue;
+                            const std::optional<QStringList> numbers = self.m_archiving.archivedNumbers
+                                ? self.m_archiving.archivedNumbers(data.toByteArray())
+                                : std::nullopt;
+                            if (numbers)
+                                all.append(*numbers);
+                        }
+                    };
+                    FetchRequest quotes = Quote::fetchRequest();
+                    quotes.where(scope.predicate());
+                    const Result<QList<ManagedObject*>> allQuotes = context->fetch(quotes);
+                    readable = readable && allQuotes.ok();
+                    if (allQuotes)
+                        collect(allQuotes.value());
+                    if (deliveryNotes) {
+                        FetchRequest invoices = Invoice::fetchRequest();
+                        invoices.where(scope.predicate());
+                        const Result<QList<ManagedObject*>> allInvoices = context->fetch(invoices);
+                        readable = readable && allInvoices.ok();
+                        if (allInvoices)
+                            collect(allInvoices.value());
+                    }
+                    if (!readable)
+                        return next();
+                    const QStringList twice = numbersUsedMoreThanOnce(all);
+                    for (ManagedObject* document : documents) {
+                        if (!document->isValid() || document->isDeleted())
+                            continue;
+                        const QVariant data = document->value(dataKey);
+                        QStringList numbers;
+                        if (!data.isNull()) {
+                            const std::optional<QStringList> decoded = self.m_archiving.archivedNumbers
+                                ? self.m_archiving.archivedNumbers(data.toByteArray())
+                                : std::nullopt;
+                            if (!decoded)
+                                continue;
+                            numbers = *decoded;
+                        }
+                        const bool duplicated = std::any_of(numbers.cbegin(), numbers.cend(),
+                            [&](const QString& number) { return twice.contains(number); });
+                        if (!duplicated) {
+                            document->setValue(flag, false);
+                            *self.m_cleared = true;
+                        }
+                    }
+                    next();
+                });
+        };
+    };
+    tasks->append(followUps(false));
+    tasks->append(followUps(true));
+    runTasks(tasks, 0, std::move(done));
+}

@@ -1,0 +1,179 @@
+// Issuing quotes; order-confirmation and delivery-note numbers; internal numbers of expenses.
+#include "IssuingTestSupport.h"
+
+#include "numbering/issuing/IssuingInProgress.h"
+
+#include "einvoice/amounts/EInvoiceAmounts.h"
+#include "model/Entities.h"
+#include "store/ObjectContext.h"
+
+#include <QEventLoop>
+
+using Kind = DocumentIssuing::IssueOutcome::Kind;
+
+class QuoteIssuingTest : public IssuingTest
+{
+protected:
+    Quote* draftQuote(const CompanyProfile* company = nullptr)
+    {
+        Quote* quote = addQuote(QString(), company);
+        quote->setStatusRaw(QStringLiteral("draft"));
+        EXPECT_TRUE(view().saveIfChanged().ok());
+        return quote;
+    }
+    DocumentIssuing::IssueOutcome issueQuoteNow(DocumentIssuing issuing, Quote& quote)
+    {
+        std::optional<DocumentIssuing::IssueOutcome> outcome;
+        issuing.issueQuote(quote, *m_company, [&](auto result) { outcome = result; });
+        EXPECT_TRUE(outcome.has_value());
+        return outcome.value_or(DocumentIssuing::IssueOutcome {});
+    }
+    std::optional<QString> claimFollowUp(bool deliveryNote, const Date& date, const CompanyProfile& profile)
+    {
+        std::optional<QString> number = QStringLiteral("unanswered");
+        issuing().claimFollowUpNumber(deliveryNote, date, profile, [&](std::optional<QString> result) { number = result; });
+        return number;
+    }
+    std::optional<QString> numberExpense(Expense& expense, std::shared_ptr<NumberAuthority> authority = nullptr)
+    {
+        std::optional<bool> done;
+        issuing(std::move(authority)).assignInternalNumber(expense, [&](bool ok) { done = ok; });
+        EXPECT_TRUE(done.has_value());
+        return done.value_or(false) ? expense.internalNumber() : std::nullopt;
+    }
+    Expense* expense(const CompanyProfile* company = nullptr, const std::optional<QString>& number = std::nullopt)
+    {
+        auto* created = view().insert<Expense>();
+        if (const auto* additional = ManagedObject::as<AdditionalCompany>(company))
+            created->setCompanyID(additional->id());
+        created->setInternalNumber(number);
+        created->setCreatedAt(m_today.addingSeconds(-3600));
+        return created;
+    }
+};
+
+TEST_F(QuoteIssuingTest, QuoteIssuesWithTheNextFreeNumberOfItsCompany)
+{
+    AdditionalCompany* other = addCompany();
+    addSequence(QStringLiteral("quote"), 2025, 4);
+    addQuote(QStringLiteral("AN-2025-005"))->setStatusRaw(QStringLiteral("sent"));
+    addQuote(QStringLiteral("AN-2025-006"), other)->setStatusRaw(QStringLiteral("sent"));
+    ASSERT_SAVED(view());
+    Quote* quote = draftQuote();
+
+    ASSERT_EQ(issueQuoteNow(issuing(), *quote).kind, Kind::issued);
+    EXPECT_EQ(storedValue("Quote", quote->id(), "quoteNumber").toString(), QStringLiteral("AN-2025-006"));
+    EXPECT_EQ(storedValue("Quote", quote->id(), "statusRaw").toString(), QStringLiteral("sent"));
+    EXPECT_FALSE(quote->numberNeedsConfirmation());
+    EXPECT_EQ(counter(QStringLiteral("quote"), 2025), 6);
+    EXPECT_TRUE(m_archive.builtNumbers.isEmpty());
+}
+
+TEST_F(QuoteIssuingTest, QuoteRefusalsAndTheFallback)
+{
+    Quote* trashed = draftQuote();
+    trashed->setTrashedAt(m_today);
+    Quote* sent = draftQuote();
+    sent->setStatusRaw(QStringLiteral("accepted"));
+    Quote* unknown = draftQuote();
+    unknown->setStatusRaw(QStringLiteral("irgendwas"));
+    ASSERT_SAVED(view());
+
+    EXPECT_EQ(issueQuoteNow(issuing(), *trashed).kind, Kind::uncertain);
+    EXPECT_EQ(issueQuoteNow(issuing(), *sent).kind, Kind::notDraft);
+    EXPECT_FALSE(issuing().issueQuoteLocally(*sent, *m_company));
+    ASSERT_TRUE(issuing().issueQuoteLocally(*unknown, *m_company));
+    EXPECT_EQ(unknown->quoteNumber(), QStringLiteral("AN-2025-001"));
+    EXPECT_TRUE(storedValue("Quote", unknown->id(), "numberNeedsConfirmation").toBool());
+}
+
+TEST_F(QuoteIssuingTest, QuoteBeingIssuedRefusesItsFallbackAndEndsUncertainWithoutChanges)
+{
+    auto authority = std::make_shared<ManualAuthority>();
+    Quote* quote = draftQuote();
+    std::optional<DocumentIssuing::IssueOutcome> outcome;
+    issuing(authority).issueQuote(*quote, *m_company, [&](auto result) { outcome = result; });
+    EXPECT_TRUE(IssuingInProgress::shared().contains(quote));
+    EXPECT_FALSE(issuing().issueQuoteLocally(*quote, *m_company));
+    authority->answer(NumberAuthorityError::couldNotClaim);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(outcome->kind, Kind::uncertain);
+    EXPECT_TRUE(quote->quoteNumber().isEmpty());
+    EXPECT_FALSE(view().hasChanges());
+}
+
+TEST_F(QuoteIssuingTest, FollowUpNumbersCountApartAndPerCompany)
+{
+    AdditionalCompany* other = addCompany();
+    ASSERT_SAVED(view());
+    EXPECT_EQ(claimFollowUp(false, m_today, *m_company), QStringLiteral("AB-2025-001"));
+    EXPECT_EQ(claimFollowUp(false, m_today, *m_company), QStringLiteral("AB-2025-002"));
+    EXPECT_EQ(claimFollowUp(true, m_today, *m_company), QStringLiteral("LS-2025-001"));
+    EXPECT_EQ(claimFollowUp(false, m_today, *other), QStringLiteral("AB-2025-001"));
+    EXPECT_EQ(claimFollowUp(false, NumberingTestSupport::localNoon(2026, 1, 3), *m_company),
+        QStringLiteral("AB-2026-001"));
+    const Result<QString> local = issuing().nextLocalFollowUpNumber(true, m_today, *m_company);
+    ASSERT_TRUE(local.ok());
+    EXPECT_EQ(local.value(), QStringLiteral("LS-2025-002"));
+}
+
+TEST_F(QuoteIssuingTest, FollowUpNumbersAlreadyUsedAreSkipped)
+{
+    Quote* confirmed = addQuote(QStringLiteral("AN-1"));
+    confirmed->setOrderConfirmationNumber(QStringLiteral("AB-2025-001"));
+    confirmed->setOrderConfirmationArchiveData(QByteArrayLiteral("AB-2025-002"));
+    Invoice* delivered = draft({ { 1, 10 } });
+    delivered->setDeliveryNotesArchiveData(QByteArrayLiteral("LS-2025-001,LS-2025-002"));
+    ASSERT_SAVED(view());
+
+    EXPECT_EQ(claimFollowUp(false, m_today, *m_company), QStringLiteral("AB-2025-003"));
+    EXPECT_EQ(counter(QStringLiteral("orderConfirmation"), 2025), 3);
+    const Result<QString> local = issuing().nextLocalFollowUpNumber(true, m_today, *m_company);
+    ASSERT_TRUE(local.ok());
+    EXPECT_EQ(local.value(), QStringLiteral("LS-2025-003"));
+}
+
+TEST_F(QuoteIssuingTest, ExpenseNumbersPerCompanyAndYearSkippingTakenOnes)
+{
+    AdditionalCompany* other = addCompany();
+    expense(nullptr, QStringLiteral("ER-2025-0001"));
+    Expense* first = expense();
+    Expense* empty = expense(nullptr, QString());
+    Expense* foreign = expense(other);
+    ASSERT_SAVED(view());
+
+    EXPECT_EQ(numberExpense(*first), QStringLiteral("ER-2025-0002"));
+    EXPECT_EQ(numberExpense(*empty), QStringLiteral("ER-2025-0003"));
+    EXPECT_EQ(numberExpense(*foreign), QStringLiteral("ER-2025-0001"));
+    EXPECT_EQ(storedValue("Expense", first->id(), "internalNumber").toString(), QStringLiteral("ER-2025-0002"));
+    EXPECT_EQ(numberExpense(*first), QStringLiteral("ER-2025-0002"));
+    EXPECT_EQ(counter(QStringLiteral("expense"), 2025), 3);
+
+    // A failing authority falls back to the local counter.
+    auto failing = std::make_shared<ManualAuthority>();
+    failing->answersAtOnce = true;
+    failing->failure = NumberAuthorityError::couldNotClaim;
+    Expense* late = expense();
+    ASSERT_SAVED(view());
+    EXPECT_EQ(numberExpense(*late, failing), QStringLiteral("ER-2025-0004"));
+}
+
+TEST_F(QuoteIssuingTest, CatchUpNumbersOnlyExpensesOlderThanTheMinimumAge)
+{
+    Expense* old = expense();
+    old->setCreatedAt(m_today.addingSeconds(-301));
+    Expense* fresh = expense();
+    fresh->setCreatedAt(m_today.addingSeconds(-299));
+    Expense* trashed = expense();
+    trashed->setCreatedAt(m_today.addingSeconds(-400));
+    trashed->setTrashedAt(m_today);
+    ASSERT_SAVED(view());
+
+    bool finished = false;
+    issuing().assignMissingExpenseNumbers({ CompanyScope::main() }, m_today, 300, [&] { finished = true; });
+
+    EXPECT_TRUE(finished);
+    EXPECT_EQ(trashed->internalNumber(), QStringLiteral("ER-2025-0001"));
+    EXPECT_EQ(old->internalNumber(), QStringLiteral("ER-2025-0002"));
+    EXPECT_FALSE(fresh->internalNumber().has_value());
+}
