@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 inline QProcessEnvironment executableEnvironment(const QTemporaryDir& home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -38,5 +40,22 @@ inline ::testing::AssertionResult startUntilStoreOpens(
         return ::testing::AssertionFailure() << "not started: " << process.errorString().toStdString();
     if (!TestSupport::waitUntil([&] { return QFile::exists(store); }, 20000))
         return ::testing::AssertionFailure() << "no store: " << process.readAllStandardError().toStdString();
+    // A store left by an earlier start exists at once; the application quits cleanly on SIGTERM only
+    // once it has installed its handler, which the kernel shows in the process's caught-signal mask.
+    const QString status = QStringLiteral("/proc/%1/status").arg(process.processId());
+    const bool handlesTermination = TestSupport::waitUntil(
+        [&] {
+            QFile file(status);
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                if (line.startsWith("SigCgt:"))
+                    return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+            }
+            return false;
+        },
+        20000);
+    if (!handlesTermination)
+        return ::testing::AssertionFailure() << "no termination handler: " << process.readAllStandardError().toStdString();
     return ::testing::AssertionSuccess();
 }
