@@ -6,6 +6,7 @@
 #include "catalog/views/UnitSettingsView.h"
 #include "company/ActiveCompany.h"
 #include "company/views/CompanyProfileView.h"
+#include "einvoice/settings/views/EInvoiceSettingsView.h"
 #include "model/PersistenceController.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/SymbolIcon.h"
@@ -66,6 +67,11 @@ QWidget* SettingsWindowRoot::makeContent()
     units->setToolTip(LocalizedStrings::text(QStringLiteral("Eigene Einheiten für Positionen und Katalog")));
     list->addItem(units);
     screens->addWidget(new UnitSettingsView(services().persistence.viewContext(), services().activeCompany));
+
+    list->addItem(new QListWidgetItem(SymbolIcon::icon(QStringLiteral("doc.badge.gearshape"), QColor(0x34, 0xc7, 0x59)),
+        LocalizedStrings::text(QStringLiteral("eRechnung"))));
+    screens->addWidget(new EInvoiceSettingsView(
+        services().defaults, services().activeCompany, services().persistence.viewContext()));
     connect(list, &QListWidget::currentRowChanged, screens, &QStackedWidget::setCurrentIndex);
     list->setCurrentRow(0);
     return content;
