@@ -534,10 +534,11 @@ TEST_F(Windows, SettingsWindowOpensTheUnitsOfTheActiveCompany)
     AppWindow* settings = m_app->windows().showSettingsWindow();
     auto* list = settings->findChild<QListWidget*>();
     ASSERT_NE(list, nullptr);
-    // The company profile comes first, the units second.
-    ASSERT_EQ(list->count(), 2);
+    // The company profile comes first, the units second, the e-invoice settings third.
+    ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Firma"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Einheiten"));
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("eRechnung"));
     list->setCurrentRow(1);
     auto* units = settings->findChild<UnitSettingsView*>();
     ASSERT_NE(units, nullptr);
