@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTimeZone>
 
@@ -73,16 +74,10 @@ QString isoOfPdfDate(const QString& pdfDate)
 class HybridFixtureTest : public ::testing::Test
 {
 protected:
-    static QString hybridDirectory()
-    {
-        const QString path = QStringLiteral(EINVOICE_HYBRID_DIR);
-        QDir().mkpath(path);
-        return path;
-    }
     // Keeps the file for other tools to check and returns its path.
     static QString keep(const QByteArray& bytes, const QString& name)
     {
-        const QString path = QDir(hybridDirectory()).filePath(name);
+        const QString path = QDir(HybridPDF::hybridDirectory()).filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -103,7 +98,7 @@ TEST_F(HybridFixtureTest, HybridOfADrawnInvoiceIsSoundPDFA3WithTheXMLInside)
 
     const HybridPDF::ToolRun listed = HybridPDF::run(QStringLiteral("pdfdetach"), { QStringLiteral("-list"), path });
     EXPECT_TRUE(listed.output.contains(QLatin1String("1 embedded files\n1: factur-x.xml"))) << qPrintable(listed.output);
-    const QString detached = path + QStringLiteral(".xml");
+    const QString detached = HybridPDF::writeTemporary({}, QFileInfo(path).fileName() + QStringLiteral(".xml"));
     const HybridPDF::ToolRun detach = HybridPDF::run(QStringLiteral("pdfdetach"),
         { QStringLiteral("-save"), QStringLiteral("1"), QStringLiteral("-o"), detached, path });
     ASSERT_EQ(detach.exitCode, 0) << qPrintable(detach.output);
@@ -379,4 +374,33 @@ TEST_F(HybridFixtureTest, SurvivesACorpusOfDamagedFiles)
     }
     // Many small changes leave a file that can still be extended.
     EXPECT_GT(accepted, 100);
+}
+
+// The CII examples of the EN 16931 artefacts, each embedded into a drawn invoice page and kept for
+// other tools (PDF/A validators, e-invoice viewers) to check.
+TEST_F(HybridFixtureTest, ExampleInvoicesBecomeHybridFiles)
+{
+    const QDir examples(QStringLiteral(EN16931_EXAMPLES_DIR "/cii"));
+    const QStringList names = examples.entryList({ QStringLiteral("*.xml") }, QDir::Files, QDir::Name);
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        QFile source(examples.filePath(name));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        const QByteArray xml = source.readAll();
+        const QByteArray pdf = HybridPDF::cairoInvoicePage(QStringLiteral("Rechnung ") + name);
+        FacturXPDFEmbedder::Options o = options(name.chopped(4));
+        const Result<QByteArray, FacturXPDFEmbedder::EmbedError> hybrid = FacturXPDFEmbedder().embed(pdf, xml, o);
+        ASSERT_TRUE(hybrid.ok()) << qPrintable(name);
+        const QString path = keep(hybrid.value(), name.chopped(4) + QStringLiteral(".pdf"));
+        const HybridPDF::ToolRun check = HybridPDF::run(QStringLiteral("qpdf"), { QStringLiteral("--check"), path });
+        EXPECT_EQ(check.exitCode, 0) << qPrintable(name) << qPrintable(check.output);
+        const QString detached = HybridPDF::writeTemporary({}, QFileInfo(path).fileName() + QStringLiteral(".xml"));
+        ASSERT_EQ(HybridPDF::run(QStringLiteral("pdfdetach"),
+                      { QStringLiteral("-save"), QStringLiteral("1"), QStringLiteral("-o"), detached, path })
+                      .exitCode,
+            0);
+        QFile back(detached);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), xml) << qPrintable(name);
+    }
 }

@@ -103,6 +103,14 @@ ToolRun run(const QString& program, const QStringList& arguments)
         QString::fromUtf8(process.readAll()) };
 }
 
+QString hybridDirectory()
+{
+    const QString locale = qEnvironmentVariable("LC_ALL");
+    const QString path = QStringLiteral(EINVOICE_HYBRID_DIR) + (locale.isEmpty() ? QString() : QStringLiteral("-") + locale);
+    QDir().mkpath(path);
+    return path;
+}
+
 QString writeTemporary(const QByteArray& bytes, const QString& name)
 {
     static QTemporaryDir directory;

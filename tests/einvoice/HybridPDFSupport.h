@@ -33,6 +33,9 @@ struct ToolRun
     QString output;
 };
 ToolRun run(const QString& program, const QStringList& arguments);
+// Where the tests keep the hybrid files for other tools: build/tests/einvoice/hybrid (with the
+// locale appended when the program runs under another one, so two runs never share files).
+QString hybridDirectory();
 // Writes the bytes to a file in a temporary place and returns its path (kept for the test's life).
 QString writeTemporary(const QByteArray& bytes, const QString& name);
 

@@ -232,16 +232,14 @@ TEST_F(InvoiceArchiveTest, HybridOfAnIssuedInvoiceCarriesTheArchivedXML)
     EXPECT_TRUE(hybrid.value().startsWith(archive.pdf));
     EXPECT_TRUE(hybrid.value().contains("/CreationDate (" + FacturXPDFEmbedder::pdfDate(issueMoment).toLatin1() + ")"));
 
-    const QString directory = QStringLiteral(EINVOICE_HYBRID_DIR);
-    QDir().mkpath(directory);
-    const QString path = QDir(directory).filePath(QStringLiteral("issued-invoice.pdf"));
+    const QString path = QDir(HybridPDF::hybridDirectory()).filePath(QStringLiteral("issued-invoice.pdf"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(hybrid.value());
     file.close();
     const HybridPDF::ToolRun check = HybridPDF::run(QStringLiteral("qpdf"), { QStringLiteral("--check"), path });
     EXPECT_EQ(check.exitCode, 0) << qPrintable(check.output);
-    const QString detached = path + QStringLiteral(".xml");
+    const QString detached = HybridPDF::writeTemporary({}, QStringLiteral("issued-invoice.xml"));
     ASSERT_EQ(HybridPDF::run(QStringLiteral("pdfdetach"),
                   { QStringLiteral("-save"), QStringLiteral("1"), QStringLiteral("-o"), detached, path })
                   .exitCode,
