@@ -144,6 +144,16 @@ TEST_F(InvoiceArchiveTest, LaterExportsReturnTheIssuedBytes)
     const QByteArray issuedCII = documents().eInvoiceXML(EInvoiceFormat::cii).value();
     const QByteArray xrechnung = documents().eInvoiceXML(EInvoiceFormat::xrechnung).value();
     EXPECT_TRUE(xrechnung.contains("xrechnung"));
+    // The seller's legal details read the same in the file made at issue and the one made later.
+    const auto legalText = [](const QByteArray& xml) {
+        const qsizetype party = xml.indexOf("<ram:SellerTradeParty>");
+        const qsizetype description = xml.indexOf("<ram:Description>", party);
+        if (party < 0 || description < 0 || description > xml.indexOf("<ram:PostalTradeAddress>", party))
+            return QByteArray();
+        return xml.mid(description, xml.indexOf("</ram:Description>", description) - description);
+    };
+    EXPECT_FALSE(legalText(issuedCII).isEmpty());
+    EXPECT_EQ(legalText(issuedCII), legalText(xrechnung));
     EXPECT_TRUE(InvoiceArchive::hasArchivedEInvoice(*document, EInvoiceFormat::xrechnung));
     ASSERT_SAVED(view());
 

@@ -22,6 +22,14 @@ QList<InvoiceAttachment> eInvoiceAttachments(const QList<InvoiceAttachment>& att
     return kept;
 }
 
+// The live company's seller values as a snapshot taken now would give them, so that a file made
+// at issue and one made later from the snapshot state the seller alike (the legal details in
+// particular come from the same source).
+EInvoiceSellerValues liveSeller(const CompanyProfile& company)
+{
+    return ArchivedSeller::fromCompany(company).values(company);
+}
+
 bool isSwissCompany(const CompanyProfile& company)
 {
     return company.country().toUpper() == QLatin1String("CH");
@@ -62,13 +70,7 @@ QList<InvoiceAttachment> InvoiceDocuments::currentAttachments() const
 QByteArray InvoiceDocuments::makeEInvoiceXML(
     EInvoiceFormat format, const CompanyProfile& seller, const QList<InvoiceAttachment>& attachments) const
 {
-    const QList<InvoiceAttachment> kept = eInvoiceAttachments(attachments);
-    switch (format) {
-    case EInvoiceFormat::cii: return ZUGFeRDGenerator(ZUGFeRDProfile::comfort).generate(invoice, seller, kept);
-    case EInvoiceFormat::xrechnung: return ZUGFeRDGenerator(ZUGFeRDProfile::xrechnung).generate(invoice, seller, kept);
-    case EInvoiceFormat::peppol: return PeppolBISGenerator().generate(invoice, seller, kept);
-    }
-    return QByteArray();
+    return makeEInvoiceXML(format, liveSeller(seller), attachments);
 }
 
 QByteArray InvoiceDocuments::makeEInvoiceXML(
@@ -112,7 +114,7 @@ Result<void, InvoiceDocuments::Failure> InvoiceDocuments::buildArchive() const
     // The settings switches play no part here: every invoice of a non-Swiss company that passes
     // the checks is archived with its CII XML.
     if (!isSwissCompany(company)) {
-        const EInvoiceSellerValues seller = EInvoiceSellerValues::fromCompany(company);
+        const EInvoiceSellerValues seller = liveSeller(company);
         QStringList issues = EInvoiceValidator::sellerMissingFields(company);
         issues += EInvoiceValidator::sellerVATIDExportIssues(invoice, seller);
         issues += EInvoiceValidator::issues(invoice);
@@ -171,8 +173,7 @@ Result<QByteArray, InvoiceDocuments::Failure> InvoiceDocuments::eInvoiceXML(EInv
     InvoiceArchive& archive = **loaded;
     if (const std::optional<QByteArray> stored = archive.eInvoice(format))
         return *stored;
-    const EInvoiceSellerValues seller
-        = archive.seller ? archive.seller->values(company) : EInvoiceSellerValues::fromCompany(company);
+    const EInvoiceSellerValues seller = archive.seller ? archive.seller->values(company) : liveSeller(company);
     const QByteArray xml = makeEInvoiceXML(format, seller, InvoiceArchive::attachmentList(invoice, archive));
     archive.eInvoices.insert(archiveKey(format), xml);
     InvoiceArchive::store(archive, invoice);
@@ -214,6 +215,6 @@ EInvoiceSellerValues InvoiceDocuments::sellerValues() const
 {
     if (invoice.isIssued())
         if (const std::optional<InvoiceArchive> archive = InvoiceArchive::load(invoice))
-            return archive->seller ? archive->seller->values(company) : EInvoiceSellerValues::fromCompany(company);
-    return EInvoiceSellerValues::fromCompany(company);
+            return archive->seller ? archive->seller->values(company) : liveSeller(company);
+    return liveSeller(company);
 }
