@@ -347,8 +347,13 @@ TEST_F(HybridFixtureTest, SurvivesACorpusOfDamagedFiles)
         "<< /Size 2 /Root 1 0 R /Prev 0 >>\nstartxref\n0\n%%EOF" };
     for (qsizetype cut = 0; cut < minimal.size(); cut += 7)
         corpus.append(minimal.left(cut) + minimal.right(minimal.size() - cut).right(40));
-    QRandomGenerator random(20251216);
-    for (int i = 0; i < 1500; ++i) {
+    // A longer run with other inputs: HYBRID_FUZZ_SEED and HYBRID_FUZZ_ITERATIONS.
+    bool seeded = false;
+    const quint32 seed = qEnvironmentVariable("HYBRID_FUZZ_SEED").toUInt(&seeded);
+    bool counted = false;
+    const int iterations = qEnvironmentVariable("HYBRID_FUZZ_ITERATIONS").toInt(&counted);
+    QRandomGenerator random(seeded ? seed : 20251216);
+    for (int i = 0; i < (counted ? iterations : 1500); ++i) {
         QByteArray mutated = (i % 2) ? drawn : minimal;
         const int changes = 1 + int(random.bounded(8));
         for (int c = 0; c < changes; ++c) {
