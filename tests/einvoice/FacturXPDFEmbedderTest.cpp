@@ -111,23 +111,23 @@ TEST_F(HybridFixtureTest, HybridOfADrawnInvoiceIsSoundPDFA3WithTheXMLInside)
     QPDFObjectHandle root = reader.getRoot();
     EXPECT_EQ(root.getKey("/Version").getName(), "/1.7");
 
-    // The associated file and the name tree point at the same file specification.
+    // The associated file and the name tree point at the same file entry.
     QPDFObjectHandle af = root.getKey("/AF");
     ASSERT_TRUE(af.isArray());
     ASSERT_EQ(af.getArrayNItems(), 1);
-    QPDFObjectHandle spec = af.getArrayItem(0);
-    EXPECT_EQ(spec.getKey("/Type").getName(), "/Filespec");
-    EXPECT_EQ(spec.getKey("/F").getUTF8Value(), "factur-x.xml");
-    EXPECT_EQ(spec.getKey("/UF").getUTF8Value(), "factur-x.xml");
-    EXPECT_EQ(spec.getKey("/AFRelationship").getName(), "/Alternative");
-    EXPECT_EQ(spec.getKey("/Desc").getUTF8Value(), "Factur-X / ZUGFeRD Invoice Data");
+    QPDFObjectHandle filespec = af.getArrayItem(0);
+    EXPECT_EQ(filespec.getKey("/Type").getName(), "/Filespec");
+    EXPECT_EQ(filespec.getKey("/F").getUTF8Value(), "factur-x.xml");
+    EXPECT_EQ(filespec.getKey("/UF").getUTF8Value(), "factur-x.xml");
+    EXPECT_EQ(filespec.getKey("/AFRelationship").getName(), "/Alternative");
+    EXPECT_EQ(filespec.getKey("/Desc").getUTF8Value(), "Factur-X / ZUGFeRD Invoice Data");
     QPDFObjectHandle names = root.getKey("/Names").getKey("/EmbeddedFiles").getKey("/Names");
     ASSERT_TRUE(names.isArray());
     ASSERT_EQ(names.getArrayNItems(), 2);
     EXPECT_EQ(names.getArrayItem(0).getUTF8Value(), "factur-x.xml");
-    EXPECT_EQ(names.getArrayItem(1).getObjGen(), spec.getObjGen());
-    QPDFObjectHandle file = spec.getKey("/EF").getKey("/F");
-    EXPECT_EQ(spec.getKey("/EF").getKey("/UF").getObjGen(), file.getObjGen());
+    EXPECT_EQ(names.getArrayItem(1).getObjGen(), filespec.getObjGen());
+    QPDFObjectHandle file = filespec.getKey("/EF").getKey("/F");
+    EXPECT_EQ(filespec.getKey("/EF").getKey("/UF").getObjGen(), file.getObjGen());
     EXPECT_EQ(file.getDict().getKey("/Type").getName(), "/EmbeddedFile");
     EXPECT_EQ(file.getDict().getKey("/Subtype").getName(), "/text/xml");
     QPDFObjectHandle params = file.getDict().getKey("/Params");
