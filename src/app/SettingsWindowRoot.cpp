@@ -7,6 +7,7 @@
 #include "company/ActiveCompany.h"
 #include "company/views/CompanyProfileView.h"
 #include "company/views/CompanySettingsCard.h"
+#include "einvoice/settings/views/EInvoiceSettingsView.h"
 #include "model/PersistenceController.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/SymbolIcon.h"
@@ -69,6 +70,11 @@ QWidget* SettingsWindowRoot::makeContent()
     units->setToolTip(LocalizedStrings::text(QStringLiteral("Eigene Einheiten für Positionen und Katalog")));
     list->addItem(units);
     screens->addWidget(new UnitSettingsView(services().persistence.viewContext(), services().activeCompany));
+    list->addItem(new QListWidgetItem(SymbolIcon::icon(QStringLiteral("doc.badge.gearshape"), QColor(0x34, 0xc7, 0x59)),
+        LocalizedStrings::text(QStringLiteral("eRechnung"))));
+    screens->addWidget(new EInvoiceSettingsView(
+        services().defaults, services().activeCompany, services().persistence.viewContext()));
+
     // The companies: shown while the user keeps more than one company or has archived one.
     auto* companies = new QListWidgetItem(SymbolIcon::icon(QStringLiteral("briefcase"), QColor(0xff, 0x95, 0x00)),
         LocalizedStrings::text(QStringLiteral("Firmen")));

@@ -534,12 +534,14 @@ TEST_F(Windows, SettingsWindowOpensTheUnitsOfTheActiveCompany)
     AppWindow* settings = m_app->windows().showSettingsWindow();
     auto* list = settings->findChild<QListWidget*>();
     ASSERT_NE(list, nullptr);
-    // The company profile comes first, the units second; with two companies the companies follow.
-    ASSERT_EQ(list->count(), 3);
+    // The company profile comes first, the units and the e-invoice settings follow; with two companies
+    // the companies come last.
+    ASSERT_EQ(list->count(), 4);
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Firma"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Einheiten"));
-    EXPECT_EQ(list->item(2)->text(), QStringLiteral("Firmen"));
-    EXPECT_FALSE(list->item(2)->isHidden());
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("eRechnung"));
+    EXPECT_EQ(list->item(3)->text(), QStringLiteral("Firmen"));
+    EXPECT_FALSE(list->item(3)->isHidden());
     list->setCurrentRow(1);
     auto* units = settings->findChild<UnitSettingsView*>();
     ASSERT_NE(units, nullptr);
