@@ -8,9 +8,13 @@
 #include "app/FocusedWindowTracker.h"
 #include "app/IssuingStateBridge.h"
 #include "app/StepTrace.h"
+#include "einvoice/archive/DocumentArchiveList.h"
+#include "einvoice/archive/InvoiceArchive.h"
+#include "einvoice/archive/InvoiceDocuments.h"
 
 #include "model/DocumentSequence.h"
 #include "model/PersistenceController.h"
+#include "numbering/issuing/InvoiceArchiving.h"
 #include "numbering/issuing/NumberingReconciler.h"
 #include "store/LocalizedStrings.h"
 #include "store/SaveFailure.h"
@@ -60,6 +64,28 @@ void installTerminationHandler()
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+void installInvoiceArchiving()
+{
+    InvoiceArchiving archiving;
+    archiving.build = [](Invoice& invoice, const CompanyProfile& company, const Date& now) -> Status {
+        const Result<void, InvoiceDocumentsFailure> built = InvoiceArchive::build(InvoiceDocuments { invoice, company, now });
+        if (built.ok())
+            return {};
+        return Error(QStringLiteral("InvoiceArchive"), qint64(built.error().kind), built.error().description());
+    };
+    archiving.refreshPaymentState = [](Invoice& invoice) { InvoiceArchive::refreshPaymentState(invoice); };
+    archiving.archivedNumbers = [](const QByteArray& bytes) -> std::optional<QStringList> {
+        const std::optional<DocumentArchiveList> list = DocumentArchiveList::decode(bytes);
+        if (!list)
+            return std::nullopt;
+        QStringList numbers;
+        for (const DocumentArchiveList::Entry& entry : list->entries)
+            numbers.append(entry.number);
+        return numbers;
+    };
+    InvoiceArchiving::install(std::move(archiving));
 }
 
 } // namespace
@@ -126,9 +152,9 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
             reconcile(m_services->persistence.viewContext());
         // The issuing controls follow the documents being issued.
         IssuingStateSource::setShared(new IssuingStateBridge(this));
-        // Marked place: the e-invoice archive installs its functions here (InvoiceArchiving::install
-        // with InvoiceArchive::build, the payment-state refresh and the archive-list numbers); until
-        // then issuing an invoice is refused, never done without its archive.
+        // Issuing freezes each invoice into its archive; the trash and the cancellations refresh the
+        // archived payment state and read the numbers of archived delivery notes and confirmations.
+        installInvoiceArchiving();
     });
     // Marked place: the update-feed checker is created and started here.
     // Marked place: the app-lock window coordinator starts here.

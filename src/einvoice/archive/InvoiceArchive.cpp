@@ -1,7 +1,9 @@
 // The invoice archive and its stored form.
 #include "einvoice/archive/InvoiceArchive.h"
 
+#include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Invoice.h"
+#include "payments/InvoicePaymentLedger.h"
 #include "model/InvoiceAttachmentList.h"
 #include "store/PropertyList.h"
 
@@ -149,4 +151,16 @@ QList<InvoiceAttachment> InvoiceArchive::attachmentList(const Invoice& invoice, 
 std::optional<EInvoiceClientValues> InvoiceArchive::withClientSnapshot(const Invoice& invoice)
 {
     return EInvoiceClientValues::of(invoice);
+}
+
+void InvoiceArchive::refreshPaymentState(Invoice& invoice)
+{
+    if (!invoice.isIssued() || !invoice.documentType().isOrdinaryInvoice())
+        return;
+    std::optional<InvoiceArchive> archive = load(invoice);
+    if (!archive || archive->payments)
+        return;
+    const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(invoice);
+    archive->payments = DocumentPaymentState::fromLedger(InvoicePaymentLedger(invoice, amounts));
+    store(archive, invoice);
 }

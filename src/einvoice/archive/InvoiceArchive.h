@@ -59,6 +59,12 @@ struct InvoiceArchive
     // PDF can be drawn; the issuer then rolls the issue back.
     static Result<void, InvoiceDocumentsFailure> build(const InvoiceDocuments& documents);
 
+    // Gives the archive of an issued ordinary invoice the payment state of its ledger when the
+    // archive holds none yet, so that a change of its payments or status about to be made leaves the
+    // sealed state as it was before. A state already archived is never replaced; an archive that
+    // does not read is left alone. The caller saves.
+    static void refreshPaymentState(Invoice& invoice);
+
     // ---- Reading ----------------------------------------------------------------------------
     std::optional<QByteArray> eInvoice(EInvoiceFormat format) const;
     // Issued, archived and holding XML of the format.
