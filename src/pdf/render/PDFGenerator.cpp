@@ -214,11 +214,13 @@ PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
     const PDFNumberFormatter amountFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
 
     PDFDocumentBody body;
-    if (company)
+    if (company) {
         body.header = PDFHeaderComponent::forDocument(
             *company, design, invoice.clientNameSnapshot(), invoice.clientAddressSnapshot());
-    else
-        body.header.clientName = invoice.clientNameSnapshot(), body.header.clientAddress = invoice.clientAddressSnapshot();
+    } else {
+        body.header.clientName = invoice.clientNameSnapshot();
+        body.header.clientAddress = invoice.clientAddressSnapshot();
+    }
 
     PDFMetadataBlock& metadata = body.metadata;
     metadata.title = DocumentLanguage::localizedString(titleKey(invoice), language);
