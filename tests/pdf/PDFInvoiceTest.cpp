@@ -315,3 +315,44 @@ TEST_F(PDFInvoiceTest, HeaderAndClosingTextsGetTheirPlaceholdersFromTheEngine)
     EXPECT_TRUE(text.contains(QStringLiteral("Für Februar 2026 berechnen wir 119,00"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("Danke für Auftrag RE-2026-0042.")));
 }
+
+TEST_F(PDFInvoiceTest, GrossPricesHeadingsTextRowsAndAPageBreak)
+{
+    Invoice* document = invoice();
+    document->setPricesIncludeVat(true);
+    auto* heading = line(document, QStringLiteral("Bauabschnitt Nord"), 0, 0, 0);
+    heading->setItemType(QStringLiteral("groupHeading"));
+    InvoiceLineItem* discounted = line(document, QStringLiteral("Fenster einbauen"), 1, 119, 0.19);
+    discounted->setDiscountValue(10);
+    discounted->setDiscountIsPercentage(true);
+    discounted->setItemDescription(QStringLiteral("Kunststofffenster, weiß\ninklusive Abdichtung"));
+    auto* note = line(document, QStringLiteral("Die Arbeiten wurden an zwei Tagen ausgeführt."), 0, 0, 0);
+    note->setItemType(QStringLiteral("text"));
+    auto* pageBreak = line(document, QString(), 0, 0, 0);
+    pageBreak->setItemType(QStringLiteral("pageBreak"));
+    line(document, QStringLiteral("Entsorgung"), 2.5, 40, 0.19, QStringLiteral("Stunden"));
+    line(document, QStringLiteral("Anfahrt"), 1, 30, 0.19, QStringLiteral("Stunden"));
+
+    const QByteArray pdf = render(*document);
+    keep(pdf, QStringLiteral("DE-standard-gross-mixed-rows"));
+    ASSERT_EQ(pageCount(pdf), 2);
+    const QString first = PDFReadBack::text(pdf, 0);
+    const QString second = PDFReadBack::text(pdf, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("Bauabschnitt Nord")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Einzelpreis brutto")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Rabatt (10 %): -11,90 €"))) << qPrintable(first);
+    EXPECT_TRUE(first.contains(QStringLiteral("107,10 €")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Die Arbeiten wurden an zwei Tagen ausgeführt.")));
+    EXPECT_FALSE(first.contains(QStringLiteral("Entsorgung")));
+    EXPECT_TRUE(second.contains(QStringLiteral("Entsorgung")));
+    EXPECT_TRUE(second.contains(QStringLiteral("2,5 Stunden")));
+    EXPECT_TRUE(second.contains(QStringLiteral("1 Stunde ")));
+    // Gross order: the total first, the VAT contained, the net last; the engine's gross.
+    EXPECT_TRUE(second.contains(engineGross(*document))) << qPrintable(second);
+    EXPECT_TRUE(second.contains(QStringLiteral("enthaltene 19 % MwSt.")));
+    // Page numbers from the second pass on the positions of the first page too.
+    EXPECT_TRUE(first.contains(QStringLiteral("Seite 1 von 2")));
+    // Text rows and headings take no number: the two priced rows after the break are 2 and 3.
+    const QList<PDFWord> words = PDFReadBack::words(pdf, 1);
+    EXPECT_LT(PDFReadBack::find(words, QStringLiteral("3")).x, PDFReadBack::find(words, QStringLiteral("Anfahrt")).x);
+}
