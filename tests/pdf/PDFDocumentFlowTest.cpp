@@ -205,3 +205,55 @@ TEST_F(PDFDocumentFlowTest, OnePageIsRenderedOnceTwoPagesPrintTheirTotal)
     EXPECT_TRUE(PDFReadBack::text(*pdf, 1).contains(QStringLiteral("Seite 2 von 2")));
     EXPECT_FALSE(twoPages->totalPagesOverride);
 }
+
+TEST_F(PDFDocumentFlowTest, RepeatedHeadStandsOnEveryPageAndTheTableResumesBelowIt)
+{
+    auto flowRenderer = renderer(false);
+    flowRenderer->baseLayout.repeatsFirstPageHead = true;
+    const Result<QByteArray> pdf = PDFDocumentFlow::drawBody(*flowRenderer, body(45));
+    ASSERT_TRUE(pdf.ok());
+    ASSERT_GE(pageCount(*pdf), 2);
+    const QList<PDFWord> second = PDFReadBack::words(*pdf, 1);
+    const PDFWord number = PDFReadBack::find(second, QStringLiteral("RE-1"));
+    ASSERT_FALSE(number.text.isEmpty());
+    const PDFWord title = PDFReadBack::find(second, QStringLiteral("RECHNUNG"));
+    ASSERT_FALSE(title.text.isEmpty());
+    for (const PDFWord& word : second) {
+        if (word.text.startsWith(QStringLiteral("Posten"))) {
+            EXPECT_LT(word.top, title.bottom) << qPrintable(word.text);
+        }
+    }
+}
+
+TEST_F(PDFDocumentFlowTest, WithoutAccurateBreaksABlockMovesWhenLessThan80PointsAreLeft)
+{
+    int movedThoughItWouldFit = 0;
+    for (int rows = 14; rows <= 26; ++rows) {
+        SCOPED_TRACE(rows);
+        PDFDocumentBody withInfo = body(rows);
+        PDFPaymentInfo info;
+        info.language = DocumentLanguage::german;
+        info.directDebitText = QStringLiteral("Lastschrifthinweis");
+        withInfo.paymentInfo = info;
+        auto flowRenderer = renderer(false);
+        flowRenderer->baseLayout.accuratePageBreaks = false;
+        const Result<QByteArray> pdf = PDFDocumentFlow::drawBody(*flowRenderer, withInfo);
+        ASSERT_TRUE(pdf.ok());
+        const double bottom = flowRenderer->layout.contentBottomY();
+        const QList<PDFWord> first = PDFReadBack::words(*pdf, 0);
+        const PDFWord sentence = PDFReadBack::find(first, QStringLiteral("Lastschrifthinweis"));
+        if (!sentence.text.isEmpty()) {
+            EXPECT_GT(sentence.bottom, bottom + 80 - 2 * flowRenderer->style.smallFontSize);
+            continue;
+        }
+        // Moved: the table ended on the first page with room for the one line but not for 80 pt.
+        double lowest = 1e9;
+        for (const PDFWord& word : first)
+            if (word.text.startsWith(QStringLiteral("Posten")))
+                lowest = std::min(lowest, word.bottom);
+        if (PDFReadBack::find(PDFReadBack::words(*pdf, 1), QStringLiteral("Posten1")).text.isEmpty()
+            && lowest > bottom + 30 && lowest < bottom + 80)
+            ++movedThoughItWouldFit;
+    }
+    EXPECT_GT(movedThoughItWouldFit, 0);
+}
