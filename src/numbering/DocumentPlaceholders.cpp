@@ -5,13 +5,13 @@
 #include "einvoice/amounts/QuoteAmountRules.h"
 #include "format/DateFormatting.h"
 #include "format/DocumentDateFormatting.h"
-#include "payments/InvoicePaymentLedger.h"
-#include "tax/Money.h"
 #include "model/Entities.h"
 #include "numbering/vocabulary/DocumentKind.h"
 #include "numbering/vocabulary/DocumentType.h"
+#include "payments/InvoicePaymentLedger.h"
 #include "tax/CompanyCountry.h"
 #include "tax/CurrencyStore.h"
+#include "tax/Money.h"
 
 #include <unicode/numfmt.h>
 #include <unicode/smpdtfmt.h>
@@ -226,8 +226,8 @@ double DocumentPlaceholders::grossAfterDeductions(const Invoice& invoice)
 
 double DocumentPlaceholders::orderConfirmationGross(const Quote& quote)
 {
-    const EInvoiceAmounts amounts
-        = quote.hasUnorderedLines() ? QuoteAmountRules::orderConfirmationTotals(quote) : EInvoiceAmounts::forQuote(quote);
+    const EInvoiceAmounts amounts = quote.hasUnorderedLines() ? QuoteAmountRules::orderConfirmationTotals(quote)
+                                                              : EInvoiceAmounts::forQuote(quote);
     return Money::roundedToCents(amounts.grandTotal());
 }
 
@@ -254,7 +254,8 @@ DocumentPlaceholderContext DocumentPlaceholders::orderConfirmationContext(const 
     return orderConfirmationContext(quote, swiss, orderConfirmationGross(quote));
 }
 
-DocumentPlaceholders::EmailDraft DocumentPlaceholders::invoiceEmail(const Invoice& invoice, const CompanyProfile* company)
+DocumentPlaceholders::EmailDraft DocumentPlaceholders::invoiceEmail(
+    const Invoice& invoice, const CompanyProfile* company)
 {
     return invoiceEmail(invoice, company, grossAfterDeductions(invoice),
         servicePeriodText(invoice, language(invoice.languageCodeSnapshot())));

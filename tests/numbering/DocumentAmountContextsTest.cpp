@@ -31,15 +31,18 @@ TEST_F(NumberingTest, ServicePeriodTextTakesDaysThenPeriodThenDeliveryDate)
     EXPECT_EQ(DocumentPlaceholders::servicePeriodText(*invoice, DocumentLanguage::german), QString());
 
     invoice->setDeliveryDate(localNoon(2026, 2, 27));
-    EXPECT_EQ(DocumentPlaceholders::servicePeriodText(*invoice, DocumentLanguage::german), QStringLiteral("27.02.2026"));
+    EXPECT_EQ(
+        DocumentPlaceholders::servicePeriodText(*invoice, DocumentLanguage::german), QStringLiteral("27.02.2026"));
 
     invoice->setServicePeriodStart(localNoon(2026, 2, 3));
     invoice->setServicePeriodEnd(localNoon(2026, 2, 28));
     EXPECT_EQ(DocumentPlaceholders::servicePeriodText(*invoice, DocumentLanguage::german),
         QStringLiteral("03.02.2026 – 28.02.2026"));
     invoice->setServicePeriodStart(localNoon(2026, 2, 1));
-    EXPECT_EQ(DocumentPlaceholders::servicePeriodText(*invoice, DocumentLanguage::german), QStringLiteral("Februar 2026"));
-    EXPECT_EQ(DocumentPlaceholders::servicePeriodText(*invoice, DocumentLanguage::english), QStringLiteral("February 2026"));
+    EXPECT_EQ(
+        DocumentPlaceholders::servicePeriodText(*invoice, DocumentLanguage::german), QStringLiteral("Februar 2026"));
+    EXPECT_EQ(
+        DocumentPlaceholders::servicePeriodText(*invoice, DocumentLanguage::english), QStringLiteral("February 2026"));
 
     invoice->setServiceDaysData(QStringLiteral("2026-03-04/2026-03-06,2026-03-10"));
     EXPECT_EQ(DocumentPlaceholders::servicePeriodText(*invoice, DocumentLanguage::german),

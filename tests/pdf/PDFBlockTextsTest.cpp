@@ -58,14 +58,14 @@ TEST(PDFLineItemTableTexts, CellTextsInEveryStyle)
         const char* totalText;
     };
     const Case cases[] = {
-        { "German", CompanyCountry::germany, DocumentLanguage::german, 1.5, 12.34567, 4, 1234.5, "1,5", "12,3457 €", "19 %",
-            "1.234,50 €" },
-        { "Dutch percent without blank", CompanyCountry::germany, DocumentLanguage::dutch, 2, 10, 4, 20, "2",
-            "10,00 €", "19%", "20,00 €" },
+        { "German", CompanyCountry::germany, DocumentLanguage::german, 1.5, 12.34567, 4, 1234.5, "1,5", "12,3457 €",
+            "19 %", "1.234,50 €" },
+        { "Dutch percent without blank", CompanyCountry::germany, DocumentLanguage::dutch, 2, 10, 4, 20, "2", "10,00 €",
+            "19%", "20,00 €" },
         { "Swiss francs", CompanyCountry::switzerland, DocumentLanguage::german, 3, 9.9, 4, 29.7, "3", "9.90 CHF",
             "19 %", "29.70 CHF" },
-        { "digits above four clamp to four", CompanyCountry::germany, DocumentLanguage::german, 1, 1.23456, 7, 1,
-            "1", "1,2346 €", "19 %", "1,00 €" },
+        { "digits above four clamp to four", CompanyCountry::germany, DocumentLanguage::german, 1, 1.23456, 7, 1, "1",
+            "1,2346 €", "19 %", "1,00 €" },
         { "negative digits clamp to none", CompanyCountry::germany, DocumentLanguage::german, 1, 1.5, -1, 1, "1",
             "2,00 €", "19 %", "1,00 €" },
         { "negative zero total", CompanyCountry::germany, DocumentLanguage::german, 1, 0, 4, -0.0, "1", "0,00 €",
@@ -105,8 +105,8 @@ TEST(PDFLineItemTableTexts, ColumnsFollowTheSwitchesAndGiveTheirShareToTheDescri
     const PDFStyleConfiguration style = PDFStyleConfiguration::base();
     PDFLineItemTable table;
     EXPECT_EQ(kinds(table.resolvedColumns(style)),
-        (QList<Kind> { Kind::position, Kind::description, Kind::quantity, Kind::unit, Kind::unitPrice, Kind::vat,
-            Kind::total }));
+        (QList<Kind> {
+            Kind::position, Kind::description, Kind::quantity, Kind::unit, Kind::unitPrice, Kind::vat, Kind::total }));
 
     // Without prices: unit price, VAT and total go, the description takes their fractions.
     table.showsPrices = false;
@@ -125,8 +125,8 @@ TEST(PDFLineItemTableTexts, ColumnsFollowTheSwitchesAndGiveTheirShareToTheDescri
     table.visibleColumns.showVat = true;
     table.visibleColumns.order = DesignSettings::TableColumns::Order::quantityFirst;
     EXPECT_EQ(kinds(table.resolvedColumns(style)),
-        (QList<Kind> { Kind::position, Kind::quantity, Kind::unit, Kind::description, Kind::unitPrice, Kind::vat,
-            Kind::total }));
+        (QList<Kind> {
+            Kind::position, Kind::quantity, Kind::unit, Kind::description, Kind::unitPrice, Kind::vat, Kind::total }));
 }
 
 TEST(PDFLineItemTableTexts, FittingWidensNarrowColumnsWithoutShrinkingTheDescriptionBelowItsFloor)
@@ -261,8 +261,8 @@ TEST(PDFPaymentsBlockLines, LabelsDetailsAndRemaining)
     EXPECT_EQ(block.lines.at(4).label, QStringLiteral("Written off"));
     EXPECT_DOUBLE_EQ(block.paidTotal, 178);
     EXPECT_DOUBLE_EQ(block.remaining, 0);
-    EXPECT_EQ(PDFPaymentsBlock::amountText(-1234.5, block.currency, block.numberFormatter),
-        QStringLiteral("-1,234.50 CHF"));
+    EXPECT_EQ(
+        PDFPaymentsBlock::amountText(-1234.5, block.currency, block.numberFormatter), QStringLiteral("-1,234.50 CHF"));
 }
 
 TEST(PDFTextHelpers, WholeDaysAndJoinedParagraphs)

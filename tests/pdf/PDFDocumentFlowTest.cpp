@@ -72,8 +72,8 @@ protected:
             ++drawn.calls;
             drawn.pageWidth = pageWidth;
             canvas.fillRect(PDFRect { 0, 0, pageWidth, 105 * PDFPageLayout::pointsPerMM }, PDFColor::grey(0.9));
-            canvas.drawTextLine(QStringLiteral("QRBILLMARK"), PDFFont { QStringLiteral("Helvetica"), 10 },
-                PDFColor {}, 20, 200);
+            canvas.drawTextLine(
+                QStringLiteral("QRBILLMARK"), PDFFont { QStringLiteral("Helvetica"), 10 }, PDFColor {}, 20, 200);
         };
     }
 };

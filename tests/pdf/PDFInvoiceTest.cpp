@@ -242,7 +242,8 @@ TEST_F(PDFInvoiceTest, FortyLinesPageWithRepeatedHeadNumberedPagesAndNothingBelo
     EXPECT_TRUE(text.contains(QStringLiteral("Zahlung vom 05.03.2026 (Überweisung)")));
     // The remaining amount is the engine's gross less the payment.
     const double gross = Money::roundedToCents(EInvoiceAmounts::forInvoice(*document).grandTotal());
-    EXPECT_TRUE(text.contains(PDFNumberFormat::formatAmount(gross - 500, DocumentLanguage::german, CompanyCountry::germany)));
+    EXPECT_TRUE(
+        text.contains(PDFNumberFormat::formatAmount(gross - 500, DocumentLanguage::german, CompanyCountry::germany)));
     EXPECT_TRUE(text.contains(QStringLiteral("Restbetrag")));
 }
 

@@ -15,8 +15,8 @@
 namespace {
 
 // The block drawn at the top of a page, and the page's text in reading order.
-QByteArray drawn(const CompanyProfile* company, const std::function<double(PDFCanvas&, const PDFPageLayout&,
-                                                    const PDFStyleConfiguration&, double)>& draw)
+QByteArray drawn(const CompanyProfile* company,
+    const std::function<double(PDFCanvas&, const PDFPageLayout&, const PDFStyleConfiguration&, double)>& draw)
 {
     PDFTemplateRenderer renderer(PDFPageLayout {}, PDFStyleConfiguration::base(),
         PDFFooterComponent(company, DocumentLanguage::german), std::nullopt, PDFTemplateRenderer::FooterMode::none);
@@ -98,10 +98,10 @@ TEST_F(PDFTotalsBlockTest, RowsByPriceEntryAndTaxMode)
         block.pricesIncludeVat = c.gross;
         block.taxMode = c.mode;
         block.discountNet = c.discountNet;
-        const QByteArray pdf = drawn(company, [&](PDFCanvas& canvas, const PDFPageLayout& layout,
-                                                  const PDFStyleConfiguration& style, double y) {
-            return block.draw(canvas, layout, style, y);
-        });
+        const QByteArray pdf = drawn(
+            company, [&](PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) {
+                return block.draw(canvas, layout, style, y);
+            });
         EXPECT_EQ(labelsTopDown(pdf, labels), c.expected) << qPrintable(PDFReadBack::text(pdf));
         const QString text = PDFReadBack::text(pdf);
         EXPECT_EQ(text.contains(QStringLiteral("enthaltene 19 % MwSt. auf 90,00 17,10 €")), c.gross);
@@ -127,8 +127,8 @@ TEST_F(PDFTotalsBlockTest, ExemptRowLabelAndSwissAmounts)
     block.vatBreakdown = { { 0.081, 1000, 81, false }, { 0, 100, 0, true } };
     block.grossTotal = 1181;
     block.exemptionNote = QStringLiteral("Steuerbefreit\n\nnach Art. 21");
-    const QString text = PDFReadBack::text(drawn(company,
-        [&](PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) {
+    const QString text = PDFReadBack::text(drawn(
+        company, [&](PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) {
             return block.draw(canvas, layout, style, y);
         }));
     EXPECT_TRUE(text.contains(QStringLiteral("8.1 % MwSt. auf 1’000.00"))) << qPrintable(text);
@@ -162,8 +162,8 @@ TEST_F(PDFTotalsBlockTest, DeductionsListPartsSumAndRemaining)
     input.deductions = { first, second, third };
     input.language = DocumentLanguage::german;
     input.remaining = -5;
-    const QString text = PDFReadBack::text(drawn(company,
-        [&](PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) {
+    const QString text = PDFReadBack::text(drawn(
+        company, [&](PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) {
             return PDFPaymentsBlock::drawDeductions(input, canvas, layout, style, y);
         }));
     // The 0 % part shows only where it stands alone; a deduction without parts has the net alone.
@@ -178,8 +178,8 @@ TEST_F(PDFTotalsBlockTest, DeductionsListPartsSumAndRemaining)
 
     input.deductions = { first };
     input.showsRemaining = false;
-    const QString single = PDFReadBack::text(drawn(company,
-        [&](PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) {
+    const QString single = PDFReadBack::text(drawn(
+        company, [&](PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) {
             return PDFPaymentsBlock::drawDeductions(input, canvas, layout, style, y);
         }));
     EXPECT_FALSE(single.contains(QStringLiteral("Summe")));
@@ -187,6 +187,6 @@ TEST_F(PDFTotalsBlockTest, DeductionsListPartsSumAndRemaining)
 
     PDFCanvas scratch = PDFCanvas::measuring();
     input.deductions.clear();
-    EXPECT_DOUBLE_EQ(PDFPaymentsBlock::drawDeductions(input, scratch, PDFPageLayout {}, PDFStyleConfiguration::base(), 500),
-        500);
+    EXPECT_DOUBLE_EQ(
+        PDFPaymentsBlock::drawDeductions(input, scratch, PDFPageLayout {}, PDFStyleConfiguration::base(), 500), 500);
 }

@@ -27,7 +27,8 @@ QList<DocumentTextTable::Entry> DocumentTextTable::bodyEntries()
             u"Cena jedn. brutto", u"Stukprijs incl." },
         { u"pdf.header.vat", u"MwSt.", u"VAT", u"TVA", u"VAT", u"Btw" },
         { u"pdf.header.total", u"Gesamt", u"Total", u"Total HT", u"Wartość", u"Totaal" },
-        { u"pdf.header.totalGross", u"Gesamt brutto", u"Total gross", u"Total TTC", u"Wartość brutto", u"Totaal incl." },
+        { u"pdf.header.totalGross", u"Gesamt brutto", u"Total gross", u"Total TTC", u"Wartość brutto",
+            u"Totaal incl." },
 
         // ---- Totals ----
         { u"Zwischensumme", u"", u"Subtotal", u"Sous-total", u"Suma częściowa", u"Subtotaal" },
@@ -60,19 +61,21 @@ QList<DocumentTextTable::Entry> DocumentTextTable::bodyEntries()
             u"Veuillez régler le solde de %@ immédiatement, sans escompte.",
             u"Prosimy o zapłatę pozostałej kwoty %@ natychmiast, bez potrąceń.",
             u"Gelieve het resterende bedrag van %@ direct zonder aftrek te betalen." },
-        { u"pdf.paymentTermsRest", u"Bitte zahlen Sie den Restbetrag von %3 innerhalb von %1 Tagen bis zum %2 ohne Abzug.",
+        { u"pdf.paymentTermsRest",
+            u"Bitte zahlen Sie den Restbetrag von %3 innerhalb von %1 Tagen bis zum %2 ohne Abzug.",
             u"Please pay the remaining amount of %3 within %1 days, by %2, without deduction.",
             u"Veuillez régler le solde de %3 sous %1 jours, au plus tard le %2, sans escompte.",
             u"Prosimy o zapłatę pozostałej kwoty %3 w ciągu %1 dni, do %2, bez potrąceń.",
             u"Gelieve het resterende bedrag van %3 binnen %1 dagen, uiterlijk %2, zonder aftrek te betalen." },
-        { u"directDebit.defaultTextRest", u"Der Restbetrag von %@ wird per SEPA-Lastschrift von Ihrem Konto eingezogen.",
+        { u"directDebit.defaultTextRest",
+            u"Der Restbetrag von %@ wird per SEPA-Lastschrift von Ihrem Konto eingezogen.",
             u"The remaining amount of %@ will be collected from your account by SEPA direct debit.",
             u"Le solde de %@ sera prélevé sur votre compte par prélèvement SEPA.",
             u"Pozostała kwota %@ zostanie pobrana z Państwa konta w drodze polecenia zapłaty SEPA.",
             u"Het resterende bedrag van %@ wordt via SEPA-incasso van uw rekening afgeschreven." },
-        { u"directDebit.restNote", u"Eingezogen wird der Restbetrag von %@.", u"The remaining amount of %@ is collected.",
-            u"Le prélèvement porte sur le solde de %@.", u"Pobrana zostanie pozostała kwota %@.",
-            u"Het resterende bedrag van %@ wordt afgeschreven." },
+        { u"directDebit.restNote", u"Eingezogen wird der Restbetrag von %@.",
+            u"The remaining amount of %@ is collected.", u"Le prélèvement porte sur le solde de %@.",
+            u"Pobrana zostanie pozostała kwota %@.", u"Het resterende bedrag van %@ wordt afgeschreven." },
 
         // ---- Notes of invoices ----
         { u"pdf.attachments %@", u"Anlagen: %@", u"Attachments: %@", u"Pièces jointes : %@", u"Załączniki: %@",
@@ -106,7 +109,8 @@ QList<DocumentTextTable::Entry> DocumentTextTable::bodyEntries()
             u"Bij te late betaling is vanaf de dag na de vervaldatum een boete verschuldigd van driemaal de wettelijke "
             u"rente." },
         { u"pdf.fr.recoveryIndemnity",
-            u"Jeder Zahlungsverzug zieht von Rechts wegen eine Pauschalentschädigung für Beitreibungskosten von 40 Euro "
+            u"Jeder Zahlungsverzug zieht von Rechts wegen eine Pauschalentschädigung für Beitreibungskosten von 40 "
+            u"Euro "
             u"nach sich (Art. L441-10 Code de commerce).",
             u"Any late payment gives rise, by law, to a fixed indemnity for recovery costs of 40 euros (Article "
             u"L441-10 of the French Commercial Code).",
@@ -116,9 +120,9 @@ QList<DocumentTextTable::Entry> DocumentTextTable::bodyEntries()
             u"w wysokości 40 euro (art. L441-10 francuskiego kodeksu handlowego).",
             u"Elke te late betaling geeft van rechtswege recht op een forfaitaire vergoeding voor invorderingskosten "
             u"van 40 euro (art. L441-10 Code de commerce)." },
-        { u"pdf.fr.noEarlyPaymentDiscount", u"Kein Skonto bei vorzeitiger Zahlung.",
-            u"No discount for early payment.", u"Pas d'escompte pour paiement anticipé.",
-            u"Brak skonta za wcześniejszą płatność.", u"Geen korting bij vervroegde betaling." },
+        { u"pdf.fr.noEarlyPaymentDiscount", u"Kein Skonto bei vorzeitiger Zahlung.", u"No discount for early payment.",
+            u"Pas d'escompte pour paiement anticipé.", u"Brak skonta za wcześniejszą płatność.",
+            u"Geen korting bij vervroegde betaling." },
 
         // ---- Signature block ----
         { u"pdf.signature.placeDate", u"Ort, Datum", u"Place, date", u"Lieu, date", u"Miejscowość, data",

@@ -373,8 +373,8 @@ PDFLineItemTable::MinimumWidths PDFLineItemTable::minimumWidths(const PDFStyleCo
     MinimumWidths widths;
     for (const LineItemData& row : items) {
         if (row.itemType == QLatin1String("standard"))
-            widths.unit = std::max(
-                widths.unit, PDFTypesetter::textWidth(UnitVocabulary::inflectedName(row.unit, row.quantity, language), font));
+            widths.unit = std::max(widths.unit,
+                PDFTypesetter::textWidth(UnitVocabulary::inflectedName(row.unit, row.quantity, language), font));
         if (row.positionLabel)
             widths.position = std::max(widths.position, PDFTypesetter::textWidth(*row.positionLabel, font));
         if (row.vatLabel)
@@ -445,8 +445,8 @@ double PDFLineItemTable::drawColumnHeader(PDFCanvas& canvas, const PDFPageLayout
     const double bottomY = y - style.tableHeaderHeight;
     PDFColor titleColor = style.textColor;
     if (style.tableHeaderStyle == PDFStyleConfiguration::TableHeaderStyle::line) {
-        canvas.strokeLine(layout.marginLeft, bottomY, layout.pageWidth - layout.marginRight, bottomY, 1,
-            style.primaryColor);
+        canvas.strokeLine(
+            layout.marginLeft, bottomY, layout.pageWidth - layout.marginRight, bottomY, 1, style.primaryColor);
     } else {
         canvas.fillRect(PDFRect { layout.marginLeft, bottomY, W, style.tableHeaderHeight }, style.primaryColor);
         titleColor = PDFColor { 1, 1, 1, 1 };
@@ -494,10 +494,11 @@ QString PDFLineItemTable::columnTitle(ColumnKind kind) const
 PDFLineItemTable::CellTexts PDFLineItemTable::cellTexts(const LineItemData& row) const
 {
     CellTexts cells;
-    cells.quantity = PDFNumberFormatter::formattedNumber(PDFNumberFormatter::rounded(row.quantity, 4), quantityFormatter);
+    cells.quantity
+        = PDFNumberFormatter::formattedNumber(PDFNumberFormatter::rounded(row.quantity, 4), quantityFormatter);
     const int digits = std::clamp(unitPriceMaximumFractionDigits, 0, 4);
-    cells.unitPrice = PDFNumberFormatter::formattedNumber(PDFNumberFormatter::rounded(row.unitPrice, digits),
-                          unitPriceFormatter)
+    cells.unitPrice
+        = PDFNumberFormatter::formattedNumber(PDFNumberFormatter::rounded(row.unitPrice, digits), unitPriceFormatter)
         + currencyText(country);
     if (row.vatLabel) {
         cells.vat = *row.vatLabel;

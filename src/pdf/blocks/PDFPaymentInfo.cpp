@@ -14,19 +14,6 @@ QString numericDate(const Date& date, std::optional<DocumentLanguage> language)
     return DateFormatting::numericDate(date, language ? std::optional(language->rawValue()) : std::nullopt);
 }
 
-// Split at line feeds (an empty piece is one empty line), each piece broken for the width.
-double paragraphs(PDFCanvas& canvas, const QString& text, const PDFFont& font, const PDFColor& color, double x,
-    double y, double width, double lineStep)
-{
-    for (const QString& piece : text.split(QLatin1Char('\n'))) {
-        if (piece.isEmpty())
-            y -= lineStep;
-        else
-            y = canvas.drawParagraph({ { piece, font } }, color, x, y, width, lineStep);
-    }
-    return y;
-}
-
 } // namespace
 
 std::optional<QString> PDFPaymentInfo::sentence() const
@@ -62,20 +49,21 @@ double PDFPaymentInfo::draw(
     const double width = layout.contentWidth();
     const double step = style.smallFontSize + style.lineSpacing;
     if (const std::optional<QString> text = sentence()) {
-        y = paragraphs(canvas, *text, style.bold(style.smallFontSize), style.textColor, layout.marginLeft, y, width, step);
+        y = canvas.drawParagraphs(
+            *text, style.bold(style.smallFontSize), style.textColor, layout.marginLeft, y, width, step);
         y -= 4;
     }
     // The discount lines belong to the payment terms, not to a paid, due-at-once or direct-debit text.
     const bool termsCase = !(directDebitText && !directDebitText->isEmpty()) && !isPaid && !dueImmediately;
     if (termsCase) {
         for (const QString& line : skontoLines)
-            y = paragraphs(
-                canvas, line, style.regular(style.smallFontSize), style.textColor, layout.marginLeft, y, width, step);
+            y = canvas.drawParagraphs(
+                line, style.regular(style.smallFontSize), style.textColor, layout.marginLeft, y, width, step);
     }
     if (!isPaid && notes && !notes->isEmpty()) {
         y -= 4;
-        y = paragraphs(canvas, *notes, style.regular(style.smallFontSize), style.secondaryTextColor, layout.marginLeft,
-            y, width, step);
+        y = canvas.drawParagraphs(
+            *notes, style.regular(style.smallFontSize), style.secondaryTextColor, layout.marginLeft, y, width, step);
     }
     return y;
 }
@@ -91,7 +79,7 @@ double PDFPaymentInfo::drawEPCQR(const EPCQRDisplay& display, PDFCanvas& canvas,
     const double titleBaseline = top - style.smallFontSize - 6;
     canvas.drawTextLine(display.title, style.bold(style.smallFontSize), style.textColor, textX, titleBaseline);
     const double step = style.smallFontSize + style.lineSpacing;
-    (void)paragraphs(canvas, display.hint, style.regular(style.smallFontSize), style.secondaryTextColor, textX,
+    (void)canvas.drawParagraphs(display.hint, style.regular(style.smallFontSize), style.secondaryTextColor, textX,
         titleBaseline - step, textWidth, step);
     return y - 102;
 }

@@ -44,20 +44,21 @@ double labelledAmountRow(PDFCanvas& canvas, const PDFStyleConfiguration& style, 
     const PDFFont font = bold ? style.bold(style.smallFontSize) : style.regular(style.smallFontSize);
     const double baseline = y - style.smallFontSize - 2;
     canvas.drawTextLine(label, font, style.textColor, columns.x, baseline);
-    canvas.drawTextLine(amount, font, style.textColor, columns.right - PDFTypesetter::textWidth(amount, font), baseline);
+    canvas.drawTextLine(
+        amount, font, style.textColor, columns.right - PDFTypesetter::textWidth(amount, font), baseline);
     return baseline - style.lineSpacing - 2;
 }
 
 } // namespace
 
-PDFPaymentsBlock::PDFPaymentsBlock(const DocumentPaymentState& state, bool swiss,
-    std::optional<DocumentLanguage> language_, double remaining_)
+PDFPaymentsBlock::PDFPaymentsBlock(
+    const DocumentPaymentState& state, bool swiss, std::optional<DocumentLanguage> language_, double remaining_)
     : paidTotal(state.paidTotal())
     , remaining(std::isfinite(remaining_) && remaining_ >= 0 ? remaining_ : 0)
     , language(language_)
     , currency(swiss ? Currency::chf : Currency::eur)
-    , numberFormatter(PDFNumberFormatter::decimal(PDFNumberFormat::localeIdentifier(language_,
-                                                      swiss ? CompanyCountry::switzerland : CompanyCountry::germany),
+    , numberFormatter(PDFNumberFormatter::decimal(
+          PDFNumberFormat::localeIdentifier(language_, swiss ? CompanyCountry::switzerland : CompanyCountry::germany),
           2, 2))
 {
     for (const DocumentPaymentState::Line& stateLine : state.lines) {
@@ -97,8 +98,8 @@ QString PDFPaymentsBlock::amountText(double amount, Currency currency, const PDF
 }
 
 double PDFPaymentsBlock::drawAmountRow(const QString& label, const std::optional<QString>& detail, PDFCanvas& canvas,
-    const PDFStyleConfiguration& style, double amount, double x, double right, double y, bool bold,
-    Currency currency, const PDFNumberFormatter& formatter)
+    const PDFStyleConfiguration& style, double amount, double x, double right, double y, bool bold, Currency currency,
+    const PDFNumberFormatter& formatter)
 {
     const PDFFont font = bold ? style.bold(style.smallFontSize) : style.regular(style.smallFontSize);
     const QString amountString = amountText(amount, currency, formatter);
@@ -126,8 +127,8 @@ double PDFPaymentsBlock::drawAmountRow(const QString& label, const std::optional
     return detailBaseline - style.lineSpacing - 2;
 }
 
-double PDFPaymentsBlock::drawLine(qsizetype index, PDFCanvas& canvas, const PDFPageLayout& layout,
-    const PDFStyleConfiguration& style, double y) const
+double PDFPaymentsBlock::drawLine(
+    qsizetype index, PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) const
 {
     const Columns columns = columnsOf(layout);
     const Line& line = lines.at(index);

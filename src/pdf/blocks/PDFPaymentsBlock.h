@@ -53,8 +53,8 @@ struct PDFPaymentsBlock
     PDFNumberFormatter numberFormatter;
 
     PDFPaymentsBlock() = default;
-    PDFPaymentsBlock(const DocumentPaymentState& state, bool swiss, std::optional<DocumentLanguage> language,
-        double remaining);
+    PDFPaymentsBlock(
+        const DocumentPaymentState& state, bool swiss, std::optional<DocumentLanguage> language, double remaining);
 
     // One labelled amount from x to right; the detail goes on a line of its own when label and
     // detail leave less than 8 pt before the amount. Returns the y below.
@@ -62,10 +62,11 @@ struct PDFPaymentsBlock
         const PDFStyleConfiguration& style, double amount, double x, double right, double y, bool bold,
         Currency currency, const PDFNumberFormatter& formatter);
     // Line i (which must exist) with its amount negated.
-    double drawLine(qsizetype index, PDFCanvas& canvas, const PDFPageLayout& layout,
-        const PDFStyleConfiguration& style, double y) const;
+    double drawLine(qsizetype index, PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style,
+        double y) const;
     // The total row, the rule and the remaining row, less the section spacing.
-    double drawTotals(PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) const;
+    double drawTotals(
+        PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) const;
     // The deposit deductions block; y unchanged for an empty list.
     static double drawDeductions(const Deductions& input, PDFCanvas& canvas, const PDFPageLayout& layout,
         const PDFStyleConfiguration& style, double y);

@@ -31,18 +31,6 @@ void fillRoundedRect(PDFCanvas& canvas, const PDFRect& rect, double radius, cons
 
 } // namespace
 
-double PDFReceiptBox::paragraphs(PDFCanvas& canvas, const QString& text, const PDFFont& font, const PDFColor& color,
-    double x, double y, double width, double lineHeight)
-{
-    for (const QString& piece : text.split(QLatin1Char('\n'))) {
-        if (piece.isEmpty())
-            y -= lineHeight;
-        else
-            y = canvas.drawParagraph({ { piece, font } }, color, x, y, width, lineHeight);
-    }
-    return y;
-}
-
 double PDFReceiptBox::draw(
     PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) const
 {
@@ -64,14 +52,14 @@ double PDFReceiptBox::draw(
         if (label.isEmpty())
             continue;
         canvas.drawTextLine(label, style.bold(style.bodyFontSize), style.secondaryTextColor, layout.marginLeft, y);
-        y = paragraphs(canvas, value, style.regular(style.bodyFontSize), style.textColor, layout.marginLeft + 110, y,
+        y = canvas.drawParagraphs(value, style.regular(style.bodyFontSize), style.textColor, layout.marginLeft + 110, y,
             width - 110, lineHeight);
         y -= style.lineSpacing;
     }
     if (note && !note->isEmpty()) {
         y -= style.sectionSpacing;
-        y = paragraphs(canvas, *note, style.regular(style.smallFontSize), style.secondaryTextColor, layout.marginLeft, y,
-            width, style.smallFontSize + style.lineSpacing);
+        y = canvas.drawParagraphs(*note, style.regular(style.smallFontSize), style.secondaryTextColor,
+            layout.marginLeft, y, width, style.smallFontSize + style.lineSpacing);
     }
     return y;
 }

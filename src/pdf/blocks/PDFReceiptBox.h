@@ -2,9 +2,6 @@
 // label and value rows under it and an optional note.
 #pragma once
 
-#include "pdf/design/PDFColor.h"
-#include "pdf/design/PDFFont.h"
-
 #include <QList>
 #include <QString>
 
@@ -25,9 +22,4 @@ struct PDFReceiptBox
 
     // Draws from baseline y; returns the next baseline.
     double draw(PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) const;
-
-    // Split at line feeds (an empty piece is one empty line), each piece broken for the width;
-    // returns the baseline after the last line.
-    static double paragraphs(PDFCanvas& canvas, const QString& text, const PDFFont& font,
-        const PDFColor& color, double x, double y, double width, double lineHeight);
 };

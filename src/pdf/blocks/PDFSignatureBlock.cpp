@@ -1,7 +1,6 @@
 // The closing block of delivery notes and receipts.
 #include "pdf/blocks/PDFSignatureBlock.h"
 
-#include "pdf/blocks/PDFReceiptBox.h"
 #include "pdf/design/PDFPageLayout.h"
 #include "pdf/design/PDFStyleConfiguration.h"
 #include "pdf/render/PDFCanvas.h"
@@ -13,7 +12,7 @@ double PDFSignatureBlock::draw(
     const PDFFont body = style.regular(style.bodyFontSize);
     const double lineHeight = style.bodyFontSize + style.lineSpacing;
     if (leadText && !leadText->isEmpty())
-        y = PDFReceiptBox::paragraphs(canvas, *leadText, body, style.textColor, layout.marginLeft, y, width, lineHeight);
+        y = canvas.drawParagraphs(*leadText, body, style.textColor, layout.marginLeft, y, width, lineHeight);
     const bool hasPlaceDate = placeDateText && !placeDateText->isEmpty();
     if (showsSignatureFields) {
         const double lineY = y - 34;
@@ -21,20 +20,19 @@ double PDFSignatureBlock::draw(
         if (hasPlaceDate)
             canvas.drawTextLine(*placeDateText, body, style.textColor, layout.marginLeft, lineY + 4);
         canvas.strokeLine(layout.marginLeft, lineY, layout.marginLeft + column, lineY, 0.5, style.textColor);
-        canvas.strokeLine(layout.marginLeft + column + 40, lineY, layout.marginLeft + 2 * column + 40, lineY, 0.5,
-            style.textColor);
+        canvas.strokeLine(
+            layout.marginLeft + column + 40, lineY, layout.marginLeft + 2 * column + 40, lineY, 0.5, style.textColor);
         const double captionY = lineY - style.tinyFontSize - 3;
         const PDFFont tiny = style.regular(style.tinyFontSize);
-        canvas.drawTextLine(DocumentLanguage::localizedString(QStringLiteral("pdf.signature.placeDate"), language), tiny,
-            style.secondaryTextColor, layout.marginLeft, captionY);
-        canvas.drawTextLine(DocumentLanguage::localizedString(QStringLiteral("pdf.signature.signature"), language), tiny,
-            style.secondaryTextColor, layout.marginLeft + column + 40, captionY);
+        canvas.drawTextLine(DocumentLanguage::localizedString(QStringLiteral("pdf.signature.placeDate"), language),
+            tiny, style.secondaryTextColor, layout.marginLeft, captionY);
+        canvas.drawTextLine(DocumentLanguage::localizedString(QStringLiteral("pdf.signature.signature"), language),
+            tiny, style.secondaryTextColor, layout.marginLeft + column + 40, captionY);
         return captionY - style.lineSpacing;
     }
     if (hasPlaceDate) {
         y -= style.lineSpacing;
-        y = PDFReceiptBox::paragraphs(
-            canvas, *placeDateText, body, style.textColor, layout.marginLeft, y, width, lineHeight);
+        y = canvas.drawParagraphs(*placeDateText, body, style.textColor, layout.marginLeft, y, width, lineHeight);
     }
     return y;
 }

@@ -99,11 +99,6 @@ double PDFTotalsBlock::draw(
     const PDFFont font = style.regular(style.smallFontSize);
     const double lineHeight = style.lineSpacing + font.size;
     y -= 8;
-    for (const QString& piece : note->split(QLatin1Char('\n'))) {
-        if (piece.isEmpty())
-            y -= lineHeight;
-        else
-            y = canvas.drawParagraph({ { piece, font } }, style.secondaryTextColor, layout.marginLeft, y, W, lineHeight);
-    }
+    y = canvas.drawParagraphs(*note, font, style.secondaryTextColor, layout.marginLeft, y, W, lineHeight);
     return y - style.sectionSpacing;
 }

@@ -56,10 +56,7 @@ private:
     }
 
     // The height the drawing takes from y, drawn on the scratch canvas.
-    double measure(const Drawing& drawing, double from)
-    {
-        return from - drawing(m_scratch, from);
-    }
+    double measure(const Drawing& drawing, double from) { return from - drawing(m_scratch, from); }
 
     // Moves to the next page unless the block fits above the bottom limit. Without accurate page
     // breaks a block also moves when less than 80 pt are left; a block is never let run over the
@@ -78,8 +75,8 @@ private:
     }
 
     // A free text: moved whole when it fits a fresh page, else set line by line across pages.
-    void placeText(const QString& text, const PDFFont& font, const PDFColor& color, double startOffset,
-        double spacingAfter)
+    void placeText(
+        const QString& text, const PDFFont& font, const PDFColor& color, double startOffset, double spacingAfter)
     {
         const double step = font.size + style().lineSpacing;
         const double width = layout().contentWidth();
@@ -121,9 +118,8 @@ private:
     {
         const PDFStyleConfiguration& s = style();
         if (const auto& line = m_body.extras.deliveryAddressLine) {
-            place([&](PDFCanvas& canvas, double from) {
-                return m_renderer.drawLabeledText(line->first, line->second, canvas, from);
-            },
+            place([&](PDFCanvas& canvas,
+                      double from) { return m_renderer.drawLabeledText(line->first, line->second, canvas, from); },
                 s.sectionSpacing);
         }
         if (!m_body.headerText.isEmpty())
@@ -175,14 +171,15 @@ private:
         for (qsizetype i = 0; i < payments.lines.size(); ++i) {
             const bool last = i == payments.lines.size() - 1;
             // The last line stays on the page of the total and the remaining amount.
-            fit(measure([&](PDFCanvas& canvas, double from) {
-                const double below = payments.drawLine(i, canvas, layout(), s, from);
-                return last ? payments.drawTotals(canvas, layout(), s, below) : below;
-            },
+            fit(measure(
+                [&](PDFCanvas& canvas, double from) {
+                    const double below = payments.drawLine(i, canvas, layout(), s, from);
+                    return last ? payments.drawTotals(canvas, layout(), s, below) : below;
+                },
                 y));
             const PDFPaymentsBlock::Line& line = payments.lines.at(i);
-            y = PDFPaymentsBlock::drawAmountRow(line.label, line.detail, *m_canvas, s, -line.amount, x, right, y,
-                false, payments.currency, payments.numberFormatter);
+            y = PDFPaymentsBlock::drawAmountRow(line.label, line.detail, *m_canvas, s, -line.amount, x, right, y, false,
+                payments.currency, payments.numberFormatter);
         }
         y = payments.drawTotals(*m_canvas, layout(), s, y);
     }

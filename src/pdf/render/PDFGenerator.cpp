@@ -124,7 +124,8 @@ std::optional<QString> PDFGenerator::directDebitText(const DocumentPaymentState&
     if (!remainingText)
         return own.isEmpty() ? keyText("directDebit.defaultText", language) : own;
     if (own.isEmpty())
-        return DocumentLanguage::localizedFormat(QStringLiteral("directDebit.defaultTextRest"), language, { *remainingText });
+        return DocumentLanguage::localizedFormat(
+            QStringLiteral("directDebit.defaultTextRest"), language, { *remainingText });
     return own + QLatin1Char('\n')
         + DocumentLanguage::localizedFormat(QStringLiteral("directDebit.restNote"), language, { *remainingText });
 }
@@ -340,8 +341,8 @@ PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
             body.payments = PDFPaymentsBlock(state, swiss, language, state.isSettled ? 0 : grossTotal - settled);
     }
 
-    const bool deducting = type == DocumentType::cancellation || type == DocumentType::finalInvoice
-        || type == DocumentType::correction;
+    const bool deducting
+        = type == DocumentType::cancellation || type == DocumentType::finalInvoice || type == DocumentType::correction;
     const QList<DepositDeduction> deductions = invoice.depositDeductions();
     if (deducting && !deductions.isEmpty()) {
         double deducted = 0;

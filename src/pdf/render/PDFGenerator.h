@@ -66,5 +66,6 @@ public:
 
     // Where the Swiss QR bill of an invoice is made. It returns no drawer until the bill drawing is
     // connected here; the flow already reserves and places the bill when it gets one.
-    SwissQRBillDrawer swissQRBill(const Invoice& invoice, double amountDue, std::optional<DocumentLanguage> language) const;
+    SwissQRBillDrawer swissQRBill(
+        const Invoice& invoice, double amountDue, std::optional<DocumentLanguage> language) const;
 };

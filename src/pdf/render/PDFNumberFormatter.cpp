@@ -28,8 +28,8 @@ std::optional<QString> PDFNumberFormatter::text(double value) const
     const int maximum = std::clamp(maximumFractionDigits, minimum, 10);
     // Formatters are built once per thread and style.
     thread_local QHash<QString, icu::number::LocalizedNumberFormatter> formatters;
-    const QString cacheKey = localeIdentifier + QLatin1Char('/') + QString::number(minimum) + QLatin1Char('/')
-        + QString::number(maximum);
+    const QString cacheKey
+        = localeIdentifier + QLatin1Char('/') + QString::number(minimum) + QLatin1Char('/') + QString::number(maximum);
     auto found = formatters.find(cacheKey);
     if (found == formatters.end()) {
         const icu::Locale locale(localeIdentifier.toLatin1().constData());
