@@ -257,3 +257,30 @@ TEST_F(PDFDocumentFlowTest, WithoutAccurateBreaksABlockMovesWhenLessThan80Points
     }
     EXPECT_GT(movedThoughItWouldFit, 0);
 }
+
+TEST_F(PDFDocumentFlowTest, LetterheadArtIsBlankedUnderTheBill)
+{
+    QImage art(120, 170, QImage::Format_RGB32);
+    art.fill(QColor(40, 40, 120));
+    DesignSettings design;
+    PDFTemplateRenderer withLetterhead(PDFPageLayout::make(design, true), PDFStyleConfiguration::make(*company, design),
+        PDFFooterComponent(company, DocumentLanguage::german), PDFLetterhead { art, std::nullopt });
+    PDFDocumentBody billed = body(2);
+    billed.swissQRBill = [](PDFCanvas& canvas, double) {
+        canvas.drawTextLine(QStringLiteral("BILL"), PDFFont { QStringLiteral("Helvetica"), 10 }, PDFColor {}, 20, 200);
+    };
+    const Result<QByteArray> pdf = PDFDocumentFlow::drawBody(withLetterhead, billed);
+    ASSERT_TRUE(pdf.ok());
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(*pdf);
+    ASSERT_TRUE(document);
+    const QImage page = document->page(0)->renderToImage(36, 36);
+    ASSERT_FALSE(page.isNull());
+    const double scale = 36.0 / 72.0;
+    const auto pixelAt = [&](double x, double y) {
+        return page.pixelColor(int(x * scale), int((PDFPageLayout::a4Height - y) * scale));
+    };
+    // Inside the bill's 105 mm: white; above it the letterhead's colour.
+    EXPECT_EQ(pixelAt(500, 100), QColor(Qt::white));
+    EXPECT_EQ(pixelAt(500, 290), QColor(Qt::white));
+    EXPECT_EQ(pixelAt(500, 500), QColor(40, 40, 120));
+}
