@@ -1,6 +1,7 @@
 // The text forms of the partner editors.
 #include "partners/PartnerTextForms.h"
 
+#include "model/IBANChecks.h"
 #include "tax/TextTrimming.h"
 
 namespace PartnerTextForms {
@@ -15,15 +16,7 @@ std::optional<QString> trimmedNonEmptyText(QStringView text)
 
 QString ibanDisplayForm(QStringView text)
 {
-    QString compact = text.toString().remove(QLatin1Char(' ')).toUpper();
-    QString grouped;
-    grouped.reserve(compact.size() + compact.size() / 4);
-    for (qsizetype i = 0; i < compact.size(); ++i) {
-        if (i > 0 && i % 4 == 0)
-            grouped.append(QLatin1Char(' '));
-        grouped.append(compact.at(i));
-    }
-    return grouped;
+    return ibanInGroupsOfFour(text);
 }
 
 std::optional<qint64> wholeNumber(QStringView text)

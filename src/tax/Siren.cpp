@@ -34,3 +34,14 @@ bool isValidSIREN(const QString& text)
     }
     return sum % 10 == 0;
 }
+
+QString formattedSIREN(const QString& text)
+{
+    if (text.size() != 9)
+        return text;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return text;
+    }
+    return text.left(3) + QLatin1Char(' ') + text.mid(3, 3) + QLatin1Char(' ') + text.mid(6);
+}

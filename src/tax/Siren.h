@@ -11,3 +11,6 @@ std::optional<QString> sirenFromIdentifier(const QString& text);
 // The Luhn check: from the rightmost digit every second digit doubled (less 9 above 9), the sum
 // divisible by 10. False for an empty text or any character that is not a digit.
 bool isValidSIREN(const QString& text);
+
+// Nine digits as three groups of three ("732 829 320"); any other text unchanged.
+QString formattedSIREN(const QString& text);

@@ -40,6 +40,16 @@ TEST(SirenTest, ExtractionAndLuhnCheck)
     EXPECT_FALSE(isValidSIREN(QStringLiteral("73282932a")));
 }
 
+TEST(SirenTest, PrintedInGroupsOfThree)
+{
+    EXPECT_EQ(formattedSIREN(QStringLiteral("732829320")), QStringLiteral("732 829 320"));
+    EXPECT_EQ(formattedSIREN(QStringLiteral("7328293201")), QStringLiteral("7328293201"));
+    EXPECT_EQ(formattedSIREN(QStringLiteral("73282932a")), QStringLiteral("73282932a"));
+    EXPECT_EQ(formattedSIREN(QStringLiteral("732 829 320")), QStringLiteral("732 829 320"));
+    EXPECT_EQ(formattedSIREN(QString()), QString());
+    EXPECT_FALSE(isValidSIREN(QStringLiteral("732 829 320")));
+}
+
 TEST(KvKNumberTest, NormalisedAndPrinted)
 {
     struct Case

@@ -1,6 +1,8 @@
 // The geometry of a document page.
 #include "pdf/design/PDFPageLayout.h"
 
+#include "pdf/design/PDFLetterhead.h"
+
 #include <algorithm>
 
 namespace {
@@ -111,4 +113,21 @@ double PDFPageLayout::continuationContentTop() const
     if (!continuationTopMM)
         return pageHeight - marginTop - continuationTopInset;
     return pageHeight - *continuationTopMM * pointsPerMM;
+}
+
+void PDFPageLayout::applyLetterheadContinuation(
+    const std::optional<PDFLetterhead>& letterhead, const DesignSettings& design)
+{
+    if (!letterhead || !letterhead->continuationPage)
+        return;
+    // 70 pt, where continuation pages start without a letterhead, in millimetres.
+    constexpr double defaultTopMM = 70 / pointsPerMM;
+    std::optional<double> candidate = design.letterhead.continuationTopMM;
+    if (!candidate && letterhead->continuationHeaderBottomMM && *letterhead->continuationHeaderBottomMM + 4 > defaultTopMM)
+        candidate = *letterhead->continuationHeaderBottomMM + 4;
+    if (!candidate)
+        return;
+    const double bottomZone = contentBottomMM ? *contentBottomMM * pointsPerMM : footerZoneHeight + marginBottom;
+    const double highestTop = pageHeight / pointsPerMM - 60 - bottomZone / pointsPerMM;
+    continuationTopMM = std::min(std::max(*candidate, 15.0), std::max(15.0, std::min(highestTop, 200.0)));
 }

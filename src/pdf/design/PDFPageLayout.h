@@ -7,6 +7,8 @@
 
 #include <optional>
 
+struct PDFLetterhead;
+
 // Points for fields without a unit; fields ending in MM are millimetres measured from the top edge.
 struct PDFPageLayout
 {
@@ -44,6 +46,11 @@ struct PDFPageLayout
     static PDFRect logoFrameFor(DesignSettings::LogoSize size, DesignSettings::LogoPosition position);
     // True for the design documents had before designs existed: it keeps the old page breaks.
     static bool isLegacyDesign(const DesignSettings& design);
+
+    // With a letterhead that has a continuation page: continuation pages start at the design's own
+    // top, else 4 mm below the detected head when that lies lower than the usual top; kept from
+    // 15 mm down to 60 mm above the bottom zone (200 mm at most). Otherwise nothing changes.
+    void applyLetterheadContinuation(const std::optional<PDFLetterhead>& letterhead, const DesignSettings& design);
 
     double contentWidth() const { return pageWidth - marginLeft - marginRight; }
     // The lowest baseline body content may reach.

@@ -1,0 +1,138 @@
+// Letterhead files composed from pages of others with qpdf.
+#include "pdf/design/LetterheadComposer.h"
+
+#include "pdf/design/PDFPageLayout.h"
+
+#include <QHash>
+
+#include <poppler-qt6.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <exception>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The page count of data that opens as a PDF without a password; none otherwise.
+std::optional<int> openPageCount(const QByteArray& data)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
+    if (!document || document->isLocked())
+        return std::nullopt;
+    return document->numPages();
+}
+
+} // namespace
+
+std::optional<QByteArray> LetterheadComposer::composeLetterheadPDF(const QList<std::pair<QByteArray, int>>& pages)
+{
+    // qpdf reports damage by exceptions; none leaves this function.
+    try {
+        QPDF output;
+        output.emptyPDF();
+        QPDFPageDocumentHelper outputPages(output);
+        // Copied streams read their data from the source files until the output is written.
+        std::vector<std::shared_ptr<QPDF>> sources;
+        std::vector<QByteArray> sourceBytes;
+        sourceBytes.reserve(size_t(pages.size()));
+        for (const auto& [data, index] : pages) {
+            const std::optional<int> count = openPageCount(data);
+            if (!count || index < 0 || index >= *count)
+                return std::nullopt;
+            sourceBytes.push_back(data);
+            auto source = std::make_shared<QPDF>();
+            source->setSuppressWarnings(true);
+            source->processMemoryFile("letterhead", sourceBytes.back().constData(), size_t(sourceBytes.back().size()));
+            sources.push_back(source);
+            std::vector<QPDFPageObjectHelper> sourcePages = QPDFPageDocumentHelper(*source).getAllPages();
+            if (size_t(index) >= sourcePages.size())
+                return std::nullopt;
+            QPDFObjectHandle form = output.copyForeignObject(sourcePages[size_t(index)].getFormXObjectForPage());
+
+            QPDFObjectHandle page = QPDFObjectHandle::parse(
+                "<< /Type /Page /MediaBox [0 0 595.28 841.89] /Resources << /XObject << >> >> >>");
+            page.getKey("/Resources").getKey("/XObject").replaceKey("/Fx0", form);
+            QPDFPageObjectHelper pageHelper(page);
+            const std::string content = pageHelper.placeFormXObject(form, "/Fx0",
+                QPDFObjectHandle::Rectangle(0, 0, PDFPageLayout::a4Width, PDFPageLayout::a4Height), true, true, false);
+            page.replaceKey("/Contents", QPDFObjectHandle::newStream(&output, content));
+            outputPages.addPage(QPDFPageObjectHelper(output.makeIndirectObject(page)), false);
+        }
+        QPDFWriter writer(output);
+        writer.setOutputMemory();
+        writer.setStaticID(false);
+        writer.write();
+        const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QByteArray> LetterheadComposer::mergedLetterhead(
+    const QByteArray& newMain, const std::optional<QByteArray>& existing)
+{
+    const std::optional<int> count = openPageCount(newMain);
+    if (!count || *count < 1)
+        return std::nullopt;
+    if (*count == 1 && existing) {
+        const std::optional<int> existingCount = openPageCount(*existing);
+        if (existingCount && *existingCount > 1)
+            return composeLetterheadPDF({ { newMain, 0 }, { *existing, 1 } });
+    }
+    return newMain;
+}
+
+std::optional<QByteArray> LetterheadComposer::removingContinuationPage(const QByteArray& data)
+{
+    const std::optional<int> count = openPageCount(data);
+    if (!count)
+        return std::nullopt;
+    if (*count < 2)
+        return data;
+    return composeLetterheadPDF({ { data, 0 } });
+}
+
+Result<QByteArray, LetterheadImportError> LetterheadComposer::importMainLetterhead(
+    const std::optional<QByteArray>& fileData, const std::optional<QByteArray>& existing)
+{
+    if (!fileData)
+        return LetterheadImportError::unreadable;
+    const Result<int, LetterheadImportError> checked = PDFLetterhead::validate(*fileData);
+    if (!checked)
+        return checked.error();
+    const std::optional<QByteArray> merged = mergedLetterhead(*fileData, existing);
+    if (!merged)
+        return LetterheadImportError::composeFailed;
+    if (merged->size() > PDFLetterhead::maximumBytes)
+        return LetterheadImportError::tooLarge;
+    return *merged;
+}
+
+Result<QByteArray, LetterheadImportError> LetterheadComposer::importContinuationPage(
+    const std::optional<QByteArray>& fileData, const std::optional<QByteArray>& existing)
+{
+    if (!fileData)
+        return LetterheadImportError::unreadable;
+    const Result<int, LetterheadImportError> checked = PDFLetterhead::validate(*fileData);
+    if (!checked)
+        return checked.error();
+    if (!existing)
+        return LetterheadImportError::composeFailed;
+    const std::optional<QByteArray> composed = composeLetterheadPDF({ { *existing, 0 }, { *fileData, 0 } });
+    if (!composed)
+        return LetterheadImportError::composeFailed;
+    if (composed->size() > PDFLetterhead::maximumBytes)
+        return LetterheadImportError::tooLarge;
+    return *composed;
+}
+
+size_t LetterheadComposer::letterheadFingerprint(const QByteArray& data)
+{
+    const qsizetype edge = std::min<qsizetype>(256, data.size());
+    return qHashMulti(0, data.size(), QByteArrayView(data).first(edge), QByteArrayView(data).last(edge));
+}

@@ -1,0 +1,39 @@
+// Letterhead files as the settings store them: new PDFs from pages of others (vectors, not
+// images), the import of a main letterhead or a continuation page, and a cheap fingerprint.
+#pragma once
+
+#include "pdf/design/PDFLetterhead.h"
+#include "store/Result.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <optional>
+#include <utility>
+
+class LetterheadComposer
+{
+public:
+    LetterheadComposer() = delete;
+
+    // A new A4 PDF with the given pages (0-based) in order, each fitted into the page keeping its
+    // aspect ratio; none when a source does not open, is locked or lacks the page.
+    static std::optional<QByteArray> composeLetterheadPDF(const QList<std::pair<QByteArray, int>>& pages);
+    // What to store after importing a main letterhead: a one-page file keeps the stored
+    // letterhead's continuation page; a file of two pages or more is taken as it is. None when the
+    // new file has no page.
+    static std::optional<QByteArray> mergedLetterhead(
+        const QByteArray& newMain, const std::optional<QByteArray>& existing);
+    // The letterhead with page 1 only; unchanged with fewer than two pages; none when no PDF.
+    static std::optional<QByteArray> removingContinuationPage(const QByteArray& data);
+
+    // The whole import of a chosen file as main letterhead: checked, merged with the stored one.
+    static Result<QByteArray, LetterheadImportError> importMainLetterhead(
+        const std::optional<QByteArray>& fileData, const std::optional<QByteArray>& existing);
+    // The import of a file whose first page becomes the continuation page of the stored letterhead.
+    static Result<QByteArray, LetterheadImportError> importContinuationPage(
+        const std::optional<QByteArray>& fileData, const std::optional<QByteArray>& existing);
+
+    // Byte count, first and last 256 bytes hashed: notices a changed letterhead within one run.
+    static size_t letterheadFingerprint(const QByteArray& data);
+};

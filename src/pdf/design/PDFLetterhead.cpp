@@ -1,0 +1,42 @@
+// The check of a letterhead file.
+#include "pdf/design/PDFLetterhead.h"
+
+#include "store/LocalizedStrings.h"
+
+#include <poppler-qt6.h>
+
+#include <memory>
+
+Result<int, LetterheadImportError> PDFLetterhead::validate(const QByteArray& data)
+{
+    if (data.size() > maximumBytes)
+        return LetterheadImportError::tooLarge;
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
+    if (!document)
+        return LetterheadImportError::notAPDF;
+    if (document->isLocked())
+        return LetterheadImportError::encrypted;
+    const int pages = document->numPages();
+    if (pages < 1)
+        return LetterheadImportError::noPages;
+    return pages;
+}
+
+QString PDFLetterhead::description(LetterheadImportError error)
+{
+    switch (error) {
+    case LetterheadImportError::notAPDF:
+        return LocalizedStrings::text(QStringLiteral("letterhead.error.notAPDF"));
+    case LetterheadImportError::encrypted:
+        return LocalizedStrings::text(QStringLiteral("letterhead.error.encrypted"));
+    case LetterheadImportError::tooLarge:
+        return LocalizedStrings::text(QStringLiteral("letterhead.error.tooLarge"));
+    case LetterheadImportError::noPages:
+        return LocalizedStrings::text(QStringLiteral("letterhead.error.noPages"));
+    case LetterheadImportError::unreadable:
+        return LocalizedStrings::text(QStringLiteral("letterhead.error.unreadable"));
+    case LetterheadImportError::composeFailed:
+        break;
+    }
+    return LocalizedStrings::text(QStringLiteral("letterhead.error.composeFailed"));
+}

@@ -1,0 +1,451 @@
+// Letterheads: the check of imported files, pages composed as vectors, the raster under every page,
+// where the continuation page's printed head ends, the cache, and the continuation top it sets.
+#include "PDFTestSupport.h"
+#include "SwissQRTestSupport.h"
+
+#include "pdf/blocks/PDFFooterComponent.h"
+#include "pdf/blocks/SwissQRBillComponent.h"
+#include "pdf/design/LetterheadComposer.h"
+#include "pdf/design/LetterheadRasterizer.h"
+#include "pdf/design/PDFLetterhead.h"
+#include "pdf/design/PDFPageLayout.h"
+#include "pdf/design/PDFStyleConfiguration.h"
+#include "pdf/render/PDFCanvas.h"
+#include "pdf/render/PDFTemplateRenderer.h"
+#include "pdf/settings/DesignSettings.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <poppler-qt6.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr double mm = 2.83465;
+
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length)
+{
+    static_cast<QByteArray*>(closure)->append(reinterpret_cast<const char*>(data), qsizetype(length));
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// A black box on a page, in millimetres from the page's top-left corner.
+struct Box
+{
+    double leftMM;
+    double topMM;
+    double widthMM;
+    double heightMM;
+};
+
+// A PDF whose pages hold the given black boxes (vector drawing), all of the given size in points.
+QByteArray letterheadPDF(
+    const QList<QList<Box>>& pages, double width = PDFPageLayout::a4Width, double height = PDFPageLayout::a4Height)
+{
+    QByteArray pdf;
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&appendTo, &pdf, width, height);
+    cairo_t* cr = cairo_create(surface);
+    for (const QList<Box>& boxes : pages) {
+        for (const Box& box : boxes)
+            cairo_rectangle(cr, box.leftMM * mm, box.topMM * mm, box.widthMM * mm, box.heightMM * mm);
+        cairo_fill(cr);
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    return pdf;
+}
+
+QByteArray encrypted(const QByteArray& pdf, const char* userPassword)
+{
+    QPDF source;
+    source.processMemoryFile("letterhead", pdf.constData(), size_t(pdf.size()));
+    QPDFWriter writer(source);
+    writer.setOutputMemory();
+    writer.setR6EncryptionParameters(
+        userPassword, "owner-secret", true, true, true, true, true, true, qpdf_r3p_full, true);
+    writer.write();
+    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+}
+
+int pageCount(const QByteArray& pdf)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    return document ? document->numPages() : -1;
+}
+
+// The grey value of the rasterised letterhead at a point in millimetres from the top-left corner.
+int greyAt(const QImage& raster, double xMM, double yMM)
+{
+    return qGray(raster.pixel(int(xMM * mm * 3), int(yMM * mm * 3)));
+}
+
+QImage rasterOf(const QByteArray& pdf, int page)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    const std::unique_ptr<Poppler::Page> loaded = document ? document->page(page) : nullptr;
+    const std::optional<QImage> image = loaded ? LetterheadRasterizer::rasterizeLetterheadPage(*loaded) : std::nullopt;
+    return image.value_or(QImage());
+}
+
+const QList<Box> logoPage { { 140, 15, 50, 20 } };
+
+} // namespace
+
+// ---- Checking imported files --------------------------------------------------------------------
+
+TEST(Letterhead, ValidationOfImportedFiles)
+{
+    EXPECT_EQ(PDFLetterhead::validate(letterheadPDF({ logoPage, {} })).valueOr(0), 2);
+    EXPECT_EQ(PDFLetterhead::validate(QByteArray("Briefkopf als Text\n")).error(), LetterheadImportError::notAPDF);
+    EXPECT_EQ(PDFLetterhead::validate(QByteArray()).error(), LetterheadImportError::notAPDF);
+    QByteArray damaged = letterheadPDF({ logoPage });
+    damaged.truncate(damaged.size() / 3);
+    damaged.replace("%PDF", "%XYZ");
+    EXPECT_EQ(PDFLetterhead::validate(damaged).error(), LetterheadImportError::notAPDF);
+    EXPECT_EQ(PDFLetterhead::validate(encrypted(letterheadPDF({ logoPage }), "geheim")).error(),
+        LetterheadImportError::encrypted);
+    // Restrictions without a password to open are no obstacle.
+    EXPECT_EQ(PDFLetterhead::validate(encrypted(letterheadPDF({ logoPage }), "")).valueOr(0), 1);
+
+    QByteArray large = letterheadPDF({ logoPage });
+    large.append(QByteArray(PDFLetterhead::maximumBytes - large.size(), '\n'));
+    EXPECT_EQ(PDFLetterhead::validate(large).valueOr(0), 1);
+    large.append('\n');
+    EXPECT_EQ(large.size(), 20'971'521);
+    EXPECT_EQ(PDFLetterhead::validate(large).error(), LetterheadImportError::tooLarge);
+    EXPECT_FALSE(LetterheadRasterizer::shared().letterhead(large)) << "an oversized letterhead must not be drawn";
+    EXPECT_FALSE(PDFLetterhead::description(LetterheadImportError::tooLarge).startsWith(u"letterhead."_qs));
+}
+
+TEST(Letterhead, NothingOfAnUnusableFileReachesADocument)
+{
+    LetterheadRasterizer& rasterizer = LetterheadRasterizer::shared();
+    EXPECT_FALSE(rasterizer.letterhead(encrypted(letterheadPDF({ logoPage }), "geheim")));
+    EXPECT_FALSE(rasterizer.letterhead(QByteArray("kein PDF")));
+    EXPECT_FALSE(rasterizer.pageImage(letterheadPDF({ logoPage }), 1));
+    EXPECT_FALSE(rasterizer.pageImage(letterheadPDF({ logoPage }), -1));
+}
+
+// ---- Rasterising --------------------------------------------------------------------------------
+
+TEST(Letterhead, RasterOfAnA4PageAndOfALargerPage)
+{
+    const QImage raster = rasterOf(letterheadPDF({ logoPage }), 0);
+    ASSERT_EQ(raster.size(), QSize(1785, 2525));
+    EXPECT_EQ(greyAt(raster, 165, 25), 0);
+    EXPECT_EQ(greyAt(raster, 100, 25), 255);
+    EXPECT_EQ(greyAt(raster, 165, 37), 255);
+
+    // A US Letter page is wider than A4: shrunk to the width, centred from top to bottom.
+    const QImage letter = rasterOf(letterheadPDF({ { { 0, 0, 216, 280 } } }, 612, 792), 0);
+    ASSERT_EQ(letter.size(), QSize(1785, 2525));
+    const double fit = PDFPageLayout::a4Width / 612;
+    const double bandMM = (PDFPageLayout::a4Height - 792 * fit) / 2 / mm;
+    EXPECT_EQ(greyAt(letter, 100, bandMM - 1), 255);
+    EXPECT_EQ(greyAt(letter, 100, bandMM + 1), 0);
+    EXPECT_EQ(greyAt(letter, 0.5, 150), 0);
+    EXPECT_EQ(greyAt(letter, 100, 297 - bandMM + 1), 255);
+
+    // A smaller page keeps its size, centred.
+    const QImage a5 = rasterOf(letterheadPDF({ { { 0, 0, 148, 210 } } }, 148 * mm, 210 * mm), 0);
+    EXPECT_EQ(greyAt(a5, 40, 100), 0);
+    EXPECT_EQ(greyAt(a5, 20, 100), 255);
+    EXPECT_EQ(greyAt(a5, 100, 40), 255);
+}
+
+TEST(Letterhead, OneAndTwoPageLetterheads)
+{
+    LetterheadRasterizer& rasterizer = LetterheadRasterizer::shared();
+    const std::optional<PDFLetterhead> single = rasterizer.letterhead(letterheadPDF({ { { 12, 12, 30, 10 } } }));
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->firstPage.size(), QSize(1785, 2525));
+    EXPECT_FALSE(single->continuationPage);
+    EXPECT_FALSE(single->continuationHeaderBottomMM);
+
+    const std::optional<PDFLetterhead> pair
+        = rasterizer.letterhead(letterheadPDF({ logoPage, { { 100, 10, 60, 20 } } }));
+    ASSERT_TRUE(pair && pair->continuationPage);
+    EXPECT_EQ(greyAt(*pair->continuationPage, 130, 20), 0);
+    ASSERT_TRUE(pair->continuationHeaderBottomMM);
+    EXPECT_NEAR(*pair->continuationHeaderBottomMM, 30, 0.15);
+}
+
+TEST(Letterhead, TheSameLetterheadIsRasterisedOnce)
+{
+    LetterheadRasterizer& rasterizer = LetterheadRasterizer::shared();
+    const QByteArray data = letterheadPDF({ { { 13, 17, 19, 23 } }, { { 60, 5, 40, 12 } } });
+    const int before = rasterizer.rasterisationCount();
+    const std::optional<PDFLetterhead> first = rasterizer.letterhead(data);
+    EXPECT_EQ(rasterizer.rasterisationCount(), before + 2);
+    const std::optional<PDFLetterhead> second = rasterizer.letterhead(data);
+    EXPECT_EQ(rasterizer.rasterisationCount(), before + 2);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->firstPage.cacheKey(), second->firstPage.cacheKey());
+    EXPECT_EQ(first->continuationHeaderBottomMM, second->continuationHeaderBottomMM);
+    EXPECT_EQ(LetterheadRasterizer::digestKey(data).size(), 64);
+}
+
+// ---- Where the continuation page's head ends ----------------------------------------------------
+
+TEST(Letterhead, HeadBottomOfContinuationPages)
+{
+    struct Case
+    {
+        const char* name;
+        QList<Box> boxes;
+        std::optional<double> expectedMM;
+    };
+    const Case cases[] = {
+        { "logo from 10 to 30 mm", { { 80, 10, 50, 20 } }, 30.0 },
+        { "blank top, print lower down", { { 80, 200, 50, 20 } }, 0.0 },
+        { "blank page", {}, 0.0 },
+        { "print running down to 150 mm", { { 80, 10, 50, 150 } }, std::nullopt },
+        { "two lines, gap below 30 mm", { { 80, 10, 50, 5 }, { 80, 30, 50, 5 } }, 35.0 },
+        { "only in the side margins", { { 2, 10, 12, 60 }, { 198, 10, 10, 60 } }, 0.0 },
+    };
+    for (const Case& c : cases) {
+        const QImage raster = rasterOf(letterheadPDF({ c.boxes }), 0);
+        const std::optional<double> bottom = LetterheadRasterizer::detectHeaderBottomMM(raster, PDFPageLayout());
+        ASSERT_EQ(bottom.has_value(), c.expectedMM.has_value()) << c.name;
+        if (bottom) {
+            EXPECT_NEAR(*bottom, *c.expectedMM, 0.15) << c.name;
+        }
+    }
+}
+
+TEST(Letterhead, AnInkRowNeedsThreeDarkPixels)
+{
+    QImage raster(LetterheadRasterizer::rasterWidth, LetterheadRasterizer::rasterHeight, QImage::Format_RGB32);
+    raster.fill(Qt::white);
+    raster.setPixel(800, 100, qRgb(0, 0, 0));
+    raster.setPixel(900, 100, qRgb(234, 234, 234));
+    raster.setPixel(1000, 200, qRgb(235, 235, 235));
+    const PDFPageLayout legacy;
+    EXPECT_EQ(LetterheadRasterizer::detectHeaderBottomMM(raster, legacy), 0.0);
+    raster.setPixel(1000, 100, qRgb(10, 10, 10));
+    const double pixelsPerMM = 2525 / (PDFPageLayout::a4Height / mm);
+    const std::optional<double> bottom = LetterheadRasterizer::detectHeaderBottomMM(raster, legacy);
+    ASSERT_TRUE(bottom);
+    EXPECT_DOUBLE_EQ(*bottom, 101 / pixelsPerMM);
+    // Columns 0 to 148 lie in the left margin.
+    QImage margin(raster.size(), QImage::Format_RGB32);
+    margin.fill(Qt::white);
+    for (int x = 146; x < 149; ++x)
+        margin.setPixel(x, 100, qRgb(0, 0, 0));
+    EXPECT_EQ(LetterheadRasterizer::detectHeaderBottomMM(margin, legacy), 0.0);
+    margin.setPixel(149, 100, qRgb(0, 0, 0));
+    margin.setPixel(150, 100, qRgb(0, 0, 0));
+    EXPECT_EQ(LetterheadRasterizer::detectHeaderBottomMM(margin, legacy), 0.0);
+    margin.setPixel(151, 100, qRgb(0, 0, 0));
+    EXPECT_TRUE(LetterheadRasterizer::detectHeaderBottomMM(margin, legacy).value_or(0) > 0);
+    EXPECT_FALSE(LetterheadRasterizer::detectHeaderBottomMM(QImage(), legacy));
+}
+
+// ---- Composing ----------------------------------------------------------------------------------
+
+TEST(Letterhead, ComposedPagesStayVectors)
+{
+    const QByteArray first = letterheadPDF({ logoPage, { { 20, 20, 20, 20 } } });
+    const QByteArray second = letterheadPDF({ { { 10, 250, 30, 30 } }, { { 150, 10, 40, 15 } } });
+    const std::optional<QByteArray> composed
+        = LetterheadComposer::composeLetterheadPDF({ { first, 0 }, { second, 1 } });
+    ASSERT_TRUE(composed);
+    EXPECT_EQ(pageCount(*composed), 2);
+    EXPECT_FALSE(composed->contains("/Image"));
+    EXPECT_TRUE(composed->contains("/Form"));
+    const QImage page1 = rasterOf(*composed, 0);
+    const QImage page2 = rasterOf(*composed, 1);
+    EXPECT_EQ(greyAt(page1, 165, 25), 0);
+    EXPECT_EQ(greyAt(page1, 30, 30), 255);
+    EXPECT_EQ(greyAt(page2, 170, 17), 0);
+    EXPECT_EQ(greyAt(page2, 30, 30), 255);
+
+    EXPECT_FALSE(LetterheadComposer::composeLetterheadPDF({ { first, 2 } }));
+    EXPECT_FALSE(LetterheadComposer::composeLetterheadPDF({ { QByteArray("kein PDF"), 0 } }));
+    EXPECT_FALSE(LetterheadComposer::composeLetterheadPDF({ { encrypted(first, "geheim"), 0 } }));
+    // A file locked only against changes opens and gives its page.
+    EXPECT_TRUE(LetterheadComposer::composeLetterheadPDF({ { encrypted(first, ""), 0 } }));
+}
+
+TEST(Letterhead, ImportOfMainLetterheadAndContinuationPage)
+{
+    const QByteArray stored = letterheadPDF({ logoPage, { { 150, 10, 40, 15 } } });
+    const QByteArray newSingle = letterheadPDF({ { { 10, 10, 30, 30 } } });
+    const QByteArray newPair = letterheadPDF({ { { 10, 10, 30, 30 } }, { { 10, 200, 30, 30 } } });
+
+    const std::optional<QByteArray> kept = LetterheadComposer::mergedLetterhead(newSingle, stored);
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(pageCount(*kept), 2);
+    EXPECT_EQ(greyAt(rasterOf(*kept, 0), 20, 20), 0);
+    EXPECT_EQ(greyAt(rasterOf(*kept, 1), 170, 17), 0);
+
+    EXPECT_EQ(LetterheadComposer::mergedLetterhead(newPair, stored), newPair);
+    EXPECT_EQ(LetterheadComposer::mergedLetterhead(newSingle, std::nullopt), newSingle);
+    EXPECT_EQ(LetterheadComposer::mergedLetterhead(newSingle, letterheadPDF({ logoPage })), newSingle);
+    EXPECT_FALSE(LetterheadComposer::mergedLetterhead(QByteArray("kein PDF"), stored));
+
+    const std::optional<QByteArray> firstOnly = LetterheadComposer::removingContinuationPage(stored);
+    ASSERT_TRUE(firstOnly);
+    EXPECT_EQ(pageCount(*firstOnly), 1);
+    EXPECT_EQ(LetterheadComposer::removingContinuationPage(newSingle), newSingle);
+    EXPECT_FALSE(LetterheadComposer::removingContinuationPage(QByteArray("kein PDF")));
+
+    const auto imported = LetterheadComposer::importMainLetterhead(newSingle, stored);
+    ASSERT_TRUE(imported.ok());
+    EXPECT_EQ(pageCount(imported.value()), 2);
+    EXPECT_EQ(
+        LetterheadComposer::importMainLetterhead(std::nullopt, stored).error(), LetterheadImportError::unreadable);
+    EXPECT_EQ(
+        LetterheadComposer::importMainLetterhead(QByteArray("x"), stored).error(), LetterheadImportError::notAPDF);
+
+    const auto continuation = LetterheadComposer::importContinuationPage(newPair, newSingle);
+    ASSERT_TRUE(continuation.ok());
+    ASSERT_EQ(pageCount(continuation.value()), 2);
+    EXPECT_EQ(greyAt(rasterOf(continuation.value(), 1), 20, 20), 0);
+    EXPECT_EQ(LetterheadComposer::importContinuationPage(newPair, std::nullopt).error(),
+        LetterheadImportError::composeFailed);
+    EXPECT_EQ(LetterheadComposer::importContinuationPage(encrypted(newPair, "geheim"), newSingle).error(),
+        LetterheadImportError::encrypted);
+}
+
+TEST(Letterhead, FingerprintNoticesChanges)
+{
+    QByteArray data = letterheadPDF({ logoPage });
+    const size_t fingerprint = LetterheadComposer::letterheadFingerprint(data);
+    EXPECT_EQ(LetterheadComposer::letterheadFingerprint(QByteArray(data)), fingerprint);
+    data[data.size() - 3] = data[data.size() - 3] == 'x' ? 'y' : 'x';
+    EXPECT_NE(LetterheadComposer::letterheadFingerprint(data), fingerprint);
+    EXPECT_NE(LetterheadComposer::letterheadFingerprint(QByteArray("ab")),
+        LetterheadComposer::letterheadFingerprint(QByteArray("abc")));
+}
+
+// ---- Where continuation pages start -------------------------------------------------------------
+
+TEST(Letterhead, ContinuationTopFollowsTheHeadAndTheDesign)
+{
+    struct Case
+    {
+        const char* name;
+        bool continuationPage;
+        std::optional<double> detectedMM;
+        std::optional<double> designMM;
+        std::optional<double> contentBottomMM;
+        std::optional<double> expectedMM;
+    };
+    const Case cases[] = {
+        { "detected 20 mm stays above the usual top", true, 20.0, std::nullopt, 33.5, std::nullopt },
+        { "detected 30 mm", true, 30.0, std::nullopt, 33.5, 34.0 },
+        { "nothing detected", true, std::nullopt, std::nullopt, 33.5, std::nullopt },
+        { "design 5 mm", true, std::nullopt, 5.0, 33.5, 15.0 },
+        { "design wins over detection", true, 30.0, 50.0, 33.5, 50.0 },
+        { "design 300 mm", true, std::nullopt, 300.0, 33.5, 200.0 },
+        { "design 300 mm, deep bottom zone", true, std::nullopt, 300.0, 120.0, 841.89 / mm - 60 - 120 },
+        { "footer zone as bottom", true, std::nullopt, 300.0, std::nullopt, 200.0 },
+        { "no continuation page", false, 30.0, 50.0, 33.5, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        PDFLetterhead letterhead { QImage(4, 4, QImage::Format_RGB32), std::nullopt, c.detectedMM };
+        if (c.continuationPage)
+            letterhead.continuationPage = QImage(4, 4, QImage::Format_RGB32);
+        DesignSettings design = DesignSettings::standard();
+        design.letterhead.continuationTopMM = c.designMM;
+        PDFPageLayout layout;
+        layout.contentBottomMM = c.contentBottomMM;
+        layout.applyLetterheadContinuation(letterhead, design);
+        ASSERT_EQ(layout.continuationTopMM.has_value(), c.expectedMM.has_value()) << c.name;
+        if (c.expectedMM) {
+            EXPECT_NEAR(*layout.continuationTopMM, *c.expectedMM, 1e-9) << c.name;
+        }
+    }
+    PDFPageLayout untouched;
+    untouched.applyLetterheadContinuation(std::nullopt, DesignSettings::standard());
+    EXPECT_EQ(untouched, PDFPageLayout());
+}
+
+// ---- Under the pages of a document --------------------------------------------------------------
+
+using LetterheadDocumentTest = PDFCompanyTest;
+
+TEST_F(LetterheadDocumentTest, PagesLieOnTheirLetterheadAndTheBillOnWhite)
+{
+    // First page: logo top right and a bank line at the very bottom; continuation page: a slim head.
+    const QByteArray data
+        = letterheadPDF({ { { 140, 15, 50, 20 }, { 20, 280, 170, 5 } }, { { 20, 12, 170, 10 }, { 20, 280, 170, 5 } } });
+    const std::optional<PDFLetterhead> letterhead = LetterheadRasterizer::shared().letterhead(data);
+    ASSERT_TRUE(letterhead && letterhead->continuationHeaderBottomMM);
+    EXPECT_NEAR(*letterhead->continuationHeaderBottomMM, 22, 0.15);
+
+    DesignSettings design = DesignSettings::standard();
+    design.letterhead.enabled = true;
+    PDFPageLayout layout = PDFPageLayout::make(design, true);
+    layout.applyLetterheadContinuation(letterhead, design);
+    ASSERT_TRUE(layout.continuationTopMM);
+    EXPECT_NEAR(*layout.continuationTopMM, 26, 0.15);
+
+    PDFTemplateRenderer renderer(layout, PDFStyleConfiguration::base(), PDFFooterComponent(company, std::nullopt),
+        letterhead, PDFTemplateRenderer::FooterMode::none);
+    const Result<PDFCanvas*> canvas = renderer.beginDocument();
+    ASSERT_TRUE(canvas.ok());
+    renderer.beginPage();
+    renderer.endPage();
+    renderer.beginPage();
+    // The last page ends with the bill on white, as the document flow draws it over a letterhead.
+    const SwissQRBillComponent bill(SwissQRSamples::qrReferenceBill(), DocumentLanguage::german);
+    (*canvas)->fillRect({ 0, 0, layout.pageWidth, 105 * mm }, PDFColor::grey(1));
+    bill.drawSeparation(**canvas, layout.pageWidth);
+    bill.drawReceipt(**canvas);
+    bill.drawPaymentPart(**canvas);
+    renderer.endPage();
+    const Result<QByteArray> pdf = renderer.endDocument();
+    ASSERT_TRUE(pdf.ok());
+    SwissQRSamples::keepPDF(u"letterhead-two-pages-with-bill"_qs, *pdf);
+
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(*pdf);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->numPages(), 2);
+    auto page = [&](int index) {
+        return document->page(index)->renderToImage(72 * 3, 72 * 3).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage first = page(0);
+    const QImage second = page(1);
+    first.save(QStringLiteral(PDF_TEST_OUTPUT_DIR "/swissqr/letterhead-page-1.png"));
+    second.save(QStringLiteral(PDF_TEST_OUTPUT_DIR "/swissqr/letterhead-page-2-with-bill.png"));
+    EXPECT_LT(greyAt(first, 165, 25), 60);
+    EXPECT_LT(greyAt(first, 100, 282), 60);
+    EXPECT_GT(greyAt(second, 165, 25), 200);
+    EXPECT_LT(greyAt(second, 100, 15), 60);
+    // The continuation letterhead's bottom line lies in the bill's zone and is painted over.
+    EXPECT_GT(greyAt(second, 40, 282), 200);
+
+    const QImage grey = second.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::Result code = ZXing::ReadBarcode(ZXing::ImageView(grey.constBits(), grey.width(), grey.height(),
+                                                      ZXing::ImageFormat::Lum, int(grey.bytesPerLine())),
+        ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
+    ASSERT_TRUE(code.isValid());
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(code.bytes().data()), qsizetype(code.bytes().size())),
+        SwissQRSamples::qrReferenceBill().payloadText().toUtf8());
+}
+
+TEST_F(LetterheadDocumentTest, ACompanysLetterheadOnlyWhenItsDesignEnablesIt)
+{
+    LetterheadRasterizer& rasterizer = LetterheadRasterizer::shared();
+    DesignSettings design = DesignSettings::standard();
+    design.letterhead.enabled = true;
+    company->setDesignSettings(design);
+    EXPECT_FALSE(rasterizer.letterhead(*company));
+    company->setLetterheadPDFData(letterheadPDF({ logoPage }));
+    EXPECT_TRUE(rasterizer.letterhead(*company));
+    design.letterhead.enabled = false;
+    company->setDesignSettings(design);
+    EXPECT_FALSE(rasterizer.letterhead(*company));
+}
