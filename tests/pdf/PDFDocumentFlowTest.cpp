@@ -264,7 +264,7 @@ TEST_F(PDFDocumentFlowTest, LetterheadArtIsBlankedUnderTheBill)
     art.fill(QColor(40, 40, 120));
     DesignSettings design;
     PDFTemplateRenderer withLetterhead(PDFPageLayout::make(design, true), PDFStyleConfiguration::make(*company, design),
-        PDFFooterComponent(company, DocumentLanguage::german), PDFLetterhead { art, std::nullopt });
+        PDFFooterComponent(company, DocumentLanguage::german), PDFLetterhead { art, std::nullopt, std::nullopt });
     PDFDocumentBody billed = body(2);
     billed.swissQRBill = [](PDFCanvas& canvas, double) {
         canvas.drawTextLine(QStringLiteral("BILL"), PDFFont { QStringLiteral("Helvetica"), 10 }, PDFColor {}, 20, 200);

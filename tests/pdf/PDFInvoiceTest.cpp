@@ -304,6 +304,35 @@ TEST_F(PDFInvoiceTest, SwissCompanyPrintsFrancsInSwissFormat)
     keep(render(*long_), QStringLiteral("CH-standard-40-lines"));
 }
 
+TEST_F(PDFInvoiceTest, SwissInvoiceEndsWithTheQRBillOrSaysWhyItCannot)
+{
+    company->setCountry(QStringLiteral("CH"));
+    company->setIban(QStringLiteral("CH93 0076 2011 6238 5295 7"));
+    company->setStreet(QStringLiteral("Bahnhofstrasse 1"));
+    company->setPostalCode(QStringLiteral("8001"));
+    company->setCity(QStringLiteral("Zürich"));
+    Invoice* document = invoice(QStringLiteral("standard"), QStringLiteral("de"));
+    line(document, QStringLiteral("Beratung"), 10, 150, 0.081);
+    const QByteArray pdf = render(*document);
+    keep(pdf, QStringLiteral("CH-standard-with-bill"));
+    const QString lastPage = PDFReadBack::text(pdf, pageCount(pdf) - 1);
+    EXPECT_TRUE(lastPage.contains(QStringLiteral("Empfangsschein"))) << qPrintable(lastPage);
+    EXPECT_TRUE(lastPage.contains(QStringLiteral("Zahlteil")));
+    EXPECT_TRUE(lastPage.contains(QStringLiteral("1 621.50")));
+    EXPECT_FALSE(lastPage.contains(QStringLiteral("QR-Zahlteil fehlt")));
+
+    // A German IBAN cannot carry a Swiss bill: the document says so instead of leaving it off.
+    company->setIban(QStringLiteral("DE89 3704 0044 0532 0130 00"));
+    const QString withoutBill = allText(render(*document));
+    EXPECT_TRUE(withoutBill.contains(QStringLiteral("Der QR-Zahlteil fehlt"))) << qPrintable(withoutBill);
+    EXPECT_FALSE(withoutBill.contains(QStringLiteral("Empfangsschein")));
+
+    // A settled invoice is due no bill and says nothing about one.
+    ASSERT_TRUE(InvoicePaymentLedger::recordPayment(
+        *document, 1621.5, true, day(2026, 3, 4), PaymentMethod::bankTransfer, RemainderHandling::keepOpen()));
+    EXPECT_FALSE(allText(render(*document)).contains(QStringLiteral("QR-Zahlteil")));
+}
+
 TEST_F(PDFInvoiceTest, HeaderAndClosingTextsGetTheirPlaceholdersFromTheEngine)
 {
     Invoice* document = invoice();

@@ -3,6 +3,8 @@
 
 #include "pdf/render/PDFDocumentFlow.h"
 #include "pdf/render/PDFNumberFormat.h"
+#include "pdf/blocks/SwissQRBillComponent.h"
+#include "pdf/blocks/SwissQRBillData.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "einvoice/qr/EPCQRPayload.h"
@@ -193,15 +195,32 @@ PDFDocumentExtras PDFGenerator::documentExtras(const Invoice& invoice, std::opti
     return extras;
 }
 
-SwissQRBillDrawer PDFGenerator::swissQRBill(
-    const Invoice& invoice, double amountDue, std::optional<DocumentLanguage> language) const
+SwissQRBillDrawer PDFGenerator::swissQRBill(const Invoice& invoice) const
 {
-    // The bill is built here from the invoice's QR-bill payload (the amount due, no message) in the
-    // document language once the bill drawing is connected; until then the invoice has none.
-    (void)invoice;
-    (void)amountDue;
-    (void)language;
-    return {};
+    if (!company)
+        return {};
+    const Result<std::optional<SwissQRBillData>, SwissQRBillData::Failure> data
+        = SwissQRBillData::forInvoice(invoice, *company);
+    if (!data.ok()) {
+        const QString text = SwissQRBillData::description(data.error());
+        const PDFFont font = style.bold(style.bodyFontSize);
+        const PDFColor color = style.textColor;
+        const double left = layout.marginLeft;
+        const double width = layout.contentWidth();
+        const double step = style.bodyFontSize + style.lineSpacing;
+        return [text, font, color, left, width, step](PDFCanvas& canvas, double) {
+            const double top = SwissQRBillComponent::billHeightMM * SwissQRBillComponent::mm;
+            canvas.drawParagraphs(text, font, color, left, top - 20, width, step);
+        };
+    }
+    if (!data.value())
+        return {};
+    const SwissQRBillComponent bill(data.value()->payload, data.value()->language);
+    return [bill](PDFCanvas& canvas, double pageWidth) {
+        bill.drawSeparation(canvas, pageWidth);
+        bill.drawReceipt(canvas);
+        bill.drawPaymentPart(canvas);
+    };
 }
 
 PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
@@ -359,7 +378,7 @@ PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
     }
 
     if (swiss && ordinary && !state.isSettled && Money::roundedToCents(amountDue) > 0)
-        body.swissQRBill = swissQRBill(invoice, Money::roundedToCents(amountDue), language);
+        body.swissQRBill = swissQRBill(invoice);
 
     body.laborCostNote = InvoicePaymentRules::laborCostNote(invoice, language, country);
 

@@ -64,8 +64,7 @@ public:
     // The title key of the invoice's document type ("RECHNUNG", "GUTSCHRIFT", …).
     static QString titleKey(const Invoice& invoice);
 
-    // Where the Swiss QR bill of an invoice is made. It returns no drawer until the bill drawing is
-    // connected here; the flow already reserves and places the bill when it gets one.
-    SwissQRBillDrawer swissQRBill(
-        const Invoice& invoice, double amountDue, std::optional<DocumentLanguage> language) const;
+    // The Swiss QR bill of an invoice that is due one. When the company's account or address does
+    // not allow a bill, the bill's zone says why instead of staying silently empty.
+    SwissQRBillDrawer swissQRBill(const Invoice& invoice) const;
 };
