@@ -1,12 +1,17 @@
 // The placeholder values and e-mail texts of the records.
 #include "numbering/DocumentPlaceholders.h"
 
+#include "einvoice/amounts/EInvoiceAmounts.h"
+#include "einvoice/amounts/QuoteAmountRules.h"
 #include "format/DateFormatting.h"
+#include "format/DocumentDateFormatting.h"
 #include "model/Entities.h"
 #include "numbering/vocabulary/DocumentKind.h"
 #include "numbering/vocabulary/DocumentType.h"
+#include "payments/InvoicePaymentLedger.h"
 #include "tax/CompanyCountry.h"
 #include "tax/CurrencyStore.h"
+#include "tax/Money.h"
 
 #include <unicode/numfmt.h>
 #include <unicode/smpdtfmt.h>
@@ -212,4 +217,52 @@ DocumentPlaceholders::EmailDraft DocumentPlaceholders::receiptEmail(
     const EmailDraft defaults = DocumentPlaceholderContext::defaultEmail(
         DocumentKind::paymentReceipt, invoice.invoiceNumber(), recipient(invoice.client()), documentLanguage);
     return emailDraft(invoice.client(), company, documentLanguage, context, defaults);
+}
+
+double DocumentPlaceholders::grossAfterDeductions(const Invoice& invoice)
+{
+    return InvoicePaymentLedger::amountDueOf(invoice, EInvoiceAmounts::forInvoice(invoice));
+}
+
+double DocumentPlaceholders::orderConfirmationGross(const Quote& quote)
+{
+    const EInvoiceAmounts amounts = quote.hasUnorderedLines() ? QuoteAmountRules::orderConfirmationTotals(quote)
+                                                              : EInvoiceAmounts::forQuote(quote);
+    return Money::roundedToCents(amounts.grandTotal());
+}
+
+QString DocumentPlaceholders::servicePeriodText(const Invoice& invoice, std::optional<DocumentLanguage> language)
+{
+    if (const auto days = invoice.serviceDays(); days && !days->isEmpty())
+        return ServiceDays::text(*days, language);
+    const std::optional<QString> code = language ? std::optional(language->rawValue()) : std::nullopt;
+    if (const auto period = invoice.servicePeriod())
+        return DocumentDateFormatting::monthYear(period->first, period->second, code);
+    if (const std::optional<Date> delivery = invoice.deliveryDate())
+        return DateFormatting::numericDate(*delivery, code);
+    return {};
+}
+
+DocumentPlaceholderContext DocumentPlaceholders::invoiceContext(const Invoice& invoice, bool swiss)
+{
+    return invoiceContext(invoice, swiss, grossAfterDeductions(invoice),
+        servicePeriodText(invoice, language(invoice.languageCodeSnapshot())));
+}
+
+DocumentPlaceholderContext DocumentPlaceholders::orderConfirmationContext(const Quote& quote, bool swiss)
+{
+    return orderConfirmationContext(quote, swiss, orderConfirmationGross(quote));
+}
+
+DocumentPlaceholders::EmailDraft DocumentPlaceholders::invoiceEmail(
+    const Invoice& invoice, const CompanyProfile* company)
+{
+    return invoiceEmail(invoice, company, grossAfterDeductions(invoice),
+        servicePeriodText(invoice, language(invoice.languageCodeSnapshot())));
+}
+
+DocumentPlaceholders::EmailDraft DocumentPlaceholders::orderConfirmationEmail(
+    const Quote& quote, const CompanyProfile* company)
+{
+    return orderConfirmationEmail(quote, company, orderConfirmationGross(quote));
 }

@@ -45,6 +45,19 @@ public:
     static DocumentPlaceholderContext invoiceContext(
         const Invoice& invoice, bool swiss, double grossAfterDeductions, const QString& servicePeriodText);
     static DocumentPlaceholderContext quoteContext(const Quote& quote, bool swiss);
+    // The same contexts with their amounts from the amount engine and the service-period text of the
+    // invoice: what every document, note and mail prints.
+    static DocumentPlaceholderContext invoiceContext(const Invoice& invoice, bool swiss);
+    static DocumentPlaceholderContext orderConfirmationContext(const Quote& quote, bool swiss);
+    // The invoice's gross from its amounts, less the deducted deposits of a cancellation, final
+    // invoice or correction that carries them.
+    static double grossAfterDeductions(const Invoice& invoice);
+    // The gross of the ordered lines when the quote has lines not ordered, else the quote's gross,
+    // both from the amount engine.
+    static double orderConfirmationGross(const Quote& quote);
+    // The service days, else the service period (the month and year of a whole calendar month,
+    // else two dates with an en dash), else the delivery date; empty without any.
+    static QString servicePeriodText(const Invoice& invoice, std::optional<DocumentLanguage> language);
     static DocumentPlaceholderContext orderConfirmationContext(
         const Quote& quote, bool swiss, std::optional<double> orderedLinesGross);
     static DocumentPlaceholderContext deliveryNoteContext(
@@ -56,7 +69,9 @@ public:
         const EmailDraft& defaults);
     static EmailDraft invoiceEmail(const Invoice& invoice, const CompanyProfile* company, double grossAfterDeductions,
         const QString& servicePeriodText);
+    static EmailDraft invoiceEmail(const Invoice& invoice, const CompanyProfile* company);
     static EmailDraft quoteEmail(const Quote& quote, const CompanyProfile* company);
+    static EmailDraft orderConfirmationEmail(const Quote& quote, const CompanyProfile* company);
     static EmailDraft orderConfirmationEmail(
         const Quote& quote, const CompanyProfile* company, std::optional<double> orderedLinesGross);
     // The mail with the receipt of a payment of the amount on the date.

@@ -25,12 +25,7 @@ std::optional<QString> filledNote(const std::optional<QString>& note, const Invo
     QString text = *note;
     if (text.contains(u'{')) {
         const std::optional<DocumentLanguage> language = invoice.documentLanguage();
-        QString period;
-        if (const auto servicePeriod = invoice.servicePeriod())
-            period = DocumentPlaceholders::numericDate(servicePeriod->first, language) + QStringLiteral(" – ")
-                + DocumentPlaceholders::numericDate(servicePeriod->second, language);
-        const DocumentPlaceholderContext context
-            = DocumentPlaceholders::invoiceContext(invoice, swiss, invoice.grossAfterDeductions(), period);
+        const DocumentPlaceholderContext context = DocumentPlaceholders::invoiceContext(invoice, swiss);
         text = DocumentPlaceholderContext::apply(text, DocumentPlaceholders::recipient(invoice.client()), language, context);
     }
     return TextTrimming::nonEmptyTrimmed(text);

@@ -34,6 +34,8 @@ public:
     static QList<Entry> builtInEntries();
     // The labels and texts of the page furniture: info block, footer, legal lines, page numbers.
     static QList<Entry> pageEntries();
+    // The titles, table columns, totals, payment texts and notes of the body of priced documents.
+    static QList<Entry> bodyEntries();
 
     bool contains(const QString& key) const { return m_index.contains(key); }
     // The key's text in the language. A key without a text in German, English, French or Polish

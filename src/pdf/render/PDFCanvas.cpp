@@ -84,6 +84,18 @@ double PDFCanvas::drawParagraph(
     return y;
 }
 
+double PDFCanvas::drawParagraphs(
+    const QString& text, const PDFFont& font, const PDFColor& color, double x, double y, double width, double lineStep)
+{
+    for (const QString& piece : text.split(QLatin1Char('\n'))) {
+        if (piece.isEmpty())
+            y -= lineStep;
+        else
+            y = drawParagraph({ { piece, font } }, color, x, y, width, lineStep);
+    }
+    return y;
+}
+
 void PDFCanvas::strokeLine(double x1, double y1, double x2, double y2, double width, const PDFColor& color)
 {
     cairo_save(m_context);

@@ -38,6 +38,10 @@ public:
     // first baseline at y and each next one `lineStep` lower; returns the baseline after the last.
     double drawParagraph(
         const QList<PDFTextRun>& runs, const PDFColor& color, double x, double y, double width, double lineStep);
+    // A text split at line feeds (an empty piece is one empty line step), each piece broken for the
+    // width; returns the baseline after the last line.
+    double drawParagraphs(const QString& text, const PDFFont& font, const PDFColor& color, double x, double y,
+        double width, double lineStep);
     // A straight rule between two points.
     void strokeLine(double x1, double y1, double x2, double y2, double width, const PDFColor& color);
     void fillRect(const PDFRect& rect, const PDFColor& color);

@@ -261,14 +261,7 @@ double PDFTemplateRenderer::continuationContentTop() const
 double PDFTemplateRenderer::drawWrappedText(const QString& text, PDFCanvas& canvas, const PDFFont& font,
     const PDFColor& color, double x, double y, double width, double extraLineSpacing) const
 {
-    const double step = font.size + extraLineSpacing;
-    for (const QString& piece : text.split(QLatin1Char('\n'))) {
-        if (piece.isEmpty())
-            y -= step;
-        else
-            y = canvas.drawParagraph({ { piece, font } }, color, x, y, width, step);
-    }
-    return y;
+    return canvas.drawParagraphs(text, font, color, x, y, width, font.size + extraLineSpacing);
 }
 
 double PDFTemplateRenderer::drawBodyText(const QString& text, PDFCanvas& canvas, double y) const

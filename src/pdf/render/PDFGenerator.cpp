@@ -1,0 +1,401 @@
+// The entry to PDF rendering and the invoice PDF.
+#include "pdf/render/PDFGenerator.h"
+
+#include "pdf/render/PDFDocumentFlow.h"
+#include "pdf/render/PDFNumberFormat.h"
+#include "pdf/blocks/SwissQRBillComponent.h"
+#include "pdf/blocks/SwissQRBillData.h"
+
+#include "einvoice/amounts/EInvoiceAmounts.h"
+#include "einvoice/qr/EPCQRPayload.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "model/Invoice.h"
+#include "numbering/DocumentPlaceholders.h"
+#include "numbering/vocabulary/DocumentType.h"
+#include "payments/DocumentPaymentState.h"
+#include "payments/InvoicePaymentRules.h"
+#include "payments/SkontoTier.h"
+#include "tax/AgriculturalFlatRates.h"
+#include "tax/DeliveryAddress.h"
+#include "tax/Money.h"
+#include "tax/OperationNature.h"
+#include "tax/Siren.h"
+#include "tax/TaxMode.h"
+
+namespace {
+
+QString keyText(const char* key, std::optional<DocumentLanguage> language)
+{
+    return DocumentLanguage::localizedString(QString::fromUtf8(key), language);
+}
+
+// "123 456 789"
+QString groupedSIREN(const QString& digits)
+{
+    return digits.left(3) + QLatin1Char(' ') + digits.mid(3, 3) + QLatin1Char(' ') + digits.mid(6, 3);
+}
+
+} // namespace
+
+PDFGenerator::PDFGenerator(PDFPageLayout layout_, PDFStyleConfiguration style_, const CompanyProfile* company_,
+    DesignSettings design_, std::optional<PDFLetterhead> letterhead_)
+    : layout(layout_)
+    , style(std::move(style_))
+    , company(company_)
+    , design(std::move(design_))
+    , letterhead(std::move(letterhead_))
+{ }
+
+CompanyCountry PDFGenerator::companyCountry() const
+{
+    return company ? CompanyCountry::fromStored(company->country()) : CompanyCountry(CompanyCountry::germany);
+}
+
+std::unique_ptr<PDFTemplateRenderer> PDFGenerator::makeRenderer(std::optional<DocumentLanguage> language) const
+{
+    const PDFTemplateRenderer::FooterMode mode = PDFTemplateRenderer::footerModeFor(design);
+    PDFFooterComponent footer(company, language);
+    PDFPageLayout documentLayout = layout;
+    if (mode == PDFTemplateRenderer::FooterMode::full && company) {
+        const double extra = footer.extraZoneHeight(documentLayout, style);
+        if (extra > 0) {
+            documentLayout.footerZoneHeight += extra;
+            if (documentLayout.contentBottomMM)
+                documentLayout.contentBottomMM = std::max(*documentLayout.contentBottomMM,
+                    (documentLayout.marginBottom + documentLayout.footerZoneHeight) / PDFPageLayout::pointsPerMM);
+        }
+    }
+    return std::make_unique<PDFTemplateRenderer>(documentLayout, style, footer, letterhead, mode);
+}
+
+QString PDFGenerator::formatAmount(double amount, std::optional<DocumentLanguage> language) const
+{
+    return PDFNumberFormat::formatAmount(amount, language, companyCountry());
+}
+
+QString PDFGenerator::titleKey(const Invoice& invoice)
+{
+    switch (DocumentType::fromStored(invoice.documentTypeRaw())) {
+    case DocumentType::cancellation:
+        return QStringLiteral("STORNORECHNUNG");
+    case DocumentType::creditNote:
+        return QStringLiteral("GUTSCHRIFT");
+    case DocumentType::deposit:
+        return QStringLiteral("ABSCHLAGSRECHNUNG");
+    case DocumentType::finalInvoice:
+        return QStringLiteral("SCHLUSSRECHNUNG");
+    case DocumentType::correction:
+        return QStringLiteral("RECHNUNGSBERICHTIGUNG");
+    case DocumentType::standard:
+        break;
+    }
+    return QStringLiteral("RECHNUNG");
+}
+
+std::optional<PDFMetadataBlock::OriginalInvoice> PDFGenerator::originalInvoiceReference(
+    const Invoice& invoice, std::optional<DocumentLanguage> language)
+{
+    PDFMetadataBlock::OriginalInvoiceKind kind;
+    switch (DocumentType::fromStored(invoice.documentTypeRaw())) {
+    case DocumentType::cancellation:
+        kind = PDFMetadataBlock::OriginalInvoiceKind::cancelled;
+        break;
+    case DocumentType::creditNote:
+        kind = PDFMetadataBlock::OriginalInvoiceKind::credited;
+        break;
+    case DocumentType::correction:
+        kind = PDFMetadataBlock::OriginalInvoiceKind::corrected;
+        break;
+    default:
+        return std::nullopt;
+    }
+    const std::optional<QString> number = invoice.originalInvoiceNumberSnapshot();
+    if (!number || number->isEmpty())
+        return std::nullopt;
+    return PDFMetadataBlock::OriginalInvoice { kind,
+        PDFMetadataBlock::correctedInvoiceLine(*number, invoice.originalInvoiceDateSnapshot(), language) };
+}
+
+std::optional<QString> PDFGenerator::directDebitText(const DocumentPaymentState& state, const Invoice& invoice,
+    const std::optional<QString>& remainingText, std::optional<DocumentLanguage> language) const
+{
+    if (companyCountry() == CompanyCountry::switzerland || state.isSettled || !invoice.usesDirectDebit())
+        return std::nullopt;
+    const QString own = invoice.directDebitTextSnapshot().value_or(QString()).trimmed();
+    if (!remainingText)
+        return own.isEmpty() ? keyText("directDebit.defaultText", language) : own;
+    if (own.isEmpty())
+        return DocumentLanguage::localizedFormat(
+            QStringLiteral("directDebit.defaultTextRest"), language, { *remainingText });
+    return own + QLatin1Char('\n')
+        + DocumentLanguage::localizedFormat(QStringLiteral("directDebit.restNote"), language, { *remainingText });
+}
+
+QStringList PDFGenerator::skontoLines(
+    const Invoice& invoice, double base, std::optional<DocumentLanguage> language) const
+{
+    const bool swiss = companyCountry() == CompanyCountry::switzerland;
+    return SkontoTier::pdfLines(SkontoTier::applicableTiers(invoice), invoice.invoiceDate(),
+        language ? language : std::optional(DocumentLanguage::interfaceLanguage()), swiss,
+        swiss ? QStringLiteral(" CHF") : QStringLiteral(" €"), base);
+}
+
+std::optional<QString> PDFGenerator::attachmentsLine(const Invoice& invoice, std::optional<DocumentLanguage> language)
+{
+    if (!invoice.hasAttachmentData())
+        return std::nullopt;
+    const std::optional<InvoiceAttachmentList> list = invoice.attachmentList();
+    if (!list || list->items.isEmpty())
+        return std::nullopt;
+    QStringList names;
+    for (const InvoiceAttachment& item : list->items)
+        names.append(item.name);
+    return DocumentLanguage::localizedFormat(
+        QStringLiteral("pdf.attachments %@"), language, { names.join(QStringLiteral(", ")) });
+}
+
+PDFDocumentExtras PDFGenerator::documentExtras(const Invoice& invoice, std::optional<DocumentLanguage> language) const
+{
+    PDFDocumentExtras extras;
+    const CompanyCountry country = companyCountry();
+    if (const std::optional<DeliveryAddress> address = invoice.deliveryAddress(); address && !address->isEmpty())
+        extras.deliveryAddressLine = std::pair { keyText("pdf.deliveryAddress", language),
+            address->printedLine(company ? std::optional(company->country()) : std::nullopt, language) };
+
+    const TaxMode mode = TaxMode::fromStored(invoice.taxModeRaw());
+    const bool ordinary = invoice.documentType().isOrdinaryInvoice();
+    if (invoice.appliesAgriculturalFlatRate(country)) {
+        if (const std::optional<QString> note = AgriculturalFlatRates::lineNotes(invoice.flatRateLineRates(), language))
+            extras.notesAfterPayments.append(*note);
+    }
+    if (country == CompanyCountry::luxembourg) {
+        if (company && company->cashAccounting() && (mode == TaxMode::regular || mode.isMarginScheme()))
+            extras.notesAfterPayments.append(keyText("pdf.lu.cashAccounting", language));
+        if (ordinary && !invoice.clientIsBusiness()
+            && !DocumentPaymentState::forInvoice(invoice, EInvoiceAmounts::forInvoice(invoice)).isSettled)
+            extras.notesAfterPaymentInfo.append(keyText("pdf.lu.consumerLateInterest", language));
+    }
+    if (country == CompanyCountry::france) {
+        const OperationNature nature = invoice.operationNature().value_or(
+            company ? company->defaultOperationNature() : OperationNature(OperationNature::services));
+        extras.notesAfterPayments.append(keyText(nature == OperationNature::goods ? "pdf.operationNature.goods"
+                : nature == OperationNature::mixed                                ? "pdf.operationNature.mixed"
+                                                                                  : "pdf.operationNature.services",
+            language));
+        if (invoice.vatOnDebits() && mode == TaxMode::regular && nature != OperationNature::goods)
+            extras.notesAfterPayments.append(keyText("pdf.fr.vatOnDebits", language));
+        if (ordinary && invoice.clientIsBusiness()) {
+            extras.notesAfterPaymentInfo.append(keyText("pdf.fr.latePayment", language));
+            extras.notesAfterPaymentInfo.append(keyText("pdf.fr.recoveryIndemnity", language));
+            if (SkontoTier::applicableTiers(invoice).isEmpty())
+                extras.notesAfterPaymentInfo.append(keyText("pdf.fr.noEarlyPaymentDiscount", language));
+        }
+    }
+    return extras;
+}
+
+SwissQRBillDrawer PDFGenerator::swissQRBill(const Invoice& invoice) const
+{
+    if (!company)
+        return {};
+    const Result<std::optional<SwissQRBillData>, SwissQRBillData::Failure> data
+        = SwissQRBillData::forInvoice(invoice, *company);
+    if (!data.ok()) {
+        const QString text = SwissQRBillData::description(data.error());
+        const PDFFont font = style.bold(style.bodyFontSize);
+        const PDFColor color = style.textColor;
+        const double left = layout.marginLeft;
+        const double width = layout.contentWidth();
+        const double step = style.bodyFontSize + style.lineSpacing;
+        return [text, font, color, left, width, step](PDFCanvas& canvas, double) {
+            const double top = SwissQRBillComponent::billHeightMM * SwissQRBillComponent::mm;
+            canvas.drawParagraphs(text, font, color, left, top - 20, width, step);
+        };
+    }
+    if (!data.value())
+        return {};
+    const SwissQRBillComponent bill(data.value()->payload, data.value()->language);
+    return [bill](PDFCanvas& canvas, double pageWidth) {
+        bill.drawSeparation(canvas, pageWidth);
+        bill.drawReceipt(canvas);
+        bill.drawPaymentPart(canvas);
+    };
+}
+
+PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
+{
+    const std::optional<DocumentLanguage> language = invoice.documentLanguage();
+    const CompanyCountry country = companyCountry();
+    const bool swiss = country == CompanyCountry::switzerland;
+    const DocumentType type = DocumentType::fromStored(invoice.documentTypeRaw());
+    const bool ordinary = type.isOrdinaryInvoice();
+    const QString localeIdentifier = PDFNumberFormat::localeIdentifier(language, country);
+    const PDFNumberFormatter amountFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
+
+    PDFDocumentBody body;
+    if (company) {
+        body.header = PDFHeaderComponent::forDocument(
+            *company, design, invoice.clientNameSnapshot(), invoice.clientAddressSnapshot());
+    } else {
+        body.header.clientName = invoice.clientNameSnapshot();
+        body.header.clientAddress = invoice.clientAddressSnapshot();
+    }
+
+    PDFMetadataBlock& metadata = body.metadata;
+    metadata.title = DocumentLanguage::localizedString(titleKey(invoice), language);
+    metadata.numberKind = PDFMetadataBlock::NumberKind::invoice;
+    metadata.documentNumber = invoice.invoiceNumber();
+    metadata.documentDate = invoice.invoiceDate();
+    metadata.deliveryDate = invoice.deliveryDate();
+    if (const auto period = invoice.servicePeriod())
+        metadata.servicePeriod = PDFMetadataBlock::Period { period->first, period->second };
+    if (const auto days = invoice.serviceDays(); days && !days->isEmpty())
+        metadata.serviceDays = ServiceDays::text(*days, language);
+    if (const Client* client = invoice.client())
+        metadata.customerNumber = client->customerNumber();
+    metadata.customerVATID = invoice.clientVATIDSnapshot();
+    if (country == CompanyCountry::france && invoice.clientSiretSnapshot()) {
+        if (const std::optional<QString> siren = sirenFromIdentifier(*invoice.clientSiretSnapshot()))
+            metadata.customerSIREN = groupedSIREN(*siren);
+    }
+    metadata.purchaseOrderReference = invoice.purchaseOrderReference();
+    metadata.contractReference = invoice.contractReference();
+    metadata.quoteReference = invoice.quoteReference();
+    metadata.orderReference = invoice.orderConfirmationReference();
+    metadata.originalInvoice = originalInvoiceReference(invoice, language);
+    if (ordinary)
+        metadata.dueDate = invoice.dueDate();
+    if (company)
+        metadata.sellerTaxID = PDFMetadataBlock::swissSellerTaxID(*company, language);
+    metadata.country = country;
+    metadata.language = language;
+
+    // Tax treatment: an unreadable mode counts as regular.
+    const std::optional<TaxMode> storedMode = TaxMode::fromRawValue(invoice.taxModeRaw());
+    const TaxMode taxMode = storedMode.value_or(TaxMode::regular);
+    const bool regular = taxMode == TaxMode::regular;
+    const bool grossPrices = invoice.pricesIncludeVat() && regular;
+
+    PDFLineItemTable table;
+    table.items = PDFLineItemData::rows(invoice, grossPrices);
+    table.showVATColumn = regular;
+    table.country = country;
+    table.pricesIncludeVat = grossPrices;
+    table.language = language;
+    table.visibleColumns = design.tableColumns;
+    table.numberFormatter = amountFormatter;
+    table.unitPriceFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 4);
+    table.unitPriceMaximumFractionDigits = 4;
+    table.quantityFormatter
+        = PDFNumberFormatter::decimal(language ? language->localeIdentifier() : QStringLiteral("de_DE"), 0, 4);
+    body.lineItemTable = std::move(table);
+
+    // Every amount from the amount engine with the document's payment state.
+    const EInvoiceAmounts amounts = DocumentPaymentState::amountsWithPayments(invoice);
+    const DocumentPaymentState state = DocumentPaymentState::forInvoice(invoice, EInvoiceAmounts::forInvoice(invoice));
+    double netTotal = 0;
+    double taxTotal = 0;
+    double subtotalNet = 0;
+    double discountNet = 0;
+    double categoriesGross = 0;
+    for (const EInvoiceAmounts::Category& category : amounts.categories) {
+        netTotal += category.lineNet - category.allowance;
+        taxTotal += category.tax;
+        subtotalNet += category.lineNet;
+        discountNet += category.allowance;
+        categoriesGross += category.lineGross;
+    }
+    const double grossTotal = Money::roundedToCents(netTotal + taxTotal);
+    const double settled = amounts.prepaidAmount();
+    const double amountDue = grossTotal - settled;
+
+    PDFTotalsBlock totals;
+    totals.netTotal = netTotal;
+    totals.vatBreakdown = VATBreakdownRow::rows(amounts.categories);
+    totals.grossTotal = grossTotal;
+    totals.taxMode = taxMode;
+    totals.exemptionNote = invoice.exemptionNoteText(language);
+    totals.country = country;
+    totals.pricesIncludeVat = grossPrices;
+    totals.subtotalNet = subtotalNet;
+    totals.discountNet = discountNet;
+    totals.discountGross = categoriesGross - grossTotal;
+    totals.discountIsPercentage = invoice.discountIsPercentage();
+    totals.discountValue = invoice.discountValue();
+    totals.discountLabel = invoice.discountLabel();
+    totals.language = language;
+    totals.numberFormatter = amountFormatter;
+    body.totals = totals;
+
+    std::optional<QString> remainingText;
+    if (ordinary && !state.isSettled && Money::wholeCents(state.paidTotal()) > 0)
+        remainingText = formatAmount(amountDue, language);
+    const std::optional<QString> debitText = directDebitText(state, invoice, remainingText, language);
+
+    if (ordinary) {
+        PDFPaymentInfo info;
+        if (company) {
+            if (const auto payload = EPCQRPayload::forInvoice(invoice, *company, debitText.has_value())) {
+                if (const std::optional<QImage> image = EPCQRPayload::image(payload->text()))
+                    info.epcQR = PDFPaymentInfo::EPCQRDisplay { *image, keyText("pdf.qr.title", language),
+                        keyText("pdf.qr.hint", language) };
+            }
+        }
+        info.dueDate = invoice.dueDate();
+        info.paymentTermDays = invoice.paymentTermDays();
+        info.notes = invoice.paymentNotes();
+        info.country = country;
+        info.isPaid = state.isSettled;
+        info.paidDate = state.settledDate;
+        info.paidInCash = InvoicePaymentRules::isPaidInCash(invoice);
+        info.dueImmediately = invoice.isDueImmediately();
+        info.directDebitText = debitText;
+        info.skontoLines = skontoLines(invoice, grossTotal - settled, language);
+        info.language = language;
+        info.showsPaymentTerms = design.showPaymentTerms;
+        info.remainingAmountText = remainingText;
+        body.paymentInfo = std::move(info);
+        if (state.showsList)
+            body.payments = PDFPaymentsBlock(state, swiss, language, state.isSettled ? 0 : grossTotal - settled);
+    }
+
+    const bool deducting
+        = type == DocumentType::cancellation || type == DocumentType::finalInvoice || type == DocumentType::correction;
+    const QList<DepositDeduction> deductions = invoice.depositDeductions();
+    if (deducting && !deductions.isEmpty()) {
+        double deducted = 0;
+        for (const DepositDeduction& deduction : deductions)
+            deducted += deduction.grossTotal;
+        PDFPaymentsBlock::Deductions input;
+        input.deductions = deductions;
+        input.remaining = netTotal + taxTotal - Money::roundedToCents(deducted);
+        input.language = language;
+        input.currency = swiss ? PDFPaymentsBlock::Currency::chf : PDFPaymentsBlock::Currency::eur;
+        input.showsRemaining = !body.payments.has_value();
+        input.formatter = amountFormatter;
+        body.depositDeductions = std::move(input);
+    }
+
+    if (swiss && ordinary && !state.isSettled && Money::roundedToCents(amountDue) > 0)
+        body.swissQRBill = swissQRBill(invoice);
+
+    body.laborCostNote = InvoicePaymentRules::laborCostNote(invoice, language, country);
+
+    const std::optional<DocumentPlaceholders::Recipient> recipient = DocumentPlaceholders::recipient(invoice.client());
+    const DocumentPlaceholderContext context = DocumentPlaceholders::invoiceContext(invoice, swiss);
+    if (const std::optional<QString> note = invoice.headerNote())
+        body.headerText = DocumentPlaceholderContext::apply(*note, recipient, language, context);
+    if (const std::optional<QString> note = invoice.footerNote())
+        body.closingText = DocumentPlaceholderContext::apply(*note, recipient, language, context);
+    body.attachmentsNote = attachmentsLine(invoice, language);
+    body.extras = documentExtras(invoice, language);
+    return body;
+}
+
+Result<QByteArray> PDFGenerator::makeInvoicePDF(const Invoice& invoice) const
+{
+    const PDFDocumentBody body = invoiceBody(invoice);
+    const std::unique_ptr<PDFTemplateRenderer> renderer = makeRenderer(invoice.documentLanguage());
+    return PDFDocumentFlow::drawBody(*renderer, body);
+}
