@@ -10,18 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-int nextPosition(const QList<LineItemFormData>& rows)
-{
-    int highest = 0;
-    for (const LineItemFormData& row : rows)
-        highest = std::max(highest, row.position);
-    return highest + 1;
-}
-
-} // namespace
-
 std::pair<double, std::optional<QString>> InvoiceEditorViewModel::defaultVATForNewRow() const
 {
     if (m_taxMode != TaxMode::regular)
@@ -41,7 +29,7 @@ std::pair<double, std::optional<QString>> InvoiceEditorViewModel::defaultVATForN
 
 void InvoiceEditorViewModel::appendRow(LineItemFormData row)
 {
-    row.position = nextPosition(m_lineItems);
+    row.position = LineItemRules::nextPosition(m_lineItems);
     editLineItems([&row](QList<LineItemFormData>& rows) { rows.append(row); });
 }
 

@@ -1,6 +1,8 @@
 // The editable row of the document editors and the row rules they share.
 #include "invoices/LineItemFormData.h"
 
+#include "invoices/LineItemRules.h"
+
 #include "model/CatalogItem.h"
 #include "model/CompanyProfile.h"
 #include "model/DocumentLine.h"
@@ -15,14 +17,11 @@
 #include <algorithm>
 #include <cmath>
 
+using LineItemRules::containsRate;
+
 namespace {
 
 const QString exemptCategory = QStringLiteral("E");
-
-bool containsRate(const QList<double>& rates, double rate)
-{
-    return std::any_of(rates.cbegin(), rates.cend(), [rate](double offered) { return VATRate::sameRate(offered, rate); });
-}
 
 bool isFlatRateOn(double rate, const AgriculturalFlatRates::Rates& flat)
 {
@@ -33,14 +32,6 @@ bool isFlatRateOn(double rate, const AgriculturalFlatRates::Rates& flat)
 bool isWholeCents(double price)
 {
     return std::fabs(price - Money::roundedToCents(price)) < 0.000000001;
-}
-
-int highestPosition(const QList<LineItemFormData>& rows)
-{
-    int highest = 0;
-    for (const LineItemFormData& row : rows)
-        highest = std::max(highest, row.position);
-    return highest;
 }
 
 // The catalog price as the document enters it.
@@ -175,7 +166,7 @@ void LineItemFormData::appendCatalogItems(const QList<const CatalogItem*>& items
         = flatRateDate ? AgriculturalFlatRates::rates(*flatRateDate) : AgriculturalFlatRates::Rates();
     for (const CatalogItem* item : items) {
         LineItemFormData row = fromCatalogItem(*item);
-        row.position = highestPosition(rows) + 1;
+        row.position = LineItemRules::nextPosition(rows);
         if (taxMode != TaxMode::regular) {
             row.vatRate = 0;
         } else if (flatRateDate && row.isTaxable()) {

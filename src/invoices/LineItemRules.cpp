@@ -10,14 +10,18 @@
 
 namespace LineItemRules {
 
-namespace {
-
 bool containsRate(const QList<double>& rates, double rate)
 {
     return std::any_of(rates.cbegin(), rates.cend(), [rate](double other) { return VATRate::sameRate(other, rate); });
 }
 
-} // namespace
+int nextPosition(const QList<LineItemFormData>& rows)
+{
+    int highest = 0;
+    for (const LineItemFormData& row : rows)
+        highest = std::max(highest, row.position);
+    return highest + 1;
+}
 
 QList<double> taxableLineItems(const QList<LineItemFormData>& rows)
 {

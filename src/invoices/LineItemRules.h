@@ -14,6 +14,10 @@ namespace LineItemRules {
 // The longest payment term a document takes from its defaults.
 inline constexpr int maximumPaymentTermDays = 365;
 
+// Whether a rate lies within 0.0001 of one of the rates.
+bool containsRate(const QList<double>& rates, double rate);
+// The position a new row takes: one after the largest in the list (gaps stay), 1 for no rows.
+int nextPosition(const QList<LineItemFormData>& rows);
 // The rate of every taxable row (category none, "Z" or any other text than "E"), in row order,
 // repeats included.
 QList<double> taxableLineItems(const QList<LineItemFormData>& rows);

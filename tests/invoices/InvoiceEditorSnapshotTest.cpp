@@ -7,21 +7,8 @@
 
 #include <functional>
 
+using InvoiceEditorTestSupport::attachment;
 using InvoiceEditorTestSupport::localTime;
-
-namespace {
-
-InvoiceAttachment attachment(const QString& name, const QString& digest)
-{
-    InvoiceAttachment result;
-    result.id = QUuid::createUuid();
-    result.name = name;
-    result.fileName = name + QStringLiteral(".pdf");
-    result.sha256 = digest;
-    return result;
-}
-
-} // namespace
 
 TEST(InvoiceEditorSnapshotTest, HoldsExactlyTheFortyEditableValues)
 {

@@ -15,14 +15,9 @@ namespace {
 
 InvoiceAttachment attachment(const QString& name, const QByteArray& bytes)
 {
-    InvoiceAttachment result;
-    result.id = QUuid::createUuid();
-    result.name = name;
-    result.fileName = name + QStringLiteral(".pdf");
-    result.mimeCode = QStringLiteral("application/pdf");
+    InvoiceAttachment result = InvoiceEditorTestSupport::attachment(
+        name, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
     result.byteSize = bytes.size();
-    result.sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-    result.addedAt = localTime(2026, 3, 1);
     result.data = bytes;
     return result;
 }

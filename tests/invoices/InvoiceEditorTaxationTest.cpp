@@ -8,24 +8,13 @@
 using Field = InvoiceEditorViewModel::Field;
 using InvoiceEditorTestSupport::ChangeRecorder;
 using InvoiceEditorTestSupport::localTime;
+using InvoiceEditorTestSupport::rated;
 
 namespace {
 
-LineItemFormData rated(double rate, const std::optional<QString>& category = std::nullopt,
-    const QString& itemType = QStringLiteral("standard"))
-{
-    LineItemFormData row = LineItemFormData::blank(itemType);
-    row.vatRate = rate;
-    row.vatCategoryRaw = category;
-    return row;
-}
-
 QList<double> ratesOf(const InvoiceEditorViewModel& editor)
 {
-    QList<double> rates;
-    for (const LineItemFormData& row : editor.lineItems())
-        rates.append(row.vatRate);
-    return rates;
+    return InvoiceEditorTestSupport::ratesOf(editor.lineItems());
 }
 
 } // namespace

@@ -10,6 +10,33 @@ Date localTime(int year, int month, int day, int hour, int minute)
     return Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::LocalTime));
 }
 
+LineItemFormData rated(double rate, const std::optional<QString>& category, const QString& itemType)
+{
+    LineItemFormData row = LineItemFormData::blank(itemType);
+    row.vatRate = rate;
+    row.vatCategoryRaw = category;
+    return row;
+}
+
+QList<double> ratesOf(const QList<LineItemFormData>& rows)
+{
+    QList<double> rates;
+    for (const LineItemFormData& row : rows)
+        rates.append(row.vatRate);
+    return rates;
+}
+
+InvoiceAttachment attachment(const QString& name, const QString& sha256)
+{
+    InvoiceAttachment result;
+    result.id = QUuid::createUuid();
+    result.name = name;
+    result.fileName = name + QStringLiteral(".pdf");
+    result.mimeCode = QStringLiteral("application/pdf");
+    result.sha256 = sha256;
+    return result;
+}
+
 ChangeRecorder::ChangeRecorder(InvoiceEditorViewModel& editor)
 {
     QObject::connect(&editor, &InvoiceEditorViewModel::aboutToChange,

@@ -19,6 +19,14 @@ namespace InvoiceEditorTestSupport {
 // The local time of a day (12:00 unless given).
 Date localTime(int year, int month, int day, int hour = 12, int minute = 0);
 
+// A new row of the type at the rate, with the category.
+LineItemFormData rated(double rate, const std::optional<QString>& category = std::nullopt,
+    const QString& itemType = QStringLiteral("standard"));
+QList<double> ratesOf(const QList<LineItemFormData>& rows);
+
+// An attachment of the name whose digest is the given text.
+InvoiceAttachment attachment(const QString& name, const QString& sha256);
+
 // Every `changed` announcement of one editor, with a check that each came after its `aboutToChange`.
 class ChangeRecorder
 {

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 using InvoiceEditorTestSupport::localTime;
+using InvoiceEditorTestSupport::rated;
+using InvoiceEditorTestSupport::ratesOf;
 
 namespace {
 
@@ -20,23 +22,6 @@ LineItemFormData row(double quantity, double price, double discount, bool percen
     result.discountValue = discount;
     result.discountIsPercentage = percentage;
     return result;
-}
-
-LineItemFormData rated(double rate, const std::optional<QString>& category = std::nullopt,
-    const QString& itemType = QStringLiteral("standard"))
-{
-    LineItemFormData result = LineItemFormData::blank(itemType);
-    result.vatRate = rate;
-    result.vatCategoryRaw = category;
-    return result;
-}
-
-QList<double> ratesOf(const QList<LineItemFormData>& rows)
-{
-    QList<double> rates;
-    for (const LineItemFormData& item : rows)
-        rates.append(item.vatRate);
-    return rates;
 }
 
 } // namespace
