@@ -17,9 +17,8 @@ void InvoiceEditorViewModel::setFlatRateScheme(const std::optional<FlatRateSchem
     if (m_taxMode != TaxMode::regular)
         return;
     const Date date = taxReferenceDate();
-    editLineItems([&](QList<LineItemFormData>& rows) {
-        LineItemFormData::rederiveVATRates(rows, scheme, date, m_profile);
-    });
+    editLineItems(
+        [&](QList<LineItemFormData>& rows) { LineItemFormData::rederiveVATRates(rows, scheme, date, m_profile); });
 }
 
 void InvoiceEditorViewModel::applyCurrentFlatRates()
@@ -76,9 +75,8 @@ bool InvoiceEditorViewModel::needsExemptionReason() const
 bool InvoiceEditorViewModel::hasZeroRateLineWithoutCategory() const
 {
     return m_taxMode == TaxMode::regular
-        && std::any_of(m_lineItems.cbegin(), m_lineItems.cend(), [](const LineItemFormData& row) {
-               return row.isStandard() && row.vatRate == 0 && !row.vatCategoryRaw;
-           });
+        && std::any_of(m_lineItems.cbegin(), m_lineItems.cend(),
+            [](const LineItemFormData& row) { return row.isStandard() && row.vatRate == 0 && !row.vatCategoryRaw; });
 }
 
 bool InvoiceEditorViewModel::usesGrossPricing() const

@@ -142,8 +142,7 @@ void InvoiceEditorViewModel::refreshAvailableDeposits()
     Result<QList<Invoice*>> fetched = m_viewContext->fetch<Invoice>(Invoice::fetchRequest().where(ofClient));
     QList<Invoice*> offered;
     if (fetched) {
-        const std::optional<QUuid> editedID
-            = m_existingInvoice ? std::optional(m_existingInvoice->id()) : std::nullopt;
+        const std::optional<QUuid> editedID = m_existingInvoice ? std::optional(m_existingInvoice->id()) : std::nullopt;
         for (Invoice* deposit : fetched.value()) {
             const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(deposit->statusRaw());
             if (!status

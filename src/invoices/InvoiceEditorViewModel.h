@@ -56,67 +56,67 @@ enum class DeliveryEntryMode { date, period, month, days };
 
 // Every stored property of the editor, in declaration order: type, name, and the name in setters.
 // The properties of the second kind run a rule when assigned and have hand-written setters.
-#define TALLWICK_INVOICE_EDITOR_STATE(FIELD, FIELD_WITH_RULE) \
-    FIELD_WITH_RULE(Client*, selectedClient, SelectedClient) \
-    FIELD(Date, invoiceDate, InvoiceDate) \
-    FIELD(Date, deliveryDate, DeliveryDate) \
-    FIELD(bool, hasDeliveryDate, HasDeliveryDate) \
-    FIELD(bool, deliveryIsPeriod, DeliveryIsPeriod) \
-    FIELD(Date, servicePeriodStart, ServicePeriodStart) \
-    FIELD(Date, servicePeriodEnd, ServicePeriodEnd) \
-    FIELD(bool, deliveryIsMonth, DeliveryIsMonth) \
-    FIELD(bool, deliveryIsDays, DeliveryIsDays) \
-    FIELD(QList<ServiceDayDraft>, serviceDayDrafts, ServiceDayDrafts) \
-    FIELD(QString, customInvoiceNumber, CustomInvoiceNumber) \
-    FIELD(QString, purchaseOrderReference, PurchaseOrderReference) \
-    FIELD(QString, contractReference, ContractReference) \
-    FIELD(QString, quoteReference, QuoteReference) \
-    FIELD(QString, orderConfirmationReference, OrderConfirmationReference) \
-    FIELD(bool, hasDeliveryAddress, HasDeliveryAddress) \
-    FIELD(DeliveryAddress, deliveryAddress, DeliveryAddress) \
-    FIELD(OperationNature, operationNature, OperationNature) \
-    FIELD(bool, isFrenchCompany, IsFrenchCompany) \
-    FIELD(std::optional<bool>, carriedVATOnDebits, CarriedVATOnDebits) \
-    FIELD(int, paymentTermDays, PaymentTermDays) \
-    FIELD_WITH_RULE(TaxMode, taxMode, TaxMode) \
-    FIELD_WITH_RULE(std::optional<FlatRateScheme>, flatRateScheme, FlatRateScheme) \
-    FIELD(std::optional<VATExemption>, vatExemption, VatExemption) \
-    FIELD(bool, pricesIncludeVat, PricesIncludeVat) \
-    FIELD(double, discountValue, DiscountValue) \
-    FIELD(bool, discountIsPercentage, DiscountIsPercentage) \
-    FIELD(QString, discountLabel, DiscountLabel) \
-    FIELD(QList<LineItemFormData>, lineItems, LineItems) \
-    FIELD(InvoiceAttachmentList, attachmentList, AttachmentList) \
-    FIELD(bool, attachmentsAreEditable, AttachmentsAreEditable) \
-    FIELD(QString, headerNote, HeaderNote) \
-    FIELD(QString, footerNote, FooterNote) \
-    FIELD(QList<PaymentDraft>, payments, Payments) \
-    FIELD(bool, useDirectDebit, UseDirectDebit) \
-    FIELD(bool, skontoEnabled, SkontoEnabled) \
-    FIELD(double, skontoPercent, SkontoPercent) \
-    FIELD(int, skontoDays, SkontoDays) \
-    FIELD(bool, skonto2Enabled, Skonto2Enabled) \
-    FIELD(double, skonto2Percent, Skonto2Percent) \
-    FIELD(int, skonto2Days, Skonto2Days) \
-    FIELD(QList<Invoice*>, availableDeposits, AvailableDeposits) \
-    FIELD(QSet<QUuid>, selectedDepositIDs, SelectedDepositIDs) \
-    FIELD(QList<DepositDeduction>, carriedDeductions, CarriedDeductions) \
-    FIELD(Date, correctionDueDate, CorrectionDueDate) \
-    FIELD(qint32, amountsVersion, AmountsVersion) \
-    FIELD(QList<ValidationIssue>, validationIssues, ValidationIssues) \
-    FIELD(QString, previewInvoiceNumber, PreviewInvoiceNumber) \
-    FIELD(Invoice*, existingInvoice, ExistingInvoice) \
-    FIELD(QSet<QUuid>, knownLineItemIDs, KnownLineItemIDs) \
-    FIELD(DocumentType, documentType, DocumentType) \
-    FIELD(std::optional<QUuid>, originalInvoiceID, OriginalInvoiceID) \
-    FIELD(std::optional<QString>, originalInvoiceNumberSnapshot, OriginalInvoiceNumberSnapshot) \
-    FIELD(std::optional<Date>, originalInvoiceDateSnapshot, OriginalInvoiceDateSnapshot) \
-    FIELD(ObjectContext*, viewContext, ViewContext) \
-    FIELD(bool, companySupportsSEPADirectDebit, CompanySupportsSEPADirectDebit) \
-    FIELD(CompanyProfile*, profile, Profile) \
-    FIELD(QString, seededHeaderNote, SeededHeaderNote) \
-    FIELD(QString, seededFooterNote, SeededFooterNote) \
-    FIELD(int, seededPaymentTermDays, SeededPaymentTermDays) \
+#define TALLWICK_INVOICE_EDITOR_STATE(FIELD, FIELD_WITH_RULE)                                                          \
+    FIELD_WITH_RULE(Client*, selectedClient, SelectedClient)                                                           \
+    FIELD(Date, invoiceDate, InvoiceDate)                                                                              \
+    FIELD(Date, deliveryDate, DeliveryDate)                                                                            \
+    FIELD(bool, hasDeliveryDate, HasDeliveryDate)                                                                      \
+    FIELD(bool, deliveryIsPeriod, DeliveryIsPeriod)                                                                    \
+    FIELD(Date, servicePeriodStart, ServicePeriodStart)                                                                \
+    FIELD(Date, servicePeriodEnd, ServicePeriodEnd)                                                                    \
+    FIELD(bool, deliveryIsMonth, DeliveryIsMonth)                                                                      \
+    FIELD(bool, deliveryIsDays, DeliveryIsDays)                                                                        \
+    FIELD(QList<ServiceDayDraft>, serviceDayDrafts, ServiceDayDrafts)                                                  \
+    FIELD(QString, customInvoiceNumber, CustomInvoiceNumber)                                                           \
+    FIELD(QString, purchaseOrderReference, PurchaseOrderReference)                                                     \
+    FIELD(QString, contractReference, ContractReference)                                                               \
+    FIELD(QString, quoteReference, QuoteReference)                                                                     \
+    FIELD(QString, orderConfirmationReference, OrderConfirmationReference)                                             \
+    FIELD(bool, hasDeliveryAddress, HasDeliveryAddress)                                                                \
+    FIELD(DeliveryAddress, deliveryAddress, DeliveryAddress)                                                           \
+    FIELD(OperationNature, operationNature, OperationNature)                                                           \
+    FIELD(bool, isFrenchCompany, IsFrenchCompany)                                                                      \
+    FIELD(std::optional<bool>, carriedVATOnDebits, CarriedVATOnDebits)                                                 \
+    FIELD(int, paymentTermDays, PaymentTermDays)                                                                       \
+    FIELD_WITH_RULE(TaxMode, taxMode, TaxMode)                                                                         \
+    FIELD_WITH_RULE(std::optional<FlatRateScheme>, flatRateScheme, FlatRateScheme)                                     \
+    FIELD(std::optional<VATExemption>, vatExemption, VatExemption)                                                     \
+    FIELD(bool, pricesIncludeVat, PricesIncludeVat)                                                                    \
+    FIELD(double, discountValue, DiscountValue)                                                                        \
+    FIELD(bool, discountIsPercentage, DiscountIsPercentage)                                                            \
+    FIELD(QString, discountLabel, DiscountLabel)                                                                       \
+    FIELD(QList<LineItemFormData>, lineItems, LineItems)                                                               \
+    FIELD(InvoiceAttachmentList, attachmentList, AttachmentList)                                                       \
+    FIELD(bool, attachmentsAreEditable, AttachmentsAreEditable)                                                        \
+    FIELD(QString, headerNote, HeaderNote)                                                                             \
+    FIELD(QString, footerNote, FooterNote)                                                                             \
+    FIELD(QList<PaymentDraft>, payments, Payments)                                                                     \
+    FIELD(bool, useDirectDebit, UseDirectDebit)                                                                        \
+    FIELD(bool, skontoEnabled, SkontoEnabled)                                                                          \
+    FIELD(double, skontoPercent, SkontoPercent)                                                                        \
+    FIELD(int, skontoDays, SkontoDays)                                                                                 \
+    FIELD(bool, skonto2Enabled, Skonto2Enabled)                                                                        \
+    FIELD(double, skonto2Percent, Skonto2Percent)                                                                      \
+    FIELD(int, skonto2Days, Skonto2Days)                                                                               \
+    FIELD(QList<Invoice*>, availableDeposits, AvailableDeposits)                                                       \
+    FIELD(QSet<QUuid>, selectedDepositIDs, SelectedDepositIDs)                                                         \
+    FIELD(QList<DepositDeduction>, carriedDeductions, CarriedDeductions)                                               \
+    FIELD(Date, correctionDueDate, CorrectionDueDate)                                                                  \
+    FIELD(qint32, amountsVersion, AmountsVersion)                                                                      \
+    FIELD(QList<ValidationIssue>, validationIssues, ValidationIssues)                                                  \
+    FIELD(QString, previewInvoiceNumber, PreviewInvoiceNumber)                                                         \
+    FIELD(Invoice*, existingInvoice, ExistingInvoice)                                                                  \
+    FIELD(QSet<QUuid>, knownLineItemIDs, KnownLineItemIDs)                                                             \
+    FIELD(DocumentType, documentType, DocumentType)                                                                    \
+    FIELD(std::optional<QUuid>, originalInvoiceID, OriginalInvoiceID)                                                  \
+    FIELD(std::optional<QString>, originalInvoiceNumberSnapshot, OriginalInvoiceNumberSnapshot)                        \
+    FIELD(std::optional<Date>, originalInvoiceDateSnapshot, OriginalInvoiceDateSnapshot)                               \
+    FIELD(ObjectContext*, viewContext, ViewContext)                                                                    \
+    FIELD(bool, companySupportsSEPADirectDebit, CompanySupportsSEPADirectDebit)                                        \
+    FIELD(CompanyProfile*, profile, Profile)                                                                           \
+    FIELD(QString, seededHeaderNote, SeededHeaderNote)                                                                 \
+    FIELD(QString, seededFooterNote, SeededFooterNote)                                                                 \
+    FIELD(int, seededPaymentTermDays, SeededPaymentTermDays)                                                           \
     FIELD(TaxSetting, seededTaxSetting, SeededTaxSetting)
 
 class InvoiceEditorViewModel : public QObject
@@ -141,10 +141,16 @@ public:
     // ---- State ---------------------------------------------------------------------------------
     // Assigning the value a property holds announces nothing; any other value is announced before
     // and after it is stored. Values compare exactly; records by identity.
-#define TALLWICK_EDITOR_GETTER(Type, name, Name) \
-    Type const& name() const { return m_##name; }
-#define TALLWICK_EDITOR_SETTER(Type, name, Name) \
-    void set##Name(Type const& value) { assign(m_##name, value, Field::name); }
+#define TALLWICK_EDITOR_GETTER(Type, name, Name)                                                                       \
+    Type const& name() const                                                                                           \
+    {                                                                                                                  \
+        return m_##name;                                                                                               \
+    }
+#define TALLWICK_EDITOR_SETTER(Type, name, Name)                                                                       \
+    void set##Name(Type const& value)                                                                                  \
+    {                                                                                                                  \
+        assign(m_##name, value, Field::name);                                                                          \
+    }
 #define TALLWICK_EDITOR_NO_SETTER(Type, name, Name)
     TALLWICK_INVOICE_EDITOR_STATE(TALLWICK_EDITOR_GETTER, TALLWICK_EDITOR_GETTER)
     TALLWICK_INVOICE_EDITOR_STATE(TALLWICK_EDITOR_SETTER, TALLWICK_EDITOR_NO_SETTER)
@@ -285,7 +291,10 @@ private:
     void appendRow(LineItemFormData row);
     void editAttachments(const std::function<bool(InvoiceAttachmentList&)>& edit);
     // Standard, deposit and final invoices follow the company's and the client's defaults.
-    bool isOrdinaryInvoiceType() const { return m_documentType.isOrdinaryInvoice(); }
+    bool isOrdinaryInvoiceType() const
+    {
+        return m_documentType.isOrdinaryInvoice();
+    }
 
 #define TALLWICK_EDITOR_MEMBER(Type, name, Name) Type m_##name {};
     TALLWICK_INVOICE_EDITOR_STATE(TALLWICK_EDITOR_MEMBER, TALLWICK_EDITOR_MEMBER)

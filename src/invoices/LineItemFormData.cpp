@@ -35,8 +35,8 @@ bool isWholeCents(double price)
 }
 
 // The catalog price as the document enters it.
-double convertedCatalogPrice(const CatalogItem& item, double rowRate, TaxMode taxMode, bool pricesIncludeVat,
-    bool catalogPricesIncludeVat)
+double convertedCatalogPrice(
+    const CatalogItem& item, double rowRate, TaxMode taxMode, bool pricesIncludeVat, bool catalogPricesIncludeVat)
 {
     const double price = item.unitPrice();
     const bool regular = taxMode == TaxMode::regular;
@@ -175,15 +175,17 @@ void LineItemFormData::appendCatalogItems(const QList<const CatalogItem*>& items
             row.vatCategoryRaw.reset();
         }
         if (row.isStandard() && taxMode != TaxMode::kleinunternehmer && !taxMode.isMarginScheme())
-            row.unitPrice = convertedCatalogPrice(*item, row.vatRate, taxMode, pricesIncludeVat, catalogPricesIncludeVat);
+            row.unitPrice
+                = convertedCatalogPrice(*item, row.vatRate, taxMode, pricesIncludeVat, catalogPricesIncludeVat);
         rows.append(row);
     }
 }
 
 QList<double> LineItemFormData::offeredRates(const CompanyProfile* company)
 {
-    const QList<VATRate> options = company ? company->vatRateOptions()
-                                           : TaxRegion(TaxRegion::germany).presetRates(DocumentLanguage::interfaceLanguage());
+    const QList<VATRate> options = company
+        ? company->vatRateOptions()
+        : TaxRegion(TaxRegion::germany).presetRates(DocumentLanguage::interfaceLanguage());
     QList<double> rates;
     rates.reserve(options.size());
     for (const VATRate& option : options)

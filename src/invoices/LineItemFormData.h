@@ -87,8 +87,7 @@ struct LineItemFormData
     // businesses and margin schemes): gross to two decimals for a whole-cent net price, else four;
     // net always to four.
     static void appendCatalogItems(const QList<const CatalogItem*>& items, QList<LineItemFormData>& rows,
-        TaxMode taxMode, const std::optional<Date>& flatRateDate, bool pricesIncludeVat,
-        bool catalogPricesIncludeVat);
+        TaxMode taxMode, const std::optional<Date>& flatRateDate, bool pricesIncludeVat, bool catalogPricesIncludeVat);
 
     // ---- Flat-rate re-rating -------------------------------------------------------------------
     // Switched on (a scheme): a taxable row moves to the general flat rate of the date unless it
@@ -98,9 +97,8 @@ struct LineItemFormData
     // breaks and exempt rows stay. Without a company the German presets are offered.
     void rederiveVATRate(
         const std::optional<FlatRateScheme>& flatRateScheme, const Date& date, const CompanyProfile* company);
-    static void rederiveVATRates(
-        QList<LineItemFormData>& rows, const std::optional<FlatRateScheme>& flatRateScheme, const Date& date,
-        const CompanyProfile* company);
+    static void rederiveVATRates(QList<LineItemFormData>& rows, const std::optional<FlatRateScheme>& flatRateScheme,
+        const Date& date, const CompanyProfile* company);
     // Every taxable row keeps a flat rate of the date or takes the general flat rate; each loses
     // its category.
     static void adjustVATRates(QList<LineItemFormData>& rows, const Date& date);

@@ -15,14 +15,46 @@ TEST(InvoiceEditorSnapshotTest, HoldsExactlyTheFortyEditableValues)
     InvoiceEditorViewModel editor;
     const QStringList keys = editor.changeSnapshot().keys();
     const QStringList expected = {
-        "selectedClient", "invoiceDate", "deliveryDate", "hasDeliveryDate", "deliveryIsPeriod",
-        "servicePeriodStart", "servicePeriodEnd", "deliveryIsMonth", "deliveryIsDays", "serviceDayDrafts",
-        "customInvoiceNumber", "purchaseOrderReference", "contractReference", "quoteReference",
-        "orderConfirmationReference", "hasDeliveryAddress", "deliveryAddress", "operationNature",
-        "paymentTermDays", "taxMode", "flatRateScheme", "vatExemption", "pricesIncludeVat", "discountValue",
-        "discountIsPercentage", "discountLabel", "lineItems", "attachmentList", "headerNote", "footerNote",
-        "payments", "useDirectDebit", "skontoEnabled", "skontoPercent", "skontoDays", "skonto2Enabled",
-        "skonto2Percent", "skonto2Days", "selectedDepositIDs", "correctionDueDate",
+        "selectedClient",
+        "invoiceDate",
+        "deliveryDate",
+        "hasDeliveryDate",
+        "deliveryIsPeriod",
+        "servicePeriodStart",
+        "servicePeriodEnd",
+        "deliveryIsMonth",
+        "deliveryIsDays",
+        "serviceDayDrafts",
+        "customInvoiceNumber",
+        "purchaseOrderReference",
+        "contractReference",
+        "quoteReference",
+        "orderConfirmationReference",
+        "hasDeliveryAddress",
+        "deliveryAddress",
+        "operationNature",
+        "paymentTermDays",
+        "taxMode",
+        "flatRateScheme",
+        "vatExemption",
+        "pricesIncludeVat",
+        "discountValue",
+        "discountIsPercentage",
+        "discountLabel",
+        "lineItems",
+        "attachmentList",
+        "headerNote",
+        "footerNote",
+        "payments",
+        "useDirectDebit",
+        "skontoEnabled",
+        "skontoPercent",
+        "skontoDays",
+        "skonto2Enabled",
+        "skonto2Percent",
+        "skonto2Days",
+        "selectedDepositIDs",
+        "correctionDueDate",
     };
     EXPECT_EQ(QSet<QString>(keys.cbegin(), keys.cend()), QSet<QString>(expected.cbegin(), expected.cend()));
     EXPECT_EQ(keys.size(), 40);
@@ -96,19 +128,24 @@ TEST_F(InvoiceEditorTest, EditsAreDirtyAndUndoingThemIsClean)
         { "trailing blank in a reference", [&] { editor->setContractReference(QStringLiteral("V-1 ")); },
             [&] { editor->setContractReference(QString()); } },
         { "price 0.1 + 0.2 against 0.3", [&] { setPrice(0.1 + 0.2); }, [&] { setPrice(0.3); } },
-        { "purchase price", [&] {
-             LineItemFormData changed = row;
-             changed.purchasePrice = 3;
-             editor->updateLineItem(changed);
-         },
+        { "purchase price",
+            [&] {
+                LineItemFormData changed = row;
+                changed.purchasePrice = 3;
+                editor->updateLineItem(changed);
+            },
             [&] { editor->updateLineItem(row); } },
         { "discount", [&] { editor->setDiscountValue(0.30000000000000004); }, [&] { editor->setDiscountValue(0); } },
         { "invoice date one millisecond later",
             [&] { editor->setInvoiceDate(editor->invoiceDate().addingSeconds(0.001)); },
             [&] { editor->setInvoiceDate(loaded.value(QStringLiteral("invoiceDate")).value<Date>()); } },
         { "service day removed and added again", [&] { editor->setServiceDayDrafts({}); },
-            [&] { editor->setServiceDayDrafts({ { QUuid::createUuid(), day.start, day.end, day.isRange } }); }, true },
-        { "attachment renamed", [&] { editor->renameAttachment(attachments.items.first().id, QStringLiteral("Grundriss")); },
+            [&] {
+                editor->setServiceDayDrafts({ { QUuid::createUuid(), day.start, day.end, day.isRange } });
+            },
+            true },
+        { "attachment renamed",
+            [&] { editor->renameAttachment(attachments.items.first().id, QStringLiteral("Grundriss")); },
             [&] { editor->renameAttachment(attachments.items.first().id, QStringLiteral("Plan")); } },
         { "attachments reordered",
             [&] {
@@ -120,7 +157,10 @@ TEST_F(InvoiceEditorTest, EditsAreDirtyAndUndoingThemIsClean)
         { "exemption", [&] { editor->setVatExemption(VATExemption::custom(QStringLiteral("x"))); },
             [&] { editor->setVatExemption(std::nullopt); } },
         { "client", [&] { editor->setSelectedClient(addClient()); }, [&] { editor->setSelectedClient(nullptr); } },
-        { "payment", [&] { editor->setPayments({ PaymentDraft { QUuid::createUuid(), localTime(2026, 3, 1), 10, {} } }); },
+        { "payment",
+            [&] {
+                editor->setPayments({ PaymentDraft { QUuid::createUuid(), localTime(2026, 3, 1), 10, {} } });
+            },
             [&] { editor->setPayments({}); } },
         { "flat-rate scheme", [&] { editor->storeFlatRateScheme(FlatRateScheme::germanAgriculture); },
             [&] { editor->storeFlatRateScheme(std::nullopt); } },

@@ -186,8 +186,8 @@ TEST_F(InvoiceEditorTest, PickedCatalogItemsArriveInOneChange)
     auto editor = makeEditor();
     editor->addLineItem();
     ChangeRecorder recorder(*editor);
-    editor->addCatalogItems({ addCatalogItem(QStringLiteral("A"), 1, 0.19), addCatalogItem(QStringLiteral("B"), 2, 0.07),
-        addCatalogItem(QStringLiteral("C"), 3, 0.19) });
+    editor->addCatalogItems({ addCatalogItem(QStringLiteral("A"), 1, 0.19),
+        addCatalogItem(QStringLiteral("B"), 2, 0.07), addCatalogItem(QStringLiteral("C"), 3, 0.19) });
 
     EXPECT_EQ(recorder.fields(), QList<Field> { Field::lineItems });
     ASSERT_EQ(editor->lineItems().size(), 4);

@@ -22,7 +22,8 @@ QList<double> ratesOf(const InvoiceEditorViewModel& editor)
 TEST(InvoiceEditorTaxationTest, AModeOtherThanRegularPutsEveryRowAtZero)
 {
     InvoiceEditorViewModel editor;
-    editor.setLineItems({ rated(0.19), rated(0.07, QStringLiteral("E")), rated(0.19, std::nullopt, QStringLiteral("text")) });
+    editor.setLineItems(
+        { rated(0.19), rated(0.07, QStringLiteral("E")), rated(0.19, std::nullopt, QStringLiteral("text")) });
     editor.setVatExemption(VATExemption::custom(QStringLiteral("Befreit")));
     ChangeRecorder recorder(editor);
 
@@ -90,7 +91,8 @@ TEST_F(InvoiceEditorTest, FlatRateSwitchReRatesOnlyOnARealChangeInRegularMode)
 TEST_F(InvoiceEditorTest, CurrentFlatRatesUseTheReferenceDate)
 {
     auto editor = makeEditor();
-    editor->setLineItems({ rated(0, QStringLiteral("E")), rated(0.055), rated(0.07), rated(0.19, QStringLiteral("Z")) });
+    editor->setLineItems(
+        { rated(0, QStringLiteral("E")), rated(0.055), rated(0.07), rated(0.19, QStringLiteral("Z")) });
     editor->setDeliveryDate(localTime(2024, 12, 5, 23, 30));
     editor->applyCurrentFlatRates();
     EXPECT_EQ(ratesOf(*editor), (QList<double> { 0, 0.055, 0.09, 0.19 }));
@@ -176,8 +178,8 @@ TEST_F(InvoiceEditorTest, OfferedVATChoices)
     m_company->setTaxRegionRaw(QStringLiteral("custom"));
     m_company->setCustomVATRates({ { 0.2, QStringLiteral("20 %") }, { 0.1, QStringLiteral("10 %") } });
     editor.setProfile(m_company);
-    EXPECT_EQ(editor.vatChoices(),
-        (QList<VATChoice> { { 0.2, false }, { 0.1, false }, { 0, false }, VATChoice::exempt() }));
+    EXPECT_EQ(
+        editor.vatChoices(), (QList<VATChoice> { { 0.2, false }, { 0.1, false }, { 0, false }, VATChoice::exempt() }));
 
     editor.storeFlatRateScheme(FlatRateScheme::germanAgriculture);
     editor.setDeliveryDate(localTime(2023, 6, 1));

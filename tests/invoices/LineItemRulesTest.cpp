@@ -141,11 +141,11 @@ TEST_F(InvoiceEditorTest, CatalogRowsTakeAFlatRateOfTheDate)
 {
     const Date day = localTime(2026, 3, 29);
     QList<LineItemFormData> rows;
-    LineItemFormData::appendCatalogItems({ addCatalogItem(QStringLiteral("Getränk"), 10, 0.19, QStringLiteral("Z")),
-                                             addCatalogItem(QStringLiteral("Eier"), 10, 0.07),
-                                             addCatalogItem(QStringLiteral("Befreit"), 10, 0, QStringLiteral("E")),
-                                             addCatalogItem(QStringLiteral("Hinweis"), 0, 0.07, std::nullopt,
-                                                 QStringLiteral("text")) },
+    LineItemFormData::appendCatalogItems(
+        { addCatalogItem(QStringLiteral("Getränk"), 10, 0.19, QStringLiteral("Z")),
+            addCatalogItem(QStringLiteral("Eier"), 10, 0.07),
+            addCatalogItem(QStringLiteral("Befreit"), 10, 0, QStringLiteral("E")),
+            addCatalogItem(QStringLiteral("Hinweis"), 0, 0.07, std::nullopt, QStringLiteral("text")) },
         rows, TaxMode::regular, day, false, false);
 
     EXPECT_EQ(ratesOf(rows), (QList<double> { 0.19, 0.078, 0, 0.07 }));
@@ -232,8 +232,8 @@ TEST_F(InvoiceEditorTest, TaxableRatesAndUnofferedFlatRates)
         bool mismatch;
     };
     // The company offers 19 %, 7 % and 0 %.
-    const Case cases[] = { { 0.078, true }, { 0.0780001, true }, { 0.095, true }, { 0.1, false }, { 0.07, false },
-        { 0.19, false } };
+    const Case cases[]
+        = { { 0.078, true }, { 0.0780001, true }, { 0.095, true }, { 0.1, false }, { 0.07, false }, { 0.19, false } };
     for (const Case& c : cases)
         EXPECT_EQ(LineItemRules::hasUnofferedFlatRate(m_company, { rated(0.19), rated(c.rate) }), c.mismatch) << c.rate;
     EXPECT_FALSE(LineItemRules::hasUnofferedFlatRate(m_company, { rated(0.078, QStringLiteral("E")) }));
