@@ -119,6 +119,7 @@ TEST_F(InvoiceEditorTest, CatalogPricesAreConvertedBetweenNetAndGross)
     const Case cases[] = {
         { "net into a gross document", 10.00, TaxMode::regular, true, false, 11.90, 0.19 },
         { "net with a fraction of a cent", 10.005, TaxMode::regular, true, false, 11.906, 0.19 },
+        { "whole cents give a gross in cents", 10.01, TaxMode::regular, true, false, 11.91, 0.19 },
         { "gross into a net document", 11.90, TaxMode::regular, false, true, 10.0, 0.19 },
         { "gross into a gross document", 11.90, TaxMode::regular, true, true, 11.90, 0.19 },
         { "net into a net document", 10.005, TaxMode::regular, false, false, 10.005, 0.19 },
