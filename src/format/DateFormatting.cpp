@@ -58,6 +58,12 @@ NumericDateStyle numericDateStyle(const QString& localeIdentifier)
     return NumericDateStyle(localeIdentifier);
 }
 
+const NumericDateStyle& recentDocumentDateStyle()
+{
+    static const NumericDateStyle style(QStringLiteral("de_DE"));
+    return style;
+}
+
 QString localeIdentifierForLanguage(const QString& languageCode)
 {
     static const QHash<QString, QString> locales = {

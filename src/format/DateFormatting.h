@@ -26,6 +26,9 @@ Date noon(const Date& date);
 Date noon(const Date& date, const QTimeZone& timeZone);
 // The user interface's date text style for a locale: "31.01.2024" in de_DE.
 NumericDateStyle numericDateStyle(const QString& localeIdentifier);
+// The dates of the dashboard's recent documents: "05.03.2026" (the de_DE order) whatever the
+// locale, in the current calendar and time zone. Made once.
+const NumericDateStyle& recentDocumentDateStyle();
 // The date in the locale of a document language, by its code ("de", "en", "fr", "pl", "nl");
 // without a language, or with a code that names none, in the current locale.
 QString numericDate(const Date& date, const std::optional<QString>& languageCode);

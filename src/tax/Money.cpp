@@ -7,11 +7,16 @@ namespace Money {
 
 namespace {
 
+double roundedStepCount(double amount, double stepsPerUnit)
+{
+    const double steps = amount * stepsPerUnit;
+    const double preRounded = std::round(steps * 1000000.0) / 1000000.0;
+    return std::round(preRounded);
+}
+
 double roundedCentCount(double amount)
 {
-    const double cents = amount * 100.0;
-    const double preRounded = std::round(cents * 1000000.0) / 1000000.0;
-    return std::round(preRounded);
+    return roundedStepCount(amount, 100.0);
 }
 
 } // namespace
@@ -30,6 +35,15 @@ qint64 wholeCents(double amount)
     if (!std::isfinite(amount) || std::fabs(amount) >= 9.0e13)
         return 0;
     return qint64(roundedCentCount(amount));
+}
+
+double roundedToDecimals(double amount, int decimals)
+{
+    if (!std::isfinite(amount))
+        return amount;
+    const double stepsPerUnit = std::pow(10.0, decimals);
+    const double result = roundedStepCount(amount, stepsPerUnit) / stepsPerUnit;
+    return result == 0.0 ? 0.0 : result;
 }
 
 } // namespace Money

@@ -14,5 +14,9 @@ double roundedToCents(double amount);
 // The same amount as a whole number of cents, for comparing sums exactly; 0 when not finite or
 // beyond what a double holds to the cent.
 qint64 wholeCents(double amount);
+// The amount rounded to the number of decimals by the same steps as the cent rounding: multiplied
+// by 10 to that power, rounded to six decimals, rounded half away from zero, divided again (unit
+// prices keep up to four decimals). A value that is not finite comes back unchanged.
+double roundedToDecimals(double amount, int decimals);
 
 } // namespace Money

@@ -17,6 +17,8 @@ struct ValidationIssue
     // The input the editor highlights ("company.vatID", "client.siret", …).
     std::optional<QString> field;
 
+    bool operator==(const ValidationIssue&) const = default;
+
     // Each issue gets a new random identifier.
     static ValidationIssue error(QString message, QString field);
     static ValidationIssue warning(QString message, QString field);

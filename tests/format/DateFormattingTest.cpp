@@ -110,6 +110,18 @@ TEST(DateFormattingTest, NumericDateUsesTheDocumentLanguagesLocaleAndTheCurrentO
     }
 }
 
+TEST(DateFormattingTest, RecentDocumentDatesAreGermanWhateverTheLocale)
+{
+    for (const char* name : { "en_US", "ar_EG@numbers=arab;calendar=islamic", "th_TH", "de_CH" }) {
+        DefaultLocale locale(name);
+        EXPECT_EQ(DateFormatting::recentDocumentDateStyle().format(localDate(2026, 3, 5)), QStringLiteral("05.03.2026"))
+            << name;
+        EXPECT_EQ(DateFormatting::recentDocumentDateStyle().format(localDate(2026, 10, 1, 0, 30)),
+            QStringLiteral("01.10.2026"))
+            << name;
+    }
+}
+
 TEST(DateFormattingTest, CompactDateKeepsWesternDigitsWhateverTheLocale)
 {
     DefaultLocale locale("ar_EG@numbers=arab;calendar=islamic");

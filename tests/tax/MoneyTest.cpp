@@ -29,6 +29,29 @@ TEST(MoneyTest, RoundsHalfCentsAwayFromZeroAfterSixDecimalPreRounding)
         EXPECT_DOUBLE_EQ(Money::roundedToCents(c.amount), c.expected) << c.amount;
 }
 
+TEST(MoneyTest, RoundsToOtherDecimalsByTheSameSteps)
+{
+    struct Case
+    {
+        double amount;
+        int decimals;
+        double expected;
+    };
+    const Case cases[] = {
+        { 10.005 * 1.19, 4, 11.906 }, // 11.90594999999999… pre-rounded to the half
+        { 10.0 * 1.19, 2, 11.9 },
+        { 11.9 / 1.19, 4, 10.0 },
+        { -2.00005, 4, -2.0001 },
+        { 1.005, 2, 1.01 },
+        { -0.00004, 4, 0.0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(Money::roundedToDecimals(c.amount, c.decimals), c.expected) << c.amount;
+    }
+    EXPECT_FALSE(std::signbit(Money::roundedToDecimals(-0.00004, 4)));
+    EXPECT_TRUE(std::isnan(Money::roundedToDecimals(std::numeric_limits<double>::quiet_NaN(), 4)));
+}
+
 TEST(MoneyTest, NeverReturnsNegativeZero)
 {
     for (double amount : { -0.004, -0.0, -0.0049999 }) {

@@ -1,0 +1,302 @@
+// The editing state behind one open invoice form: dates and service period, client, references,
+// taxation, rows, attachments, texts, payment terms, payments and deposits, with the company and
+// client defaults, the change snapshot and the operations the form calls while the user types.
+#pragma once
+
+#include "invoices/LineItemFormData.h"
+
+#include "model/DepositDeduction.h"
+#include "model/InvoiceAttachmentList.h"
+#include "model/ServiceDays.h"
+#include "numbering/CustomNumberCheck.h"
+#include "numbering/vocabulary/DocumentType.h"
+#include "payments/PaymentDraft.h"
+#include "store/Date.h"
+#include "tax/DeliveryAddress.h"
+#include "tax/FlatRateScheme.h"
+#include "tax/OperationNature.h"
+#include "tax/TaxMode.h"
+#include "tax/TaxSetting.h"
+#include "tax/VATChoice.h"
+#include "tax/VATExemption.h"
+#include "tax/ValidationIssue.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class CatalogItem;
+class Client;
+class CompanyProfile;
+class Invoice;
+class ObjectContext;
+
+// One row of the service-days list: a single day, or a range when `isRange` is set.
+struct ServiceDayDraft
+{
+    QUuid id;
+    Date start;
+    // Ignored while `isRange` is clear.
+    Date end;
+    bool isRange = false;
+
+    bool operator==(const ServiceDayDraft&) const = default;
+};
+
+// How the form asks for the time of supply. Derived from the flags, never stored on its own.
+enum class DeliveryEntryMode { date, period, month, days };
+
+// Every stored property of the editor, in declaration order: type, name, and the name in setters.
+// The properties of the second kind run a rule when assigned and have hand-written setters.
+#define TALLWICK_INVOICE_EDITOR_STATE(FIELD, FIELD_WITH_RULE)                                                          \
+    FIELD_WITH_RULE(Client*, selectedClient, SelectedClient)                                                           \
+    FIELD(Date, invoiceDate, InvoiceDate)                                                                              \
+    FIELD(Date, deliveryDate, DeliveryDate)                                                                            \
+    FIELD(bool, hasDeliveryDate, HasDeliveryDate)                                                                      \
+    FIELD(bool, deliveryIsPeriod, DeliveryIsPeriod)                                                                    \
+    FIELD(Date, servicePeriodStart, ServicePeriodStart)                                                                \
+    FIELD(Date, servicePeriodEnd, ServicePeriodEnd)                                                                    \
+    FIELD(bool, deliveryIsMonth, DeliveryIsMonth)                                                                      \
+    FIELD(bool, deliveryIsDays, DeliveryIsDays)                                                                        \
+    FIELD(QList<ServiceDayDraft>, serviceDayDrafts, ServiceDayDrafts)                                                  \
+    FIELD(QString, customInvoiceNumber, CustomInvoiceNumber)                                                           \
+    FIELD(QString, purchaseOrderReference, PurchaseOrderReference)                                                     \
+    FIELD(QString, contractReference, ContractReference)                                                               \
+    FIELD(QString, quoteReference, QuoteReference)                                                                     \
+    FIELD(QString, orderConfirmationReference, OrderConfirmationReference)                                             \
+    FIELD(bool, hasDeliveryAddress, HasDeliveryAddress)                                                                \
+    FIELD(DeliveryAddress, deliveryAddress, DeliveryAddress)                                                           \
+    FIELD(OperationNature, operationNature, OperationNature)                                                           \
+    FIELD(bool, isFrenchCompany, IsFrenchCompany)                                                                      \
+    FIELD(std::optional<bool>, carriedVATOnDebits, CarriedVATOnDebits)                                                 \
+    FIELD(int, paymentTermDays, PaymentTermDays)                                                                       \
+    FIELD_WITH_RULE(TaxMode, taxMode, TaxMode)                                                                         \
+    FIELD_WITH_RULE(std::optional<FlatRateScheme>, flatRateScheme, FlatRateScheme)                                     \
+    FIELD(std::optional<VATExemption>, vatExemption, VatExemption)                                                     \
+    FIELD(bool, pricesIncludeVat, PricesIncludeVat)                                                                    \
+    FIELD(double, discountValue, DiscountValue)                                                                        \
+    FIELD(bool, discountIsPercentage, DiscountIsPercentage)                                                            \
+    FIELD(QString, discountLabel, DiscountLabel)                                                                       \
+    FIELD(QList<LineItemFormData>, lineItems, LineItems)                                                               \
+    FIELD(InvoiceAttachmentList, attachmentList, AttachmentList)                                                       \
+    FIELD(bool, attachmentsAreEditable, AttachmentsAreEditable)                                                        \
+    FIELD(QString, headerNote, HeaderNote)                                                                             \
+    FIELD(QString, footerNote, FooterNote)                                                                             \
+    FIELD(QList<PaymentDraft>, payments, Payments)                                                                     \
+    FIELD(bool, useDirectDebit, UseDirectDebit)                                                                        \
+    FIELD(bool, skontoEnabled, SkontoEnabled)                                                                          \
+    FIELD(double, skontoPercent, SkontoPercent)                                                                        \
+    FIELD(int, skontoDays, SkontoDays)                                                                                 \
+    FIELD(bool, skonto2Enabled, Skonto2Enabled)                                                                        \
+    FIELD(double, skonto2Percent, Skonto2Percent)                                                                      \
+    FIELD(int, skonto2Days, Skonto2Days)                                                                               \
+    FIELD(QList<Invoice*>, availableDeposits, AvailableDeposits)                                                       \
+    FIELD(QSet<QUuid>, selectedDepositIDs, SelectedDepositIDs)                                                         \
+    FIELD(QList<DepositDeduction>, carriedDeductions, CarriedDeductions)                                               \
+    FIELD(Date, correctionDueDate, CorrectionDueDate)                                                                  \
+    FIELD(qint32, amountsVersion, AmountsVersion)                                                                      \
+    FIELD(QList<ValidationIssue>, validationIssues, ValidationIssues)                                                  \
+    FIELD(QString, previewInvoiceNumber, PreviewInvoiceNumber)                                                         \
+    FIELD(Invoice*, existingInvoice, ExistingInvoice)                                                                  \
+    FIELD(QSet<QUuid>, knownLineItemIDs, KnownLineItemIDs)                                                             \
+    FIELD(DocumentType, documentType, DocumentType)                                                                    \
+    FIELD(std::optional<QUuid>, originalInvoiceID, OriginalInvoiceID)                                                  \
+    FIELD(std::optional<QString>, originalInvoiceNumberSnapshot, OriginalInvoiceNumberSnapshot)                        \
+    FIELD(std::optional<Date>, originalInvoiceDateSnapshot, OriginalInvoiceDateSnapshot)                               \
+    FIELD(ObjectContext*, viewContext, ViewContext)                                                                    \
+    FIELD(bool, companySupportsSEPADirectDebit, CompanySupportsSEPADirectDebit)                                        \
+    FIELD(CompanyProfile*, profile, Profile)                                                                           \
+    FIELD(QString, seededHeaderNote, SeededHeaderNote)                                                                 \
+    FIELD(QString, seededFooterNote, SeededFooterNote)                                                                 \
+    FIELD(int, seededPaymentTermDays, SeededPaymentTermDays)                                                           \
+    FIELD(TaxSetting, seededTaxSetting, SeededTaxSetting)
+
+class InvoiceEditorViewModel : public QObject
+{
+    Q_OBJECT
+
+public:
+#define TALLWICK_EDITOR_FIELD_NAME(Type, name, Name) name,
+    // Names each stored property in the change signals.
+    enum class Field { TALLWICK_INVOICE_EDITOR_STATE(TALLWICK_EDITOR_FIELD_NAME, TALLWICK_EDITOR_FIELD_NAME) };
+#undef TALLWICK_EDITOR_FIELD_NAME
+
+    // The editable values under fixed keys; two snapshots differ when some key's values differ.
+    using Snapshot = QHash<QString, QVariant>;
+
+    // Dates start now, each with its own reading of the clock; a term of 14 days; regular taxation
+    // with net prices; direct debit and a service date given; discounts of 2 % for 7 days and 1 %
+    // for 14 days, both off; an empty attachment list of the current version.
+    explicit InvoiceEditorViewModel(QObject* parent = nullptr);
+    ~InvoiceEditorViewModel() override;
+
+    // ---- State ---------------------------------------------------------------------------------
+    // Assigning the value a property holds announces nothing; any other value is announced before
+    // and after it is stored. Values compare exactly; records by identity.
+#define TALLWICK_EDITOR_GETTER(Type, name, Name)                                                                       \
+    Type const& name() const                                                                                           \
+    {                                                                                                                  \
+        return m_##name;                                                                                               \
+    }
+#define TALLWICK_EDITOR_SETTER(Type, name, Name)                                                                       \
+    void set##Name(Type const& value)                                                                                  \
+    {                                                                                                                  \
+        assign(m_##name, value, Field::name);                                                                          \
+    }
+#define TALLWICK_EDITOR_NO_SETTER(Type, name, Name)
+    TALLWICK_INVOICE_EDITOR_STATE(TALLWICK_EDITOR_GETTER, TALLWICK_EDITOR_GETTER)
+    TALLWICK_INVOICE_EDITOR_STATE(TALLWICK_EDITOR_SETTER, TALLWICK_EDITOR_NO_SETTER)
+#undef TALLWICK_EDITOR_GETTER
+#undef TALLWICK_EDITOR_SETTER
+#undef TALLWICK_EDITOR_NO_SETTER
+
+    // Stores the client, also the one already chosen, and then derives again what follows it.
+    void setSelectedClient(Client* client);
+    // A new mode other than regular puts every row at 0 %; switching back restores nothing.
+    // Categories, the exemption and the flat-rate scheme stay.
+    void setTaxMode(TaxMode mode);
+    // Stores the scheme without re-rating the rows (set-up and prefill); `setFlatRateScheme` is the
+    // switch the user flips.
+    void storeFlatRateScheme(const std::optional<FlatRateScheme>& scheme);
+
+    // The row with the id; none when no row has it. The form binds each row by its id.
+    std::optional<LineItemFormData> lineItem(const QUuid& id) const;
+    // Replaces the row with the same id, announced as one edit of the rows; nothing happens for an
+    // unknown id or an equal row.
+    void updateLineItem(const LineItemFormData& row);
+
+    // ---- Company and client defaults -----------------------------------------------------------
+    // Keeps the context and the profile and fills in the company's defaults; without a profile the
+    // defaults keep their initial values.
+    void configure(ObjectContext* context, CompanyProfile* company);
+    // Direct debit, the deposits offered, texts, term and tax setting by the seeded rule, and the
+    // number preview, in that order.
+    void clientDidChange();
+    // A final invoice is offered the client's sent, paid or overdue deposits outside the trash that
+    // no other final invoice settled, oldest first; the choice keeps only offered deposits.
+    void refreshAvailableDeposits();
+    // The client's default texts, payment term and tax setting replace the current ones only while
+    // the user has not changed them since they were last filled in. Ordinary invoice types only.
+    void refreshClientTexts();
+    void refreshClientPaymentTerm();
+    void refreshClientTaxSetting();
+    // The number a new document of the type would get; empty when the service fails, and for an
+    // invoice numbered per customer while no client is chosen.
+    void refreshPreviewNumber();
+
+    // ---- Document data -------------------------------------------------------------------------
+    // Standard, deposit and final invoices of a company that allows own numbers, or an invoice
+    // saved with one.
+    bool showsCustomNumberField(const CompanyProfile* company) const;
+    // What is wrong with the trimmed own number; none for an empty one, for the other document
+    // types, without company or context, and when the duplicate search fails.
+    std::optional<CustomNumberCheck> customNumberIssue(const CompanyProfile* company) const;
+    // While attachments are editable: the attachment renamed or removed as one edit. A list of a
+    // newer version refuses, and stays as it is.
+    void renameAttachment(const QUuid& id, const QString& newName);
+    void removeAttachment(const QUuid& id);
+
+    // ---- Service dates -------------------------------------------------------------------------
+    DeliveryEntryMode deliveryEntryMode() const;
+    // Sets the flags of the mode; the month mode takes the month of the period's start, the days
+    // mode starts with one row of today when it has none. The values of the other modes stay.
+    void setDeliveryEntryMode(DeliveryEntryMode mode);
+    // The first and the last day of the month (at the start of each day); an impossible month
+    // changes nothing.
+    void applyServiceMonth(int year, int month);
+    // The day rows as sorted ranges, touching and overlapping ones merged.
+    QList<ServiceDays::Entry> serviceDayRanges() const;
+    // The first and the last day of one calendar month, at any time of day.
+    static bool isWholeMonth(const Date& start, const Date& end);
+    // The day that decides the VAT rates and flat rates: the invoice date without a service date,
+    // else the last service day, the later bound of the period, or the delivery date.
+    Date taxReferenceDate() const;
+
+    // ---- Taxation ------------------------------------------------------------------------------
+    // Switching the scheme on or off re-rates the rows (regular mode only); setting the state it
+    // already has changes nothing.
+    void setFlatRateScheme(const std::optional<FlatRateScheme>& scheme);
+    // Every taxable row to a flat rate valid at the reference date.
+    void applyCurrentFlatRates();
+    bool companyUsesFlatRate() const;
+    // Regular mode, the scheme set and a German company.
+    bool appliesFlatRate() const;
+    // The company works under the scheme, this document does not, and a row holds a flat rate the
+    // company does not offer.
+    bool hasFlatRateMismatch() const;
+    // Rates of taxable rows that are no flat rate of the reference date, each once, ascending;
+    // empty when the scheme does not apply and for cancellations and credit notes.
+    QList<double> nonFlatRatesInUse() const;
+    // The flat rates of the reference date, else the company's rates, else the German presets; a
+    // taxable 0 % and the exempt choice are always among them.
+    QList<VATChoice> vatChoices() const;
+    bool needsExemptionReason() const;
+    bool hasZeroRateLineWithoutCategory() const;
+    bool usesGrossPricing() const;
+
+    // ---- Rows ----------------------------------------------------------------------------------
+    // New rows are numbered after the largest position. A new standard row takes 0 % outside the
+    // regular mode, the general flat rate under the scheme, else the company's default VAT.
+    void addLineItem();
+    void addTextItem();
+    void addPageBreak();
+    // The picked catalog items as rows in their order, in one edit.
+    void addCatalogItems(const QList<const CatalogItem*>& items);
+    // Offsets refer to the list before the removal; the rest is renumbered.
+    void removeLineItems(const QSet<qsizetype>& offsets);
+    // Swaps the row with its neighbour and renumbers; nothing happens at either end.
+    void moveLineItemUp(qsizetype index);
+    void moveLineItemDown(qsizetype index);
+    // Every row's position becomes its list index plus one.
+    void renumberLineItems();
+    bool hasLaborCostLines() const;
+    // The VAT rate and category a new standard row starts with.
+    std::pair<double, std::optional<QString>> defaultVATForNewRow() const;
+
+    // ---- Unsaved changes -----------------------------------------------------------------------
+    // The 40 editable values; set-up values, derived values and the seeded copies stay out.
+    Snapshot changeSnapshot() const;
+    // False before the form took its snapshot; else whether a fresh one differs from it.
+    bool hasUnsavedChanges(const std::optional<Snapshot>& loadedSnapshot) const;
+
+Q_SIGNALS:
+    // Around every change of one property, also of one in-place edit of a list.
+    void aboutToChange(InvoiceEditorViewModel::Field field);
+    void changed(InvoiceEditorViewModel::Field field);
+
+private:
+    template <typename T> void assign(T& member, const T& value, Field field)
+    {
+        if (member == value)
+            return;
+        Q_EMIT aboutToChange(field);
+        member = value;
+        Q_EMIT changed(field);
+    }
+    // One announced in-place edit of the rows.
+    template <typename Edit> void editLineItems(Edit edit)
+    {
+        Q_EMIT aboutToChange(Field::lineItems);
+        edit(m_lineItems);
+        Q_EMIT changed(Field::lineItems);
+    }
+    void appendRow(LineItemFormData row);
+    void editAttachments(const std::function<bool(InvoiceAttachmentList&)>& edit);
+    // Standard, deposit and final invoices follow the company's and the client's defaults.
+    bool isOrdinaryInvoiceType() const
+    {
+        return m_documentType.isOrdinaryInvoice();
+    }
+
+#define TALLWICK_EDITOR_MEMBER(Type, name, Name) Type m_##name {};
+    TALLWICK_INVOICE_EDITOR_STATE(TALLWICK_EDITOR_MEMBER, TALLWICK_EDITOR_MEMBER)
+#undef TALLWICK_EDITOR_MEMBER
+};

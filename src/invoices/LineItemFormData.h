@@ -1,0 +1,110 @@
+// One editable row of the invoice, quote and recurring-invoice editors, and the rules on rows that
+// the three editors share: row totals, the stored zero-rate category, rows made from catalog items
+// and stored lines, and the re-rating of rows for the agricultural flat-rate scheme.
+#pragma once
+
+#include "store/Date.h"
+#include "tax/FlatRateScheme.h"
+#include "tax/TaxMode.h"
+
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class CatalogItem;
+class CompanyProfile;
+class Invoice;
+class InvoiceLineItem;
+
+struct LineItemFormData
+{
+    // A row loaded from a stored line keeps that line's id; every other row gets a new one.
+    QUuid id;
+    // 1-based; equals the list index plus one after a move or removal.
+    int position = 0;
+    // The text of a text row; "--- Seitenumbruch ---" for a page break.
+    QString name;
+    QString itemDescription;
+    QString unit;
+    // Shown and edited as a positive number, also on cancellations and credit notes.
+    double quantity = 1;
+    // Net, or gross when the document's prices include VAT.
+    double unitPrice = 0;
+    // A fraction: 0.19 for 19 %.
+    double vatRate = 0.19;
+    std::optional<QUuid> catalogItemID;
+    // "standard", "text" or "pageBreak"; only standard rows carry amounts.
+    QString itemType;
+    // A percentage (10 means 10 %) or an amount taken off the row total.
+    double discountValue = 0;
+    bool discountIsPercentage = true;
+    bool isLaborCost = false;
+    // Quote rows only: the invoice that billed the row, and whether the customer left it out.
+    std::optional<QUuid> invoicedInvoiceID;
+    bool notOrdered = false;
+    // Per unit, for the margin schemes.
+    std::optional<double> purchasePrice;
+    // "E" exempt, "Z" zero-rated, or none for an ordinarily taxed row.
+    std::optional<QString> vatCategoryRaw;
+
+    // All seventeen fields, numbers compared exactly.
+    bool operator==(const LineItemFormData&) const = default;
+
+    // ---- Rows of one kind ---------------------------------------------------------------------
+    // A new id, position 0, the unit "Stück" in the interface language, quantity 1, price 0, rate
+    // 0.19 without category, a percentage discount of 0, no links.
+    static LineItemFormData blank(const QString& itemType);
+    bool isStandard() const;
+    // A standard row whose category is not "E".
+    bool isTaxable() const;
+    bool isExempt() const;
+
+    // ---- Amounts -----------------------------------------------------------------------------
+    // Quantity × unit price less the row discount, unrounded: a percentage counts at most 100 %, an
+    // amount leaves at least 0. 0 for rows that are not standard rows.
+    double discountedTotal() const;
+    // The category a save stores: "E" at any rate; the row's own category at exactly 0 %; none else.
+    std::optional<QString> zeroRateCategory() const;
+
+    // ---- Rows made from other records ----------------------------------------------------------
+    // A new id at position 0 with the catalog item's texts, price, rate, type, labour-cost flag and
+    // category, its default quantity and its id; a percentage discount of 0.
+    static LineItemFormData fromCatalogItem(const CatalogItem& item);
+    // The stored line as it stands, with its id (quantities keep their sign).
+    static LineItemFormData fromLineItem(const InvoiceLineItem& line);
+    // The stored line with a new id at the index's position (index + 1).
+    static LineItemFormData copyOf(const InvoiceLineItem& line, int index);
+    // As a copy, without purchase price; labour cost only while the invoice was not paid in cash.
+    static LineItemFormData creditOf(const InvoiceLineItem& line, int index, const Invoice& invoice);
+
+    // Appends one row per catalog item in the given order, each numbered after the highest position
+    // in the list. Outside the regular mode every rate becomes 0; under it, with a flat-rate date,
+    // taxable rows keep a flat rate of that day and take the general flat rate otherwise. Prices are
+    // converted between net and gross where the document and the catalog differ (not for small
+    // businesses and margin schemes): gross to two decimals for a whole-cent net price, else four;
+    // net always to four.
+    static void appendCatalogItems(const QList<const CatalogItem*>& items, QList<LineItemFormData>& rows,
+        TaxMode taxMode, const std::optional<Date>& flatRateDate, bool pricesIncludeVat, bool catalogPricesIncludeVat);
+
+    // ---- Flat-rate re-rating -------------------------------------------------------------------
+    // Switched on (a scheme): a taxable row moves to the general flat rate of the date unless it
+    // holds a flat rate that the company does not offer. Switched off (none): a row at a rate the
+    // company does not offer moves to the company's default rate when that is positive and offered,
+    // else to its country's standard rate. A re-rated row loses its category. Text rows, page
+    // breaks and exempt rows stay. Without a company the German presets are offered.
+    void rederiveVATRate(
+        const std::optional<FlatRateScheme>& flatRateScheme, const Date& date, const CompanyProfile* company);
+    static void rederiveVATRates(QList<LineItemFormData>& rows, const std::optional<FlatRateScheme>& flatRateScheme,
+        const Date& date, const CompanyProfile* company);
+    // Every taxable row keeps a flat rate of the date or takes the general flat rate; each loses
+    // its category.
+    static void adjustVATRates(QList<LineItemFormData>& rows, const Date& date);
+
+    // The rates offered to rows: the company's rate options, the German presets without a company.
+    static QList<double> offeredRates(const CompanyProfile* company);
+};
+
+size_t qHash(const LineItemFormData& row, size_t seed = 0);
