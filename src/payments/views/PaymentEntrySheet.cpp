@@ -217,6 +217,8 @@ QWidget* PaymentEntrySheet::buildRestArea()
     panel->addWidget(m_reasonLine);
     m_restHint = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::secondary());
     m_restHint->setWordWrap(true);
+    m_restHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_restHint->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
     panel->addWidget(m_restHint);
     layout->addWidget(m_restPanel);
 
