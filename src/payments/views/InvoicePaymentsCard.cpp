@@ -4,6 +4,7 @@
 #include "payments/InvoicePaymentsCardState.h"
 #include "payments/views/PaymentColors.h"
 #include "payments/views/PaymentEntrySheet.h"
+#include "payments/views/SymbolTextRow.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Invoice.h"
@@ -43,22 +44,6 @@ QFrame* divider()
     line->setFixedHeight(1);
     line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
     return line;
-}
-
-QWidget* symbolLabel(const QString& symbol, StyledLabel* label, const QColor& color)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(new SymbolView(symbol, label->font().weight() >= QFont::DemiBold
-                              ? FontSpec { TextStyle::Subheadline, QFont::DemiBold }
-                              : FontSpec { TextStyle::Subheadline },
-                          color),
-        0, Qt::AlignTop);
-    label->setWordWrap(true);
-    layout->addWidget(label, 1);
-    return row;
 }
 
 } // namespace
@@ -135,7 +120,8 @@ void InvoicePaymentsCard::refresh()
         auto* label = new StyledLabel(LocalizedStrings::format(QStringLiteral("%@ mehr als offen"),
                                           { CurrencyStore::format(*sums.excess) }),
             { TextStyle::Subheadline }, DesignTokens::orange());
-        m_excessWarning = symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), label, DesignTokens::orange());
+        m_excessWarning = SymbolTextRow::make(
+            QStringLiteral("exclamationmark.triangle.fill"), label, DesignTokens::orange(), { TextStyle::Subheadline });
         summary->addWidget(m_excessWarning);
     } else if (sums.rest) {
         m_restRow = new SummaryRow(QStringLiteral("Restbetrag"), CurrencyStore::format(*sums.rest), { .semibold = true });
@@ -171,9 +157,10 @@ QWidget* InvoicePaymentsCard::buildLegacyBlock(const InvoicePaymentLedger::Legac
     column->setSpacing(8);
     auto* heading = new StyledLabel(text("Auf einem Gerät mit älterer App-Version als bezahlt markiert"),
         { TextStyle::Subheadline, QFont::DemiBold }, DesignTokens::orange());
-    column->addWidget(symbolLabel(QStringLiteral("exclamationmark.arrow.triangle.2.circlepath"), heading, DesignTokens::orange()));
+    column->addWidget(SymbolTextRow::make(QStringLiteral("exclamationmark.arrow.triangle.2.circlepath"), heading,
+        DesignTokens::orange(), { TextStyle::Subheadline, QFont::DemiBold }));
     auto* detail = new StyledLabel(CardState::legacyMarkText(m_invoice, mark), { TextStyle::Caption }, DesignTokens::secondary());
-    detail->setWordWrap(true);
+    SymbolTextRow::wrapFully(detail);
     column->addWidget(detail);
 
     if (CardState::showsLegacyMarkActions(m_invoice)) {

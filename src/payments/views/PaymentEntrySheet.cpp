@@ -4,6 +4,7 @@
 #include "payments/views/MenuChoiceButton.h"
 #include "payments/views/PaymentColors.h"
 #include "payments/views/PaymentMethodMenu.h"
+#include "payments/views/SymbolTextRow.h"
 
 #include "model/Invoice.h"
 #include "store/LocalizedStrings.h"
@@ -45,19 +46,6 @@ QWidget* limited(QWidget* widget, int maximumWidth)
 {
     widget->setMaximumWidth(maximumWidth);
     return widget;
-}
-
-// A symbol and a text in one colour, on one line, leading-aligned.
-QWidget* symbolLabel(const QString& symbol, StyledLabel* label, const QColor& color)
-{
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    layout->addWidget(new SymbolView(symbol, { TextStyle::Subheadline }, color), 0, Qt::AlignTop);
-    label->setWordWrap(true);
-    layout->addWidget(label, 1);
-    return row;
 }
 
 } // namespace
@@ -216,14 +204,12 @@ QWidget* PaymentEntrySheet::buildRestArea()
     reason->addWidget(m_reasonMenu);
     panel->addWidget(m_reasonLine);
     m_restHint = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::secondary());
-    m_restHint->setWordWrap(true);
-    m_restHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_restHint->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+    SymbolTextRow::wrapFully(m_restHint);
     panel->addWidget(m_restHint);
     layout->addWidget(m_restPanel);
 
     m_excessLabel = new StyledLabel(QString(), { TextStyle::Subheadline }, DesignTokens::orange());
-    m_excessWarning = symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), m_excessLabel, DesignTokens::orange());
+    m_excessWarning = SymbolTextRow::make(QStringLiteral("exclamationmark.triangle.fill"), m_excessLabel, DesignTokens::orange(), { TextStyle::Subheadline });
     layout->addWidget(m_excessWarning);
     return area;
 }
@@ -231,7 +217,7 @@ QWidget* PaymentEntrySheet::buildRestArea()
 QWidget* PaymentEntrySheet::buildLockNotice()
 {
     auto* label = new StyledLabel(text("payments.locked.message"), { TextStyle::Subheadline }, DesignTokens::orange());
-    return symbolLabel(QStringLiteral("lock.fill"), label, DesignTokens::orange());
+    return SymbolTextRow::make(QStringLiteral("lock.fill"), label, DesignTokens::orange(), { TextStyle::Subheadline });
 }
 
 void PaymentEntrySheet::showEvent(QShowEvent* event)
