@@ -151,10 +151,15 @@ TEST_F(ReminderCreationTest, ReminderNumbers)
 {
     CompanyProfile* profile = german();
     Invoice* document = dueInvoice(100, day(2025, 2, 1), day(2025, 2, 27));
+    document->setInvoiceNumber(QStringLiteral("RE-2025-0007"));
+    const Result<Reminder*> third = create(document, profile, { 3, std::nullopt, 14, std::nullopt, 0, 0, day(2025, 3, 31) });
+    ASSERT_TRUE(third.ok());
+    EXPECT_EQ(third.value()->reminderNumber(), QStringLiteral("MA-2025-0007-3"));
+    // A number that does not begin with the invoice prefix follows the reminder prefix whole.
     document->setInvoiceNumber(QStringLiteral("2025-0099"));
-    const Result<Reminder*> plain = create(document, profile, { 3, std::nullopt, 14, std::nullopt, 0, 0, day(2025, 3, 31) });
+    const Result<Reminder*> plain = create(document, profile, { 1, std::nullopt, 14, std::nullopt, 0, 0, day(2025, 3, 31) });
     ASSERT_TRUE(plain.ok());
-    EXPECT_EQ(plain.value()->reminderNumber(), QStringLiteral("MA-2025-0099-3"));
+    EXPECT_EQ(plain.value()->reminderNumber(), QStringLiteral("MA-2025-0099"));
     profile->setReminderPrefix(QStringLiteral("M-"));
     document->setInvoiceNumber(QStringLiteral("RE-7"));
     const Result<Reminder*> own = create(document, profile, { 1, std::nullopt, 14, std::nullopt, 0, 0, day(2025, 3, 31) });
