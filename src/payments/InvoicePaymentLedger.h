@@ -69,6 +69,8 @@ public:
     };
 
     InvoicePaymentLedger(const Invoice& invoice, const EInvoiceAmounts& amounts);
+    // The ledger on the invoice's own amounts.
+    static InvoicePaymentLedger of(const Invoice& invoice);
 
     QList<Entry> entries;
     // What the document asks for, in cents; zero or negative when deductions exceed the gross.

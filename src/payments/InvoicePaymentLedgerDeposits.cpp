@@ -18,11 +18,6 @@ namespace {
 
 const QString depositType = QStringLiteral("deposit");
 
-InvoicePaymentLedger ledgerOf(const Invoice& invoice)
-{
-    return InvoicePaymentLedger(invoice, EInvoiceAmounts::forInvoice(invoice));
-}
-
 // What is still open on a deposit that asks for payment and is not settled; 0 otherwise.
 double openOf(const InvoicePaymentLedger& ledger)
 {
@@ -112,14 +107,14 @@ void InvoicePaymentLedger::bookFinalInvoiceSettlement(Invoice& deposit, const Da
 {
     if (deposit.documentTypeRaw() != depositType || hasFinalInvoiceSettlement(deposit))
         return;
-    const InvoicePaymentLedger before = ledgerOf(deposit);
+    const InvoicePaymentLedger before = InvoicePaymentLedger::of(deposit);
     const bool derivedSettlement = std::any_of(before.entries.cbegin(), before.entries.cend(),
         [](const Entry& entry) { return entry.source == Entry::Source::derived && entry.isSettlement(); });
     if (wholeCents(openOf(before)) < 1 && !derivedSettlement)
         return;
 
     storeDerivedPayments(deposit, {});
-    const double open = openOf(ledgerOf(deposit));
+    const double open = openOf(InvoicePaymentLedger::of(deposit));
     ObjectContext* context = deposit.managedObjectContext();
     if (wholeCents(open) > 0 && context) {
         auto* row = context->insert<InvoicePayment>();

@@ -21,11 +21,6 @@ namespace InvoicePaymentsCardState {
 
 namespace {
 
-InvoicePaymentLedger ledgerOf(const Invoice& invoice)
-{
-    return InvoicePaymentLedger(invoice, EInvoiceAmounts::forInvoice(invoice));
-}
-
 QString numericDate(const Date& date)
 {
     static const NumericDateStyle style = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
@@ -36,7 +31,7 @@ QString numericDate(const Date& date)
 
 Heading heading(const Invoice& invoice)
 {
-    const InvoicePaymentLedger ledger = ledgerOf(invoice);
+    const InvoicePaymentLedger ledger = InvoicePaymentLedger::of(invoice);
     if (ledger.isSettled())
         return { LocalizedStrings::text(QStringLiteral("Bezahlt")), QStringLiteral("checkmark.seal.fill") };
     if (wholeCents(InvoicePaymentLedger::total(ledger.entries)) >= 1)
@@ -52,7 +47,7 @@ bool showsPaymentActions(const Invoice& invoice)
 
 bool showsRevert(const Invoice& invoice)
 {
-    return showsPaymentActions(invoice) && !ledgerOf(invoice).entries.isEmpty();
+    return showsPaymentActions(invoice) && !InvoicePaymentLedger::of(invoice).entries.isEmpty();
 }
 
 bool showsLegacyMarkActions(const Invoice& invoice)
@@ -64,7 +59,7 @@ QList<Row> rows(const Invoice& invoice)
 {
     const bool actions = showsPaymentActions(invoice);
     QList<Row> result;
-    for (const InvoicePaymentLedger::Entry& entry : ledgerOf(invoice).entries) {
+    for (const InvoicePaymentLedger::Entry& entry : InvoicePaymentLedger::of(invoice).entries) {
         Row row;
         row.entry = entry;
         row.dateText = numericDate(entry.date);
@@ -79,7 +74,7 @@ QList<Row> rows(const Invoice& invoice)
 
 Summary summary(const Invoice& invoice)
 {
-    const InvoicePaymentLedger ledger = ledgerOf(invoice);
+    const InvoicePaymentLedger ledger = InvoicePaymentLedger::of(invoice);
     Summary result;
     result.paidAmount = ledger.paidAmount();
     if (!ledger.requestsPayment) {
@@ -113,7 +108,7 @@ QString detailText(const Invoice& invoice, const InvoicePaymentLedger::Entry& en
 QString removeMessage(const Invoice& invoice, const InvoicePaymentLedger::Entry& entry)
 {
     const QString amount = CurrencyStore::format(entry.amount);
-    if (ledgerOf(invoice).entriesToRemove(entry).size() < 2)
+    if (InvoicePaymentLedger::of(invoice).entriesToRemove(entry).size() < 2)
         return LocalizedStrings::format(QStringLiteral("payments.remove.message %@ %@"), { amount, numericDate(entry.date) });
     return LocalizedStrings::format(QStringLiteral("payments.remove.withSettlement %@"), { amount });
 }

@@ -14,11 +14,6 @@ using Money::wholeCents;
 
 namespace {
 
-InvoicePaymentLedger ledgerOf(const Invoice& invoice)
-{
-    return InvoicePaymentLedger(invoice, EInvoiceAmounts::forInvoice(invoice));
-}
-
 double flooredAtZero(double amount)
 {
     const double rounded = roundedToCents(amount);
@@ -30,7 +25,7 @@ double flooredAtZero(double amount)
 PaymentEntryState PaymentEntryState::forRecording(const Invoice& invoice, const Date& now)
 {
     PaymentEntryState state;
-    const InvoicePaymentLedger ledger = ledgerOf(invoice);
+    const InvoicePaymentLedger ledger = InvoicePaymentLedger::of(invoice);
     state.amount = ledger.requestsPayment && !ledger.isSettled() ? flooredAtZero(openAmount(invoice)) : 0;
     state.date = now;
     return state;
@@ -48,7 +43,7 @@ PaymentEntryState PaymentEntryState::forLegacyMark(
 
 double PaymentEntryState::openAmount(const Invoice& invoice)
 {
-    const InvoicePaymentLedger ledger = ledgerOf(invoice);
+    const InvoicePaymentLedger ledger = InvoicePaymentLedger::of(invoice);
     if (!ledger.requestsPayment)
         return 0;
     return flooredAtZero(ledger.amountDue - InvoicePaymentLedger::total(ledger.entries));
@@ -71,7 +66,7 @@ PaymentEntryState::RestArea PaymentEntryState::restArea(const Invoice& invoice) 
 
 bool PaymentEntryState::confirmDisabled(const Invoice& invoice) const
 {
-    if (wholeCents(amount) < 1 && wholeCents(ledgerOf(invoice).amountDue) >= 1)
+    if (wholeCents(amount) < 1 && wholeCents(InvoicePaymentLedger::of(invoice).amountDue) >= 1)
         return true;
     return !InvoicePaymentRules::acceptsPayment(invoice);
 }
@@ -85,7 +80,7 @@ void PaymentEntryState::applyDefaultRemainder(const Invoice& invoice)
 {
     if (choseRemainder)
         return;
-    remainder = ledgerOf(invoice).qualifiesForSkonto(invoice, date, amount)
+    remainder = InvoicePaymentLedger::of(invoice).qualifiesForSkonto(invoice, date, amount)
         ? RemainderHandling::settle(SettlementReason::skonto)
         : RemainderHandling::keepOpen();
 }

@@ -16,6 +16,7 @@
 #include "store/ObjectContext.h"
 #include "tax/CollectionCosts.h"
 #include "tax/Money.h"
+#include "tax/ReminderRules.h"
 
 #include <algorithm>
 
@@ -25,33 +26,6 @@ using InterestCalendar::noonOf;
 using InterestCalendar::startOf;
 using Money::roundedToCents;
 using Money::wholeCents;
-
-namespace {
-
-InvoicePaymentLedger ledgerOf(const Invoice& invoice)
-{
-    return InvoicePaymentLedger(invoice, EInvoiceAmounts::forInvoice(invoice));
-}
-
-QDate nextBusinessDay(QDate day)
-{
-    switch (day.dayOfWeek()) {
-    case Qt::Sunday:
-        return day.addDays(1);
-    case Qt::Saturday:
-        return day.addDays(2);
-    default:
-        return day;
-    }
-}
-
-// The date a number of calendar days later in the user's calendar; the date itself when that fails.
-Date addingCalendarDays(const Date& date, int days)
-{
-    return date.addingDays(days);
-}
-
-} // namespace
 
 ReminderService::ReminderService(ObjectContext& viewContext)
     : m_context(viewContext)
@@ -73,7 +47,7 @@ bool ReminderService::hasBusinessClient(const Invoice& invoice)
 Date ReminderService::nextBusinessDay(const Date& date)
 {
     const QDate day = dayOf(date);
-    const QDate next = ::nextBusinessDay(day);
+    const QDate next = ReminderRules::nextBusinessDay(day);
     return startOf(next.isValid() ? next : day);
 }
 
@@ -132,7 +106,7 @@ ReminderService::InterestStart ReminderService::suggestedInterestStart(
     if (earliest)
         start = { dayAfterAtNoon(nextBusinessDay(earliest->newDueDate())), Basis::earlierReminder, earliest };
     else
-        start = { dayAfterAtNoon(nextBusinessDay(addingCalendarDays(reminderDate, deadlineDays))), Basis::ownDeadline,
+        start = { dayAfterAtNoon(nextBusinessDay(reminderDate.addingDays(deadlineDays))), Basis::ownDeadline,
             nullptr };
 
     if (country == CompanyCountry::germany && business) {
@@ -168,7 +142,7 @@ qint64 ReminderService::inclusiveDayCount(const Date& from, const Date& to)
 
 double ReminderService::openAmount(const Invoice& invoice, const Date& asOf)
 {
-    const InvoicePaymentLedger ledger = ledgerOf(invoice);
+    const InvoicePaymentLedger ledger = InvoicePaymentLedger::of(invoice);
     if (!ledger.requestsPayment || ledger.legacyMark)
         return 0;
     const QDate lastDay = dayOf(asOf);
@@ -188,7 +162,7 @@ QList<InterestSegment> ReminderService::interestSegments(const Invoice& invoice,
     if (startDay > endDay)
         return {};
     QList<QDate> paymentDays;
-    for (const InvoicePaymentLedger::Entry& entry : ledgerOf(invoice).entries) {
+    for (const InvoicePaymentLedger::Entry& entry : InvoicePaymentLedger::of(invoice).entries) {
         const QDate day = dayOf(entry.date);
         if (day > startDay && day <= endDay && !paymentDays.contains(day))
             paymentDays.append(day);
@@ -288,7 +262,7 @@ Result<Reminder*> ReminderService::createReminder(
     const QList<InterestSegment> segments
         = chargedSegments(invoice, &company, start, reminderDate, request.ratePercent);
     const double interest = totalInterest(segments, request.ratePercent);
-    const qint64 paidCents = wholeCents(ledgerOf(invoice).amountDue) - wholeCents(open);
+    const qint64 paidCents = wholeCents(InvoicePaymentLedger::of(invoice).amountDue) - wholeCents(open);
     const double paidBefore = paidCents > 0 ? double(paidCents) / 100 : 0;
     const std::optional<ReminderPaymentSnapshot> snapshot
         = paymentSnapshot(segments, paidBefore, request.ratePercent, interest);
@@ -300,7 +274,7 @@ Result<Reminder*> ReminderService::createReminder(
     reminder->setLevel(request.level);
     reminder->setReminderNumber(number);
     reminder->setReminderDate(reminderDate);
-    reminder->setNewDueDate(addingCalendarDays(reminderDate, request.deadlineDays));
+    reminder->setNewDueDate(reminderDate.addingDays(request.deadlineDays));
     reminder->setFeeAmount(fee);
     reminder->setInterestRate(request.ratePercent);
     reminder->setInterestAmount(interest);
