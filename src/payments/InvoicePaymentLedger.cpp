@@ -65,6 +65,11 @@ InvoicePaymentLedger::InvoicePaymentLedger(const Invoice& invoice, const EInvoic
         markedPaidDate = invoice.paidDate().value_or(invoice.invoiceDate());
 }
 
+InvoicePaymentLedger InvoicePaymentLedger::of(const Invoice& invoice)
+{
+    return InvoicePaymentLedger(invoice, EInvoiceAmounts::forInvoice(invoice));
+}
+
 double InvoicePaymentLedger::amountDueOf(const Invoice& invoice, const EInvoiceAmounts& amounts)
 {
     const double gross = roundedToCents(amounts.grandTotal());

@@ -4,6 +4,7 @@
 // writing the ledger's result back into the invoice's status and paid fields; none of them saves.
 #pragma once
 
+#include "payments/PaymentDraft.h"
 #include "payments/RemainderHandling.h"
 
 #include "model/InvoicePayment.h"
@@ -68,6 +69,8 @@ public:
     };
 
     InvoicePaymentLedger(const Invoice& invoice, const EInvoiceAmounts& amounts);
+    // The ledger on the invoice's own amounts.
+    static InvoicePaymentLedger of(const Invoice& invoice);
 
     QList<Entry> entries;
     // What the document asks for, in cents; zero or negative when deductions exceed the gross.
@@ -131,4 +134,16 @@ public:
     static bool recordDirectDebitReturn(Invoice& invoice, const Date& date);
     // Turns the derived payments of an invoice without rows into rows, except the given ids.
     static void storeDerivedPayments(Invoice& invoice, const QSet<QUuid>& except);
+
+    // ---- Saving a document: editor payments and deposit settlement ----------------------------
+    // Books the editor's payments of a draft: a row that still matches its draft (same id, day,
+    // cents and method) stays, every other row goes, and each remaining draft of a cent or more
+    // becomes a new row. False, changing nothing, when the invoice is no draft.
+    static bool bookDrafts(const QList<PaymentDraft>& drafts, Invoice& invoice);
+    // Marks the deposit invoice as settled by the final invoice and closes what is still open on it.
+    static void settleDeposits(Invoice& deposit, const Invoice& finalInvoice);
+    // Closes the deposit's open rest by one final-invoice settlement dated 12:00 of the day; never twice.
+    static void bookFinalInvoiceSettlement(Invoice& deposit, const Date& date);
+    // The deduction is gone: the deposit is free again and its final-invoice settlement removed.
+    static void releaseDeposit(Invoice& deposit);
 };

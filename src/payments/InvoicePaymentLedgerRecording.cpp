@@ -19,11 +19,6 @@ using Money::wholeCents;
 
 namespace {
 
-InvoicePaymentLedger ledgerOf(const Invoice& invoice)
-{
-    return InvoicePaymentLedger(invoice, EInvoiceAmounts::forInvoice(invoice));
-}
-
 // A new row of the invoice; none when the invoice lives in no context.
 InvoicePayment* insertRow(
     Invoice& invoice, InvoicePayment::Kind kind, double amount, const Date& day, const Date& createdAt)
@@ -85,7 +80,7 @@ bool InvoicePaymentLedger::recordPayment(Invoice& invoice, double amount, bool p
 {
     if (!InvoicePaymentRules::acceptsPayment(invoice))
         return false;
-    const InvoicePaymentLedger ledger = ledgerOf(invoice);
+    const InvoicePaymentLedger ledger = InvoicePaymentLedger::of(invoice);
     const double open = ledger.openAmount();
     const double paid = roundedToCents(payRemaining ? open : amount);
 
@@ -165,7 +160,7 @@ bool InvoicePaymentLedger::removeEntry(const QUuid& id, Invoice& invoice)
 {
     if (invoice.paymentsLocked())
         return false;
-    const InvoicePaymentLedger ledger = ledgerOf(invoice);
+    const InvoicePaymentLedger ledger = InvoicePaymentLedger::of(invoice);
     const auto found
         = std::find_if(ledger.entries.cbegin(), ledger.entries.cend(), [&](const Entry& e) { return e.id == id; });
     if (found == ledger.entries.cend())
@@ -210,7 +205,7 @@ bool InvoicePaymentLedger::revertPayments(Invoice& invoice)
 
 bool InvoicePaymentLedger::discardLegacyMark(Invoice& invoice)
 {
-    if (invoice.paymentsLocked() || !ledgerOf(invoice).legacyMark)
+    if (invoice.paymentsLocked() || !InvoicePaymentLedger::of(invoice).legacyMark)
         return false;
     ArchivedPaymentState::refresh(invoice);
     finish(invoice);
@@ -221,7 +216,7 @@ bool InvoicePaymentLedger::recordDirectDebitReturn(Invoice& invoice, const Date&
 {
     if (invoice.paymentsLocked())
         return false;
-    const InvoicePaymentLedger ledger = ledgerOf(invoice);
+    const InvoicePaymentLedger ledger = InvoicePaymentLedger::of(invoice);
     if (const std::optional<Entry> last = ledger.lastPayment()) {
         const QSet<QUuid> ids = idsOf(ledger.entriesToRemove(*last));
         storeDerivedPayments(invoice, ids);
@@ -239,7 +234,7 @@ void InvoicePaymentLedger::storeDerivedPayments(Invoice& invoice, const QSet<QUu
     ArchivedPaymentState::refresh(invoice);
     if (!invoice.paymentRows().isEmpty() || !invoice.documentType().isOrdinaryInvoice())
         return;
-    const InvoicePaymentLedger ledger = ledgerOf(invoice);
+    const InvoicePaymentLedger ledger = InvoicePaymentLedger::of(invoice);
     for (const Entry& entry : derivedEntries(invoice, ledger.amountDue)) {
         if (entry.isPayment() && !except.contains(entry.id))
             insertPayment(invoice, entry.amount, entry.date, entry.method, entry.createdAt);

@@ -136,6 +136,21 @@ std::optional<QString> InvoicePaymentRules::laborCostNote(
         QStringLiteral("pdf.laborCostIncluded"), language, { amounts.text(laborCost) });
 }
 
+bool InvoicePaymentRules::hasDepositReceipts(const Invoice& invoice)
+{
+    return invoice.documentTypeRaw() == QStringLiteral("deposit") && invoice.isIssued()
+        && invoice.statusRaw() != DocumentStatus(DocumentStatus::cancelled).rawValue() && !invoice.isTrashed()
+        && !PaymentAllocation::receipts(invoice).isEmpty();
+}
+
+double InvoicePaymentRules::receivedAmount(const Invoice& invoice)
+{
+    double sum = 0;
+    for (const PaymentAllocation::Receipt& receipt : PaymentAllocation::receipts(invoice))
+        sum += receipt.amount;
+    return roundedToCents(sum);
+}
+
 DepositDeduction InvoicePaymentRules::depositDeduction(const Invoice& depositInvoice)
 {
     DepositDeduction record;

@@ -41,6 +41,12 @@ double netAfterDeductions(const Invoice& invoice, std::optional<CompanyCountry> 
 std::optional<QString> laborCostNote(
     const Invoice& invoice, std::optional<DocumentLanguage> language, std::optional<CompanyCountry> companyCountry);
 
+// An issued deposit invoice, neither cancelled nor in the trash, on which money was received: one
+// that a final invoice may deduct.
+bool hasDepositReceipts(const Invoice& invoice);
+// The money received on the invoice, rounded to cents.
+double receivedAmount(const Invoice& invoice);
+
 // The money received on a deposit invoice, split over its VAT categories and rounded to cents.
 DepositDeduction depositDeduction(const Invoice& depositInvoice);
 // For a final invoice being cancelled or deleted for good: its deposits are no longer settled by it.

@@ -17,19 +17,6 @@ QDate localDay(Date date)
     return date.toLocalDateTime().date();
 }
 
-// A deadline on a Saturday or Sunday moves to the Monday after.
-QDate shiftedOffWeekend(QDate day)
-{
-    switch (day.dayOfWeek()) {
-    case Qt::Saturday:
-        return day.addDays(2);
-    case Qt::Sunday:
-        return day.addDays(1);
-    default:
-        return day;
-    }
-}
-
 bool isDutchConsumer(const ReminderRules::Input& invoice)
 {
     return invoice.companyCountry == CompanyCountry::netherlands && invoice.consumer;
@@ -54,7 +41,7 @@ QList<qsizetype> displayOrder(const ReminderRules::Input& invoice)
 bool expiredBefore(const SentReminder& reminder, Date dueDate, QDate day)
 {
     return localDay(reminder.reminderDate) > localDay(dueDate)
-        && shiftedOffWeekend(localDay(reminder.newDueDate)) < day;
+        && ReminderRules::nextBusinessDay(localDay(reminder.newDueDate)) < day;
 }
 
 } // namespace
@@ -117,4 +104,16 @@ bool ReminderRules::isIssuedWithinOneMonthOfService(Date serviceDate, Date invoi
     if (!limit.isValid())
         limit = service;
     return localDay(invoiceDate) <= limit;
+}
+
+QDate ReminderRules::nextBusinessDay(QDate day)
+{
+    switch (day.dayOfWeek()) {
+    case Qt::Saturday:
+        return day.addDays(2);
+    case Qt::Sunday:
+        return day.addDays(1);
+    default:
+        return day;
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "store/Date.h"
 
+#include <QDate>
 #include <QList>
 
 #include <optional>
@@ -54,6 +55,9 @@ public:
     // From which reminder date the Dutch collection costs of the invoice are due, and how much;
     // nothing once any reminder charged a fee or without a notice.
     static std::optional<CollectionCostsDue> dutchCollectionCosts(const Input& invoice);
+
+    // A day on a Saturday or Sunday moves to the Monday after; any other day stays.
+    static QDate nextBusinessDay(QDate day);
 
     // Whether the invoice date is on or before the day one calendar month after the service date.
     static bool isIssuedWithinOneMonthOfService(Date serviceDate, Date invoiceDate);

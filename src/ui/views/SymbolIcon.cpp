@@ -126,6 +126,13 @@ const QHash<QString, QString>& table()
         { QStringLiteral("tray.and.arrow.up"), QStringLiteral("document-revert-symbolic") },
         { QStringLiteral("iphone"), QStringLiteral("phone-apple-iphone-symbolic") },
         { QStringLiteral("ipad"), QStringLiteral("computer-apple-ipad-symbolic") },
+        // The payment views.
+        { QStringLiteral("checkmark.seal.fill"), QStringLiteral("emblem-ok-symbolic") },
+        { QStringLiteral("arrow.down.circle"), QStringLiteral("go-down-symbolic") },
+        { QStringLiteral("equal.circle"), QStringLiteral("format-justify-fill-symbolic") },
+        { QStringLiteral("arrow.uturn.backward"), QStringLiteral("edit-undo-symbolic") },
+        { QStringLiteral("exclamationmark.arrow.triangle.2.circlepath"), QStringLiteral("emblem-synchronizing-symbolic") },
+        { QStringLiteral("minus.circle"), QStringLiteral("list-remove-symbolic") },
     };
     return entries;
 }

@@ -1,0 +1,312 @@
+// The payment entry sheet and its host part.
+#include "payments/views/PaymentEntrySheet.h"
+
+#include "payments/views/MenuChoiceButton.h"
+#include "payments/views/PaymentColors.h"
+#include "payments/views/PaymentMethodMenu.h"
+#include "payments/views/SymbolTextRow.h"
+
+#include "model/Invoice.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+#include "tax/CurrencyStore.h"
+#include "ui/DateShortcut.h"
+#include "ui/views/DateBinding.h"
+#include "ui/views/AppSizedFontModifier.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernCurrencyField.h"
+#include "ui/views/ModernDateRow.h"
+#include "ui/views/Motion.h"
+#include "ui/views/RoundedBox.h"
+#include "ui/views/SegmentedPicker.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolView.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QList<SettlementReason> offeredReasons { SettlementReason::skonto, SettlementReason::fees,
+    SettlementReason::writeOff };
+
+QString text(const char* key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+QWidget* limited(QWidget* widget, int maximumWidth)
+{
+    widget->setMaximumWidth(maximumWidth);
+    return widget;
+}
+
+} // namespace
+
+PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& state, QWidget* parent)
+    : QDialog(parent)
+    , m_invoice(invoice)
+    , m_state(state)
+{
+    setWindowTitle(text("Zahlung erfassen"));
+    setMinimumSize(minimumSheetSize);
+    const int padding = 24;
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    m_scroll = new QScrollArea;
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(padding, 12, padding, padding);
+    column->setSpacing(20);
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll, 1);
+
+    auto* symbol = new SymbolView(QStringLiteral("banknote"), { TextStyle::Body }, PaymentColors::received());
+    AppSizedFontModifier::apply(symbol, 40, TextStyle::Body);
+    column->addWidget(symbol, 0, Qt::AlignHCenter);
+    column->addWidget(new StyledLabel(text("Zahlung erfassen"), { TextStyle::Title3, QFont::DemiBold },
+                          DesignTokens::primary()),
+        0, Qt::AlignHCenter);
+
+    auto* form = new QVBoxLayout;
+    form->setSpacing(16);
+    column->addLayout(form);
+
+    m_amount = new ModernCurrencyField(QStringLiteral("Eingegangener Betrag"), m_state.amount, {});
+    form->addWidget(limited(m_amount, 250), 0, Qt::AlignHCenter);
+    m_amount->setMinimumWidth(250);
+    m_openAmount = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::secondary());
+    form->addWidget(m_openAmount, 0, Qt::AlignHCenter);
+
+    m_date = new DateBinding(m_state.date, this);
+    auto* dateRow = new ModernDateRow(QStringLiteral("Zahlungsdatum"), m_date, QStringLiteral("banknote"),
+        std::nullopt, { DateShortcut::today(), DateShortcut::yesterday() });
+    dateRow->setMinimumWidth(300);
+    form->addWidget(limited(dateRow, 300), 0, Qt::AlignHCenter);
+
+    auto* methodLine = new QWidget;
+    auto* methodLayout = new QHBoxLayout(methodLine);
+    methodLayout->setContentsMargins(0, 0, 0, 0);
+    methodLayout->addWidget(
+        new StyledLabel(text("Zahlungsart"), { TextStyle::Subheadline }, DesignTokens::secondary()));
+    methodLayout->addStretch(1);
+    methodLayout->addSpacing(8);
+    m_method = new PaymentMethodMenu(m_state.method);
+    methodLayout->addWidget(m_method);
+    methodLine->setMinimumWidth(300);
+    form->addWidget(limited(methodLine, 300), 0, Qt::AlignHCenter);
+
+    m_restArea = buildRestArea();
+    m_restArea->setMinimumWidth(360);
+    form->addWidget(limited(m_restArea, 360), 0, Qt::AlignHCenter);
+    m_lockNotice = buildLockNotice();
+    m_lockNotice->setMinimumWidth(360);
+    form->addWidget(limited(m_lockNotice, 360), 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    m_bar = new QWidget;
+    m_bar->setAutoFillBackground(true);
+    auto* bar = new QHBoxLayout(m_bar);
+    bar->setContentsMargins(padding, 12, padding, padding);
+    bar->setSpacing(12);
+    m_cancel = new ModernActionButton(
+        QStringLiteral("Abbrechen"), QStringLiteral("xmark"), ModernActionButton::ActionStyle::Secondary);
+    m_confirm = new ModernActionButton(QStringLiteral("Zahlung erfassen"), QStringLiteral("checkmark.circle.fill"),
+        ModernActionButton::ActionStyle::Primary);
+    bar->addWidget(m_cancel, 1);
+    bar->addWidget(m_confirm, 1);
+    outer->addWidget(m_bar);
+
+    connect(m_cancel, &QAbstractButton::clicked, this, [this] {
+        Q_EMIT cancelled();
+        reject();
+    });
+    connect(m_confirm, &QAbstractButton::clicked, this, [this] {
+        if (m_state.confirmDisabled(m_invoice))
+            return;
+        Q_EMIT confirmed();
+        accept();
+    });
+    // Clearing the field leaves the amount as it was.
+    connect(m_amount, &ModernCurrencyField::valueChanged, this, [this](std::optional<double> value) {
+        if (!value)
+            return;
+        m_state.setAmount(*value, m_invoice);
+        refresh();
+    });
+    connect(m_date, &DateBinding::valueChanged, this, [this](const Date& date) {
+        m_state.setDate(date, m_invoice);
+        refresh();
+    });
+    connect(m_method, &PaymentMethodMenu::methodChosen, this, [this](std::optional<PaymentMethod> method) {
+        m_state.method = method;
+    });
+    connect(m_restPicker, &SegmentedPicker::segmentChosen, this, [this](int index) {
+        m_state.chooseSettle(index == 1);
+        refresh();
+    });
+    connect(m_reasonMenu, &MenuChoiceButton::chosen, this, [this](int index) {
+        m_state.chooseReason(offeredReasons.value(index));
+        refresh();
+    });
+    if (ObjectContext* context = invoice.managedObjectContext()) {
+        connect(context, &ObjectContext::objectsDidChange, this, [this] { refresh(); });
+        connect(context, &ObjectContext::didSave, this, [this] { refresh(); });
+    }
+    refresh();
+}
+
+QWidget* PaymentEntrySheet::buildRestArea()
+{
+    auto* area = new QWidget;
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_restPanel = new RoundedBox(10);
+    m_restPanel->setFill(DesignTokens::withOpacity(DesignTokens::secondary(), 0.06));
+    auto* panel = new QVBoxLayout(m_restPanel);
+    panel->setContentsMargins(12, 12, 12, 12);
+    panel->setSpacing(10);
+    m_restLabel = new StyledLabel(QString(), { TextStyle::Subheadline, QFont::Medium }, DesignTokens::primary());
+    panel->addWidget(m_restLabel);
+    m_restPicker = new SegmentedPicker({ text("Rest bleibt offen"), text("Rest ausbuchen") });
+    m_restPicker->setAccessibleName(text("Rest"));
+    panel->addWidget(m_restPicker);
+
+    m_reasonLine = new QWidget;
+    auto* reason = new QHBoxLayout(m_reasonLine);
+    reason->setContentsMargins(0, 0, 0, 0);
+    reason->addWidget(new StyledLabel(text("Grund"), { TextStyle::Subheadline }, DesignTokens::secondary()));
+    reason->addStretch(1);
+    reason->addSpacing(8);
+    QStringList items;
+    QStringList faces;
+    for (const SettlementReason& offered : offeredReasons) {
+        faces.append(offered.label());
+        items.append(offered == SettlementReason::fees
+                ? offered.label() + QStringLiteral(" (") + text("z. B. Bank, PayPal") + QLatin1Char(')')
+                : offered.label());
+    }
+    m_reasonMenu = new MenuChoiceButton(items, faces);
+    reason->addWidget(m_reasonMenu);
+    panel->addWidget(m_reasonLine);
+    m_restHint = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::secondary());
+    SymbolTextRow::wrapFully(m_restHint);
+    panel->addWidget(m_restHint);
+    layout->addWidget(m_restPanel);
+
+    m_excessLabel = new StyledLabel(QString(), { TextStyle::Subheadline }, DesignTokens::orange());
+    m_excessWarning = SymbolTextRow::make(QStringLiteral("exclamationmark.triangle.fill"), m_excessLabel, DesignTokens::orange(), { TextStyle::Subheadline });
+    layout->addWidget(m_excessWarning);
+    return area;
+}
+
+QWidget* PaymentEntrySheet::buildLockNotice()
+{
+    auto* label = new StyledLabel(text("payments.locked.message"), { TextStyle::Subheadline }, DesignTokens::orange());
+    return SymbolTextRow::make(QStringLiteral("lock.fill"), label, DesignTokens::orange(), { TextStyle::Subheadline });
+}
+
+void PaymentEntrySheet::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_state.applyDefaultRemainder(m_invoice);
+    refresh();
+}
+
+void PaymentEntrySheet::refresh()
+{
+    const double open = PaymentEntryState::openAmount(m_invoice);
+    m_openAmount->setText(text("Offener Betrag") + QStringLiteral(": ") + CurrencyStore::format(open));
+
+    const PaymentEntryState::RestArea area = m_state.restArea(m_invoice);
+    m_restPanel->setVisible(area == PaymentEntryState::RestArea::restPanel);
+    m_excessWarning->setVisible(area == PaymentEntryState::RestArea::excessWarning);
+    const double rest = m_state.rest(m_invoice);
+    m_restLabel->setText(LocalizedStrings::format(QStringLiteral("Es bleiben %@ offen"), { CurrencyStore::format(rest) }));
+    m_excessLabel->setText(LocalizedStrings::format(QStringLiteral("%@ mehr als offen"), { CurrencyStore::format(-rest) }));
+    const bool settling = !m_state.remainder.isKeepOpen();
+    m_restPicker->setCurrentIndex(settling ? 1 : 0);
+    m_reasonLine->setVisible(settling);
+    m_reasonMenu->setCurrentIndex(int(offeredReasons.indexOf(m_state.shownReason())));
+    m_restHint->setText(LocalizedStrings::text(m_state.restHintKey()));
+
+    m_lockNotice->setVisible(PaymentEntryState::showsLockNotice(m_invoice));
+    m_confirm->setEnabled(!m_state.confirmDisabled(m_invoice));
+}
+
+// ---- Host ---------------------------------------------------------------------------------------
+
+namespace {
+
+PaymentEntrySheet* present(Invoice& invoice, const PaymentEntryState& state, QWidget* parent)
+{
+    auto* sheet = new PaymentEntrySheet(invoice, state, parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    QPointer<QWidget> host(parent);
+    Invoice* target = &invoice;
+    QObject::connect(sheet, &PaymentEntrySheet::confirmed, sheet, [sheet, host, target] {
+        const PaymentEntryState confirmed = sheet->state();
+        // Recorded once the sheet has closed.
+        QTimer::singleShot(0, host ? static_cast<QObject*>(host.data()) : qApp, [host, target, confirmed] {
+            PaymentEntrySheet::recordConfirmed(*target, confirmed, host);
+        });
+    });
+    sheet->open();
+    return sheet;
+}
+
+} // namespace
+
+PaymentEntrySheet* PaymentEntrySheet::presentForRecording(Invoice& invoice, QWidget* parent)
+{
+    return present(invoice, PaymentEntryState::forRecording(invoice, Date::now()), parent);
+}
+
+PaymentEntrySheet* PaymentEntrySheet::presentForLegacyMark(
+    Invoice& invoice, const InvoicePaymentLedger::LegacyMark& mark, QWidget* parent)
+{
+    return present(invoice, PaymentEntryState::forLegacyMark(invoice, mark, Date::now()), parent);
+}
+
+void PaymentEntrySheet::recordConfirmed(Invoice& invoice, const PaymentEntryState& state, QWidget* parent)
+{
+    ObjectContext* context = invoice.managedObjectContext();
+    if (!context)
+        return;
+    const PaymentEntryState::Outcome outcome = state.record(invoice, *context);
+    switch (outcome.kind) {
+    case PaymentEntryState::Outcome::Kind::saveFailed:
+        reportSaveFailure(*outcome.error, QStringLiteral("Zahlung"), AfterSaveFailure::Reverted);
+        break;
+    case PaymentEntryState::Outcome::Kind::recorded:
+        Motion::postAccessibilityAnnouncement(LocalizedStrings::text(QStringLiteral("announce.paymentRecorded")));
+        break;
+    case PaymentEntryState::Outcome::Kind::refused: {
+        QPointer<QWidget> host(parent);
+        QTimer::singleShot(300, qApp, [host] {
+            auto* alert = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Zahlungen")),
+                LocalizedStrings::text(QStringLiteral("payments.locked.message")), QMessageBox::Ok,
+                host ? host->window() : nullptr);
+            alert->setAttribute(Qt::WA_DeleteOnClose);
+            alert->setWindowModality(Qt::WindowModal);
+            alert->open();
+        });
+        break;
+    }
+    }
+}

@@ -1,0 +1,32 @@
+// A caption and an amount on one line.
+#include "ui/views/SummaryRow.h"
+
+#include "store/LocalizedStrings.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ScaledFont.h"
+#include "ui/views/StyledLabel.h"
+
+#include <QHBoxLayout>
+
+SummaryRow::SummaryRow(const QString& titleKey, const QString& value, Style style, QWidget* parent)
+    : QWidget(parent)
+{
+    const TextStyle text = style.total ? TextStyle::Headline : TextStyle::Subheadline;
+    const std::optional<QFont::Weight> weight
+        = style.total || style.semibold ? std::optional<QFont::Weight>(QFont::DemiBold) : std::nullopt;
+    const QColor color = style.secondary ? DesignTokens::secondary() : DesignTokens::primary();
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_title = new StyledLabel(LocalizedStrings::text(titleKey), { text, weight }, color);
+    m_value = new StyledLabel(value, { text, weight, true }, color);
+    m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(m_title);
+    row->addStretch(1);
+    row->addWidget(m_value);
+}
+
+void SummaryRow::setValue(const QString& value)
+{
+    m_value->setText(value);
+}
