@@ -54,10 +54,9 @@ public:
         number = new StyledLabel(row.number, {TextStyle::Body, std::nullopt, true}, DesignTokens::primary());
         column->addWidget(number);
         column->addWidget(new StyledLabel(row.kind, {TextStyle::Caption}, DesignTokens::secondary()));
-        layout->addLayout(column);
+        layout->addLayout(column, 1);
         // Marked place: the payment-state chip of the expense list goes here, computed now in the
         // current calendar, once the expense screens exist.
-        layout->addStretch(1);
         layout->addWidget(new StyledLabel(row.amount, {TextStyle::Body, QFont::Medium, true}, DesignTokens::primary()));
         auto* date = new StyledLabel(row.date, {TextStyle::Footnote}, DesignTokens::secondary());
         date->setFixedWidth(90);
@@ -137,6 +136,11 @@ void SupplierDetailView::setExpenseHandlers(
     rebuild();
 }
 
+SupplierEditorView* SupplierDetailView::editor() const
+{
+    return m_editor;
+}
+
 CardContainer* SupplierDetailView::card(const QString& title) const
 {
     if (!m_content)
@@ -176,7 +180,10 @@ void SupplierDetailView::rebuild()
     centering->setContentsMargins(margin, margin, margin, margin);
     auto* column = new QWidget;
     column->setMaximumWidth(maxContentWidth);
-    centering->addWidget(column, 1, Qt::AlignTop | Qt::AlignHCenter);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centering->addStretch(1);
+    centering->addWidget(column, 1000);
+    centering->addStretch(1);
     auto* columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(20);

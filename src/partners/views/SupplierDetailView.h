@@ -38,7 +38,7 @@ public:
     ModernActionButton* trashButton() const { return m_trash; }
     ModernActionButton* editButton() const { return m_edit; }
     QWidget* content() const { return m_content; }
-    SupplierEditorView* editor() const { return m_editor; }
+    SupplierEditorView* editor() const;
     // The open confirmation or refusal, while one shows.
     QMessageBox* openAlert() const { return m_alert; }
     // The card with the given title, none when it is not shown.

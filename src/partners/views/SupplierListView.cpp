@@ -122,6 +122,16 @@ SupplierListView::SupplierListView(
     refresh();
 }
 
+SupplierDetailView* SupplierListView::detail() const
+{
+    return m_detail;
+}
+
+SupplierEditorView* SupplierListView::editor() const
+{
+    return m_editor;
+}
+
 QMenu* SupplierListView::contextMenu(int row)
 {
     auto* menu = new QMenu(this);

@@ -47,8 +47,8 @@ public:
     ModernActionButton* newSupplierButton() const { return m_newSupplier; }
     ModernActionButton* emptyStateAction() const { return m_emptyAction; }
     // The pushed detail or editor, while one shows.
-    SupplierDetailView* detail() const { return m_detail; }
-    SupplierEditorView* editor() const { return m_editor; }
+    SupplierDetailView* detail() const;
+    SupplierEditorView* editor() const;
     QMessageBox* openAlert() const { return m_alert; }
 
     void openDetail(int row);

@@ -7,6 +7,7 @@
 #include "ui/views/SymbolIcon.h"
 
 #include <QPainter>
+#include <QGuiApplication>
 #include <QPainterPath>
 
 namespace {
@@ -63,7 +64,7 @@ void SupplierRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     ground.addRoundedRect(card, 10, 10);
     // A faint shadow, then the ground with its outline; hovering tints it slightly.
     painter->fillPath(ground.translated(0, 1), DesignTokens::withOpacity(Qt::black, 0.05));
-    painter->fillPath(ground, option.palette.base());
+    painter->fillPath(ground, QGuiApplication::palette().color(QPalette::Base));
     if (option.state & QStyle::State_MouseOver)
         painter->fillPath(ground, DesignTokens::withOpacity(DesignTokens::accent(), 0.05));
     painter->setPen(QPen(DesignTokens::border(), 1));
