@@ -58,6 +58,7 @@ SupplierListView::SupplierListView(
     header->addWidget(new StyledLabel(text("Lieferanten"), {TextStyle::Title2, QFont::Bold}, DesignTokens::primary()));
     header->addStretch(1);
     m_search = new LegacySheetSearchField(text("Lieferanten durchsuchen"));
+    m_search->setMinimumWidth(160);
     m_search->setMaximumWidth(260);
     header->addWidget(m_search, 1);
     m_newSupplier = new ModernActionButton(QStringLiteral("Neuer Lieferant"), QStringLiteral("plus"),
