@@ -141,7 +141,7 @@ TEST_F(SupplierDetailModelTest, HeaderFiguresSumGrossAndOpenOnceAtTheEnd)
 {
     struct Case {
         const char* name;
-        QList<ExpenseSpec> expenses;
+        QList<ExpenseValues> expenses;
         QString count;
         std::optional<QString> total;
         std::optional<QString> open;
@@ -159,8 +159,8 @@ TEST_F(SupplierDetailModelTest, HeaderFiguresSumGrossAndOpenOnceAtTheEnd)
     };
     for (const Case& test : cases) {
         Supplier* owner = supplier(QString::fromLatin1(test.name));
-        for (const ExpenseSpec& spec : test.expenses)
-            expense(owner, spec);
+        for (const ExpenseValues& values : test.expenses)
+            expense(owner, values);
         SupplierDetailModel model(*owner, nullptr);
         EXPECT_EQ(model.countText(), test.count) << test.name;
         EXPECT_EQ(model.totalText(), test.total) << test.name;

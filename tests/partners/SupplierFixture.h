@@ -33,7 +33,7 @@ protected:
         return supplier;
     }
 
-    struct ExpenseSpec
+    struct ExpenseValues
     {
         double gross = 0;
         QString kind = QStringLiteral("invoice");
@@ -45,18 +45,18 @@ protected:
         int day = 0;
     };
 
-    Expense* expense(Supplier* owner, const ExpenseSpec& spec)
+    Expense* expense(Supplier* owner, const ExpenseValues& values)
     {
         auto* expense = view().insert<Expense>();
         expense->setSupplier(owner);
-        expense->setGrossTotal(spec.gross);
-        expense->setDocumentKindRaw(spec.kind);
-        expense->setCurrencyCode(spec.currency);
-        expense->setPaymentStatusRaw(spec.status);
-        expense->setInvoiceDate(Date::fromDateTime(QDateTime(QDate(2026, 3, 1).addDays(spec.day), QTime(12, 0))));
-        if (spec.trashed)
+        expense->setGrossTotal(values.gross);
+        expense->setDocumentKindRaw(values.kind);
+        expense->setCurrencyCode(values.currency);
+        expense->setPaymentStatusRaw(values.status);
+        expense->setInvoiceDate(Date::fromDateTime(QDateTime(QDate(2026, 3, 1).addDays(values.day), QTime(12, 0))));
+        if (values.trashed)
             expense->setTrashedAt(Date::now());
-        if (spec.locked)
+        if (values.locked)
             expense->setLockedAt(Date::now());
         return expense;
     }

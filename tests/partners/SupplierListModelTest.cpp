@@ -89,7 +89,7 @@ TEST_F(SupplierListModelTest, CardFiguresCountActiveExpensesAndSumTheirGross)
 {
     struct Case {
         const char* name;
-        QList<ExpenseSpec> expenses;
+        QList<ExpenseValues> expenses;
         QString countText;
         QString totalText;
     };
@@ -106,8 +106,8 @@ TEST_F(SupplierListModelTest, CardFiguresCountActiveExpensesAndSumTheirGross)
     };
     for (const Case& test : cases) {
         Supplier* owner = supplier(QString::fromLatin1(test.name));
-        for (const ExpenseSpec& spec : test.expenses)
-            expense(owner, spec);
+        for (const ExpenseValues& values : test.expenses)
+            expense(owner, values);
     }
     Supplier* many = supplier(QStringLiteral("twelve"));
     for (int i = 0; i < 12; ++i)
