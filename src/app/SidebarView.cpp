@@ -8,6 +8,7 @@
 #include "company/CurrentCompanyProfile.h"
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
+#include "partners/views/SupplierListView.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "ui/AppFontScale.h"
@@ -214,9 +215,17 @@ void SidebarView::rebuildScreen()
 
 QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
 {
+    if (tab == AppTab::suppliers) {
+        auto* suppliers = new SupplierListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+            m_profile->profile(), parent);
+        suppliers->setObjectName(tab.rawValue());
+        // The list works in one company; another company gets a list of its own.
+        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, suppliers, [this] { rebuildScreen(); });
+        return suppliers;
+    }
     // Marked place: each section's own screen (dashboard, report by year, invoice, quote, expense,
-    // client, supplier, catalog and recurring lists, DATEV export, trash, feedback, settings) replaces
-    // this placeholder once its subsystem exists.
+    // client, catalog and recurring lists, DATEV export, trash, feedback, settings) replaces this
+    // placeholder once its subsystem exists.
     auto* placeholder = new QLabel(tab.title(), parent);
     placeholder->setObjectName(tab.rawValue());
     placeholder->setAlignment(Qt::AlignCenter);

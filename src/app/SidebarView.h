@@ -49,7 +49,7 @@ private:
     void updateHeaderFonts();
     void showSectionAlert();
     void listRowChanged(int row);
-    static QWidget* makeScreen(AppTab tab, QWidget* parent);
+    QWidget* makeScreen(AppTab tab, QWidget* parent);
 
     AppServices m_services;
     AppState& m_appState;

@@ -1,0 +1,430 @@
+// The supplier detail screen.
+#include "partners/views/SupplierDetailView.h"
+
+#include "company/CompanyOwned.h"
+#include "model/Supplier.h"
+#include "partners/SupplierDetailModel.h"
+#include "partners/views/SupplierDeletionBlockedAlert.h"
+#include "partners/views/SupplierEditorView.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/DocumentRowChevron.h"
+#include "ui/views/HeaderStat.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernInfoRow.h"
+#include "ui/views/RoundedBox.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolView.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int maxContentWidth = 900;
+
+QString text(const char* key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+// One expense row; a click opens the expense when someone handles it.
+class ExpenseRowWidget : public QWidget
+{
+public:
+    ExpenseRowWidget(const SupplierDetailModel::ExpenseRow& row, std::function<void()> open)
+        : m_open(std::move(open))
+    {
+        setObjectName(QStringLiteral("expenseRow"));
+        if (m_open)
+            setCursor(Qt::PointingHandCursor);
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(4, 10, 4, 10);
+        layout->setSpacing(12);
+        auto* column = new QVBoxLayout;
+        column->setSpacing(3);
+        number = new StyledLabel(row.number, {TextStyle::Body, std::nullopt, true}, DesignTokens::primary());
+        column->addWidget(number);
+        column->addWidget(new StyledLabel(row.kind, {TextStyle::Caption}, DesignTokens::secondary()));
+        layout->addLayout(column, 1);
+        // Marked place: the payment-state chip of the expense list goes here, computed now in the
+        // current calendar, once the expense screens exist.
+        layout->addWidget(new StyledLabel(row.amount, {TextStyle::Body, QFont::Medium, true}, DesignTokens::primary()));
+        auto* date = new StyledLabel(row.date, {TextStyle::Footnote}, DesignTokens::secondary());
+        date->setFixedWidth(90);
+        date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layout->addWidget(date);
+        layout->addWidget(new DocumentRowChevron);
+    }
+
+    StyledLabel* number = nullptr;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (m_open && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_open();
+    }
+
+private:
+    std::function<void()> m_open;
+};
+
+QFrame* divider()
+{
+    auto* line = new QFrame;
+    line->setObjectName(QStringLiteral("expenseDivider"));
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
+    return line;
+}
+
+} // namespace
+
+SupplierDetailView::SupplierDetailView(
+    ObjectContext& context, Supplier& supplier, CompanyProfile* currentProfile, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_model(new SupplierDetailModel(supplier, currentProfile, this))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget;
+    outer->addWidget(m_pages);
+
+    m_main = new QWidget;
+    auto* mainColumn = new QVBoxLayout(m_main);
+    mainColumn->setContentsMargins(0, 0, 0, 0);
+    mainColumn->setSpacing(0);
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(24, 12, 24, 12);
+    toolbar->setSpacing(12);
+    m_title = new StyledLabel(QString(), {TextStyle::Title2, QFont::Bold}, DesignTokens::primary());
+    toolbar->addWidget(m_title, 1);
+    m_trash = new ModernActionButton(QStringLiteral("Löschen"), QStringLiteral("trash"),
+        ModernActionButton::ActionStyle::Destructive);
+    m_edit = new ModernActionButton(QStringLiteral("Bearbeiten"), QStringLiteral("pencil"),
+        ModernActionButton::ActionStyle::Primary);
+    toolbar->addWidget(m_trash);
+    toolbar->addWidget(m_edit);
+    mainColumn->addLayout(toolbar);
+    m_scroll = new QScrollArea;
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    mainColumn->addWidget(m_scroll, 1);
+    m_pages->addWidget(m_main);
+
+    connect(m_trash, &ModernActionButton::clicked, this, &SupplierDetailView::requestTrash);
+    connect(m_edit, &ModernActionButton::clicked, this, &SupplierDetailView::showEditor);
+    connect(m_model, &SupplierDetailModel::changed, this, &SupplierDetailView::modelChanged);
+    rebuild();
+}
+
+void SupplierDetailView::setExpenseHandlers(
+    std::function<void(Expense*)> openExpense, std::function<void(Supplier*)> newExpense)
+{
+    m_openExpense = std::move(openExpense);
+    m_newExpense = std::move(newExpense);
+    rebuild();
+}
+
+SupplierEditorView* SupplierDetailView::editor() const
+{
+    return m_editor;
+}
+
+CardContainer* SupplierDetailView::card(const QString& title) const
+{
+    if (!m_content)
+        return nullptr;
+    for (CardContainer* candidate : m_content->findChildren<CardContainer*>()) {
+        if (candidate->objectName() == title)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void SupplierDetailView::modelChanged()
+{
+    if (m_model->isGone()) {
+        // Trashed or deleted, here or elsewhere: the screen leaves instead of drawing.
+        if (!m_closing) {
+            m_closing = true;
+            QTimer::singleShot(0, this, &SupplierDetailView::closeRequested);
+        }
+        return;
+    }
+    // While the editor shows, the detail is rebuilt when it comes back.
+    if (m_pages->currentWidget() == m_main)
+        rebuild();
+}
+
+void SupplierDetailView::rebuild()
+{
+    if (m_model->isGone())
+        return;
+    m_title->setText(m_model->title());
+    const bool compact = width() > 0 && width() < 700;
+    const int margin = compact ? 16 : 24;
+
+    auto* content = new QWidget;
+    auto* centering = new QHBoxLayout(content);
+    centering->setContentsMargins(margin, margin, margin, margin);
+    auto* column = new QWidget;
+    column->setMaximumWidth(maxContentWidth);
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centering->addStretch(1);
+    centering->addWidget(column, 1000);
+    centering->addStretch(1);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(20);
+    columnLayout->addWidget(buildHeader());
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(20);
+    auto* left = new QWidget;
+    left->setMinimumWidth(260);
+    left->setMaximumWidth(340);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(20);
+    const auto addCard = [&](const char* title, const char* symbol) {
+        auto* card = new CardContainer(text(title), QString::fromLatin1(symbol));
+        card->setObjectName(QString::fromUtf8(title));
+        card->setCompact(compact);
+        card->contentLayout()->setSpacing(12);
+        leftColumn->addWidget(card);
+        return card;
+    };
+    const auto placeholder = [](const QString& message) {
+        auto* label = new StyledLabel(message, {TextStyle::Body}, DesignTokens::secondary());
+        label->setWordWrap(true);
+        return label;
+    };
+    const auto addRows = [](CardContainer* card, const QList<SupplierDetailModel::InfoRow>& rows) {
+        for (const SupplierDetailModel::InfoRow& info : rows)
+            card->contentLayout()->addWidget(new ModernInfoRow(info.label, info.value, info.isMono));
+    };
+
+    CardContainer* address = addCard("Adresse", "mappin.circle");
+    if (const std::optional<QString> block = m_model->address()) {
+        auto* label = new StyledLabel(*block, {TextStyle::Body}, DesignTokens::primary());
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        address->contentLayout()->addWidget(label);
+    } else {
+        address->contentLayout()->addWidget(placeholder(text("Keine Adresse hinterlegt")));
+    }
+    CardContainer* contact = addCard("Kontakt", "envelope");
+    const QList<SupplierDetailModel::InfoRow> contactRows = m_model->contactRows();
+    if (contactRows.isEmpty())
+        contact->contentLayout()->addWidget(placeholder(text("Keine Kontaktdaten hinterlegt")));
+    addRows(contact, contactRows);
+    if (const auto rows = m_model->taxAndBankRows(); !rows.isEmpty())
+        addRows(addCard("Steuer & Bank", "building.columns"), rows);
+    if (const auto rows = m_model->defaultRows(); !rows.isEmpty())
+        addRows(addCard("Vorgaben für neue Ausgaben", "slider.horizontal.3"), rows);
+    if (const std::optional<QString> note = m_model->note()) {
+        auto* label = new StyledLabel(*note, {TextStyle::Body}, DesignTokens::primary());
+        label->setWordWrap(true);
+        addCard("Notiz", "note.text")->contentLayout()->addWidget(label);
+    }
+    leftColumn->addStretch(1);
+    row->addWidget(left, 0, Qt::AlignTop);
+    row->addWidget(buildExpensesCard(), 1, Qt::AlignTop);
+    columnLayout->addLayout(row);
+    columnLayout->addStretch(1);
+
+    m_scroll->setWidget(content);
+    m_content = content;
+}
+
+QWidget* SupplierDetailView::buildHeader()
+{
+    auto* header = new RoundedBox(12);
+    header->setObjectName(QStringLiteral("supplierHeader"));
+    header->setFill(DesignTokens::withOpacity(DesignTokens::accent(), 0.06));
+    header->setBorder(DesignTokens::withOpacity(DesignTokens::accent(), 0.25));
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(24);
+
+    auto* badge = new StyledLabel(m_model->badge(), {TextStyle::Title3, QFont::Bold}, DesignTokens::accent());
+    badge->setFixedSize(56, 56);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 28px;")
+                             .arg(DesignTokens::withOpacity(DesignTokens::accent(), 0.15).name(QColor::HexArgb)));
+    layout->addWidget(badge);
+    auto* identity = new QVBoxLayout;
+    identity->setSpacing(4);
+    identity->addStretch(1);
+    identity->addWidget(new StyledLabel(m_model->title(), {TextStyle::Title3, QFont::Bold}, DesignTokens::primary()));
+    if (const QString city = m_model->cityLine(); !city.isEmpty()) {
+        auto* place = new QHBoxLayout;
+        place->setSpacing(4);
+        place->addWidget(new SymbolView(QStringLiteral("mappin"), {TextStyle::Subheadline}, DesignTokens::secondary()));
+        place->addWidget(new StyledLabel(city, {TextStyle::Subheadline}, DesignTokens::secondary()));
+        place->addStretch(1);
+        identity->addLayout(place);
+    }
+    identity->addStretch(1);
+    layout->addLayout(identity, 1);
+
+    auto* stats = new QHBoxLayout;
+    stats->setSpacing(24);
+    const auto addStat = [&](const QString& value, const char* label) {
+        auto* stat = new HeaderStat(value, text(label));
+        stat->setObjectName(QString::fromUtf8(label));
+        stats->addWidget(stat);
+    };
+    addStat(m_model->countText(), "Ausgaben");
+    if (const std::optional<QString> total = m_model->totalText())
+        addStat(*total, "Gesamt");
+    if (const std::optional<QString> open = m_model->openText())
+        addStat(*open, "Offen");
+    layout->addLayout(stats);
+    return header;
+}
+
+QWidget* SupplierDetailView::buildExpensesCard()
+{
+    const QList<SupplierDetailModel::ExpenseRow> rows = m_model->expenseRows();
+    auto* card = new CardContainer(m_model->expensesTitle(), QStringLiteral("tray.and.arrow.down"));
+    card->setObjectName(QStringLiteral("Ausgaben"));
+    QVBoxLayout* column = card->contentLayout();
+    column->setSpacing(0);
+    const auto newExpenseButton = [this] {
+        auto* button = new ModernActionButton(QStringLiteral("Ausgabe erfassen"), QStringLiteral("plus"),
+            ModernActionButton::ActionStyle::Secondary);
+        button->setObjectName(QStringLiteral("newExpense"));
+        // Marked place: the expense editor in a sheet (at least 960 by 700, ideally 1100 by 780) with
+        // this supplier preset, once the expense screens exist; until then the host passes the handler.
+        button->setVisible(bool(m_newExpense));
+        connect(button, &ModernActionButton::clicked, this, [this] {
+            if (m_newExpense)
+                m_newExpense(m_model->supplier());
+        });
+        return button;
+    };
+
+    if (rows.isEmpty()) {
+        column->setSpacing(10);
+        column->addSpacing(12);
+        auto* symbol = new SymbolView(QStringLiteral("tray"), {TextStyle::LargeTitle}, DesignTokens::secondary());
+        column->addWidget(symbol, 0, Qt::AlignHCenter);
+        auto* message = new StyledLabel(text("Noch keine Ausgaben von diesem Lieferanten"), {TextStyle::Body},
+            DesignTokens::secondary());
+        message->setAlignment(Qt::AlignCenter);
+        message->setWordWrap(true);
+        column->addWidget(message);
+        column->addWidget(newExpenseButton(), 0, Qt::AlignHCenter);
+        column->addSpacing(12);
+        return card;
+    }
+
+    for (const SupplierDetailModel::ExpenseRow& row : rows) {
+        Expense* expense = row.expense;
+        // Marked place: a row opens the expense detail once the expense screens exist; until then
+        // the host passes the handler.
+        std::function<void()> open;
+        if (m_openExpense)
+            open = [this, expense] { m_openExpense(expense); };
+        column->addWidget(new ExpenseRowWidget(row, std::move(open)));
+        if (row.hasDivider)
+            column->addWidget(divider());
+    }
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(0, 10, 0, 0);
+    if (const std::optional<QString> showAll = m_model->showAllText()) {
+        auto* button = new QPushButton(*showAll);
+        button->setObjectName(QStringLiteral("showAllExpenses"));
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 0; }")
+                                  .arg(DesignTokens::accent().name()));
+        connect(button, &QPushButton::clicked, m_model, &SupplierDetailModel::showAllExpenses);
+        footer->addWidget(button);
+    }
+    footer->addStretch(1);
+    footer->addWidget(newExpenseButton());
+    column->addLayout(footer);
+    return card;
+}
+
+void SupplierDetailView::showAlert(QMessageBox* alert)
+{
+    if (m_alert)
+        m_alert->close();
+    m_alert = alert;
+}
+
+void SupplierDetailView::requestTrash()
+{
+    if (m_model->isGone())
+        return;
+    if (m_model->requestTrash() == SupplierDetailModel::TrashRequest::refused) {
+        showAlert(SupplierDeletionBlockedAlert::present(this, *m_model->supplier()));
+        return;
+    }
+    auto* confirmation = new QMessageBox(QMessageBox::Warning, text("Lieferant löschen?"),
+        m_model->trashConfirmationMessage(), QMessageBox::NoButton, this);
+    confirmation->setObjectName(QStringLiteral("supplierTrashConfirmation"));
+    confirmation->setText(text("Lieferant löschen?"));
+    confirmation->setInformativeText(m_model->trashConfirmationMessage());
+    QAbstractButton* trash = confirmation->addButton(text("In den Papierkorb"), QMessageBox::DestructiveRole);
+    trash->setObjectName(QStringLiteral("confirmTrash"));
+    QPushButton* cancel = confirmation->addButton(text("Abbrechen"), QMessageBox::RejectRole);
+    confirmation->setDefaultButton(cancel);
+    confirmation->setEscapeButton(cancel);
+    confirmation->setAttribute(Qt::WA_DeleteOnClose);
+    connect(confirmation, &QMessageBox::buttonClicked, this, [this, trash](QAbstractButton* button) {
+        if (button == trash)
+            QTimer::singleShot(0, this, &SupplierDetailView::confirmTrash);
+    });
+    showAlert(confirmation);
+    confirmation->open();
+}
+
+void SupplierDetailView::confirmTrash()
+{
+    switch (m_model->confirmTrash()) {
+    case SupplierTrashing::Outcome::trashed:
+        modelChanged();
+        break;
+    case SupplierTrashing::Outcome::refused:
+        showAlert(SupplierDeletionBlockedAlert::present(this, *m_model->supplier()));
+        break;
+    case SupplierTrashing::Outcome::gone:
+    case SupplierTrashing::Outcome::failed:
+        // A failed save was rolled back and reported; the screen stays as it was.
+        break;
+    }
+}
+
+void SupplierDetailView::showEditor()
+{
+    if (m_editor || m_model->isGone())
+        return;
+    Supplier* supplier = m_model->supplier();
+    SupplierEditorView::Inputs inputs;
+    inputs.existingSupplier = supplier;
+    inputs.onDismiss = [this] {
+        m_pages->setCurrentWidget(m_main);
+        if (m_editor)
+            m_editor->deleteLater();
+        modelChanged();
+    };
+    m_editor = new SupplierEditorView(
+        m_context, CompanyOwned::companyScope(*supplier), m_model->ownCountry(), std::move(inputs));
+    m_pages->addWidget(m_editor);
+    m_pages->setCurrentWidget(m_editor);
+}
