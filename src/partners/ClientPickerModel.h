@@ -1,0 +1,80 @@
+// The rows of the client picker: the company's clients narrowed by the search as typed and ordered
+// by the client list's sort setting, or the no-result row.
+#pragma once
+
+#include "company/CompanyFetchRequest.h"
+#include "company/scope/CompanyScope.h"
+#include "partners/ClientSortOrder.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+
+#include <optional>
+
+class Client;
+class ObjectContext;
+class UserDefaults;
+
+class ClientPickerModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum class RowKind { client, noResults };
+    enum Role {
+        KindRole = Qt::UserRole + 1,
+        // The display name as it is, untrimmed.
+        NameRole,
+        // "K-001 · 10115 Berlin", or postal code and city alone.
+        DetailRole,
+        // The row's client is the chosen one (compared by `id`).
+        SelectedRole,
+    };
+
+    // The order follows `defaults` ("clients.sortOrder") and changes as soon as the setting does.
+    ClientPickerModel(ObjectContext& context, const CompanyScope& scope, UserDefaults& defaults,
+        QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    RowKind kindAt(int row) const;
+    // Null for the no-result row.
+    Client* clientAt(int row) const;
+
+    const QString& searchText() const { return m_searchText; }
+    void setSearchText(const QString& text);
+    Client* selection() const { return m_selection; }
+    void setSelection(Client* client);
+    ClientSortOrder sortOrder() const { return m_sortOrder; }
+
+    // The company has a client or something was searched: the list and the search field show;
+    // otherwise the empty state.
+    bool showsList() const;
+    // The listed clients in order.
+    const QList<Client*>& shownClients() const { return m_shown; }
+
+    // The line under a client's name: the trimmed customer number and a middle dot before postal
+    // code and city when there is a number.
+    static QString detailLine(const Client& client);
+
+Q_SIGNALS:
+    // Rows, the empty state or the selection changed.
+    void contentChanged();
+
+private:
+    void fetched();
+    void rebuild();
+    void settingChanged(const QString& key);
+
+    ObjectContext& m_context;
+    UserDefaults& m_defaults;
+    CompanyFetchRequest m_fetch;
+    QString m_searchText;
+    Client* m_selection = nullptr;
+    ClientSortOrder m_sortOrder;
+    QList<Client*> m_live;
+    // The sort keys of the live clients, made when the fetch delivers, not per keystroke.
+    QHash<const Client*, ClientSortOrder::Key> m_keys;
+    QList<Client*> m_shown;
+};
