@@ -20,7 +20,8 @@ class ClientPickerModel : public QAbstractListModel
     Q_OBJECT
 
 public:
-    enum class RowKind { client, noResults };
+    // Kinds and roles are numbered as the picker rows' painting reads them (supplier picker alike).
+    enum class RowKind { client = 1, noResults = 2 };
     enum Role {
         KindRole = Qt::UserRole + 1,
         // The display name as it is, untrimmed.

@@ -5,6 +5,7 @@
 #include "company/ExpensePaymentMethod.h"
 #include "store/LocalizedStrings.h"
 #include "partners/views/PartnerCard.h"
+#include "partners/views/PartnerFormControls.h"
 #include "tax/CountryNameNormalizer.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
@@ -33,39 +34,12 @@ constexpr int maximumColumnWidth = 900;
 constexpr int outerMargin = 24;
 constexpr int sectionSpacing = 20;
 
-QComboBox* menuPicker()
-{
-    auto* box = new QComboBox;
-    box->setFrame(false);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(12);
-    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    AppScaledFontModifier::apply(box, {TextStyle::Body});
-    return box;
-}
-
-// A menu field whose picker takes the whole width of its box.
-ModernMenuField* menuField(const QString& label, const QString& icon, QComboBox* box)
-{
-    auto* field = new ModernMenuField(label, icon, box);
-    field->boxRow()->setStretchFactor(box, 1);
-    return field;
-}
-
-// Selects the item carrying the value; an unknown value selects nothing.
-void selectValue(QComboBox* box, const QString& value)
-{
-    box->setCurrentIndex(box->findData(value));
-}
-
-StyledLabel* hint(const QString& key)
-{
-    auto* label = new StyledLabel(LocalizedStrings::text(key), {TextStyle::Caption}, DesignTokens::secondary());
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
+
+using PartnerFormControls::hint;
+using PartnerFormControls::menuField;
+using PartnerFormControls::menuPicker;
+using PartnerFormControls::selectValue;
 
 SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScope& scope, const QString& companyCountry,
     Inputs inputs, std::unique_ptr<DuplicateSearchTimer> timer, QWidget* parent)
@@ -91,10 +65,7 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     connect(m_save, &SaveToolbarButton::saveRequested, this, &SupplierEditorView::save);
     toolbar->addWidget(m_save);
     outer->addLayout(toolbar);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    outer->addWidget(divider);
+    outer->addWidget(PartnerFormControls::divider());
 
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
