@@ -138,7 +138,12 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
     toolbar->addWidget(new StyledLabel(m_model->title(), {TextStyle::Title3, QFont::Bold}, DesignTokens::primary()));
     toolbar->addStretch(1);
     m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")));
-    connect(m_cancel, &QPushButton::clicked, this, &ClientEditorView::cancel);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_inputs.onCancelRequest)
+            m_inputs.onCancelRequest();
+        else
+            cancel();
+    });
     toolbar->addWidget(m_cancel);
     m_save = new SaveToolbarButton(false, this);
     connect(m_save, &SaveToolbarButton::saveRequested, this, &ClientEditorView::save);

@@ -39,6 +39,9 @@ public:
         Client* existingClient = nullptr;
         // Runs instead of closing the form, after a successful save and on cancel.
         std::function<void()> onDismiss;
+        // Runs when the user presses "Abbrechen", in place of leaving at once: the presenter's guard,
+        // which asks first while input is unsaved and then calls cancel().
+        std::function<void()> onCancelRequest;
         // The company list; with it the form names its company while the store holds several.
         ActiveCompany* activeCompany = nullptr;
     };
