@@ -15,6 +15,9 @@ ClientPickerModel::ClientPickerModel(ObjectContext& context, const CompanyScope&
     , m_fetch(Client::entityDescription(), {SortDescriptor{QStringLiteral("createdAt"), false}})
     , m_sortOrder(ClientSortOrder::stored(defaults))
 {
+    // Connected before the fetch follows the context, so that a change is forgotten before the
+    // results that carry it arrive.
+    connect(&m_context, &ObjectContext::objectsDidChange, this, &ClientPickerModel::forget);
     connect(&m_fetch, &CompanyFetchRequest::resultsChanged, this, &ClientPickerModel::fetched);
     connect(&m_defaults, &UserDefaults::valueChanged, this, &ClientPickerModel::settingChanged);
     m_fetch.update(scope, m_context);
@@ -107,31 +110,51 @@ void ClientPickerModel::settingChanged(const QString& key)
     rebuild();
 }
 
+void ClientPickerModel::forget(const ObjectChanges& changes)
+{
+    for (const ManagedObject* object : changes.all()) {
+        const Client* client = static_cast<const Client*>(object);
+        m_keys.remove(client);
+        m_searchTexts.remove(client);
+    }
+}
+
+void ClientPickerModel::prepare(const Client* client)
+{
+    if (!m_keys.contains(client))
+        m_keys.insert(client, ClientSortOrder::key(*client));
+    if (!m_searchTexts.contains(client))
+        m_searchTexts.insert(client, client->searchTexts());
+}
+
 void ClientPickerModel::fetched()
 {
     m_live.clear();
-    m_keys.clear();
     for (ManagedObject* object : m_fetch.results()) {
         // Objects deleted meanwhile or no longer in a context are never listed.
         if (object->isDeleted() || !object->isValid() || !object->managedObjectContext())
             continue;
-        if (Client* client = ManagedObject::as<Client>(object)) {
+        if (Client* client = ManagedObject::as<Client>(object))
             m_live.append(client);
-            m_keys.insert(client, ClientSortOrder::key(*client));
-        }
     }
     rebuild();
 }
 
 void ClientPickerModel::rebuild()
 {
+    // A client changed since the last delivery is prepared again before anything points into the
+    // tables.
+    for (const Client* client : std::as_const(m_live))
+        prepare(client);
     beginResetModel();
     QList<Client*> kept;
     if (m_searchText.isEmpty()) {
         kept = m_live;
     } else {
+        // The client search rule, on texts folded once; the typed text is searched untrimmed.
+        const QString query = Client::foldedQuery(m_searchText);
         for (Client* client : std::as_const(m_live)) {
-            if (client->matchesSearch(m_searchText))
+            if (m_searchTexts.value(client).contain(query))
                 kept.append(client);
         }
     }

@@ -4,6 +4,7 @@
 
 #include "company/CompanyFetchRequest.h"
 #include "company/scope/CompanyScope.h"
+#include "model/Client.h"
 #include "partners/ClientSortOrder.h"
 
 #include <QAbstractListModel>
@@ -11,8 +12,8 @@
 
 #include <optional>
 
-class Client;
 class ObjectContext;
+struct ObjectChanges;
 class UserDefaults;
 
 class ClientPickerModel : public QAbstractListModel
@@ -65,6 +66,9 @@ Q_SIGNALS:
 
 private:
     void fetched();
+    // Drops what was prepared for the changed clients; the next delivery prepares it again.
+    void forget(const ObjectChanges& changes);
+    void prepare(const Client* client);
     void rebuild();
     void settingChanged(const QString& key);
 
@@ -75,7 +79,9 @@ private:
     Client* m_selection = nullptr;
     ClientSortOrder m_sortOrder;
     QList<Client*> m_live;
-    // The sort keys of the live clients, made when the fetch delivers, not per keystroke.
+    // The sort keys and searched texts of the live clients, made once per client and kept until it
+    // changes, not per keystroke.
     QHash<const Client*, ClientSortOrder::Key> m_keys;
+    QHash<const Client*, Client::SearchTexts> m_searchTexts;
     QList<Client*> m_shown;
 };

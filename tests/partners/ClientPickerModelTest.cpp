@@ -95,6 +95,25 @@ TEST_F(ClientPickerModelTest, FollowsTheSortSettingWhileOpen)
                                 QStringLiteral("Adler")}));
 }
 
+TEST_F(ClientPickerModelTest, AChangedClientIsSortedAndFoundByItsNewValues)
+{
+    Client* renamed = add(QStringLiteral("Adler"), QStringLiteral("Kiel"));
+    add(QStringLiteral("Berg"), QStringLiteral("Köln"));
+    ASSERT_SAVED(view());
+    ClientSortOrder(ClientSortOrder::name).store(defaults());
+    ClientPickerModel model(view(), CompanyScope::main(), defaults());
+    EXPECT_EQ(names(model), (QStringList{QStringLiteral("Adler"), QStringLiteral("Berg")}));
+    model.setSearchText(QStringLiteral("Zi"));
+    EXPECT_TRUE(model.shownClients().isEmpty());
+
+    renamed->setLastName(QStringLiteral("Ziegler"));
+    ASSERT_SAVED(view());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.shownClients(), QList<Client*>{renamed});
+    model.setSearchText(QString());
+    EXPECT_EQ(names(model), (QStringList{QStringLiteral("Berg"), QStringLiteral("Ziegler")}));
+}
+
 TEST_F(ClientPickerModelTest, DetailLineAndMarkOfTheChosenClient)
 {
     Client* numbered = add(QStringLiteral("Berg"), QStringLiteral("Köln"), QStringLiteral("  K-7\n"));
