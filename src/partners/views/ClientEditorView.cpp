@@ -43,9 +43,7 @@ using PartnerFormControls::menuPicker;
 
 namespace {
 
-constexpr int maximumColumnWidth = 900;
-constexpr int outerMargin = 24;
-constexpr int sectionSpacing = 20;
+constexpr int sectionSpacing = PartnerFormControls::sectionSpacing;
 constexpr int cardSpacing = 14;
 
 QWidget* row(std::initializer_list<QWidget*> widgets, int spacing = 12)
@@ -128,45 +126,17 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
     , m_model(new ClientEditorModel(context, scope, profile, inputs.existingClient, this))
     , m_inputs(std::move(inputs))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto* toolbar = new QHBoxLayout;
-    toolbar->setContentsMargins(outerMargin, 12, outerMargin, 12);
-    toolbar->setSpacing(12);
-    toolbar->addWidget(new StyledLabel(m_model->title(), {TextStyle::Title3, QFont::Bold}, DesignTokens::primary()));
-    toolbar->addStretch(1);
-    m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")));
+    const PartnerFormControls::FormPage page = PartnerFormControls::formPage(this, m_model->title());
+    m_cancel = page.cancel;
+    m_save = page.save;
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_inputs.onCancelRequest)
             m_inputs.onCancelRequest();
         else
             cancel();
     });
-    toolbar->addWidget(m_cancel);
-    m_save = new SaveToolbarButton(false, this);
     connect(m_save, &SaveToolbarButton::saveRequested, this, &ClientEditorView::save);
-    toolbar->addWidget(m_save);
-    outer->addLayout(toolbar);
-    outer->addWidget(PartnerFormControls::divider());
-
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll, 1);
-    auto* page = new QWidget;
-    scroll->setWidget(page);
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(outerMargin, outerMargin, outerMargin, outerMargin);
-    auto* columnWidget = new QWidget;
-    columnWidget->setMaximumWidth(maximumColumnWidth);
-    centring->addStretch(0);
-    centring->addWidget(columnWidget, 1);
-    centring->addStretch(0);
-    auto* pageColumn = new QVBoxLayout(columnWidget);
-    pageColumn->setContentsMargins(0, 0, 0, 0);
-    pageColumn->setSpacing(sectionSpacing);
+    QVBoxLayout* pageColumn = page.column;
 
     if (m_inputs.activeCompany) {
         auto* line = new CompanyContextLine(*m_inputs.activeCompany, scope);

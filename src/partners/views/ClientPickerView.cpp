@@ -41,13 +41,7 @@ ClientPickerView::ClientPickerView(ObjectContext& context, const CompanyScope& s
 
     m_content = new QStackedWidget;
     outer->addWidget(m_content, 1);
-    m_list = new QListView;
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new PartnerPickerRowDelegate(PartnerPickerRowDelegate::Detail::always, m_list));
-    m_list->setMouseTracking(true);
-    m_list->setUniformItemSizes(false);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list = PartnerPickerParts::list(m_model, PartnerPickerRowDelegate::Detail::always);
     m_content->addWidget(m_list);
 
     const PartnerPickerParts::EmptyState empty = PartnerPickerParts::emptyState(QStringLiteral("person.2"),

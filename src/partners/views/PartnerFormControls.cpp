@@ -5,13 +5,62 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernMenuField.h"
+#include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace PartnerFormControls {
+
+namespace {
+
+constexpr int maximumColumnWidth = 900;
+constexpr int outerMargin = 24;
+
+} // namespace
+
+FormPage formPage(QWidget* owner, const QString& title)
+{
+    FormPage page;
+    auto* outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(outerMargin, 12, outerMargin, 12);
+    toolbar->setSpacing(12);
+    toolbar->addWidget(new StyledLabel(title, {TextStyle::Title3, QFont::Bold}, DesignTokens::primary()));
+    toolbar->addStretch(1);
+    page.cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")));
+    toolbar->addWidget(page.cancel);
+    page.save = new SaveToolbarButton(false, owner);
+    toolbar->addWidget(page.save);
+    outer->addLayout(toolbar);
+    outer->addWidget(divider());
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll, 1);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    auto* centring = new QHBoxLayout(content);
+    centring->setContentsMargins(outerMargin, outerMargin, outerMargin, outerMargin);
+    auto* columnWidget = new QWidget;
+    columnWidget->setMaximumWidth(maximumColumnWidth);
+    centring->addStretch(0);
+    centring->addWidget(columnWidget, 1);
+    centring->addStretch(0);
+    page.column = new QVBoxLayout(columnWidget);
+    page.column->setContentsMargins(0, 0, 0, 0);
+    page.column->setSpacing(sectionSpacing);
+    return page;
+}
 
 QComboBox* menuPicker()
 {

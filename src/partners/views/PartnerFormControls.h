@@ -7,9 +7,25 @@
 class ModernMenuField;
 class QComboBox;
 class QFrame;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+class SaveToolbarButton;
 class StyledLabel;
 
 namespace PartnerFormControls {
+
+constexpr int sectionSpacing = 20;
+
+// An editor's page: the toolbar with title, "Abbrechen" and Save above a divider, and below it a
+// scrolling column at most 900 wide, centred, 24 in from the edges, its blocks 20 apart.
+struct FormPage
+{
+    QPushButton* cancel = nullptr;
+    SaveToolbarButton* save = nullptr;
+    QVBoxLayout* column = nullptr;
+};
+FormPage formPage(QWidget* owner, const QString& title);
 
 // A frameless menu picker in body size that takes the whole width of its box.
 QComboBox* menuPicker();

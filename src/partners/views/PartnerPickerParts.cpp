@@ -11,6 +11,7 @@
 #include "ui/views/SymbolView.h"
 
 #include <QHBoxLayout>
+#include <QListView>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -35,6 +36,18 @@ Header header(const QString& titleKey, const QString& searchPromptKey, const QSt
     parts.cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")));
     parts.row->addWidget(parts.cancel);
     return parts;
+}
+
+QListView* list(QAbstractItemModel* model, PartnerPickerRowDelegate::Detail detail)
+{
+    auto* view = new QListView;
+    view->setFrameShape(QFrame::NoFrame);
+    view->setModel(model);
+    view->setItemDelegate(new PartnerPickerRowDelegate(detail, view));
+    view->setMouseTracking(true);
+    view->setUniformItemSizes(false);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    return view;
 }
 
 EmptyState emptyState(const QString& symbol, const QString& titleKey, const QString& textKey, const QString& buttonKey)

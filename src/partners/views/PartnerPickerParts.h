@@ -2,9 +2,13 @@
 // new-record button and "Abbrechen", and the empty state with its large symbol and button.
 #pragma once
 
+#include "partners/views/PartnerPickerRowDelegate.h"
+
 #include <QString>
 
 class LegacySheetSearchField;
+class QAbstractItemModel;
+class QListView;
 class ModernActionButton;
 class QHBoxLayout;
 class QPushButton;
@@ -22,6 +26,10 @@ struct Header
 };
 // Title, a flexible gap, the search field (at most 220 wide), the plus button and "Abbrechen".
 Header header(const QString& titleKey, const QString& searchPromptKey, const QString& newRecordKey);
+
+// The frameless list of a picker's rows over the model, painted by the rows' delegate; rows are
+// clicked, never selected.
+QListView* list(QAbstractItemModel* model, PartnerPickerRowDelegate::Detail detail);
 
 struct EmptyState
 {

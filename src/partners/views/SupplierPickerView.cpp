@@ -49,13 +49,7 @@ SupplierPickerView::SupplierPickerView(ObjectContext& context, const CompanyScop
 
     m_content = new QStackedWidget;
     outer->addWidget(m_content, 1);
-    m_list = new QListView;
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new PartnerPickerRowDelegate(PartnerPickerRowDelegate::Detail::whenNotEmpty, m_list));
-    m_list->setMouseTracking(true);
-    m_list->setUniformItemSizes(false);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list = PartnerPickerParts::list(m_model, PartnerPickerRowDelegate::Detail::whenNotEmpty);
     m_content->addWidget(m_list);
 
     const PartnerPickerParts::EmptyState empty = PartnerPickerParts::emptyState(QStringLiteral("truck.box"),
