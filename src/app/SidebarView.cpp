@@ -2,6 +2,8 @@
 #include "app/SidebarView.h"
 
 #include "app/AppState.h"
+#include "app/ClientEditorSheet.h"
+#include "app/NewItemRequestHandler.h"
 #include "app/UnsavedChangesGuard.h"
 
 #include "company/ActiveCompany.h"
@@ -210,6 +212,13 @@ void SidebarView::rebuildScreen()
         m_screen->deleteLater();
     }
     m_screen = makeScreen(tab, this);
+    if (tab == AppTab::clients) {
+        // Until the client list takes this place, its new-client request opens the editor here.
+        new NewItemRequestHandler(m_screen, NewItem::client, [this] {
+            ClientEditorSheet::presentNewClient(
+                this, m_services.persistence.viewContext(), m_services.activeCompany, m_profile->profile());
+        });
+    }
     m_detailLayout->addWidget(m_screen, 1);
 }
 

@@ -135,33 +135,38 @@ QString Client::outputCountry() const
 
 // ---- Search and mail ----------------------------------------------------------------------------
 
-namespace {
-
-// Contained ignoring case, marks counting; the empty query is contained in nothing.
-bool containsIgnoringCase(const QString &text, const QString &foldedQuery)
-{
-    return StringFolding::fold(text, Predicate::CaseInsensitive).contains(foldedQuery);
-}
-
-} // namespace
-
 bool Client::matchesSearch(const QString &query) const
 {
-    if (query.isEmpty())
-        return false;
-    const QString folded = StringFolding::fold(query, Predicate::CaseInsensitive);
-    const QString texts[] = {displayName(), customerNumber().value_or(QString()), postalCode(), city(),
-                             email().value_or(QString())};
-    for (const QString &text : texts) {
-        if (containsIgnoringCase(text, folded))
-            return true;
+    return searchTexts().contain(foldedQuery(query));
+}
+
+QString Client::foldedQuery(const QString &query)
+{
+    return StringFolding::fold(query, Predicate::CaseInsensitive);
+}
+
+Client::SearchTexts Client::searchTexts() const
+{
+    // Case ignored, marks counting.
+    const auto fold = [](const QString &text) { return StringFolding::fold(text, Predicate::CaseInsensitive); };
+    SearchTexts texts;
+    for (const QString &text : {displayName(), customerNumber().value_or(QString()), postalCode(), city(),
+                                email().value_or(QString())})
+        texts.folded.append(fold(text));
+    if (additionalContactsData()) {
+        for (const ClientContact &contact : ClientContact::decodeList(additionalContactsData())) {
+            texts.folded.append(fold(contact.name));
+            texts.folded.append(fold(contact.email));
+        }
     }
-    if (!additionalContactsData())
+    return texts;
+}
+
+bool Client::SearchTexts::contain(const QString &foldedQuery) const
+{
+    if (foldedQuery.isEmpty())
         return false;
-    const QList<ClientContact> contacts = ClientContact::decodeList(additionalContactsData());
-    return std::any_of(contacts.cbegin(), contacts.cend(), [&](const ClientContact &contact) {
-        return containsIgnoringCase(contact.name, folded) || containsIgnoringCase(contact.email, folded);
-    });
+    return std::any_of(folded.cbegin(), folded.cend(), [&](const QString &text) { return text.contains(foldedQuery); });
 }
 
 QStringList Client::emailRecipients() const

@@ -100,6 +100,16 @@ public:
     // List and picker search: the query, untrimmed, contained ignoring case in the name, customer
     // number, postal code, city or e-mail, or in a contact's name or e-mail. An empty query matches none.
     bool matchesSearch(const QString &query) const;
+    // The searched texts folded once, for lists that search many clients per keystroke.
+    struct SearchTexts
+    {
+        QStringList folded;
+        // Whether a query folded by `foldedQuery` is contained in one of the texts.
+        bool contain(const QString &foldedQuery) const;
+    };
+    SearchTexts searchTexts() const;
+    // The query as the texts are compared; the empty query stays empty and matches nothing.
+    static QString foldedQuery(const QString &query);
     // The addresses documents are mailed to: the client's own, then those of the contacts that receive
     // documents, each address once.
     QStringList emailRecipients() const;

@@ -19,6 +19,7 @@ class SupplierPickerModel : public QAbstractListModel
     Q_OBJECT
 
 public:
+    // Kinds and roles are numbered as the picker rows' painting reads them (client picker alike).
     enum class RowKind { clearing, supplier, noResults };
     enum Role {
         KindRole = Qt::UserRole + 1,

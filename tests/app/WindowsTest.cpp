@@ -17,6 +17,8 @@
 #include "app/TallwickApp.h"
 #include "app/UnsavedChangesRegistry.h"
 #include "catalog/views/UnitSettingsView.h"
+#include "model/Client.h"
+#include "partners/views/ClientEditorView.h"
 #include "store/LocalizedStrings.h"
 #include "ui/AppFontScale.h"
 #include "ui/AppTextSize.h"
@@ -213,6 +215,38 @@ TEST_F(Windows, MenuCommandsActOnTheActiveWindow)
     EXPECT_EQ(first->appState()->selectedTab(), AppTab(AppTab::clients));
     EXPECT_EQ(first->appState()->pendingNewItem(), NewItem(NewItem::client));
     EXPECT_EQ(second->appState()->selectedTab(), AppTab(AppTab::quotes));
+}
+
+TEST_F(Windows, NewClientOpensTheClientEditorInASheet)
+{
+    AppWindow* window = openWindow();
+    m_app->menus().newItems().newClient()->trigger();
+    ClientEditorView* editor = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        editor = window->findChild<ClientEditorView*>();
+        return editor && editor->isVisible();
+    }));
+    EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::clients));
+    EXPECT_FALSE(window->appState()->pendingNewItem());
+    auto* sheet = qobject_cast<SheetDialog*>(editor->window());
+    ASSERT_NE(sheet, nullptr);
+
+    // Typed input registers with the window and keeps Escape from closing the sheet.
+    editor->model().edit([](ClientForm& form) {
+        form.lastName = QStringLiteral("Krüger");
+        form.street = QStringLiteral("Markt 1");
+        form.postalCode = QStringLiteral("04109");
+        form.city = QStringLiteral("Leipzig");
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
+    EXPECT_TRUE(sheet->isInteractiveDismissDisabled());
+
+    editor->save();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->findChild<ClientEditorView*>(); }));
+    const auto clients = view().fetch<Client>(Client::fetchRequest()).value();
+    ASSERT_EQ(clients.size(), 1);
+    EXPECT_EQ(clients.first()->lastName(), QStringLiteral("Krüger"));
+    EXPECT_TRUE(window->appState()->unsavedChanges().editorIDs().isEmpty());
 }
 
 TEST_F(Windows, ControlDigitsSwitchSections)

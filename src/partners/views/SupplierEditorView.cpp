@@ -5,6 +5,7 @@
 #include "company/ExpensePaymentMethod.h"
 #include "store/LocalizedStrings.h"
 #include "partners/views/PartnerCard.h"
+#include "partners/views/PartnerFormControls.h"
 #include "tax/CountryNameNormalizer.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
@@ -29,43 +30,14 @@
 
 namespace {
 
-constexpr int maximumColumnWidth = 900;
-constexpr int outerMargin = 24;
-constexpr int sectionSpacing = 20;
-
-QComboBox* menuPicker()
-{
-    auto* box = new QComboBox;
-    box->setFrame(false);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(12);
-    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    AppScaledFontModifier::apply(box, {TextStyle::Body});
-    return box;
-}
-
-// A menu field whose picker takes the whole width of its box.
-ModernMenuField* menuField(const QString& label, const QString& icon, QComboBox* box)
-{
-    auto* field = new ModernMenuField(label, icon, box);
-    field->boxRow()->setStretchFactor(box, 1);
-    return field;
-}
-
-// Selects the item carrying the value; an unknown value selects nothing.
-void selectValue(QComboBox* box, const QString& value)
-{
-    box->setCurrentIndex(box->findData(value));
-}
-
-StyledLabel* hint(const QString& key)
-{
-    auto* label = new StyledLabel(LocalizedStrings::text(key), {TextStyle::Caption}, DesignTokens::secondary());
-    label->setWordWrap(true);
-    return label;
-}
+constexpr int sectionSpacing = PartnerFormControls::sectionSpacing;
 
 } // namespace
+
+using PartnerFormControls::hint;
+using PartnerFormControls::menuField;
+using PartnerFormControls::menuPicker;
+using PartnerFormControls::selectValue;
 
 SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScope& scope, const QString& companyCountry,
     Inputs inputs, std::unique_ptr<DuplicateSearchTimer> timer, QWidget* parent)
@@ -74,44 +46,12 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
           std::move(timer), this))
     , m_inputs(std::move(inputs))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    // Toolbar: the title, Cancel and Save.
-    auto* toolbar = new QHBoxLayout;
-    toolbar->setContentsMargins(outerMargin, 12, outerMargin, 12);
-    toolbar->setSpacing(12);
-    toolbar->addWidget(new StyledLabel(m_model->title(), {TextStyle::Title3, QFont::Bold}, DesignTokens::primary()));
-    toolbar->addStretch(1);
-    m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")));
+    const PartnerFormControls::FormPage page = PartnerFormControls::formPage(this, m_model->title());
+    m_cancel = page.cancel;
+    m_save = page.save;
     connect(m_cancel, &QPushButton::clicked, this, &SupplierEditorView::cancel);
-    toolbar->addWidget(m_cancel);
-    m_save = new SaveToolbarButton(false, this);
     connect(m_save, &SaveToolbarButton::saveRequested, this, &SupplierEditorView::save);
-    toolbar->addWidget(m_save);
-    outer->addLayout(toolbar);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    outer->addWidget(divider);
-
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll, 1);
-    auto* page = new QWidget;
-    scroll->setWidget(page);
-    auto* centring = new QHBoxLayout(page);
-    centring->setContentsMargins(outerMargin, outerMargin, outerMargin, outerMargin);
-    auto* columnWidget = new QWidget;
-    columnWidget->setMaximumWidth(maximumColumnWidth);
-    centring->addStretch(0);
-    centring->addWidget(columnWidget, 1);
-    centring->addStretch(0);
-    auto* column = new QVBoxLayout(columnWidget);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(sectionSpacing);
+    QVBoxLayout* column = page.column;
 
     m_banner = new MissingFieldsBanner;
     column->addWidget(m_banner);

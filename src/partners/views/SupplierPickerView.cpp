@@ -4,7 +4,10 @@
 #include "store/LocalizedStrings.h"
 #include "partners/SupplierPickerModel.h"
 #include "partners/views/SupplierEditorView.h"
-#include "partners/views/SupplierPickerRowDelegate.h"
+#include "partners/views/PartnerEditorSheet.h"
+#include "partners/views/PartnerFormControls.h"
+#include "partners/views/PartnerPickerParts.h"
+#include "partners/views/PartnerPickerRowDelegate.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
@@ -13,7 +16,6 @@
 #include "ui/views/SymbolButton.h"
 #include "ui/views/SymbolView.h"
 
-#include <QCloseEvent>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QListView>
@@ -21,36 +23,6 @@
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-// The editor's sheet: Escape and the close button leave it only while nothing has been typed, so
-// that input is never thrown away by a stray key; the editor's own Cancel still closes it.
-class EditorSheet : public QDialog
-{
-public:
-    using QDialog::QDialog;
-    SupplierEditorView* editor = nullptr;
-
-    void reject() override
-    {
-        if (editor && editor->hasChanges())
-            return;
-        QDialog::reject();
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        if (editor && editor->hasChanges() && result() != QDialog::Accepted) {
-            event->ignore();
-            return;
-        }
-        QDialog::closeEvent(event);
-    }
-};
-
-} // namespace
 
 SupplierPickerView::SupplierPickerView(ObjectContext& context, const CompanyScope& scope, const QString& companyCountry,
     Supplier* selection, std::optional<SupplierDraft> newSupplierDraft, QWidget* parent)
@@ -67,58 +39,24 @@ SupplierPickerView::SupplierPickerView(ObjectContext& context, const CompanyScop
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(20, 14, 20, 14);
-    header->setSpacing(12);
-    header->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("Lieferant wählen")), {TextStyle::Headline},
-        DesignTokens::primary()));
-    header->addSpacing(12);
-    header->addStretch(1);
-    m_search = new LegacySheetSearchField(LocalizedStrings::text(QStringLiteral("Lieferanten suchen")));
-    m_search->setMaximumWidth(220);
-    header->addWidget(m_search);
-    m_newSupplier = new SymbolButton(QStringLiteral("plus"), {TextStyle::Title3});
-    m_newSupplier->setToolTip(LocalizedStrings::text(QStringLiteral("Neuer Lieferant")));
-    m_newSupplier->setAccessibleName(LocalizedStrings::text(QStringLiteral("Neuer Lieferant")));
-    header->addWidget(m_newSupplier);
-    m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")));
-    header->addWidget(m_cancel);
-    outer->addLayout(header);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    outer->addWidget(divider);
+    const PartnerPickerParts::Header header = PartnerPickerParts::header(
+        QStringLiteral("Lieferant wählen"), QStringLiteral("Lieferanten suchen"), QStringLiteral("Neuer Lieferant"));
+    m_search = header.search;
+    m_newSupplier = header.newRecord;
+    m_cancel = header.cancel;
+    outer->addLayout(header.row);
+    outer->addWidget(PartnerFormControls::divider());
 
     m_content = new QStackedWidget;
     outer->addWidget(m_content, 1);
-    m_list = new QListView;
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(new SupplierPickerRowDelegate(m_list));
-    m_list->setMouseTracking(true);
-    m_list->setUniformItemSizes(false);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list = PartnerPickerParts::list(m_model, PartnerPickerRowDelegate::Detail::whenNotEmpty);
     m_content->addWidget(m_list);
 
-    m_empty = new QWidget;
-    auto* emptyColumn = new QVBoxLayout(m_empty);
-    emptyColumn->setSpacing(16);
-    emptyColumn->addStretch(1);
-    auto* symbol = new SymbolView(QStringLiteral("truck.box"), {TextStyle::LargeTitle}, DesignTokens::secondary());
-    QFont symbolFont = symbol->font();
-    symbolFont.setPointSizeF(ScaledFont::scaledMetric(48, TextStyle::Body));
-    symbol->setFont(symbolFont);
-    emptyColumn->addWidget(symbol, 0, Qt::AlignHCenter);
-    emptyColumn->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("Noch keine Lieferanten")),
-                               {TextStyle::Headline}, DesignTokens::primary()),
-        0, Qt::AlignHCenter);
-    emptyColumn->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("Legen Sie den Lieferanten dieses Belegs an.")),
-                               {TextStyle::Subheadline}, DesignTokens::secondary()),
-        0, Qt::AlignHCenter);
-    m_emptyNewSupplier = new ModernActionButton(QStringLiteral("Neuen Lieferanten anlegen"), QStringLiteral("plus"),
-        ModernActionButton::ActionStyle::Primary);
-    emptyColumn->addWidget(m_emptyNewSupplier, 0, Qt::AlignHCenter);
-    emptyColumn->addStretch(1);
+    const PartnerPickerParts::EmptyState empty = PartnerPickerParts::emptyState(QStringLiteral("truck.box"),
+        QStringLiteral("Noch keine Lieferanten"), QStringLiteral("Legen Sie den Lieferanten dieses Belegs an."),
+        QStringLiteral("Neuen Lieferanten anlegen"));
+    m_empty = empty.widget;
+    m_emptyNewSupplier = empty.button;
     m_content->addWidget(m_empty);
 
     connect(m_search, &LegacySheetSearchField::textChanged, this, [this](const QString& text) {
@@ -132,7 +70,11 @@ SupplierPickerView::SupplierPickerView(ObjectContext& context, const CompanyScop
     connect(m_cancel, &QPushButton::clicked, this, &SupplierPickerView::cancel);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &SupplierPickerView::cancel);
+    connect(escape, &QShortcut::activated, this, [this] {
+        // Escape inside the editor's sheet belongs to that sheet, never to the picker behind it.
+        if (!m_editorSheet)
+            cancel();
+    });
     connect(m_model, &SupplierPickerModel::contentChanged, this, &SupplierPickerView::refresh);
     refresh();
 }
@@ -172,9 +114,7 @@ void SupplierPickerView::showNewSupplier()
 {
     if (m_editorSheet)
         return;
-    auto* sheet = new EditorSheet(this);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    auto* sheet = new PartnerEditorSheet(this, [this] { return m_editor && m_editor->hasChanges(); });
     sheet->setMinimumSize(editorSheetMinimumSize);
     sheet->resize(860, 700);
     auto* layout = new QVBoxLayout(sheet);
@@ -184,7 +124,6 @@ void SupplierPickerView::showNewSupplier()
     inputs.onSaved = [this](Supplier* supplier) { m_createdSupplier = supplier; };
     auto* editor = new SupplierEditorView(m_context, m_scope, m_companyCountry, std::move(inputs));
     layout->addWidget(editor);
-    sheet->editor = editor;
     m_editor = editor;
     m_editorSheet = sheet;
     connect(sheet, &QDialog::finished, this, &SupplierPickerView::editorClosed);

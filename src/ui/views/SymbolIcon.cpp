@@ -100,6 +100,11 @@ const QHash<QString, QString>& table()
         { QStringLiteral("qrcode"), QStringLiteral("view-grid-symbolic") },
         // The partner editors and pickers, and the expense categories.
         { QStringLiteral("clock"), QStringLiteral("document-open-recent-symbolic") },
+        { QStringLiteral("person.text.rectangle"), QStringLiteral("contact-new-symbolic") },
+        { QStringLiteral("signature"), QStringLiteral("document-edit-symbolic") },
+        { QStringLiteral("paperplane"), QStringLiteral("mail-send-symbolic") },
+        { QStringLiteral("number.square"), QStringLiteral("accessories-character-map-symbolic") },
+        { QStringLiteral("arrow.down.circle"), QStringLiteral("go-down-symbolic") },
         { QStringLiteral("slider.horizontal.3"), QStringLiteral("emblem-system-symbolic") },
         { QStringLiteral("note.text"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("pencil"), QStringLiteral("document-edit-symbolic") },

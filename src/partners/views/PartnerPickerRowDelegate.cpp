@@ -1,7 +1,6 @@
-// The supplier picker's row painting.
-#include "partners/views/SupplierPickerRowDelegate.h"
+// The picker rows' painting.
+#include "partners/views/PartnerPickerRowDelegate.h"
 
-#include "partners/SupplierPickerModel.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SymbolIcon.h"
@@ -25,17 +24,29 @@ QFont detailFont()
 
 } // namespace
 
-void SupplierPickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+PartnerPickerRowDelegate::PartnerPickerRowDelegate(Detail detail, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_detail(detail)
+{ }
+
+bool PartnerPickerRowDelegate::showsDetail(const QModelIndex& index) const
+{
+    if (Kind(index.data(KindRole).toInt()) != Kind::record)
+        return false;
+    return m_detail == Detail::always || !index.data(DetailRole).toString().isEmpty();
+}
+
+void PartnerPickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect rect = option.rect.adjusted(horizontalInset, verticalInset, -horizontalInset, -verticalInset);
     if (option.state & QStyle::State_MouseOver)
         painter->fillRect(option.rect, DesignTokens::withOpacity(DesignTokens::primary(), 0.05));
-    const auto kind = SupplierPickerModel::RowKind(index.data(SupplierPickerModel::KindRole).toInt());
-    const QString name = index.data(SupplierPickerModel::NameRole).toString();
+    const auto kind = Kind(index.data(KindRole).toInt());
+    const QString name = index.data(NameRole).toString();
     switch (kind) {
-    case SupplierPickerModel::RowKind::clearing: {
+    case Kind::clearing: {
         const QFont font = ScaledFont::font({TextStyle::Body});
         const int symbolWidth = QFontMetrics(font).height();
         SymbolIcon::paint(*painter, QRectF(rect.left(), rect.top(), symbolWidth, rect.height()),
@@ -45,31 +56,32 @@ void SupplierPickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
         painter->drawText(rect.adjusted(symbolWidth + 8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, name);
         break;
     }
-    case SupplierPickerModel::RowKind::noResults:
+    case Kind::noResults:
         painter->setFont(ScaledFont::font({TextStyle::Body}));
         painter->setPen(DesignTokens::secondary());
         painter->drawText(rect, Qt::AlignVCenter | Qt::AlignLeft, name);
         break;
-    case SupplierPickerModel::RowKind::supplier: {
-        const bool selected = index.data(SupplierPickerModel::SelectedRole).toBool();
+    case Kind::record: {
+        const bool selected = index.data(SelectedRole).toBool();
         const QFont checkFont = ScaledFont::font({TextStyle::Title3});
         const int checkWidth = selected ? QFontMetrics(checkFont).height() + 8 : 0;
-        const QString city = index.data(SupplierPickerModel::CityLineRole).toString();
+        const QString detail = index.data(DetailRole).toString();
+        const bool withDetail = showsDetail(index);
         const QFontMetrics nameMetrics(nameFont());
         const QFontMetrics detailMetrics(detailFont());
-        const int textHeight = nameMetrics.height() + (city.isEmpty() ? 0 : lineSpacing + detailMetrics.height());
+        const int textHeight = nameMetrics.height() + (withDetail ? lineSpacing + detailMetrics.height() : 0);
         int y = rect.top() + (rect.height() - textHeight) / 2;
         const int textWidth = rect.width() - checkWidth;
         painter->setFont(nameFont());
         painter->setPen(DesignTokens::primary());
         painter->drawText(QRect(rect.left(), y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
             nameMetrics.elidedText(name, Qt::ElideRight, textWidth));
-        if (!city.isEmpty()) {
+        if (withDetail) {
             y += nameMetrics.height() + lineSpacing;
             painter->setFont(detailFont());
             painter->setPen(DesignTokens::secondary());
             painter->drawText(QRect(rect.left(), y, textWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                detailMetrics.elidedText(city, Qt::ElideRight, textWidth));
+                detailMetrics.elidedText(detail, Qt::ElideRight, textWidth));
         }
         if (selected) {
             SymbolIcon::paint(*painter, QRectF(rect.right() - checkWidth + 8, rect.top(), checkWidth - 8, rect.height()),
@@ -83,11 +95,10 @@ void SupplierPickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewI
     painter->restore();
 }
 
-QSize SupplierPickerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize PartnerPickerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     int height = QFontMetrics(nameFont()).height();
-    const auto kind = SupplierPickerModel::RowKind(index.data(SupplierPickerModel::KindRole).toInt());
-    if (kind == SupplierPickerModel::RowKind::supplier && !index.data(SupplierPickerModel::CityLineRole).toString().isEmpty())
+    if (showsDetail(index))
         height += lineSpacing + QFontMetrics(detailFont()).height();
     return {option.rect.width(), height + 2 * verticalInset};
 }

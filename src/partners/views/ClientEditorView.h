@@ -1,0 +1,150 @@
+// The form that creates or changes a client: type, name, address, contact with further contacts and
+// an own e-mail template, tax and payment with the default taxation, language, DATEV debtor number and
+// document texts, and direct debit, under the missing-fields banner.
+#pragma once
+
+#include "company/scope/CompanyScope.h"
+#include "partners/ClientEditorModel.h"
+
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+
+class ActiveCompany;
+class CardContainer;
+class ClientTypeOption;
+class CompanyProfile;
+class CountryPickerField;
+class MissingFieldsBanner;
+class ModernTextArea;
+class ModernTextField;
+class ModernToggle;
+class ObjectContext;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class AddFieldChip;
+class SaveToolbarButton;
+
+class ClientEditorView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Inputs
+    {
+        Client* existingClient = nullptr;
+        // Runs instead of closing the form, after a successful save and on cancel.
+        std::function<void()> onDismiss;
+        // Runs when the user presses "Abbrechen", in place of leaving at once: the presenter's guard,
+        // which asks first while input is unsaved and then calls cancel().
+        std::function<void()> onCancelRequest;
+        // The company list; with it the form names its company while the store holds several.
+        ActiveCompany* activeCompany = nullptr;
+    };
+
+    // `profile` is the company profile of the window, null while none is known.
+    ClientEditorView(ObjectContext& context, const CompanyScope& scope, const CompanyProfile* profile, Inputs inputs,
+        QWidget* parent = nullptr);
+
+    ClientEditorModel& model() { return *m_model; }
+    bool hasChanges() const { return m_model->hasChanges(); }
+
+    // Cancel: runs onDismiss when given, otherwise closes the form's window.
+    void cancel();
+    void save();
+
+    MissingFieldsBanner* banner() const { return m_banner; }
+    SaveToolbarButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    ModernTextField* field(QString ClientForm::*field) const;
+    ClientTypeOption* personOption() const { return m_person; }
+    ClientTypeOption* companyOption() const { return m_companyOption; }
+    CountryPickerField* countryField() const { return m_country; }
+    QComboBox* salutationPicker() const { return m_salutation; }
+    QComboBox* taxModePicker() const { return m_taxMode; }
+    QComboBox* languagePicker() const { return m_language; }
+    QWidget* taxWarnings() const { return m_taxWarnings; }
+    QLabel* vatHint() const { return m_vatHintText; }
+    QWidget* datevBlock() const { return m_datevBlock; }
+    QPushButton* datevSuggestionButton() const { return m_datevButton; }
+    CardContainer* directDebitCard() const { return m_directDebitCard; }
+    ModernToggle* directDebitToggle() const { return m_directDebitToggle; }
+    QWidget* creditorWarning() const { return m_creditorWarning; }
+    QWidget* multipleAddressHint() const { return m_multipleHint; }
+    QWidget* contactsNote() const { return m_contactsNote; }
+    AddFieldChip* addContactChip() const { return m_addContact; }
+    AddFieldChip* emailTemplateChip() const { return m_emailTemplateChip; }
+    AddFieldChip* documentTextsChip() const { return m_documentTextsChip; }
+    QWidget* emailTemplateEditor() const { return m_emailTemplate; }
+    QWidget* documentTextsEditor() const { return m_documentTexts; }
+    // The blocks of the further contacts, in order.
+    int contactBlockCount() const { return int(m_contactBlocks.size()); }
+    QWidget* contactBlock(int index) const;
+
+Q_SIGNALS:
+    void hasChangesChanged(bool hasChanges);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ModernTextField* addTextField(QString ClientForm::*field, const QString& label, const QString& placeholder,
+        const QString& icon);
+    QWidget* buildTypeCard();
+    QWidget* buildNameCard();
+    QWidget* buildAddressCard();
+    QWidget* buildContactCard();
+    QWidget* buildTaxCard();
+    QWidget* buildDirectDebitCard();
+    QWidget* buildTextsEditor(const QString& titleKey, const QString& removeKey, QWidget* fields, const QString& hintKey,
+        const QString& tokensTitleKey, const QString& tokensHintKey, const std::function<void()>& remove);
+    void showForm();
+    void rebuildContacts();
+    void rebuildTaxWarnings();
+    void refresh();
+    void dismiss();
+
+    ClientEditorModel* m_model;
+    Inputs m_inputs;
+    QList<QPair<QString ClientForm::*, ModernTextField*>> m_fields;
+    QList<QPair<QString ClientForm::*, ModernTextArea*>> m_areas;
+    MissingFieldsBanner* m_banner = nullptr;
+    SaveToolbarButton* m_save = nullptr;
+    QPushButton* m_cancel = nullptr;
+    ClientTypeOption* m_person = nullptr;
+    ClientTypeOption* m_companyOption = nullptr;
+    CardContainer* m_nameCard = nullptr;
+    QWidget* m_companyNameField = nullptr;
+    QWidget* m_additionalLineField = nullptr;
+    CountryPickerField* m_country = nullptr;
+    QComboBox* m_salutation = nullptr;
+    QComboBox* m_taxMode = nullptr;
+    QComboBox* m_language = nullptr;
+    QWidget* m_taxWarnings = nullptr;
+    QVBoxLayout* m_taxWarningLines = nullptr;
+    QStringList m_shownWarnings;
+    QWidget* m_vatHint = nullptr;
+    QLabel* m_vatHintText = nullptr;
+    QWidget* m_siretField = nullptr;
+    QWidget* m_datevBlock = nullptr;
+    QPushButton* m_datevButton = nullptr;
+    CardContainer* m_directDebitCard = nullptr;
+    ModernToggle* m_directDebitToggle = nullptr;
+    QWidget* m_directDebitFields = nullptr;
+    QWidget* m_creditorWarning = nullptr;
+    QWidget* m_multipleHint = nullptr;
+    QWidget* m_contactsNote = nullptr;
+    QVBoxLayout* m_contactsColumn = nullptr;
+    QList<QPair<QUuid, QWidget*>> m_contactBlocks;
+    AddFieldChip* m_addContact = nullptr;
+    AddFieldChip* m_emailTemplateChip = nullptr;
+    AddFieldChip* m_documentTextsChip = nullptr;
+    QWidget* m_emailTemplate = nullptr;
+    QWidget* m_documentTexts = nullptr;
+    bool m_hadChanges = false;
+    bool m_filling = false;
+};

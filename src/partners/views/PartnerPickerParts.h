@@ -1,0 +1,42 @@
+// The frame the client and supplier pickers share: the header row with title, search field, the
+// new-record button and "Abbrechen", and the empty state with its large symbol and button.
+#pragma once
+
+#include "partners/views/PartnerPickerRowDelegate.h"
+
+#include <QString>
+
+class LegacySheetSearchField;
+class QAbstractItemModel;
+class QListView;
+class ModernActionButton;
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+class SymbolButton;
+
+namespace PartnerPickerParts {
+
+struct Header
+{
+    QHBoxLayout* row = nullptr;
+    LegacySheetSearchField* search = nullptr;
+    SymbolButton* newRecord = nullptr;
+    QPushButton* cancel = nullptr;
+};
+// Title, a flexible gap, the search field (at most 220 wide), the plus button and "Abbrechen".
+Header header(const QString& titleKey, const QString& searchPromptKey, const QString& newRecordKey);
+
+// The frameless list of a picker's rows over the model, painted by the rows' delegate; rows are
+// clicked, never selected.
+QListView* list(QAbstractItemModel* model, PartnerPickerRowDelegate::Detail detail);
+
+struct EmptyState
+{
+    QWidget* widget = nullptr;
+    ModernActionButton* button = nullptr;
+};
+// Centred: the 48-point symbol, the title, the text and the prominent button with a plus.
+EmptyState emptyState(const QString& symbol, const QString& titleKey, const QString& textKey, const QString& buttonKey);
+
+} // namespace PartnerPickerParts

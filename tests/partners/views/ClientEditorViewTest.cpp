@@ -1,0 +1,274 @@
+// The client editor on screen: the banner and Save, the type switch, the sections that come and go
+// with the company profile and the input, the DATEV button, contacts, and the rendered screens.
+#include "partners/views/ClientEditorView.h"
+
+#include "StoreTestSupport.h"
+#include "TestSupport.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/AddFieldChip.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ModernTextField.h"
+#include "ui/views/ModernToggle.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StyledLabel.h"
+#include "partners/views/ClientTypeOption.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+class ClientEditorViewTest : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
+        m_profile = view().insert<CompanyProfile>();
+        m_profile->setCountry(QStringLiteral("DE"));
+        m_profile->setCustomerNumberPrefix(QStringLiteral("K-"));
+        ASSERT_SAVED(view());
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        LocalizedStrings::setInterfaceLanguage(QString());
+        StoreTest::TearDown();
+    }
+
+    ClientEditorView* show(ClientEditorView::Inputs inputs = {}, int height = 1000)
+    {
+        if (!inputs.onDismiss)
+            inputs.onDismiss = [this] { ++m_dismissed; };
+        auto* editor = new ClientEditorView(view(), CompanyScope::main(), m_profile, std::move(inputs));
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(editor);
+        m_window->resize(1000, height);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        TestSupport::waitUntil([this] { return m_window->isVisible(); });
+        return editor;
+    }
+
+    static void type(ClientEditorView* editor, QString ClientForm::*field, const QString& text)
+    {
+        QLineEdit* edit = editor->field(field)->lineEdit();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        bool ascii = true;
+        for (const QChar c : text)
+            ascii = ascii && c.unicode() < 128;
+        if (ascii)
+            QTest::keyClicks(edit, text);
+        else
+            edit->insert(text);
+    }
+
+    static void choose(QComboBox* picker, const QString& value)
+    {
+        const int index = picker->findData(value);
+        ASSERT_GE(index, 0) << qPrintable(value);
+        picker->setCurrentIndex(index);
+        Q_EMIT picker->activated(index);
+    }
+
+    void render(const QString& name)
+    {
+        // Switches finish their animation first.
+        QTest::qWait(400);
+        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
+        ASSERT_TRUE(m_window->grab().save(path)) << qPrintable(path);
+    }
+
+    QList<Client*> clients() { return view().fetch<Client>(Client::fetchRequest()).value(); }
+
+    CompanyProfile* m_profile = nullptr;
+    std::unique_ptr<QWidget> m_window;
+    int m_dismissed = 0;
+};
+
+TEST_F(ClientEditorViewTest, PersonIsCheckedThenSavedWithTheProposedNumber)
+{
+    ClientEditorView* editor = show();
+    EXPECT_EQ(editor->banner()->missingFields(), (QStringList{QStringLiteral("Nachname"),
+        QStringLiteral("Straße und Hausnummer"), QStringLiteral("PLZ"), QStringLiteral("Ort")}));
+    EXPECT_TRUE(editor->saveButton()->isDisabled());
+    EXPECT_FALSE(editor->saveButton()->shortcutAction()->isEnabled());
+    EXPECT_EQ(editor->field(&ClientForm::customerNumber)->text(), QStringLiteral("K-001"));
+    EXPECT_FALSE(editor->hasChanges());
+    EXPECT_FALSE(editor->field(&ClientForm::companyName)->isVisible());
+    EXPECT_EQ(editor->field(&ClientForm::lastName)->captionText(), QStringLiteral("Nachname *"));
+
+    QTest::mouseClick(editor->companyOption(), Qt::LeftButton);
+    EXPECT_EQ(editor->banner()->missingFields().value(0), QStringLiteral("Firmenname"));
+    EXPECT_TRUE(editor->field(&ClientForm::companyName)->isVisible());
+    EXPECT_EQ(editor->field(&ClientForm::lastName)->captionText(), QStringLiteral("Nachname"));
+    QTest::mouseClick(editor->personOption(), Qt::LeftButton);
+
+    choose(editor->salutationPicker(), QStringLiteral("frau"));
+    type(editor, &ClientForm::academicTitle, QStringLiteral(" Dr. "));
+    type(editor, &ClientForm::firstName, QStringLiteral("Julia"));
+    type(editor, &ClientForm::lastName, QStringLiteral("Hoffmann"));
+    type(editor, &ClientForm::street, QStringLiteral("Lindenstraße 4"));
+    type(editor, &ClientForm::postalCode, QStringLiteral("10115"));
+    type(editor, &ClientForm::city, QStringLiteral("Berlin"));
+    type(editor, &ClientForm::email, QStringLiteral("julia@hoffmann.example; buero@hoffmann.example"));
+    EXPECT_TRUE(editor->multipleAddressHint()->isVisible());
+    type(editor, &ClientForm::defaultPaymentTermDays, QStringLiteral("366"));
+    EXPECT_EQ(editor->banner()->missingFields(), QStringList{QStringLiteral("Zahlungsziel in Tagen (0 bis 365)")});
+    type(editor, &ClientForm::defaultPaymentTermDays, QStringLiteral("21"));
+    EXPECT_TRUE(editor->banner()->missingFields().isEmpty());
+    EXPECT_FALSE(editor->saveButton()->isDisabled());
+    EXPECT_TRUE(editor->hasChanges());
+    render(QStringLiteral("client-editor-person.png"));
+
+    editor->saveButton()->shortcutAction()->trigger();
+    ASSERT_EQ(clients().size(), 1);
+    Client* client = clients().first();
+    EXPECT_EQ(m_dismissed, 1);
+    EXPECT_EQ(client->displayName(), QStringLiteral("Dr. Julia Hoffmann"));
+    EXPECT_EQ(client->salutation(), QStringLiteral("frau"));
+    EXPECT_EQ(client->customerNumber(), QStringLiteral("K-001"));
+    EXPECT_EQ(client->email(), QStringLiteral("julia@hoffmann.example"));
+    EXPECT_EQ(client->emailRecipients(),
+        (QStringList{QStringLiteral("julia@hoffmann.example"), QStringLiteral("buero@hoffmann.example")}));
+    EXPECT_EQ(client->defaultPaymentTermDaysValue(), 21);
+}
+
+TEST_F(ClientEditorViewTest, CompanyWithDirectDebitAndTheCreditorWarning)
+{
+    m_profile->setDatevEnabled(true);
+    m_profile->setDatevSachkontenLength(4);
+    ASSERT_SAVED(view());
+    ClientEditorView* editor = show({}, 1650);
+    QTest::mouseClick(editor->companyOption(), Qt::LeftButton);
+    type(editor, &ClientForm::companyName, QStringLiteral("Nordlicht Design GmbH"));
+    type(editor, &ClientForm::additionalLine, QStringLiteral("Buchhaltung"));
+    type(editor, &ClientForm::firstName, QStringLiteral("Jan"));
+    type(editor, &ClientForm::lastName, QStringLiteral("Petersen"));
+    type(editor, &ClientForm::street, QStringLiteral("Hafenstraße 12"));
+    type(editor, &ClientForm::postalCode, QStringLiteral("24103"));
+    type(editor, &ClientForm::city, QStringLiteral("Kiel"));
+    type(editor, &ClientForm::vatID, QStringLiteral("123456789"));
+    EXPECT_TRUE(editor->vatHint()->isVisible());
+    type(editor, &ClientForm::vatID, QStringLiteral("DE123456789"));
+    EXPECT_FALSE(editor->vatHint()->isVisible());
+
+    // DATEV: the suggestion goes in by the button, which then goes.
+    ASSERT_TRUE(editor->datevBlock()->isVisible());
+    EXPECT_EQ(editor->field(&ClientForm::datevDebitorNumber)->lineEdit()->placeholderText(), QStringLiteral("10001"));
+    ASSERT_TRUE(editor->datevSuggestionButton()->isVisible());
+    EXPECT_EQ(editor->datevSuggestionButton()->text(), QStringLiteral("Nächste freie Nummer einsetzen (10001)"));
+    QTest::mouseClick(editor->datevSuggestionButton(), Qt::LeftButton);
+    EXPECT_EQ(editor->field(&ClientForm::datevDebitorNumber)->text(), QStringLiteral("10001"));
+    EXPECT_FALSE(editor->datevSuggestionButton()->isVisible());
+
+    choose(editor->taxModePicker(), QStringLiteral("reverseCharge"));
+    EXPECT_FALSE(editor->taxWarnings()->isVisible()) << "domestic client of a German company";
+
+    ASSERT_TRUE(editor->directDebitCard()->isVisible());
+    EXPECT_FALSE(editor->creditorWarning()->isVisible());
+    QTest::mouseClick(editor->directDebitToggle(), Qt::LeftButton);
+    EXPECT_TRUE(editor->creditorWarning()->isVisible());
+    type(editor, &ClientForm::mandateReference, QStringLiteral("MND-2026-014"));
+    type(editor, &ClientForm::debtorIBAN, QStringLiteral("DE89 3704 0044 0532 0130 01"));
+    EXPECT_EQ(editor->banner()->missingFields(), (QStringList{QStringLiteral("Gläubiger-ID im Unternehmensprofil"),
+        QStringLiteral("Schuldner-IBAN (ungültig)")}));
+    type(editor, &ClientForm::debtorIBAN, QStringLiteral("DE89 3704 0044 0532 0130 00"));
+    EXPECT_EQ(editor->banner()->missingFields(), QStringList{QStringLiteral("Gläubiger-ID im Unternehmensprofil")});
+    render(QStringLiteral("client-editor-company-direct-debit.png"));
+
+    // Switching direct debit off removes every entry of it.
+    QTest::mouseClick(editor->directDebitToggle(), Qt::LeftButton);
+    EXPECT_TRUE(editor->banner()->missingFields().isEmpty());
+}
+
+TEST_F(ClientEditorViewTest, SectionsFollowTheCompanyAndTheCountry)
+{
+    m_profile->setCountry(QStringLiteral("ch"));
+    ASSERT_SAVED(view());
+    ClientEditorView* editor = show();
+    EXPECT_FALSE(editor->directDebitCard()->isVisible());
+    EXPECT_FALSE(editor->datevBlock()->isVisible());
+    EXPECT_EQ(editor->taxModePicker()->findData(QStringLiteral("intraCommunitySupply")), -1);
+    EXPECT_FALSE(editor->field(&ClientForm::siret)->isVisible());
+    type(editor, &ClientForm::siret, QStringLiteral("12345678901234"));
+    editor->model().setText(&ClientForm::country, QStringLiteral("Frankreich"));
+    EXPECT_TRUE(editor->field(&ClientForm::siret)->isVisible());
+    // Reverse charge to a client abroad outside the EU needs nothing; at home a Swiss company needs
+    // the client's VAT identifier.
+    choose(editor->taxModePicker(), QStringLiteral("reverseCharge"));
+    EXPECT_FALSE(editor->taxWarnings()->isVisible());
+    editor->model().setText(&ClientForm::country, QStringLiteral("CH"));
+    EXPECT_TRUE(editor->taxWarnings()->isVisible());
+    QStringList shown;
+    for (const QLabel* label : editor->taxWarnings()->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty())
+            shown.append(label->text());
+    }
+    EXPECT_EQ(shown, QStringList{QStringLiteral("USt-IdNr. des Kunden fehlt (Pflicht bei Reverse Charge)")});
+}
+
+TEST_F(ClientEditorViewTest, ContactsTemplatesAndTextsComeAndGo)
+{
+    auto* client = view().insert<Client>();
+    client->setLastName(QStringLiteral("Abel"));
+    client->setStreet(QStringLiteral("Ring 1"));
+    client->setPostalCode(QStringLiteral("50667"));
+    client->setCity(QStringLiteral("Köln"));
+    client->setEmailBodyTemplate(QStringLiteral("Hallo"));
+    ASSERT_SAVED(view());
+    ClientEditorView::Inputs inputs;
+    inputs.existingClient = client;
+    ClientEditorView* editor = show(std::move(inputs));
+    EXPECT_TRUE(editor->emailTemplateEditor()->isVisible());
+    EXPECT_FALSE(editor->emailTemplateChip()->isVisible());
+    EXPECT_FALSE(editor->documentTextsEditor()->isVisible());
+    EXPECT_FALSE(editor->contactsNote()->isVisible());
+
+    QTest::mouseClick(editor->addContactChip(), Qt::LeftButton);
+    ASSERT_EQ(editor->contactBlockCount(), 1);
+    EXPECT_FALSE(editor->hasChanges()) << "a blank contact is no change";
+    auto* phone = editor->contactBlock(0)->findChildren<ModernTextField*>().value(2);
+    ASSERT_NE(phone, nullptr);
+    QTest::keyClicks(phone->lineEdit(), QStringLiteral("0221 99"));
+    EXPECT_TRUE(editor->hasChanges());
+
+    QTest::mouseClick(editor->documentTextsChip(), Qt::LeftButton);
+    EXPECT_TRUE(editor->documentTextsEditor()->isVisible());
+    editor->model().setEmailTemplateShown(false);
+    EXPECT_FALSE(editor->emailTemplateEditor()->isVisible());
+    editor->save();
+    EXPECT_FALSE(client->emailBodyTemplate()) << "a closed template clears the stored one";
+    const QList<ClientContact> contacts = ClientContact::decodeList(client->additionalContactsData());
+    ASSERT_EQ(contacts.size(), 1);
+    EXPECT_EQ(contacts.first().phone, QStringLiteral("0221 99"));
+}
+
+TEST_F(ClientEditorViewTest, UnreadableContactsAreSaidAndKept)
+{
+    auto* client = view().insert<Client>();
+    client->setLastName(QStringLiteral("Abel"));
+    client->setAdditionalContactsData(QByteArray("{not json"));
+    ASSERT_SAVED(view());
+    ClientEditorView::Inputs inputs;
+    inputs.existingClient = client;
+    ClientEditorView* editor = show(std::move(inputs));
+    EXPECT_TRUE(editor->contactsNote()->isVisible());
+    EXPECT_FALSE(editor->addContactChip()->isVisible());
+}
+
+} // namespace
