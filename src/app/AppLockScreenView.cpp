@@ -63,7 +63,9 @@ AppLockScreenView::AppLockScreenView(Mode mode, AppLockManager& lock, QWidget* p
             { TextStyle::Subheadline }, DesignTokens::secondary());
         subtitle->setAlignment(Qt::AlignHCenter);
         subtitle->setWordWrap(true);
-        subtitle->setMaximumWidth(340);
+        // A fixed width lets the layout give the wrapped lines their full height.
+        subtitle->setFixedWidth(320);
+        subtitle->setMinimumHeight(subtitle->heightForWidth(320));
         column->addWidget(subtitle, 0, Qt::AlignHCenter);
         column->addSpacing(16);
         m_unlock = new QPushButton(LocalizedStrings::text(QStringLiteral("appLock.unlock")), this);

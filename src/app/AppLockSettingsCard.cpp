@@ -37,12 +37,14 @@ AppLockSettingsCard::AppLockSettingsCard(AppLockManager& lock, QWidget* parent)
         { TextStyle::Subheadline }, DesignTokens::secondary());
     subtitle->setWordWrap(true);
     subtitle->setMinimumSize(1, 1);
+    texts->addStretch(1);
     texts->addWidget(title);
     texts->addWidget(subtitle);
+    texts->addStretch(1);
     row->addLayout(texts, 1);
     m_toggle = new ModernToggle(QString(), QString(), QString(), lock.isEnabled(), m_row);
     m_toggle->setAccessibleName(title->text());
-    m_toggle->setFixedWidth(ModernToggle::trackWidth + 2);
+    m_toggle->setFixedWidth(m_toggle->sizeHint().width());
     row->addWidget(m_toggle, 0, Qt::AlignVCenter);
     m_row->setMinimumHeight(tileSize + 28);
     addRow(m_row);

@@ -287,8 +287,14 @@ void AppLockWindowCoordinator::windowRestored(QWidget* window)
     if (!m_isCovering || !m_minimizedWindows.removeOne(window))
         return;
     m_hiddenWindows << window;
-    window->hide();
-    showLockPanel();
+    // Restoring shows the window right after its state changes; it is ordered out after that.
+    QPointer<QWidget> restored(window);
+    QTimer::singleShot(0, this, [this, restored] {
+        if (restored && m_isCovering)
+            restored->hide();
+        if (m_isCovering)
+            showLockPanel();
+    });
 }
 
 void AppLockWindowCoordinator::setMenusEnabled(bool enabled)

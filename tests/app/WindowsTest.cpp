@@ -534,8 +534,10 @@ TEST_F(Windows, SettingsWindowOpensTheUnitsOfTheActiveCompany)
     AppWindow* settings = m_app->windows().showSettingsWindow();
     auto* list = settings->findChild<QListWidget*>();
     ASSERT_NE(list, nullptr);
-    // The company profile comes first, the units second; with two companies the companies follow.
-    ASSERT_EQ(list->count(), 3);
+    // The company profile comes first, the units second; with two companies the companies follow,
+    // then the application lock.
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(3)->text(), QStringLiteral("App-Sperre"));
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Firma"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Einheiten"));
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("Firmen"));
