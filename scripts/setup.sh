@@ -38,6 +38,11 @@ install_missing() {
         as_root env DEBIAN_FRONTEND=noninteractive \
             apt-get install -y -qq --no-install-recommends "${missing[@]}" > /dev/null
     fi
+    # The application lock checks the user's own login through the PAM service "tallwick".
+    if ! cmp -s "$root/resources/linux/pam/tallwick" /etc/pam.d/tallwick; then
+        echo "Installing the PAM service tallwick"
+        as_root install -m 644 "$root/resources/linux/pam/tallwick" /etc/pam.d/tallwick
+    fi
     # The tests check that numbers never follow the locale: they need a German locale to switch to.
     if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
         echo "Generating the locale de_DE.UTF-8"

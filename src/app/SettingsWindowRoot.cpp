@@ -1,6 +1,8 @@
 // The root of the settings window.
 #include "app/SettingsWindowRoot.h"
 
+#include "app/AppLockManager.h"
+#include "app/AppLockSettingsCard.h"
 #include "app/CompanySheetsHost.h"
 #include "app/UnsavedChangesGuard.h"
 #include "catalog/views/UnitSettingsView.h"
@@ -102,6 +104,20 @@ QWidget* SettingsWindowRoot::makeContent()
     connect(&services().activeCompany, &ActiveCompany::companiesChanged, content, updateCompanies);
     connect(&services().activeCompany, &ActiveCompany::archivedCompaniesChanged, content, updateCompanies);
     updateCompanies();
+
+    // The application lock.
+    auto* lockItem = new QListWidgetItem(SymbolIcon::icon(QStringLiteral("lock.fill"), QColor(0xff, 0x3b, 0x30)),
+        LocalizedStrings::text(QStringLiteral("appLock.title")));
+    list->addItem(lockItem);
+    auto* lockPage = new QWidget;
+    lockPage->setObjectName(QStringLiteral("settingsAppLock"));
+    auto* lockColumn = new QVBoxLayout(lockPage);
+    lockColumn->setContentsMargins(24, 24, 24, 24);
+    auto* lockCard = new AppLockSettingsCard(AppLockManager::shared());
+    lockCard->setMaximumWidth(600);
+    lockColumn->addWidget(lockCard);
+    lockColumn->addStretch(1);
+    screens->addWidget(lockPage);
 
     connect(list, &QListWidget::currentRowChanged, screens, &QStackedWidget::setCurrentIndex);
     list->setCurrentRow(0);

@@ -2,6 +2,8 @@
 #include "app/TallwickApp.h"
 
 #include "app/AppDelegate.h"
+#include "app/AppLockPasswordDialog.h"
+#include "app/AppLockWindowCoordinator.h"
 #include "app/AppMenus.h"
 #include "app/AppWindow.h"
 #include "app/AppWindows.h"
@@ -157,7 +159,12 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         installInvoiceArchiving();
     });
     // Marked place: the update-feed checker is created and started here.
-    // Marked place: the app-lock window coordinator starts here.
+    trace.run(QStringLiteral("appLockCoordinator"), [&] {
+        // Before the first window: a process started with the lock on shows every window covered.
+        static AppLockPasswordDialog* prompt = new AppLockPasswordDialog;
+        AppLockPrompter::install(prompt);
+        AppLockWindowCoordinator::shared().start();
+    });
     // Marked place: the temporary receipt folder "IncomingReceipts" is removed (receipt intake), stale
     // temporary exports older than an hour (accountant export), the cloud storage-full state is reset,
     // the cloud import state is marked finished and the temporary "Backup-"/"AutoBackup-" folders are

@@ -1,6 +1,8 @@
 // The root of a window.
 #include "app/WindowRoot.h"
 
+#include "app/AppLockManager.h"
+#include "app/AppLockOverlay.h"
 #include "app/SheetDialog.h"
 #include "app/StoreLoadFailureView.h"
 
@@ -18,6 +20,8 @@ WindowRoot::WindowRoot(const AppServices& services, QWidget* parent)
     AppTextSizeModifier::apply(this, services.defaults);
     setLocale(QLocale(QLocale::German, QLocale::Germany));
     connect(services.persistence.loadState(), &StoreLoadState::errorChanged, this, &WindowRoot::evaluate);
+    // Every window hides its content behind the lock screen while the application is locked.
+    AppLockOverlay::attach(this, AppLockManager::shared());
 }
 
 WindowRoot::~WindowRoot() = default;

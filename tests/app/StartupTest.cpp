@@ -32,7 +32,8 @@ TEST_F(Startup, RunsItsStepsInOrderAndOpensTheStoreOnce)
     });
     EXPECT_EQ(app.startupSteps(),
         (QStringList {
-            QStringLiteral("appDelegate"), QStringLiteral("persistence"), QStringLiteral("receiptWindowOpener") }));
+            QStringLiteral("appDelegate"), QStringLiteral("persistence"), QStringLiteral("appLockCoordinator"),
+            QStringLiteral("receiptWindowOpener") }));
     EXPECT_EQ(storeOpened, 1);
     EXPECT_EQ(&app.services().persistence, m_controller.get());
     // The start opens no window by itself; the main window is the first scene.

@@ -569,8 +569,9 @@ TEST_F(Windows, SettingsWindowOpensTheUnitsOfTheActiveCompany)
     auto* list = settings->findChild<QListWidget*>();
     ASSERT_NE(list, nullptr);
     // The company profile comes first, the units and the e-invoice settings follow; with two companies
-    // the companies come last.
-    ASSERT_EQ(list->count(), 4);
+    // the companies come next, then the application lock.
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(list->item(4)->text(), QStringLiteral("App-Sperre"));
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Firma"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Einheiten"));
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("eRechnung"));

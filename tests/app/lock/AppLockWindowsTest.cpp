@@ -1,0 +1,300 @@
+// What the user sees of the application lock: the cover of every window on a session lock, the
+// overlay over windows and dialogs, input blocked while locked, the order restored after unlocking,
+// and the settings card's switch.
+#include "app/AppLockManager.h"
+#include "app/AppLockOverlay.h"
+#include "app/AppLockPasswordDialog.h"
+#include "app/AppLockScreenView.h"
+#include "app/AppLockSettingsCard.h"
+#include "app/AppLockWindowCoordinator.h"
+#include "store/UserDefaults.h"
+#include "ui/views/ModernToggle.h"
+#include "ScriptedAuthenticator.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class AppLockWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { defaults.setValue(QStringLiteral("appLock.enabled"), true); }
+    void TearDown() override
+    {
+        coordinator.reset();
+        qDeleteAll(windows);
+    }
+
+    std::unique_ptr<AppLockManager> make()
+    {
+        return std::make_unique<AppLockManager>(
+            defaults, [this] { return std::make_unique<ScriptedAuthenticator>(script); },
+            [] { return QDateTime(); });
+    }
+    QMainWindow* window(const QString& name)
+    {
+        auto* main = new QMainWindow;
+        main->setObjectName(name);
+        main->menuBar()->addMenu(QStringLiteral("Ablage"));
+        auto* field = new QLineEdit(main);
+        field->setObjectName(QStringLiteral("field"));
+        main->setCentralWidget(field);
+        main->resize(500, 400);
+        main->show();
+        windows << main;
+        return main;
+    }
+    void unlockNow(AppLockManager& lock)
+    {
+        lock.unlock();
+        script.answer(true);
+        QTest::qWait(300);
+    }
+    static bool eaten(QWidget* receiver)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(receiver, &press);
+        return qobject_cast<QLineEdit*>(receiver)->text().isEmpty();
+    }
+
+    QTemporaryDir dir;
+    UserDefaults defaults { dir.filePath(QStringLiteral("defaults.ini")) };
+    Script script;
+    QList<QWidget*> windows;
+    std::unique_ptr<AppLockWindowCoordinator> coordinator;
+};
+
+TEST_F(AppLockWindowsTest, SwitchedOffLockIgnoresTheSessionLock)
+{
+    defaults.remove(QStringLiteral("appLock.enabled"));
+    auto lock = make();
+    coordinator = std::make_unique<AppLockWindowCoordinator>(*lock);
+    QMainWindow* a = window(QStringLiteral("A"));
+    coordinator->lockAndCover();
+    EXPECT_FALSE(coordinator->isCovering());
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(coordinator->lockPanel(), nullptr);
+    EXPECT_FALSE(eaten(a->findChild<QLineEdit*>()));
+}
+
+TEST_F(AppLockWindowsTest, SessionLockCoversEveryWindowAndUnlockRestoresThem)
+{
+    auto lock = make();
+    unlockNow(*lock);
+    coordinator = std::make_unique<AppLockWindowCoordinator>(*lock);
+    QMainWindow* b = window(QStringLiteral("B"));
+    QMainWindow* a = window(QStringLiteral("A"));
+    QMainWindow* c = window(QStringLiteral("C"));
+    c->showMinimized();
+    auto* dialog = new QDialog(a);
+    auto* dialogField = new QLineEdit(dialog);
+    (new QVBoxLayout(dialog))->addWidget(dialogField);
+    dialog->open();
+    a->activateWindow();
+    QApplication::setActiveWindow(a);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(a));
+
+    coordinator->lockAndCover();
+    EXPECT_TRUE(lock->isLocked());
+    EXPECT_TRUE(coordinator->isCovering());
+    EXPECT_EQ(coordinator->hiddenWindows(), (QList<QWidget*>{a, b}));
+    EXPECT_EQ(coordinator->minimizedWindows(), QList<QWidget*>{c});
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_FALSE(b->isVisible());
+    ASSERT_NE(coordinator->lockPanel(), nullptr);
+    EXPECT_TRUE(coordinator->lockPanel()->isVisible());
+    // The open dialog stays open but shows the lock screen; typing into it and into any window is dropped.
+    ASSERT_NE(AppLockOverlay::of(dialog), nullptr);
+    EXPECT_TRUE(AppLockOverlay::of(dialog)->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(eaten(dialogField));
+    EXPECT_TRUE(eaten(c->findChild<QLineEdit*>()));
+    EXPECT_FALSE(a->menuBar()->isEnabled());
+    // The panel cannot be closed while locked.
+    EXPECT_FALSE(coordinator->lockPanel()->close());
+    EXPECT_TRUE(coordinator->lockPanel()->isVisible());
+
+    // A second event only brings the panel forward again.
+    coordinator->lockAndCover();
+    EXPECT_EQ(coordinator->hiddenWindows().size(), 2);
+
+    // The unlock button of the panel asks for the login.
+    auto* button = coordinator->lockPanel()->findChild<QPushButton*>(QStringLiteral("appLockUnlockButton"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_FALSE(button->isEnabled());
+    ASSERT_EQ(script.open.size(), 1u);
+    script.answer(true);
+    QTest::qWait(300);
+    EXPECT_FALSE(lock->isLocked());
+    EXPECT_FALSE(coordinator->isCovering());
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_FALSE(coordinator->lockPanel()->isVisible());
+    // The overlay fades out.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !AppLockOverlay::of(dialog)->isVisible(); }, 3000));
+    EXPECT_TRUE(a->menuBar()->isEnabled());
+    EXPECT_FALSE(eaten(dialogField));
+    EXPECT_TRUE(coordinator->hiddenWindows().isEmpty());
+}
+
+TEST_F(AppLockWindowsTest, CancelledUnlockKeepsTheCover)
+{
+    auto lock = make();
+    unlockNow(*lock);
+    coordinator = std::make_unique<AppLockWindowCoordinator>(*lock);
+    QMainWindow* a = window(QStringLiteral("A"));
+    coordinator->lockAndCover();
+    coordinator->promptIfActive();
+    lock->unlock();
+    ASSERT_EQ(script.open.size(), 1u);
+    script.answer(false);
+    QTest::qWait(50);
+    EXPECT_TRUE(coordinator->isCovering());
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_TRUE(coordinator->lockPanel()->isVisible());
+}
+
+TEST_F(AppLockWindowsTest, WindowRestoredFromTheTaskBarWhileCoveredIsHiddenAgain)
+{
+    auto lock = make();
+    unlockNow(*lock);
+    coordinator = std::make_unique<AppLockWindowCoordinator>(*lock);
+    QMainWindow* a = window(QStringLiteral("A"));
+    QMainWindow* c = window(QStringLiteral("C"));
+    c->showMinimized();
+    coordinator->lockAndCover();
+    c->showNormal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !c->isVisible(); }, 1000));
+    EXPECT_TRUE(coordinator->hiddenWindows().contains(c));
+    unlockNow(*lock);
+    EXPECT_TRUE(c->isVisible());
+    EXPECT_TRUE(a->isVisible());
+}
+
+TEST_F(AppLockWindowsTest, ProcessStartedLockedShowsTheOverlayOverEveryWindow)
+{
+    auto lock = make();
+    ASSERT_TRUE(lock->isLocked());
+    coordinator = std::make_unique<AppLockWindowCoordinator>(*lock);
+    QMainWindow* a = window(QStringLiteral("A"));
+    auto* overlay = AppLockOverlay::attach(a->centralWidget(), *lock);
+    EXPECT_TRUE(overlay->isVisible());
+    EXPECT_EQ(overlay->geometry(), a->centralWidget()->rect());
+    EXPECT_FALSE(coordinator->isCovering());
+    a->grab().save(QStringLiteral("app_lock_overlay.png"));
+    unlockNow(*lock);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !overlay->isVisible(); }, 3000));
+    EXPECT_TRUE(coordinator->hiddenWindows().isEmpty());
+}
+
+TEST_F(AppLockWindowsTest, LockPanelRendersTheLockScreen)
+{
+    auto lock = make();
+    coordinator = std::make_unique<AppLockWindowCoordinator>(*lock);
+    coordinator->lockAndCover();
+    ASSERT_NE(coordinator->lockPanel(), nullptr);
+    EXPECT_EQ(coordinator->lockPanel()->size(), QSize(420, 380));
+    coordinator->lockPanel()->grab().save(QStringLiteral("app_lock_panel.png"));
+}
+
+TEST_F(AppLockWindowsTest, PasswordPromptHandsOverTheTextAndForgetsIt)
+{
+    AppLockPasswordDialog prompt;
+    std::optional<QByteArray> answer;
+    prompt.ask(QStringLiteral("Quorvel entsperren"), QStringLiteral("Passwort:"), false,
+               [&](std::optional<QByteArray> text) { answer = std::move(text); });
+    prompt.inform(QStringLiteral("Quorvel entsperren"), QStringLiteral("Falsches Passwort"), true);
+    EXPECT_EQ(prompt.field()->echoMode(), QLineEdit::Password);
+    prompt.grab().save(QStringLiteral("app_lock_prompt.png"));
+    prompt.field()->setText(QStringLiteral("Grüße1"));
+    prompt.confirmButton()->click();
+    EXPECT_EQ(answer, std::optional<QByteArray>(QStringLiteral("Grüße1").toUtf8()));
+    EXPECT_TRUE(prompt.field()->text().isEmpty());
+
+    // Cancelling answers with nothing; so does a prompt that goes away with a question open.
+    std::optional<std::optional<QByteArray>> cancelled;
+    prompt.ask(QString(), QString(), false, [&](std::optional<QByteArray> text) { cancelled = text; });
+    prompt.reject();
+    ASSERT_TRUE(cancelled.has_value());
+    EXPECT_FALSE(cancelled->has_value());
+    bool answeredAtEnd = false;
+    {
+        AppLockPasswordDialog gone;
+        gone.ask(QString(), QString(), false, [&](std::optional<QByteArray> text) { answeredAtEnd = !text; });
+    }
+    EXPECT_TRUE(answeredAtEnd);
+}
+
+class AppLockSettingsCardTest : public AppLockWindowsTest
+{
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(AppLockSettingsCardTest, SwitchFollowsTheLockNotTheClick)
+{
+    auto lock = make();
+    AppLockSettingsCard card(*lock);
+    card.resize(560, card.hasHeightForWidth() ? card.heightForWidth(560) : card.sizeHint().height());
+    card.show();
+    ModernToggle* toggle = card.toggle();
+    EXPECT_FALSE(toggle->isOn());
+
+    // Cancelled: the switch shows off again.
+    toggle->click();
+    EXPECT_FALSE(toggle->isOn());
+    ASSERT_EQ(script.open.size(), 1u);
+    script.answer(false);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_FALSE(lock->isEnabled());
+    EXPECT_EQ(card.noPasscodeAlert(), nullptr);
+
+    toggle->click();
+    script.answer(true);
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_TRUE(lock->isEnabled());
+    EXPECT_FALSE(lock->isLocked());
+    QTest::qWait(400);
+    card.grab().save(QStringLiteral("app_lock_settings_card.png"));
+
+    toggle->click();
+    script.answer(true);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_FALSE(lock->isEnabled());
+}
+
+TEST_F(AppLockSettingsCardTest, NoPasswordShowsTheAlertAndLeavesTheSwitchOff)
+{
+    for (AppLockAvailability availability : {AppLockAvailability::passcodeNotSet, AppLockAvailability::unavailable}) {
+        script = Script();
+        script.availability = availability;
+        auto lock = make();
+        QWidget host;
+        auto* card = new AppLockSettingsCard(*lock, &host);
+        host.show();
+        card->toggle()->click();
+        EXPECT_FALSE(card->toggle()->isOn());
+        EXPECT_TRUE(script.open.empty());
+        ASSERT_NE(card->noPasscodeAlert(), nullptr);
+        EXPECT_TRUE(card->noPasscodeAlert()->isVisible());
+        EXPECT_EQ(card->noPasscodeAlert()->buttons().size(), 1);
+        card->noPasscodeAlert()->buttons().first()->click();
+        QTest::qWait(20);
+        EXPECT_EQ(card->noPasscodeAlert(), nullptr);
+    }
+}
+
+} // namespace
