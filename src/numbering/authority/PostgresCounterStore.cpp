@@ -86,8 +86,15 @@ std::optional<QString> PostgresCounterStore::open()
             QSqlQuery query(db);
             const QString timeout
                 = QStringLiteral("SET statement_timeout = %1").arg(qMax(1, m_database.statementTimeoutMilliseconds));
+            // Two machines creating the table at the same moment: one of them fails, and finds the
+            // table there afterwards.
+            auto tableReady = [&query] {
+                return query.exec(QLatin1String(createTable))
+                    || (query.exec(QStringLiteral("SELECT to_regclass('document_number_counter') IS NOT NULL"))
+                        && query.next() && query.value(0).toBool());
+            };
             if (!query.exec(timeout) || !query.exec(QStringLiteral("SET client_min_messages = warning"))
-                || !query.exec(QLatin1String(createTable))) {
+                || !tableReady()) {
                 const QString reason = query.lastError().databaseText().trimmed();
                 qCWarning(counterStoreLog) << "Zählertabelle nicht bereit:" << reason;
                 failure = QStringLiteral("Die Zählertabelle ist nicht verfügbar: %1").arg(reason);

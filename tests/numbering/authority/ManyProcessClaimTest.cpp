@@ -15,9 +15,9 @@ TEST(ManyProcessClaims, NoTwoProcessesEverGetTheSameNumber)
     PostgresTestServer* server = PostgresTestServer::shared();
     if (!server)
         GTEST_SKIP() << "PostgreSQL server not available: " << PostgresTestServer::why().toStdString();
-    ASSERT_TRUE(server->execute(QStringLiteral("DELETE FROM document_number_counter WHERE record_name = 'counter-invoice-2025'"))
-        || true);
     const CounterDatabase database = server->database();
+    // An empty database: the processes also race to create the table.
+    ASSERT_TRUE(server->execute(QStringLiteral("DROP TABLE IF EXISTS document_number_counter")));
     constexpr int processes = 5;
     constexpr int claimsEach = 2000;
 
