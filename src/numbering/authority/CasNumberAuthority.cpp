@@ -1,6 +1,8 @@
 // The compare-and-set number authority.
 #include "numbering/authority/CasNumberAuthority.h"
 
+#include "numbering/authority/CounterUpdate.h"
+
 #include <algorithm>
 
 CasNumberAuthority::CasNumberAuthority(std::shared_ptr<CounterStore> store, int maxRetries)
@@ -12,35 +14,6 @@ CasNumberAuthority::CasNumberAuthority(std::shared_ptr<CounterStore> store, int 
 QString CasNumberAuthority::recordName(const QString& key, qint32 period)
 {
     return QStringLiteral("counter-") + key + QLatin1Char('-') + QString::number(period);
-}
-
-std::optional<NumberAuthorityError> CasNumberAuthority::attempt(const QString& name,
-    const std::function<Decision(const LoadedCounter&)>& decide)
-{
-    for (int attempt = 0; attempt < m_maxRetries; ++attempt) {
-        const CounterStore::LoadResult loaded = m_store->load(name);
-        const auto* counter = std::get_if<LoadedCounter>(&loaded);
-        if (!counter)
-            return NumberAuthorityError::couldNotClaim;
-        const Decision decision = decide(*counter);
-        if (const auto* failure = std::get_if<NumberAuthorityError>(&decision))
-            return *failure;
-        const std::optional<qint64> target = std::get<std::optional<qint64>>(decision);
-        if (!target)
-            return std::nullopt;
-        const std::optional<CounterStoreError> saved = m_store->save(*counter, *target);
-        if (!saved)
-            return std::nullopt;
-        switch (*saved) {
-        case CounterStoreError::conflict:
-            continue;
-        case CounterStoreError::quotaExceeded:
-            return NumberAuthorityError::iCloudStorageFull;
-        case CounterStoreError::unavailable:
-            return NumberAuthorityError::couldNotClaim;
-        }
-    }
-    return NumberAuthorityError::couldNotClaim;
 }
 
 std::variant<qint64, NumberAuthorityError> CasNumberAuthority::highestLegacy(const QString& key,
@@ -61,7 +34,8 @@ std::variant<qint64, NumberAuthorityError> CasNumberAuthority::claimNext(const Q
     qint64 floor, const QList<qint32>& legacyPeriods)
 {
     qint64 claimed = 0;
-    const auto failure = attempt(recordName(key, period), [&](const LoadedCounter& counter) -> Decision {
+    const auto failure = CounterUpdate::run(*m_store, recordName(key, period), m_maxRetries,
+        [&](const LoadedCounter& counter) -> CounterUpdate::Decision {
         qint64 base = std::max<qint64>({ floor, counter.value, 0 });
         if (counter.value == 0) {
             const auto legacy = highestLegacy(key, legacyPeriods);
@@ -80,7 +54,8 @@ std::variant<qint64, NumberAuthorityError> CasNumberAuthority::claimNext(const Q
 std::optional<NumberAuthorityError> CasNumberAuthority::raise(const QString& key, qint32 period, qint64 value,
     const QList<qint32>& legacyPeriods)
 {
-    return attempt(recordName(key, period), [&](const LoadedCounter& counter) -> Decision {
+    return CounterUpdate::run(*m_store, recordName(key, period), m_maxRetries,
+        [&](const LoadedCounter& counter) -> CounterUpdate::Decision {
         if (counter.value != 0)
             return counter.value < value ? std::optional<qint64>(value) : std::nullopt;
         const auto legacy = highestLegacy(key, legacyPeriods);
@@ -93,7 +68,8 @@ std::optional<NumberAuthorityError> CasNumberAuthority::raise(const QString& key
 
 std::optional<NumberAuthorityError> CasNumberAuthority::reset(const QString& key, qint32 period, qint64 value)
 {
-    return attempt(recordName(key, period), [&](const LoadedCounter& counter) -> Decision {
+    return CounterUpdate::run(*m_store, recordName(key, period), m_maxRetries,
+        [&](const LoadedCounter& counter) -> CounterUpdate::Decision {
         return counter.value == value ? std::nullopt : std::optional<qint64>(value);
     });
 }

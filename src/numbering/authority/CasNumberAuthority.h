@@ -32,11 +32,6 @@ public:
     const std::shared_ptr<CounterStore>& store() const { return m_store; }
 
 private:
-    // What to write for a loaded value; none writes nothing and ends the operation successfully.
-    // A failure of the decision itself (a legacy load) ends the operation with it.
-    using Decision = std::variant<std::optional<qint64>, NumberAuthorityError>;
-    std::optional<NumberAuthorityError> attempt(const QString& name,
-        const std::function<Decision(const LoadedCounter&)>& decide);
     std::variant<qint64, NumberAuthorityError> highestLegacy(const QString& key, const QList<qint32>& periods);
 
     std::shared_ptr<CounterStore> m_store;

@@ -1,6 +1,8 @@
 // The compare-and-set recurrence claimer.
 #include "numbering/authority/CasRecurrenceClaimer.h"
 
+#include "numbering/authority/CounterUpdate.h"
+
 #include <cmath>
 
 CasRecurrenceClaimer::CasRecurrenceClaimer(std::shared_ptr<CounterStore> store, qint64 deviceToken, int maxRetries,
@@ -24,45 +26,30 @@ QString CasRecurrenceClaimer::recordName(const QUuid& templateId, const QDateTim
 
 std::variant<bool, NumberAuthorityError> CasRecurrenceClaimer::claim(const QUuid& templateId, const QDateTime& date)
 {
-    const QString name = recordName(templateId, date);
-    for (int attempt = 0; attempt < m_maxRetries; ++attempt) {
-        const CounterStore::LoadResult loaded = m_store->load(name);
-        const auto* counter = std::get_if<LoadedCounter>(&loaded);
-        if (!counter)
-            return NumberAuthorityError::couldNotClaim;
-        if (counter->value == m_deviceToken)
-            return false;
-        const bool expired = counter->ageSeconds && *counter->ageSeconds >= m_expirySeconds;
-        if (counter->value != 0 && !expired)
-            return true;
-        const std::optional<CounterStoreError> saved = m_store->save(*counter, m_deviceToken);
-        if (!saved)
-            return false;
-        if (*saved == CounterStoreError::quotaExceeded)
-            return NumberAuthorityError::iCloudStorageFull;
-        if (*saved != CounterStoreError::conflict)
-            return NumberAuthorityError::couldNotClaim;
-    }
-    return NumberAuthorityError::couldNotClaim;
+    bool heldElsewhere = false;
+    const auto failure = CounterUpdate::run(*m_store, recordName(templateId, date), m_maxRetries,
+        [this, &heldElsewhere](const LoadedCounter& counter) -> CounterUpdate::Decision {
+            heldElsewhere = false;
+            if (counter.value == m_deviceToken)
+                return std::nullopt;
+            const bool expired = counter.ageSeconds && *counter.ageSeconds >= m_expirySeconds;
+            if (counter.value != 0 && !expired) {
+                heldElsewhere = true;
+                return std::nullopt;
+            }
+            return std::optional<qint64>(m_deviceToken);
+        });
+    if (failure)
+        return *failure;
+    return heldElsewhere;
 }
 
 std::optional<NumberAuthorityError> CasRecurrenceClaimer::release(const QUuid& templateId, const QDateTime& date)
 {
-    const QString name = recordName(templateId, date);
-    for (int attempt = 0; attempt < m_maxRetries; ++attempt) {
-        const CounterStore::LoadResult loaded = m_store->load(name);
-        const auto* counter = std::get_if<LoadedCounter>(&loaded);
-        if (!counter)
-            return NumberAuthorityError::couldNotClaim;
-        if (counter->value != m_deviceToken)
-            return std::nullopt;
-        const std::optional<CounterStoreError> saved = m_store->save(*counter, 0);
-        if (!saved)
-            return std::nullopt;
-        if (*saved == CounterStoreError::quotaExceeded)
-            return NumberAuthorityError::iCloudStorageFull;
-        if (*saved != CounterStoreError::conflict)
-            return NumberAuthorityError::couldNotClaim;
-    }
-    return NumberAuthorityError::couldNotClaim;
+    return CounterUpdate::run(*m_store, recordName(templateId, date), m_maxRetries,
+        [this](const LoadedCounter& counter) -> CounterUpdate::Decision {
+            if (counter.value != m_deviceToken)
+                return std::nullopt;
+            return std::optional<qint64>(0);
+        });
 }
