@@ -1,0 +1,201 @@
+// The counter store on PostgreSQL through QtSql.
+#include "numbering/authority/PostgresCounterStore.h"
+
+#include <QLoggingCategory>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+
+Q_LOGGING_CATEGORY(counterStoreLog, "quorvel.numbering.counterstore")
+
+constexpr char driverName[] = "QPSQL";
+
+// One table for every record; the name keeps the record type the counters share.
+constexpr char createTable[] = "CREATE TABLE IF NOT EXISTS document_number_counter ("
+                               " record_name text PRIMARY KEY,"
+                               " last_number bigint NOT NULL,"
+                               " change_tag bigint NOT NULL,"
+                               " written_at timestamptz NOT NULL DEFAULT now())";
+
+}
+
+PostgresCounterStore::PostgresCounterStore(CounterDatabase database, QString password)
+    : m_database(std::move(database))
+    , m_password(std::move(password))
+    , m_connectionName(QStringLiteral("counters-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+}
+
+PostgresCounterStore::~PostgresCounterStore()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        connection().close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+bool PostgresCounterStore::driverAvailable()
+{
+    return QSqlDatabase::isDriverAvailable(QLatin1String(driverName));
+}
+
+QSqlDatabase PostgresCounterStore::connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+void PostgresCounterStore::dropConnection()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = connection();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    m_schemaReady = false;
+}
+
+std::optional<QString> PostgresCounterStore::open()
+{
+    if (!driverAvailable())
+        return QStringLiteral("Der PostgreSQL-Treiber ist nicht installiert.");
+    if (!m_database.isComplete())
+        return QStringLiteral("Server, Datenbank und Benutzer müssen angegeben sein.");
+    if (!QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(driverName), m_connectionName);
+        db.setHostName(m_database.host.trimmed());
+        db.setPort(m_database.port);
+        db.setDatabaseName(m_database.database.trimmed());
+        db.setUserName(m_database.user.trimmed());
+        db.setPassword(m_password);
+        db.setConnectOptions(m_database.connectOptions());
+    }
+    std::optional<QString> failure;
+    {
+        QSqlDatabase db = connection();
+        if (!db.isOpen() && !db.open()) {
+            // The driver's text names host and user, never the password.
+            const QString reason = db.lastError().databaseText().trimmed();
+            qCWarning(counterStoreLog) << "Verbindung zur Zählerdatenbank fehlgeschlagen:" << reason;
+            failure = QStringLiteral("Keine Verbindung zur Zählerdatenbank: %1").arg(reason);
+        } else if (!m_schemaReady) {
+            QSqlQuery query(db);
+            const QString timeout
+                = QStringLiteral("SET statement_timeout = %1").arg(qMax(1, m_database.statementTimeoutMilliseconds));
+            // Two machines creating the table at the same moment: one of them fails, and finds the
+            // table there afterwards.
+            auto tableReady = [&query] {
+                return query.exec(QLatin1String(createTable))
+                    || (query.exec(QStringLiteral("SELECT to_regclass('document_number_counter') IS NOT NULL"))
+                        && query.next() && query.value(0).toBool());
+            };
+            if (!query.exec(timeout) || !query.exec(QStringLiteral("SET client_min_messages = warning"))
+                || !tableReady()) {
+                const QString reason = query.lastError().databaseText().trimmed();
+                qCWarning(counterStoreLog) << "Zählertabelle nicht bereit:" << reason;
+                failure = QStringLiteral("Die Zählertabelle ist nicht verfügbar: %1").arg(reason);
+            } else {
+                m_schemaReady = true;
+            }
+        }
+    }
+    if (failure)
+        dropConnection();
+    return failure;
+}
+
+bool PostgresCounterStore::ensureOpen()
+{
+    return !open().has_value();
+}
+
+CounterStoreError PostgresCounterStore::classify(const QSqlError& error)
+{
+    const QString state = error.nativeErrorCode();
+    if (state == QLatin1String("53100"))
+        return CounterStoreError::quotaExceeded;
+    // A unique violation can only mean that another machine created the record first.
+    if (state == QLatin1String("23505") || state == QLatin1String("40001"))
+        return CounterStoreError::conflict;
+    return CounterStoreError::unavailable;
+}
+
+CounterStore::LoadResult PostgresCounterStore::load(const QString& recordName)
+{
+    if (!ensureOpen())
+        return CounterStoreError::unavailable;
+    QSqlQuery query(connection());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT last_number, change_tag, EXTRACT(EPOCH FROM now() - written_at)"
+                                 " FROM document_number_counter WHERE record_name = ?"));
+    query.addBindValue(recordName);
+    if (!query.exec()) {
+        qCWarning(counterStoreLog) << "Zähler nicht lesbar:" << query.lastError().databaseText();
+        const bool broken = !connection().isOpen() || query.lastError().type() == QSqlError::ConnectionError;
+        query = QSqlQuery();
+        if (broken)
+            dropConnection();
+        return CounterStoreError::unavailable;
+    }
+    LoadedCounter loaded;
+    loaded.key = recordName;
+    if (query.next()) {
+        bool valueOk = false;
+        bool tagOk = false;
+        const qint64 value = query.value(0).toLongLong(&valueOk);
+        const qint64 tag = query.value(1).toLongLong(&tagOk);
+        if (!tagOk)
+            return CounterStoreError::unavailable;
+        loaded.value = valueOk ? value : 0;
+        loaded.version = tag;
+        loaded.ageSeconds = query.value(2).toDouble();
+    }
+    return loaded;
+}
+
+std::optional<CounterStoreError> PostgresCounterStore::save(const LoadedCounter& loaded, qint64 value)
+{
+    if (!ensureOpen())
+        return CounterStoreError::unavailable;
+    QSqlQuery query(connection());
+    if (loaded.version) {
+        query.prepare(QStringLiteral("UPDATE document_number_counter SET last_number = ?, change_tag = change_tag + 1,"
+                                     " written_at = now() WHERE record_name = ? AND change_tag = ?"));
+        query.addBindValue(value);
+        query.addBindValue(loaded.key);
+        query.addBindValue(*loaded.version);
+    } else {
+        query.prepare(QStringLiteral("INSERT INTO document_number_counter (record_name, last_number, change_tag)"
+                                     " VALUES (?, ?, 1) ON CONFLICT (record_name) DO NOTHING"));
+        query.addBindValue(loaded.key);
+        query.addBindValue(value);
+    }
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        qCWarning(counterStoreLog) << "Zähler nicht geschrieben:" << error.nativeErrorCode() << error.databaseText();
+        CounterStoreError kind = classify(error);
+        query = QSqlQuery();
+        if (kind == CounterStoreError::unavailable && error.type() == QSqlError::ConnectionError)
+            dropConnection();
+        if (kind == CounterStoreError::quotaExceeded) {
+            // A record that changed meanwhile is a conflict, whatever else went wrong: the caller
+            // reloads instead of telling the user the storage is full.
+            const LoadResult now = load(loaded.key);
+            if (const auto* current = std::get_if<LoadedCounter>(&now); current && current->version != loaded.version)
+                kind = CounterStoreError::conflict;
+        }
+        return kind;
+    }
+    // Autocommit: exactly one row written is a confirmed write; none is a conflict; anything else
+    // (the driver could not tell) is never taken for success.
+    const int affected = query.numRowsAffected();
+    if (affected == 1)
+        return std::nullopt;
+    if (affected == 0)
+        return CounterStoreError::conflict;
+    return CounterStoreError::unavailable;
+}

@@ -1,0 +1,40 @@
+// The counter store on a PostgreSQL server: one row per record, written with compare-and-set on a
+// change tag, so that of two machines that loaded the same state only one save lands.
+#pragma once
+
+#include "numbering/authority/CounterDatabase.h"
+#include "numbering/authority/CounterStore.h"
+
+#include <QSqlError>
+
+class QSqlDatabase;
+
+class PostgresCounterStore : public CounterStore
+{
+public:
+    PostgresCounterStore(CounterDatabase database, QString password);
+    ~PostgresCounterStore() override;
+    PostgresCounterStore(const PostgresCounterStore&) = delete;
+    PostgresCounterStore& operator=(const PostgresCounterStore&) = delete;
+
+    LoadResult load(const QString& recordName) override;
+    std::optional<CounterStoreError> save(const LoadedCounter& loaded, qint64 value) override;
+
+    // Connects and creates the table when missing. A German description on failure, without the
+    // password.
+    std::optional<QString> open();
+    // Whether the driver is installed at all.
+    static bool driverAvailable();
+    // The server's answer: SQLSTATE class 53 "insufficient resources" with disk_full is a full storage.
+    static CounterStoreError classify(const QSqlError& error);
+
+private:
+    bool ensureOpen();
+    QSqlDatabase connection() const;
+    void dropConnection();
+
+    CounterDatabase m_database;
+    QString m_password;
+    QString m_connectionName;
+    bool m_schemaReady = false;
+};

@@ -1,0 +1,37 @@
+// A separate process that claims invoice numbers from the counter database and prints each one:
+// counter_claim_runner <host> <port> <database> <user> <count>; the password comes from the
+// environment variable TALLWICK_COUNTER_PASSWORD.
+#include "numbering/authority/CasNumberAuthority.h"
+#include "numbering/authority/PostgresCounterStore.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 6)
+        return 2;
+    CounterDatabase database;
+    database.host = QString::fromLocal8Bit(argv[1]);
+    database.port = QString::fromLocal8Bit(argv[2]).toInt();
+    database.database = QString::fromLocal8Bit(argv[3]);
+    database.user = QString::fromLocal8Bit(argv[4]);
+    const int count = QString::fromLocal8Bit(argv[5]).toInt();
+    auto store = std::make_shared<PostgresCounterStore>(database, qEnvironmentVariable("TALLWICK_COUNTER_PASSWORD"));
+    if (const auto failure = store->open()) {
+        std::fprintf(stderr, "%s\n", qPrintable(*failure));
+        return 3;
+    }
+    CasNumberAuthority authority(store, 100000);
+    for (int i = 0; i < count; ++i) {
+        const auto claimed = authority.claimNext(QStringLiteral("invoice"), 2025, 0, {});
+        if (!std::holds_alternative<qint64>(claimed)) {
+            std::fprintf(stderr, "claim %d failed\n", i);
+            return 4;
+        }
+        std::printf("%lld\n", static_cast<long long>(std::get<qint64>(claimed)));
+    }
+    return 0;
+}
