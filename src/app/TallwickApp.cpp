@@ -10,9 +10,7 @@
 #include "app/FocusedWindowTracker.h"
 #include "app/IssuingStateBridge.h"
 #include "app/StepTrace.h"
-#include "einvoice/archive/DocumentArchiveList.h"
-#include "einvoice/archive/InvoiceArchive.h"
-#include "einvoice/archive/InvoiceDocuments.h"
+#include "einvoice/archive/IssuingArchive.h"
 
 #include "model/DocumentSequence.h"
 #include "model/PersistenceController.h"
@@ -66,28 +64,6 @@ void installTerminationHandler()
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
-}
-
-void installInvoiceArchiving()
-{
-    InvoiceArchiving archiving;
-    archiving.build = [](Invoice& invoice, const CompanyProfile& company, const Date& now) -> Status {
-        const Result<void, InvoiceDocumentsFailure> built = InvoiceArchive::build(InvoiceDocuments { invoice, company, now });
-        if (built.ok())
-            return {};
-        return Error(QStringLiteral("InvoiceArchive"), qint64(built.error().kind), built.error().description());
-    };
-    archiving.refreshPaymentState = [](Invoice& invoice) { InvoiceArchive::refreshPaymentState(invoice); };
-    archiving.archivedNumbers = [](const QByteArray& bytes) -> std::optional<QStringList> {
-        const std::optional<DocumentArchiveList> list = DocumentArchiveList::decode(bytes);
-        if (!list)
-            return std::nullopt;
-        QStringList numbers;
-        for (const DocumentArchiveList::Entry& entry : list->entries)
-            numbers.append(entry.number);
-        return numbers;
-    };
-    InvoiceArchiving::install(std::move(archiving));
 }
 
 } // namespace
@@ -156,7 +132,7 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         IssuingStateSource::setShared(new IssuingStateBridge(this));
         // Issuing freezes each invoice into its archive; the trash and the cancellations refresh the
         // archived payment state and read the numbers of archived delivery notes and confirmations.
-        installInvoiceArchiving();
+        InvoiceArchiving::install(IssuingArchive::functions());
     });
     // Marked place: the update-feed checker is created and started here.
     trace.run(QStringLiteral("appLockCoordinator"), [&] {

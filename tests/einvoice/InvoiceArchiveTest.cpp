@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <poppler-qt6.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,17 +125,27 @@ TEST_F(InvoiceArchiveTest, IssuesOrASwissCompanyLeaveTheArchiveWithoutXML)
 
 TEST_F(InvoiceArchiveTest, WithoutAPDFNoArchiveIsBuilt)
 {
-    InvoiceDocuments withoutRenderer { *document, *seller, issueMoment };
-    const Result<void, InvoiceDocumentsFailure> missing = InvoiceArchive::build(withoutRenderer);
+    InvoiceDocuments empty = documents();
+    empty.renderPDF = [](const Invoice&, const CompanyProfile&) { return QByteArray(); };
+    const Result<void, InvoiceDocumentsFailure> missing = InvoiceArchive::build(empty);
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().kind, InvoiceDocumentsFailure::Kind::pdfUnavailable);
     EXPECT_FALSE(missing.error().description().isEmpty());
     EXPECT_FALSE(document->documentArchiveData());
+}
 
-    InvoiceDocuments empty = documents();
-    empty.renderPDF = [](const Invoice&, const CompanyProfile&) { return QByteArray(); };
-    EXPECT_FALSE(InvoiceArchive::build(empty).ok());
-    EXPECT_FALSE(document->documentArchiveData());
+TEST_F(InvoiceArchiveTest, WithoutOwnDrawingTheCompanysPDFGeneratorDrawsTheArchivedPDF)
+{
+    document->setInvoiceNumber(QStringLiteral("RE-2026-0815"));
+    ASSERT_TRUE(InvoiceArchive::build(InvoiceDocuments { *document, *seller, issueMoment }).ok());
+    const std::optional<InvoiceArchive> archive = InvoiceArchive::load(*document);
+    ASSERT_TRUE(archive.has_value());
+    ASSERT_TRUE(archive->pdf.startsWith("%PDF-"));
+    const std::unique_ptr<Poppler::Document> pdf = Poppler::Document::loadFromData(archive->pdf);
+    ASSERT_TRUE(pdf);
+    const std::unique_ptr<Poppler::Page> page(pdf->page(0));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->text(QRectF()).contains(QStringLiteral("RE-2026-0815")));
 }
 
 TEST_F(InvoiceArchiveTest, LaterExportsReturnTheIssuedBytes)

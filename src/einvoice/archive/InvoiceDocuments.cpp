@@ -9,9 +9,19 @@
 #include "model/Invoice.h"
 #include "model/InvoiceAttachmentList.h"
 #include "payments/DocumentPaymentState.h"
+#include "pdf/design/LetterheadRasterizer.h"
+#include "pdf/design/PDFPageLayout.h"
+#include "pdf/design/PDFStyleConfiguration.h"
+#include "pdf/render/PDFGenerator.h"
+#include "pdf/settings/DesignSettings.h"
+#include "tax/CompanyCountry.h"
 #include "store/LocalizedStrings.h"
 
+#include <QLoggingCategory>
+
 namespace {
+
+Q_LOGGING_CATEGORY(lcInvoiceDocuments, "com.vorlix.Tallwick.EInvoice")
 
 QList<InvoiceAttachment> eInvoiceAttachments(const QList<InvoiceAttachment>& attachments)
 {
@@ -54,8 +64,22 @@ QString InvoiceDocumentsFailure::description() const
 
 Result<QByteArray, InvoiceDocuments::Failure> InvoiceDocuments::makeInvoicePDF() const
 {
-    // The seam to the PDF generator: the invoice PDF is drawn here and nowhere else.
-    const QByteArray pdf = renderPDF ? renderPDF(invoice, company) : QByteArray();
+    // The invoice PDF is drawn here and nowhere else.
+    QByteArray pdf;
+    if (renderPDF) {
+        pdf = renderPDF(invoice, company);
+    } else {
+        const DesignSettings design = company.designSettings();
+        const std::optional<PDFLetterhead> letterhead = LetterheadRasterizer::shared().letterhead(company);
+        PDFPageLayout layout = PDFPageLayout::make(design, company.companyCountry() == CompanyCountry::switzerland);
+        layout.applyLetterheadContinuation(letterhead, design);
+        const PDFGenerator generator(layout, PDFStyleConfiguration::make(company, design), &company, design, letterhead);
+        const Result<QByteArray> drawn = generator.makeInvoicePDF(invoice);
+        if (drawn.ok())
+            pdf = drawn.value();
+        else
+            qCWarning(lcInvoiceDocuments).noquote() << "Rechnungs-PDF nicht erstellt:" << drawn.error().fullDescription();
+    }
     if (pdf.isEmpty())
         return Failure { Failure::Kind::pdfUnavailable, std::nullopt };
     return pdf;

@@ -27,8 +27,8 @@ class Invoice;
 // (the issuer after issuing, the invoice detail after each export, rolling back when that fails).
 struct InvoiceDocuments
 {
-    // Draws the invoice PDF from the current records. The one place where the PDF generator is
-    // called: empty bytes count as a failure.
+    // Draws the invoice PDF from the current records in place of the company's PDF generator (the
+    // tests count and vary drawings with it); empty bytes count as a failure.
     using PDFRenderer = std::function<QByteArray(const Invoice& invoice, const CompanyProfile& company)>;
 
     using Failure = InvoiceDocumentsFailure;
@@ -39,6 +39,7 @@ struct InvoiceDocuments
     // The moment of the request: `createdAt` of an archive built through this value and the
     // timestamp of the hybrid PDF of an invoice without archive.
     Date now;
+    // None: the PDF generator draws with the company's design and letterhead.
     PDFRenderer renderPDF = {};
 
     // The archive of an issued invoice, back-filled (and stored) when it has no archive data; none
