@@ -9,6 +9,7 @@
 #include "model/InvoiceAttachmentList.h"
 #include "model/ServiceDays.h"
 #include "numbering/CustomNumberCheck.h"
+#include "numbering/issuing/CreditNoteBalance.h"
 #include "numbering/vocabulary/DocumentType.h"
 #include "payments/PaymentDraft.h"
 #include "store/Date.h"
@@ -111,6 +112,7 @@ enum class DeliveryEntryMode { date, period, month, days };
     FIELD(std::optional<QUuid>, originalInvoiceID, OriginalInvoiceID)                                                  \
     FIELD(std::optional<QString>, originalInvoiceNumberSnapshot, OriginalInvoiceNumberSnapshot)                        \
     FIELD(std::optional<Date>, originalInvoiceDateSnapshot, OriginalInvoiceDateSnapshot)                               \
+    FIELD(std::optional<CreditNoteBalance>, creditNoteBalance, CreditNoteBalance)                                      \
     FIELD(ObjectContext*, viewContext, ViewContext)                                                                    \
     FIELD(bool, companySupportsSEPADirectDebit, CompanySupportsSEPADirectDebit)                                        \
     FIELD(CompanyProfile*, profile, Profile)                                                                           \

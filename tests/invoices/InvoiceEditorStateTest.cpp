@@ -68,6 +68,10 @@ TEST_F(InvoiceEditorTest, PropertiesAnnounceRealChangesOnlyOnce)
     const Date day = localTime(2026, 3, 29, 3, 0);
     const DeliveryAddress address { QStringLiteral("Lager"), QStringLiteral("Hafenstr. 1"), QString(),
         QStringLiteral("20457"), QStringLiteral("Hamburg"), QStringLiteral("DE") };
+    CreditNoteBalance balance;
+    balance.comparesGross = true;
+    balance.limitGross = 119;
+    balance.creditedGross = 19;
 
     struct Step
     {
@@ -85,6 +89,7 @@ TEST_F(InvoiceEditorTest, PropertiesAnnounceRealChangesOnlyOnce)
             Field::vatExemption },
         { "profile", [&] { editor.setProfile(m_company); }, Field::profile },
         { "deposit choice", [&] { editor.setSelectedDepositIDs({ client->id() }); }, Field::selectedDepositIDs },
+        { "credit-note balance", [&] { editor.setCreditNoteBalance(balance); }, Field::creditNoteBalance },
     };
     for (const Step& step : steps) {
         recorder.clear();
