@@ -30,12 +30,6 @@ QString keyText(const char* key, std::optional<DocumentLanguage> language)
     return DocumentLanguage::localizedString(QString::fromUtf8(key), language);
 }
 
-// "123 456 789"
-QString groupedSIREN(const QString& digits)
-{
-    return digits.left(3) + QLatin1Char(' ') + digits.mid(3, 3) + QLatin1Char(' ') + digits.mid(6, 3);
-}
-
 } // namespace
 
 PDFGenerator::PDFGenerator(PDFPageLayout layout_, PDFStyleConfiguration style_, const CompanyProfile* company_,
@@ -257,7 +251,7 @@ PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
     metadata.customerVATID = invoice.clientVATIDSnapshot();
     if (country == CompanyCountry::france && invoice.clientSiretSnapshot()) {
         if (const std::optional<QString> siren = sirenFromIdentifier(*invoice.clientSiretSnapshot()))
-            metadata.customerSIREN = groupedSIREN(*siren);
+            metadata.customerSIREN = formattedSIREN(*siren);
     }
     metadata.purchaseOrderReference = invoice.purchaseOrderReference();
     metadata.contractReference = invoice.contractReference();
