@@ -33,7 +33,7 @@ Supplier* SupplierDraft::makeSupplier(const std::optional<QUuid>& companyID, Obj
     supplier->setVatID(uppercased(nonEmptyTrimmed(vatID)));
     // A mistyped account is dropped together with its BIC rather than stored for payments.
     const QString account = compactUppercased(iban.value_or(QString()));
-    if (isValidIBAN(account) && isValidIBANChecksum(account)) {
+    if (isValidIBANWithChecksum(account)) {
         supplier->setIban(account);
         supplier->setBic(uppercased(nonEmptyTrimmed(bic)));
     }

@@ -126,8 +126,7 @@ std::optional<int> ClientForm::paymentTermValue() const
 
 bool ClientForm::hasValidDebtorIBAN() const
 {
-    const QString compact = compactUppercased(TextTrimming::trimmedBlanks(debtorIBAN));
-    return isValidIBAN(compact) && isValidIBANChecksum(compact);
+    return isValidIBANWithChecksum(TextTrimming::trimmedBlanks(debtorIBAN));
 }
 
 QStringList ClientForm::missingFields(const ClientCompanyFacts& company) const

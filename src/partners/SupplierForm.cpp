@@ -104,7 +104,7 @@ QStringList SupplierForm::fieldIssues() const
     if (TextTrimming::trimmed(name).isEmpty())
         issues.append(QStringLiteral("Name"));
     const QString compactIBAN = compactUppercased(iban);
-    if (!compactIBAN.isEmpty() && !(isValidIBAN(compactIBAN) && isValidIBANChecksum(compactIBAN)))
+    if (!compactIBAN.isEmpty() && !isValidIBANWithChecksum(compactIBAN))
         issues.append(QStringLiteral("IBAN (ungültig)"));
     if (!TextTrimming::trimmedBlanks(paymentTermDays).isEmpty()) {
         const std::optional<qint64> days = PartnerTextForms::wholeNumber(paymentTermDays);
