@@ -47,9 +47,9 @@ public:
 
     static bool isBackupArchive(const QString& path);
 
-    // Marked place: a continued search result is handed to the search indexer (which posts it to the
-    // request router) once the system-search subsystem exists; the window-frame migrations of the
-    // launch hooks come with the window-frame autosave.
+    // Marked place: a continued search result is handed to the search indexer, which posts it with
+    // AppRouter::shared().open(route, company), once the system-search subsystem exists. Frames keep
+    // one key per kind of window here, so no stored key needs migrating at launch.
 
 Q_SIGNALS:
     void backupRestoreRequested(const AppDelegate::BackupRestoreItem& item);

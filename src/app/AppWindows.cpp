@@ -11,7 +11,14 @@
 AppWindows::AppWindows(const AppServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
+    , m_frames(new WindowFrames(services.defaults, this))
 { }
+
+QString AppWindows::frameName(AppWindow::Kind kind)
+{
+    // Every main and additional window is a window of the one main group.
+    return kind == AppWindow::Kind::settings ? QStringLiteral("SettingsWindowRoot") : QStringLiteral("MainWindowRoot");
+}
 
 AppWindows::~AppWindows()
 {
@@ -68,6 +75,7 @@ AppWindow* AppWindows::open(AppWindow::Kind kind)
     }
     if (m_menuBarBuilder)
         m_menuBarBuilder(window->menuBar());
+    m_frames->manage(window, frameName(kind));
     m_windows.append(window);
     connect(window, &QObject::destroyed, this, [this](QObject* closed) {
         if (!m_windows.removeOne(static_cast<AppWindow*>(closed)))

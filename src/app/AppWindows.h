@@ -4,6 +4,7 @@
 
 #include "app/AppServices.h"
 #include "app/AppWindow.h"
+#include "app/WindowFrames.h"
 
 #include <QList>
 #include <QObject>
@@ -33,6 +34,9 @@ public:
     QList<AppWindow*> windows() const;
     // The main and additional windows.
     QList<AppWindow*> contentWindows() const;
+    WindowFrames& frames() const { return *m_frames; }
+    // The name under which a kind of window keeps its frame.
+    static QString frameName(AppWindow::Kind kind);
     // Closes every window (quitting); false when one refused.
     bool closeAll();
 
@@ -45,6 +49,7 @@ private:
     AppWindow* open(AppWindow::Kind kind);
 
     AppServices m_services;
+    WindowFrames* m_frames;
     std::function<void(QMenuBar*)> m_menuBarBuilder;
     QList<AppWindow*> m_windows;
 };

@@ -1,9 +1,12 @@
 // The content of every main and additional window.
 #include "app/ContentView.h"
 
+#include "app/AppRouteReceiver.h"
+#include "app/AppRouter.h"
 #include "app/AppWindow.h"
 #include "app/OnboardingSheet.h"
 #include "app/SidebarView.h"
+#include "app/StoredLogoMigration.h"
 
 #include "company/ActiveCompany.h"
 #include "company/CompanyConsistency.h"
@@ -22,6 +25,7 @@ ContentView::ContentView(const AppServices& services, QWidget* parent)
     : QWidget(parent)
     , m_services(services)
     , m_sidebar(new SidebarView(services, m_appState, this))
+    , m_routeReceiver(new AppRouteReceiver(AppRouter::shared(), m_appState, services, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -34,6 +38,16 @@ ContentView::ContentView(const AppServices& services, QWidget* parent)
         if (m_hasAppeared)
             resetNavigation();
     });
+    // A request is taken by the window the user works in, once it has appeared and its onboarding
+    // has closed.
+    connect(&AppRouter::shared(), &AppRouter::pendingChanged, this, [this] {
+        if (m_hasAppeared)
+            m_routeReceiver->consumePendingRoute();
+    });
+    connect(&m_appState, &AppState::showOnboardingChanged, this, [this] {
+        if (m_hasAppeared)
+            m_routeReceiver->consumePendingRoute();
+    });
     // Marked place: the receipt-intake host (blocked while the onboarding shows), the backup-open host
     // (ready while no restore sheet is open) with its restore sheet, and the "BackupDidRestore" notice (calling handleBackupRestored) are attached here once their
     // subsystems exist.
@@ -41,7 +55,7 @@ ContentView::ContentView(const AppServices& services, QWidget* parent)
 
 ContentView::~ContentView()
 {
-    // Marked place: the window leaves the request router here.
+    AppRouter::shared().unregisterWindow(&m_appState);
     if (m_onboarding)
         m_onboarding->reject();
     // The sidebar works on the state, which goes before the child widgets would.
@@ -63,6 +77,8 @@ void ContentView::showEvent(QShowEvent* event)
         // The first activation belongs to the window's appearance; later ones repeat the maintenance.
         connect(appWindow, &AppWindow::sceneDeactivated, this, [this] { m_wasDeactivated = true; });
         connect(appWindow, &AppWindow::sceneActivated, this, [this] {
+            // The key window takes the requests.
+            AppRouter::shared().setCurrent(&m_appState);
             if (m_wasDeactivated)
                 runActivation();
         });
@@ -92,16 +108,20 @@ void ContentView::runFirstAppearance()
         // A task on the main thread that nobody waits for; its count is not needed here.
         QTimer::singleShot(0, this, [this] { (void)StoredTotalsRepair::runOnce(viewContext(), m_services.defaults); });
     });
-    // Marked place: the migration of stored vector logos; the automatic-backup service is consulted;
-    // the search indexer starts and the spoken-shortcut parameters are updated; the window registers
-    // with the request router and takes a waiting request; the feedback answers are refreshed.
+    m_firstAppearance.run(QStringLiteral("vectorLogos"), [&] { StoredLogoMigration::rasterizeStoredVectorLogos(view); });
+    // Marked place: the automatic-backup service is consulted; the search indexer starts and the
+    // spoken-shortcut parameters are updated.
+    m_firstAppearance.run(QStringLiteral("routerRegister"), [&] { AppRouter::shared().registerWindow(&m_appState); });
+    // A request posted before this window existed is taken now.
+    m_firstAppearance.run(QStringLiteral("consumePendingRoute"), [&] { m_routeReceiver->consumePendingRoute(); });
+    // Marked place: the feedback answers are refreshed.
     updateOnboarding();
 }
 
 void ContentView::runActivation()
 {
     m_activation = {};
-    // Marked place: this window becomes the request router's current window.
+    m_activation.run(QStringLiteral("routerCurrent"), [&] { AppRouter::shared().setCurrent(&m_appState); });
     m_activation.run(QStringLiteral("refreshObjects"), [&] { viewContext().refreshAllObjects(); });
     m_activation.run(QStringLiteral("evaluateStartState"), [&] { m_appState.evaluateStartState(); });
     // Marked place: a due automatic backup is asked for while its schedule runs.
@@ -109,7 +129,8 @@ void ContentView::runActivation()
     // Marked place: the recurring run repeats here.
     m_activation.run(QStringLiteral("trashPurge"), [&] { scheduleTrashPurge(); });
     m_activation.run(QStringLiteral("expenseNumbers"), [&] { scheduleExpenseNumbers(); });
-    // Marked place: the logo migration and the feedback refresh repeat here.
+    m_activation.run(QStringLiteral("vectorLogos"), [&] { StoredLogoMigration::rasterizeStoredVectorLogos(viewContext()); });
+    // Marked place: the feedback refresh repeats here.
 }
 
 void ContentView::scheduleTrashPurge()
@@ -131,7 +152,8 @@ void ContentView::resetNavigation()
 {
     m_appState.setNavigationResetID(QUuid::createUuid());
     m_appState.unsavedChanges().removeAll();
-    // Marked place: a routed request waiting for this company switch is taken now.
+    // A routed request waiting for this company switch is taken now.
+    m_routeReceiver->consumePendingRoute();
 }
 
 void ContentView::handleBackupRestored()

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class AppRouteReceiver;
 class SidebarView;
 
 class ContentView : public QWidget
@@ -25,6 +26,8 @@ public:
     SidebarView& sidebar() const { return *m_sidebar; }
     // The onboarding sheet while it is shown.
     OnboardingSheet* onboardingSheet() const { return m_onboarding; }
+    // The window's side of the request router.
+    AppRouteReceiver& routeReceiver() const { return *m_routeReceiver; }
 
     // The window content was shown.
     void runFirstAppearance();
@@ -52,6 +55,7 @@ private:
     AppServices m_services;
     AppState m_appState;
     SidebarView* m_sidebar;
+    AppRouteReceiver* m_routeReceiver;
     QPointer<OnboardingSheet> m_onboarding;
     StepTrace m_firstAppearance;
     StepTrace m_activation;

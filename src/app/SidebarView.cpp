@@ -4,6 +4,9 @@
 #include "app/AppState.h"
 #include "app/ClientEditorSheet.h"
 #include "app/NewItemRequestHandler.h"
+#include "app/SettingsView.h"
+#include "app/TrashView.h"
+#include "app/WindowRoot.h"
 #include "app/UnsavedChangesGuard.h"
 
 #include "company/ActiveCompany.h"
@@ -222,6 +225,15 @@ void SidebarView::rebuildScreen()
     m_detailLayout->addWidget(m_screen, 1);
 }
 
+CompanySheetPresenter* SidebarView::companySheets() const
+{
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* root = qobject_cast<WindowRoot*>(widget))
+            return &root->companySheets();
+    }
+    return nullptr;
+}
+
 QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
 {
     if (tab == AppTab::suppliers) {
@@ -232,9 +244,19 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, suppliers, [this] { rebuildScreen(); });
         return suppliers;
     }
+    if (tab == AppTab::trash) {
+        auto* trash = new TrashView(m_services.persistence.viewContext(), m_services.activeCompany, parent);
+        trash->setObjectName(tab.rawValue());
+        return trash;
+    }
+    if (tab == AppTab::settings) {
+        auto* settings = new SettingsView(m_services, companySheets(), parent);
+        settings->setObjectName(tab.rawValue());
+        return settings;
+    }
     // Marked place: each section's own screen (dashboard, report by year, invoice, quote, expense,
-    // client, catalog and recurring lists, DATEV export, trash, feedback, settings) replaces this
-    // placeholder once its subsystem exists.
+    // client, catalog and recurring lists, DATEV export, feedback) replaces this placeholder once its
+    // subsystem exists; a screen that shows routed records attaches an AppRouteHandler.
     auto* placeholder = new QLabel(tab.title(), parent);
     placeholder->setObjectName(tab.rawValue());
     placeholder->setAlignment(Qt::AlignCenter);

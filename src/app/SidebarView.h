@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class AppState;
+class CompanySheetPresenter;
 class CurrentCompanyProfile;
 class QLabel;
 class QListWidget;
@@ -50,6 +51,8 @@ private:
     void showSectionAlert();
     void listRowChanged(int row);
     QWidget* makeScreen(AppTab tab, QWidget* parent);
+    // The company sheets of the window this sidebar sits in.
+    CompanySheetPresenter* companySheets() const;
 
     AppServices m_services;
     AppState& m_appState;

@@ -10,6 +10,8 @@
 #include "app/FocusedWindowTracker.h"
 #include "app/IssuingStateBridge.h"
 #include "app/StepTrace.h"
+#include "app/TemporaryFolders.h"
+#include "app/AppRouter.h"
 #include "einvoice/archive/IssuingArchive.h"
 
 #include "model/DocumentSequence.h"
@@ -141,14 +143,21 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         AppLockPrompter::install(prompt);
         AppLockWindowCoordinator::shared().start();
     });
-    // Marked place: the temporary receipt folder "IncomingReceipts" is removed (receipt intake), stale
-    // temporary exports older than an hour (accountant export), the cloud storage-full state is reset,
-    // the cloud import state is marked finished and the temporary "Backup-"/"AutoBackup-" folders are
-    // removed (backup).
+    trace.run(QStringLiteral("temporaryFolders"), [&] {
+        // Received receipts of an earlier run, stale exports and temporary backups, all inside this
+        // user's own temporary folder.
+        if (const std::optional<QString> folder = TemporaryFolders::privateFolder())
+            TemporaryFolders::cleanUp(*folder, QDateTime::currentDateTime());
+    });
+    // Marked place: the cloud storage-full state is reset and the cloud import state is marked
+    // finished (receipt intake, backup); an export still in use is kept by the clean-up above once
+    // the accountant export reports its files.
     trace.run(QStringLiteral("receiptWindowOpener"), [&] {
         // What the receipt inbox will call: a window through "Neues Fenster" when no window takes files.
         m_delegate->setWindowOpener([this] { openWindowThroughMenu(); });
         m_delegate->setHasReceivingWindow([this] { return !m_windows->contentWindows().isEmpty(); });
+        // A routed request that finds no window opens one the same way.
+        AppRouter::shared().setWindowOpener([this] { openWindowThroughMenu(); });
     });
     // Marked place: the feedback package is configured here (API key and server address from the
     // installation's settings).
@@ -158,6 +167,7 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
 
 TallwickApp::~TallwickApp()
 {
+    AppRouter::shared().setWindowOpener({});
     delete m_windows;
     m_windows = nullptr;
 }

@@ -1,6 +1,8 @@
 // The company menu of the menu bar: the companies with the mark and their shortcuts, the switch with
 // its question and its refusal while a sheet is open, the company sheets of the focused window, and
 // the profile form in the settings window.
+#include "app/SettingsView.h"
+#include "company/views/SettingsActionRow.h"
 #include "ShellFixture.h"
 
 #include "app/AppMenus.h"
@@ -192,6 +194,9 @@ TEST_F(CompanyMenu, SettingsWindowEditsTheActiveCompanysProfile)
 {
     AppWindow* settings = m_app->windows().showSettingsWindow();
     ASSERT_TRUE(activate(settings));
+    auto* root = settings->findChild<SettingsView*>();
+    ASSERT_NE(root, nullptr);
+    root->row(QStringLiteral("companyProfile"))->click();
     auto* form = settings->findChild<CompanyProfileView*>();
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return form->form().isLoaded(); }));

@@ -485,10 +485,7 @@ TEST_F(AddingCompanies, ManagementListsSwitchesArchivesAndDeletes)
     ASSERT_EQ(card->companyRows().size(), 3);
     EXPECT_TRUE(card->companyRows().first()->showsCheckmark());
     EXPECT_FALSE(card->companyRows().at(1)->showsCheckmark());
-    auto* list = settings->findChild<QListWidget*>();
-    ASSERT_NE(list, nullptr);
-    list->setCurrentRow(2);
-    EXPECT_FALSE(list->item(2)->isHidden());
+    EXPECT_TRUE(card->isVisibleTo(settings));
     render(settings, QStringLiteral("settings-companies-card"));
     settings->close();
 

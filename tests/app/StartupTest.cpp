@@ -32,7 +32,7 @@ TEST_F(Startup, RunsItsStepsInOrderAndOpensTheStoreOnce)
     });
     EXPECT_EQ(app.startupSteps(),
         (QStringList {
-            QStringLiteral("appDelegate"), QStringLiteral("persistence"), QStringLiteral("appLockCoordinator"),
+            QStringLiteral("appDelegate"), QStringLiteral("persistence"), QStringLiteral("appLockCoordinator"), QStringLiteral("temporaryFolders"),
             QStringLiteral("receiptWindowOpener") }));
     EXPECT_EQ(storeOpened, 1);
     EXPECT_EQ(&app.services().persistence, m_controller.get());
@@ -116,7 +116,8 @@ TEST_F(Startup, FirstAppearanceRunsInOrderAndMergesDuplicateProfiles)
 
     EXPECT_EQ(content->firstAppearanceSteps(),
         (QStringList { QStringLiteral("evaluateStartState"), QStringLiteral("activeCompany"),
-            QStringLiteral("trashPurge"), QStringLiteral("expenseNumbers"), QStringLiteral("storedTotalsRepair") }));
+            QStringLiteral("trashPurge"), QStringLiteral("expenseNumbers"), QStringLiteral("storedTotalsRepair"),
+            QStringLiteral("vectorLogos"), QStringLiteral("routerRegister"), QStringLiteral("consumePendingRoute") }));
     EXPECT_EQ(content->appState().context(), &view());
     EXPECT_FALSE(content->appState().showOnboarding());
     EXPECT_EQ(mainProfileCount(), 1);
@@ -142,8 +143,9 @@ TEST_F(Startup, ActivationRefreshesReevaluatesAndReloadsTheCompanies)
     ASSERT_TRUE(view().saveIfChanged().ok());
     content->runActivation();
     EXPECT_EQ(content->activationSteps(),
-        (QStringList { QStringLiteral("refreshObjects"), QStringLiteral("evaluateStartState"),
-            QStringLiteral("activeCompanyRefresh"), QStringLiteral("trashPurge"), QStringLiteral("expenseNumbers") }));
+        (QStringList { QStringLiteral("routerCurrent"), QStringLiteral("refreshObjects"), QStringLiteral("evaluateStartState"),
+            QStringLiteral("activeCompanyRefresh"), QStringLiteral("trashPurge"), QStringLiteral("expenseNumbers"),
+            QStringLiteral("vectorLogos") }));
     EXPECT_TRUE(content->appState().showOnboarding());
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return content->onboardingSheet() && content->onboardingSheet()->isVisible(); }));
@@ -169,5 +171,5 @@ TEST_F(Startup, AWindowThatBecomesActiveAgainRunsTheActivation)
     AppWindow* second = app.windows().openAdditionalWindow();
     ASSERT_TRUE(activate(second));
     ASSERT_TRUE(activate(first));
-    EXPECT_EQ(content->activationSteps().size(), 5);
+    EXPECT_EQ(content->activationSteps().size(), 7);
 }

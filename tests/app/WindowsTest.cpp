@@ -31,6 +31,9 @@
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QListWidget>
+
+#include "app/SettingsView.h"
+#include "company/views/SettingsActionRow.h"
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -566,18 +569,13 @@ TEST_F(Windows, SettingsWindowOpensTheUnitsOfTheActiveCompany)
     AdditionalCompany* other = addAdditionalCompany(QStringLiteral("Tochter KG"));
     m_company->select(CompanyScope::additional(other->id()), view());
     AppWindow* settings = m_app->windows().showSettingsWindow();
-    auto* list = settings->findChild<QListWidget*>();
-    ASSERT_NE(list, nullptr);
-    // The company profile comes first, the units and the e-invoice settings follow; with two companies
-    // the companies come next, then the application lock.
-    ASSERT_EQ(list->count(), 5);
-    EXPECT_EQ(list->item(4)->text(), QStringLiteral("App-Sperre"));
-    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Firma"));
-    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Einheiten"));
-    EXPECT_EQ(list->item(2)->text(), QStringLiteral("eRechnung"));
-    EXPECT_EQ(list->item(3)->text(), QStringLiteral("Firmen"));
-    EXPECT_FALSE(list->item(3)->isHidden());
-    list->setCurrentRow(1);
+    auto* root = settings->findChild<SettingsView*>();
+    ASSERT_NE(root, nullptr);
+    // With two companies the company card is shown and adding a company is not a row of its own.
+    EXPECT_TRUE(root->companyCard()->isVisibleTo(settings));
+    EXPECT_EQ(root->row(QStringLiteral("companyAdd")), nullptr);
+    ASSERT_NE(root->row(QStringLiteral("units")), nullptr);
+    root->row(QStringLiteral("units"))->click();
     auto* units = settings->findChild<UnitSettingsView*>();
     ASSERT_NE(units, nullptr);
     EXPECT_EQ(units->profile(), other);

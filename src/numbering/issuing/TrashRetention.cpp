@@ -1,6 +1,8 @@
 // Trash retention, purge and emptying.
 #include "numbering/issuing/TrashRetention.h"
 
+#include "numbering/issuing/RecurringDraftRelease.h"
+
 #include "model/Entities.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/InvoicePaymentRules.h"
@@ -104,11 +106,21 @@ void TrashRetention::run(const std::optional<CompanyScope>& company, const std::
     }
 }
 
+bool TrashRetention::deleteDraft(Invoice& invoice, const Date& now) const
+{
+    // Issued documents fall under the retention duties: never deleted, whatever asks for it.
+    if (isIssued(invoice))
+        return false;
+    deleteInvoice(invoice, now);
+    return true;
+}
+
 void TrashRetention::deleteInvoice(Invoice& invoice, const Date& now) const
 {
     InvoicePaymentRules::releaseSettledDeposits(invoice, m_context);
     Invoice::releaseQuoteLinks(invoice, m_context);
     releaseCancelledOriginal(invoice, now);
+    RecurringDraftRelease::release(invoice, RecurringDraftRelease::Reason::deleted, m_context);
     m_context.deleteObject(&invoice);
 }
 
@@ -153,6 +165,7 @@ bool TrashRetention::moveDraftToTrash(Invoice& invoice, const Date& date) const
     const ChangeSnapshot snapshot = context.changeSnapshot();
     invoice.setTrashedAt(date);
     invoice.setUpdatedAt(date);
+    RecurringDraftRelease::release(invoice, RecurringDraftRelease::Reason::trashed, context);
     const Status saved = context.saveIfChanged();
     if (!saved.ok()) {
         context.rollBack(snapshot);

@@ -34,6 +34,9 @@ public:
     void purge(const Date& cutOff, const Date& now) const;
     // Deletes everything of the company in the trash, whatever its age; does not save.
     void emptyTrash(const CompanyScope& company, const Date& now) const;
+    // Deletes one trashed invoice for good after releasing what links to it; an issued invoice is
+    // kept (false, nothing changed). Does not save.
+    bool deleteDraft(Invoice& invoice, const Date& now) const;
     // For a cancellation about to be deleted for good: its original is no longer cancelled by it.
     void releaseCancelledOriginal(const Invoice& document, const Date& now) const;
     // Whole days left before an item is deleted; 0 on its last day.

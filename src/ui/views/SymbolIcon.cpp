@@ -138,6 +138,13 @@ const QHash<QString, QString>& table()
         { QStringLiteral("arrow.down.circle"), QStringLiteral("go-down-symbolic") },
         { QStringLiteral("equal.circle"), QStringLiteral("format-justify-fill-symbolic") },
         { QStringLiteral("arrow.uturn.backward"), QStringLiteral("edit-undo-symbolic") },
+        { QStringLiteral("arrow.uturn.backward.circle"), QStringLiteral("edit-undo-symbolic") },
+        { QStringLiteral("trash.slash"), QStringLiteral("edit-delete-symbolic") },
+        { QStringLiteral("hand.raised"), QStringLiteral("channel-secure-symbolic") },
+        { QStringLiteral("arrow.up.right"), QStringLiteral("send-to-symbolic") },
+        { QStringLiteral("externaldrive"), QStringLiteral("drive-harddisk-symbolic") },
+        { QStringLiteral("square.and.arrow.down"), QStringLiteral("document-open-symbolic") },
+        { QStringLiteral("doc.richtext"), QStringLiteral("x-office-document-symbolic") },
         { QStringLiteral("exclamationmark.arrow.triangle.2.circlepath"), QStringLiteral("emblem-synchronizing-symbolic") },
         { QStringLiteral("minus.circle"), QStringLiteral("list-remove-symbolic") },
     };

@@ -1,0 +1,127 @@
+// What one row of the trash shows.
+#include "app/TrashRowContent.h"
+
+#include "company/ExpenseDocumentKind.h"
+#include "format/DateFormatting.h"
+#include "model/Expense.h"
+#include "model/ExpenseDocument.h"
+#include "model/Invoice.h"
+#include "model/Quote.h"
+#include "model/Supplier.h"
+#include "numbering/issuing/TrashRetention.h"
+#include "numbering/vocabulary/DocumentType.h"
+#include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
+#include "tax/Money.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+QString clientLine(const QString& snapshot)
+{
+    return snapshot.isEmpty() ? LocalizedStrings::text(QStringLiteral("Kein Kunde")) : snapshot;
+}
+
+} // namespace
+
+TrashRowContent TrashRowContent::forInvoice(const Invoice& invoice)
+{
+    TrashRowContent row;
+    row.title = invoice.displayNumber();
+    row.badge = DocumentType::fromStored(invoice.documentTypeRaw()).shortName();
+    row.subtitle = clientLine(invoice.clientNameSnapshot());
+    row.amountText = CurrencyStore::format(invoice.grossTotal());
+    row.trashedAt = invoice.trashedAt();
+    row.retained = invoice.isIssued();
+    return row;
+}
+
+TrashRowContent TrashRowContent::forQuote(const Quote& quote)
+{
+    TrashRowContent row;
+    row.title = quote.displayNumber();
+    row.subtitle = clientLine(quote.clientNameSnapshot());
+    row.amountText = CurrencyStore::format(quote.grossTotal());
+    row.trashedAt = quote.trashedAt();
+    return row;
+}
+
+TrashRowContent TrashRowContent::forExpense(const Expense& expense)
+{
+    TrashRowContent row;
+    row.title = expenseTitle(expense);
+    const std::optional<ExpenseDocumentKind> kind = ExpenseDocumentKind::fromRawValue(expense.documentKindRaw());
+    if (kind && *kind != ExpenseDocumentKind::invoice)
+        row.badge = kind->shortName();
+    QStringList parts;
+    if (const std::optional<QString> number = expenseNumber(expense))
+        parts.append(*number);
+    parts.append(DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(expense.invoiceDate()));
+    row.subtitle = parts.join(QStringLiteral(" · "));
+    row.amountText = expenseGross(expense);
+    row.trashedAt = expense.trashedAt();
+    return row;
+}
+
+TrashRowContent TrashRowContent::forSupplier(const Supplier& supplier)
+{
+    TrashRowContent row;
+    row.title = supplier.name().trimmed();
+    row.subtitle = supplier.cityLine();
+    row.trashedAt = supplier.trashedAt();
+    return row;
+}
+
+QString TrashRowContent::retentionText(const Date& now) const
+{
+    const int days = TrashRetention::daysRemaining(trashedAt.value_or(now), now);
+    if (retained)
+        return LocalizedStrings::text(QStringLiteral("Aufbewahrungspflichtig – wird nicht endgültig gelöscht"));
+    if (days == 0)
+        return LocalizedStrings::text(QStringLiteral("Wird heute endgültig gelöscht"));
+    if (days == 1)
+        return LocalizedStrings::text(QStringLiteral("Wird in 1 Tag endgültig gelöscht"));
+    return LocalizedStrings::text(QStringLiteral("Wird in %1 Tagen endgültig gelöscht")).arg(days);
+}
+
+QString TrashRowContent::expenseTitle(const Expense& expense)
+{
+    const QString seller = expense.sellerName().value_or(QString()).trimmed();
+    if (!seller.isEmpty())
+        return seller;
+    if (const Supplier* supplier = expense.supplier(); supplier && !supplier->name().trimmed().isEmpty())
+        return supplier->name().trimmed();
+    if (const ExpenseDocument* original = expense.originalDocument()) {
+        const QString name = QFileInfo(original->fileName().value_or(QString())).completeBaseName();
+        if (!name.isEmpty())
+            return name;
+    }
+    return LocalizedStrings::text(QStringLiteral("expense.untitled"));
+}
+
+std::optional<QString> TrashRowContent::expenseNumber(const Expense& expense)
+{
+    for (const std::optional<QString>& number : { expense.supplierInvoiceNumber(), expense.internalNumber() }) {
+        const QString text = number.value_or(QString()).trimmed();
+        if (!text.isEmpty())
+            return text;
+    }
+    return std::nullopt;
+}
+
+QString TrashRowContent::expenseGross(const Expense& expense)
+{
+    const Currency base = CurrencyStore::current();
+    const bool credit = ExpenseDocumentKind::fromRawValue(expense.documentKindRaw()) == ExpenseDocumentKind::creditNote;
+    const double sign = credit ? -1.0 : 1.0;
+    if (expense.currencyCode() == base.rawValue())
+        return CurrencyStore::format(Money::roundedToCents(sign * expense.grossTotal()), base);
+    if (const std::optional<double> inBase = expense.grossInBaseCurrencyValue())
+        return CurrencyStore::format(Money::roundedToCents(sign * *inBase), base);
+    if (const std::optional<Currency> own = Currency::fromRawValue(expense.currencyCode()))
+        return CurrencyStore::format(Money::roundedToCents(sign * expense.grossTotal()), *own);
+    return QLocale(QLocale::German, QLocale::Germany)
+        .toCurrencyString(Money::roundedToCents(sign * expense.grossTotal()), expense.currencyCode());
+}

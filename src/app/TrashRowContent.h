@@ -1,0 +1,42 @@
+// What one row of the trash shows of its record: title, kind badge, second line, amount and the days
+// left until the final deletion, and whether the record may be deleted for good.
+#pragma once
+
+#include "store/Date.h"
+
+#include <QString>
+
+#include <optional>
+
+class Expense;
+class Invoice;
+class Quote;
+class Supplier;
+
+struct TrashRowContent
+{
+    QString title;
+    // Short kind label; empty: no badge.
+    QString badge;
+    // Empty: no second line.
+    QString subtitle;
+    std::optional<QString> amountText;
+    std::optional<Date> trashedAt;
+    // An issued invoice is kept for the retention duties and never deleted for good.
+    bool retained = false;
+
+    static TrashRowContent forInvoice(const Invoice& invoice);
+    static TrashRowContent forQuote(const Quote& quote);
+    static TrashRowContent forExpense(const Expense& expense);
+    static TrashRowContent forSupplier(const Supplier& supplier);
+
+    // "Wird in 12 Tagen endgültig gelöscht"; a record without a trash date counts from now.
+    QString retentionText(const Date& now) const;
+
+    // The title of an expense: seller, else supplier, else the original's file name, else "ohne Titel".
+    static QString expenseTitle(const Expense& expense);
+    // The supplier's invoice number, else the internal number; none without either.
+    static std::optional<QString> expenseNumber(const Expense& expense);
+    // The gross amount in the company's currency when the expense can be given in it, else in its own.
+    static QString expenseGross(const Expense& expense);
+};

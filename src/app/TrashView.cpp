@@ -1,0 +1,245 @@
+// The trash screen.
+#include "app/TrashView.h"
+
+#include "app/EmptyStateView.h"
+#include "app/TrashListModel.h"
+#include "app/TrashRowDelegate.h"
+
+#include "company/ActiveCompany.h"
+#include "model/Expense.h"
+#include "model/Invoice.h"
+#include "model/Quote.h"
+#include "model/Supplier.h"
+#include "numbering/issuing/TrashRetention.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/SymbolIcon.h"
+#include "ui/views/DesignTokens.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString localized(const char* key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+} // namespace
+
+TrashView::TrashView(ObjectContext& context, ActiveCompany& activeCompany, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_activeCompany(activeCompany)
+    , m_stack(new QStackedWidget(this))
+    , m_list(new QListView)
+    , m_empty(new EmptyStateView(QStringLiteral("trash"), QStringLiteral("Papierkorb ist leer"),
+          LocalizedStrings::text(QStringLiteral("Gelöschte Belege und Lieferanten landen zuerst hier und werden nach %1 "
+                                                "Tagen automatisch endgültig gelöscht."))
+              .arg(TrashRetention::retentionDays)))
+    , m_emptyButton(new QPushButton(SymbolIcon::icon(QStringLiteral("trash.slash"), DesignTokens::red()),
+          localized("Papierkorb leeren")))
+{
+    setObjectName(QStringLiteral("Papierkorb"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(20, 14, 20, 6);
+    auto* title = new QLabel(localized("Papierkorb"));
+    title->setObjectName(QStringLiteral("trashTitle"));
+    AppScaledFontModifier::apply(title, FontSpec(TextStyle::Title2, QFont::Bold));
+    bar->addWidget(title);
+    bar->addStretch(1);
+    m_emptyButton->setObjectName(QStringLiteral("emptyTrashButton"));
+    m_emptyButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(DesignTokens::red().name()));
+    bar->addWidget(m_emptyButton);
+    layout->addLayout(bar);
+    layout->addWidget(m_stack, 1);
+
+    m_list->setObjectName(QStringLiteral("trashList"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setMouseTracking(true);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // White cards on the window's ground.
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setAutoFillBackground(false);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setUniformItemSizes(false);
+    auto* delegate = new TrashRowDelegate(m_list);
+    m_list->setItemDelegate(delegate);
+    connect(delegate, &TrashRowDelegate::restoreRequested, this, &TrashView::restore);
+    connect(m_list, &QListView::customContextMenuRequested, this, &TrashView::showContextMenu);
+    m_stack->addWidget(m_empty);
+    m_stack->addWidget(m_list);
+    connect(m_emptyButton, &QPushButton::clicked, this, &TrashView::confirmEmptyTrash);
+    // The trash shows the active company's records.
+    connect(&activeCompany, &ActiveCompany::scopeChanged, this, &TrashView::rebuildModel);
+    rebuildModel();
+}
+
+TrashView::~TrashView()
+{
+    if (m_dialog)
+        m_dialog->deleteLater();
+}
+
+void TrashView::rebuildModel()
+{
+    TrashListModel* old = m_model;
+    m_model = new TrashListModel(m_context, m_activeCompany.scope(), this);
+    connect(m_model, &TrashListModel::emptyChanged, this, &TrashView::updateEmpty);
+    m_list->setModel(m_model);
+    delete old;
+    updateEmpty();
+}
+
+void TrashView::updateEmpty()
+{
+    m_stack->setCurrentWidget(m_model->isEmpty() ? static_cast<QWidget*>(m_empty) : m_list);
+    m_emptyButton->setVisible(!m_model->isEmpty());
+}
+
+void TrashView::restore(int row)
+{
+    ManagedObject* record = m_model->record(row);
+    if (!record)
+        return;
+    const Date now = Date::now();
+    TrashActions actions(m_context);
+    std::optional<QString> notice;
+    if (auto* invoice = dynamic_cast<Invoice*>(record)) {
+        if (actions.restore(*invoice, now) == TrashActions::Outcome::done)
+            notice = TrashActions::reusedNumberNotice(*invoice);
+    } else if (auto* quote = dynamic_cast<Quote*>(record)) {
+        if (actions.restore(*quote, now) == TrashActions::Outcome::done)
+            notice = TrashActions::reusedNumberNotice(*quote);
+    } else if (auto* expense = dynamic_cast<Expense*>(record)) {
+        actions.restore(*expense, now);
+    } else if (auto* supplier = dynamic_cast<Supplier*>(record)) {
+        actions.restore(*supplier, now);
+    }
+    m_model->reload();
+    if (notice)
+        inform(*notice);
+}
+
+std::pair<QString, QString> TrashView::deleteConfirmation(int row) const
+{
+    const QString title = localized("Endgültig löschen?");
+    ManagedObject* record = m_model->record(row);
+    if (const auto* invoice = dynamic_cast<const Invoice*>(record))
+        return { title, localized("Die Rechnung \"%1\" wird unwiderruflich gelöscht.").arg(invoice->displayNumber()) };
+    if (const auto* quote = dynamic_cast<const Quote*>(record))
+        return { title, localized("Das Angebot \"%1\" wird unwiderruflich gelöscht.").arg(quote->displayNumber()) };
+    if (const auto* expense = dynamic_cast<const Expense*>(record))
+        return { title, localized("expense.deletePermanently.confirm %@").replace(QStringLiteral("%@"),
+                            TrashRowContent::expenseTitle(*expense)) };
+    if (const auto* supplier = dynamic_cast<const Supplier*>(record))
+        return { title, localized("Der Lieferant \"%1\" wird unwiderruflich gelöscht.").arg(supplier->name().trimmed()) };
+    return {};
+}
+
+void TrashView::confirmDelete(int row)
+{
+    ManagedObject* record = m_model->record(row);
+    if (!record)
+        return;
+    if (const auto* invoice = dynamic_cast<const Invoice*>(record); invoice && !TrashActions::isDeletable(*invoice)) {
+        inform(localized("Ausgestellte Rechnungen unterliegen der Aufbewahrungspflicht und werden nicht endgültig gelöscht."));
+        return;
+    }
+    const auto [title, message] = deleteConfirmation(row);
+    m_dialog = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    m_dialog->setObjectName(QStringLiteral("trashDeleteConfirmation"));
+    m_dialog->setInformativeText(message);
+    QPushButton* confirm = m_dialog->addButton(localized("Endgültig löschen"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = m_dialog->addButton(localized("Abbrechen"), QMessageBox::RejectRole);
+    m_dialog->setDefaultButton(cancel);
+    m_dialog->setEscapeButton(cancel);
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The record is found again when the user confirms: another window may have changed it meanwhile.
+    const ObjectID id = record->objectID();
+    connect(m_dialog, &QMessageBox::buttonClicked, this, [this, confirm, id](QAbstractButton* button) {
+        if (button != confirm)
+            return;
+        ManagedObject* current = m_context.registeredObject(id);
+        if (current && !current->isDeleted())
+            deleteRecord(current);
+    });
+    m_dialog->open();
+}
+
+void TrashView::deleteRecord(ManagedObject* record)
+{
+    TrashActions actions(m_context);
+    if (auto* invoice = dynamic_cast<Invoice*>(record))
+        actions.deleteInvoice(*invoice, Date::now());
+    else if (auto* quote = dynamic_cast<Quote*>(record))
+        actions.deleteQuote(*quote);
+    else if (auto* expense = dynamic_cast<Expense*>(record))
+        actions.deleteExpense(*expense);
+    else if (auto* supplier = dynamic_cast<Supplier*>(record))
+        actions.deleteSupplier(*supplier);
+    m_model->reload();
+}
+
+void TrashView::confirmEmptyTrash()
+{
+    if (m_model->isEmpty())
+        return;
+    const QString title = localized("Papierkorb leeren?");
+    m_dialog = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    m_dialog->setObjectName(QStringLiteral("emptyTrashConfirmation"));
+    m_dialog->setInformativeText(localized("Alles im Papierkorb wird unwiderruflich gelöscht."));
+    QPushButton* confirm = m_dialog->addButton(localized("Papierkorb leeren"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = m_dialog->addButton(localized("Abbrechen"), QMessageBox::RejectRole);
+    m_dialog->setDefaultButton(cancel);
+    m_dialog->setEscapeButton(cancel);
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_dialog, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
+        if (button != confirm)
+            return;
+        TrashActions(m_context).emptyTrash(m_activeCompany.scope(), Date::now());
+        m_model->reload();
+    });
+    m_dialog->open();
+}
+
+void TrashView::showContextMenu(const QPoint& position)
+{
+    const int row = m_list->indexAt(position).row();
+    if (!m_model->record(row))
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(SymbolIcon::icon(QStringLiteral("arrow.uturn.backward.circle")), localized("Wiederherstellen"), this,
+        [this, row] { restore(row); });
+    QAction* remove = menu->addAction(SymbolIcon::icon(QStringLiteral("trash.slash"), DesignTokens::red()),
+        localized("Endgültig löschen"), this, [this, row] { confirmDelete(row); });
+    if (m_model->data(m_model->index(row), TrashListModel::RetainedRole).toBool())
+        remove->setEnabled(false);
+    menu->popup(m_list->viewport()->mapToGlobal(position));
+}
+
+void TrashView::inform(const QString& text)
+{
+    m_dialog = new QMessageBox(QMessageBox::Information, localized("Papierkorb"), text, QMessageBox::Ok, this);
+    m_dialog->setObjectName(QStringLiteral("trashNotice"));
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialog->open();
+}

@@ -1,0 +1,312 @@
+// The request router: one request reaches exactly one window (the one that became active last, or a
+// new one when none is open), switches the company first and never drops unsaved input silently.
+#include "ShellFixture.h"
+
+#include "app/AppRouteHandler.h"
+#include "app/AppRouteReceiver.h"
+#include "app/AppRouter.h"
+#include "app/AppState.h"
+#include "app/AppWindow.h"
+#include "app/AppWindows.h"
+#include "app/ContentView.h"
+#include "app/MainWindowRoot.h"
+#include "app/SidebarView.h"
+#include "app/TallwickApp.h"
+#include "app/UnsavedChangesGuard.h"
+#include "app/UnsavedChangesRegistry.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+ContentView* contentOf(AppWindow* window)
+{
+    return static_cast<MainWindowRoot&>(window->root()).contentView();
+}
+
+// The message box with the object name shown now, if any.
+QMessageBox* shownBox(const QString& name)
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() == name && widget->isVisible())
+            return qobject_cast<QMessageBox*>(widget);
+    }
+    return nullptr;
+}
+
+void clickRole(QMessageBox* box, QMessageBox::ButtonRole role)
+{
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == role) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button of the role";
+}
+
+} // namespace
+
+TEST(AppRouterAlone, KeepsTheCurrentWindowAndFallsBackToTheLastRegisteredOne)
+{
+    AppRouter router;
+    EXPECT_FALSE(router.hasUnsavedChanges()) << "no window";
+    auto first = std::make_unique<AppState>();
+    auto second = std::make_unique<AppState>();
+    router.registerWindow(first.get());
+    router.registerWindow(second.get());
+    EXPECT_EQ(router.current(), first.get()) << "the first registered window becomes current";
+    router.registerWindow(first.get());
+    EXPECT_EQ(router.windows(), (QList<AppState*> { second.get(), first.get() })) << "registered once, now last";
+
+    router.setCurrent(second.get());
+    second->unsavedChanges().setEditor(QUuid::createUuid(), true);
+    EXPECT_TRUE(router.hasUnsavedChanges());
+    router.unregisterWindow(second.get());
+    EXPECT_EQ(router.current(), first.get());
+    EXPECT_FALSE(router.hasUnsavedChanges());
+
+    // A window that goes away without unregistering is dropped from the list.
+    first.reset();
+    EXPECT_TRUE(router.windows().isEmpty());
+    EXPECT_EQ(router.current(), nullptr);
+}
+
+TEST(AppRouterAlone, RoutesEveryRequestToItsSection)
+{
+    const std::pair<AppRoute, AppTab> cases[] = {
+        { AppRoute::newInvoice(), AppTab::invoices },
+        { AppRoute::newQuote(QUuid::createUuid()), AppTab::quotes },
+        { AppRoute::invoice(QUuid::createUuid()), AppTab::invoices },
+        { AppRoute::client(QUuid::createUuid()), AppTab::clients },
+        { AppRoute::captureReceipt(), AppTab::dashboard },
+    };
+    for (const auto& [route, tab] : cases)
+        EXPECT_EQ(AppRouter::section(route.kind()), tab) << int(route.kind());
+}
+
+TEST(AppRouterAlone, OpensOneWindowOnlyForAnUntakenRequestWhenNoneIsOpen)
+{
+    AppRouter router;
+    int opened = 0;
+    router.setWindowOpener([&] { ++opened; });
+    router.open(AppRoute::newInvoice());
+    // A second request replaces the first: the first one's watchdog opens nothing.
+    router.open(AppRoute::newQuote());
+    TestSupport::spin(AppRouter::windowWatchdogMs + 200);
+    EXPECT_EQ(opened, 1);
+    ASSERT_TRUE(router.pending());
+    EXPECT_EQ(router.pending()->route, AppRoute::newQuote());
+
+    // With a window registered nothing is opened, even though nobody took the request.
+    AppState window;
+    router.registerWindow(&window);
+    router.open(AppRoute::captureReceipt());
+    TestSupport::spin(AppRouter::windowWatchdogMs + 200);
+    EXPECT_EQ(opened, 1);
+
+    // A request taken before the watchdog runs needs no window either.
+    router.unregisterWindow(&window);
+    router.open(AppRoute::newInvoice());
+    router.consume(*router.pending());
+    TestSupport::spin(AppRouter::windowWatchdogMs + 200);
+    EXPECT_EQ(opened, 1);
+}
+
+class RequestRouter : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        addMainProfile(QStringLiteral("Muster GmbH"));
+        m_app = std::make_unique<TallwickApp>([this] { return services(); });
+    }
+    void TearDown() override
+    {
+        // Nothing waits into the next test.
+        if (AppRouter::shared().pending())
+            AppRouter::shared().consume(*AppRouter::shared().pending());
+        for (const QUuid& editor : UnsavedChangesRegistry::allEditorIDs())
+            UnsavedChangesRegistry::setEditorAnywhere(editor, false);
+        m_app.reset();
+        ShellTest::TearDown();
+    }
+
+    AppWindow* openWindow()
+    {
+        AppWindow* window = m_app->windows().openAdditionalWindow();
+        EXPECT_TRUE(activate(window));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return contentOf(window) && contentOf(window)->hasAppeared(); }));
+        return window;
+    }
+
+    // An editor of the window holding unsaved input.
+    static QUuid addUnsavedEditor(AppWindow* window)
+    {
+        const QUuid editor = QUuid::createUuid();
+        UnsavedChangesGuard::update(editor, true, &window->appState()->unsavedChanges());
+        return editor;
+    }
+
+    // A screen of the window that takes client routes, as the client list does.
+    static QList<AppRoute>* attachClientScreen(AppWindow* window)
+    {
+        auto* taken = new QList<AppRoute>;
+        // Beside the section screens, so that it outlives their rebuild on a company switch.
+        auto* screen = new QLabel(&contentOf(window)->sidebar());
+        auto* handler = new AppRouteHandler(screen, { AppRoute::Kind::client }, [taken](const AppRoute& route) {
+            taken->append(route);
+            return true;
+        });
+        QObject::connect(handler, &QObject::destroyed, [taken] { delete taken; });
+        screen->show();
+        return taken;
+    }
+
+    std::unique_ptr<TallwickApp> m_app;
+};
+
+TEST_F(RequestRouter, GoesToTheWindowThatBecameActiveLast)
+{
+    AppWindow* first = openWindow();
+    AppWindow* second = openWindow();
+    ASSERT_TRUE(activate(first));
+    EXPECT_EQ(AppRouter::shared().current(), first->appState());
+
+    AppRouter::shared().open(AppRoute::newQuote());
+    EXPECT_FALSE(AppRouter::shared().pending()) << "taken at once by the current window";
+    EXPECT_EQ(first->appState()->selectedTab(), AppTab(AppTab::quotes));
+    EXPECT_EQ(second->appState()->selectedTab(), AppTab(AppTab::dashboard)) << "the other window does not react";
+
+    // No screen takes new quotes yet: the window says so instead of silently doing nothing.
+    ASSERT_TRUE(TestSupport::waitUntil([] { return shownBox(QStringLiteral("routeNotice")) != nullptr; }));
+    EXPECT_EQ(shownBox(QStringLiteral("routeNotice"))->text(), AppRouteReceiver::routeNotTakenText());
+    EXPECT_FALSE(first->appState()->pendingRoute());
+    shownBox(QStringLiteral("routeNotice"))->accept();
+}
+
+TEST_F(RequestRouter, HandsTheRouteToTheScreenThatTakesIt)
+{
+    AppWindow* window = openWindow();
+    QList<AppRoute>* taken = attachClientScreen(window);
+    const QUuid client = QUuid::createUuid();
+    AppRouter::shared().open(AppRoute::client(client));
+    EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::clients));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !taken->isEmpty(); }));
+    EXPECT_EQ(taken->first(), AppRoute::client(client));
+    EXPECT_FALSE(window->appState()->pendingRoute());
+    TestSupport::spin(20);
+    EXPECT_EQ(shownBox(QStringLiteral("routeNotice")), nullptr);
+}
+
+TEST_F(RequestRouter, WaitsWhileTheOnboardingShowsAndOpensNoFurtherWindow)
+{
+    AppWindow* window = openWindow();
+    window->appState()->setShowOnboarding(true);
+    AppRouter::shared().open(AppRoute::newInvoice());
+    TestSupport::spin(AppRouter::windowWatchdogMs + 200);
+    EXPECT_TRUE(AppRouter::shared().pending());
+    EXPECT_EQ(m_app->windows().contentWindows().size(), 1);
+
+    window->appState()->setShowOnboarding(false);
+    EXPECT_FALSE(AppRouter::shared().pending());
+    EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::invoices));
+}
+
+TEST_F(RequestRouter, ARequestWithNoWindowOpenOpensOneThatTakesIt)
+{
+    ASSERT_TRUE(m_app->windows().contentWindows().isEmpty());
+    AppRouter::shared().open(AppRoute::newInvoice());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_app->windows().contentWindows().size() == 1; }));
+    AppWindow* window = m_app->windows().contentWindows().first();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !AppRouter::shared().pending(); }));
+    EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::invoices));
+    TestSupport::spin(AppRouter::windowWatchdogMs);
+    EXPECT_EQ(m_app->windows().contentWindows().size(), 1);
+}
+
+TEST_F(RequestRouter, SwitchesToTheRecordsCompanyFirst)
+{
+    AdditionalCompany* other = addAdditionalCompany(QStringLiteral("Tochter KG"));
+    AppWindow* window = openWindow();
+    QList<AppRoute>* taken = attachClientScreen(window);
+    const QUuid client = QUuid::createUuid();
+    AppRouter::shared().open(AppRoute::client(client), CompanyScope::additional(other->id()));
+
+    EXPECT_EQ(m_company->scope(), CompanyScope::additional(other->id()));
+    EXPECT_EQ(m_defaults->stringValue(QString::fromLatin1(ActiveCompany::storedChoiceKey)),
+        other->id().toString(QUuid::WithoutBraces).toUpper());
+    EXPECT_FALSE(AppRouter::shared().pending());
+    EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::clients));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !taken->isEmpty(); }));
+    EXPECT_EQ(taken->first(), AppRoute::client(client));
+    EXPECT_EQ(taken->size(), 1);
+}
+
+TEST_F(RequestRouter, AsksAboutUnsavedInputInAnyWindowBeforeSwitchingTheCompany)
+{
+    AdditionalCompany* other = addAdditionalCompany(QStringLiteral("Tochter KG"));
+    AppWindow* first = openWindow();
+    AppWindow* second = openWindow();
+    ASSERT_TRUE(activate(first));
+    addUnsavedEditor(second);
+
+    // Keeping the input drops the request, and nothing changes.
+    AppRouter::shared().open(AppRoute::newInvoice(), CompanyScope::additional(other->id()));
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (question = shownBox(QStringLiteral("unsavedChangesConfirmation"))); }));
+    EXPECT_TRUE(m_company->scope().isMain());
+    clickRole(question, QMessageBox::RejectRole);
+    TestSupport::spin(10);
+    EXPECT_TRUE(m_company->scope().isMain());
+    EXPECT_FALSE(AppRouter::shared().pending());
+    EXPECT_FALSE(second->appState()->unsavedChanges().isEmpty());
+
+    // Letting it go switches the company and the current window takes the request.
+    AppRouter::shared().open(AppRoute::newInvoice(), CompanyScope::additional(other->id()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (question = shownBox(QStringLiteral("unsavedChangesConfirmation"))); }));
+    clickRole(question, QMessageBox::DestructiveRole);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_company->scope() == CompanyScope::additional(other->id()); }));
+    EXPECT_TRUE(UnsavedChangesRegistry::allEditorIDs().isEmpty());
+    EXPECT_FALSE(AppRouter::shared().pending());
+    EXPECT_EQ(first->appState()->selectedTab(), AppTab(AppTab::invoices));
+    EXPECT_EQ(second->appState()->selectedTab(), AppTab(AppTab::dashboard));
+}
+
+TEST_F(RequestRouter, AsksBeforeARequestReplacesInputInTheSameCompany)
+{
+    AppWindow* window = openWindow();
+    addUnsavedEditor(window);
+    AppRouter::shared().open(AppRoute::newQuote());
+    EXPECT_FALSE(AppRouter::shared().pending()) << "taken by the window, which now asks";
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (question = shownBox(QStringLiteral("unsavedChangesConfirmation"))); }));
+    EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::dashboard));
+    clickRole(question, QMessageBox::DestructiveRole);
+    EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::quotes));
+    EXPECT_TRUE(window->appState()->unsavedChanges().isEmpty());
+}
+
+TEST_F(RequestRouter, SaysSoWhenTheCompanyIsArchivedOrGone)
+{
+    AdditionalCompany* archived = addAdditionalCompany(QStringLiteral("Alt GmbH"));
+    archived->setArchivedAt(Date::now());
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    AppWindow* window = openWindow();
+    m_company->refresh(view());
+
+    for (const CompanyScope& scope : { CompanyScope::additional(archived->id()), CompanyScope::additional(QUuid::createUuid()) }) {
+        AppRouter::shared().open(AppRoute::client(QUuid::createUuid()), scope);
+        EXPECT_FALSE(AppRouter::shared().pending());
+        EXPECT_TRUE(m_company->scope().isMain());
+        EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::dashboard));
+        QMessageBox* notice = nullptr;
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return (notice = shownBox(QStringLiteral("routeNotice"))); }));
+        EXPECT_EQ(notice->text(), AppRouteReceiver::companyUnavailableText());
+        notice->accept();
+        TestSupport::spin(10);
+    }
+}

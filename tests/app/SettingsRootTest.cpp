@@ -1,0 +1,170 @@
+// The settings root: its rows and cards for one or several companies, the about card with version
+// and system, the legal addresses, and the navigation to a settings screen and back.
+#include "ShellFixture.h"
+
+#include "app/LegalPages.h"
+#include "app/StoredLogoMigration.h"
+#include "app/SettingsView.h"
+#include "app/SystemInfo.h"
+#include "app/UnsavedChangesRegistry.h"
+
+#include "catalog/views/UnitSettingsView.h"
+#include "company/views/SettingsActionRow.h"
+#include "company/views/SettingsCard.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryFile>
+
+class SettingsRoot : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        addMainProfile(QStringLiteral("Muster GmbH"));
+        m_company->refresh(view());
+    }
+
+    // The names of the rows of the rows card, top to bottom.
+    static QStringList rowNames(const SettingsView& settings)
+    {
+        QStringList names;
+        for (SettingsActionRow* row : settings.rowsCard()->findChildren<SettingsActionRow*>()) {
+            if (row->isVisibleTo(settings.rowsCard()))
+                names.append(row->objectName());
+        }
+        return names;
+    }
+};
+
+TEST_F(SettingsRoot, OneCompanyOffersAddingOneBelowTheProfile)
+{
+    SettingsView settings(services(), nullptr);
+    settings.resize(900, 1100);
+    settings.show();
+    EXPECT_FALSE(settings.companyCard()->isVisible());
+    EXPECT_EQ(rowNames(settings),
+        (QStringList { QStringLiteral("companyProfile"), QStringLiteral("companyAdd"), QStringLiteral("units"),
+            QStringLiteral("eInvoice") }));
+    EXPECT_EQ(settings.row(QStringLiteral("units"))->titleText(), QStringLiteral("Einheiten"));
+    EXPECT_EQ(settings.row(QStringLiteral("companyProfile"))->subtitleText(),
+        QStringLiteral("Name, Adresse, Logo und Kontaktdaten"));
+
+    // A second company replaces the add row by the company card.
+    addAdditionalCompany(QStringLiteral("Tochter KG"));
+    m_company->refresh(view());
+    EXPECT_TRUE(settings.companyCard()->isVisible());
+    EXPECT_FALSE(rowNames(settings).contains(QStringLiteral("companyAdd")));
+}
+
+TEST_F(SettingsRoot, AnArchivedCompanyAloneShowsTheCompanyCard)
+{
+    AdditionalCompany* archived = addAdditionalCompany(QStringLiteral("Alt GmbH"));
+    archived->setArchivedAt(Date::now());
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    m_company->refresh(view());
+    SettingsView settings(services(), nullptr);
+    settings.show();
+    EXPECT_TRUE(settings.companyCard()->isVisible());
+    EXPECT_EQ(settings.row(QStringLiteral("companyAdd")), nullptr);
+}
+
+TEST_F(SettingsRoot, AboutCardNamesVersionAndSystem)
+{
+    SettingsView settings(services(), nullptr);
+    settings.resize(900, 1200);
+    settings.show();
+    EXPECT_TRUE(settings.versionLabel()->text().startsWith(QStringLiteral("Version ")));
+    EXPECT_TRUE(settings.versionLabel()->text().contains(QCoreApplication::applicationVersion().isEmpty()
+            ? QStringLiteral("1.0")
+            : QCoreApplication::applicationVersion()));
+    EXPECT_TRUE(settings.systemLabel()->text().endsWith(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
+    EXPECT_EQ(settings.systemLabel()->text(), SystemInfo::description());
+
+    TestSupport::spin(30);
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("settings-root.png"));
+    ASSERT_TRUE(settings.grab().save(file));
+}
+
+TEST_F(SettingsRoot, ARowOpensItsScreenAndBackLeadsHome)
+{
+    SettingsView settings(services(), nullptr);
+    settings.show();
+    QWidget* root = settings.currentScreen();
+    settings.row(QStringLiteral("units"))->click();
+    ASSERT_NE(settings.currentScreen(), root);
+    EXPECT_NE(settings.currentScreen()->findChild<UnitSettingsView*>(), nullptr);
+    auto* back = settings.currentScreen()->findChild<QPushButton*>(QStringLiteral("settingsBack"));
+    ASSERT_NE(back, nullptr);
+    back->click();
+    EXPECT_EQ(settings.currentScreen(), root);
+}
+
+TEST(SystemInfoAlone, ReadsTheDistributionFromOsRelease)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        { "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n", "Debian GNU/Linux 12 (bookworm)" },
+        { "# comment\nNAME='Fedora Linux'\nVERSION=\"40 (Workstation)\"\n", "Fedora Linux 40 (Workstation)" },
+        { "PRETTY_NAME=\"Say \\\"hi\\\"\"\n", "Say \"hi\"" },
+        { "ID=arch\n", "" },
+    };
+    for (const auto& [content, expected] : cases) {
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        file.write(content);
+        file.close();
+        EXPECT_EQ(SystemInfo::distributionName(file.fileName()), expected) << content.constData();
+    }
+    EXPECT_EQ(SystemInfo::distributionName(QStringLiteral("/nonexistent/os-release")), QString());
+}
+
+TEST(LegalPagesAlone, FollowTheLanguage)
+{
+    const QString base = QStringLiteral("https://www.example.com/quorvel/");
+    const std::tuple<QString, QString, QString> cases[] = {
+        { QStringLiteral("de"), QStringLiteral("de/datenschutz/"), QStringLiteral("de/impressum/") },
+        { QStringLiteral("de-CH"), QStringLiteral("de/datenschutz/"), QStringLiteral("de/impressum/") },
+        { QStringLiteral("fr-CA"), QStringLiteral("fr/confidentialite/"), QStringLiteral("fr/mentions-legales/") },
+        { QStringLiteral("pl"), QStringLiteral("en/privacy/"), QStringLiteral("en/imprint/") },
+        { QStringLiteral("nl"), QStringLiteral("en/privacy/"), QStringLiteral("en/imprint/") },
+        { QString(), QStringLiteral("en/privacy/"), QStringLiteral("en/imprint/") },
+    };
+    for (const auto& [language, privacy, imprint] : cases) {
+        const LegalPages pages = LegalPages::forLanguage(language, base);
+        EXPECT_EQ(pages.privacy.toString(), base + privacy) << qPrintable(language);
+        EXPECT_EQ(pages.imprint.toString(), base + imprint) << qPrintable(language);
+    }
+    // Only a web address serves as base; a broken setting gives no link rather than a wrong one.
+    EXPECT_FALSE(LegalPages::forLanguage(QStringLiteral("de"), QStringLiteral("file:///etc/")).privacy.isValid());
+    EXPECT_FALSE(LegalPages::forLanguage(QStringLiteral("de"), QStringLiteral("kein link")).imprint.isValid());
+}
+
+TEST_F(SettingsRoot, StoredVectorLogosBecomeRasterImagesOnce)
+{
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\">"
+                           "<rect width=\"40\" height=\"20\" fill=\"#0a7\"/></svg>";
+    AdditionalCompany* other = addAdditionalCompany(QStringLiteral("Tochter KG"));
+    other->setLogoData(svg);
+    QImage raster(8, 8, QImage::Format_ARGB32);
+    raster.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    raster.save(&buffer, "PNG");
+    auto* main = view().fetch<CompanyProfile>(CompanyProfile::fetchRequest()).value().first();
+    main->setLogoData(png);
+    ASSERT_TRUE(view().saveIfChanged().ok());
+
+    EXPECT_EQ(StoredLogoMigration::rasterizeStoredVectorLogos(view()), 1);
+    ASSERT_TRUE(other->logoData());
+    EXPECT_TRUE(other->logoData()->startsWith("\x89PNG"));
+    EXPECT_EQ(QImage::fromData(*other->logoData()).size(), QSize(1024, 512));
+    EXPECT_EQ(main->logoData(), png) << "a raster logo stays as it is";
+    EXPECT_FALSE(view().hasChanges());
+    EXPECT_EQ(StoredLogoMigration::rasterizeStoredVectorLogos(view()), 0) << "nothing left to do";
+}
