@@ -111,7 +111,11 @@ TrashActions::Outcome TrashActions::deleteInvoice(Invoice& invoice, const Date& 
 {
     if (!isLive(invoice) || !isDeletable(invoice))
         return Outcome::refused;
-    return save([&] { return TrashRetention(m_context).deleteDraft(invoice, now); });
+    const TrashRetention retention(m_context);
+    const Outcome outcome = save([&] { return retention.deleteDraft(invoice, now); });
+    if (outcome == Outcome::done)
+        retention.finishSaved();
+    return outcome;
 }
 
 TrashActions::Outcome TrashActions::deleteQuote(Quote& quote)
@@ -147,8 +151,12 @@ TrashActions::Outcome TrashActions::deleteSupplier(Supplier& supplier)
 
 TrashActions::Outcome TrashActions::emptyTrash(const CompanyScope& company, const Date& now)
 {
-    return save([&] {
-        TrashRetention(m_context).emptyTrash(company, now);
+    const TrashRetention retention(m_context);
+    const Outcome outcome = save([&] {
+        retention.emptyTrash(company, now);
         return true;
     });
+    if (outcome == Outcome::done)
+        retention.finishSaved();
+    return outcome;
 }

@@ -10,7 +10,7 @@
 #include "app/TrashView.h"
 
 #include "model/Entities.h"
-#include "numbering/issuing/RecurringDraftRelease.h"
+#include "numbering/issuing/DraftTemplateHook.h"
 #include "numbering/issuing/TrashRetention.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         setSaveFailureAlertPresenter({});
-        RecurringDraftRelease::install({});
+        DraftTemplateHook::install({});
         ShellTest::TearDown();
     }
 
@@ -301,9 +301,12 @@ TEST_F(Trash, DeletingADraftReleasesWhatLinksToIt)
     Invoice* generated = addInvoice(QString(), QStringLiteral("draft"), daysAgo(1));
     generated->setRecurringInvoice(template_);
     ASSERT_TRUE(view().saveIfChanged().ok());
-    QList<std::pair<Invoice*, RecurringDraftRelease::Reason>> released;
-    RecurringDraftRelease::install([&](Invoice& draft, RecurringDraftRelease::Reason reason, ObjectContext&) {
+    QList<std::pair<Invoice*, DraftTemplateHook::Reason>> released;
+    int finished = 0;
+    DraftTemplateHook::install([&](Invoice& draft, DraftTemplateHook::Reason reason, ObjectContext&, const Date&) {
         released.append({ &draft, reason });
+        EXPECT_EQ(finished, 0) << "released before the save";
+        return DraftTemplateHook::AfterSave([&] { ++finished; });
     });
 
     EXPECT_EQ(TrashActions(view()).deleteInvoice(*final, Date::now()), TrashActions::Outcome::done);
@@ -313,7 +316,8 @@ TEST_F(Trash, DeletingADraftReleasesWhatLinksToIt)
 
     EXPECT_EQ(TrashActions(view()).deleteInvoice(*generated, Date::now()), TrashActions::Outcome::done);
     ASSERT_EQ(released.size(), 1);
-    EXPECT_EQ(released.first().second, RecurringDraftRelease::Reason::deleted);
+    EXPECT_EQ(released.first().second, DraftTemplateHook::Reason::deleted);
+    EXPECT_EQ(finished, 1) << "and finished once it was saved";
 }
 
 TEST_F(Trash, AFailedSaveBringsEverythingBackAndSaysSo)

@@ -1,7 +1,7 @@
 // Trash retention, purge and emptying.
 #include "numbering/issuing/TrashRetention.h"
 
-#include "numbering/issuing/RecurringDraftRelease.h"
+#include "numbering/issuing/DraftTemplateHook.h"
 
 #include "model/Entities.h"
 #include "payments/InvoicePaymentLedger.h"
@@ -51,8 +51,11 @@ void TrashRetention::purgeExpired(const Date& now) const
     const Status saved = m_context.saveIfChanged();
     if (!saved.ok()) {
         m_context.rollBack(snapshot);
+        m_afterSave.clear();
         logSaveFailure(saved.error(), QStringLiteral("Papierkorb leeren (Frist)"));
+        return;
     }
+    finishSaved();
 }
 
 void TrashRetention::purge(const Date& cutOff, const Date& now) const
@@ -120,7 +123,9 @@ void TrashRetention::deleteInvoice(Invoice& invoice, const Date& now) const
     InvoicePaymentRules::releaseSettledDeposits(invoice, m_context);
     Invoice::releaseQuoteLinks(invoice, m_context);
     releaseCancelledOriginal(invoice, now);
-    RecurringDraftRelease::release(invoice, RecurringDraftRelease::Reason::deleted, m_context);
+    if (DraftTemplateHook::AfterSave after
+        = DraftTemplateHook::release(invoice, DraftTemplateHook::Reason::deleted, m_context, now))
+        m_afterSave.append(std::move(after));
     m_context.deleteObject(&invoice);
 }
 
@@ -150,6 +155,12 @@ void TrashRetention::releaseCancelledOriginal(const Invoice& document, const Dat
     original->setUpdatedAt(now);
 }
 
+void TrashRetention::finishSaved() const
+{
+    for (const DraftTemplateHook::AfterSave& after : std::exchange(m_afterSave, {}))
+        after();
+}
+
 int TrashRetention::daysRemaining(const Date& trashedAt, const Date& now)
 {
     const Date deadline = trashedAt.addingDays(retentionDays);
@@ -165,12 +176,15 @@ bool TrashRetention::moveDraftToTrash(Invoice& invoice, const Date& date) const
     const ChangeSnapshot snapshot = context.changeSnapshot();
     invoice.setTrashedAt(date);
     invoice.setUpdatedAt(date);
-    RecurringDraftRelease::release(invoice, RecurringDraftRelease::Reason::trashed, context);
+    const DraftTemplateHook::AfterSave after
+        = DraftTemplateHook::release(invoice, DraftTemplateHook::Reason::trashed, context, date);
     const Status saved = context.saveIfChanged();
     if (!saved.ok()) {
         context.rollBack(snapshot);
         reportSaveFailure(saved.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
         return false;
     }
+    if (after)
+        after();
     return true;
 }

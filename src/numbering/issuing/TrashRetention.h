@@ -12,6 +12,8 @@
 
 #include <QList>
 
+#include <functional>
+
 #include <optional>
 
 class Invoice;
@@ -37,6 +39,9 @@ public:
     // Deletes one trashed invoice for good after releasing what links to it; an issued invoice is
     // kept (false, nothing changed). Does not save.
     bool deleteDraft(Invoice& invoice, const Date& now) const;
+    // After the caller saved what purge(), emptyTrash() or deleteDraft() changed: the templates of
+    // deleted drafts finish their release.
+    void finishSaved() const;
     // For a cancellation about to be deleted for good: its original is no longer cancelled by it.
     void releaseCancelledOriginal(const Invoice& document, const Date& now) const;
     // Whole days left before an item is deleted; 0 on its last day.
@@ -51,4 +56,5 @@ private:
 
     ObjectContext& m_context;
     InvoiceArchiving m_archiving;
+    mutable QList<std::function<void()>> m_afterSave;
 };
