@@ -222,14 +222,18 @@ void TrashView::confirmEmptyTrash()
 void TrashView::showContextMenu(const QPoint& position)
 {
     const int row = m_list->indexAt(position).row();
-    if (!m_model->record(row))
+    ManagedObject* record = m_model->record(row);
+    if (!record)
         return;
+    // The rows may change while the menu is open; the entries act on the record, not on the row.
+    const ObjectID id = record->objectID();
+    const auto rowNow = [this, id] { return m_model->rowOf(m_context.registeredObject(id)); };
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addAction(SymbolIcon::icon(QStringLiteral("arrow.uturn.backward.circle")), localized("Wiederherstellen"), this,
-        [this, row] { restore(row); });
+        [this, rowNow] { restore(rowNow()); });
     QAction* remove = menu->addAction(SymbolIcon::icon(QStringLiteral("trash.slash"), DesignTokens::red()),
-        localized("Endgültig löschen"), this, [this, row] { confirmDelete(row); });
+        localized("Endgültig löschen"), this, [this, rowNow] { confirmDelete(rowNow()); });
     if (m_model->data(m_model->index(row), TrashListModel::RetainedRole).toBool())
         remove->setEnabled(false);
     menu->popup(m_list->viewport()->mapToGlobal(position));
