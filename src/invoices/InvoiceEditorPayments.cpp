@@ -102,17 +102,21 @@ QList<Invoice*> InvoiceEditorViewModel::selectedDeposits() const
     return chosen;
 }
 
+bool InvoiceEditorViewModel::isIssuedDeposit(const Invoice& invoice)
+{
+    if (invoice.documentTypeRaw() != DocumentType(DocumentType::deposit).rawValue() || invoice.isTrashed())
+        return false;
+    const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(invoice.statusRaw());
+    return status
+        && (*status == DocumentStatus::sent || *status == DocumentStatus::paid || *status == DocumentStatus::overdue);
+}
+
 double InvoiceEditorViewModel::deductionsTotal() const
 {
     double total = 0;
     for (const Invoice* deposit : selectedDeposits()) {
-        if (deposit->documentTypeRaw() != DocumentType(DocumentType::deposit).rawValue() || deposit->isTrashed())
-            continue;
-        const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(deposit->statusRaw());
-        if (!status
-            || (*status != DocumentStatus::sent && *status != DocumentStatus::paid && *status != DocumentStatus::overdue))
-            continue;
-        total += InvoicePaymentRules::receivedAmount(*deposit);
+        if (isIssuedDeposit(*deposit))
+            total += InvoicePaymentRules::receivedAmount(*deposit);
     }
     return total;
 }

@@ -120,13 +120,7 @@ QList<Invoice*> InvoiceEditorViewModel::deductibleDeposits(const QList<Invoice*>
 {
     QList<Invoice*> result;
     for (Invoice* deposit : deposits) {
-        if (deposit->documentTypeRaw() != DocumentType(DocumentType::deposit).rawValue() || deposit->isTrashed())
-            continue;
-        const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(deposit->statusRaw());
-        if (!status
-            || (*status != DocumentStatus::sent && *status != DocumentStatus::paid && *status != DocumentStatus::overdue))
-            continue;
-        if (InvoicePaymentRules::hasDepositReceipts(*deposit))
+        if (isIssuedDeposit(*deposit) && InvoicePaymentRules::hasDepositReceipts(*deposit))
             result.append(deposit);
     }
     return result;

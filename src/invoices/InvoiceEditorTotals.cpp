@@ -11,6 +11,34 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The rows the filter keeps, grouped by their exact rate in order of first appearance.
+struct RateGroups
+{
+    QList<double> rates;
+    QList<QList<LineItemFormData>> rows;
+};
+
+template <typename Filter> RateGroups groupedByRate(const QList<LineItemFormData>& rows, Filter keep)
+{
+    RateGroups groups;
+    for (const LineItemFormData& row : rows) {
+        if (!keep(row))
+            continue;
+        const qsizetype index = groups.rates.indexOf(row.vatRate);
+        if (index < 0) {
+            groups.rates.append(row.vatRate);
+            groups.rows.append({ row });
+        } else {
+            groups.rows[index].append(row);
+        }
+    }
+    return groups;
+}
+
+} // namespace
+
 EInvoiceAmounts InvoiceEditorViewModel::amounts() const
 {
     QList<AmountLine> lines;
@@ -54,18 +82,9 @@ double InvoiceEditorViewModel::rateNetAmount(const QList<LineItemFormData>& rows
 
 InvoiceEditorViewModel::DiscountReductions InvoiceEditorViewModel::discountReductionsByRate() const
 {
-    // Rates in order of first appearance, each with its rows.
-    QList<double> rates;
-    QList<QList<LineItemFormData>> groups;
-    for (const LineItemFormData& row : m_lineItems) {
-        const qsizetype index = rates.indexOf(row.vatRate);
-        if (index < 0) {
-            rates.append(row.vatRate);
-            groups.append({ row });
-        } else {
-            groups[index].append(row);
-        }
-    }
+    const RateGroups grouped = groupedByRate(m_lineItems, [](const LineItemFormData&) { return true; });
+    const QList<double>& rates = grouped.rates;
+    const QList<QList<LineItemFormData>>& groups = grouped.rows;
     DiscountReductions result;
     result.labourCostIsNet = m_taxMode != TaxMode::regular;
     double total = 0;
@@ -96,19 +115,10 @@ InvoiceEditorViewModel::DiscountReductions InvoiceEditorViewModel::discountReduc
 
 double InvoiceEditorViewModel::laborCostTotal() const
 {
-    QList<double> rates;
-    QList<QList<LineItemFormData>> groups;
-    for (const LineItemFormData& row : m_lineItems) {
-        if (!row.isStandard() || !row.isLaborCost)
-            continue;
-        const qsizetype index = rates.indexOf(row.vatRate);
-        if (index < 0) {
-            rates.append(row.vatRate);
-            groups.append({ row });
-        } else {
-            groups[index].append(row);
-        }
-    }
+    const RateGroups grouped
+        = groupedByRate(m_lineItems, [](const LineItemFormData& row) { return row.isStandard() && row.isLaborCost; });
+    const QList<double>& rates = grouped.rates;
+    const QList<QList<LineItemFormData>>& groups = grouped.rows;
     const DiscountReductions reductions = discountReductionsByRate();
     double sum = 0;
     for (qsizetype i = 0; i < rates.size(); ++i) {

@@ -386,6 +386,8 @@ public:
     static QHash<QUuid, InvoiceLineItem*> existingLineItemsByID(Invoice& invoice, ObjectContext& context);
     // Issued deposits outside the trash that received at least one payment, in the given order.
     static QList<Invoice*> deductibleDeposits(const QList<Invoice*>& deposits);
+    // A deposit invoice, sent, paid or overdue, not in the trash: one whose receipts may be deducted.
+    static bool isIssuedDeposit(const Invoice& invoice);
 
     // ---- Unsaved changes -----------------------------------------------------------------------
     // The 40 editable values; set-up values, derived values and the seeded copies stay out.

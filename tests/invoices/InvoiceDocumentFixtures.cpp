@@ -4,6 +4,7 @@
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
+#include "store/LocalizedStrings.h"
 
 using InvoiceEditorTestSupport::localTime;
 
@@ -23,7 +24,14 @@ void InvoiceDocumentTest::SetUp()
     m_company->setOwnerFirstName(QStringLiteral("Erika"));
     m_company->setOwnerLastName(QStringLiteral("Mustermann"));
     m_client = germanClient();
+    LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
     ASSERT_SAVED(view());
+}
+
+void InvoiceDocumentTest::TearDown()
+{
+    LocalizedStrings::setInterfaceLanguage(QString());
+    InvoiceEditorTest::TearDown();
 }
 
 Client* InvoiceDocumentTest::germanClient()

@@ -13,7 +13,9 @@
 class InvoiceDocumentTest : public InvoiceEditorTest
 {
 protected:
+    // The interface speaks German during each test.
     void SetUp() override;
+    void TearDown() override;
 
     // A business client in Munich with VAT ID and e-mail.
     Client* germanClient();

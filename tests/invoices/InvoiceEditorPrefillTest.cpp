@@ -45,17 +45,6 @@ private:
 class InvoiceEditorPrefillTest : public InvoiceDocumentTest
 {
 protected:
-    void SetUp() override
-    {
-        InvoiceDocumentTest::SetUp();
-        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
-    }
-    void TearDown() override
-    {
-        LocalizedStrings::setInterfaceLanguage(QString());
-        InvoiceDocumentTest::TearDown();
-    }
-
     // Runs the form's set-up and checks that the form is clean afterwards.
     void setUp(InvoiceEditorSetup& setup, InvoiceEditorViewModel& editor)
     {

@@ -36,17 +36,6 @@ QString describe(const QList<ValidationIssue>& issues)
 class InvoiceEditorValidationTest : public InvoiceDocumentTest
 {
 protected:
-    void SetUp() override
-    {
-        InvoiceDocumentTest::SetUp();
-        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
-    }
-    void TearDown() override
-    {
-        LocalizedStrings::setInterfaceLanguage(QString());
-        InvoiceDocumentTest::TearDown();
-    }
-
     void expectFindings(const QList<ValidationIssue>& issues, const QList<Finding>& expected)
     {
         ASSERT_EQ(issues.size(), expected.size()) << qPrintable(describe(issues));
