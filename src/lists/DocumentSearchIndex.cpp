@@ -1,0 +1,181 @@
+// The search tables of one list and the match of a document against a query.
+#include "lists/DocumentSearchIndex.h"
+
+#include "model/Client.h"
+#include "model/Invoice.h"
+#include "model/InvoiceLineItem.h"
+#include "model/Quote.h"
+#include "model/QuoteLineItem.h"
+#include "store/EntityDescription.h"
+#include "store/ObjectContext.h"
+
+namespace {
+
+void appendIfPresent(QStringList &fields, const std::optional<QString> &text)
+{
+    if (text)
+        fields.append(*text);
+}
+
+} // namespace
+
+void DocumentSearchIndex::rebuild(Kind kind, int revision, ObjectContext &context)
+{
+    if (m_preparedRevision == revision)
+        return;
+    m_preparedRevision = revision;
+    if (kind == Kind::quotes) {
+        m_lineTexts = fetchLineTexts(context, QuoteLineItem::entityDescription(), QStringLiteral("quote"));
+        m_quoteNumbers.clear();
+        m_customerNumbers = fetchCustomerNumbers(context, Quote::entityDescription());
+    } else {
+        m_lineTexts = fetchLineTexts(context, InvoiceLineItem::entityDescription(), QStringLiteral("invoice"));
+        m_quoteNumbers = fetchQuoteNumbers(context);
+        m_customerNumbers = fetchCustomerNumbers(context, Invoice::entityDescription());
+    }
+}
+
+void DocumentSearchIndex::reset()
+{
+    m_preparedRevision.reset();
+    m_lineTexts = {};
+    m_customerNumbers = {};
+    m_quoteNumbers = {};
+}
+
+std::optional<QString> DocumentSearchIndex::customerNumber(const Client *client) const
+{
+    if (!client)
+        return std::nullopt;
+    const auto found = m_customerNumbers.constFind(client->objectID());
+    return found == m_customerNumbers.cend() ? std::nullopt : std::optional<QString>(*found);
+}
+
+QStringList DocumentSearchIndex::invoiceSearchFields(const Invoice &invoice) const
+{
+    QStringList fields;
+    fields.reserve(10);
+    fields.append(invoice.invoiceNumber());
+    appendIfPresent(fields, invoice.customInvoiceNumber());
+    fields.append(invoice.clientNameSnapshot());
+    appendIfPresent(fields, customerNumber(invoice.client()));
+    appendIfPresent(fields, invoice.purchaseOrderReference());
+    appendIfPresent(fields, invoice.contractReference());
+    appendIfPresent(fields, invoice.quoteReference());
+    appendIfPresent(fields, invoice.orderConfirmationReference());
+    if (const std::optional<QUuid> source = invoice.sourceQuoteID()) {
+        const auto found = m_quoteNumbers.constFind(*source);
+        if (found != m_quoteNumbers.cend())
+            fields.append(*found);
+    }
+    const auto lines = m_lineTexts.constFind(invoice.objectID());
+    if (lines != m_lineTexts.cend())
+        fields.append(*lines);
+    return fields;
+}
+
+QStringList DocumentSearchIndex::quoteSearchFields(const Quote &quote) const
+{
+    QStringList fields;
+    fields.reserve(7);
+    fields.append(quote.quoteNumber());
+    fields.append(quote.clientNameSnapshot());
+    appendIfPresent(fields, customerNumber(quote.client()));
+    appendIfPresent(fields, quote.purchaseOrderReference());
+    appendIfPresent(fields, quote.contractReference());
+    appendIfPresent(fields, quote.orderConfirmationNumber());
+    const auto lines = m_lineTexts.constFind(quote.objectID());
+    if (lines != m_lineTexts.cend())
+        fields.append(*lines);
+    return fields;
+}
+
+bool DocumentSearchIndex::matches(const QStringList &fields, const DocumentSearchQuery &query, double grossTotal)
+{
+    if (query.amount && query.amount->matches(grossTotal))
+        return true;
+    const bool severalWords = query.words.size() > 1;
+    for (const QString &word : query.words) {
+        if (severalWords) {
+            if (const std::optional<SearchAmount> amount = SearchAmount::parse(word); amount && amount->matches(grossTotal))
+                continue;
+        }
+        const bool found = std::any_of(fields.cbegin(), fields.cend(),
+                                       [&word](const QString &field) { return field.contains(word, Qt::CaseInsensitive); });
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+QHash<ObjectID, QString> DocumentSearchIndex::fetchLineTexts(ObjectContext &context, const EntityDescription &entity,
+                                                             const QString &parentKey)
+{
+    QHash<ObjectID, QString> table;
+    FetchRequest request(entity);
+    request.where(Predicate::notEqual(parentKey, QVariant()));
+    request.propertiesToFetch = {FetchExpression::property(QStringLiteral("name")),
+                                 FetchExpression::property(QStringLiteral("itemDescription")),
+                                 FetchExpression::property(parentKey)};
+    const Result<QList<QVariantMap>> rows = context.fetchDictionaries(request);
+    if (!rows)
+        return table;
+    const QString nameKey = QStringLiteral("name");
+    const QString descriptionKey = QStringLiteral("itemDescription");
+    for (const QVariantMap &row : rows.value()) {
+        const QVariant parent = row.value(parentKey);
+        if (parent.metaType() != QMetaType::fromType<ObjectID>())
+            continue;
+        const QString name = row.value(nameKey).toString();
+        const QString description = row.value(descriptionKey).toString();
+        if (name.isEmpty() && description.isEmpty())
+            continue;
+        QString &entry = table[parent.value<ObjectID>()];
+        if (!name.isEmpty())
+            entry += QLatin1Char('\n') + name;
+        if (!description.isEmpty())
+            entry += QLatin1Char('\n') + description;
+    }
+    return table;
+}
+
+QHash<QUuid, QString> DocumentSearchIndex::fetchQuoteNumbers(ObjectContext &context)
+{
+    QHash<QUuid, QString> table;
+    FetchRequest request(Quote::entityDescription());
+    request.where(Predicate::all({Predicate::notEqual(QStringLiteral("quoteNumber"), QVariant()),
+                                  Predicate::notEqual(QStringLiteral("quoteNumber"), QString())}));
+    request.propertiesToFetch = {FetchExpression::property(QStringLiteral("id")),
+                                 FetchExpression::property(QStringLiteral("quoteNumber"))};
+    const Result<QList<QVariantMap>> rows = context.fetchDictionaries(request);
+    if (!rows)
+        return table;
+    for (const QVariantMap &row : rows.value()) {
+        const QVariant id = row.value(QStringLiteral("id"));
+        const QVariant number = row.value(QStringLiteral("quoteNumber"));
+        if (id.metaType() == QMetaType::fromType<QUuid>() && number.metaType() == QMetaType::fromType<QString>())
+            table.insert(id.toUuid(), number.toString());
+    }
+    return table;
+}
+
+QHash<ObjectID, QString> DocumentSearchIndex::fetchCustomerNumbers(ObjectContext &context,
+                                                                   const EntityDescription &documentEntity)
+{
+    // Read through the documents' client link, which carries the client's identity as a column.
+    QHash<ObjectID, QString> table;
+    FetchRequest request(documentEntity);
+    request.where(Predicate::notEqual(QStringLiteral("client"), QVariant()));
+    request.propertiesToFetch = {FetchExpression::property(QStringLiteral("client")),
+                                 FetchExpression::property(QStringLiteral("client.customerNumber"))};
+    const Result<QList<QVariantMap>> rows = context.fetchDictionaries(request);
+    if (!rows)
+        return table;
+    for (const QVariantMap &row : rows.value()) {
+        const QVariant client = row.value(QStringLiteral("client"));
+        const QString number = row.value(QStringLiteral("client.customerNumber")).toString();
+        if (client.metaType() == QMetaType::fromType<ObjectID>() && !number.isEmpty())
+            table.insert(client.value<ObjectID>(), number);
+    }
+    return table;
+}
