@@ -10,6 +10,8 @@
 #include "company/CurrentCompanyProfile.h"
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
+#include "lists/views/InvoiceListView.h"
+#include "lists/views/QuoteListView.h"
 #include "partners/views/SupplierListView.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
@@ -231,6 +233,26 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         // The list works in one company; another company gets a list of its own.
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, suppliers, [this] { rebuildScreen(); });
         return suppliers;
+    }
+    if (tab == AppTab::invoices) {
+        auto* invoices = new InvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+            [this] { return m_profile->profile(); }, m_services.defaults, parent);
+        invoices->setObjectName(tab.rawValue());
+        // Marked place: the invoice detail, the capture flow and the DATEV export sheet are handed in
+        // here (setNavigation), and the number authority the application attached (setNumberAuthority).
+        new NewItemRequestHandler(invoices, NewItem::invoice, [invoices] { invoices->startNewDocument(DocumentType::standard); });
+        // Marked place: the request router hands routes for invoices to openInvoice and startNewInvoice.
+        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, invoices, [this] { rebuildScreen(); });
+        return invoices;
+    }
+    if (tab == AppTab::quotes) {
+        auto* quotes = new QuoteListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(), parent);
+        quotes->setObjectName(tab.rawValue());
+        // Marked place: the quote detail and the quote editor are handed in here (setNavigation).
+        new NewItemRequestHandler(quotes, NewItem::quote, [quotes] { quotes->startNewQuote(); });
+        // Marked place: the request router hands routes for new quotes to startNewQuote.
+        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, quotes, [this] { rebuildScreen(); });
+        return quotes;
     }
     // Marked place: each section's own screen (dashboard, report by year, invoice, quote, expense,
     // client, catalog and recurring lists, DATEV export, trash, feedback, settings) replaces this
