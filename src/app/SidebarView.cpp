@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "app/ClientEditorSheet.h"
+#include "app/DocumentListRoutes.h"
 #include "app/NewItemRequestHandler.h"
 #include "app/UnsavedChangesGuard.h"
 
@@ -241,7 +242,7 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         // Marked place: the invoice detail, the capture flow and the DATEV export sheet are handed in
         // here (setNavigation), and the number authority the application attached (setNumberAuthority).
         new NewItemRequestHandler(invoices, NewItem::invoice, [invoices] { invoices->startNewDocument(DocumentType::standard); });
-        // Marked place: the request router hands routes for invoices to openInvoice and startNewInvoice.
+        DocumentListRoutes::follow(*invoices, m_appState);
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, invoices, [this] { rebuildScreen(); });
         return invoices;
     }
@@ -250,7 +251,7 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         quotes->setObjectName(tab.rawValue());
         // Marked place: the quote detail and the quote editor are handed in here (setNavigation).
         new NewItemRequestHandler(quotes, NewItem::quote, [quotes] { quotes->startNewQuote(); });
-        // Marked place: the request router hands routes for new quotes to startNewQuote.
+        DocumentListRoutes::follow(*quotes, m_appState);
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, quotes, [this] { rebuildScreen(); });
         return quotes;
     }

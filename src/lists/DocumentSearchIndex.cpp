@@ -24,6 +24,7 @@ void DocumentSearchIndex::rebuild(Kind kind, int revision, ObjectContext &contex
     if (m_preparedRevision == revision)
         return;
     m_preparedRevision = revision;
+    m_foldedTexts.clear();
     if (kind == Kind::quotes) {
         m_lineTexts = fetchLineTexts(context, QuoteLineItem::entityDescription(), QStringLiteral("quote"));
         m_quoteNumbers.clear();
@@ -38,6 +39,7 @@ void DocumentSearchIndex::rebuild(Kind kind, int revision, ObjectContext &contex
 void DocumentSearchIndex::reset()
 {
     m_preparedRevision.reset();
+    m_foldedTexts = {};
     m_lineTexts = {};
     m_customerNumbers = {};
     m_quoteNumbers = {};
@@ -106,6 +108,36 @@ bool DocumentSearchIndex::matches(const QStringList &fields, const DocumentSearc
             return false;
     }
     return true;
+}
+
+bool DocumentSearchIndex::matchesFolded(const QString &foldedText, const DocumentSearchQuery &query, double grossTotal)
+{
+    if (query.amount && query.amount->matches(grossTotal))
+        return true;
+    for (qsizetype i = 0; i < query.foldedWords.size(); ++i) {
+        const std::optional<SearchAmount> &amount = query.wordAmounts.value(i);
+        if (amount && amount->matches(grossTotal))
+            continue;
+        if (!foldedText.contains(query.foldedWords.at(i)))
+            return false;
+    }
+    return true;
+}
+
+const QString &DocumentSearchIndex::foldedInvoiceText(const Invoice &invoice)
+{
+    auto found = m_foldedTexts.find(&invoice);
+    if (found == m_foldedTexts.end())
+        found = m_foldedTexts.insert(&invoice, invoiceSearchFields(invoice).join(QLatin1Char('\n')).toCaseFolded());
+    return *found;
+}
+
+const QString &DocumentSearchIndex::foldedQuoteText(const Quote &quote)
+{
+    auto found = m_foldedTexts.find(&quote);
+    if (found == m_foldedTexts.end())
+        found = m_foldedTexts.insert(&quote, quoteSearchFields(quote).join(QLatin1Char('\n')).toCaseFolded());
+    return *found;
 }
 
 QHash<ObjectID, QString> DocumentSearchIndex::fetchLineTexts(ObjectContext &context, const EntityDescription &entity,

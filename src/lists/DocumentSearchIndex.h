@@ -44,6 +44,12 @@ public:
     // An amount query equal to the gross total matches; otherwise every word must be contained in a
     // field ignoring case (accents count), or, among several words, equal the total as an amount.
     static bool matches(const QStringList &fields, const DocumentSearchQuery &query, double grossTotal);
+    // The same over the fields joined by line breaks and case-folded: a word holds no white space,
+    // so it is contained in the joined text exactly when it is contained in one field.
+    static bool matchesFolded(const QString &foldedText, const DocumentSearchQuery &query, double grossTotal);
+    // The folded joined fields of a document, made once per preparation of the tables.
+    const QString &foldedInvoiceText(const Invoice &invoice);
+    const QString &foldedQuoteText(const Quote &quote);
 
     // The table builders.
     static QHash<ObjectID, QString> fetchLineTexts(ObjectContext &context, const EntityDescription &lineEntity,
@@ -61,4 +67,5 @@ private:
     QHash<ObjectID, QString> m_customerNumbers;
     QHash<QUuid, QString> m_quoteNumbers;
     std::optional<int> m_preparedRevision;
+    QHash<const void *, QString> m_foldedTexts;
 };

@@ -11,6 +11,8 @@ std::optional<DocumentSearchQuery> DocumentSearchQuery::parse(const QString &sea
     query.amount = SearchAmount::parse(trimmed);
     if (query.amount) {
         query.words = {trimmed};
+        query.foldedWords = {trimmed.toCaseFolded()};
+        query.wordAmounts = {std::nullopt};
         return query;
     }
     QString word;
@@ -24,5 +26,9 @@ std::optional<DocumentSearchQuery> DocumentSearchQuery::parse(const QString &sea
     }
     if (!word.isEmpty())
         query.words.append(word);
+    for (const QString &each : std::as_const(query.words)) {
+        query.foldedWords.append(each.toCaseFolded());
+        query.wordAmounts.append(query.words.size() > 1 ? SearchAmount::parse(each) : std::nullopt);
+    }
     return query;
 }

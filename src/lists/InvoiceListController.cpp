@@ -33,6 +33,7 @@ void InvoiceListController::reload()
     request.where(m_scope.predicate(QStringLiteral("companyID"), Predicate::equal(QStringLiteral("trashedAt"), QVariant())));
     request.sortedBy(QStringLiteral("invoiceDate"), false).sortedBy(QStringLiteral("createdAt"), false);
     m_invoices = m_context.fetch<Invoice>(request).valueOr({});
+    m_snapshot = InvoiceListSnapshot::of(m_invoices);
     recompute();
 }
 
@@ -69,12 +70,13 @@ void InvoiceListController::objectsChanged(const ObjectChanges &changes)
             }
         }
     }
+    m_snapshot = InvoiceListSnapshot::of(m_invoices);
     recompute();
 }
 
 void InvoiceListController::recompute()
 {
-    m_result = InvoiceListPipeline::compute(m_invoices, m_filter, m_index, m_revision, m_context, m_now());
+    m_result = InvoiceListPipeline::compute(m_snapshot, m_filter, m_index, m_revision, m_context, m_now());
     Q_EMIT changed();
 }
 

@@ -62,6 +62,7 @@ private:
     UserDefaults &m_defaults;
     std::function<Date()> m_now;
     QList<Invoice *> m_invoices;
+    InvoiceListSnapshot m_snapshot;
     InvoiceListFilter m_filter;
     InvoiceListResult m_result;
     DocumentSearchIndex m_index;

@@ -6,6 +6,8 @@
 #include "model/Invoice.h"
 #include "payments/InvoicePaymentRules.h"
 
+#include <array>
+
 namespace InvoiceListPipeline {
 
 QList<DocumentStatus> visibleStatusChips(const std::optional<DocumentStatus> &selected,
@@ -19,10 +21,52 @@ QList<DocumentStatus> visibleStatusChips(const std::optional<DocumentStatus> &se
     return chips;
 }
 
-InvoiceListResult compute(const QList<Invoice *> &invoices, const InvoiceListFilter &filter, DocumentSearchIndex &index,
-                          int revision, ObjectContext &context, const Date &now)
+InvoiceListResult compute(const InvoiceListSnapshot &snapshot, const InvoiceListFilter &filter,
+                          DocumentSearchIndex &index, int revision, ObjectContext &context, const Date &now)
 {
     InvoiceListResult result;
+    const DocumentPeriodFilter period = DocumentPeriodFilter::around(filter.period, now);
+    const std::optional<DocumentSearchQuery> query = DocumentSearchIndex::query(filter.searchText);
+    result.hasQuery = query.has_value();
+    result.anyInvoices = query ? !snapshot.rows.isEmpty() : (filter.showCancelled ? !snapshot.rows.isEmpty() : snapshot.anyUnhidden);
+    if (query)
+        index.rebuild(DocumentSearchIndex::Kind::invoices, revision, context);
+
+    QSet<QUuid> hiddenCases;
+    std::array<int, 5> counts{};
+    for (const InvoiceListSnapshot::Row &row : snapshot.rows) {
+        if (period.interval && !period.contains(Date(row.invoiceDate)))
+            continue;
+        if (row.hidden)
+            hiddenCases.insert(row.caseKey);
+        const bool visible = filter.showCancelled || !row.hidden;
+        if (visible) {
+            ++counts[row.status];
+            ++result.allCount;
+        }
+        // A search looks through the hidden cases too.
+        if (!visible && !query)
+            continue;
+        if (filter.status && row.status != *filter.status)
+            continue;
+        if (query && !DocumentSearchIndex::matchesFolded(index.foldedInvoiceText(*row.invoice), *query, row.grossTotal))
+            continue;
+        result.rows.append(row.invoice);
+    }
+    for (DocumentStatus status : DocumentStatus::allCases()) {
+        if (counts[status] > 0)
+            result.chipCounts.insert(status, counts[status]);
+    }
+    result.visibleChips = visibleStatusChips(filter.status, result.chipCounts);
+    result.hiddenCaseCount = int(hiddenCases.size());
+    return result;
+}
+
+} // namespace InvoiceListPipeline
+
+InvoiceListSnapshot InvoiceListSnapshot::of(const QList<Invoice *> &invoices)
+{
+    InvoiceListSnapshot snapshot;
     QList<Invoice *> live;
     live.reserve(invoices.size());
     for (Invoice *invoice : invoices) {
@@ -30,62 +74,19 @@ InvoiceListResult compute(const QList<Invoice *> &invoices, const InvoiceListFil
             live.append(invoice);
     }
     const CancelledDocuments::Hidden hidden = CancelledDocuments::hiddenIDs(live);
-
-    QList<Invoice *> periodList;
-    if (filter.period == ExpensePeriod::all) {
-        periodList = live;
-    } else {
-        const DocumentPeriodFilter period = DocumentPeriodFilter::around(filter.period, now);
-        for (Invoice *invoice : std::as_const(live)) {
-            if (period.contains(invoice->invoiceDate()))
-                periodList.append(invoice);
+    snapshot.rows.reserve(live.size());
+    for (Invoice *invoice : std::as_const(live)) {
+        const QUuid id = invoice->id();
+        const bool isHidden = hidden.ids.contains(id);
+        QUuid caseKey = id;
+        if (isHidden) {
+            const std::optional<DocumentType> type = invoice->storedDocumentType();
+            if (type == DocumentType::cancellation || type == DocumentType::correction)
+                caseKey = invoice->originalInvoiceID().value_or(id);
         }
+        snapshot.rows.append({invoice, invoice->invoiceDate().secondsSinceReference(), invoice->grossTotal(),
+                              InvoicePaymentRules::effectiveStatus(*invoice), isHidden, caseKey});
+        snapshot.anyUnhidden = snapshot.anyUnhidden || !isHidden;
     }
-    const std::optional<DocumentSearchQuery> query = DocumentSearchIndex::query(filter.searchText);
-    result.hasQuery = query.has_value();
-
-    auto withoutHidden = [&](const QList<Invoice *> &list) {
-        if (filter.showCancelled || hidden.ids.isEmpty())
-            return list;
-        QList<Invoice *> visible;
-        visible.reserve(list.size());
-        for (Invoice *invoice : list) {
-            if (!hidden.ids.contains(invoice->id()))
-                visible.append(invoice);
-        }
-        return visible;
-    };
-    const QList<Invoice *> visible = withoutHidden(periodList);
-
-    // Effective statuses are read once per invoice: a correction's follows its original.
-    QHash<Invoice *, DocumentStatus> statuses;
-    statuses.reserve(periodList.size());
-    auto statusOf = [&statuses](Invoice *invoice) {
-        auto found = statuses.constFind(invoice);
-        if (found != statuses.cend())
-            return *found;
-        const DocumentStatus status = InvoicePaymentRules::effectiveStatus(*invoice);
-        statuses.insert(invoice, status);
-        return status;
-    };
-    for (Invoice *invoice : visible)
-        ++result.chipCounts[statusOf(invoice)];
-    result.allCount = int(visible.size());
-    result.visibleChips = visibleStatusChips(filter.status, result.chipCounts);
-    result.hiddenCaseCount = CancelledDocuments::hiddenCaseCount(periodList, hidden.ids);
-    result.anyInvoices = query ? !live.isEmpty() : !withoutHidden(live).isEmpty();
-
-    const QList<Invoice *> &base = query ? periodList : visible;
-    if (query)
-        index.rebuild(DocumentSearchIndex::Kind::invoices, revision, context);
-    for (Invoice *invoice : base) {
-        if (filter.status && statusOf(invoice) != *filter.status)
-            continue;
-        if (query && !DocumentSearchIndex::matches(index.invoiceSearchFields(*invoice), *query, invoice->grossTotal()))
-            continue;
-        result.rows.append(invoice);
-    }
-    return result;
+    return snapshot;
 }
-
-} // namespace InvoiceListPipeline

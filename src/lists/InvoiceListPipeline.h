@@ -45,12 +45,37 @@ struct InvoiceListResult
     bool showsCancelledSwitch() const { return !hasQuery && hiddenCaseCount > 0; }
 };
 
+// What the pipeline reads of each live invoice, read once per list revision: every keystroke then
+// works on these plain values.
+struct InvoiceListSnapshot
+{
+    struct Row
+    {
+        Invoice *invoice;
+        double invoiceDate;
+        double grossTotal;
+        DocumentStatus status;
+        bool hidden;
+        // The case a hidden document counts under: a cancellation's or correction's original.
+        QUuid caseKey;
+    };
+    QList<Row> rows;
+    bool anyUnhidden = false;
+
+    // `invoices` are the company's invoices outside the trash, newest first.
+    static InvoiceListSnapshot of(const QList<Invoice *> &invoices);
+};
+
 namespace InvoiceListPipeline {
 
-// `invoices` are the company's invoices outside the trash, newest first; the index is prepared for
-// the revision when a search is typed.
-InvoiceListResult compute(const QList<Invoice *> &invoices, const InvoiceListFilter &filter, DocumentSearchIndex &index,
-                          int revision, ObjectContext &context, const Date &now);
+// The index is prepared for the revision when a search is typed.
+InvoiceListResult compute(const InvoiceListSnapshot &snapshot, const InvoiceListFilter &filter,
+                          DocumentSearchIndex &index, int revision, ObjectContext &context, const Date &now);
+inline InvoiceListResult compute(const QList<Invoice *> &invoices, const InvoiceListFilter &filter,
+                                 DocumentSearchIndex &index, int revision, ObjectContext &context, const Date &now)
+{
+    return compute(InvoiceListSnapshot::of(invoices), filter, index, revision, context, now);
+}
 
 QList<DocumentStatus> visibleStatusChips(const std::optional<DocumentStatus> &selected,
                                          const QMap<DocumentStatus::Value, int> &counts);

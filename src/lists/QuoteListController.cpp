@@ -23,6 +23,7 @@ void QuoteListController::reload()
     request.where(m_scope.predicate(QStringLiteral("companyID"), Predicate::equal(QStringLiteral("trashedAt"), QVariant())));
     request.sortedBy(QStringLiteral("quoteDate"), false).sortedBy(QStringLiteral("createdAt"), false);
     m_quotes = m_context.fetch<Quote>(request).valueOr({});
+    m_snapshot = QuoteListSnapshot::of(m_quotes);
     recompute();
 }
 
@@ -56,12 +57,13 @@ void QuoteListController::objectsChanged(const ObjectChanges &changes)
             }
         }
     }
+    m_snapshot = QuoteListSnapshot::of(m_quotes);
     recompute();
 }
 
 void QuoteListController::recompute()
 {
-    m_result = QuoteListPipeline::compute(m_quotes, m_filter, m_index, m_revision, m_context, m_now());
+    m_result = QuoteListPipeline::compute(m_snapshot, m_filter, m_index, m_revision, m_context, m_now());
     Q_EMIT changed();
 }
 

@@ -47,6 +47,7 @@ private:
     CompanyScope m_scope;
     std::function<Date()> m_now;
     QList<Quote *> m_quotes;
+    QuoteListSnapshot m_snapshot;
     QuoteListFilter m_filter;
     QuoteListResult m_result;
     DocumentSearchIndex m_index;

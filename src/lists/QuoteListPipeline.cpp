@@ -4,38 +4,45 @@
 #include "lists/DocumentPeriodFilter.h"
 #include "model/Quote.h"
 
-namespace QuoteListPipeline {
-
-QuoteListResult compute(const QList<Quote *> &quotes, const QuoteListFilter &filter, DocumentSearchIndex &index,
-                        int revision, ObjectContext &context, const Date &now)
+QuoteListSnapshot QuoteListSnapshot::of(const QList<Quote *> &quotes)
 {
-    QuoteListResult result;
-    QList<Quote *> periodQuotes;
-    const DocumentPeriodFilter period = DocumentPeriodFilter::around(filter.period, now);
+    QuoteListSnapshot snapshot;
+    snapshot.rows.reserve(quotes.size());
     for (Quote *quote : quotes) {
         if (!quote || quote->isDeleted() || !quote->managedObjectContext() || !quote->isValid())
             continue;
-        result.anyQuotes = true;
-        if (period.contains(quote->quoteDate()))
-            periodQuotes.append(quote);
+        snapshot.rows.append({quote, quote->quoteDate().secondsSinceReference(), quote->grossTotal(),
+                              quote->status().value_or(QuoteStatus::draft)});
     }
-    for (Quote *quote : std::as_const(periodQuotes))
-        ++result.chipCounts[quote->status().value_or(QuoteStatus::draft)];
-    result.allCount = int(periodQuotes.size());
-    for (QuoteStatus status : QuoteStatus::allCases()) {
-        if (result.chipCounts.value(status, 0) > 0 || filter.status == status)
-            result.visibleChips.append(status);
-    }
+    return snapshot;
+}
+
+namespace QuoteListPipeline {
+
+QuoteListResult compute(const QuoteListSnapshot &snapshot, const QuoteListFilter &filter, DocumentSearchIndex &index,
+                        int revision, ObjectContext &context, const Date &now)
+{
+    QuoteListResult result;
+    result.anyQuotes = !snapshot.rows.isEmpty();
+    const DocumentPeriodFilter period = DocumentPeriodFilter::around(filter.period, now);
     const std::optional<DocumentSearchQuery> query = DocumentSearchIndex::query(filter.searchText);
     result.hasQuery = query.has_value();
     if (query)
         index.rebuild(DocumentSearchIndex::Kind::quotes, revision, context);
-    for (Quote *quote : std::as_const(periodQuotes)) {
-        if (filter.status && quote->status().value_or(QuoteStatus::draft) != *filter.status)
+    for (const QuoteListSnapshot::Row &row : snapshot.rows) {
+        if (period.interval && !period.contains(Date(row.quoteDate)))
             continue;
-        if (query && !DocumentSearchIndex::matches(index.quoteSearchFields(*quote), *query, quote->grossTotal()))
+        ++result.chipCounts[row.status];
+        ++result.allCount;
+        if (filter.status && row.status != *filter.status)
             continue;
-        result.rows.append(quote);
+        if (query && !DocumentSearchIndex::matchesFolded(index.foldedQuoteText(*row.quote), *query, row.grossTotal))
+            continue;
+        result.rows.append(row.quote);
+    }
+    for (QuoteStatus status : QuoteStatus::allCases()) {
+        if (result.chipCounts.value(status, 0) > 0 || filter.status == status)
+            result.visibleChips.append(status);
     }
     return result;
 }

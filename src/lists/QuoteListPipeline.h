@@ -35,9 +35,29 @@ struct QuoteListResult
     bool anyQuotes = false;
 };
 
+// What the pipeline reads of each live quote, read once per list revision.
+struct QuoteListSnapshot
+{
+    struct Row
+    {
+        Quote *quote;
+        double quoteDate;
+        double grossTotal;
+        QuoteStatus status;
+    };
+    QList<Row> rows;
+
+    static QuoteListSnapshot of(const QList<Quote *> &quotes);
+};
+
 namespace QuoteListPipeline {
 
-QuoteListResult compute(const QList<Quote *> &quotes, const QuoteListFilter &filter, DocumentSearchIndex &index,
+QuoteListResult compute(const QuoteListSnapshot &snapshot, const QuoteListFilter &filter, DocumentSearchIndex &index,
                         int revision, ObjectContext &context, const Date &now);
+inline QuoteListResult compute(const QList<Quote *> &quotes, const QuoteListFilter &filter, DocumentSearchIndex &index,
+                               int revision, ObjectContext &context, const Date &now)
+{
+    return compute(QuoteListSnapshot::of(quotes), filter, index, revision, context, now);
+}
 
 } // namespace QuoteListPipeline

@@ -40,6 +40,6 @@ void DocumentListEmptyState::show(const QString &symbol, const QString &title, c
         m_button->setProperty("titleKey", buttonTitle);
         m_button->setObjectName(QStringLiteral("emptyStateButton"));
         connect(m_button, &ModernActionButton::clicked, this, &DocumentListEmptyState::buttonClicked);
-        m_column->insertWidget(3, m_button, 0, Qt::AlignHCenter);
+        m_column->insertWidget(4, m_button, 0, Qt::AlignHCenter);
     }
 }

@@ -91,10 +91,18 @@ InvoiceListView::InvoiceListView(ObjectContext &context, const CompanyScope &sco
     m_newDocument = new QToolButton;
     m_newDocument->setObjectName(QStringLiteral("newDocument"));
     m_newDocument->setText(text("Neuer Beleg"));
-    m_newDocument->setIcon(SymbolIcon::icon(QStringLiteral("plus"), DesignTokens::accent()));
     m_newDocument->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_newDocument->setPopupMode(QToolButton::MenuButtonPopup);
     m_newDocument->setCursor(Qt::PointingHandCursor);
+    m_newDocument->setIcon(SymbolIcon::icon(QStringLiteral("plus"), Qt::white));
+    m_newDocument->setFont(ScaledFont::font({TextStyle::Subheadline, QFont::DemiBold}));
+    m_newDocument->setStyleSheet(
+        QStringLiteral("QToolButton#newDocument { background: %1; color: white; border: none; border-radius: 8px;"
+                       " padding: 6px 26px 6px 12px; }"
+                       "QToolButton#newDocument:hover { background: %2; }"
+                       "QToolButton#newDocument::menu-button { border: none; border-left: 1px solid rgba(255,255,255,90);"
+                       " width: 20px; }")
+            .arg(DesignTokens::accent().name(), DesignTokens::accent().darker(112).name()));
     auto *newMenu = new QMenu(m_newDocument);
     const struct {
         const char *title;

@@ -95,10 +95,12 @@ int paintLabel(QPainter &painter, int x, const QRect &line, int maxWidth, const 
         SymbolIcon::paint(painter, QRectF(x, line.top(), edge, line.height()), symbol, font, color);
         used = edge + 4;
     }
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth - used);
+    // Eliding measures more strictly than the advance: a text that fits by its advance stays whole.
+    const QString shown = metrics.horizontalAdvance(text) <= maxWidth - used ? text
+                                                                             : metrics.elidedText(text, Qt::ElideRight, maxWidth - used);
     painter.setFont(font);
     painter.setPen(color);
-    painter.drawText(QRect(x + used, line.top(), maxWidth - used, line.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    painter.drawText(QRect(x + used, line.top(), maxWidth - used + 2, line.height()), Qt::AlignLeft | Qt::AlignVCenter, shown);
     return used + metrics.horizontalAdvance(shown);
 }
 
