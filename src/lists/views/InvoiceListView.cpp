@@ -200,6 +200,9 @@ InvoiceListView::InvoiceListView(ObjectContext &context, const CompanyScope &sco
     m_delegate = new InvoiceRowDelegate(m_list);
     m_list->setItemDelegate(m_delegate);
     m_list->setUniformItemSizes(true);
+    // Cards always take the visible width, also after the vertical scroll bar appears.
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setMouseTracking(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -121,6 +121,9 @@ QuoteListView::QuoteListView(ObjectContext &context, const CompanyScope &scope, 
     m_delegate = new QuoteRowDelegate(m_list);
     m_list->setItemDelegate(m_delegate);
     m_list->setUniformItemSizes(true);
+    // Cards always take the visible width, also after the vertical scroll bar appears.
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setMouseTracking(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
