@@ -7,6 +7,8 @@
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
 #include "store/EntityDescription.h"
+
+#include <algorithm>
 #include "store/ObjectContext.h"
 
 namespace {
@@ -25,6 +27,7 @@ void DocumentSearchIndex::rebuild(Kind kind, int revision, ObjectContext &contex
         return;
     m_preparedRevision = revision;
     m_foldedTexts.clear();
+    m_joinedGeneration.reset();
     if (kind == Kind::quotes) {
         m_lineTexts = fetchLineTexts(context, QuoteLineItem::entityDescription(), QStringLiteral("quote"));
         m_quoteNumbers.clear();
@@ -40,6 +43,9 @@ void DocumentSearchIndex::reset()
 {
     m_preparedRevision.reset();
     m_foldedTexts = {};
+    m_joined = QString();
+    m_starts = {};
+    m_joinedGeneration.reset();
     m_lineTexts = {};
     m_customerNumbers = {};
     m_quoteNumbers = {};
@@ -138,6 +144,52 @@ const QString &DocumentSearchIndex::foldedQuoteText(const Quote &quote)
     if (found == m_foldedTexts.end())
         found = m_foldedTexts.insert(&quote, quoteSearchFields(quote).join(QLatin1Char('\n')).toCaseFolded());
     return *found;
+}
+
+QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &documents, const QList<double> &grossTotals,
+                                          const DocumentSearchQuery &query, quint64 generation)
+{
+    const qsizetype count = documents.size();
+    if (m_joinedGeneration != generation || m_starts.size() != count + 1) {
+        m_joined.clear();
+        m_starts.clear();
+        m_starts.reserve(count + 1);
+        for (const ManagedObject *document : documents) {
+            m_starts.append(m_joined.size());
+            if (const auto *invoice = ManagedObject::as<Invoice>(document))
+                m_joined += foldedInvoiceText(*invoice);
+            else if (const auto *quote = ManagedObject::as<Quote>(document))
+                m_joined += foldedQuoteText(*quote);
+            // Words hold no line break, so no match runs from one document into the next.
+            m_joined += QLatin1Char('\n');
+        }
+        m_starts.append(m_joined.size());
+        m_joinedGeneration = generation;
+        m_foldedTexts.clear();
+    }
+    QList<bool> matched(count, true);
+    for (qsizetype word = 0; word < query.foldedWords.size(); ++word) {
+        QList<bool> found(count, false);
+        const QString &needle = query.foldedWords.at(word);
+        qsizetype position = 0;
+        while ((position = m_joined.indexOf(needle, position)) >= 0) {
+            const qsizetype row = std::upper_bound(m_starts.cbegin(), m_starts.cend(), position) - m_starts.cbegin() - 1;
+            found[row] = true;
+            position = m_starts.at(row + 1);
+        }
+        const std::optional<SearchAmount> &amount = query.wordAmounts.value(word);
+        for (qsizetype row = 0; row < count; ++row) {
+            if (!found.at(row) && !(amount && amount->matches(grossTotals.at(row))))
+                matched[row] = false;
+        }
+    }
+    if (query.amount) {
+        for (qsizetype row = 0; row < count; ++row) {
+            if (!matched.at(row) && query.amount->matches(grossTotals.at(row)))
+                matched[row] = true;
+        }
+    }
+    return matched;
 }
 
 QHash<ObjectID, QString> DocumentSearchIndex::fetchLineTexts(ObjectContext &context, const EntityDescription &entity,

@@ -16,6 +16,7 @@
 class Client;
 class EntityDescription;
 class Invoice;
+class ManagedObject;
 class ObjectContext;
 class Quote;
 
@@ -51,6 +52,12 @@ public:
     const QString &foldedInvoiceText(const Invoice &invoice);
     const QString &foldedQuoteText(const Quote &quote);
 
+    // Which of the documents match, in their order: their folded texts are joined into one text once
+    // per preparation and list generation, and each word is looked for in one pass over it.
+    // `generation` names the list of documents; a new list joins its texts again.
+    QList<bool> matchAll(const QList<const ManagedObject *> &documents, const QList<double> &grossTotals,
+                         const DocumentSearchQuery &query, quint64 generation);
+
     // The table builders.
     static QHash<ObjectID, QString> fetchLineTexts(ObjectContext &context, const EntityDescription &lineEntity,
                                                    const QString &parentKey);
@@ -68,4 +75,7 @@ private:
     QHash<QUuid, QString> m_quoteNumbers;
     std::optional<int> m_preparedRevision;
     QHash<const void *, QString> m_foldedTexts;
+    QString m_joined;
+    QList<qsizetype> m_starts;
+    std::optional<quint64> m_joinedGeneration;
 };

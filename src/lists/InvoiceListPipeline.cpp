@@ -7,6 +7,7 @@
 #include "payments/InvoicePaymentRules.h"
 
 #include <array>
+#include <atomic>
 
 namespace InvoiceListPipeline {
 
@@ -32,9 +33,13 @@ InvoiceListResult compute(const InvoiceListSnapshot &snapshot, const InvoiceList
     if (query)
         index.rebuild(DocumentSearchIndex::Kind::invoices, revision, context);
 
+    QList<bool> matches;
+    if (query)
+        matches = index.matchAll(snapshot.documents, snapshot.grossTotals, *query, snapshot.generation);
     QSet<QUuid> hiddenCases;
     std::array<int, 5> counts{};
-    for (const InvoiceListSnapshot::Row &row : snapshot.rows) {
+    for (qsizetype i = 0; i < snapshot.rows.size(); ++i) {
+        const InvoiceListSnapshot::Row &row = snapshot.rows.at(i);
         if (period.interval && !period.contains(Date(row.invoiceDate)))
             continue;
         if (row.hidden)
@@ -49,7 +54,7 @@ InvoiceListResult compute(const InvoiceListSnapshot &snapshot, const InvoiceList
             continue;
         if (filter.status && row.status != *filter.status)
             continue;
-        if (query && !DocumentSearchIndex::matchesFolded(index.foldedInvoiceText(*row.invoice), *query, row.grossTotal))
+        if (query && !matches.at(i))
             continue;
         result.rows.append(row.invoice);
     }
@@ -87,6 +92,10 @@ InvoiceListSnapshot InvoiceListSnapshot::of(const QList<Invoice *> &invoices)
         snapshot.rows.append({invoice, invoice->invoiceDate().secondsSinceReference(), invoice->grossTotal(),
                               InvoicePaymentRules::effectiveStatus(*invoice), isHidden, caseKey});
         snapshot.anyUnhidden = snapshot.anyUnhidden || !isHidden;
+        snapshot.documents.append(invoice);
+        snapshot.grossTotals.append(snapshot.rows.last().grossTotal);
     }
+    static std::atomic<quint64> generations{0};
+    snapshot.generation = ++generations;
     return snapshot;
 }

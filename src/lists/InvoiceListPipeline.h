@@ -16,6 +16,7 @@
 #include <optional>
 
 class Invoice;
+class ManagedObject;
 class ObjectContext;
 
 struct InvoiceListFilter
@@ -60,6 +61,10 @@ struct InvoiceListSnapshot
         QUuid caseKey;
     };
     QList<Row> rows;
+    // The same documents and totals as plain lists for the search, and a number naming this list.
+    QList<const ManagedObject *> documents;
+    QList<double> grossTotals;
+    quint64 generation = 0;
     bool anyUnhidden = false;
 
     // `invoices` are the company's invoices outside the trash, newest first.

@@ -4,6 +4,8 @@
 #include "lists/DocumentPeriodFilter.h"
 #include "model/Quote.h"
 
+#include <atomic>
+
 QuoteListSnapshot QuoteListSnapshot::of(const QList<Quote *> &quotes)
 {
     QuoteListSnapshot snapshot;
@@ -13,7 +15,11 @@ QuoteListSnapshot QuoteListSnapshot::of(const QList<Quote *> &quotes)
             continue;
         snapshot.rows.append({quote, quote->quoteDate().secondsSinceReference(), quote->grossTotal(),
                               quote->status().value_or(QuoteStatus::draft)});
+        snapshot.documents.append(quote);
+        snapshot.grossTotals.append(quote->grossTotal());
     }
+    static std::atomic<quint64> generations{0};
+    snapshot.generation = ++generations;
     return snapshot;
 }
 
@@ -29,14 +35,18 @@ QuoteListResult compute(const QuoteListSnapshot &snapshot, const QuoteListFilter
     result.hasQuery = query.has_value();
     if (query)
         index.rebuild(DocumentSearchIndex::Kind::quotes, revision, context);
-    for (const QuoteListSnapshot::Row &row : snapshot.rows) {
+    QList<bool> matches;
+    if (query)
+        matches = index.matchAll(snapshot.documents, snapshot.grossTotals, *query, snapshot.generation);
+    for (qsizetype i = 0; i < snapshot.rows.size(); ++i) {
+        const QuoteListSnapshot::Row &row = snapshot.rows.at(i);
         if (period.interval && !period.contains(Date(row.quoteDate)))
             continue;
         ++result.chipCounts[row.status];
         ++result.allCount;
         if (filter.status && row.status != *filter.status)
             continue;
-        if (query && !DocumentSearchIndex::matchesFolded(index.foldedQuoteText(*row.quote), *query, row.grossTotal))
+        if (query && !matches.at(i))
             continue;
         result.rows.append(row.quote);
     }

@@ -13,6 +13,7 @@
 
 #include <optional>
 
+class ManagedObject;
 class ObjectContext;
 class Quote;
 
@@ -46,6 +47,10 @@ struct QuoteListSnapshot
         QuoteStatus status;
     };
     QList<Row> rows;
+    // The same documents and totals as plain lists for the search, and a number naming this list.
+    QList<const ManagedObject *> documents;
+    QList<double> grossTotals;
+    quint64 generation = 0;
 
     static QuoteListSnapshot of(const QList<Quote *> &quotes);
 };
