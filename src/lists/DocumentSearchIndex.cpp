@@ -28,6 +28,8 @@ void DocumentSearchIndex::rebuild(Kind kind, int revision, ObjectContext &contex
     m_preparedRevision = revision;
     m_foldedTexts.clear();
     m_joinedGeneration.reset();
+    m_lastWords.clear();
+    m_lastMatched.clear();
     if (kind == Kind::quotes) {
         m_lineTexts = fetchLineTexts(context, QuoteLineItem::entityDescription(), QStringLiteral("quote"));
         m_quoteNumbers.clear();
@@ -46,6 +48,8 @@ void DocumentSearchIndex::reset()
     m_joined = QString();
     m_starts = {};
     m_joinedGeneration.reset();
+    m_lastWords.clear();
+    m_lastMatched.clear();
     m_lineTexts = {};
     m_customerNumbers = {};
     m_quoteNumbers = {};
@@ -166,6 +170,35 @@ QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &do
         m_starts.append(m_joined.size());
         m_joinedGeneration = generation;
         m_foldedTexts.clear();
+        m_lastWords.clear();
+        m_lastMatched.clear();
+    }
+    // Text containment only shrinks as words grow or are added; amounts can match anew, so a query
+    // with an amount reading always scans.
+    auto readsAsAmount = [&query] {
+        return query.amount.has_value()
+            || std::any_of(query.wordAmounts.cbegin(), query.wordAmounts.cend(), [](const auto &a) { return a.has_value(); });
+    };
+    bool narrows = !m_lastWords.isEmpty() && m_lastMatched.size() == count && !readsAsAmount()
+        && query.foldedWords.size() >= m_lastWords.size();
+    for (qsizetype i = 0; narrows && i < m_lastWords.size(); ++i)
+        narrows = query.foldedWords.at(i).contains(m_lastWords.at(i));
+    if (narrows) {
+        QList<bool> matched = m_lastMatched;
+        for (qsizetype row = 0; row < count; ++row) {
+            if (!matched.at(row))
+                continue;
+            const QStringView text = QStringView(m_joined).mid(m_starts.at(row), m_starts.at(row + 1) - m_starts.at(row));
+            for (const QString &word : query.foldedWords) {
+                if (!text.contains(word)) {
+                    matched[row] = false;
+                    break;
+                }
+            }
+        }
+        m_lastWords = query.foldedWords;
+        m_lastMatched = matched;
+        return matched;
     }
     QList<bool> matched(count, true);
     for (qsizetype word = 0; word < query.foldedWords.size(); ++word) {
@@ -189,6 +222,8 @@ QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &do
                 matched[row] = true;
         }
     }
+    m_lastWords = readsAsAmount() ? QStringList() : query.foldedWords;
+    m_lastMatched = matched;
     return matched;
 }
 

@@ -78,4 +78,7 @@ private:
     QString m_joined;
     QList<qsizetype> m_starts;
     std::optional<quint64> m_joinedGeneration;
+    // The last search over the joined texts: typing on narrows its matches instead of scanning again.
+    QStringList m_lastWords;
+    QList<bool> m_lastMatched;
 };

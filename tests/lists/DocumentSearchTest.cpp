@@ -233,4 +233,37 @@ TEST_F(DocumentSearchIndexTest, TablesAreReadOncePerRevisionAndDroppedOnReset)
     EXPECT_TRUE(index.customerNumbers().isEmpty());
 }
 
+TEST_F(DocumentSearchIndexTest, TypingOnNarrowsToTheSameMatchesAsAFreshSearch)
+{
+    const char* names[] = { "Müller Bau", "Müller-Lüdenscheidt", "Mühle Nord", "Schmidt & Müller", "Bäckerei 12" };
+    QList<const ManagedObject*> documents;
+    QList<double> totals;
+    int i = 0;
+    for (const char* name : names) {
+        ++i;
+        Invoice* document = invoice(QStringLiteral("RE-%1").arg(i), 12.0 * i);
+        document->setClientNameSnapshot(QString::fromUtf8(name));
+        documents.append(document);
+        totals.append(document->grossTotal());
+    }
+    ASSERT_SAVED(view());
+    DocumentSearchIndex typing;
+    typing.rebuild(DocumentSearchIndex::Kind::invoices, 1, view());
+    const QStringList texts = { QStringLiteral("m"), QStringLiteral("mü"), QStringLiteral("müll"), QStringLiteral("müller"),
+        QStringLiteral("müller b"), QStringLiteral("müller ba"), QStringLiteral("müller"), QStringLiteral("1"),
+        QStringLiteral("12"), QStringLiteral("12 b"), QStringLiteral("b"), QStringLiteral("bä") };
+    for (const QString& text : texts) {
+        const DocumentSearchQuery query = *DocumentSearchIndex::query(text);
+        DocumentSearchIndex fresh;
+        fresh.rebuild(DocumentSearchIndex::Kind::invoices, 1, view());
+        const QList<bool> expected = fresh.matchAll(documents, totals, query, 7);
+        EXPECT_EQ(typing.matchAll(documents, totals, query, 7), expected) << qPrintable(text);
+        for (qsizetype row = 0; row < documents.size(); ++row) {
+            const auto* document = ManagedObject::as<Invoice>(documents.at(row));
+            EXPECT_EQ(expected.at(row), DocumentSearchIndex::matches(fresh.invoiceSearchFields(*document), query, totals.at(row)))
+                << qPrintable(text) << " " << row;
+        }
+    }
+}
+
 } // namespace
