@@ -1,8 +1,10 @@
 // The two-column layout of a main or additional window.
 #include "app/SidebarView.h"
 
+#include "app/AppRouteHandler.h"
 #include "app/AppState.h"
 #include "app/ClientEditorSheet.h"
+#include "app/DocumentListRoutes.h"
 #include "app/NewItemRequestHandler.h"
 #include "app/SettingsView.h"
 #include "app/TrashView.h"
@@ -13,6 +15,8 @@
 #include "company/CurrentCompanyProfile.h"
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
+#include "lists/views/InvoiceListView.h"
+#include "lists/views/QuoteListView.h"
 #include "partners/views/SupplierListView.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
@@ -253,6 +257,28 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         auto* settings = new SettingsView(m_services, companySheets(), parent);
         settings->setObjectName(tab.rawValue());
         return settings;
+    }
+    if (tab == AppTab::invoices) {
+        auto* invoices = new InvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+            [this] { return m_profile->profile(); }, m_services.defaults, parent);
+        invoices->setObjectName(tab.rawValue());
+        // Marked place: the invoice detail, the capture flow and the DATEV export sheet are handed in
+        // here (setNavigation), and the number authority the application attached (setNumberAuthority).
+        new NewItemRequestHandler(invoices, NewItem::invoice, [invoices] { invoices->startNewDocument(DocumentType::standard); });
+        new AppRouteHandler(invoices, { AppRoute::Kind::invoice, AppRoute::Kind::newInvoice },
+            [invoices](const AppRoute& route) { return DocumentListRoutes::handle(*invoices, route); });
+        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, invoices, [this] { rebuildScreen(); });
+        return invoices;
+    }
+    if (tab == AppTab::quotes) {
+        auto* quotes = new QuoteListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(), parent);
+        quotes->setObjectName(tab.rawValue());
+        // Marked place: the quote detail and the quote editor are handed in here (setNavigation).
+        new NewItemRequestHandler(quotes, NewItem::quote, [quotes] { quotes->startNewQuote(); });
+        new AppRouteHandler(quotes, { AppRoute::Kind::newQuote },
+            [quotes](const AppRoute& route) { return DocumentListRoutes::handle(*quotes, route); });
+        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, quotes, [this] { rebuildScreen(); });
+        return quotes;
     }
     // Marked place: each section's own screen (dashboard, report by year, invoice, quote, expense,
     // client, catalog and recurring lists, DATEV export, feedback) replaces this placeholder once its

@@ -147,6 +147,17 @@ const QHash<QString, QString>& table()
         { QStringLiteral("doc.richtext"), QStringLiteral("x-office-document-symbolic") },
         { QStringLiteral("exclamationmark.arrow.triangle.2.circlepath"), QStringLiteral("emblem-synchronizing-symbolic") },
         { QStringLiteral("minus.circle"), QStringLiteral("list-remove-symbolic") },
+        // The document lists.
+        { QStringLiteral("arrow.down.doc"), QStringLiteral("document-save-as-symbolic") },
+        { QStringLiteral("exclamationmark.bubble"), QStringLiteral("dialog-warning-symbolic") },
+        { QStringLiteral("checkmark.circle"), QStringLiteral("emblem-ok-symbolic") },
+        { QStringLiteral("arrow.uturn.backward.circle"), QStringLiteral("edit-undo-symbolic") },
+        { QStringLiteral("plus.square.on.square"), QStringLiteral("edit-copy-symbolic") },
+        { QStringLiteral("eye"), QStringLiteral("view-reveal-symbolic") },
+        { QStringLiteral("eye.slash"), QStringLiteral("view-conceal-symbolic") },
+        { QStringLiteral("line.3.horizontal.decrease.circle"), QStringLiteral("edit-find-symbolic") },
+        { QStringLiteral("doc.badge.arrow.up"), QStringLiteral("mail-send-symbolic") },
+        { QStringLiteral("arrow.right.doc.on.clipboard"), QStringLiteral("mail-send-symbolic") },
     };
     return entries;
 }

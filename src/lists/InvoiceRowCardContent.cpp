@@ -1,0 +1,107 @@
+// Everything an invoice's row card shows.
+#include "lists/InvoiceRowCardContent.h"
+
+#include "einvoice/amounts/EInvoiceAmounts.h"
+#include "format/DateFormatting.h"
+#include "model/Invoice.h"
+#include "payments/InvoicePaymentLedger.h"
+#include "payments/InvoicePaymentRules.h"
+#include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
+#include "tax/Money.h"
+
+namespace {
+
+QString text(const char *key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+QString dateText(const Date &date)
+{
+    return DateFormatting::recentDocumentDateStyle().format(date);
+}
+
+std::optional<RowTint> typeTint(DocumentType type)
+{
+    switch (type) {
+    case DocumentType::standard: return std::nullopt;
+    case DocumentType::cancellation: return RowTint::orange;
+    case DocumentType::creditNote: return RowTint::purple;
+    case DocumentType::deposit: return RowTint::teal;
+    case DocumentType::finalInvoice: return RowTint::indigo;
+    case DocumentType::correction: return RowTint::brown;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+RowTint InvoiceRowCardContent::statusTintOf(const Invoice &invoice, const Date &now)
+{
+    switch (InvoicePaymentRules::effectiveStatus(invoice)) {
+    case DocumentStatus::draft: return RowTint::gray;
+    case DocumentStatus::sent: return invoice.isOverdue(now) ? RowTint::red : RowTint::blue;
+    case DocumentStatus::paid: return RowTint::green;
+    case DocumentStatus::overdue: return RowTint::red;
+    case DocumentStatus::cancelled: return RowTint::orange;
+    }
+    return RowTint::gray;
+}
+
+std::optional<InvoiceRowCardContent> InvoiceRowCardContent::of(const Invoice &invoice, const Date &now)
+{
+    if (invoice.isDeleted() || !invoice.managedObjectContext() || !invoice.isValid())
+        return std::nullopt;
+    InvoiceRowCardContent card;
+    const DocumentStatus stored = DocumentStatus::fromStored(invoice.statusRaw());
+    const DocumentStatus shown = InvoicePaymentRules::effectiveStatus(invoice);
+    const bool overdueNow = invoice.isOverdue(now);
+    card.statusTint = statusTintOf(invoice, now);
+
+    const InvoicePaymentLedger ledger = InvoicePaymentLedger::of(invoice);
+    const double entriesTotal = InvoicePaymentLedger::total(ledger.entries);
+    card.showsPartial = invoice.isAwaitingPayment() && !ledger.isSettled() && Money::wholeCents(entriesTotal) > 0;
+    if (ledger.requestsPayment && !ledger.isSettled())
+        card.openAmount = std::max(0.0, Money::roundedToCents(ledger.amountDue - entriesTotal));
+
+    card.number = invoice.displayNumber();
+    card.amount = CurrencyStore::format(invoice.grossTotal());
+    card.client = invoice.clientNameSnapshot().isEmpty() ? text("Kein Kunde") : invoice.clientNameSnapshot();
+    card.invoiceDate = dateText(invoice.invoiceDate());
+
+    if (const std::optional<DocumentType> type = invoice.storedDocumentType()) {
+        if (const std::optional<RowTint> tint = typeTint(*type))
+            card.typeBadge = Badge{type->shortName(), *tint, Badge::Style::tinted, true};
+    }
+    card.statusBadge = Badge{shown.displayName(), card.statusTint};
+    if (overdueNow && stored == DocumentStatus::sent)
+        card.overdueBadge = Badge{text("ÜBERFÄLLIG"), RowTint::red, Badge::Style::solid, true};
+    if (card.showsPartial) {
+        card.partialBadge = Badge{text("Teilweise bezahlt"), RowTint::orange};
+        card.remainingAmount = LocalizedStrings::format(QStringLiteral("Restbetrag: %@"), {CurrencyStore::format(card.openAmount)});
+    }
+    if (const qsizetype reminders = invoice.sortedReminders().size(); reminders > 0) {
+        card.remindedBadge = Badge{LocalizedStrings::format(QStringLiteral("%lld× gemahnt"), {reminders}), RowTint::orange,
+                                   Badge::Style::tinted, false, true};
+    }
+    if (stored == DocumentStatus::paid && invoice.paidDate()) {
+        card.paidDate = dateText(*invoice.paidDate());
+        card.paidLine = LocalizedStrings::format(QStringLiteral("Bezahlt %@"), {*card.paidDate});
+    } else if (stored == DocumentStatus::sent && invoice.documentType().isOrdinaryInvoice()) {
+        card.dueLine = LocalizedStrings::format(QStringLiteral("Fällig %@"), {dateText(invoice.dueDate())});
+        card.dueLineIsOverdue = overdueNow;
+    }
+    if (const std::optional<InvoicePaymentLedger::LegacyMark> mark = ledger.legacyMark) {
+        QString note = text("Auf einem Gerät mit älterer App-Version als bezahlt markiert");
+        QStringList details;
+        if (mark->amount)
+            details.append(CurrencyStore::format(*mark->amount));
+        if (mark->date)
+            details.append(dateText(*mark->date));
+        if (!details.isEmpty())
+            note += QStringLiteral(": ") + details.join(QStringLiteral(", "));
+        card.legacyNote = note;
+    }
+    return card;
+}

@@ -1,0 +1,99 @@
+// The state behind the quote list of a window.
+#include "lists/QuoteListController.h"
+
+#include "model/Quote.h"
+#include "store/ObjectContext.h"
+
+#include <QSet>
+
+QuoteListController::QuoteListController(ObjectContext &context, const CompanyScope &scope, std::function<Date()> now,
+                                         QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_scope(scope)
+    , m_now(std::move(now))
+{
+    connect(&m_context, &ObjectContext::objectsDidChange, this, &QuoteListController::objectsChanged);
+    reload();
+}
+
+void QuoteListController::reload()
+{
+    FetchRequest request = Quote::fetchRequest();
+    request.where(m_scope.predicate(QStringLiteral("companyID"), Predicate::equal(QStringLiteral("trashedAt"), QVariant())));
+    request.sortedBy(QStringLiteral("quoteDate"), false).sortedBy(QStringLiteral("createdAt"), false);
+    m_quotes = m_context.fetch<Quote>(request).valueOr({});
+    m_snapshot = QuoteListSnapshot::of(m_quotes);
+    recompute();
+}
+
+void QuoteListController::objectsChanged(const ObjectChanges &changes)
+{
+    const EntityDescription &entity = Quote::entityDescription();
+    auto touches = [&entity](const QList<ManagedObject *> &objects) {
+        return std::any_of(objects.cbegin(), objects.cend(),
+                           [&entity](const ManagedObject *object) { return &object->entity() == &entity; });
+    };
+    const bool edited = touches(changes.updated) || touches(changes.refreshed);
+    if (edited)
+        ++m_revision;
+    if (touches(changes.inserted) || touches(changes.deleted)) {
+        reload();
+        return;
+    }
+    if (!edited)
+        return;
+    const QSet<Quote *> listed(m_quotes.cbegin(), m_quotes.cend());
+    for (const QList<ManagedObject *> *objects : {&changes.updated, &changes.refreshed}) {
+        for (ManagedObject *object : *objects) {
+            auto *quote = ManagedObject::as<Quote>(object);
+            if (!quote)
+                continue;
+            const bool belongs = !quote->isDeleted() && !quote->isTrashed()
+                && CompanyScope::fromCompanyID(quote->companyID()) == m_scope;
+            if (belongs != listed.contains(quote)) {
+                reload();
+                return;
+            }
+        }
+    }
+    m_snapshot = QuoteListSnapshot::of(m_quotes);
+    recompute();
+}
+
+void QuoteListController::recompute()
+{
+    m_result = QuoteListPipeline::compute(m_snapshot, m_filter, m_index, m_revision, m_context, m_now());
+    Q_EMIT changed();
+}
+
+void QuoteListController::setSearchText(const QString &text)
+{
+    if (text == m_filter.searchText)
+        return;
+    m_filter.searchText = text;
+    if (!DocumentSearchIndex::query(text))
+        m_index.reset();
+    recompute();
+}
+
+void QuoteListController::toggleStatus(const std::optional<QuoteStatus> &status)
+{
+    m_filter.status = status && m_filter.status == status ? std::nullopt : status;
+    recompute();
+}
+
+void QuoteListController::setPeriod(ExpensePeriod period)
+{
+    if (period == m_filter.period)
+        return;
+    m_filter.period = period;
+    recompute();
+}
+
+void QuoteListController::resetFilters()
+{
+    m_filter = {};
+    m_index.reset();
+    recompute();
+}

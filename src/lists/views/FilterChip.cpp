@@ -1,0 +1,88 @@
+// A status filter button of the document lists.
+#include "lists/views/FilterChip.h"
+
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ScaledFont.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+QFont titleFont()
+{
+    return ScaledFont::font({TextStyle::Subheadline, QFont::Medium});
+}
+QFont countFont()
+{
+    return ScaledFont::font({TextStyle::Caption, QFont::Bold});
+}
+constexpr int horizontalPadding = 12;
+constexpr int verticalPadding = 6;
+constexpr int countGap = 6;
+
+} // namespace
+
+FilterChip::FilterChip(const QString &title, QWidget *parent) : QAbstractButton(parent)
+{
+    setText(title);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void FilterChip::setCount(int count)
+{
+    if (count == m_count)
+        return;
+    m_count = count;
+    updateGeometry();
+    update();
+}
+
+void FilterChip::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+QSize FilterChip::sizeHint() const
+{
+    const QFontMetrics title(titleFont());
+    int width = title.horizontalAdvance(text()) + 2 * horizontalPadding;
+    if (m_count > 0)
+        width += countGap + QFontMetrics(countFont()).horizontalAdvance(QString::number(m_count)) + 12;
+    return QSize(width, title.height() + 2 * verticalPadding);
+}
+
+void FilterChip::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF capsule = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
+    const QColor fill = m_selected ? DesignTokens::accent() : DesignTokens::withOpacity(DesignTokens::secondary(), 0.12);
+    painter.fillPath(path, fill);
+    if (hasFocus())
+        painter.strokePath(path, QPen(DesignTokens::accent(), 1.5));
+    const QColor textColor = m_selected ? QColor(Qt::white) : DesignTokens::primary();
+    painter.setFont(titleFont());
+    painter.setPen(textColor);
+    const QFontMetrics title(titleFont());
+    const QRect titleRect(horizontalPadding, 0, title.horizontalAdvance(text()), height());
+    painter.drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter, text());
+    if (m_count <= 0)
+        return;
+    const QString number = QString::number(m_count);
+    const QFontMetrics countMetrics(countFont());
+    const QRectF badge(titleRect.right() + 1 + countGap, (height() - countMetrics.height() - 2) / 2.0,
+                       countMetrics.horizontalAdvance(number) + 12, countMetrics.height() + 2);
+    QPainterPath badgePath;
+    badgePath.addRoundedRect(badge, badge.height() / 2, badge.height() / 2);
+    painter.fillPath(badgePath, m_selected ? QColor(255, 255, 255, 64) : DesignTokens::withOpacity(DesignTokens::secondary(), 0.16));
+    painter.setFont(countFont());
+    painter.drawText(badge, Qt::AlignCenter, number);
+}

@@ -1,0 +1,623 @@
+// The invoices section of a window.
+#include "lists/views/InvoiceListView.h"
+
+#include "lists/CancellationPrompt.h"
+#include "lists/DocumentRowsModel.h"
+#include "lists/InvoiceListController.h"
+#include "lists/InvoiceQuickActions.h"
+#include "lists/InvoiceRowMenu.h"
+#include "lists/MailComposing.h"
+#include "lists/views/DocumentListEmptyState.h"
+#include "lists/views/FilterChip.h"
+#include "lists/views/InvoiceRowDelegate.h"
+#include "lists/views/PeriodChip.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "model/Invoice.h"
+#include "numbering/issuing/DocumentIssuing.h"
+#include "numbering/issuing/TrashRetention.h"
+#include "payments/InvoicePaymentLedger.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/UserDefaults.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/LegacySheetSearchField.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/Motion.h"
+#include "ui/views/ScaledFont.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolIcon.h"
+#include "ui/views/SymbolView.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char *key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+Invoice *invoiceAt(const DocumentRowsModel &rows, int row)
+{
+    return ManagedObject::as<Invoice>(rows.objectAt(row));
+}
+
+} // namespace
+
+InvoiceListView::InvoiceListView(ObjectContext &context, const CompanyScope &scope,
+                                 std::function<CompanyProfile *()> profile, UserDefaults &defaults, QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_scope(scope)
+    , m_profile(std::move(profile))
+    , m_canMail(MailComposing::isAvailable())
+    , m_controller(new InvoiceListController(context, scope, defaults, &Date::now, this))
+    , m_rows(new DocumentRowsModel(this))
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget;
+    outer->addWidget(m_pages);
+    m_listPage = new QWidget;
+    auto *column = new QVBoxLayout(m_listPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Title, search and the toolbar.
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(24, 16, 24, 10);
+    header->setSpacing(10);
+    header->addWidget(new StyledLabel(text("Rechnungen"), {TextStyle::Title2, QFont::Bold}, DesignTokens::primary()));
+    header->addStretch(1);
+    m_search = new LegacySheetSearchField(text("Rechnungen durchsuchen"));
+    m_search->setMinimumWidth(180);
+    m_search->setMaximumWidth(280);
+    header->addWidget(m_search, 1);
+    m_datev = new ModernActionButton(QStringLiteral("DATEV-Export"), QStringLiteral("tablecells"),
+                                     ModernActionButton::ActionStyle::Secondary);
+    m_datev->setToolTip(text("Buchungsstapel (EXTF-CSV) für den Steuerberater"));
+    header->addWidget(m_datev);
+    m_newDocument = new QToolButton;
+    m_newDocument->setObjectName(QStringLiteral("newDocument"));
+    m_newDocument->setText(text("Neuer Beleg"));
+    m_newDocument->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_newDocument->setPopupMode(QToolButton::MenuButtonPopup);
+    m_newDocument->setCursor(Qt::PointingHandCursor);
+    m_newDocument->setIcon(SymbolIcon::icon(QStringLiteral("plus"), Qt::white));
+    m_newDocument->setFont(ScaledFont::font({TextStyle::Subheadline, QFont::DemiBold}));
+    m_newDocument->setStyleSheet(
+        QStringLiteral("QToolButton#newDocument { background: %1; color: white; border: none; border-radius: 8px;"
+                       " padding: 6px 26px 6px 12px; }"
+                       "QToolButton#newDocument:hover { background: %2; }"
+                       "QToolButton#newDocument::menu-button { border: none; border-left: 1px solid rgba(255,255,255,90);"
+                       " width: 20px; }")
+            .arg(DesignTokens::accent().name(), DesignTokens::accent().darker(112).name()));
+    auto *newMenu = new QMenu(m_newDocument);
+    const struct {
+        const char *title;
+        const char *symbol;
+        DocumentType type;
+    } newEntries[] = {{"Neue Rechnung", "doc.text", DocumentType::standard},
+                      {"Neue Abschlagsrechnung", "percent", DocumentType::deposit},
+                      {"Neue Schlussrechnung", "checkmark.seal", DocumentType::finalInvoice}};
+    for (const auto &entry : newEntries) {
+        QAction *action = newMenu->addAction(SymbolIcon::icon(QString::fromLatin1(entry.symbol)), text(entry.title));
+        action->setObjectName(entry.type.rawValue());
+        const DocumentType type = entry.type;
+        connect(action, &QAction::triggered, this, [this, type] { startNewDocument(type); });
+    }
+    m_newDocument->setMenu(newMenu);
+    header->addWidget(m_newDocument);
+    column->addLayout(header);
+
+    // The filter bar scrolls sideways when it does not fit.
+    auto *bar = new QWidget;
+    auto *chips = new QHBoxLayout(bar);
+    chips->setContentsMargins(24, 0, 24, 6);
+    chips->setSpacing(6);
+    m_allChip = new FilterChip(text("Alle"));
+    m_allChip->setObjectName(QStringLiteral("chip.all"));
+    chips->addWidget(m_allChip);
+    connect(m_allChip, &FilterChip::clicked, this, [this] {
+        if (m_controller->filter().status)
+            m_controller->toggleStatus(*m_controller->filter().status);
+    });
+    for (DocumentStatus status : DocumentStatus::allCases()) {
+        auto *chip = new FilterChip(status.displayName());
+        chip->setObjectName(QStringLiteral("chip.") + status.rawValue());
+        chips->addWidget(chip);
+        m_statusChips.insert(status, chip);
+        connect(chip, &FilterChip::clicked, this, [this, status] { m_controller->toggleStatus(status); });
+    }
+    auto *divider = new QFrame;
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFixedHeight(22);
+    divider->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
+    chips->addWidget(divider);
+    m_periodChip = new PeriodChip;
+    chips->addWidget(m_periodChip);
+    connect(m_periodChip, &PeriodChip::periodChosen, m_controller, &InvoiceListController::setPeriod);
+    chips->addSpacing(16);
+    chips->addStretch(1);
+    m_cancelledSwitch = new QPushButton;
+    m_cancelledSwitch->setObjectName(QStringLiteral("cancelledSwitch"));
+    m_cancelledSwitch->setFlat(true);
+    m_cancelledSwitch->setCursor(Qt::PointingHandCursor);
+    m_cancelledSwitch->setFont(ScaledFont::font({TextStyle::Subheadline}));
+    m_cancelledSwitch->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 2px; }"
+                                                    "QPushButton:hover { color: %2; }")
+                                         .arg(DesignTokens::secondary().name(), DesignTokens::primary().name()));
+    connect(m_cancelledSwitch, &QPushButton::clicked, m_controller, &InvoiceListController::toggleShowCancelled);
+    chips->addWidget(m_cancelledSwitch);
+    auto *barScroll = new QScrollArea;
+    barScroll->setWidget(bar);
+    barScroll->setWidgetResizable(true);
+    barScroll->setFrameShape(QFrame::NoFrame);
+    barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barScroll->setFixedHeight(bar->sizeHint().height());
+    barScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    column->addWidget(barScroll);
+
+    // Banner for invoice numbers used twice.
+    m_banner = new QFrame;
+    m_banner->setObjectName(QStringLiteral("duplicateBanner"));
+    m_banner->setStyleSheet(QStringLiteral("#duplicateBanner { background: %1; border-radius: 10px; }")
+                                .arg(DesignTokens::withOpacity(DesignTokens::orange(), 0.12).name(QColor::HexArgb)));
+    auto *bannerRow = new QHBoxLayout(m_banner);
+    bannerRow->setContentsMargins(12, 8, 12, 8);
+    bannerRow->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), {TextStyle::Subheadline},
+                                        DesignTokens::orange()));
+    m_bannerText = new StyledLabel(QString(), {TextStyle::Subheadline}, DesignTokens::primary());
+    m_bannerText->setWordWrap(true);
+    bannerRow->addWidget(m_bannerText, 1);
+    auto *bannerPlace = new QHBoxLayout;
+    bannerPlace->setContentsMargins(24, 2, 24, 6);
+    bannerPlace->addWidget(m_banner);
+    column->addLayout(bannerPlace);
+
+    // Rows, or the empty state.
+    m_content = new QStackedWidget;
+    auto *contentRow = new QHBoxLayout;
+    contentRow->setContentsMargins(22, 0, 22, 0);
+    contentRow->addWidget(m_content);
+    column->addLayout(contentRow, 1);
+    m_list = new QListView;
+    m_list->setObjectName(QStringLiteral("invoiceRows"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setModel(m_rows);
+    m_delegate = new InvoiceRowDelegate(m_list);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setUniformItemSizes(true);
+    // Cards always take the visible width, also after the vertical scroll bar appears.
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setMouseTracking(true);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->verticalScrollBar()->setSingleStep(24);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_content->addWidget(m_list);
+    m_empty = new DocumentListEmptyState;
+    m_content->addWidget(m_empty);
+    m_pages->addWidget(m_listPage);
+
+    connect(m_search, &LegacySheetSearchField::textChanged, m_controller, &InvoiceListController::setSearchText);
+    connect(m_newDocument, &QToolButton::clicked, this, [this] { startNewDocument(DocumentType::standard); });
+    connect(m_datev, &ModernActionButton::clicked, this, [this] {
+        if (m_navigation.datevExport)
+            m_navigation.datevExport(window());
+    });
+    connect(m_empty, &DocumentListEmptyState::buttonClicked, this, [this] {
+        if (m_controller->result().anyInvoices)
+            resetFilters();
+        else
+            startNewDocument(DocumentType::standard);
+    });
+    auto open = [this](const QModelIndex &index) {
+        if (Invoice *invoice = invoiceAt(*m_rows, index.row()))
+            openInvoice(invoice->id());
+    };
+    connect(m_list, &QListView::clicked, this, open);
+    connect(m_list, &QListView::activated, this, open);
+    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint &point) {
+        const QModelIndex index = m_list->indexAt(point);
+        if (!index.isValid())
+            return;
+        QMenu *menu = contextMenu(index.row());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_list->viewport()->mapToGlobal(point));
+    });
+    connect(m_controller, &InvoiceListController::changed, this, &InvoiceListView::refresh);
+    refresh();
+}
+
+InvoiceListView::~InvoiceListView() = default;
+
+void InvoiceListView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_controller->refreshDuplicateNumbers();
+}
+
+void InvoiceListView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = event->size().width() < compactWidth;
+    if (compact != m_delegate->isCompact()) {
+        m_delegate->setCompact(compact);
+        m_list->doItemsLayout();
+    }
+}
+
+void InvoiceListView::refresh()
+{
+    const InvoiceListResult &result = m_controller->result();
+    const InvoiceListFilter &filter = m_controller->filter();
+    QList<ManagedObject *> rows;
+    rows.reserve(result.rows.size());
+    for (Invoice *invoice : result.rows)
+        rows.append(invoice);
+    m_rows->setRows(rows);
+
+    m_allChip->setCount(result.allCount);
+    m_allChip->setSelected(!filter.status);
+    for (auto chip = m_statusChips.cbegin(); chip != m_statusChips.cend(); ++chip) {
+        const DocumentStatus status = chip.key();
+        chip.value()->setVisible(result.visibleChips.contains(status));
+        chip.value()->setCount(result.chipCounts.value(status, 0));
+        chip.value()->setSelected(filter.status == status);
+    }
+    if (m_periodChip->period() != filter.period)
+        m_periodChip->setPeriod(filter.period);
+    if (m_search->text() != filter.searchText)
+        m_search->setText(filter.searchText);
+
+    const int cases = result.hiddenCaseCount;
+    m_cancelledSwitch->setVisible(result.showsCancelledSwitch());
+    m_cancelledSwitch->setText(filter.showCancelled
+                                   ? text("invoiceList.cancelled.hideAll")
+                                   : LocalizedStrings::format(QStringLiteral("invoiceList.cancelled.showAll %lld"), {cases}));
+    m_cancelledSwitch->setIcon(SymbolIcon::icon(filter.showCancelled ? QStringLiteral("eye.slash") : QStringLiteral("eye"),
+                                                DesignTokens::secondary()));
+    const QString help = LocalizedStrings::format(
+        filter.showCancelled ? QStringLiteral("invoiceList.cancelledShown %lld") : QStringLiteral("invoiceList.cancelledHidden %lld"),
+        {cases});
+    m_cancelledSwitch->setToolTip(help);
+    m_cancelledSwitch->setAccessibleDescription(help);
+
+    const QStringList &duplicates = m_controller->duplicateNumbers();
+    m_banner->setVisible(!duplicates.isEmpty());
+    m_bannerText->setText(LocalizedStrings::format(
+        QStringLiteral("%lld doppelte Rechnungsnummer(n) – bitte korrigieren (z. B. stornieren und neu ausstellen)."),
+        {duplicates.size()}));
+
+    CompanyProfile *profile = m_profile ? m_profile() : nullptr;
+    m_datev->setVisible(profile && profile->isValid() && profile->datevEnabled());
+
+    if (!result.rows.isEmpty()) {
+        m_content->setCurrentWidget(m_list);
+        return;
+    }
+    if (!result.anyInvoices) {
+        m_empty->show(QStringLiteral("doc.text"), text("Keine Rechnungen"), text("Erstellen Sie Ihre erste Rechnung"),
+                      QStringLiteral("Neue Rechnung"), QStringLiteral("plus"));
+    } else {
+        m_empty->show(QStringLiteral("line.3.horizontal.decrease.circle"), text("Keine passenden Rechnungen"),
+                      text("Passen Sie die Filter oder die Suche an."), QStringLiteral("Filter zurücksetzen"),
+                      QStringLiteral("arrow.counterclockwise"));
+    }
+    m_content->setCurrentWidget(m_empty);
+}
+
+QMenu *InvoiceListView::contextMenu(int row)
+{
+    auto *menu = new QMenu(this);
+    Invoice *invoice = invoiceAt(*m_rows, row);
+    if (!invoice)
+        return menu;
+    // The entries act on the invoice only while it still exists when chosen.
+    const QUuid id = invoice->id();
+    auto withInvoice = [this, id](auto action) {
+        return [this, id, action] {
+            for (ManagedObject *object : m_rows->rows()) {
+                auto *candidate = ManagedObject::as<Invoice>(object);
+                if (candidate && !candidate->isDeleted() && candidate->isValid() && candidate->id() == id) {
+                    action(*candidate);
+                    return;
+                }
+            }
+        };
+    };
+    for (const InvoiceRowMenuEntry &entry : InvoiceRowMenu::entries(*invoice, m_canMail)) {
+        using Kind = InvoiceRowMenuEntry::Kind;
+        if (entry.kind == Kind::divider) {
+            menu->addSeparator();
+            continue;
+        }
+        const QColor color = entry.destructive ? DesignTokens::red() : DesignTokens::primary();
+        QAction *action = menu->addAction(SymbolIcon::icon(entry.symbol, color), entry.title);
+        switch (entry.kind) {
+        case Kind::markPaid:
+            action->setObjectName(QStringLiteral("markPaid"));
+            connect(action, &QAction::triggered, this, withInvoice([this](Invoice &target) { markPaid(target); }));
+            break;
+        case Kind::markUnpaid:
+            action->setObjectName(QStringLiteral("markUnpaid"));
+            connect(action, &QAction::triggered, this, withInvoice([this](Invoice &target) { requestMarkUnpaid(target); }));
+            break;
+        case Kind::documentAction: {
+            const DocumentMenuAction documentAction = *entry.action;
+            action->setObjectName(QStringLiteral("action.%1").arg(int(documentAction)));
+            connect(action, &QAction::triggered, this,
+                    withInvoice([this, documentAction](Invoice &target) { openInvoice(target.id(), documentAction); }));
+            break;
+        }
+        case Kind::duplicate:
+            action->setObjectName(QStringLiteral("duplicate"));
+            connect(action, &QAction::triggered, this, withInvoice([this](Invoice &target) { duplicate(target); }));
+            break;
+        case Kind::cancel:
+            action->setObjectName(QStringLiteral("cancel"));
+            connect(action, &QAction::triggered, this, withInvoice([this](Invoice &target) { requestCancellation(target); }));
+            break;
+        case Kind::remove:
+            action->setObjectName(QStringLiteral("delete"));
+            connect(action, &QAction::triggered, this, withInvoice([this](Invoice &target) { moveToTrash(target); }));
+            break;
+        case Kind::divider: break;
+        }
+    }
+    return menu;
+}
+
+void InvoiceListView::startNewDocument(DocumentType type)
+{
+    if (m_navigation.captureFlow) {
+        if (QWidget *flow = m_navigation.captureFlow(type, nullptr, nullptr))
+            push(flow);
+    }
+}
+
+void InvoiceListView::resetFilters()
+{
+    m_controller->resetFilters();
+}
+
+void InvoiceListView::openInvoice(const QUuid &id, std::optional<DocumentMenuAction> action)
+{
+    Invoice *invoice = Invoice::fetch(id, m_context);
+    if (!invoice) {
+        auto *placeholder = new QWidget;
+        placeholder->setObjectName(QStringLiteral("invoiceNotFound"));
+        auto *column = new QVBoxLayout(placeholder);
+        column->addStretch(1);
+        column->addWidget(new SymbolView(QStringLiteral("doc.text"), {TextStyle::LargeTitle}, DesignTokens::secondary()), 0,
+                          Qt::AlignHCenter);
+        column->addWidget(new StyledLabel(text("Rechnung nicht gefunden"), {TextStyle::Title3, QFont::DemiBold},
+                                          DesignTokens::primary()),
+                          0, Qt::AlignHCenter);
+        column->addStretch(2);
+        push(placeholder);
+        return;
+    }
+    if (m_navigation.invoiceDetail) {
+        if (QWidget *detail = m_navigation.invoiceDetail(*invoice, action))
+            push(detail);
+    }
+}
+
+void InvoiceListView::startNewInvoice(const std::optional<QUuid> &clientID)
+{
+    Client *client = nullptr;
+    if (clientID) {
+        // Only a client of this company: another company's client would put its data on this
+        // company's invoice.
+        FetchRequest request = Client::fetchRequest();
+        request.where(m_scope.predicate(QStringLiteral("companyID"), Predicate::equal(QStringLiteral("id"), *clientID)));
+        client = m_context.fetchFirst<Client>(request);
+    }
+    if (!client) {
+        startNewDocument(DocumentType::standard);
+        return;
+    }
+    if (m_navigation.captureFlow) {
+        if (QWidget *flow = m_navigation.captureFlow(std::nullopt, client, nullptr))
+            push(flow);
+    }
+}
+
+void InvoiceListView::push(QWidget *screen)
+{
+    popToList();
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 8, 16, 0);
+    auto *back = new QPushButton(SymbolIcon::icon(QStringLiteral("chevron.left")), text("Rechnungen"));
+    back->setObjectName(QStringLiteral("back"));
+    back->setFlat(true);
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QPushButton::clicked, this, &InvoiceListView::popToList);
+    bar->addWidget(back);
+    bar->addStretch(1);
+    column->addLayout(bar);
+    column->addWidget(screen, 1);
+    m_pages->addWidget(page);
+    m_pages->setCurrentWidget(page);
+    m_pushedPage = screen;
+}
+
+void InvoiceListView::popToList()
+{
+    m_pages->setCurrentWidget(m_listPage);
+    if (m_pushedPage) {
+        QWidget *page = m_pushedPage->parentWidget();
+        m_pages->removeWidget(page);
+        page->deleteLater();
+        m_pushedPage = nullptr;
+    }
+}
+
+QMessageBox *InvoiceListView::presentAlert(QMessageBox *box)
+{
+    if (m_alert)
+        m_alert->close();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    m_alert = box;
+    box->open();
+    return box;
+}
+
+void InvoiceListView::showError(const QString &message)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, text("Fehler"), text("Fehler"), QMessageBox::Ok, this);
+    box->setInformativeText(message);
+    box->setObjectName(QStringLiteral("errorAlert"));
+    presentAlert(box);
+}
+
+void InvoiceListView::markPaid(Invoice &invoice)
+{
+    switch (InvoiceQuickActions::markPaid(invoice)) {
+    case InvoiceQuickActions::Outcome::done:
+        ++m_successFeedback;
+        Motion::postAccessibilityAnnouncement(text("announce.paymentRecorded"));
+        break;
+    case InvoiceQuickActions::Outcome::notAllowed: showError(text("payments.locked.message")); break;
+    case InvoiceQuickActions::Outcome::notSaved: break;
+    }
+}
+
+void InvoiceListView::requestMarkUnpaid(Invoice &invoice)
+{
+    if (!InvoiceQuickActions::canMarkUnpaid(invoice))
+        return;
+    const qsizetype entries = InvoicePaymentLedger::of(invoice).entries.size();
+    auto *box = new QMessageBox(QMessageBox::Warning, text("markUnpaid.confirm.title"), text("markUnpaid.confirm.title"),
+                                QMessageBox::NoButton, this);
+    box->setInformativeText(LocalizedStrings::format(QStringLiteral("markUnpaid.confirm.message %lld"), {entries}));
+    box->setObjectName(QStringLiteral("markUnpaidAlert"));
+    QPushButton *confirm = box->addButton(text("markUnpaid.confirm.button"), QMessageBox::DestructiveRole);
+    confirm->setObjectName(QStringLiteral("confirm"));
+    box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
+    const QUuid id = invoice.id();
+    connect(box, &QMessageBox::buttonClicked, this, [this, confirm, id](QAbstractButton *button) {
+        if (button != confirm)
+            return;
+        if (Invoice *target = Invoice::fetch(id, m_context))
+            InvoiceQuickActions::markUnpaid(*target);
+    });
+    presentAlert(box);
+}
+
+void InvoiceListView::duplicate(Invoice &invoice)
+{
+    if (m_navigation.captureFlow) {
+        if (QWidget *flow = m_navigation.captureFlow(std::nullopt, nullptr, &invoice))
+            push(flow);
+    }
+}
+
+void InvoiceListView::moveToTrash(Invoice &invoice)
+{
+    if (invoice.isIssued())
+        return;
+    TrashRetention(m_context).moveDraftToTrash(invoice, Date::now());
+}
+
+void InvoiceListView::requestCancellation(Invoice &invoice)
+{
+    if (!InvoiceRowMenu::offersCancellation(invoice))
+        return;
+    const QString title = CancellationPrompt::title(invoice);
+    auto *box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setInformativeText(CancellationPrompt::message(invoice, m_controller->filter().showCancelled));
+    box->setObjectName(QStringLiteral("cancellationAlert"));
+    QPushButton *confirm = box->addButton(text("cancellation.prompt.confirm"), QMessageBox::DestructiveRole);
+    confirm->setObjectName(QStringLiteral("confirm"));
+    box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
+    const QUuid id = invoice.id();
+    connect(box, &QMessageBox::buttonClicked, this, [this, confirm, id](QAbstractButton *button) {
+        if (button != confirm)
+            return;
+        if (Invoice *target = Invoice::fetch(id, m_context))
+            issueCancellation(*target, false);
+    });
+    presentAlert(box);
+}
+
+void InvoiceListView::issueCancellation(Invoice &invoice, bool force)
+{
+    CompanyProfile *profile = m_profile ? m_profile() : nullptr;
+    if (!profile || !profile->isValid()) {
+        showError(text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."));
+        return;
+    }
+    const DocumentIssuing issuing(m_context, true, m_authority);
+    QPointer<InvoiceListView> self(this);
+    Invoice *original = &invoice;
+    auto done = [self, original](DocumentIssuing::CancellationOutcome outcome) {
+        if (!self)
+            return;
+        using Kind = DocumentIssuing::CancellationOutcome::Kind;
+        switch (outcome.kind) {
+        case Kind::issued:
+            ++self->m_successFeedback;
+            Motion::postAccessibilityAnnouncement(text("announce.cancellationIssued"));
+            break;
+        case Kind::failed:
+            self->showError(outcome.error ? outcome.error->description() : text("Fehler"));
+            break;
+        case Kind::uncertain:
+            ++self->m_cancellationWarnings;
+            self->showUncertainty(*original);
+            break;
+        case Kind::saveFailed: ++self->m_cancellationWarnings; break;
+        case Kind::alreadyInProgress: break;
+        }
+    };
+    if (force)
+        done(issuing.issueCancellationLocally(invoice, *profile));
+    else
+        issuing.issueCancellation(invoice, *profile, done);
+}
+
+void InvoiceListView::showUncertainty(Invoice &invoice)
+{
+    auto *box = new QMessageBox(QMessageBox::Warning, CancellationPrompt::uncertaintyTitle(),
+                                CancellationPrompt::uncertaintyTitle(), QMessageBox::NoButton, this);
+    box->setInformativeText(CancellationPrompt::uncertaintyMessage());
+    box->setObjectName(QStringLiteral("uncertaintyDialog"));
+    QPushButton *retry = box->addButton(text("Erneut versuchen"), QMessageBox::AcceptRole);
+    retry->setObjectName(QStringLiteral("retry"));
+    QPushButton *force = box->addButton(text("Trotzdem ausstellen (ohne Garantie)"), QMessageBox::DestructiveRole);
+    force->setObjectName(QStringLiteral("force"));
+    box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
+    const QUuid id = invoice.id();
+    connect(box, &QMessageBox::buttonClicked, this, [this, retry, force, id](QAbstractButton *button) {
+        if (button != retry && button != force)
+            return;
+        const bool forced = button == force;
+        QMetaObject::invokeMethod(this, [this, id, forced] {
+            if (Invoice *target = Invoice::fetch(id, m_context))
+                issueCancellation(*target, forced);
+        }, Qt::QueuedConnection);
+    });
+    presentAlert(box);
+}

@@ -1,0 +1,190 @@
+// Paints an invoice's row card.
+#include "lists/views/InvoiceRowDelegate.h"
+
+#include "lists/DocumentRowsModel.h"
+#include "lists/InvoiceRowCardContent.h"
+#include "lists/views/RowCardPainter.h"
+#include "lists/views/RowTintColor.h"
+#include "model/Invoice.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ScaledFont.h"
+
+#include <QPainter>
+
+namespace {
+
+using RowCardPainter::BadgeStyle;
+
+QFont numberFont()
+{
+    return ScaledFont::font({TextStyle::Body, QFont::DemiBold, true});
+}
+QFont amountFont(bool compact)
+{
+    return ScaledFont::font({compact ? TextStyle::Body : TextStyle::Title3, QFont::Bold, true});
+}
+QFont detailFont()
+{
+    return ScaledFont::font({TextStyle::Subheadline});
+}
+QFont captionFont()
+{
+    return ScaledFont::font({TextStyle::Caption});
+}
+
+BadgeStyle styleOf(const InvoiceRowCardContent::Badge &badge)
+{
+    return {RowTintColor::of(badge.tint), badge.style == InvoiceRowCardContent::Badge::Style::solid, badge.bold,
+            badge.warningSymbol ? QStringLiteral("exclamationmark.triangle.fill") : QString()};
+}
+
+// Badges from x to the right edge, leaving out those that no longer fit; returns the next x.
+int paintBadges(QPainter &painter, int x, const QRect &line, const QList<InvoiceRowCardContent::Badge> &badges)
+{
+    for (const InvoiceRowCardContent::Badge &badge : badges) {
+        const BadgeStyle style = styleOf(badge);
+        if (x + RowCardPainter::badgeWidth(badge.text, style) > line.right())
+            break;
+        x += RowCardPainter::paintBadge(painter, x, line, badge.text, style) + 6;
+    }
+    return x;
+}
+
+} // namespace
+
+InvoiceRowDelegate::InvoiceRowDelegate(QObject *parent) : QStyledItemDelegate(parent), m_now(&Date::now) {}
+
+void InvoiceRowDelegate::setClock(std::function<Date()> now)
+{
+    m_now = std::move(now);
+}
+
+QSize InvoiceRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    const int first = std::max(QFontMetrics(numberFont()).height(), QFontMetrics(amountFont(m_compact)).height());
+    const int detail = QFontMetrics(detailFont()).height();
+    const int lines = m_compact ? first + 6 + RowCardPainter::badgeHeight() + 6 + detail
+                                : std::max(first, RowCardPainter::badgeHeight()) + 8 + detail;
+    return QSize(option.rect.width(), lines + 2 * RowCardPainter::padding + RowCardPainter::cardSpacing + 2);
+}
+
+void InvoiceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    auto *invoice = ManagedObject::as<Invoice>(DocumentRowsModel::object(index));
+    if (!invoice)
+        return;
+    const std::optional<InvoiceRowCardContent> card = InvoiceRowCardContent::of(*invoice, m_now());
+    if (!card)
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRect content = RowCardPainter::paintCard(*painter, option, RowTintColor::of(card->statusTint));
+    const QFontMetrics numberMetrics(numberFont());
+    const QFontMetrics amountMetrics(amountFont(m_compact));
+    const int detailHeight = QFontMetrics(detailFont()).height();
+    const QColor green = RowTintColor::of(RowTint::green);
+    const QColor orange = RowTintColor::of(RowTint::orange);
+
+    if (m_compact) {
+        int y = content.top();
+        const int firstHeight = std::max(numberMetrics.height(), amountMetrics.height());
+        const QRect first(content.left(), y, content.width(), firstHeight);
+        const int amountWidth = amountMetrics.horizontalAdvance(card->amount);
+        painter->setFont(amountFont(true));
+        painter->setPen(DesignTokens::primary());
+        painter->drawText(first, Qt::AlignRight | Qt::AlignVCenter, card->amount);
+        painter->setFont(numberFont());
+        painter->drawText(QRect(first.left(), y, first.width() - amountWidth - 8, firstHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                          numberMetrics.elidedText(card->number, Qt::ElideMiddle, first.width() - amountWidth - 8));
+        y += firstHeight + 6;
+        const QRect badgesLine(content.left(), y, content.width(), RowCardPainter::badgeHeight());
+        QList<InvoiceRowCardContent::Badge> badges;
+        for (const auto &badge : {card->typeBadge, std::optional(card->statusBadge), card->overdueBadge, card->partialBadge})
+            if (badge)
+                badges.append(*badge);
+        int x = paintBadges(*painter, content.left(), badgesLine, badges);
+        if (card->remainingAmount)
+            x += RowCardPainter::paintLabel(*painter, x, badgesLine, badgesLine.right() - x, {}, *card->remainingAmount,
+                                            captionFont(), orange) + 6;
+        if (card->remindedBadge)
+            paintBadges(*painter, x, badgesLine, {*card->remindedBadge});
+        y += RowCardPainter::badgeHeight() + 6;
+        const QRect third(content.left(), y, content.width(), detailHeight);
+        QString trailing = card->invoiceDate;
+        int right = third.right();
+        const QFontMetrics caption(captionFont());
+        if (card->paidDate || card->dueLine) {
+            const QString text = card->paidDate ? *card->paidDate : *card->dueLine;
+            const QColor color = card->paidDate ? green : card->dueLineIsOverdue ? RowTintColor::of(RowTint::red) : DesignTokens::secondary();
+            const int width = caption.horizontalAdvance(text) + (card->paidDate ? caption.height() + 4 : 0);
+            RowCardPainter::paintLabel(*painter, right - width, third, width, card->paidDate ? QStringLiteral("checkmark.circle.fill") : QString(),
+                                       text, captionFont(), color);
+            right -= width + 10;
+        }
+        const int dateWidth = QFontMetrics(detailFont()).horizontalAdvance(trailing);
+        RowCardPainter::paintLabel(*painter, right - dateWidth, third, dateWidth, {}, trailing, detailFont(), DesignTokens::tertiary());
+        right -= dateWidth + 10;
+        RowCardPainter::paintLabel(*painter, third.left(), third, right - third.left(), QStringLiteral("person"), card->client,
+                                   detailFont(), DesignTokens::secondary());
+        painter->restore();
+        return;
+    }
+
+    // Regular: a leading column and a trailing amount column.
+    const int firstHeight = std::max(numberMetrics.height(), RowCardPainter::badgeHeight());
+    const int amountWidth = amountMetrics.horizontalAdvance(card->amount);
+    QString trailingLine;
+    QColor trailingColor = DesignTokens::secondary();
+    QString trailingSymbol;
+    if (card->paidLine) {
+        trailingLine = *card->paidLine;
+        trailingColor = green;
+        trailingSymbol = QStringLiteral("checkmark.circle.fill");
+    } else if (card->dueLine) {
+        trailingLine = card->showsPartial && card->remainingAmount ? *card->remainingAmount + QStringLiteral(" · ") + *card->dueLine
+                                                                   : *card->dueLine;
+        trailingColor = card->dueLineIsOverdue ? RowTintColor::of(RowTint::red)
+                        : card->showsPartial  ? orange
+                                              : DesignTokens::secondary();
+    }
+    const QFontMetrics caption(captionFont());
+    const int trailingWidth = std::max(amountWidth, caption.horizontalAdvance(trailingLine) + (trailingSymbol.isEmpty() ? 0 : caption.height() + 4));
+    const QRect trailing(content.right() - trailingWidth + 1, content.top(), trailingWidth, content.height());
+    painter->setFont(amountFont(false));
+    painter->setPen(DesignTokens::primary());
+    painter->drawText(QRect(trailing.left(), trailing.top(), trailing.width(), amountMetrics.height()), Qt::AlignRight | Qt::AlignVCenter,
+                      card->amount);
+    if (!trailingLine.isEmpty()) {
+        const QRect line(trailing.left(), trailing.bottom() - caption.height() + 1, trailing.width(), caption.height());
+        const int width = caption.horizontalAdvance(trailingLine) + (trailingSymbol.isEmpty() ? 0 : caption.height() + 4);
+        RowCardPainter::paintLabel(*painter, line.right() - width + 1, line, width, trailingSymbol, trailingLine, captionFont(),
+                                   trailingColor);
+    }
+
+    const int leadingRight = trailing.left() - 16;
+    const QRect first(content.left(), content.top(), leadingRight - content.left(), firstHeight);
+    int x = first.left();
+    if (card->typeBadge)
+        x = paintBadges(*painter, x, first, {*card->typeBadge});
+    painter->setFont(numberFont());
+    painter->setPen(DesignTokens::primary());
+    const QString number = numberMetrics.elidedText(card->number, Qt::ElideMiddle, std::max(0, first.right() - x));
+    painter->drawText(QRect(x, first.top(), first.right() - x, firstHeight), Qt::AlignLeft | Qt::AlignVCenter, number);
+    x += numberMetrics.horizontalAdvance(number) + 10;
+    QList<InvoiceRowCardContent::Badge> badges{card->statusBadge};
+    for (const auto &badge : {card->overdueBadge, card->partialBadge, card->remindedBadge})
+        if (badge)
+            badges.append(*badge);
+    paintBadges(*painter, x, first, badges);
+
+    const QRect second(content.left(), content.bottom() - detailHeight + 1, leadingRight - content.left(), detailHeight);
+    x = second.left();
+    const int clientWidth = std::min(second.width() / 2, QFontMetrics(detailFont()).horizontalAdvance(card->client) + detailHeight + 4);
+    x += RowCardPainter::paintLabel(*painter, x, second, clientWidth, QStringLiteral("person"), card->client, detailFont(),
+                                    DesignTokens::secondary()) + 16;
+    x += RowCardPainter::paintLabel(*painter, x, second, second.right() - x, QStringLiteral("calendar"), card->invoiceDate,
+                                    detailFont(), DesignTokens::tertiary()) + 16;
+    if (card->legacyNote && x < second.right())
+        RowCardPainter::paintLabel(*painter, x, second, second.right() - x, {}, *card->legacyNote, captionFont(), orange);
+    painter->restore();
+}

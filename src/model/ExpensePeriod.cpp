@@ -1,0 +1,73 @@
+// The periods lists offer for restricting documents by date.
+#include "model/ExpensePeriod.h"
+
+#include "store/LocalizedStrings.h"
+
+#include <QDateTime>
+
+namespace {
+
+const char *const rawValues[] = {"all", "thisMonth", "lastMonth", "thisQuarter", "lastQuarter", "thisYear", "lastYear"};
+
+Date localMidnight(QDate day)
+{
+    return Date::fromDateTime(QDateTime(day, QTime(0, 0), Qt::LocalTime));
+}
+
+} // namespace
+
+QList<ExpensePeriod> ExpensePeriod::allCases()
+{
+    return {all, thisMonth, lastMonth, thisQuarter, lastQuarter, thisYear, lastYear};
+}
+
+std::optional<ExpensePeriod> ExpensePeriod::fromRawValue(const QString &raw)
+{
+    for (ExpensePeriod period : allCases()) {
+        if (period.rawValue() == raw)
+            return period;
+    }
+    return std::nullopt;
+}
+
+QString ExpensePeriod::rawValue() const
+{
+    return QString::fromLatin1(rawValues[m_value]);
+}
+
+QString ExpensePeriod::title() const
+{
+    return LocalizedStrings::text(QStringLiteral("expense.period.") + rawValue());
+}
+
+std::optional<std::pair<Date, Date>> ExpensePeriod::dateInterval(const Date &containing) const
+{
+    const QDate day = containing.localDay();
+    QDate start;
+    QDate end;
+    switch (m_value) {
+    case all:
+        return std::nullopt;
+    case thisMonth:
+    case lastMonth: {
+        const QDate month = m_value == thisMonth ? day : day.addMonths(-1);
+        start = QDate(month.year(), month.month(), 1);
+        end = start.addMonths(1);
+        break;
+    }
+    case thisQuarter:
+    case lastQuarter: {
+        start = QDate(day.year(), (day.month() - 1) / 3 * 3 + 1, 1).addMonths(m_value == thisQuarter ? 0 : -3);
+        end = start.addMonths(3);
+        break;
+    }
+    case thisYear:
+    case lastYear:
+        start = QDate(day.year() - (m_value == thisYear ? 0 : 1), 1, 1);
+        end = start.addYears(1);
+        break;
+    }
+    if (!start.isValid() || !end.isValid())
+        return std::nullopt;
+    return std::make_pair(localMidnight(start), localMidnight(end));
+}

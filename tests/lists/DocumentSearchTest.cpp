@@ -1,0 +1,269 @@
+// The search of both lists: amounts in every notation (and as ICU writes them), words, the search
+// tables read from the store, and which documents a query finds.
+#include "lists/DocumentSearchIndex.h"
+#include "lists/DocumentPeriodFilter.h"
+#include "lists/SearchAmount.h"
+
+#include "ListsFixture.h"
+
+#include <unicode/unum.h>
+
+#include <random>
+
+namespace {
+
+using Kind = SearchAmount::Reading::Kind;
+
+QList<SearchAmount::Reading> readings(const QString& text)
+{
+    const std::optional<SearchAmount> amount = SearchAmount::parse(text);
+    return amount ? amount->readings : QList<SearchAmount::Reading>{};
+}
+
+TEST(SearchAmountTest, ReadsEveryNotationAsItsCentsOrUnits)
+{
+    struct Case {
+        QString text;
+        QList<SearchAmount::Reading> expected;
+    };
+    const QList<Case> cases = {
+        { QStringLiteral("1234"), { { Kind::units, 1234 } } },
+        { QStringLiteral("1.234"), { { Kind::units, 1234 } } },
+        { QStringLiteral("1.500"), { { Kind::cents, 150 }, { Kind::units, 1500 } } },
+        { QStringLiteral("12,5"), { { Kind::cents, 1250 } } },
+        { QStringLiteral("12,340"), { { Kind::cents, 1234 }, { Kind::units, 12340 } } },
+        { QStringLiteral("1234.500"), { { Kind::cents, 123450 } } },
+        { QStringLiteral("1.234,56"), { { Kind::cents, 123456 } } },
+        { QStringLiteral("1,234.56"), { { Kind::cents, 123456 } } },
+        { QStringLiteral("1 234,56"), { { Kind::cents, 123456 } } },
+        { QStringLiteral("1'234.56"), { { Kind::cents, 123456 } } },
+        { QStringLiteral("1\u2019234.56"), { { Kind::cents, 123456 } } },
+        { QStringLiteral("1\u202F234,56"), { { Kind::cents, 123456 } } },
+        { QStringLiteral("€ 1.234,56"), { { Kind::cents, 123456 } } },
+        { QStringLiteral("1.234,56 EUR"), { { Kind::cents, 123456 } } },
+        { QStringLiteral("1.234,56 eur"), { { Kind::cents, 123456 } } },
+        { QStringLiteral("1.234.567"), { { Kind::units, 1234567 } } },
+        { QStringLiteral("1.234.567,89"), { { Kind::cents, 123456789 } } },
+        { QStringLiteral("-5"), { { Kind::units, 5 } } },
+        { QStringLiteral("\u22125"), { { Kind::units, 5 } } },
+        { QStringLiteral("5."), { { Kind::units, 5 } } },
+        { QStringLiteral("5 €"), { { Kind::units, 5 } } },
+        { QStringLiteral("49,90 zł"), { { Kind::cents, 4990 } } },
+        { QStringLiteral("999999999999"), { { Kind::units, 999999999999 } } },
+        // No amounts.
+        { QStringLiteral("1 23"), {} },
+        { QStringLiteral("1..5"), {} },
+        { QStringLiteral("2024-001"), {} },
+        { QStringLiteral("RE-2024"), {} },
+        { QStringLiteral("abc"), {} },
+        { QStringLiteral("1234567890123"), {} },
+        { QStringLiteral("12,345"), { { Kind::units, 12345 } } },
+        { QStringLiteral("12,3456"), {} },
+        { QStringLiteral("1.234 567"), {} },
+        { QStringLiteral("€"), {} },
+        { QStringLiteral(""), {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readings(c.text), c.expected) << qPrintable(c.text);
+}
+
+TEST(SearchAmountTest, MatchesAbsoluteCentsAndWholeUnitsWithoutOverflow)
+{
+    const SearchAmount fifteen = *SearchAmount::parse(QStringLiteral("1.500"));
+    EXPECT_TRUE(fifteen.matches(1.50));
+    EXPECT_TRUE(fifteen.matches(1500.40));
+    EXPECT_FALSE(fifteen.matches(15.00));
+    const SearchAmount units = *SearchAmount::parse(QStringLiteral("1.234"));
+    EXPECT_TRUE(units.matches(1234.00));
+    EXPECT_TRUE(units.matches(1234.99));
+    EXPECT_FALSE(units.matches(1.23));
+    EXPECT_FALSE(units.matches(1235.00));
+    const SearchAmount price = *SearchAmount::parse(QStringLiteral("49,90 €"));
+    EXPECT_TRUE(price.matches(49.90));
+    EXPECT_TRUE(price.matches(-49.90)) << "a credit note is found by its positive amount";
+    EXPECT_TRUE(price.matches(49.899999999));
+    for (double huge : { 1e300, -1e300, 9.3e16, std::numeric_limits<double>::infinity(),
+             std::numeric_limits<double>::quiet_NaN() })
+        EXPECT_FALSE(units.matches(huge)) << huge;
+}
+
+// Amounts as ICU writes them with currency signs in five locales are read back as their cents.
+TEST(SearchAmountTest, ReadsIcuCurrencyTextsOfFiveLocales)
+{
+    std::mt19937_64 random(20241216);
+    std::uniform_int_distribution<qint64> centsOf(0, 99'999'999'99LL);
+    const struct {
+        const char* locale;
+        const char* currency;
+    } locales[] = { { "de_DE", "EUR" }, { "de_CH", "CHF" }, { "fr_FR", "EUR" }, { "en_US", "USD" }, { "pl_PL", "PLN" } };
+    for (const auto& locale : locales) {
+        UErrorCode status = U_ZERO_ERROR;
+        UNumberFormat* format = unum_open(UNUM_CURRENCY, nullptr, 0, locale.locale, nullptr, &status);
+        ASSERT_TRUE(U_SUCCESS(status)) << locale.locale;
+        UChar currency[4];
+        for (int i = 0; i < 4; ++i)
+            currency[i] = UChar(locale.currency[i]);
+        unum_setTextAttribute(format, UNUM_CURRENCY_CODE, currency, 3, &status);
+        for (int i = 0; i < 400; ++i) {
+            const qint64 cents = i < 8 ? qint64(i) * 111 : centsOf(random);
+            const double amount = (i % 3 == 0 ? -1 : 1) * double(cents) / 100.0;
+            UChar buffer[128];
+            const int32_t length = unum_formatDouble(format, amount, buffer, 128, nullptr, &status);
+            ASSERT_TRUE(U_SUCCESS(status));
+            const QString text = QString(reinterpret_cast<const QChar*>(buffer), length);
+            const std::optional<SearchAmount> parsed = SearchAmount::parse(text);
+            ASSERT_TRUE(parsed.has_value()) << locale.locale << " " << qPrintable(text);
+            EXPECT_TRUE(parsed->matches(amount)) << locale.locale << " " << qPrintable(text);
+            EXPECT_TRUE(parsed->readings.contains(SearchAmount::Reading { Kind::cents, cents })
+                || (cents % 100 == 0 && parsed->readings.contains(SearchAmount::Reading { Kind::units, cents / 100 })))
+                << locale.locale << " " << qPrintable(text);
+        }
+        unum_close(format);
+    }
+}
+
+TEST(DocumentSearchQueryTest, SplitsWordsUnlessTheWholeTextIsAnAmount)
+{
+    EXPECT_FALSE(DocumentSearchIndex::query(QStringLiteral(" \t\n ")).has_value());
+    const DocumentSearchQuery words = *DocumentSearchIndex::query(QStringLiteral("  Müller \u00A0 Bau\nGmbH "));
+    EXPECT_EQ(words.words, QStringList({ QStringLiteral("Müller"), QStringLiteral("Bau"), QStringLiteral("GmbH") }));
+    EXPECT_FALSE(words.amount.has_value());
+    const DocumentSearchQuery amount = *DocumentSearchIndex::query(QStringLiteral(" 1 234,56 "));
+    EXPECT_EQ(amount.words, QStringList({ QStringLiteral("1 234,56") }));
+    ASSERT_TRUE(amount.amount.has_value());
+}
+
+TEST(DocumentSearchMatchTest, EveryWordMustBeSatisfied)
+{
+    const QStringList muller = { QStringLiteral("RE-2024-001"), QStringLiteral("Müller Bau") };
+    auto finds = [](const QStringList& fields, const char* text, double gross) {
+        return DocumentSearchIndex::matches(fields, *DocumentSearchIndex::query(QString::fromUtf8(text)), gross);
+    };
+    EXPECT_TRUE(finds(muller, "müller", 10));
+    EXPECT_TRUE(finds(muller, "MÜLLER bau", 10));
+    EXPECT_FALSE(finds(muller, "Muller", 10)) << "accents count";
+    EXPECT_TRUE(finds(muller, "Müller 49,90", 49.90));
+    EXPECT_FALSE(finds({ QStringLiteral("Schmidt") }, "Müller 49,90", 49.90));
+    EXPECT_TRUE(finds(muller, "2024-001", 5));
+    EXPECT_TRUE(finds(muller, "2024", 7)) << "found by its number text";
+    EXPECT_TRUE(finds({ QStringLiteral("X") }, "2024", 2024.50)) << "found by its amount";
+    EXPECT_FALSE(finds({ QStringLiteral("X") }, "1234567890123", 5));
+}
+
+TEST(DocumentPeriodFilterTest, StartIncludedEndExcluded)
+{
+    LocalTimeZone zone("Europe/Berlin");
+    const DocumentPeriodFilter march = DocumentPeriodFilter::around(ExpensePeriod::thisMonth, localDay(2024, 3, 31, 23));
+    EXPECT_TRUE(march.contains(localDay(2024, 3, 1, 0)));
+    EXPECT_FALSE(march.contains(Date(localDay(2024, 3, 1, 0).secondsSinceReference() - 1)));
+    EXPECT_FALSE(march.contains(localDay(2024, 4, 1, 0)));
+    const DocumentPeriodFilter lastQuarter = DocumentPeriodFilter::around(ExpensePeriod::lastQuarter, localDay(2024, 2, 10));
+    EXPECT_TRUE(lastQuarter.contains(localDay(2023, 10, 1, 0)));
+    EXPECT_FALSE(lastQuarter.contains(localDay(2024, 1, 1, 0)));
+    const DocumentPeriodFilter lastMonth = DocumentPeriodFilter::around(ExpensePeriod::lastMonth, localDay(2024, 3, 31));
+    EXPECT_TRUE(lastMonth.contains(localDay(2024, 2, 29)));
+    EXPECT_FALSE(lastMonth.contains(localDay(2024, 3, 1, 0)));
+    EXPECT_TRUE(DocumentPeriodFilter::around(ExpensePeriod::all, localDay(2024, 3, 1)).contains(Date(-1e9)));
+}
+
+class DocumentSearchIndexTest : public ListsTest
+{
+};
+
+TEST_F(DocumentSearchIndexTest, FindsLineTextsCustomerNumbersAndSourceQuotes)
+{
+    Invoice* withLines = invoice(QStringLiteral("RE-1"), 100);
+    auto* line = view().insert<InvoiceLineItem>();
+    line->setName(QStringLiteral("Fliesenarbeiten"));
+    line->setItemDescription(QStringLiteral("Badezimmer im Obergeschoss"));
+    line->setInvoice(withLines);
+    Invoice* ofClient = invoice(QStringLiteral("RE-2"), 200);
+    ofClient->setClient(client(QStringLiteral("Adler"), QStringLiteral("K-1007")));
+    Quote* source = quote(QStringLiteral("AN-2024-17"), 300);
+    Invoice* fromQuote = invoice(QStringLiteral("RE-3"), 300);
+    fromQuote->setSourceQuoteID(source->id());
+    Quote* quoted = quote(QStringLiteral("AN-2"), 50);
+    auto* quoteLine = view().insert<QuoteLineItem>();
+    quoteLine->setName(QStringLiteral("Dachrinne"));
+    quoteLine->setQuote(quoted);
+    quoted->setClient(ofClient->client());
+    ASSERT_SAVED(view());
+
+    DocumentSearchIndex index;
+    index.rebuild(DocumentSearchIndex::Kind::invoices, 1, view());
+    auto finds = [&](Invoice* document, const char* text) {
+        return DocumentSearchIndex::matches(index.invoiceSearchFields(*document),
+            *DocumentSearchIndex::query(QString::fromUtf8(text)), document->grossTotal());
+    };
+    EXPECT_TRUE(finds(withLines, "obergeschoss"));
+    EXPECT_TRUE(finds(withLines, "fliesen bad"));
+    EXPECT_FALSE(finds(ofClient, "obergeschoss"));
+    EXPECT_TRUE(finds(ofClient, "k-1007"));
+    EXPECT_TRUE(finds(fromQuote, "AN-2024-17")) << "no quote reference text, found by the source quote's number";
+    EXPECT_EQ(index.quoteNumbers().size(), 2);
+
+    DocumentSearchIndex quotes;
+    quotes.rebuild(DocumentSearchIndex::Kind::quotes, 1, view());
+    EXPECT_TRUE(quotes.quoteNumbers().isEmpty());
+    EXPECT_TRUE(DocumentSearchIndex::matches(quotes.quoteSearchFields(*quoted), *DocumentSearchIndex::query(QStringLiteral("dachrinne K-1007")), 50));
+}
+
+TEST_F(DocumentSearchIndexTest, TablesAreReadOncePerRevisionAndDroppedOnReset)
+{
+    Invoice* document = invoice(QStringLiteral("RE-1"), 100);
+    ASSERT_SAVED(view());
+    DocumentSearchIndex index;
+    index.rebuild(DocumentSearchIndex::Kind::invoices, 4, view());
+    EXPECT_EQ(index.preparedRevision(), 4);
+    auto finds = [&](const char* text) {
+        return DocumentSearchIndex::matches(index.invoiceSearchFields(*document),
+            *DocumentSearchIndex::query(QString::fromUtf8(text)), document->grossTotal());
+    };
+    EXPECT_FALSE(finds("Dachdecker"));
+    document->lineItems().first()->setName(QStringLiteral("Dachdecker"));
+    ASSERT_SAVED(view());
+    index.rebuild(DocumentSearchIndex::Kind::invoices, 4, view());
+    EXPECT_FALSE(finds("Dachdecker")) << "same revision: the tables stay as they were";
+    index.rebuild(DocumentSearchIndex::Kind::invoices, 5, view());
+    EXPECT_TRUE(finds("Dachdecker"));
+    index.reset();
+    EXPECT_FALSE(index.preparedRevision().has_value());
+    EXPECT_TRUE(index.lineTexts().isEmpty());
+    EXPECT_TRUE(index.quoteNumbers().isEmpty());
+    EXPECT_TRUE(index.customerNumbers().isEmpty());
+}
+
+TEST_F(DocumentSearchIndexTest, TypingOnNarrowsToTheSameMatchesAsAFreshSearch)
+{
+    const char* names[] = { "Müller Bau", "Müller-Lüdenscheidt", "Mühle Nord", "Schmidt & Müller", "Bäckerei 12" };
+    QList<const ManagedObject*> documents;
+    QList<double> totals;
+    int i = 0;
+    for (const char* name : names) {
+        ++i;
+        Invoice* document = invoice(QStringLiteral("RE-%1").arg(i), 12.0 * i);
+        document->setClientNameSnapshot(QString::fromUtf8(name));
+        documents.append(document);
+        totals.append(document->grossTotal());
+    }
+    ASSERT_SAVED(view());
+    DocumentSearchIndex typing;
+    typing.rebuild(DocumentSearchIndex::Kind::invoices, 1, view());
+    const QStringList texts = { QStringLiteral("m"), QStringLiteral("mü"), QStringLiteral("müll"), QStringLiteral("müller"),
+        QStringLiteral("müller b"), QStringLiteral("müller ba"), QStringLiteral("müller"), QStringLiteral("1"),
+        QStringLiteral("12"), QStringLiteral("12 b"), QStringLiteral("b"), QStringLiteral("bä") };
+    for (const QString& text : texts) {
+        const DocumentSearchQuery query = *DocumentSearchIndex::query(text);
+        DocumentSearchIndex fresh;
+        fresh.rebuild(DocumentSearchIndex::Kind::invoices, 1, view());
+        const QList<bool> expected = fresh.matchAll(documents, totals, query, 7);
+        EXPECT_EQ(typing.matchAll(documents, totals, query, 7), expected) << qPrintable(text);
+        for (qsizetype row = 0; row < documents.size(); ++row) {
+            const auto* document = ManagedObject::as<Invoice>(documents.at(row));
+            EXPECT_EQ(expected.at(row), DocumentSearchIndex::matches(fresh.invoiceSearchFields(*document), query, totals.at(row)))
+                << qPrintable(text) << " " << row;
+        }
+    }
+}
+
+} // namespace
