@@ -140,6 +140,21 @@ const QHash<QString, QString>& table()
         { QStringLiteral("arrow.uturn.backward"), QStringLiteral("edit-undo-symbolic") },
         { QStringLiteral("exclamationmark.arrow.triangle.2.circlepath"), QStringLiteral("emblem-synchronizing-symbolic") },
         { QStringLiteral("minus.circle"), QStringLiteral("list-remove-symbolic") },
+        // The catalog: item kinds, groups, filter and export.
+        { QStringLiteral("text.alignleft"), QStringLiteral("format-justify-left-symbolic") },
+        { QStringLiteral("cube"), QStringLiteral("package-x-generic-symbolic") },
+        { QStringLiteral("scalemass"), QStringLiteral("applications-engineering-symbolic") },
+        { QStringLiteral("folder"), QStringLiteral("folder-symbolic") },
+        { QStringLiteral("square.stack"), QStringLiteral("view-grid-symbolic") },
+        { QStringLiteral("eye"), QStringLiteral("view-reveal-symbolic") },
+        { QStringLiteral("tag"), QStringLiteral("bookmark-new-symbolic") },
+        { QStringLiteral("doc.richtext"), QStringLiteral("x-office-document-symbolic") },
+        { QStringLiteral("square.and.arrow.down"), QStringLiteral("document-open-symbolic") },
+        { QStringLiteral("line.3.horizontal.decrease.circle"), QStringLiteral("format-justify-center-symbolic") },
+        { QStringLiteral("line.3.horizontal.decrease.circle.fill"), QStringLiteral("format-justify-center-symbolic") },
+        { QStringLiteral("ellipsis.circle"), QStringLiteral("view-more-horizontal-symbolic") },
+        { QStringLiteral("folder.badge.minus"), QStringLiteral("list-remove-symbolic") },
+        { QStringLiteral("circle"), QStringLiteral("radio-symbolic") },
     };
     return entries;
 }
