@@ -228,19 +228,20 @@ void CatalogItemEditorModel::writeItem(CatalogItem& item)
 bool CatalogItemEditorModel::save()
 {
     const ChangeSnapshot snapshot = m_context.changeSnapshot();
-    CatalogItem* item = m_existingItem;
-    if (!item) {
-        item = m_context.insert<CatalogItem>();
-        item->setCompanyID(m_scope.companyID());
-    }
-    writeItem(*item);
     // The proposed number is claimed only when it was kept as proposed: the counter then moves on.
+    // It is compared before the new item carries it, as the item would make it count as taken.
     if (!m_existingItem && !isFreeText() && !m_form.articleNumber.isEmpty() && m_profile) {
         DocumentNumbering numbering(m_context);
         const Result<QString> proposal = numbering.nextArticleNumber(*m_profile);
         if (proposal && proposal.value() == m_form.articleNumber)
             (void)numbering.claimArticleNumber(*m_profile);
     }
+    CatalogItem* item = m_existingItem;
+    if (!item) {
+        item = m_context.insert<CatalogItem>();
+        item->setCompanyID(m_scope.companyID());
+    }
+    writeItem(*item);
     const Status status = m_context.saveIfChanged();
     if (status.ok()) {
         if (!m_existingItem)
