@@ -5,6 +5,8 @@
 #include "app/ClientEditorSheet.h"
 #include "app/NewItemRequestHandler.h"
 #include "app/UnsavedChangesGuard.h"
+#include "catalog/views/CatalogItemEditorView.h"
+#include "catalog/views/CatalogListView.h"
 
 #include "company/ActiveCompany.h"
 #include "company/CurrentCompanyProfile.h"
@@ -231,6 +233,27 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         // The list works in one company; another company gets a list of its own.
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, suppliers, [this] { rebuildScreen(); });
         return suppliers;
+    }
+    if (tab == AppTab::catalog) {
+        auto* catalog = new CatalogListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+            m_profile->profile(), &m_services.activeCompany, parent);
+        catalog->setObjectName(tab.rawValue());
+        // A pushed editor holds the window while its input is unsaved; its back button asks first.
+        catalog->setEditorGuard([](CatalogItemEditorView* editor, std::function<void()> leave) -> std::function<void()> {
+            auto* guard = new UnsavedChangesGuard(editor, leave);
+            QObject::connect(editor, &CatalogItemEditorView::hasChangesChanged, guard, &UnsavedChangesGuard::setHasChanges);
+            QPointer<UnsavedChangesGuard> held(guard);
+            return [held, leave] {
+                if (held)
+                    held->cancel();
+                else
+                    leave();
+            };
+        });
+        // Marked place: the price-list drawing of the PDF subsystem (setPriceListDrawer), the PDF preview
+        // sheet (setPreviewPresenter) and the catalog CSV import (setImportHandler) are installed here.
+        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, catalog, [this] { rebuildScreen(); });
+        return catalog;
     }
     // Marked place: each section's own screen (dashboard, report by year, invoice, quote, expense,
     // client, catalog and recurring lists, DATEV export, trash, feedback, settings) replaces this

@@ -107,12 +107,18 @@ bool naturallyBefore(const QString& a, const QString& b)
 
 QList<CatalogGroupSection> groupSections(const QList<CatalogItem*>& items)
 {
+    return groupSections(items, [](const CatalogItem& item) { return groupKey(item); });
+}
+
+QList<CatalogGroupSection> groupSections(
+    const QList<CatalogItem*>& items, const std::function<std::optional<QString>(const CatalogItem&)>& keyOf)
+{
     QHash<QString, qsizetype> sectionOfKey;
     QList<CatalogGroupSection> sections;
     QStringList keys;
     CatalogGroupSection ungrouped;
     for (CatalogItem* item : items) {
-        const std::optional<QString> key = groupKey(*item);
+        const std::optional<QString> key = keyOf(*item);
         if (!key) {
             ungrouped.items.append(item);
             continue;

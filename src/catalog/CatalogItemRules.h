@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class CatalogItem;
@@ -39,6 +40,9 @@ std::optional<QString> groupKey(const CatalogItem& item);
 // Sections per group key in natural order ("2" before "10"), titled by the first trimmed name met,
 // items in the given order; the ungrouped items last in a section without title.
 QList<CatalogGroupSection> groupSections(const QList<CatalogItem*>& items);
+// The same with the group keys given by the caller (lists that keep them).
+QList<CatalogGroupSection> groupSections(
+    const QList<CatalogItem*>& items, const std::function<std::optional<QString>(const CatalogItem&)>& keyOf);
 // The distinct trimmed group names (first written form per key) in natural order.
 QStringList groupNames(const QList<CatalogItem*>& items);
 // Natural order of the current locale: case-insensitive, digit runs compared by value.

@@ -8,6 +8,10 @@
 #include "store/SaveFailure.h"
 #include "tax/TextTrimming.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 CatalogListModel::CatalogListModel(ObjectContext& context, const CompanyScope& scope, QObject* parent)
     : CatalogRowsModel(parent)
     , m_context(context)
@@ -17,6 +21,7 @@ CatalogListModel::CatalogListModel(ObjectContext& context, const CompanyScope& s
     connect(&m_fetch, &CompanyFetchRequest::resultsChanged, this, &CatalogListModel::rebuild);
     connect(&m_context, &ObjectContext::objectsDidChange, this, &CatalogListModel::contextChanged);
     m_fetch.update(scope, m_context);
+    prepareSearchKeys(liveItems());
     rebuild();
 }
 
@@ -34,36 +39,30 @@ QList<CatalogItem*> CatalogListModel::liveItems() const
 
 QStringList CatalogListModel::groupNames() const
 {
-    return CatalogItemRules::groupNames(liveItems());
+    // The rule of CatalogItemRules::groupNames over the kept keys: the list asks on every change.
+    QSet<QString> seen;
+    QStringList names;
+    for (const CatalogItem* item : liveItems()) {
+        const std::optional<QString>& key = groupKeyOf(*item);
+        if (!key || seen.contains(*key))
+            continue;
+        seen.insert(*key);
+        names.append(TextTrimming::trimmed(*item->groupName()));
+    }
+    std::stable_sort(names.begin(), names.end(), CatalogItemRules::naturallyBefore);
+    return names;
 }
 
 CatalogGroupFilter CatalogListModel::effectiveFilter() const
 {
-    return m_filter.effective(liveItems());
-}
-
-const QString& CatalogListModel::searchKey(CatalogItem* item) const
-{
-    auto found = m_searchKeys.find(item);
-    if (found == m_searchKeys.end())
-        found = m_searchKeys.insert(item, CatalogItemRules::searchKey(*item));
-    return *found;
+    return effective(m_filter, liveItems());
 }
 
 void CatalogListModel::rebuild()
 {
     const QList<CatalogItem*> live = liveItems();
-    const CatalogGroupFilter filter = m_filter.effective(live);
-    const QString needle = CatalogItemRules::foldedSearchText(m_searchText);
-    m_shown.clear();
-    for (CatalogItem* item : live) {
-        if (!filter.passes(*item))
-            continue;
-        if (!m_searchText.isEmpty() && !searchKey(item).contains(needle))
-            continue;
-        m_shown.append(item);
-    }
-    setSections(CatalogItemRules::groupSections(m_shown));
+    m_shown = searched(filtered(live, effective(m_filter, live)), m_searchText);
+    setSections(sectionsOf(m_shown));
     Q_EMIT contentChanged();
     Q_EMIT selectionChanged();
 }
@@ -72,8 +71,7 @@ void CatalogListModel::contextChanged(const ObjectChanges& changes)
 {
     if (!changes.touches(CatalogItem::entityDescription()))
         return;
-    for (ManagedObject* object : changes.all())
-        m_searchKeys.remove(static_cast<const CatalogItem*>(object));
+    forgetSearchKeys(changes.all());
     rebuild();
 }
 
@@ -84,7 +82,7 @@ CatalogListModel::EmptyState CatalogListModel::emptyState() const
     const QList<CatalogItem*> live = liveItems();
     if (live.isEmpty())
         return EmptyState::noItems;
-    return m_filter.effective(live).kind() == CatalogGroupFilter::Kind::all ? EmptyState::noResults
+    return effective(m_filter, live).kind() == CatalogGroupFilter::Kind::all ? EmptyState::noResults
                                                                             : EmptyState::noFilterMatches;
 }
 

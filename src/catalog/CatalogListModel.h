@@ -81,7 +81,6 @@ protected:
 private:
     void rebuild();
     void contextChanged(const ObjectChanges& changes);
-    const QString& searchKey(CatalogItem* item) const;
     bool saveReverting(const ChangeSnapshot& snapshot);
 
     ObjectContext& m_context;
@@ -91,6 +90,4 @@ private:
     bool m_selecting = false;
     ListSelection m_selection;
     QList<CatalogItem*> m_shown;
-    // The folded search text of each item, dropped when the item changes.
-    mutable QHash<const CatalogItem*, QString> m_searchKeys;
 };

@@ -17,41 +17,49 @@ CatalogPickerModel::CatalogPickerModel(ObjectContext& context, const CompanyScop
           Predicate::equal(QStringLiteral("isActive"), true))
     , m_onSelect(std::move(onSelect))
 {
-    connect(&m_fetch, &CompanyFetchRequest::resultsChanged, this, &CatalogPickerModel::rebuild);
+    connect(&m_fetch, &CompanyFetchRequest::resultsChanged, this, &CatalogPickerModel::reload);
     // Changed names, groups or prices of fetched items show without a new fetch.
     connect(&m_context, &ObjectContext::objectsDidChange, this, [this](const ObjectChanges& changes) {
-        if (changes.touches(CatalogItem::entityDescription()))
-            rebuild();
+        if (!changes.touches(CatalogItem::entityDescription()))
+            return;
+        forgetSearchKeys(changes.all());
+        reload();
     });
     m_fetch.update(scope, m_context);
-    rebuild();
+    reload();
+    prepareSearchKeys(m_live);
 }
 
 QList<CatalogItem*> CatalogPickerModel::liveItems() const
 {
+    // Kept between changes of the context: reading every item's flag on each keystroke would cost
+    // more than the search itself.
     QList<CatalogItem*> items;
-    items.reserve(m_fetch.results().size());
-    for (ManagedObject* object : m_fetch.results()) {
-        CatalogItem* item = ManagedObject::as<CatalogItem>(object);
-        if (item && CatalogItemRules::isLive(*item) && item->isActive())
+    items.reserve(m_live.size());
+    for (CatalogItem* item : m_live) {
+        if (CatalogItemRules::isLive(*item))
             items.append(item);
     }
     return items;
 }
 
+void CatalogPickerModel::reload()
+{
+    m_live.clear();
+    m_live.reserve(m_fetch.results().size());
+    for (ManagedObject* object : m_fetch.results()) {
+        CatalogItem* item = ManagedObject::as<CatalogItem>(object);
+        // A deactivation not yet seen by the fetch hides the item at once.
+        if (item && CatalogItemRules::isLive(*item) && item->isActive())
+            m_live.append(item);
+    }
+    rebuild();
+}
+
 void CatalogPickerModel::rebuild()
 {
-    const QList<CatalogItem*> live = liveItems();
-    if (m_searchText.isEmpty()) {
-        m_filtered = live;
-    } else {
-        m_filtered.clear();
-        for (CatalogItem* item : live) {
-            if (CatalogItemRules::matches(*item, m_searchText))
-                m_filtered.append(item);
-        }
-    }
-    setSections(CatalogItemRules::groupSections(m_filtered));
+    m_filtered = searched(liveItems(), m_searchText);
+    setSections(sectionsOf(m_filtered));
     Q_EMIT contentChanged();
     Q_EMIT selectionChanged();
 }

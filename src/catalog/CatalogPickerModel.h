@@ -57,6 +57,7 @@ protected:
     std::optional<bool> selectionState(const CatalogItem& item) const override;
 
 private:
+    void reload();
     void rebuild();
     void handOver(const QList<CatalogItem*>& items);
 
@@ -67,5 +68,6 @@ private:
     bool m_selecting = false;
     bool m_finished = false;
     OrderedSelection<ObjectID> m_selection;
+    QList<CatalogItem*> m_live;
     QList<CatalogItem*> m_filtered;
 };

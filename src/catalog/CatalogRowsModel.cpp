@@ -136,3 +136,79 @@ void CatalogRowsModel::itemsChangedInPlace()
     if (!m_rows.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), { SelectedRole });
 }
+
+QList<CatalogItem*> CatalogRowsModel::searched(const QList<CatalogItem*>& items, const QString& searchText) const
+{
+    if (searchText.isEmpty())
+        return items;
+    const QString needle = CatalogItemRules::foldedSearchText(searchText);
+    QList<CatalogItem*> found;
+    for (CatalogItem* item : items) {
+        auto key = m_searchKeys.find(item);
+        if (key == m_searchKeys.end())
+            key = m_searchKeys.insert(item, CatalogItemRules::searchKey(*item));
+        if (key->contains(needle))
+            found.append(item);
+    }
+    return found;
+}
+
+void CatalogRowsModel::forgetSearchKeys(const QList<ManagedObject*>& changed)
+{
+    if (changed.isEmpty()) {
+        m_searchKeys.clear();
+        m_groupKeys.clear();
+        return;
+    }
+    for (const ManagedObject* object : changed) {
+        m_searchKeys.remove(static_cast<const CatalogItem*>(object));
+        m_groupKeys.remove(static_cast<const CatalogItem*>(object));
+    }
+}
+
+void CatalogRowsModel::prepareSearchKeys(const QList<CatalogItem*>& items) const
+{
+    m_searchKeys.reserve(items.size());
+    for (const CatalogItem* item : items) {
+        if (!m_searchKeys.contains(item))
+            m_searchKeys.insert(item, CatalogItemRules::searchKey(*item));
+    }
+}
+
+const std::optional<QString>& CatalogRowsModel::groupKeyOf(const CatalogItem& item) const
+{
+    auto key = m_groupKeys.find(&item);
+    if (key == m_groupKeys.end())
+        key = m_groupKeys.insert(&item, CatalogItemRules::groupKey(item));
+    return *key;
+}
+
+CatalogGroupFilter CatalogRowsModel::effective(const CatalogGroupFilter& filter, const QList<CatalogItem*>& items) const
+{
+    if (filter.kind() == CatalogGroupFilter::Kind::all)
+        return filter;
+    for (const CatalogItem* item : items) {
+        const std::optional<QString>& key = groupKeyOf(*item);
+        if (filter.kind() == CatalogGroupFilter::Kind::ungrouped ? key.has_value() : key == filter.key())
+            return filter;
+    }
+    return CatalogGroupFilter::all();
+}
+
+QList<CatalogItem*> CatalogRowsModel::filtered(const QList<CatalogItem*>& items, const CatalogGroupFilter& filter) const
+{
+    if (filter.kind() == CatalogGroupFilter::Kind::all)
+        return items;
+    QList<CatalogItem*> passing;
+    for (CatalogItem* item : items) {
+        const std::optional<QString>& key = groupKeyOf(*item);
+        if (filter.kind() == CatalogGroupFilter::Kind::ungrouped ? !key.has_value() : key == filter.key())
+            passing.append(item);
+    }
+    return passing;
+}
+
+QList<CatalogGroupSection> CatalogRowsModel::sectionsOf(const QList<CatalogItem*>& items) const
+{
+    return CatalogItemRules::groupSections(items, [this](const CatalogItem& item) { return groupKeyOf(item); });
+}

@@ -2,13 +2,16 @@
 // section has a title, then one row per item; each row's texts are ready to draw.
 #pragma once
 
+#include "catalog/CatalogGroupFilter.h"
 #include "catalog/CatalogGroupSection.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 
 #include <optional>
 
 class CatalogItem;
+class ManagedObject;
 
 class CatalogRowsModel : public QAbstractListModel
 {
@@ -66,6 +69,20 @@ protected:
     virtual std::optional<bool> selectionState(const CatalogItem& item) const;
     // Repaints every item row (selection changes).
     void itemsChangedInPlace();
+    // The items among `items` that the search text (as typed) matches; all for an empty text. The
+    // folded texts of the items are kept until forgetSearchKeys() drops them.
+    QList<CatalogItem*> searched(const QList<CatalogItem*>& items, const QString& searchText) const;
+    // The item's group key (see CatalogItemRules::groupKey), kept like the search texts.
+    const std::optional<QString>& groupKeyOf(const CatalogItem& item) const;
+    // The items of the filter in their order, the effective form of the filter.
+    QList<CatalogItem*> filtered(const QList<CatalogItem*>& items, const CatalogGroupFilter& filter) const;
+    CatalogGroupFilter effective(const CatalogGroupFilter& filter, const QList<CatalogItem*>& items) const;
+    // Sections over the kept group keys.
+    QList<CatalogGroupSection> sectionsOf(const QList<CatalogItem*>& items) const;
+    // Keeps the texts of every item now, so that the first keystroke costs no more than the next.
+    void prepareSearchKeys(const QList<CatalogItem*>& items) const;
+    // Drops the kept texts of changed items (all when none are given).
+    void forgetSearchKeys(const QList<ManagedObject*>& changed = {});
 
 private:
     struct Row
@@ -76,6 +93,8 @@ private:
     };
 
     QList<CatalogGroupSection> m_sections;
+    mutable QHash<const CatalogItem*, QString> m_searchKeys;
+    mutable QHash<const CatalogItem*, std::optional<QString>> m_groupKeys;
     QList<Row> m_rows;
     bool m_showsHeaders = false;
 };

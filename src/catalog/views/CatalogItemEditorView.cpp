@@ -265,6 +265,7 @@ QWidget* CatalogItemEditorView::buildItemCard()
     m_description = new ModernTextArea(QStringLiteral("Beschreibung (optional)"),
         QStringLiteral("Nähere Beschreibung der Leistung – auch mehrzeilig"));
     m_articleNumber = new ModernTextField(QStringLiteral("Artikelnummer (optional)"), QStringLiteral("ART-001"), QStringLiteral("number"));
+    m_description->setMaximumHeight(150);
     column->addWidget(m_name);
     column->addWidget(m_description);
     column->addWidget(m_articleNumber);
@@ -294,6 +295,10 @@ QWidget* CatalogItemEditorView::buildFreeTextCard()
     column->addWidget(new StyledLabel(text("Text *"), { TextStyle::Subheadline }, DesignTokens::secondary()));
     m_freeText = new QPlainTextEdit;
     m_freeText->setMinimumHeight(80);
+    m_freeText->setMaximumHeight(180);
+    m_freeText->setFrameShape(QFrame::NoFrame);
+    m_freeText->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 8px; padding: 6px; }")
+                                  .arg(DesignTokens::border().name(QColor::HexArgb)));
     m_freeText->setObjectName(QStringLiteral("freeText"));
     column->addWidget(m_freeText);
     column->addWidget(buildGroupField(card));

@@ -72,6 +72,8 @@ CatalogItemPickerView::CatalogItemPickerView(
     m_list->setMouseTracking(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->setStyleSheet(QStringLiteral("QListView { background: palette(window); }"));
     auto* listHolder = new QWidget;
     auto* listMargins = new QVBoxLayout(listHolder);

@@ -118,6 +118,8 @@ CatalogListView::CatalogListView(
     m_list->setMouseTracking(true);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_content->addWidget(m_list);
@@ -334,6 +336,10 @@ void CatalogListView::setSelecting(bool selecting)
 void CatalogListView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Narrow windows keep the toolbar on one line: the menu shows its symbol only.
+    const bool narrow = event->size().width() < 760;
+    m_exportButton->setToolButtonStyle(narrow ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    m_search->setMinimumWidth(narrow ? 100 : 160);
     const bool compact = event->size().width() < compactWidth;
     if (compact != m_delegate->isCompact()) {
         m_delegate->setCompact(compact);

@@ -60,7 +60,7 @@ QSize CatalogRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 {
     const auto kind = CatalogRowsModel::RowKind(index.data(CatalogRowsModel::KindRole).toInt());
     if (kind == CatalogRowsModel::RowKind::header)
-        return QSize(option.rect.width(), QFontMetrics(font(TextStyle::Subheadline, QFont::DemiBold)).height() + 22);
+        return QSize(0, QFontMetrics(font(TextStyle::Subheadline, QFont::DemiBold)).height() + 22);
     const bool freeText = index.data(CatalogRowsModel::FreeTextRole).toBool();
     int content;
     if (m_style == Style::picker) {
@@ -73,7 +73,9 @@ QSize CatalogRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
                 + QFontMetrics(font(TextStyle::Subheadline)).height() + 4;
         content = std::max(44, name + (freeText && !m_compact ? 0 : second)) + 24;
     }
-    return QSize(option.rect.width(), content + rowGap);
+    // The list gives every row its viewport's width.
+    (void)option;
+    return QSize(0, content + rowGap);
 }
 
 void CatalogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
