@@ -109,6 +109,9 @@ TEST_F(CatalogPickerModelTest, HeadersOnlyWithAGroupAndUngroupedLast)
     EXPECT_EQ(model->data(model->index(2), CatalogRowsModel::CountRole).toInt(), 2);
     EXPECT_EQ(model->itemAt(3), a);
     EXPECT_EQ(model->data(model->index(1), CatalogRowsModel::UnitTextRole).toString(), QStringLiteral("pro Stunde"));
+    EXPECT_EQ(model->data(model->index(1), CatalogRowsModel::VATTextRole).toString(), QStringLiteral("19 %"));
+    a->setVatCategoryRaw(QStringLiteral("E"));
+    EXPECT_EQ(model->data(model->index(3), CatalogRowsModel::VATTextRole).toString(), QStringLiteral("steuerfrei"));
 
     model->setSearchText(QStringLiteral("an"));
     EXPECT_FALSE(model->showsHeaders());
