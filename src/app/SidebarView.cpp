@@ -10,6 +10,8 @@
 #include "app/TrashView.h"
 #include "app/WindowRoot.h"
 #include "app/UnsavedChangesGuard.h"
+#include "catalog/views/CatalogItemEditorView.h"
+#include "catalog/views/CatalogListView.h"
 
 #include "company/ActiveCompany.h"
 #include "company/CurrentCompanyProfile.h"
@@ -279,6 +281,27 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             [quotes](const AppRoute& route) { return DocumentListRoutes::handle(*quotes, route); });
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, quotes, [this] { rebuildScreen(); });
         return quotes;
+    }
+    if (tab == AppTab::catalog) {
+        auto* catalog = new CatalogListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+            m_profile->profile(), &m_services.activeCompany, parent);
+        catalog->setObjectName(tab.rawValue());
+        // A pushed editor holds the window while its input is unsaved; its back button asks first.
+        catalog->setEditorGuard([](CatalogItemEditorView* editor, std::function<void()> leave) -> std::function<void()> {
+            auto* guard = new UnsavedChangesGuard(editor, leave);
+            QObject::connect(editor, &CatalogItemEditorView::hasChangesChanged, guard, &UnsavedChangesGuard::setHasChanges);
+            QPointer<UnsavedChangesGuard> held(guard);
+            return [held, leave] {
+                if (held)
+                    held->cancel();
+                else
+                    leave();
+            };
+        });
+        // Marked place: the price-list drawing of the PDF subsystem (setPriceListDrawer), the PDF preview
+        // sheet (setPreviewPresenter) and the catalog CSV import (setImportHandler) are installed here.
+        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, catalog, [this] { rebuildScreen(); });
+        return catalog;
     }
     // Marked place: each section's own screen (dashboard, report by year, invoice, quote, expense,
     // client, catalog and recurring lists, DATEV export, feedback) replaces this placeholder once its

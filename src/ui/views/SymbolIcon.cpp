@@ -135,7 +135,6 @@ const QHash<QString, QString>& table()
         { QStringLiteral("ipad"), QStringLiteral("computer-apple-ipad-symbolic") },
         // The payment views.
         { QStringLiteral("checkmark.seal.fill"), QStringLiteral("emblem-ok-symbolic") },
-        { QStringLiteral("arrow.down.circle"), QStringLiteral("go-down-symbolic") },
         { QStringLiteral("equal.circle"), QStringLiteral("format-justify-fill-symbolic") },
         { QStringLiteral("arrow.uturn.backward"), QStringLiteral("edit-undo-symbolic") },
         { QStringLiteral("arrow.uturn.backward.circle"), QStringLiteral("edit-undo-symbolic") },
@@ -151,13 +150,23 @@ const QHash<QString, QString>& table()
         { QStringLiteral("arrow.down.doc"), QStringLiteral("document-save-as-symbolic") },
         { QStringLiteral("exclamationmark.bubble"), QStringLiteral("dialog-warning-symbolic") },
         { QStringLiteral("checkmark.circle"), QStringLiteral("emblem-ok-symbolic") },
-        { QStringLiteral("arrow.uturn.backward.circle"), QStringLiteral("edit-undo-symbolic") },
         { QStringLiteral("plus.square.on.square"), QStringLiteral("edit-copy-symbolic") },
         { QStringLiteral("eye"), QStringLiteral("view-reveal-symbolic") },
         { QStringLiteral("eye.slash"), QStringLiteral("view-conceal-symbolic") },
         { QStringLiteral("line.3.horizontal.decrease.circle"), QStringLiteral("edit-find-symbolic") },
         { QStringLiteral("doc.badge.arrow.up"), QStringLiteral("mail-send-symbolic") },
         { QStringLiteral("arrow.right.doc.on.clipboard"), QStringLiteral("mail-send-symbolic") },
+        // The catalog: item kinds, groups, filter and export.
+        { QStringLiteral("text.alignleft"), QStringLiteral("format-justify-left-symbolic") },
+        { QStringLiteral("cube"), QStringLiteral("package-x-generic-symbolic") },
+        { QStringLiteral("scalemass"), QStringLiteral("applications-engineering-symbolic") },
+        { QStringLiteral("folder"), QStringLiteral("folder-symbolic") },
+        { QStringLiteral("square.stack"), QStringLiteral("view-grid-symbolic") },
+        { QStringLiteral("tag"), QStringLiteral("bookmark-new-symbolic") },
+        { QStringLiteral("line.3.horizontal.decrease.circle.fill"), QStringLiteral("format-justify-center-symbolic") },
+        { QStringLiteral("ellipsis.circle"), QStringLiteral("view-more-horizontal-symbolic") },
+        { QStringLiteral("folder.badge.minus"), QStringLiteral("list-remove-symbolic") },
+        { QStringLiteral("circle"), QStringLiteral("radio-symbolic") },
     };
     return entries;
 }

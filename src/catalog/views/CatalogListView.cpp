@@ -1,0 +1,482 @@
+// The catalog screen.
+#include "catalog/views/CatalogListView.h"
+
+#include "catalog/CatalogItemRules.h"
+#include "catalog/CatalogListModel.h"
+#include "catalog/views/CatalogItemEditorView.h"
+#include "catalog/views/CatalogRowDelegate.h"
+#include "catalog/views/SelectionDeleteBar.h"
+#include "model/CatalogItem.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/LegacySheetSearchField.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ScaledFont.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolIcon.h"
+#include "ui/views/SymbolView.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QListView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSaveFile>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char* key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+} // namespace
+
+CatalogListView::CatalogListView(
+    ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile, ActiveCompany* activeCompany, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_scope(scope)
+    , m_profile(profile)
+    , m_activeCompany(activeCompany)
+    , m_model(new CatalogListModel(context, scope, this))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget;
+    outer->addWidget(m_pages);
+
+    m_listPage = new QWidget;
+    auto* column = new QVBoxLayout(m_listPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(24, 16, 24, 12);
+    header->setSpacing(10);
+    header->addWidget(new StyledLabel(text("Katalog"), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary()));
+    header->addStretch(1);
+    m_search = new LegacySheetSearchField(text("Positionen durchsuchen"));
+    m_search->setMinimumWidth(160);
+    m_search->setMaximumWidth(260);
+    header->addWidget(m_search, 1);
+
+    m_filterButton = new QToolButton;
+    m_filterButton->setObjectName(QStringLiteral("groupFilter"));
+    m_filterButton->setText(text("Produktgruppe"));
+    m_filterButton->setToolTip(text("Nach Produktgruppe filtern"));
+    m_filterButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_filterButton->setAutoRaise(true);
+    m_filterButton->setPopupMode(QToolButton::InstantPopup);
+    m_filterButton->setMenu(new QMenu(m_filterButton));
+    connect(m_filterButton->menu(), &QMenu::aboutToShow, this, &CatalogListView::filterMenu);
+    header->addWidget(m_filterButton);
+
+    m_selectButton = new QPushButton(text("Auswählen"));
+    m_selectButton->setObjectName(QStringLiteral("select"));
+    m_selectButton->setFlat(true);
+    m_selectButton->setCursor(Qt::PointingHandCursor);
+    header->addWidget(m_selectButton);
+
+    m_exportButton = new QToolButton;
+    m_exportButton->setObjectName(QStringLiteral("importExport"));
+    m_exportButton->setText(text("Import/Export"));
+    m_exportButton->setIcon(SymbolIcon::icon(QStringLiteral("tablecells"), DesignTokens::accent()));
+    m_exportButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_exportButton->setToolTip(text("Positionen importieren oder exportieren"));
+    m_exportButton->setAutoRaise(true);
+    m_exportButton->setPopupMode(QToolButton::InstantPopup);
+    m_exportButton->setMenu(new QMenu(m_exportButton));
+    connect(m_exportButton->menu(), &QMenu::aboutToShow, this, &CatalogListView::exportMenu);
+    header->addWidget(m_exportButton);
+
+    m_newItem = new ModernActionButton(QStringLiteral("Neue Position"), QStringLiteral("plus"),
+        ModernActionButton::ActionStyle::Primary);
+    m_newItem->setObjectName(QStringLiteral("newItem"));
+    header->addWidget(m_newItem);
+    column->addLayout(header);
+
+    m_content = new QStackedWidget;
+    auto* contentRow = new QHBoxLayout;
+    contentRow->setContentsMargins(22, 0, 22, 0);
+    contentRow->addWidget(m_content);
+    column->addLayout(contentRow, 1);
+    m_list = new QListView;
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setModel(m_model);
+    m_delegate = new CatalogRowDelegate(CatalogRowDelegate::Style::list, m_list);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setMouseTracking(true);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_content->addWidget(m_list);
+
+    m_empty = new QWidget;
+    auto* emptyColumn = new QVBoxLayout(m_empty);
+    emptyColumn->setSpacing(12);
+    emptyColumn->addStretch(1);
+    m_emptySymbol = new SymbolView(QStringLiteral("list.bullet.rectangle.portrait"), { TextStyle::LargeTitle },
+        DesignTokens::secondary());
+    QFont symbolFont = m_emptySymbol->font();
+    symbolFont.setPointSizeF(ScaledFont::scaledMetric(44, TextStyle::Body));
+    m_emptySymbol->setFont(symbolFont);
+    emptyColumn->addWidget(m_emptySymbol, 0, Qt::AlignHCenter);
+    m_emptyTitle = new StyledLabel(QString(), { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary());
+    emptyColumn->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
+    m_emptyMessage = new StyledLabel(QString(), { TextStyle::Body }, DesignTokens::secondary());
+    m_emptyMessage->setAlignment(Qt::AlignCenter);
+    m_emptyMessage->setWordWrap(true);
+    emptyColumn->addWidget(m_emptyMessage);
+    m_emptyAction = new ModernActionButton(QString(), QString(), ModernActionButton::ActionStyle::Primary);
+    m_emptyAction->setObjectName(QStringLiteral("emptyAction"));
+    emptyColumn->addWidget(m_emptyAction, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch(2);
+    m_content->addWidget(m_empty);
+
+    m_selectionBar = new SelectionDeleteBar(
+        context, [this] { m_model->toggleAllVisible(); }, [this] { return m_model->makeDeletionPlan(); },
+        [this] { setSelecting(false); });
+    m_selectionBar->setVisible(false);
+    column->addWidget(m_selectionBar);
+    m_pages->addWidget(m_listPage);
+
+    connect(m_search, &LegacySheetSearchField::textChanged, m_model, &CatalogListModel::setSearchText);
+    connect(m_newItem, &ModernActionButton::clicked, this, &CatalogListView::showNewItem);
+    connect(m_selectButton, &QPushButton::clicked, this, [this] { setSelecting(!m_model->isSelecting()); });
+    connect(m_emptyAction, &ModernActionButton::clicked, this, [this] {
+        if (m_model->emptyState() == CatalogListModel::EmptyState::noItems) {
+            showNewItem();
+        } else {
+            m_model->resetFilters();
+            m_search->setText(QString());
+        }
+    });
+    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
+        const QModelIndex index = m_list->indexAt(point);
+        if (!index.isValid() || m_model->isSelecting() || !m_model->itemAt(index.row()))
+            return;
+        QMenu* menu = contextMenu(index.row());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_list->viewport()->mapToGlobal(point));
+    });
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        rowClicked(index, m_list->viewport()->mapFromGlobal(QCursor::pos()));
+    });
+    connect(m_model, &CatalogListModel::contentChanged, this, &CatalogListView::refresh);
+    connect(m_model, &CatalogListModel::selectionChanged, this, &CatalogListView::updateSelectionBar);
+    refresh();
+}
+
+void CatalogListView::rowClicked(const QModelIndex& index, const QPoint& position)
+{
+    if (!index.isValid())
+        return;
+    const int row = index.row();
+    if (m_model->kindAt(row) == CatalogRowsModel::RowKind::header) {
+        const std::optional<QString> title = m_model->sectionTitleAt(row);
+        if (title && CatalogRowDelegate::headerMenuRect(m_list->visualRect(index)).adjusted(-6, -6, 6, 6).contains(position)) {
+            QMenu* menu = headerMenu(*title);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(m_list->viewport()->mapToGlobal(position));
+        }
+        return;
+    }
+    CatalogItem* item = m_model->itemAt(row);
+    if (!item)
+        return;
+    if (m_model->isSelecting())
+        m_model->toggleSelection(*item);
+    else
+        openItem(item);
+}
+
+QMenu* CatalogListView::filterMenu()
+{
+    QMenu* menu = m_filterButton->menu();
+    menu->clear();
+    menu->addSection(text("Produktgruppe"));
+    auto* group = new QActionGroup(menu);
+    const CatalogGroupFilter current = m_model->groupFilter();
+    auto add = [&](const QString& title, const CatalogGroupFilter& filter) {
+        QAction* action = menu->addAction(title);
+        action->setCheckable(true);
+        action->setChecked(current == filter);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, filter] { m_model->setGroupFilter(filter); });
+    };
+    add(text("Alle Gruppen"), CatalogGroupFilter::all());
+    for (const QString& name : m_model->groupNames())
+        add(name, CatalogGroupFilter::group(*CatalogItemRules::groupKey(name)));
+    add(text("Ohne Gruppe"), CatalogGroupFilter::ungrouped());
+    return menu;
+}
+
+QMenu* CatalogListView::exportMenu()
+{
+    QMenu* menu = m_exportButton->menu();
+    menu->clear();
+    QAction* import = menu->addAction(SymbolIcon::icon(QStringLiteral("square.and.arrow.down")), text("Importieren…"));
+    import->setObjectName(QStringLiteral("import"));
+    // Marked place: the CSV import wizard for catalog items opens here once it exists.
+    import->setEnabled(bool(m_import));
+    connect(import, &QAction::triggered, this, [this] {
+        if (m_import)
+            m_import();
+    });
+    const QList<CatalogItem*>& shown = m_model->shownItems();
+    if (!shown.isEmpty() && m_profile) {
+        menu->addSection(LocalizedStrings::format(QStringLiteral("%lld Positionen"), { int(shown.size()) }));
+        QAction* pdf = menu->addAction(SymbolIcon::icon(QStringLiteral("doc.richtext")), text("Katalog als PDF…"));
+        pdf->setObjectName(QStringLiteral("exportPDF"));
+        pdf->setEnabled(bool(m_drawer));
+        connect(pdf, &QAction::triggered, this, &CatalogListView::exportCatalogPDF);
+        QAction* csv = menu->addAction(SymbolIcon::icon(QStringLiteral("tablecells")), text("CSV exportieren…"));
+        csv->setObjectName(QStringLiteral("exportCSV"));
+        connect(csv, &QAction::triggered, this, &CatalogListView::exportCatalogCSV);
+    }
+    return menu;
+}
+
+QMenu* CatalogListView::contextMenu(int row)
+{
+    auto* menu = new QMenu(this);
+    QAction* remove = menu->addAction(SymbolIcon::icon(QStringLiteral("trash"), DesignTokens::red()), text("Löschen"));
+    remove->setObjectName(QStringLiteral("delete"));
+    CatalogItem* item = m_model->itemAt(row);
+    connect(remove, &QAction::triggered, this, [this, item] { confirmDelete(item); });
+    return menu;
+}
+
+QMenu* CatalogListView::headerMenu(const QString& title)
+{
+    auto* menu = new QMenu(this);
+    QAction* rename = menu->addAction(SymbolIcon::icon(QStringLiteral("pencil")), text("Gruppe umbenennen…"));
+    rename->setObjectName(QStringLiteral("rename"));
+    connect(rename, &QAction::triggered, this, [this, title] { beginRename(title); });
+    QAction* ungroup = menu->addAction(SymbolIcon::icon(QStringLiteral("folder.badge.minus")), text("Gruppierung aufheben"));
+    ungroup->setObjectName(QStringLiteral("ungroup"));
+    connect(ungroup, &QAction::triggered, this, [this, title] { m_model->ungroup(title); });
+    return menu;
+}
+
+void CatalogListView::refresh()
+{
+    const bool hasGroups = !m_model->groupNames().isEmpty();
+    m_filterButton->setVisible(hasGroups);
+    const bool filtered = m_model->groupFilter().kind() != CatalogGroupFilter::Kind::all;
+    m_filterButton->setIcon(SymbolIcon::icon(filtered ? QStringLiteral("line.3.horizontal.decrease.circle.fill")
+                                                      : QStringLiteral("line.3.horizontal.decrease.circle"),
+        filtered ? DesignTokens::accent() : DesignTokens::secondary()));
+    const bool selecting = m_model->isSelecting();
+    m_selectButton->setText(text(selecting ? "Abbrechen" : "Auswählen"));
+    m_selectButton->setToolTip(text(selecting ? "Auswahl beenden" : "Mehrere Positionen auswählen"));
+    m_selectButton->setEnabled(selecting || !m_model->liveItems().isEmpty());
+    m_exportButton->setVisible(!selecting);
+    m_newItem->setVisible(!selecting);
+
+    const CatalogListModel::EmptyState state = m_model->emptyState();
+    if (state == CatalogListModel::EmptyState::none) {
+        m_content->setCurrentWidget(m_list);
+    } else {
+        struct Texts
+        {
+            const char* symbol;
+            const char* title;
+            const char* message;
+            const char* action;
+            const char* actionSymbol;
+        };
+        const Texts texts = state == CatalogListModel::EmptyState::noItems
+            ? Texts{ "list.bullet.rectangle.portrait", "Keine Positionen", "Legen Sie wiederverwendbare Positionen an",
+                  "Neue Position", "plus" }
+            : state == CatalogListModel::EmptyState::noResults
+            ? Texts{ "magnifyingglass", "Keine Treffer", "Kein Katalog-Eintrag passt zur Suche.", nullptr, nullptr }
+            : Texts{ "line.3.horizontal.decrease.circle", "Keine passenden Positionen",
+                  "Passen Sie die Filter oder die Suche an.", "Filter zurücksetzen", "arrow.counterclockwise" };
+        m_emptySymbol->setSymbol(QString::fromUtf8(texts.symbol));
+        m_emptyTitle->setText(text(texts.title));
+        m_emptyMessage->setText(text(texts.message));
+        m_emptyAction->setVisible(texts.action != nullptr);
+        if (texts.action) {
+            m_emptyAction->setText(text(texts.action));
+            m_emptyAction->updateGeometry();
+        }
+        m_content->setCurrentWidget(m_empty);
+    }
+    if (m_search->text() != m_model->searchText())
+        m_search->setText(m_model->searchText());
+    updateSelectionBar();
+}
+
+void CatalogListView::updateSelectionBar()
+{
+    m_selectionBar->setVisible(m_model->isSelecting());
+    m_selectionBar->setState({ m_model->selectedCount(), m_model->allVisibleSelected(), m_model->hasVisibleItems() });
+}
+
+void CatalogListView::setSelecting(bool selecting)
+{
+    m_model->setSelecting(selecting);
+    refresh();
+}
+
+void CatalogListView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Narrow windows keep the toolbar on one line: the menu shows its symbol only.
+    const bool narrow = event->size().width() < 760;
+    m_exportButton->setToolButtonStyle(narrow ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    m_search->setMinimumWidth(narrow ? 100 : 160);
+    const bool compact = event->size().width() < compactWidth;
+    if (compact != m_delegate->isCompact()) {
+        m_delegate->setCompact(compact);
+        m_list->doItemsLayout();
+    }
+}
+
+void CatalogListView::push(QWidget* screen, CatalogItemEditorView* editor)
+{
+    popToList();
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 8, 16, 0);
+    auto* back = new QPushButton(SymbolIcon::icon(QStringLiteral("chevron.left")), text("Katalog"));
+    back->setObjectName(QStringLiteral("back"));
+    back->setFlat(true);
+    back->setCursor(Qt::PointingHandCursor);
+    std::function<void()> leave = [this] { popToList(); };
+    if (m_editorGuard && editor)
+        leave = m_editorGuard(editor, leave);
+    connect(back, &QPushButton::clicked, this, leave);
+    bar->addWidget(back);
+    bar->addStretch(1);
+    column->addLayout(bar);
+    column->addWidget(screen, 1);
+    m_pages->addWidget(page);
+    m_pages->setCurrentWidget(page);
+    m_pushedPage = page;
+}
+
+void CatalogListView::popToList()
+{
+    m_pages->setCurrentWidget(m_listPage);
+    if (m_pushedPage) {
+        m_pages->removeWidget(m_pushedPage);
+        m_pushedPage->deleteLater();
+        m_pushedPage = nullptr;
+    }
+}
+
+void CatalogListView::showNewItem()
+{
+    openItem(nullptr);
+}
+
+void CatalogListView::openItem(CatalogItem* item)
+{
+    auto* editor = new CatalogItemEditorView(m_context, m_scope, m_profile, item, m_activeCompany, [this] {
+        // Closing runs from inside the editor's own action: leave after it has returned.
+        QMetaObject::invokeMethod(this, &CatalogListView::popToList, Qt::QueuedConnection);
+    });
+    m_editor = editor;
+    push(editor, editor);
+}
+
+void CatalogListView::beginRename(const QString& title)
+{
+    if (m_renameDialog)
+        return;
+    auto* dialog = new QInputDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowTitle(text("Gruppe umbenennen"));
+    dialog->setLabelText(text("Alle Positionen dieser Gruppe erhalten den neuen Namen."));
+    dialog->setTextValue(title);
+    dialog->setOkButtonText(text("Umbenennen"));
+    dialog->setCancelButtonText(text("Abbrechen"));
+    connect(dialog, &QInputDialog::textValueSelected, this,
+        [this, title](const QString& value) { m_model->renameGroup(title, value); });
+    m_renameDialog = dialog;
+    dialog->open();
+}
+
+void CatalogListView::confirmDelete(CatalogItem* item)
+{
+    if (!item || m_deleteConfirmation)
+        return;
+    const ObjectID id = item->objectID();
+    auto* box = new QMessageBox(QMessageBox::Warning, text("Position löschen?"),
+        text("Die Position wird unwiderruflich gelöscht."), QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    QPushButton* remove = box->addButton(text("Löschen"), QMessageBox::DestructiveRole);
+    box->addButton(text("Abbrechen"), QMessageBox::RejectRole);
+    connect(remove, &QPushButton::clicked, this, [this, id] { m_model->deleteItem(id); });
+    m_deleteConfirmation = box;
+    box->open();
+}
+
+void CatalogListView::exportCatalogPDF()
+{
+    std::optional<CatalogExport::PreviewItem> item
+        = CatalogExport::priceList(m_model->shownItems(), m_profile, Date::now(), m_drawer);
+    if (!item)
+        return;
+    m_catalogPDF = std::move(item);
+    // Marked place: the PDF preview sheet of the document settings shows the price list here.
+    if (m_presentPreview)
+        m_presentPreview(*m_catalogPDF);
+}
+
+void CatalogListView::exportCatalogCSV()
+{
+    const std::optional<CatalogExport::File> file
+        = CatalogExport::csvFile(m_model->shownItems(), m_profile, QDate::currentDate());
+    if (!file)
+        return;
+    if (m_saveCSV)
+        m_saveCSV(*file);
+    else
+        defaultCSVSaver(*file);
+}
+
+void CatalogListView::defaultCSVSaver(const CatalogExport::File& file)
+{
+    auto* dialog = new QFileDialog(this, text("CSV exportieren…"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(text("CSV-Dateien (*.csv)"));
+    dialog->setDefaultSuffix(QStringLiteral("csv"));
+    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog->selectFile(file.fileName);
+    connect(dialog, &QFileDialog::fileSelected, this, [this, data = file.data](const QString& path) {
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+            auto* alert = new QMessageBox(QMessageBox::Warning, text("Export fehlgeschlagen"),
+                LocalizedStrings::format(QStringLiteral("Die Datei „%@“ konnte nicht geschrieben werden."),
+                    { QDir::toNativeSeparators(path) }),
+                QMessageBox::Ok, this);
+            alert->setAttribute(Qt::WA_DeleteOnClose);
+            alert->setWindowModality(Qt::WindowModal);
+            alert->open();
+        }
+    });
+    dialog->open();
+}

@@ -1,0 +1,65 @@
+// The bar of a list in selection mode: select all (or clear), the count, and "Löschen", which asks
+// with the deletion plan's title and message and deletes on confirmation. Shared by the catalog
+// and client lists; the list decides what counts and what the plan holds.
+#pragma once
+
+#include "lists/BulkDeletionPlan.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class ModernActionButton;
+class ObjectContext;
+class QMessageBox;
+class QPushButton;
+class StyledLabel;
+
+class SelectionDeleteBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct State
+    {
+        int selectedCount = 0;
+        bool allVisibleSelected = false;
+        bool hasVisibleItems = false;
+    };
+
+    // `toggleAll` selects every visible row or clears them; `makePlan` plans the deletion of the
+    // current selection; `onDeleted` runs after a successful deletion.
+    SelectionDeleteBar(ObjectContext& context, std::function<void()> toggleAll, std::function<BulkDeletionPlan()> makePlan,
+        std::function<void()> onDeleted, QWidget* parent = nullptr);
+
+    void setState(const State& state);
+
+    QPushButton* selectAllButton() const { return m_selectAll; }
+    StyledLabel* countLabel() const { return m_count; }
+    ModernActionButton* deleteButton() const { return m_delete; }
+    // The confirmation while it is open, and the plan it confirms.
+    QMessageBox* confirmation() const { return m_confirmation; }
+    const std::optional<BulkDeletionPlan>& plan() const { return m_plan; }
+
+    // The delete button: plans and asks.
+    void requestDeletion();
+    // The confirmation's destructive button.
+    void deleteConfirmed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ObjectContext& m_context;
+    std::function<void()> m_toggleAll;
+    std::function<BulkDeletionPlan()> m_makePlan;
+    std::function<void()> m_onDeleted;
+    QPushButton* m_selectAll;
+    StyledLabel* m_count;
+    ModernActionButton* m_delete;
+    std::optional<BulkDeletionPlan> m_plan;
+    QPointer<QMessageBox> m_confirmation;
+};
