@@ -11,6 +11,7 @@
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
 #include "partners/views/SupplierListView.h"
+#include "recurring/views/RecurringInvoiceListView.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "ui/AppFontScale.h"
@@ -231,6 +232,16 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         // The list works in one company; another company gets a list of its own.
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, suppliers, [this] { rebuildScreen(); });
         return suppliers;
+    }
+    if (tab == AppTab::recurring) {
+        auto* recurring = new RecurringInvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+            &Date::now, parent);
+        recurring->setObjectName(tab.rawValue());
+        // Marked place: the recurring template editor (new template and "Bearbeiten") is installed with
+        // setEditorHandler, and the invoice detail for generated invoices with setInvoiceHandler, once
+        // those screens exist.
+        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, recurring, [this] { rebuildScreen(); });
+        return recurring;
     }
     // Marked place: each section's own screen (dashboard, report by year, invoice, quote, expense,
     // client, catalog and recurring lists, DATEV export, trash, feedback, settings) replaces this
