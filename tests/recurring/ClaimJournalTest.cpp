@@ -3,6 +3,7 @@
 
 #include "recurring/PendingRecurrenceClaims.h"
 #include "recurring/PendingRecurrenceReleases.h"
+#include "recurring/RecurringDraftRelease.h"
 
 #include "store/UserDefaults.h"
 
@@ -45,4 +46,30 @@ TEST_F(ClaimJournalTest, UnreadableDataReadsAsEmptyAndIsLeftUntilTheNextStore)
         EXPECT_EQ(releases.load().size(), 1);
         releases.store({});
     }
+}
+
+TEST_F(ClaimJournalTest, TrashedEarlyDraftRewindsItsTemplateAndQueuesTheReleaseAfterTheSave)
+{
+    RecurringInvoice* recurring = addTemplate({ .start = at(2025, 1, 1), .next = at(2025, 6, 1) });
+    const Result<RecurringInvoiceScheduler::EarlyResult> early
+        = scheduler().generateEarly(*recurring, *m_company, at(2025, 5, 20, 10));
+    ASSERT_TRUE(early.ok());
+    Invoice* draft = early->invoice;
+    ASSERT_EQ(dayOf(recurring->nextGenerationDate()), QDate(2025, 7, 1));
+
+    // What the trash does: mark, rewind, save, then queue.
+    draft->setTrashedAt(at(2025, 5, 21));
+    const QList<PendingRecurrenceReleases::Entry> releases
+        = RecurringDraftRelease::rewindTemplate(*draft, at(2025, 5, 21), RecurrenceCalendar(berlin()));
+    ASSERT_SAVED(view());
+    RecurringDraftRelease::queueReleases(releases, defaults());
+
+    EXPECT_EQ(dayOf(recurring->nextGenerationDate()), QDate(2025, 6, 1));
+    EXPECT_EQ(draft->recurringInvoice(), nullptr);
+    const QList<PendingRecurrenceReleases::Entry> queued = PendingRecurrenceReleases(defaults()).load();
+    ASSERT_EQ(queued.size(), 1);
+    EXPECT_EQ(queued.first().templateID, recurring->id());
+    EXPECT_EQ(dayOf(queued.first().date), QDate(2025, 6, 1));
+    // The period comes again when it is due.
+    EXPECT_EQ(scheduler().run(*m_company, at(2025, 6, 1, 8)).generated.size(), 1);
 }
