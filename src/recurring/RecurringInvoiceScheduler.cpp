@@ -126,11 +126,16 @@ RecurringInvoiceScheduler::RunResult RecurringInvoiceScheduler::run(const Compan
         flushPendingReleases();
         reconcilePendingClaims(company);
     }
+    // Invoices that issuing stored before a pass met another process's save stay generated.
+    QList<Invoice*> kept;
     for (int pass = 0; pass < maximumPasses; ++pass) {
         result = RunResult();
         if (runOnce(company, now, result))
             break;
+        kept += result.generated;
+        result.generated.clear();
     }
+    result.generated = kept + result.generated;
     return result;
 }
 
@@ -204,10 +209,17 @@ bool RecurringInvoiceScheduler::runOnce(const CompanyProfile& company, const Dat
         recurring->setUpdatedAt(now);
     }
 
+    // Issuing saves on its own: those invoices are stored whatever the final save does.
+    QList<Invoice*> stored;
+    for (Invoice* invoice : std::as_const(result.generated)) {
+        if (!invoice->isInserted())
+            stored.append(invoice);
+    }
     const Status saved = m_context->saveIfChanged();
     if (saved)
         return true;
     m_context->rollBack(snapshot);
+    result.generated = stored;
     if (isConflict(saved.error())) {
         // Another process saved the same templates meanwhile: start over on what it stored.
         for (const QUuid& id : std::as_const(skippedNow))
@@ -216,12 +228,10 @@ bool RecurringInvoiceScheduler::runOnce(const CompanyProfile& company, const Dat
             m_context->refreshObject(recurring, false);
         for (RecurringInvoice* recurring : fetched.value())
             m_context->refreshObject(recurring, false);
-        result.generated.clear();
         result.left.clear();
         return false;
     }
     logSaveFailure(saved.error(), QStringLiteral("Serienrechnungen"));
-    result.generated.clear();
     for (RecurringInvoice* recurring : std::as_const(touched)) {
         if (!skipped().contains(recurring->id()))
             result.left.append({ recurring->id(), recurring->name(), QStringLiteral("Speichern gescheitert") });
@@ -258,6 +268,8 @@ Result<RecurringInvoiceScheduler::EarlyResult> RecurringInvoiceScheduler::genera
     const std::optional<Date> early = RecurringSchedule::earlyGenerationDate(recurring, now, m_calendar);
     if (!early)
         return EarlyResult { EarlyOutcome::notAvailable };
+    if (RecurringLineAmounts::hasUnreadableLines(recurring))
+        return EarlyResult { EarlyOutcome::linesUnreadable };
     const RunningFlag running;
     m_claimsUnavailable = false;
     const ChangeSnapshot snapshot = m_context->changeSnapshot();

@@ -75,6 +75,8 @@ public:
         notAvailable,
         // A run or another early generation works: try again in a moment.
         busy,
+        // The template's stored lines do not read: no invoice without its lines.
+        linesUnreadable,
     };
     struct EarlyResult
     {

@@ -1,11 +1,13 @@
 // One invoice of one due date: dates, terms, copied values, lines, flat-rate correction, totals.
 #include "RecurringTestSupport.h"
 
+#include "recurring/RecurringLineAmounts.h"
 #include "recurring/RecurringSchedule.h"
 
 #include "model/InvoiceLineItem.h"
 #include "store/ObjectContext.h"
 #include "tax/AgriculturalFlatRates.h"
+#include "tax/CurrencyStore.h"
 
 class GenerationTest : public RecurringTest
 { };
@@ -142,4 +144,48 @@ TEST_F(GenerationTest, FrenchCompanyTakesItsDefaultNatureWhenTheTemplateHasNone)
     RecurringInvoice* recurring = addTemplate({ .start = at(2025, 3, 1) });
     const Invoice* invoice = scheduler().makeInvoice(*recurring, *m_company, at(2025, 3, 1), {}, at(2025, 3, 1), false).invoice;
     EXPECT_EQ(invoice->operationNatureRaw(), QStringLiteral("goods"));
+}
+
+TEST_F(GenerationTest, LineTotalsDiscountTextsAndUnreadableLines)
+{
+    struct Case
+    {
+        std::optional<QString> type;
+        std::optional<double> discount;
+        std::optional<bool> percentage;
+        double total;
+        std::optional<QString> text;
+    };
+    const QList<Case> cases = {
+        { {}, {}, {}, 100, {} },
+        { {}, 0.0, {}, 100, {} },
+        { {}, 10.0, {}, 90, QStringLiteral("−10 %") },
+        { {}, 7.5, true, 92.5, QStringLiteral("−7,5 %") },
+        { {}, 150.0, {}, 0, QStringLiteral("−150 %") },
+        { {}, 150.0, false, 0, QStringLiteral("−") + CurrencyStore::format(150) },
+        { QStringLiteral("text"), 10.0, {}, 0, {} },
+        { QStringLiteral("pageBreak"), {}, {}, 0, {} },
+    };
+    for (const Case& c : cases) {
+        RecurringLineItemTemplate line;
+        line.quantity = 2;
+        line.unitPrice = 50;
+        line.itemType = c.type;
+        line.discountValue = c.discount;
+        line.discountIsPercentage = c.percentage;
+        EXPECT_DOUBLE_EQ(RecurringLineAmounts::discountedTotal(line), c.total);
+        EXPECT_EQ(RecurringLineAmounts::discountText(line), c.text);
+    }
+
+    RecurringInvoice* recurring = addTemplate({ .start = at(2025, 3, 1) });
+    EXPECT_FALSE(RecurringLineAmounts::hasUnreadableLines(*recurring));
+    recurring->setLineItemTemplates({});
+    EXPECT_FALSE(RecurringLineAmounts::hasUnreadableLines(*recurring)) << "no lines is not unreadable";
+    recurring->setLineItemsJSON(QByteArray());
+    EXPECT_FALSE(RecurringLineAmounts::hasUnreadableLines(*recurring));
+    // A line without its unit price makes the whole array unreadable.
+    recurring->setLineItemsJSON(QByteArrayLiteral(
+        "[{\"id\":\"0B6F1C2E-9A4D-4E21-8F3A-7C5D2E1F0A9B\",\"position\":1,\"name\":\"A\",\"unit\":\"Stück\",\"quantity\":1,\"vatRate\":0.19}]"));
+    EXPECT_TRUE(recurring->lineItemTemplates().isEmpty());
+    EXPECT_TRUE(RecurringLineAmounts::hasUnreadableLines(*recurring));
 }

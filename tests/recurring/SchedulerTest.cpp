@@ -228,6 +228,19 @@ TEST_F(SchedulerTest, EarlyGenerationDatesNowAndMovesTheScheduleOn)
     EXPECT_EQ(none->outcome, RecurringInvoiceScheduler::EarlyOutcome::notAvailable);
 }
 
+TEST_F(SchedulerTest, EarlyGenerationMakesNoInvoiceFromUnreadableLines)
+{
+    RecurringInvoice* recurring = addTemplate({ .start = at(2025, 1, 1), .next = at(2025, 6, 1) });
+    recurring->setLineItemsJSON(QByteArrayLiteral("[{\"name\":1}]"));
+    ASSERT_SAVED(view());
+    const Result<RecurringInvoiceScheduler::EarlyResult> early
+        = scheduler().generateEarly(*recurring, *m_company, at(2025, 5, 20));
+    ASSERT_TRUE(early.ok());
+    EXPECT_EQ(early->outcome, RecurringInvoiceScheduler::EarlyOutcome::linesUnreadable);
+    EXPECT_TRUE(recurring->generatedInvoices().isEmpty());
+    EXPECT_EQ(dayOf(recurring->nextGenerationDate()), QDate(2025, 6, 1));
+}
+
 TEST_F(SchedulerTest, EarlyGenerationUnderAutoSendThatCannotIssueSaysSo)
 {
     RecurringInvoice* recurring = addTemplate({ .start = at(2025, 1, 1), .next = at(2025, 6, 1), .autoSend = true });

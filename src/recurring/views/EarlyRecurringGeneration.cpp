@@ -147,6 +147,10 @@ void EarlyRecurringGeneration::attempt(const ObjectID& target, int retries)
         showNotice(text("recurring.early.elsewhere.title"), text("recurring.early.elsewhere.message"),
             QMessageBox::Information);
         return;
+    case RecurringInvoiceScheduler::EarlyOutcome::linesUnreadable:
+        finish();
+        showNotice(text("recurring.lines.unreadable.title"), text("recurring.lines.unreadable"), QMessageBox::Warning);
+        return;
     case RecurringInvoiceScheduler::EarlyOutcome::notAvailable:
         break;
     }

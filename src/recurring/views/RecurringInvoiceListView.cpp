@@ -137,6 +137,11 @@ void RecurringInvoiceListView::setEditorHandler(std::function<void(RecurringInvo
     m_emptyAction->setEnabled(bool(m_openEditor));
 }
 
+RecurringInvoiceDetailView* RecurringInvoiceListView::detail() const
+{
+    return m_detail;
+}
+
 void RecurringInvoiceListView::setInvoiceHandler(std::function<void(Invoice*)> openInvoice)
 {
     m_openInvoice = std::move(openInvoice);

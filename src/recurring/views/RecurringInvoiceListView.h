@@ -45,7 +45,7 @@ public:
     QWidget* emptyState() const { return m_empty; }
     ModernActionButton* newButton() const { return m_new; }
     EarlyRecurringGeneration& early() const { return *m_early; }
-    RecurringInvoiceDetailView* detail() const { return m_detail; }
+    RecurringInvoiceDetailView* detail() const;
     QMessageBox* openAlert() const { return m_alert; }
 
     // The card menu of a row: "Aktivieren" or "Deaktivieren", the early generation when offered, "Löschen".
