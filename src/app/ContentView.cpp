@@ -15,11 +15,17 @@
 #include "model/DocumentSequence.h"
 #include "model/PersistenceController.h"
 #include "numbering/issuing/DocumentIssuing.h"
+#include "store/LocalizedStrings.h"
 #include "numbering/issuing/TrashRetention.h"
+#include "recurring/RecurringDuplicate.h"
+#include "recurring/RecurringInvoiceScheduler.h"
 
+#include <QMessageBox>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 ContentView::ContentView(const AppServices& services, QWidget* parent)
     : QWidget(parent)
@@ -99,9 +105,13 @@ void ContentView::runFirstAppearance()
         CompanyConsistency::install(view);
         m_services.activeCompany.refresh(view);
     });
-    // Marked place: the recurring-invoice run for every company that is not archived
-    // (runRecurringInvoices, also on every change of the state's recurringRunTick), then the start of
-    // the recurring-duplicate report.
+    m_firstAppearance.run(QStringLiteral("recurringInvoices"), [&] {
+        scheduleRecurringInvoices();
+        connect(&m_appState, &AppState::recurringRunTickChanged, this, &ContentView::scheduleRecurringInvoices,
+            Qt::UniqueConnection);
+    });
+    m_firstAppearance.run(QStringLiteral("recurringDuplicateReport"),
+        [&] { (void)RecurringDuplicate::reportingStart(m_services.defaults); });
     m_firstAppearance.run(QStringLiteral("trashPurge"), [&] { scheduleTrashPurge(); });
     m_firstAppearance.run(QStringLiteral("expenseNumbers"), [&] { scheduleExpenseNumbers(); });
     m_firstAppearance.run(QStringLiteral("storedTotalsRepair"), [&] {
@@ -126,7 +136,7 @@ void ContentView::runActivation()
     m_activation.run(QStringLiteral("evaluateStartState"), [&] { m_appState.evaluateStartState(); });
     // Marked place: a due automatic backup is asked for while its schedule runs.
     m_activation.run(QStringLiteral("activeCompanyRefresh"), [&] { m_services.activeCompany.refresh(viewContext()); });
-    // Marked place: the recurring run repeats here.
+    m_activation.run(QStringLiteral("recurringInvoices"), [&] { scheduleRecurringInvoices(); });
     m_activation.run(QStringLiteral("trashPurge"), [&] { scheduleTrashPurge(); });
     m_activation.run(QStringLiteral("expenseNumbers"), [&] { scheduleExpenseNumbers(); });
     m_activation.run(QStringLiteral("vectorLogos"), [&] { StoredLogoMigration::rasterizeStoredVectorLogos(viewContext()); });
@@ -137,6 +147,44 @@ void ContentView::scheduleTrashPurge()
 {
     // A task on the main thread that nobody waits for.
     QTimer::singleShot(0, this, [this] { TrashRetention(viewContext()).purgeExpired(Date::now()); });
+}
+
+void ContentView::scheduleRecurringInvoices()
+{
+    // A task on the main thread after the window is drawn: every company that is not archived, one
+    // after another; a failed company does not stop the others.
+    QTimer::singleShot(0, this, [this] {
+        ObjectContext& view = viewContext();
+        int generated = 0;
+        QStringList left;
+        for (const CompanyScope& scope : CompanyDirectory::activeScopes(view)) {
+            CompanyProfile* company = CompanyDirectory::profile(scope, view);
+            if (!company)
+                continue;
+            const RecurringInvoiceScheduler::RunResult result
+                = RecurringInvoiceScheduler::forApplication(view, m_services.defaults).run(*company, Date::now());
+            generated += int(result.generated.size());
+            for (const RecurringInvoiceScheduler::LeftTemplate& template_ : result.left)
+                left.append(QStringLiteral("• %1 (%2)").arg(template_.name, template_.reason));
+        }
+        if (generated > 0) {
+            std::printf("[Recurring] Generated %d invoice(s) from recurring templates\n", generated);
+            std::fflush(stdout);
+        }
+        if (!left.isEmpty())
+            showRecurringLeftAlert(left);
+    });
+}
+
+void ContentView::showRecurringLeftAlert(const QStringList& templates)
+{
+    const QString title = LocalizedStrings::text(QStringLiteral("recurring.run.left.title"));
+    auto* alert = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, window());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setInformativeText(LocalizedStrings::format(
+        QStringLiteral("recurring.run.left.message %@"), { templates.join(QLatin1Char('\n')) }));
+    alert->open();
 }
 
 void ContentView::scheduleExpenseNumbers()

@@ -50,6 +50,10 @@ private:
     void updateOnboarding();
     void scheduleTrashPurge();
     void scheduleExpenseNumbers();
+    // The recurring run for every company, after the current event; prints what it generated and
+    // names the templates it left for the next start.
+    void scheduleRecurringInvoices();
+    void showRecurringLeftAlert(const QStringList& templates);
     ObjectContext& viewContext() const;
 
     AppServices m_services;

@@ -20,6 +20,7 @@
 #include "lists/views/InvoiceListView.h"
 #include "lists/views/QuoteListView.h"
 #include "partners/views/SupplierListView.h"
+#include "recurring/views/RecurringInvoiceListView.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "ui/AppFontScale.h"
@@ -302,6 +303,16 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         // sheet (setPreviewPresenter) and the catalog CSV import (setImportHandler) are installed here.
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, catalog, [this] { rebuildScreen(); });
         return catalog;
+    }
+    if (tab == AppTab::recurring) {
+        auto* recurring = new RecurringInvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+            &Date::now, parent);
+        recurring->setObjectName(tab.rawValue());
+        // Marked place: the recurring template editor (new template and "Bearbeiten") is installed with
+        // setEditorHandler, and the invoice detail for generated invoices with setInvoiceHandler, once
+        // those screens exist.
+        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, recurring, [this] { rebuildScreen(); });
+        return recurring;
     }
     // Marked place: each section's own screen (dashboard, report by year, invoice, quote, expense,
     // client, catalog and recurring lists, DATEV export, feedback) replaces this placeholder once its

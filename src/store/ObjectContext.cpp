@@ -1,6 +1,7 @@
 // A scratch pad of stored objects on one thread.
 #include "store/ObjectContext.h"
 
+#include "store/ComparedOnSave.h"
 #include "store/FetchCompiler.h"
 #include "store/PersistentStore.h"
 #include "store/SqliteConnection.h"
@@ -1529,22 +1530,40 @@ Status ObjectContext::save()
         if (columns.isEmpty())
             mustExist.append({&entity, object->m_primaryKey});
         if (!columns.isEmpty()) {
+            // Compared attributes are written only over the value this context read.
+            QString conditions;
+            QVariantList expected;
+            for (const PropertyDescription *column : std::as_const(columns)) {
+                if (column->isAttribute() && ComparedOnSave::isCompared(entity.name(), column->name)) {
+                    conditions += QStringLiteral(" AND %1 IS ?").arg(PersistentStore::quoted(column->name));
+                    expected.append(object->m_original->value(column->slot));
+                }
+            }
             // Only the changed columns are written: other contexts' changes to the rest of the row stay.
-            auto statement = connection->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?")
+            auto statement = connection->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE Z_PK = ?%3")
                                                      .arg(PersistentStore::tableName(entity),
-                                                          assignments.join(QStringLiteral(", "))));
+                                                          assignments.join(QStringLiteral(", ")), conditions));
             if (!statement)
                 return fail(statement.error());
             int index = 1;
             for (const PropertyDescription *column : std::as_const(columns))
                 statement.value()->bind(index++, columnValue(object, *column));
-            statement.value()->bindInt64(index, object->m_primaryKey);
+            statement.value()->bindInt64(index++, object->m_primaryKey);
+            for (const QVariant &value : std::as_const(expected))
+                statement.value()->bind(index++, value);
             Status status = run(statement.value());
             if (!status)
                 return fail(status.error());
             if (sqlite3_changes(connection->handle()) == 0) {
+                bool rowExists = false;
+                if (!expected.isEmpty()) {
+                    auto exists = connection->queryValue(
+                        QStringLiteral("SELECT count(*) FROM %1 WHERE Z_PK = ?").arg(PersistentStore::tableName(entity)),
+                        {qlonglong(object->m_primaryKey)});
+                    rowExists = exists && exists.value().toLongLong() > 0;
+                }
                 connection->rollback();
-                return conflictError(entity, true);
+                return conflictError(entity, !rowExists);
             }
         }
         HistoryChange change;

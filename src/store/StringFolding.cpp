@@ -145,3 +145,29 @@ int compare(QStringView a, QStringView b, SortDescriptor::Comparison comparison)
 }
 
 } // namespace StringFolding
+
+namespace StringFolding {
+
+std::optional<QByteArray> sortKey(QStringView text, SortDescriptor::Comparison comparison)
+{
+    if (comparison == SortDescriptor::Comparison::Binary)
+        return std::nullopt;
+    icu::Collator *c = collator(comparison);
+    if (!c)
+        return std::nullopt;
+    const UChar *chars = reinterpret_cast<const UChar *>(text.utf16());
+    const int32_t length = int32_t(text.size());
+    QByteArray key(64, Qt::Uninitialized);
+    int32_t needed = c->getSortKey(chars, length, reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
+    if (needed > key.size()) {
+        key.resize(needed);
+        needed = c->getSortKey(chars, length, reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()));
+    }
+    if (needed <= 0)
+        return std::nullopt;
+    // The key ends with its terminating zero byte, which plain byte order does not need.
+    key.resize(needed - 1);
+    return key;
+}
+
+} // namespace StringFolding

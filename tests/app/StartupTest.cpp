@@ -10,7 +10,9 @@
 #include "app/TallwickApp.h"
 #include "einvoice/amounts/StoredTotalsRepair.h"
 #include "model/DocumentSequence.h"
+#include "model/Client.h"
 #include "model/Invoice.h"
+#include "model/RecurringInvoice.h"
 
 using Startup = ShellTest;
 
@@ -116,8 +118,9 @@ TEST_F(Startup, FirstAppearanceRunsInOrderAndMergesDuplicateProfiles)
 
     EXPECT_EQ(content->firstAppearanceSteps(),
         (QStringList { QStringLiteral("evaluateStartState"), QStringLiteral("activeCompany"),
-            QStringLiteral("trashPurge"), QStringLiteral("expenseNumbers"), QStringLiteral("storedTotalsRepair"),
-            QStringLiteral("vectorLogos"), QStringLiteral("routerRegister"), QStringLiteral("consumePendingRoute") }));
+            QStringLiteral("recurringInvoices"), QStringLiteral("recurringDuplicateReport"), QStringLiteral("trashPurge"),
+            QStringLiteral("expenseNumbers"), QStringLiteral("storedTotalsRepair"), QStringLiteral("vectorLogos"),
+            QStringLiteral("routerRegister"), QStringLiteral("consumePendingRoute") }));
     EXPECT_EQ(content->appState().context(), &view());
     EXPECT_FALSE(content->appState().showOnboarding());
     EXPECT_EQ(mainProfileCount(), 1);
@@ -144,8 +147,8 @@ TEST_F(Startup, ActivationRefreshesReevaluatesAndReloadsTheCompanies)
     content->runActivation();
     EXPECT_EQ(content->activationSteps(),
         (QStringList { QStringLiteral("routerCurrent"), QStringLiteral("refreshObjects"), QStringLiteral("evaluateStartState"),
-            QStringLiteral("activeCompanyRefresh"), QStringLiteral("trashPurge"), QStringLiteral("expenseNumbers"),
-            QStringLiteral("vectorLogos") }));
+            QStringLiteral("activeCompanyRefresh"), QStringLiteral("recurringInvoices"), QStringLiteral("trashPurge"),
+            QStringLiteral("expenseNumbers"), QStringLiteral("vectorLogos") }));
     EXPECT_TRUE(content->appState().showOnboarding());
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return content->onboardingSheet() && content->onboardingSheet()->isVisible(); }));
@@ -171,5 +174,28 @@ TEST_F(Startup, AWindowThatBecomesActiveAgainRunsTheActivation)
     AppWindow* second = app.windows().openAdditionalWindow();
     ASSERT_TRUE(activate(second));
     ASSERT_TRUE(activate(first));
-    EXPECT_EQ(content->activationSteps().size(), 7);
+    EXPECT_EQ(content->activationSteps().size(), 8);
+}
+
+TEST_F(Startup, TheWindowGeneratesDueRecurringInvoicesAfterItAppears)
+{
+    addMainProfile(QStringLiteral("Muster GmbH"));
+    auto* client = view().insert<Client>();
+    client->setCompanyName(QStringLiteral("Bäckerei Sommer"));
+    client->setIsCompany(true);
+    auto* recurring = view().insert<RecurringInvoice>();
+    recurring->setName(QStringLiteral("Wartung"));
+    recurring->setClient(client);
+    // Two months back: two due dates.
+    recurring->setStartDate(Date::now().addingDays(-40));
+    recurring->setNextGenerationDate(recurring->startDate());
+    ASSERT_TRUE(view().saveIfChanged().ok());
+
+    TallwickApp app([&] { return services(); });
+    app.openMainWindow();
+    ContentView* content = contentOf(app.windows().windows().first());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return content->hasAppeared(); }));
+    // The run waits until the window is drawn.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return recurring->generatedInvoices().size() == 2; }));
+    EXPECT_GT(recurring->nextGenerationDate(), Date::now());
 }

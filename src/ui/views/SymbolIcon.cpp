@@ -52,7 +52,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("tray"), QStringLiteral("folder-documents-symbolic") },
         { QStringLiteral("person.2"), QStringLiteral("system-users-symbolic") },
         { QStringLiteral("truck.box"), QStringLiteral("package-x-generic-symbolic") },
-        { QStringLiteral("list.bullet.rectangle.portrait"), QStringLiteral("view-list-symbolic") },
+        { QStringLiteral("list.bullet.rectangle.portrait"), QStringLiteral("view-list-ordered-symbolic") },
         { QStringLiteral("arrow.clockwise"), QStringLiteral("view-refresh-symbolic") },
         { QStringLiteral("tablecells"), QStringLiteral("x-office-spreadsheet-symbolic") },
         { QStringLiteral("trash"), QStringLiteral("user-trash-symbolic") },
@@ -167,6 +167,18 @@ const QHash<QString, QString>& table()
         { QStringLiteral("ellipsis.circle"), QStringLiteral("view-more-horizontal-symbolic") },
         { QStringLiteral("folder.badge.minus"), QStringLiteral("list-remove-symbolic") },
         { QStringLiteral("circle"), QStringLiteral("radio-symbolic") },
+        // The recurring invoices.
+        { QStringLiteral("repeat"), QStringLiteral("media-playlist-repeat-symbolic") },
+        { QStringLiteral("calendar.badge.clock"), QStringLiteral("alarm-symbolic") },
+        { QStringLiteral("calendar.badge.plus"), QStringLiteral("appointment-new-symbolic") },
+        { QStringLiteral("person.fill"), QStringLiteral("avatar-default-symbolic") },
+        { QStringLiteral("text.quote"), QStringLiteral("format-justify-left-symbolic") },
+        { QStringLiteral("list.number"), QStringLiteral("view-list-ordered-symbolic") },
+        { QStringLiteral("paperplane.fill"), QStringLiteral("mail-send-symbolic") },
+        { QStringLiteral("arrow.down.circle.fill"), QStringLiteral("go-down-symbolic") },
+        { QStringLiteral("play.circle"), QStringLiteral("media-playback-start-symbolic") },
+        { QStringLiteral("pause.circle"), QStringLiteral("media-playback-pause-symbolic") },
+        { QStringLiteral("arrow.down.to.line"), QStringLiteral("go-bottom-symbolic") },
     };
     return entries;
 }

@@ -1,0 +1,142 @@
+// The recurrence intervals and their series dates.
+#include "recurring/RecurrenceInterval.h"
+
+#include "model/RecurringInvoice.h"
+#include "store/LocalizedStrings.h"
+
+namespace {
+
+constexpr int maximumSteps = 1000;
+constexpr int maximumListSteps = 99999;
+
+} // namespace
+
+std::optional<RecurrenceInterval> RecurrenceInterval::fromRawValue(const QString& raw)
+{
+    for (const RecurrenceInterval interval : allCases()) {
+        if (interval.rawValue() == raw)
+            return interval;
+    }
+    return std::nullopt;
+}
+
+RecurrenceInterval RecurrenceInterval::of(const RecurringInvoice& recurring)
+{
+    return fromRawValue(recurring.intervalRaw()).value_or(monthly);
+}
+
+QList<RecurrenceInterval> RecurrenceInterval::allCases()
+{
+    return { weekly, monthly, quarterly, yearly };
+}
+
+QString RecurrenceInterval::rawValue() const
+{
+    switch (m_value) {
+    case weekly:
+        return QStringLiteral("weekly");
+    case monthly:
+        return QStringLiteral("monthly");
+    case quarterly:
+        return QStringLiteral("quarterly");
+    case yearly:
+        return QStringLiteral("yearly");
+    }
+    return QStringLiteral("monthly");
+}
+
+QString RecurrenceInterval::title() const
+{
+    switch (m_value) {
+    case weekly:
+        return LocalizedStrings::text(QStringLiteral("Wöchentlich"));
+    case monthly:
+        return LocalizedStrings::text(QStringLiteral("Monatlich"));
+    case quarterly:
+        return LocalizedStrings::text(QStringLiteral("Vierteljährlich"));
+    case yearly:
+        return LocalizedStrings::text(QStringLiteral("Jährlich"));
+    }
+    return {};
+}
+
+RecurrenceCalendar::Unit RecurrenceInterval::unit() const
+{
+    switch (m_value) {
+    case weekly:
+        return RecurrenceCalendar::Unit::week;
+    case yearly:
+        return RecurrenceCalendar::Unit::year;
+    case monthly:
+    case quarterly:
+        break;
+    }
+    return RecurrenceCalendar::Unit::month;
+}
+
+int RecurrenceInterval::count() const
+{
+    return m_value == quarterly ? 3 : 1;
+}
+
+std::optional<Date> RecurrenceInterval::step(const Date& anchor, int k, const RecurrenceCalendar& calendar) const
+{
+    return calendar.adding(anchor, unit(), k * count());
+}
+
+Date RecurrenceInterval::advance(const Date& date, const RecurrenceCalendar& calendar) const
+{
+    return step(date, 1, calendar).value_or(date);
+}
+
+Date RecurrenceInterval::nextOccurrence(const Date& anchor, const Date& after, const RecurrenceCalendar& calendar) const
+{
+    for (int k = 1; k <= maximumSteps; ++k) {
+        const std::optional<Date> candidate = step(anchor, k, calendar);
+        if (candidate && *candidate > after)
+            return *candidate;
+    }
+    return advance(after, calendar);
+}
+
+Date RecurrenceInterval::previousOccurrence(const Date& anchor, const Date& before, const RecurrenceCalendar& calendar) const
+{
+    Date candidate = anchor;
+    for (int k = 1; k <= maximumSteps; ++k) {
+        const std::optional<Date> next = step(anchor, k, calendar);
+        if (!next || !(*next < before))
+            break;
+        candidate = *next;
+    }
+    if (candidate < before)
+        return candidate;
+    return step(anchor, -1, calendar).value_or(anchor);
+}
+
+QList<Date> RecurrenceInterval::occurrences(const Date& anchor, const Date& from, int limit,
+    const std::function<bool(const Date&)>& test, const RecurrenceCalendar& calendar) const
+{
+    QList<Date> dates;
+    if (limit <= 0)
+        return dates;
+    Date current = from;
+    int k = 0;
+    while (test(current)) {
+        dates.append(current);
+        if (dates.size() >= limit)
+            break;
+        std::optional<Date> found;
+        while (!found) {
+            if (k > maximumListSteps)
+                return dates;
+            ++k;
+            const std::optional<Date> candidate = step(anchor, k, calendar);
+            if (!candidate)
+                return dates;
+            if (*candidate > current)
+                found = candidate;
+        }
+        current = *found;
+    }
+    return dates;
+}

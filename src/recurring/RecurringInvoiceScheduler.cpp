@@ -1,0 +1,352 @@
+// The recurring scheduler: runs, decisions, early generation and the process-wide guard.
+#include "recurring/RecurringInvoiceScheduler.h"
+
+#include "recurring/PendingRecurrenceReleases.h"
+#include "recurring/RecurrenceInterval.h"
+#include "recurring/RecurringLineAmounts.h"
+#include "recurring/RecurringLog.h"
+#include "recurring/RecurringSchedule.h"
+
+#include "company/CompanyDirectory.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "model/Invoice.h"
+#include "model/RecurringInvoice.h"
+#include "model/RecurringTemplateOrder.h"
+#include "numbering/authority/RecurrenceClaiming.h"
+#include "numbering/issuing/DocumentIssuing.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+#include "store/UserDefaults.h"
+
+#include <QDateTime>
+
+namespace {
+
+bool s_isRunning = false;
+
+QSet<QUuid>& skipped()
+{
+    static QSet<QUuid> set;
+    return set;
+}
+
+// Held for the life of a run or an early generation.
+class RunningFlag
+{
+public:
+    RunningFlag() { s_isRunning = true; }
+    ~RunningFlag() { s_isRunning = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+};
+
+bool isConflict(const Error& error)
+{
+    return error.code() == StoreErrorCode::MergeConflict;
+}
+
+// Two processes that started over this often without getting a save through are not waited for.
+constexpr int maximumPasses = 4;
+
+} // namespace
+
+RecurringInvoiceScheduler::RecurringInvoiceScheduler(ObjectContext& viewContext, UserDefaults& defaults,
+    std::shared_ptr<NumberAuthority> authority, std::shared_ptr<RecurrenceClaiming> claims)
+    : m_context(&viewContext)
+    , m_defaults(&defaults)
+    , m_authority(std::move(authority))
+    , m_claims(std::move(claims))
+    , m_pending(defaults)
+    , m_archiving(InvoiceArchiving::installed())
+{ }
+
+namespace {
+
+std::function<std::shared_ptr<RecurrenceClaiming>()>& claimsProvider()
+{
+    static std::function<std::shared_ptr<RecurrenceClaiming>()> provider;
+    return provider;
+}
+
+} // namespace
+
+void RecurringInvoiceScheduler::setClaimsProvider(std::function<std::shared_ptr<RecurrenceClaiming>()> provider)
+{
+    claimsProvider() = std::move(provider);
+}
+
+RecurringInvoiceScheduler RecurringInvoiceScheduler::forApplication(ObjectContext& viewContext)
+{
+    return forApplication(viewContext, UserDefaults::standard());
+}
+
+RecurringInvoiceScheduler RecurringInvoiceScheduler::forApplication(ObjectContext& viewContext, UserDefaults& defaults)
+{
+    return RecurringInvoiceScheduler(viewContext, defaults, nullptr, claimsProvider() ? claimsProvider()() : nullptr);
+}
+
+bool RecurringInvoiceScheduler::isRunning()
+{
+    return s_isRunning;
+}
+
+const QSet<QUuid>& RecurringInvoiceScheduler::skippedTemplates()
+{
+    return skipped();
+}
+
+void RecurringInvoiceScheduler::skipUntilRestart(const QList<QUuid>& templates, const QString& reason)
+{
+    for (const QUuid& id : templates) {
+        if (skipped().contains(id))
+            continue;
+        skipped().insert(id);
+        qCCritical(lcRecurring).noquote() << QStringLiteral("Vorlage %1 bis zum nächsten Start übergangen: %2")
+                                                 .arg(id.toString(QUuid::WithoutBraces).toUpper(), reason);
+    }
+}
+
+void RecurringInvoiceScheduler::resetProcessState()
+{
+    s_isRunning = false;
+    skipped().clear();
+}
+
+RecurringInvoiceScheduler::RunResult RecurringInvoiceScheduler::run(const CompanyProfile& company, const Date& now)
+{
+    RunResult result;
+    if (s_isRunning) {
+        result.wasBusy = true;
+        return result;
+    }
+    const RunningFlag running;
+    m_claimsUnavailable = false;
+    if (m_claims) {
+        flushPendingReleases();
+        reconcilePendingClaims(company);
+    }
+    // Invoices that issuing stored before a pass met another process's save stay generated.
+    QList<Invoice*> kept;
+    for (int pass = 0; pass < maximumPasses; ++pass) {
+        result = RunResult();
+        if (runOnce(company, now, result))
+            break;
+        kept += result.generated;
+        result.generated.clear();
+    }
+    result.generated = kept + result.generated;
+    return result;
+}
+
+bool RecurringInvoiceScheduler::runOnce(const CompanyProfile& company, const Date& now, RunResult& result)
+{
+    const CompanyScope scope = CompanyDirectory::scope(company);
+    const Date horizon = m_calendar.dateAfterDays(60, now);
+    const Predicate active = scope.isMain() ? Predicate::equal(QStringLiteral("isActive"), true)
+                                            : Predicate::equal(QStringLiteral("activeInCompany"), true);
+    FetchRequest request = RecurringInvoice::fetchRequest();
+    request.where(scope.predicate(QStringLiteral("companyID"), active)
+        && Predicate::less(QStringLiteral("nextGenerationDate"), QVariant::fromValue(horizon)));
+    const Result<QList<RecurringInvoice*>> fetched = m_context->fetch<RecurringInvoice>(request);
+    if (!fetched) {
+        result.failure = fetched.error();
+        return true;
+    }
+
+    const ChangeSnapshot snapshot = m_context->changeSnapshot();
+    QList<RecurringInvoice*> touched;
+    QList<QUuid> skippedNow;
+    auto leave = [&](RecurringInvoice& recurring, const QString& reason) {
+        if (!skipped().contains(recurring.id()))
+            skippedNow.append(recurring.id());
+        skipUntilRestart({ recurring.id() }, reason);
+        result.left.append({ recurring.id(), recurring.name(), reason });
+    };
+
+    for (RecurringInvoice* recurring : fetched.value()) {
+        if (!RecurringSchedule::hasLiveClient(*recurring) || skipped().contains(recurring->id()))
+            continue;
+        const Date due = RecurringSchedule::dueLimit(*recurring, now, m_calendar);
+        if (!(recurring->nextGenerationDate() < due))
+            continue;
+        // Lines that are stored but cannot be read would make empty invoices.
+        if (RecurringLineAmounts::hasUnreadableLines(*recurring)) {
+            leave(*recurring, QStringLiteral("Positionen nicht lesbar"));
+            continue;
+        }
+        const std::optional<Date> end = RecurringSchedule::endLimit(*recurring, m_calendar);
+        const RecurrenceInterval interval = RecurrenceInterval::of(*recurring);
+        bool stopped = false;
+        while (recurring->nextGenerationDate() < due) {
+            if (end && !(recurring->nextGenerationDate() < *end))
+                break;
+            const Date dueDate = recurring->nextGenerationDate();
+            recurring->setNextGenerationDate(interval.nextOccurrence(recurring->startDate(), dueDate, m_calendar));
+            const OccurrenceDecision decision = occurrenceDecision(*recurring, dueDate);
+            if (decision == OccurrenceDecision::skip)
+                continue;
+            const bool wantsIssue = decision == OccurrenceDecision::generateAndIssue;
+            const Generated generated = makeInvoice(*recurring, company, dueDate, std::nullopt, now, wantsIssue);
+            result.generated.append(generated.invoice);
+            if (!touched.contains(recurring))
+                touched.append(recurring);
+            if (decision == OccurrenceDecision::generateUnclaimed) {
+                m_pending.append({ recurring->id(), dueDate, generated.invoice->id(), generated.invoice->updatedAt() });
+            } else if (wantsIssue && !generated.issued) {
+                leave(*recurring, QStringLiteral("Ausstellen gescheitert"));
+                stopped = true;
+                break;
+            }
+        }
+        if (stopped)
+            continue;
+        if (end && recurring->nextGenerationDate() < due && !(recurring->nextGenerationDate() < *end)) {
+            recurring->setIsActive(false);
+            if (recurring->companyID())
+                recurring->setActiveInCompany(false);
+        }
+        recurring->setUpdatedAt(now);
+    }
+
+    // Issuing saves on its own: those invoices are stored whatever the final save does.
+    QList<Invoice*> stored;
+    for (Invoice* invoice : std::as_const(result.generated)) {
+        if (!invoice->isInserted())
+            stored.append(invoice);
+    }
+    const Status saved = m_context->saveIfChanged();
+    if (saved)
+        return true;
+    m_context->rollBack(snapshot);
+    result.generated = stored;
+    if (isConflict(saved.error())) {
+        // Another process saved the same templates meanwhile: start over on what it stored.
+        for (const QUuid& id : std::as_const(skippedNow))
+            skipped().remove(id);
+        for (RecurringInvoice* recurring : std::as_const(touched))
+            m_context->refreshObject(recurring, false);
+        for (RecurringInvoice* recurring : fetched.value())
+            m_context->refreshObject(recurring, false);
+        result.left.clear();
+        return false;
+    }
+    logSaveFailure(saved.error(), QStringLiteral("Serienrechnungen"));
+    for (RecurringInvoice* recurring : std::as_const(touched)) {
+        if (!skipped().contains(recurring->id()))
+            result.left.append({ recurring->id(), recurring->name(), QStringLiteral("Speichern gescheitert") });
+        skipUntilRestart({ recurring->id() }, QStringLiteral("Speichern gescheitert"));
+    }
+    result.failure = saved.error();
+    return true;
+}
+
+RecurringInvoiceScheduler::OccurrenceDecision RecurringInvoiceScheduler::occurrenceDecision(
+    RecurringInvoice& recurring, const Date& dueDate)
+{
+    const OccurrenceDecision byTemplate
+        = recurring.autoSend() ? OccurrenceDecision::generateAndIssue : OccurrenceDecision::generateDraft;
+    if (!m_claims)
+        return byTemplate;
+    if (RecurringSchedule::hasGeneratedInvoice(recurring, dueDate, m_calendar))
+        return OccurrenceDecision::skip;
+    if (m_claimsUnavailable)
+        return OccurrenceDecision::generateUnclaimed;
+    const auto answer = m_claims->claim(recurring.id(), dueDate.toDateTime());
+    if (!std::holds_alternative<bool>(answer)) {
+        m_claimsUnavailable = true;
+        return OccurrenceDecision::generateUnclaimed;
+    }
+    return std::get<bool>(answer) ? OccurrenceDecision::skip : byTemplate;
+}
+
+Result<RecurringInvoiceScheduler::EarlyResult> RecurringInvoiceScheduler::generateEarly(
+    RecurringInvoice& recurring, const CompanyProfile& company, const Date& now)
+{
+    if (s_isRunning)
+        return EarlyResult { EarlyOutcome::busy };
+    const std::optional<Date> early = RecurringSchedule::earlyGenerationDate(recurring, now, m_calendar);
+    if (!early)
+        return EarlyResult { EarlyOutcome::notAvailable };
+    if (RecurringLineAmounts::hasUnreadableLines(recurring))
+        return EarlyResult { EarlyOutcome::linesUnreadable };
+    const RunningFlag running;
+    m_claimsUnavailable = false;
+    const ChangeSnapshot snapshot = m_context->changeSnapshot();
+    recurring.setNextGenerationDate(
+        RecurrenceInterval::of(recurring).nextOccurrence(recurring.startDate(), *early, m_calendar));
+    recurring.setUpdatedAt(now);
+    const OccurrenceDecision decision = occurrenceDecision(recurring, *early);
+
+    EarlyResult result { EarlyOutcome::generatedElsewhere };
+    if (decision != OccurrenceDecision::skip) {
+        const bool wantsIssue = decision == OccurrenceDecision::generateAndIssue;
+        const Generated generated = makeInvoice(recurring, company, *early, now, now, wantsIssue);
+        if (decision == OccurrenceDecision::generateUnclaimed)
+            m_pending.append({ recurring.id(), *early, generated.invoice->id(), generated.invoice->updatedAt() });
+        result = EarlyResult { EarlyOutcome::created, generated.invoice, recurring.autoSend() && !generated.issued };
+    }
+    const Status saved = m_context->saveIfChanged();
+    if (!saved) {
+        m_context->rollBack(snapshot);
+        logSaveFailure(saved.error(), QStringLiteral("Serienrechnung vorziehen"));
+        return saved.error();
+    }
+    return result;
+}
+
+void RecurringInvoiceScheduler::flushPendingReleases()
+{
+    if (!m_claims)
+        return;
+    const PendingRecurrenceReleases releases(*m_defaults);
+    for (const PendingRecurrenceReleases::Entry& entry : releases.load()) {
+        if (m_claims->release(entry.templateID, entry.date.toDateTime()))
+            return;
+        releases.remove(entry);
+    }
+}
+
+void RecurringInvoiceScheduler::reconcilePendingClaims(const CompanyProfile& company)
+{
+    if (!m_claims)
+        return;
+    const CompanyScope scope = CompanyDirectory::scope(company);
+    for (const PendingRecurrenceClaims::Entry& entry : m_pending.load()) {
+        Invoice* invoice = Invoice::fetch(entry.invoiceID, *m_context);
+        if (!invoice) {
+            m_pending.remove(entry);
+            continue;
+        }
+        if (CompanyScope::fromCompanyID(invoice->companyID()) != scope)
+            continue;
+        RecurringInvoice* recurring = invoice->recurringInvoice();
+        if (!recurring) {
+            m_pending.remove(entry);
+            continue;
+        }
+        const auto answer = m_claims->claim(entry.templateID, entry.date.toDateTime());
+        if (!std::holds_alternative<bool>(answer)) {
+            m_claimsUnavailable = true;
+            return;
+        }
+        m_pending.remove(entry);
+        const bool untouched = !invoice->isIssued() && !invoice->isTrashed()
+            && std::abs(invoice->updatedAt().secondsSinceReference() - entry.generatedAt.secondsSinceReference()) < 1;
+        if (!untouched)
+            continue;
+        if (std::get<bool>(answer)) {
+            const ChangeSnapshot snapshot = m_context->changeSnapshot();
+            const Date now = Date::now();
+            invoice->setTrashedAt(now);
+            invoice->setUpdatedAt(now);
+            const Status saved = m_context->saveIfChanged();
+            if (!saved) {
+                m_context->rollBack(snapshot);
+                logSaveFailure(saved.error(), QStringLiteral("Serien-Entwurf in den Papierkorb"));
+            }
+        } else if (recurring->autoSend()) {
+            (void)issue(*invoice, company);
+        }
+    }
+}

@@ -1,0 +1,199 @@
+// The cards of the recurring list.
+#include "recurring/RecurringListModel.h"
+
+#include "recurring/RecurrenceInterval.h"
+#include "recurring/RecurringLineAmounts.h"
+#include "recurring/RecurringSchedule.h"
+
+#include "format/DateFormatting.h"
+#include "model/Client.h"
+#include "model/Invoice.h"
+#include "model/RecurringInvoice.h"
+#include "model/RecurringTemplateOrder.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/StringFolding.h"
+#include "tax/CurrencyStore.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+int compareKeys(const QByteArray& a, const QByteArray& b)
+{
+    const int common = std::memcmp(a.constData(), b.constData(), size_t(std::min(a.size(), b.size())));
+    if (common != 0)
+        return common;
+    return int(a.size() > b.size()) - int(a.size() < b.size());
+}
+
+} // namespace
+
+RecurringListModel::RecurringListModel(
+    ObjectContext& context, const CompanyScope& scope, std::function<Date()> now, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_context(context)
+    , m_fetch(RecurringInvoice::entityDescription(), { SortDescriptor { QStringLiteral("name"), true } })
+    , m_now(std::move(now))
+{
+    connect(&m_fetch, &CompanyFetchRequest::resultsChanged, this, &RecurringListModel::rebuild);
+    connect(&m_context, &ObjectContext::objectsDidChange, this, &RecurringListModel::contextChanged);
+    m_fetch.update(scope, m_context);
+    rebuild();
+}
+
+int RecurringListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+RecurringInvoice* RecurringListModel::templateAt(int row) const
+{
+    return row >= 0 && row < m_shown.size() ? m_shown.at(row) : nullptr;
+}
+
+QList<RecurringInvoice*> RecurringListModel::ordered(const QList<RecurringInvoice*>& templates)
+{
+    // The list order's facts, read once per template: a redraw sorts thousands of templates, and
+    // reading them per comparison (calendar conversions, the client's state) costs far too much.
+    struct Keyed
+    {
+        RecurringInvoice* recurring;
+        bool upcoming;
+        qint64 creationDay;
+        QString name;
+        std::optional<QByteArray> nameKey;
+        Date createdAt;
+        QString id;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(templates.size()));
+    const RecurrenceCalendar calendar;
+    for (RecurringInvoice* recurring : templates) {
+        if (!RecurringSchedule::isLive(recurring))
+            continue;
+        const bool upcoming = RecurringTemplateOrder::hasUpcomingInvoice(*recurring);
+        // The creation day is the next date's day less the lead days.
+        const qint64 day = upcoming ? calendar.day(recurring->nextGenerationDate()).toJulianDay()
+                - RecurringTemplateOrder::effectiveLeadDays(*recurring)
+                                    : 0;
+        const QString name = recurring->name();
+        keyed.push_back({ recurring, upcoming, day, name,
+            StringFolding::sortKey(name, SortDescriptor::Comparison::Localized), recurring->createdAt(),
+            recurring->id().toString(QUuid::WithoutBraces).toUpper() });
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.upcoming != b.upcoming)
+            return a.upcoming;
+        if (a.upcoming && a.creationDay != b.creationDay)
+            return a.creationDay < b.creationDay;
+        const int names = a.nameKey && b.nameKey
+            ? compareKeys(*a.nameKey, *b.nameKey)
+            : StringFolding::compare(a.name, b.name, SortDescriptor::Comparison::Localized);
+        if (names != 0)
+            return names < 0;
+        if (a.createdAt != b.createdAt)
+            return a.createdAt < b.createdAt;
+        return a.id < b.id;
+    });
+    QList<RecurringInvoice*> live;
+    live.reserve(qsizetype(keyed.size()));
+    for (const Keyed& entry : keyed)
+        live.append(entry.recurring);
+    return live;
+}
+
+void RecurringListModel::rebuild()
+{
+    QList<RecurringInvoice*> fetched;
+    for (ManagedObject* object : m_fetch.results()) {
+        if (auto* recurring = ManagedObject::as<RecurringInvoice>(object))
+            fetched.append(recurring);
+    }
+    beginResetModel();
+    m_shown = ordered(fetched);
+    endResetModel();
+    Q_EMIT contentChanged();
+}
+
+void RecurringListModel::contextChanged(const ObjectChanges& changes)
+{
+    // The fetch follows the templates themselves; their invoices and clients change the figures
+    // and the order.
+    if (changes.touches(Invoice::entityDescription()) || changes.touches(Client::entityDescription())
+        || changes.touches(RecurringInvoice::entityDescription()))
+        rebuild();
+}
+
+QVariant RecurringListModel::data(const QModelIndex& index, int role) const
+{
+    RecurringInvoice* recurring = templateAt(index.row());
+    if (!recurring || !RecurringSchedule::isLive(recurring))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole:
+        return recurring->name();
+    case ActiveRole:
+        return RecurringTemplateOrder::effectiveIsActive(*recurring);
+    case GrossTextRole:
+        return CurrencyStore::format(RecurringLineAmounts::grossPerInterval(*recurring));
+    case IntervalRole:
+        return int(RecurrenceInterval::of(*recurring).value());
+    case IntervalTitleRole:
+        return RecurrenceInterval::of(*recurring).title();
+    case ClientTextRole:
+        return RecurringSchedule::hasLiveClient(*recurring) ? recurring->client()->displayName()
+                                                             : LocalizedStrings::text(QStringLiteral("Kein Kunde"));
+    case HasClientRole:
+        return RecurringSchedule::hasLiveClient(*recurring);
+    case NextTextRole: {
+        static const NumericDateStyle style = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
+        const Date next = RecurringTemplateOrder::creationDate(*recurring, recurring->nextGenerationDate());
+        return LocalizedStrings::text(QStringLiteral("Nächste")) + QStringLiteral(": ") + style.format(next);
+    }
+    case CountRole:
+        return int(RecurringSchedule::liveGeneratedInvoices(*recurring).size());
+    case CountTextRole: {
+        const qsizetype count = RecurringSchedule::liveGeneratedInvoices(*recurring).size();
+        return count < 1 ? QString()
+                         : QString::number(count) + QLatin1Char(' ') + LocalizedStrings::text(QStringLiteral("erstellt"));
+    }
+    default:
+        return {};
+    }
+}
+
+int RecurringListModel::pastDueCountIfActivated(int row) const
+{
+    RecurringInvoice* recurring = templateAt(row);
+    return recurring ? RecurringSchedule::dueOccurrenceCount(*recurring, m_now()) : 0;
+}
+
+Status RecurringListModel::setActive(int row, bool active)
+{
+    RecurringInvoice* recurring = templateAt(row);
+    if (!recurring || RecurringTemplateOrder::effectiveIsActive(*recurring) == active)
+        return {};
+    const ChangeSnapshot snapshot = m_context.changeSnapshot();
+    recurring->setEffectiveIsActive(active);
+    const Status saved = m_context.saveIfChanged();
+    if (!saved)
+        m_context.rollBack(snapshot);
+    return saved;
+}
+
+Status RecurringListModel::deleteTemplate(int row)
+{
+    RecurringInvoice* recurring = templateAt(row);
+    if (!recurring || !RecurringSchedule::isLive(recurring))
+        return {};
+    const ChangeSnapshot snapshot = m_context.changeSnapshot();
+    m_context.deleteObject(recurring);
+    const Status saved = m_context.saveIfChanged();
+    if (!saved)
+        m_context.rollBack(snapshot);
+    return saved;
+}

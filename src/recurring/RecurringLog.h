@@ -1,0 +1,6 @@
+// The log category of recurring invoices ("Serienrechnungen").
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRecurring)

@@ -1,0 +1,173 @@
+// The early generation of a recurring invoice.
+#include "recurring/views/EarlyRecurringGeneration.h"
+
+#include "recurring/RecurrenceInterval.h"
+#include "recurring/RecurringInvoiceScheduler.h"
+#include "recurring/RecurringSchedule.h"
+
+#include "company/CompanyDirectory.h"
+#include "format/DateFormatting.h"
+#include "model/CompanyProfile.h"
+#include "model/Invoice.h"
+#include "model/RecurringInvoice.h"
+#include "model/RecurringTemplateOrder.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+QString dayText(const Date& date)
+{
+    return DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier()).format(date);
+}
+
+QString text(const char* key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+// A run of this process holds the scheduler for a moment: ask again this many times, 50 ms apart.
+constexpr int busyRetries = 200;
+
+} // namespace
+
+EarlyRecurringGeneration::EarlyRecurringGeneration(ObjectContext& context, QWidget* host, std::function<Date()> now)
+    : QObject(host)
+    , m_context(context)
+    , m_host(host)
+    , m_now(std::move(now))
+    , m_factory([](ObjectContext& context) { return RecurringInvoiceScheduler::forApplication(context); })
+{ }
+
+void EarlyRecurringGeneration::setSchedulerFactory(std::function<RecurringInvoiceScheduler(ObjectContext&)> factory)
+{
+    m_factory = std::move(factory);
+}
+
+QString EarlyRecurringGeneration::confirmTitle(const RecurringInvoice& recurring, const Date& now)
+{
+    const std::optional<Date> early = RecurringSchedule::earlyGenerationDate(recurring, now);
+    if (!early)
+        return {};
+    return LocalizedStrings::format(QStringLiteral("recurring.early.confirmTitle %@"),
+        { dayText(RecurringTemplateOrder::creationDate(recurring, *early)) });
+}
+
+QString EarlyRecurringGeneration::confirmMessage(const RecurringInvoice& recurring, const Date& now)
+{
+    const std::optional<Date> early = RecurringSchedule::earlyGenerationDate(recurring, now);
+    if (!early)
+        return {};
+    const Date following = RecurrenceInterval::of(recurring).nextOccurrence(recurring.startDate(), *early);
+    const std::optional<Date> end = RecurringSchedule::endLimit(recurring);
+    const QString first = end && !(following < *end)
+        ? text("recurring.early.messageLast")
+        : LocalizedStrings::format(QStringLiteral("recurring.early.message %@"),
+              { dayText(RecurringTemplateOrder::creationDate(recurring, following)) });
+    const QString second = recurring.autoSend() ? text("recurring.early.messageIssued") : text("recurring.early.messageDraft");
+    return first + QLatin1Char(' ') + second;
+}
+
+void EarlyRecurringGeneration::request(RecurringInvoice& recurring)
+{
+    if (m_working || m_dialog)
+        return;
+    const Date now = m_now();
+    auto* dialog = new QMessageBox(QMessageBox::Question, confirmTitle(recurring, now), confirmTitle(recurring, now),
+        QMessageBox::NoButton, m_host);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setInformativeText(confirmMessage(recurring, now));
+    QPushButton* confirm = dialog->addButton(text("recurring.early.confirm"), QMessageBox::AcceptRole);
+    dialog->addButton(text("Abbrechen"), QMessageBox::RejectRole);
+    dialog->setDefaultButton(confirm);
+    const ObjectID target = recurring.objectID();
+    connect(confirm, &QPushButton::clicked, this, [this, target] {
+        if (auto* recurring = ManagedObject::as<RecurringInvoice>(m_context.registeredObject(target)))
+            generate(*recurring);
+    });
+    m_dialog = dialog;
+    dialog->open();
+}
+
+void EarlyRecurringGeneration::generate(RecurringInvoice& recurring)
+{
+    if (m_working)
+        return;
+    CompanyProfile* company = CompanyDirectory::profile(CompanyScope::fromCompanyID(recurring.companyID()), m_context);
+    if (!company)
+        return;
+    m_working = true;
+    Q_EMIT workingChanged(true);
+    // After the confirmation has closed, on the main thread.
+    const ObjectID target = recurring.objectID();
+    QTimer::singleShot(0, this, [this, target] { attempt(target, busyRetries); });
+}
+
+void EarlyRecurringGeneration::attempt(const ObjectID& target, int retries)
+{
+    auto* recurring = ManagedObject::as<RecurringInvoice>(m_context.registeredObject(target));
+    if (!recurring || !RecurringSchedule::isLive(recurring)) {
+        finish();
+        return;
+    }
+    CompanyProfile* company = CompanyDirectory::profile(CompanyScope::fromCompanyID(recurring->companyID()), m_context);
+    if (!company) {
+        finish();
+        return;
+    }
+    RecurringInvoiceScheduler scheduler = m_factory(m_context);
+    const Result<RecurringInvoiceScheduler::EarlyResult> result = scheduler.generateEarly(*recurring, *company, m_now());
+    if (!result) {
+        finish();
+        reportSaveFailure(result.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
+        return;
+    }
+    switch (result->outcome) {
+    case RecurringInvoiceScheduler::EarlyOutcome::busy:
+        if (retries > 0) {
+            QTimer::singleShot(50, this, [this, target, retries] { attempt(target, retries - 1); });
+            return;
+        }
+        break;
+    case RecurringInvoiceScheduler::EarlyOutcome::created:
+        finish();
+        if (result->stayedDraft) {
+            showNotice(text("recurring.early.draftKept.title"), text("recurring.early.draftKept.message"),
+                QMessageBox::Warning);
+        }
+        Q_EMIT created(result->invoice);
+        return;
+    case RecurringInvoiceScheduler::EarlyOutcome::generatedElsewhere:
+        finish();
+        showNotice(text("recurring.early.elsewhere.title"), text("recurring.early.elsewhere.message"),
+            QMessageBox::Information);
+        return;
+    case RecurringInvoiceScheduler::EarlyOutcome::linesUnreadable:
+        finish();
+        showNotice(text("recurring.lines.unreadable.title"), text("recurring.lines.unreadable"), QMessageBox::Warning);
+        return;
+    case RecurringInvoiceScheduler::EarlyOutcome::notAvailable:
+        break;
+    }
+    finish();
+}
+
+void EarlyRecurringGeneration::finish()
+{
+    m_working = false;
+    Q_EMIT workingChanged(false);
+}
+
+void EarlyRecurringGeneration::showNotice(const QString& title, const QString& message, QMessageBox::Icon icon)
+{
+    auto* notice = new QMessageBox(icon, title, title, QMessageBox::Ok, m_host);
+    notice->setAttribute(Qt::WA_DeleteOnClose);
+    notice->setInformativeText(message);
+    m_dialog = notice;
+    notice->open();
+}

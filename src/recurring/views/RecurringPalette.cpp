@@ -1,0 +1,33 @@
+// The colours of the recurring screens.
+#include "recurring/views/RecurringPalette.h"
+
+#include "ui/views/DesignTokens.h"
+
+namespace RecurringPalette {
+
+QColor green()
+{
+    return QColor(0x2E, 0xA0, 0x4F);
+}
+
+QColor purple()
+{
+    return QColor(0x8E, 0x4E, 0xC6);
+}
+
+QColor intervalColor(RecurrenceInterval interval)
+{
+    switch (interval.value()) {
+    case RecurrenceInterval::weekly:
+        return purple();
+    case RecurrenceInterval::quarterly:
+        return DesignTokens::orange();
+    case RecurrenceInterval::yearly:
+        return green();
+    case RecurrenceInterval::monthly:
+        break;
+    }
+    return DesignTokens::blue();
+}
+
+} // namespace RecurringPalette

@@ -1,0 +1,27 @@
+// The small tag beside a template's name: "Aktiv" in green or "Inaktiv" in grey on a capsule.
+#pragma once
+
+#include <QWidget>
+
+class RecurringStatusChip : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit RecurringStatusChip(bool isActive, QWidget* parent = nullptr);
+
+    bool isActive() const { return m_isActive; }
+    void setActive(bool active);
+    static QString text(bool isActive);
+    static QSize size(bool isActive);
+    // Draws the chip with its top-left corner at the point; the cards paint it this way.
+    static void paint(QPainter& painter, const QPoint& topLeft, bool isActive);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_isActive;
+};
