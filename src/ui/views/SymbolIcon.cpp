@@ -140,6 +140,9 @@ const QHash<QString, QString>& table()
         { QStringLiteral("arrow.uturn.backward"), QStringLiteral("edit-undo-symbolic") },
         { QStringLiteral("exclamationmark.arrow.triangle.2.circlepath"), QStringLiteral("emblem-synchronizing-symbolic") },
         { QStringLiteral("minus.circle"), QStringLiteral("list-remove-symbolic") },
+        // The PDF preview.
+        { QStringLiteral("doc"), QStringLiteral("text-x-generic-symbolic") },
+        { QStringLiteral("arrow.up.forward.app"), QStringLiteral("document-open-symbolic") },
     };
     return entries;
 }
