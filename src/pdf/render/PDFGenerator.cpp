@@ -1,6 +1,8 @@
 // The entry to PDF rendering and the invoice PDF.
 #include "pdf/render/PDFGenerator.h"
 
+#include "pdf/design/HexColor.h"
+#include "pdf/design/LetterheadRasterizer.h"
 #include "pdf/render/PDFDocumentFlow.h"
 #include "pdf/render/PDFNumberFormat.h"
 #include "pdf/blocks/SwissQRBillComponent.h"
@@ -40,6 +42,30 @@ PDFGenerator::PDFGenerator(PDFPageLayout layout_, PDFStyleConfiguration style_, 
     , design(std::move(design_))
     , letterhead(std::move(letterhead_))
 { }
+
+PDFGenerator PDFGenerator::forCompany(const CompanyProfile& company)
+{
+    return forCompany(company, company.designSettings(), std::nullopt, std::nullopt);
+}
+
+PDFGenerator PDFGenerator::forCompany(const CompanyProfile& company, const DesignSettings& design,
+    const std::optional<QString>& accentColorHex, const std::optional<QByteArray>& letterheadData)
+{
+    PDFStyleConfiguration style = PDFStyleConfiguration::make(company, design);
+    if (accentColorHex) {
+        if (const std::optional<PDFColor> accent = HexColor::makeColor(*accentColorHex))
+            style.primaryColor = *accent;
+    }
+    std::optional<PDFLetterhead> letterhead;
+    if (design.letterhead.enabled) {
+        const QByteArray data = letterheadData ? *letterheadData : company.letterheadPDFData().value_or(QByteArray());
+        if (!data.isEmpty())
+            letterhead = LetterheadRasterizer::shared().letterhead(data);
+    }
+    PDFPageLayout layout = PDFPageLayout::make(design, company.companyCountry() == CompanyCountry::switzerland);
+    layout.applyLetterheadContinuation(letterhead, design);
+    return PDFGenerator(layout, style, &company, design, letterhead);
+}
 
 CompanyCountry PDFGenerator::companyCountry() const
 {
@@ -193,8 +219,19 @@ SwissQRBillDrawer PDFGenerator::swissQRBill(const Invoice& invoice) const
 {
     if (!company)
         return {};
-    const Result<std::optional<SwissQRBillData>, SwissQRBillData::Failure> data
-        = SwissQRBillData::forInvoice(invoice, *company);
+    return swissQRBill(SwissQRBillData::forInvoice(invoice, *company));
+}
+
+SwissQRBillDrawer PDFGenerator::swissQRBill(const Reminder& reminder) const
+{
+    if (!company)
+        return {};
+    return swissQRBill(SwissQRBillData::forReminder(reminder, *company));
+}
+
+SwissQRBillDrawer PDFGenerator::swissQRBill(
+    const Result<std::optional<SwissQRBillData>, SwissQRBillData::Failure>& data) const
+{
     if (!data.ok()) {
         const QString text = SwissQRBillData::description(data.error());
         const PDFFont font = style.bold(style.bodyFontSize);
