@@ -82,15 +82,9 @@ Invoice* DesignPreviewRenderer::makeSampleInvoice(int itemCount)
         item->setInvoice(invoice);
     }
     const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(*invoice);
-    double net = 0;
-    double vat = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        net += category.lineNet - category.allowance;
-        vat += category.tax;
-    }
-    invoice->setNetTotal(net);
-    invoice->setVatTotal(vat);
-    invoice->setGrossTotal(net + vat);
+    invoice->setNetTotal(amounts.taxBasisTotal());
+    invoice->setVatTotal(amounts.taxTotal());
+    invoice->setGrossTotal(amounts.taxBasisTotal() + amounts.taxTotal());
     return invoice;
 }
 

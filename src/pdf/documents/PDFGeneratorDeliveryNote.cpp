@@ -15,12 +15,7 @@ PDFDocumentBody PDFGenerator::deliveryNoteBody(const DeliveryNoteContent& conten
     const QString localeIdentifier = PDFNumberFormat::localeIdentifier(language, country);
 
     PDFDocumentBody body;
-    if (company) {
-        body.header = PDFHeaderComponent::forDocument(*company, design, content.clientName, content.clientAddress);
-    } else {
-        body.header.clientName = content.clientName;
-        body.header.clientAddress = content.clientAddress;
-    }
+    body.header = documentHeader(content.clientName, content.clientAddress);
 
     PDFMetadataBlock& metadata = body.metadata;
     metadata.title = DocumentLanguage::localizedString(QStringLiteral("LIEFERSCHEIN"), language);
@@ -61,8 +56,7 @@ PDFDocumentBody PDFGenerator::deliveryNoteBody(const DeliveryNoteContent& conten
     table.numberFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
     table.unitPriceFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
     table.unitPriceMaximumFractionDigits = 2;
-    table.quantityFormatter
-        = PDFNumberFormatter::decimal(language ? language->localeIdentifier() : QStringLiteral("de_DE"), 0, 4);
+    table.quantityFormatter = quantityFormatter(language);
     body.lineItemTable = std::move(table);
 
     if (content.deliveryAddress && !content.deliveryAddress->isEmpty())

@@ -29,17 +29,9 @@ PDFDocumentBody quoteDocumentBody(const PDFGenerator& generator, const Quote& qu
     const TaxMode taxMode = TaxMode::fromRawValue(quote.taxModeRaw()).value_or(TaxMode::regular);
     const bool regular = taxMode == TaxMode::regular;
     const bool grossPrices = quote.pricesIncludeVat() && regular;
-    const QString localeIdentifier = PDFNumberFormat::localeIdentifier(language, country);
-    const PDFNumberFormatter amountFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
 
     PDFDocumentBody body;
-    if (generator.company) {
-        body.header = PDFHeaderComponent::forDocument(
-            *generator.company, generator.design, quote.clientNameSnapshot(), quote.clientAddressSnapshot());
-    } else {
-        body.header.clientName = quote.clientNameSnapshot();
-        body.header.clientAddress = quote.clientAddressSnapshot();
-    }
+    body.header = generator.documentHeader(quote.clientNameSnapshot(), quote.clientAddressSnapshot());
 
     PDFMetadataBlock& metadata = body.metadata;
     if (const Client* client = quote.client())
@@ -69,54 +61,25 @@ PDFDocumentBody quoteDocumentBody(const PDFGenerator& generator, const Quote& qu
         metadata.validUntil = quote.validUntilDate();
     }
 
-    PDFLineItemTable table;
-    table.items = confirmation ? PDFLineItemData::rows(quote.orderedLineItems(), grossPrices)
-                               : PDFLineItemData::rows(quote, grossPrices);
-    table.showVATColumn = regular;
-    table.country = country;
-    table.pricesIncludeVat = grossPrices;
-    table.language = language;
-    table.visibleColumns = generator.design.tableColumns;
-    table.numberFormatter = amountFormatter;
-    table.unitPriceFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 4);
-    table.unitPriceMaximumFractionDigits = 4;
-    table.quantityFormatter
-        = PDFNumberFormatter::decimal(language ? language->localeIdentifier() : QStringLiteral("de_DE"), 0, 4);
-    body.lineItemTable = std::move(table);
+    body.lineItemTable = generator.pricedTable(confirmation ? PDFLineItemData::rows(quote.orderedLineItems(), grossPrices)
+                                                            : PDFLineItemData::rows(quote, grossPrices),
+        regular, grossPrices, language);
 
     const EInvoiceAmounts amounts
         = confirmation ? QuoteAmountRules::orderConfirmationTotals(quote) : EInvoiceAmounts::forQuote(quote);
     const Quote::Discount discount = confirmation
         ? quote.orderConfirmationDiscount()
         : Quote::Discount { quote.discountIsPercentage(), quote.discountValue() };
-    double net = 0;
-    double vat = 0;
-    double linesNet = 0;
-    double discountNet = 0;
-    double linesGross = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        net += category.lineNet - category.allowance;
-        vat += category.tax;
-        linesNet += category.lineNet;
-        discountNet += category.allowance;
-        linesGross += category.lineGross;
-    }
-    PDFTotalsBlock totals;
-    totals.netTotal = net;
-    totals.vatBreakdown = VATBreakdownRow::rows(amounts.categories);
-    totals.grossTotal = net + vat;
+    PDFTotalsBlock totals = PDFTotalsBlock::fromAmounts(amounts);
     totals.taxMode = taxMode;
     totals.exemptionNote = quote.exemptionNoteText(language);
     totals.country = country;
     totals.pricesIncludeVat = grossPrices;
-    totals.subtotalNet = linesNet;
-    totals.discountNet = discountNet;
-    totals.discountGross = linesGross - (net + vat);
     totals.discountIsPercentage = discount.isPercentage;
     totals.discountValue = discount.value;
     totals.discountLabel = quote.discountLabel();
     totals.language = language;
-    totals.numberFormatter = amountFormatter;
+    totals.numberFormatter = PDFNumberFormatter::decimal(PDFNumberFormat::localeIdentifier(language, country), 2, 2);
     body.totals = totals;
 
     // The labour-cost share for the German tax deduction of household services.

@@ -8,30 +8,8 @@
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
+#include "numbering/vocabulary/DocumentKind.h"
 #include "numbering/vocabulary/DocumentType.h"
-
-namespace {
-
-QString purposeKey(const Invoice& invoice)
-{
-    switch (DocumentType::fromStored(invoice.documentTypeRaw())) {
-    case DocumentType::cancellation:
-        return QStringLiteral("Stornorechnung %@");
-    case DocumentType::creditNote:
-        return QStringLiteral("Gutschrift %@");
-    case DocumentType::deposit:
-        return QStringLiteral("Abschlagsrechnung %@");
-    case DocumentType::finalInvoice:
-        return QStringLiteral("Schlussrechnung %@");
-    case DocumentType::correction:
-        return QStringLiteral("Rechnungsberichtigung %@");
-    case DocumentType::standard:
-        break;
-    }
-    return QStringLiteral("Rechnung %@");
-}
-
-} // namespace
 
 PDFDocumentBody PDFGenerator::receiptBody(
     const Invoice& invoice, const ReceiptPayment& payment, const Date& receiptDate) const
@@ -42,13 +20,7 @@ PDFDocumentBody PDFGenerator::receiptBody(
     };
 
     PDFDocumentBody body;
-    if (company) {
-        body.header = PDFHeaderComponent::forDocument(
-            *company, design, invoice.clientNameSnapshot(), invoice.clientAddressSnapshot());
-    } else {
-        body.header.clientName = invoice.clientNameSnapshot();
-        body.header.clientAddress = invoice.clientAddressSnapshot();
-    }
+    body.header = documentHeader(invoice.clientNameSnapshot(), invoice.clientAddressSnapshot());
 
     const QString reference
         = PDFMetadataBlock::correctedInvoiceLine(invoice.invoiceNumber(), invoice.invoiceDate(), language);
@@ -62,7 +34,8 @@ PDFDocumentBody PDFGenerator::receiptBody(
     metadata.country = companyCountry();
     metadata.language = language;
 
-    const QString purpose = DocumentLanguage::localizedFormat(purposeKey(invoice), language, { reference });
+    const QString purpose = DocumentLanguage::localizedFormat(
+        DocumentKind::of(DocumentType::fromStored(invoice.documentTypeRaw())).kindKey(), language, { reference });
     PDFReceiptBox box;
     box.title = text("pdf.receipt.amount");
     box.amountText = formatAmount(payment.amount, language);

@@ -62,13 +62,7 @@ PDFDocumentBody PDFGenerator::reminderBody(const Reminder& reminder) const
     };
 
     PDFDocumentBody body;
-    if (company) {
-        body.header = PDFHeaderComponent::forDocument(
-            *company, design, reminder.clientNameSnapshot(), reminder.clientAddressSnapshot());
-    } else {
-        body.header.clientName = reminder.clientNameSnapshot();
-        body.header.clientAddress = reminder.clientAddressSnapshot();
-    }
+    body.header = documentHeader(reminder.clientNameSnapshot(), reminder.clientAddressSnapshot());
 
     const QString title = reminder.title(language);
     PDFMetadataBlock& metadata = body.metadata;
@@ -132,8 +126,7 @@ PDFDocumentBody PDFGenerator::reminderBody(const Reminder& reminder) const
     table.numberFormatter = amountFormatter;
     table.unitPriceFormatter = amountFormatter;
     table.unitPriceMaximumFractionDigits = 2;
-    table.quantityFormatter
-        = PDFNumberFormatter::decimal(language ? language->localeIdentifier() : QStringLiteral("de_DE"), 0, 4);
+    table.quantityFormatter = quantityFormatter(language);
     body.lineItemTable = std::move(table);
 
     PDFTotalsBlock totals;

@@ -254,6 +254,40 @@ SwissQRBillDrawer PDFGenerator::swissQRBill(
     };
 }
 
+PDFHeaderComponent PDFGenerator::documentHeader(const QString& clientName, const QString& clientAddress) const
+{
+    if (company)
+        return PDFHeaderComponent::forDocument(*company, design, clientName, clientAddress);
+    PDFHeaderComponent header;
+    header.clientName = clientName;
+    header.clientAddress = clientAddress;
+    return header;
+}
+
+PDFLineItemTable PDFGenerator::pricedTable(QList<PDFLineItemData> rows, bool showsVAT, bool grossPrices,
+    std::optional<DocumentLanguage> language) const
+{
+    const CompanyCountry country = companyCountry();
+    const QString localeIdentifier = PDFNumberFormat::localeIdentifier(language, country);
+    PDFLineItemTable table;
+    table.items = std::move(rows);
+    table.showVATColumn = showsVAT;
+    table.country = country;
+    table.pricesIncludeVat = grossPrices;
+    table.language = language;
+    table.visibleColumns = design.tableColumns;
+    table.numberFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
+    table.unitPriceFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 4);
+    table.unitPriceMaximumFractionDigits = 4;
+    table.quantityFormatter = quantityFormatter(language);
+    return table;
+}
+
+PDFNumberFormatter PDFGenerator::quantityFormatter(std::optional<DocumentLanguage> language)
+{
+    return PDFNumberFormatter::decimal(language ? language->localeIdentifier() : QStringLiteral("de_DE"), 0, 4);
+}
+
 PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
 {
     const std::optional<DocumentLanguage> language = invoice.documentLanguage();
@@ -265,13 +299,7 @@ PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
     const PDFNumberFormatter amountFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
 
     PDFDocumentBody body;
-    if (company) {
-        body.header = PDFHeaderComponent::forDocument(
-            *company, design, invoice.clientNameSnapshot(), invoice.clientAddressSnapshot());
-    } else {
-        body.header.clientName = invoice.clientNameSnapshot();
-        body.header.clientAddress = invoice.clientAddressSnapshot();
-    }
+    body.header = documentHeader(invoice.clientNameSnapshot(), invoice.clientAddressSnapshot());
 
     PDFMetadataBlock& metadata = body.metadata;
     metadata.title = DocumentLanguage::localizedString(titleKey(invoice), language);
@@ -308,50 +336,23 @@ PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
     const bool regular = taxMode == TaxMode::regular;
     const bool grossPrices = invoice.pricesIncludeVat() && regular;
 
-    PDFLineItemTable table;
-    table.items = PDFLineItemData::rows(invoice, grossPrices);
-    table.showVATColumn = regular;
-    table.country = country;
-    table.pricesIncludeVat = grossPrices;
-    table.language = language;
-    table.visibleColumns = design.tableColumns;
-    table.numberFormatter = amountFormatter;
-    table.unitPriceFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 4);
-    table.unitPriceMaximumFractionDigits = 4;
-    table.quantityFormatter
-        = PDFNumberFormatter::decimal(language ? language->localeIdentifier() : QStringLiteral("de_DE"), 0, 4);
-    body.lineItemTable = std::move(table);
+    body.lineItemTable = pricedTable(PDFLineItemData::rows(invoice, grossPrices), regular, grossPrices, language);
 
     // Every amount from the amount engine with the document's payment state.
     const EInvoiceAmounts amounts = DocumentPaymentState::amountsWithPayments(invoice);
     const DocumentPaymentState state = DocumentPaymentState::forInvoice(invoice, EInvoiceAmounts::forInvoice(invoice));
-    double netTotal = 0;
-    double taxTotal = 0;
-    double subtotalNet = 0;
-    double discountNet = 0;
-    double categoriesGross = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        netTotal += category.lineNet - category.allowance;
-        taxTotal += category.tax;
-        subtotalNet += category.lineNet;
-        discountNet += category.allowance;
-        categoriesGross += category.lineGross;
-    }
-    const double grossTotal = Money::roundedToCents(netTotal + taxTotal);
+    PDFTotalsBlock totals = PDFTotalsBlock::fromAmounts(amounts);
+    // The invoice's gross is the cent amount that is owed.
+    const double unroundedGross = totals.grossTotal;
+    const double grossTotal = Money::roundedToCents(unroundedGross);
     const double settled = amounts.prepaidAmount();
     const double amountDue = grossTotal - settled;
-
-    PDFTotalsBlock totals;
-    totals.netTotal = netTotal;
-    totals.vatBreakdown = VATBreakdownRow::rows(amounts.categories);
     totals.grossTotal = grossTotal;
+    totals.discountGross += unroundedGross - grossTotal;
     totals.taxMode = taxMode;
     totals.exemptionNote = invoice.exemptionNoteText(language);
     totals.country = country;
     totals.pricesIncludeVat = grossPrices;
-    totals.subtotalNet = subtotalNet;
-    totals.discountNet = discountNet;
-    totals.discountGross = categoriesGross - grossTotal;
     totals.discountIsPercentage = invoice.discountIsPercentage();
     totals.discountValue = invoice.discountValue();
     totals.discountLabel = invoice.discountLabel();
@@ -400,7 +401,7 @@ PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
             deducted += deduction.grossTotal;
         PDFPaymentsBlock::Deductions input;
         input.deductions = deductions;
-        input.remaining = netTotal + taxTotal - Money::roundedToCents(deducted);
+        input.remaining = unroundedGross - Money::roundedToCents(deducted);
         input.language = language;
         input.currency = swiss ? PDFPaymentsBlock::Currency::chf : PDFPaymentsBlock::Currency::eur;
         input.showsRemaining = !body.payments.has_value();

@@ -85,6 +85,16 @@ public:
     Result<QByteArray> makeCatalogPDF(const QList<CatalogItem*>& items, const Date& date) const;
     QList<PDFLineItemData> catalogRows(const QList<CatalogItem*>& items) const;
 
+    // The recipient's head of a document: the company's logo and sender line unless the letterhead
+    // carries them.
+    PDFHeaderComponent documentHeader(const QString& clientName, const QString& clientAddress) const;
+    // The priced line-item table of invoices, quotes and order confirmations in the design's columns,
+    // with the document locale's amount, unit-price (up to 4 decimals) and quantity formats.
+    PDFLineItemTable pricedTable(QList<PDFLineItemData> rows, bool showsVAT, bool grossPrices,
+        std::optional<DocumentLanguage> language) const;
+    // Quantities in the language's locale (never a Swiss one), "de_DE" without a language; 0 to 4 decimals.
+    static PDFNumberFormatter quantityFormatter(std::optional<DocumentLanguage> language);
+
     // A renderer for one document, with the footer zone grown for long footer columns.
     std::unique_ptr<PDFTemplateRenderer> makeRenderer(std::optional<DocumentLanguage> language) const;
     // "1.234,56 €", "1’234.56 CHF": rounded to cents, in the document's locale, with the currency
