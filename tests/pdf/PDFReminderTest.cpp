@@ -225,3 +225,34 @@ TEST_F(PDFReminderTest, DrawnReminderReadsBack)
     EXPECT_TRUE(text.contains(QStringLiteral("Mahngebühr")));
     EXPECT_TRUE(text.contains(QStringLiteral("16.03.2026")));
 }
+
+TEST_F(PDFReminderTest, ASwissReminderEndsWithItsQRBillInFrancs)
+{
+    company->setCompanyName(QStringLiteral("Berg AG"));
+    company->setAccountHolder(QStringLiteral("Berg AG"));
+    company->setStreet(QStringLiteral("Seestrasse 12b"));
+    company->setPostalCode(QStringLiteral("8002"));
+    company->setCity(QStringLiteral("Zürich"));
+    company->setCountry(QStringLiteral("CH"));
+    company->setIban(QStringLiteral("CH93 0076 2011 6238 5295 7"));
+    company->setPaymentQRCodeEnabled(true);
+    client->setStreet(QStringLiteral("Marktgasse 3"));
+    client->setPostalCode(QStringLiteral("3011"));
+    client->setCity(QStringLiteral("Bern"));
+    client->setCountry(QStringLiteral("CH"));
+    Reminder* letter = reminder(1);
+    letter->setFeeAmount(20);
+    letter->setTotalAmount(1020);
+
+    const PDFDocumentBody body = generator().reminderBody(*letter);
+    EXPECT_TRUE(body.swissQRBill);
+    // Swiss companies pay through the bill, never through the EPC code.
+    EXPECT_FALSE(body.paymentInfo->epcQR);
+
+    const QByteArray pdf = bytes(generator().makeReminderPDF(*letter));
+    keep(pdf, QStringLiteral("reminder-CH"));
+    const QString last = allText(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts).last();
+    EXPECT_TRUE(last.contains(QStringLiteral("Zahlteil"))) << qPrintable(last);
+    EXPECT_TRUE(last.contains(QStringLiteral("1’020.00")) || last.contains(QStringLiteral("1 020.00")))
+        << qPrintable(last);
+}
