@@ -12,7 +12,8 @@ QString PDFPreviewItem::displayTitle() const
 
 bool PDFPreviewItem::showsActionBar() const
 {
-    return data && (fileName || printJobTitle);
+    // A document that can only be opened elsewhere (a draft's PDF) still gets the bar for that.
+    return data && (fileName || printJobTitle || showsOpen());
 }
 
 bool PDFPreviewItem::showsExport() const
@@ -41,7 +42,7 @@ std::optional<PDFPreviewItem::PrintJob> PDFPreviewItem::printJob() const
 
 bool PDFPreviewItem::showsOpen() const
 {
-    return showsActionBar() && openFileName && !openFileName->isEmpty();
+    return data && openFileName && !openFileName->isEmpty();
 }
 
 std::optional<QByteArray> PDFPreviewItem::bytesToOpen() const

@@ -36,13 +36,14 @@ struct PDFPreviewItem
     // ---- What the sheet offers ------------------------------------------------------------------
     QString displayTitle() const;
     bool hasData() const { return data.has_value(); }
-    // The action bar stands below the preview; without it only the toolbar's close button remains.
+    // The action bar stands below the preview when there is something to export, print or open;
+    // without it only the toolbar's close button remains.
     bool showsActionBar() const;
     bool showsExport() const;
     bool showsMail(bool canComposeMail) const;
     // The job title is `printJobTitle`, else `fileName` without its extension; none without data.
     std::optional<PrintJob> printJob() const;
-    // The open action sits in the bar's first place when the bar is shown and the caller named a file.
+    // The open action sits in the bar's first place when the caller named a file to open.
     bool showsOpen() const;
     // The bytes to open: `openData` asked at this moment, else `data`.
     std::optional<QByteArray> bytesToOpen() const;

@@ -67,8 +67,10 @@ TEST_F(PDFReminderTest, TitleNumberAndDueDate)
     for (const auto& [level, title] : cases) {
         const PDFMetadataBlock head = generator().reminderBody(*reminder(level)).metadata;
         EXPECT_EQ(head.title, QString::fromUtf8(title));
-        EXPECT_EQ(head.numberKind, PDFMetadataBlock::NumberKind::invoice);
         EXPECT_EQ(head.documentNumber, QStringLiteral("MA-2026-0042-%1").arg(level));
+        ASSERT_FALSE(head.rows().isEmpty());
+        EXPECT_EQ(head.rows().first(),
+            (PDFMetadataBlock::Row { QStringLiteral("Mahnungsnr.:"), QStringLiteral("MA-2026-0042-%1").arg(level) }));
         EXPECT_EQ(head.dueDate, day(2026, 3, 16));
         EXPECT_EQ(head.customerNumber, QStringLiteral("K-1007"));
         EXPECT_FALSE(head.servicePeriod);
@@ -171,13 +173,15 @@ TEST_F(PDFReminderTest, EPCCodeOnlyWithSomethingToPay)
     EXPECT_FALSE(body.metadata.customerNumber);
 }
 
-TEST_F(PDFReminderTest, NotesTwiceAndBlankNotesNotAtAll)
+TEST_F(PDFReminderTest, NotesOnceWithPlaceholdersAndBlankNotesNotAtAll)
 {
     Reminder* letter = reminder();
     letter->setNotes(QStringLiteral("Bitte geben Sie bei der Zahlung {nummer} an."));
     PDFDocumentBody body = generator().reminderBody(*letter);
-    EXPECT_EQ(body.paymentInfo->notes, QStringLiteral("Bitte geben Sie bei der Zahlung {nummer} an."));
+    EXPECT_FALSE(body.paymentInfo->notes);
     EXPECT_EQ(body.closingText, QStringLiteral("Bitte geben Sie bei der Zahlung RE-2026-0042 an."));
+    const QString text = allText(bytes(generator().makeReminderPDF(*letter)));
+    EXPECT_EQ(text.count(QStringLiteral("Bitte geben Sie")), 1) << qPrintable(text);
 
     letter->setNotes(QStringLiteral("  \n "));
     EXPECT_TRUE(generator().reminderBody(*letter).closingText.isEmpty());

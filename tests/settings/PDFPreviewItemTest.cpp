@@ -76,11 +76,16 @@ TEST(PDFPreviewItem, TitleFallsBackAndOpenDataIsAskedWhenOpening)
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(item.bytesToOpen(), QByteArray("fresh"));
     EXPECT_EQ(asked, 1);
-    // Open needs the bar and a name.
+    // A draft that can only be opened elsewhere still gets the bar, with the open action alone.
+    EXPECT_FALSE(item.showsActionBar());
     item.openFileName = QStringLiteral("Entwurf.pdf");
-    EXPECT_FALSE(item.showsOpen());
-    item.printJobTitle = QStringLiteral("Entwurf");
     EXPECT_TRUE(item.showsOpen());
+    EXPECT_TRUE(item.showsActionBar());
+    EXPECT_FALSE(item.printJob());
+    EXPECT_FALSE(item.showsExport());
+    item.data.reset();
+    EXPECT_FALSE(item.showsOpen());
+    EXPECT_FALSE(item.showsActionBar());
 }
 
 TEST(PDFMailComposer, AttachmentNamesStayInsideTheirFolder)

@@ -125,6 +125,19 @@ TEST_F(PDFPreviewSheetTest, ActionsFollowTheItem)
         EXPECT_FALSE(sheet.mailButton());
     }
     {
+        // A quote's own PDF: only opened elsewhere, the open action first in the bar.
+        PDFPreviewItem item;
+        item.data = samplePDF(1);
+        item.openFileName = QStringLiteral("AN-2026-0012.pdf");
+        PDFPreviewSheet sheet(item, {});
+        sheet.show();
+        ASSERT_TRUE(shown(sheet.openButton()));
+        EXPECT_FALSE(sheet.exportButton());
+        EXPECT_FALSE(sheet.printButton());
+        EXPECT_LT(sheet.openButton()->x(), sheet.closeButton()->x());
+        EXPECT_FALSE(shown(sheet.toolbarCloseButton()));
+    }
+    {
         PDFPreviewSheet::overrideCanComposeMail(false);
         PDFPreviewItem item;
         item.data = samplePDF(1);

@@ -47,6 +47,8 @@ QList<DocumentTextTable::Entry> DocumentTextTable::followUpEntries()
         { u"Lastschrift", u"", u"Direct debit", u"Prélèvement", u"Polecenie zapłaty", u"Incasso" },
 
         // ---- Reminders ----
+        { u"pdf.reminderNumber", u"Mahnungsnr.:", u"Reminder no.:", u"N° de relance :", u"Nr upomnienia:",
+            u"Aanmaningsnr.:" },
         { u"pdf.outstandingAmount", u"Offener Betrag aus Rechnung %@", u"Outstanding amount of invoice %@",
             u"Montant impayé de la facture %@", u"Zaległa kwota z faktury %@", u"Openstaand bedrag van factuur %@" },
         { u"pdf.reminder.paidBefore", u"Bereits gezahlt: %@", u"Already paid: %@", u"Déjà réglé : %@",

@@ -67,7 +67,8 @@ PDFDocumentBody PDFGenerator::reminderBody(const Reminder& reminder) const
     const QString title = reminder.title(language);
     PDFMetadataBlock& metadata = body.metadata;
     metadata.title = title.toUpper();
-    metadata.numberKind = PDFMetadataBlock::NumberKind::invoice;
+    // The reminder's own number, not labelled as an invoice number: the invoice is named in the lines.
+    metadata.numberKind = PDFMetadataBlock::NumberKind::reminder;
     metadata.documentNumber = reminder.reminderNumber();
     metadata.documentDate = reminder.reminderDate();
     if (invoice && invoice->client())
@@ -141,7 +142,7 @@ PDFDocumentBody PDFGenerator::reminderBody(const Reminder& reminder) const
     PDFPaymentInfo info;
     info.dueDate = reminder.newDueDate();
     info.paymentTermDays = PDFTextHelpers::wholeDays(reminder.reminderDate(), reminder.newDueDate()).value_or(14);
-    info.notes = reminder.notes();
+    // The notes are printed once, in the closing text with their placeholders filled.
     info.country = country;
     info.language = language;
     info.showsPaymentTerms = true;
