@@ -40,12 +40,6 @@ PDFPagesView::PDFPagesView(QWidget* parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
-    viewport()->setAutoFillBackground(true);
-    QPalette palette = viewport()->palette();
-    // Pages stand on a grey desk so that their edges show.
-    palette.setColor(QPalette::Window,
-        DesignTokens::blend(palette.color(QPalette::Window), palette.color(QPalette::WindowText), 0.12));
-    viewport()->setPalette(palette);
     verticalScrollBar()->setSingleStep(24);
     m_renderTimer.setSingleShot(true);
     m_renderTimer.setInterval(0);
@@ -241,6 +235,10 @@ void PDFPagesView::scrollToTarget(const PDFHighlightCoordinator::ScrollTarget& t
 void PDFPagesView::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
+    // Pages stand on a grey desk so that their edges show.
+    const QPalette& colors = palette();
+    painter.fillRect(viewport()->rect(),
+        DesignTokens::blend(colors.color(QPalette::Window), colors.color(QPalette::WindowText), 0.12));
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     const double s = scale();
