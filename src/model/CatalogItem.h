@@ -3,6 +3,10 @@
 
 #include "store/ManagedObject.h"
 
+#include <QList>
+#include <QString>
+
+#include <optional>
 
 #define TALLWICK_CATALOG_ITEM_PROPERTIES(ATTR, TO_ONE, TO_MANY) \
     ATTR(Uuid, id, Id) \
@@ -25,6 +29,20 @@
 class CatalogItem : public ManagedObject
 {
     TALLWICK_ENTITY(CatalogItem, TALLWICK_CATALOG_ITEM_PROPERTIES)
+
+public:
+    // One group of the catalog; the section of items without a group has no title.
+    struct GroupSection
+    {
+        std::optional<QString> title;
+        QList<CatalogItem*> items;
+    };
+
+    // The items grouped by their group name, trimmed and compared without regard to case; a group
+    // is titled with the first spelling met and keeps the items' order. Groups follow in the
+    // localized order of their lower-cased names ("Gruppe 2" before "Gruppe 10"); the items
+    // without a group come last, in a section only when there are any.
+    static QList<GroupSection> groupSections(const QList<CatalogItem*>& items);
 
 protected:
     void awakeFromInsert() override;

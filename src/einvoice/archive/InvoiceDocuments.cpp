@@ -9,12 +9,7 @@
 #include "model/Invoice.h"
 #include "model/InvoiceAttachmentList.h"
 #include "payments/DocumentPaymentState.h"
-#include "pdf/design/LetterheadRasterizer.h"
-#include "pdf/design/PDFPageLayout.h"
-#include "pdf/design/PDFStyleConfiguration.h"
 #include "pdf/render/PDFGenerator.h"
-#include "pdf/settings/DesignSettings.h"
-#include "tax/CompanyCountry.h"
 #include "store/LocalizedStrings.h"
 
 #include <QLoggingCategory>
@@ -69,12 +64,7 @@ Result<QByteArray, InvoiceDocuments::Failure> InvoiceDocuments::makeInvoicePDF()
     if (renderPDF) {
         pdf = renderPDF(invoice, company);
     } else {
-        const DesignSettings design = company.designSettings();
-        const std::optional<PDFLetterhead> letterhead = LetterheadRasterizer::shared().letterhead(company);
-        PDFPageLayout layout = PDFPageLayout::make(design, company.companyCountry() == CompanyCountry::switzerland);
-        layout.applyLetterheadContinuation(letterhead, design);
-        const PDFGenerator generator(layout, PDFStyleConfiguration::make(company, design), &company, design, letterhead);
-        const Result<QByteArray> drawn = generator.makeInvoicePDF(invoice);
+        const Result<QByteArray> drawn = PDFGenerator::forCompany(company).makeInvoicePDF(invoice);
         if (drawn.ok())
             pdf = drawn.value();
         else

@@ -38,7 +38,7 @@ DocumentTextTable::DocumentTextTable(QList<Entry> entries)
 
 const DocumentTextTable& DocumentTextTable::shared()
 {
-    static const DocumentTextTable table(builtInEntries() + pageEntries() + bodyEntries());
+    static const DocumentTextTable table(builtInEntries() + pageEntries() + bodyEntries() + followUpEntries());
     return table;
 }
 

@@ -36,6 +36,8 @@ public:
     static QList<Entry> pageEntries();
     // The titles, table columns, totals, payment texts and notes of the body of priced documents.
     static QList<Entry> bodyEntries();
+    // The titles and texts of quotes, order confirmations, delivery notes, receipts and reminders.
+    static QList<Entry> followUpEntries();
 
     bool contains(const QString& key) const { return m_index.contains(key); }
     // The key's text in the language. A key without a text in German, English, French or Polish

@@ -66,3 +66,8 @@ QList<PDFLineItemData> PDFLineItemData::rows(const Quote& quote, bool grossAmoun
 {
     return rowsOf(quote.sortedLineItems(), grossAmounts);
 }
+
+QList<PDFLineItemData> PDFLineItemData::rows(const QList<QuoteLineItem*>& items, bool grossAmounts)
+{
+    return rowsOf(items, grossAmounts);
+}

@@ -50,4 +50,6 @@ struct PDFLineItemData
     // The rows of the stored lines in output order, numbered as printed.
     static QList<PDFLineItemData> rows(const Invoice& invoice, bool grossAmounts);
     static QList<PDFLineItemData> rows(const Quote& quote, bool grossAmounts);
+    // The rows of chosen quote lines (an order confirmation's ordered lines), numbered among them.
+    static QList<PDFLineItemData> rows(const QList<QuoteLineItem*>& items, bool grossAmounts);
 };

@@ -61,6 +61,9 @@ QList<PDFMetadataBlock::Row> PDFMetadataBlock::rows() const
     case NumberKind::deliveryNote:
         add("pdf.deliveryNoteNumber", documentNumber);
         break;
+    case NumberKind::reminder:
+        add("pdf.reminderNumber", documentNumber);
+        break;
     case NumberKind::receipt:
         break;
     }

@@ -22,7 +22,7 @@ struct PDFStyleConfiguration;
 
 struct PDFMetadataBlock
 {
-    enum class NumberKind { invoice, quote, orderConfirmation, deliveryNote, receipt };
+    enum class NumberKind { invoice, quote, orderConfirmation, deliveryNote, receipt, reminder };
     enum class SourceKind { quote, order, invoice };
     enum class OriginalInvoiceKind { corrected, cancelled, credited };
 

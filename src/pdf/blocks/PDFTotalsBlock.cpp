@@ -7,6 +7,7 @@
 #include "pdf/render/PDFTextFrame.h"
 #include "pdf/render/PDFTypesetter.h"
 
+#include "einvoice/amounts/EInvoiceAmounts.h"
 #include "tax/VATRate.h"
 
 #include <cmath>
@@ -101,4 +102,22 @@ double PDFTotalsBlock::draw(
     y -= 8;
     y = canvas.drawParagraphs(*note, font, style.secondaryTextColor, layout.marginLeft, y, W, lineHeight);
     return y - style.sectionSpacing;
+}
+
+PDFTotalsBlock PDFTotalsBlock::fromAmounts(const EInvoiceAmounts& amounts)
+{
+    PDFTotalsBlock totals;
+    double vat = 0;
+    double linesGross = 0;
+    for (const EInvoiceAmounts::Category& category : amounts.categories) {
+        totals.netTotal += category.lineNet - category.allowance;
+        vat += category.tax;
+        totals.subtotalNet += category.lineNet;
+        totals.discountNet += category.allowance;
+        linesGross += category.lineGross;
+    }
+    totals.vatBreakdown = VATBreakdownRow::rows(amounts.categories);
+    totals.grossTotal = totals.netTotal + vat;
+    totals.discountGross = linesGross - totals.grossTotal;
+    return totals;
 }

@@ -15,6 +15,7 @@
 #include <optional>
 
 class PDFCanvas;
+struct EInvoiceAmounts;
 struct PDFPageLayout;
 struct PDFStyleConfiguration;
 
@@ -39,6 +40,10 @@ struct PDFTotalsBlock
     std::optional<QString> discountLabel;
     std::optional<DocumentLanguage> language;
     PDFNumberFormatter numberFormatter;
+
+    // The sums over the amount categories, in plain floating point: the net after the discount,
+    // one row per category, the gross (net plus VAT), the lines' net and the discount net and gross.
+    static PDFTotalsBlock fromAmounts(const EInvoiceAmounts& amounts);
 
     // Draws the rows and the note from y; returns the y below them less the section spacing. It
     // depends on nothing but its arguments, so a scratch canvas measures it.

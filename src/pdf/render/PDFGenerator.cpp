@@ -1,6 +1,8 @@
 // The entry to PDF rendering and the invoice PDF.
 #include "pdf/render/PDFGenerator.h"
 
+#include "pdf/design/HexColor.h"
+#include "pdf/design/LetterheadRasterizer.h"
 #include "pdf/render/PDFDocumentFlow.h"
 #include "pdf/render/PDFNumberFormat.h"
 #include "pdf/blocks/SwissQRBillComponent.h"
@@ -40,6 +42,30 @@ PDFGenerator::PDFGenerator(PDFPageLayout layout_, PDFStyleConfiguration style_, 
     , design(std::move(design_))
     , letterhead(std::move(letterhead_))
 { }
+
+PDFGenerator PDFGenerator::forCompany(const CompanyProfile& company)
+{
+    return forCompany(company, company.designSettings(), std::nullopt, std::nullopt);
+}
+
+PDFGenerator PDFGenerator::forCompany(const CompanyProfile& company, const DesignSettings& design,
+    const std::optional<QString>& accentColorHex, const std::optional<QByteArray>& letterheadData)
+{
+    PDFStyleConfiguration style = PDFStyleConfiguration::make(company, design);
+    if (accentColorHex) {
+        if (const std::optional<PDFColor> accent = HexColor::makeColor(*accentColorHex))
+            style.primaryColor = *accent;
+    }
+    std::optional<PDFLetterhead> letterhead;
+    if (design.letterhead.enabled) {
+        const QByteArray data = letterheadData ? *letterheadData : company.letterheadPDFData().value_or(QByteArray());
+        if (!data.isEmpty())
+            letterhead = LetterheadRasterizer::shared().letterhead(data);
+    }
+    PDFPageLayout layout = PDFPageLayout::make(design, company.companyCountry() == CompanyCountry::switzerland);
+    layout.applyLetterheadContinuation(letterhead, design);
+    return PDFGenerator(layout, style, &company, design, letterhead);
+}
 
 CompanyCountry PDFGenerator::companyCountry() const
 {
@@ -193,8 +219,19 @@ SwissQRBillDrawer PDFGenerator::swissQRBill(const Invoice& invoice) const
 {
     if (!company)
         return {};
-    const Result<std::optional<SwissQRBillData>, SwissQRBillData::Failure> data
-        = SwissQRBillData::forInvoice(invoice, *company);
+    return swissQRBill(SwissQRBillData::forInvoice(invoice, *company));
+}
+
+SwissQRBillDrawer PDFGenerator::swissQRBill(const Reminder& reminder) const
+{
+    if (!company)
+        return {};
+    return swissQRBill(SwissQRBillData::forReminder(reminder, *company));
+}
+
+SwissQRBillDrawer PDFGenerator::swissQRBill(
+    const Result<std::optional<SwissQRBillData>, SwissQRBillData::Failure>& data) const
+{
     if (!data.ok()) {
         const QString text = SwissQRBillData::description(data.error());
         const PDFFont font = style.bold(style.bodyFontSize);
@@ -217,6 +254,40 @@ SwissQRBillDrawer PDFGenerator::swissQRBill(const Invoice& invoice) const
     };
 }
 
+PDFHeaderComponent PDFGenerator::documentHeader(const QString& clientName, const QString& clientAddress) const
+{
+    if (company)
+        return PDFHeaderComponent::forDocument(*company, design, clientName, clientAddress);
+    PDFHeaderComponent header;
+    header.clientName = clientName;
+    header.clientAddress = clientAddress;
+    return header;
+}
+
+PDFLineItemTable PDFGenerator::pricedTable(QList<PDFLineItemData> rows, bool showsVAT, bool grossPrices,
+    std::optional<DocumentLanguage> language) const
+{
+    const CompanyCountry country = companyCountry();
+    const QString localeIdentifier = PDFNumberFormat::localeIdentifier(language, country);
+    PDFLineItemTable table;
+    table.items = std::move(rows);
+    table.showVATColumn = showsVAT;
+    table.country = country;
+    table.pricesIncludeVat = grossPrices;
+    table.language = language;
+    table.visibleColumns = design.tableColumns;
+    table.numberFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
+    table.unitPriceFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 4);
+    table.unitPriceMaximumFractionDigits = 4;
+    table.quantityFormatter = quantityFormatter(language);
+    return table;
+}
+
+PDFNumberFormatter PDFGenerator::quantityFormatter(std::optional<DocumentLanguage> language)
+{
+    return PDFNumberFormatter::decimal(language ? language->localeIdentifier() : QStringLiteral("de_DE"), 0, 4);
+}
+
 PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
 {
     const std::optional<DocumentLanguage> language = invoice.documentLanguage();
@@ -228,13 +299,7 @@ PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
     const PDFNumberFormatter amountFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
 
     PDFDocumentBody body;
-    if (company) {
-        body.header = PDFHeaderComponent::forDocument(
-            *company, design, invoice.clientNameSnapshot(), invoice.clientAddressSnapshot());
-    } else {
-        body.header.clientName = invoice.clientNameSnapshot();
-        body.header.clientAddress = invoice.clientAddressSnapshot();
-    }
+    body.header = documentHeader(invoice.clientNameSnapshot(), invoice.clientAddressSnapshot());
 
     PDFMetadataBlock& metadata = body.metadata;
     metadata.title = DocumentLanguage::localizedString(titleKey(invoice), language);
@@ -271,50 +336,23 @@ PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
     const bool regular = taxMode == TaxMode::regular;
     const bool grossPrices = invoice.pricesIncludeVat() && regular;
 
-    PDFLineItemTable table;
-    table.items = PDFLineItemData::rows(invoice, grossPrices);
-    table.showVATColumn = regular;
-    table.country = country;
-    table.pricesIncludeVat = grossPrices;
-    table.language = language;
-    table.visibleColumns = design.tableColumns;
-    table.numberFormatter = amountFormatter;
-    table.unitPriceFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 4);
-    table.unitPriceMaximumFractionDigits = 4;
-    table.quantityFormatter
-        = PDFNumberFormatter::decimal(language ? language->localeIdentifier() : QStringLiteral("de_DE"), 0, 4);
-    body.lineItemTable = std::move(table);
+    body.lineItemTable = pricedTable(PDFLineItemData::rows(invoice, grossPrices), regular, grossPrices, language);
 
     // Every amount from the amount engine with the document's payment state.
     const EInvoiceAmounts amounts = DocumentPaymentState::amountsWithPayments(invoice);
     const DocumentPaymentState state = DocumentPaymentState::forInvoice(invoice, EInvoiceAmounts::forInvoice(invoice));
-    double netTotal = 0;
-    double taxTotal = 0;
-    double subtotalNet = 0;
-    double discountNet = 0;
-    double categoriesGross = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        netTotal += category.lineNet - category.allowance;
-        taxTotal += category.tax;
-        subtotalNet += category.lineNet;
-        discountNet += category.allowance;
-        categoriesGross += category.lineGross;
-    }
-    const double grossTotal = Money::roundedToCents(netTotal + taxTotal);
+    PDFTotalsBlock totals = PDFTotalsBlock::fromAmounts(amounts);
+    // The invoice's gross is the cent amount that is owed.
+    const double unroundedGross = totals.grossTotal;
+    const double grossTotal = Money::roundedToCents(unroundedGross);
     const double settled = amounts.prepaidAmount();
     const double amountDue = grossTotal - settled;
-
-    PDFTotalsBlock totals;
-    totals.netTotal = netTotal;
-    totals.vatBreakdown = VATBreakdownRow::rows(amounts.categories);
     totals.grossTotal = grossTotal;
+    totals.discountGross += unroundedGross - grossTotal;
     totals.taxMode = taxMode;
     totals.exemptionNote = invoice.exemptionNoteText(language);
     totals.country = country;
     totals.pricesIncludeVat = grossPrices;
-    totals.subtotalNet = subtotalNet;
-    totals.discountNet = discountNet;
-    totals.discountGross = categoriesGross - grossTotal;
     totals.discountIsPercentage = invoice.discountIsPercentage();
     totals.discountValue = invoice.discountValue();
     totals.discountLabel = invoice.discountLabel();
@@ -363,7 +401,7 @@ PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
             deducted += deduction.grossTotal;
         PDFPaymentsBlock::Deductions input;
         input.deductions = deductions;
-        input.remaining = netTotal + taxTotal - Money::roundedToCents(deducted);
+        input.remaining = unroundedGross - Money::roundedToCents(deducted);
         input.language = language;
         input.currency = swiss ? PDFPaymentsBlock::Currency::chf : PDFPaymentsBlock::Currency::eur;
         input.showsRemaining = !body.payments.has_value();

@@ -179,6 +179,9 @@ const QHash<QString, QString>& table()
         { QStringLiteral("play.circle"), QStringLiteral("media-playback-start-symbolic") },
         { QStringLiteral("pause.circle"), QStringLiteral("media-playback-pause-symbolic") },
         { QStringLiteral("arrow.down.to.line"), QStringLiteral("go-bottom-symbolic") },
+        // The PDF preview.
+        { QStringLiteral("doc"), QStringLiteral("text-x-generic-symbolic") },
+        { QStringLiteral("arrow.up.forward.app"), QStringLiteral("document-open-symbolic") },
     };
     return entries;
 }

@@ -1,0 +1,119 @@
+// The pictures of the design settings.
+#include "pdf/design/DesignPreviewRenderer.h"
+
+#include "pdf/render/PDFGenerator.h"
+
+#include "einvoice/amounts/EInvoiceAmounts.h"
+#include "model/Invoice.h"
+#include "model/InvoiceLineItem.h"
+#include "model/PersistenceController.h"
+#include "store/LocalizedStrings.h"
+
+#include <poppler-qt6.h>
+
+#include <QStringList>
+
+namespace {
+
+QString text(const char* key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+} // namespace
+
+DesignPreviewRenderer& DesignPreviewRenderer::shared()
+{
+    static DesignPreviewRenderer renderer;
+    return renderer;
+}
+
+DesignPreviewRenderer::DesignPreviewRenderer()
+    : m_store(std::make_unique<PersistenceController>(true))
+{ }
+
+DesignPreviewRenderer::~DesignPreviewRenderer() = default;
+
+ObjectContext& DesignPreviewRenderer::context()
+{
+    return m_store->viewContext();
+}
+
+Invoice* DesignPreviewRenderer::makeSampleInvoice(int itemCount)
+{
+    ObjectContext& sampleContext = context();
+    auto* invoice = sampleContext.insert<Invoice>();
+    const Date now = Date::now();
+    invoice->setInvoiceNumber(QStringLiteral("RE-2026-0042"));
+    invoice->setStatusRaw(QStringLiteral("sent"));
+    invoice->setInvoiceDate(now);
+    invoice->setDueDate(now.addingDays(14));
+    invoice->setPaymentTermDays(14);
+    invoice->setClientNameSnapshot(text("design.sample.clientName"));
+    invoice->setClientAddressSnapshot(QStringList { text("design.sample.clientName"),
+        text("design.sample.clientStreet"), text("design.sample.clientCity") }
+            .join(QLatin1Char('\n')));
+    const QString unit = text("Stück");
+    for (int position = 1; position <= std::max(1, itemCount); ++position) {
+        auto* item = sampleContext.insert<InvoiceLineItem>();
+        item->setPosition(position);
+        item->setUnit(unit);
+        switch ((position - 1) % 3) {
+        case 0:
+            item->setName(text("design.sample.item1"));
+            item->setItemDescription(text("design.sample.item1Desc"));
+            item->setQuantity(6);
+            item->setUnitPrice(90);
+            item->setVatRate(0.19);
+            break;
+        case 1:
+            item->setName(text("design.sample.item2"));
+            item->setQuantity(1);
+            item->setUnitPrice(148.5);
+            item->setVatRate(0.19);
+            break;
+        default:
+            item->setName(text("design.sample.item3"));
+            item->setQuantity(2);
+            item->setUnitPrice(45);
+            item->setVatRate(0.07);
+            break;
+        }
+        item->setInvoice(invoice);
+    }
+    const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(*invoice);
+    invoice->setNetTotal(amounts.taxBasisTotal());
+    invoice->setVatTotal(amounts.taxTotal());
+    invoice->setGrossTotal(amounts.taxBasisTotal() + amounts.taxTotal());
+    return invoice;
+}
+
+Result<QByteArray> DesignPreviewRenderer::render(const CompanyProfile& company, const DesignSettings& design,
+    const std::optional<QString>& accentColorHex, const std::optional<QByteArray>& letterheadData, bool longSample)
+{
+    Invoice*& sample = longSample ? m_longSample : m_sample;
+    if (!sample)
+        sample = makeSampleInvoice(longSample ? longSampleItems : shortSampleItems);
+    return PDFGenerator::forCompany(company, design, accentColorHex, letterheadData).makeInvoicePDF(*sample);
+}
+
+std::optional<QImage> DesignPreviewRenderer::thumbnail(const QByteArray& pdf, int pageIndex, double displayWidth)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
+    if (!document || document->isLocked() || pageIndex < 0 || pageIndex >= document->numPages())
+        return std::nullopt;
+    const std::unique_ptr<Poppler::Page> page = document->page(pageIndex);
+    if (!page)
+        return std::nullopt;
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    const QSizeF size = page->pageSizeF();
+    if (size.width() <= 0 || displayWidth <= 0)
+        return std::nullopt;
+    // Twice the display size, for high-density screens.
+    const double dpi = 72.0 * displayWidth / size.width() * 2;
+    QImage image = page->renderToImage(dpi, dpi);
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}

@@ -1,0 +1,55 @@
+// The pictures of the design settings: a short and a long sample invoice drawn by the real document
+// path with the design being edited. The samples live in a private in-memory store and never reach
+// the user's data.
+#pragma once
+
+#include "pdf/settings/DesignSettings.h"
+
+#include "store/Result.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class CompanyProfile;
+class Invoice;
+class ObjectContext;
+class PersistenceController;
+
+class DesignPreviewRenderer
+{
+public:
+    static constexpr int shortSampleItems = 3;
+    static constexpr int longSampleItems = 40;
+
+    // Made on first use, on the main thread.
+    static DesignPreviewRenderer& shared();
+
+    DesignPreviewRenderer();
+    ~DesignPreviewRenderer();
+    DesignPreviewRenderer(const DesignPreviewRenderer&) = delete;
+    DesignPreviewRenderer& operator=(const DesignPreviewRenderer&) = delete;
+
+    // The sample invoice's PDF in the company's documents with the edited design: an accent text
+    // that is a colour wins over the profile's, given letterhead bytes over the stored ones. The
+    // samples are made on first use and kept; their dates stay those of their making.
+    Result<QByteArray> render(const CompanyProfile& company, const DesignSettings& design,
+        const std::optional<QString>& accentColorHex, const std::optional<QByteArray>& letterheadData,
+        bool longSample);
+    // A new unsaved sample with the given number of items (at least one), cycling through three
+    // kinds of line.
+    Invoice* makeSampleInvoice(int itemCount);
+    ObjectContext& context();
+
+    // The page (0-based) drawn at twice the display width for sharp screens; none when the bytes are
+    // no PDF or the page does not exist.
+    static std::optional<QImage> thumbnail(const QByteArray& pdf, int pageIndex, double displayWidth);
+
+private:
+    std::unique_ptr<PersistenceController> m_store;
+    Invoice* m_sample = nullptr;
+    Invoice* m_longSample = nullptr;
+};

@@ -1,0 +1,263 @@
+// The PDF preview sheet on screen: the actions its item enables, the empty state, closing, export,
+// and pages that are drawn sharp at the present zoom and only where they are seen.
+#include "settings/views/DocumentPDFPreview.h"
+#include "settings/views/PDFPagesView.h"
+#include "settings/views/PDFPreviewSheet.h"
+
+#include "ui/views/ModernActionButton.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An A4 document whose pages each carry a large page number and a black bar across the top.
+QByteArray samplePDF(int pages)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        painter.fillRect(QRectF(40, 40, 500, 30), Qt::black);
+        QFont font = painter.font();
+        font.setPointSize(48);
+        painter.setFont(font);
+        painter.drawText(QRectF(40, 200, 500, 200), Qt::AlignCenter, QStringLiteral("Seite %1").arg(page + 1));
+    }
+    painter.end();
+    return bytes;
+}
+
+void keep(QWidget& widget, const QString& name)
+{
+    widget.grab().save(QStringLiteral(SETTINGS_TEST_OUTPUT_DIR) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+bool shown(QWidget* widget)
+{
+    return widget && widget->isVisibleTo(widget->window());
+}
+
+class PDFPreviewSheetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { PDFPreviewSheet::overrideCanComposeMail(true); }
+    void TearDown() override { PDFPreviewSheet::overrideCanComposeMail(std::nullopt); }
+};
+
+} // namespace
+
+TEST_F(PDFPreviewSheetTest, ADocumentWithFileNameOffersExportMailPrintAndClose)
+{
+    PDFPreviewItem item;
+    item.data = samplePDF(2);
+    item.title = QStringLiteral("Katalog");
+    item.fileName = QStringLiteral("Katalog.pdf");
+    int mailed = 0;
+    item.email = [&mailed] { ++mailed; };
+    PDFPreviewSheet sheet(item, {});
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    EXPECT_FALSE(sheet.preview()->showsEmptyState());
+    EXPECT_TRUE(shown(sheet.actionBar()));
+    EXPECT_FALSE(shown(sheet.toolbarCloseButton()));
+    EXPECT_TRUE(shown(sheet.exportButton()));
+    EXPECT_TRUE(shown(sheet.printButton()));
+    EXPECT_TRUE(shown(sheet.closeButton()));
+    ASSERT_TRUE(shown(sheet.mailButton()));
+    sheet.mailButton()->click();
+    EXPECT_EQ(mailed, 1);
+    EXPECT_EQ(sheet.titleLabel()->text(), QStringLiteral("Katalog"));
+    // The close button stands at the right edge, after the others.
+    EXPECT_GT(sheet.closeButton()->x(), sheet.printButton()->x() + sheet.printButton()->width());
+    QTest::qWait(50);
+    keep(sheet, QStringLiteral("pdf-preview-sheet"));
+}
+
+TEST_F(PDFPreviewSheetTest, ActionsFollowTheItem)
+{
+    {
+        PDFPreviewItem item;
+        item.data = samplePDF(1);
+        item.printJobTitle = QStringLiteral("RE-2026-0042");
+        item.email = [] { };
+        PDFPreviewSheet sheet(item, {});
+        sheet.show();
+        EXPECT_TRUE(shown(sheet.printButton()));
+        EXPECT_TRUE(shown(sheet.closeButton()));
+        EXPECT_FALSE(sheet.exportButton());
+        EXPECT_FALSE(sheet.mailButton());
+    }
+    {
+        PDFPreviewItem item;
+        item.data = samplePDF(1);
+        PDFPreviewSheet sheet(item, {});
+        sheet.show();
+        EXPECT_FALSE(sheet.actionBar());
+        EXPECT_TRUE(shown(sheet.toolbarCloseButton()));
+        EXPECT_EQ(sheet.titleLabel()->text(), QStringLiteral("PDF-Vorschau"));
+    }
+    {
+        // Without a mail action there is no mail button, mail program or not.
+        PDFPreviewItem item;
+        item.data = samplePDF(1);
+        item.fileName = QStringLiteral("Quittung.pdf");
+        PDFPreviewSheet sheet(item, {});
+        sheet.show();
+        EXPECT_TRUE(shown(sheet.exportButton()));
+        EXPECT_FALSE(sheet.mailButton());
+    }
+    {
+        // A quote's own PDF: only opened elsewhere, the open action first in the bar.
+        PDFPreviewItem item;
+        item.data = samplePDF(1);
+        item.openFileName = QStringLiteral("AN-2026-0012.pdf");
+        PDFPreviewSheet sheet(item, {});
+        sheet.show();
+        ASSERT_TRUE(shown(sheet.openButton()));
+        EXPECT_FALSE(sheet.exportButton());
+        EXPECT_FALSE(sheet.printButton());
+        EXPECT_LT(sheet.openButton()->x(), sheet.closeButton()->x());
+        EXPECT_FALSE(shown(sheet.toolbarCloseButton()));
+    }
+    {
+        PDFPreviewSheet::overrideCanComposeMail(false);
+        PDFPreviewItem item;
+        item.data = samplePDF(1);
+        item.fileName = QStringLiteral("Quittung.pdf");
+        item.email = [] { };
+        PDFPreviewSheet sheet(item, {});
+        sheet.show();
+        EXPECT_FALSE(sheet.mailButton());
+    }
+}
+
+TEST_F(PDFPreviewSheetTest, MissingOrUnreadableBytesShowTheEmptyStateAndOnlyClose)
+{
+    for (const std::optional<QByteArray>& data :
+        { std::optional<QByteArray>(), std::optional<QByteArray>(QByteArray("kein PDF, nur Text")) }) {
+        PDFPreviewItem item;
+        item.data = data;
+        item.fileName = QStringLiteral("Katalog.pdf");
+        item.printJobTitle = QStringLiteral("Katalog");
+        PDFPreviewSheet sheet(item, {});
+        sheet.show();
+        EXPECT_TRUE(sheet.preview()->showsEmptyState());
+        if (!data) {
+            EXPECT_FALSE(sheet.actionBar());
+            EXPECT_TRUE(shown(sheet.toolbarCloseButton()));
+        }
+        const QList<QLabel*> labels = sheet.preview()->findChildren<QLabel*>();
+        const bool titled = std::any_of(
+            labels.begin(), labels.end(), [](QLabel* label) { return label->text() == QStringLiteral("Keine Vorschau"); });
+        EXPECT_TRUE(titled);
+        if (data)
+            keep(sheet, QStringLiteral("pdf-preview-sheet-empty"));
+    }
+}
+
+TEST_F(PDFPreviewSheetTest, EscapeAndTheCloseButtonCallOnCloseOnce)
+{
+    PDFPreviewItem item;
+    item.data = samplePDF(1);
+    item.fileName = QStringLiteral("Katalog.pdf");
+    int closed = 0;
+    {
+        PDFPreviewSheet sheet(item, [&closed] { ++closed; });
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(sheet.isVisible());
+    }
+    {
+        PDFPreviewSheet sheet(item, [&closed] { ++closed; });
+        sheet.show();
+        sheet.closeButton()->click();
+        EXPECT_EQ(closed, 2);
+    }
+}
+
+TEST_F(PDFPreviewSheetTest, ExportWritesTheBytesUnchanged)
+{
+    QTemporaryDir folder;
+    PDFPreviewItem item;
+    item.data = samplePDF(1);
+    item.fileName = QStringLiteral("Katalog.pdf");
+    PDFPreviewSheet sheet(item, {});
+    const QString path = folder.filePath(QStringLiteral("Katalog.pdf"));
+    ASSERT_TRUE(sheet.writeFile(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), *item.data);
+}
+
+TEST_F(PDFPreviewSheetTest, PagesAreRenderedSharpAtEveryZoomAndOnlyWhereSeen)
+{
+    DocumentPDFPreview preview;
+    preview.resize(700, 800);
+    preview.setPdfData(samplePDF(40));
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    PDFPagesView* pages = preview.pagesView();
+    ASSERT_FALSE(preview.showsEmptyState());
+
+    // The widest page fills the width less the margins.
+    EXPECT_NEAR(pages->pageRect(0).width(), pages->viewport()->width() - 2 * PDFPagesView::outerMargin, 1.0);
+    QImage first = pages->renderedPage(0);
+    EXPECT_NEAR(first.width() / first.devicePixelRatio(), pages->pageRect(0).width(), 1.5);
+
+    pages->setZoom(2.5);
+    first = pages->renderedPage(0);
+    EXPECT_NEAR(first.width() / first.devicePixelRatio(), pages->pageRect(0).width(), 1.5);
+    EXPECT_GT(first.width(), 1500);
+
+    // Scrolled to the end, the last page comes into sight; the first pages are let go.
+    pages->setZoom(1);
+    pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->maximum());
+    QTest::qWait(100);
+    const QRectF last = pages->pageRect(39);
+    EXPECT_LE(last.bottom(), pages->verticalScrollBar()->value() + pages->viewport()->height());
+    const QImage lastImage = pages->renderedPage(39);
+    // The top bar of the page is black where it was drawn, and the margin beside it white.
+    const double perPoint = lastImage.width() / 595.0;
+    EXPECT_EQ(QColor(lastImage.pixel(int(100 * perPoint), int(55 * perPoint))), QColor(Qt::black));
+    EXPECT_EQ(QColor(lastImage.pixel(int(20 * perPoint), int(55 * perPoint))), QColor(Qt::white));
+}
+
+TEST_F(PDFPreviewSheetTest, AHighlightIsDrawnOverItsPage)
+{
+    DocumentPDFPreview preview;
+    preview.resize(600, 700);
+    preview.setPdfData(samplePDF(3));
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    PDFHighlight highlight;
+    highlight.areas = { { 2, QRectF(0.05, 0.04, 0.9, 0.06) } };
+    preview.pagesView()->setHighlight(highlight);
+    // The view scrolled down to page 3, whose top is now in sight.
+    const QRectF third = preview.pagesView()->pageRect(2);
+    const int top = preview.pagesView()->verticalScrollBar()->value();
+    EXPECT_GE(third.top() + 0.04 * third.height(), top);
+    EXPECT_LE(third.top(), top + preview.pagesView()->viewport()->height());
+    ASSERT_EQ(preview.pagesView()->coordinator().annotations().size(), 1);
+    QTest::qWait(50);
+    keep(preview, QStringLiteral("pdf-preview-highlight"));
+}
