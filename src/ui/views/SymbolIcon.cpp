@@ -140,6 +140,12 @@ const QHash<QString, QString>& table()
         { QStringLiteral("arrow.uturn.backward"), QStringLiteral("edit-undo-symbolic") },
         { QStringLiteral("exclamationmark.arrow.triangle.2.circlepath"), QStringLiteral("emblem-synchronizing-symbolic") },
         { QStringLiteral("minus.circle"), QStringLiteral("list-remove-symbolic") },
+        // The invoice editor's cards and position controls.
+        { QStringLiteral("list.number"), QStringLiteral("view-list-ordered-symbolic") },
+        { QStringLiteral("person.fill"), QStringLiteral("avatar-default-symbolic") },
+        { QStringLiteral("text.quote"), QStringLiteral("insert-text-symbolic") },
+        { QStringLiteral("text.alignleft"), QStringLiteral("format-justify-left-symbolic") },
+        { QStringLiteral("arrow.down.to.line"), QStringLiteral("go-bottom-symbolic") },
     };
     return entries;
 }

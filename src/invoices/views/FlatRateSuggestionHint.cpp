@@ -1,0 +1,33 @@
+// The flat-rate suggestion of the tax card.
+#include "invoices/views/FlatRateSuggestionHint.h"
+
+#include "invoices/views/SymbolCaption.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/DesignTokens.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FlatRateSuggestionHint::FlatRateSuggestionHint(std::function<void()> select, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    m_caption = new SymbolCaption(QStringLiteral("info.circle"), DesignTokens::secondary(),
+        LocalizedStrings::text(QStringLiteral("flatRate.de24.suggest")), FontSpec(TextStyle::Caption),
+        DesignTokens::secondary(), this);
+    column->addWidget(m_caption);
+    m_button = new QPushButton(LocalizedStrings::text(QStringLiteral("flatRate.de24.select")), this);
+    m_button->setFlat(true);
+    m_button->setCursor(Qt::PointingHandCursor);
+    m_button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }")
+                                .arg(DesignTokens::accent().name()));
+    AppScaledFontModifier::apply(m_button, FontSpec(TextStyle::Caption, QFont::Medium));
+    column->addWidget(m_button, 0, Qt::AlignLeft);
+    connect(m_button, &QPushButton::clicked, this, [select = std::move(select)] {
+        if (select)
+            select();
+    });
+}
