@@ -3,6 +3,7 @@
 // client defaults, the change snapshot and the operations the form calls while the user types.
 #pragma once
 
+#include "invoices/InvoiceValidationResult.h"
 #include "invoices/LineItemFormData.h"
 
 #include "model/DepositDeduction.h"
@@ -10,9 +11,13 @@
 #include "model/ServiceDays.h"
 #include "numbering/CustomNumberCheck.h"
 #include "numbering/issuing/CreditNoteBalance.h"
+#include "einvoice/amounts/EInvoiceAmounts.h"
 #include "numbering/vocabulary/DocumentType.h"
+#include "payments/MarginScheme.h"
 #include "payments/PaymentDraft.h"
 #include "store/Date.h"
+#include "store/Error.h"
+#include "store/Result.h"
 #include "tax/DeliveryAddress.h"
 #include "tax/FlatRateScheme.h"
 #include "tax/OperationNature.h"
@@ -38,6 +43,7 @@ class CatalogItem;
 class Client;
 class CompanyProfile;
 class Invoice;
+class InvoiceLineItem;
 class ObjectContext;
 
 // One row of the service-days list: a single day, or a range when `isRange` is set.
@@ -262,6 +268,121 @@ public:
     bool hasLaborCostLines() const;
     // The VAT rate and category a new standard row starts with.
     std::pair<double, std::optional<QString>> defaultVATForNewRow() const;
+
+    // ---- Set-up from existing invoices -----------------------------------------------------------
+    // Each runs once, after `configure`, before the form takes its snapshot; none reports an error.
+    // Editing a stored invoice of any type: every stored value, the ledger's payments of ordinary
+    // invoices, the deductions, and positive quantities on cancellations and credit notes.
+    void loadInvoice(Invoice& invoice);
+    // A credit note over the whole invoice: its client, taxation, discount, service dates, references
+    // and rows (copied without purchase prices), dated now, due at once, with the header "Gutschrift
+    // zu Rechnung <Nummer> vom <Datum>".
+    void prefillCreditNote(Invoice& source);
+    // As the credit note, with one lump-sum row per VAT part still open instead of the copied rows;
+    // the copied rows stay when no balance can be computed.
+    void prefillRemainderCreditNote(Invoice& source);
+    // A correction of the original on the basis of its latest issued correction (or the original
+    // itself): rows, client, taxation and dates of the basis; number, date, due date and term of the
+    // original; the correction note in the original's document language.
+    void prefillCorrection(Invoice& original, Invoice& basis);
+    // A new document of the source's type with its content, dated now; a whole-month service period
+    // moves to the current month; no payments, deposits, references or attachments.
+    void prefillDuplicate(Invoice& source);
+
+    // The invoice a cancellation, credit note or correction refers to; none without context or link.
+    Invoice* originalInvoice() const;
+    // Unreadable attachment data loads as an empty list that cannot be edited, so that the save keeps it.
+    void loadAttachments(const Invoice& invoice);
+    void loadDeliveryAddress(const Invoice& invoice);
+    void loadServiceDays(const Invoice& invoice);
+    // For a credit note with a findable original: what may still be credited, leaving out the given
+    // document; none otherwise.
+    void loadCreditNoteBalance(const Invoice* excluding);
+
+    // ---- Payment terms, payments, deposits ---------------------------------------------------------
+    // The correction's own date; else the invoice date plus the term in calendar days.
+    Date dueDate() const;
+    // A picked date: for a correction its due date, else the term in whole days clamped to 0…365.
+    void setDueDate(const Date& date);
+    // Early-payment discounts matter: ordinary invoices only, and not while a client's mandate is used.
+    bool skontoApplies() const;
+    Date skontoDeadline() const;
+    Date skonto2Deadline() const;
+    // A payment row dated today at noon holding what is still open (never below 0), without method.
+    void addPayment();
+    void removePayment(const QUuid& id);
+    // Each row rounded to cents, the sum rounded again.
+    double paymentsTotal() const;
+    // The rows cover the amount due and every one of them was paid in cash.
+    bool isPaidInCashInFull() const;
+    // The offered deposits that are chosen, in the order offered.
+    QList<Invoice*> selectedDeposits() const;
+    // What the chosen issued deposits actually received, rounded to cents each.
+    double deductionsTotal() const;
+
+    // ---- Totals --------------------------------------------------------------------------------------
+    // The rows' amounts under the document's tax settings, by the engine of the e-invoice; no
+    // deductions, no payments.
+    EInvoiceAmounts amounts() const;
+    // The gross total, less the deductions on a final invoice, rounded to cents; may be negative.
+    double amountDue() const;
+    // The amount due less the payment rows, rounded to cents, never below 0.
+    double amountStillOpen() const;
+    // The labour-cost share after its part of the document discount: gross under regular taxation,
+    // net otherwise; rounded to cents.
+    double laborCostTotal() const;
+    // Whether the form shows the labour-cost line: a German company (or none or an unknown country),
+    // labour rows, and not paid entirely in cash.
+    bool showsLaborCost(const CompanyProfile* company) const;
+    // Under the three margin modes only.
+    std::optional<MarginScheme> marginScheme() const;
+    // The VAT contained in the margin, rounded to cents; none outside the margin modes or while no
+    // line has a purchase amount.
+    std::optional<double> marginVAT() const;
+    // The net sum of the rows (gross prices divided by 1 + rate).
+    double rateNetAmount(const QList<LineItemFormData>& rows, double rate) const;
+    struct RateReduction
+    {
+        double rate = 0;
+        double net = 0;
+        double reduction = 0;
+        bool operator==(const RateReduction&) const = default;
+    };
+    struct DiscountReductions
+    {
+        // Ascending by rate.
+        QList<RateReduction> entries;
+        // The labour cost is given net (every tax mode but regular).
+        bool labourCostIsNet = false;
+    };
+    DiscountReductions discountReductionsByRate() const;
+
+    // ---- Validation --------------------------------------------------------------------------------
+    // The checks in their fixed order; changes nothing. Without a profile the company checks are skipped.
+    InvoiceValidationResult validate(const CompanyProfile* company) const;
+    // The findings shown while the user edits: the validation without the errors of the client, the
+    // rows, the company's tax number and the own number, with the cash and zero-quantity hints.
+    QList<ValidationIssue> editorHints(const CompanyProfile* company) const;
+
+    // ---- Save --------------------------------------------------------------------------------------
+    // The refusals of the save itself; every other failure (the credit-note checks, the store's save)
+    // passes through as it came.
+    enum class SaveError { noContext, issuedInvoiceImmutable, originalInvoiceMissing };
+    static constexpr char saveErrorDomain[] = "Tallwick.InvoiceEditor";
+    // A rule error with the German text of the refusal.
+    static Error saveError(SaveError kind);
+    // Writes the draft with its rows, client snapshots, totals, deductions and payments and saves the
+    // context. The company is the profile of the document's own company (the draft's, or the source
+    // invoice's); see `InvoiceEditorSetup::documentCompany`. On failure the context is rolled back
+    // to where it was and the editor keeps every value.
+    Result<Invoice*> save(CompanyProfile* company);
+    // The alert text of a failed save: the failure's description, a blank, and that the input is kept.
+    static QString saveFailureMessage(const Error& error);
+    // The writer of a row's stored id map: items of the invoice by id, the first of a repeated id
+    // under it and every later one under a fresh key; deleted items skipped.
+    static QHash<QUuid, InvoiceLineItem*> existingLineItemsByID(Invoice& invoice, ObjectContext& context);
+    // Issued deposits outside the trash that received at least one payment, in the given order.
+    static QList<Invoice*> deductibleDeposits(const QList<Invoice*>& deposits);
 
     // ---- Unsaved changes -----------------------------------------------------------------------
     // The 40 editable values; set-up values, derived values and the seeded copies stay out.
