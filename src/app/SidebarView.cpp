@@ -3,6 +3,7 @@
 
 #include "app/AppState.h"
 #include "app/ClientEditorSheet.h"
+#include "app/InvoiceEditorSheet.h"
 #include "app/NewItemRequestHandler.h"
 #include "app/UnsavedChangesGuard.h"
 
@@ -217,6 +218,13 @@ void SidebarView::rebuildScreen()
         new NewItemRequestHandler(m_screen, NewItem::client, [this] {
             ClientEditorSheet::presentNewClient(
                 this, m_services.persistence.viewContext(), m_services.activeCompany, m_profile->profile());
+        });
+    }
+    if (tab == AppTab::invoices) {
+        // Until the invoice list takes this place, its new-invoice request opens the editor here.
+        new NewItemRequestHandler(m_screen, NewItem::invoice, [this] {
+            InvoiceEditorSheet::presentNewInvoice(this, m_services.persistence.viewContext(), m_services.activeCompany,
+                m_profile->profile(), m_services.defaults);
         });
     }
     m_detailLayout->addWidget(m_screen, 1);

@@ -45,6 +45,8 @@ InvoiceEditorView::CatalogPicker& catalogPicker()
 constexpr int leftColumnMinimum = 280;
 constexpr int leftColumnMaximum = 360;
 constexpr int compactWidth = 700;
+// Below this width the two columns stand one above the other.
+constexpr int stackedWidth = 980;
 
 QString bullet(const QString& message)
 {
@@ -110,7 +112,12 @@ QString InvoiceEditorView::title() const
 
 bool InvoiceEditorView::hasChanges() const
 {
-    return m_model->hasUnsavedChanges(m_loadedSnapshot);
+    return m_model->hasUnsavedChanges(m_setup.loadedSnapshot);
+}
+
+CompanyProfile* InvoiceEditorView::documentCompany() const
+{
+    return m_setup.loadedSnapshot ? m_setup.documentCompany : m_profile;
 }
 
 bool InvoiceEditorView::isProfileIncomplete(const CompanyProfile* profile)
@@ -273,20 +280,18 @@ void InvoiceEditorView::buildForm()
 
     // Taxation: the tax-mode picker and the flat-rate suggestion.
     CardContainer* taxation = addCard(left, QStringLiteral("Besteuerung"), QStringLiteral("percent"));
-    const CompanyCountry country = m_profile ? CompanyCountry::fromStored(m_profile->country()) : CompanyCountry(CompanyCountry::germany);
-    m_taxModePicker = new TaxModePicker(m_model->taxMode(), m_model->flatRateScheme(), country, true,
-        m_model->companyUsesFlatRate(), taxation);
-    connect(m_taxModePicker, &TaxModePicker::taxModeChosen, m_model, &InvoiceEditorViewModel::setTaxMode);
-    connect(m_taxModePicker, &TaxModePicker::flatRateChosen, m_model, &InvoiceEditorViewModel::setFlatRateScheme);
-    taxation->contentLayout()->addWidget(m_taxModePicker);
+    m_taxationLayout = taxation->contentLayout();
+    placeTaxModePicker();
     m_flatRateSuggestion = new FlatRateSuggestionHint(
         [this] { m_model->setFlatRateScheme(FlatRateScheme(FlatRateScheme::germanAgriculture)); }, taxation);
-    taxation->contentLayout()->addWidget(m_flatRateSuggestion);
+    m_taxationLayout->addWidget(m_flatRateSuggestion);
 
     // Notes.
     CardContainer* notes = addCard(left, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
     auto* header = new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text über den Positionen"), notes);
     auto* footer = new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unter den Positionen"), notes);
+    header->setMaximumHeight(120);
+    footer->setMaximumHeight(120);
     notes->contentLayout()->addWidget(header);
     notes->contentLayout()->addWidget(footer);
     connect(header, &ModernTextArea::textChanged, m_model, &InvoiceEditorViewModel::setHeaderNote);
@@ -317,11 +322,30 @@ void InvoiceEditorView::buildForm()
     right->addStretch(1);
 }
 
+void InvoiceEditorView::placeTaxModePicker()
+{
+    // The company's country and scheme decide the choices, so a change of company builds it anew.
+    CompanyProfile* company = documentCompany();
+    const CompanyCountry country
+        = company ? CompanyCountry::fromStored(company->country()) : CompanyCountry(CompanyCountry::germany);
+    auto* picker = new TaxModePicker(m_model->taxMode(), m_model->flatRateScheme(), country, true,
+        m_model->companyUsesFlatRate(), m_taxationLayout->parentWidget());
+    connect(picker, &TaxModePicker::taxModeChosen, m_model, &InvoiceEditorViewModel::setTaxMode);
+    connect(picker, &TaxModePicker::flatRateChosen, m_model, &InvoiceEditorViewModel::setFlatRateScheme);
+    if (m_taxModePicker) {
+        delete m_taxationLayout->replaceWidget(m_taxModePicker, picker);
+        delete m_taxModePicker;
+    } else {
+        m_taxationLayout->insertWidget(0, picker);
+    }
+    m_taxModePicker = picker;
+}
+
 void InvoiceEditorView::refresh()
 {
     m_title->setText(title());
     m_save->setDisabledState(!m_model->selectedClient() || m_model->lineItems().isEmpty());
-    m_profileBanner->setVisible(isProfileIncomplete(m_profile));
+    m_profileBanner->setVisible(isProfileIncomplete(documentCompany()));
     const QStringList missing = missingRequiredFields();
     m_missingBanner->setMissingFields(missing);
     m_missingBanner->setVisible(!missing.isEmpty());
@@ -332,7 +356,7 @@ void InvoiceEditorView::refresh()
     m_flatRateSuggestion->setVisible(m_model->hasFlatRateMismatch());
     refreshClientCard();
 
-    const NumericDateStyle dates = DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier());
+    const NumericDateStyle dates = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
     QStringList documentData;
     if (!m_model->previewInvoiceNumber().isEmpty())
         documentData.append(LocalizedStrings::text(QStringLiteral("Nummer")) + QStringLiteral(": ")
@@ -370,8 +394,8 @@ void InvoiceEditorView::refreshClientCard()
 
 void InvoiceEditorView::refreshHints()
 {
-    // The model's own hints for the current input.
-    const QList<ValidationIssue> hints = m_model->validationIssues();
+    // What the current input and the company lack, while the user edits.
+    const QList<ValidationIssue> hints = m_model->editorHints(documentCompany());
     while (QLayoutItem* item = m_hintsLayout->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -387,18 +411,15 @@ void InvoiceEditorView::refreshSummary()
         delete item->widget();
         delete item;
     }
-    double sum = 0;
-    int positions = 0;
-    for (const LineItemFormData& line : m_model->lineItems()) {
-        if (!line.isStandard())
-            continue;
-        sum += line.discountedTotal();
-        ++positions;
-    }
-    m_summaryLayout->addWidget(new SummaryRow(QStringLiteral("Positionen"), QString::number(positions), { .secondary = true }));
-    m_summaryLayout->addWidget(new SummaryRow(m_model->pricesIncludeVat() ? QStringLiteral("Summe (brutto)")
-                                                                          : QStringLiteral("Summe (netto)"),
-        CurrencyStore::format(sum), { .total = true }));
+    // Marked place: the full totals summary (discount, VAT per rate, labour cost, deductions and
+    // payments) takes this place; until then the document's three totals.
+    const EInvoiceAmounts amounts = m_model->amounts();
+    m_summaryLayout->addWidget(new SummaryRow(QStringLiteral("Nettobetrag"), CurrencyStore::format(amounts.taxBasisTotal()),
+        { .secondary = true }));
+    m_summaryLayout->addWidget(new SummaryRow(QStringLiteral("Umsatzsteuer"), CurrencyStore::format(amounts.taxTotal()),
+        { .secondary = true }));
+    m_summaryLayout->addWidget(
+        new SummaryRow(QStringLiteral("Gesamtbetrag"), CurrencyStore::format(amounts.grandTotal()), { .total = true }));
 }
 
 void InvoiceEditorView::updateHasChanges()
@@ -424,30 +445,32 @@ void InvoiceEditorView::resizeEvent(QResizeEvent* event)
     const bool compact = width() < compactWidth;
     for (CardContainer* card : std::as_const(m_cards))
         card->setCompact(compact);
+    auto* columns = static_cast<QBoxLayout*>(m_columns->layout());
+    const bool stacked = width() < stackedWidth;
+    columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    QWidget* left = m_columns->findChild<QWidget*>(QStringLiteral("leftColumn"));
+    left->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : leftColumnMaximum);
+    columns->setSpacing(stacked ? 20 : 24);
+    const int inset = compact ? 16 : 24;
+    m_columns->parentWidget()->layout()->setContentsMargins(inset, inset, inset, inset);
 }
 
 void InvoiceEditorView::prefillOnAppear()
 {
-    if (m_loadedSnapshot)
+    if (m_setup.loadedSnapshot)
         return;
-    if (!m_inputs.existingInvoice) {
-        std::optional<DocumentType> type;
-        if (m_inputs.creditNoteSource)
-            type = DocumentType::creditNote;
-        else if (m_inputs.correctionSource)
-            type = DocumentType::correction;
-        else if (m_inputs.duplicateSource)
-            type = DocumentType::fromStored(m_inputs.duplicateSource->documentTypeRaw());
-        else if (m_inputs.newDocumentType)
-            type = m_inputs.newDocumentType;
-        if (type && *type != m_model->documentType())
-            m_model->setDocumentType(*type);
+    m_setup.existingInvoice = m_inputs.existingInvoice;
+    m_setup.creditNoteSource = m_inputs.creditNoteSource;
+    m_setup.creditsRemainder = m_inputs.creditsRemainder;
+    m_setup.correctionSource = m_inputs.correctionSource;
+    m_setup.duplicateSource = m_inputs.duplicateSource;
+    m_setup.newDocumentType = m_inputs.newDocumentType;
+    m_setup.prefilledClient = m_inputs.prefilledClient;
+    m_setup.run(*m_model, &m_context, m_profile);
+    if (m_setup.documentCompany != m_profile) {
+        m_lineItems->setProfile(m_setup.documentCompany);
+        placeTaxModePicker();
     }
-    m_model->configure(&m_context, m_profile);
-    if (m_inputs.prefilledClient && !m_inputs.existingInvoice && !m_inputs.creditNoteSource
-        && !m_inputs.correctionSource && !m_inputs.duplicateSource)
-        m_model->setSelectedClient(m_inputs.prefilledClient);
-    m_loadedSnapshot = m_model->changeSnapshot();
     refresh();
 }
 
@@ -455,18 +478,56 @@ void InvoiceEditorView::attemptSave()
 {
     if (m_save->isDisabled())
         return;
-    performSave();
+    presentValidation(m_model->validate(documentCompany()));
+}
+
+void InvoiceEditorView::presentValidation(const InvoiceValidationResult& result)
+{
+    CompanyProfile* company = documentCompany();
+    m_model->setValidationIssues(result.issues);
+    if (result.hasErrors()) {
+        QList<QPair<QString, std::function<void()>>> buttons;
+        if (isProfileIncomplete(company))
+            buttons.append({ QStringLiteral("Unternehmensprofil öffnen"), [this] { Q_EMIT profileRequested(); } });
+        buttons.append({ QStringLiteral("OK"), {} });
+        showAlert(LocalizedStrings::text(QStringLiteral("Speichern nicht möglich")), errorList(m_model->validationIssues()),
+            buttons);
+        return;
+    }
+    if (result.issues.isEmpty()) {
+        performSave();
+        return;
+    }
+    showAlert(LocalizedStrings::text(QStringLiteral("invoiceEditor.saveWarnings.title")),
+        warningList(m_model->validationIssues()),
+        { { QStringLiteral("Trotzdem speichern"), [this] { performSave(); } }, { QStringLiteral("Zurück"), {} } });
 }
 
 void InvoiceEditorView::performSave()
 {
-    if (!m_profile) {
+    CompanyProfile* company = documentCompany();
+    if (!company) {
         m_saveError = LocalizedStrings::text(
             QStringLiteral("Kein Unternehmensprofil vorhanden. Bitte zuerst in Einstellungen anlegen."));
-        showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), m_saveError,
-            { { QStringLiteral("OK"), [this] { m_saveError.clear(); } } });
-        return;
+    } else {
+        const Result<Invoice*> saved = m_model->save(company);
+        if (saved.ok()) {
+            Invoice* invoice = saved.value();
+            // The saved state is the new starting point: nothing is left to lose.
+            m_setup.loadedSnapshot = m_model->changeSnapshot();
+            updateHasChanges();
+            if (m_inputs.onSave && invoice)
+                m_inputs.onSave(invoice->id());
+            if (m_inputs.onDismiss)
+                m_inputs.onDismiss();
+            else
+                window()->close();
+            return;
+        }
+        m_saveError = InvoiceEditorViewModel::saveFailureMessage(saved.error());
     }
+    showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), m_saveError,
+        { { QStringLiteral("OK"), [this] { m_saveError.clear(); } } });
 }
 
 void InvoiceEditorView::cancel()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
+#include "invoices/InvoiceEditorSetup.h"
 #include "invoices/InvoiceEditorViewModel.h"
 #include "numbering/vocabulary/DocumentType.h"
 
@@ -87,6 +88,8 @@ public:
     void prefillOnAppear();
     // The save button and Ctrl+S: validate; errors block, warnings ask, nothing else saves at once.
     void attemptSave();
+    // What follows the validation: errors block, warnings ask, no finding saves at once.
+    void presentValidation(const InvoiceValidationResult& result);
     void performSave();
     // Leaves without saving: onDismiss when given, otherwise closes the window.
     void cancel();
@@ -102,7 +105,10 @@ public:
     TaxModePicker* taxModePicker() const { return m_taxModePicker; }
     // The alert shown now, if any ("Speichern nicht möglich", the warnings, "Speichern fehlgeschlagen").
     QMessageBox* alert() const { return m_alert; }
-    const std::optional<InvoiceEditorViewModel::Snapshot>& loadedSnapshot() const { return m_loadedSnapshot; }
+    const std::optional<InvoiceEditorViewModel::Snapshot>& loadedSnapshot() const { return m_setup.loadedSnapshot; }
+    // The profile the document is edited and saved with: its own company's for a draft or a
+    // document written from another invoice, the window's otherwise.
+    CompanyProfile* documentCompany() const;
 
 Q_SIGNALS:
     void hasChangesChanged(bool hasChanges);
@@ -123,6 +129,7 @@ private:
     void showCatalogPicker();
     void showAlert(const QString& title, const QString& message, const QList<QPair<QString, std::function<void()>>>& buttons);
     void updateHasChanges();
+    void placeTaxModePicker();
     CardContainer* addCard(QVBoxLayout* column, const QString& title, const QString& icon);
 
     ObjectContext& m_context;
@@ -131,7 +138,7 @@ private:
     UserDefaults& m_defaults;
     Inputs m_inputs;
     InvoiceEditorViewModel* m_model;
-    std::optional<InvoiceEditorViewModel::Snapshot> m_loadedSnapshot;
+    InvoiceEditorSetup m_setup;
     bool m_lastHasChanges = false;
     QString m_saveError;
 
@@ -149,6 +156,7 @@ private:
     StyledLabel* m_paymentData = nullptr;
     TaxModePicker* m_taxModePicker = nullptr;
     QWidget* m_flatRateSuggestion = nullptr;
+    QVBoxLayout* m_taxationLayout = nullptr;
     CardContainer* m_hintsCard = nullptr;
     QVBoxLayout* m_hintsLayout = nullptr;
     LineItemListView* m_lineItems = nullptr;

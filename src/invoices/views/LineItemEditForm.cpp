@@ -69,8 +69,10 @@ LineItemEditForm::LineItemEditForm(const LineItemFormData& line, Inputs inputs, 
     m_name->setPlaceholderText(LocalizedStrings::text(QStringLiteral("Bezeichnung")));
     m_description = new ModernTextArea(QString(), QStringLiteral("Optional – auch mehrzeilig, z. B. Stichpunkte"), this);
     m_description->setText(line.itemDescription);
-    auto* texts = m_inputs.showsColumns ? static_cast<QBoxLayout*>(new QHBoxLayout) : new QVBoxLayout;
+    m_description->setMaximumHeight(110);
+    auto* texts = new QBoxLayout(m_inputs.showsColumns ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     texts->setSpacing(m_inputs.showsColumns ? 12 : 10);
+    m_texts = texts;
     QVBoxLayout* nameColumn = captioned(QStringLiteral("Bezeichnung"), m_name, this);
     nameColumn->addStretch();
     texts->addLayout(nameColumn, 1);
@@ -100,12 +102,15 @@ void LineItemEditForm::setLine(const LineItemFormData& line)
         m_name->setText(line.name);
     if (m_description->text() != line.itemDescription && !m_description->editor()->hasFocus())
         m_description->setText(line.itemDescription);
+    m_description->setMaximumHeight(110);
     rebuildAmounts();
 }
 
 void LineItemEditForm::setInputs(Inputs inputs)
 {
     m_inputs = std::move(inputs);
+    m_texts->setDirection(m_inputs.showsColumns ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_texts->setSpacing(m_inputs.showsColumns ? 12 : 10);
     if (m_vatMenu && !m_inputs.amountsLocked)
         m_vatMenu->setEntries(m_inputs.vatChoices);
     if (m_unitMenu)

@@ -12,6 +12,7 @@
 #include <functional>
 
 class AddFieldChip;
+class QBoxLayout;
 class DiscountFieldRow;
 class ModernCurrencyField;
 class ModernTextArea;
@@ -106,6 +107,7 @@ private:
     bool m_showLineDiscount;
     bool m_showPurchasePrice;
     std::optional<Shape> m_builtShape;
+    QBoxLayout* m_texts;
     QLineEdit* m_name;
     ModernTextArea* m_description;
     QWidget* m_amounts = nullptr;

@@ -177,6 +177,27 @@ LineItemListView::LineItemListView(InvoiceEditorViewModel& model, const CompanyP
     refresh();
 }
 
+void LineItemListView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool fits = width() >= columnLayoutMinimumWidth;
+    if (fits == m_showsColumns)
+        return;
+    m_showsColumns = fits;
+    refresh();
+}
+
+void LineItemListView::setProfile(const CompanyProfile* profile)
+{
+    if (profile == m_profile)
+        return;
+    m_profile = profile;
+    m_customUnits = profile ? CustomUnitList::of(*profile).names() : QStringList();
+    delete m_exemptionPicker;
+    m_exemptionPicker = nullptr;
+    refresh();
+}
+
 ModernActionButton* LineItemListView::addButton(int index) const
 {
     return m_addButtons.value(index);
@@ -312,7 +333,7 @@ void LineItemListView::refresh()
 void LineItemListView::refreshHints()
 {
     const bool hasLines = !m_model.lineItems().isEmpty();
-    m_header->setVisible(hasLines);
+    m_header->setVisible(hasLines && m_showsColumns);
     m_empty->setVisible(!hasLines);
     m_vatChoiceHint->setVisible(hasLines && m_model.hasZeroRateLineWithoutCategory());
 
@@ -397,7 +418,7 @@ void LineItemListView::updateEntry(
         inputs.number = number;
         inputs.taxMode = m_model.taxMode();
         inputs.isEditing = m_editingID == id;
-        inputs.showsColumns = true;
+        inputs.showsColumns = m_showsColumns;
         inputs.moves = moves;
         inputs.vatChoices = context.vatChoices;
         inputs.pricesIncludeVat = m_model.pricesIncludeVat();

@@ -33,6 +33,9 @@ public:
     // `profile` may be null; it gives the country, the own units and the labour-cost offer.
     LineItemListView(InvoiceEditorViewModel& model, const CompanyProfile* profile, QWidget* parent = nullptr);
 
+    // The company of the document, once the editor knows it; the rows and the exemption picker follow.
+    void setProfile(const CompanyProfile* profile);
+
     // ---- The screen's view state that the list drives ------------------------------------------
     const std::optional<QUuid>& editingLineItemID() const { return m_editingID; }
     void setEditingLineItemID(const std::optional<QUuid>& id);
@@ -56,6 +59,10 @@ public:
     // Germany, a country not known, or no profile.
     static bool offersLaborCost(const CompanyProfile* profile);
     bool isLocked() const;
+    // Whether the rows use the column layout: the list is wide enough for the name beside the three
+    // number columns.
+    bool showsColumns() const { return m_showsColumns; }
+    static constexpr int columnLayoutMinimumWidth = 560;
 
     // ---- Parts ---------------------------------------------------------------------------------
     QWidget* header() const { return m_header; }
@@ -124,4 +131,8 @@ private:
     QWidget* m_addBar;
     QList<ModernActionButton*> m_addButtons;
     bool m_refreshing = false;
+    bool m_showsColumns = true;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 };

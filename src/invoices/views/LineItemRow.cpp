@@ -2,9 +2,8 @@
 #include "invoices/views/LineItemRow.h"
 
 #include "catalog/UnitVocabulary.h"
-#include "format/DateFormatting.h"
-#include "format/IcuText.h"
 #include "invoices/views/LineItemEditForm.h"
+#include "invoices/views/QuantityField.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
@@ -17,7 +16,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <unicode/numberformatter.h>
 
 #include <cmath>
 
@@ -242,13 +240,8 @@ bool LineItemRow::isExemptLine(const LineItemFormData& line, TaxMode taxMode)
 
 QString LineItemRow::quantityText(const LineItemFormData& line)
 {
-    static const icu::number::LocalizedNumberFormatter formatter
-        = icu::number::NumberFormatter::withLocale(
-              icu::Locale(DateFormatting::currentLocaleIdentifier().toUtf8().constData()))
-              .precision(icu::number::Precision::minMaxFraction(0, 3));
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text = formatter.formatDouble(line.quantity, status).toString(status);
-    const QString number = U_FAILURE(status) ? QString::number(line.quantity) : IcuText::fromUnicode(text);
+    // Numbers on the editors' screens are German whatever the company's country or the machine's locale.
+    const QString number = QuantityField::format(line.quantity);
     const QString unit = UnitVocabulary::inflectedName(line.unit, line.quantity, std::nullopt);
     return unit.isEmpty() ? number : number + QLatin1Char(' ') + unit;
 }

@@ -62,7 +62,7 @@ public:
     static std::optional<QString> discountBadge(const LineItemFormData& line);
     // Regular taxation and the category "E".
     static bool isExemptLine(const LineItemFormData& line, TaxMode taxMode);
-    // The quantity in the current locale's number style and the unit worded for it: "2 Stunden".
+    // The quantity in German notation and the unit worded for it: "2 Stunden", "12,5 Stunden".
     static QString quantityText(const LineItemFormData& line);
 
     // The compact line's parts, for tests and the picture of the screen.
