@@ -1,13 +1,16 @@
 // Measures the invoice editor's position list with a widget per row on 200 positions (with free
 // texts and page breaks between them), offscreen: building the list, one keystroke in a row's name
 // (the model writes the row and the list updates every row in place), adding a row at the end,
-// moving a row and deleting one. Prints the median and the worst time in milliseconds.
+// adding a page break, opening a row for editing, moving a row and deleting one, with the list in
+// a scrolling view of 900 by 800 points as in the editor. Prints the median and the worst time in
+// milliseconds.
 //   QT_QPA_PLATFORM=offscreen line_item_list_benchmark
 #include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/views/LineItemListView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,15 +64,20 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    std::vector<double> build, keystroke, append, move, remove;
+    std::vector<double> build, keystroke, append, pageBreak, open, move, remove;
     for (int run = 0; run < repetitions; ++run) {
         InvoiceEditorViewModel model;
         fill(model);
         QElapsedTimer timer;
         timer.start();
-        LineItemListView list(model, nullptr);
-        list.resize(900, 800);
-        list.show();
+        // Inside a scrolling view, as in the editor: the window stays the size of a screen.
+        QScrollArea scroll;
+        scroll.setWidgetResizable(true);
+        auto* listWidget = new LineItemListView(model, nullptr);
+        LineItemListView& list = *listWidget;
+        scroll.setWidget(listWidget);
+        scroll.resize(900, 800);
+        scroll.show();
         QApplication::processEvents();
         build.push_back(timer.nsecsElapsed() / 1e6);
 
@@ -90,6 +98,16 @@ int main(int argc, char** argv)
         append.push_back(timer.nsecsElapsed() / 1e6);
 
         timer.restart();
+        list.addPageBreak();
+        QApplication::processEvents();
+        pageBreak.push_back(timer.nsecsElapsed() / 1e6);
+
+        timer.restart();
+        list.setEditingLineItemID(model.lineItems().at(120).id);
+        QApplication::processEvents();
+        open.push_back(timer.nsecsElapsed() / 1e6);
+
+        timer.restart();
         list.moveDown(model.lineItems().at(100).id);
         QApplication::processEvents();
         move.push_back(timer.nsecsElapsed() / 1e6);
@@ -103,6 +121,8 @@ int main(int argc, char** argv)
     print("build and show the list", figures(build));
     print("one keystroke in a row's name", figures(keystroke));
     print("add a position (opens with focus)", figures(append));
+    print("add a page break", figures(pageBreak));
+    print("open a row for editing", figures(open));
     print("move a row down", figures(move));
     print("delete a row", figures(remove));
     return 0;

@@ -3,6 +3,7 @@
 
 #include "app/SheetDialog.h"
 #include "app/UnsavedChangesGuard.h"
+#include "app/UnsavedChangesRegistry.h"
 #include "company/ActiveCompany.h"
 #include "invoices/views/InvoiceEditorView.h"
 

@@ -1,6 +1,8 @@
 // The invoice editor screen and its save flow.
 #include "invoices/views/InvoiceEditorView.h"
 
+#include "catalog/views/CustomUnitEditorSheet.h"
+#include "catalog/views/UnitCreationSheet.h"
 #include "format/DateFormatting.h"
 #include "format/NumericDateStyle.h"
 #include "invoices/views/FlatRateSuggestionHint.h"
@@ -19,6 +21,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -261,7 +264,8 @@ void InvoiceEditorView::buildForm()
     m_clientDetail = new StyledLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::secondary(), client);
     m_clientDetail->setWordWrap(true);
     client->contentLayout()->addWidget(m_clientDetail);
-    m_clientButton = new QPushButton(client);
+    m_clientButton = new ModernActionButton(
+        QStringLiteral("Kunde auswählen"), QStringLiteral("person.2"), ModernActionButton::ActionStyle::Secondary, client);
     connect(m_clientButton, &QPushButton::clicked, this, &InvoiceEditorView::showClientPicker);
     client->contentLayout()->addWidget(m_clientButton, 0, Qt::AlignLeft);
 
@@ -314,6 +318,13 @@ void InvoiceEditorView::buildForm()
     m_lineItems = new LineItemListView(*m_model, m_profile, positions);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &InvoiceEditorView::showCatalogPicker);
+    m_unitCreation = new UnitCreationSheet(this, m_context, [this](const UnitCreationRequest& request, const QString& unit) {
+        applyCreatedUnit(*m_model, request, unit);
+        m_lineItems->reloadCustomUnits();
+    });
+    m_unitCreation->setProfile(m_profile);
+    connect(m_lineItems, &LineItemListView::unitCreationRequested, this,
+        [this](const UnitCreationRequest& request) { m_unitCreation->setRequest(request); });
 
     // Summary.
     CardContainer* summary = addCard(right, QStringLiteral("Zusammenfassung"), QStringLiteral("eurosign.circle"));
@@ -390,6 +401,7 @@ void InvoiceEditorView::refreshClientCard()
     m_clientDetail->setText(detail.join(QStringLiteral(", ")));
     m_clientDetail->setVisible(!detail.isEmpty());
     m_clientButton->setText(LocalizedStrings::text(client ? QStringLiteral("Kunde ändern") : QStringLiteral("Kunde auswählen")));
+    m_clientButton->updateGeometry();
 }
 
 void InvoiceEditorView::refreshHints()
@@ -469,6 +481,7 @@ void InvoiceEditorView::prefillOnAppear()
     m_setup.run(*m_model, &m_context, m_profile);
     if (m_setup.documentCompany != m_profile) {
         m_lineItems->setProfile(m_setup.documentCompany);
+        m_unitCreation->setProfile(m_setup.documentCompany);
         placeTaxModePicker();
     }
     refresh();
@@ -528,6 +541,18 @@ void InvoiceEditorView::performSave()
     }
     showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), m_saveError,
         { { QStringLiteral("OK"), [this] { m_saveError.clear(); } } });
+}
+
+void InvoiceEditorView::applyCreatedUnit(
+    InvoiceEditorViewModel& model, const UnitCreationRequest& request, const QString& unit)
+{
+    if (!request.target)
+        return;
+    std::optional<LineItemFormData> line = model.lineItem(*request.target);
+    if (!line)
+        return;
+    line->unit = unit;
+    model.updateLineItem(*line);
 }
 
 void InvoiceEditorView::cancel()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
+#include "catalog/UnitCreationRequest.h"
 #include "invoices/InvoiceEditorSetup.h"
 #include "invoices/InvoiceEditorViewModel.h"
 #include "numbering/vocabulary/DocumentType.h"
@@ -21,6 +22,7 @@ class Client;
 class CompanyProfile;
 class Invoice;
 class LineItemListView;
+class ModernActionButton;
 class MissingFieldsBanner;
 class ObjectContext;
 class ProfileIncompleteBanner;
@@ -30,6 +32,7 @@ class QVBoxLayout;
 class SaveToolbarButton;
 class StyledLabel;
 class TaxModePicker;
+class UnitCreationSheet;
 class UserDefaults;
 
 class InvoiceEditorView : public QWidget
@@ -91,6 +94,9 @@ public:
     // What follows the validation: errors block, warnings ask, no finding saves at once.
     void presentValidation(const InvoiceValidationResult& result);
     void performSave();
+    // A unit created for a position's request: that position takes it; no target, or an unknown
+    // one, changes nothing.
+    static void applyCreatedUnit(InvoiceEditorViewModel& model, const UnitCreationRequest& request, const QString& unit);
     // Leaves without saving: onDismiss when given, otherwise closes the window.
     void cancel();
 
@@ -151,7 +157,7 @@ private:
     QList<CardContainer*> m_cards;
     StyledLabel* m_clientName = nullptr;
     StyledLabel* m_clientDetail = nullptr;
-    QPushButton* m_clientButton = nullptr;
+    ModernActionButton* m_clientButton = nullptr;
     StyledLabel* m_documentData = nullptr;
     StyledLabel* m_paymentData = nullptr;
     TaxModePicker* m_taxModePicker = nullptr;
@@ -162,4 +168,5 @@ private:
     LineItemListView* m_lineItems = nullptr;
     QVBoxLayout* m_summaryLayout = nullptr;
     QPointer<QMessageBox> m_alert;
+    UnitCreationSheet* m_unitCreation = nullptr;
 };

@@ -50,6 +50,25 @@ protected:
     }
 };
 
+// A hairline inset 12 points on both sides, painted directly: a style sheet per row costs too much
+// in long lists.
+class InsetDivider : public QWidget
+{
+public:
+    explicit InsetDivider(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect(12, 0, width() - 24, 1), DesignTokens::border());
+    }
+};
+
 StyledLabel* headerText(const QString& key, QWidget* parent, int width = 0)
 {
     auto* label = new StyledLabel(
@@ -196,6 +215,12 @@ void LineItemListView::setProfile(const CompanyProfile* profile)
     delete m_exemptionPicker;
     m_exemptionPicker = nullptr;
     refresh();
+}
+
+void LineItemListView::reloadCustomUnits()
+{
+    m_customUnits = m_profile ? CustomUnitList::of(*m_profile).names() : QStringList();
+    refreshRows();
 }
 
 ModernActionButton* LineItemListView::addButton(int index) const
@@ -392,12 +417,7 @@ LineItemListView::Entry LineItemListView::makeEntry(const LineItemFormData& line
         entry.row = row;
     }
     frameLayout->addWidget(entry.row);
-    auto* divider = new QFrame(entry.frame);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setStyleSheet(QStringLiteral("color: %1; margin-left: 12px; margin-right: 12px;")
-                               .arg(DesignTokens::border().name(QColor::HexArgb)));
-    frameLayout->addWidget(divider);
+    frameLayout->addWidget(new InsetDivider(entry.frame));
     return entry;
 }
 
@@ -461,6 +481,7 @@ void LineItemListView::refreshRows()
         const qsizetype index = present.value(it.key(), -1);
         const bool lockChanged = it->row->property("locked").isValid() && it->row->property("locked").toBool() != locked;
         if (index < 0 || kindOf(lines.at(index)) != it->kind || lockChanged) {
+            m_rowsLayout->removeWidget(it->frame);
             it->frame->hide();
             it->frame->deleteLater();
             it = m_entries.erase(it);
@@ -468,7 +489,12 @@ void LineItemListView::refreshRows()
             ++it;
         }
     }
-    const RowContext context { locked, offersLaborCost(m_profile), m_model.vatChoices() };
+    const RowContext context { locked, offersLaborCost(m_profile), m_model.vatChoices(), m_model.taxMode(),
+        m_model.pricesIncludeVat(), m_showsColumns, m_customUnits };
+    if (!(context == m_context)) {
+        m_context = context;
+        ++m_contextVersion;
+    }
     int number = 0;
     for (qsizetype index = 0; index < lines.size(); ++index) {
         const LineItemFormData& line = lines.at(index);
@@ -479,19 +505,34 @@ void LineItemListView::refreshRows()
             it = m_entries.insert(line.id, makeEntry(line, locked));
             it->row->setProperty("locked", locked);
         }
+        const bool editing = m_editingID == line.id;
+        const bool last = index == lines.size() - 1;
+        const bool unchanged = it->shownLine == line && it->index == index && it->number == number
+            && it->editing == editing && it->last == last && it->contextVersion == m_contextVersion
+            && m_focusID != line.id;
+        if (unchanged)
+            continue;
         updateEntry(*it, line, index, number, context);
+        it->shownLine = line;
+        it->index = index;
+        it->number = number;
+        it->editing = editing;
+        it->last = last;
+        it->contextVersion = m_contextVersion;
     }
     if (order != m_shownOrder) {
-        for (const QUuid& id : std::as_const(m_shownOrder)) {
-            if (const auto it = m_entries.constFind(id); it != m_entries.constEnd())
-                m_rowsLayout->removeWidget(it->frame);
+        // Only the frames out of place move, so a move or an added row touches one or two frames.
+        for (qsizetype index = 0; index < order.size(); ++index) {
+            QWidget* frame = m_entries.value(order.at(index)).frame;
+            QLayoutItem* item = m_rowsLayout->itemAt(int(index));
+            if (item && item->widget() == frame)
+                continue;
+            m_rowsLayout->removeWidget(frame);
+            m_rowsLayout->insertWidget(int(index), frame);
+            frame->setVisible(true);
         }
-        for (const QUuid& id : order)
-            m_rowsLayout->addWidget(m_entries.value(id).frame);
         m_shownOrder = order;
     }
-    for (const QUuid& id : order)
-        m_entries.value(id).frame->setVisible(true);
     m_refreshing = false;
 }
 

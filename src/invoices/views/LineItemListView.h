@@ -35,6 +35,8 @@ public:
 
     // The company of the document, once the editor knows it; the rows and the exemption picker follow.
     void setProfile(const CompanyProfile* profile);
+    // The company's own units changed (a unit was just created for a row).
+    void reloadCustomUnits();
 
     // ---- The screen's view state that the list drives ------------------------------------------
     const std::optional<QUuid>& editingLineItemID() const { return m_editingID; }
@@ -93,6 +95,13 @@ private:
         QString kind;
         QWidget* frame = nullptr;
         QWidget* row = nullptr;
+        // What the row was last given; an unchanged row is not touched again.
+        std::optional<LineItemFormData> shownLine;
+        qsizetype index = -1;
+        int number = 0;
+        bool editing = false;
+        bool last = false;
+        quint64 contextVersion = 0;
     };
     void refresh();
     void refreshRows();
@@ -101,10 +110,17 @@ private:
     // What every row of one refresh shares, worked out once.
     struct RowContext
     {
-        bool locked;
-        bool offersLaborCost;
+        bool locked = false;
+        bool offersLaborCost = false;
         QList<VATChoice> vatChoices;
+        TaxMode taxMode = TaxMode::regular;
+        bool pricesIncludeVat = false;
+        bool showsColumns = true;
+        QStringList customUnits;
+        bool operator==(const RowContext&) const = default;
     };
+    RowContext m_context;
+    quint64 m_contextVersion = 0;
     Entry makeEntry(const LineItemFormData& line, bool locked);
     void updateEntry(Entry& entry, const LineItemFormData& line, qsizetype index, int number, const RowContext& context);
     void writeLine(const LineItemFormData& line);

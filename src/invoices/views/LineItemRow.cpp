@@ -66,7 +66,9 @@ LineItemRow::LineItemRow(const LineItemFormData& line, Inputs inputs, QWidget* p
     texts->addWidget(m_description);
     m_badges = new StyledLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::secondary(), m_compact);
     m_badges->setTextFormat(Qt::RichText);
-    m_badges->setWordWrap(true);
+    // One line: a wrapping label would make every row of a long list answer height-for-width
+    // questions on each change of the list's height.
+    m_badges->setMinimumWidth(40);
     texts->addWidget(m_badges);
     row->addLayout(texts, 1);
 
@@ -121,7 +123,9 @@ void LineItemRow::updateCompactLine()
 {
     const bool editing = m_inputs.isEditing;
     m_name->setText(displayName(m_line, m_inputs.number));
-    m_name->setColor(m_line.name.isEmpty() ? DesignTokens::secondary() : DesignTokens::primary());
+    const QColor nameColor = m_line.name.isEmpty() ? DesignTokens::secondary() : DesignTokens::primary();
+    if (m_name->color() != nameColor)
+        m_name->setColor(nameColor);
 
     QStringList badges;
     const std::optional<QString> badge = discountBadge(m_line);

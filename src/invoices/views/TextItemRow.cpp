@@ -35,9 +35,9 @@ TextItemRow::TextItemRow(const LineItemFormData& line, const PositionRowMoves& m
     m_editor = new QPlainTextEdit(line.name, this);
     m_editor->setObjectName(QStringLiteral("freeText"));
     m_editor->setTabChangesFocus(true);
-    m_editor->setMinimumHeight(50);
-    m_editor->setMaximumHeight(110);
-    m_editor->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    // A fixed height: an editor that sizes itself to its text lays its document out again each
+    // time the list around it changes.
+    m_editor->setFixedHeight(64);
     AppScaledFontModifier::apply(m_editor, FontSpec(TextStyle::Body));
     const QColor secondary = DesignTokens::secondary();
     m_editor->setStyleSheet(QStringLiteral("QPlainTextEdit { padding: 4px; border-radius: 8px; background: %1;"

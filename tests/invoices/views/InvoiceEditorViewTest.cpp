@@ -245,6 +245,23 @@ TEST_F(InvoiceEditorViewTest, CatalogButtonHandsPickedItemsToThePositions)
     EXPECT_EQ(screen.model().lineItems().first().name, QStringLiteral("Wartung"));
 }
 
+TEST_F(InvoiceEditorViewTest, CreatedUnitGoesToTheLineThatAskedForIt)
+{
+    auto editor = makeEditor();
+    editor->addLineItem();
+    editor->addLineItem();
+    const QUuid second = editor->lineItems().at(1).id;
+    const QString before = editor->lineItems().first().unit;
+    InvoiceEditorView::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), second }, QStringLiteral("Palette"));
+    EXPECT_EQ(editor->lineItems().at(1).unit, QStringLiteral("Palette"));
+    EXPECT_EQ(editor->lineItems().first().unit, before);
+
+    const auto rows = editor->lineItems();
+    InvoiceEditorView::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), std::nullopt }, QStringLiteral("Kiste"));
+    InvoiceEditorView::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), QUuid::createUuid() }, QStringLiteral("Kiste"));
+    EXPECT_EQ(editor->lineItems(), rows);
+}
+
 TEST_F(InvoiceEditorViewTest, PicturesOfTheScreen)
 {
     {
@@ -269,7 +286,7 @@ TEST_F(InvoiceEditorViewTest, PicturesOfTheScreen)
         savePicture(QStringLiteral("invoice-editor-correction.png"));
     }
     {
-        InvoiceEditorView& screen = open({}, QSize(760, 900));
+        InvoiceEditorView& screen = open({}, QSize(760, 1900));
         screen.model().setSelectedClient(namedClient());
         fillPositions(screen.model());
         savePicture(QStringLiteral("invoice-editor-narrow.png"));
