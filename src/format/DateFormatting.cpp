@@ -4,7 +4,14 @@
 #include <QDateTime>
 #include <QHash>
 
+#include "format/IcuText.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/gregocal.h>
 #include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+#include <memory>
 
 namespace {
 
@@ -62,6 +69,21 @@ const NumericDateStyle& recentDocumentDateStyle()
 {
     static const NumericDateStyle style(QStringLiteral("de_DE"));
     return style;
+}
+
+QString mediumDate(const Date& date)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = icu::Locale::getDefault();
+    std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, locale));
+    if (!formatter)
+        return numericDate(date, std::nullopt);
+    formatter->adoptCalendar(new icu::GregorianCalendar(icu::TimeZone::createDefault(), locale, status));
+    if (U_FAILURE(status))
+        return numericDate(date, std::nullopt);
+    icu::UnicodeString text;
+    formatter->format(date.unixSeconds() * 1000.0, text);
+    return IcuText::fromUnicode(text);
 }
 
 QString localeIdentifierForLanguage(const QString& languageCode)

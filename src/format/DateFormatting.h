@@ -32,6 +32,9 @@ const NumericDateStyle& recentDocumentDateStyle();
 // The date in the locale of a document language, by its code ("de", "en", "fr", "pl", "nl");
 // without a language, or with a code that names none, in the current locale.
 QString numericDate(const Date& date, const std::optional<QString>& languageCode);
+// The date in ICU's medium date style of the current locale, Gregorian calendar and time zone
+// ("15.03.2024" in de_DE, "Mar 15, 2024" in en_US): always four digits of the year.
+QString mediumDate(const Date& date);
 // The locale of a document language's code, or an empty text when the code names none.
 QString localeIdentifierForLanguage(const QString& languageCode);
 

@@ -2,35 +2,86 @@
 // payments, written in one change of the context and rolled back as a whole when it fails.
 #include "invoices/InvoiceEditorViewModel.h"
 
+#include "company/CompanyDirectory.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
+#include "model/Quote.h"
+#include "numbering/issuing/InvoiceCorrectionService.h"
+#include "numbering/vocabulary/DocumentStatus.h"
+#include "payments/InvoicePaymentLedger.h"
+#include "payments/InvoicePaymentRules.h"
+#include "store/FetchRequest.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "store/Predicate.h"
 #include "store/SaveFailure.h"
+#include "tax/Money.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Writes only what differs, so that an unchanged row leaves its stored item untouched.
+template <typename Object, typename T, typename Getter, typename Setter>
+void assignIfChanged(Object& object, Getter getter, Setter setter, const T& value)
+{
+    if (!((object.*getter)() == value))
+        (object.*setter)(value);
+}
+
+template <typename Object, typename Getter, typename Setter>
+void assignNumberIfChanged(Object& object, Getter getter, Setter setter, double value)
+{
+    const double stored = (object.*getter)();
+    if (stored != value || std::isnan(stored) || std::isnan(value))
+        (object.*setter)(value);
+}
+
+std::optional<QString> trimmedOrNone(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+std::optional<QString> noneWhenEmpty(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+// A percentage to two decimals, half away from zero.
+double roundedPercent(double percent)
+{
+    return std::round(percent * 100) / 100;
+}
+
+QString homeCountryCode(const CompanyProfile* company)
+{
+    static const QStringList codes { QStringLiteral("DE"), QStringLiteral("AT"), QStringLiteral("CH"),
+        QStringLiteral("FR"), QStringLiteral("LU"), QStringLiteral("NL") };
+    const QString code = company ? company->country().trimmed().toUpper() : QString();
+    return codes.contains(code) ? code : QStringLiteral("DE");
+}
+
+} // namespace
 
 Error InvoiceEditorViewModel::saveError(SaveError kind)
 {
+    const QString domain = QString::fromLatin1(saveErrorDomain);
     switch (kind) {
     case SaveError::noContext:
-        return Error::rule(LocalizedStrings::text(QStringLiteral("Kein Datenbank-Kontext verfügbar")), QString::fromLatin1(saveErrorDomain), 1);
+        return Error::rule(LocalizedStrings::text(QStringLiteral("Kein Datenbank-Kontext verfügbar")), domain, 1);
     case SaveError::issuedInvoiceImmutable:
-        return Error::rule(LocalizedStrings::text(QStringLiteral("Ausgestellte Belege können nicht mehr bearbeitet werden. Nutzen Sie Storno, "
-                              "Gutschrift oder Rechnungsberichtigung.")),
-            QString::fromLatin1(saveErrorDomain), 2);
+        return Error::rule(
+            LocalizedStrings::text(QStringLiteral("Ausgestellte Belege können nicht mehr bearbeitet werden. Nutzen Sie "
+                                                  "Storno, Gutschrift oder Rechnungsberichtigung.")),
+            domain, 2);
     case SaveError::originalInvoiceMissing:
-        return Error::rule(LocalizedStrings::text(QStringLiteral("Die Rechnung, auf die sich dieser Beleg bezieht, wurde nicht gefunden. Der Beleg "
-                              "kann nicht gespeichert werden.")),
-            QString::fromLatin1(saveErrorDomain), 3);
+        return Error::rule(LocalizedStrings::text(QStringLiteral("invoiceEditor.originalMissing")), domain, 3);
     }
-    return Error::rule(QString(), QString::fromLatin1(saveErrorDomain), 0);
-}
-
-Result<Invoice*> InvoiceEditorViewModel::save(CompanyProfile* company)
-{
-    Q_UNUSED(company);
-    if (m_viewContext == nullptr)
-        return saveError(SaveError::noContext);
-    return saveError(SaveError::noContext);
+    return Error::rule(QString(), domain, 0);
 }
 
 QString InvoiceEditorViewModel::saveFailureMessage(const Error& error)
@@ -40,13 +91,275 @@ QString InvoiceEditorViewModel::saveFailureMessage(const Error& error)
 
 QHash<QUuid, InvoiceLineItem*> InvoiceEditorViewModel::existingLineItemsByID(Invoice& invoice, ObjectContext& context)
 {
-    Q_UNUSED(invoice);
-    Q_UNUSED(context);
-    return {};
+    QList<InvoiceLineItem*> items = invoice.lineItems();
+    const Result<QList<InvoiceLineItem*>> fetched = context.fetch<InvoiceLineItem>(InvoiceLineItem::fetchRequest().where(
+        Predicate::equal(QStringLiteral("invoice"), QVariant::fromValue<ManagedObject*>(&invoice))));
+    if (fetched) {
+        for (InvoiceLineItem* item : fetched.value()) {
+            if (!items.contains(item))
+                items.append(item);
+        }
+    }
+    std::stable_sort(items.begin(), items.end(),
+        [](const InvoiceLineItem* a, const InvoiceLineItem* b) { return a->position() < b->position(); });
+    QHash<QUuid, InvoiceLineItem*> byID;
+    for (InvoiceLineItem* item : items) {
+        if (item->isDeleted())
+            continue;
+        // A repeated id matches no row: it is kept under a key of its own, and goes with the
+        // stale items when the editor knew that id.
+        if (byID.contains(item->id()))
+            byID.insert(QUuid::createUuid(), item);
+        else
+            byID.insert(item->id(), item);
+    }
+    return byID;
 }
 
 QList<Invoice*> InvoiceEditorViewModel::deductibleDeposits(const QList<Invoice*>& deposits)
 {
-    Q_UNUSED(deposits);
-    return {};
+    QList<Invoice*> result;
+    for (Invoice* deposit : deposits) {
+        if (isIssuedDeposit(*deposit) && InvoicePaymentRules::hasDepositReceipts(*deposit))
+            result.append(deposit);
+    }
+    return result;
+}
+
+Result<Invoice*> InvoiceEditorViewModel::save(CompanyProfile* company)
+{
+    if (m_viewContext == nullptr)
+        return saveError(SaveError::noContext);
+    ObjectContext& context = *m_viewContext;
+
+    // Only a draft may change; a status this version cannot read is treated as issued.
+    if (m_existingInvoice != nullptr
+        && m_existingInvoice->statusRaw() != DocumentStatus(DocumentStatus::draft).rawValue())
+        return saveError(SaveError::issuedInvoiceImmutable);
+
+    Invoice* original = originalInvoice();
+    const bool creditDocument
+        = m_documentType == DocumentType::cancellation || m_documentType == DocumentType::creditNote;
+    const EInvoiceAmounts computed = amounts();
+    if (m_documentType == DocumentType::creditNote) {
+        // A credit note whose original is gone cannot be checked against what is still open.
+        if (original == nullptr)
+            return saveError(SaveError::originalInvoiceMissing);
+        if (m_existingInvoice == nullptr) {
+            if (const auto refusal = InvoiceCorrectionService::validateSource(*original))
+                return Error::rule(refusal->localizedDescription(),
+                    QString::fromLatin1(InvoiceCorrectionService::CorrectionError::errorDomain), qint64(refusal->kind()) + 1);
+        }
+        const CreditNoteBalance balance = CreditNoteBalance::of(*original, m_existingInvoice, context);
+        const double compared = balance.comparesGross ? computed.grandTotal() : computed.taxBasisTotal();
+        if (compared - balance.remaining() > 0.005)
+            return Error::rule(creditExceededMessage(balance),
+                QString::fromLatin1(InvoiceCorrectionService::CorrectionError::errorDomain),
+                qint64(InvoiceCorrectionService::CorrectionError::Kind::creditExceedsInvoice) + 1);
+    }
+
+    const ChangeSnapshot snapshot = context.changeSnapshot();
+    const bool isNew = m_existingInvoice == nullptr;
+    Invoice* invoice = isNew ? context.insert<Invoice>() : m_existingInvoice;
+    if (isNew) {
+        std::optional<QUuid> companyID;
+        if (original != nullptr)
+            companyID = original->companyID();
+        else if (m_selectedClient != nullptr)
+            companyID = m_selectedClient->companyID();
+        else if (company != nullptr)
+            companyID = CompanyDirectory::scope(*company).companyID();
+        invoice->setCompanyID(companyID);
+        invoice->setDocumentType(m_documentType);
+        if (m_documentType.referencesOriginalInvoice()) {
+            invoice->setOriginalInvoiceID(m_originalInvoiceID);
+            invoice->setOriginalInvoiceNumberSnapshot(m_originalInvoiceNumberSnapshot);
+            invoice->setOriginalInvoiceDateSnapshot(m_originalInvoiceDateSnapshot);
+        }
+    }
+
+    // Client and its frozen values.
+    Client* client = m_selectedClient;
+    invoice->setClient(client);
+    if (client != nullptr) {
+        const std::optional<DocumentLanguage> language
+            = client->languageCode() ? DocumentLanguage::fromRawValue(*client->languageCode()) : std::nullopt;
+        invoice->setClientNameSnapshot(client->displayName());
+        invoice->setClientAddressSnapshot(client->addressLines(homeCountryCode(company), language));
+        invoice->setClientVATIDSnapshot(client->vatID());
+        invoice->setClientLeitwegIDSnapshot(client->leitwegID());
+        invoice->setClientSiretSnapshot(client->siret());
+        invoice->setLanguageCodeSnapshot(client->languageCode());
+    } else {
+        invoice->setClientNameSnapshot(QString());
+        invoice->setClientAddressSnapshot(QString());
+        invoice->setClientVATIDSnapshot(std::nullopt);
+        invoice->setClientLeitwegIDSnapshot(std::nullopt);
+        invoice->setClientSiretSnapshot(std::nullopt);
+        invoice->setLanguageCodeSnapshot(std::nullopt);
+    }
+    invoice->applyDirectDebit(isOrdinaryInvoiceType() && m_useDirectDebit ? client : nullptr, company);
+    invoice->setInvoiceDate(m_invoiceDate);
+
+    // Time of supply by the editor's mode; a month is stored as its period.
+    if (m_hasDeliveryDate && m_deliveryIsDays) {
+        const QList<ServiceDays::Entry> ranges = serviceDayRanges();
+        invoice->setDeliveryDate(std::nullopt);
+        invoice->setServicePeriodStart(ranges.isEmpty() ? std::nullopt : std::optional<Date>(ranges.first().start));
+        invoice->setServicePeriodEnd(ranges.isEmpty() ? std::nullopt : std::optional<Date>(ranges.last().end));
+        invoice->setServiceDaysData(ServiceDays::storedText(ranges));
+    } else if (m_hasDeliveryDate && m_deliveryIsPeriod) {
+        invoice->setDeliveryDate(std::nullopt);
+        invoice->setServicePeriodStart(std::min(m_servicePeriodStart, m_servicePeriodEnd));
+        invoice->setServicePeriodEnd(std::max(m_servicePeriodStart, m_servicePeriodEnd));
+        invoice->setServiceDaysData(std::nullopt);
+    } else {
+        invoice->setDeliveryDate(m_hasDeliveryDate ? std::optional<Date>(m_deliveryDate) : std::nullopt);
+        invoice->setServicePeriodStart(std::nullopt);
+        invoice->setServicePeriodEnd(std::nullopt);
+        invoice->setServiceDaysData(std::nullopt);
+    }
+
+    const Date due = dueDate();
+    invoice->setDueDate(due);
+    if (m_documentType == DocumentType::correction) {
+        const QDate from = m_originalInvoiceDateSnapshot.value_or(m_invoiceDate).localDay();
+        const QDate to = due.localDay();
+        const qint64 days = from.isValid() && to.isValid() ? from.daysTo(to) : 0;
+        invoice->setPaymentTermDays(days < 1 ? 0 : qint32(std::min<qint64>(days, std::numeric_limits<qint32>::max())));
+    } else {
+        invoice->setPaymentTermDays(m_paymentTermDays);
+    }
+
+    invoice->setTaxMode(m_taxMode);
+    invoice->setFlatRateSchemeRaw(appliesFlatRate() && m_flatRateScheme == FlatRateScheme::germanAgriculture
+            ? std::optional<QString>(QStringLiteral("de.24"))
+            : std::nullopt);
+    invoice->setPricesIncludeVat(m_pricesIncludeVat);
+    if (m_documentType.referencesOriginalInvoice())
+        invoice->setAmountsVersion(m_amountsVersion);
+
+    invoice->setDiscountValue(m_discountValue);
+    invoice->setDiscountIsPercentage(m_discountIsPercentage);
+    invoice->setDiscountLabel(m_discountValue > 0 ? trimmedOrNone(m_discountLabel.trimmed().left(30)) : std::nullopt);
+    invoice->setHeaderNote(noneWhenEmpty(m_headerNote));
+    invoice->setFooterNote(noneWhenEmpty(m_footerNote));
+    invoice->setCustomInvoiceNumber(isOrdinaryInvoiceType() ? trimmedOrNone(m_customInvoiceNumber) : std::nullopt);
+    invoice->setPurchaseOrderReference(trimmedOrNone(m_purchaseOrderReference));
+    invoice->setContractReference(trimmedOrNone(m_contractReference));
+    invoice->setQuoteReference(trimmedOrNone(m_quoteReference));
+    invoice->setOrderConfirmationReference(trimmedOrNone(m_orderConfirmationReference));
+    invoice->setDeliveryAddressJSON(m_hasDeliveryAddress ? m_deliveryAddress.normalized().jsonString() : std::nullopt);
+
+    if (company != nullptr && company->country().trimmed().toUpper() == QStringLiteral("FR")) {
+        invoice->setOperationNature(m_operationNature);
+        invoice->setVatOnDebits(m_carriedVATOnDebits.value_or(company->vatOnDebits()));
+    } else {
+        invoice->setOperationNature(std::nullopt);
+        invoice->setVatOnDebits(false);
+    }
+
+    if (m_skontoEnabled && isOrdinaryInvoiceType()) {
+        invoice->setSkontoPercent(roundedPercent(m_skontoPercent));
+        invoice->setSkontoDays(m_skontoDays);
+        invoice->setSkonto2Percent(m_skonto2Enabled ? roundedPercent(m_skonto2Percent) : 0);
+        invoice->setSkonto2Days(m_skonto2Enabled ? m_skonto2Days : 0);
+    } else {
+        invoice->setSkontoPercent(0);
+        invoice->setSkontoDays(0);
+        invoice->setSkonto2Percent(0);
+        invoice->setSkonto2Days(0);
+    }
+    invoice->setVatExemption(needsExemptionReason() ? m_vatExemption : std::nullopt);
+    invoice->setUpdatedAt(Date::now());
+
+    if (m_attachmentsAreEditable) {
+        const std::optional<InvoiceAttachmentList> stored = invoice->attachmentList();
+        if (!stored || stored->version != m_attachmentList.version || stored->items != m_attachmentList.items)
+            invoice->setAttachmentList(m_attachmentList);
+    }
+
+    // Rows, matched to their stored items by id.
+    const double sign = creditDocument ? -1 : 1;
+    QHash<QUuid, InvoiceLineItem*> stored
+        = isNew ? QHash<QUuid, InvoiceLineItem*> {} : existingLineItemsByID(*invoice, context);
+    for (const LineItemFormData& row : m_lineItems) {
+        InvoiceLineItem* item = stored.take(row.id);
+        if (item == nullptr) {
+            item = context.insert<InvoiceLineItem>();
+            item->setId(row.id);
+        }
+        assignIfChanged(*item, &InvoiceLineItem::position, &InvoiceLineItem::setPosition, qint32(row.position));
+        assignIfChanged(*item, &InvoiceLineItem::name, &InvoiceLineItem::setName, row.name);
+        assignIfChanged(*item, &InvoiceLineItem::unit, &InvoiceLineItem::setUnit, row.unit);
+        assignNumberIfChanged(*item, &InvoiceLineItem::quantity, &InvoiceLineItem::setQuantity,
+            row.isStandard() && row.quantity != 0 ? row.quantity * sign : row.quantity);
+        assignNumberIfChanged(*item, &InvoiceLineItem::unitPrice, &InvoiceLineItem::setUnitPrice, row.unitPrice);
+        assignNumberIfChanged(*item, &InvoiceLineItem::vatRate, &InvoiceLineItem::setVatRate,
+            m_taxMode != TaxMode::regular || row.isExempt() ? 0.0 : row.vatRate);
+        assignIfChanged(*item, &InvoiceLineItem::vatCategoryRaw, &InvoiceLineItem::setVatCategoryRaw, row.zeroRateCategory());
+        assignIfChanged(
+            *item, &InvoiceLineItem::itemDescription, &InvoiceLineItem::setItemDescription, noneWhenEmpty(row.itemDescription));
+        assignIfChanged(*item, &InvoiceLineItem::catalogItemID, &InvoiceLineItem::setCatalogItemID, row.catalogItemID);
+        assignIfChanged(*item, &InvoiceLineItem::itemType, &InvoiceLineItem::setItemType, row.itemType);
+        assignNumberIfChanged(*item, &InvoiceLineItem::discountValue, &InvoiceLineItem::setDiscountValue, row.discountValue);
+        assignIfChanged(
+            *item, &InvoiceLineItem::discountIsPercentage, &InvoiceLineItem::setDiscountIsPercentage, row.discountIsPercentage);
+        assignIfChanged(*item, &InvoiceLineItem::isLaborCost, &InvoiceLineItem::setIsLaborCost, row.isLaborCost);
+        assignIfChanged(*item, &InvoiceLineItem::purchasePriceValue, &InvoiceLineItem::setPurchasePriceValue,
+            row.isStandard() && m_taxMode.isMarginScheme() ? row.purchasePrice : std::nullopt);
+        if (item->invoice() != invoice)
+            item->setInvoice(invoice);
+    }
+    // Items this editor loaded and no longer holds go; an item another window added stays.
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
+        if (m_knownLineItemIDs.contains(it.value()->id()))
+            context.deleteObject(it.value());
+    }
+
+    invoice->setNetTotal(computed.taxBasisTotal() * sign);
+    invoice->setVatTotal(computed.taxTotal() * sign);
+    invoice->setGrossTotal((computed.taxBasisTotal() + computed.taxTotal()) * sign);
+
+    if (m_documentType == DocumentType::finalInvoice) {
+        const QList<Invoice*> deducted = deductibleDeposits(selectedDeposits());
+        QSet<QUuid> deductedIDs;
+        for (const Invoice* deposit : deducted)
+            deductedIDs.insert(deposit->id());
+        for (const DepositDeduction& previous : invoice->depositDeductions()) {
+            if (deductedIDs.contains(previous.id))
+                continue;
+            if (Invoice* released = Invoice::fetch(previous.id, context))
+                InvoicePaymentLedger::releaseDeposit(*released);
+        }
+        QList<DepositDeduction> deductions;
+        for (const Invoice* deposit : deducted)
+            deductions.append(InvoicePaymentRules::depositDeduction(*deposit));
+        invoice->setDepositDeductions(deductions);
+        for (Invoice* deposit : deducted)
+            InvoicePaymentLedger::settleDeposits(*deposit, *invoice);
+    } else if (m_documentType == DocumentType::correction) {
+        invoice->setDepositDeductions(m_carriedDeductions);
+    } else {
+        invoice->setDepositDeductions({});
+    }
+    context.processPendingChanges();
+
+    InvoicePaymentLedger::bookDrafts(isOrdinaryInvoiceType() ? m_payments : QList<PaymentDraft> {}, *invoice);
+    if (const std::optional<QUuid> quoteID = invoice->sourceQuoteID()) {
+        if (Quote* quote = Quote::fetch(*quoteID, context))
+            quote->adoptContractReference(*invoice);
+    }
+
+    const Status saved = context.saveIfChanged();
+    if (!saved) {
+        context.rollBack(snapshot);
+        return saved.error();
+    }
+    setExistingInvoice(invoice);
+    QSet<QUuid> known;
+    for (const LineItemFormData& row : m_lineItems)
+        known.insert(row.id);
+    setKnownLineItemIDs(known);
+    return invoice;
 }

@@ -363,6 +363,9 @@ public:
     // The findings shown while the user edits: the validation without the errors of the client, the
     // rows, the company's tax number and the own number, with the cash and zero-quantity hints.
     QList<ValidationIssue> editorHints(const CompanyProfile* company) const;
+    // What the validation and the save say of a credit note above what may still be credited: the
+    // gross amount still open when gross amounts are compared, else the net one.
+    static QString creditExceededMessage(const CreditNoteBalance& balance);
 
     // ---- Save --------------------------------------------------------------------------------------
     // The refusals of the save itself; every other failure (the credit-note checks, the store's save)
@@ -383,6 +386,8 @@ public:
     static QHash<QUuid, InvoiceLineItem*> existingLineItemsByID(Invoice& invoice, ObjectContext& context);
     // Issued deposits outside the trash that received at least one payment, in the given order.
     static QList<Invoice*> deductibleDeposits(const QList<Invoice*>& deposits);
+    // A deposit invoice, sent, paid or overdue, not in the trash: one whose receipts may be deducted.
+    static bool isIssuedDeposit(const Invoice& invoice);
 
     // ---- Unsaved changes -----------------------------------------------------------------------
     // The 40 editable values; set-up values, derived values and the seeded copies stay out.
@@ -412,6 +417,12 @@ private:
         Q_EMIT changed(Field::lineItems);
     }
     void appendRow(LineItemFormData row);
+    // The groups of values the prefills take from one source invoice.
+    void takeTaxSetting(const Invoice& source);
+    void takeDiscount(const Invoice& source);
+    void takeServiceDates(const Invoice& source);
+    void takeReferences(const Invoice& source);
+    void takeSkontoTiers(const Invoice& source);
     void editAttachments(const std::function<bool(InvoiceAttachmentList&)>& edit);
     // Standard, deposit and final invoices follow the company's and the client's defaults.
     bool isOrdinaryInvoiceType() const

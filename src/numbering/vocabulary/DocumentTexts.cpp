@@ -379,5 +379,26 @@ QList<DocumentTextTable::Entry> DocumentTextTable::builtInEntries()
             u"%1\n\nVeuillez trouver ci-joint le reçu de votre paiement de la facture %2.\n\nCordialement",
             u"%1\n\nW załączeniu przesyłamy pokwitowanie płatności za fakturę %2.\n\nZ poważaniem",
             u"%1\n\nBijgaand ontvangt u de kwitantie voor uw betaling van factuur %2.\n\nMet vriendelijke groet" },
+        // ---- Notes and rows the invoice editor writes into credit notes and corrections.
+        { u"Gutschrift des Restbetrags", u"", u"Credit of the remaining amount", u"Avoir du montant restant",
+            u"Korekta pozostałej kwoty", u"Creditering van het resterende bedrag" },
+        { u"Rechnungsberichtigung zur Rechnung %@ vom %@ nach § 31 Abs. 5 UStDV. Rechnungsbetrag und "
+          u"Zahlungspflicht bleiben unverändert.",
+            u"",
+            u"Correction of invoice %@ dated %@ pursuant to Section 31 (5) UStDV. The invoice amount and the "
+            u"obligation to pay remain unchanged.",
+            u"Rectification de la facture %@ du %@ conformément au § 31, al. 5 UStDV. Le montant de la facture "
+            u"et l'obligation de paiement restent inchangés.",
+            u"Korekta faktury %@ z dnia %@ zgodnie z § 31 ust. 5 UStDV. Kwota faktury i obowiązek zapłaty "
+            u"pozostają bez zmian.",
+            u"Correctie van factuur %@ van %@ volgens § 31 lid 5 UStDV. Factuurbedrag en betalingsverplichting "
+            u"blijven ongewijzigd." },
+        { u"Rechnungsberichtigung zur Rechnung %@ vom %@. Rechnungsbetrag und Zahlungspflicht bleiben unverändert.",
+            u"",
+            u"Correction of invoice %@ dated %@. The invoice amount and the obligation to pay remain unchanged.",
+            u"Rectification de la facture %@ du %@. Le montant de la facture et l'obligation de paiement restent "
+            u"inchangés.",
+            u"Korekta faktury %@ z dnia %@. Kwota faktury i obowiązek zapłaty pozostają bez zmian.",
+            u"Correctie van factuur %@ van %@. Factuurbedrag en betalingsverplichting blijven ongewijzigd." },
     };
 }
