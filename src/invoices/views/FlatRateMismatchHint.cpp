@@ -8,7 +8,6 @@
 #include "store/LocalizedStrings.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/VATRate.h"
-#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 
 #include <QPushButton>
@@ -23,17 +22,8 @@ FlatRateMismatchHint::FlatRateMismatchHint(const Date& date, std::function<void(
     m_caption = new SymbolCaption(QStringLiteral("exclamationmark.triangle"), DesignTokens::orange(), message(date),
         FontSpec(TextStyle::Caption), DesignTokens::secondary(), this);
     column->addWidget(m_caption);
-    m_button = new QPushButton(LocalizedStrings::text(QStringLiteral("flatRate.de24.adjust")), this);
-    m_button->setFlat(true);
-    m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }")
-                                .arg(DesignTokens::accent().name()));
-    AppScaledFontModifier::apply(m_button, FontSpec(TextStyle::Caption, QFont::Medium));
+    m_button = SymbolCaption::makeActionButton(QStringLiteral("flatRate.de24.adjust"), std::move(adjust), this);
     column->addWidget(m_button, 0, Qt::AlignLeft);
-    connect(m_button, &QPushButton::clicked, this, [adjust = std::move(adjust)] {
-        if (adjust)
-            adjust();
-    });
 }
 
 QString FlatRateMismatchHint::message(const Date& date)

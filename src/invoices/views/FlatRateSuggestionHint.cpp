@@ -3,7 +3,6 @@
 
 #include "invoices/views/SymbolCaption.h"
 #include "store/LocalizedStrings.h"
-#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 
 #include <QPushButton>
@@ -19,15 +18,6 @@ FlatRateSuggestionHint::FlatRateSuggestionHint(std::function<void()> select, QWi
         LocalizedStrings::text(QStringLiteral("flatRate.de24.suggest")), FontSpec(TextStyle::Caption),
         DesignTokens::secondary(), this);
     column->addWidget(m_caption);
-    m_button = new QPushButton(LocalizedStrings::text(QStringLiteral("flatRate.de24.select")), this);
-    m_button->setFlat(true);
-    m_button->setCursor(Qt::PointingHandCursor);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }")
-                                .arg(DesignTokens::accent().name()));
-    AppScaledFontModifier::apply(m_button, FontSpec(TextStyle::Caption, QFont::Medium));
+    m_button = SymbolCaption::makeActionButton(QStringLiteral("flatRate.de24.select"), std::move(select), this);
     column->addWidget(m_button, 0, Qt::AlignLeft);
-    connect(m_button, &QPushButton::clicked, this, [select = std::move(select)] {
-        if (select)
-            select();
-    });
 }

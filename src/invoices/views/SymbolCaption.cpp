@@ -1,10 +1,14 @@
 // A small symbol beside a wrapping text.
 #include "invoices/views/SymbolCaption.h"
 
+#include "store/LocalizedStrings.h"
+#include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
 #include <QHBoxLayout>
+#include <QPushButton>
 
 SymbolCaption::SymbolCaption(const QString& symbol, const QColor& symbolColor, const QString& text,
     const FontSpec& font, const QColor& textColor, QWidget* parent)
@@ -24,4 +28,19 @@ SymbolCaption::SymbolCaption(const QString& symbol, const QColor& symbolColor, c
 QString SymbolCaption::text() const
 {
     return m_text->text();
+}
+
+QPushButton* SymbolCaption::makeActionButton(const QString& titleKey, std::function<void()> action, QWidget* parent)
+{
+    auto* button = new QPushButton(LocalizedStrings::text(titleKey), parent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; text-align: left; color: %1; }")
+                              .arg(DesignTokens::accent().name()));
+    AppScaledFontModifier::apply(button, FontSpec(TextStyle::Caption, QFont::Medium));
+    QObject::connect(button, &QPushButton::clicked, button, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    return button;
 }

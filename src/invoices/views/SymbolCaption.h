@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+#include <functional>
+
+class QPushButton;
 class StyledLabel;
 class SymbolView;
 
@@ -20,6 +23,8 @@ public:
     SymbolView* symbol() const { return m_symbol; }
     StyledLabel* textLabel() const { return m_text; }
     QString text() const;
+    // The borderless caption-size button in the accent colour below a hint (the hints' actions).
+    static QPushButton* makeActionButton(const QString& titleKey, std::function<void()> action, QWidget* parent);
 
 private:
     SymbolView* m_symbol;
