@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "app/ClientEditorSheet.h"
 #include "app/DocumentListRoutes.h"
+#include "app/InvoiceEditorSheet.h"
 #include "app/NewItemRequestHandler.h"
 #include "app/SettingsView.h"
 #include "app/TrashView.h"
@@ -12,6 +13,8 @@
 #include "app/UnsavedChangesGuard.h"
 #include "catalog/views/CatalogItemEditorView.h"
 #include "catalog/views/CatalogListView.h"
+#include "pdf/render/PDFGenerator.h"
+#include "settings/views/PDFPreviewSheet.h"
 
 #include "company/ActiveCompany.h"
 #include "company/CurrentCompanyProfile.h"
@@ -265,8 +268,22 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         auto* invoices = new InvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
             [this] { return m_profile->profile(); }, m_services.defaults, parent);
         invoices->setObjectName(tab.rawValue());
-        // Marked place: the invoice detail, the capture flow and the DATEV export sheet are handed in
-        // here (setNavigation), and the number authority the application attached (setNumberAuthority).
+        // New documents, documents for a client and duplicates open the editor as a sheet.
+        // Marked place: the invoice detail and the DATEV export sheet join the navigation here, and
+        // the number authority the application attached (setNumberAuthority).
+        InvoiceListNavigation navigation;
+        navigation.captureFlow = [this](std::optional<DocumentType> type, Client* client, Invoice* duplicateSource) -> QWidget* {
+            InvoiceEditorView::Inputs inputs;
+            if (duplicateSource)
+                inputs.duplicateSource = duplicateSource;
+            else
+                inputs.newDocumentType = type.value_or(DocumentType::standard);
+            inputs.prefilledClient = client;
+            InvoiceEditorSheet::present(this, m_services.persistence.viewContext(), m_services.activeCompany,
+                m_profile->profile(), m_services.defaults, std::move(inputs));
+            return nullptr;
+        };
+        invoices->setNavigation(std::move(navigation));
         new NewItemRequestHandler(invoices, NewItem::invoice, [invoices] { invoices->startNewDocument(DocumentType::standard); });
         new AppRouteHandler(invoices, { AppRoute::Kind::invoice, AppRoute::Kind::newInvoice },
             [invoices](const AppRoute& route) { return DocumentListRoutes::handle(*invoices, route); });
@@ -299,8 +316,22 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
                     leave();
             };
         });
-        // Marked place: the price-list drawing of the PDF subsystem (setPriceListDrawer), the PDF preview
-        // sheet (setPreviewPresenter) and the catalog CSV import (setImportHandler) are installed here.
+        // The price list is drawn with the company's design and shown in the PDF preview.
+        catalog->setPriceListDrawer([](const CompanyProfile& profile, const QList<CatalogItem*>& items, Date day) {
+            Result<QByteArray> pdf = PDFGenerator::forCompany(profile).makeCatalogPDF(items, day);
+            return pdf.ok() ? pdf.value() : QByteArray();
+        });
+        catalog->setPreviewPresenter([catalog](const CatalogExport::PreviewItem& price) {
+            PDFPreviewItem item;
+            item.id = price.id;
+            if (!price.data.isEmpty())
+                item.data = price.data;
+            item.title = price.title;
+            item.fileName = price.fileName;
+            item.email = PDFPreviewSheet::attachmentMail(price.data, price.fileName, catalog);
+            PDFPreviewSheet::present(std::move(item), catalog);
+        });
+        // Marked place: the catalog CSV import (setImportHandler) is installed here.
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, catalog, [this] { rebuildScreen(); });
         return catalog;
     }

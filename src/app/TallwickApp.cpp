@@ -12,11 +12,16 @@
 #include "app/StepTrace.h"
 #include "app/TemporaryFolders.h"
 #include "app/AppRouter.h"
+#include "catalog/views/CatalogItemPickerView.h"
+#include "company/ActiveCompany.h"
 #include "einvoice/archive/IssuingArchive.h"
+#include "invoices/views/InvoiceEditorView.h"
 
 #include "model/DocumentSequence.h"
 #include "model/PersistenceController.h"
+#include "numbering/issuing/DraftTemplateHook.h"
 #include "numbering/issuing/InvoiceArchiving.h"
+#include "recurring/RecurringDraftRelease.h"
 #include "numbering/issuing/NumberingReconciler.h"
 #include "store/LocalizedStrings.h"
 #include "store/SaveFailure.h"
@@ -135,6 +140,21 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         // Issuing freezes each invoice into its archive; the trash and the cancellations refresh the
         // archived payment state and read the numbers of archived delivery notes and confirmations.
         InvoiceArchiving::install(IssuingArchive::functions());
+        // A generated draft that leaves for the trash, or for good, gives its due date back to its
+        // recurring template; the release is recorded once the save has succeeded.
+        UserDefaults& defaults = m_services->defaults;
+        DraftTemplateHook::install([&defaults](Invoice& draft, DraftTemplateHook::Reason, ObjectContext&, const Date& now) {
+            const QList<PendingRecurrenceReleases::Entry> releases = RecurringDraftRelease::rewindTemplate(draft, now);
+            return DraftTemplateHook::AfterSave([releases, &defaults] { RecurringDraftRelease::queueReleases(releases, defaults); });
+        });
+        // Positions are taken from the catalog of the window's company.
+        ObjectContext& view = m_services->persistence.viewContext();
+        ActiveCompany& activeCompany = m_services->activeCompany;
+        InvoiceEditorView::setCatalogPicker([&view, &activeCompany](QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked) {
+            CatalogItemPickerView::present(anchor, view, activeCompany.scope(), [picked](const QList<CatalogItem*>& items) {
+                picked(QList<const CatalogItem*>(items.cbegin(), items.cend()));
+            });
+        });
     });
     // Marked place: the update-feed checker is created and started here.
     trace.run(QStringLiteral("appLockCoordinator"), [&] {
@@ -168,6 +188,9 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
 TallwickApp::~TallwickApp()
 {
     AppRouter::shared().setWindowOpener({});
+    // The installed hooks hold this application's services.
+    DraftTemplateHook::install({});
+    InvoiceEditorView::setCatalogPicker({});
     delete m_windows;
     m_windows = nullptr;
 }

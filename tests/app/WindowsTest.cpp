@@ -17,9 +17,11 @@
 #include "app/TallwickApp.h"
 #include "app/UnsavedChangesRegistry.h"
 #include "catalog/views/UnitSettingsView.h"
+#include "invoices/views/InvoiceEditorView.h"
 #include "model/Client.h"
 #include "partners/views/ClientEditorView.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/StyledLabel.h"
 #include "ui/AppFontScale.h"
 #include "ui/AppTextSize.h"
 
@@ -250,6 +252,46 @@ TEST_F(Windows, NewClientOpensTheClientEditorInASheet)
     ASSERT_EQ(clients.size(), 1);
     EXPECT_EQ(clients.first()->lastName(), QStringLiteral("Krüger"));
     EXPECT_TRUE(window->appState()->unsavedChanges().editorIDs().isEmpty());
+}
+
+TEST_F(Windows, NewInvoiceOpensTheInvoiceEditorInASheetWithTheGuard)
+{
+    AppWindow* window = openWindow();
+    m_app->menus().newItems().newInvoice()->trigger();
+    InvoiceEditorView* editor = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        editor = window->findChild<InvoiceEditorView*>();
+        return editor && editor->isVisible();
+    }));
+    EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::invoices));
+    EXPECT_FALSE(window->appState()->pendingNewItem());
+    EXPECT_EQ(editor->titleLabel()->text(), QStringLiteral("Neue Rechnung"));
+    auto* sheet = qobject_cast<SheetDialog*>(editor->window());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(window->appState()->unsavedChanges().editorIDs().isEmpty());
+
+    // Input registers with the window; taking it back unregisters.
+    const QString header = editor->model().headerNote();
+    editor->model().setHeaderNote(header + QStringLiteral(" Danke."));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
+    EXPECT_TRUE(sheet->isInteractiveDismissDisabled());
+    editor->model().setHeaderNote(header);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
+
+    // Cancel with input asks first; without input it leaves at once.
+    editor->model().addLineItem();
+    editor->cancelButton()->click();
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        question = sheet->findChild<QMessageBox*>();
+        return question && question->isVisible();
+    }));
+    question->reject();
+    TestSupport::spin();
+    EXPECT_NE(window->findChild<InvoiceEditorView*>(), nullptr);
+    editor->model().setLineItems({});
+    editor->cancelButton()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->findChild<InvoiceEditorView*>(); }));
 }
 
 TEST_F(Windows, ControlDigitsSwitchSections)

@@ -182,6 +182,7 @@ const QHash<QString, QString>& table()
         // The PDF preview.
         { QStringLiteral("doc"), QStringLiteral("text-x-generic-symbolic") },
         { QStringLiteral("arrow.up.forward.app"), QStringLiteral("document-open-symbolic") },
+        // The invoice editor's cards and position controls.
     };
     return entries;
 }

@@ -1,0 +1,25 @@
+// Opens the invoice editor of the window's company as a sheet, with the
+// unsaved-changes guard that asks on cancel and at quit while input is unsaved.
+#pragma once
+
+#include "invoices/views/InvoiceEditorView.h"
+#include "numbering/vocabulary/DocumentType.h"
+
+class ActiveCompany;
+class CompanyProfile;
+class ObjectContext;
+class QWidget;
+class UserDefaults;
+
+namespace InvoiceEditorSheet {
+
+// Shows the editor for the inputs (a new document, one for a client, a duplicate, a credit note or
+// a correction) as a sheet on the window of `anchor` and returns at once. `profile` may be null.
+void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompany, CompanyProfile* profile,
+    UserDefaults& defaults, InvoiceEditorView::Inputs inputs);
+
+// A new document of the type.
+void presentNewInvoice(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompany, CompanyProfile* profile,
+    UserDefaults& defaults, DocumentType type = DocumentType::standard);
+
+} // namespace InvoiceEditorSheet

@@ -1,0 +1,23 @@
+// The flat-rate suggestion of the tax card.
+#include "invoices/views/FlatRateSuggestionHint.h"
+
+#include "invoices/views/SymbolCaption.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/DesignTokens.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FlatRateSuggestionHint::FlatRateSuggestionHint(std::function<void()> select, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    m_caption = new SymbolCaption(QStringLiteral("info.circle"), DesignTokens::secondary(),
+        LocalizedStrings::text(QStringLiteral("flatRate.de24.suggest")), FontSpec(TextStyle::Caption),
+        DesignTokens::secondary(), this);
+    column->addWidget(m_caption);
+    m_button = SymbolCaption::makeActionButton(QStringLiteral("flatRate.de24.select"), std::move(select), this);
+    column->addWidget(m_button, 0, Qt::AlignLeft);
+}

@@ -1,0 +1,172 @@
+// The screen on which one invoice document is written or changed: standard invoice, cancellation,
+// credit note, deposit, final invoice or correction. It owns the editor model for its whole life,
+// prefills it once per opening, shows the cards in two columns and runs the save flow (errors
+// block, warnings ask, a failed save keeps every field).
+#pragma once
+
+#include "company/scope/CompanyScope.h"
+#include "catalog/UnitCreationRequest.h"
+#include "invoices/InvoiceEditorSetup.h"
+#include "invoices/InvoiceEditorViewModel.h"
+#include "numbering/vocabulary/DocumentType.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class CardContainer;
+class Client;
+class CompanyProfile;
+class Invoice;
+class LineItemListView;
+class ModernActionButton;
+class MissingFieldsBanner;
+class ObjectContext;
+class ProfileIncompleteBanner;
+
+class QPushButton;
+class QVBoxLayout;
+class SaveToolbarButton;
+class StyledLabel;
+class TaxModePicker;
+class UnitCreationSheet;
+class UserDefaults;
+
+class InvoiceEditorView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // At most one source is given.
+    struct Inputs
+    {
+        Invoice* existingInvoice = nullptr;
+        Invoice* creditNoteSource = nullptr;
+        // With a credit-note source: credit only what is still open.
+        bool creditsRemainder = false;
+        Invoice* duplicateSource = nullptr;
+        Invoice* correctionSource = nullptr;
+        std::optional<DocumentType> newDocumentType;
+        Client* prefilledClient = nullptr;
+        // After a successful save, with the saved invoice's id.
+        std::function<void(const QUuid&)> onSave;
+        // Runs instead of closing the screen's window.
+        std::function<void()> onDismiss;
+        // "Abbrechen" runs this in place of leaving at once: the presenter's unsaved-changes guard,
+        // which asks first and then calls cancel().
+        std::function<void()> onCancelRequest;
+    };
+
+    // Picks catalog items for the positions; the application installs the catalog's picker here.
+    // Returns at once; the picked items arrive through the callback (none when cancelled).
+    using CatalogPicker = std::function<void(QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked)>;
+    static void setCatalogPicker(CatalogPicker picker);
+
+    // `profile`: the window's company profile, may be null.
+    InvoiceEditorView(ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile,
+        UserDefaults& defaults, Inputs inputs, QWidget* parent = nullptr);
+    ~InvoiceEditorView() override;
+
+    InvoiceEditorViewModel& model() const { return *m_model; }
+
+    // ---- Derived values --------------------------------------------------------------------------
+    // "Neue Rechnung" … "Rechnungsberichtigung bearbeiten": by the model's type and existing draft.
+    static QString title(DocumentType type, bool editsExisting);
+    QString title() const;
+    bool hasChanges() const;
+    // No profile, or a non-Swiss profile with neither tax number nor VAT ID.
+    static bool isProfileIncomplete(const CompanyProfile* profile);
+    // "Kunde", then "Positionen", for what is still missing.
+    QStringList missingRequiredFields() const;
+    // "• message" lines: every error in order, repeats kept.
+    static QString errorList(const QList<ValidationIssue>& issues);
+    // "• message" lines: every warning once, by its first appearance.
+    static QString warningList(const QList<ValidationIssue>& issues);
+
+    // ---- Flow ------------------------------------------------------------------------------------
+    // Prefills the model once; later calls change nothing. Runs when the screen is first shown.
+    void prefillOnAppear();
+    // The save button and Ctrl+S: validate; errors block, warnings ask, nothing else saves at once.
+    void attemptSave();
+    // What follows the validation: errors block, warnings ask, no finding saves at once.
+    void presentValidation(const InvoiceValidationResult& result);
+    void performSave();
+    // A unit created for a position's request: that position takes it; no target, or an unknown
+    // one, changes nothing.
+    static void applyCreatedUnit(InvoiceEditorViewModel& model, const UnitCreationRequest& request, const QString& unit);
+    // Leaves without saving: onDismiss when given, otherwise closes the window.
+    void cancel();
+
+    // ---- Parts -----------------------------------------------------------------------------------
+    SaveToolbarButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    StyledLabel* titleLabel() const { return m_title; }
+    LineItemListView* lineItems() const { return m_lineItems; }
+    MissingFieldsBanner* missingFieldsBanner() const { return m_missingBanner; }
+    ProfileIncompleteBanner* profileBanner() const { return m_profileBanner; }
+    CardContainer* card(const QString& title) const;
+    TaxModePicker* taxModePicker() const { return m_taxModePicker; }
+    // The alert shown now, if any ("Speichern nicht möglich", the warnings, "Speichern fehlgeschlagen").
+    QMessageBox* alert() const { return m_alert; }
+    const std::optional<InvoiceEditorViewModel::Snapshot>& loadedSnapshot() const { return m_setup.loadedSnapshot; }
+    // The profile the document is edited and saved with: its own company's for a draft or a
+    // document written from another invoice, the window's otherwise.
+    CompanyProfile* documentCompany() const;
+
+Q_SIGNALS:
+    void hasChangesChanged(bool hasChanges);
+    // The window's company profile sheet is wanted (banner or save alert).
+    void profileRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildForm();
+    void refresh();
+    void refreshClientCard();
+    void refreshHints();
+    void refreshSummary();
+    void showClientPicker();
+    void showCatalogPicker();
+    void showAlert(const QString& title, const QString& message, const QList<QPair<QString, std::function<void()>>>& buttons);
+    void updateHasChanges();
+    void placeTaxModePicker();
+    CardContainer* addCard(QVBoxLayout* column, const QString& title, const QString& icon);
+
+    ObjectContext& m_context;
+    CompanyScope m_scope;
+    CompanyProfile* m_profile;
+    UserDefaults& m_defaults;
+    Inputs m_inputs;
+    InvoiceEditorViewModel* m_model;
+    InvoiceEditorSetup m_setup;
+    bool m_lastHasChanges = false;
+    QString m_saveError;
+
+    StyledLabel* m_title = nullptr;
+    QPushButton* m_cancel = nullptr;
+    SaveToolbarButton* m_save = nullptr;
+    ProfileIncompleteBanner* m_profileBanner = nullptr;
+    MissingFieldsBanner* m_missingBanner = nullptr;
+    QWidget* m_columns = nullptr;
+    QList<CardContainer*> m_cards;
+    StyledLabel* m_clientName = nullptr;
+    StyledLabel* m_clientDetail = nullptr;
+    ModernActionButton* m_clientButton = nullptr;
+    StyledLabel* m_documentData = nullptr;
+    StyledLabel* m_paymentData = nullptr;
+    TaxModePicker* m_taxModePicker = nullptr;
+    QWidget* m_flatRateSuggestion = nullptr;
+    QVBoxLayout* m_taxationLayout = nullptr;
+    CardContainer* m_hintsCard = nullptr;
+    QVBoxLayout* m_hintsLayout = nullptr;
+    LineItemListView* m_lineItems = nullptr;
+    QVBoxLayout* m_summaryLayout = nullptr;
+    QPointer<QMessageBox> m_alert;
+    UnitCreationSheet* m_unitCreation = nullptr;
+};

@@ -1,0 +1,565 @@
+// The position list of the invoice editor.
+#include "invoices/views/LineItemListView.h"
+
+#include "catalog/CustomUnitList.h"
+#include "invoices/views/FlatRateMismatchHint.h"
+#include "invoices/views/LineItemRow.h"
+#include "invoices/views/PageBreakRow.h"
+#include "invoices/views/TextItemRow.h"
+#include "invoices/views/VATChoiceHint.h"
+#include "invoices/views/VATExemptionPicker.h"
+#include "model/CompanyProfile.h"
+#include "model/DocumentLine.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolView.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr char standardKind[] = "standard";
+constexpr char textKind[] = "text";
+constexpr char pageBreakKind[] = "pageBreak";
+
+QString kindOf(const LineItemFormData& line)
+{
+    if (line.itemType == QLatin1String(pageBreakKind))
+        return QString::fromLatin1(pageBreakKind);
+    if (line.itemType == QLatin1String(textKind))
+        return QString::fromLatin1(textKind);
+    return QString::fromLatin1(standardKind);
+}
+
+// The header's tinted ground.
+class HeaderRow : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), DesignTokens::withOpacity(DesignTokens::secondary(), 0.06));
+    }
+};
+
+// A hairline inset 12 points on both sides, painted directly: a style sheet per row costs too much
+// in long lists.
+class InsetDivider : public QWidget
+{
+public:
+    explicit InsetDivider(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect(12, 0, width() - 24, 1), DesignTokens::border());
+    }
+};
+
+StyledLabel* headerText(const QString& key, QWidget* parent, int width = 0)
+{
+    auto* label = new StyledLabel(
+        LocalizedStrings::text(key), FontSpec(TextStyle::Caption, QFont::Medium), DesignTokens::secondary(), parent);
+    if (width > 0) {
+        label->setFixedWidth(width);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    return label;
+}
+
+} // namespace
+
+LineItemListView::LineItemListView(InvoiceEditorViewModel& model, const CompanyProfile* profile, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
+    , m_profile(profile)
+{
+    if (profile)
+        m_customUnits = CustomUnitList::of(*profile).names();
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_header = new HeaderRow(this);
+    auto* header = new QHBoxLayout(m_header);
+    // The name column starts where the rows' names start, after their move arrows.
+    header->setContentsMargins(12 + 28 + 8, 8, 12, 8);
+    header->setSpacing(8);
+    header->addWidget(headerText(QStringLiteral("Bezeichnung"), m_header), 1);
+    header->addWidget(headerText(QStringLiteral("Menge"), m_header, LineItemRow::quantityColumnWidth));
+    header->addWidget(headerText(QStringLiteral("Einzelpreis"), m_header, LineItemRow::amountColumnWidth));
+    header->addWidget(headerText(QStringLiteral("Gesamt"), m_header, LineItemRow::amountColumnWidth));
+    header->addSpacing(PositionRowParts::deleteColumnWidth);
+    column->addWidget(m_header);
+
+    m_hintsLayout = new QVBoxLayout;
+    m_hintsLayout->setSpacing(0);
+    m_vatChoiceHint = new VATChoiceHint(this);
+    m_hintsLayout->addWidget(m_vatChoiceHint);
+    column->addLayout(m_hintsLayout);
+
+    m_rowsLayout = new QVBoxLayout;
+    m_rowsLayout->setSpacing(0);
+    column->addLayout(m_rowsLayout);
+
+    m_empty = new QWidget(this);
+    auto* empty = new QVBoxLayout(m_empty);
+    empty->setContentsMargins(0, 24, 0, 24);
+    empty->setSpacing(8);
+    empty->addWidget(new SymbolView(QStringLiteral("tray"), FontSpec(TextStyle::Title), DesignTokens::secondary(), m_empty),
+        0, Qt::AlignHCenter);
+    auto* emptyText = new StyledLabel(LocalizedStrings::text(QStringLiteral("Noch keine Positionen hinzugefügt")),
+        FontSpec(TextStyle::Subheadline), DesignTokens::secondary(), m_empty);
+    empty->addWidget(emptyText, 0, Qt::AlignHCenter);
+    column->addWidget(m_empty);
+
+    m_exemptionLayout = new QVBoxLayout;
+    m_exemptionLayout->setContentsMargins(0, 12, 0, 0);
+    column->addLayout(m_exemptionLayout);
+
+    auto* footer = new QVBoxLayout;
+    footer->setContentsMargins(0, 12, 0, 0);
+    m_lockNotice = new StyledLabel(LocalizedStrings::text(QStringLiteral(
+                                       "Positionen und Beträge sind bei einer Rechnungsberichtigung gesperrt – nur "
+                                       "Bezeichnungen, Beschreibungen und Einheiten können berichtigt werden.")),
+        FontSpec(TextStyle::Caption), DesignTokens::secondary(), this);
+    m_lockNotice->setWordWrap(true);
+    footer->addWidget(m_lockNotice);
+    m_addBar = new QWidget(this);
+    auto* bar = new QHBoxLayout(m_addBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(8);
+    const struct
+    {
+        const char* title;
+        const char* symbol;
+        void (LineItemListView::*action)();
+    } buttons[] = {
+        { "Position", "plus", &LineItemListView::addPosition },
+        { "Katalog", "list.bullet.rectangle.portrait", nullptr },
+        { "Freitext", "text.alignleft", &LineItemListView::addFreeText },
+        { "Umbruch", "arrow.down.to.line", &LineItemListView::addPageBreak },
+    };
+    for (const auto& spec : buttons) {
+        auto* button = new ModernActionButton(QString::fromUtf8(spec.title), QString::fromLatin1(spec.symbol),
+            ModernActionButton::ActionStyle::Secondary, m_addBar);
+        if (spec.action)
+            connect(button, &ModernActionButton::clicked, this, spec.action);
+        else
+            connect(button, &ModernActionButton::clicked, this, &LineItemListView::catalogRequested);
+        bar->addWidget(button);
+        m_addButtons.append(button);
+    }
+    bar->addStretch();
+    footer->addWidget(m_addBar);
+    column->addLayout(footer);
+
+    connect(&m_model, &InvoiceEditorViewModel::changed, this, [this](InvoiceEditorViewModel::Field field) {
+        using Field = InvoiceEditorViewModel::Field;
+        switch (field) {
+        case Field::lineItems:
+        case Field::taxMode:
+        case Field::flatRateScheme:
+        case Field::pricesIncludeVat:
+        case Field::documentType:
+        case Field::vatExemption:
+        case Field::invoiceDate:
+        case Field::deliveryDate:
+        case Field::hasDeliveryDate:
+        case Field::deliveryIsPeriod:
+        case Field::servicePeriodStart:
+        case Field::servicePeriodEnd:
+        case Field::deliveryIsMonth:
+        case Field::deliveryIsDays:
+        case Field::serviceDayDrafts:
+        case Field::profile:
+            refresh();
+            break;
+        default:
+            break;
+        }
+    });
+    refresh();
+}
+
+void LineItemListView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool fits = width() >= columnLayoutMinimumWidth;
+    if (fits == m_showsColumns)
+        return;
+    m_showsColumns = fits;
+    refresh();
+}
+
+void LineItemListView::setProfile(const CompanyProfile* profile)
+{
+    if (profile == m_profile)
+        return;
+    m_profile = profile;
+    m_customUnits = profile ? CustomUnitList::of(*profile).names() : QStringList();
+    delete m_exemptionPicker;
+    m_exemptionPicker = nullptr;
+    refresh();
+}
+
+void LineItemListView::reloadCustomUnits()
+{
+    m_customUnits = m_profile ? CustomUnitList::of(*m_profile).names() : QStringList();
+    refreshRows();
+}
+
+ModernActionButton* LineItemListView::addButton(int index) const
+{
+    return m_addButtons.value(index);
+}
+
+bool LineItemListView::isLocked() const
+{
+    return m_model.documentType() == DocumentType::correction;
+}
+
+CompanyCountry LineItemListView::companyCountry() const
+{
+    return m_profile ? CompanyCountry::fromStored(m_profile->country()) : CompanyCountry(CompanyCountry::germany);
+}
+
+bool LineItemListView::offersLaborCost(const CompanyProfile* profile)
+{
+    if (!profile)
+        return true;
+    const std::optional<CompanyCountry> country = CompanyCountry::fromRawValue(profile->country().toUpper());
+    return !country || *country == CompanyCountry::germany;
+}
+
+int LineItemListView::positionNumber(const QUuid& id, const QList<LineItemFormData>& lines)
+{
+    int count = 0;
+    for (const LineItemFormData& line : lines) {
+        if (line.isStandard())
+            ++count;
+        if (line.id == id)
+            return count;
+    }
+    return 0;
+}
+
+PositionRowMoves LineItemListView::movePermission(const QUuid& id, const QList<LineItemFormData>& lines, bool locked)
+{
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).id == id) {
+            index = i;
+            break;
+        }
+    }
+    PositionRowMoves moves;
+    moves.canMoveUp = !locked && index != 0;
+    moves.canMoveDown = !locked && (index < 0 || index != lines.size() - 1);
+    return moves;
+}
+
+qsizetype LineItemListView::indexOf(const QUuid& id) const
+{
+    const QList<LineItemFormData>& lines = m_model.lineItems();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+void LineItemListView::setEditingLineItemID(const std::optional<QUuid>& id)
+{
+    if (id == m_editingID)
+        return;
+    m_editingID = id;
+    refreshRows();
+}
+
+void LineItemListView::addPosition()
+{
+    m_model.addLineItem();
+    const QList<LineItemFormData>& lines = m_model.lineItems();
+    m_focusID = lines.isEmpty() ? std::nullopt : std::optional(lines.last().id);
+    m_editingID = m_focusID;
+    refreshRows();
+}
+
+void LineItemListView::addFreeText()
+{
+    m_model.addTextItem();
+    const QList<LineItemFormData>& lines = m_model.lineItems();
+    m_focusID = lines.isEmpty() ? std::nullopt : std::optional(lines.last().id);
+    m_editingID = m_focusID;
+    refreshRows();
+}
+
+void LineItemListView::addPageBreak()
+{
+    m_model.addPageBreak();
+}
+
+void LineItemListView::moveUp(const QUuid& id)
+{
+    const qsizetype index = indexOf(id);
+    if (index > 0 && !isLocked())
+        m_model.moveLineItemUp(index);
+}
+
+void LineItemListView::moveDown(const QUuid& id)
+{
+    const qsizetype index = indexOf(id);
+    if (index >= 0 && !isLocked())
+        m_model.moveLineItemDown(index);
+}
+
+void LineItemListView::remove(const QUuid& id)
+{
+    const qsizetype index = indexOf(id);
+    if (index >= 0)
+        m_model.removeLineItems({ index });
+}
+
+void LineItemListView::toggleEditing(const QUuid& id)
+{
+    setEditingLineItemID(m_editingID == id ? std::nullopt : std::optional(id));
+}
+
+void LineItemListView::writeLine(const LineItemFormData& line)
+{
+    m_model.updateLineItem(line);
+}
+
+void LineItemListView::refresh()
+{
+    refreshHints();
+    refreshRows();
+    refreshExemption();
+    const bool locked = isLocked();
+    m_lockNotice->setVisible(locked);
+    m_addBar->setVisible(!locked);
+}
+
+void LineItemListView::refreshHints()
+{
+    const bool hasLines = !m_model.lineItems().isEmpty();
+    m_header->setVisible(hasLines && m_showsColumns);
+    m_empty->setVisible(!hasLines);
+    m_vatChoiceHint->setVisible(hasLines && m_model.hasZeroRateLineWithoutCategory());
+
+    const bool mismatch = hasLines && !m_model.nonFlatRatesInUse().isEmpty();
+    const std::optional<Date> date = mismatch ? std::optional(m_model.taxReferenceDate()) : std::nullopt;
+    if (date != m_flatRateHintDate) {
+        m_flatRateHintDate = date;
+        delete m_flatRateHint;
+        m_flatRateHint = nullptr;
+        if (date) {
+            m_flatRateHint = new FlatRateMismatchHint(*date, [this] { m_model.applyCurrentFlatRates(); }, this);
+            m_hintsLayout->addWidget(m_flatRateHint);
+        }
+    }
+}
+
+void LineItemListView::refreshExemption()
+{
+    const bool needed = m_model.needsExemptionReason();
+    if (!needed) {
+        delete m_exemptionPicker;
+        m_exemptionPicker = nullptr;
+        return;
+    }
+    if (!m_exemptionPicker) {
+        m_exemptionPicker = new VATExemptionPicker(
+            m_model.vatExemption(), companyCountry(), QStringLiteral("vatExemption.none"), this);
+        connect(m_exemptionPicker, &VATExemptionPicker::exemptionChanged, this,
+            [this](const std::optional<VATExemption>& exemption) { m_model.setVatExemption(exemption); });
+        m_exemptionLayout->addWidget(m_exemptionPicker);
+    } else {
+        m_exemptionPicker->setExemption(m_model.vatExemption());
+    }
+}
+
+LineItemListView::Entry LineItemListView::makeEntry(const LineItemFormData& line, bool locked)
+{
+    Entry entry;
+    entry.kind = kindOf(line);
+    entry.frame = new QWidget(this);
+    auto* frameLayout = new QVBoxLayout(entry.frame);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->setSpacing(0);
+    const QUuid id = line.id;
+    const PositionRowMoves moves;
+    auto onDelete = [this, id] { remove(id); };
+    if (entry.kind == QLatin1String(textKind)) {
+        auto* row = new TextItemRow(line, moves, locked, onDelete, entry.frame);
+        connect(row, &TextItemRow::lineChanged, this, &LineItemListView::writeLine);
+        entry.row = row;
+    } else if (entry.kind == QLatin1String(pageBreakKind)) {
+        entry.row = new PageBreakRow(moves, locked, onDelete, entry.frame);
+    } else {
+        auto* row = new LineItemRow(line, LineItemRow::Inputs {}, entry.frame);
+        connect(row, &LineItemRow::lineChanged, this, &LineItemListView::writeLine);
+        entry.row = row;
+    }
+    frameLayout->addWidget(entry.row);
+    frameLayout->addWidget(new InsetDivider(entry.frame));
+    return entry;
+}
+
+void LineItemListView::updateEntry(
+    Entry& entry, const LineItemFormData& line, qsizetype index, int number, const RowContext& context)
+{
+    const QUuid id = line.id;
+    const bool locked = context.locked;
+    PositionRowMoves moves;
+    moves.canMoveUp = !locked && index != 0;
+    moves.canMoveDown = !locked && index != m_model.lineItems().size() - 1;
+    moves.onMoveUp = [this, id] { moveUp(id); };
+    moves.onMoveDown = [this, id] { moveDown(id); };
+    const bool requestsFocus = m_focusID == id;
+    auto handled = [this] { m_focusID = std::nullopt; };
+    if (auto* row = qobject_cast<LineItemRow*>(entry.row)) {
+        LineItemRow::Inputs inputs;
+        inputs.number = number;
+        inputs.taxMode = m_model.taxMode();
+        inputs.isEditing = m_editingID == id;
+        inputs.showsColumns = m_showsColumns;
+        inputs.moves = moves;
+        inputs.vatChoices = context.vatChoices;
+        inputs.pricesIncludeVat = m_model.pricesIncludeVat();
+        inputs.amountsLocked = locked;
+        inputs.offersLaborCost = context.offersLaborCost;
+        inputs.requestsFocus = requestsFocus;
+        inputs.onFocusRequestHandled = handled;
+        inputs.customUnits = m_customUnits;
+        inputs.onCreateUnit = [this, id] { Q_EMIT unitCreationRequested(UnitCreationRequest { QUuid::createUuid(), id }); };
+        inputs.onTap = [this, id] { toggleEditing(id); };
+        inputs.onDelete = [this, id] { remove(id); };
+        row->setLine(line);
+        row->setInputs(std::move(inputs));
+    } else if (auto* text = qobject_cast<TextItemRow*>(entry.row)) {
+        text->setLine(line);
+        text->setMoves(moves);
+        if (requestsFocus)
+            text->takeFocusRequest(handled);
+    } else if (auto* pageBreak = qobject_cast<PageBreakRow*>(entry.row)) {
+        pageBreak->setMoves(moves);
+    }
+}
+
+void LineItemListView::refreshRows()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    const QList<LineItemFormData>& lines = m_model.lineItems();
+    const bool locked = isLocked();
+    QList<QUuid> order;
+    order.reserve(lines.size());
+    QHash<QUuid, qsizetype> present;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        order.append(lines.at(index).id);
+        present.insert(lines.at(index).id, index);
+    }
+    // Rows of lines that are gone, or whose kind or lock changed, are dropped.
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        const qsizetype index = present.value(it.key(), -1);
+        const bool lockChanged = it->row->property("locked").isValid() && it->row->property("locked").toBool() != locked;
+        if (index < 0 || kindOf(lines.at(index)) != it->kind || lockChanged) {
+            m_rowsLayout->removeWidget(it->frame);
+            it->frame->hide();
+            it->frame->deleteLater();
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const RowContext context { locked, offersLaborCost(m_profile), m_model.vatChoices(), m_model.taxMode(),
+        m_model.pricesIncludeVat(), m_showsColumns, m_customUnits };
+    if (!(context == m_context)) {
+        m_context = context;
+        ++m_contextVersion;
+    }
+    int number = 0;
+    for (qsizetype index = 0; index < lines.size(); ++index) {
+        const LineItemFormData& line = lines.at(index);
+        if (line.isStandard())
+            ++number;
+        auto it = m_entries.find(line.id);
+        if (it == m_entries.end()) {
+            it = m_entries.insert(line.id, makeEntry(line, locked));
+            it->row->setProperty("locked", locked);
+        }
+        const bool editing = m_editingID == line.id;
+        const bool last = index == lines.size() - 1;
+        const bool unchanged = it->shownLine == line && it->index == index && it->number == number
+            && it->editing == editing && it->last == last && it->contextVersion == m_contextVersion
+            && m_focusID != line.id;
+        if (unchanged)
+            continue;
+        updateEntry(*it, line, index, number, context);
+        it->shownLine = line;
+        it->index = index;
+        it->number = number;
+        it->editing = editing;
+        it->last = last;
+        it->contextVersion = m_contextVersion;
+    }
+    if (order != m_shownOrder) {
+        // Only the frames out of place move, so a move or an added row touches one or two frames.
+        for (qsizetype index = 0; index < order.size(); ++index) {
+            QWidget* frame = m_entries.value(order.at(index)).frame;
+            QLayoutItem* item = m_rowsLayout->itemAt(int(index));
+            if (item && item->widget() == frame)
+                continue;
+            m_rowsLayout->removeWidget(frame);
+            m_rowsLayout->insertWidget(int(index), frame);
+            frame->setVisible(true);
+        }
+        m_shownOrder = order;
+    }
+    m_refreshing = false;
+}
+
+QWidget* LineItemListView::rowWidget(const QUuid& id) const
+{
+    return m_entries.value(id).row;
+}
+
+LineItemRow* LineItemListView::positionRow(const QUuid& id) const
+{
+    return qobject_cast<LineItemRow*>(rowWidget(id));
+}
+
+TextItemRow* LineItemListView::textRow(const QUuid& id) const
+{
+    return qobject_cast<TextItemRow*>(rowWidget(id));
+}
+
+PageBreakRow* LineItemListView::pageBreakRow(const QUuid& id) const
+{
+    return qobject_cast<PageBreakRow*>(rowWidget(id));
+}
+
+QList<QWidget*> LineItemListView::orderedRows() const
+{
+    QList<QWidget*> rows;
+    for (const QUuid& id : m_shownOrder)
+        rows.append(m_entries.value(id).row);
+    return rows;
+}

@@ -1,0 +1,251 @@
+// One ordinary position of a document editor's position list.
+#include "invoices/views/LineItemRow.h"
+
+#include "catalog/UnitVocabulary.h"
+#include "invoices/views/LineItemEditForm.h"
+#include "invoices/views/QuantityField.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ItemMoveButtons.h"
+#include "ui/views/StyledLabel.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+
+#include <cmath>
+
+namespace {
+
+QString span(const QString& text, const QColor& color, bool semibold = false)
+{
+    return QStringLiteral("<span style=\"color:%1;%2\">%3</span>")
+        .arg(color.name(), semibold ? QStringLiteral("font-weight:600;") : QString(), text.toHtmlEscaped());
+}
+
+StyledLabel* cell(int width, const FontSpec& font, QWidget* parent)
+{
+    auto* label = new StyledLabel(QString(), font, DesignTokens::primary(), parent);
+    label->setFixedWidth(width);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+LineItemRow::LineItemRow(const LineItemFormData& line, Inputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_line(line)
+    , m_inputs(std::move(inputs))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_compact = new QWidget(this);
+    m_compact->setCursor(Qt::PointingHandCursor);
+    auto* row = new QHBoxLayout(m_compact);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(8);
+    m_moves = PositionRowParts::makeMoveButtons(m_inputs.moves, m_compact);
+    row->addWidget(m_moves);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_name = new StyledLabel(QString(), FontSpec(TextStyle::Subheadline), DesignTokens::primary(), m_compact);
+    m_name->setTextFormat(Qt::PlainText);
+    m_name->setMinimumWidth(40);
+    texts->addWidget(m_name);
+    m_description = new StyledLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::secondary(), m_compact);
+    m_description->setTextFormat(Qt::PlainText);
+    m_description->setMinimumWidth(40);
+    texts->addWidget(m_description);
+    m_badges = new StyledLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::secondary(), m_compact);
+    m_badges->setTextFormat(Qt::RichText);
+    // One line: a wrapping label would make every row of a long list answer height-for-width
+    // questions on each change of the list's height.
+    m_badges->setMinimumWidth(40);
+    texts->addWidget(m_badges);
+    row->addLayout(texts, 1);
+
+    m_quantity = cell(quantityColumnWidth, FontSpec(TextStyle::Subheadline, std::nullopt, true), m_compact);
+    row->addWidget(m_quantity);
+    m_price = cell(amountColumnWidth, FontSpec(TextStyle::Subheadline, std::nullopt, true), m_compact);
+    row->addWidget(m_price);
+    m_total = cell(amountColumnWidth, FontSpec(TextStyle::Subheadline, QFont::Medium, true), m_compact);
+    row->addWidget(m_total);
+    column->addWidget(m_compact);
+
+    m_delete = PositionRowParts::makeDeleteSlot(m_inputs.amountsLocked, TextStyle::Caption, [this] {
+        if (m_inputs.onDelete)
+            m_inputs.onDelete();
+    }, m_compact);
+    row->addWidget(m_delete);
+
+    updateCompactLine();
+    updateEditing();
+}
+
+void LineItemRow::setLine(const LineItemFormData& line)
+{
+    if (line == m_line)
+        return;
+    m_line = line;
+    updateCompactLine();
+    if (m_form)
+        m_form->setLine(line);
+}
+
+void LineItemRow::setInputs(Inputs inputs)
+{
+    const bool lockChanged = inputs.amountsLocked != m_inputs.amountsLocked;
+    m_inputs = std::move(inputs);
+    PositionRowParts::updateMoveButtons(m_moves, m_inputs.moves);
+    if (lockChanged) {
+        auto* row = static_cast<QHBoxLayout*>(m_compact->layout());
+        QWidget* replacement = PositionRowParts::makeDeleteSlot(m_inputs.amountsLocked, TextStyle::Caption, [this] {
+            if (m_inputs.onDelete)
+                m_inputs.onDelete();
+        }, m_compact);
+        delete row->replaceWidget(m_delete, replacement);
+        delete m_delete;
+        m_delete = replacement;
+    }
+    updateCompactLine();
+    updateEditing();
+}
+
+void LineItemRow::updateCompactLine()
+{
+    const bool editing = m_inputs.isEditing;
+    m_name->setText(displayName(m_line, m_inputs.number));
+    const QColor nameColor = m_line.name.isEmpty() ? DesignTokens::secondary() : DesignTokens::primary();
+    if (m_name->color() != nameColor)
+        m_name->setColor(nameColor);
+
+    QStringList badges;
+    const std::optional<QString> badge = discountBadge(m_line);
+    const bool laborCost = m_inputs.offersLaborCost && m_line.isLaborCost;
+    const bool exempt = isExemptLine(m_line, m_inputs.taxMode);
+    if (m_inputs.showsColumns) {
+        if (badge)
+            badges.append(span(LocalizedStrings::text(QStringLiteral("Rabatt")) + QLatin1Char(' ') + *badge,
+                DesignTokens::accent()));
+    } else {
+        badges.append(span(quantityText(m_line), DesignTokens::secondary()));
+        badges.append(span(QStringLiteral("×"), DesignTokens::tertiary()));
+        badges.append(span(CurrencyStore::format(m_line.unitPrice), DesignTokens::secondary()));
+        if (badge)
+            badges.append(span(*badge, DesignTokens::accent()));
+    }
+    if (laborCost)
+        badges.append(span(QStringLiteral("§ 35a"), DesignTokens::secondary()));
+    if (exempt)
+        badges.append(span(LocalizedStrings::text(QStringLiteral("vat.exempt.short")), DesignTokens::secondary()));
+    if (m_line.notOrdered)
+        badges.append(span(LocalizedStrings::text(QStringLiteral("nicht beauftragt")), DesignTokens::orange(), true));
+    m_badges->setText(badges.join(QStringLiteral("&nbsp;&nbsp;")));
+
+    const bool showsDescription = m_inputs.showsColumns && !editing && !m_line.itemDescription.isEmpty();
+    m_description->setText(m_line.itemDescription.section(QLatin1Char('\n'), 0, 0));
+    m_description->setVisible(showsDescription);
+    m_badges->setVisible(!editing && !badges.isEmpty());
+    m_quantity->setText(quantityText(m_line));
+    m_price->setText(CurrencyStore::format(m_line.unitPrice));
+    m_total->setText(CurrencyStore::format(m_line.discountedTotal()));
+    m_quantity->setVisible(m_inputs.showsColumns && !editing);
+    m_price->setVisible(m_inputs.showsColumns && !editing);
+    m_total->setVisible(!editing);
+}
+
+void LineItemRow::updateEditing()
+{
+    if (!m_inputs.isEditing) {
+        if (m_form) {
+            m_form->deleteLater();
+            m_form->hide();
+            m_form = nullptr;
+        }
+        update();
+        return;
+    }
+    LineItemEditForm::Inputs formInputs { m_inputs.taxMode, m_inputs.showsColumns, m_inputs.vatChoices,
+        m_inputs.pricesIncludeVat, m_inputs.amountsLocked, m_inputs.offersLaborCost, m_inputs.customUnits,
+        m_inputs.onCreateUnit };
+    if (!m_form) {
+        m_form = new LineItemEditForm(m_line, formInputs, this);
+        layout()->addWidget(m_form);
+        connect(m_form, &LineItemEditForm::lineChanged, this, &LineItemRow::lineEdited);
+    } else {
+        m_form->setInputs(formInputs);
+    }
+    // The focus request is taken when the form is shown, not while the row stays closed.
+    if (m_inputs.requestsFocus) {
+        m_inputs.requestsFocus = false;
+        m_form->takeFocusRequest(m_inputs.onFocusRequestHandled);
+    }
+    update();
+}
+
+void LineItemRow::lineEdited(const LineItemFormData& line)
+{
+    if (line == m_line)
+        return;
+    m_line = line;
+    updateCompactLine();
+    Q_EMIT lineChanged(line);
+}
+
+void LineItemRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && m_compact->geometry().contains(event->position().toPoint())
+        && m_inputs.onTap)
+        m_inputs.onTap();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void LineItemRow::paintEvent(QPaintEvent*)
+{
+    if (!m_inputs.isEditing)
+        return;
+    QPainter painter(this);
+    painter.fillRect(rect(), DesignTokens::withOpacity(DesignTokens::accent(), 0.04));
+}
+
+QString LineItemRow::displayName(const LineItemFormData& line, int number)
+{
+    if (!line.name.isEmpty())
+        return line.name;
+    return LocalizedStrings::text(QStringLiteral("Position")) + QLatin1Char(' ') + QString::number(number);
+}
+
+std::optional<QString> LineItemRow::discountBadge(const LineItemFormData& line)
+{
+    if (!line.isStandard() || !(line.discountValue > 0))
+        return std::nullopt;
+    const QString minus = QStringLiteral("\u2212");
+    if (!line.discountIsPercentage)
+        return minus + CurrencyStore::format(line.discountValue);
+    // Whole percentages of any size are written in full, so no cast to an integer can overflow.
+    const bool whole = std::isfinite(line.discountValue) && std::floor(line.discountValue) == line.discountValue;
+    QString number = whole ? QString::number(line.discountValue, 'f', 0)
+                           : QString::number(line.discountValue, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
+    return minus + number + QStringLiteral(" %");
+}
+
+bool LineItemRow::isExemptLine(const LineItemFormData& line, TaxMode taxMode)
+{
+    return taxMode == TaxMode::regular && line.vatCategoryRaw == QStringLiteral("E");
+}
+
+QString LineItemRow::quantityText(const LineItemFormData& line)
+{
+    // Numbers on the editors' screens are German whatever the company's country or the machine's locale.
+    const QString number = QuantityField::format(line.quantity);
+    const QString unit = UnitVocabulary::inflectedName(line.unit, line.quantity, std::nullopt);
+    return unit.isEmpty() ? number : number + QLatin1Char(' ') + unit;
+}

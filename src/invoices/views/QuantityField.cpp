@@ -1,0 +1,69 @@
+// The typed quantity of one position.
+#include "invoices/views/QuantityField.h"
+
+#include "format/AmountInput.h"
+#include "format/IcuText.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/AppScaledFontModifier.h"
+
+#include <unicode/numberformatter.h>
+
+QuantityField::QuantityField(double quantity, QWidget* parent)
+    : QLineEdit(parent)
+    , m_quantity(quantity)
+{
+    setFrame(false);
+    setAlignment(Qt::AlignCenter);
+    setAccessibleName(LocalizedStrings::text(QStringLiteral("Menge")));
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    AppScaledFontModifier::apply(this, FontSpec(TextStyle::Subheadline, std::nullopt, true));
+    showQuantity();
+    connect(this, &QLineEdit::textEdited, this, &QuantityField::textWasEdited);
+    connect(this, &QLineEdit::returnPressed, this, &QuantityField::showQuantity);
+}
+
+QString QuantityField::format(double quantity)
+{
+    static const icu::number::LocalizedNumberFormatter formatter
+        = icu::number::NumberFormatter::withLocale(icu::Locale("de_DE"))
+              .precision(icu::number::Precision::minMaxFraction(0, 6));
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = formatter.formatDouble(quantity, status).toString(status);
+    if (U_FAILURE(status) || text.isEmpty())
+        return QString::number(quantity, 'g', 17);
+    return IcuText::fromUnicode(text);
+}
+
+void QuantityField::setQuantity(double quantity)
+{
+    if (quantity == m_quantity)
+        return;
+    m_quantity = quantity;
+    if (!hasFocus())
+        showQuantity();
+}
+
+void QuantityField::textWasEdited(const QString& text)
+{
+    if (!hasFocus() || text.isEmpty())
+        return;
+    const std::optional<double> number = AmountInput::parse(text);
+    if (!number || *number == m_quantity)
+        return;
+    m_quantity = *number;
+    Q_EMIT quantityChanged(m_quantity);
+}
+
+void QuantityField::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    showQuantity();
+}
+
+void QuantityField::showQuantity()
+{
+    const QString shown = format(m_quantity);
+    if (text() != shown)
+        setText(shown);
+}

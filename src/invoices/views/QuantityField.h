@@ -1,0 +1,33 @@
+// The typed quantity of one position: keeps the user's text while the field has the focus, writes
+// every readable number at once, and shows the quantity in German notation otherwise.
+#pragma once
+
+#include <QLineEdit>
+
+class QuantityField : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    explicit QuantityField(double quantity, QWidget* parent = nullptr);
+
+    double quantity() const { return m_quantity; }
+    // A change from elsewhere (a catalog item, another control): shown only while nobody types here.
+    void setQuantity(double quantity);
+
+    // "1.234,5", "2", "0,123457": de_DE with 0 to 6 fraction digits, whatever the company's country.
+    static QString format(double quantity);
+
+Q_SIGNALS:
+    // Every readable number the user types that differs from the quantity held.
+    void quantityChanged(double quantity);
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void textWasEdited(const QString& text);
+    void showQuantity();
+
+    double m_quantity;
+};

@@ -1,0 +1,134 @@
+// The VAT menu of one position.
+#include "invoices/views/VATRateMenu.h"
+
+#include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/LocalizedStrings.h"
+#include "tax/TaxRegion.h"
+#include "tax/VATRate.h"
+#include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolIcon.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString exemptText()
+{
+    return LocalizedStrings::text(QStringLiteral("vat.exempt.short"));
+}
+
+} // namespace
+
+VATRateMenu::VATRateMenu(const LineItemFormData& line, QList<VATChoice> entries, QWidget* parent)
+    : QWidget(parent)
+    , m_line(line)
+    , m_entries(std::move(entries))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(new StyledLabel(
+        LocalizedStrings::text(QStringLiteral("MwSt.")), FontSpec(TextStyle::Caption), DesignTokens::secondary()));
+    m_button = new QPushButton(this);
+    m_button->setCursor(Qt::PointingHandCursor);
+    AppScaledFontModifier::apply(m_button, FontSpec(TextStyle::Subheadline));
+    const QColor secondary = DesignTokens::secondary();
+    m_button->setStyleSheet(QStringLiteral("QPushButton { padding: 7px 12px; border-radius: 8px; text-align: left;"
+                                           " background: %1; border: 1px solid %2; color: %3; }")
+                                .arg(DesignTokens::withOpacity(secondary, 0.06).name(QColor::HexArgb),
+                                    DesignTokens::withOpacity(secondary, 0.12).name(QColor::HexArgb),
+                                    DesignTokens::primary().name(QColor::HexArgb)));
+    column->addWidget(m_button, 0, Qt::AlignLeft);
+    connect(m_button, &QPushButton::clicked, this, [this] {
+        QMenu menu(this);
+        populateMenu(menu);
+        menu.exec(m_button->mapToGlobal(QPoint(0, m_button->height())));
+    });
+    setLine(line);
+}
+
+void VATRateMenu::setLine(const LineItemFormData& line)
+{
+    m_line = line;
+    m_button->setText(label(line));
+}
+
+void VATRateMenu::setEntries(const QList<VATChoice>& entries)
+{
+    m_entries = entries;
+}
+
+void VATRateMenu::populateMenu(QMenu& menu)
+{
+    for (const VATChoice& entry : m_entries) {
+        QAction* action = menu.addAction(entryText(entry));
+        if (isCurrent(entry, m_line))
+            action->setIcon(SymbolIcon::icon(QStringLiteral("checkmark"), DesignTokens::primary()));
+        action->setCheckable(false);
+        action->setProperty("current", isCurrent(entry, m_line));
+        connect(action, &QAction::triggered, this, [this, entry] { choose(entry); });
+    }
+}
+
+void VATRateMenu::choose(const VATChoice& entry)
+{
+    LineItemFormData line = m_line;
+    apply(entry, line);
+    setLine(line);
+    Q_EMIT lineChanged(line);
+}
+
+QList<VATChoice> VATRateMenu::lockedZeroRateEntries()
+{
+    return { VATChoice { 0, false }, VATChoice::exempt() };
+}
+
+QString VATRateMenu::rateText(double rate)
+{
+    const DocumentLanguage language = DocumentLanguage::interfaceLanguage();
+    for (TaxRegion region : TaxRegion::allCases()) {
+        for (const VATRate& preset : region.presetRates(language)) {
+            if (std::fabs(preset.rate - rate) < 0.001)
+                return VATRate::percentLabel(preset.rate, language);
+        }
+    }
+    return VATRate::percentLabel(rate, language);
+}
+
+QString VATRateMenu::entryText(const VATChoice& entry)
+{
+    return entry.isExempt ? exemptText() : rateText(entry.rate);
+}
+
+QString VATRateMenu::label(const LineItemFormData& line)
+{
+    if (line.vatCategoryRaw == QStringLiteral("E"))
+        return exemptText();
+    return rateText(line.vatRate);
+}
+
+bool VATRateMenu::isCurrent(const VATChoice& entry, const LineItemFormData& line)
+{
+    if (line.isStandard() && line.vatRate == 0 && !line.vatCategoryRaw)
+        return false;
+    if (line.vatCategoryRaw == QStringLiteral("E"))
+        return entry.isExempt && entry.rate == 0;
+    return !entry.isExempt && entry.rate == line.vatRate;
+}
+
+void VATRateMenu::apply(const VATChoice& entry, LineItemFormData& line)
+{
+    line.vatRate = entry.rate;
+    if (entry.isExempt)
+        line.vatCategoryRaw = QStringLiteral("E");
+    else if (entry.rate == 0)
+        line.vatCategoryRaw = QStringLiteral("Z");
+    else
+        line.vatCategoryRaw = std::nullopt;
+}

@@ -1,0 +1,296 @@
+// The invoice editor screen: titles, banners, the prefill taken once, the unsaved-changes state, the
+// alert texts of the save flow, and pictures of the screen.
+#include "invoices/views/InvoiceEditorView.h"
+
+#include "InvoiceEditorTestSupport.h"
+#include "TestSupport.h"
+#include "invoices/views/LineItemEditForm.h"
+#include "invoices/views/LineItemListView.h"
+#include "invoices/views/LineItemRow.h"
+#include "invoices/views/TaxModePicker.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "model/Invoice.h"
+#include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernCurrencyField.h"
+#include "ui/views/ProfileIncompleteBanner.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StyledLabel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace InvoiceEditorTestSupport;
+
+namespace {
+
+class InvoiceEditorViewTest : public InvoiceEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        InvoiceEditorTest::SetUp();
+        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
+        CurrencyStore::setActiveCompanyCountry(QStringLiteral("DE"));
+        m_company->setCountry(QStringLiteral("DE"));
+        m_company->setTaxNumber(QStringLiteral("12/345/67890"));
+        m_company->setVatID(QStringLiteral("DE123456789"));
+        ASSERT_SAVED(view());
+    }
+    void TearDown() override
+    {
+        m_screen.reset();
+        LocalizedStrings::setInterfaceLanguage(QString());
+        InvoiceEditorTest::TearDown();
+    }
+
+    InvoiceEditorView& open(InvoiceEditorView::Inputs inputs = {}, QSize size = QSize(1180, 860))
+    {
+        m_screen = std::make_unique<InvoiceEditorView>(view(), CompanyScope::main(), m_company, defaults(), std::move(inputs));
+        m_screen->resize(size);
+        m_screen->show();
+        QApplication::setActiveWindow(m_screen.get());
+        TestSupport::spin();
+        return *m_screen;
+    }
+    void savePicture(const QString& name)
+    {
+        TestSupport::spin(50);
+        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
+        ASSERT_TRUE(m_screen->grab().save(path)) << qPrintable(path);
+    }
+    Client* namedClient()
+    {
+        Client* client = addClient();
+        client->setCompanyName(QStringLiteral("Bäckerei Sonnenschein GmbH"));
+        client->setStreet(QStringLiteral("Lindenstraße 12"));
+        client->setPostalCode(QStringLiteral("80331"));
+        client->setCity(QStringLiteral("München"));
+        return client;
+    }
+    void fillPositions(InvoiceEditorViewModel& model)
+    {
+        const struct
+        {
+            const char* name;
+            const char* description;
+            double quantity;
+            const char* unit;
+            double price;
+            double discount;
+        } rows[] = {
+            { "Webdesign Startseite", "Entwurf, zwei Korrekturschleifen", 1, "Pauschal", 1450, 0 },
+            { "Programmierung", "Umsetzung nach Entwurf", 12.5, "Stunde", 95, 10 },
+            { "Hosting 12 Monate", "", 12, "Monat", 9.9, 0 },
+        };
+        for (const auto& spec : rows) {
+            model.addLineItem();
+            LineItemFormData row = model.lineItems().last();
+            row.name = QString::fromUtf8(spec.name);
+            row.itemDescription = QString::fromUtf8(spec.description);
+            row.quantity = spec.quantity;
+            row.unit = QString::fromUtf8(spec.unit);
+            row.unitPrice = spec.price;
+            row.discountValue = spec.discount;
+            model.updateLineItem(row);
+        }
+    }
+
+    std::unique_ptr<InvoiceEditorView> m_screen;
+};
+
+TEST_F(InvoiceEditorViewTest, TitlesFollowTheModelsTypeAndDraft)
+{
+    const struct
+    {
+        DocumentType type;
+        const char* created;
+        const char* edited;
+    } cases[] = {
+        { DocumentType::standard, "Neue Rechnung", "Rechnung bearbeiten" },
+        { DocumentType::cancellation, "Neue Stornorechnung", "Stornorechnung bearbeiten" },
+        { DocumentType::creditNote, "Neue Gutschrift", "Gutschrift bearbeiten" },
+        { DocumentType::deposit, "Neue Abschlagsrechnung", "Abschlagsrechnung bearbeiten" },
+        { DocumentType::finalInvoice, "Neue Schlussrechnung", "Schlussrechnung bearbeiten" },
+        { DocumentType::correction, "Neue Rechnungsberichtigung", "Rechnungsberichtigung bearbeiten" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(InvoiceEditorView::title(c.type, false), QString::fromUtf8(c.created));
+        EXPECT_EQ(InvoiceEditorView::title(c.type, true), QString::fromUtf8(c.edited));
+    }
+    InvoiceEditorView::Inputs inputs;
+    inputs.newDocumentType = DocumentType::deposit;
+    EXPECT_EQ(open(std::move(inputs)).titleLabel()->text(), QStringLiteral("Neue Abschlagsrechnung"));
+}
+
+TEST_F(InvoiceEditorViewTest, NewInvoiceNamesWhatIsMissingAndCannotSaveYet)
+{
+    InvoiceEditorView& screen = open();
+    EXPECT_TRUE(screen.saveButton()->isDisabled());
+    EXPECT_EQ(screen.missingFieldsBanner()->missingFields(), (QStringList { QStringLiteral("Kunde"), QStringLiteral("Positionen") }));
+    screen.model().setSelectedClient(addClient());
+    EXPECT_EQ(screen.missingFieldsBanner()->missingFields(), QStringList { QStringLiteral("Positionen") });
+    EXPECT_TRUE(screen.saveButton()->isDisabled());
+    screen.lineItems()->addButton(0)->click();
+    EXPECT_TRUE(screen.missingFieldsBanner()->isHidden());
+    EXPECT_FALSE(screen.saveButton()->isDisabled());
+}
+
+TEST_F(InvoiceEditorViewTest, ProfileIsIncompleteWithoutTaxIdentifiersExceptInSwitzerland)
+{
+    const struct
+    {
+        const char* country;
+        const char* taxNumber;
+        const char* vatID;
+        bool incomplete;
+    } cases[] = {
+        { "DE", "", "", true },
+        { "DE", "  ", "", true },
+        { "DE", "12/345/67890", "", false },
+        { "DE", "", "DE123456789", false },
+        { "CH", "", "", false },
+        { "ch", "", "", false },
+        { "NL", "12345678", "", true },
+        { "AT", "", "ATU12345678", false },
+    };
+    for (const auto& c : cases) {
+        m_company->setCountry(QString::fromLatin1(c.country));
+        m_company->setTaxNumber(QString::fromLatin1(c.taxNumber));
+        m_company->setVatID(QString::fromLatin1(c.vatID));
+        EXPECT_EQ(InvoiceEditorView::isProfileIncomplete(m_company), c.incomplete) << c.country << c.taxNumber;
+    }
+    EXPECT_TRUE(InvoiceEditorView::isProfileIncomplete(nullptr));
+}
+
+TEST_F(InvoiceEditorViewTest, ErrorListKeepsRepeatsWarningListDoesNot)
+{
+    const QList<ValidationIssue> issues { ValidationIssue::error(QStringLiteral("Kunde fehlt"), QStringLiteral("client")),
+        ValidationIssue::warning(QStringLiteral("Kein Leistungsdatum"), QStringLiteral("date")),
+        ValidationIssue::error(QStringLiteral("Kunde fehlt"), QStringLiteral("client")),
+        ValidationIssue::warning(QStringLiteral("Kein Leistungsdatum"), QStringLiteral("other")),
+        ValidationIssue::warning(QStringLiteral("Betrag ist 0"), QStringLiteral("amount")) };
+    EXPECT_EQ(InvoiceEditorView::errorList(issues), QStringLiteral("\u2022 Kunde fehlt\n\u2022 Kunde fehlt"));
+    EXPECT_EQ(InvoiceEditorView::warningList(issues), QStringLiteral("\u2022 Kein Leistungsdatum\n\u2022 Betrag ist 0"));
+    EXPECT_EQ(InvoiceEditorView::errorList({}), QString());
+}
+
+TEST_F(InvoiceEditorViewTest, ChangesFollowTheSnapshotAndRevertingClearsThem)
+{
+    InvoiceEditorView& screen = open();
+    QSignalSpy changes(&screen, &InvoiceEditorView::hasChangesChanged);
+    ASSERT_TRUE(screen.loadedSnapshot().has_value());
+    EXPECT_FALSE(screen.hasChanges());
+    const QString before = screen.model().headerNote();
+    screen.model().setHeaderNote(before + QStringLiteral("Vielen Dank"));
+    EXPECT_TRUE(screen.hasChanges());
+    screen.model().setHeaderNote(before);
+    EXPECT_FALSE(screen.hasChanges());
+    ASSERT_EQ(changes.size(), 2);
+    EXPECT_TRUE(changes.at(0).at(0).toBool());
+    EXPECT_FALSE(changes.at(1).at(0).toBool());
+
+    // Showing the screen again (a sheet closed above it) neither prefills again nor forgets changes.
+    screen.model().setHeaderNote(QStringLiteral("Geändert"));
+    const auto snapshot = screen.loadedSnapshot();
+    screen.hide();
+    screen.show();
+    TestSupport::spin();
+    EXPECT_EQ(screen.loadedSnapshot(), snapshot);
+    EXPECT_EQ(screen.model().headerNote(), QStringLiteral("Geändert"));
+    EXPECT_TRUE(screen.hasChanges());
+}
+
+TEST_F(InvoiceEditorViewTest, CorrectionHidesPaymentAndTaxation)
+{
+    InvoiceEditorView::Inputs inputs;
+    inputs.newDocumentType = DocumentType::correction;
+    InvoiceEditorView& screen = open(std::move(inputs));
+    EXPECT_TRUE(screen.card(QStringLiteral("Zahlung"))->isHidden());
+    EXPECT_TRUE(screen.card(QStringLiteral("Besteuerung"))->isHidden());
+    EXPECT_FALSE(screen.card(QStringLiteral("Positionen"))->isHidden());
+    EXPECT_TRUE(screen.lineItems()->addBar()->isHidden());
+}
+
+TEST_F(InvoiceEditorViewTest, DuplicateOfAnUnreadableTypeIsAStandardInvoice)
+{
+    auto* source = view().insert<Invoice>();
+    source->setDocumentTypeRaw(QStringLiteral("nonsense"));
+    InvoiceEditorView::Inputs inputs;
+    inputs.duplicateSource = source;
+    inputs.newDocumentType = DocumentType::deposit;
+    EXPECT_EQ(open(std::move(inputs)).model().documentType(), DocumentType::standard);
+}
+
+TEST_F(InvoiceEditorViewTest, CatalogButtonHandsPickedItemsToThePositions)
+{
+    CatalogItem* item = addCatalogItem(QStringLiteral("Wartung"), 80, 0.19);
+    int asked = 0;
+    InvoiceEditorView::setCatalogPicker([&](QWidget*, std::function<void(QList<const CatalogItem*>)> picked) {
+        ++asked;
+        picked({ item });
+    });
+    InvoiceEditorView& screen = open();
+    screen.lineItems()->addButton(1)->click();
+    InvoiceEditorView::setCatalogPicker({});
+    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(screen.model().lineItems().size(), 1);
+    EXPECT_EQ(screen.model().lineItems().first().name, QStringLiteral("Wartung"));
+}
+
+TEST_F(InvoiceEditorViewTest, CreatedUnitGoesToTheLineThatAskedForIt)
+{
+    auto editor = makeEditor();
+    editor->addLineItem();
+    editor->addLineItem();
+    const QUuid second = editor->lineItems().at(1).id;
+    const QString before = editor->lineItems().first().unit;
+    InvoiceEditorView::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), second }, QStringLiteral("Palette"));
+    EXPECT_EQ(editor->lineItems().at(1).unit, QStringLiteral("Palette"));
+    EXPECT_EQ(editor->lineItems().first().unit, before);
+
+    const auto rows = editor->lineItems();
+    InvoiceEditorView::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), std::nullopt }, QStringLiteral("Kiste"));
+    InvoiceEditorView::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), QUuid::createUuid() }, QStringLiteral("Kiste"));
+    EXPECT_EQ(editor->lineItems(), rows);
+}
+
+TEST_F(InvoiceEditorViewTest, PicturesOfTheScreen)
+{
+    {
+        InvoiceEditorView& screen = open();
+        savePicture(QStringLiteral("invoice-editor-empty.png"));
+        screen.model().setSelectedClient(namedClient());
+        fillPositions(screen.model());
+        screen.lineItems()->addFreeText();
+        LineItemFormData text = screen.model().lineItems().last();
+        text.name = QStringLiteral("Alle Leistungen wurden im November 2026 erbracht.");
+        screen.model().updateLineItem(text);
+        screen.lineItems()->setEditingLineItemID(screen.model().lineItems().at(1).id);
+        savePicture(QStringLiteral("invoice-editor-standard.png"));
+    }
+    {
+        InvoiceEditorView::Inputs inputs;
+        inputs.newDocumentType = DocumentType::correction;
+        InvoiceEditorView& screen = open(std::move(inputs));
+        screen.model().setSelectedClient(namedClient());
+        fillPositions(screen.model());
+        screen.lineItems()->setEditingLineItemID(screen.model().lineItems().at(0).id);
+        savePicture(QStringLiteral("invoice-editor-correction.png"));
+    }
+    {
+        InvoiceEditorView& screen = open({}, QSize(760, 1900));
+        screen.model().setSelectedClient(namedClient());
+        fillPositions(screen.model());
+        savePicture(QStringLiteral("invoice-editor-narrow.png"));
+    }
+}
+
+} // namespace

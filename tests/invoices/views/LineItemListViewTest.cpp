@@ -1,0 +1,294 @@
+// The position list on the invoice editor's model: numbering, moves, deletion, adding with focus,
+// the lock of a correction, the hints that come and go, and rows updated in place while typing.
+#include "invoices/views/LineItemListView.h"
+
+#include "InvoiceEditorTestSupport.h"
+#include "TestSupport.h"
+#include "invoices/views/LineItemEditForm.h"
+#include "invoices/views/LineItemRow.h"
+#include "invoices/views/PageBreakRow.h"
+#include "invoices/views/QuantityField.h"
+#include "invoices/views/TextItemRow.h"
+#include "invoices/views/VATChoiceHint.h"
+#include "invoices/views/VATExemptionPicker.h"
+#include "invoices/views/VATRateMenu.h"
+#include "model/CompanyProfile.h"
+#include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
+#include "tax/VATExemptionReason.h"
+#include "ui/views/ModernCurrencyField.h"
+#include "ui/views/ItemMoveButtons.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolButton.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace InvoiceEditorTestSupport;
+
+namespace {
+
+class LineItemListViewTest : public InvoiceEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        InvoiceEditorTest::SetUp();
+        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
+        m_company->setCountry(QStringLiteral("DE"));
+    }
+    void TearDown() override
+    {
+        m_list.reset();
+        m_editor.reset();
+        LocalizedStrings::setInterfaceLanguage(QString());
+        InvoiceEditorTest::TearDown();
+    }
+
+    LineItemListView& makeList(DocumentType type = DocumentType::standard, const CompanyProfile* profile = nullptr)
+    {
+        m_editor = makeEditor(type);
+        m_list = std::make_unique<LineItemListView>(*m_editor, profile ? profile : m_company);
+        m_list->resize(820, 600);
+        m_list->show();
+        QApplication::setActiveWindow(m_list.get());
+        return *m_list;
+    }
+    // The rows' stored positions and kinds in list order.
+    QList<int> positions() const
+    {
+        QList<int> result;
+        for (const LineItemFormData& row : m_editor->lineItems())
+            result.append(row.position);
+        return result;
+    }
+    QList<QUuid> ids() const
+    {
+        QList<QUuid> result;
+        for (const LineItemFormData& row : m_editor->lineItems())
+            result.append(row.id);
+        return result;
+    }
+
+    std::unique_ptr<InvoiceEditorViewModel> m_editor;
+    std::unique_ptr<LineItemListView> m_list;
+};
+
+TEST_F(LineItemListViewTest, EmptyDocumentShowsTheEmptyStateAndTheAddButtons)
+{
+    LineItemListView& list = makeList();
+    EXPECT_TRUE(list.header()->isHidden());
+    EXPECT_FALSE(list.emptyState()->isHidden());
+    EXPECT_FALSE(list.addBar()->isHidden());
+    EXPECT_TRUE(list.lockNotice()->isHidden());
+    list.addButton(0)->click();
+    EXPECT_FALSE(list.header()->isHidden());
+    EXPECT_TRUE(list.emptyState()->isHidden());
+}
+
+TEST_F(LineItemListViewTest, PositionsCountStandardLinesWhileStoredPositionsCountAll)
+{
+    LineItemListView& list = makeList();
+    list.addPosition();
+    list.addFreeText();
+    list.addPosition();
+    list.addPageBreak();
+    const QList<QUuid> lines = ids();
+    EXPECT_EQ(list.positionRow(lines[0])->inputs().number, 1);
+    EXPECT_EQ(list.positionRow(lines[2])->inputs().number, 2);
+    EXPECT_NE(list.textRow(lines[1]), nullptr);
+    EXPECT_NE(list.pageBreakRow(lines[3]), nullptr);
+    EXPECT_EQ(positions(), (QList<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ(list.positionRow(lines[2])->nameLabel()->text(), QStringLiteral("Position 2"));
+}
+
+TEST_F(LineItemListViewTest, MovesSwapNeighboursRenumberAndStopAtTheEnds)
+{
+    LineItemListView& list = makeList();
+    for (int i = 0; i < 3; ++i)
+        list.addPosition();
+    const QList<QUuid> start = ids();
+    EXPECT_FALSE(list.positionRow(start[0])->moveButtons()->upButton()->isEnabled());
+    EXPECT_TRUE(list.positionRow(start[0])->moveButtons()->downButton()->isEnabled());
+    EXPECT_FALSE(list.positionRow(start[2])->moveButtons()->downButton()->isEnabled());
+
+    list.positionRow(start[1])->moveButtons()->upButton()->click();
+    EXPECT_EQ(ids(), (QList<QUuid> { start[1], start[0], start[2] }));
+    EXPECT_EQ(positions(), (QList<int> { 1, 2, 3 }));
+    // The shown order follows, and the moved row lost its up arrow.
+    EXPECT_EQ(list.orderedRows().first(), list.rowWidget(start[1]));
+    EXPECT_FALSE(list.positionRow(start[1])->moveButtons()->upButton()->isEnabled());
+
+    list.positionRow(start[1])->moveButtons()->downButton()->click();
+    EXPECT_EQ(ids(), start);
+    EXPECT_EQ(positions(), (QList<int> { 1, 2, 3 }));
+    list.moveUp(start[0]);
+    list.moveDown(start[2]);
+    EXPECT_EQ(ids(), start);
+}
+
+TEST_F(LineItemListViewTest, DeletingRenumbersAndLeavesTheEditSelectionDangling)
+{
+    LineItemListView& list = makeList();
+    list.addPosition();
+    list.addFreeText();
+    list.addPosition();
+    const QList<QUuid> start = ids();
+    list.setEditingLineItemID(start[0]);
+    SymbolButton* trash = PositionRowParts::deleteButton(list.positionRow(start[0])->deleteSlot());
+    ASSERT_NE(trash, nullptr);
+    trash->click();
+    EXPECT_EQ(ids(), (QList<QUuid> { start[1], start[2] }));
+    EXPECT_EQ(positions(), (QList<int> { 1, 2 }));
+    EXPECT_EQ(list.editingLineItemID(), start[0]);
+    EXPECT_FALSE(list.positionRow(start[2])->inputs().isEditing);
+    EXPECT_EQ(list.positionRow(start[2])->inputs().number, 1);
+    TestSupport::spin();
+    EXPECT_EQ(list.rowWidget(start[0]), nullptr);
+}
+
+TEST_F(LineItemListViewTest, NewPositionAndTextOpenWithFocusOncePageBreakDoesNot)
+{
+    LineItemListView& list = makeList();
+    list.addButton(0)->click();
+    const QUuid position = ids().last();
+    EXPECT_EQ(list.editingLineItemID(), position);
+    EXPECT_EQ(list.focusLineItemID(), std::nullopt) << "the row took the request";
+    LineItemEditForm* form = list.positionRow(position)->editForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->nameField()->hasFocus(); }));
+
+    list.addButton(2)->click();
+    const QUuid text = ids().last();
+    EXPECT_EQ(list.editingLineItemID(), text);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.textRow(text)->editor()->hasFocus(); }));
+    // The opened position closed when the text took the edit selection.
+    EXPECT_EQ(list.positionRow(position)->editForm(), nullptr);
+
+    list.addButton(3)->click();
+    EXPECT_EQ(list.editingLineItemID(), text);
+    EXPECT_EQ(list.focusLineItemID(), std::nullopt);
+}
+
+TEST_F(LineItemListViewTest, TypingInARowKeepsItsFieldWhileOtherRowsComeAndGo)
+{
+    LineItemListView& list = makeList();
+    list.addPosition();
+    const QUuid first = ids().first();
+    LineItemEditForm* form = list.positionRow(first)->editForm();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->nameField()->hasFocus(); }));
+    QLineEdit* name = form->nameField();
+    QTest::keyClicks(name, QStringLiteral("Bera"));
+    // Rows arrive and leave through the model while the name is being typed.
+    m_editor->addPageBreak();
+    m_editor->addLineItem();
+    m_editor->removeLineItems({ 2 });
+    QTest::keyClicks(name, QStringLiteral("tung"));
+    EXPECT_EQ(list.positionRow(first)->editForm()->nameField(), name);
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_EQ(name->text(), QStringLiteral("Beratung"));
+    EXPECT_EQ(m_editor->lineItems().first().name, QStringLiteral("Beratung"));
+    EXPECT_EQ(list.positionRow(first)->nameLabel()->text(), QStringLiteral("Beratung"));
+}
+
+TEST_F(LineItemListViewTest, CorrectionLocksAddingMovingDeletingButNotTheZeroRateCategory)
+{
+    LineItemListView& list = makeList(DocumentType::correction);
+    m_editor->setLineItems({ rated(0), rated(0.19), rated(0, std::nullopt, QStringLiteral("text")) });
+    m_editor->renumberLineItems();
+    EXPECT_TRUE(list.addBar()->isHidden());
+    EXPECT_FALSE(list.lockNotice()->isHidden());
+    for (const QUuid& id : ids()) {
+        auto* moves = list.rowWidget(id)->findChild<ItemMoveButtons*>();
+        ASSERT_NE(moves, nullptr);
+        EXPECT_FALSE(moves->upButton()->isEnabled());
+        EXPECT_FALSE(moves->downButton()->isEnabled());
+    }
+    const QList<QUuid> start = ids();
+    list.moveDown(start[0]);
+    EXPECT_EQ(ids(), start);
+    EXPECT_EQ(PositionRowParts::deleteButton(list.positionRow(start[0])->deleteSlot()), nullptr);
+    EXPECT_EQ(list.positionRow(start[0])->deleteSlot()->width(), PositionRowParts::deleteColumnWidth);
+    EXPECT_EQ(PositionRowParts::deleteButton(list.textRow(start[2])->deleteSlot()), nullptr);
+
+    list.toggleEditing(start[0]);
+    LineItemEditForm* form = list.positionRow(start[0])->editForm();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->vatMenu(), nullptr);
+    EXPECT_EQ(form->priceField(), nullptr);
+    QMenu menu;
+    form->vatMenu()->populateMenu(menu);
+    menu.actions().at(1)->trigger();
+    EXPECT_EQ(m_editor->lineItems().first().vatCategoryRaw, QStringLiteral("E"));
+    menu.actions().at(0)->trigger();
+    EXPECT_EQ(m_editor->lineItems().first().vatCategoryRaw, QStringLiteral("Z"));
+    EXPECT_EQ(m_editor->lineItems().first().vatRate, 0);
+}
+
+TEST_F(LineItemListViewTest, ZeroRateHintAndExemptionPickerFollowTheLines)
+{
+    LineItemListView& list = makeList();
+    list.addPosition();
+    const QUuid id = ids().first();
+    EXPECT_TRUE(list.vatChoiceHint()->isHidden());
+    EXPECT_EQ(list.exemptionPicker(), nullptr);
+
+    LineItemFormData row = m_editor->lineItems().first();
+    row.vatRate = 0;
+    row.vatCategoryRaw = std::nullopt;
+    m_editor->updateLineItem(row);
+    EXPECT_FALSE(list.vatChoiceHint()->isHidden());
+
+    QMenu menu;
+    list.positionRow(id)->editForm()->vatMenu()->populateMenu(menu);
+    for (QAction* action : menu.actions()) {
+        if (action->text() == LocalizedStrings::text(QStringLiteral("vat.exempt.short")))
+            action->trigger();
+    }
+    EXPECT_EQ(m_editor->lineItems().first().vatCategoryRaw, QStringLiteral("E"));
+    EXPECT_TRUE(list.vatChoiceHint()->isHidden());
+    ASSERT_NE(list.exemptionPicker(), nullptr);
+    list.exemptionPicker()->choose(QStringLiteral("de.4.14a"));
+    EXPECT_EQ(m_editor->vatExemption(), VATExemption::preset(VATExemptionReason::deMedical));
+    // The row shows its exempt badge in the compact line once it is closed.
+    list.toggleEditing(id);
+    EXPECT_TRUE(list.positionRow(id)->badgeLabel()->text().contains(LocalizedStrings::text(QStringLiteral("vat.exempt.short"))));
+}
+
+TEST_F(LineItemListViewTest, LabourCostIsOfferedInGermanyAndWithoutProfileOnly)
+{
+    EXPECT_TRUE(LineItemListView::offersLaborCost(nullptr));
+    EXPECT_TRUE(LineItemListView::offersLaborCost(m_company));
+    m_company->setCountry(QStringLiteral("at"));
+    EXPECT_FALSE(LineItemListView::offersLaborCost(m_company));
+    m_company->setCountry(QStringLiteral("XX"));
+    EXPECT_TRUE(LineItemListView::offersLaborCost(m_company));
+}
+
+TEST_F(LineItemListViewTest, EditingAQuantityWritesTheModelAndTheCompactLine)
+{
+    LineItemListView& list = makeList();
+    list.addPosition();
+    const QUuid id = ids().first();
+    LineItemEditForm* form = list.positionRow(id)->editForm();
+    form->priceField()->setValue(20);
+    QTest::keyClicks(form->priceField()->lineEdit(), QString());
+    LineItemFormData row = m_editor->lineItems().first();
+    row.unitPrice = 20;
+    m_editor->updateLineItem(row);
+    form->quantityField()->setFocus();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->quantityField()->hasFocus(); }));
+    form->quantityField()->selectAll();
+    QTest::keyClicks(form->quantityField(), QStringLiteral("2,5"));
+    EXPECT_EQ(m_editor->lineItems().first().quantity, 2.5);
+    EXPECT_EQ(form->sumLabel()->text(), CurrencyStore::format(50));
+    list.toggleEditing(id);
+    EXPECT_EQ(list.positionRow(id)->totalCell()->text(), CurrencyStore::format(50));
+}
+
+} // namespace
