@@ -11,6 +11,8 @@
 #include "company/views/CompanySettingsCard.h"
 #include "einvoice/settings/views/EInvoiceSettingsView.h"
 #include "model/PersistenceController.h"
+#include "numbering/authority/AttachedNumberAuthority.h"
+#include "numbering/authority/views/CounterAuthoritySettingsView.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -118,6 +120,14 @@ QWidget* SettingsWindowRoot::makeContent()
     lockColumn->addWidget(lockCard);
     lockColumn->addStretch(1);
     screens->addWidget(lockPage);
+
+    // The shared counter database, for numbers unique across several computers.
+    if (AttachedNumberAuthority* counters = AttachedNumberAuthority::shared()) {
+        auto* countersItem = new QListWidgetItem(SymbolIcon::icon(QStringLiteral("number.square"), QColor(0x58, 0x56, 0xd6)),
+            LocalizedStrings::text(QStringLiteral("Gemeinsame Nummern")));
+        list->addItem(countersItem);
+        screens->addWidget(new CounterAuthoritySettingsView(*counters));
+    }
 
     connect(list, &QListWidget::currentRowChanged, screens, &QStackedWidget::setCurrentIndex);
     list->setCurrentRow(0);
