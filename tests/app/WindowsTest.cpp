@@ -569,9 +569,10 @@ TEST_F(Windows, SettingsWindowOpensTheUnitsOfTheActiveCompany)
     auto* list = settings->findChild<QListWidget*>();
     ASSERT_NE(list, nullptr);
     // The company profile comes first, the units and the e-invoice settings follow; with two companies
-    // the companies come next, then the application lock.
-    ASSERT_EQ(list->count(), 5);
+    // the companies come next, then the application lock and the shared numbers.
+    ASSERT_EQ(list->count(), 6);
     EXPECT_EQ(list->item(4)->text(), QStringLiteral("App-Sperre"));
+    EXPECT_EQ(list->item(5)->text(), QStringLiteral("Gemeinsame Nummern"));
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Firma"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("Einheiten"));
     EXPECT_EQ(list->item(2)->text(), QStringLiteral("eRechnung"));
