@@ -115,8 +115,10 @@ void AttachedNumberAuthority::attach(const CounterDatabase& database, const QStr
 {
     QPointer<AttachedNumberAuthority> self(this);
     checkInBackground(database, password, [self, database, password, done](std::optional<QString> failure) {
-        if (failure || !self)
-            return done(failure ? failure : QStringLiteral("Die Verbindung wurde abgebrochen."));
+        if (failure)
+            return done(std::move(failure));
+        if (!self)
+            return done(QStringLiteral("Die Verbindung wurde abgebrochen."));
         self->m_settings.keep(database, password, [self, done](std::optional<QString> failure) {
             if (failure || !self)
                 return done(failure);
