@@ -14,6 +14,7 @@
 #include "einvoice/amounts/StoredTotalsRepair.h"
 #include "model/DocumentSequence.h"
 #include "model/PersistenceController.h"
+#include "numbering/authority/AttachedNumberAuthority.h"
 #include "numbering/issuing/DocumentIssuing.h"
 #include "store/LocalizedStrings.h"
 #include "numbering/issuing/TrashRetention.h"
@@ -192,7 +193,8 @@ void ContentView::scheduleExpenseNumbers()
     // Expenses a capture flow saved without a number more than five minutes ago.
     QTimer::singleShot(0, this, [this] {
         ObjectContext& view = viewContext();
-        DocumentIssuing(view, false).assignMissingExpenseNumbers(CompanyDirectory::allScopes(view), Date::now(), 300);
+        DocumentIssuing(view, false, AttachedNumberAuthority::currentNumberAuthority())
+            .assignMissingExpenseNumbers(CompanyDirectory::allScopes(view), Date::now(), 300);
     });
 }
 

@@ -16,6 +16,8 @@
 #include "company/views/SettingsActionRow.h"
 #include "company/views/SettingsCard.h"
 #include "einvoice/settings/views/EInvoiceSettingsView.h"
+#include "numbering/authority/AttachedNumberAuthority.h"
+#include "numbering/authority/views/CounterAuthoritySettingsView.h"
 #include "model/PersistenceController.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
@@ -159,6 +161,12 @@ QList<SettingsView::Row> SettingsView::rowTable()
             [&defaults, &company, &context] {
                 return static_cast<QWidget*>(new EInvoiceSettingsView(defaults, company, context));
             } },
+        // The shared counter database, for numbers unique across several computers.
+        { QStringLiteral("sharedNumbers"), QStringLiteral("number.square"), colour(0x5856d6), QStringLiteral("Gemeinsame Nummern"),
+            QStringLiteral("Nummern über mehrere Computer eindeutig vergeben"),
+            AttachedNumberAuthority::shared()
+                ? std::function<QWidget*()>([] { return static_cast<QWidget*>(new CounterAuthoritySettingsView(*AttachedNumberAuthority::shared())); })
+                : std::function<QWidget*()>() },
         // Marked place: the expense and receipt settings.
         { QStringLiteral("expenses"), QStringLiteral("tray.and.arrow.down"), colour(0xa2845e), QStringLiteral("Ausgaben und Belege"),
             QStringLiteral("expense.settings.subtitle"), {} },

@@ -17,8 +17,11 @@
 #include "einvoice/archive/IssuingArchive.h"
 #include "invoices/views/InvoiceEditorView.h"
 
+#include "company/onboarding/DeviceToken.h"
 #include "model/DocumentSequence.h"
 #include "model/PersistenceController.h"
+#include "numbering/authority/AttachedNumberAuthority.h"
+#include "numbering/authority/KeyringSecretStore.h"
 #include "numbering/issuing/DraftTemplateHook.h"
 #include "numbering/issuing/InvoiceArchiving.h"
 #include "recurring/RecurringDraftRelease.h"
@@ -127,14 +130,29 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         m_services.emplace(services());
         m_services->persistence.setDuplicateSequenceMerger(
             [](ObjectContext& view) { (void)DocumentSequence::mergeDuplicates(view); });
+        // The shared counter database attached in the settings: issuing, the reconciliation and the
+        // recurring scheduler take its authority and claims through AttachedNumberAuthority.
+        UserDefaults& defaults = m_services->defaults;
+        auto* counters = new AttachedNumberAuthority(defaults, std::make_unique<KeyringSecretStore>(),
+            [&defaults] { return DeviceToken::current(defaults); }, this);
+        AttachedNumberAuthority::setShared(counters);
         // After merges from elsewhere, and once at start, numbers taken without confirmation are
         // confirmed as a task on the main thread that nobody waits for.
         auto reconcile = [](ObjectContext& view) {
-            QTimer::singleShot(0, &view, [&view] { NumberingReconciler(view).run(); });
+            QTimer::singleShot(0, &view, [&view] {
+                NumberingReconciler(view, AttachedNumberAuthority::currentNumberAuthority()).run();
+            });
         };
         m_services->persistence.setNumberingReconciler(reconcile);
         if (!m_services->persistence.loadState()->error())
             reconcile(m_services->persistence.viewContext());
+        // Once the password is read (and after every attaching), the flags wait no longer.
+        PersistenceController* persistence = &m_services->persistence;
+        connect(counters, &AttachedNumberAuthority::changed, this, [persistence, reconcile] {
+            if (!persistence->loadState()->error())
+                reconcile(persistence->viewContext());
+        });
+        counters->reload();
         // The issuing controls follow the documents being issued.
         IssuingStateSource::setShared(new IssuingStateBridge(this));
         // Issuing freezes each invoice into its archive; the trash and the cancellations refresh the

@@ -42,6 +42,7 @@ class Reminder;
     ATTR(OptUuid, companyID, CompanyID) \
     ATTR(Text, invoiceNumber, InvoiceNumber) \
     ATTR(Bool, numberNeedsConfirmation, NumberNeedsConfirmation) \
+    ATTR(OptInt32, numberPeriod, NumberPeriod) \
     ATTR(Text, statusRaw, StatusRaw) \
     ATTR(DateTime, invoiceDate, InvoiceDate) \
     ATTR(OptDate, deliveryDate, DeliveryDate) \

@@ -25,6 +25,7 @@ class QuoteLineItem;
     ATTR(OptUuid, companyID, CompanyID) \
     ATTR(Text, quoteNumber, QuoteNumber) \
     ATTR(Bool, numberNeedsConfirmation, NumberNeedsConfirmation) \
+    ATTR(OptInt32, numberPeriod, NumberPeriod) \
     ATTR(Text, statusRaw, StatusRaw) \
     ATTR(DateTime, quoteDate, QuoteDate) \
     ATTR(DateTime, validUntilDate, ValidUntilDate) \

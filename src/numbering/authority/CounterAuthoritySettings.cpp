@@ -46,13 +46,23 @@ QString CounterAuthoritySettings::account(const CounterDatabase& database) const
 
 void CounterAuthoritySettings::attach(const CounterDatabase& database, const QString& password, SecretStore::Done done)
 {
+    if (const auto failure = check(database, password))
+        return done(failure);
+    keep(database, password, std::move(done));
+}
+
+std::optional<QString> CounterAuthoritySettings::check(const CounterDatabase& database, const QString& password)
+{
     if (database.port < 1 || database.port > 65535)
-        return done(QStringLiteral("Der Port muss zwischen 1 und 65535 liegen."));
-    {
-        PostgresCounterStore probe(database, password);
-        if (const auto failure = probe.open())
-            return done(failure);
-    }
+        return QStringLiteral("Der Port muss zwischen 1 und 65535 liegen.");
+    if (!database.isComplete())
+        return QStringLiteral("Server, Datenbank und Benutzer müssen angegeben sein.");
+    PostgresCounterStore probe(database, password);
+    return probe.open();
+}
+
+void CounterAuthoritySettings::keep(const CounterDatabase& database, const QString& password, SecretStore::Done done)
+{
     m_secrets.write(account(database), password, [this, database, done](std::optional<QString> failure) {
         if (failure)
             return done(failure);
@@ -63,6 +73,15 @@ void CounterAuthoritySettings::attach(const CounterDatabase& database, const QSt
         m_defaults.setValue(attachedKey, true);
         m_defaults.sync();
         done(std::nullopt);
+    });
+}
+
+void CounterAuthoritySettings::readPassword(SecretStore::ReadDone done) const
+{
+    m_secrets.read(account(database()), [done](std::optional<QString> password, QString failure) {
+        if (!password && failure.isEmpty())
+            failure = QStringLiteral("Das Passwort der Zählerdatenbank fehlt im Schlüsselbund.");
+        done(password, failure);
     });
 }
 
@@ -82,10 +101,9 @@ void CounterAuthoritySettings::makeAuthority(
     if (!isAttached())
         return done(nullptr, QString());
     const CounterDatabase database = this->database();
-    m_secrets.read(account(database), [database, done](std::optional<QString> password, QString failure) {
+    readPassword([database, done](std::optional<QString> password, QString failure) {
         if (!password)
-            return done(nullptr,
-                failure.isEmpty() ? QStringLiteral("Das Passwort der Zählerdatenbank fehlt im Schlüsselbund.") : failure);
+            return done(nullptr, failure);
         auto store = std::make_shared<PostgresCounterStore>(database, *password);
         done(std::make_shared<CasNumberAuthority>(store, maxRetries), QString());
     });

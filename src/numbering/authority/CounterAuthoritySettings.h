@@ -24,6 +24,13 @@ public:
     // Connects once to check the database and the password, then keeps the password in the secret
     // store and the rest in the defaults. Nothing is kept when any step fails.
     void attach(const CounterDatabase& database, const QString& password, SecretStore::Done done);
+    // The connection check of attach alone: none when the database answers, else the German reason.
+    // Blocks for at most the connect and statement timeouts; safe on a worker thread.
+    static std::optional<QString> check(const CounterDatabase& database, const QString& password);
+    // The keeping step of attach alone, for a database already checked.
+    void keep(const CounterDatabase& database, const QString& password, SecretStore::Done done);
+    // The password of the attached database from the secret store.
+    void readPassword(SecretStore::ReadDone done) const;
     // Forgets the database and its password; numbering is local again.
     void detach(SecretStore::Done done);
     // The authority of the attached database, with the password from the secret store; none when

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace {
 
 Q_LOGGING_CATEGORY(counterStoreLog, "quorvel.numbering.counterstore")
@@ -59,6 +61,50 @@ void PostgresCounterStore::dropConnection()
     m_schemaReady = false;
 }
 
+QString PostgresCounterStore::connectionFailure(const QString& driverText)
+{
+    struct Meaning
+    {
+        QStringList signs;
+        const char* text;
+    };
+    // libpq's own texts, in the order that decides: an authentication failure also names the host.
+    static const QList<Meaning> meanings = {
+        { { QStringLiteral("password authentication failed"), QStringLiteral("no password supplied"),
+              QStringLiteral("authentication failed") },
+            "Benutzer oder Passwort sind falsch." },
+        { { QStringLiteral("no pg_hba.conf entry") }, "Der Server lässt diesen Rechner oder Benutzer nicht zu." },
+        { { QStringLiteral("role \"") }, "Diesen Benutzer gibt es auf dem Server nicht." },
+        { { QStringLiteral("database \"") }, "Diese Datenbank gibt es auf dem Server nicht." },
+        { { QStringLiteral("certificate"), QStringLiteral("SSL"), QStringLiteral("server name") },
+            "Die Verbindung lässt sich nicht sicher prüfen: Das Zertifikat des Servers fehlt, ist nicht "
+            "vertrauenswürdig oder passt nicht zum Servernamen." },
+        { { QStringLiteral("could not translate host name"), QStringLiteral("Name or service not known"),
+              QStringLiteral("name resolution") },
+            "Einen Server dieses Namens gibt es nicht." },
+        { { QStringLiteral("Connection refused") },
+            "Der Server nimmt keine Verbindungen an. Läuft er, und stimmen Server und Port?" },
+        { { QStringLiteral("timeout expired"), QStringLiteral("timed out") }, "Der Server antwortet nicht." },
+        { { QStringLiteral("Network is unreachable"), QStringLiteral("No route to host") },
+            "Das Netzwerk zum Server ist nicht erreichbar." },
+    };
+    QString meaning;
+    for (const Meaning& candidate : meanings) {
+        const bool matches = std::any_of(candidate.signs.cbegin(), candidate.signs.cend(),
+            [&](const QString& sign) { return driverText.contains(sign, Qt::CaseInsensitive); });
+        if (matches) {
+            meaning = QString::fromUtf8(candidate.text);
+            break;
+        }
+    }
+    if (meaning.isEmpty()) {
+        meaning = driverText.section(QLatin1Char('\n'), 0, 0).simplified();
+        if (meaning.isEmpty())
+            meaning = QStringLiteral("Der Server hat keinen Grund genannt.");
+    }
+    return QStringLiteral("Keine Verbindung zur Zählerdatenbank: ") + meaning;
+}
+
 std::optional<QString> PostgresCounterStore::open()
 {
     if (!driverAvailable())
@@ -81,7 +127,7 @@ std::optional<QString> PostgresCounterStore::open()
             // The driver's text names host and user, never the password.
             const QString reason = db.lastError().databaseText().trimmed();
             qCWarning(counterStoreLog) << "Verbindung zur Zählerdatenbank fehlgeschlagen:" << reason;
-            failure = QStringLiteral("Keine Verbindung zur Zählerdatenbank: %1").arg(reason);
+            failure = connectionFailure(reason);
         } else if (!m_schemaReady) {
             QSqlQuery query(db);
             const QString timeout

@@ -25,6 +25,9 @@ public:
     std::optional<QString> open();
     // Whether the driver is installed at all.
     static bool driverAvailable();
+    // "Keine Verbindung zur Zählerdatenbank: " and what the driver's failure to connect means, in
+    // German; an unknown failure keeps the driver's first line.
+    static QString connectionFailure(const QString& driverText);
     // The server's answer: SQLSTATE class 53 "insufficient resources" with disk_full is a full storage.
     static CounterStoreError classify(const QSqlError& error);
 

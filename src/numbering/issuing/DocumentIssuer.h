@@ -26,6 +26,7 @@ public:
     const std::shared_ptr<NumberAuthority>& authority() const { return m_authority; }
     // Told the date when the authority reports the remote storage full (the storage monitor).
     void setStorageFullHandler(std::function<void(const Date&)> handler) { m_storageFull = std::move(handler); }
+    const std::function<void(const Date&)>& storageFullHandler() const { return m_storageFull; }
 
     // Raises the local counter of (key, period) to the number it answers with, unsaved. Without an
     // authority it answers at once; none when a counter could not be read or the authority failed.

@@ -95,6 +95,14 @@ void DocumentIssuing::failSave(const Error& error, const ChangeSnapshot& snapsho
         logSaveFailure(error, QStringLiteral("Ausstellen"));
 }
 
+DocumentIssuing DocumentIssuing::at(const Date& moment) const
+{
+    DocumentIssuing pinned(*m_context, m_reportsSaveFailures, m_issuer.authority(), [moment] { return moment; },
+        m_archiving);
+    pinned.m_issuer.setStorageFullHandler(m_issuer.storageFullHandler());
+    return pinned;
+}
+
 bool DocumentIssuing::saveAfterIssue(const ChangeSnapshot& snapshot) const
 {
     const Status saved = m_context->saveIfChanged();
@@ -321,9 +329,16 @@ DocumentIssuing::IssueOutcome DocumentIssuing::freezeAndSave(Invoice& invoice, c
     invoice.setGrossTotal(amounts.taxBasisTotal() + amounts.taxTotal());
     const InvoicePaymentLedger ledger(invoice, EInvoiceAmounts::forInvoice(invoice));
     invoice.setStatusRaw(DocumentStatus(ledger.isSettled() ? DocumentStatus::paid : DocumentStatus::sent).rawValue());
-    if (needsConfirmation)
-        invoice.setNumberNeedsConfirmation(true);
     const Date now = m_now();
+    if (needsConfirmation) {
+        invoice.setNumberNeedsConfirmation(true);
+        // The counting period the number belongs to, so that its confirmation later raises that
+        // period's counter, whatever the date it runs on.
+        const Client* client = invoice.client();
+        const QString key = DocumentNumbering::sequenceKey(
+            invoice.documentType(), &company, client ? client->customerNumber() : std::nullopt);
+        invoice.setNumberPeriod(DocumentNumbering::sequenceYear(key, &company, now));
+    }
     invoice.setUpdatedAt(now);
     InvoiceCorrectionService(*m_context, m_archiving).applyIssuedCancellation(invoice);
 
@@ -453,11 +468,12 @@ bool DocumentIssuing::issueInvoice(Invoice& invoice, const CompanyProfile& compa
         m_context->rollBack(snapshot);
         return false;
     }
-    const Result<QString> number = nextLocalInvoiceNumber(invoice.documentType(), customer.value(), company);
+    const DocumentIssuing pinned = at(m_now());
+    const Result<QString> number = pinned.nextLocalInvoiceNumber(invoice.documentType(), customer.value(), company);
     if (!number) {
         m_context->rollBack(snapshot);
         logSaveFailure(number.error(), QStringLiteral("Ausstellen"));
         return false;
     }
-    return freezeAndSave(invoice, number.value(), company, true, snapshot).kind == IssueOutcome::Kind::issued;
+    return pinned.freezeAndSave(invoice, number.value(), company, true, snapshot).kind == IssueOutcome::Kind::issued;
 }

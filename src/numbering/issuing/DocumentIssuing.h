@@ -149,6 +149,9 @@ private:
     Result<QString> nextLocalFree(const QString& key, qint32 period, std::function<QString(qint64)> text,
         std::function<Result<bool>(const QString&)> taken, bool lastWhenExhausted = false) const;
     void failSave(const Error& error, const ChangeSnapshot& snapshot) const;
+    // The same issuing with its clock stopped at one moment, so that a number's text and the
+    // counting period kept with it come from the same date.
+    DocumentIssuing at(const Date& moment) const;
 
     ObjectContext* m_context;
     DocumentNumbering m_numbering;

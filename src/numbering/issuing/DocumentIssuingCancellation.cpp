@@ -139,10 +139,11 @@ DocumentIssuing::CancellationOutcome DocumentIssuing::issueCancellationLocally(
     if (!lock)
         return failedWith(Error(QString::fromLatin1(errorDomain), 103,
             LocalizedStrings::text(QStringLiteral("Die nächste Belegnummer konnte nicht eindeutig reserviert werden."))));
-    const Result<QString> number = nextLocalInvoiceNumber(DocumentType::cancellation, std::nullopt, profile);
+    const DocumentIssuing pinned = at(m_now());
+    const Result<QString> number = pinned.nextLocalInvoiceNumber(DocumentType::cancellation, std::nullopt, profile);
     if (!number) {
         m_context->rollBack(snapshot);
         return failedWith(number.error());
     }
-    return buildAndIssue(*this, original, profile, number.value(), true, snapshot, m_archiving);
+    return buildAndIssue(pinned, original, profile, number.value(), true, snapshot, m_archiving);
 }

@@ -130,12 +130,15 @@ bool DocumentIssuing::issueQuoteLocally(Quote& quote, const CompanyProfile& prof
     const std::shared_ptr<IssuingLock> lock = IssuingLock::acquire(*m_context);
     if (!lock)
         return false;
-    const Result<QString> number = nextLocalQuoteNumber(profile);
+    const Date now = m_now();
+    const Result<QString> number = at(now).nextLocalQuoteNumber(profile);
     if (!number) {
         m_context->rollBack(snapshot);
         return false;
     }
-    issueQuoteNow(quote, number.value(), true, m_now());
+    issueQuoteNow(quote, number.value(), true, now);
+    quote.setNumberPeriod(
+        DocumentNumbering::sequenceYear(SequenceKey::storageKey(QStringLiteral("quote"), &profile), &profile, now));
     return saveAfterIssue(snapshot);
 }
 

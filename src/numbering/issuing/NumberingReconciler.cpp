@@ -55,6 +55,41 @@ std::optional<QSet<QString>> duplicates(ObjectContext& context, const CompanySco
     return QSet<QString>(twice.cbegin(), twice.cend());
 }
 
+// A sequence and one of its counting periods.
+struct Counter
+{
+    QString key;
+    qint32 period = 0;
+    bool operator==(const Counter&) const = default;
+};
+
+// The counting period a flagged document's number was drawn in, as issuing kept it. A document
+// flagged before the period was kept falls back to the period of its own date.
+template<typename T>
+qint32 periodOf(const T& document, const QString& key, const CompanyProfile* profile, const Date& documentDate)
+{
+    if (const std::optional<int> kept = document.numberPeriod())
+        return *kept;
+    return DocumentNumbering::sequenceYear(key, profile, documentDate);
+}
+
+// One confirmation per counter, to run one after another; each confirmed counter is added to the list.
+std::shared_ptr<QList<Task>> confirmations(
+    const NumberingReconciler& self, const QList<Counter>& counters, std::shared_ptr<QList<Counter>> confirmed)
+{
+    auto tasks = std::make_shared<QList<Task>>();
+    for (const Counter& counter : counters) {
+        tasks->append([self, counter, confirmed](Next step) {
+            self.confirm(counter.key, counter.period, [counter, confirmed, step](bool ok) {
+                if (ok)
+                    confirmed->append(counter);
+                step();
+            });
+        });
+    }
+    return tasks;
+}
+
 } // namespace
 
 void NumberingReconciler::confirm(const QString& key, qint32 period, std::function<void(bool)> done) const
@@ -113,38 +148,29 @@ void NumberingReconciler::reconcile(const CompanyScope& scope, const CompanyProf
     const Date now = m_numbering.now();
     auto tasks = std::make_shared<QList<Task>>();
 
-    // Invoices: each flagged invoice by the key of its own sequence.
-    tasks->append([self, context, scope, profile, now](Next next) {
+    // Invoices: each flagged invoice by its own sequence and counting period.
+    tasks->append([self, context, scope, profile](Next next) {
         const QList<Invoice*> invoices = flagged<Invoice>(*context, scope, QStringLiteral("numberNeedsConfirmation"));
         if (invoices.isEmpty())
             return next();
-        auto keyOf = [profile](const Invoice* invoice) {
+        auto counterOf = [profile](const Invoice* invoice) {
             const Client* client = invoice->client();
-            return DocumentNumbering::sequenceKey(invoice->storedDocumentType(), profile,
+            const QString key = DocumentNumbering::sequenceKey(invoice->storedDocumentType(), profile,
                 client ? client->customerNumber() : std::nullopt);
+            return Counter { key, periodOf(*invoice, key, profile, invoice->invoiceDate()) };
         };
-        QStringList keys;
+        QList<Counter> counters;
         for (const Invoice* invoice : invoices) {
-            if (!keys.contains(keyOf(invoice)))
-                keys.append(keyOf(invoice));
+            if (!counters.contains(counterOf(invoice)))
+                counters.append(counterOf(invoice));
         }
-        auto confirmed = std::make_shared<QSet<QString>>();
-        auto confirmations = std::make_shared<QList<Task>>();
-        for (const QString& key : keys) {
-            confirmations->append([self, key, profile, now, confirmed](Next step) {
-                self.confirm(key, DocumentNumbering::sequenceYear(key, profile, now), [key, confirmed, step](bool ok) {
-                    if (ok)
-                        confirmed->insert(key);
-                    step();
-                });
-            });
-        }
-        runTasks(confirmations, 0, [self, context, scope, invoices, keyOf, confirmed, next] {
+        auto confirmed = std::make_shared<QList<Counter>>();
+        runTasks(confirmations(self, counters, confirmed), 0, [self, context, scope, invoices, counterOf, confirmed, next] {
             const std::optional<QSet<QString>> twice
                 = duplicates<Invoice>(*context, scope, QStringLiteral("invoiceNumber"));
             if (twice) {
                 for (Invoice* invoice : invoices) {
-                    if (invoice->isValid() && !invoice->isDeleted() && confirmed->contains(keyOf(invoice))
+                    if (invoice->isValid() && !invoice->isDeleted() && confirmed->contains(counterOf(invoice))
                         && !twice->contains(invoice->invoiceNumber())) {
                         invoice->setNumberNeedsConfirmation(false);
                         *self.m_cleared = true;
@@ -155,20 +181,28 @@ void NumberingReconciler::reconcile(const CompanyScope& scope, const CompanyProf
         });
     });
 
-    // Quotes.
-    tasks->append([self, context, scope, profile, now](Next next) {
+    // Quotes: one sequence, each flagged quote by its counting period.
+    tasks->append([self, context, scope, profile](Next next) {
         const QList<Quote*> quotes = flagged<Quote>(*context, scope, QStringLiteral("numberNeedsConfirmation"));
         if (quotes.isEmpty())
             return next();
         const QString key = SequenceKey::storageKey(QStringLiteral("quote"), profile);
-        self.confirm(key, DocumentNumbering::sequenceYear(key, profile, now), [self, context, scope, quotes, next](bool ok) {
-            if (ok) {
-                if (const auto twice = duplicates<Quote>(*context, scope, QStringLiteral("quoteNumber"))) {
-                    for (Quote* quote : quotes) {
-                        if (quote->isValid() && !quote->isDeleted() && !twice->contains(quote->quoteNumber())) {
-                            quote->setNumberNeedsConfirmation(false);
-                            *self.m_cleared = true;
-                        }
+        auto counterOf = [key, profile](const Quote* quote) {
+            return Counter { key, periodOf(*quote, key, profile, quote->quoteDate()) };
+        };
+        QList<Counter> counters;
+        for (const Quote* quote : quotes) {
+            if (!counters.contains(counterOf(quote)))
+                counters.append(counterOf(quote));
+        }
+        auto confirmed = std::make_shared<QList<Counter>>();
+        runTasks(confirmations(self, counters, confirmed), 0, [self, context, scope, quotes, counterOf, confirmed, next] {
+            if (const auto twice = duplicates<Quote>(*context, scope, QStringLiteral("quoteNumber"))) {
+                for (Quote* quote : quotes) {
+                    if (quote->isValid() && !quote->isDeleted() && confirmed->contains(counterOf(quote))
+                        && !twice->contains(quote->quoteNumber())) {
+                        quote->setNumberNeedsConfirmation(false);
+                        *self.m_cleared = true;
                     }
                 }
             }

@@ -1,5 +1,7 @@
 // Clears the flags of documents numbered without confirmation (the fallback roads) once their
-// counters are confirmed and their numbers are unique in their company. Without an authority every
+// counters are confirmed and their numbers are unique in their company. An invoice or quote is
+// confirmed by the counter of its own sequence and of the counting period its number was drawn in,
+// so a run in a later period neither skips that counter nor clears a flag on another period's word. Without an authority every
 // counter counts as confirmed. A run that finds no flags changes and saves nothing.
 #pragma once
 

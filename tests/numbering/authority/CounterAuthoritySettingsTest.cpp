@@ -1,5 +1,6 @@
 // Attaching and detaching the shared counter database: what is kept where, and the authority built
 // from it.
+#include "MapSecretStore.h"
 #include "PostgresTestServer.h"
 
 #include "numbering/authority/CounterAuthoritySettings.h"
@@ -13,32 +14,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class MapSecretStore : public SecretStore
-{
-public:
-    QHash<QString, QString> secrets;
-    bool reachable = true;
-
-    void read(const QString& account, ReadDone done) override
-    {
-        if (!reachable)
-            return done(std::nullopt, QStringLiteral("Der Schlüsselbund ist nicht erreichbar."));
-        done(secrets.contains(account) ? std::optional<QString>(secrets.value(account)) : std::nullopt, QString());
-    }
-    void write(const QString& account, const QString& secret, Done done) override
-    {
-        if (!reachable)
-            return done(QStringLiteral("Der Schlüsselbund ist nicht erreichbar."));
-        secrets.insert(account, secret);
-        done(std::nullopt);
-    }
-    void remove(const QString& account, Done done) override
-    {
-        secrets.remove(account);
-        done(std::nullopt);
-    }
-};
 
 class CounterAuthoritySettingsTest : public ::testing::Test
 {

@@ -1,5 +1,6 @@
 // The connection options of the counter database.
 #include "numbering/authority/CounterDatabase.h"
+#include "numbering/authority/PostgresCounterStore.h"
 
 #include <QStringList>
 
@@ -30,5 +31,30 @@ TEST(CounterDatabase, RemoteHostsRequireAVerifiedServerAndEveryConnectionIsBound
         EXPECT_EQ(options.contains(QStringLiteral("sslmode=verify-full")), !c.loopback) << c.host;
         // Even a timeout of 0 (which the driver reads as "wait for ever") is bounded.
         EXPECT_TRUE(options.contains(QStringLiteral("connect_timeout=1"))) << c.host;
+    }
+}
+
+TEST(CounterDatabase, ConnectionFailuresAreToldInGerman)
+{
+    // The driver's texts of failures a test server cannot easily produce; the others come from a
+    // real server in the attaching tests.
+    const QList<std::pair<QString, QString>> cases = {
+        { QStringLiteral("connection to server at \"nummern.example.de\" (192.0.2.7), port 5432 failed: "
+                         "server certificate for \"db.example.de\" does not match host name \"nummern.example.de\""),
+            QStringLiteral("Die Verbindung lässt sich nicht sicher prüfen") },
+        { QStringLiteral("could not translate host name \"nummern.example.de\" to address: Name or service not known"),
+            QStringLiteral("Einen Server dieses Namens gibt es nicht.") },
+        { QStringLiteral("connection to server at \"192.0.2.7\", port 5432 failed: timeout expired"),
+            QStringLiteral("Der Server antwortet nicht.") },
+        { QStringLiteral("FATAL:  no pg_hba.conf entry for host \"192.0.2.9\", user \"buero\", database \"q\", SSL off"),
+            QStringLiteral("Der Server lässt diesen Rechner oder Benutzer nicht zu.") },
+        { QStringLiteral("server closed the connection unexpectedly\n\tThis probably means the server terminated"),
+            QStringLiteral("server closed the connection unexpectedly") },
+    };
+    for (const auto& [driverText, meaning] : cases) {
+        const QString told = PostgresCounterStore::connectionFailure(driverText);
+        EXPECT_TRUE(told.startsWith(QStringLiteral("Keine Verbindung zur Zählerdatenbank: ") + meaning))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QLatin1Char('\n')));
     }
 }

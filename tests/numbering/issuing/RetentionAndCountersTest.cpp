@@ -292,6 +292,9 @@ TEST_F(RetentionTest, ReconciliationWithAFailingAuthorityKeepsThatSequencesFlags
     credit->setDocumentType(DocumentType::creditNote);
     credit->setStatusRaw(QStringLiteral("sent"));
     credit->setNumberNeedsConfirmation(true);
+    // Flagged without a kept period: their own dates tell the counters.
+    invoice->setInvoiceDate(m_today);
+    credit->setInvoiceDate(m_today);
     ASSERT_SAVED(view());
 
     struct FailingFor : ManualAuthority
