@@ -25,6 +25,7 @@
 #include "numbering/issuing/DraftTemplateHook.h"
 #include "numbering/issuing/InvoiceArchiving.h"
 #include "recurring/RecurringDraftRelease.h"
+#include "recurring/RecurringInvoiceScheduler.h"
 #include "numbering/issuing/NumberingReconciler.h"
 #include "store/LocalizedStrings.h"
 #include "store/SaveFailure.h"
@@ -136,6 +137,8 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         auto* counters = new AttachedNumberAuthority(defaults, std::make_unique<KeyringSecretStore>(),
             [&defaults] { return DeviceToken::current(defaults); }, this);
         AttachedNumberAuthority::setShared(counters);
+        // The recurring runs claim each due date in the shared database while one is attached.
+        RecurringInvoiceScheduler::setClaimsProvider(&AttachedNumberAuthority::currentRecurrenceClaims);
         // After merges from elsewhere, and once at start, numbers taken without confirmation are
         // confirmed as a task on the main thread that nobody waits for.
         auto reconcile = [](ObjectContext& view) {
@@ -160,7 +163,6 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         InvoiceArchiving::install(IssuingArchive::functions());
         // A generated draft that leaves for the trash, or for good, gives its due date back to its
         // recurring template; the release is recorded once the save has succeeded.
-        UserDefaults& defaults = m_services->defaults;
         DraftTemplateHook::install([&defaults](Invoice& draft, DraftTemplateHook::Reason, ObjectContext&, const Date& now) {
             const QList<PendingRecurrenceReleases::Entry> releases = RecurringDraftRelease::rewindTemplate(draft, now);
             return DraftTemplateHook::AfterSave([releases, &defaults] { RecurringDraftRelease::queueReleases(releases, defaults); });
@@ -208,6 +210,7 @@ TallwickApp::~TallwickApp()
     AppRouter::shared().setWindowOpener({});
     // The installed hooks hold this application's services.
     DraftTemplateHook::install({});
+    RecurringInvoiceScheduler::setClaimsProvider({});
     InvoiceEditorView::setCatalogPicker({});
     delete m_windows;
     m_windows = nullptr;
