@@ -176,12 +176,12 @@ TEST_F(RequestRouter, GoesToTheWindowThatBecameActiveLast)
     ASSERT_TRUE(activate(first));
     EXPECT_EQ(AppRouter::shared().current(), first->appState());
 
-    AppRouter::shared().open(AppRoute::newQuote());
+    AppRouter::shared().open(AppRoute::client(QUuid::createUuid()));
     EXPECT_FALSE(AppRouter::shared().pending()) << "taken at once by the current window";
-    EXPECT_EQ(first->appState()->selectedTab(), AppTab(AppTab::quotes));
+    EXPECT_EQ(first->appState()->selectedTab(), AppTab(AppTab::clients));
     EXPECT_EQ(second->appState()->selectedTab(), AppTab(AppTab::dashboard)) << "the other window does not react";
 
-    // No screen takes new quotes yet: the window says so instead of silently doing nothing.
+    // No screen of this window takes clients: the window says so instead of silently doing nothing.
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownBox(QStringLiteral("routeNotice")) != nullptr; }));
     EXPECT_EQ(shownBox(QStringLiteral("routeNotice"))->text(), AppRouteReceiver::routeNotTakenText());
     EXPECT_FALSE(first->appState()->pendingRoute());
