@@ -26,6 +26,7 @@
 #include "ui/views/Motion.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/PushedPage.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
 
@@ -442,35 +443,14 @@ void InvoiceListView::startNewInvoice(const std::optional<QUuid> &clientID)
 void InvoiceListView::push(QWidget *screen)
 {
     popToList();
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 8, 16, 0);
-    auto *back = new QPushButton(SymbolIcon::icon(QStringLiteral("chevron.left")), text("Rechnungen"));
-    back->setObjectName(QStringLiteral("back"));
-    back->setFlat(true);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QPushButton::clicked, this, &InvoiceListView::popToList);
-    bar->addWidget(back);
-    bar->addStretch(1);
-    column->addLayout(bar);
-    column->addWidget(screen, 1);
-    m_pages->addWidget(page);
-    m_pages->setCurrentWidget(page);
-    m_pushedPage = screen;
+    m_pushedPage = PushedPage::push(*m_pages, screen, text("Rechnungen"), [this] { popToList(); });
+    m_pushedScreen = screen;
 }
 
 void InvoiceListView::popToList()
 {
-    m_pages->setCurrentWidget(m_listPage);
-    if (m_pushedPage) {
-        QWidget *page = m_pushedPage->parentWidget();
-        m_pages->removeWidget(page);
-        page->deleteLater();
-        m_pushedPage = nullptr;
-    }
+    PushedPage::pop(*m_pages, m_listPage, m_pushedPage);
+    m_pushedScreen = nullptr;
 }
 
 QMessageBox *InvoiceListView::presentAlert(QMessageBox *box)

@@ -71,7 +71,7 @@ public:
     ModernActionButton *datevButton() const { return m_datev; }
     QMessageBox *openAlert() const { return m_alert; }
     // The pushed page (detail, capture flow or the not-found placeholder), while one shows.
-    QWidget *pushedPage() const { return m_pushedPage; }
+    QWidget *pushedPage() const { return m_pushedScreen; }
 
     // The row's context menu, built for the invoice as it is now.
     QMenu *contextMenu(int row);
@@ -135,6 +135,7 @@ private:
     ModernActionButton *m_datev;
     QPointer<QMessageBox> m_alert;
     QWidget *m_pushedPage = nullptr;
+    QWidget *m_pushedScreen = nullptr;
     int m_successFeedback = 0;
     int m_cancellationWarnings = 0;
 };

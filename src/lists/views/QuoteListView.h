@@ -48,7 +48,7 @@ public:
     PeriodChip *periodChip() const { return m_periodChip; }
     DocumentListEmptyState *emptyState() const { return m_empty; }
     ModernActionButton *newQuoteButton() const { return m_newQuote; }
-    QWidget *pushedPage() const { return m_pushedPage; }
+    QWidget *pushedPage() const { return m_pushedScreen; }
 
     QMenu *contextMenu(int row);
     void startNewQuote();
@@ -84,4 +84,5 @@ private:
     PeriodChip *m_periodChip;
     ModernActionButton *m_newQuote;
     QWidget *m_pushedPage = nullptr;
+    QWidget *m_pushedScreen = nullptr;
 };

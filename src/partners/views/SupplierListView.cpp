@@ -14,6 +14,7 @@
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
+#include "ui/views/PushedPage.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
 
@@ -176,34 +177,12 @@ void SupplierListView::resizeEvent(QResizeEvent* event)
 void SupplierListView::push(QWidget* screen)
 {
     popToList();
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 8, 16, 0);
-    auto* back = new QPushButton(SymbolIcon::icon(QStringLiteral("chevron.left")), text("Lieferanten"));
-    back->setObjectName(QStringLiteral("back"));
-    back->setFlat(true);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QPushButton::clicked, this, &SupplierListView::popToList);
-    bar->addWidget(back);
-    bar->addStretch(1);
-    column->addLayout(bar);
-    column->addWidget(screen, 1);
-    m_pages->addWidget(page);
-    m_pages->setCurrentWidget(page);
-    m_pushedPage = page;
+    m_pushedPage = PushedPage::push(*m_pages, screen, text("Lieferanten"), [this] { popToList(); });
 }
 
 void SupplierListView::popToList()
 {
-    m_pages->setCurrentWidget(m_listPage);
-    if (m_pushedPage) {
-        m_pages->removeWidget(m_pushedPage);
-        m_pushedPage->deleteLater();
-        m_pushedPage = nullptr;
-    }
+    PushedPage::pop(*m_pages, m_listPage, m_pushedPage);
 }
 
 void SupplierListView::openDetail(int row)

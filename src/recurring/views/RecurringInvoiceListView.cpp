@@ -17,6 +17,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/PushedPage.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
 
@@ -257,40 +258,18 @@ void RecurringInvoiceListView::openDetail(int row)
     if (!recurring)
         return;
     popToList();
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(12, 8, 12, 0);
-    auto* back = new QPushButton(SymbolIcon::icon(QStringLiteral("chevron.left")), text("Wiederkehrend"));
-    back->setObjectName(QStringLiteral("back"));
-    back->setFlat(true);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QPushButton::clicked, this, &RecurringInvoiceListView::popToList);
-    bar->addWidget(back);
-    bar->addStretch(1);
-    column->addLayout(bar);
     m_detail = new RecurringInvoiceDetailView(m_context, *recurring, m_now);
     if (m_openEditor)
         m_detail->setEditHandler(m_openEditor);
     if (m_openInvoice)
         m_detail->setInvoiceHandler(m_openInvoice);
     connect(m_detail, &RecurringInvoiceDetailView::closeRequested, this, &RecurringInvoiceListView::popToList);
-    column->addWidget(m_detail, 1);
-    m_pushedPage = page;
-    m_pages->addWidget(page);
-    m_pages->setCurrentWidget(page);
+    m_pushedPage = PushedPage::push(*m_pages, m_detail, text("Wiederkehrend"), [this] { popToList(); }, 12);
 }
 
 void RecurringInvoiceListView::popToList()
 {
-    m_pages->setCurrentWidget(m_listPage);
-    if (m_pushedPage) {
-        m_pages->removeWidget(m_pushedPage);
-        m_pushedPage->deleteLater();
-        m_pushedPage = nullptr;
-    }
+    PushedPage::pop(*m_pages, m_listPage, m_pushedPage);
 }
 
 void RecurringInvoiceListView::refresh()

@@ -1,0 +1,45 @@
+// A screen pushed over a list inside the list's own page stack.
+#include "ui/views/PushedPage.h"
+
+#include "ui/views/SymbolIcon.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace PushedPage {
+
+QWidget* push(QStackedWidget& pages, QWidget* screen, const QString& backTitle, std::function<void()> back, int barMargin)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(barMargin, 8, barMargin, 0);
+    auto* button = new QPushButton(SymbolIcon::icon(QStringLiteral("chevron.left")), backTitle);
+    button->setObjectName(QStringLiteral("back"));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    QObject::connect(button, &QPushButton::clicked, page, std::move(back));
+    bar->addWidget(button);
+    bar->addStretch(1);
+    column->addLayout(bar);
+    column->addWidget(screen, 1);
+    pages.addWidget(page);
+    pages.setCurrentWidget(page);
+    return page;
+}
+
+void pop(QStackedWidget& pages, QWidget* listPage, QWidget*& page)
+{
+    pages.setCurrentWidget(listPage);
+    if (page) {
+        pages.removeWidget(page);
+        page->deleteLater();
+        page = nullptr;
+    }
+}
+
+} // namespace PushedPage

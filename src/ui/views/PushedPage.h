@@ -1,0 +1,21 @@
+// A screen pushed over a list inside the list's own page stack, under a bar whose back button
+// names the list.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QStackedWidget;
+class QWidget;
+
+namespace PushedPage {
+
+// Adds a page holding `screen` to `pages`, shows it and returns it. The back button (object name
+// "back") runs `back`; `barMargin` is the bar's left and right margin.
+QWidget* push(QStackedWidget& pages, QWidget* screen, const QString& backTitle, std::function<void()> back,
+    int barMargin = 16);
+// Shows `listPage` again and removes the pushed page, if any (deleted later); `page` is cleared.
+void pop(QStackedWidget& pages, QWidget* listPage, QWidget*& page);
+
+} // namespace PushedPage
