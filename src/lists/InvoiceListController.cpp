@@ -1,6 +1,8 @@
 // The state behind the invoice list of a window.
 #include "lists/InvoiceListController.h"
 
+#include "lists/DocumentListChange.h"
+
 #include "model/Invoice.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
@@ -39,37 +41,16 @@ void InvoiceListController::reload()
 
 void InvoiceListController::objectsChanged(const ObjectChanges &changes)
 {
-    const EntityDescription &entity = Invoice::entityDescription();
-    auto touches = [&entity](const QList<ManagedObject *> &objects) {
-        return std::any_of(objects.cbegin(), objects.cend(),
-                           [&entity](const ManagedObject *object) { return &object->entity() == &entity; });
-    };
+    const DocumentListChange change = DocumentListChange::of(changes, m_invoices, m_scope);
     // Edits and merges make the next search read its tables again.
-    const bool edited = touches(changes.updated) || touches(changes.refreshed);
-    if (edited)
+    if (change.edited)
         ++m_revision;
-    if (touches(changes.inserted) || touches(changes.deleted)) {
+    if (change.refetch) {
         reload();
         return;
     }
-    if (!edited)
+    if (!change.edited)
         return;
-    // An edit that moves an invoice into or out of the trash, or to another company, changes the
-    // fetched list; any other edit only the rows.
-    const QSet<Invoice *> listed(m_invoices.cbegin(), m_invoices.cend());
-    for (const QList<ManagedObject *> *objects : {&changes.updated, &changes.refreshed}) {
-        for (ManagedObject *object : *objects) {
-            auto *invoice = ManagedObject::as<Invoice>(object);
-            if (!invoice)
-                continue;
-            const bool belongs = !invoice->isDeleted() && !invoice->isTrashed()
-                && CompanyScope::fromCompanyID(invoice->companyID()) == m_scope;
-            if (belongs != listed.contains(invoice)) {
-                reload();
-                return;
-            }
-        }
-    }
     m_snapshot = InvoiceListSnapshot::of(m_invoices);
     recompute();
 }

@@ -1,6 +1,8 @@
 // The state behind the quote list of a window.
 #include "lists/QuoteListController.h"
 
+#include "lists/DocumentListChange.h"
+
 #include "model/Quote.h"
 #include "store/ObjectContext.h"
 
@@ -29,34 +31,16 @@ void QuoteListController::reload()
 
 void QuoteListController::objectsChanged(const ObjectChanges &changes)
 {
-    const EntityDescription &entity = Quote::entityDescription();
-    auto touches = [&entity](const QList<ManagedObject *> &objects) {
-        return std::any_of(objects.cbegin(), objects.cend(),
-                           [&entity](const ManagedObject *object) { return &object->entity() == &entity; });
-    };
-    const bool edited = touches(changes.updated) || touches(changes.refreshed);
-    if (edited)
+    const DocumentListChange change = DocumentListChange::of(changes, m_quotes, m_scope);
+    // Edits and merges make the next search read its tables again.
+    if (change.edited)
         ++m_revision;
-    if (touches(changes.inserted) || touches(changes.deleted)) {
+    if (change.refetch) {
         reload();
         return;
     }
-    if (!edited)
+    if (!change.edited)
         return;
-    const QSet<Quote *> listed(m_quotes.cbegin(), m_quotes.cend());
-    for (const QList<ManagedObject *> *objects : {&changes.updated, &changes.refreshed}) {
-        for (ManagedObject *object : *objects) {
-            auto *quote = ManagedObject::as<Quote>(object);
-            if (!quote)
-                continue;
-            const bool belongs = !quote->isDeleted() && !quote->isTrashed()
-                && CompanyScope::fromCompanyID(quote->companyID()) == m_scope;
-            if (belongs != listed.contains(quote)) {
-                reload();
-                return;
-            }
-        }
-    }
     m_snapshot = QuoteListSnapshot::of(m_quotes);
     recompute();
 }
