@@ -12,14 +12,6 @@
 
 namespace InvoiceEditorSheet {
 
-void presentNewInvoice(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompany, CompanyProfile* profile,
-    UserDefaults& defaults, DocumentType type)
-{
-    InvoiceEditorView::Inputs inputs;
-    inputs.newDocumentType = type;
-    present(anchor, context, activeCompany, profile, defaults, std::move(inputs));
-}
-
 void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompany, CompanyProfile* profile,
     UserDefaults& defaults, InvoiceEditorView::Inputs inputs)
 {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "invoices/views/InvoiceEditorView.h"
-#include "numbering/vocabulary/DocumentType.h"
 
 class ActiveCompany;
 class CompanyProfile;
@@ -17,9 +16,5 @@ namespace InvoiceEditorSheet {
 // a correction) as a sheet on the window of `anchor` and returns at once. `profile` may be null.
 void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompany, CompanyProfile* profile,
     UserDefaults& defaults, InvoiceEditorView::Inputs inputs);
-
-// A new document of the type.
-void presentNewInvoice(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompany, CompanyProfile* profile,
-    UserDefaults& defaults, DocumentType type = DocumentType::standard);
 
 } // namespace InvoiceEditorSheet
