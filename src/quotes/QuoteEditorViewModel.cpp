@@ -1,0 +1,399 @@
+// The quote editor's state, its company and client defaults, taxation and row operations.
+#include "quotes/QuoteEditorViewModel.h"
+
+#include "invoices/LineItemRules.h"
+
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "model/DocumentLine.h"
+#include "model/Quote.h"
+#include "model/QuoteLineItem.h"
+#include "numbering/DocumentNumbering.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
+#include "tax/AgriculturalFlatRates.h"
+#include "tax/CompanyCountry.h"
+#include "tax/TaxRegion.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int defaultValidityDays = 30;
+
+} // namespace
+
+QuoteEditorViewModel::QuoteEditorViewModel(QObject* parent)
+    : QObject(parent)
+{
+    m_quoteDate = Date::now();
+    m_validUntilDate = m_quoteDate.addingDays(defaultValidityDays);
+    m_taxMode = TaxMode::regular;
+}
+
+QuoteEditorViewModel::~QuoteEditorViewModel() = default;
+
+int QuoteEditorViewModel::validityDays(const CompanyProfile* profile)
+{
+    const int days = profile ? profile->quoteValidityDays() : 0;
+    return days >= 1 && days <= 365 ? days : defaultValidityDays;
+}
+
+CompanyCountry QuoteEditorViewModel::companyCountry() const
+{
+    return m_profile ? m_profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+}
+
+// ---- Setters with rules --------------------------------------------------------------------------
+
+void QuoteEditorViewModel::setSelectedClient(Client* client)
+{
+    assign(m_selectedClient, client, Field::selectedClient);
+    if (m_profile) {
+        const QString header = m_profile->quoteHeaderNote(client).value_or(QString());
+        const QString footer = m_profile->quoteFooterNote(client).value_or(QString());
+        if (m_headerNote == m_seededHeaderNote)
+            setHeaderNote(header);
+        if (m_footerNote == m_seededFooterNote)
+            setFooterNote(footer);
+        setSeededHeaderNote(header);
+        setSeededFooterNote(footer);
+    }
+    const TaxSetting setting = Client::taxSettingForNewDocument(client, m_profile);
+    if (TaxSetting { m_taxMode, m_flatRateScheme } == m_seededTaxSetting) {
+        setTaxMode(setting.taxMode);
+        setFlatRateScheme(setting.flatRateScheme);
+    }
+    setSeededTaxSetting(setting);
+}
+
+void QuoteEditorViewModel::setTaxMode(TaxMode mode)
+{
+    if (mode == m_taxMode)
+        return;
+    m_taxMode = mode;
+    Q_EMIT changed(Field::taxMode);
+    if (mode == TaxMode::regular)
+        return;
+    QList<LineItemFormData> rows = m_lineItems;
+    for (LineItemFormData& row : rows)
+        row.vatRate = 0;
+    replaceLineItems(rows);
+}
+
+void QuoteEditorViewModel::setFlatRateScheme(const std::optional<FlatRateScheme>& scheme)
+{
+    if (scheme == m_flatRateScheme)
+        return;
+    m_flatRateScheme = scheme;
+    Q_EMIT changed(Field::flatRateScheme);
+    if (m_taxMode != TaxMode::regular)
+        return;
+    QList<LineItemFormData> rows = m_lineItems;
+    LineItemFormData::rederiveVATRates(rows, scheme, m_quoteDate, m_profile);
+    replaceLineItems(rows);
+}
+
+std::optional<LineItemFormData> QuoteEditorViewModel::lineItem(const QUuid& id) const
+{
+    const auto row = std::find_if(
+        m_lineItems.cbegin(), m_lineItems.cend(), [&id](const LineItemFormData& item) { return item.id == id; });
+    if (row == m_lineItems.cend())
+        return std::nullopt;
+    return *row;
+}
+
+void QuoteEditorViewModel::updateLineItem(const LineItemFormData& row)
+{
+    const auto found = std::find_if(
+        m_lineItems.cbegin(), m_lineItems.cend(), [&row](const LineItemFormData& item) { return item.id == row.id; });
+    if (found == m_lineItems.cend() || *found == row)
+        return;
+    m_lineItems[found - m_lineItems.cbegin()] = row;
+    Q_EMIT changed(Field::lineItems);
+}
+
+void QuoteEditorViewModel::replaceLineItems(const QList<LineItemFormData>& rows)
+{
+    assign(m_lineItems, rows, Field::lineItems);
+}
+
+// ---- Filling the model ---------------------------------------------------------------------------
+
+void QuoteEditorViewModel::configure(ObjectContext* context, CompanyProfile* profile)
+{
+    setViewContext(context);
+    setProfile(profile);
+    if (!profile)
+        return;
+    const TaxSetting setting = Client::taxSettingForNewDocument(m_selectedClient, profile);
+    setTaxMode(setting.taxMode);
+    assign(m_flatRateScheme, setting.flatRateScheme, Field::flatRateScheme);
+    setSeededTaxSetting(setting);
+    setVatExemption(VATExemption::fromStoredValue(profile->vatExemptionRaw()));
+    setPricesIncludeVat(profile->defaultPricesIncludeVat());
+    setHeaderNote(profile->quoteHeaderNote(m_selectedClient).value_or(QString()));
+    setFooterNote(profile->quoteFooterNote(m_selectedClient).value_or(QString()));
+    setSeededHeaderNote(m_headerNote);
+    setSeededFooterNote(m_footerNote);
+    if (m_existingQuote)
+        return;
+    QString preview;
+    if (context) {
+        const Result<QString> next = DocumentNumbering(*context).previewQuoteNumber(*profile);
+        if (next)
+            preview = next.value();
+    }
+    setPreviewQuoteNumber(preview);
+    setValidUntilDate(m_quoteDate.addingDays(validityDays(profile)));
+}
+
+void QuoteEditorViewModel::takeQuoteValues(const Quote& quote)
+{
+    setTaxMode(TaxMode::fromStored(quote.taxModeRaw()));
+    assign(m_flatRateScheme,
+        quote.flatRateSchemeRaw() == QStringLiteral("de.24") ? std::optional(FlatRateScheme(FlatRateScheme::germanAgriculture))
+                                                             : std::nullopt,
+        Field::flatRateScheme);
+    std::optional<VATExemption> exemption = VATExemption::fromStoredValue(quote.vatExemptionRaw());
+    if (!exemption && m_profile)
+        exemption = VATExemption::fromStoredValue(m_profile->vatExemptionRaw());
+    setVatExemption(exemption);
+    setPricesIncludeVat(quote.pricesIncludeVat());
+    setDiscountValue(quote.discountValue());
+    setDiscountIsPercentage(quote.discountIsPercentage());
+    setDiscountLabel(quote.discountLabel().value_or(QString()));
+    setHeaderNote(quote.headerNote().value_or(QString()));
+    setFooterNote(quote.footerNote().value_or(QString()));
+}
+
+void QuoteEditorViewModel::load(Quote& quote)
+{
+    setExistingQuote(&quote);
+    setSelectedClient(quote.client());
+    setQuoteDate(quote.quoteDate());
+    setValidUntilDate(quote.validUntilDate());
+    takeQuoteValues(quote);
+    setPreviewQuoteNumber(quote.quoteNumber());
+    QList<LineItemFormData> rows;
+    QSet<QUuid> known;
+    for (const QuoteLineItem* line : quote.sortedLineItems()) {
+        rows.append(rowFromLine(*line));
+        known.insert(line->id());
+    }
+    replaceLineItems(rows);
+    setKnownLineItemIDs(known);
+}
+
+void QuoteEditorViewModel::prefillDuplicating(const Quote& source)
+{
+    setSelectedClient(source.client());
+    takeQuoteValues(source);
+    const Date now = Date::now();
+    setQuoteDate(now);
+    setValidUntilDate(now.addingDays(validityDays(m_profile)));
+    QList<LineItemFormData> rows;
+    const QList<QuoteLineItem*> lines = source.sortedLineItems();
+    for (qsizetype index = 0; index < lines.size(); ++index)
+        rows.append(copyOfLine(*lines.at(index), int(index)));
+    replaceLineItems(rows);
+}
+
+LineItemFormData QuoteEditorViewModel::rowFromLine(const QuoteLineItem& line)
+{
+    LineItemFormData row;
+    row.id = line.id();
+    row.position = line.position();
+    row.name = line.name();
+    row.itemDescription = line.itemDescription().value_or(QString());
+    row.unit = line.unit();
+    row.quantity = line.quantity();
+    row.unitPrice = line.unitPrice();
+    row.vatRate = line.vatRate();
+    row.catalogItemID = line.catalogItemID();
+    row.itemType = line.itemType();
+    row.discountValue = line.discountValue();
+    row.discountIsPercentage = line.discountIsPercentage();
+    row.isLaborCost = line.isLaborCost();
+    row.invoicedInvoiceID = line.invoicedInvoiceID();
+    row.notOrdered = line.notOrdered();
+    row.purchasePrice = line.purchasePriceValue();
+    row.vatCategoryRaw = line.vatCategoryRaw();
+    return row;
+}
+
+LineItemFormData QuoteEditorViewModel::copyOfLine(const QuoteLineItem& line, int index)
+{
+    LineItemFormData row = rowFromLine(line);
+    row.id = QUuid::createUuid();
+    row.position = index + 1;
+    row.invoicedInvoiceID.reset();
+    row.notOrdered = false;
+    return row;
+}
+
+// ---- Rows ----------------------------------------------------------------------------------------
+
+std::pair<double, std::optional<QString>> QuoteEditorViewModel::defaultVATForNewRow() const
+{
+    if (m_taxMode != TaxMode::regular)
+        return { 0, std::nullopt };
+    if (flatRateApplies())
+        return { AgriculturalFlatRates::rates(m_quoteDate).general, std::nullopt };
+    if (m_profile) {
+        const VATChoice choice = m_profile->defaultVAT();
+        if (choice.isExempt)
+            return { choice.rate, QStringLiteral("E") };
+        if (choice.rate == 0)
+            return { choice.rate, QStringLiteral("Z") };
+        return { choice.rate, std::nullopt };
+    }
+    return { 0.19, std::nullopt };
+}
+
+void QuoteEditorViewModel::appendRow(LineItemFormData row)
+{
+    row.position = LineItemRules::nextPosition(m_lineItems);
+    m_lineItems.append(row);
+    Q_EMIT changed(Field::lineItems);
+}
+
+void QuoteEditorViewModel::addLineItem()
+{
+    LineItemFormData row = LineItemFormData::blank(QStringView(DocumentLine::standardItemType).toString());
+    std::tie(row.vatRate, row.vatCategoryRaw) = defaultVATForNewRow();
+    appendRow(row);
+}
+
+void QuoteEditorViewModel::addTextItem()
+{
+    appendRow(LineItemFormData::blank(QStringView(DocumentLine::textItemType).toString()));
+}
+
+void QuoteEditorViewModel::addPageBreak()
+{
+    LineItemFormData row = LineItemFormData::blank(QStringView(DocumentLine::pageBreakItemType).toString());
+    row.name = QStringLiteral("--- Seitenumbruch ---");
+    appendRow(row);
+}
+
+void QuoteEditorViewModel::addCatalogItems(const QList<const CatalogItem*>& items)
+{
+    if (items.isEmpty())
+        return;
+    const std::optional<Date> flatRateDate = flatRateApplies() ? std::optional(m_quoteDate) : std::nullopt;
+    const bool catalogPricesIncludeVat = m_profile && m_profile->entersGrossPrices();
+    QList<LineItemFormData> rows = m_lineItems;
+    LineItemFormData::appendCatalogItems(items, rows, m_taxMode, flatRateDate, m_pricesIncludeVat, catalogPricesIncludeVat);
+    replaceLineItems(rows);
+}
+
+void QuoteEditorViewModel::renumberLineItems()
+{
+    QList<LineItemFormData> rows = m_lineItems;
+    for (qsizetype index = 0; index < rows.size(); ++index)
+        rows[index].position = int(index) + 1;
+    replaceLineItems(rows);
+}
+
+void QuoteEditorViewModel::removeLineItems(const QSet<qsizetype>& offsets)
+{
+    QList<LineItemFormData> kept;
+    kept.reserve(m_lineItems.size());
+    for (qsizetype index = 0; index < m_lineItems.size(); ++index) {
+        if (!offsets.contains(index))
+            kept.append(m_lineItems.at(index));
+    }
+    for (qsizetype index = 0; index < kept.size(); ++index)
+        kept[index].position = int(index) + 1;
+    replaceLineItems(kept);
+}
+
+void QuoteEditorViewModel::moveLineItems(const QSet<qsizetype>& offsets, qsizetype destination)
+{
+    const qsizetype count = m_lineItems.size();
+    destination = std::clamp<qsizetype>(destination, 0, count);
+    QList<LineItemFormData> moved;
+    QList<LineItemFormData> before;
+    QList<LineItemFormData> after;
+    for (qsizetype index = 0; index < count; ++index) {
+        const LineItemFormData& row = m_lineItems.at(index);
+        if (offsets.contains(index))
+            moved.append(row);
+        else if (index < destination)
+            before.append(row);
+        else
+            after.append(row);
+    }
+    QList<LineItemFormData> rows = before + moved + after;
+    for (qsizetype index = 0; index < rows.size(); ++index)
+        rows[index].position = int(index) + 1;
+    replaceLineItems(rows);
+}
+
+void QuoteEditorViewModel::adjustFlatRatesToQuoteDate()
+{
+    QList<LineItemFormData> rows = m_lineItems;
+    LineItemFormData::adjustVATRates(rows, m_quoteDate);
+    replaceLineItems(rows);
+}
+
+// ---- Taxation ------------------------------------------------------------------------------------
+
+bool QuoteEditorViewModel::flatRateApplies() const
+{
+    const std::optional<QString> schemeRaw
+        = m_flatRateScheme ? std::optional(m_flatRateScheme->rawValue()) : std::nullopt;
+    return !FlatRateScheme::isExcluded(schemeRaw, m_taxMode, companyCountry());
+}
+
+bool QuoteEditorViewModel::companyOffersFlatRate() const
+{
+    return m_profile && m_profile->flatRateScheme().has_value();
+}
+
+bool QuoteEditorViewModel::showsFlatRateLeftoverHint() const
+{
+    if (!companyOffersFlatRate() || m_taxMode != TaxMode::regular || m_flatRateScheme)
+        return false;
+    return LineItemRules::hasUnofferedFlatRate(m_profile, m_lineItems);
+}
+
+QList<double> QuoteEditorViewModel::flatRateMismatches() const
+{
+    if (!flatRateApplies())
+        return {};
+    QList<double> rates;
+    for (const LineItemFormData& row : m_lineItems) {
+        if (row.isStandard() && row.vatCategoryRaw != QStringLiteral("E") && row.vatCategoryRaw != QStringLiteral("Z"))
+            rates.append(row.vatRate);
+    }
+    return AgriculturalFlatRates::invalidRates(rates, m_quoteDate);
+}
+
+bool QuoteEditorViewModel::hasUncategorisedZeroRate() const
+{
+    return m_taxMode == TaxMode::regular
+        && std::any_of(m_lineItems.cbegin(), m_lineItems.cend(),
+            [](const LineItemFormData& row) { return row.isStandard() && row.vatRate == 0 && !row.vatCategoryRaw; });
+}
+
+bool QuoteEditorViewModel::needsExemptionReason() const
+{
+    return m_taxMode == TaxMode::regular
+        && std::any_of(m_lineItems.cbegin(), m_lineItems.cend(),
+            [](const LineItemFormData& row) { return row.isStandard() && row.isExempt(); });
+}
+
+bool QuoteEditorViewModel::usesGrossPricing() const
+{
+    return m_pricesIncludeVat && m_taxMode == TaxMode::regular;
+}
+
+QList<VATChoice> QuoteEditorViewModel::vatChoices() const
+{
+    if (flatRateApplies())
+        return AgriculturalFlatRates::vatChoices(m_quoteDate);
+    if (m_profile)
+        return VATChoice::choices(m_profile->vatRateOptions());
+    return VATChoice::choices(TaxRegion(TaxRegion::germany).presetRates(DocumentLanguage::interfaceLanguage()));
+}
