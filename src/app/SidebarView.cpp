@@ -6,6 +6,7 @@
 #include "app/ClientEditorSheet.h"
 #include "app/DocumentListRoutes.h"
 #include "app/InvoiceEditorSheet.h"
+#include "app/QuoteEditorPage.h"
 #include "app/NewItemRequestHandler.h"
 #include "app/SettingsView.h"
 #include "app/TrashView.h"
@@ -34,6 +35,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -293,7 +295,21 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
     if (tab == AppTab::quotes) {
         auto* quotes = new QuoteListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(), parent);
         quotes->setObjectName(tab.rawValue());
-        // Marked place: the quote detail and the quote editor are handed in here (setNavigation).
+        // New quotes and copies are written in the editor pushed over the list; a saved quote is
+        // shown by the list. Marked place: the quote detail joins the navigation here (quoteDetail)
+        // and takes the saved quote's place in the new-quote flow (QuoteCaptureFlow::setDetailScreen).
+        QuoteListNavigation navigation;
+        QPointer<QuoteListView> list(quotes);
+        navigation.quoteEditor = [this, list](Client* client, Quote* duplicateSource,
+                                     std::function<void(const QUuid&)> saved) -> QWidget* {
+            return QuoteEditorPage::make(m_services, m_profile->profile(), client, duplicateSource, std::move(saved),
+                [list] {
+                    if (list)
+                        list->popToList();
+                });
+        };
+        navigation.leaveScreen = &QuoteEditorPage::leave;
+        quotes->setNavigation(std::move(navigation));
         new NewItemRequestHandler(quotes, NewItem::quote, [quotes] { quotes->startNewQuote(); });
         new AppRouteHandler(quotes, { AppRoute::Kind::newQuote },
             [quotes](const AppRoute& route) { return DocumentListRoutes::handle(*quotes, route); });

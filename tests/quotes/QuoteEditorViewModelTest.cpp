@@ -2,7 +2,7 @@
 // setting, taxation switches, row operations, totals and the change snapshot.
 #include "QuoteEditorFixture.h"
 
-#include "model/DocumentSequence.h"
+#include "quotes/QuoteEditorLineNumbers.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/Money.h"
 
@@ -418,4 +418,18 @@ TEST_F(QuoteEditorTest, ZeroRateAndExemptionQuestionsOnlyUnderRegularTaxation)
     editor->setTaxMode(TaxMode::regular);
     editor->setLineItems({ row(QStringLiteral("Text"), 1, 0, 0, QStringLiteral("text")) });
     EXPECT_FALSE(editor->hasUncategorisedZeroRate());
+}
+
+TEST_F(QuoteEditorTest, StoredLinesAreNumberedByTheStandardLinesUpToThem)
+{
+    Quote* quote = addQuote(nullptr,
+        { row(QStringLiteral("Hinweis"), 1, 0, 0.19, QStringLiteral("text")), row(QStringLiteral("Eins"), 1, 1),
+            row(QStringLiteral("Text"), 1, 0, 0.19, QStringLiteral("text")), row(QStringLiteral("Zwei"), 1, 1),
+            row(QStringLiteral("Umbruch"), 1, 0, 0.19, QStringLiteral("pageBreak")), row(QStringLiteral("Drei"), 1, 1) });
+    const QList<QuoteLineItem*> lines = quote->sortedLineItems();
+    QList<int> numbers;
+    for (const QuoteLineItem* line : lines)
+        numbers.append(QuoteEditorLineNumbers::positionNumber(line->id(), lines));
+    EXPECT_EQ(numbers, (QList<int> { 0, 1, 1, 2, 2, 3 }));
+    EXPECT_EQ(QuoteEditorLineNumbers::positionNumber(QUuid::createUuid(), lines), 0);
 }

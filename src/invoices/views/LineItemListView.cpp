@@ -69,6 +69,69 @@ protected:
     }
 };
 
+// The invoice editor's model as the list's source.
+class InvoiceLineItems : public LineItemListSource
+{
+public:
+    explicit InvoiceLineItems(InvoiceEditorViewModel& model)
+        : m_model(model)
+    { }
+
+    const QList<LineItemFormData>& lineItems() const override { return m_model.lineItems(); }
+    void updateLineItem(const LineItemFormData& row) override { m_model.updateLineItem(row); }
+    void addLineItem() override { m_model.addLineItem(); }
+    void addTextItem() override { m_model.addTextItem(); }
+    void addPageBreak() override { m_model.addPageBreak(); }
+    void moveLineItemUp(qsizetype index) override { m_model.moveLineItemUp(index); }
+    void moveLineItemDown(qsizetype index) override { m_model.moveLineItemDown(index); }
+    void removeLineItem(qsizetype index) override { m_model.removeLineItems({ index }); }
+    TaxMode taxMode() const override { return m_model.taxMode(); }
+    bool pricesIncludeVat() const override { return m_model.pricesIncludeVat(); }
+    QList<VATChoice> vatChoices() const override { return m_model.vatChoices(); }
+    bool hasZeroRateLineWithoutCategory() const override { return m_model.hasZeroRateLineWithoutCategory(); }
+    std::optional<Date> flatRateMismatchDate() const override
+    {
+        return m_model.nonFlatRatesInUse().isEmpty() ? std::nullopt : std::optional(m_model.taxReferenceDate());
+    }
+    void applyFlatRates() override { m_model.applyCurrentFlatRates(); }
+    bool needsExemptionReason() const override { return m_model.needsExemptionReason(); }
+    std::optional<VATExemption> vatExemption() const override { return m_model.vatExemption(); }
+    void setVatExemption(const std::optional<VATExemption>& exemption) override { m_model.setVatExemption(exemption); }
+    bool isLocked() const override { return m_model.documentType() == DocumentType::correction; }
+    void observe(QObject* receiver, std::function<void()> refresh) override
+    {
+        QObject::connect(&m_model, &InvoiceEditorViewModel::changed, receiver,
+            [refresh = std::move(refresh)](InvoiceEditorViewModel::Field field) {
+                using Field = InvoiceEditorViewModel::Field;
+                switch (field) {
+                case Field::lineItems:
+                case Field::taxMode:
+                case Field::flatRateScheme:
+                case Field::pricesIncludeVat:
+                case Field::documentType:
+                case Field::vatExemption:
+                case Field::invoiceDate:
+                case Field::deliveryDate:
+                case Field::hasDeliveryDate:
+                case Field::deliveryIsPeriod:
+                case Field::servicePeriodStart:
+                case Field::servicePeriodEnd:
+                case Field::deliveryIsMonth:
+                case Field::deliveryIsDays:
+                case Field::serviceDayDrafts:
+                case Field::profile:
+                    refresh();
+                    break;
+                default:
+                    break;
+                }
+            });
+    }
+
+private:
+    InvoiceEditorViewModel& m_model;
+};
+
 StyledLabel* headerText(const QString& key, QWidget* parent, int width = 0)
 {
     auto* label = new StyledLabel(
@@ -83,8 +146,20 @@ StyledLabel* headerText(const QString& key, QWidget* parent, int width = 0)
 } // namespace
 
 LineItemListView::LineItemListView(InvoiceEditorViewModel& model, const CompanyProfile* profile, QWidget* parent)
+    : LineItemListView(std::make_unique<InvoiceLineItems>(model), nullptr, profile, parent)
+{
+}
+
+LineItemListView::LineItemListView(LineItemListSource& source, const CompanyProfile* profile, QWidget* parent)
+    : LineItemListView(nullptr, &source, profile, parent)
+{
+}
+
+LineItemListView::LineItemListView(std::unique_ptr<LineItemListSource> owned, LineItemListSource* source,
+    const CompanyProfile* profile, QWidget* parent)
     : QWidget(parent)
-    , m_model(model)
+    , m_ownedSource(std::move(owned))
+    , m_model(source ? *source : *m_ownedSource)
     , m_profile(profile)
 {
     if (profile)
@@ -168,31 +243,7 @@ LineItemListView::LineItemListView(InvoiceEditorViewModel& model, const CompanyP
     footer->addWidget(m_addBar);
     column->addLayout(footer);
 
-    connect(&m_model, &InvoiceEditorViewModel::changed, this, [this](InvoiceEditorViewModel::Field field) {
-        using Field = InvoiceEditorViewModel::Field;
-        switch (field) {
-        case Field::lineItems:
-        case Field::taxMode:
-        case Field::flatRateScheme:
-        case Field::pricesIncludeVat:
-        case Field::documentType:
-        case Field::vatExemption:
-        case Field::invoiceDate:
-        case Field::deliveryDate:
-        case Field::hasDeliveryDate:
-        case Field::deliveryIsPeriod:
-        case Field::servicePeriodStart:
-        case Field::servicePeriodEnd:
-        case Field::deliveryIsMonth:
-        case Field::deliveryIsDays:
-        case Field::serviceDayDrafts:
-        case Field::profile:
-            refresh();
-            break;
-        default:
-            break;
-        }
-    });
+    m_model.observe(this, [this] { refresh(); });
     refresh();
 }
 
@@ -230,7 +281,7 @@ ModernActionButton* LineItemListView::addButton(int index) const
 
 bool LineItemListView::isLocked() const
 {
-    return m_model.documentType() == DocumentType::correction;
+    return m_model.isLocked();
 }
 
 CompanyCountry LineItemListView::companyCountry() const
@@ -332,7 +383,7 @@ void LineItemListView::remove(const QUuid& id)
 {
     const qsizetype index = indexOf(id);
     if (index >= 0)
-        m_model.removeLineItems({ index });
+        m_model.removeLineItem(index);
 }
 
 void LineItemListView::toggleEditing(const QUuid& id)
@@ -362,14 +413,13 @@ void LineItemListView::refreshHints()
     m_empty->setVisible(!hasLines);
     m_vatChoiceHint->setVisible(hasLines && m_model.hasZeroRateLineWithoutCategory());
 
-    const bool mismatch = hasLines && !m_model.nonFlatRatesInUse().isEmpty();
-    const std::optional<Date> date = mismatch ? std::optional(m_model.taxReferenceDate()) : std::nullopt;
+    const std::optional<Date> date = hasLines ? m_model.flatRateMismatchDate() : std::nullopt;
     if (date != m_flatRateHintDate) {
         m_flatRateHintDate = date;
         delete m_flatRateHint;
         m_flatRateHint = nullptr;
         if (date) {
-            m_flatRateHint = new FlatRateMismatchHint(*date, [this] { m_model.applyCurrentFlatRates(); }, this);
+            m_flatRateHint = new FlatRateMismatchHint(*date, [this] { m_model.applyFlatRates(); }, this);
             m_hintsLayout->addWidget(m_flatRateHint);
         }
     }

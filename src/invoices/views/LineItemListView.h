@@ -6,12 +6,14 @@
 
 #include "catalog/UnitCreationRequest.h"
 #include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/views/LineItemListSource.h"
 #include "invoices/views/PositionRowParts.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class CompanyProfile;
@@ -32,6 +34,8 @@ class LineItemListView : public QWidget
 public:
     // `profile` may be null; it gives the country, the own units and the labour-cost offer.
     LineItemListView(InvoiceEditorViewModel& model, const CompanyProfile* profile, QWidget* parent = nullptr);
+    // The list over another editor's rows; `source` outlives the list.
+    LineItemListView(LineItemListSource& source, const CompanyProfile* profile, QWidget* parent = nullptr);
 
     // The company of the document, once the editor knows it; the rows and the exemption picker follow.
     void setProfile(const CompanyProfile* profile);
@@ -90,6 +94,9 @@ Q_SIGNALS:
     void unitCreationRequested(const UnitCreationRequest& request);
 
 private:
+    LineItemListView(std::unique_ptr<LineItemListSource> owned, LineItemListSource* source,
+        const CompanyProfile* profile, QWidget* parent);
+
     struct Entry
     {
         QString kind;
@@ -127,7 +134,8 @@ private:
     qsizetype indexOf(const QUuid& id) const;
     CompanyCountry companyCountry() const;
 
-    InvoiceEditorViewModel& m_model;
+    std::unique_ptr<LineItemListSource> m_ownedSource;
+    LineItemListSource& m_model;
     const CompanyProfile* m_profile;
     QStringList m_customUnits;
     std::optional<QUuid> m_editingID;

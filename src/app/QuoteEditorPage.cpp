@@ -1,0 +1,70 @@
+// The quote editor pages of the quote list.
+#include "app/QuoteEditorPage.h"
+
+#include "app/AppServices.h"
+#include "app/UnsavedChangesGuard.h"
+#include "company/ActiveCompany.h"
+#include "model/PersistenceController.h"
+#include "quotes/views/QuoteCaptureFlow.h"
+#include "quotes/views/QuoteEditorView.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace QuoteEditorPage {
+
+namespace {
+
+void guard(QuoteEditorView* editor, std::function<void()> leave)
+{
+    auto* guard = new UnsavedChangesGuard(editor, std::move(leave));
+    QObject::connect(editor, &QuoteEditorView::hasChangesChanged, guard, &UnsavedChangesGuard::setHasChanges);
+}
+
+// Leaves after the signal that asked for it has returned: the page is deleted with its editor.
+std::function<void()> deferred(std::function<void()> leave)
+{
+    return [leave = std::move(leave)] { QTimer::singleShot(0, QCoreApplication::instance(), leave); };
+}
+
+} // namespace
+
+QWidget* make(const AppServices& services, CompanyProfile* profile, Client* client, Quote* duplicateSource,
+    std::function<void(const QUuid&)> saved, std::function<void()> leave)
+{
+    ObjectContext& context = services.persistence.viewContext();
+    const std::function<void()> leaveLater = deferred(std::move(leave));
+    if (duplicateSource) {
+        QuoteEditorView::Inputs inputs;
+        inputs.duplicateSource = duplicateSource;
+        inputs.activeCompany = &services.activeCompany;
+        inputs.onSave = std::move(saved);
+        inputs.onDismiss = leaveLater;
+        auto* editor
+            = new QuoteEditorView(context, services.activeCompany.scope(), profile, services.defaults, std::move(inputs));
+        guard(editor, leaveLater);
+        return editor;
+    }
+    auto* flow = new QuoteCaptureFlow(
+        context, services.activeCompany.scope(), profile, services.defaults, client, &services.activeCompany);
+    guard(flow->editor(), leaveLater);
+    QObject::connect(flow, &QuoteCaptureFlow::closeRequested, flow, leaveLater);
+    // Without a detail screen in the flow, the list shows the saved quote itself.
+    QPointer<QuoteCaptureFlow> held(flow);
+    QObject::connect(flow, &QuoteCaptureFlow::quoteSaved, flow, [held, saved = std::move(saved)](const QUuid& id) {
+        if (held && !held->detail() && saved)
+            saved(id);
+    });
+    return flow;
+}
+
+void leave(QWidget* page, std::function<void()> leave)
+{
+    UnsavedChangesGuard* guard = page ? page->findChild<UnsavedChangesGuard*>() : nullptr;
+    if (guard && !guard->allowsLeaving())
+        UnsavedChangesGuard::confirmDiscard(page->window(), std::move(leave));
+    else
+        leave();
+}
+
+} // namespace QuoteEditorPage

@@ -1,0 +1,26 @@
+// The quote editor pushed over the quote list of a window: the new-quote flow for a new quote or one
+// for a client, the editor for a copy; each with the unsaved-changes guard that asks before the
+// input is thrown away and at quit.
+#pragma once
+
+#include <QUuid>
+
+#include <functional>
+
+class Client;
+class CompanyProfile;
+class Quote;
+class QWidget;
+struct AppServices;
+
+namespace QuoteEditorPage {
+
+// `saved` runs with the saved quote's id when the list is to show it; `leave` takes the page off
+// the list. `profile` may be null.
+QWidget* make(const AppServices& services, CompanyProfile* profile, Client* client, Quote* duplicateSource,
+    std::function<void(const QUuid&)> saved, std::function<void()> leave);
+
+// The back button of a pushed page: a page holding an editor with unsaved input asks first.
+void leave(QWidget* page, std::function<void()> leave);
+
+} // namespace QuoteEditorPage

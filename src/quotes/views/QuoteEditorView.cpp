@@ -1,0 +1,617 @@
+// The quote editor screen and its save.
+#include "quotes/views/QuoteEditorView.h"
+
+#include "quotes/QuoteEditorSummary.h"
+#include "quotes/views/QuoteEditorLineItems.h"
+
+#include "catalog/views/CustomUnitEditorSheet.h"
+#include "catalog/views/UnitCreationSheet.h"
+#include "company/views/CompanyContextLine.h"
+#include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/views/FlatRateSuggestionHint.h"
+#include "invoices/views/LineItemListView.h"
+#include "invoices/views/TaxModePicker.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "model/Quote.h"
+#include "partners/views/ClientEditorView.h"
+#include "partners/views/ClientPickerView.h"
+#include "store/LocalizedStrings.h"
+#include "tax/CompanyCountry.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/AddFieldChip.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/DateBinding.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/DiscountFieldRow.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernDateRow.h"
+#include "ui/views/ModernInfoRow.h"
+#include "ui/views/ModernTextArea.h"
+#include "ui/views/ModernToggle.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SummaryRow.h"
+#include "ui/views/SymbolView.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+QuoteEditorView::CatalogPicker& catalogPicker()
+{
+    static QuoteEditorView::CatalogPicker picker;
+    return picker;
+}
+
+constexpr int leftColumnMinimum = 280;
+constexpr int leftColumnMaximum = 360;
+constexpr int compactWidth = 700;
+// Below this width the two columns stand one above the other.
+constexpr int stackedWidth = 980;
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
+    return line;
+}
+
+void clear(QVBoxLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+} // namespace
+
+void QuoteEditorView::setCatalogPicker(CatalogPicker picker)
+{
+    catalogPicker() = std::move(picker);
+}
+
+QuoteEditorView::QuoteEditorView(ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile,
+    UserDefaults& defaults, Inputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_scope(scope)
+    , m_profile(profile)
+    , m_defaults(defaults)
+    , m_inputs(std::move(inputs))
+    , m_model(new QuoteEditorViewModel(this))
+    , m_lineSource(std::make_unique<QuoteEditorLineItems>(*m_model))
+{
+    buildForm();
+    connect(m_model, &QuoteEditorViewModel::changed, this, [this] { refresh(); });
+    refresh();
+}
+
+QuoteEditorView::~QuoteEditorView()
+{
+    // The list observes the source; it goes first.
+    delete m_lineItems;
+}
+
+// ---- Derived values ------------------------------------------------------------------------------
+
+QString QuoteEditorView::title() const
+{
+    return LocalizedStrings::text(m_model->existingQuote() ? QStringLiteral("Angebot bearbeiten")
+                                                           : QStringLiteral("Neues Angebot"));
+}
+
+bool QuoteEditorView::hasChanges() const
+{
+    return m_loadedSnapshot && *m_loadedSnapshot != m_model->changeSnapshot();
+}
+
+QStringList QuoteEditorView::missingRequiredFields() const
+{
+    QStringList missing;
+    if (!m_model->selectedClient())
+        missing.append(QStringLiteral("Kunde"));
+    if (m_model->lineItems().isEmpty())
+        missing.append(QStringLiteral("Positionen"));
+    return missing;
+}
+
+QList<int> QuoteEditorView::validityShortcutDays(const CompanyProfile* profile)
+{
+    QList<int> days { 14, 30 };
+    const int own = QuoteEditorViewModel::validityDays(profile);
+    if (!days.contains(own))
+        days.append(own);
+    std::sort(days.begin(), days.end());
+    return days;
+}
+
+CompanyCountry QuoteEditorView::companyCountry() const
+{
+    return m_profile ? CompanyCountry::fromStored(m_profile->country()) : CompanyCountry(CompanyCountry::germany);
+}
+
+// ---- Form ----------------------------------------------------------------------------------------
+
+CardContainer* QuoteEditorView::addCard(QVBoxLayout* column, const QString& title, const QString& icon)
+{
+    auto* card = new CardContainer(title, icon);
+    card->setObjectName(title);
+    column->addWidget(card);
+    m_cards.append(card);
+    return card;
+}
+
+CardContainer* QuoteEditorView::card(const QString& title) const
+{
+    for (CardContainer* card : m_cards) {
+        if (card->objectName() == title)
+            return card;
+    }
+    return nullptr;
+}
+
+void QuoteEditorView::buildForm()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(24, 12, 24, 12);
+    toolbar->setSpacing(12);
+    m_title = new StyledLabel(QString(), FontSpec(TextStyle::Title3, QFont::Bold), DesignTokens::primary(), this);
+    toolbar->addWidget(m_title);
+    toolbar->addStretch(1);
+    m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")), this);
+    m_cancel->setVisible(m_inputs.showsCancelButton);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_inputs.onCancelRequest)
+            m_inputs.onCancelRequest();
+        else
+            cancel();
+    });
+    toolbar->addWidget(m_cancel);
+    m_save = new SaveToolbarButton(true, this);
+    connect(m_save, &SaveToolbarButton::saveRequested, this, &QuoteEditorView::save);
+    toolbar->addWidget(m_save);
+    outer->addLayout(toolbar);
+    outer->addWidget(divider(this));
+    auto* shortcut = new QShortcut(QKeySequence::Save, this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, &QuoteEditorView::save);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll, 1);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    auto* form = new QVBoxLayout(content);
+    form->setContentsMargins(24, 24, 24, 24);
+    form->setSpacing(0);
+
+    if (m_inputs.activeCompany) {
+        auto* contextLine = new CompanyContextLine(*m_inputs.activeCompany, std::nullopt, content);
+        contextLine->setEnvironmentScope(m_scope);
+        form->addWidget(contextLine);
+    }
+    m_missingBanner = new MissingFieldsBanner({}, content);
+    form->addWidget(m_missingBanner);
+
+    m_columns = new QWidget(content);
+    auto* columns = new QHBoxLayout(m_columns);
+    columns->setContentsMargins(0, 16, 0, 0);
+    columns->setSpacing(24);
+    auto* leftWidget = new QWidget(m_columns);
+    leftWidget->setObjectName(QStringLiteral("leftColumn"));
+    leftWidget->setMinimumWidth(leftColumnMinimum);
+    leftWidget->setMaximumWidth(leftColumnMaximum);
+    auto* left = new QVBoxLayout(leftWidget);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(20);
+    auto* rightWidget = new QWidget(m_columns);
+    auto* right = new QVBoxLayout(rightWidget);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(20);
+    columns->addWidget(leftWidget, 0, Qt::AlignTop);
+    columns->addWidget(rightWidget, 1, Qt::AlignTop);
+    form->addWidget(m_columns);
+    form->addStretch(1);
+
+    // Client: name and address with "Kunde ändern", or the empty state with "Kunde auswählen".
+    CardContainer* client = addCard(left, QStringLiteral("Kunde"), QStringLiteral("person.fill"));
+    m_clientFilled = new QWidget(client);
+    auto* filled = new QVBoxLayout(m_clientFilled);
+    filled->setContentsMargins(0, 0, 0, 0);
+    filled->setSpacing(4);
+    m_clientName = new StyledLabel(QString(), FontSpec(TextStyle::Body, QFont::DemiBold), DesignTokens::primary(), m_clientFilled);
+    m_clientName->setWordWrap(true);
+    filled->addWidget(m_clientName);
+    m_clientAddress = new StyledLabel(QString(), FontSpec(TextStyle::Subheadline), DesignTokens::secondary(), m_clientFilled);
+    m_clientAddress->setWordWrap(true);
+    filled->addWidget(m_clientAddress);
+    client->contentLayout()->addWidget(m_clientFilled);
+    m_clientEmpty = new QWidget(client);
+    auto* empty = new QVBoxLayout(m_clientEmpty);
+    empty->setContentsMargins(0, 12, 0, 12);
+    empty->setSpacing(8);
+    empty->addWidget(new SymbolView(QStringLiteral("person.crop.circle.badge.plus"), FontSpec(TextStyle::LargeTitle),
+                         DesignTokens::withOpacity(DesignTokens::secondary(), 0.5), m_clientEmpty),
+        0, Qt::AlignHCenter);
+    empty->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("Kein Kunde ausgewählt")),
+                         FontSpec(TextStyle::Subheadline), DesignTokens::secondary(), m_clientEmpty),
+        0, Qt::AlignHCenter);
+    m_chooseClient = new ModernActionButton(QStringLiteral("Kunde auswählen"), QStringLiteral("person.badge.plus"),
+        ModernActionButton::ActionStyle::Primary, m_clientEmpty);
+    connect(m_chooseClient, &QPushButton::clicked, this, &QuoteEditorView::showClientPicker);
+    empty->addWidget(m_chooseClient, 0, Qt::AlignHCenter);
+    client->contentLayout()->addWidget(m_clientEmpty);
+    m_changeClient = new ModernActionButton(QStringLiteral("Kunde ändern"), QStringLiteral("person.2"),
+        ModernActionButton::ActionStyle::Secondary, m_clientFilled);
+    connect(m_changeClient, &QPushButton::clicked, this, &QuoteEditorView::showClientPicker);
+    filled->addSpacing(6);
+    filled->addWidget(m_changeClient, 0, Qt::AlignLeft);
+
+    // Quote data: the number a new quote would get, the date and the validity.
+    CardContainer* data = addCard(left, QStringLiteral("Angebotsdaten"), QStringLiteral("calendar"));
+    m_datesLayout = data->contentLayout();
+    m_datesLayout->setSpacing(14);
+    m_numberRow = new ModernInfoRow(QStringLiteral("Angebotsnr."), QString(), true, data);
+    m_datesLayout->addWidget(m_numberRow);
+    m_numberDivider = divider(data);
+    m_datesLayout->addWidget(m_numberDivider);
+    m_quoteDate = new DateBinding(m_model->quoteDate(), this);
+    m_validUntil = new DateBinding(m_model->validUntilDate(), this);
+    connect(m_quoteDate, &DateBinding::valueChanged, m_model, &QuoteEditorViewModel::setQuoteDate);
+    connect(m_validUntil, &DateBinding::valueChanged, m_model, &QuoteEditorViewModel::setValidUntilDate);
+    m_datesLayout->addWidget(new ModernDateRow(
+        QStringLiteral("Angebotsdatum"), m_quoteDate, std::nullopt, std::nullopt, { DateShortcut::today() }, data));
+    refreshDates();
+
+    // Taxation.
+    CardContainer* taxation = addCard(left, QStringLiteral("Besteuerung"), QStringLiteral("percent"));
+    taxation->contentLayout()->setSpacing(14);
+    m_taxModePicker = new TaxModePicker(
+        m_model->taxMode(), m_model->flatRateScheme(), companyCountry(), true, m_model->companyOffersFlatRate(), taxation);
+    connect(m_taxModePicker, &TaxModePicker::taxModeChosen, m_model, &QuoteEditorViewModel::setTaxMode);
+    connect(m_taxModePicker, &TaxModePicker::flatRateChosen, m_model, &QuoteEditorViewModel::setFlatRateScheme);
+    taxation->contentLayout()->addWidget(m_taxModePicker);
+    m_flatRateSuggestion = new FlatRateSuggestionHint(
+        [this] { m_model->setFlatRateScheme(FlatRateScheme(FlatRateScheme::germanAgriculture)); }, taxation);
+    taxation->contentLayout()->addWidget(m_flatRateSuggestion);
+    m_grossPrices = new ModernToggle(QStringLiteral("Preise inkl. MwSt."),
+        QStringLiteral("Einzelpreise sind Bruttopreise – die MwSt. wird herausgerechnet"), QString(),
+        m_model->pricesIncludeVat(), taxation);
+    connect(m_grossPrices, &ModernToggle::isOnChanged, m_model, &QuoteEditorViewModel::setPricesIncludeVat);
+    taxation->contentLayout()->addWidget(m_grossPrices);
+
+    // Notes.
+    CardContainer* notes = addCard(left, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
+    notes->contentLayout()->setSpacing(14);
+    m_header = new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"), notes);
+    m_footer = new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"), notes);
+    m_header->setMaximumHeight(120);
+    m_footer->setMaximumHeight(120);
+    notes->contentLayout()->addWidget(m_header);
+    notes->contentLayout()->addWidget(m_footer);
+    connect(m_header, &ModernTextArea::textChanged, m_model, &QuoteEditorViewModel::setHeaderNote);
+    connect(m_footer, &ModernTextArea::textChanged, m_model, &QuoteEditorViewModel::setFooterNote);
+    left->addStretch(1);
+
+    // Positions.
+    CardContainer* positions = addCard(right, QStringLiteral("Positionen"), QStringLiteral("list.number"));
+    m_lineItems = new LineItemListView(*m_lineSource, m_profile, positions);
+    positions->contentLayout()->addWidget(m_lineItems);
+    connect(m_lineItems, &LineItemListView::catalogRequested, this, &QuoteEditorView::showCatalogPicker);
+    m_unitCreation = new UnitCreationSheet(this, m_context, [this](const UnitCreationRequest& request, const QString& unit) {
+        if (request.target) {
+            if (std::optional<LineItemFormData> line = m_model->lineItem(*request.target)) {
+                line->unit = unit;
+                m_model->updateLineItem(*line);
+            }
+        }
+        m_lineItems->reloadCustomUnits();
+    });
+    m_unitCreation->setProfile(m_profile);
+    connect(m_lineItems, &LineItemListView::unitCreationRequested, this,
+        [this](const UnitCreationRequest& request) { m_unitCreation->setRequest(request); });
+
+    // Summary: the discount entry, the rows and the notes.
+    CardContainer* summary = addCard(right, QStringLiteral("Zusammenfassung"), QStringLiteral("eurosign.circle"));
+    m_summaryLayout = summary->contentLayout();
+    m_summaryLayout->setSpacing(8);
+    m_discountChip = new AddFieldChip(QStringLiteral("Rabatt"), summary);
+    connect(m_discountChip, &QAbstractButton::clicked, this, [this] { setDiscountFieldShown(true); });
+    m_summaryLayout->addWidget(m_discountChip, 0, Qt::AlignLeft);
+    m_summaryLayout->addWidget(divider(summary));
+    m_summaryRows = new QVBoxLayout;
+    m_summaryRows->setSpacing(8);
+    m_summaryLayout->addLayout(m_summaryRows);
+    m_taxNote = new StyledLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::orange(), summary);
+    m_taxNote->setWordWrap(true);
+    m_taxNote->setContentsMargins(0, 4, 0, 0);
+    m_summaryLayout->addWidget(m_taxNote);
+    m_flatRateNote = new StyledLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::orange(), summary);
+    m_flatRateNote->setWordWrap(true);
+    m_flatRateNote->setContentsMargins(0, 4, 0, 0);
+    m_summaryLayout->addWidget(m_flatRateNote);
+    right->addStretch(1);
+}
+
+void QuoteEditorView::setDiscountFieldShown(bool shown)
+{
+    m_showDiscountField = shown;
+    if (shown && !m_discountField) {
+        m_discountField = new DiscountFieldRow(m_model->discountValue(), m_model->discountIsPercentage(),
+            m_model->discountLabel().isEmpty() ? std::nullopt : std::optional(m_model->discountLabel()), true,
+            m_discountChip->parentWidget());
+        connect(m_discountField, &DiscountFieldRow::valueChanged, m_model, &QuoteEditorViewModel::setDiscountValue);
+        connect(m_discountField, &DiscountFieldRow::percentageChanged, m_model,
+            &QuoteEditorViewModel::setDiscountIsPercentage);
+        connect(m_discountField, &DiscountFieldRow::labelChanged, m_model, &QuoteEditorViewModel::setDiscountLabel);
+        connect(m_discountField, &DiscountFieldRow::removeRequested, this, [this] {
+            m_model->setDiscountValue(0);
+            m_model->setDiscountLabel(QString());
+            setDiscountFieldShown(false);
+        });
+        m_summaryLayout->insertWidget(m_summaryLayout->indexOf(m_discountChip), m_discountField);
+    } else if (!shown && m_discountField) {
+        m_discountField->hide();
+        m_discountField->deleteLater();
+        m_discountField = nullptr;
+    }
+    m_discountChip->setVisible(!shown);
+}
+
+void QuoteEditorView::refresh()
+{
+    m_title->setText(title());
+    const QStringList missing = missingRequiredFields();
+    m_save->setDisabledState(!missing.isEmpty());
+    m_missingBanner->setMissingFields(missing);
+    m_missingBanner->setVisible(!missing.isEmpty());
+    refreshClientCard();
+    refreshDates();
+    m_taxModePicker->setValues(m_model->taxMode(), m_model->flatRateScheme());
+    m_flatRateSuggestion->setVisible(m_model->showsFlatRateLeftoverHint());
+    m_grossPrices->setVisible(m_model->taxMode() == TaxMode::regular);
+    if (m_grossPrices->isOn() != m_model->pricesIncludeVat())
+        m_grossPrices->setOn(m_model->pricesIncludeVat());
+    if (m_header->text() != m_model->headerNote())
+        m_header->setText(m_model->headerNote());
+    if (m_footer->text() != m_model->footerNote())
+        m_footer->setText(m_model->footerNote());
+    refreshSummary();
+    updateHasChanges();
+}
+
+void QuoteEditorView::refreshClientCard()
+{
+    Client* client = m_model->selectedClient();
+    m_clientFilled->setVisible(client != nullptr);
+    m_clientEmpty->setVisible(client == nullptr);
+    if (client) {
+        const std::optional<DocumentLanguage> language
+            = client->languageCode() ? DocumentLanguage::fromRawValue(*client->languageCode()) : std::nullopt;
+        m_clientName->setText(client->displayName());
+        const QString address = client->addressLines(companyCountry().rawValue(), language);
+        // The name stands above already.
+        QStringList lines = address.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.first().trimmed() == client->displayName().trimmed())
+            lines.removeFirst();
+        m_clientAddress->setText(lines.join(QLatin1Char('\n')));
+        m_clientAddress->setVisible(!lines.isEmpty());
+    }
+}
+
+void QuoteEditorView::refreshDates()
+{
+    const QString number = m_model->previewQuoteNumber();
+    m_numberRow->value()->setText(number);
+    m_numberRow->setVisible(!number.isEmpty());
+    m_numberDivider->setVisible(!number.isEmpty());
+    m_quoteDate->setValue(m_model->quoteDate());
+    m_validUntil->setValue(m_model->validUntilDate());
+    // The validity row's shortcuts count from the quote date; a new date builds the row anew.
+    if (m_validityRow && m_validityShortcutBase == m_model->quoteDate())
+        return;
+    m_validityShortcutBase = m_model->quoteDate();
+    DateShortcuts shortcuts;
+    for (int days : validityShortcutDays(m_profile))
+        shortcuts.append(DateShortcut::daysAfter(days, m_model->quoteDate()));
+    auto* row = new ModernDateRow(QStringLiteral("Gültig bis"), m_validUntil, QStringLiteral("calendar.badge.clock"),
+        m_model->quoteDate(), shortcuts, m_numberRow->parentWidget());
+    if (m_validityRow) {
+        delete m_datesLayout->replaceWidget(m_validityRow, row);
+        m_validityRow->deleteLater();
+    } else {
+        m_datesLayout->addWidget(row);
+    }
+    m_validityRow = row;
+}
+
+void QuoteEditorView::refreshSummary()
+{
+    clear(m_summaryRows);
+    const QuoteEditorSummary summary = QuoteEditorSummary::of(*m_model, m_profile);
+    QWidget* parent = m_discountChip->parentWidget();
+    for (const QuoteEditorSummary::Row& row : summary.rows) {
+        if (row.dividerAbove)
+            m_summaryRows->addWidget(divider(parent));
+        SummaryRowStyle style;
+        style.secondary = row.isSecondary;
+        style.total = row.isTotal;
+        m_summaryRows->addWidget(new SummaryRow(row.label, CurrencyStore::format(row.amount), style, parent));
+    }
+    m_taxNote->setText(summary.taxNote.value_or(QString()));
+    m_taxNote->setVisible(summary.taxNote.has_value());
+    m_flatRateNote->setText(summary.flatRateNote.value_or(QString()));
+    m_flatRateNote->setVisible(summary.flatRateNote.has_value());
+}
+
+QList<std::pair<QString, QString>> QuoteEditorView::summaryTexts() const
+{
+    QList<std::pair<QString, QString>> texts;
+    for (int i = 0; i < m_summaryRows->count(); ++i) {
+        if (auto* row = qobject_cast<SummaryRow*>(m_summaryRows->itemAt(i)->widget()))
+            texts.append({ row->titleLabel()->text(), row->valueLabel()->text() });
+    }
+    return texts;
+}
+
+QString QuoteEditorView::taxNoteText() const
+{
+    return m_taxNote->isVisibleTo(const_cast<QuoteEditorView*>(this)) ? m_taxNote->text() : QString();
+}
+
+void QuoteEditorView::updateHasChanges()
+{
+    const bool changes = hasChanges();
+    if (changes == m_lastHasChanges)
+        return;
+    m_lastHasChanges = changes;
+    Q_EMIT hasChangesChanged(changes);
+}
+
+// ---- Flow ----------------------------------------------------------------------------------------
+
+void QuoteEditorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setUpOnAppear();
+}
+
+void QuoteEditorView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = width() < compactWidth;
+    for (CardContainer* card : std::as_const(m_cards))
+        card->setCompact(compact);
+    auto* columns = static_cast<QBoxLayout*>(m_columns->layout());
+    const bool stacked = width() < stackedWidth;
+    columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    QWidget* left = m_columns->findChild<QWidget*>(QStringLiteral("leftColumn"));
+    left->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : leftColumnMaximum);
+    columns->setSpacing(stacked ? 20 : 24);
+    const int inset = compact ? 16 : 24;
+    m_columns->parentWidget()->layout()->setContentsMargins(inset, inset, inset, inset);
+}
+
+void QuoteEditorView::setUpOnAppear()
+{
+    if (m_loadedSnapshot)
+        return;
+    m_model->configure(&m_context, m_profile);
+    if (m_inputs.existingQuote)
+        m_model->load(*m_inputs.existingQuote);
+    else if (m_inputs.duplicateSource)
+        m_model->prefillDuplicating(*m_inputs.duplicateSource);
+    else if (m_inputs.prefilledClient)
+        m_model->setSelectedClient(m_inputs.prefilledClient);
+    setDiscountFieldShown(m_model->discountValue() > 0);
+    m_loadedSnapshot = m_model->changeSnapshot();
+    refresh();
+}
+
+void QuoteEditorView::save()
+{
+    if (m_save->isDisabled())
+        return;
+    if (!m_profile) {
+        m_saveError = LocalizedStrings::text(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), m_saveError);
+        return;
+    }
+    const Result<Quote*> saved = m_model->save(m_profile);
+    if (!saved.ok()) {
+        m_saveError = InvoiceEditorViewModel::saveFailureMessage(saved.error());
+        showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), m_saveError);
+        return;
+    }
+    const QUuid id = saved.value()->id();
+    // The saved state is the new starting point: nothing is left to lose.
+    m_loadedSnapshot = m_model->changeSnapshot();
+    updateHasChanges();
+    if (m_inputs.onDismiss) {
+        if (m_inputs.onSave)
+            m_inputs.onSave(id);
+        m_inputs.onDismiss();
+        return;
+    }
+    std::function<void(const QUuid&)> onSave = m_inputs.onSave;
+    cancel();
+    if (onSave)
+        QTimer::singleShot(300, QCoreApplication::instance(), [onSave, id] { onSave(id); });
+}
+
+void QuoteEditorView::cancel()
+{
+    if (m_inputs.onDismiss)
+        m_inputs.onDismiss();
+    else if (window() != this || parentWidget())
+        window()->close();
+    else
+        close();
+}
+
+void QuoteEditorView::showAlert(const QString& title, const QString& message)
+{
+    if (m_alert)
+        m_alert->deleteLater();
+    auto* alert = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::NoButton, this);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* ok = alert->addButton(LocalizedStrings::text(QStringLiteral("OK")), QMessageBox::AcceptRole);
+    alert->setEscapeButton(ok);
+    // However the alert goes, the message goes with it.
+    connect(alert, &QDialog::finished, this, [this] { m_saveError.clear(); });
+    m_alert = alert;
+    alert->open();
+}
+
+void QuoteEditorView::showClientPicker()
+{
+    auto* sheet = new QDialog(this);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setMinimumSize(450, 400);
+    sheet->resize(520, 560);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* picker = new ClientPickerView(m_context, m_scope, m_profile, m_defaults, m_model->selectedClient(), sheet);
+    layout->addWidget(picker);
+    connect(picker, &ClientPickerView::selectionChanged, this, [this](Client* client) { m_model->setSelectedClient(client); });
+    connect(picker, &ClientPickerView::finished, sheet, &QDialog::accept);
+    sheet->open();
+}
+
+void QuoteEditorView::showCatalogPicker()
+{
+    if (!catalogPicker())
+        return;
+    QPointer<QuoteEditorView> self(this);
+    catalogPicker()(this, [self](const QList<const CatalogItem*>& items) {
+        if (self)
+            self->m_model->addCatalogItems(items);
+    });
+}
+
+ModernActionButton* QuoteEditorView::clientButton() const
+{
+    return m_model->selectedClient() ? m_changeClient : m_chooseClient;
+}

@@ -1,0 +1,186 @@
+// The screen on which a quote is written: a new one, a saved draft, or a copy of another quote. It
+// owns the editor model for its whole life, fills it once when first shown, shows the client, quote
+// data, taxation and notes cards beside the positions and the summary, and runs the save.
+#pragma once
+
+#include "company/scope/CompanyScope.h"
+#include "quotes/QuoteEditorViewModel.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ActiveCompany;
+class AddFieldChip;
+class CardContainer;
+class CatalogItem;
+class Client;
+class CompanyProfile;
+class DateBinding;
+class DiscountFieldRow;
+class LineItemListView;
+class MissingFieldsBanner;
+class ModernActionButton;
+class ModernDateRow;
+class ModernInfoRow;
+class ModernTextArea;
+class ModernToggle;
+class ObjectContext;
+class QPushButton;
+class QVBoxLayout;
+class QuoteEditorLineItems;
+class SaveToolbarButton;
+class StyledLabel;
+class TaxModePicker;
+class UnitCreationSheet;
+class UserDefaults;
+
+class QuoteEditorView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Inputs
+    {
+        // The quote to change; none for a new quote.
+        Quote* existingQuote = nullptr;
+        // A quote copied into a new one; used only without `existingQuote`.
+        Quote* duplicateSource = nullptr;
+        // Preselected in a new quote; used only without both sources.
+        Client* prefilledClient = nullptr;
+        bool showsCancelButton = true;
+        // Once, after a successful save, with the saved quote's id.
+        std::function<void(const QUuid&)> onSave;
+        // When given, closing is left to the caller: it runs instead of the screen closing itself.
+        std::function<void()> onDismiss;
+        // "Abbrechen" runs this instead of leaving at once: the presenter's unsaved-changes guard,
+        // which asks first and then calls cancel().
+        std::function<void()> onCancelRequest;
+        // Names the company above the form while several companies exist; may be null.
+        ActiveCompany* activeCompany = nullptr;
+    };
+
+    // Picks catalog items for the positions; the application installs the catalog's picker here.
+    using CatalogPicker = std::function<void(QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked)>;
+    static void setCatalogPicker(CatalogPicker picker);
+
+    // `profile`: the window's company profile, may be null.
+    QuoteEditorView(ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile, UserDefaults& defaults,
+        Inputs inputs, QWidget* parent = nullptr);
+    ~QuoteEditorView() override;
+
+    QuoteEditorViewModel& model() const { return *m_model; }
+
+    // ---- Derived values --------------------------------------------------------------------------
+    // "Angebot bearbeiten" while the model refers to a saved quote, else "Neues Angebot".
+    QString title() const;
+    bool hasChanges() const;
+    // "Kunde", then "Positionen", for what is still missing.
+    QStringList missingRequiredFields() const;
+    // Days after the quote date offered for the validity: 14, 30 and the profile's days (1 … 365,
+    // else 30), each once, ascending.
+    static QList<int> validityShortcutDays(const CompanyProfile* profile);
+
+    // ---- Flow ------------------------------------------------------------------------------------
+    // Fills the model once; later calls change nothing. Runs when the screen is first shown.
+    void setUpOnAppear();
+    // The save button and Ctrl+S.
+    void save();
+    // Leaves without saving: onDismiss when given, otherwise closes the window.
+    void cancel();
+
+    // ---- Parts -----------------------------------------------------------------------------------
+    StyledLabel* titleLabel() const { return m_title; }
+    SaveToolbarButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    MissingFieldsBanner* missingFieldsBanner() const { return m_missingBanner; }
+    LineItemListView* lineItems() const { return m_lineItems; }
+    CardContainer* card(const QString& title) const;
+    TaxModePicker* taxModePicker() const { return m_taxModePicker; }
+    ModernToggle* grossPricesToggle() const { return m_grossPrices; }
+    ModernInfoRow* numberRow() const { return m_numberRow; }
+    ModernDateRow* validityRow() const { return m_validityRow; }
+    // "Kunde auswählen" without a client, "Kunde ändern" with one.
+    ModernActionButton* clientButton() const;
+    StyledLabel* clientName() const { return m_clientName; }
+    AddFieldChip* discountChip() const { return m_discountChip; }
+    DiscountFieldRow* discountField() const { return m_discountField; }
+    QWidget* flatRateSuggestion() const { return m_flatRateSuggestion; }
+    // The summary's rows as shown: (label, value) pairs.
+    QList<std::pair<QString, QString>> summaryTexts() const;
+    QString taxNoteText() const;
+    // The alert shown now, if any.
+    QMessageBox* alert() const { return m_alert; }
+    const std::optional<QuoteEditorViewModel::Snapshot>& loadedSnapshot() const { return m_loadedSnapshot; }
+
+Q_SIGNALS:
+    void hasChangesChanged(bool hasChanges);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildForm();
+    void refresh();
+    void refreshClientCard();
+    void refreshDates();
+    void refreshSummary();
+    void setDiscountFieldShown(bool shown);
+    void showClientPicker();
+    void showCatalogPicker();
+    void showAlert(const QString& title, const QString& message);
+    void updateHasChanges();
+    CardContainer* addCard(QVBoxLayout* column, const QString& title, const QString& icon);
+    CompanyCountry companyCountry() const;
+
+    ObjectContext& m_context;
+    CompanyScope m_scope;
+    CompanyProfile* m_profile;
+    UserDefaults& m_defaults;
+    Inputs m_inputs;
+    QuoteEditorViewModel* m_model;
+    std::unique_ptr<QuoteEditorLineItems> m_lineSource;
+    std::optional<QuoteEditorViewModel::Snapshot> m_loadedSnapshot;
+    bool m_lastHasChanges = false;
+    bool m_showDiscountField = false;
+    QString m_saveError;
+
+    StyledLabel* m_title = nullptr;
+    QPushButton* m_cancel = nullptr;
+    SaveToolbarButton* m_save = nullptr;
+    MissingFieldsBanner* m_missingBanner = nullptr;
+    QWidget* m_columns = nullptr;
+    QList<CardContainer*> m_cards;
+    QWidget* m_clientFilled = nullptr;
+    QWidget* m_clientEmpty = nullptr;
+    StyledLabel* m_clientName = nullptr;
+    StyledLabel* m_clientAddress = nullptr;
+    ModernActionButton* m_chooseClient = nullptr;
+    ModernActionButton* m_changeClient = nullptr;
+    QVBoxLayout* m_datesLayout = nullptr;
+    ModernInfoRow* m_numberRow = nullptr;
+    QWidget* m_numberDivider = nullptr;
+    DateBinding* m_quoteDate = nullptr;
+    DateBinding* m_validUntil = nullptr;
+    ModernDateRow* m_validityRow = nullptr;
+    Date m_validityShortcutBase;
+    TaxModePicker* m_taxModePicker = nullptr;
+    QWidget* m_flatRateSuggestion = nullptr;
+    ModernToggle* m_grossPrices = nullptr;
+    ModernTextArea* m_header = nullptr;
+    ModernTextArea* m_footer = nullptr;
+    LineItemListView* m_lineItems = nullptr;
+    QVBoxLayout* m_summaryLayout = nullptr;
+    AddFieldChip* m_discountChip = nullptr;
+    DiscountFieldRow* m_discountField = nullptr;
+    QVBoxLayout* m_summaryRows = nullptr;
+    StyledLabel* m_taxNote = nullptr;
+    StyledLabel* m_flatRateNote = nullptr;
+    QPointer<QMessageBox> m_alert;
+    UnitCreationSheet* m_unitCreation = nullptr;
+};

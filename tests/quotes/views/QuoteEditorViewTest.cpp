@@ -1,0 +1,507 @@
+// The quote editor screen and the new-quote flow, offscreen: the three modes, the set-up taken once,
+// the banner and save button, validity shortcuts, client change, positions and their numbers, the
+// save with its failure alert, cancel, the flow's hand-over to the detail screen, and pictures.
+#include "quotes/views/QuoteEditorView.h"
+
+#include "QuoteEditorFixture.h"
+#include "TestSupport.h"
+#include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/views/FlatRateMismatchHint.h"
+#include "invoices/views/LineItemListView.h"
+#include "invoices/views/LineItemRow.h"
+#include "invoices/views/VATExemptionPicker.h"
+#include "quotes/views/QuoteCaptureFlow.h"
+#include "store/LocalizedStrings.h"
+#include "tax/AgriculturalFlatRates.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/AddFieldChip.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/DiscountFieldRow.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernInfoRow.h"
+#include "ui/views/ModernToggle.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StyledLabel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QMessageBox>
+#include <QTest>
+
+namespace {
+
+class QuoteEditorViewTest : public QuoteEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        QuoteEditorTest::SetUp();
+        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
+        CurrencyStore::setActiveCompanyCountry(QStringLiteral("DE"));
+        m_company->setTaxNumber(QStringLiteral("12/345/67890"));
+        ASSERT_SAVED(view());
+    }
+    void TearDown() override
+    {
+        m_flow.reset();
+        m_screen.reset();
+        QuoteCaptureFlow::setDetailScreen({});
+        LocalizedStrings::setInterfaceLanguage(QString());
+        QuoteEditorTest::TearDown();
+    }
+
+    QuoteEditorView& open(QuoteEditorView::Inputs inputs = {}, CompanyProfile* profile = nullptr,
+        QSize size = QSize(1180, 900))
+    {
+        m_screen = std::make_unique<QuoteEditorView>(
+            view(), CompanyScope::main(), profile ? profile : m_company, defaults(), std::move(inputs));
+        m_screen->resize(size);
+        m_screen->show();
+        QApplication::setActiveWindow(m_screen.get());
+        TestSupport::spin();
+        return *m_screen;
+    }
+    QuoteCaptureFlow& openFlow(Client* client = nullptr)
+    {
+        m_flow = std::make_unique<QuoteCaptureFlow>(view(), CompanyScope::main(), m_company, defaults(), client);
+        m_flow->resize(1180, 900);
+        m_flow->show();
+        TestSupport::spin();
+        return *m_flow;
+    }
+    void savePicture(QWidget& widget, const QString& name)
+    {
+        TestSupport::spin(50);
+        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
+        ASSERT_TRUE(widget.grab().save(path)) << qPrintable(path);
+    }
+    Client* namedClient()
+    {
+        Client* client = addClient(QStringLiteral("Bäckerei Sonnenschein GmbH"));
+        client->setStreet(QStringLiteral("Lindenstraße 12"));
+        client->setPostalCode(QStringLiteral("80331"));
+        client->setCity(QStringLiteral("München"));
+        return client;
+    }
+    // Adds a position through the model with the given values.
+    static void addPosition(QuoteEditorViewModel& model, const QString& name, double quantity, const QString& unit,
+        double price, const QString& description = QString())
+    {
+        model.addLineItem();
+        LineItemFormData line = model.lineItems().last();
+        line.name = name;
+        line.quantity = quantity;
+        line.unit = unit;
+        line.unitPrice = price;
+        line.itemDescription = description;
+        model.updateLineItem(line);
+    }
+    ModernActionButton* addButton(QuoteEditorView& screen, int index) { return screen.lineItems()->addButton(index); }
+
+    std::unique_ptr<QuoteEditorView> m_screen;
+    std::unique_ptr<QuoteCaptureFlow> m_flow;
+};
+
+} // namespace
+
+TEST_F(QuoteEditorViewTest, NewQuoteForAClientAsksOnlyForPositionsUntilOneIsAdded)
+{
+    Client* client = namedClient();
+    QuoteEditorView::Inputs inputs;
+    inputs.prefilledClient = client;
+    QuoteEditorView& screen = open(std::move(inputs));
+    EXPECT_EQ(screen.titleLabel()->text(), QStringLiteral("Neues Angebot"));
+    EXPECT_EQ(screen.clientName()->text(), QStringLiteral("Bäckerei Sonnenschein GmbH"));
+    EXPECT_TRUE(screen.clientName()->isVisible());
+    EXPECT_EQ(screen.missingFieldsBanner()->missingFields(), QStringList { QStringLiteral("Positionen") });
+    EXPECT_TRUE(screen.saveButton()->isDisabled());
+    EXPECT_FALSE(screen.hasChanges());
+    EXPECT_TRUE(screen.numberRow()->isVisible());
+    EXPECT_FALSE(screen.numberRow()->value()->text().isEmpty());
+
+    QTest::mouseClick(addButton(screen, 0), Qt::LeftButton);
+    TestSupport::spin();
+    EXPECT_FALSE(screen.saveButton()->isDisabled());
+    EXPECT_FALSE(screen.missingFieldsBanner()->isVisible());
+    EXPECT_TRUE(screen.hasChanges());
+    // The new row is the one being edited.
+    const QUuid added = screen.model().lineItems().last().id;
+    ASSERT_NE(screen.lineItems()->positionRow(added), nullptr);
+    EXPECT_TRUE(screen.lineItems()->positionRow(added)->inputs().isEditing);
+
+    // Showing the screen again does not fill the model again.
+    screen.hide();
+    screen.show();
+    TestSupport::spin();
+    EXPECT_EQ(screen.model().lineItems().size(), 1);
+    EXPECT_TRUE(screen.hasChanges());
+}
+
+TEST_F(QuoteEditorViewTest, EmptyQuoteNamesBothMissingFieldsAndShowsTheClientChoice)
+{
+    QuoteEditorView& screen = open();
+    EXPECT_EQ(screen.missingFieldsBanner()->missingFields(),
+        (QStringList { QStringLiteral("Kunde"), QStringLiteral("Positionen") }));
+    EXPECT_EQ(screen.clientButton()->text(), QStringLiteral("Kunde auswählen"));
+    EXPECT_TRUE(screen.clientButton()->isVisible());
+    EXPECT_TRUE(screen.lineItems()->emptyState()->isVisible());
+    EXPECT_FALSE(screen.lineItems()->header()->isVisible());
+    EXPECT_EQ(screen.lineItems()->exemptionPicker(), nullptr);
+    savePicture(screen, QStringLiteral("quote-editor-empty.png"));
+
+    // A client picked later re-seeds the untouched texts; the card and the button follow.
+    Client* client = namedClient();
+    client->setHeaderNoteTemplate(QStringLiteral("Vielen Dank für Ihre Anfrage."));
+    screen.model().setSelectedClient(client);
+    TestSupport::spin();
+    EXPECT_EQ(screen.model().headerNote(), QStringLiteral("Vielen Dank für Ihre Anfrage."));
+    EXPECT_EQ(screen.clientButton()->text(), QStringLiteral("Kunde ändern"));
+    EXPECT_EQ(screen.missingFieldsBanner()->missingFields(), QStringList { QStringLiteral("Positionen") });
+}
+
+TEST_F(QuoteEditorViewTest, ValidityShortcutsAreFourteenThirtyAndTheProfileDays)
+{
+    const struct
+    {
+        std::optional<int> days;
+        QList<int> expected;
+    } cases[] = {
+        { std::nullopt, { 14, 30 } },
+        { 0, { 14, 30 } },
+        { 400, { 14, 30 } },
+        { 14, { 14, 30 } },
+        { 30, { 14, 30 } },
+        { 60, { 14, 30, 60 } },
+        { 7, { 7, 14, 30 } },
+        { 365, { 14, 30, 365 } },
+    };
+    for (const auto& c : cases) {
+        if (c.days)
+            m_company->setQuoteValidityDays(*c.days);
+        EXPECT_EQ(QuoteEditorView::validityShortcutDays(c.days ? m_company : nullptr), c.expected)
+            << (c.days ? *c.days : -1);
+    }
+}
+
+TEST_F(QuoteEditorViewTest, EditAndDuplicateModesLoadTheQuoteAndTitleItByTheSavedQuote)
+{
+    Client* client = namedClient();
+    Quote* quote = addQuote(client, { row(QStringLiteral("Torte"), 2, 45.5), row(QStringLiteral("Kaffee"), 10, 2.8, 0.07) });
+    quote->setDiscountValue(5);
+    quote->setDiscountIsPercentage(true);
+    ASSERT_SAVED(view());
+
+    QuoteEditorView::Inputs edit;
+    edit.existingQuote = quote;
+    QuoteEditorView& editor = open(std::move(edit));
+    EXPECT_EQ(editor.titleLabel()->text(), QStringLiteral("Angebot bearbeiten"));
+    EXPECT_EQ(editor.model().lineItems().size(), 2);
+    // A discount above 0 opens the discount field at once.
+    ASSERT_NE(editor.discountField(), nullptr);
+    EXPECT_FALSE(editor.discountChip()->isVisible());
+    EXPECT_FALSE(editor.hasChanges());
+    editor.model().setHeaderNote(QStringLiteral("Neu"));
+    EXPECT_TRUE(editor.hasChanges());
+    editor.model().setHeaderNote(QString());
+    EXPECT_FALSE(editor.hasChanges());
+
+    bool saved = false;
+    bool dismissed = false;
+    QList<QString> order;
+    QuoteEditorView::Inputs duplicate;
+    duplicate.duplicateSource = quote;
+    duplicate.onSave = [&](const QUuid&) { order.append(QStringLiteral("save")); saved = true; };
+    duplicate.onDismiss = [&] { order.append(QStringLiteral("dismiss")); dismissed = true; };
+    QuoteEditorView& copy = open(std::move(duplicate));
+    EXPECT_EQ(copy.titleLabel()->text(), QStringLiteral("Neues Angebot"));
+    EXPECT_NE(copy.model().lineItems()[0].id, quote->sortedLineItems()[0]->id());
+    QTest::mouseClick(copy.saveButton(), Qt::LeftButton);
+    TestSupport::spin();
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(order, (QList<QString> { QStringLiteral("save"), QStringLiteral("dismiss") }));
+    EXPECT_EQ(count(Quote::fetchRequest()), 2);
+    // The caller kept the screen open: it now edits the saved copy.
+    EXPECT_EQ(copy.titleLabel()->text(), QStringLiteral("Angebot bearbeiten"));
+    EXPECT_FALSE(copy.hasChanges());
+}
+
+TEST_F(QuoteEditorViewTest, GrossPriceSwitchOnlyUnderRegularTaxation)
+{
+    QuoteEditorView& screen = open();
+    EXPECT_TRUE(screen.grossPricesToggle()->isVisible());
+    screen.model().setTaxMode(TaxMode::kleinunternehmer);
+    TestSupport::spin();
+    EXPECT_FALSE(screen.grossPricesToggle()->isVisible());
+    screen.model().setPricesIncludeVat(true);
+    screen.model().setTaxMode(TaxMode::regular);
+    TestSupport::spin();
+    EXPECT_TRUE(screen.grossPricesToggle()->isVisible());
+    EXPECT_TRUE(screen.grossPricesToggle()->isOn());
+}
+
+TEST_F(QuoteEditorViewTest, PositionNumbersCountStandardRowsAndRowActionsFindTheirRowById)
+{
+    QuoteEditorView& screen = open();
+    QuoteEditorViewModel& model = screen.model();
+    addPosition(model, QStringLiteral("Eins"), 1, QStringLiteral("Stück"), 10);
+    model.addTextItem();
+    addPosition(model, QStringLiteral("Zwei"), 1, QStringLiteral("Stück"), 10);
+    model.addPageBreak();
+    addPosition(model, QStringLiteral("Drei"), 1, QStringLiteral("Stück"), 10);
+    TestSupport::spin();
+    const QList<LineItemFormData> rows = model.lineItems();
+    auto numberOf = [&](const QUuid& id) { return screen.lineItems()->positionRow(id)->inputs().number; };
+    EXPECT_EQ(numberOf(rows[0].id), 1);
+    EXPECT_EQ(numberOf(rows[2].id), 2);
+    EXPECT_EQ(numberOf(rows[4].id), 3);
+    EXPECT_EQ(LineItemListView::positionNumber(rows[1].id, rows), 1);
+    EXPECT_EQ(LineItemListView::positionNumber(QUuid::createUuid(), rows), 0);
+
+    // The text row to the top keeps the numbers; the second position above the first swaps them.
+    screen.lineItems()->moveUp(rows[1].id);
+    EXPECT_EQ(model.lineItems()[0].id, rows[1].id);
+    EXPECT_EQ(numberOf(rows[0].id), 1);
+    screen.lineItems()->moveUp(rows[2].id);
+    screen.lineItems()->moveUp(rows[2].id);
+    TestSupport::spin();
+    EXPECT_EQ(numberOf(rows[2].id), 1);
+    EXPECT_EQ(numberOf(rows[0].id), 2);
+    for (qsizetype i = 0; i < model.lineItems().size(); ++i)
+        EXPECT_EQ(model.lineItems()[i].position, i + 1);
+
+    // Moving the first row up or the last down changes nothing; a removed row's actions do nothing.
+    const QList<LineItemFormData> before = model.lineItems();
+    screen.lineItems()->moveUp(before.first().id);
+    screen.lineItems()->moveDown(before.last().id);
+    EXPECT_EQ(model.lineItems(), before);
+    const QUuid gone = before[3].id;
+    screen.lineItems()->remove(gone);
+    EXPECT_EQ(model.lineItems().size(), 4);
+    screen.lineItems()->remove(gone);
+    screen.lineItems()->moveDown(gone);
+    EXPECT_EQ(model.lineItems().size(), 4);
+
+    // "Umbruch" adds a page break without opening or focusing anything.
+    QTest::mouseClick(addButton(screen, 0), Qt::LeftButton);
+    const std::optional<QUuid> editing = screen.lineItems()->editingLineItemID();
+    QTest::mouseClick(addButton(screen, 3), Qt::LeftButton);
+    EXPECT_EQ(model.lineItems().last().itemType, QStringLiteral("pageBreak"));
+    EXPECT_EQ(screen.lineItems()->editingLineItemID(), editing);
+}
+
+TEST_F(QuoteEditorViewTest, SummaryShowsTheDiscountFromTheChipAndRemovesItWithTheField)
+{
+    QuoteEditorView& screen = open();
+    addPosition(screen.model(), QStringLiteral("Beratung"), 4, QStringLiteral("Stunde"), 100);
+    TestSupport::spin();
+    EXPECT_EQ(screen.discountField(), nullptr);
+    QTest::mouseClick(screen.discountChip(), Qt::LeftButton);
+    TestSupport::spin();
+    ASSERT_NE(screen.discountField(), nullptr);
+    // The field alone changes nothing in the totals.
+    EXPECT_EQ(screen.summaryTexts().first().first, QStringLiteral("Netto"));
+    screen.model().setDiscountIsPercentage(true);
+    screen.model().setDiscountValue(10);
+    TestSupport::spin();
+    const auto texts = screen.summaryTexts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_EQ(texts[0].first, QStringLiteral("Zwischensumme"));
+    EXPECT_EQ(texts[1].first, QStringLiteral("Rabatt"));
+    EXPECT_EQ(texts[1].second, CurrencyStore::format(-40));
+
+    Q_EMIT screen.discountField()->removeRequested();
+    TestSupport::spin();
+    EXPECT_EQ(screen.model().discountValue(), 0);
+    EXPECT_EQ(screen.discountField(), nullptr);
+    EXPECT_TRUE(screen.discountChip()->isVisible());
+    EXPECT_EQ(screen.summaryTexts().first().first, QStringLiteral("Netto"));
+}
+
+TEST_F(QuoteEditorViewTest, FailedSaveKeepsEveryInputAndAlertsWithTheKeptInputText)
+{
+    QuoteEditorView& screen = open();
+    screen.model().setSelectedClient(namedClient());
+    addPosition(screen.model(), QStringLiteral("Beratung"), 2, QStringLiteral("Stunde"), 90);
+    screen.model().setFooterNote(QStringLiteral("Gültig 30 Tage"));
+    const QuoteEditorViewModel::Snapshot before = screen.model().changeSnapshot();
+    auto* frozen = view().insert<Invoice>();
+    frozen->setInvoiceNumber(QStringLiteral("RE-1"));
+    frozen->setStatusRaw(QStringLiteral("sent"));
+    ASSERT_SAVED(view());
+    bool failing = true;
+    view().addWillSaveHook([&failing, frozen](ObjectContext&) {
+        if (failing)
+            frozen->setAttachmentsData(QByteArray("x"));
+    });
+
+    QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
+    TestSupport::spin();
+    ASSERT_NE(screen.alert(), nullptr);
+    EXPECT_EQ(screen.alert()->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
+    EXPECT_TRUE(screen.alert()->text().endsWith(LocalizedStrings::text(QStringLiteral("saveFailure.inputKept"))));
+    EXPECT_EQ(screen.model().changeSnapshot(), before);
+    EXPECT_EQ(count(Quote::fetchRequest()), 0);
+    EXPECT_TRUE(screen.hasChanges());
+    screen.alert()->close();
+
+    failing = false;
+    QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
+    TestSupport::spin();
+    EXPECT_EQ(count(Quote::fetchRequest()), 1);
+}
+
+TEST_F(QuoteEditorViewTest, WithoutAProfileNothingIsWritten)
+{
+    QuoteEditorView::Inputs inputs;
+    inputs.prefilledClient = namedClient();
+    ASSERT_SAVED(view());
+    m_screen = std::make_unique<QuoteEditorView>(view(), CompanyScope::main(), nullptr, defaults(), std::move(inputs));
+    m_screen->show();
+    TestSupport::spin();
+    m_screen->model().addLineItem();
+    m_screen->save();
+    ASSERT_NE(m_screen->alert(), nullptr);
+    EXPECT_EQ(m_screen->alert()->text(), QStringLiteral("Kein Unternehmensprofil vorhanden."));
+    EXPECT_EQ(count(Quote::fetchRequest()), 0);
+}
+
+TEST_F(QuoteEditorViewTest, EditorWithoutDismissHandlerClosesAndReportsTheSaveLater)
+{
+    QuoteEditorView::Inputs inputs;
+    inputs.prefilledClient = namedClient();
+    std::optional<QUuid> reported;
+    QElapsedTimer clock;
+    qint64 reportedAfter = -1;
+    inputs.onSave = [&](const QUuid& id) {
+        reported = id;
+        reportedAfter = clock.elapsed();
+    };
+    QuoteEditorView& screen = open(std::move(inputs));
+    addPosition(screen.model(), QStringLiteral("Beratung"), 1, QStringLiteral("Stunde"), 90);
+    clock.start();
+    screen.save();
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_FALSE(reported.has_value());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return reported.has_value(); }, 3000));
+    EXPECT_GE(reportedAfter, 280);
+    ASSERT_NE(Quote::fetch(*reported, view()), nullptr);
+}
+
+TEST_F(QuoteEditorViewTest, FlowClosesAnUntouchedQuoteWithoutStoringAnything)
+{
+    QuoteCaptureFlow& flow = openFlow();
+    ASSERT_NE(flow.editor(), nullptr);
+    EXPECT_FALSE(flow.editor()->cancelButton()->isVisible());
+    int closes = 0;
+    QObject::connect(&flow, &QuoteCaptureFlow::closeRequested, [&closes] { ++closes; });
+    flow.editor()->cancel();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(flow.dismissRequested());
+    EXPECT_EQ(count(Quote::fetchRequest()), 0);
+    EXPECT_FALSE(view().hasChanges());
+}
+
+TEST_F(QuoteEditorViewTest, FlowReplacesTheEditorByTheDetailScreenAfterTheFirstSave)
+{
+    Quote* shown = nullptr;
+    QuoteCaptureFlow::setDetailScreen([&shown](Quote& quote) -> QWidget* {
+        shown = &quote;
+        auto* detail = new QWidget;
+        detail->setObjectName(QStringLiteral("detail"));
+        return detail;
+    });
+    Client* client = namedClient();
+    client->setHeaderNoteTemplate(QStringLiteral("Für Sonnenschein"));
+    ASSERT_SAVED(view());
+    QuoteCaptureFlow& flow = openFlow(client);
+    // Opened for a client: the client and what it seeds are there.
+    EXPECT_EQ(flow.editor()->model().selectedClient(), client);
+    EXPECT_EQ(flow.editor()->model().headerNote(), QStringLiteral("Für Sonnenschein"));
+    int closes = 0;
+    QObject::connect(&flow, &QuoteCaptureFlow::closeRequested, [&closes] { ++closes; });
+    addPosition(flow.editor()->model(), QStringLiteral("Torte"), 1, QStringLiteral("Stück"), 45);
+    flow.editor()->save();
+    TestSupport::spin();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(flow.savedQuote(), shown);
+    EXPECT_EQ(flow.editor(), nullptr);
+    ASSERT_NE(flow.detail(), nullptr);
+    EXPECT_TRUE(flow.detail()->isVisible());
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(shown->quoteNumber(), QString());
+    EXPECT_EQ(shown->clientNameSnapshot(), QStringLiteral("Bäckerei Sonnenschein GmbH"));
+}
+
+TEST_F(QuoteEditorViewTest, FlowClosesWhenTheSavedQuoteCannotBeFetchedOrNoDetailScreenExists)
+{
+    QuoteCaptureFlow& flow = openFlow();
+    int closes = 0;
+    QObject::connect(&flow, &QuoteCaptureFlow::closeRequested, [&closes] { ++closes; });
+    flow.editorDidSave(QUuid::createUuid());
+    flow.editorDidDismiss();
+    EXPECT_EQ(flow.savedQuote(), nullptr);
+    EXPECT_EQ(closes, 1);
+
+    // Without a detail screen the flow reports the saved quote and closes.
+    QuoteCaptureFlow& second = openFlow(namedClient());
+    std::optional<QUuid> reported;
+    QObject::connect(&second, &QuoteCaptureFlow::quoteSaved, [&reported](const QUuid& id) { reported = id; });
+    int secondCloses = 0;
+    QObject::connect(&second, &QuoteCaptureFlow::closeRequested, [&secondCloses] { ++secondCloses; });
+    addPosition(second.editor()->model(), QStringLiteral("Torte"), 1, QStringLiteral("Stück"), 45);
+    second.editor()->save();
+    ASSERT_TRUE(reported.has_value());
+    EXPECT_EQ(secondCloses, 1);
+    EXPECT_NE(Quote::fetch(*reported, view()), nullptr);
+}
+
+TEST_F(QuoteEditorViewTest, FilledEditorPicture)
+{
+    m_company->setFlatRateSchemeRaw(QStringLiteral("de.24"));
+    m_company->setDefaultQuoteFooterNote(QStringLiteral("Wir freuen uns auf Ihren Auftrag."));
+    ASSERT_SAVED(view());
+    Client* client = namedClient();
+    QuoteEditorView::Inputs inputs;
+    inputs.prefilledClient = client;
+    QuoteEditorView& screen = open(std::move(inputs), nullptr, QSize(1240, 1250));
+    QuoteEditorViewModel& model = screen.model();
+    model.setHeaderNote(QStringLiteral("Vielen Dank für Ihre Anfrage. Gerne bieten wir Ihnen an:"));
+    addPosition(model, QStringLiteral("Hofladen-Umbau"), 1, QStringLiteral("Pauschal"), 4800,
+        QStringLiteral("Regale, Theke und Beleuchtung"));
+    addPosition(model, QStringLiteral("Montage"), 16, QStringLiteral("Stunde"), 65);
+    model.addTextItem();
+    LineItemFormData text = model.lineItems().last();
+    text.name = QStringLiteral("Anlieferung nach Absprache");
+    model.updateLineItem(text);
+    addPosition(model, QStringLiteral("Schulung Kassensystem"), 1, QStringLiteral("Pauschal"), 350);
+    LineItemFormData exempt = model.lineItems().last();
+    exempt.vatCategoryRaw = QStringLiteral("E");
+    exempt.vatRate = 0;
+    model.updateLineItem(exempt);
+    // A rate outside the flat rates: the mismatch hint shows under the scheme.
+    LineItemFormData reduced = model.lineItems()[1];
+    reduced.vatRate = 0.07;
+    reduced.isLaborCost = true;
+    model.updateLineItem(reduced);
+    model.setDiscountIsPercentage(true);
+    model.setDiscountValue(5);
+    model.setDiscountLabel(QStringLiteral("Treuerabatt"));
+    QTest::mouseClick(screen.discountChip(), Qt::LeftButton);
+    TestSupport::spin();
+    ASSERT_TRUE(model.flatRateApplies());
+    ASSERT_NE(screen.lineItems()->flatRateHint(), nullptr);
+    EXPECT_TRUE(screen.lineItems()->flatRateHint()->isVisible());
+    ASSERT_NE(screen.lineItems()->exemptionPicker(), nullptr);
+    EXPECT_TRUE(screen.lineItems()->exemptionPicker()->isVisible());
+    EXPECT_FALSE(screen.missingFieldsBanner()->isVisible());
+    savePicture(screen, QStringLiteral("quote-editor-filled.png"));
+
+    // The hint's adjustment takes every taxable row to a flat rate of the quote date.
+    model.adjustFlatRatesToQuoteDate();
+    TestSupport::spin();
+    EXPECT_TRUE(model.flatRateMismatches().isEmpty());
+    EXPECT_EQ(screen.lineItems()->flatRateHint(), nullptr);
+}
