@@ -7,7 +7,9 @@
 //   QT_QPA_PLATFORM=offscreen quote_editor_benchmark
 #include "quotes/QuoteEditorSummary.h"
 #include "quotes/QuoteEditorViewModel.h"
+#include "quotes/views/QuoteEditorLineItems.h"
 #include "quotes/views/QuoteEditorView.h"
+#include "invoices/views/LineItemListView.h"
 
 #include "company/scope/CompanyScope.h"
 #include "model/PersistenceController.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScrollArea>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -117,7 +120,32 @@ int main(int argc, char** argv)
         }
     }
 
+    // The position list alone over the same rows, for comparison.
+    std::vector<double> list;
+    {
+        QuoteEditorViewModel listModel;
+        listModel.setLineItems(rows());
+        QuoteEditorLineItems source(listModel);
+        QScrollArea scroll;
+        scroll.setWidgetResizable(true);
+        scroll.setWidget(new LineItemListView(source, nullptr));
+        scroll.resize(800, 900);
+        scroll.show();
+        QApplication::processEvents();
+        for (int i = 0; i < keystrokes / 4; ++i) {
+            LineItemFormData row = listModel.lineItems().at((i * 37) % rowCount);
+            row.name += QLatin1Char('x');
+            QElapsedTimer timer;
+            timer.start();
+            listModel.updateLineItem(row);
+            QApplication::processEvents();
+            list.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        delete scroll.takeWidget();
+    }
+
     std::printf("%d rows, %d keystrokes (screen: %d)\n", rowCount, keystrokes, keystrokes / 4);
+    print("keystroke: position list alone", figures(list));
     print("keystroke: row, summary, snapshot", figures(summary));
     print("keystroke: whole editor screen", figures(screen));
     return sink == 0 ? 1 : 0;

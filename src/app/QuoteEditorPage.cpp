@@ -3,11 +3,13 @@
 
 #include "app/AppServices.h"
 #include "app/UnsavedChangesGuard.h"
+#include "app/UnsavedChangesRegistry.h"
 #include "company/ActiveCompany.h"
 #include "model/PersistenceController.h"
 #include "quotes/views/QuoteCaptureFlow.h"
 #include "quotes/views/QuoteEditorView.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -19,6 +21,12 @@ void guard(QuoteEditorView* editor, std::function<void()> leave)
 {
     auto* guard = new UnsavedChangesGuard(editor, std::move(leave));
     QObject::connect(editor, &QuoteEditorView::hasChangesChanged, guard, &UnsavedChangesGuard::setHasChanges);
+    // "Abbrechen" asks first while input is unsaved.
+    QPointer<UnsavedChangesGuard> held(guard);
+    editor->setCancelRequest([held] {
+        if (held)
+            held->cancel();
+    });
 }
 
 // Leaves after the signal that asked for it has returned: the page is deleted with its editor.

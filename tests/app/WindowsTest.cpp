@@ -18,6 +18,9 @@
 #include "app/UnsavedChangesRegistry.h"
 #include "catalog/views/UnitSettingsView.h"
 #include "invoices/views/InvoiceEditorView.h"
+#include "model/Quote.h"
+#include "quotes/views/QuoteCaptureFlow.h"
+#include "quotes/views/QuoteEditorView.h"
 #include "model/Client.h"
 #include "partners/views/ClientEditorView.h"
 #include "store/LocalizedStrings.h"
@@ -292,6 +295,55 @@ TEST_F(Windows, NewInvoiceOpensTheInvoiceEditorInASheetWithTheGuard)
     editor->model().setLineItems({});
     editor->cancelButton()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->findChild<InvoiceEditorView*>(); }));
+}
+
+TEST_F(Windows, NewQuoteOpensTheQuoteEditorOverTheQuoteListWithTheGuard)
+{
+    AppWindow* window = openWindow();
+    m_app->menus().newItems().newQuote()->trigger();
+    QuoteEditorView* editor = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        editor = window->findChild<QuoteEditorView*>();
+        return editor && editor->isVisible();
+    }));
+    EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::quotes));
+    EXPECT_EQ(editor->titleLabel()->text(), QStringLiteral("Neues Angebot"));
+    ASSERT_NE(window->findChild<QuoteCaptureFlow*>(), nullptr);
+
+    // Input registers with the window; the back button and "Abbrechen" ask before throwing it away.
+    editor->model().addLineItem();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
+    QAbstractButton* back = nullptr;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>(QStringLiteral("back"))) {
+        if (button->isVisible())
+            back = button;
+    }
+    ASSERT_NE(back, nullptr);
+    back->click();
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        question = window->findChild<QMessageBox*>();
+        return question && question->isVisible();
+    }));
+    question->reject();
+    TestSupport::spin();
+    ASSERT_NE(window->findChild<QuoteEditorView*>(), nullptr);
+    question = nullptr;
+    editor->cancelButton()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        question = window->findChild<QMessageBox*>();
+        return question && question->isVisible();
+    }));
+    question->reject();
+    TestSupport::spin();
+    ASSERT_NE(window->findChild<QuoteEditorView*>(), nullptr);
+
+    // Untouched again, "Abbrechen" leaves at once and stores nothing.
+    editor->model().setLineItems({});
+    editor->cancelButton()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->findChild<QuoteEditorView*>(); }));
+    EXPECT_TRUE(window->appState()->unsavedChanges().editorIDs().isEmpty());
+    EXPECT_EQ(view().count(Quote::fetchRequest()).valueOr(-1), 0);
 }
 
 TEST_F(Windows, ControlDigitsSwitchSections)

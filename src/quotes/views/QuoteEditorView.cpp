@@ -178,7 +178,6 @@ void QuoteEditorView::buildForm()
     toolbar->addWidget(m_title);
     toolbar->addStretch(1);
     m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")), this);
-    m_cancel->setVisible(m_inputs.showsCancelButton);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (m_inputs.onCancelRequest)
             m_inputs.onCancelRequest();
@@ -447,20 +446,40 @@ void QuoteEditorView::refreshDates()
 
 void QuoteEditorView::refreshSummary()
 {
-    clear(m_summaryRows);
     const QuoteEditorSummary summary = QuoteEditorSummary::of(*m_model, m_profile);
-    QWidget* parent = m_discountChip->parentWidget();
-    for (const QuoteEditorSummary::Row& row : summary.rows) {
-        if (row.dividerAbove)
-            m_summaryRows->addWidget(divider(parent));
-        SummaryRowStyle style;
-        style.secondary = row.isSecondary;
-        style.total = row.isTotal;
-        m_summaryRows->addWidget(new SummaryRow(row.label, CurrencyStore::format(row.amount), style, parent));
+    // While the same rows stand, only their amounts change: the widgets stay, so a keystroke does not
+    // rebuild the card.
+    QList<QuoteEditorSummary::Row> shape = summary.rows;
+    for (QuoteEditorSummary::Row& row : shape)
+        row.amount = 0;
+    if (shape != m_summaryShape) {
+        m_summaryShape = shape;
+        clear(m_summaryRows);
+        QWidget* parent = m_discountChip->parentWidget();
+        for (const QuoteEditorSummary::Row& row : summary.rows) {
+            if (row.dividerAbove)
+                m_summaryRows->addWidget(divider(parent));
+            SummaryRowStyle style;
+            style.secondary = row.isSecondary;
+            style.total = row.isTotal;
+            m_summaryRows->addWidget(new SummaryRow(row.label, QString(), style, parent));
+        }
     }
-    m_taxNote->setText(summary.taxNote.value_or(QString()));
+    qsizetype index = 0;
+    for (int i = 0; i < m_summaryRows->count(); ++i) {
+        if (auto* shown = qobject_cast<SummaryRow*>(m_summaryRows->itemAt(i)->widget())) {
+            const QString value = CurrencyStore::format(summary.rows.at(index++).amount);
+            if (shown->valueLabel()->text() != value)
+                shown->setValue(value);
+        }
+    }
+    const QString taxNote = summary.taxNote.value_or(QString());
+    if (m_taxNote->text() != taxNote)
+        m_taxNote->setText(taxNote);
     m_taxNote->setVisible(summary.taxNote.has_value());
-    m_flatRateNote->setText(summary.flatRateNote.value_or(QString()));
+    const QString flatRateNote = summary.flatRateNote.value_or(QString());
+    if (m_flatRateNote->text() != flatRateNote)
+        m_flatRateNote->setText(flatRateNote);
     m_flatRateNote->setVisible(summary.flatRateNote.has_value());
 }
 

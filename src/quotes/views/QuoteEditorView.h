@@ -4,6 +4,7 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
+#include "quotes/QuoteEditorSummary.h"
 #include "quotes/QuoteEditorViewModel.h"
 
 #include <QMessageBox>
@@ -52,6 +53,8 @@ public:
         Quote* duplicateSource = nullptr;
         // Preselected in a new quote; used only without both sources.
         Client* prefilledClient = nullptr;
+        // Kept for the callers; "Abbrechen" is offered in every case, through the guard when one
+        // is installed (onCancelRequest).
         bool showsCancelButton = true;
         // Once, after a successful save, with the saved quote's id.
         std::function<void(const QUuid&)> onSave;
@@ -92,6 +95,8 @@ public:
     void save();
     // Leaves without saving: onDismiss when given, otherwise closes the window.
     void cancel();
+    // What "Abbrechen" runs instead of cancel(): the presenter's unsaved-changes guard.
+    void setCancelRequest(std::function<void()> request) { m_inputs.onCancelRequest = std::move(request); }
 
     // ---- Parts -----------------------------------------------------------------------------------
     StyledLabel* titleLabel() const { return m_title; }
@@ -179,6 +184,8 @@ private:
     AddFieldChip* m_discountChip = nullptr;
     DiscountFieldRow* m_discountField = nullptr;
     QVBoxLayout* m_summaryRows = nullptr;
+    // The rows shown, without their amounts.
+    QList<QuoteEditorSummary::Row> m_summaryShape;
     StyledLabel* m_taxNote = nullptr;
     StyledLabel* m_flatRateNote = nullptr;
     QPointer<QMessageBox> m_alert;

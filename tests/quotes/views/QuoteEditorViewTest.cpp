@@ -394,7 +394,7 @@ TEST_F(QuoteEditorViewTest, FlowClosesAnUntouchedQuoteWithoutStoringAnything)
 {
     QuoteCaptureFlow& flow = openFlow();
     ASSERT_NE(flow.editor(), nullptr);
-    EXPECT_FALSE(flow.editor()->cancelButton()->isVisible());
+    EXPECT_TRUE(flow.editor()->cancelButton()->isVisible());
     int closes = 0;
     QObject::connect(&flow, &QuoteCaptureFlow::closeRequested, [&closes] { ++closes; });
     flow.editor()->cancel();
