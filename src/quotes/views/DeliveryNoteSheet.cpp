@@ -2,6 +2,7 @@
 #include "quotes/views/DeliveryNoteSheet.h"
 
 #include "quotes/views/DeliveryNoteAddressFields.h"
+#include "quotes/views/FollowUpSheetParts.h"
 
 #include "catalog/UnitVocabulary.h"
 #include "format/AmountInput.h"
@@ -222,17 +223,7 @@ std::optional<double> DeliveryNoteSheet::parseQuantity(const QString& text)
 
 QString DeliveryNoteSheet::quantityNumberText(double value)
 {
-    QString text = quantityLocale().toString(value, 'f', 4);
-    const QString separator = quantityLocale().decimalPoint();
-    if (text.contains(separator)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(separator))
-            text.chop(separator.size());
-    }
-    if (text == QStringLiteral("-0"))
-        text = QStringLiteral("0");
-    return text;
+    return FollowUpSheetParts::decimalText(value, 4);
 }
 
 std::optional<QString> DeliveryNoteSheet::quantityHint(const DeliveryNoteService::Item& item) const
@@ -446,68 +437,23 @@ QLineEdit* DeliveryNoteSheet::quantityField(const ObjectID& id) const
 
 void DeliveryNoteSheet::showUncertainty()
 {
-    auto* box = new QMessageBox(this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(LocalizedStrings::text(QStringLiteral("Lieferschein")));
-    box->setText(LocalizedStrings::text(QStringLiteral("Nummer des Lieferscheins kann nicht eindeutig bestätigt werden")));
-    box->setInformativeText(LocalizedStrings::text(QStringLiteral("issue.uncertainty.counterStore")));
-    QPushButton* retry = box->addButton(LocalizedStrings::text(QStringLiteral("Erneut versuchen")), QMessageBox::AcceptRole);
-    QPushButton* anyway = box->addButton(
-        LocalizedStrings::text(QStringLiteral("Trotzdem erstellen (ohne Garantie)")), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box->addButton(LocalizedStrings::text(QStringLiteral("Abbrechen")), QMessageBox::RejectRole);
-    box->setDefaultButton(retry);
-    box->setEscapeButton(cancel);
-    retry->setObjectName(QStringLiteral("retry"));
-    anyway->setObjectName(QStringLiteral("withoutGuarantee"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    connect(box, &QMessageBox::buttonClicked, this, [this, retry, anyway](QAbstractButton* clicked) {
-        // Deferred, so that the prompt is gone before a new one may open.
-        if (clicked == retry)
-            QMetaObject::invokeMethod(this, [this] { startCreation(); }, Qt::QueuedConnection);
-        else if (clicked == anyway)
-            QMetaObject::invokeMethod(this, [this] { createWithoutGuarantee(); }, Qt::QueuedConnection);
-    });
-    d->prompt = box;
-    box->open();
+    d->prompt = FollowUpSheetParts::numberPrompt(this, LocalizedStrings::text(QStringLiteral("Lieferschein")),
+        LocalizedStrings::text(QStringLiteral("Nummer des Lieferscheins kann nicht eindeutig bestätigt werden")),
+        [this] { startCreation(); }, [this] { createWithoutGuarantee(); }, {});
 }
 
 void DeliveryNoteSheet::showError(const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Fehler")), text,
-        QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    d->alert = box;
-    box->open();
+    d->alert = FollowUpSheetParts::errorAlert(this, text);
 }
 
 // ---- Controls -------------------------------------------------------------------------------------
 
 void DeliveryNoteSheet::build()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(20);
-
-    // Header.
-    auto* header = new QVBoxLayout;
-    header->setSpacing(8);
-    auto* icon = new SymbolView(QStringLiteral("shippingbox"), { TextStyle::LargeTitle }, brown());
-    header->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* title = new StyledLabel(LocalizedStrings::text(QStringLiteral("Lieferschein erstellen")),
-        { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary());
-    header->addWidget(title, 0, Qt::AlignHCenter);
-    header->addWidget(new StyledLabel(referenceLine(), { TextStyle::Subheadline }, DesignTokens::secondary()), 0,
-        Qt::AlignHCenter);
-    column->addLayout(header);
+    QVBoxLayout* column = FollowUpSheetParts::scrollingColumn(this);
+    FollowUpSheetParts::addHeader(column, QStringLiteral("shippingbox"), brown(),
+        LocalizedStrings::text(QStringLiteral("Lieferschein erstellen")), referenceLine());
 
     // Lines.
     auto* linesCard = new CardContainer(QStringLiteral("Gelieferte Positionen"), QStringLiteral("list.bullet"));
@@ -515,14 +461,8 @@ void DeliveryNoteSheet::build()
     for (qsizetype i = 0; i < d->items.size(); ++i) {
         const DeliveryNoteService::Item item = d->items[i];
         State::Row row;
-        if (i > 0) {
-            auto* line = new QFrame;
-            line->setFrameShape(QFrame::HLine);
-            line->setFixedHeight(1);
-            line->setStyleSheet(
-                QStringLiteral("border: none; background: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-            linesCard->contentLayout()->addWidget(line);
-        }
+        if (i > 0)
+            linesCard->contentLayout()->addWidget(FollowUpSheetParts::divider());
         auto* rowWidget = new QWidget;
         auto* rowLayout = new QHBoxLayout(rowWidget);
         rowLayout->setContentsMargins(0, 8, 0, 8);
@@ -636,24 +576,9 @@ void DeliveryNoteSheet::build()
     textsCard->contentLayout()->addWidget(d->footerNote);
     column->addWidget(textsCard);
 
-    auto* footnote = new StyledLabel(LocalizedStrings::text(QStringLiteral("deliveryNote.sheet.footnote")),
-        { TextStyle::Caption }, DesignTokens::secondary());
-    footnote->setWordWrap(true);
-    footnote->setAlignment(Qt::AlignHCenter);
-    column->addWidget(footnote);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    auto* cancel = new ModernActionButton(
-        QStringLiteral("Abbrechen"), QStringLiteral("xmark"), ModernActionButton::ActionStyle::Secondary);
-    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    d->create = new ModernActionButton(
-        QStringLiteral("Erstellen"), QStringLiteral("shippingbox.fill"), ModernActionButton::ActionStyle::Primary);
+    FollowUpSheetParts::addFootnote(column, LocalizedStrings::text(QStringLiteral("deliveryNote.sheet.footnote")));
+    d->create = FollowUpSheetParts::addButtons(column, this, QStringLiteral("Erstellen"), QStringLiteral("shippingbox.fill"));
     connect(d->create, &QAbstractButton::clicked, this, [this] { startCreation(); });
-    buttons->addWidget(cancel, 1);
-    buttons->addWidget(d->create, 1);
-    column->addLayout(buttons);
-    column->addStretch(1);
 }
 
 void DeliveryNoteSheet::refresh()

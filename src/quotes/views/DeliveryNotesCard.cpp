@@ -3,6 +3,7 @@
 
 #include "quotes/DeliveryNoteService.h"
 #include "quotes/views/DeliveryNoteActionRow.h"
+#include "quotes/views/FollowUpSheetParts.h"
 
 #include "format/DateFormatting.h"
 #include "settings/PDFMailComposer.h"
@@ -30,23 +31,9 @@ QString dateText(const Date& date)
     return DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(date);
 }
 
-QFrame* divider(int indent)
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("QFrame { border: none; background: %1; margin-left: %2px; }")
-                            .arg(DesignTokens::border().name(QColor::HexArgb))
-                            .arg(indent));
-    return line;
-}
-
 void showError(QWidget* parent, const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Fehler")), text,
-        QMessageBox::Ok, parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    FollowUpSheetParts::errorAlert(parent, text);
 }
 
 } // namespace
@@ -194,7 +181,7 @@ void DeliveryNotesCard::rebuild()
 
     const auto addRow = [&](const QString& symbol, const QString& title, const QString& subtitle,
                             std::function<void()> action) {
-        column->addWidget(divider(48));
+        column->addWidget(FollowUpSheetParts::divider(48));
         auto* row = new DeliveryNoteActionRow(symbol, title, subtitle);
         connect(row, &QAbstractButton::clicked, this, [action] { action(); });
         column->addWidget(row);
@@ -218,7 +205,7 @@ void DeliveryNotesCard::rebuild()
 
     if (entries.size() < 2)
         return;
-    column->addWidget(divider(0));
+    column->addWidget(FollowUpSheetParts::divider(0));
     column->addSpacing(8);
     auto* disclosure = new QToolButton;
     disclosure->setObjectName(QStringLiteral("earlierNotesToggle"));

@@ -1,6 +1,8 @@
 // The deposit invoice sheet.
 #include "quotes/views/DepositInvoiceSheet.h"
 
+#include "quotes/views/FollowUpSheetParts.h"
+
 #include "einvoice/amounts/QuoteAmountRules.h"
 #include "format/AmountInput.h"
 #include "model/Invoice.h"
@@ -36,15 +38,6 @@ constexpr std::array<double, 4> presets { 10, 25, 30, 50 };
 QColor teal()
 {
     return QColor(0x30, 0xB0, 0xC7);
-}
-
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("border: none; background: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
 }
 
 } // namespace
@@ -97,15 +90,7 @@ QString DepositInvoiceSheet::percentNumberText(double value)
     const double whole = std::round(value);
     if (value == whole && std::fabs(whole) < 1'000'000)
         return QString::number(static_cast<qint64>(whole));
-    QLocale locale;
-    QString text = locale.toString(value, 'f', 2);
-    const QString separator = locale.decimalPoint();
-    if (text.contains(separator)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(separator))
-            text.chop(separator.size());
-    }
+    const QString text = FollowUpSheetParts::decimalText(value, 2);
     return text.isEmpty() ? QString::number(value, 'f', 2) : text;
 }
 
@@ -270,33 +255,15 @@ QAbstractButton* DepositInvoiceSheet::presetChip(double preset) const
 
 void DepositInvoiceSheet::build()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(20);
-
+    QVBoxLayout* column = FollowUpSheetParts::scrollingColumn(this);
     const bool unordered = d->quote->hasUnorderedLines();
     const bool grossWording = !d->taxExempt;
-    auto* header = new QVBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(new SymbolView(QStringLiteral("percent"), { TextStyle::LargeTitle }, teal()), 0, Qt::AlignHCenter);
-    header->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("Abschlagsrechnung erstellen")),
-                          { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary()),
-        0, Qt::AlignHCenter);
     const QString referenceName
         = LocalizedStrings::text(unordered ? QStringLiteral("Auftragssumme") : QStringLiteral("Angebotssumme"));
-    header->addWidget(new StyledLabel(d->quote->displayNumber() + QStringLiteral(" · ") + referenceName
-                              + QStringLiteral(": ") + CurrencyStore::format(referenceTotal()),
-                          { TextStyle::Subheadline }, DesignTokens::secondary()),
-        0, Qt::AlignHCenter);
-    column->addLayout(header);
+    FollowUpSheetParts::addHeader(column, QStringLiteral("percent"), teal(),
+        LocalizedStrings::text(QStringLiteral("Abschlagsrechnung erstellen")),
+        d->quote->displayNumber() + QStringLiteral(" · ") + referenceName + QStringLiteral(": ")
+            + CurrencyStore::format(referenceTotal()));
 
     auto* input = new CardContainer(QStringLiteral("Abschlag"), QStringLiteral("slider.horizontal.3"));
     input->contentLayout()->setSpacing(14);
@@ -359,25 +326,11 @@ void DepositInvoiceSheet::build()
     d->depositsBox->layout()->setSpacing(10);
     column->addWidget(d->depositsBox);
 
-    auto* footnote = new StyledLabel(
-        LocalizedStrings::text(QStringLiteral("Es entsteht ein Entwurf – die Abschlagsnummer wird erst beim Ausstellen vergeben.")),
-        { TextStyle::Caption }, DesignTokens::secondary());
-    footnote->setWordWrap(true);
-    footnote->setAlignment(Qt::AlignHCenter);
-    column->addWidget(footnote);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    auto* cancel = new ModernActionButton(
-        QStringLiteral("Abbrechen"), QStringLiteral("xmark"), ModernActionButton::ActionStyle::Secondary);
-    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    d->create = new ModernActionButton(QStringLiteral("Entwurf erstellen"), QStringLiteral("checkmark.circle.fill"),
-        ModernActionButton::ActionStyle::Primary);
+    FollowUpSheetParts::addFootnote(column,
+        LocalizedStrings::text(QStringLiteral("Es entsteht ein Entwurf – die Abschlagsnummer wird erst beim Ausstellen vergeben.")));
+    d->create = FollowUpSheetParts::addButtons(
+        column, this, QStringLiteral("Entwurf erstellen"), QStringLiteral("checkmark.circle.fill"));
     connect(d->create, &QAbstractButton::clicked, this, [this] { create(); });
-    buttons->addWidget(cancel, 1);
-    buttons->addWidget(d->create, 1);
-    column->addLayout(buttons);
-    column->addStretch(1);
 }
 
 void DepositInvoiceSheet::refresh()
@@ -400,10 +353,7 @@ void DepositInvoiceSheet::refresh()
 
     // The preview: rebuilt, it holds a handful of rows.
     QLayout* previewLayout = d->preview->layout();
-    while (QLayoutItem* item = previewLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    FollowUpSheetParts::clear(previewLayout);
     const std::optional<QuoteDepositAllocation> current = allocation();
     if (!current) {
         auto* request = new StyledLabel(LocalizedStrings::text(QStringLiteral("Bitte einen Prozentsatz oder Betrag größer 0 eingeben.")),
@@ -424,23 +374,20 @@ void DepositInvoiceSheet::refresh()
                     LocalizedStrings::format(QStringLiteral("Anteil zu %@ MwSt."), { percentNumberText(part.rate * 100) + QStringLiteral(" %") }),
                     CurrencyStore::format(part.lineNet + part.tax), { true, false, false }));
             }
-            previewLayout->addWidget(divider());
+            previewLayout->addWidget(FollowUpSheetParts::divider());
         }
         if (current->taxExempt) {
             previewLayout->addWidget(new SummaryRow(QStringLiteral("Abschlagsbetrag"), CurrencyStore::format(net + tax), { false, true, false }));
         } else {
             previewLayout->addWidget(new SummaryRow(QStringLiteral("Netto"), CurrencyStore::format(net), { true, false, false }));
             previewLayout->addWidget(new SummaryRow(QStringLiteral("MwSt."), CurrencyStore::format(tax), { true, false, false }));
-            previewLayout->addWidget(divider());
+            previewLayout->addWidget(FollowUpSheetParts::divider());
             previewLayout->addWidget(new SummaryRow(QStringLiteral("Abschlagsbetrag (brutto)"), CurrencyStore::format(net + tax), { false, true, false }));
         }
     }
 
     QLayout* boxLayout = d->depositsBox->layout();
-    while (QLayoutItem* item = boxLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    FollowUpSheetParts::clear(boxLayout);
     const QList<Invoice*> earlier = earlierDeposits();
     const bool exceeds = exceedsReferenceTotal();
     d->depositsBox->setVisible(!earlier.isEmpty() || exceeds);

@@ -3,6 +3,7 @@
 
 #include "quotes/views/DeliveryNoteAddressFields.h"
 #include "quotes/views/DepositInvoiceSheet.h"
+#include "quotes/views/FollowUpSheetParts.h"
 
 #include "catalog/UnitVocabulary.h"
 #include "einvoice/amounts/QuoteAmountRules.h"
@@ -45,15 +46,6 @@ namespace {
 QColor indigo()
 {
     return QColor(0x58, 0x56, 0xD6);
-}
-
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("border: none; background: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
 }
 
 } // namespace
@@ -313,68 +305,27 @@ QMessageBox* OrderConfirmationSheet::errorAlert() const
 
 void OrderConfirmationSheet::showUncertainty()
 {
-    auto* box = new QMessageBox(this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(LocalizedStrings::text(QStringLiteral("Auftragsbestätigung")));
-    box->setText(LocalizedStrings::text(QStringLiteral("Nummer der Auftragsbestätigung kann nicht eindeutig bestätigt werden")));
-    box->setInformativeText(LocalizedStrings::text(QStringLiteral("issue.uncertainty.counterStore")));
-    QPushButton* retry = box->addButton(LocalizedStrings::text(QStringLiteral("Erneut versuchen")), QMessageBox::AcceptRole);
-    QPushButton* anyway = box->addButton(
-        LocalizedStrings::text(QStringLiteral("Trotzdem erstellen (ohne Garantie)")), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box->addButton(LocalizedStrings::text(QStringLiteral("Abbrechen")), QMessageBox::RejectRole);
-    retry->setObjectName(QStringLiteral("retry"));
-    anyway->setObjectName(QStringLiteral("withoutGuarantee"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    box->setEscapeButton(cancel);
-    connect(box, &QMessageBox::buttonClicked, this, [this, retry, anyway](QAbstractButton* clicked) {
-        if (clicked == anyway) {
-            QMetaObject::invokeMethod(this, [this] { createWithoutGuarantee(); }, Qt::QueuedConnection);
-            return;
-        }
-        // Cancel, retry or a closed prompt: the numbers claimed so far are given up first.
-        abandonPending();
-        if (clicked == retry)
-            QMetaObject::invokeMethod(this, [this] { startCreation(); }, Qt::QueuedConnection);
-    });
-    d->prompt = box;
-    box->open();
+    // Cancel, retry or a closed prompt give up the numbers claimed so far first.
+    d->prompt = FollowUpSheetParts::numberPrompt(this, LocalizedStrings::text(QStringLiteral("Auftragsbestätigung")),
+        LocalizedStrings::text(QStringLiteral("Nummer der Auftragsbestätigung kann nicht eindeutig bestätigt werden")),
+        [this] {
+            abandonPending();
+            startCreation();
+        },
+        [this] { createWithoutGuarantee(); }, [this] { abandonPending(); });
 }
 
 void OrderConfirmationSheet::showError(const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Fehler")), text,
-        QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    d->alert = box;
-    box->open();
+    d->alert = FollowUpSheetParts::errorAlert(this, text);
 }
 
 void OrderConfirmationSheet::build()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(20);
-
-    auto* head = new QVBoxLayout;
-    head->setSpacing(8);
-    head->addWidget(new SymbolView(QStringLiteral("checkmark.seal"), { TextStyle::LargeTitle }, indigo()), 0, Qt::AlignHCenter);
-    head->addWidget(new StyledLabel(titleText(), { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary()), 0,
-        Qt::AlignHCenter);
-    head->addWidget(new StyledLabel(d->quote->displayNumber() + QStringLiteral(" · ")
-                            + LocalizedStrings::text(QStringLiteral("Angebotssumme")) + QStringLiteral(": ")
-                            + CurrencyStore::format(d->quote->grossTotal()),
-                        { TextStyle::Subheadline }, DesignTokens::secondary()),
-        0, Qt::AlignHCenter);
-    column->addLayout(head);
+    QVBoxLayout* column = FollowUpSheetParts::scrollingColumn(this);
+    FollowUpSheetParts::addHeader(column, QStringLiteral("checkmark.seal"), indigo(), titleText(),
+        d->quote->displayNumber() + QStringLiteral(" · ") + LocalizedStrings::text(QStringLiteral("Angebotssumme"))
+            + QStringLiteral(": ") + CurrencyStore::format(d->quote->grossTotal()));
     for (const QString& note : notes()) {
         auto* box = new QFrame;
         box->setObjectName(QStringLiteral("note"));
@@ -451,7 +402,7 @@ void OrderConfirmationSheet::build()
         connect(button, &QPushButton::clicked, this, [this, line] { toggle(line); });
         linesCard->contentLayout()->addWidget(button);
         if (i + 1 < offered.size())
-            linesCard->contentLayout()->addWidget(divider());
+            linesCard->contentLayout()->addWidget(FollowUpSheetParts::divider());
     }
     column->addWidget(linesCard);
 
@@ -545,23 +496,9 @@ void OrderConfirmationSheet::build()
     texts->contentLayout()->addWidget(d->footer);
     column->addWidget(texts);
 
-    auto* footnote = new StyledLabel(LocalizedStrings::text(QStringLiteral("orderConfirmation.sheet.footnote")),
-        { TextStyle::Caption }, DesignTokens::secondary());
-    footnote->setWordWrap(true);
-    footnote->setAlignment(Qt::AlignHCenter);
-    column->addWidget(footnote);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    auto* cancel = new ModernActionButton(
-        QStringLiteral("Abbrechen"), QStringLiteral("xmark"), ModernActionButton::ActionStyle::Secondary);
-    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    d->create = new ModernActionButton(createTitle(), QStringLiteral("checkmark.seal.fill"), ModernActionButton::ActionStyle::Primary);
+    FollowUpSheetParts::addFootnote(column, LocalizedStrings::text(QStringLiteral("orderConfirmation.sheet.footnote")));
+    d->create = FollowUpSheetParts::addButtons(column, this, createTitle(), QStringLiteral("checkmark.seal.fill"));
     connect(d->create, &QAbstractButton::clicked, this, [this] { startCreation(); });
-    buttons->addWidget(cancel, 1);
-    buttons->addWidget(d->create, 1);
-    column->addLayout(buttons);
-    column->addStretch(1);
 }
 
 void OrderConfirmationSheet::refresh()
@@ -581,10 +518,7 @@ void OrderConfirmationSheet::refresh()
     d->addressWarning->setVisible(!address.isEmpty() && !address.isUsable());
 
     QLayout* layout = d->preview->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    FollowUpSheetParts::clear(layout);
     const int ordered = orderedCount();
     int offeredStandard = 0;
     for (const QuoteLineItem* line : offeredLines())

@@ -2,6 +2,7 @@
 #include "quotes/views/QuotePartialInvoiceSheet.h"
 
 #include "quotes/views/DepositInvoiceSheet.h"
+#include "quotes/views/FollowUpSheetParts.h"
 
 #include "catalog/UnitVocabulary.h"
 #include "einvoice/amounts/QuoteAmountRules.h"
@@ -34,25 +35,7 @@ QColor mint()
 
 QString quantityText(double value)
 {
-    QLocale locale;
-    QString text = locale.toString(value, 'f', 2);
-    const QString separator = locale.decimalPoint();
-    if (text.contains(separator)) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(separator))
-            text.chop(separator.size());
-    }
-    return text;
-}
-
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("border: none; background: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
+    return FollowUpSheetParts::decimalText(value, 2);
 }
 
 } // namespace
@@ -165,18 +148,7 @@ QAbstractButton* QuotePartialInvoiceSheet::createButton() const
 
 void QuotePartialInvoiceSheet::build()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(20);
-
+    QVBoxLayout* column = FollowUpSheetParts::scrollingColumn(this);
     const bool unordered = d->quote->hasUnorderedLines();
     double reference = d->quote->grossTotal();
     if (unordered) {
@@ -184,18 +156,11 @@ void QuotePartialInvoiceSheet::build()
         for (const EInvoiceAmounts::Category& category : QuoteAmountRules::orderConfirmationTotals(*d->quote).categories)
             reference += category.lineNet - category.allowance + category.tax;
     }
-    auto* header = new QVBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(new SymbolView(QStringLiteral("checklist"), { TextStyle::LargeTitle }, mint()), 0, Qt::AlignHCenter);
-    header->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("Positionen abrechnen")),
-                          { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary()),
-        0, Qt::AlignHCenter);
-    header->addWidget(new StyledLabel(d->quote->displayNumber() + QStringLiteral(" · ")
-                              + LocalizedStrings::text(unordered ? QStringLiteral("Auftragssumme") : QStringLiteral("Angebotssumme"))
-                              + QStringLiteral(": ") + CurrencyStore::format(reference),
-                          { TextStyle::Subheadline }, DesignTokens::secondary()),
-        0, Qt::AlignHCenter);
-    column->addLayout(header);
+    FollowUpSheetParts::addHeader(column, QStringLiteral("checklist"), mint(),
+        LocalizedStrings::text(QStringLiteral("Positionen abrechnen")),
+        d->quote->displayNumber() + QStringLiteral(" · ")
+            + LocalizedStrings::text(unordered ? QStringLiteral("Auftragssumme") : QStringLiteral("Angebotssumme"))
+            + QStringLiteral(": ") + CurrencyStore::format(reference));
 
     const std::optional<DocumentLanguage> language = d->quote->languageCodeSnapshot()
         ? DocumentLanguage::fromRawValue(*d->quote->languageCodeSnapshot())
@@ -268,7 +233,7 @@ void QuotePartialInvoiceSheet::build()
         connect(button, &QPushButton::clicked, this, [this, line] { toggle(line); });
         linesCard->contentLayout()->addWidget(button);
         if (i + 1 < selectable.size() || !invoiced.isEmpty())
-            linesCard->contentLayout()->addWidget(divider());
+            linesCard->contentLayout()->addWidget(FollowUpSheetParts::divider());
     }
     for (qsizetype i = 0; i < invoiced.size(); ++i) {
         const QuoteLineItem* line = invoiced[i];
@@ -295,7 +260,7 @@ void QuotePartialInvoiceSheet::build()
         row->addLayout(trailing);
         linesCard->contentLayout()->addWidget(rowWidget);
         if (i + 1 < invoiced.size())
-            linesCard->contentLayout()->addWidget(divider());
+            linesCard->contentLayout()->addWidget(FollowUpSheetParts::divider());
     }
     column->addWidget(linesCard);
 
@@ -307,25 +272,11 @@ void QuotePartialInvoiceSheet::build()
     previewCard->contentLayout()->addWidget(d->preview);
     column->addWidget(previewCard);
 
-    auto* footnote = new StyledLabel(
-        LocalizedStrings::text(QStringLiteral("Es entsteht ein Entwurf – die Rechnungsnummer wird erst beim Ausstellen vergeben.")),
-        { TextStyle::Caption }, DesignTokens::secondary());
-    footnote->setWordWrap(true);
-    footnote->setAlignment(Qt::AlignHCenter);
-    column->addWidget(footnote);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
-    auto* cancel = new ModernActionButton(
-        QStringLiteral("Abbrechen"), QStringLiteral("xmark"), ModernActionButton::ActionStyle::Secondary);
-    connect(cancel, &QAbstractButton::clicked, this, &QDialog::reject);
-    d->create = new ModernActionButton(QStringLiteral("Entwurf erstellen"), QStringLiteral("checkmark.circle.fill"),
-        ModernActionButton::ActionStyle::Primary);
+    FollowUpSheetParts::addFootnote(column,
+        LocalizedStrings::text(QStringLiteral("Es entsteht ein Entwurf – die Rechnungsnummer wird erst beim Ausstellen vergeben.")));
+    d->create = FollowUpSheetParts::addButtons(
+        column, this, QStringLiteral("Entwurf erstellen"), QStringLiteral("checkmark.circle.fill"));
     connect(d->create, &QAbstractButton::clicked, this, [this] { create(); });
-    buttons->addWidget(cancel, 1);
-    buttons->addWidget(d->create, 1);
-    column->addLayout(buttons);
-    column->addStretch(1);
 }
 
 void QuotePartialInvoiceSheet::refresh()
@@ -338,10 +289,7 @@ void QuotePartialInvoiceSheet::refresh()
         it.value()->setColor(on ? DesignTokens::accent() : DesignTokens::withOpacity(DesignTokens::secondary(), 0.5));
     }
     QLayout* layout = d->preview->layout();
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    FollowUpSheetParts::clear(layout);
     const QList<QuoteLineItem*> billable = selectedBillableLines();
     if (billable.isEmpty()) {
         auto* request = new StyledLabel(LocalizedStrings::text(QStringLiteral("Bitte mindestens eine offene Position auswählen.")),
