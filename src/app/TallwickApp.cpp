@@ -16,6 +16,7 @@
 #include "company/ActiveCompany.h"
 #include "einvoice/archive/IssuingArchive.h"
 #include "invoices/views/InvoiceEditorView.h"
+#include "recurring/views/RecurringInvoiceEditorView.h"
 
 #include "company/onboarding/DeviceToken.h"
 #include "model/DocumentSequence.h"
@@ -170,11 +171,13 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         // Positions are taken from the catalog of the window's company.
         ObjectContext& view = m_services->persistence.viewContext();
         ActiveCompany& activeCompany = m_services->activeCompany;
-        InvoiceEditorView::setCatalogPicker([&view, &activeCompany](QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked) {
+        auto catalogPicker = [&view, &activeCompany](QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked) {
             CatalogItemPickerView::present(anchor, view, activeCompany.scope(), [picked](const QList<CatalogItem*>& items) {
                 picked(QList<const CatalogItem*>(items.cbegin(), items.cend()));
             });
-        });
+        };
+        InvoiceEditorView::setCatalogPicker(catalogPicker);
+        RecurringInvoiceEditorView::setCatalogPicker(catalogPicker);
     });
     // Marked place: the update-feed checker is created and started here.
     trace.run(QStringLiteral("appLockCoordinator"), [&] {
@@ -212,6 +215,7 @@ TallwickApp::~TallwickApp()
     DraftTemplateHook::install({});
     RecurringInvoiceScheduler::setClaimsProvider({});
     InvoiceEditorView::setCatalogPicker({});
+    RecurringInvoiceEditorView::setCatalogPicker({});
     delete m_windows;
     m_windows = nullptr;
 }

@@ -82,6 +82,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("text.cursor"), QStringLiteral("format-text-plaintext-symbolic") },
         { QStringLiteral("person"), QStringLiteral("avatar-default-symbolic") },
         { QStringLiteral("person.crop.circle"), QStringLiteral("avatar-default-symbolic") },
+        { QStringLiteral("person.crop.circle.badge.plus"), QStringLiteral("contact-new-symbolic") },
         { QStringLiteral("number"), QStringLiteral("accessories-character-map-symbolic") },
         { QStringLiteral("number.circle"), QStringLiteral("accessories-character-map-symbolic") },
         { QStringLiteral("eurosign.circle"), QStringLiteral("accessories-calculator-symbolic") },
