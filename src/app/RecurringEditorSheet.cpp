@@ -3,7 +3,9 @@
 
 #include "app/SheetDialog.h"
 #include "app/UnsavedChangesGuard.h"
+#include "app/UnsavedChangesRegistry.h"
 #include "company/ActiveCompany.h"
+#include "model/RecurringInvoice.h"
 #include "recurring/views/RecurringCaptureFlow.h"
 #include "recurring/views/RecurringInvoiceEditorView.h"
 

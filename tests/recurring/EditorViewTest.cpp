@@ -12,6 +12,9 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "ui/views/DayCountPicker.h"
+#include "ui/views/DateBinding.h"
+#include "ui/views/ModernDateField.h"
+#include "ui/views/ModernDateRow.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
@@ -24,16 +27,19 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
 void savePng(QWidget& widget, const QString& name)
 {
-    // Widgets added while the screen shows are laid out over a few turns of the loop.
+    // Widgets added while the screen shows are laid out over a few turns of the loop, and changed
+    // dates roll into place.
     for (int turn = 0; turn < 3; ++turn) {
         QCoreApplication::sendPostedEvents();
         QApplication::processEvents();
     }
+    QTest::qWait(800);
     QDir().mkpath(QStringLiteral("recurring-screens"));
     widget.grab().save(QStringLiteral("recurring-screens/%1.png").arg(name));
 }
@@ -132,6 +138,7 @@ TEST_F(EditorViewTest, ANewTemplateWithAPastStartIsConfirmedGeneratedAndShowsIts
     QApplication::processEvents();
     EXPECT_FALSE(editor->saveButton()->isDisabled());
     EXPECT_FALSE(shown(editor->missingFieldsBanner()));
+    EXPECT_EQ(editor->control<ModernDateRow>(QStringLiteral("startDate"))->field()->date()->value(), at(2025, 4, 20, 9));
     savePng(flow, QStringLiteral("editor-new-filled"));
 
     editor->requestSave();

@@ -2,6 +2,7 @@
 // run it starts) by the saved template's detail screen in the same place.
 #pragma once
 
+#include "recurring/views/RecurringInvoiceDetailView.h"
 #include "recurring/views/RecurringInvoiceEditorView.h"
 
 #include <QPointer>
@@ -11,7 +12,6 @@
 
 class Invoice;
 class QStackedWidget;
-class RecurringInvoiceDetailView;
 
 class RecurringCaptureFlow : public QWidget
 {
