@@ -137,7 +137,6 @@ private:
     StyledLabel* m_title = nullptr;
     QPushButton* m_cancel = nullptr;
     SaveToolbarButton* m_save = nullptr;
-    QWidget* m_contextLine = nullptr;
     ProfileIncompleteBanner* m_profileBanner = nullptr;
     MissingFieldsBanner* m_missingBanner = nullptr;
     QWidget* m_columns = nullptr;
