@@ -353,6 +353,20 @@ TEST_F(EditorFormTest, ANewTemplateIsWrittenAsTheFormHoldsIt)
     EXPECT_FALSE(editor->hasUnsavedChanges());
 }
 
+TEST_F(EditorFormTest, OnlyAFrenchCompanyStoresTheNatureOfOperations)
+{
+    for (const auto& [country, expected] : { std::pair { QStringLiteral("FR"), std::optional(QStringLiteral("goods")) },
+             std::pair { QStringLiteral("LU"), std::optional<QString>() } }) {
+        m_company->setCountry(country);
+        auto editor = filledForm();
+        EXPECT_EQ(editor->isFrenchCompany(), country == QStringLiteral("FR"));
+        editor->document().setOperationNature(OperationNature::goods);
+        const Result<RecurringInvoice*> written = editor->writeTemplate();
+        ASSERT_TRUE(written.ok());
+        EXPECT_EQ(written.value()->operationNatureRaw(), expected) << country.toStdString();
+    }
+}
+
 TEST_F(EditorFormTest, StoredRatesAndLabelsFollowTheTaxationAndTheDiscount)
 {
     struct Case
