@@ -8,6 +8,7 @@
 #include "app/InvoiceEditorSheet.h"
 #include "app/QuoteEditorPage.h"
 #include "app/NewItemRequestHandler.h"
+#include "app/RecurringEditorSheet.h"
 #include "app/SettingsView.h"
 #include "app/TrashView.h"
 #include "app/WindowRoot.h"
@@ -355,9 +356,22 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         auto* recurring = new RecurringInvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
             &Date::now, parent);
         recurring->setObjectName(tab.rawValue());
-        // Marked place: the recurring template editor (new template and "Bearbeiten") is installed with
-        // setEditorHandler, and the invoice detail for generated invoices with setInvoiceHandler, once
-        // those screens exist.
+        // A new template and "Bearbeiten" open the template editor as a sheet; a new one shows its
+        // detail there once saved.
+        // Marked place: the invoice detail for generated invoices is installed with setInvoiceHandler
+        // (on the list, and as the request's openInvoice) once that screen exists.
+        recurring->setEditorHandler([this, recurring](RecurringInvoice* existing) {
+            RecurringEditorSheet::Request request;
+            request.existingItem = existing;
+            request.editTemplate = [this, recurring](RecurringInvoice* edited) {
+                RecurringEditorSheet::Request again;
+                again.existingItem = edited;
+                RecurringEditorSheet::present(recurring, m_services.persistence.viewContext(), m_services.activeCompany,
+                    m_profile->profile(), m_services.defaults, std::move(again));
+            };
+            RecurringEditorSheet::present(recurring, m_services.persistence.viewContext(), m_services.activeCompany,
+                m_profile->profile(), m_services.defaults, std::move(request));
+        });
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, recurring, [this] { rebuildScreen(); });
         return recurring;
     }

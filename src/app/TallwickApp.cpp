@@ -17,6 +17,7 @@
 #include "einvoice/archive/IssuingArchive.h"
 #include "invoices/views/InvoiceEditorView.h"
 #include "quotes/views/QuoteEditorView.h"
+#include "recurring/views/RecurringInvoiceEditorView.h"
 
 #include "company/onboarding/DeviceToken.h"
 #include "model/DocumentSequence.h"
@@ -171,13 +172,14 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         // Positions are taken from the catalog of the window's company.
         ObjectContext& view = m_services->persistence.viewContext();
         ActiveCompany& activeCompany = m_services->activeCompany;
-        auto picker = [&view, &activeCompany](QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked) {
+        auto catalogPicker = [&view, &activeCompany](QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked) {
             CatalogItemPickerView::present(anchor, view, activeCompany.scope(), [picked](const QList<CatalogItem*>& items) {
                 picked(QList<const CatalogItem*>(items.cbegin(), items.cend()));
             });
         };
-        InvoiceEditorView::setCatalogPicker(picker);
-        QuoteEditorView::setCatalogPicker(picker);
+        InvoiceEditorView::setCatalogPicker(catalogPicker);
+        QuoteEditorView::setCatalogPicker(catalogPicker);
+        RecurringInvoiceEditorView::setCatalogPicker(catalogPicker);
     });
     // Marked place: the update-feed checker is created and started here.
     trace.run(QStringLiteral("appLockCoordinator"), [&] {
@@ -216,6 +218,7 @@ TallwickApp::~TallwickApp()
     RecurringInvoiceScheduler::setClaimsProvider({});
     InvoiceEditorView::setCatalogPicker({});
     QuoteEditorView::setCatalogPicker({});
+    RecurringInvoiceEditorView::setCatalogPicker({});
     delete m_windows;
     m_windows = nullptr;
 }

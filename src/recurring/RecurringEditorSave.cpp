@@ -1,0 +1,182 @@
+// The recurring editor's writing of the template, the invoices a new template makes at once, and
+// the save with its rollback.
+#include "recurring/RecurringEditorForm.h"
+
+#include "company/CompanyDirectory.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "model/RecurringInvoice.h"
+#include "model/RecurringTemplateOrder.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+#include "tax/Money.h"
+
+namespace {
+
+std::optional<QString> trimmedOrNone(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
+}
+
+std::optional<QString> noneWhenEmpty(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional(text);
+}
+
+} // namespace
+
+RecurringLineItemTemplate RecurringEditorForm::lineTemplate(const LineItemFormData& line, TaxMode taxMode)
+{
+    RecurringLineItemTemplate stored;
+    // Line ids are not kept between saves.
+    stored.id = QUuid::createUuid();
+    stored.position = line.position;
+    stored.name = line.name;
+    stored.itemDescription = noneWhenEmpty(line.itemDescription);
+    stored.unit = line.unit;
+    stored.quantity = line.quantity;
+    stored.unitPrice = line.unitPrice;
+    stored.vatRate = taxMode == TaxMode::regular && !line.isExempt() ? line.vatRate : 0;
+    stored.catalogItemID = line.catalogItemID;
+    if (line.itemType != QLatin1String("standard"))
+        stored.itemType = line.itemType;
+    if (line.discountValue > 0) {
+        stored.discountValue = line.discountValue;
+        stored.discountIsPercentage = line.discountIsPercentage;
+    }
+    if (line.isLaborCost)
+        stored.isLaborCost = true;
+    stored.vatCategoryRaw = line.zeroRateCategory();
+    return stored;
+}
+
+Result<RecurringInvoice*> RecurringEditorForm::writeTemplate()
+{
+    const InvoiceEditorViewModel& document = *m_document;
+    QList<RecurringLineItemTemplate> lines;
+    for (const LineItemFormData& line : document.lineItems())
+        lines.append(lineTemplate(line, document.taxMode()));
+    // A template without its lines would generate empty invoices: refuse before anything is written.
+    const std::optional<QByteArray> encoded = RecurringLineItemTemplate::encodeList(lines);
+    if (!encoded)
+        return Error::rule(LocalizedStrings::text(QStringLiteral("recurring.editor.linesNotEncodable")),
+            QString::fromLatin1(saveErrorDomain));
+
+    Client* client = selectedClient();
+    RecurringInvoice* recurring = m_inputs.existingItem;
+    if (!recurring) {
+        recurring = m_context.insert<RecurringInvoice>();
+        recurring->setCompanyID(client ? client->companyID() : m_scope.companyID());
+    }
+    recurring->setName(m_name);
+    recurring->setEffectiveIsActive(m_isActive);
+    recurring->setClient(client);
+    recurring->setIntervalRaw(m_interval.rawValue());
+    if (m_inputs.existingItem) {
+        recurring->setStartDate(m_startDate);
+    } else {
+        const Date start = m_calendar.noon(m_startDate);
+        recurring->setStartDate(start);
+        recurring->setNextGenerationDate(start);
+    }
+    recurring->setEndDate(m_hasEndDate ? std::optional(m_endDate) : std::nullopt);
+    recurring->setTaxModeRaw(document.taxMode().rawValue());
+    recurring->setFlatRateSchemeRaw(document.appliesFlatRate()
+            ? std::optional(FlatRateScheme(FlatRateScheme::germanAgriculture).rawValue())
+            : std::nullopt);
+    recurring->setVatExemptionRaw(document.needsExemptionReason() && document.vatExemption()
+            ? std::optional(document.vatExemption()->storedValue())
+            : std::nullopt);
+    recurring->setPricesIncludeVat(document.pricesIncludeVat());
+    recurring->setDiscountValue(document.discountValue());
+    recurring->setDiscountIsPercentage(document.discountIsPercentage());
+    recurring->setDiscountLabel(
+        document.discountValue() > 0 ? trimmedOrNone(document.discountLabel().trimmed().left(30)) : std::nullopt);
+    recurring->setPaymentTermDays(document.paymentTermDays());
+    recurring->setHeaderNote(noneWhenEmpty(document.headerNote()));
+    recurring->setFooterNote(noneWhenEmpty(document.footerNote()));
+    recurring->setAutoSend(m_autoSend);
+    recurring->setUseDirectDebit(document.useDirectDebit());
+    recurring->setServicePeriodModeRaw(m_servicePeriodMode.rawValue());
+    recurring->setLeadDays(effectiveLeadDays());
+    recurring->setPurchaseOrderReference(trimmedOrNone(document.purchaseOrderReference()));
+    recurring->setContractReference(trimmedOrNone(document.contractReference()));
+    recurring->setDeliveryAddressJSON(
+        document.hasDeliveryAddress() ? document.deliveryAddress().normalized().jsonString() : std::nullopt);
+    recurring->setOperationNature(isFrenchCompany() ? std::optional(document.operationNature()) : std::nullopt);
+    // Tiers hidden under direct debit are stored as off, so that a generated invoice never carries
+    // a discount the form did not show.
+    const bool first = skontoInUse();
+    const bool second = first && document.skonto2Enabled();
+    recurring->setSkontoPercent(first ? Money::roundedToDecimals(document.skontoPercent(), 2) : 0);
+    recurring->setSkontoDays(first ? document.skontoDays() : 0);
+    recurring->setSkonto2Percent(second ? Money::roundedToDecimals(document.skonto2Percent(), 2) : 0);
+    recurring->setSkonto2Days(second ? document.skonto2Days() : 0);
+    recurring->setUpdatedAt(m_now());
+    recurring->setLineItemsJSON(*encoded);
+    return recurring;
+}
+
+RecurringEditorForm::ImmediateCounts RecurringEditorForm::immediateInvoiceCounts() const
+{
+    if (m_inputs.existingItem)
+        return {};
+    const Date now = m_now();
+    const Date first = m_calendar.noon(m_startDate);
+    const Date today = m_calendar.startOfNextDay(now);
+    const Date horizon = m_calendar.dateAfterDays(effectiveLeadDays(), now);
+    const std::optional<Date> end = m_hasEndDate ? std::optional(m_calendar.startOfNextDay(m_endDate)) : std::nullopt;
+    ImmediateCounts counts;
+    Date date = first;
+    while (date < horizon && (!end || date < *end) && counts.past + counts.ahead <= 100) {
+        // An occurrence on today counts as past: it is generated at once like the earlier ones.
+        if (date < today)
+            ++counts.past;
+        else
+            ++counts.ahead;
+        date = m_interval.nextOccurrence(first, date, m_calendar);
+    }
+    return counts;
+}
+
+QString RecurringEditorForm::pastInvoicesMessage() const
+{
+    const ImmediateCounts counts = immediateInvoiceCounts();
+    QString message = LocalizedStrings::format(QStringLiteral("Das Startdatum liegt in der Vergangenheit. Es werden "
+                                                              "sofort %lld Rechnung(en) für vergangene Zeiträume erstellt."),
+        { qlonglong(counts.past) });
+    if (counts.ahead > 0)
+        message += QLatin1Char(' ') + LocalizedStrings::text(QStringLiteral("recurring.lead.pastWarning.ahead"));
+    return message;
+}
+
+Result<RecurringEditorForm::Saved> RecurringEditorForm::save()
+{
+    // Compared with what is stored before anything is written.
+    const bool leadChanged = m_inputs.existingItem
+        ? RecurringTemplateOrder::effectiveLeadDays(*m_inputs.existingItem) != effectiveLeadDays()
+        : true;
+    const ChangeSnapshot snapshot = m_context.changeSnapshot();
+    const Result<RecurringInvoice*> written = writeTemplate();
+    Status saved = written.ok() ? m_context.saveIfChanged() : Status(written.error());
+    if (!saved) {
+        m_context.rollBack(snapshot);
+        logSaveFailure(saved.error(), QStringLiteral("Aktion"));
+        return saved.error();
+    }
+    Saved result;
+    result.recurring = written.value();
+    // The template's own company: a new template belongs to its client's.
+    result.company = CompanyDirectory::profile(*result.recurring, m_profile, m_context);
+    result.runsSchedule = leadChanged && result.company;
+    // What is saved is the new starting point of the form.
+    m_loadedSnapshot = changeSnapshot();
+    return result;
+}
+
+QString RecurringEditorForm::saveFailureMessage(const Error& error)
+{
+    return ::saveFailureMessage(error, AfterSaveFailure::InputKept);
+}

@@ -1,0 +1,1093 @@
+// The recurring template editor screen and its save flow.
+#include "recurring/views/RecurringInvoiceEditorView.h"
+
+#include "recurring/RecurringSchedule.h"
+#include "recurring/views/RecurringDeliveryPlaceFields.h"
+
+#include "catalog/views/CustomUnitEditorSheet.h"
+#include "catalog/views/UnitCreationSheet.h"
+#include "invoices/views/FlatRateSuggestionHint.h"
+#include "invoices/views/InvoiceEditorView.h"
+#include "invoices/views/LineItemListView.h"
+#include "invoices/views/TaxModePicker.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "model/RecurringInvoice.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
+#include "partners/views/ClientEditorView.h"
+#include "partners/views/ClientPickerView.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "tax/CompanyCountry.h"
+#include "tax/CurrencyStore.h"
+#include "tax/VATBreakdownRow.h"
+#include "tax/VATChoice.h"
+#include "ui/ChipFlowLayout.h"
+#include "ui/views/AddFieldChip.h"
+#include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/CustomLayout.h"
+#include "ui/views/DateBinding.h"
+#include "ui/views/DayCountPicker.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/DiscountFieldRow.h"
+#include "ui/views/FieldFrame.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernDateRow.h"
+#include "ui/views/ModernDropdown.h"
+#include "ui/views/ModernStepper.h"
+#include "ui/views/ModernTextArea.h"
+#include "ui/views/ModernTextField.h"
+#include "ui/views/ModernToggle.h"
+#include "ui/views/OptionalFieldSection.h"
+#include "ui/views/PercentFieldRow.h"
+#include "ui/views/ProfileIncompleteBanner.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SummaryRow.h"
+#include "ui/views/SymbolView.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+
+RecurringInvoiceEditorView::CatalogPicker& catalogPicker()
+{
+    static RecurringInvoiceEditorView::CatalogPicker picker;
+    return picker;
+}
+
+RecurringInvoiceEditorView::SchedulerFactory& schedulerFactory()
+{
+    static RecurringInvoiceEditorView::SchedulerFactory factory;
+    return factory;
+}
+
+constexpr int leftColumnMinimum = 280;
+constexpr int leftColumnMaximum = 360;
+constexpr int compactWidth = 700;
+// Below this width the two columns stand one above the other.
+constexpr int stackedWidth = 980;
+
+QString text(const QString& key)
+{
+    return LocalizedStrings::text(key);
+}
+
+// One interval of the schedule's chip grid: the chosen one in the accent colour.
+class IntervalChip : public QAbstractButton
+{
+public:
+    IntervalChip(const QString& title, QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setText(title);
+        AppScaledFontModifier::apply(this, FontSpec(TextStyle::Subheadline, QFont::Medium));
+        setCursor(Qt::PointingHandCursor);
+        setCheckable(true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        return { metrics.horizontalAdvance(text()) + 24, metrics.height() + 18 };
+    }
+    QSize minimumSizeHint() const override { return { 60, sizeHint().height() }; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QColor tint = isChecked() ? DesignTokens::accent() : DesignTokens::secondary();
+        FieldFrame::paintRoundedRect(painter, rect(), 8, DesignTokens::withOpacity(tint, isChecked() ? 0.1 : 0.04),
+            DesignTokens::withOpacity(tint, isChecked() ? 0.3 : 0.12), 1);
+        painter.setPen(isChecked() ? DesignTokens::accent() : DesignTokens::primary());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+};
+
+StyledLabel* caption(const QString& key, QWidget* parent, const QColor& color = DesignTokens::secondary())
+{
+    auto* label = new StyledLabel(text(key), FontSpec(TextStyle::Caption), color, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
+    return line;
+}
+
+// A row of chips that wraps like the form's other chip rows.
+QWidget* chipRow(QWidget* parent, const QList<QWidget*>& chips)
+{
+    auto* row = new QWidget(parent);
+    new CustomLayout(ChipFlowLayout(8), row);
+    for (QWidget* chip : chips) {
+        chip->setParent(row);
+        row->layout()->addWidget(chip);
+    }
+    return row;
+}
+
+template <typename T> T* named(T* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+void setTextKeepingCursor(QLineEdit* edit, const QString& value)
+{
+    if (edit->text() != value)
+        edit->setText(value);
+}
+
+} // namespace
+
+void RecurringInvoiceEditorView::setCatalogPicker(CatalogPicker picker)
+{
+    catalogPicker() = std::move(picker);
+}
+
+void RecurringInvoiceEditorView::setSchedulerFactory(SchedulerFactory factory)
+{
+    schedulerFactory() = std::move(factory);
+}
+
+RecurringInvoiceEditorView::RecurringInvoiceEditorView(ObjectContext& context, const CompanyScope& scope,
+    CompanyProfile* profile, UserDefaults& defaults, Inputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_scope(scope)
+    , m_profile(profile)
+    , m_defaults(defaults)
+    , m_inputs(std::move(inputs))
+    , m_form(new RecurringEditorForm(context, scope, profile,
+          { .existingItem = m_inputs.existingItem, .prefilledClient = m_inputs.prefilledClient }, this))
+{
+    buildForm();
+    connect(m_form, &RecurringEditorForm::changed, this, &RecurringInvoiceEditorView::refresh);
+    refresh();
+}
+
+RecurringInvoiceEditorView::~RecurringInvoiceEditorView() = default;
+
+QString RecurringInvoiceEditorView::title() const
+{
+    return text(m_form->isNew() ? QStringLiteral("Neue wiederkehrende Rechnung")
+                                : QStringLiteral("Wiederkehrende Rechnung bearbeiten"));
+}
+
+CardContainer* RecurringInvoiceEditorView::card(const QString& title) const
+{
+    for (CardContainer* card : m_cards) {
+        if (card->objectName() == title)
+            return card;
+    }
+    return nullptr;
+}
+
+QStringList RecurringInvoiceEditorView::shownTexts(const QString& cardTitle) const
+{
+    QStringList texts;
+    CardContainer* shown = card(cardTitle);
+    if (!shown)
+        return texts;
+    for (QLabel* label : shown->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(shown) && !label->text().isEmpty())
+            texts.append(label->text());
+    }
+    for (QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
+        if (button->isVisibleTo(shown) && !button->text().isEmpty())
+            texts.append(button->text());
+    }
+    return texts;
+}
+
+// ---- Form ----------------------------------------------------------------------------------------
+
+CardContainer* RecurringInvoiceEditorView::addCard(QVBoxLayout* column, const QString& title, const QString& icon)
+{
+    auto* card = new CardContainer(title, icon);
+    card->setObjectName(title);
+    card->contentLayout()->setSpacing(14);
+    column->addWidget(card);
+    m_cards.append(card);
+    return card;
+}
+
+bool RecurringInvoiceEditorView::reshape(Part& part, const QString& shape)
+{
+    if (part.body && part.shape == shape)
+        return false;
+    // The old body may be the sender of the click that led here: it goes once the event is done.
+    int index = part.host->count();
+    if (part.body) {
+        index = part.host->indexOf(part.body);
+        part.host->removeWidget(part.body);
+        part.body->hide();
+        part.body->setParent(nullptr);
+        part.body->deleteLater();
+    } else if (part.index >= 0) {
+        index = part.index;
+    }
+    part.shape = shape;
+    part.body = new QWidget(part.host->parentWidget());
+    auto* layout = new QVBoxLayout(part.body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    part.host->insertWidget(index, part.body);
+    return true;
+}
+
+void RecurringInvoiceEditorView::buildForm()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(24, 12, 24, 12);
+    toolbar->setSpacing(12);
+    m_title = new StyledLabel(title(), FontSpec(TextStyle::Title3, QFont::Bold), DesignTokens::primary(), this);
+    toolbar->addWidget(m_title);
+    toolbar->addStretch(1);
+    m_cancel = new QPushButton(text(QStringLiteral("Abbrechen")), this);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_inputs.onCancelRequest)
+            m_inputs.onCancelRequest();
+        else
+            cancel();
+    });
+    toolbar->addWidget(m_cancel);
+    m_save = new SaveToolbarButton(true, this);
+    connect(m_save, &SaveToolbarButton::saveRequested, this, &RecurringInvoiceEditorView::requestSave);
+    toolbar->addWidget(m_save);
+    outer->addLayout(toolbar);
+    outer->addWidget(divider(this));
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll, 1);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    auto* form = new QVBoxLayout(content);
+    form->setContentsMargins(24, 24, 24, 24);
+    form->setSpacing(0);
+
+    m_profileBanner = new ProfileIncompleteBanner(content);
+    connect(m_profileBanner, &ProfileIncompleteBanner::openProfileRequested, this,
+        &RecurringInvoiceEditorView::profileRequested);
+    form->addWidget(m_profileBanner);
+    m_missingBanner = new MissingFieldsBanner({}, content);
+    form->addWidget(m_missingBanner);
+
+    m_columns = new QWidget(content);
+    auto* columns = new QHBoxLayout(m_columns);
+    columns->setContentsMargins(0, 16, 0, 0);
+    columns->setSpacing(24);
+    auto* leftWidget = new QWidget(m_columns);
+    leftWidget->setObjectName(QStringLiteral("leftColumn"));
+    leftWidget->setMinimumWidth(leftColumnMinimum);
+    leftWidget->setMaximumWidth(leftColumnMaximum);
+    auto* left = new QVBoxLayout(leftWidget);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(20);
+    auto* rightWidget = new QWidget(m_columns);
+    auto* right = new QVBoxLayout(rightWidget);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(20);
+    columns->addWidget(leftWidget, 0, Qt::AlignTop);
+    columns->addWidget(rightWidget, 1, Qt::AlignTop);
+    form->addWidget(m_columns);
+    form->addStretch(1);
+
+    buildBasicCard(left);
+    CardContainer* client = addCard(left, QStringLiteral("Kunde"), QStringLiteral("person.fill"));
+    m_client.host = client->contentLayout();
+    buildScheduleCard(left);
+    CardContainer* invoiceData = addCard(left, QStringLiteral("Rechnungsdaten"), QStringLiteral("doc.text"));
+    auto* autoSend = named(new ModernToggle(QStringLiteral("Automatisch als versendet markieren"),
+                               QStringLiteral("Neue Rechnungen erhalten sofort Status \"Versendet\""), QString(), false,
+                               invoiceData),
+        QStringLiteral("autoSend"));
+    connect(autoSend, &ModernToggle::isOnChanged, m_form, &RecurringEditorForm::setAutoSend);
+    invoiceData->contentLayout()->addWidget(autoSend);
+    m_invoiceData.host = invoiceData->contentLayout();
+    CardContainer* payment = addCard(left, QStringLiteral("Zahlung"), QStringLiteral("creditcard"));
+    m_payment.host = payment->contentLayout();
+
+    CardContainer* taxation = addCard(left, QStringLiteral("Besteuerung"), QStringLiteral("percent"));
+    m_taxationLayout = taxation->contentLayout();
+    placeTaxModePicker();
+    m_flatRateSuggestion = new FlatRateSuggestionHint(
+        [this] { m_form->document().setFlatRateScheme(FlatRateScheme(FlatRateScheme::germanAgriculture)); }, taxation);
+    m_taxationLayout->addWidget(m_flatRateSuggestion);
+    auto* gross = named(new ModernToggle(QStringLiteral("Preise inkl. MwSt."),
+                            QStringLiteral("Einzelpreise sind Bruttopreise – die MwSt. wird herausgerechnet"), QString(),
+                            false, taxation),
+        QStringLiteral("pricesIncludeVat"));
+    connect(gross, &ModernToggle::isOnChanged, &m_form->document(), &InvoiceEditorViewModel::setPricesIncludeVat);
+    m_taxationLayout->addWidget(gross);
+    m_grossToggle = gross;
+    m_warnings.host = m_taxationLayout;
+
+    buildNotesCard(left);
+    left->addStretch(1);
+
+    CardContainer* positions
+        = addCard(right, QStringLiteral("Positionen (Vorlage)"), QStringLiteral("list.number"));
+    positions->contentLayout()->setSpacing(0);
+    m_lineItems = new LineItemListView(m_form->document(), m_profile, positions);
+    positions->contentLayout()->addWidget(m_lineItems);
+    connect(m_lineItems, &LineItemListView::catalogRequested, this, &RecurringInvoiceEditorView::showCatalogPicker);
+    m_unitCreation = new UnitCreationSheet(this, m_context, [this](const UnitCreationRequest& request, const QString& unit) {
+        InvoiceEditorView::applyCreatedUnit(m_form->document(), request, unit);
+        m_lineItems->reloadCustomUnits();
+    });
+    m_unitCreation->setProfile(m_profile);
+    connect(m_lineItems, &LineItemListView::unitCreationRequested, this,
+        [this](const UnitCreationRequest& request) { m_unitCreation->setRequest(request); });
+
+    CardContainer* summary
+        = addCard(right, QStringLiteral("Zusammenfassung pro Intervall"), QStringLiteral("eurosign.circle"));
+    summary->contentLayout()->setSpacing(8);
+    m_discount.host = summary->contentLayout();
+    // The discount control stands above the rows.
+    m_discount.index = 0;
+    summary->contentLayout()->addWidget(divider(summary));
+    auto* totals = new QVBoxLayout;
+    totals->setSpacing(8);
+    summary->contentLayout()->addLayout(totals);
+    m_totals.host = totals;
+    right->addStretch(1);
+}
+
+void RecurringInvoiceEditorView::buildBasicCard(QVBoxLayout* column)
+{
+    CardContainer* basic = addCard(column, QStringLiteral("Vorlage"), QStringLiteral("arrow.clockwise"));
+    m_nameField = named(new ModernTextField(QStringLiteral("Bezeichnung *"),
+                            QStringLiteral("z. B. Monatliches Hosting, Wartungsvertrag"), QString(), basic),
+        QStringLiteral("name"));
+    connect(m_nameField, &ModernTextField::textChanged, m_form, &RecurringEditorForm::setName);
+    basic->contentLayout()->addWidget(m_nameField);
+    m_activeToggle = named(new ModernToggle(QStringLiteral("Aktiv"),
+                               QStringLiteral("Rechnungen werden automatisch erstellt"), QString(), true, basic),
+        QStringLiteral("active"));
+    connect(m_activeToggle, &ModernToggle::isOnChanged, this, &RecurringInvoiceEditorView::requestActive);
+    basic->contentLayout()->addWidget(m_activeToggle);
+}
+
+void RecurringInvoiceEditorView::buildScheduleCard(QVBoxLayout* column)
+{
+    CardContainer* schedule = addCard(column, QStringLiteral("Zeitplan"), QStringLiteral("calendar"));
+    QVBoxLayout* layout = schedule->contentLayout();
+
+    auto* intervalBlock = new QWidget(schedule);
+    auto* intervalColumn = new QVBoxLayout(intervalBlock);
+    intervalColumn->setContentsMargins(0, 0, 0, 0);
+    intervalColumn->setSpacing(6);
+    intervalColumn->addWidget(new StyledLabel(
+        text(QStringLiteral("Intervall")), FontSpec(TextStyle::Subheadline), DesignTokens::secondary(), intervalBlock));
+    auto* grid = new QGridLayout;
+    grid->setSpacing(6);
+    const QList<RecurrenceInterval> intervals = RecurrenceInterval::allCases();
+    for (qsizetype index = 0; index < intervals.size(); ++index) {
+        const RecurrenceInterval interval = intervals.at(index);
+        auto* chip = named(new IntervalChip(interval.title(), intervalBlock), QStringLiteral("interval.") + interval.rawValue());
+        connect(chip, &QAbstractButton::clicked, this, [this, interval] { m_form->setInterval(interval); });
+        grid->addWidget(chip, int(index / 2), int(index % 2));
+        m_intervalChips.append(chip);
+    }
+    intervalColumn->addLayout(grid);
+    layout->addWidget(intervalBlock);
+
+    m_startBinding = new DateBinding(m_form->startDate(), this);
+    connect(m_startBinding, &DateBinding::valueChanged, m_form, &RecurringEditorForm::setStartDate);
+    layout->addWidget(named(new ModernDateRow(QStringLiteral("Startdatum"), m_startBinding, std::nullopt, std::nullopt,
+                                { DateShortcut::today() }, schedule),
+        QStringLiteral("startDate")));
+    m_endToggle = named(
+        new ModernToggle(QStringLiteral("Enddatum festlegen"), QString(), QString(), false, schedule), QStringLiteral("hasEndDate"));
+    connect(m_endToggle, &ModernToggle::isOnChanged, m_form, &RecurringEditorForm::setHasEndDate);
+    layout->addWidget(m_endToggle);
+    m_endBinding = new DateBinding(m_form->endDate(), this);
+    connect(m_endBinding, &DateBinding::valueChanged, m_form, &RecurringEditorForm::setEndDate);
+    m_endRow = named(new ModernDateRow(QStringLiteral("Enddatum"), m_endBinding, std::nullopt, m_form->startDate(),
+                         { DateShortcut::endOfMonth() }, schedule),
+        QStringLiteral("endDate"));
+    layout->addWidget(m_endRow);
+    layout->addWidget(divider(schedule));
+
+    auto* period = new QWidget(schedule);
+    auto* periodColumn = new QVBoxLayout(period);
+    periodColumn->setContentsMargins(0, 0, 0, 0);
+    periodColumn->setSpacing(6);
+    periodColumn->addWidget(caption(QStringLiteral("Leistungsdatum/-zeitraum"), period));
+    QVariantList modes;
+    for (const RecurringServicePeriodMode mode : RecurringServicePeriodMode::allCases())
+        modes.append(mode.rawValue());
+    m_modeDropdown = named(new ModernDropdown(QString(), modes, m_form->servicePeriodMode().rawValue(),
+                               [](const QVariant& option) {
+                                   return RecurringServicePeriodMode::fromRawValue(option.toString()).title();
+                               },
+                               {}, period),
+        QStringLiteral("servicePeriodMode"));
+    connect(m_modeDropdown, &ModernDropdown::selectionChanged, this, [this](const QVariant& selection) {
+        m_form->setServicePeriodMode(RecurringServicePeriodMode::fromRawValue(selection.toString()));
+    });
+    periodColumn->addWidget(m_modeDropdown);
+    m_explanation = named(caption(QString(), period), QStringLiteral("servicePeriodExplanation"));
+    periodColumn->addWidget(m_explanation);
+    layout->addWidget(period);
+    m_lead.host = layout;
+}
+
+void RecurringInvoiceEditorView::buildNotesCard(QVBoxLayout* column)
+{
+    CardContainer* notes = addCard(column, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
+    m_headerNote = named(new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"), notes),
+        QStringLiteral("headerNote"));
+    m_footerNote = named(new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"), notes),
+        QStringLiteral("footerNote"));
+    m_headerNote->setMaximumHeight(120);
+    m_footerNote->setMaximumHeight(120);
+    notes->contentLayout()->addWidget(m_headerNote);
+    notes->contentLayout()->addWidget(m_footerNote);
+    connect(m_headerNote, &ModernTextArea::textChanged, &m_form->document(), &InvoiceEditorViewModel::setHeaderNote);
+    connect(m_footerNote, &ModernTextArea::textChanged, &m_form->document(), &InvoiceEditorViewModel::setFooterNote);
+}
+
+void RecurringInvoiceEditorView::placeTaxModePicker()
+{
+    const CompanyCountry country = m_profile ? m_profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    // The margin schemes are not offered in templates.
+    auto* picker = new TaxModePicker(m_form->document().taxMode(), m_form->document().flatRateScheme(), country, false,
+        m_form->document().companyUsesFlatRate(), m_taxationLayout->parentWidget());
+    picker->setObjectName(QStringLiteral("taxMode"));
+    connect(picker, &TaxModePicker::taxModeChosen, &m_form->document(), &InvoiceEditorViewModel::setTaxMode);
+    connect(picker, &TaxModePicker::flatRateChosen, &m_form->document(), &InvoiceEditorViewModel::setFlatRateScheme);
+    m_taxationLayout->insertWidget(0, picker);
+    m_taxModePicker = picker;
+}
+
+// ---- Refresh -------------------------------------------------------------------------------------
+
+void RecurringInvoiceEditorView::refresh()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    const QStringList missing = m_form->missingFields();
+    m_save->setDisabledState(!missing.isEmpty() || m_running);
+    m_profileBanner->setVisible(InvoiceEditorView::isProfileIncomplete(m_profile));
+    m_missingBanner->setMissingFields(missing);
+    m_missingBanner->setVisible(!missing.isEmpty());
+    if (m_nameField->text() != m_form->name())
+        m_nameField->setText(m_form->name());
+    m_activeToggle->setOn(m_form->isActive());
+    refreshClientCard();
+    refreshSchedule();
+    refreshInvoiceData();
+    refreshPayment();
+    refreshTaxation();
+    const InvoiceEditorViewModel& document = m_form->document();
+    if (m_headerNote->text() != document.headerNote())
+        m_headerNote->setText(document.headerNote());
+    if (m_footerNote->text() != document.footerNote())
+        m_footerNote->setText(document.footerNote());
+    refreshSummary();
+    m_refreshing = false;
+    updateHasChanges();
+}
+
+void RecurringInvoiceEditorView::refreshClientCard()
+{
+    Client* client = m_form->selectedClient();
+    const QString shape = client ? QString::number(quintptr(client), 16) + client->displayName() : QString();
+    if (!reshape(m_client, shape))
+        return;
+    QWidget* body = m_client.body;
+    auto* layout = static_cast<QVBoxLayout*>(body->layout());
+    if (client) {
+        layout->setSpacing(8);
+        auto* name = new StyledLabel(client->displayName(), FontSpec(TextStyle::Body, QFont::DemiBold), DesignTokens::primary(), body);
+        name->setWordWrap(true);
+        layout->addWidget(name);
+        std::optional<DocumentLanguage> language;
+        if (client->languageCode())
+            language = DocumentLanguage::fromRawValue(*client->languageCode());
+        const QString address = client->addressLines(m_form->homeCountryCode(), language);
+        if (!address.trimmed().isEmpty()) {
+            auto* lines = new StyledLabel(address, FontSpec(TextStyle::Subheadline), DesignTokens::secondary(), body);
+            lines->setWordWrap(true);
+            layout->addWidget(lines);
+        }
+        auto* change = named(new QPushButton(text(QStringLiteral("Kunde ändern")), body), QStringLiteral("changeClient"));
+        change->setFlat(true);
+        change->setCursor(Qt::PointingHandCursor);
+        AppScaledFontModifier::apply(change, FontSpec(TextStyle::Subheadline));
+        change->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-align: left; padding: 4px 0 0 0; border: none; }")
+                                  .arg(DesignTokens::accent().name()));
+        connect(change, &QPushButton::clicked, this, &RecurringInvoiceEditorView::showClientPicker);
+        layout->addWidget(change, 0, Qt::AlignLeft);
+        return;
+    }
+    layout->setSpacing(12);
+    layout->setContentsMargins(0, 12, 0, 12);
+    auto* symbol = new SymbolView(QStringLiteral("person.crop.circle.badge.plus"), FontSpec(TextStyle::LargeTitle),
+        DesignTokens::withOpacity(DesignTokens::secondary(), 0.5), body);
+    layout->addWidget(symbol, 0, Qt::AlignHCenter);
+    auto* none = new StyledLabel(
+        text(QStringLiteral("Kein Kunde ausgewählt")), FontSpec(TextStyle::Subheadline), DesignTokens::secondary(), body);
+    none->setAlignment(Qt::AlignCenter);
+    layout->addWidget(none);
+    auto* choose = named(new ModernActionButton(QStringLiteral("Kunde auswählen"), QStringLiteral("person.badge.plus"),
+                             ModernActionButton::ActionStyle::Primary, body),
+        QStringLiteral("chooseClient"));
+    connect(choose, &QAbstractButton::clicked, this, &RecurringInvoiceEditorView::showClientPicker);
+    layout->addWidget(choose, 0, Qt::AlignHCenter);
+}
+
+void RecurringInvoiceEditorView::refreshSchedule()
+{
+    const QList<RecurrenceInterval> intervals = RecurrenceInterval::allCases();
+    for (qsizetype index = 0; index < m_intervalChips.size(); ++index) {
+        m_intervalChips.at(index)->setChecked(intervals.at(index) == m_form->interval());
+        m_intervalChips.at(index)->update();
+    }
+    m_startBinding->setValue(m_form->startDate());
+    m_endToggle->setOn(m_form->hasEndDate());
+    m_endBinding->setValue(m_form->endDate());
+    m_endRow->setVisible(m_form->hasEndDate());
+    m_modeDropdown->setSelection(m_form->servicePeriodMode().rawValue());
+    m_explanation->setText(m_form->servicePeriodMode().explanation(m_form->effectiveLeadDays()));
+    refreshLead();
+}
+
+void RecurringInvoiceEditorView::refreshLead()
+{
+    const bool current = m_form->servicePeriodMode() == RecurringServicePeriodMode::currentPeriod;
+    const bool hasLead = m_form->leadDays() > 0;
+    const int cap = RecurringEditorForm::leadDayCap(m_form->interval());
+    const QString shape = current ? (hasLead ? QStringLiteral("picker/%1").arg(cap) : QStringLiteral("chip")) : QStringLiteral("none");
+    if (!reshape(m_lead, shape)) {
+        if (auto* picker = m_lead.body->findChild<DayCountPicker*>())
+            picker->setDays(m_form->leadDays());
+        return;
+    }
+    QWidget* body = m_lead.body;
+    if (!current)
+        return;
+    if (!hasLead) {
+        auto* chip = named(new AddFieldChip(QStringLiteral("recurring.lead.title"), body), QStringLiteral("addLead"));
+        connect(chip, &QAbstractButton::clicked, m_form, &RecurringEditorForm::addLead);
+        body->layout()->addWidget(chipRow(body, { chip }));
+        return;
+    }
+    QList<int> picks;
+    for (const int days : { 7, 14, 30 }) {
+        if (days <= cap)
+            picks.append(days);
+    }
+    auto* picker = named(new DayCountPicker(QStringLiteral("recurring.lead.days"), std::min(m_form->leadDays(), cap), 1,
+                             cap, picks, nullptr),
+        QStringLiteral("leadDays"));
+    connect(picker, &DayCountPicker::daysChanged, m_form, &RecurringEditorForm::setLeadDays);
+    auto* section = named(new OptionalFieldSection(QStringLiteral("recurring.lead.title"),
+                              QStringLiteral("recurring.lead.caption"), picker, body),
+        QStringLiteral("leadSection"));
+    connect(section, &OptionalFieldSection::removeRequested, this, [this] { m_form->setLeadDays(0); });
+    body->layout()->addWidget(section);
+}
+
+void RecurringInvoiceEditorView::refreshInvoiceData()
+{
+    InvoiceEditorViewModel& document = m_form->document();
+    if (auto* autoSend = control<ModernToggle>(QStringLiteral("autoSend")))
+        autoSend->setOn(m_form->autoSend());
+    const bool french = m_form->isFrenchCompany();
+    const bool notice = french && m_profile && m_profile->vatOnDebits() && document.taxMode() == TaxMode::regular
+        && document.operationNature() != OperationNature::goods;
+    const QString shape = QStringLiteral("%1%2%3%4%5|%6")
+                              .arg(french)
+                              .arg(notice)
+                              .arg(document.hasDeliveryAddress())
+                              .arg(m_form->showsPurchaseOrderField())
+                              .arg(m_form->showsContractField())
+                              .arg(QString::number(quintptr(m_form->selectedClient()), 16));
+    if (!reshape(m_invoiceData, shape)) {
+        if (auto* fields = m_invoiceData.body->findChild<RecurringDeliveryPlaceFields*>())
+            fields->setAddress(document.deliveryAddress());
+        if (auto* order = m_invoiceData.body->findChild<ModernTextField*>(QStringLiteral("purchaseOrderReference")))
+            setTextKeepingCursor(order->lineEdit(), document.purchaseOrderReference());
+        if (auto* contract = m_invoiceData.body->findChild<ModernTextField*>(QStringLiteral("contractReference")))
+            setTextKeepingCursor(contract->lineEdit(), document.contractReference());
+        if (auto* nature = m_invoiceData.body->findChild<ModernDropdown*>(QStringLiteral("operationNature")))
+            nature->setSelection(document.operationNature().rawValue());
+        return;
+    }
+    QWidget* body = m_invoiceData.body;
+    QLayout* layout = body->layout();
+    if (french) {
+        auto* block = new QWidget(body);
+        auto* column = new QVBoxLayout(block);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(6);
+        QVariantList natures;
+        for (const OperationNature nature : OperationNature::allCases())
+            natures.append(nature.rawValue());
+        auto* dropdown = named(new ModernDropdown(QStringLiteral("Art der Umsätze"), natures, document.operationNature().rawValue(),
+                                   [](const QVariant& option) {
+                                       return OperationNature::fromRawValue(option.toString()).value_or(OperationNature()).localizedName();
+                                   },
+                                   {}, block),
+            QStringLiteral("operationNature"));
+        connect(dropdown, &ModernDropdown::selectionChanged, this, [this](const QVariant& selection) {
+            if (const std::optional<OperationNature> nature = OperationNature::fromRawValue(selection.toString()))
+                m_form->document().setOperationNature(*nature);
+        });
+        column->addWidget(dropdown);
+        if (notice)
+            column->addWidget(caption(QStringLiteral("operationNature.vatOnDebitsNotice"), block));
+        layout->addWidget(block);
+    }
+    if (document.hasDeliveryAddress()) {
+        auto* fields = new RecurringDeliveryPlaceFields(document.deliveryAddress(), m_form->selectedClient(),
+            m_form->homeCountryCode(), nullptr);
+        connect(fields, &RecurringDeliveryPlaceFields::addressChanged, &document, &InvoiceEditorViewModel::setDeliveryAddress);
+        auto* section = named(new OptionalFieldSection(QStringLiteral("Liefer-/Leistungsort"),
+                                  QStringLiteral("deliveryAddress.caption"), fields, body),
+            QStringLiteral("deliveryPlaceSection"));
+        connect(section, &OptionalFieldSection::removeRequested, m_form, &RecurringEditorForm::removeDeliveryPlace);
+        layout->addWidget(section);
+    }
+    auto optionalField = [&](const QString& title, const QString& name, const QString& placeholder, const QString& value,
+                             void (InvoiceEditorViewModel::*setter)(const QString&), void (RecurringEditorForm::*remove)()) {
+        auto* field = named(new ModernTextField(QString(), placeholder, QString(), nullptr), name);
+        field->setText(value);
+        connect(field, &ModernTextField::textChanged, &document, setter);
+        auto* section = named(new OptionalFieldSection(title, QString(), field, body), name + QStringLiteral("Section"));
+        connect(section, &OptionalFieldSection::removeRequested, m_form, remove);
+        layout->addWidget(section);
+    };
+    if (m_form->showsPurchaseOrderField())
+        optionalField(QStringLiteral("Bestellnummer"), QStringLiteral("purchaseOrderReference"), QStringLiteral("4500123456"),
+            document.purchaseOrderReference(), &InvoiceEditorViewModel::setPurchaseOrderReference,
+            &RecurringEditorForm::removePurchaseOrderField);
+    if (m_form->showsContractField())
+        optionalField(QStringLiteral("Vertragsnummer"), QStringLiteral("contractReference"), QStringLiteral("V-2026-001"),
+            document.contractReference(), &InvoiceEditorViewModel::setContractReference,
+            &RecurringEditorForm::removeContractField);
+    QList<QWidget*> chips;
+    if (!document.hasDeliveryAddress()) {
+        auto* chip = named(new AddFieldChip(QStringLiteral("Liefer-/Leistungsort"), nullptr), QStringLiteral("addDeliveryPlace"));
+        connect(chip, &QAbstractButton::clicked, m_form, &RecurringEditorForm::addDeliveryPlace);
+        chips.append(chip);
+    }
+    if (!m_form->showsPurchaseOrderField()) {
+        auto* chip = named(new AddFieldChip(QStringLiteral("Bestellnummer"), nullptr), QStringLiteral("addPurchaseOrder"));
+        connect(chip, &QAbstractButton::clicked, this, [this] { m_form->setShowsPurchaseOrderField(true); });
+        chips.append(chip);
+    }
+    if (!m_form->showsContractField()) {
+        auto* chip = named(new AddFieldChip(QStringLiteral("Vertragsnummer"), nullptr), QStringLiteral("addContract"));
+        connect(chip, &QAbstractButton::clicked, this, [this] { m_form->setShowsContractField(true); });
+        chips.append(chip);
+    }
+    if (!chips.isEmpty())
+        layout->addWidget(chipRow(body, chips));
+}
+
+void RecurringInvoiceEditorView::refreshPayment()
+{
+    InvoiceEditorViewModel& document = m_form->document();
+    const bool offered = m_form->offersDirectDebit();
+    const bool inUse = m_form->directDebitInUse();
+    const QString shape = QStringLiteral("%1%2%3%4").arg(offered).arg(inUse).arg(document.skontoEnabled()).arg(document.skonto2Enabled());
+    if (!reshape(m_payment, shape)) {
+        if (auto* term = m_payment.body->findChild<DayCountPicker*>(QStringLiteral("paymentTerm")))
+            term->setDays(document.paymentTermDays());
+        if (auto* days = m_payment.body->findChild<ModernStepper*>(QStringLiteral("skontoDays")))
+            days->setValue(document.skontoDays());
+        if (auto* days = m_payment.body->findChild<ModernStepper*>(QStringLiteral("skonto2Days")))
+            days->setValue(document.skonto2Days());
+        return;
+    }
+    QWidget* body = m_payment.body;
+    QLayout* layout = body->layout();
+    auto* term = named(new DayCountPicker(QStringLiteral("Zahlungsziel"), document.paymentTermDays(), 0, 365, { 7, 14, 30, 60 }, body),
+        QStringLiteral("paymentTerm"));
+    connect(term, &DayCountPicker::daysChanged, &document, &InvoiceEditorViewModel::setPaymentTermDays);
+    layout->addWidget(term);
+    if (!inUse && document.skontoEnabled()) {
+        auto* tiers = new QWidget;
+        auto* column = new QVBoxLayout(tiers);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(10);
+        auto* percent = named(new PercentFieldRow(QStringLiteral("Skontosatz"), document.skontoPercent(), tiers), QStringLiteral("skontoPercent"));
+        connect(percent, &PercentFieldRow::valueChanged, &document, &InvoiceEditorViewModel::setSkontoPercent);
+        column->addWidget(percent);
+        auto* days = named(new ModernStepper(QStringLiteral("Skonto-Frist"), document.skontoDays(), 1, 120, text(QStringLiteral("Tage")), tiers),
+            QStringLiteral("skontoDays"));
+        connect(days, &ModernStepper::valueChanged, &document, &InvoiceEditorViewModel::setSkontoDays);
+        column->addWidget(days);
+        auto* second = named(new ModernToggle(QStringLiteral("Zweite Skonto-Staffel"),
+                                 QStringLiteral("Kleinerer Nachlass bei einer späteren Frist, z. B. 1 % nach 2 %."), QString(),
+                                 document.skonto2Enabled(), tiers),
+            QStringLiteral("skonto2Enabled"));
+        connect(second, &ModernToggle::isOnChanged, &document, &InvoiceEditorViewModel::setSkonto2Enabled);
+        column->addWidget(second);
+        if (document.skonto2Enabled()) {
+            auto* percent2 = named(new PercentFieldRow(QStringLiteral("Skontosatz 2"), document.skonto2Percent(), tiers),
+                QStringLiteral("skonto2Percent"));
+            connect(percent2, &PercentFieldRow::valueChanged, &document, &InvoiceEditorViewModel::setSkonto2Percent);
+            column->addWidget(percent2);
+            auto* days2 = named(new ModernStepper(QStringLiteral("Skonto-Frist 2"), document.skonto2Days(), 1, 120,
+                                    text(QStringLiteral("Tage")), tiers),
+                QStringLiteral("skonto2Days"));
+            connect(days2, &ModernStepper::valueChanged, &document, &InvoiceEditorViewModel::setSkonto2Days);
+            column->addWidget(days2);
+        }
+        auto* section = named(new OptionalFieldSection(QStringLiteral("Skonto"),
+                                  QStringLiteral("Preisnachlass bei vorzeitiger Zahlung – erscheint auf jeder erstellten Rechnung."),
+                                  tiers, body),
+            QStringLiteral("skontoSection"));
+        connect(section, &OptionalFieldSection::removeRequested, this, [this] { m_form->document().setSkontoEnabled(false); });
+        layout->addWidget(section);
+    }
+    if (offered) {
+        layout->addWidget(divider(body));
+        auto* directDebit = named(new ModernToggle(QStringLiteral("Per SEPA-Lastschrift einziehen"),
+                                      QStringLiteral("Standard für diesen Kunden. Abschalten macht die erstellten Rechnungen "
+                                                     "zu normalen Überweisungsrechnungen."),
+                                      QString(), document.useDirectDebit(), body),
+            QStringLiteral("useDirectDebit"));
+        connect(directDebit, &ModernToggle::isOnChanged, &document, &InvoiceEditorViewModel::setUseDirectDebit);
+        layout->addWidget(directDebit);
+    }
+    if (!inUse && !document.skontoEnabled()) {
+        auto* chip = named(new AddFieldChip(QStringLiteral("Skonto"), nullptr), QStringLiteral("addSkonto"));
+        connect(chip, &QAbstractButton::clicked, this, [this] { m_form->document().setSkontoEnabled(true); });
+        layout->addWidget(chipRow(body, { chip }));
+    }
+}
+
+void RecurringInvoiceEditorView::refreshTaxation()
+{
+    const InvoiceEditorViewModel& document = m_form->document();
+    static_cast<TaxModePicker*>(m_taxModePicker)->setValues(document.taxMode(), document.flatRateScheme());
+    m_flatRateSuggestion->setVisible(m_form->showsFlatRateSuggestion());
+    m_grossToggle->setVisible(document.taxMode() == TaxMode::regular);
+    static_cast<ModernToggle*>(m_grossToggle)->setOn(document.pricesIncludeVat());
+    const QStringList warnings = m_form->taxModeWarnings();
+    if (!reshape(m_warnings, warnings.join(QLatin1Char('\n'))))
+        return;
+    m_warnings.body->layout()->setSpacing(6);
+    for (const QString& warning : warnings) {
+        auto* row = new QWidget(m_warnings.body);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(6);
+        line->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), FontSpec(TextStyle::Caption),
+                            DesignTokens::orange(), row),
+            0, Qt::AlignTop);
+        auto* label = new StyledLabel(warning, FontSpec(TextStyle::Caption), DesignTokens::orange(), row);
+        label->setWordWrap(true);
+        line->addWidget(label, 1);
+        m_warnings.body->layout()->addWidget(row);
+    }
+}
+
+void RecurringInvoiceEditorView::refreshSummary()
+{
+    InvoiceEditorViewModel& document = m_form->document();
+    if (!reshape(m_discount, m_form->showsDiscountField() ? QStringLiteral("field") : QStringLiteral("chip"))) {
+        if (auto* row = m_discount.body->findChild<DiscountFieldRow*>()) {
+            if (row->isPercentage() != document.discountIsPercentage())
+                row->setPercentage(document.discountIsPercentage());
+        }
+    } else if (m_form->showsDiscountField()) {
+        auto* row = named(new DiscountFieldRow(document.discountValue(), document.discountIsPercentage(),
+                              document.discountLabel().isEmpty() ? std::nullopt : std::optional(document.discountLabel()),
+                              true, m_discount.body),
+            QStringLiteral("discount"));
+        connect(row, &DiscountFieldRow::valueChanged, &document, &InvoiceEditorViewModel::setDiscountValue);
+        connect(row, &DiscountFieldRow::percentageChanged, &document, &InvoiceEditorViewModel::setDiscountIsPercentage);
+        connect(row, &DiscountFieldRow::labelChanged, &document, &InvoiceEditorViewModel::setDiscountLabel);
+        connect(row, &DiscountFieldRow::removeRequested, m_form, &RecurringEditorForm::removeDiscount);
+        m_discount.body->layout()->addWidget(row);
+    } else {
+        auto* chip = named(new AddFieldChip(QStringLiteral("Rabatt"), nullptr), QStringLiteral("addDiscount"));
+        connect(chip, &QAbstractButton::clicked, this, [this] { m_form->setShowsDiscountField(true); });
+        m_discount.body->layout()->addWidget(chipRow(m_discount.body, { chip }));
+    }
+
+    // The rows hold no input: they are drawn anew on every change.
+    m_totals.shape.clear();
+    reshape(m_totals, QStringLiteral("rows"));
+    QWidget* body = m_totals.body;
+    QLayout* layout = body->layout();
+    layout->setSpacing(8);
+    const EInvoiceAmounts amounts = document.amounts();
+    double lineNet = 0;
+    double allowance = 0;
+    double tax = 0;
+    for (const EInvoiceAmounts::Category& category : amounts.categories) {
+        lineNet += category.lineNet;
+        allowance += category.allowance;
+        tax += category.tax;
+    }
+    if (std::abs(allowance) > 0.0001) {
+        layout->addWidget(new SummaryRow(QStringLiteral("Zwischensumme"), CurrencyStore::format(lineNet), { .secondary = true }, body));
+        layout->addWidget(new SummaryRow(m_form->shownDiscountLabel(), CurrencyStore::format(-allowance), { .secondary = true }, body));
+    }
+    const double net = lineNet - allowance;
+    layout->addWidget(new SummaryRow(QStringLiteral("Netto"), CurrencyStore::format(net), {}, body));
+    if (document.taxMode() == TaxMode::regular) {
+        const std::optional<TaxRegion> region = m_profile ? std::optional(m_profile->taxRegion()) : std::nullopt;
+        for (const VATBreakdownRow& row : VATBreakdownRow::rows(amounts.categories)) {
+            const VATChoice choice { row.rate, row.isExempt };
+            layout->addWidget(new SummaryRow(choice.summaryText(region), CurrencyStore::format(row.vat), { .secondary = true }, body));
+        }
+    }
+    layout->addWidget(divider(body));
+    layout->addWidget(named(new SummaryRow(QStringLiteral("Gesamtbetrag"), CurrencyStore::format(net + tax), { .total = true }, body),
+        QStringLiteral("total")));
+    if (m_form->showsLaborCost())
+        layout->addWidget(new SummaryRow(QStringLiteral("Enthaltene Arbeitskosten (brutto)"),
+            CurrencyStore::format(document.laborCostTotal()), { .secondary = true }, body));
+    const std::optional<QString> note = m_form->legalNote();
+    const std::optional<QString> flatRate = m_form->flatRateNote();
+    for (const std::optional<QString>& shown : { note, flatRate }) {
+        if (!shown || shown->isEmpty())
+            continue;
+        auto* label = named(new StyledLabel(*shown, FontSpec(TextStyle::Caption), DesignTokens::orange(), body), QStringLiteral("legalNote"));
+        label->setWordWrap(true);
+        label->setContentsMargins(0, 4, 0, 0);
+        layout->addWidget(label);
+    }
+}
+
+void RecurringInvoiceEditorView::updateHasChanges()
+{
+    const bool changes = hasChanges();
+    if (changes == m_lastHasChanges)
+        return;
+    m_lastHasChanges = changes;
+    Q_EMIT hasChangesChanged(changes);
+}
+
+// ---- Flow ----------------------------------------------------------------------------------------
+
+bool RecurringInvoiceEditorView::event(QEvent* event)
+{
+    // Filled just before the first showing, so that the fields open with their values instead of
+    // rolling over from the starting ones.
+    if (event->type() == QEvent::Polish)
+        prepareOnAppear();
+    return QWidget::event(event);
+}
+
+void RecurringInvoiceEditorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    prepareOnAppear();
+}
+
+void RecurringInvoiceEditorView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = width() < compactWidth;
+    for (CardContainer* card : std::as_const(m_cards))
+        card->setCompact(compact);
+    auto* columns = static_cast<QBoxLayout*>(m_columns->layout());
+    const bool stacked = width() < stackedWidth;
+    columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    QWidget* left = m_columns->findChild<QWidget*>(QStringLiteral("leftColumn"));
+    left->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : leftColumnMaximum);
+    columns->setSpacing(stacked ? 20 : 24);
+    const int inset = compact ? 16 : 24;
+    m_columns->parentWidget()->layout()->setContentsMargins(inset, inset, inset, inset);
+}
+
+void RecurringInvoiceEditorView::prepareOnAppear()
+{
+    if (m_form->isPrepared())
+        return;
+    m_form->prepare();
+}
+
+void RecurringInvoiceEditorView::requestActive(bool active)
+{
+    if (m_refreshing || active == m_form->isActive())
+        return;
+    RecurringInvoice* stored = m_form->existingItem();
+    const int pastDue = active && stored ? RecurringSchedule::dueOccurrenceCount(*stored, m_form->now(), m_form->calendar()) : 0;
+    if (pastDue < 1) {
+        m_form->setActive(active);
+        return;
+    }
+    // Switching on makes the missed periods' invoices with the next run: the user decides first.
+    m_activeToggle->setOn(false);
+    QMessageBox* alert = showAlert(QMessageBox::Question, text(QStringLiteral("Vorlage aktivieren?")),
+        LocalizedStrings::format(QStringLiteral("recurring.activate.pastPeriods %lld"), { qlonglong(pastDue) }));
+    QPushButton* confirm = alert->addButton(text(QStringLiteral("Trotzdem aktivieren")), QMessageBox::AcceptRole);
+    alert->setEscapeButton(alert->addButton(text(QStringLiteral("Abbrechen")), QMessageBox::RejectRole));
+    connect(confirm, &QPushButton::clicked, this, [this] { m_form->setActive(true); });
+    alert->open();
+}
+
+void RecurringInvoiceEditorView::requestSave()
+{
+    if (!m_form->missingFields().isEmpty() || m_running)
+        return;
+    if (!m_form->isNew() || m_form->immediateInvoiceCounts().past <= 0) {
+        save();
+        return;
+    }
+    QMessageBox* alert = showAlert(
+        QMessageBox::Question, text(QStringLiteral("Rechnungen für die Vergangenheit")), m_form->pastInvoicesMessage());
+    QPushButton* confirm = alert->addButton(text(QStringLiteral("Trotzdem anlegen")), QMessageBox::AcceptRole);
+    alert->setEscapeButton(alert->addButton(text(QStringLiteral("Abbrechen")), QMessageBox::RejectRole));
+    connect(confirm, &QPushButton::clicked, this, [this] { save(); });
+    alert->open();
+}
+
+void RecurringInvoiceEditorView::save()
+{
+    const Result<RecurringEditorForm::Saved> saved = m_form->save();
+    if (!saved.ok()) {
+        QMessageBox* alert = showAlert(QMessageBox::Warning, text(QStringLiteral("Speichern fehlgeschlagen")),
+            RecurringEditorForm::saveFailureMessage(saved.error()));
+        alert->addButton(QMessageBox::Ok);
+        alert->open();
+        return;
+    }
+    updateHasChanges();
+    if (saved.value().runsSchedule) {
+        runScheduleAfterSave(saved.value().recurring, saved.value().company);
+        return;
+    }
+    finish(saved.value().recurring);
+}
+
+void RecurringInvoiceEditorView::runScheduleAfterSave(RecurringInvoice* recurring, CompanyProfile* company)
+{
+    // The run comes after the save has returned; the screen stays, its save disabled, until it ends.
+    m_running = true;
+    refresh();
+    const ObjectID id = recurring->objectID();
+    const ObjectID companyID = company->objectID();
+    QTimer::singleShot(0, this, [this, id, companyID] {
+        auto* target = ManagedObject::as<RecurringInvoice>(m_context.registeredObject(id));
+        auto* profile = ManagedObject::as<CompanyProfile>(m_context.registeredObject(companyID));
+        std::optional<QString> problem;
+        if (profile) {
+            RecurringInvoiceScheduler scheduler = schedulerFactory() ? schedulerFactory()(m_context)
+                                                                     : RecurringInvoiceScheduler::forApplication(m_context);
+            const RecurringInvoiceScheduler::RunResult result = scheduler.run(*profile, m_form->now());
+            if (!result.generated.isEmpty()) {
+                std::printf("[Recurring] Generated %d invoice(s) from new recurring template\n", int(result.generated.size()));
+                std::fflush(stdout);
+            }
+            QStringList reasons;
+            if (result.failure)
+                reasons.append(result.failure->description());
+            for (const RecurringInvoiceScheduler::LeftTemplate& left : result.left)
+                reasons.append(QStringLiteral("%1 (%2)").arg(left.name, left.reason));
+            if (!reasons.isEmpty())
+                problem = reasons.join(QLatin1Char('\n'));
+        }
+        m_running = false;
+        refresh();
+        if (!problem) {
+            finish(target);
+            return;
+        }
+        // The template is saved; what could not be generated is told before the screen ends.
+        QMessageBox* alert = showAlert(QMessageBox::Warning, text(QStringLiteral("recurring.editor.runFailed.title")),
+            LocalizedStrings::format(QStringLiteral("recurring.editor.runFailed.message %@"), { *problem }));
+        alert->addButton(QMessageBox::Ok);
+        connect(alert, &QMessageBox::finished, this, [this, id] {
+            finish(ManagedObject::as<RecurringInvoice>(m_context.registeredObject(id)));
+        });
+        alert->open();
+    });
+}
+
+void RecurringInvoiceEditorView::finish(RecurringInvoice* recurring)
+{
+    if (m_inputs.onSave && recurring) {
+        m_inputs.onSave(recurring);
+        return;
+    }
+    cancel();
+}
+
+void RecurringInvoiceEditorView::cancel()
+{
+    if (m_inputs.onDismiss)
+        m_inputs.onDismiss();
+    else if (window() != this || parentWidget())
+        window()->close();
+    else
+        close();
+}
+
+QMessageBox* RecurringInvoiceEditorView::showAlert(QMessageBox::Icon icon, const QString& title, const QString& message)
+{
+    if (m_alert)
+        m_alert->deleteLater();
+    auto* alert = new QMessageBox(icon, title, title, QMessageBox::NoButton, this);
+    alert->setInformativeText(message);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    m_alert = alert;
+    return alert;
+}
+
+void RecurringInvoiceEditorView::showClientPicker()
+{
+    auto* sheet = new QDialog(this);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setMinimumSize(450, 400);
+    sheet->resize(520, 560);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* picker = new ClientPickerView(m_context, m_scope, m_profile, m_defaults, m_form->selectedClient(), sheet);
+    layout->addWidget(picker);
+    connect(picker, &ClientPickerView::selectionChanged, m_form, &RecurringEditorForm::setSelectedClient);
+    connect(picker, &ClientPickerView::finished, sheet, &QDialog::accept);
+    sheet->open();
+}
+
+void RecurringInvoiceEditorView::showCatalogPicker()
+{
+    if (!catalogPicker())
+        return;
+    QPointer<RecurringInvoiceEditorView> self(this);
+    catalogPicker()(this, [self](const QList<const CatalogItem*>& items) {
+        if (self)
+            self->m_form->document().addCatalogItems(items);
+    });
+}

@@ -1,0 +1,180 @@
+// The screen on which a recurring template is set up or changed: name and activity, client,
+// schedule with service period and lead days, invoice data, payment, taxation, texts, the template
+// lines and the totals of one interval. It fills its form once when first shown, keeps the save
+// disabled while something is missing, asks before a new template makes invoices for past periods,
+// and after creating a template or changing its lead days generates what is due before it ends.
+#pragma once
+
+#include "recurring/RecurringEditorForm.h"
+#include "recurring/RecurringInvoiceScheduler.h"
+
+#include "company/scope/CompanyScope.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class CardContainer;
+class CatalogItem;
+class Client;
+class CompanyProfile;
+class LineItemListView;
+class MissingFieldsBanner;
+class ObjectContext;
+class ProfileIncompleteBanner;
+class QPushButton;
+class QVBoxLayout;
+class RecurringInvoice;
+class SaveToolbarButton;
+class StyledLabel;
+class UnitCreationSheet;
+class UserDefaults;
+
+class RecurringInvoiceEditorView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Inputs
+    {
+        RecurringInvoice* existingItem = nullptr;
+        Client* prefilledClient = nullptr;
+        // After a successful save (and the schedule run it starts), in place of closing the screen.
+        std::function<void(RecurringInvoice*)> onSave {};
+        // Runs instead of closing the screen's window.
+        std::function<void()> onDismiss {};
+        // "Abbrechen" runs this in place of leaving at once: the presenter's unsaved-changes guard.
+        std::function<void()> onCancelRequest {};
+    };
+
+    // Picks catalog items for the lines; the application installs the catalog's picker.
+    using CatalogPicker = std::function<void(QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked)>;
+    static void setCatalogPicker(CatalogPicker picker);
+    // The scheduler of the run after a save; the application's scheduler by default.
+    using SchedulerFactory = std::function<RecurringInvoiceScheduler(ObjectContext&)>;
+    static void setSchedulerFactory(SchedulerFactory factory);
+
+    // `profile`: the window's company profile, may be null.
+    RecurringInvoiceEditorView(ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile,
+        UserDefaults& defaults, Inputs inputs, QWidget* parent = nullptr);
+    ~RecurringInvoiceEditorView() override;
+
+    RecurringEditorForm& form() const { return *m_form; }
+    // "Neue wiederkehrende Rechnung" or "Wiederkehrende Rechnung bearbeiten".
+    QString title() const;
+    bool hasChanges() const { return m_form->hasUnsavedChanges(); }
+
+    // ---- Flow ------------------------------------------------------------------------------------
+    // Fills the form once; runs when the screen is first shown.
+    void prepareOnAppear();
+    // The save button: a new template that makes invoices for past periods asks first.
+    void requestSave();
+    void save();
+    // Switching "Aktiv" on for an edited template whose next date has passed asks first, as the list does.
+    void requestActive(bool active);
+    void cancel();
+    // While the schedule runs after a save; the screen then stays until it ends.
+    bool isRunningSchedule() const { return m_running; }
+
+    // ---- Parts -----------------------------------------------------------------------------------
+    StyledLabel* titleLabel() const { return m_title; }
+    SaveToolbarButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    MissingFieldsBanner* missingFieldsBanner() const { return m_missingBanner; }
+    ProfileIncompleteBanner* profileBanner() const { return m_profileBanner; }
+    LineItemListView* lineItems() const { return m_lineItems; }
+    CardContainer* card(const QString& title) const;
+    QMessageBox* alert() const { return m_alert; }
+    // A control by its object name, anywhere on the screen.
+    template <typename T> T* control(const QString& name) const { return findChild<T*>(name); }
+    // The texts of the visible labels of a card, for the tests.
+    QStringList shownTexts(const QString& cardTitle) const;
+
+Q_SIGNALS:
+    void hasChangesChanged(bool hasChanges);
+    // The window's company profile sheet is wanted.
+    void profileRequested();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildForm();
+    CardContainer* addCard(QVBoxLayout* column, const QString& title, const QString& icon);
+    void buildBasicCard(QVBoxLayout* column);
+    void buildScheduleCard(QVBoxLayout* column);
+    void buildNotesCard(QVBoxLayout* column);
+    void refresh();
+    void refreshClientCard();
+    void refreshSchedule();
+    void refreshLead();
+    void refreshInvoiceData();
+    void refreshPayment();
+    void refreshTaxation();
+    void refreshSummary();
+    void placeTaxModePicker();
+    void showClientPicker();
+    void showCatalogPicker();
+    void runScheduleAfterSave(RecurringInvoice* recurring, CompanyProfile* company);
+    void finish(RecurringInvoice* recurring);
+    QMessageBox* showAlert(QMessageBox::Icon icon, const QString& title, const QString& message);
+    void updateHasChanges();
+
+    ObjectContext& m_context;
+    CompanyScope m_scope;
+    CompanyProfile* m_profile;
+    UserDefaults& m_defaults;
+    Inputs m_inputs;
+    RecurringEditorForm* m_form;
+    bool m_lastHasChanges = false;
+    bool m_running = false;
+    bool m_refreshing = false;
+
+    StyledLabel* m_title = nullptr;
+    QPushButton* m_cancel = nullptr;
+    SaveToolbarButton* m_save = nullptr;
+    ProfileIncompleteBanner* m_profileBanner = nullptr;
+    MissingFieldsBanner* m_missingBanner = nullptr;
+    QWidget* m_columns = nullptr;
+    QList<CardContainer*> m_cards;
+    // Dynamic parts, each rebuilt only when what it shows changes shape, so a field being typed in
+    // keeps its focus.
+    struct Part
+    {
+        QVBoxLayout* host = nullptr;
+        // Where the first body goes in the host; the end when negative.
+        int index = -1;
+        QWidget* body = nullptr;
+        QString shape;
+    };
+    bool reshape(Part& part, const QString& shape);
+    Part m_client;
+    Part m_lead;
+    Part m_invoiceData;
+    Part m_payment;
+    Part m_warnings;
+    Part m_discount;
+    Part m_totals;
+    class ModernTextField* m_nameField = nullptr;
+    class ModernToggle* m_activeToggle = nullptr;
+    QList<class QAbstractButton*> m_intervalChips;
+    class DateBinding* m_startBinding = nullptr;
+    class DateBinding* m_endBinding = nullptr;
+    class ModernToggle* m_endToggle = nullptr;
+    class ModernDropdown* m_modeDropdown = nullptr;
+    class ModernTextArea* m_headerNote = nullptr;
+    class ModernTextArea* m_footerNote = nullptr;
+    QWidget* m_endRow = nullptr;
+    StyledLabel* m_explanation = nullptr;
+    QWidget* m_taxModePicker = nullptr;
+    QVBoxLayout* m_taxationLayout = nullptr;
+    QWidget* m_flatRateSuggestion = nullptr;
+    QWidget* m_grossToggle = nullptr;
+    LineItemListView* m_lineItems = nullptr;
+    UnitCreationSheet* m_unitCreation = nullptr;
+    QPointer<QMessageBox> m_alert;
+};

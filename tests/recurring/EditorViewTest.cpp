@@ -1,0 +1,405 @@
+// The recurring template editor on screen, offscreen: a new template with a past start confirmed,
+// generated and followed by its detail; an unchanged edit; Skonto under direct debit; the lead
+// days; switching on with past periods; a failed run told; PNGs of a new and an edited template.
+#include "RecurringTestSupport.h"
+
+#include "recurring/views/RecurringCaptureFlow.h"
+#include "recurring/views/RecurringInvoiceDetailView.h"
+#include "recurring/views/RecurringInvoiceEditorView.h"
+
+#include "invoices/views/LineItemListView.h"
+#include "model/ExpenseDocument.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "ui/views/DayCountPicker.h"
+#include "ui/views/DateBinding.h"
+#include "ui/views/ModernDateField.h"
+#include "ui/views/ModernDateRow.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ModernTextField.h"
+#include "ui/views/ModernToggle.h"
+#include "ui/views/OptionalFieldSection.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StyledLabel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+void savePng(QWidget& widget, const QString& name)
+{
+    // Widgets added while the screen shows are laid out over a few turns of the loop, and changed
+    // dates roll into place.
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+    QTest::qWait(800);
+    QDir().mkpath(QStringLiteral("recurring-screens"));
+    widget.grab().save(QStringLiteral("recurring-screens/%1.png").arg(name));
+}
+
+QPushButton* button(QMessageBox* box, const QString& text)
+{
+    if (!box)
+        return nullptr;
+    for (QAbstractButton* candidate : box->buttons()) {
+        if (candidate->text() == text)
+            return qobject_cast<QPushButton*>(candidate);
+    }
+    return nullptr;
+}
+
+bool shown(QWidget* widget)
+{
+    return widget && widget->isVisibleTo(widget->window());
+}
+
+} // namespace
+
+class EditorViewTest : public RecurringTest
+{
+protected:
+    void SetUp() override
+    {
+        RecurringTest::SetUp();
+        m_company->setTaxNumber(QStringLiteral("143/123/45678"));
+        ASSERT_SAVED(view());
+        RecurringInvoiceEditorView::setSchedulerFactory([this](ObjectContext&) {
+            ++m_runs;
+            if (m_refuseRunSaves)
+                m_refusing = true;
+            return scheduler();
+        });
+        view().addWillSaveHook([this](ObjectContext& context) {
+            if (!m_refusing)
+                return;
+            auto* document = context.insert<ExpenseDocument>();
+            document->setFileData(QByteArray(int(ExpenseDocument::maximumByteSize) + 1, 'x'));
+        });
+    }
+    void TearDown() override
+    {
+        QApplication::processEvents();
+        RecurringInvoiceEditorView::setSchedulerFactory({});
+        RecurringTest::TearDown();
+    }
+
+    void prepare(RecurringInvoiceEditorView& editor, QWidget& host)
+    {
+        editor.form().setCalendar(RecurrenceCalendar(berlin()));
+        editor.form().setClock([this] { return m_now; });
+        host.resize(1200, 1250);
+        host.show();
+        QApplication::processEvents();
+    }
+
+    // Name, client and one position of 120 € as the user enters them.
+    void fill(RecurringInvoiceEditorView& editor)
+    {
+        editor.control<ModernTextField>(QStringLiteral("name"))->setText(QStringLiteral("Webhosting Premium"));
+        editor.form().setSelectedClient(m_client);
+        editor.lineItems()->addPosition();
+        LineItemFormData line = editor.form().document().lineItems().first();
+        line.name = QStringLiteral("Hosting-Paket M");
+        line.unitPrice = 120;
+        editor.form().document().updateLineItem(line);
+        QApplication::processEvents();
+    }
+
+    int generatedCount()
+    {
+        return int(view().fetch<Invoice>(Invoice::fetchRequest()).value().size());
+    }
+
+    Date m_now = at(2025, 5, 20, 10);
+    int m_runs = 0;
+    bool m_refuseRunSaves = false;
+    bool m_refusing = false;
+};
+
+TEST_F(EditorViewTest, ANewTemplateWithAPastStartIsConfirmedGeneratedAndShowsItsDetail)
+{
+    RecurringCaptureFlow flow(view(), CompanyScope::main(), m_company, defaults(), {});
+    RecurringInvoiceEditorView* editor = flow.editor();
+    prepare(*editor, flow);
+    EXPECT_EQ(editor->titleLabel()->text(), QStringLiteral("Neue wiederkehrende Rechnung"));
+    EXPECT_TRUE(editor->saveButton()->isDisabled());
+    EXPECT_TRUE(shown(editor->missingFieldsBanner()));
+    savePng(flow, QStringLiteral("editor-new-empty"));
+
+    fill(*editor);
+    editor->form().setStartDate(at(2025, 4, 20, 9));
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->saveButton()->isDisabled());
+    EXPECT_FALSE(shown(editor->missingFieldsBanner()));
+    EXPECT_EQ(editor->control<ModernDateRow>(QStringLiteral("startDate"))->field()->date()->value(), at(2025, 4, 20, 9));
+    savePng(flow, QStringLiteral("editor-new-filled"));
+
+    editor->requestSave();
+    QMessageBox* alert = editor->alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), QStringLiteral("Rechnungen für die Vergangenheit"));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("sofort 2 Rechnung(en)")));
+    EXPECT_TRUE(view().fetch<RecurringInvoice>(RecurringInvoice::fetchRequest()).value().isEmpty());
+
+    testing::internal::CaptureStdout();
+    button(alert, QStringLiteral("Trotzdem anlegen"))->click();
+    // The editor stays while the run is pending.
+    EXPECT_TRUE(editor->isRunningSchedule());
+    EXPECT_FALSE(flow.detail());
+    QApplication::processEvents();
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(m_runs, 1);
+    EXPECT_EQ(generatedCount(), 2);
+    EXPECT_NE(printed.find("[Recurring] Generated 2 invoice(s) from new recurring template\n"), std::string::npos);
+    ASSERT_TRUE(flow.detail());
+    RecurringInvoice* saved = flow.detail()->recurring();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->name(), QStringLiteral("Webhosting Premium"));
+    EXPECT_EQ(saved->generatedInvoices().size(), 2);
+    EXPECT_EQ(dayOf(saved->nextGenerationDate()), QDate(2025, 6, 20));
+}
+
+TEST_F(EditorViewTest, CancellingThePastQuestionSavesNothing)
+{
+    RecurringCaptureFlow flow(view(), CompanyScope::main(), m_company, defaults(), {});
+    prepare(*flow.editor(), flow);
+    fill(*flow.editor());
+    flow.editor()->form().setStartDate(at(2025, 5, 20, 8));
+    flow.editor()->requestSave();
+    ASSERT_TRUE(flow.editor()->alert());
+    EXPECT_TRUE(flow.editor()->alert()->informativeText().contains(QStringLiteral("sofort 1 Rechnung(en)")));
+    button(flow.editor()->alert(), QStringLiteral("Abbrechen"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(m_runs, 0);
+    EXPECT_TRUE(view().fetch<RecurringInvoice>(RecurringInvoice::fetchRequest()).value().isEmpty());
+    EXPECT_TRUE(flow.editor()->hasChanges());
+}
+
+TEST_F(EditorViewTest, AnUnchangedEditEndsAtOnceWithoutARun)
+{
+    RecurringInvoice* recurring = addTemplate({ .start = at(2025, 1, 1), .next = at(2025, 6, 1) });
+    int dismissed = 0;
+    RecurringInvoiceEditorView editor(view(), CompanyScope::main(), m_company, defaults(),
+        { .existingItem = recurring, .onDismiss = [&dismissed] { ++dismissed; } });
+    prepare(editor, editor);
+    EXPECT_EQ(editor.titleLabel()->text(), QStringLiteral("Wiederkehrende Rechnung bearbeiten"));
+    EXPECT_FALSE(editor.hasChanges());
+    EXPECT_EQ(editor.control<ModernTextField>(QStringLiteral("name"))->text(), QStringLiteral("Wartungsvertrag"));
+    savePng(editor, QStringLiteral("editor-edit"));
+
+    editor.requestSave();
+    EXPECT_FALSE(editor.alert());
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(m_runs, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(generatedCount(), 0);
+}
+
+TEST_F(EditorViewTest, ChangedLeadDaysRunTheScheduleBeforeTheEditorEnds)
+{
+    RecurringInvoice* recurring = addTemplate({ .mode = QStringLiteral("currentPeriod"), .start = at(2025, 1, 1), .next = at(2025, 6, 1) });
+    RecurringInvoice* handed = nullptr;
+    RecurringInvoiceEditorView editor(view(), CompanyScope::main(), m_company, defaults(),
+        { .existingItem = recurring, .onSave = [&handed](RecurringInvoice* saved) { handed = saved; } });
+    prepare(editor, editor);
+    EXPECT_FALSE(editor.control<DayCountPicker>(QStringLiteral("leadDays")));
+    editor.control<QAbstractButton>(QStringLiteral("addLead"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(editor.form().leadDays(), 14);
+
+    editor.requestSave();
+    EXPECT_FALSE(handed);
+    QApplication::processEvents();
+    EXPECT_EQ(m_runs, 1);
+    EXPECT_EQ(handed, recurring);
+    // 1 June 12:00 less 14 days of lead lies before the 21 May: generated at once.
+    EXPECT_EQ(generatedCount(), 1);
+}
+
+TEST_F(EditorViewTest, SkontoHidesUnderDirectDebitAndComesBackWithoutIt)
+{
+    m_client->setUsesDirectDebit(true);
+    ASSERT_SAVED(view());
+    RecurringCaptureFlow flow(view(), CompanyScope::main(), m_company, defaults(), { .prefilledClient = m_client });
+    RecurringInvoiceEditorView* editor = flow.editor();
+    prepare(*editor, flow);
+    fill(*editor);
+    auto* directDebit = editor->control<ModernToggle>(QStringLiteral("useDirectDebit"));
+    ASSERT_TRUE(shown(directDebit));
+    EXPECT_TRUE(directDebit->isOn());
+    EXPECT_FALSE(editor->control<QAbstractButton>(QStringLiteral("addSkonto")));
+    EXPECT_FALSE(editor->control<OptionalFieldSection>(QStringLiteral("skontoSection")));
+
+    directDebit->setOn(false);
+    QApplication::processEvents();
+    auto* chip = editor->control<QAbstractButton>(QStringLiteral("addSkonto"));
+    ASSERT_TRUE(shown(chip));
+    chip->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(shown(editor->control<OptionalFieldSection>(QStringLiteral("skontoSection"))));
+    EXPECT_EQ(editor->form().document().skontoPercent(), 2);
+
+    // Back on: the section goes, and the tiers are not stored.
+    editor->control<ModernToggle>(QStringLiteral("useDirectDebit"))->setOn(true);
+    QApplication::processEvents();
+    EXPECT_FALSE(editor->control<OptionalFieldSection>(QStringLiteral("skontoSection")));
+    editor->form().setStartDate(at(2025, 6, 1));
+    editor->requestSave();
+    QApplication::processEvents();
+    ASSERT_TRUE(flow.detail());
+    EXPECT_EQ(flow.detail()->recurring()->skontoPercent(), 0);
+    EXPECT_TRUE(flow.detail()->recurring()->useDirectDebit());
+}
+
+TEST_F(EditorViewTest, TheLeadControlFollowsModeAndInterval)
+{
+    RecurringInvoiceEditorView editor(view(), CompanyScope::main(), m_company, defaults(), {});
+    prepare(editor, editor);
+    EXPECT_FALSE(editor.control<QAbstractButton>(QStringLiteral("addLead")));
+    editor.form().setServicePeriodMode(RecurringServicePeriodMode::currentPeriod);
+    QApplication::processEvents();
+    auto* explanation = editor.control<StyledLabel>(QStringLiteral("servicePeriodExplanation"));
+    EXPECT_EQ(explanation->text(), RecurringServicePeriodMode(RecurringServicePeriodMode::currentPeriod).explanation());
+
+    editor.control<QAbstractButton>(QStringLiteral("interval.weekly"))->click();
+    editor.control<QAbstractButton>(QStringLiteral("addLead"))->click();
+    QApplication::processEvents();
+    auto* picker = editor.control<DayCountPicker>(QStringLiteral("leadDays"));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->days(), 6);
+    EXPECT_TRUE(picker->chips().isEmpty());
+    EXPECT_EQ(explanation->text(), LocalizedStrings::text(QStringLiteral("recurring.servicePeriod.currentWithLead")));
+
+    editor.control<QAbstractButton>(QStringLiteral("interval.quarterly"))->click();
+    QApplication::processEvents();
+    picker = editor.control<DayCountPicker>(QStringLiteral("leadDays"));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->chips().size(), 3);
+    editor.form().setLeadDays(40);
+    editor.control<QAbstractButton>(QStringLiteral("interval.monthly"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(editor.form().leadDays(), 27);
+    picker = editor.control<DayCountPicker>(QStringLiteral("leadDays"));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->chips().size(), 2);
+
+    Q_EMIT editor.control<OptionalFieldSection>(QStringLiteral("leadSection"))->removeRequested();
+    QApplication::processEvents();
+    EXPECT_EQ(editor.form().leadDays(), 0);
+    EXPECT_TRUE(editor.control<QAbstractButton>(QStringLiteral("addLead")));
+}
+
+TEST_F(EditorViewTest, SwitchingOnATemplateWithPastDatesAsksFirst)
+{
+    RecurringInvoice* recurring = addTemplate({ .start = at(2025, 1, 1), .next = at(2025, 4, 1) });
+    recurring->setIsActive(false);
+    ASSERT_SAVED(view());
+    RecurringInvoiceEditorView editor(view(), CompanyScope::main(), m_company, defaults(), { .existingItem = recurring });
+    prepare(editor, editor);
+    auto* active = editor.control<ModernToggle>(QStringLiteral("active"));
+    EXPECT_FALSE(active->isOn());
+    active->setOn(true);
+    ASSERT_TRUE(editor.alert());
+    EXPECT_TRUE(editor.alert()->informativeText().contains(QStringLiteral(" 2 Rechnung(en)")));
+    EXPECT_FALSE(editor.form().isActive());
+    EXPECT_FALSE(active->isOn());
+    button(editor.alert(), QStringLiteral("Trotzdem aktivieren"))->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.form().isActive());
+    EXPECT_TRUE(active->isOn());
+}
+
+TEST_F(EditorViewTest, AFailedRunIsToldBeforeTheEditorEnds)
+{
+    m_refuseRunSaves = true;
+    RecurringInvoice* handed = nullptr;
+    RecurringCaptureFlow flow(view(), CompanyScope::main(), m_company, defaults(), {});
+    RecurringInvoiceEditorView* editor = flow.editor();
+    prepare(*editor, flow);
+    fill(*editor);
+    editor->form().setStartDate(at(2025, 5, 20));
+    QObject::connect(&flow, &RecurringCaptureFlow::detailShown, [&handed](RecurringInvoice* saved) { handed = saved; });
+    editor->requestSave();
+    button(editor->alert(), QStringLiteral("Trotzdem anlegen"))->click();
+    QApplication::processEvents();
+    EXPECT_EQ(m_runs, 1);
+    // The template itself was saved before the run.
+    EXPECT_EQ(view().fetch<RecurringInvoice>(RecurringInvoice::fetchRequest()).value().size(), 1);
+    ASSERT_TRUE(editor->alert());
+    EXPECT_EQ(editor->alert()->text(), LocalizedStrings::text(QStringLiteral("recurring.editor.runFailed.title")));
+    EXPECT_FALSE(handed);
+    m_refusing = false;
+    editor->alert()->done(QMessageBox::Ok);
+    QApplication::processEvents();
+    EXPECT_TRUE(handed);
+}
+
+TEST_F(EditorViewTest, AFailedSaveKeepsTheEditorAndItsInput)
+{
+    m_refusing = true;
+    RecurringCaptureFlow flow(view(), CompanyScope::main(), m_company, defaults(), {});
+    RecurringInvoiceEditorView* editor = flow.editor();
+    prepare(*editor, flow);
+    fill(*editor);
+    editor->form().setStartDate(at(2025, 6, 1));
+    editor->requestSave();
+    ASSERT_TRUE(editor->alert());
+    EXPECT_EQ(editor->alert()->text(), QStringLiteral("Speichern fehlgeschlagen"));
+    EXPECT_TRUE(editor->alert()->informativeText().endsWith(LocalizedStrings::text(QStringLiteral("saveFailure.inputKept"))));
+    EXPECT_EQ(m_runs, 0);
+    EXPECT_FALSE(flow.detail());
+    EXPECT_EQ(editor->control<ModernTextField>(QStringLiteral("name"))->text(), QStringLiteral("Webhosting Premium"));
+    EXPECT_TRUE(editor->hasChanges());
+}
+
+TEST_F(EditorViewTest, AFullTemplateRendersEveryCard)
+{
+    m_client->setUsesDirectDebit(false);
+    RecurringInvoice* recurring = addTemplate({ .interval = QStringLiteral("quarterly"), .mode = QStringLiteral("currentPeriod"),
+        .start = at(2025, 1, 1), .next = at(2025, 7, 1), .leadDays = 14, .name = QStringLiteral("Wartungsvertrag Heizung"), .price = 480 });
+    RecurringLineItemTemplate labour;
+    labour.id = QUuid::createUuid();
+    labour.position = 2;
+    labour.name = QStringLiteral("Anfahrt und Arbeitszeit");
+    labour.unit = QStringLiteral("Std.");
+    labour.quantity = 2;
+    labour.unitPrice = 65;
+    labour.vatRate = 0.19;
+    labour.isLaborCost = true;
+    RecurringLineItemTemplate note;
+    note.id = QUuid::createUuid();
+    note.position = 3;
+    note.name = QStringLiteral("Inklusive Prüfprotokoll nach jeder Wartung.");
+    note.itemType = QStringLiteral("text");
+    QList<RecurringLineItemTemplate> lines = recurring->lineItemTemplates();
+    lines << labour << note;
+    recurring->setLineItemTemplates(lines);
+    recurring->setSkontoPercent(2);
+    recurring->setSkontoDays(10);
+    recurring->setPaymentTermDays(30);
+    recurring->setDiscountValue(5);
+    recurring->setDiscountIsPercentage(true);
+    recurring->setDiscountLabel(QStringLiteral("Stammkundenrabatt"));
+    recurring->setContractReference(QStringLiteral("V-2025-014"));
+    recurring->setHeaderNote(QStringLiteral("Vielen Dank für Ihr Vertrauen."));
+    ASSERT_SAVED(view());
+
+    RecurringInvoiceEditorView editor(view(), CompanyScope::main(), m_company, defaults(), { .existingItem = recurring });
+    prepare(editor, editor);
+    EXPECT_FALSE(editor.hasChanges());
+    EXPECT_TRUE(shown(editor.control<OptionalFieldSection>(QStringLiteral("skontoSection"))));
+    EXPECT_TRUE(shown(editor.control<OptionalFieldSection>(QStringLiteral("contractReferenceSection"))));
+    EXPECT_TRUE(shown(editor.control<DayCountPicker>(QStringLiteral("leadDays"))));
+    const QStringList totals = editor.shownTexts(QStringLiteral("Zusammenfassung pro Intervall"));
+    EXPECT_TRUE(totals.contains(QStringLiteral("Stammkundenrabatt")));
+    EXPECT_TRUE(totals.contains(QStringLiteral("Enthaltene Arbeitskosten (brutto)")));
+    savePng(editor, QStringLiteral("editor-edit-full"));
+}
