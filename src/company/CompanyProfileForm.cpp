@@ -22,10 +22,7 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 // Missing optional texts read as empty.
 QString orEmpty(const std::optional<QString>& value)

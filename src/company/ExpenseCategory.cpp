@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr auto table = rawValueTable<ExpenseCategory>({
+constexpr auto expenseCategoryTable = rawValueTable<ExpenseCategory>({
     { ExpenseCategory::goods, u"goods" },
     { ExpenseCategory::subcontracting, u"subcontracting" },
     { ExpenseCategory::rent, u"rent" },
@@ -33,28 +33,28 @@ constexpr auto table = rawValueTable<ExpenseCategory>({
 
 const QList<ExpenseCategory>& ExpenseCategory::allCases()
 {
-    static const QList<ExpenseCategory> cases = table.allCases();
+    static const QList<ExpenseCategory> cases = expenseCategoryTable.allCases();
     return cases;
 }
 
 std::optional<ExpenseCategory> ExpenseCategory::fromRawValue(QStringView text)
 {
-    return table.fromRawValue(text);
+    return expenseCategoryTable.fromRawValue(text);
 }
 
 std::optional<ExpenseCategory> ExpenseCategory::fromJson(const QJsonValue& value)
 {
-    return table.fromJson(value);
+    return expenseCategoryTable.fromJson(value);
 }
 
 QString ExpenseCategory::rawValue() const
 {
-    return table.rawValue(*this);
+    return expenseCategoryTable.rawValue(*this);
 }
 
 QString ExpenseCategory::localizedName() const
 {
-    return table.localizedName(*this);
+    return expenseCategoryTable.localizedName(*this);
 }
 
 QString ExpenseCategory::symbolName() const

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr auto table = rawValueTable<ExpenseDocumentKind>({
+constexpr auto expenseDocumentKindTable = rawValueTable<ExpenseDocumentKind>({
     { ExpenseDocumentKind::invoice, u"invoice" },
     { ExpenseDocumentKind::creditNote, u"creditNote" },
     { ExpenseDocumentKind::receipt, u"receipt" },
@@ -17,28 +17,28 @@ constexpr auto table = rawValueTable<ExpenseDocumentKind>({
 
 const QList<ExpenseDocumentKind>& ExpenseDocumentKind::allCases()
 {
-    static const QList<ExpenseDocumentKind> cases = table.allCases();
+    static const QList<ExpenseDocumentKind> cases = expenseDocumentKindTable.allCases();
     return cases;
 }
 
 std::optional<ExpenseDocumentKind> ExpenseDocumentKind::fromRawValue(QStringView text)
 {
-    return table.fromRawValue(text);
+    return expenseDocumentKindTable.fromRawValue(text);
 }
 
 std::optional<ExpenseDocumentKind> ExpenseDocumentKind::fromJson(const QJsonValue& value)
 {
-    return table.fromJson(value);
+    return expenseDocumentKindTable.fromJson(value);
 }
 
 QString ExpenseDocumentKind::rawValue() const
 {
-    return table.rawValue(*this);
+    return expenseDocumentKindTable.rawValue(*this);
 }
 
 QString ExpenseDocumentKind::localizedName() const
 {
-    return table.localizedName(*this);
+    return expenseDocumentKindTable.localizedName(*this);
 }
 
 QString ExpenseDocumentKind::shortName() const

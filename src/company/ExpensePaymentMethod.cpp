@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr auto table = rawValueTable<ExpensePaymentMethod>({
+constexpr auto expensePaymentMethodTable = rawValueTable<ExpensePaymentMethod>({
     { ExpensePaymentMethod::bankTransfer, u"bankTransfer" },
     { ExpensePaymentMethod::directDebit, u"directDebit" },
     { ExpensePaymentMethod::card, u"card" },
@@ -19,23 +19,23 @@ constexpr auto table = rawValueTable<ExpensePaymentMethod>({
 
 const QList<ExpensePaymentMethod>& ExpensePaymentMethod::allCases()
 {
-    static const QList<ExpensePaymentMethod> cases = table.allCases();
+    static const QList<ExpensePaymentMethod> cases = expensePaymentMethodTable.allCases();
     return cases;
 }
 
 std::optional<ExpensePaymentMethod> ExpensePaymentMethod::fromRawValue(QStringView text)
 {
-    return table.fromRawValue(text);
+    return expensePaymentMethodTable.fromRawValue(text);
 }
 
 std::optional<ExpensePaymentMethod> ExpensePaymentMethod::fromJson(const QJsonValue& value)
 {
-    return table.fromJson(value);
+    return expensePaymentMethodTable.fromJson(value);
 }
 
 QString ExpensePaymentMethod::rawValue() const
 {
-    return table.rawValue(*this);
+    return expensePaymentMethodTable.rawValue(*this);
 }
 
 QString ExpensePaymentMethod::localizedName() const
@@ -43,5 +43,5 @@ QString ExpensePaymentMethod::localizedName() const
     // The brand name is the same in every language.
     if (m_value == paypal)
         return QStringLiteral("PayPal");
-    return table.localizedName(*this);
+    return expensePaymentMethodTable.localizedName(*this);
 }

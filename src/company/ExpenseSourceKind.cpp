@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr auto table = rawValueTable<ExpenseSourceKind>({
+constexpr auto expenseSourceKindTable = rawValueTable<ExpenseSourceKind>({
     { ExpenseSourceKind::eInvoiceXML, u"eInvoiceXML" },
     { ExpenseSourceKind::eInvoicePDF, u"eInvoicePDF" },
     { ExpenseSourceKind::pdf, u"pdf" },
@@ -18,21 +18,21 @@ constexpr auto table = rawValueTable<ExpenseSourceKind>({
 
 const QList<ExpenseSourceKind>& ExpenseSourceKind::allCases()
 {
-    static const QList<ExpenseSourceKind> cases = table.allCases();
+    static const QList<ExpenseSourceKind> cases = expenseSourceKindTable.allCases();
     return cases;
 }
 
 std::optional<ExpenseSourceKind> ExpenseSourceKind::fromRawValue(QStringView text)
 {
-    return table.fromRawValue(text);
+    return expenseSourceKindTable.fromRawValue(text);
 }
 
 std::optional<ExpenseSourceKind> ExpenseSourceKind::fromJson(const QJsonValue& value)
 {
-    return table.fromJson(value);
+    return expenseSourceKindTable.fromJson(value);
 }
 
 QString ExpenseSourceKind::rawValue() const
 {
-    return table.rawValue(*this);
+    return expenseSourceKindTable.rawValue(*this);
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr auto table = rawValueTable<ExpenseTaxTreatment>({
+constexpr auto expenseTaxTreatmentTable = rawValueTable<ExpenseTaxTreatment>({
     { ExpenseTaxTreatment::standard, u"standard" },
     { ExpenseTaxTreatment::reverseCharge, u"reverseCharge" },
     { ExpenseTaxTreatment::intraCommunity, u"intraCommunity" },
@@ -16,26 +16,26 @@ constexpr auto table = rawValueTable<ExpenseTaxTreatment>({
 
 const QList<ExpenseTaxTreatment>& ExpenseTaxTreatment::allCases()
 {
-    static const QList<ExpenseTaxTreatment> cases = table.allCases();
+    static const QList<ExpenseTaxTreatment> cases = expenseTaxTreatmentTable.allCases();
     return cases;
 }
 
 std::optional<ExpenseTaxTreatment> ExpenseTaxTreatment::fromRawValue(QStringView text)
 {
-    return table.fromRawValue(text);
+    return expenseTaxTreatmentTable.fromRawValue(text);
 }
 
 std::optional<ExpenseTaxTreatment> ExpenseTaxTreatment::fromJson(const QJsonValue& value)
 {
-    return table.fromJson(value);
+    return expenseTaxTreatmentTable.fromJson(value);
 }
 
 QString ExpenseTaxTreatment::rawValue() const
 {
-    return table.rawValue(*this);
+    return expenseTaxTreatmentTable.rawValue(*this);
 }
 
 QString ExpenseTaxTreatment::localizedName() const
 {
-    return table.localizedName(*this);
+    return expenseTaxTreatmentTable.localizedName(*this);
 }

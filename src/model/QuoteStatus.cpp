@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr auto table = rawValueTable<QuoteStatus>({
+constexpr auto quoteStatusTable = rawValueTable<QuoteStatus>({
     { QuoteStatus::draft, u"draft", u"Entwurf" },
     { QuoteStatus::sent, u"sent", u"Versendet" },
     { QuoteStatus::accepted, u"accepted", u"Angenommen" },
@@ -17,23 +17,23 @@ constexpr auto table = rawValueTable<QuoteStatus>({
 
 const QList<QuoteStatus>& QuoteStatus::allCases()
 {
-    static const QList<QuoteStatus> cases = table.allCases();
+    static const QList<QuoteStatus> cases = quoteStatusTable.allCases();
     return cases;
 }
 
 std::optional<QuoteStatus> QuoteStatus::fromRawValue(QStringView text)
 {
-    return table.fromRawValue(text);
+    return quoteStatusTable.fromRawValue(text);
 }
 
 QString QuoteStatus::rawValue() const
 {
-    return table.rawValue(*this);
+    return quoteStatusTable.rawValue(*this);
 }
 
 QString QuoteStatus::label() const
 {
-    return table.localizedName(*this);
+    return quoteStatusTable.localizedName(*this);
 }
 
 QList<QuoteStatus> QuoteStatus::allowedTransitions(bool linked) const
@@ -56,5 +56,5 @@ QList<QuoteStatus> QuoteStatus::allowedTransitions(bool linked) const
 
 Result<QuoteStatus> QuoteStatus::fromJson(const QJsonValue& value)
 {
-    return table.decode(value, QStringLiteral("QuoteStatus"));
+    return quoteStatusTable.decode(value, QStringLiteral("QuoteStatus"));
 }

@@ -14,12 +14,7 @@
 
 namespace {
 
-std::optional<QString> unlessEmpty(const QString& text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
-}
+using PartnerTextForms::unlessEmpty;
 
 // The text as typed once it holds more than white space and line breaks.
 std::optional<QString> typedUnlessBlank(const QString& text)

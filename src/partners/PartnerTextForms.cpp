@@ -14,6 +14,13 @@ std::optional<QString> trimmedNonEmptyText(QStringView text)
     return trimmed;
 }
 
+std::optional<QString> unlessEmpty(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
 QString ibanDisplayForm(QStringView text)
 {
     return ibanInGroupsOfFour(text);

@@ -11,6 +11,9 @@ namespace PartnerTextForms {
 // The text without white space and line breaks at both ends; none when nothing remains.
 std::optional<QString> trimmedNonEmptyText(QStringView text);
 
+// The text as it stands; none when it is empty.
+std::optional<QString> unlessEmpty(const QString& text);
+
 // An IBAN as shown in a form: spaces removed, upper-cased, a space after every fourth character
 // ("DE89 3704 0044 0532 0130 00"). Only the space character goes; the save removes all white space.
 QString ibanDisplayForm(QStringView text);

@@ -22,12 +22,7 @@ std::optional<QString> upperCased(const std::optional<QString>& text)
     return text->toUpper();
 }
 
-std::optional<QString> unlessEmpty(const QString& text)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
-}
+using PartnerTextForms::unlessEmpty;
 
 } // namespace
 

@@ -39,7 +39,7 @@ double fraction(double covered, double due)
     return due == 0 ? 0 : std::min(covered / due, 1.0);
 }
 
-QString idText(const QUuid& id)
+QString allocationIdText(const QUuid& id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
 }
@@ -331,7 +331,7 @@ QList<Invoice*> PaymentAllocation::refundDocuments(
             return a->invoiceDate() < b->invoiceDate();
         if (a->createdAt() != b->createdAt())
             return a->createdAt() < b->createdAt();
-        return idText(a->id()) < idText(b->id());
+        return allocationIdText(a->id()) < allocationIdText(b->id());
     });
     return documents;
 }

@@ -15,10 +15,7 @@ namespace {
 const QString companyVATIDField = QStringLiteral("company.vatID");
 const QString clientVATIDField = QStringLiteral("client.vatID");
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 // The first two letters of a VAT identifier when they name a country: "EL", "XI" or a region code.
 std::optional<QString> vatIDPrefix(const std::optional<QString>& vatID)

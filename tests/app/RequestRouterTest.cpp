@@ -21,7 +21,7 @@
 
 namespace {
 
-ContentView* contentOf(AppWindow* window)
+ContentView* routedContentOf(AppWindow* window)
 {
     return static_cast<MainWindowRoot&>(window->root()).contentView();
 }
@@ -139,7 +139,7 @@ protected:
     {
         AppWindow* window = m_app->windows().openAdditionalWindow();
         EXPECT_TRUE(activate(window));
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return contentOf(window) && contentOf(window)->hasAppeared(); }));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return routedContentOf(window) && routedContentOf(window)->hasAppeared(); }));
         return window;
     }
 
@@ -156,7 +156,7 @@ protected:
     {
         auto* taken = new QList<AppRoute>;
         // Beside the section screens, so that it outlives their rebuild on a company switch.
-        auto* screen = new QLabel(&contentOf(window)->sidebar());
+        auto* screen = new QLabel(&routedContentOf(window)->sidebar());
         auto* handler = new AppRouteHandler(screen, { AppRoute::Kind::client }, [taken](const AppRoute& route) {
             taken->append(route);
             return true;

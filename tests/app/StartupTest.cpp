@@ -18,7 +18,7 @@ using Startup = ShellTest;
 
 namespace {
 
-ContentView* contentOf(AppWindow* window)
+ContentView* startupContentOf(AppWindow* window)
 {
     return static_cast<MainWindowRoot&>(window->root()).contentView();
 }
@@ -112,7 +112,7 @@ TEST_F(Startup, FirstAppearanceRunsInOrderAndMergesDuplicateProfiles)
     TallwickApp app([&] { return services(); });
     app.openMainWindow();
     ASSERT_EQ(app.windows().windows().size(), 1);
-    ContentView* content = contentOf(app.windows().windows().first());
+    ContentView* content = startupContentOf(app.windows().windows().first());
     ASSERT_NE(content, nullptr);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return content->hasAppeared(); }));
 
@@ -137,7 +137,7 @@ TEST_F(Startup, ActivationRefreshesReevaluatesAndReloadsTheCompanies)
     CompanyProfile* profile = addMainProfile(QStringLiteral("Muster GmbH"));
     TallwickApp app([&] { return services(); });
     app.openMainWindow();
-    ContentView* content = contentOf(app.windows().windows().first());
+    ContentView* content = startupContentOf(app.windows().windows().first());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return content->hasAppeared(); }));
     ASSERT_EQ(m_company->companies().size(), 1);
 
@@ -166,7 +166,7 @@ TEST_F(Startup, AWindowThatBecomesActiveAgainRunsTheActivation)
     TallwickApp app([&] { return services(); });
     app.openMainWindow();
     AppWindow* first = app.windows().windows().first();
-    ContentView* content = contentOf(first);
+    ContentView* content = startupContentOf(first);
     ASSERT_TRUE(activate(first));
     ASSERT_TRUE(content->hasAppeared());
     EXPECT_TRUE(content->activationSteps().isEmpty()) << "the first activation belongs to the appearance";
@@ -193,7 +193,7 @@ TEST_F(Startup, TheWindowGeneratesDueRecurringInvoicesAfterItAppears)
 
     TallwickApp app([&] { return services(); });
     app.openMainWindow();
-    ContentView* content = contentOf(app.windows().windows().first());
+    ContentView* content = startupContentOf(app.windows().windows().first());
     ASSERT_TRUE(TestSupport::waitUntil([&] { return content->hasAppeared(); }));
     // The run waits until the window is drawn.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return recurring->generatedInvoices().size() == 2; }));

@@ -16,10 +16,7 @@ using Values = CompanyProfileForm::Values;
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 } // namespace
 

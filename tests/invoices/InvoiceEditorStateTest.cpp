@@ -13,7 +13,7 @@ using InvoiceEditorTestSupport::localTime;
 
 namespace {
 
-InvoiceAttachment attachment(const QString& name, const QByteArray& bytes)
+InvoiceAttachment attachmentOfBytes(const QString& name, const QByteArray& bytes)
 {
     InvoiceAttachment result = InvoiceEditorTestSupport::attachment(
         name, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
@@ -157,7 +157,7 @@ TEST_F(InvoiceEditorTest, AttachmentsChangeOnlyWhileEditable)
 {
     InvoiceEditorViewModel editor;
     InvoiceAttachmentList list;
-    list.items = { attachment(QStringLiteral("Aufmaß"), "a"), attachment(QStringLiteral("Plan"), "b") };
+    list.items = { attachmentOfBytes(QStringLiteral("Aufmaß"), "a"), attachmentOfBytes(QStringLiteral("Plan"), "b") };
     editor.setAttachmentList(list);
     const QUuid first = list.items.first().id;
     ChangeRecorder recorder(editor);

@@ -17,7 +17,7 @@
 
 namespace {
 
-QByteArray digest(const QString &path)
+QByteArray fileDigest(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -31,7 +31,7 @@ QMap<QString, QByteArray> fileSet(const QString &storePath)
     QMap<QString, QByteArray> files;
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         if (QFile::exists(storePath + suffix))
-            files.insert(suffix, digest(storePath + suffix));
+            files.insert(suffix, fileDigest(storePath + suffix));
     }
     return files;
 }

@@ -30,7 +30,7 @@ namespace {
 
 constexpr double mm = 2.83465;
 
-cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length)
+cairo_status_t appendLetterheadBytes(void* closure, const unsigned char* data, unsigned int length)
 {
     static_cast<QByteArray*>(closure)->append(reinterpret_cast<const char*>(data), qsizetype(length));
     return CAIRO_STATUS_SUCCESS;
@@ -50,7 +50,7 @@ QByteArray letterheadPDF(
     const QList<QList<Box>>& pages, double width = PDFPageLayout::a4Width, double height = PDFPageLayout::a4Height)
 {
     QByteArray pdf;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&appendTo, &pdf, width, height);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(&appendLetterheadBytes, &pdf, width, height);
     cairo_t* cr = cairo_create(surface);
     for (const QList<Box>& boxes : pages) {
         for (const Box& box : boxes)

@@ -11,7 +11,7 @@
 
 namespace {
 
-int pageCount(const QByteArray& pdf)
+int flowPageCount(const QByteArray& pdf)
 {
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
     return document ? document->numPages() : 0;
@@ -86,7 +86,7 @@ TEST_F(PDFDocumentFlowTest, BillGoesUnderTheContentWithTheFooterAboveIt)
     auto shortRenderer = renderer();
     const Result<QByteArray> pdf = PDFDocumentFlow::drawBody(*shortRenderer, short_);
     ASSERT_TRUE(pdf.ok());
-    ASSERT_EQ(pageCount(*pdf), 1);
+    ASSERT_EQ(flowPageCount(*pdf), 1);
     // Drawn in both passes? One page: one pass, one bill.
     EXPECT_EQ(drawn.calls, 1);
     EXPECT_DOUBLE_EQ(drawn.pageWidth, PDFPageLayout::a4Width);
@@ -113,7 +113,7 @@ TEST_F(PDFDocumentFlowTest, BillThatDoesNotFitGetsAPageOfItsOwn)
         auto flowRenderer = renderer(false);
         const Result<QByteArray> pdf = PDFDocumentFlow::drawBody(*flowRenderer, full);
         ASSERT_TRUE(pdf.ok());
-        const int pages = pageCount(*pdf);
+        const int pages = flowPageCount(*pdf);
         const QList<PDFWord> last = PDFReadBack::words(*pdf, pages - 1);
         ASSERT_FALSE(PDFReadBack::find(last, QStringLiteral("QRBILLMARK")).text.isEmpty());
         // Nothing of the content reaches into the bill's zone and its 20 pt gap.
@@ -145,7 +145,7 @@ TEST_F(PDFDocumentFlowTest, DescriptionLongerThanAPageSplitsWithHeaderOnEveryPag
     auto flowRenderer = renderer(false);
     const Result<QByteArray> pdf = PDFDocumentFlow::drawBody(*flowRenderer, longRow);
     ASSERT_TRUE(pdf.ok());
-    const int pages = pageCount(*pdf);
+    const int pages = flowPageCount(*pdf);
     ASSERT_GE(pages, 2);
     const double bottom = flowRenderer->layout.contentBottomY();
     int lines = 0;
@@ -180,7 +180,7 @@ TEST_F(PDFDocumentFlowTest, LongClosingTextRunsOnToTheNextPageInsteadOfOverTheFo
     ASSERT_TRUE(pdf.ok());
     const double bottom = flowRenderer->layout.contentBottomY();
     int lines = 0;
-    for (int page = 0; page < pageCount(*pdf); ++page) {
+    for (int page = 0; page < flowPageCount(*pdf); ++page) {
         for (const PDFWord& word : PDFReadBack::words(*pdf, page)) {
             if (!word.text.startsWith(QStringLiteral("Schlusszeile")))
                 continue;
@@ -200,7 +200,7 @@ TEST_F(PDFDocumentFlowTest, OnePageIsRenderedOnceTwoPagesPrintTheirTotal)
     auto twoPages = renderer(false);
     const Result<QByteArray> pdf = PDFDocumentFlow::drawBody(*twoPages, body(30));
     ASSERT_TRUE(pdf.ok());
-    ASSERT_EQ(pageCount(*pdf), 2);
+    ASSERT_EQ(flowPageCount(*pdf), 2);
     EXPECT_TRUE(PDFReadBack::text(*pdf, 0).contains(QStringLiteral("Seite 1 von 2")));
     EXPECT_TRUE(PDFReadBack::text(*pdf, 1).contains(QStringLiteral("Seite 2 von 2")));
     EXPECT_FALSE(twoPages->totalPagesOverride);
@@ -212,7 +212,7 @@ TEST_F(PDFDocumentFlowTest, RepeatedHeadStandsOnEveryPageAndTheTableResumesBelow
     flowRenderer->baseLayout.repeatsFirstPageHead = true;
     const Result<QByteArray> pdf = PDFDocumentFlow::drawBody(*flowRenderer, body(45));
     ASSERT_TRUE(pdf.ok());
-    ASSERT_GE(pageCount(*pdf), 2);
+    ASSERT_GE(flowPageCount(*pdf), 2);
     const QList<PDFWord> second = PDFReadBack::words(*pdf, 1);
     const PDFWord number = PDFReadBack::find(second, QStringLiteral("RE-1"));
     ASSERT_FALSE(number.text.isEmpty());

@@ -22,12 +22,12 @@
 
 namespace {
 
-Date day(int year, int month, int dayOfMonth)
+Date invoiceDay(int year, int month, int dayOfMonth)
 {
     return Date::fromDateTime(QDateTime(QDate(year, month, dayOfMonth), QTime(12, 0), QTimeZone::systemTimeZone()));
 }
 
-int pageCount(const QByteArray& pdf)
+int invoicePageCount(const QByteArray& pdf)
 {
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
     return document ? document->numPages() : 0;
@@ -36,7 +36,7 @@ int pageCount(const QByteArray& pdf)
 QString allText(const QByteArray& pdf)
 {
     QString text;
-    for (int page = 0; page < pageCount(pdf); ++page)
+    for (int page = 0; page < invoicePageCount(pdf); ++page)
         text += PDFReadBack::text(pdf, page) + QLatin1Char('\n');
     return text;
 }
@@ -68,10 +68,10 @@ protected:
     {
         auto* document = view().insert<Invoice>();
         document->setInvoiceNumber(QStringLiteral("RE-2026-0042"));
-        document->setInvoiceDate(day(2026, 3, 2));
-        document->setDueDate(day(2026, 3, 16));
+        document->setInvoiceDate(invoiceDay(2026, 3, 2));
+        document->setDueDate(invoiceDay(2026, 3, 16));
         document->setPaymentTermDays(14);
-        document->setDeliveryDate(day(2026, 2, 27));
+        document->setDeliveryDate(invoiceDay(2026, 2, 27));
         document->setLanguageCodeSnapshot(language);
         document->setTaxModeRaw(QStringLiteral("regular"));
         document->setStatusRaw(QStringLiteral("sent"));
@@ -153,7 +153,7 @@ TEST_F(PDFInvoiceTest, EveryTypeShowsItsTitleNumberDatesAndTheEnginesTotal)
         document->setOriginalInvoiceNumberSnapshot(QStringLiteral("RE-2026-0007"));
         const QByteArray pdf = render(*document);
         keep(pdf, QStringLiteral("DE-%1-one-page").arg(QString::fromLatin1(c.type)));
-        ASSERT_EQ(pageCount(pdf), 1);
+        ASSERT_EQ(invoicePageCount(pdf), 1);
         const QString text = allText(pdf);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.title))) << qPrintable(text);
         EXPECT_TRUE(text.contains(QStringLiteral("RE-2026-0042")));
@@ -209,10 +209,10 @@ TEST_F(PDFInvoiceTest, FortyLinesPageWithRepeatedHeadNumberedPagesAndNothingBelo
     Invoice* document = invoice();
     fill(document, 40);
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(
-        *document, 500, false, day(2026, 3, 5), PaymentMethod::bankTransfer, RemainderHandling::keepOpen()));
+        *document, 500, false, invoiceDay(2026, 3, 5), PaymentMethod::bankTransfer, RemainderHandling::keepOpen()));
     const QByteArray pdf = render(*document);
     keep(pdf, QStringLiteral("DE-standard-40-lines"));
-    const int pages = pageCount(pdf);
+    const int pages = invoicePageCount(pdf);
     ASSERT_GE(pages, 2);
 
     const PDFGenerator made = generator();
@@ -251,7 +251,7 @@ TEST_F(PDFInvoiceTest, DeductionsOnlyOnFinalInvoicesAndTheirCorrections)
 {
     DepositDeduction deduction;
     deduction.number = QStringLiteral("AR-2026-0003");
-    deduction.date = day(2026, 1, 15);
+    deduction.date = invoiceDay(2026, 1, 15);
     deduction.netTotal = 100;
     deduction.grossTotal = 119;
     deduction.vatBreakdown = { { 0.19, 100, 19 } };
@@ -278,7 +278,7 @@ TEST_F(PDFInvoiceTest, SettledInvoiceSaysPaidAndShowsNoTermsOrRest)
     Invoice* document = invoice();
     line(document, QStringLiteral("Wartung"), 1, 100, 0.19);
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(
-        *document, 119, true, day(2026, 3, 4), PaymentMethod::bankTransfer, RemainderHandling::keepOpen()));
+        *document, 119, true, invoiceDay(2026, 3, 4), PaymentMethod::bankTransfer, RemainderHandling::keepOpen()));
     const QString text = allText(render(*document));
     EXPECT_TRUE(text.contains(QStringLiteral("Der Rechnungsbetrag wurde am 04.03.2026 bezahlt."))) << qPrintable(text);
     EXPECT_FALSE(text.contains(QStringLiteral("Zahlbar innerhalb")));
@@ -315,7 +315,7 @@ TEST_F(PDFInvoiceTest, SwissInvoiceEndsWithTheQRBillOrSaysWhyItCannot)
     line(document, QStringLiteral("Beratung"), 10, 150, 0.081);
     const QByteArray pdf = render(*document);
     keep(pdf, QStringLiteral("CH-standard-with-bill"));
-    const QString lastPage = PDFReadBack::text(pdf, pageCount(pdf) - 1);
+    const QString lastPage = PDFReadBack::text(pdf, invoicePageCount(pdf) - 1);
     EXPECT_TRUE(lastPage.contains(QStringLiteral("Empfangsschein"))) << qPrintable(lastPage);
     EXPECT_TRUE(lastPage.contains(QStringLiteral("Zahlteil")));
     EXPECT_TRUE(lastPage.contains(QStringLiteral("1 621.50")));
@@ -329,7 +329,7 @@ TEST_F(PDFInvoiceTest, SwissInvoiceEndsWithTheQRBillOrSaysWhyItCannot)
 
     // A settled invoice is due no bill and says nothing about one.
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(
-        *document, 1621.5, true, day(2026, 3, 4), PaymentMethod::bankTransfer, RemainderHandling::keepOpen()));
+        *document, 1621.5, true, invoiceDay(2026, 3, 4), PaymentMethod::bankTransfer, RemainderHandling::keepOpen()));
     EXPECT_FALSE(allText(render(*document)).contains(QStringLiteral("QR-Zahlteil")));
 }
 
@@ -337,8 +337,8 @@ TEST_F(PDFInvoiceTest, HeaderAndClosingTextsGetTheirPlaceholdersFromTheEngine)
 {
     Invoice* document = invoice();
     line(document, QStringLiteral("Wartung"), 1, 100, 0.19);
-    document->setServicePeriodStart(day(2026, 2, 1));
-    document->setServicePeriodEnd(day(2026, 2, 28));
+    document->setServicePeriodStart(invoiceDay(2026, 2, 1));
+    document->setServicePeriodEnd(invoiceDay(2026, 2, 28));
     document->setHeaderNote(QStringLiteral("Für {leistungszeitraum} berechnen wir {betrag}."));
     document->setFooterNote(QStringLiteral("Danke für Auftrag {nummer}."));
     const QString text = allText(render(*document));
@@ -365,7 +365,7 @@ TEST_F(PDFInvoiceTest, GrossPricesHeadingsTextRowsAndAPageBreak)
 
     const QByteArray pdf = render(*document);
     keep(pdf, QStringLiteral("DE-standard-gross-mixed-rows"));
-    ASSERT_EQ(pageCount(pdf), 2);
+    ASSERT_EQ(invoicePageCount(pdf), 2);
     const QString first = PDFReadBack::text(pdf, 0);
     const QString second = PDFReadBack::text(pdf, 1);
     EXPECT_TRUE(first.contains(QStringLiteral("Bauabschnitt Nord")));

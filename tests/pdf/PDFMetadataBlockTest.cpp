@@ -14,7 +14,7 @@
 
 namespace {
 
-Date day(int year, int month, int dayOfMonth)
+Date metadataDay(int year, int month, int dayOfMonth)
 {
     return Date::fromDateTime(QDateTime(QDate(year, month, dayOfMonth), QTime(12, 0)));
 }
@@ -32,7 +32,7 @@ PDFMetadataBlock invoiceBlock()
     PDFMetadataBlock block;
     block.title = u"RECHNUNG"_qs;
     block.documentNumber = u"RE-2026-0042"_qs;
-    block.documentDate = day(2026, 3, 2);
+    block.documentDate = metadataDay(2026, 3, 2);
     block.language = DocumentLanguage::german;
     return block;
 }
@@ -48,14 +48,14 @@ TEST(PDFMetadataBlockTest, RowsInTheirFixedOrder)
     block.documentNumber.clear();
     EXPECT_EQ(block.rows().value(0), (PDFMetadataBlock::Row { u"Rechnungsnr.:"_qs, QString() }));
 
-    block.dueDate = day(2026, 3, 16);
+    block.dueDate = metadataDay(2026, 3, 16);
     block.customerNumber = u"K-1001"_qs;
     block.customerVATID = u" \t "_qs;
     block.source = PDFMetadataBlock::Source { PDFMetadataBlock::SourceKind::quote, u"AN-2026-7"_qs };
     block.originalInvoice
         = PDFMetadataBlock::OriginalInvoice { PDFMetadataBlock::OriginalInvoiceKind::cancelled, u"RE-2026-0001"_qs };
-    block.goodsDelivery = PDFMetadataBlock::GoodsDelivery { false, day(2026, 3, 20) };
-    block.deliveryDate = day(2026, 3, 1);
+    block.goodsDelivery = PDFMetadataBlock::GoodsDelivery { false, metadataDay(2026, 3, 20) };
+    block.deliveryDate = metadataDay(2026, 3, 1);
     block.purchaseOrderReference = QString();
     block.sellerTaxID = PDFMetadataBlock::SellerTaxID { u"MWST-Nr.:"_qs, u"CHE-123.456.789 MWST"_qs };
     EXPECT_EQ(labels(block),
@@ -67,7 +67,7 @@ TEST(PDFMetadataBlockTest, RowsInTheirFixedOrder)
 TEST(PDFMetadataBlockTest, ServiceDaysWinOverThePeriod)
 {
     PDFMetadataBlock block = invoiceBlock();
-    block.servicePeriod = PDFMetadataBlock::Period { day(2026, 3, 1), day(2026, 3, 31) };
+    block.servicePeriod = PDFMetadataBlock::Period { metadataDay(2026, 3, 1), metadataDay(2026, 3, 31) };
     block.serviceDays = QString();
     EXPECT_EQ(block.rows().last(), (PDFMetadataBlock::Row { u"Leistungszeitraum:"_qs, u"März 2026"_qs }));
     block.serviceDays = u"2., 3. und 9. März 2026"_qs;
@@ -76,13 +76,13 @@ TEST(PDFMetadataBlockTest, ServiceDaysWinOverThePeriod)
 
 TEST(PDFMetadataBlockTest, PeriodTexts)
 {
-    EXPECT_EQ(DocumentDateFormatting::monthYear(day(2026, 3, 1), day(2026, 3, 31), u"de"_qs), u"März 2026"_qs);
-    EXPECT_EQ(DocumentDateFormatting::monthYear(day(2026, 2, 1), day(2026, 2, 28), u"en"_qs), u"February 2026"_qs);
-    EXPECT_EQ(DocumentDateFormatting::monthYear(day(2026, 3, 1), day(2026, 3, 30), u"de"_qs),
+    EXPECT_EQ(DocumentDateFormatting::monthYear(metadataDay(2026, 3, 1), metadataDay(2026, 3, 31), u"de"_qs), u"März 2026"_qs);
+    EXPECT_EQ(DocumentDateFormatting::monthYear(metadataDay(2026, 2, 1), metadataDay(2026, 2, 28), u"en"_qs), u"February 2026"_qs);
+    EXPECT_EQ(DocumentDateFormatting::monthYear(metadataDay(2026, 3, 1), metadataDay(2026, 3, 30), u"de"_qs),
         u"01.03.2026 \u2013 30.03.2026"_qs);
-    EXPECT_EQ(DocumentDateFormatting::monthYear(day(2026, 3, 2), day(2026, 3, 31), u"fr"_qs),
+    EXPECT_EQ(DocumentDateFormatting::monthYear(metadataDay(2026, 3, 2), metadataDay(2026, 3, 31), u"fr"_qs),
         u"02/03/2026 \u2013 31/03/2026"_qs);
-    EXPECT_EQ(PDFMetadataBlock::correctedInvoiceLine(u"RE-1"_qs, day(2026, 1, 5), DocumentLanguage::german),
+    EXPECT_EQ(PDFMetadataBlock::correctedInvoiceLine(u"RE-1"_qs, metadataDay(2026, 1, 5), DocumentLanguage::german),
         u"RE-1 vom 05.01.2026"_qs);
     EXPECT_EQ(PDFMetadataBlock::correctedInvoiceLine(u"RE-1"_qs, std::nullopt, DocumentLanguage::english), u"RE-1"_qs);
 }

@@ -1,4 +1,4 @@
-// The totals and deductions blocks drawn on a page and read back: which rows, in which order, with
+// The totals and deductions blocks totalsDrawn on a page and read back: which rows, in which order, with
 // which amounts, by tax mode and price entry.
 #include "PDFTestSupport.h"
 
@@ -14,8 +14,8 @@
 
 namespace {
 
-// The block drawn at the top of a page, and the page's text in reading order.
-QByteArray drawn(const CompanyProfile* company,
+// The block totalsDrawn at the top of a page, and the page's text in reading order.
+QByteArray totalsDrawn(const CompanyProfile* company,
     const std::function<double(PDFCanvas&, const PDFPageLayout&, const PDFStyleConfiguration&, double)>& draw)
 {
     PDFTemplateRenderer renderer(PDFPageLayout {}, PDFStyleConfiguration::base(),
@@ -59,7 +59,7 @@ PDFTotalsBlock twoRates()
     return block;
 }
 
-Date day(int year, int month, int dayOfMonth)
+Date totalsDay(int year, int month, int dayOfMonth)
 {
     return Date::fromDateTime(QDateTime(QDate(year, month, dayOfMonth), QTime(12, 0), QTimeZone::systemTimeZone()));
 }
@@ -98,7 +98,7 @@ TEST_F(PDFTotalsBlockTest, RowsByPriceEntryAndTaxMode)
         block.pricesIncludeVat = c.gross;
         block.taxMode = c.mode;
         block.discountNet = c.discountNet;
-        const QByteArray pdf = drawn(
+        const QByteArray pdf = totalsDrawn(
             company, [&](PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) {
                 return block.draw(canvas, layout, style, y);
             });
@@ -127,7 +127,7 @@ TEST_F(PDFTotalsBlockTest, ExemptRowLabelAndSwissAmounts)
     block.vatBreakdown = { { 0.081, 1000, 81, false }, { 0, 100, 0, true } };
     block.grossTotal = 1181;
     block.exemptionNote = QStringLiteral("Steuerbefreit\n\nnach Art. 21");
-    const QString text = PDFReadBack::text(drawn(
+    const QString text = PDFReadBack::text(totalsDrawn(
         company, [&](PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) {
             return block.draw(canvas, layout, style, y);
         }));
@@ -142,19 +142,19 @@ TEST_F(PDFTotalsBlockTest, DeductionsListPartsSumAndRemaining)
 {
     DepositDeduction first;
     first.number = QStringLiteral("AR-1");
-    first.date = day(2026, 1, 10);
+    first.date = totalsDay(2026, 1, 10);
     first.netTotal = 100;
     first.grossTotal = 119;
     first.vatBreakdown = { { 0, 0, 0 }, { 0.19, 100, 19 } };
     DepositDeduction second;
     second.number = QStringLiteral("AR-2");
-    second.date = day(2026, 2, 10);
+    second.date = totalsDay(2026, 2, 10);
     second.netTotal = 50;
     second.grossTotal = 50;
     second.vatBreakdown = { { 0, 50, 0 } };
     DepositDeduction third;
     third.number = QStringLiteral("AR-3");
-    third.date = day(2026, 2, 20);
+    third.date = totalsDay(2026, 2, 20);
     third.netTotal = 10;
     third.grossTotal = 10;
 
@@ -162,7 +162,7 @@ TEST_F(PDFTotalsBlockTest, DeductionsListPartsSumAndRemaining)
     input.deductions = { first, second, third };
     input.language = DocumentLanguage::german;
     input.remaining = -5;
-    const QString text = PDFReadBack::text(drawn(
+    const QString text = PDFReadBack::text(totalsDrawn(
         company, [&](PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) {
             return PDFPaymentsBlock::drawDeductions(input, canvas, layout, style, y);
         }));
@@ -178,7 +178,7 @@ TEST_F(PDFTotalsBlockTest, DeductionsListPartsSumAndRemaining)
 
     input.deductions = { first };
     input.showsRemaining = false;
-    const QString single = PDFReadBack::text(drawn(
+    const QString single = PDFReadBack::text(totalsDrawn(
         company, [&](PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) {
             return PDFPaymentsBlock::drawDeductions(input, canvas, layout, style, y);
         }));

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double mm = 2.83465;
+constexpr double millimetre = 2.83465;
 
 cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length)
 {
@@ -197,11 +197,11 @@ TEST(SwissQRBillDrawing, CodeSquareAndCrossSitWhereTheGuidelinesPutThem)
     const QImage page = rendered(billPage(bill), 72 * 4);
     const double scale = 4;
     auto pixel = [&](double xMM, double yMMFromBottom) {
-        const int x = int(xMM * mm * scale);
-        const int y = int((PDFPageLayout::a4Height - yMMFromBottom * mm) * scale);
+        const int x = int(xMM * millimetre * scale);
+        const int y = int((PDFPageLayout::a4Height - yMMFromBottom * millimetre) * scale);
         return qGray(page.pixel(x, y));
     };
-    // The finder patterns fill the code's corners: 67 mm to 113 mm across, 42 mm to 88 mm up.
+    // The finder patterns fill the code's corners: 67 millimetre to 113 millimetre across, 42 millimetre to 88 millimetre up.
     EXPECT_LT(pixel(67.3, 87.7), 80);
     EXPECT_LT(pixel(112.7, 87.7), 80);
     EXPECT_LT(pixel(67.3, 42.3), 80);
@@ -209,11 +209,11 @@ TEST(SwissQRBillDrawing, CodeSquareAndCrossSitWhereTheGuidelinesPutThem)
     EXPECT_GT(pixel(113.5, 65), 200);
     EXPECT_GT(pixel(90, 88.5), 200);
     EXPECT_GT(pixel(90, 41.5), 200);
-    // The cross: white bars on a black square of 6 mm inside a white border at the centre (90, 65).
+    // The cross: white bars on a black square of 6 millimetre inside a white border at the centre (90, 65).
     EXPECT_GT(pixel(90, 65), 200);
     EXPECT_LT(pixel(87.3, 62.3), 80);
     EXPECT_GT(pixel(86.7, 61.7), 200);
-    // The dashed separation lines: along y = 105 mm and x = 62 mm.
+    // The dashed separation lines: along y = 105 millimetre and x = 62 millimetre.
     int dark = 0;
     for (double x = 10; x < 200; x += 0.25)
         dark += pixel(x, 105) < 128 ? 1 : 0;
@@ -226,19 +226,19 @@ TEST(SwissQRBillDrawing, TextsStandInTheirColumns)
     const QByteArray pdf = billPage(german(SwissQRSamples::qrReferenceBill()));
     const QList<PDFWord> words = PDFReadBack::words(pdf);
     const PDFWord receipt = PDFReadBack::find(words, u"Empfangsschein"_qs);
-    EXPECT_NEAR(receipt.x, 5 * mm, 0.6);
+    EXPECT_NEAR(receipt.x, 5 * millimetre, 0.6);
     const PDFWord paymentPart = PDFReadBack::find(words, u"Zahlteil"_qs);
-    EXPECT_NEAR(paymentPart.x, 67 * mm, 0.6);
-    EXPECT_NEAR(wordIn(words, u"Referenz"_qs, 100 * mm, 210 * mm).x, 118 * mm, 0.6);
-    EXPECT_NEAR(wordIn(words, u"Referenz"_qs, 0, 62 * mm).x, 5 * mm, 0.6);
+    EXPECT_NEAR(paymentPart.x, 67 * millimetre, 0.6);
+    EXPECT_NEAR(wordIn(words, u"Referenz"_qs, 100 * millimetre, 210 * millimetre).x, 118 * millimetre, 0.6);
+    EXPECT_NEAR(wordIn(words, u"Referenz"_qs, 0, 62 * millimetre).x, 5 * millimetre, 0.6);
     // The titles' capitals reach up to 5 mm below the bill's top edge.
     const QImage page = rendered(pdf, 72 * 4);
     auto firstInkFromTop = [&](double fromXMM, double toXMM) {
-        for (int y = int((PDFPageLayout::a4Height - 104 * mm) * 4); y < int((PDFPageLayout::a4Height - 95 * mm) * 4);
+        for (int y = int((PDFPageLayout::a4Height - 104 * millimetre) * 4); y < int((PDFPageLayout::a4Height - 95 * millimetre) * 4);
              ++y) {
-            for (int x = int(fromXMM * mm * 4); x < int(toXMM * mm * 4); ++x) {
+            for (int x = int(fromXMM * millimetre * 4); x < int(toXMM * millimetre * 4); ++x) {
                 if (qGray(page.pixel(x, y)) < 128)
-                    return (PDFPageLayout::a4Height - y / 4.0) / mm;
+                    return (PDFPageLayout::a4Height - y / 4.0) / millimetre;
             }
         }
         return 0.0;
@@ -246,10 +246,10 @@ TEST(SwissQRBillDrawing, TextsStandInTheirColumns)
     EXPECT_NEAR(firstInkFromTop(5, 9), 100, 0.2);
     EXPECT_NEAR(firstInkFromTop(67, 71), 100, 0.2);
     const PDFWord acceptance = PDFReadBack::find(words, u"Annahmestelle"_qs);
-    EXPECT_NEAR(acceptance.right, 57 * mm, 0.6);
+    EXPECT_NEAR(acceptance.right, 57 * millimetre, 0.6);
     const PDFWord amount = PDFReadBack::findLast(words, u"949.75"_qs);
-    EXPECT_GT(amount.x, 89 * mm);
-    EXPECT_LT(amount.top, 37 * mm);
+    EXPECT_GT(amount.x, 89 * millimetre);
+    EXPECT_LT(amount.top, 37 * millimetre);
     const QString text = PDFReadBack::text(pdf);
     for (const char* expected :
         { "CH44 3199 9123 0008 8901 2", "21 00000 00003 13947 14300 09017", "Zahlbar durch", "Grosse Marktgasse 28",
@@ -273,11 +273,11 @@ TEST(SwissQRBillDrawing, EmptyFieldsAndLongMessages)
             message = word;
     }
     ASSERT_TRUE(message.text.endsWith(QChar(0x2026))) << qPrintable(message.text);
-    EXPECT_LE(message.right, 205 * mm + 0.5);
-    EXPECT_GT(message.right, 195 * mm);
-    // Without an amount the amount headings close up: 12 mm and 15 mm from the part's left edge.
-    EXPECT_NEAR(wordIn(words, u"Betrag"_qs, 0, 62 * mm).x, 17 * mm, 0.6);
-    EXPECT_NEAR(wordIn(words, u"Betrag"_qs, 62 * mm, 118 * mm).x, 82 * mm, 0.6);
+    EXPECT_LE(message.right, 205 * millimetre + 0.5);
+    EXPECT_GT(message.right, 195 * millimetre);
+    // Without an amount the amount headings close up: 12 millimetre and 15 millimetre from the part's left edge.
+    EXPECT_NEAR(wordIn(words, u"Betrag"_qs, 0, 62 * millimetre).x, 17 * millimetre, 0.6);
+    EXPECT_NEAR(wordIn(words, u"Betrag"_qs, 62 * millimetre, 118 * millimetre).x, 82 * millimetre, 0.6);
 
     // The corner marks of the payer field in the payment part: dark at its corners, light inside.
     const QImage page = rendered(pdf, 72 * 4);
@@ -287,8 +287,8 @@ TEST(SwissQRBillDrawing, EmptyFieldsAndLongMessages)
     const PDFWord heading = PDFReadBack::findLast(words, u"(Name/Adresse)"_qs);
     bool markBelowHeading = false;
     for (double y = heading.bottom - 1; y > heading.bottom - 10; y -= 0.25)
-        markBelowHeading = markBelowHeading || gray(118 * mm + 0.375, y) < 128;
+        markBelowHeading = markBelowHeading || gray(118 * millimetre + 0.375, y) < 128;
     EXPECT_TRUE(markBelowHeading);
-    EXPECT_GT(gray(118 * mm + 0.375, heading.bottom - 12 * mm), 200);
-    EXPECT_GT(gray(150 * mm, heading.bottom - 3.375), 200);
+    EXPECT_GT(gray(118 * millimetre + 0.375, heading.bottom - 12 * millimetre), 200);
+    EXPECT_GT(gray(150 * millimetre, heading.bottom - 3.375), 200);
 }

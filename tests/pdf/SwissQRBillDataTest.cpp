@@ -22,7 +22,7 @@
 
 namespace {
 
-Date day(int year, int month, int dayOfMonth)
+Date qrDay(int year, int month, int dayOfMonth)
 {
     return Date::fromDateTime(QDateTime(QDate(year, month, dayOfMonth), QTime(12, 0), QTimeZone::systemTimeZone()));
 }
@@ -62,8 +62,8 @@ protected:
     {
         auto* document = view().insert<Invoice>();
         document->setInvoiceNumber(number);
-        document->setInvoiceDate(day(2026, 3, 15));
-        document->setDueDate(day(2026, 3, 29));
+        document->setInvoiceDate(qrDay(2026, 3, 15));
+        document->setDueDate(qrDay(2026, 3, 29));
         document->setLanguageCodeSnapshot(QStringLiteral("de"));
         document->setTaxModeRaw(QStringLiteral("regular"));
         document->setStatusRaw(QStringLiteral("draft"));
@@ -97,8 +97,8 @@ protected:
     {
         auto* payment = view().insert<InvoicePayment>();
         payment->setId(QUuid::createUuid());
-        payment->setDate(day(2026, 3, 20));
-        payment->setCreatedAt(day(2026, 3, 20));
+        payment->setDate(qrDay(2026, 3, 20));
+        payment->setCreatedAt(qrDay(2026, 3, 20));
         payment->setAmount(amount);
         payment->setKindRaw(QStringLiteral("payment"));
         payment->setInvoice(document);

@@ -22,12 +22,9 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
-QFrame* divider()
+QFrame* pickerDivider()
 {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
@@ -61,7 +58,7 @@ CatalogItemPickerView::CatalogItemPickerView(
     m_cancel->setObjectName(QStringLiteral("cancel"));
     header->addWidget(m_cancel);
     column->addLayout(header);
-    column->addWidget(divider());
+    column->addWidget(pickerDivider());
 
     m_content = new QStackedWidget;
     m_list = new QListView;
@@ -99,7 +96,7 @@ CatalogItemPickerView::CatalogItemPickerView(
     m_content->addWidget(m_empty);
     column->addWidget(m_content, 1);
 
-    column->addWidget(divider());
+    column->addWidget(pickerDivider());
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(20, 10, 20, 10);
     bar->setSpacing(12);

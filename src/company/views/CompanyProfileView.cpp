@@ -49,10 +49,7 @@ using Values = CompanyProfileForm::Values;
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 // A label that wraps its text: its height follows from the width it is given, so its own minimum
 // (the height of the text at its narrowest) must not hold the layout open.

@@ -39,12 +39,9 @@ using Purpose = OnboardingWizard::Purpose;
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
-QFrame* divider()
+QFrame* onboardingDivider()
 {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
@@ -53,7 +50,7 @@ QFrame* divider()
     return line;
 }
 
-StyledLabel* wrapped(StyledLabel* label)
+StyledLabel* onboardingWrapped(StyledLabel* label)
 {
     label->setWordWrap(true);
     label->setMinimumSize(1, 1);
@@ -67,9 +64,9 @@ QWidget* sectionHeader(const QString& title, const QString& subtitle)
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(wrapped(new StyledLabel(LocalizedStrings::text(title), { TextStyle::Title3, QFont::DemiBold },
+    column->addWidget(onboardingWrapped(new StyledLabel(LocalizedStrings::text(title), { TextStyle::Title3, QFont::DemiBold },
         DesignTokens::primary())));
-    column->addWidget(wrapped(new StyledLabel(LocalizedStrings::text(subtitle), { TextStyle::Subheadline },
+    column->addWidget(onboardingWrapped(new StyledLabel(LocalizedStrings::text(subtitle), { TextStyle::Subheadline },
         DesignTokens::secondary())));
     return holder;
 }
@@ -104,7 +101,7 @@ QWidget* infoLine(const QString& symbol, const QString& key, const QColor& symbo
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new SymbolView(symbol, { TextStyle::Caption }, symbolColor), 0, Qt::AlignTop);
-    row->addWidget(wrapped(new StyledLabel(LocalizedStrings::text(key), { TextStyle::Caption }, DesignTokens::secondary())), 1);
+    row->addWidget(onboardingWrapped(new StyledLabel(LocalizedStrings::text(key), { TextStyle::Caption }, DesignTokens::secondary())), 1);
     return holder;
 }
 
@@ -146,12 +143,12 @@ void OnboardingView::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    column->addWidget(divider());
+    column->addWidget(onboardingDivider());
     m_pages = new QStackedWidget;
     for (Step step : m_wizard.steps())
         m_pages->addWidget(buildPage(step));
     column->addWidget(m_pages, 1);
-    column->addWidget(divider());
+    column->addWidget(onboardingDivider());
     column->addWidget(buildFooter());
     m_body->addWidget(m_wizardPage);
     refresh();
@@ -279,7 +276,7 @@ QWidget* OnboardingView::buildWelcome()
     symbol->setAlignment(Qt::AlignCenter);
     symbol->setContentsMargins(0, 0, 0, 8);
     column->addWidget(symbol);
-    auto* title = wrapped(new StyledLabel(text("Willkommen bei\nQuorvel"), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary()));
+    auto* title = onboardingWrapped(new StyledLabel(text("Willkommen bei\nQuorvel"), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary()));
     // 28 points at the standard text size, following the application's text size as the title-2 style.
     AppScaledFontModifier::declare(title, [](double factor) {
         QFont font = ScaledFont::font({ TextStyle::Title2, QFont::Bold }, factor);
@@ -288,7 +285,7 @@ QWidget* OnboardingView::buildWelcome()
     });
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    auto* intro = wrapped(new StyledLabel(text("Richten Sie in wenigen Schritten Ihr Unternehmensprofil ein, um "
+    auto* intro = onboardingWrapped(new StyledLabel(text("Richten Sie in wenigen Schritten Ihr Unternehmensprofil ein, um "
                                                "professionelle Rechnungen und Angebote zu erstellen."),
         { TextStyle::Body }, DesignTokens::secondary()));
     intro->setAlignment(Qt::AlignCenter);
@@ -329,7 +326,7 @@ QWidget* OnboardingView::buildWelcome()
         m_restoreButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }").arg(DesignTokens::accent().name()));
         connect(m_restoreButton, &QPushButton::clicked, this, &OnboardingView::openBackupDialog);
         restore->addWidget(m_restoreButton, 0, Qt::AlignHCenter);
-        auto* hint = wrapped(new StyledLabel(text("backup.onboarding.hint"), { TextStyle::Caption }, DesignTokens::secondary()));
+        auto* hint = onboardingWrapped(new StyledLabel(text("backup.onboarding.hint"), { TextStyle::Caption }, DesignTokens::secondary()));
         hint->setAlignment(Qt::AlignCenter);
         hint->setFixedWidth(380);
         hint->setMinimumHeight(hint->heightForWidth(380));
@@ -358,7 +355,7 @@ QWidget* OnboardingView::boundField(
     QWidget* result = field;
     if (checked) {
         parts.checked = checked;
-        parts.problem = wrapped(new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::red()));
+        parts.problem = onboardingWrapped(new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::red()));
         parts.problem->setObjectName(name + QStringLiteral("Problem"));
         parts.problem->hide();
         result = columnOf({ field, parts.problem }, 4);
@@ -470,9 +467,9 @@ QWidget* OnboardingView::buildTax()
     auto* idHeaderColumn = new QVBoxLayout(idHeader);
     idHeaderColumn->setContentsMargins(0, 0, 0, 0);
     idHeaderColumn->setSpacing(4);
-    idHeaderColumn->addWidget(wrapped(new StyledLabel(text("Steuerliche Angaben"), { TextStyle::Title3, QFont::DemiBold },
+    idHeaderColumn->addWidget(onboardingWrapped(new StyledLabel(text("Steuerliche Angaben"), { TextStyle::Title3, QFont::DemiBold },
         DesignTokens::primary())));
-    m_taxIDSubtitle = wrapped(new StyledLabel(QString(), { TextStyle::Subheadline }, DesignTokens::secondary()));
+    m_taxIDSubtitle = onboardingWrapped(new StyledLabel(QString(), { TextStyle::Subheadline }, DesignTokens::secondary()));
     idHeaderColumn->addWidget(m_taxIDSubtitle);
     column->addWidget(idHeader);
 
@@ -541,7 +538,7 @@ QWidget* OnboardingView::buildDefaults()
     parts.field = field;
     m_fields.insert(QStringLiteral("nextInvoiceNumber"), parts);
     numberColumn->addWidget(field);
-    numberColumn->addWidget(wrapped(new StyledLabel(text("company.add.nextInvoiceNumber.hint"), { TextStyle::Caption },
+    numberColumn->addWidget(onboardingWrapped(new StyledLabel(text("company.add.nextInvoiceNumber.hint"), { TextStyle::Caption },
         DesignTokens::secondary())));
     column->addWidget(number);
     return page;

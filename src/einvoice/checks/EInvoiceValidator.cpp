@@ -16,10 +16,7 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 bool isEmptyTrimmed(const std::optional<QString>& value)
 {

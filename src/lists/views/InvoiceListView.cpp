@@ -44,10 +44,7 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 Invoice *invoiceAt(const DocumentRowsModel &rows, int row)
 {

@@ -16,8 +16,8 @@ QFont chipFont()
 {
     return ScaledFont::font({TextStyle::Subheadline, QFont::Medium});
 }
-constexpr int horizontalPadding = 12;
-constexpr int verticalPadding = 6;
+constexpr int periodHorizontalPadding = 12;
+constexpr int periodVerticalPadding = 6;
 constexpr int gap = 5;
 
 } // namespace
@@ -65,8 +65,8 @@ QSize PeriodChip::sizeHint() const
 {
     const QFontMetrics metrics(chipFont());
     const int symbol = SymbolIcon::edge(chipFont());
-    return QSize(2 * horizontalPadding + symbol + gap + metrics.horizontalAdvance(text()) + gap + symbol * 2 / 3,
-                 metrics.height() + 2 * verticalPadding);
+    return QSize(2 * periodHorizontalPadding + symbol + gap + metrics.horizontalAdvance(text()) + gap + symbol * 2 / 3,
+                 metrics.height() + 2 * periodVerticalPadding);
 }
 
 void PeriodChip::paintEvent(QPaintEvent *)
@@ -84,7 +84,7 @@ void PeriodChip::paintEvent(QPaintEvent *)
     const QColor color = active ? DesignTokens::accent() : DesignTokens::primary();
     const QFont font = chipFont();
     const int symbol = SymbolIcon::edge(font);
-    int x = horizontalPadding;
+    int x = periodHorizontalPadding;
     SymbolIcon::paint(painter, QRectF(x, 0, symbol, height()), QStringLiteral("calendar"), font, color);
     x += symbol + gap;
     painter.setFont(font);

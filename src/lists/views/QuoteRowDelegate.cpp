@@ -14,19 +14,19 @@
 
 namespace {
 
-QFont numberFont()
+QFont quoteNumberFont()
 {
     return ScaledFont::font({TextStyle::Body, QFont::DemiBold, true});
 }
-QFont amountFont(bool compact)
+QFont quoteAmountFont(bool compact)
 {
     return ScaledFont::font({compact ? TextStyle::Body : TextStyle::Title3, QFont::Bold, true});
 }
-QFont detailFont()
+QFont quoteDetailFont()
 {
     return ScaledFont::font({TextStyle::Subheadline});
 }
-QFont captionFont()
+QFont quoteCaptionFont()
 {
     return ScaledFont::font({TextStyle::Caption});
 }
@@ -42,8 +42,8 @@ void QuoteRowDelegate::setClock(std::function<Date()> now)
 
 QSize QuoteRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    const int first = std::max(QFontMetrics(numberFont()).height(), QFontMetrics(amountFont(m_compact)).height());
-    const int detail = QFontMetrics(detailFont()).height();
+    const int first = std::max(QFontMetrics(quoteNumberFont()).height(), QFontMetrics(quoteAmountFont(m_compact)).height());
+    const int detail = QFontMetrics(quoteDetailFont()).height();
     const int lines = m_compact ? first + 6 + RowCardPainter::badgeHeight() + 6 + detail
                                 : std::max(first, RowCardPainter::badgeHeight()) + 8 + detail;
     return QSize(option.rect.width(), lines + 2 * RowCardPainter::padding + RowCardPainter::cardSpacing + 2);
@@ -61,10 +61,10 @@ void QuoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setRenderHint(QPainter::Antialiasing);
     const QColor status = RowTintColor::of(card->statusTint);
     const QRect content = RowCardPainter::paintCard(*painter, option, status);
-    const QFontMetrics numberMetrics(numberFont());
-    const QFontMetrics amountMetrics(amountFont(m_compact));
-    const QFontMetrics detail(detailFont());
-    const QFontMetrics caption(captionFont());
+    const QFontMetrics numberMetrics(quoteNumberFont());
+    const QFontMetrics amountMetrics(quoteAmountFont(m_compact));
+    const QFontMetrics detail(quoteDetailFont());
+    const QFontMetrics caption(quoteCaptionFont());
     const RowCardPainter::BadgeStyle statusStyle{status, false, false, QString()};
     const RowCardPainter::BadgeStyle secondStyle{RowTintColor::of(card->secondBadgeTint), true, true, QString()};
     const int firstHeight = std::max({numberMetrics.height(), amountMetrics.height(), RowCardPainter::badgeHeight()});
@@ -73,10 +73,10 @@ void QuoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         int y = content.top();
         const QRect first(content.left(), y, content.width(), firstHeight);
         const int amountWidth = amountMetrics.horizontalAdvance(card->amount);
-        painter->setFont(amountFont(true));
+        painter->setFont(quoteAmountFont(true));
         painter->setPen(DesignTokens::primary());
         painter->drawText(first, Qt::AlignRight | Qt::AlignVCenter, card->amount);
-        painter->setFont(numberFont());
+        painter->setFont(quoteNumberFont());
         painter->drawText(QRect(first.left(), y, first.width() - amountWidth - 8, firstHeight), Qt::AlignLeft | Qt::AlignVCenter,
                           numberMetrics.elidedText(card->number, Qt::ElideMiddle, first.width() - amountWidth - 8));
         y += firstHeight + 6;
@@ -88,15 +88,15 @@ void QuoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         const QRect third(content.left(), y, content.width(), detail.height());
         const QString validity = LocalizedStrings::text(QStringLiteral("Gültig bis")) + QLatin1Char(' ') + card->validUntil;
         const int validityWidth = caption.horizontalAdvance(validity);
-        RowCardPainter::paintLabel(*painter, third.right() - validityWidth + 1, third, validityWidth, {}, validity, captionFont(),
+        RowCardPainter::paintLabel(*painter, third.right() - validityWidth + 1, third, validityWidth, {}, validity, quoteCaptionFont(),
                                    card->isPastValidity ? RowTintColor::of(RowTint::orange) : DesignTokens::secondary());
         int right = third.right() - validityWidth - 10;
         const int dateWidth = detail.horizontalAdvance(card->quoteDate);
-        RowCardPainter::paintLabel(*painter, right - dateWidth + 1, third, dateWidth, {}, card->quoteDate, detailFont(),
+        RowCardPainter::paintLabel(*painter, right - dateWidth + 1, third, dateWidth, {}, card->quoteDate, quoteDetailFont(),
                                    DesignTokens::tertiary());
         right -= dateWidth + 10;
         RowCardPainter::paintLabel(*painter, third.left(), third, right - third.left(), QStringLiteral("person"), card->client,
-                                   detailFont(), DesignTokens::secondary());
+                                   quoteDetailFont(), DesignTokens::secondary());
         painter->restore();
         return;
     }
@@ -104,18 +104,18 @@ void QuoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const int amountWidth = amountMetrics.horizontalAdvance(card->amount);
     const int trailingWidth = std::max(amountWidth, caption.horizontalAdvance(card->quoteDate));
     const QRect trailing(content.right() - trailingWidth + 1, content.top(), trailingWidth, content.height());
-    painter->setFont(amountFont(false));
+    painter->setFont(quoteAmountFont(false));
     painter->setPen(DesignTokens::primary());
     painter->drawText(QRect(trailing.left(), trailing.top(), trailing.width(), amountMetrics.height()), Qt::AlignRight | Qt::AlignVCenter,
                       card->amount);
-    painter->setFont(captionFont());
+    painter->setFont(quoteCaptionFont());
     painter->setPen(DesignTokens::secondary());
     painter->drawText(QRect(trailing.left(), trailing.bottom() - caption.height() + 1, trailing.width(), caption.height()),
                       Qt::AlignRight | Qt::AlignVCenter, card->quoteDate);
 
     const int leadingRight = trailing.left() - 16;
     const QRect first(content.left(), content.top(), leadingRight - content.left(), firstHeight);
-    painter->setFont(numberFont());
+    painter->setFont(quoteNumberFont());
     painter->setPen(DesignTokens::primary());
     const QString number = numberMetrics.elidedText(card->number, Qt::ElideMiddle, first.width() / 2);
     painter->drawText(first, Qt::AlignLeft | Qt::AlignVCenter, number);
@@ -128,9 +128,9 @@ void QuoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QRect second(content.left(), content.bottom() - detail.height() + 1, leadingRight - content.left(), detail.height());
     const int clientWidth = std::min(second.width() / 2, detail.horizontalAdvance(card->client) + detail.height() + 4);
     x = second.left() + RowCardPainter::paintLabel(*painter, second.left(), second, clientWidth, QStringLiteral("person"),
-                                                   card->client, detailFont(), DesignTokens::secondary()) + 16;
+                                                   card->client, quoteDetailFont(), DesignTokens::secondary()) + 16;
     RowCardPainter::paintLabel(*painter, x, second, second.right() - x, QStringLiteral("clock"),
-                               LocalizedStrings::text(QStringLiteral("bis")) + QLatin1Char(' ') + card->validUntil, detailFont(),
+                               LocalizedStrings::text(QStringLiteral("bis")) + QLatin1Char(' ') + card->validUntil, quoteDetailFont(),
                                DesignTokens::tertiary());
     painter->restore();
 }

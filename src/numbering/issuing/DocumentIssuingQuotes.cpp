@@ -15,7 +15,7 @@
 
 namespace {
 
-using Outcome = DocumentIssuing::IssueOutcome;
+using QuoteOutcome = DocumentIssuing::IssueOutcome;
 
 bool isDraftOrUnknown(const Quote& quote)
 {
@@ -79,45 +79,45 @@ Result<QString> DocumentIssuing::nextLocalQuoteNumber(const CompanyProfile& prof
 void DocumentIssuing::issueQuote(Quote& quote, const CompanyProfile& profile, IssueDone done) const
 {
     if (quote.isTrashed())
-        return done(Outcome::of(Outcome::Kind::uncertain));
+        return done(QuoteOutcome::of(QuoteOutcome::Kind::uncertain));
     if (!isDraftOrUnknown(quote))
-        return done(Outcome::of(Outcome::Kind::notDraft));
+        return done(QuoteOutcome::of(QuoteOutcome::Kind::notDraft));
     if (std::optional<QString> text = checkCompany(quote, profile))
-        return done(Outcome::withMessage(*text));
+        return done(QuoteOutcome::withMessage(*text));
     if (std::optional<QString> text = QuoteAmountRules::staleLineItemsWarning(quote))
-        return done(Outcome::withMessage(*text));
+        return done(QuoteOutcome::withMessage(*text));
     if (!IssuingInProgress::shared().begin(&quote))
-        return done(Outcome::of(Outcome::Kind::alreadyInProgress));
+        return done(QuoteOutcome::of(QuoteOutcome::Kind::alreadyInProgress));
     Quote* document = &quote;
-    auto finish = [document, done](Outcome outcome) {
+    auto finish = [document, done](QuoteOutcome outcome) {
         IssuingInProgress::shared().end(document);
         done(std::move(outcome));
     };
     const ChangeSnapshot snapshot = m_context->changeSnapshot();
     std::shared_ptr<IssuingLock> lock = IssuingLock::acquire(*m_context);
     if (!lock)
-        return finish(Outcome::of(Outcome::Kind::uncertain));
+        return finish(QuoteOutcome::of(QuoteOutcome::Kind::uncertain));
     const DocumentIssuing self = *this;
     claimQuoteNumber(profile, [self, document, snapshot, lock, finish](std::optional<QString> number) {
         ObjectContext& context = self.viewContext();
-        auto refuse = [&](Outcome outcome) {
+        auto refuse = [&](QuoteOutcome outcome) {
             context.rollBack(snapshot);
             finish(std::move(outcome));
         };
         if (!number)
-            return refuse(Outcome::of(Outcome::Kind::uncertain));
+            return refuse(QuoteOutcome::of(QuoteOutcome::Kind::uncertain));
         const QString trashed = LocalizedStrings::text(QStringLiteral("invoice.trashed.message"));
         if (!document->isValid() || document->isDeleted() || !document->managedObjectContext())
-            return refuse(Outcome::withMessage(trashed));
+            return refuse(QuoteOutcome::withMessage(trashed));
         if (!isDraftOrUnknown(*document))
-            return refuse(Outcome::of(Outcome::Kind::notDraft));
+            return refuse(QuoteOutcome::of(QuoteOutcome::Kind::notDraft));
         if (document->isTrashed())
-            return refuse(Outcome::withMessage(trashed));
+            return refuse(QuoteOutcome::withMessage(trashed));
         if (std::optional<QString> text = QuoteAmountRules::staleLineItemsWarning(*document))
-            return refuse(Outcome::withMessage(*text));
+            return refuse(QuoteOutcome::withMessage(*text));
         issueQuoteNow(*document, *number, false, self.m_now());
-        finish(self.saveAfterIssue(snapshot) ? Outcome::of(Outcome::Kind::issued)
-                                             : Outcome::of(Outcome::Kind::saveFailed));
+        finish(self.saveAfterIssue(snapshot) ? QuoteOutcome::of(QuoteOutcome::Kind::issued)
+                                             : QuoteOutcome::of(QuoteOutcome::Kind::saveFailed));
     });
 }
 

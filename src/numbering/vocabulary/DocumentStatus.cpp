@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr auto table = rawValueTable<DocumentStatus>({
+constexpr auto documentStatusTable = rawValueTable<DocumentStatus>({
     { DocumentStatus::draft, u"draft", u"Entwurf" },
     { DocumentStatus::sent, u"sent", u"Versendet" },
     { DocumentStatus::paid, u"paid", u"Bezahlt" },
@@ -17,13 +17,13 @@ constexpr auto table = rawValueTable<DocumentStatus>({
 
 const QList<DocumentStatus>& DocumentStatus::allCases()
 {
-    static const QList<DocumentStatus> cases = table.allCases();
+    static const QList<DocumentStatus> cases = documentStatusTable.allCases();
     return cases;
 }
 
 std::optional<DocumentStatus> DocumentStatus::fromRawValue(QStringView text)
 {
-    return table.fromRawValue(text);
+    return documentStatusTable.fromRawValue(text);
 }
 
 DocumentStatus DocumentStatus::fromStored(QStringView text)
@@ -33,15 +33,15 @@ DocumentStatus DocumentStatus::fromStored(QStringView text)
 
 QString DocumentStatus::rawValue() const
 {
-    return table.rawValue(*this);
+    return documentStatusTable.rawValue(*this);
 }
 
 QString DocumentStatus::displayName() const
 {
-    return table.localizedName(*this);
+    return documentStatusTable.localizedName(*this);
 }
 
 Result<DocumentStatus> DocumentStatus::fromJson(const QJsonValue& value)
 {
-    return table.decode(value, QStringLiteral("DocumentStatus"));
+    return documentStatusTable.decode(value, QStringLiteral("DocumentStatus"));
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr auto table = rawValueTable<DocumentType>({
+constexpr auto documentTypeTable = rawValueTable<DocumentType>({
     { DocumentType::standard, u"standard", u"Rechnung" },
     { DocumentType::cancellation, u"cancellation", u"Stornorechnung" },
     { DocumentType::creditNote, u"creditNote", u"Gutschrift" },
@@ -19,13 +19,13 @@ constexpr auto table = rawValueTable<DocumentType>({
 
 const QList<DocumentType>& DocumentType::allCases()
 {
-    static const QList<DocumentType> cases = table.allCases();
+    static const QList<DocumentType> cases = documentTypeTable.allCases();
     return cases;
 }
 
 std::optional<DocumentType> DocumentType::fromRawValue(QStringView text)
 {
-    return table.fromRawValue(text);
+    return documentTypeTable.fromRawValue(text);
 }
 
 DocumentType DocumentType::fromStored(const std::optional<QString>& text)
@@ -35,12 +35,12 @@ DocumentType DocumentType::fromStored(const std::optional<QString>& text)
 
 QString DocumentType::rawValue() const
 {
-    return table.rawValue(*this);
+    return documentTypeTable.rawValue(*this);
 }
 
 QString DocumentType::displayName() const
 {
-    return table.localizedName(*this);
+    return documentTypeTable.localizedName(*this);
 }
 
 QString DocumentType::shortName() const
@@ -69,5 +69,5 @@ bool DocumentType::isOrdinaryInvoice() const
 
 Result<DocumentType> DocumentType::fromJson(const QJsonValue& value)
 {
-    return table.decode(value, QStringLiteral("DocumentType"));
+    return documentTypeTable.decode(value, QStringLiteral("DocumentType"));
 }

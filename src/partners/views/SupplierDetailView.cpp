@@ -31,10 +31,7 @@ namespace {
 
 constexpr int maxContentWidth = 900;
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 // One expense row; a click opens the expense when someone handles it.
 class ExpenseRowWidget : public QWidget

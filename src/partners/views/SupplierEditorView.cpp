@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int sectionSpacing = PartnerFormControls::sectionSpacing;
+constexpr int supplierSectionSpacing = PartnerFormControls::sectionSpacing;
 
 } // namespace
 
@@ -77,11 +77,11 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     column->addWidget(m_duplicateNote);
 
     auto* columns = new QHBoxLayout;
-    columns->setSpacing(sectionSpacing);
+    columns->setSpacing(supplierSectionSpacing);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
-    left->setSpacing(sectionSpacing);
-    right->setSpacing(sectionSpacing);
+    left->setSpacing(supplierSectionSpacing);
+    right->setSpacing(supplierSectionSpacing);
     columns->addLayout(left, 1);
     columns->addLayout(right, 1);
     column->addLayout(columns);

@@ -16,7 +16,7 @@ constexpr int padding = 14;
 constexpr int badgeSize = 44;
 constexpr int gap = 12;
 
-QFont nameFont()
+QFont supplierNameFont()
 {
     return ScaledFont::font({TextStyle::Body, QFont::DemiBold});
 }
@@ -24,7 +24,7 @@ QFont amountFont()
 {
     return ScaledFont::font({TextStyle::Body, std::nullopt, true});
 }
-QFont detailFont()
+QFont supplierDetailFont()
 {
     return ScaledFont::font({TextStyle::Subheadline});
 }
@@ -32,7 +32,7 @@ QFont detailFont()
 // Draws a symbol and its text from the left edge; returns the width used.
 int drawItem(QPainter& painter, int x, int y, int maxWidth, int height, const QString& symbol, const QString& text)
 {
-    const QFont font = detailFont();
+    const QFont font = supplierDetailFont();
     const QFontMetrics metrics(font);
     const int symbolWidth = metrics.height();
     if (maxWidth <= symbolWidth + 4)
@@ -49,7 +49,7 @@ int drawItem(QPainter& painter, int x, int y, int maxWidth, int height, const QS
 
 QSize SupplierRowCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    const int lines = QFontMetrics(nameFont()).height() + (m_compact ? 6 : 4) + QFontMetrics(detailFont()).height();
+    const int lines = QFontMetrics(supplierNameFont()).height() + (m_compact ? 6 : 4) + QFontMetrics(supplierDetailFont()).height();
     return QSize(option.rect.width(), std::max(badgeSize, lines) + 2 * padding + cardSpacing);
 }
 
@@ -81,15 +81,15 @@ void SupplierRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->drawText(badge, Qt::AlignCenter, index.data(SupplierListModel::BadgeRole).toString());
 
     // Chevron.
-    const QFont chevronFont = detailFont();
+    const QFont chevronFont = supplierDetailFont();
     const int chevronWidth = QFontMetrics(chevronFont).height();
     SymbolIcon::paint(*painter, QRectF(inner.right() - chevronWidth + 1, inner.top(), chevronWidth, inner.height()),
         QStringLiteral("chevron.right"), chevronFont, DesignTokens::tertiary());
 
     const int left = badge.right() + 1 + gap;
     const int right = inner.right() - chevronWidth - gap;
-    const QFontMetrics nameMetrics(nameFont());
-    const QFontMetrics detailMetrics(detailFont());
+    const QFontMetrics nameMetrics(supplierNameFont());
+    const QFontMetrics detailMetrics(supplierDetailFont());
     const int lineSpacing = m_compact ? 6 : 4;
     const int textHeight = nameMetrics.height() + lineSpacing + detailMetrics.height();
     int y = inner.center().y() - textHeight / 2;
@@ -104,7 +104,7 @@ void SupplierRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         painter->drawText(QRect(right - width, y, width, nameMetrics.height()), Qt::AlignRight | Qt::AlignVCenter, total);
         nameRight = right - width - gap;
     }
-    painter->setFont(nameFont());
+    painter->setFont(supplierNameFont());
     painter->setPen(DesignTokens::primary());
     painter->drawText(QRect(left, y, nameRight - left, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
         nameMetrics.elidedText(index.data(SupplierListModel::NameRole).toString(), Qt::ElideRight, nameRight - left));
@@ -113,7 +113,7 @@ void SupplierRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     y += nameMetrics.height() + lineSpacing;
     const QString count = index.data(SupplierListModel::CountTextRole).toString();
     const int countWidth = detailMetrics.horizontalAdvance(count);
-    painter->setFont(detailFont());
+    painter->setFont(supplierDetailFont());
     painter->setPen(DesignTokens::secondary());
     painter->drawText(QRect(right - countWidth, y, countWidth, detailMetrics.height()), Qt::AlignRight | Qt::AlignVCenter, count);
     int x = left;

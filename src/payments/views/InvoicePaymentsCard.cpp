@@ -32,10 +32,7 @@ namespace CardState = InvoicePaymentsCardState;
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 QFrame* divider()
 {

@@ -37,10 +37,7 @@ namespace {
 const QList<SettlementReason> offeredReasons { SettlementReason::skonto, SettlementReason::fees,
     SettlementReason::writeOff };
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 QWidget* limited(QWidget* widget, int maximumWidth)
 {

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr auto table = rawValueTable<PaymentMethod>({
+constexpr auto paymentMethodTable = rawValueTable<PaymentMethod>({
     { PaymentMethod::bankTransfer, u"bankTransfer", u"Überweisung" },
     { PaymentMethod::cash, u"cash", u"Bar" },
     { PaymentMethod::paypal, u"paypal", u"PayPal" },
@@ -17,23 +17,23 @@ constexpr auto table = rawValueTable<PaymentMethod>({
 
 const QList<PaymentMethod>& PaymentMethod::allCases()
 {
-    static const QList<PaymentMethod> cases = table.allCases();
+    static const QList<PaymentMethod> cases = paymentMethodTable.allCases();
     return cases;
 }
 
 std::optional<PaymentMethod> PaymentMethod::fromRawValue(QStringView text)
 {
-    return table.fromRawValue(text);
+    return paymentMethodTable.fromRawValue(text);
 }
 
 std::optional<PaymentMethod> PaymentMethod::fromStored(const std::optional<QString>& text)
 {
-    return table.fromStored(text);
+    return paymentMethodTable.fromStored(text);
 }
 
 QString PaymentMethod::rawValue() const
 {
-    return table.rawValue(*this);
+    return paymentMethodTable.rawValue(*this);
 }
 
 QString PaymentMethod::displayName() const
@@ -41,5 +41,5 @@ QString PaymentMethod::displayName() const
     // "PayPal" is a name and the same in every language.
     if (m_value == paypal)
         return QStringLiteral("PayPal");
-    return table.localizedName(*this);
+    return paymentMethodTable.localizedName(*this);
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr auto table = rawValueTable<SettlementReason>({
+constexpr auto settlementReasonTable = rawValueTable<SettlementReason>({
     { SettlementReason::skonto, u"skonto", u"Skonto" },
     { SettlementReason::fees, u"fees", u"Gebühren" },
     { SettlementReason::writeOff, u"writeOff", u"Nachlass oder Ausfall" },
@@ -16,26 +16,26 @@ constexpr auto table = rawValueTable<SettlementReason>({
 
 const QList<SettlementReason>& SettlementReason::allCases()
 {
-    static const QList<SettlementReason> cases = table.allCases();
+    static const QList<SettlementReason> cases = settlementReasonTable.allCases();
     return cases;
 }
 
 std::optional<SettlementReason> SettlementReason::fromRawValue(QStringView text)
 {
-    return table.fromRawValue(text);
+    return settlementReasonTable.fromRawValue(text);
 }
 
 std::optional<SettlementReason> SettlementReason::fromStored(const std::optional<QString>& text)
 {
-    return table.fromStored(text);
+    return settlementReasonTable.fromStored(text);
 }
 
 QString SettlementReason::rawValue() const
 {
-    return table.rawValue(*this);
+    return settlementReasonTable.rawValue(*this);
 }
 
 QString SettlementReason::label() const
 {
-    return table.localizedName(*this);
+    return settlementReasonTable.localizedName(*this);
 }

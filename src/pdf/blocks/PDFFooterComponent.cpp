@@ -20,11 +20,6 @@ bool present(const std::optional<QString>& text)
     return text && !text->isEmpty();
 }
 
-QString text(const char* key, std::optional<DocumentLanguage> language)
-{
-    return DocumentLanguage::localizedString(QString::fromLatin1(key), language);
-}
-
 } // namespace
 
 PDFFooterComponent::PDFFooterComponent(const CompanyProfile* company, std::optional<DocumentLanguage> language)
@@ -100,7 +95,7 @@ PDFFooterComponent::Columns PDFFooterComponent::columns() const
             first.append(Entry::plain(luxembourgRegisterText(*company.rcs())));
         if (present(company.businessPermitNumber()))
             first.append(Entry::labeled(
-                text("pdf.businessPermit.LU", m_language), TextTrimming::trimmed(*company.businessPermitNumber())));
+                DocumentLanguage::localizedString("pdf.businessPermit.LU", m_language), TextTrimming::trimmed(*company.businessPermitNumber())));
         break;
     case CompanyCountry::netherlands:
         if (const std::optional<Entry> seat = legal.seatEntry(m_language))
@@ -116,11 +111,11 @@ PDFFooterComponent::Columns PDFFooterComponent::columns() const
     // Column 2: contact.
     QList<Entry>& second = result[1];
     if (present(company.phone()))
-        second.append(Entry::labeled(text("pdf.footer.phone", m_language), *company.phone()));
+        second.append(Entry::labeled(DocumentLanguage::localizedString("pdf.footer.phone", m_language), *company.phone()));
     if (!company.email().isEmpty())
-        second.append(Entry::labeled(text("pdf.footer.email", m_language), company.email()));
+        second.append(Entry::labeled(DocumentLanguage::localizedString("pdf.footer.email", m_language), company.email()));
     if (present(company.website()))
-        second.append(Entry::labeled(text("pdf.footer.web", m_language), *company.website()));
+        second.append(Entry::labeled(DocumentLanguage::localizedString("pdf.footer.web", m_language), *company.website()));
 
     // Column 3: tax and bank.
     QList<Entry>& third = result[2];
@@ -128,17 +123,17 @@ PDFFooterComponent::Columns PDFFooterComponent::columns() const
         const char* key = country == CompanyCountry::switzerland ? "pdf.taxNumber.CH"
             : country == CompanyCountry::luxembourg              ? "pdf.taxNumber.LU"
                                                                  : "pdf.footer.taxNumber";
-        third.append(Entry::labeled(text(key, m_language), *taxNumber));
+        third.append(Entry::labeled(DocumentLanguage::localizedString(key, m_language), *taxNumber));
     }
     if (present(company.vatID())) {
         const char* key = country == CompanyCountry::austria ? "pdf.vatID.AT"
             : country == CompanyCountry::switzerland         ? "pdf.vatID.CH"
             : country == CompanyCountry::luxembourg          ? "pdf.vatID.LU"
                                                              : "pdf.footer.vatID";
-        third.append(Entry::labeled(text(key, m_language), *company.vatID()));
+        third.append(Entry::labeled(DocumentLanguage::localizedString(key, m_language), *company.vatID()));
     }
     const auto bankEntry = [&](const QString& bank) {
-        return Entry::plain(text("pdf.footer.bank", m_language) + QLatin1Char(' ') + bank);
+        return Entry::plain(DocumentLanguage::localizedString("pdf.footer.bank", m_language) + QLatin1Char(' ') + bank);
     };
     if (present(company.bankName()))
         third.append(bankEntry(*company.bankName()));
@@ -152,7 +147,7 @@ PDFFooterComponent::Columns PDFFooterComponent::columns() const
     const QString holder = TextTrimming::trimmed(company.accountHolder().value_or(QString()));
     if (!holder.isEmpty() && holder.compare(TextTrimming::trimmed(company.displayName()), Qt::CaseInsensitive) != 0
         && holder.compare(TextTrimming::trimmed(company.displayNameWithoutTitle()), Qt::CaseInsensitive) != 0)
-        third.append(Entry::plain(text("pdf.footer.accountHolder", m_language) + QLatin1Char(' ') + holder));
+        third.append(Entry::plain(DocumentLanguage::localizedString("pdf.footer.accountHolder", m_language) + QLatin1Char(' ') + holder));
     return result;
 }
 

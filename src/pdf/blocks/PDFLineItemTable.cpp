@@ -28,11 +28,6 @@ QString currencyText(CompanyCountry country)
     return country == CompanyCountry::switzerland ? QStringLiteral(" CHF") : QStringLiteral(" €");
 }
 
-QString text(const char* key, std::optional<DocumentLanguage> language)
-{
-    return DocumentLanguage::localizedString(QString::fromUtf8(key), language);
-}
-
 } // namespace
 
 // The state of one drawing of the table: where it is, the columns, the shading counter.
@@ -474,19 +469,19 @@ QString PDFLineItemTable::columnTitle(ColumnKind kind) const
         return *own;
     switch (kind) {
     case ColumnKind::position:
-        return text("pdf.header.pos", language);
+        return DocumentLanguage::localizedString("pdf.header.pos", language);
     case ColumnKind::description:
-        return text("pdf.header.description", language);
+        return DocumentLanguage::localizedString("pdf.header.description", language);
     case ColumnKind::quantity:
-        return text("pdf.header.quantity", language);
+        return DocumentLanguage::localizedString("pdf.header.quantity", language);
     case ColumnKind::unit:
-        return text("pdf.header.unit", language);
+        return DocumentLanguage::localizedString("pdf.header.unit", language);
     case ColumnKind::unitPrice:
-        return text(pricesIncludeVat ? "pdf.header.unitPriceGross" : "pdf.header.unitPrice", language);
+        return DocumentLanguage::localizedString(pricesIncludeVat ? "pdf.header.unitPriceGross" : "pdf.header.unitPrice", language);
     case ColumnKind::vat:
-        return text("pdf.header.vat", language);
+        return DocumentLanguage::localizedString("pdf.header.vat", language);
     case ColumnKind::total:
-        return text(pricesIncludeVat ? "pdf.header.totalGross" : "pdf.header.total", language);
+        return DocumentLanguage::localizedString(pricesIncludeVat ? "pdf.header.totalGross" : "pdf.header.total", language);
     }
     return {};
 }
@@ -515,7 +510,7 @@ std::optional<QString> PDFLineItemTable::discountText(const LineItemData& row) c
 {
     if (!showsPrices || std::fabs(row.lineDiscountAmount) <= 0.005)
         return std::nullopt;
-    const QString label = text("Rabatt", language);
+    const QString label = DocumentLanguage::localizedString("Rabatt", language);
     const QString amount
         = PDFNumberFormatter::formattedNumber(PDFNumberFormatter::rounded(-row.lineDiscountAmount, 2), numberFormatter)
         + currencyText(country);

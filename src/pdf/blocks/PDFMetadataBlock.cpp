@@ -1,5 +1,6 @@
 // The info block beside the address window.
 #include "pdf/blocks/PDFMetadataBlock.h"
+#include "pdf/blocks/PDFTextHelpers.h"
 
 #include "pdf/design/PDFPageLayout.h"
 #include "pdf/design/PDFStyleConfiguration.h"
@@ -15,14 +16,9 @@
 
 namespace {
 
-bool present(const std::optional<QString>& text)
+bool isPresent(const std::optional<QString>& text)
 {
     return text && !text->isEmpty();
-}
-
-QString label(const char* key, std::optional<DocumentLanguage> language)
-{
-    return DocumentLanguage::localizedString(QString::fromLatin1(key), language);
 }
 
 std::optional<QString> languageCode(std::optional<DocumentLanguage> language)
@@ -30,10 +26,7 @@ std::optional<QString> languageCode(std::optional<DocumentLanguage> language)
     return language ? std::optional<QString>(language->rawValue()) : std::nullopt;
 }
 
-QString numericDate(const Date& date, std::optional<DocumentLanguage> language)
-{
-    return DateFormatting::numericDate(date, languageCode(language));
-}
+using PDFTextHelpers::numericDate;
 
 // White space at both ends, line breaks kept.
 QString trimmedWhiteSpace(const QString& text)
@@ -46,7 +39,7 @@ QString trimmedWhiteSpace(const QString& text)
 QList<PDFMetadataBlock::Row> PDFMetadataBlock::rows() const
 {
     QList<Row> rows;
-    const auto add = [&](const char* key, const QString& value) { rows.append({ label(key, language), value }); };
+    const auto add = [&](const char* key, const QString& value) { rows.append({ DocumentLanguage::localizedString(key, language), value }); };
 
     switch (numberKind) {
     case NumberKind::invoice:
@@ -96,7 +89,7 @@ QList<PDFMetadataBlock::Row> PDFMetadataBlock::rows() const
     }
     if (deliveryDate)
         add("pdf.serviceDate", numericDate(*deliveryDate, language));
-    if (present(serviceDays))
+    if (isPresent(serviceDays))
         add("pdf.serviceDays", *serviceDays);
     else if (servicePeriod)
         add("pdf.servicePeriod",
@@ -104,22 +97,22 @@ QList<PDFMetadataBlock::Row> PDFMetadataBlock::rows() const
     if (goodsDelivery)
         add(goodsDelivery->delivered ? "pdf.deliveryDate" : "pdf.deliveryDateExpected",
             numericDate(goodsDelivery->date, language));
-    if (present(customerNumber))
+    if (isPresent(customerNumber))
         add("pdf.customerNumber", *customerNumber);
     if (customerVATID) {
         const QString trimmed = trimmedWhiteSpace(*customerVATID);
         if (!trimmed.isEmpty())
             add("pdf.customerVatID", trimmed);
     }
-    if (present(customerSIREN))
+    if (isPresent(customerSIREN))
         add("pdf.customerSIREN", *customerSIREN);
-    if (present(purchaseOrderReference))
+    if (isPresent(purchaseOrderReference))
         add("pdf.purchaseOrder", *purchaseOrderReference);
-    if (present(contractReference))
+    if (isPresent(contractReference))
         add("pdf.contractNumber", *contractReference);
-    if (present(quoteReference))
+    if (isPresent(quoteReference))
         add("pdf.quoteReference", *quoteReference);
-    if (present(orderReference))
+    if (isPresent(orderReference))
         add("pdf.orderReference", *orderReference);
     if (dueDate)
         add("pdf.dueDate", numericDate(*dueDate, language));
@@ -134,7 +127,7 @@ double PDFMetadataBlock::draw(PDFCanvas& canvas, const PDFPageLayout& layout, co
 {
     const QList<Row> allRows = rows();
     const std::optional<QString> serviceDaysLabel
-        = serviceDays ? std::optional<QString>(label("pdf.serviceDays", language)) : std::nullopt;
+        = serviceDays ? std::optional<QString>(DocumentLanguage::localizedString("pdf.serviceDays", language)) : std::nullopt;
     const auto isServiceDays = [&](const Row& row) { return serviceDaysLabel && row.label == *serviceDaysLabel; };
 
     const PDFFont labelFont = style.bold(style.smallFontSize);
@@ -249,8 +242,8 @@ std::optional<PDFMetadataBlock::SellerTaxID> PDFMetadataBlock::swissSellerTaxID(
     if (company.country().toUpper() != QStringLiteral("CH"))
         return std::nullopt;
     if (const std::optional<QString> vatID = TextTrimming::nonEmptyTrimmed(company.vatID()))
-        return SellerTaxID { label("pdf.vatID.CH", language), *vatID };
+        return SellerTaxID { DocumentLanguage::localizedString("pdf.vatID.CH", language), *vatID };
     if (const std::optional<QString> taxNumber = TextTrimming::nonEmptyTrimmed(company.taxNumber()))
-        return SellerTaxID { label("pdf.taxNumber.CH", language), *taxNumber };
+        return SellerTaxID { DocumentLanguage::localizedString("pdf.taxNumber.CH", language), *taxNumber };
     return std::nullopt;
 }

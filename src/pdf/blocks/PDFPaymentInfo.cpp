@@ -1,5 +1,6 @@
 // The payment information of invoices and reminders.
 #include "pdf/blocks/PDFPaymentInfo.h"
+#include "pdf/blocks/PDFTextHelpers.h"
 
 #include "pdf/design/PDFPageLayout.h"
 #include "pdf/design/PDFStyleConfiguration.h"
@@ -9,10 +10,7 @@
 
 namespace {
 
-QString numericDate(const Date& date, std::optional<DocumentLanguage> language)
-{
-    return DateFormatting::numericDate(date, language ? std::optional(language->rawValue()) : std::nullopt);
-}
+using PDFTextHelpers::numericDate;
 
 } // namespace
 

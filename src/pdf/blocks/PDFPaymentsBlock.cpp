@@ -1,5 +1,6 @@
 // The deposit deductions and the payments list of invoice-family documents.
 #include "pdf/blocks/PDFPaymentsBlock.h"
+#include "pdf/blocks/PDFTextHelpers.h"
 
 #include "pdf/design/PDFPageLayout.h"
 #include "pdf/design/PDFStyleConfiguration.h"
@@ -15,15 +16,7 @@
 
 namespace {
 
-QString keyText(const char* key, std::optional<DocumentLanguage> language)
-{
-    return DocumentLanguage::localizedString(QString::fromUtf8(key), language);
-}
-
-QString numericDate(const Date& date, std::optional<DocumentLanguage> language)
-{
-    return DateFormatting::numericDate(date, language ? std::optional(language->rawValue()) : std::nullopt);
-}
+using PDFTextHelpers::numericDate;
 
 struct Columns
 {
@@ -70,22 +63,22 @@ PDFPaymentsBlock::PDFPaymentsBlock(
                 : reason == QLatin1String("fees")               ? "pdf.payments.fees"
                 : reason == QLatin1String("finalInvoice")       ? "pdf.payments.finalInvoice"
                                                                 : "pdf.payments.writeOff";
-            line.label = keyText(key, language);
+            line.label = DocumentLanguage::localizedString(key, language);
         } else {
             line.label = DocumentLanguage::localizedFormat(
                 QStringLiteral("pdf.payments.payment"), language, { numericDate(stateLine.date, language) });
             const QString method = stateLine.methodRaw.value_or(QString());
             const auto inParentheses = [](const QString& text) { return QLatin1Char('(') + text + QLatin1Char(')'); };
             if (method == QLatin1String("bankTransfer"))
-                line.detail = inParentheses(keyText("Überweisung", language));
+                line.detail = inParentheses(DocumentLanguage::localizedString("Überweisung", language));
             else if (method == QLatin1String("cash"))
-                line.detail = inParentheses(keyText("Bar", language));
+                line.detail = inParentheses(DocumentLanguage::localizedString("Bar", language));
             else if (method == QLatin1String("paypal"))
                 line.detail = QStringLiteral("(PayPal)");
             else if (method == QLatin1String("creditCard"))
-                line.detail = inParentheses(keyText("Kreditkarte", language));
+                line.detail = inParentheses(DocumentLanguage::localizedString("Kreditkarte", language));
             else if (method == QLatin1String("other"))
-                line.detail = inParentheses(keyText("Sonstige", language));
+                line.detail = inParentheses(DocumentLanguage::localizedString("Sonstige", language));
         }
         lines.append(line);
     }
@@ -140,11 +133,11 @@ double PDFPaymentsBlock::drawTotals(
     PDFCanvas& canvas, const PDFPageLayout& layout, const PDFStyleConfiguration& style, double y) const
 {
     const Columns columns = columnsOf(layout);
-    y = labelledAmountRow(canvas, style, keyText("pdf.payments.total", language),
+    y = labelledAmountRow(canvas, style, DocumentLanguage::localizedString("pdf.payments.total", language),
             amountText(-paidTotal, currency, numberFormatter), columns, y, false)
         - 2;
     canvas.strokeLine(columns.x, y, columns.right, y, 0.5, style.lineColor);
-    y = labelledAmountRow(canvas, style, keyText("pdf.remainingAmount", language),
+    y = labelledAmountRow(canvas, style, DocumentLanguage::localizedString("pdf.remainingAmount", language),
         amountText(remaining, currency, numberFormatter), columns, y - 6, true);
     return y - style.sectionSpacing;
 }
@@ -159,7 +152,7 @@ double PDFPaymentsBlock::drawDeductions(const Deductions& input, PDFCanvas& canv
     const QString separator = input.formatter.decimalSeparator();
 
     double baseline = y - style.smallFontSize - 2;
-    canvas.drawTextLine(keyText("pdf.deductionsTitle", input.language), style.bold(style.smallFontSize),
+    canvas.drawTextLine(DocumentLanguage::localizedString("pdf.deductionsTitle", input.language), style.bold(style.smallFontSize),
         style.textColor, columns.x, baseline);
     y = baseline - style.lineSpacing - 2;
 
@@ -187,13 +180,13 @@ double PDFPaymentsBlock::drawDeductions(const Deductions& input, PDFCanvas& canv
         y = baseline - style.lineSpacing - 2;
     }
     if (input.deductions.size() > 1)
-        y = labelledAmountRow(canvas, style, keyText("pdf.deductionsSum", input.language),
+        y = labelledAmountRow(canvas, style, DocumentLanguage::localizedString("pdf.deductionsSum", input.language),
             amountText(-sum, input.currency, input.formatter), columns, y, false);
     if (!input.showsRemaining)
         return y - 4;
     y -= 2;
     canvas.strokeLine(columns.x, y, columns.right, y, 0.5, style.lineColor);
-    y = labelledAmountRow(canvas, style, keyText("pdf.remainingAmount", input.language),
+    y = labelledAmountRow(canvas, style, DocumentLanguage::localizedString("pdf.remainingAmount", input.language),
         amountText(input.remaining, input.currency, input.formatter), columns, y - 6, true);
     return y - style.sectionSpacing;
 }

@@ -1,6 +1,8 @@
 // Small text helpers of the document builders.
 #include "pdf/blocks/PDFTextHelpers.h"
 
+#include "format/DateFormatting.h"
+
 #include <QStringList>
 
 namespace PDFTextHelpers {
@@ -27,6 +29,11 @@ std::optional<QString> joinedParagraphs(const QList<std::optional<QString>>& tex
     if (kept.isEmpty())
         return std::nullopt;
     return kept.join(QStringLiteral("\n\n"));
+}
+
+QString numericDate(const Date& date, std::optional<DocumentLanguage> language)
+{
+    return DateFormatting::numericDate(date, language ? std::optional(language->rawValue()) : std::nullopt);
 }
 
 } // namespace PDFTextHelpers

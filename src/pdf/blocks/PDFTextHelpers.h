@@ -1,7 +1,8 @@
 // Small text helpers of the document builders: whole days between two dates and the joining of
-// optional paragraphs into one text.
+// optional paragraphs into one text, numeric dates in the document language.
 #pragma once
 
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/Date.h"
 
 #include <QList>
@@ -17,5 +18,7 @@ std::optional<int> wholeDays(const Date& from, const Date& to);
 // The present texts trimmed, empty ones dropped, joined with an empty line between them; none
 // when nothing is left.
 std::optional<QString> joinedParagraphs(const QList<std::optional<QString>>& texts);
+// A date in the numeric form of the document's language ("05.03.2025"); the interface's without one.
+QString numericDate(const Date& date, std::optional<DocumentLanguage> language);
 
 } // namespace PDFTextHelpers

@@ -14,11 +14,6 @@
 
 namespace {
 
-QString keyText(const char* key, std::optional<DocumentLanguage> language)
-{
-    return DocumentLanguage::localizedString(QString::fromUtf8(key), language);
-}
-
 } // namespace
 
 QString PDFTotalsBlock::amountText(double amount) const
@@ -53,15 +48,15 @@ double PDFTotalsBlock::draw(
         if (entry.isExempt)
             return exemptLineText(entry.net);
         return DocumentLanguage::localizedFormat(QString::fromUtf8(key), language,
-            { VATRate::percentNumber(entry.rate, separator), keyText("MwSt.", language),
+            { VATRate::percentNumber(entry.rate, separator), DocumentLanguage::localizedString("MwSt.", language),
                 PDFNumberFormatter::formattedNumber(PDFNumberFormatter::rounded(entry.net, 2), numberFormatter) });
     };
 
     if (discountNet > 0.005) {
-        row(keyText("Zwischensumme", language), pricesIncludeVat ? grossTotal + discountGross : subtotalNet, false);
+        row(DocumentLanguage::localizedString("Zwischensumme", language), pricesIncludeVat ? grossTotal + discountGross : subtotalNet, false);
         QString label = discountLabel.value_or(QString()).trimmed().left(30);
         if (label.isEmpty())
-            label = keyText("Rabatt", language);
+            label = DocumentLanguage::localizedString("Rabatt", language);
         if (discountIsPercentage)
             label += QStringLiteral(" (") + VATRate::percentNumber(discountValue / 100, separator)
                 + QStringLiteral(" %)");
@@ -74,13 +69,13 @@ double PDFTotalsBlock::draw(
     }
 
     if (pricesIncludeVat) {
-        row(keyText("Gesamtbetrag", language), grossTotal, true);
+        row(DocumentLanguage::localizedString("Gesamtbetrag", language), grossTotal, true);
         for (const VATBreakdownRow& entry : vatBreakdown)
             row(vatLabel(entry, "pdf.vatIncludedLine"), entry.vat, false);
-        row(keyText("Nettobetrag", language), netTotal, false);
+        row(DocumentLanguage::localizedString("Nettobetrag", language), netTotal, false);
     } else {
         if (!taxMode.isMarginScheme()) {
-            row(keyText("Nettobetrag", language), netTotal, false);
+            row(DocumentLanguage::localizedString("Nettobetrag", language), netTotal, false);
             if (taxMode == TaxMode::regular) {
                 for (const VATBreakdownRow& entry : vatBreakdown)
                     row(vatLabel(entry, "pdf.vatLine"), entry.vat, false);
@@ -89,7 +84,7 @@ double PDFTotalsBlock::draw(
         y -= 4;
         canvas.strokeLine(labelX, y, rightX, y, 1.5, style.primaryColor);
         y -= 8;
-        row(keyText("Gesamtbetrag", language), grossTotal, true);
+        row(DocumentLanguage::localizedString("Gesamtbetrag", language), grossTotal, true);
     }
 
     std::optional<QString> note = taxMode.invoiceNote(country, language);

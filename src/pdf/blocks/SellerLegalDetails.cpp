@@ -15,11 +15,6 @@ std::optional<QString> trimmedNonEmpty(const std::optional<QString>& text)
     return TextTrimming::nonEmptyTrimmed(text);
 }
 
-QString label(const char* key, std::optional<DocumentLanguage> language)
-{
-    return DocumentLanguage::localizedString(QString::fromLatin1(key), language);
-}
-
 QString format(const char* key, std::optional<DocumentLanguage> language, const QString& argument)
 {
     return DocumentLanguage::localizedFormat(QString::fromLatin1(key), language, { argument });
@@ -183,7 +178,7 @@ QList<PDFFooterEntry> SellerLegalDetails::legalEntries(std::optional<DocumentLan
     QStringList names;
     if (!ownerName.isEmpty()) {
         if (executive && ownerChairsBoard.value_or(false) && !further.isEmpty())
-            names.append(ownerName + QLatin1Char(' ') + label("pdf.footer.executiveBoardChairSuffix", language));
+            names.append(ownerName + QLatin1Char(' ') + DocumentLanguage::localizedString("pdf.footer.executiveBoardChairSuffix", language));
         else
             names.append(ownerName);
     }
@@ -191,11 +186,11 @@ QList<PDFFooterEntry> SellerLegalDetails::legalEntries(std::optional<DocumentLan
         names.append(further);
     if (!names.isEmpty()) {
         const char* key = executive ? "pdf.footer.executiveBoard" : "pdf.footer.managingDirectors";
-        entries.append(namesEntry(label(key, language), names.join(QStringLiteral(", "))));
+        entries.append(namesEntry(DocumentLanguage::localizedString(key, language), names.join(QStringLiteral(", "))));
     }
     const QString chair = cleanedNameList(supervisoryBoardChair);
     if (!chair.isEmpty())
-        entries.append(namesEntry(label("pdf.footer.supervisoryBoardChair", language), chair));
+        entries.append(namesEntry(DocumentLanguage::localizedString("pdf.footer.supervisoryBoardChair", language), chair));
     return entries;
 }
 
@@ -204,7 +199,7 @@ std::optional<PDFFooterEntry> SellerLegalDetails::generalPartnerEntry(std::optio
     const std::optional<QString> name = trimmedNonEmpty(generalPartnerName);
     if (!name)
         return std::nullopt;
-    const QString caption = label("pdf.footer.generalPartner", language);
+    const QString caption = DocumentLanguage::localizedString("pdf.footer.generalPartner", language);
     QString text = caption + QLatin1Char(' ') + *name;
     QString layout = PDFFooterEntry::noBreakForm(caption) + QLatin1Char(' ') + nonBreakingCompanyName(*name);
     if (const std::optional<QString> seat = trimmedNonEmpty(generalPartnerSeat)) {

@@ -20,14 +20,14 @@
 
 namespace {
 
-constexpr double mm = SwissQRBillComponent::mm;
-constexpr double margin = SwissQRBillComponent::marginMM * mm;
-constexpr double billTop = SwissQRBillComponent::billHeightMM * mm;
-constexpr double receiptWidth = 62 * mm;
+constexpr double millimetre = SwissQRBillComponent::mm;
+constexpr double margin = SwissQRBillComponent::marginMM * millimetre;
+constexpr double billTop = SwissQRBillComponent::billHeightMM * millimetre;
+constexpr double receiptWidth = 62 * millimetre;
 constexpr double receiptContentWidth = receiptWidth - 2 * margin;
 constexpr double paymentLeft = receiptWidth + margin;
-constexpr double paymentRight = 118 * mm;
-constexpr double paymentRightWidth = 210 * mm - margin - paymentRight;
+constexpr double paymentRight = 118 * millimetre;
+constexpr double paymentRightWidth = 210 * millimetre - margin - paymentRight;
 constexpr PDFColor black = PDFColor::grey(0);
 
 PDFFont regular(double size)
@@ -279,17 +279,17 @@ void SwissQRBillComponent::drawSeparation(PDFCanvas& canvas, double pageWidth) c
         cairo_set_line_width(cr, 0.5);
         cairo_set_dash(cr, dashes, 2, 0);
         cairo_move_to(cr, 0, billTop);
-        cairo_line_to(cr, 5 * mm, billTop);
-        cairo_move_to(cr, 9 * mm, billTop);
+        cairo_line_to(cr, 5 * millimetre, billTop);
+        cairo_move_to(cr, 9 * millimetre, billTop);
         cairo_line_to(cr, pageWidth, billTop);
         cairo_move_to(cr, receiptWidth, 0);
-        cairo_line_to(cr, receiptWidth, 96 * mm);
-        cairo_move_to(cr, receiptWidth, 100 * mm);
+        cairo_line_to(cr, receiptWidth, 96 * millimetre);
+        cairo_move_to(cr, receiptWidth, 100 * millimetre);
         cairo_line_to(cr, receiptWidth, billTop);
         cairo_stroke(cr);
     });
-    drawScissors(canvas, 7 * mm, billTop, 0);
-    drawScissors(canvas, receiptWidth, 98 * mm, -std::numbers::pi / 2);
+    drawScissors(canvas, 7 * millimetre, billTop, 0);
+    drawScissors(canvas, receiptWidth, 98 * millimetre, -std::numbers::pi / 2);
 }
 
 void SwissQRBillComponent::drawScissors(PDFCanvas& canvas, double x, double y, double angle)
@@ -299,15 +299,15 @@ void SwissQRBillComponent::drawScissors(PDFCanvas& canvas, double x, double y, d
         cairo_rotate(cr, angle);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_width(cr, 0.6);
-        cairo_move_to(cr, -1.04 * mm, 0.42 * mm);
-        cairo_line_to(cr, 1.9 * mm, -0.77 * mm);
-        cairo_move_to(cr, -1.04 * mm, -0.42 * mm);
-        cairo_line_to(cr, 1.9 * mm, 0.77 * mm);
+        cairo_move_to(cr, -1.04 * millimetre, 0.42 * millimetre);
+        cairo_line_to(cr, 1.9 * millimetre, -0.77 * millimetre);
+        cairo_move_to(cr, -1.04 * millimetre, -0.42 * millimetre);
+        cairo_line_to(cr, 1.9 * millimetre, 0.77 * millimetre);
         cairo_stroke(cr);
         cairo_set_line_width(cr, 0.5);
         for (const double ringY : { 0.42, -0.42 }) {
             cairo_new_sub_path(cr);
-            cairo_arc(cr, -1.4 * mm, ringY * mm, 0.36 * mm, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, -1.4 * millimetre, ringY * millimetre, 0.36 * millimetre, 0, 2 * std::numbers::pi);
         }
         cairo_stroke(cr);
     });
@@ -321,7 +321,7 @@ void SwissQRBillComponent::drawCornerMarks(PDFCanvas& canvas, const PDFRect& rec
         const double right = rect.maxX() - inset;
         const double bottom = rect.y + inset;
         const double top = rect.maxY() - inset;
-        const double arm = 3 * mm;
+        const double arm = 3 * millimetre;
         cairo_set_line_width(cr, 0.75);
         cairo_move_to(cr, left, top - arm);
         cairo_line_to(cr, left, top);
@@ -344,7 +344,7 @@ void SwissQRBillComponent::drawReceipt(PDFCanvas& canvas) const
     const Part receipt { margin, receiptContentWidth, bold(6), regular(8), 9, 5 };
     canvas.drawTextLine(m_labels.receipt, bold(11), black, margin, billTop - margin - capHeight(bold(11)));
 
-    double y = billTop - (margin + 7 * mm);
+    double y = billTop - (margin + 7 * millimetre);
     y = drawSection(canvas, receipt, y, m_labels.account, creditorLines()) - descent(receipt.value);
     if (const std::optional<QString> reference = formattedReference())
         y = drawSection(canvas, receipt, y - receipt.gap, m_labels.reference, { *reference }) - descent(receipt.value);
@@ -353,15 +353,15 @@ void SwissQRBillComponent::drawReceipt(PDFCanvas& canvas) const
         drawSection(canvas, receipt, y, m_labels.payableBy, debtorLines());
     } else {
         y = drawSection(canvas, receipt, y, m_labels.payableByNameAddress, {});
-        drawCornerMarks(canvas, { margin, y - 2 - 20 * mm, 52 * mm, 20 * mm });
+        drawCornerMarks(canvas, { margin, y - 2 - 20 * millimetre, 52 * millimetre, 20 * millimetre });
     }
 
-    drawAmount(canvas, receipt, 12 * mm, { margin + 22 * mm, 27 * mm, 30 * mm, 10 * mm });
+    drawAmount(canvas, receipt, 12 * millimetre, { margin + 22 * millimetre, 27 * millimetre, 30 * millimetre, 10 * millimetre });
 
     const PDFFont heading = receipt.heading;
     const QString acceptance = truncated(m_labels.acceptancePoint, heading, receiptContentWidth);
     canvas.drawTextLine(acceptance, heading, black,
-        margin + receiptContentWidth - PDFTypesetter::textWidth(acceptance, heading), 23 * mm - capHeight(heading));
+        margin + receiptContentWidth - PDFTypesetter::textWidth(acceptance, heading), 23 * millimetre - capHeight(heading));
 }
 
 void SwissQRBillComponent::drawPaymentPart(PDFCanvas& canvas) const
@@ -371,10 +371,10 @@ void SwissQRBillComponent::drawPaymentPart(PDFCanvas& canvas) const
     canvas.drawTextLine(m_labels.paymentPart, bold(11), black, paymentLeft, billTop - margin - capHeight(bold(11)));
 
     if (m_modules)
-        drawQRCode(canvas, { paymentLeft, 42 * mm, 46 * mm, 46 * mm });
+        drawQRCode(canvas, { paymentLeft, 42 * millimetre, 46 * millimetre, 46 * millimetre });
 
-    const double amountHeading = 37 * mm - capHeight(amounts.heading);
-    drawAmount(canvas, amounts, 15 * mm, { receiptWidth + 15 * mm, amountHeading - 3 - 15 * mm, 40 * mm, 15 * mm });
+    const double amountHeading = 37 * millimetre - capHeight(amounts.heading);
+    drawAmount(canvas, amounts, 15 * millimetre, { receiptWidth + 15 * millimetre, amountHeading - 3 - 15 * millimetre, 40 * millimetre, 15 * millimetre });
 
     double y = billTop - margin;
     y = drawSection(canvas, details, y, m_labels.account, creditorLines()) - descent(details.value);
@@ -394,7 +394,7 @@ void SwissQRBillComponent::drawPaymentPart(PDFCanvas& canvas) const
         drawSection(canvas, details, y, m_labels.payableBy, debtorLines());
     } else {
         y = drawSection(canvas, details, y, m_labels.payableByNameAddress, {});
-        drawCornerMarks(canvas, { paymentRight, y - 3 - 25 * mm, 65 * mm, 25 * mm });
+        drawCornerMarks(canvas, { paymentRight, y - 3 - 25 * millimetre, 65 * millimetre, 25 * millimetre });
     }
 }
 
@@ -414,8 +414,8 @@ void SwissQRBillComponent::drawAmount(
     PDFCanvas& canvas, const Part& part, double emptyAmountOffset, const PDFRect& emptyField) const
 {
     const std::optional<QString> amount = amountText();
-    const double h = 37 * mm - capHeight(part.heading);
-    const double amountX = part.x + (amount ? 22 * mm : emptyAmountOffset);
+    const double h = 37 * millimetre - capHeight(part.heading);
+    const double amountX = part.x + (amount ? 22 * millimetre : emptyAmountOffset);
     canvas.drawTextLine(m_labels.currency, part.heading, black, part.x, h);
     canvas.drawTextLine(m_labels.amount, part.heading, black, amountX, h);
     const double v = h - 3 - capHeight(part.value);
@@ -456,7 +456,7 @@ void SwissQRBillComponent::drawSwissCross(PDFCanvas& canvas, double centerX, dou
 {
     inUserSpace(canvas, [&](cairo_t* cr) {
         auto square = [&](double sideMM) {
-            const double side = sideMM * mm;
+            const double side = sideMM * millimetre;
             cairo_rectangle(cr, centerX - side / 2, centerY - side / 2, side, side);
             cairo_fill(cr);
         };
@@ -465,8 +465,8 @@ void SwissQRBillComponent::drawSwissCross(PDFCanvas& canvas, double centerX, dou
         cairo_set_source_rgb(cr, 0, 0, 0);
         square(6);
         cairo_set_source_rgb(cr, 1, 1, 1);
-        const double length = 35.0 / 9.0 * mm;
-        const double width = 7.0 / 6.0 * mm;
+        const double length = 35.0 / 9.0 * millimetre;
+        const double width = 7.0 / 6.0 * millimetre;
         cairo_rectangle(cr, centerX - length / 2, centerY - width / 2, length, width);
         cairo_rectangle(cr, centerX - width / 2, centerY - length / 2, width, length);
         cairo_fill(cr);

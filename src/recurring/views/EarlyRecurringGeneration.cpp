@@ -26,10 +26,7 @@ QString dayText(const Date& date)
     return DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier()).format(date);
 }
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 // A run of this process holds the scheduler for a moment: ask again this many times, 50 ms apart.
 constexpr int busyRetries = 200;

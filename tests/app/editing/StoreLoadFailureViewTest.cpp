@@ -22,10 +22,7 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromLatin1(key));
-}
+using LocalizedStrings::text;
 
 const StoreLoadFailureView::BundleInfo bundle { QStringLiteral("1.4.2"), QStringLiteral("318"),
     QStringLiteral("Debian GNU/Linux 12 (bookworm)") };

@@ -30,10 +30,7 @@ QAbstractButton* buttonTitled(QMessageBox* box, const QString& title)
     return nullptr;
 }
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromLatin1(key));
-}
+using LocalizedStrings::text;
 
 // A window with its registry, published to its editors, and a guard.
 struct GuardedWindow

@@ -31,7 +31,7 @@
 
 namespace {
 
-void render(QWidget* widget, const QString& name)
+void renderUnitView(QWidget* widget, const QString& name)
 {
     // Widgets added to a shown parent appear, and layouts settle, on the next turns of the loop.
     TestSupport::spin(50);
@@ -140,7 +140,7 @@ TEST_F(UnitViewsTest, NewUnitSheetChecksTheNameAndHandsOverTheTrimmedName)
     EXPECT_FALSE(sheet.saveButton()->isEnabled());
     QTest::keyClick(sheet.nameField()->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(saved.isEmpty());
-    render(&sheet, QStringLiteral("unit-editor-conflict.png"));
+    renderUnitView(&sheet, QStringLiteral("unit-editor-conflict.png"));
 
     sheet.setName(QStringLiteral(" PALETTE "));
     EXPECT_EQ(sheet.nameMessage(), QStringLiteral("Diese Einheit gibt es schon."));
@@ -158,7 +158,7 @@ TEST_F(UnitViewsTest, NewUnitSheetChecksTheNameAndHandsOverTheTrimmedName)
     EXPECT_EQ(saved, (QStringList { "AW|HUR", "AW|HUR" }));
     // The sheet does not close itself.
     EXPECT_TRUE(sheet.isVisible());
-    render(&sheet, QStringLiteral("unit-editor-new.png"));
+    renderUnitView(&sheet, QStringLiteral("unit-editor-new.png"));
 }
 
 TEST_F(UnitViewsTest, EditSheetKeepsAStoredCodeOutsideTheListAndConfirmsDeletion)
@@ -188,8 +188,8 @@ TEST_F(UnitViewsTest, EditSheetKeepsAStoredCodeOutsideTheListAndConfirmsDeletion
     QTest::mouseClick(sheet.deleteButton(), Qt::LeftButton);
     ASSERT_TRUE(sheet.isConfirmingDelete());
     EXPECT_EQ(sheet.deleteConfirmation()->text(), QStringLiteral("„AW“ löschen?"));
-    render(&sheet, QStringLiteral("unit-editor-edit.png"));
-    render(sheet.deleteConfirmation(), QStringLiteral("unit-delete-confirmation.png"));
+    renderUnitView(&sheet, QStringLiteral("unit-editor-edit.png"));
+    renderUnitView(sheet.deleteConfirmation(), QStringLiteral("unit-delete-confirmation.png"));
     // "Abbrechen" closes the dialog and does nothing else.
     clickRole(sheet.deleteConfirmation(), QMessageBox::RejectRole);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !sheet.isConfirmingDelete(); }));
@@ -242,9 +242,9 @@ TEST_F(UnitViewsTest, MenuListsOwnUnitsFixedUnitsAndTheCreationEntry)
     EXPECT_EQ(plain.unit(), QStringLiteral("pièces"));
 
     full.show();
-    render(&full, QStringLiteral("unit-menu-button.png"));
+    renderUnitView(&full, QStringLiteral("unit-menu-button.png"));
     fullMenu.resize(fullMenu.sizeHint());
-    render(&fullMenu, QStringLiteral("unit-menu.png"));
+    renderUnitView(&fullMenu, QStringLiteral("unit-menu.png"));
 }
 
 TEST_F(UnitViewsTest, AUnitCreatedFromALineIsSavedAndGoesToThatLineOnly)
@@ -329,7 +329,7 @@ TEST_F(UnitViewsTest, EmptyListShowsTheEmptyTextTheAddChipAndTheFixedUnits)
             "km · KMT", "kg · KGM", "m · MTR", "m² · MTK", "m³ · MTQ", "Liter · LTR" }));
     // One company: no company line.
     EXPECT_FALSE(texts.contains(QStringLiteral("Firma: Malerbetrieb Berg")));
-    render(screen.get(), QStringLiteral("unit-settings-empty.png"));
+    renderUnitView(screen.get(), QStringLiteral("unit-settings-empty.png"));
 }
 
 TEST_F(UnitViewsTest, RowsListActiveUnitsAndMoveAroundRemovedOnes)
@@ -352,7 +352,7 @@ TEST_F(UnitViewsTest, RowsListActiveUnitsAndMoveAroundRemovedOnes)
     EXPECT_TRUE(texts.contains(QStringLiteral("E-Rechnung: ZZZ")));
     EXPECT_FALSE(texts.contains(QStringLiteral("alt")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Firma: Malerbetrieb Berg")));
-    render(screen.get(), QStringLiteral("unit-settings.png"));
+    renderUnitView(screen.get(), QStringLiteral("unit-settings.png"));
 
     QTest::mouseClick(screen->moveButtons(1)->upButton(), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->listedUnits().value(0).name == QStringLiteral("Palette"); }));
@@ -423,5 +423,5 @@ TEST_F(UnitViewsTest, AnUnreadableListIsSaidAndNotOffered)
     ASSERT_NE(screen->addButton(), nullptr);
     EXPECT_FALSE(screen->addButton()->isEnabled());
     EXPECT_TRUE(screen->addButton()->isHidden());
-    render(screen.get(), QStringLiteral("unit-settings-unreadable.png"));
+    renderUnitView(screen.get(), QStringLiteral("unit-settings-unreadable.png"));
 }

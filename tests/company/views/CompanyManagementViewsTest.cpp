@@ -23,10 +23,7 @@ using namespace CompanyTestSupport;
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 void clickButton(QMessageBox* box, const QString& title)
 {

@@ -35,10 +35,7 @@ using namespace CompanyTestSupport;
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 QAbstractButton* buttonTitled(QMessageBox* box, const char* key)
 {

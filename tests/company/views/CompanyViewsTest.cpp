@@ -30,7 +30,7 @@ CompanyEntry entry(const QString& monogram)
     return result;
 }
 
-QAbstractButton* buttonTitled(QMessageBox* box, const char* key)
+QAbstractButton* alertButtonTitled(QMessageBox* box, const char* key)
 {
     for (QAbstractButton* button : box->buttons()) {
         if (button->text() == LocalizedStrings::text(QString::fromLatin1(key)))
@@ -153,14 +153,14 @@ TEST_F(CompanyViewsTest, SwitchFromAScreenAsksWhileInputIsUnsaved)
     ASSERT_EQ(prompt->requestSwitch(target), CompanySwitch::Outcome::needsConfirmation);
     ASSERT_NE(prompt->alert(), nullptr);
     EXPECT_EQ(prompt->alert()->text(), LocalizedStrings::text(QStringLiteral("unsavedChanges.title")));
-    buttonTitled(prompt->alert(), "unsavedChanges.keepEditing")->click();
+    alertButtonTitled(prompt->alert(), "unsavedChanges.keepEditing")->click();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return prompt->alert() == nullptr; }));
     EXPECT_EQ(prompt->pending(), std::nullopt);
     EXPECT_EQ(active.scope(), CompanyScope::main());
     EXPECT_FALSE(defaults().contains(QString::fromLatin1(ActiveCompany::storedChoiceKey)));
 
     ASSERT_EQ(prompt->requestSwitch(target), CompanySwitch::Outcome::needsConfirmation);
-    buttonTitled(prompt->alert(), "unsavedChanges.discard")->click();
+    alertButtonTitled(prompt->alert(), "unsavedChanges.discard")->click();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return active.scope() == target; }));
     EXPECT_EQ(prompt->pending(), std::nullopt);
 }

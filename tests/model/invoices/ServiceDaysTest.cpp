@@ -15,7 +15,7 @@ Entry days(const Date& start, const Date& end)
     return { start, end };
 }
 
-Date localTime(int year, int month, int day, int hour, int minute = 0)
+Date serviceMoment(int year, int month, int day, int hour, int minute = 0)
 {
     return Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::LocalTime));
 }
@@ -49,17 +49,17 @@ TEST_F(ServiceDaysTest, DayKeys)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ServiceDays::dateFromDayKey(c.key), c.date) << qPrintable(c.key);
-    EXPECT_EQ(ServiceDays::dayKey(localTime(2024, 3, 5, 0, 5)), QStringLiteral("2024-03-05"));
-    EXPECT_EQ(ServiceDays::dayKey(localTime(987, 1, 2, 23, 55)), QStringLiteral("0987-01-02"));
+    EXPECT_EQ(ServiceDays::dayKey(serviceMoment(2024, 3, 5, 0, 5)), QStringLiteral("2024-03-05"));
+    EXPECT_EQ(ServiceDays::dayKey(serviceMoment(987, 1, 2, 23, 55)), QStringLiteral("0987-01-02"));
 }
 
 TEST_F(ServiceDaysTest, StoredTextIsNormalised)
 {
     // Any order, reversed ranges, times of day: the same text.
     const QList<Entry> shuffled { days(noon(2024, 3, 11), noon(2024, 3, 11)),
-        days(localTime(2024, 3, 6, 20), localTime(2024, 3, 4, 1)) };
+        days(serviceMoment(2024, 3, 6, 20), serviceMoment(2024, 3, 4, 1)) };
     EXPECT_EQ(ServiceDays::storedText(shuffled), QStringLiteral("2024-03-04/2024-03-06,2024-03-11"));
-    EXPECT_EQ(ServiceDays::storedText({ days(localTime(2024, 3, 4, 1), localTime(2024, 3, 4, 23)) }),
+    EXPECT_EQ(ServiceDays::storedText({ days(serviceMoment(2024, 3, 4, 1), serviceMoment(2024, 3, 4, 23)) }),
         QStringLiteral("2024-03-04"));
     EXPECT_FALSE(ServiceDays::storedText({}));
 
@@ -170,8 +170,8 @@ TEST_F(ServiceDaysTest, InvoiceServiceDaysAndServiceDate)
 
 TEST_F(ServiceDaysTest, WholeDaysBetween)
 {
-    EXPECT_EQ(daysBetween(localTime(2024, 3, 1, 23), localTime(2024, 3, 2, 1)), 1);
+    EXPECT_EQ(daysBetween(serviceMoment(2024, 3, 1, 23), serviceMoment(2024, 3, 2, 1)), 1);
     EXPECT_EQ(daysBetween(noon(2024, 3, 10), noon(2024, 3, 1)), 0);
     EXPECT_EQ(daysBetween(noon(2024, 2, 1), noon(2024, 3, 1)), 29);
-    EXPECT_EQ(daysBetween(localTime(2024, 3, 1, 0), localTime(2024, 3, 1, 23)), 0);
+    EXPECT_EQ(daysBetween(serviceMoment(2024, 3, 1, 0), serviceMoment(2024, 3, 1, 23)), 0);
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::optional<QString> opt(const char* text)
+std::optional<QString> supplierText(const char* text)
 {
     return text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt;
 }
@@ -82,11 +82,11 @@ TEST_P(SupplierAddressTest, AddressBlock)
     const SupplierAddressCase& c = GetParam();
     auto* s = view().insert<Supplier>();
     s->setName(QString::fromUtf8(c.supplierName));
-    s->setAddressLine2(opt(c.addressLine2));
-    s->setStreet(opt(c.street));
-    s->setPostalCode(opt(c.postalCode));
-    s->setCity(opt(c.city));
-    s->setCountryCode(opt(c.countryCode));
+    s->setAddressLine2(supplierText(c.addressLine2));
+    s->setStreet(supplierText(c.street));
+    s->setPostalCode(supplierText(c.postalCode));
+    s->setCity(supplierText(c.city));
+    s->setCountryCode(supplierText(c.countryCode));
     EXPECT_EQ(s->addressLines(QString::fromUtf8(c.home)), QString::fromUtf8(c.expected));
 }
 
@@ -121,7 +121,7 @@ protected:
         s->setEmail(QStringLiteral("rechnung@schmidt.example"));
         s->setVatID(QStringLiteral("DE811907980"));
         s->setTaxNumber(QStringLiteral("22/815/08150"));
-        s->setIban(opt(iban));
+        s->setIban(supplierText(iban));
         return s;
     }
 };

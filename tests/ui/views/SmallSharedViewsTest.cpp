@@ -19,7 +19,7 @@
 
 namespace {
 
-QString pngPath(const char* name)
+QString sharedViewPngPath(const char* name)
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(name));
 }
@@ -150,7 +150,7 @@ TEST_F(CountryPickerTest, RendersWithTheGlobeAndTheHint)
     badges->addStretch(1);
     layout->addLayout(badges);
     ControlWindow window(form, 420);
-    ASSERT_TRUE(window.window.grab().save(pngPath("country-and-badges.png")));
+    ASSERT_TRUE(window.window.grab().save(sharedViewPngPath("country-and-badges.png")));
 }
 
 TEST(StatusBadgeTest, TheTextGrowsWithTheTextSizeAndThePaddingsStay)
@@ -196,7 +196,7 @@ TEST_F(TextSizePickerTest, AnUnknownStoredValueShowsStandardAndATapStoresTheSegm
     EXPECT_TRUE(TestSupport::waitUntil([&] {
         return std::abs(picker->pillRect().center().x() - QRectF(picker->segment(AppTextSize::Large)->geometry()).center().x()) < 0.5;
     }));
-    ASSERT_TRUE(window.window.grab().save(pngPath("text-size-picker.png")));
+    ASSERT_TRUE(window.window.grab().save(sharedViewPngPath("text-size-picker.png")));
 }
 
 TEST(SymbolIconTest, EverySymbolComesFromTheIconThemeAndTakesTheWantedColour)
