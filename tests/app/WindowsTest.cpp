@@ -20,6 +20,7 @@
 #include "invoices/views/InvoiceEditorView.h"
 #include "model/Client.h"
 #include "partners/views/ClientEditorView.h"
+#include "partners/views/ClientListView.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/AppFontScale.h"
@@ -222,7 +223,7 @@ TEST_F(Windows, MenuCommandsActOnTheActiveWindow)
     EXPECT_EQ(second->appState()->selectedTab(), AppTab(AppTab::quotes));
 }
 
-TEST_F(Windows, NewClientOpensTheClientEditorInASheet)
+TEST_F(Windows, NewClientOpensTheClientEditorInTheClientList)
 {
     AppWindow* window = openWindow();
     m_app->menus().newItems().newClient()->trigger();
@@ -233,10 +234,11 @@ TEST_F(Windows, NewClientOpensTheClientEditorInASheet)
     }));
     EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::clients));
     EXPECT_FALSE(window->appState()->pendingNewItem());
-    auto* sheet = qobject_cast<SheetDialog*>(editor->window());
-    ASSERT_NE(sheet, nullptr);
+    // Pushed in place over the list, not in a sheet.
+    EXPECT_EQ(editor->window(), window);
+    ASSERT_NE(window->findChild<ClientListView*>(), nullptr);
 
-    // Typed input registers with the window and keeps Escape from closing the sheet.
+    // Typed input registers with the window.
     editor->model().edit([](ClientForm& form) {
         form.lastName = QStringLiteral("Krüger");
         form.street = QStringLiteral("Markt 1");
@@ -244,7 +246,6 @@ TEST_F(Windows, NewClientOpensTheClientEditorInASheet)
         form.city = QStringLiteral("Leipzig");
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
-    EXPECT_TRUE(sheet->isInteractiveDismissDisabled());
 
     editor->save();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->findChild<ClientEditorView*>(); }));

@@ -1,0 +1,28 @@
+// Paints one card of the client list: selection mark, avatar with initials or the building symbol,
+// name, customer number, place and e-mail, the invoice count and sum (or "Neu"), and a chevron.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class ClientRowCardDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int cardSpacing = 8;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The compact layout: name and sum on one line, place and count below.
+    void setCompact(bool compact) { m_compact = compact; }
+    bool isCompact() const { return m_compact; }
+    // The list is sorted by customer number: the compact layout then shows the number too.
+    void setSortedByNumber(bool sorted) { m_sortedByNumber = sorted; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    bool m_compact = false;
+    bool m_sortedByNumber = false;
+};
