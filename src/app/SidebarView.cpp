@@ -19,6 +19,7 @@
 #include "company/CompanyDirectory.h"
 #include "company/CompanyOwned.h"
 #include "company/CurrentCompanyProfile.h"
+#include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
 #include "lists/views/InvoiceListView.h"

@@ -2,6 +2,7 @@
 #include "partners/views/ClientDeleteConfirmation.h"
 
 #include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 
 #include <QMessageBox>
 #include <QPointer>

@@ -298,9 +298,13 @@ void ClientDetailView::rebuild(bool toTop)
     m_scroll->takeWidget();
     m_scroll->setWidget(content);
     m_content = content;
+    // A redraw for a changed document keeps the place; the range is known once the layout ran.
     if (scrolled > 0) {
-        content->adjustSize();
-        m_scroll->verticalScrollBar()->setValue(scrolled);
+        QPointer<QScrollArea> area(m_scroll);
+        QTimer::singleShot(0, m_scroll, [area, scrolled] {
+            if (area)
+                area->verticalScrollBar()->setValue(scrolled);
+        });
     }
 }
 

@@ -5,6 +5,7 @@
 #include "model/Client.h"
 #include "model/RecurringInvoice.h"
 #include "partners/ClientDeletionRequest.h"
+#include "partners/ClientDetailModel.h"
 #include "partners/ClientListModel.h"
 #include "partners/views/ClientDeleteConfirmation.h"
 #include "partners/views/ClientEditorView.h"
@@ -113,7 +114,7 @@ ClientListView::ClientListView(ObjectContext& context, const CompanyScope& scope
 
     m_content = new QStackedWidget;
     auto* contentRow = new QHBoxLayout;
-    contentRow->setContentsMargins(14, 0, 14, 0);
+    contentRow->setContentsMargins(14, 0, 14, 20);
     contentRow->addWidget(m_content);
     column->addLayout(contentRow, 1);
     m_list = new QListView;
@@ -131,7 +132,6 @@ ClientListView::ClientListView(ObjectContext& context, const CompanyScope& scope
     m_list->setUniformItemSizes(true);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_list->setViewportMargins(0, 0, 0, 20);
     m_content->addWidget(m_list);
 
     m_empty = new QWidget;
@@ -191,6 +191,11 @@ void ClientListView::setDocumentHandlers(ClientDocumentHandlers handlers)
     m_handlers = std::move(handlers);
     if (m_detail)
         openClient(m_detail->model().client());
+}
+
+ClientEditorView* ClientListView::editor() const
+{
+    return m_editor;
 }
 
 void ClientListView::setImportHandler(std::function<void()> handler)

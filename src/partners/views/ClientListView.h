@@ -67,7 +67,7 @@ public:
     ModernActionButton* emptyAction() const { return m_emptyAction; }
     SelectionDeleteBar* selectionBar() const { return m_selectionBar; }
     ClientDetailView* detail() const { return m_detail; }
-    ClientEditorView* editor() const { return m_editor; }
+    ClientEditorView* editor() const;
     QMessageBox* openAlert() const { return m_alert; }
 
     void showNewClient();
