@@ -169,12 +169,21 @@ QStringList ClientDetailView::shownTexts() const
 void ClientDetailView::modelChanged()
 {
     if (m_model->isGone()) {
-        // Deleted here or elsewhere: the screen leaves instead of drawing.
+        // Deleted here or elsewhere: the screen leaves instead of drawing. A deletion whose save
+        // failed is rolled back before control returns, so the screen looks again then.
         if (!m_closing) {
             m_closing = true;
-            if (m_alert)
-                m_alert->close();
-            QTimer::singleShot(0, this, &ClientDetailView::closeRequested);
+            QTimer::singleShot(0, this, [this] {
+                m_closing = false;
+                if (!m_model->isGone()) {
+                    rebuild(false);
+                    return;
+                }
+                m_closing = true;
+                if (m_alert)
+                    m_alert->close();
+                Q_EMIT closeRequested();
+            });
         }
         return;
     }
@@ -553,8 +562,11 @@ void ClientDetailView::showEditor()
     inputs.existingClient = client;
     inputs.onDismiss = [this] {
         m_pages->setCurrentWidget(m_main);
-        if (m_editor)
+        if (m_editor) {
+            m_pages->removeWidget(m_editor);
             m_editor->deleteLater();
+            m_editor = nullptr;
+        }
         if (m_model->isGone()) {
             modelChanged();
             return;

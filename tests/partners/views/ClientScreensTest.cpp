@@ -34,11 +34,6 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
-
 class ClientScreensTest : public ClientFixture
 {
 protected:
@@ -161,7 +156,8 @@ TEST_F(ClientScreensTest, ListShowsItsEmptyStatesAndTheSortMenuWithTwoClients)
     QAction* byName = menu->findChild<QAction*>(ClientSortOrder(ClientSortOrder::name).rawValue());
     ASSERT_NE(byName, nullptr);
     byName->trigger();
-    EXPECT_EQ(list->model().clientAt(0)->lastName(), QStringLiteral("Adler"));
+    // First and last name: Anna before Max.
+    EXPECT_EQ(list->model().clientAt(0)->lastName(), QStringLiteral("Berg"));
     EXPECT_EQ(list->sortButton()->text(), ClientSortOrder(ClientSortOrder::name).title());
 }
 
@@ -386,7 +382,9 @@ TEST_F(ClientScreensTest, EditingInPlaceReturnsToTheTopWithTheNewValues)
     ClientEditorView* editor = detail->editor();
     ASSERT_NE(editor, nullptr);
     editor->model().edit([](ClientForm& form) { form.lastName = QStringLiteral("Berg-Krüger"); });
+    ASSERT_TRUE(editor->model().canSave()) << qPrintable(editor->model().missingFields().join(QStringLiteral(", ")));
     editor->save();
+    EXPECT_EQ(client->lastName(), QStringLiteral("Berg-Krüger"));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !detail->editor(); }));
     QApplication::processEvents();
     EXPECT_EQ(detail->scrollArea()->verticalScrollBar()->value(), 0);
