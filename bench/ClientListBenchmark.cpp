@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListView>
 #include <QTemporaryDir>
 
@@ -88,10 +89,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QTemporaryDir scratch;
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
+    // A store path given in the environment is generated once and reused by later runs.
+    const QString storePath = qEnvironmentVariableIsEmpty("CLIENT_LIST_BENCHMARK_STORE")
+        ? scratch.filePath(QStringLiteral("Tallwick.sqlite"))
+        : qEnvironmentVariable("CLIENT_LIST_BENCHMARK_STORE");
     QElapsedTimer clock;
     clock.start();
-    {
-        PersistenceController writer(false, scratch.filePath(QStringLiteral("Tallwick.sqlite")), &defaults);
+    if (!QFile::exists(storePath)) {
+        PersistenceController writer(false, storePath, &defaults);
         fill(writer.viewContext());
         if (!writer.viewContext().saveIfChanged().ok()) {
             std::fprintf(stderr, "saving the generated clients failed\n");
@@ -102,7 +107,7 @@ int main(int argc, char** argv)
         double(clock.nsecsElapsed()) / 1e6);
 
     // A fresh store connection, as after a start: nothing of the invoices is read yet.
-    PersistenceController controller(false, scratch.filePath(QStringLiteral("Tallwick.sqlite")), &defaults);
+    PersistenceController controller(false, storePath, &defaults);
     ObjectContext& context = controller.viewContext();
     clock.restart();
     ClientListView list(context, CompanyScope::main(), nullptr, defaults);
@@ -127,6 +132,7 @@ int main(int argc, char** argv)
     for (const ClientSortOrder order : ClientSortOrder::allCases()) {
         model.setSortOrder(order);
         std::vector<double> times;
+        std::vector<double> filterTimes;
         const int readsBefore = model.figureReads();
         int keystrokes = 0;
         for (int round = 0; round < 3; ++round) {
@@ -136,15 +142,20 @@ int main(int argc, char** argv)
                     const QString query = length == text.size() ? QString() : text.left(length + 1);
                     clock.restart();
                     list.searchField()->setText(query);
+                    const qint64 filtered = clock.nsecsElapsed();
                     list.list()->viewport()->repaint();
                     times.push_back(double(clock.nsecsElapsed()) / 1e6);
+                    filterTimes.push_back(double(filtered) / 1e6);
                     ++keystrokes;
                 }
             }
         }
         const Figures f = figures(times);
-        std::printf("order %-15s %d keystrokes: median %.2f ms, worst %.2f ms; cards that read invoices: %d\n",
-            order.rawValue().toUtf8().constData(), keystrokes, f.median, f.worst, model.figureReads() - readsBefore);
+        const Figures filter = figures(filterTimes);
+        std::printf("order %-15s %d keystrokes: median %.2f ms, worst %.2f ms (filter alone: median %.2f ms, worst %.2f ms); "
+                    "cards that read invoices: %d\n",
+            order.rawValue().toUtf8().constData(), keystrokes, f.median, f.worst, filter.median, filter.worst,
+            model.figureReads() - readsBefore);
     }
 
     std::vector<double> changes;

@@ -116,6 +116,7 @@ TEST_F(ClientListModelTest, CountsAndSumsActiveInvoicesOfEveryTypeAndStatus)
     EXPECT_EQ(model->figuresAt(row), (ClientInvoiceFigures{ 3, 269.25 }));
     EXPECT_EQ(model->data(model->index(row), ClientListModel::CountTextRole).toString(),
         LocalizedStrings::format(QStringLiteral("%lld Rechnungen"), { 3 }));
+    EXPECT_EQ(ClientListModel::countText(1), QStringLiteral("1 Rechnung")) << "never \"1 Rechnungen\"";
     const int freshRow = model->rowOf(fresh);
     EXPECT_EQ(model->data(model->index(freshRow), ClientListModel::InvoiceCountRole).toInt(), 0);
     EXPECT_TRUE(model->data(model->index(freshRow), ClientListModel::TotalTextRole).toString().isEmpty());

@@ -35,22 +35,6 @@ QFont captionFont()
     return ScaledFont::font({ TextStyle::Caption });
 }
 
-// A symbol and its text from the left edge; returns the width used.
-int drawItem(QPainter& painter, int x, int y, int maxWidth, int height, const QString& symbol, const QString& text)
-{
-    const QFont font = detailFont();
-    const QFontMetrics metrics(font);
-    const int symbolWidth = metrics.height();
-    if (maxWidth <= symbolWidth + 4)
-        return 0;
-    SymbolIcon::paint(painter, QRectF(x, y, symbolWidth, height), symbol, font, DesignTokens::secondary());
-    painter.setFont(font);
-    painter.setPen(DesignTokens::secondary());
-    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth - symbolWidth - 4);
-    painter.drawText(QRect(x + symbolWidth + 4, y, maxWidth - symbolWidth - 4, height), Qt::AlignLeft | Qt::AlignVCenter, shown);
-    return symbolWidth + 4 + metrics.horizontalAdvance(shown);
-}
-
 // Right-aligned text ending at `right`; returns its width.
 int drawRight(QPainter& painter, int right, int y, int height, const QString& text, const QFont& font, const QColor& color)
 {
@@ -62,6 +46,44 @@ int drawRight(QPainter& painter, int right, int y, int height, const QString& te
 }
 
 } // namespace
+
+const QPixmap& ClientRowCardDelegate::symbol(const QString& name, int side, const QColor& color, double devicePixelRatio) const
+{
+    const QString key = name + QLatin1Char('/') + QString::number(side) + QLatin1Char('/') + QString::number(color.rgba())
+        + QLatin1Char('/') + QString::number(devicePixelRatio);
+    auto found = m_symbols.find(key);
+    if (found == m_symbols.end())
+        found = m_symbols.insert(key, SymbolIcon::pixmap(name, side, color, devicePixelRatio));
+    return *found;
+}
+
+void ClientRowCardDelegate::paintSymbol(
+    QPainter& painter, const QRectF& rect, const QString& name, const QFont& font, const QColor& color) const
+{
+    const int side = SymbolIcon::edge(font);
+    const QPixmap& drawn = symbol(name, side, color, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    if (drawn.isNull())
+        return;
+    const QPointF centre = rect.center();
+    painter.drawPixmap(QRectF(centre.x() - side / 2.0, centre.y() - side / 2.0, side, side), drawn, QRectF(drawn.rect()));
+}
+
+// A symbol and its text from the left edge; returns the width used.
+int ClientRowCardDelegate::drawItem(
+    QPainter& painter, int x, int y, int maxWidth, int height, const QString& symbol, const QString& text) const
+{
+    const QFont font = detailFont();
+    const QFontMetrics metrics(font);
+    const int symbolWidth = metrics.height();
+    if (maxWidth <= symbolWidth + 4)
+        return 0;
+    paintSymbol(painter, QRectF(x, y, symbolWidth, height), symbol, font, DesignTokens::secondary());
+    painter.setFont(font);
+    painter.setPen(DesignTokens::secondary());
+    const QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth - symbolWidth - 4);
+    painter.drawText(QRect(x + symbolWidth + 4, y, maxWidth - symbolWidth - 4, height), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    return symbolWidth + 4 + metrics.horizontalAdvance(shown);
+}
 
 QSize ClientRowCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
@@ -95,7 +117,7 @@ void ClientRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (selecting) {
         const QFont markFont = ScaledFont::font({ TextStyle::Title3 });
         const int markWidth = QFontMetrics(markFont).height();
-        SymbolIcon::paint(*painter, QRectF(left, inner.top(), markWidth, inner.height()),
+        paintSymbol(*painter, QRectF(left, inner.top(), markWidth, inner.height()),
             selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"), markFont,
             selected ? DesignTokens::accent() : DesignTokens::secondary());
         left += markWidth + gap;
@@ -107,7 +129,7 @@ void ClientRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->fillPath(avatarPath, DesignTokens::withOpacity(DesignTokens::accent(), 0.10));
     if (index.data(ClientListModel::IsCompanyRole).toBool()) {
         const QFont symbolFont = ScaledFont::font({ TextStyle::Title3 });
-        SymbolIcon::paint(*painter, QRectF(avatar), QStringLiteral("building.2"), symbolFont, DesignTokens::accent());
+        paintSymbol(*painter, QRectF(avatar), QStringLiteral("building.2"), symbolFont, DesignTokens::accent());
     } else {
         painter->setFont(ScaledFont::font({ TextStyle::Headline, QFont::Bold }));
         painter->setPen(DesignTokens::accent());
@@ -119,7 +141,7 @@ void ClientRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (!selecting) {
         const QFont chevronFont = detailFont();
         const int chevronWidth = QFontMetrics(chevronFont).height();
-        SymbolIcon::paint(*painter, QRectF(right - chevronWidth + 1, inner.top(), chevronWidth, inner.height()),
+        paintSymbol(*painter, QRectF(right - chevronWidth + 1, inner.top(), chevronWidth, inner.height()),
             QStringLiteral("chevron.right"), chevronFont, DesignTokens::tertiary());
         right -= chevronWidth + gap;
     }

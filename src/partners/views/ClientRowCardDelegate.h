@@ -2,6 +2,8 @@
 // name, customer number, place and e-mail, the invoice count and sum (or "Neu"), and a chevron.
 #pragma once
 
+#include <QHash>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 class ClientRowCardDelegate : public QStyledItemDelegate
@@ -23,6 +25,12 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
+    // The tinted symbols drawn on every card, made once per symbol, size and colour.
+    const QPixmap& symbol(const QString& name, int side, const QColor& color, double devicePixelRatio) const;
+    void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const QFont& font, const QColor& color) const;
+    int drawItem(QPainter& painter, int x, int y, int maxWidth, int height, const QString& symbol, const QString& text) const;
+
+    mutable QHash<QString, QPixmap> m_symbols;
     bool m_compact = false;
     bool m_sortedByNumber = false;
 };
