@@ -31,6 +31,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QListView>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -247,12 +249,15 @@ TEST_F(Windows, NewClientOpensTheClientEditorInTheClientList)
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
 
+    // Saving returns to the list; the pushed page goes away after the turn.
+    QPointer<ClientEditorView> held(editor);
     editor->save();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->findChild<ClientEditorView*>(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !held || !held->isVisible(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return window->findChild<ClientListView*>()->list()->isVisible(); }));
     const auto clients = view().fetch<Client>(Client::fetchRequest()).value();
     ASSERT_EQ(clients.size(), 1);
     EXPECT_EQ(clients.first()->lastName(), QStringLiteral("Krüger"));
-    EXPECT_TRUE(window->appState()->unsavedChanges().editorIDs().isEmpty());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
 }
 
 TEST_F(Windows, NewInvoiceOpensTheInvoiceEditorInASheetWithTheGuard)
