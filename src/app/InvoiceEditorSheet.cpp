@@ -15,6 +15,12 @@ namespace InvoiceEditorSheet {
 void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompany, CompanyProfile* profile,
     UserDefaults& defaults, InvoiceEditorView::Inputs inputs)
 {
+    present(anchor, context, activeCompany.scope(), profile, defaults, std::move(inputs));
+}
+
+void present(QWidget* anchor, ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile,
+    UserDefaults& defaults, InvoiceEditorView::Inputs inputs)
+{
     auto* sheet = new SheetDialog(anchor->window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setMinimumSize(720, 560);
@@ -31,7 +37,7 @@ void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompa
             sheet->reject();
     };
     // Marked place: a saved invoice opens its detail screen here once the invoice detail exists.
-    auto* editor = new InvoiceEditorView(context, activeCompany.scope(), profile, defaults, std::move(inputs));
+    auto* editor = new InvoiceEditorView(context, scope, profile, defaults, std::move(inputs));
     layout->addWidget(editor);
     *guard = new UnsavedChangesGuard(editor, [sheet] { sheet->reject(); });
     QObject::connect(editor, &InvoiceEditorView::hasChangesChanged, *guard, &UnsavedChangesGuard::setHasChanges);

@@ -16,5 +16,9 @@ namespace InvoiceEditorSheet {
 // a correction) as a sheet on the window of `anchor` and returns at once. `profile` may be null.
 void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompany, CompanyProfile* profile,
     UserDefaults& defaults, InvoiceEditorView::Inputs inputs);
+// The same in a given company: a document for a client starts in the client's own company, whichever
+// company the window shows. `profile` is that company's profile and may be null.
+void present(QWidget* anchor, ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile,
+    UserDefaults& defaults, InvoiceEditorView::Inputs inputs);
 
 } // namespace InvoiceEditorSheet

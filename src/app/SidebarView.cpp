@@ -3,7 +3,6 @@
 
 #include "app/AppRouteHandler.h"
 #include "app/AppState.h"
-#include "app/ClientEditorSheet.h"
 #include "app/DocumentListRoutes.h"
 #include "app/InvoiceEditorSheet.h"
 #include "app/QuoteEditorPage.h"
@@ -19,11 +18,16 @@
 #include "settings/views/PDFPreviewSheet.h"
 
 #include "company/ActiveCompany.h"
+#include "company/CompanyDirectory.h"
+#include "company/CompanyOwned.h"
 #include "company/CurrentCompanyProfile.h"
+#include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
 #include "lists/views/InvoiceListView.h"
 #include "lists/views/QuoteListView.h"
+#include "partners/views/ClientEditorView.h"
+#include "partners/views/ClientListView.h"
 #include "partners/views/SupplierListView.h"
 #include "recurring/views/RecurringInvoiceListView.h"
 #include "store/LocalizedStrings.h"
@@ -228,13 +232,6 @@ void SidebarView::rebuildScreen()
         m_screen->deleteLater();
     }
     m_screen = makeScreen(tab, this);
-    if (tab == AppTab::clients) {
-        // Until the client list takes this place, its new-client request opens the editor here.
-        new NewItemRequestHandler(m_screen, NewItem::client, [this] {
-            ClientEditorSheet::presentNewClient(
-                this, m_services.persistence.viewContext(), m_services.activeCompany, m_profile->profile());
-        });
-    }
     m_detailLayout->addWidget(m_screen, 1);
 }
 
@@ -256,6 +253,45 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         // The list works in one company; another company gets a list of its own.
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, suppliers, [this] { rebuildScreen(); });
         return suppliers;
+    }
+    if (tab == AppTab::clients) {
+        ObjectContext& context = m_services.persistence.viewContext();
+        auto* clients = new ClientListView(context, m_services.activeCompany.scope(), m_profile->profile(),
+            m_services.defaults, &m_services.activeCompany, parent);
+        clients->setObjectName(tab.rawValue());
+        ClientDocumentHandlers handlers;
+        // A new invoice for the client opens the editor sheet in the client's own company.
+        handlers.newInvoice = [this, &context](Client& client) -> QWidget* {
+            InvoiceEditorView::Inputs inputs;
+            inputs.newDocumentType = DocumentType::standard;
+            inputs.prefilledClient = &client;
+            InvoiceEditorSheet::present(this, context, CompanyOwned::companyScope(client),
+                CompanyDirectory::profile(client, m_profile->profile(), context), m_services.defaults, std::move(inputs));
+            return nullptr;
+        };
+        // Marked place: the quote editor for the client (newQuote), the recurring template editor
+        // (newRecurring), and the invoice and quote details (invoiceDetail, quoteDetail) are handed
+        // in here once those screens exist; until then their actions and rows only show.
+        clients->setDocumentHandlers(std::move(handlers));
+        // An editor pushed in place holds the window while its input is unsaved; leaving asks first.
+        clients->setEditorGuard([](ClientEditorView* editor, std::function<void()> leave) -> std::function<void()> {
+            auto* guard = new UnsavedChangesGuard(editor, leave);
+            QObject::connect(editor, &ClientEditorView::hasChangesChanged, guard, &UnsavedChangesGuard::setHasChanges);
+            QPointer<UnsavedChangesGuard> held(guard);
+            return [held, leave] {
+                if (held)
+                    held->cancel();
+                else
+                    leave();
+            };
+        });
+        // Marked place: the CSV import of clients (setImportHandler) is installed here.
+        new NewItemRequestHandler(clients, NewItem::client, [clients] { clients->showNewClient(); });
+        new AppRouteHandler(clients, { AppRoute::Kind::client }, [clients](const AppRoute& route) {
+            return route.recordID() ? clients->openRoutedClient(*route.recordID()) : true;
+        });
+        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, clients, [this] { rebuildScreen(); });
+        return clients;
     }
     if (tab == AppTab::trash) {
         auto* trash = new TrashView(m_services.persistence.viewContext(), m_services.activeCompany, parent);

@@ -151,13 +151,13 @@ protected:
         return editor;
     }
 
-    // A screen of the window that takes client routes, as the client list does.
-    static QList<AppRoute>* attachClientScreen(AppWindow* window)
+    // A screen of the window that takes receipt captures, which no section screen takes yet.
+    static QList<AppRoute>* attachCaptureScreen(AppWindow* window)
     {
         auto* taken = new QList<AppRoute>;
         // Beside the section screens, so that it outlives their rebuild on a company switch.
         auto* screen = new QLabel(&routedContentOf(window)->sidebar());
-        auto* handler = new AppRouteHandler(screen, { AppRoute::Kind::client }, [taken](const AppRoute& route) {
+        auto* handler = new AppRouteHandler(screen, { AppRoute::Kind::captureReceipt }, [taken](const AppRoute& route) {
             taken->append(route);
             return true;
         });
@@ -176,12 +176,13 @@ TEST_F(RequestRouter, GoesToTheWindowThatBecameActiveLast)
     ASSERT_TRUE(activate(first));
     EXPECT_EQ(AppRouter::shared().current(), first->appState());
 
-    AppRouter::shared().open(AppRoute::client(QUuid::createUuid()));
+    AppRouter::shared().open(AppRoute::captureReceipt());
     EXPECT_FALSE(AppRouter::shared().pending()) << "taken at once by the current window";
-    EXPECT_EQ(first->appState()->selectedTab(), AppTab(AppTab::clients));
+    EXPECT_EQ(first->appState()->selectedTab(), AppTab(AppTab::dashboard));
     EXPECT_EQ(second->appState()->selectedTab(), AppTab(AppTab::dashboard)) << "the other window does not react";
 
-    // No screen of this window takes clients: the window says so instead of silently doing nothing.
+    // No screen of this window takes receipt captures: the window says so instead of silently doing
+    // nothing.
     ASSERT_TRUE(TestSupport::waitUntil([] { return shownBox(QStringLiteral("routeNotice")) != nullptr; }));
     EXPECT_EQ(shownBox(QStringLiteral("routeNotice"))->text(), AppRouteReceiver::routeNotTakenText());
     EXPECT_FALSE(first->appState()->pendingRoute());
@@ -191,12 +192,11 @@ TEST_F(RequestRouter, GoesToTheWindowThatBecameActiveLast)
 TEST_F(RequestRouter, HandsTheRouteToTheScreenThatTakesIt)
 {
     AppWindow* window = openWindow();
-    QList<AppRoute>* taken = attachClientScreen(window);
-    const QUuid client = QUuid::createUuid();
-    AppRouter::shared().open(AppRoute::client(client));
-    EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::clients));
+    QList<AppRoute>* taken = attachCaptureScreen(window);
+    AppRouter::shared().open(AppRoute::captureReceipt());
+    EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::dashboard));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !taken->isEmpty(); }));
-    EXPECT_EQ(taken->first(), AppRoute::client(client));
+    EXPECT_EQ(taken->first(), AppRoute::captureReceipt());
     EXPECT_FALSE(window->appState()->pendingRoute());
     TestSupport::spin(20);
     EXPECT_EQ(shownBox(QStringLiteral("routeNotice")), nullptr);
@@ -232,17 +232,16 @@ TEST_F(RequestRouter, SwitchesToTheRecordsCompanyFirst)
 {
     AdditionalCompany* other = addAdditionalCompany(QStringLiteral("Tochter KG"));
     AppWindow* window = openWindow();
-    QList<AppRoute>* taken = attachClientScreen(window);
-    const QUuid client = QUuid::createUuid();
-    AppRouter::shared().open(AppRoute::client(client), CompanyScope::additional(other->id()));
+    QList<AppRoute>* taken = attachCaptureScreen(window);
+    AppRouter::shared().open(AppRoute::captureReceipt(), CompanyScope::additional(other->id()));
 
     EXPECT_EQ(m_company->scope(), CompanyScope::additional(other->id()));
     EXPECT_EQ(m_defaults->stringValue(QString::fromLatin1(ActiveCompany::storedChoiceKey)),
         other->id().toString(QUuid::WithoutBraces).toUpper());
     EXPECT_FALSE(AppRouter::shared().pending());
-    EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::clients));
+    EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::dashboard));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !taken->isEmpty(); }));
-    EXPECT_EQ(taken->first(), AppRoute::client(client));
+    EXPECT_EQ(taken->first(), AppRoute::captureReceipt());
     EXPECT_EQ(taken->size(), 1);
 }
 

@@ -23,6 +23,7 @@
 #include "quotes/views/QuoteEditorView.h"
 #include "model/Client.h"
 #include "partners/views/ClientEditorView.h"
+#include "partners/views/ClientListView.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/AppFontScale.h"
@@ -33,6 +34,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QListView>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -225,7 +228,7 @@ TEST_F(Windows, MenuCommandsActOnTheActiveWindow)
     EXPECT_EQ(second->appState()->selectedTab(), AppTab(AppTab::quotes));
 }
 
-TEST_F(Windows, NewClientOpensTheClientEditorInASheet)
+TEST_F(Windows, NewClientOpensTheClientEditorInTheClientList)
 {
     AppWindow* window = openWindow();
     m_app->menus().newItems().newClient()->trigger();
@@ -236,10 +239,11 @@ TEST_F(Windows, NewClientOpensTheClientEditorInASheet)
     }));
     EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::clients));
     EXPECT_FALSE(window->appState()->pendingNewItem());
-    auto* sheet = qobject_cast<SheetDialog*>(editor->window());
-    ASSERT_NE(sheet, nullptr);
+    // Pushed in place over the list, not in a sheet.
+    EXPECT_EQ(editor->window(), window);
+    ASSERT_NE(window->findChild<ClientListView*>(), nullptr);
 
-    // Typed input registers with the window and keeps Escape from closing the sheet.
+    // Typed input registers with the window.
     editor->model().edit([](ClientForm& form) {
         form.lastName = QStringLiteral("Krüger");
         form.street = QStringLiteral("Markt 1");
@@ -247,14 +251,16 @@ TEST_F(Windows, NewClientOpensTheClientEditorInASheet)
         form.city = QStringLiteral("Leipzig");
     });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
-    EXPECT_TRUE(sheet->isInteractiveDismissDisabled());
 
+    // Saving returns to the list; the pushed page goes away after the turn.
+    QPointer<ClientEditorView> held(editor);
     editor->save();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->findChild<ClientEditorView*>(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !held || !held->isVisible(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return window->findChild<ClientListView*>()->list()->isVisible(); }));
     const auto clients = view().fetch<Client>(Client::fetchRequest()).value();
     ASSERT_EQ(clients.size(), 1);
     EXPECT_EQ(clients.first()->lastName(), QStringLiteral("Krüger"));
-    EXPECT_TRUE(window->appState()->unsavedChanges().editorIDs().isEmpty());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
 }
 
 TEST_F(Windows, NewInvoiceOpensTheInvoiceEditorInASheetWithTheGuard)

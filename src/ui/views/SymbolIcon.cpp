@@ -96,6 +96,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("shield.checkered"), QStringLiteral("channel-secure-symbolic") },
         { QStringLiteral("exclamationmark.triangle"), QStringLiteral("dialog-warning-symbolic") },
         { QStringLiteral("plus.circle.fill"), QStringLiteral("list-add-symbolic") },
+        { QStringLiteral("plus.circle"), QStringLiteral("list-add-symbolic") },
+        { QStringLiteral("arrow.up.arrow.down"), QStringLiteral("view-sort-ascending-symbolic") },
         { QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok-symbolic") },
         { QStringLiteral("creditcard"), QStringLiteral("auth-smartcard-symbolic") },
         { QStringLiteral("qrcode"), QStringLiteral("view-grid-symbolic") },

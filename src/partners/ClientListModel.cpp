@@ -1,0 +1,299 @@
+// The client list's cards.
+#include "partners/ClientListModel.h"
+
+#include "model/Invoice.h"
+#include "model/Quote.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/UserDefaults.h"
+#include "tax/CurrencyStore.h"
+#include "tax/TextTrimming.h"
+
+namespace {
+
+bool isLive(const ManagedObject* object)
+{
+    return object && !object->isDeleted() && object->isValid() && object->managedObjectContext();
+}
+
+} // namespace
+
+ClientListModel::ClientListModel(ObjectContext& context, const CompanyScope& scope, UserDefaults& defaults, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_context(context)
+    , m_defaults(defaults)
+    , m_fetch(Client::entityDescription(), { SortDescriptor{ QStringLiteral("createdAt"), false } })
+    , m_sortOrder(ClientSortOrder::stored(defaults))
+{
+    // Connected before the fetch follows the context, so that a change is forgotten before the
+    // results that carry it arrive.
+    connect(&m_context, &ObjectContext::objectsDidChange, this, &ClientListModel::contextChanged);
+    connect(&m_fetch, &CompanyFetchRequest::resultsChanged, this, &ClientListModel::fetched);
+    connect(&m_defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == QLatin1String(ClientSortOrder::settingKey))
+            setSortOrder(ClientSortOrder::stored(m_defaults));
+    });
+    m_fetch.update(scope, m_context);
+    fetched();
+}
+
+int ClientListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+Client* ClientListModel::clientAt(int row) const
+{
+    return row >= 0 && row < m_shown.size() ? m_shown.at(row) : nullptr;
+}
+
+int ClientListModel::rowOf(const Client* client) const
+{
+    return int(m_shown.indexOf(const_cast<Client*>(client)));
+}
+
+ClientInvoiceFigures ClientListModel::figuresAt(int row) const
+{
+    const Client* client = clientAt(row);
+    if (!isLive(client))
+        return {};
+    auto cached = m_figures.constFind(client);
+    if (cached != m_figures.constEnd())
+        return *cached;
+    ++m_figureReads;
+    const ClientInvoiceFigures figures = ClientInvoiceFigures::of(*client);
+    m_figures.insert(client, figures);
+    return figures;
+}
+
+QString ClientListModel::initials(const Client& client)
+{
+    const QString firm = client.companyName().value_or(QString());
+    if (client.isCompany() && !firm.isEmpty())
+        return firm.left(2).toUpper();
+    return (client.firstName().value_or(QString()).left(1) + client.lastName().value_or(QString()).left(1)).toUpper();
+}
+
+QString ClientListModel::countText(int count)
+{
+    // "1 Rechnungen" would read wrong.
+    if (count == 1)
+        return LocalizedStrings::text(QStringLiteral("1 Rechnung"));
+    return LocalizedStrings::format(QStringLiteral("%lld Rechnungen"), { count });
+}
+
+QVariant ClientListModel::data(const QModelIndex& index, int role) const
+{
+    const Client* client = index.isValid() ? clientAt(index.row()) : nullptr;
+    // A client deleted or detached since the last rebuild draws nothing.
+    if (!isLive(client))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case NameRole: return client->displayName();
+    case InitialsRole: return initials(*client);
+    case IsCompanyRole: return client->isCompany();
+    case CustomerNumberRole: return TextTrimming::trimmed(client->customerNumber().value_or(QString()));
+    case PlaceRole: return client->postalCode() + QLatin1Char(' ') + client->city();
+    case EmailRole: return client->email().value_or(QString());
+    case InvoiceCountRole: return figuresAt(index.row()).count;
+    case CountTextRole: {
+        const int count = figuresAt(index.row()).count;
+        return count > 0 ? countText(count) : QString();
+    }
+    case TotalTextRole: {
+        const ClientInvoiceFigures figures = figuresAt(index.row());
+        return figures.count > 0 ? CurrencyStore::format(figures.total) : QString();
+    }
+    case SelectedRole:
+        if (!m_selecting)
+            return {};
+        return m_selection.contains(client->objectID());
+    default: return {};
+    }
+}
+
+void ClientListModel::setSearchText(const QString& text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    rebuild();
+}
+
+void ClientListModel::setSortOrder(ClientSortOrder order)
+{
+    if (order == m_sortOrder)
+        return;
+    m_sortOrder = order;
+    if (ClientSortOrder::stored(m_defaults) != order)
+        order.store(m_defaults);
+    resort();
+    rebuild();
+}
+
+ClientListModel::EmptyState ClientListModel::emptyState() const
+{
+    if (!m_shown.isEmpty())
+        return EmptyState::none;
+    return m_live.isEmpty() ? EmptyState::noClients : EmptyState::noResults;
+}
+
+void ClientListModel::setSelecting(bool selecting)
+{
+    if (selecting == m_selecting)
+        return;
+    m_selecting = selecting;
+    m_selection.clear();
+    if (!m_shown.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_shown.size()) - 1), { SelectedRole });
+    Q_EMIT selectionChanged();
+}
+
+void ClientListModel::toggleSelection(const Client& client)
+{
+    if (!m_selecting)
+        return;
+    m_selection.toggle(client.objectID());
+    if (const int row = rowOf(&client); row >= 0)
+        Q_EMIT dataChanged(index(row), index(row), { SelectedRole });
+    Q_EMIT selectionChanged();
+}
+
+int ClientListModel::selectedCount() const
+{
+    if (m_selection.isEmpty())
+        return 0;
+    int count = 0;
+    for (const Client* client : m_live) {
+        if (m_selection.contains(client->objectID()))
+            ++count;
+    }
+    return count;
+}
+
+bool ClientListModel::allVisibleSelected() const
+{
+    if (m_shown.isEmpty())
+        return false;
+    for (const Client* client : m_shown) {
+        if (!m_selection.contains(client->objectID()))
+            return false;
+    }
+    return true;
+}
+
+void ClientListModel::toggleAllVisible()
+{
+    if (!m_selecting)
+        return;
+    QList<ObjectID> visible;
+    visible.reserve(m_shown.size());
+    for (const Client* client : std::as_const(m_shown))
+        visible.append(client->objectID());
+    m_selection.toggleAll(visible);
+    if (!m_shown.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_shown.size()) - 1), { SelectedRole });
+    Q_EMIT selectionChanged();
+}
+
+QList<Client*> ClientListModel::selectedClients() const
+{
+    return m_selection.selectedObjects(m_sorted);
+}
+
+void ClientListModel::contextChanged(const ObjectChanges& changes)
+{
+    bool figuresChanged = false;
+    const auto forgetFigures = [&](const Client* client) {
+        if (client && m_figures.remove(client))
+            figuresChanged = true;
+    };
+    for (const QList<ManagedObject*>* list : { &changes.inserted, &changes.updated, &changes.refreshed }) {
+        for (const ManagedObject* object : *list) {
+            if (const auto* client = dynamic_cast<const Client*>(object)) {
+                m_keys.remove(client);
+                m_searchTexts.remove(client);
+                forgetFigures(client);
+            } else if (const auto* invoice = dynamic_cast<const Invoice*>(object)) {
+                forgetFigures(invoice->client());
+            } else if (const auto* quote = dynamic_cast<const Quote*>(object)) {
+                forgetFigures(quote->client());
+            }
+        }
+    }
+    for (const ManagedObject* object : changes.deleted) {
+        m_keys.remove(static_cast<const Client*>(object));
+        m_searchTexts.remove(static_cast<const Client*>(object));
+        // A deleted invoice no longer tells whose it was; the cards in view read theirs again.
+        if (dynamic_cast<const Invoice*>(object)) {
+            figuresChanged = figuresChanged || !m_figures.isEmpty();
+            m_figures.clear();
+        } else {
+            forgetFigures(static_cast<const Client*>(object));
+        }
+    }
+    if (figuresChanged && !m_shown.isEmpty()) {
+        Q_EMIT dataChanged(index(0), index(int(m_shown.size()) - 1),
+            { InvoiceCountRole, CountTextRole, TotalTextRole });
+    }
+}
+
+void ClientListModel::prepare(const Client* client)
+{
+    if (!m_keys.contains(client))
+        m_keys.insert(client, ClientSortOrder::key(*client));
+    if (!m_searchTexts.contains(client))
+        m_searchTexts.insert(client, client->searchTexts());
+}
+
+void ClientListModel::fetched()
+{
+    m_live.clear();
+    for (ManagedObject* object : m_fetch.results()) {
+        // Objects deleted meanwhile or no longer in a context are never listed.
+        if (!isLive(object))
+            continue;
+        if (Client* client = ManagedObject::as<Client>(object))
+            m_live.append(client);
+    }
+    resort();
+    rebuild();
+}
+
+void ClientListModel::resort()
+{
+    // A client changed since its key was made is prepared again before anything points into the table.
+    for (const Client* client : std::as_const(m_live))
+        prepare(client);
+    if (m_sortOrder == ClientSortOrder::newest) {
+        m_sorted = m_live;
+        return;
+    }
+    QList<const ClientSortOrder::Key*> keys;
+    keys.reserve(m_live.size());
+    for (const Client* client : std::as_const(m_live))
+        keys.append(&m_keys[client]);
+    m_sorted = m_sortOrder.sorted(m_live, keys);
+}
+
+void ClientListModel::rebuild()
+{
+    beginResetModel();
+    if (m_searchText.isEmpty()) {
+        m_shown = m_sorted;
+    } else {
+        // The client search rule on texts folded once; the typed text is searched untrimmed.
+        const QString query = Client::foldedQuery(m_searchText);
+        m_shown.clear();
+        for (Client* client : std::as_const(m_sorted)) {
+            auto texts = m_searchTexts.constFind(client);
+            if (texts == m_searchTexts.constEnd())
+                texts = m_searchTexts.insert(client, client->searchTexts());
+            if (texts->contain(query))
+                m_shown.append(client);
+        }
+    }
+    endResetModel();
+    Q_EMIT contentChanged();
+}

@@ -1,0 +1,104 @@
+// The screen of one client: header with its document figures, cards with address, contacts,
+// taxation and payment term, the actions that start a new invoice, quote or recurring invoice for
+// the client, its recurring templates and its latest invoices and quotes; editing in place and the
+// final deletion after a confirmation.
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class CardContainer;
+class Client;
+class ClientDetailModel;
+class ClientEditorView;
+class CompanyProfile;
+class Invoice;
+class ModernActionButton;
+class ObjectContext;
+class QScrollArea;
+class QStackedWidget;
+class Quote;
+class RecurringInvoice;
+class StyledLabel;
+
+// Where the client detail leads: the new-document flows for the client and the details of its
+// documents, handed in by the application. Each returns the screen to push over the client detail,
+// or null when it shows itself (a sheet) or nothing. An action without its entry is shown disabled,
+// a row without one only shows.
+struct ClientDocumentHandlers
+{
+    // Started in the client's own company with the client already chosen.
+    std::function<QWidget*(Client&)> newInvoice;
+    std::function<QWidget*(Client&)> newQuote;
+    std::function<QWidget*(Client&)> newRecurring;
+    std::function<QWidget*(Invoice&)> invoiceDetail;
+    std::function<QWidget*(Quote&)> quoteDetail;
+    std::function<QWidget*(RecurringInvoice&)> recurringDetail;
+};
+
+// Installs the window's unsaved-changes guard on a client editor and returns what leaving it does
+// (asking before typed input is thrown away, then `leave`).
+using ClientEditorGuard = std::function<std::function<void()>(ClientEditorView* editor, std::function<void()> leave)>;
+
+class ClientDetailView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `currentProfile` is the window's company profile, reused when it is the client's company.
+    ClientDetailView(ObjectContext& context, Client& client, CompanyProfile* currentProfile, QWidget* parent = nullptr);
+
+    ClientDetailModel& model() const { return *m_model; }
+    void setDocumentHandlers(ClientDocumentHandlers handlers);
+    void setEditorGuard(ClientEditorGuard guard) { m_editorGuard = std::move(guard); }
+
+    ModernActionButton* deleteButton() const { return m_delete; }
+    ModernActionButton* editButton() const { return m_edit; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+    QWidget* content() const { return m_content; }
+    ClientEditorView* editor() const;
+    QMessageBox* openAlert() const { return m_alert; }
+    // The card with the given object name ("Adresse", "Rechnungen", …); none when it is not shown.
+    CardContainer* card(const QString& name) const;
+    // Every text shown in the content, for tests and checks.
+    QStringList shownTexts() const;
+
+    // "Löschen": the confirmation, offering the deletion only while nothing blocks it.
+    void requestDeletion();
+    void showEditor();
+
+Q_SIGNALS:
+    // The client was deleted, here or elsewhere: the screen is to be left.
+    void closeRequested();
+    // A flow or a document's detail is to be shown over this screen.
+    void pushRequested(QWidget* screen);
+
+private:
+    void rebuild(bool toTop);
+    void modelChanged();
+    QWidget* buildHeader();
+    QWidget* buildActionsCard();
+    QWidget* buildTemplatesCard();
+    QWidget* buildDocumentsCard(bool invoices);
+    QWidget* buildEmptyDocumentsCard();
+    void present(QWidget* screen);
+
+    ObjectContext& m_context;
+    CompanyProfile* m_currentProfile;
+    ClientDetailModel* m_model;
+    ClientDocumentHandlers m_handlers;
+    ClientEditorGuard m_editorGuard;
+    QStackedWidget* m_pages;
+    QWidget* m_main;
+    StyledLabel* m_title;
+    ModernActionButton* m_delete;
+    ModernActionButton* m_edit;
+    QScrollArea* m_scroll;
+    QWidget* m_content = nullptr;
+    QPointer<ClientEditorView> m_editor;
+    QPointer<QMessageBox> m_alert;
+    bool m_closing = false;
+};

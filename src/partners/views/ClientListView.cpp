@@ -1,0 +1,389 @@
+// The client list screen.
+#include "partners/views/ClientListView.h"
+
+#include "catalog/views/SelectionDeleteBar.h"
+#include "model/Client.h"
+#include "model/RecurringInvoice.h"
+#include "partners/ClientDeletionRequest.h"
+#include "partners/ClientDetailModel.h"
+#include "partners/ClientListModel.h"
+#include "partners/views/ClientDeleteConfirmation.h"
+#include "partners/views/ClientEditorView.h"
+#include "partners/views/ClientRowCardDelegate.h"
+#include "recurring/views/RecurringInvoiceDetailView.h"
+#include "store/FetchRequest.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/Predicate.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/LegacySheetSearchField.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/PushedPage.h"
+#include "ui/views/ScaledFont.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolIcon.h"
+#include "ui/views/SymbolView.h"
+
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+QString text(const char* key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+} // namespace
+
+ClientListView::ClientListView(ObjectContext& context, const CompanyScope& scope, CompanyProfile* currentProfile,
+    UserDefaults& defaults, ActiveCompany* activeCompany, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_scope(scope)
+    , m_currentProfile(currentProfile)
+    , m_activeCompany(activeCompany)
+    , m_model(new ClientListModel(context, scope, defaults, this))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget;
+    outer->addWidget(m_pages);
+
+    m_listPage = new QWidget;
+    auto* column = new QVBoxLayout(m_listPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(24, 16, 24, 8);
+    header->setSpacing(10);
+    header->addWidget(new StyledLabel(text("Kunden"), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary()));
+    header->addStretch(1);
+    m_search = new LegacySheetSearchField(text("Kunden durchsuchen"));
+    m_search->setMinimumWidth(160);
+    m_search->setMaximumWidth(260);
+    header->addWidget(m_search, 1);
+
+    m_selectButton = new QPushButton(text("Auswählen"));
+    m_selectButton->setObjectName(QStringLiteral("select"));
+    m_selectButton->setFlat(true);
+    m_selectButton->setCursor(Qt::PointingHandCursor);
+    header->addWidget(m_selectButton);
+
+    m_importButton = new QToolButton;
+    m_importButton->setObjectName(QStringLiteral("import"));
+    m_importButton->setText(text("Import"));
+    m_importButton->setIcon(SymbolIcon::icon(QStringLiteral("tablecells"), DesignTokens::accent()));
+    m_importButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_importButton->setToolTip(text("Kunden importieren"));
+    m_importButton->setAutoRaise(true);
+    // Marked place: the CSV import wizard for clients is installed with setImportHandler.
+    m_importButton->setEnabled(false);
+    header->addWidget(m_importButton);
+
+    m_newClient = new ModernActionButton(QStringLiteral("Neuer Kunde"), QStringLiteral("plus"),
+        ModernActionButton::ActionStyle::Primary);
+    m_newClient->setObjectName(QStringLiteral("newClient"));
+    header->addWidget(m_newClient);
+    column->addLayout(header);
+
+    auto* sortRow = new QHBoxLayout;
+    sortRow->setContentsMargins(24, 4, 24, 4);
+    m_sortButton = new QToolButton;
+    m_sortButton->setObjectName(QStringLiteral("sort"));
+    m_sortButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_sortButton->setIcon(SymbolIcon::icon(QStringLiteral("arrow.up.arrow.down"), DesignTokens::secondary()));
+    m_sortButton->setToolTip(text("Sortierung"));
+    m_sortButton->setAccessibleName(text("Sortierung"));
+    m_sortButton->setAutoRaise(true);
+    m_sortButton->setPopupMode(QToolButton::InstantPopup);
+    m_sortButton->setMenu(new QMenu(m_sortButton));
+    connect(m_sortButton->menu(), &QMenu::aboutToShow, this, &ClientListView::sortMenu);
+    sortRow->addWidget(m_sortButton);
+    sortRow->addStretch(1);
+    column->addLayout(sortRow);
+
+    m_content = new QStackedWidget;
+    auto* contentRow = new QHBoxLayout;
+    contentRow->setContentsMargins(14, 0, 14, 20);
+    contentRow->addWidget(m_content);
+    column->addLayout(contentRow, 1);
+    m_list = new QListView;
+    m_list->setObjectName(QStringLiteral("clientCards"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setModel(m_model);
+    m_delegate = new ClientRowCardDelegate(m_list);
+    m_delegate->setSortedByNumber(m_model->sortOrder() == ClientSortOrder::customerNumber);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setMouseTracking(true);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Rows of one height: the view lays out thousands of clients without asking each card.
+    m_list->setUniformItemSizes(true);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_content->addWidget(m_list);
+
+    m_empty = new QWidget;
+    auto* emptyColumn = new QVBoxLayout(m_empty);
+    emptyColumn->setSpacing(12);
+    emptyColumn->addStretch(1);
+    m_emptySymbol = new SymbolView(QStringLiteral("person.2"), { TextStyle::LargeTitle }, DesignTokens::secondary());
+    QFont symbolFont = m_emptySymbol->font();
+    symbolFont.setPointSizeF(ScaledFont::scaledMetric(44, TextStyle::Body));
+    m_emptySymbol->setFont(symbolFont);
+    emptyColumn->addWidget(m_emptySymbol, 0, Qt::AlignHCenter);
+    m_emptyTitle = new StyledLabel(QString(), { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary());
+    emptyColumn->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
+    m_emptyMessage = new StyledLabel(QString(), { TextStyle::Body }, DesignTokens::secondary());
+    m_emptyMessage->setAlignment(Qt::AlignCenter);
+    m_emptyMessage->setWordWrap(true);
+    emptyColumn->addWidget(m_emptyMessage);
+    m_emptyAction = new ModernActionButton(QStringLiteral("Neuer Kunde"), QStringLiteral("plus"),
+        ModernActionButton::ActionStyle::Primary);
+    m_emptyAction->setObjectName(QStringLiteral("emptyAction"));
+    emptyColumn->addWidget(m_emptyAction, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch(2);
+    m_content->addWidget(m_empty);
+
+    m_selectionBar = new SelectionDeleteBar(
+        context, [this] { m_model->toggleAllVisible(); }, [this] { return m_model->makeDeletionPlan(); },
+        [this] { setSelecting(false); });
+    m_selectionBar->setVisible(false);
+    column->addWidget(m_selectionBar);
+    m_pages->addWidget(m_listPage);
+
+    connect(m_search, &LegacySheetSearchField::textChanged, m_model, &ClientListModel::setSearchText);
+    connect(m_newClient, &ModernActionButton::clicked, this, &ClientListView::showNewClient);
+    connect(m_emptyAction, &ModernActionButton::clicked, this, &ClientListView::showNewClient);
+    connect(m_importButton, &QToolButton::clicked, this, [this] {
+        if (m_import)
+            m_import();
+    });
+    connect(m_selectButton, &QPushButton::clicked, this, [this] { setSelecting(!m_model->isSelecting()); });
+    connect(m_list, &QListView::clicked, this, &ClientListView::rowClicked);
+    connect(m_list, &QListView::activated, this, &ClientListView::rowClicked);
+    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint& point) {
+        const QModelIndex index = m_list->indexAt(point);
+        if (!index.isValid() || m_model->isSelecting() || !m_model->clientAt(index.row()))
+            return;
+        QMenu* menu = contextMenu(index.row());
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_list->viewport()->mapToGlobal(point));
+    });
+    connect(m_model, &ClientListModel::contentChanged, this, &ClientListView::refresh);
+    connect(m_model, &ClientListModel::selectionChanged, this, &ClientListView::updateSelectionBar);
+    refresh();
+}
+
+void ClientListView::setDocumentHandlers(ClientDocumentHandlers handlers)
+{
+    m_handlers = std::move(handlers);
+    if (m_detail)
+        openClient(m_detail->model().client());
+}
+
+ClientEditorView* ClientListView::editor() const
+{
+    return m_editor;
+}
+
+void ClientListView::setImportHandler(std::function<void()> handler)
+{
+    m_import = std::move(handler);
+    m_importButton->setEnabled(bool(m_import));
+}
+
+void ClientListView::rowClicked(const QModelIndex& index)
+{
+    Client* client = index.isValid() ? m_model->clientAt(index.row()) : nullptr;
+    if (!client)
+        return;
+    if (m_model->isSelecting())
+        m_model->toggleSelection(*client);
+    else
+        openClient(client);
+}
+
+QMenu* ClientListView::contextMenu(int row)
+{
+    auto* menu = new QMenu(this);
+    QAction* remove = menu->addAction(SymbolIcon::icon(QStringLiteral("trash"), DesignTokens::red()), text("Löschen"));
+    remove->setObjectName(QStringLiteral("delete"));
+    Client* client = m_model->clientAt(row);
+    connect(remove, &QAction::triggered, this, [this, client] {
+        const int current = m_model->rowOf(client);
+        if (current >= 0)
+            requestDeletion(current);
+    });
+    return menu;
+}
+
+QMenu* ClientListView::sortMenu()
+{
+    QMenu* menu = m_sortButton->menu();
+    menu->clear();
+    auto* group = new QActionGroup(menu);
+    for (const ClientSortOrder order : ClientSortOrder::allCases()) {
+        QAction* action = menu->addAction(order.title());
+        action->setObjectName(order.rawValue());
+        action->setCheckable(true);
+        action->setChecked(order == m_model->sortOrder());
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, order] { m_model->setSortOrder(order); });
+    }
+    return menu;
+}
+
+void ClientListView::requestDeletion(int row)
+{
+    Client* client = m_model->clientAt(row);
+    if (!client)
+        return;
+    if (m_alert)
+        m_alert->close();
+    // The card disappears by itself when the fetch drops the deleted client.
+    m_alert = ClientDeleteConfirmation::present(this, m_context, ClientDeletionRequest::of(*client), {});
+}
+
+void ClientListView::refresh()
+{
+    const bool selecting = m_model->isSelecting();
+    m_selectButton->setText(text(selecting ? "Abbrechen" : "Auswählen"));
+    m_selectButton->setToolTip(text(selecting ? "Auswahl beenden" : "Mehrere Kunden auswählen"));
+    m_selectButton->setEnabled(selecting || !m_model->liveClients().isEmpty());
+    m_importButton->setVisible(!selecting);
+    m_newClient->setVisible(!selecting);
+    m_sortButton->setVisible(m_model->showsSortMenu());
+    m_sortButton->setText(m_model->sortOrder().title());
+    m_sortButton->setAccessibleDescription(m_model->sortOrder().title());
+    const bool byNumber = m_model->sortOrder() == ClientSortOrder::customerNumber;
+    m_delegate->setSortedByNumber(byNumber);
+
+    const ClientListModel::EmptyState state = m_model->emptyState();
+    if (state == ClientListModel::EmptyState::none) {
+        m_content->setCurrentWidget(m_list);
+    } else {
+        const bool noResults = state == ClientListModel::EmptyState::noResults;
+        m_emptySymbol->setSymbol(noResults ? QStringLiteral("magnifyingglass") : QStringLiteral("person.2"));
+        m_emptyTitle->setText(text(noResults ? "Keine Kunden gefunden" : "Keine Kunden"));
+        m_emptyMessage->setText(text(noResults ? "Versuchen Sie einen anderen Suchbegriff." : "Legen Sie Ihren ersten Kunden an"));
+        m_emptyAction->setVisible(!noResults);
+        m_content->setCurrentWidget(m_empty);
+    }
+    updateSelectionBar();
+}
+
+void ClientListView::updateSelectionBar()
+{
+    m_selectionBar->setVisible(m_model->isSelecting());
+    m_selectionBar->setState({ m_model->selectedCount(), m_model->allVisibleSelected(), m_model->hasVisibleItems() });
+}
+
+void ClientListView::setSelecting(bool selecting)
+{
+    m_model->setSelecting(selecting);
+    refresh();
+    m_list->viewport()->update();
+}
+
+void ClientListView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = event->size().width() < compactWidth;
+    if (compact != m_delegate->isCompact()) {
+        m_delegate->setCompact(compact);
+        m_list->doItemsLayout();
+    }
+}
+
+void ClientListView::push(QWidget* screen, std::function<void()> back)
+{
+    popToList();
+    if (!back)
+        back = [this] { popToList(); };
+    m_pushedPage = PushedPage::push(*m_pages, screen, text("Kunden"), std::move(back));
+}
+
+void ClientListView::pushOverDetail(QWidget* screen)
+{
+    popOverDetail();
+    const QString back = m_detail ? m_detail->model().title() : text("Kunden");
+    m_nestedPage = PushedPage::push(*m_pages, screen, back, [this] { popOverDetail(); });
+}
+
+void ClientListView::popOverDetail()
+{
+    if (!m_nestedPage)
+        return;
+    QWidget* below = m_pushedPage ? m_pushedPage : m_listPage;
+    PushedPage::pop(*m_pages, below, m_nestedPage);
+}
+
+void ClientListView::popToList()
+{
+    popOverDetail();
+    PushedPage::pop(*m_pages, m_listPage, m_pushedPage);
+}
+
+void ClientListView::openClient(Client* client)
+{
+    if (!client || client->isDeleted() || !client->managedObjectContext())
+        return;
+    auto* detail = new ClientDetailView(m_context, *client, m_currentProfile);
+    ClientDocumentHandlers handlers = m_handlers;
+    if (!handlers.recurringDetail) {
+        handlers.recurringDetail = [this](RecurringInvoice& recurring) -> QWidget* {
+            auto* screen = new RecurringInvoiceDetailView(m_context, recurring);
+            connect(screen, &RecurringInvoiceDetailView::closeRequested, this, &ClientListView::popOverDetail);
+            return screen;
+        };
+    }
+    detail->setDocumentHandlers(std::move(handlers));
+    detail->setEditorGuard(m_editorGuard);
+    connect(detail, &ClientDetailView::pushRequested, this, &ClientListView::pushOverDetail);
+    connect(detail, &ClientDetailView::closeRequested, this, &ClientListView::popToList);
+    push(detail);
+    m_detail = detail;
+}
+
+bool ClientListView::openRoutedClient(const QUuid& clientID)
+{
+    FetchRequest request(Client::entityDescription());
+    request.predicate = Predicate::equal(QStringLiteral("id"), clientID);
+    request.fetchLimit = 1;
+    const Result<QList<ManagedObject*>> found = m_context.fetch(request);
+    if (found && !found.value().isEmpty()) {
+        if (auto* client = ManagedObject::as<Client>(found.value().constFirst()))
+            openClient(client);
+    }
+    return true;
+}
+
+void ClientListView::showNewClient()
+{
+    ClientEditorView::Inputs inputs;
+    inputs.onDismiss = [this] { popToList(); };
+    inputs.activeCompany = m_activeCompany;
+    // "Abbrechen" and the back button ask first while typed input would be lost.
+    auto leave = std::make_shared<std::function<void()>>();
+    inputs.onCancelRequest = [leave] {
+        if (*leave)
+            (*leave)();
+    };
+    auto* editor = new ClientEditorView(m_context, m_scope, m_currentProfile, std::move(inputs));
+    m_editor = editor;
+    const std::function<void()> back = [this] { popToList(); };
+    *leave = m_editorGuard ? m_editorGuard(editor, back) : back;
+    push(editor, [leave] { (*leave)(); });
+}

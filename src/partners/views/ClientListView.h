@@ -1,0 +1,126 @@
+// The clients section of a window: the searchable, sortable cards of the company's clients, the
+// detail of one pushed in place (also for a routed client), the editor for a new client, deletion
+// from a card's menu and, in selection mode, of several clients at once.
+#pragma once
+
+#include "company/scope/CompanyScope.h"
+#include "partners/views/ClientDetailView.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+
+class ActiveCompany;
+class Client;
+class ClientEditorView;
+class ClientListModel;
+class ClientRowCardDelegate;
+class CompanyProfile;
+class LegacySheetSearchField;
+class ModernActionButton;
+class ObjectContext;
+class QListView;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class SelectionDeleteBar;
+class StyledLabel;
+class SymbolView;
+class UserDefaults;
+
+class ClientListView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Below this width the cards take the compact form.
+    static constexpr int compactWidth = 600;
+
+    // `currentProfile` is the window's company profile (null while none exists); `activeCompany`
+    // lets the editor name its company while the store holds several.
+    ClientListView(ObjectContext& context, const CompanyScope& scope, CompanyProfile* currentProfile,
+        UserDefaults& defaults, ActiveCompany* activeCompany = nullptr, QWidget* parent = nullptr);
+
+    // ---- Seams the application installs -----------------------------------------------------------
+    // New documents for a client and opening its documents, handed to every client detail.
+    void setDocumentHandlers(ClientDocumentHandlers handlers);
+    // The window's unsaved-changes guard for the new-client editor and the detail's editor.
+    void setEditorGuard(ClientEditorGuard guard) { m_editorGuard = std::move(guard); }
+    // Opens the CSV import for clients; without it "Import" is disabled.
+    void setImportHandler(std::function<void()> handler);
+
+    ClientListModel& model() const { return *m_model; }
+    LegacySheetSearchField* searchField() const { return m_search; }
+    QListView* list() const { return m_list; }
+    ClientRowCardDelegate* delegate() const { return m_delegate; }
+    QToolButton* sortButton() const { return m_sortButton; }
+    QPushButton* selectButton() const { return m_selectButton; }
+    QToolButton* importButton() const { return m_importButton; }
+    ModernActionButton* newClientButton() const { return m_newClient; }
+    QWidget* emptyState() const { return m_empty; }
+    StyledLabel* emptyTitle() const { return m_emptyTitle; }
+    StyledLabel* emptyMessage() const { return m_emptyMessage; }
+    ModernActionButton* emptyAction() const { return m_emptyAction; }
+    SelectionDeleteBar* selectionBar() const { return m_selectionBar; }
+    ClientDetailView* detail() const { return m_detail; }
+    ClientEditorView* editor() const;
+    QMessageBox* openAlert() const { return m_alert; }
+
+    void showNewClient();
+    void openClient(Client* client);
+    // A routed client: its detail when it exists in the store; an unknown identifier is consumed
+    // and shows nothing. Always true: the route is taken.
+    bool openRoutedClient(const QUuid& clientID);
+    void setSelecting(bool selecting);
+    // The card menu's "Löschen": the confirmation, offering the deletion only while nothing blocks it.
+    void requestDeletion(int row);
+    QMenu* contextMenu(int row);
+    QMenu* sortMenu();
+    // Back from a pushed screen to the cards.
+    void popToList();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void refresh();
+    void updateSelectionBar();
+    void rowClicked(const QModelIndex& index);
+    void push(QWidget* screen, std::function<void()> back = {});
+    void pushOverDetail(QWidget* screen);
+    void popOverDetail();
+
+    ObjectContext& m_context;
+    CompanyScope m_scope;
+    CompanyProfile* m_currentProfile;
+    ActiveCompany* m_activeCompany;
+    ClientListModel* m_model;
+    ClientDocumentHandlers m_handlers;
+    ClientEditorGuard m_editorGuard;
+    std::function<void()> m_import;
+    QStackedWidget* m_pages;
+    QWidget* m_listPage;
+    QStackedWidget* m_content;
+    LegacySheetSearchField* m_search;
+    QToolButton* m_sortButton;
+    QPushButton* m_selectButton;
+    QToolButton* m_importButton;
+    ModernActionButton* m_newClient;
+    QListView* m_list;
+    ClientRowCardDelegate* m_delegate;
+    QWidget* m_empty;
+    SymbolView* m_emptySymbol;
+    StyledLabel* m_emptyTitle;
+    StyledLabel* m_emptyMessage;
+    ModernActionButton* m_emptyAction;
+    SelectionDeleteBar* m_selectionBar;
+    QWidget* m_pushedPage = nullptr;
+    QWidget* m_nestedPage = nullptr;
+    QPointer<ClientDetailView> m_detail;
+    QPointer<ClientEditorView> m_editor;
+    QPointer<QMessageBox> m_alert;
+};

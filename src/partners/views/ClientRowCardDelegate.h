@@ -1,0 +1,36 @@
+// Paints one card of the client list: selection mark, avatar with initials or the building symbol,
+// name, customer number, place and e-mail, the invoice count and sum (or "Neu"), and a chevron.
+#pragma once
+
+#include <QHash>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+class ClientRowCardDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    static constexpr int cardSpacing = 8;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    // The compact layout: name and sum on one line, place and count below.
+    void setCompact(bool compact) { m_compact = compact; }
+    bool isCompact() const { return m_compact; }
+    // The list is sorted by customer number: the compact layout then shows the number too.
+    void setSortedByNumber(bool sorted) { m_sortedByNumber = sorted; }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    // The tinted symbols drawn on every card, made once per symbol, size and colour.
+    const QPixmap& symbol(const QString& name, int side, const QColor& color, double devicePixelRatio) const;
+    void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const QFont& font, const QColor& color) const;
+    int drawItem(QPainter& painter, int x, int y, int maxWidth, int height, const QString& symbol, const QString& text) const;
+
+    mutable QHash<QString, QPixmap> m_symbols;
+    bool m_compact = false;
+    bool m_sortedByNumber = false;
+};

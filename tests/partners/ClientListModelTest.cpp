@@ -1,0 +1,228 @@
+// The client list's cards: search as typed, order, figures kept current, and the selection mode with
+// its bulk deletion.
+#include "ClientFixture.h"
+
+#include "partners/ClientListModel.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/UserDefaults.h"
+#include "TestSupport.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+class ClientListModelTest : public ClientFixture
+{
+protected:
+    std::unique_ptr<ClientListModel> makeModel()
+    {
+        return std::make_unique<ClientListModel>(view(), CompanyScope::main(), defaults());
+    }
+
+    static QStringList names(const ClientListModel& model)
+    {
+        QStringList result;
+        for (int row = 0; row < model.rowCount(); ++row)
+            result.append(model.data(model.index(row), ClientListModel::NameRole).toString());
+        return result;
+    }
+
+    void elsewhere(const std::function<void(ObjectContext&)>& block)
+    {
+        auto background = controller().container().newBackgroundContext();
+        background->performAndWait([&] {
+            block(*background);
+            ASSERT_TRUE(background->saveIfChanged().ok());
+        });
+    }
+};
+
+TEST_F(ClientListModelTest, SearchesAsTypedAndTellsTheTwoEmptyStatesApart)
+{
+    auto model = makeModel();
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::noClients);
+    EXPECT_FALSE(model->showsSortMenu());
+
+    person(QStringLiteral("Anna"), QStringLiteral("Berg"), QStringLiteral("Leipzig"));
+    ASSERT_SAVED(view());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowCount() == 1; }));
+    EXPECT_FALSE(model->showsSortMenu()) << "one client: no sort menu";
+    Client* firmClient = firm(QStringLiteral("Zeller GmbH"));
+    firmClient->setCity(QStringLiteral("München"));
+    ASSERT_SAVED(view());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowCount() == 2; }));
+
+    const struct
+    {
+        QString query;
+        QStringList expected;
+    } cases[] = {
+        { QStringLiteral("leip"), { QStringLiteral("Anna Berg") } },
+        { QStringLiteral("ZELLER"), { QStringLiteral("Zeller GmbH") } },
+        // Not trimmed: a blank is a search for a blank.
+        { QStringLiteral(" "), { QStringLiteral("Zeller GmbH"), QStringLiteral("Anna Berg") } },
+        { QStringLiteral("Munchen"), {} },
+    };
+    for (const auto& [query, expected] : cases) {
+        model->setSearchText(query);
+        EXPECT_EQ(names(*model), expected) << qPrintable(query);
+    }
+    EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::noResults);
+    EXPECT_TRUE(model->showsSortMenu()) << "two clients, also while the search hides them";
+}
+
+TEST_F(ClientListModelTest, OrdersByTheStoredSettingAndKeepsTheChoice)
+{
+    Client* zeller = firm(QStringLiteral("Zeller GmbH"));
+    zeller->setCustomerNumber(QStringLiteral("K-10"));
+    ASSERT_SAVED(view());
+    Client* berg = person(QStringLiteral("Anna"), QStringLiteral("Berg"));
+    berg->setCustomerNumber(QStringLiteral("K-2"));
+    ASSERT_SAVED(view());
+    Client* adler = person(QStringLiteral("Max"), QStringLiteral("Adler"));
+    ASSERT_SAVED(view());
+
+    auto model = makeModel();
+    EXPECT_EQ(names(*model), (QStringList{ QStringLiteral("Max Adler"), QStringLiteral("Anna Berg"), QStringLiteral("Zeller GmbH") }))
+        << "newest first";
+    model->setSortOrder(ClientSortOrder::customerNumber);
+    EXPECT_EQ(names(*model).mid(0, 2), (QStringList{ QStringLiteral("Anna Berg"), QStringLiteral("Zeller GmbH") }));
+    EXPECT_EQ(ClientSortOrder::stored(defaults()), ClientSortOrder(ClientSortOrder::customerNumber));
+
+    // A search keeps the order.
+    model->setSearchText(QStringLiteral("e"));
+    EXPECT_EQ(names(*model), (QStringList{ QStringLiteral("Anna Berg"), QStringLiteral("Zeller GmbH"), QStringLiteral("Max Adler") }));
+    Q_UNUSED(adler);
+
+    // A second list follows the setting.
+    auto other = makeModel();
+    EXPECT_EQ(other->sortOrder(), ClientSortOrder(ClientSortOrder::customerNumber));
+}
+
+TEST_F(ClientListModelTest, CountsAndSumsActiveInvoicesOfEveryTypeAndStatus)
+{
+    Client* client = person(QStringLiteral("Anna"), QStringLiteral("Berg"));
+    Client* fresh = person(QStringLiteral("Neu"), QStringLiteral("Kunde"));
+    invoice(client, { .gross = 119.0, .status = QStringLiteral("draft") });
+    invoice(client, { .gross = 200.5, .status = QStringLiteral("paid") });
+    invoice(client, { .gross = -50.25, .type = QStringLiteral("creditNote") });
+    invoice(client, { .gross = 1000, .trashed = true });
+    quote(client, 999, QStringLiteral("sent"));
+    ASSERT_SAVED(view());
+
+    auto model = makeModel();
+    const int row = model->rowOf(client);
+    EXPECT_EQ(model->figuresAt(row), (ClientInvoiceFigures{ 3, 269.25 }));
+    EXPECT_EQ(model->data(model->index(row), ClientListModel::CountTextRole).toString(),
+        LocalizedStrings::format(QStringLiteral("%lld Rechnungen"), { 3 }));
+    EXPECT_EQ(ClientListModel::countText(1), QStringLiteral("1 Rechnung")) << "never \"1 Rechnungen\"";
+    const int freshRow = model->rowOf(fresh);
+    EXPECT_EQ(model->data(model->index(freshRow), ClientListModel::InvoiceCountRole).toInt(), 0);
+    EXPECT_TRUE(model->data(model->index(freshRow), ClientListModel::TotalTextRole).toString().isEmpty());
+}
+
+TEST_F(ClientListModelTest, AnInvoiceSavedElsewhereUpdatesOnlyItsClientsCard)
+{
+    Client* client = person(QStringLiteral("Anna"), QStringLiteral("Berg"));
+    Client* other = person(QStringLiteral("Max"), QStringLiteral("Adler"));
+    ASSERT_SAVED(view());
+    auto model = makeModel();
+    EXPECT_EQ(model->figuresAt(model->rowOf(client)).count, 0);
+    EXPECT_EQ(model->figuresAt(model->rowOf(other)).count, 0);
+    const int reads = model->figureReads();
+    EXPECT_EQ(model->figuresAt(model->rowOf(client)).count, 0);
+    EXPECT_EQ(model->figureReads(), reads) << "read once per card";
+
+    const QUuid clientID = client->id();
+    elsewhere([&](ObjectContext& background) {
+        auto found = background.fetch<Client>(Client::fetchRequest().where(Predicate::equal(QStringLiteral("id"), clientID)));
+        ASSERT_TRUE(found && found.value().size() == 1);
+        auto* invoice = background.insert<Invoice>();
+        invoice->setClient(found.value().first());
+        invoice->setGrossTotal(80);
+        invoice->setStatusRaw(QStringLiteral("sent"));
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->figuresAt(model->rowOf(client)).count == 1; }));
+    EXPECT_DOUBLE_EQ(model->figuresAt(model->rowOf(client)).total, 80);
+    const int after = model->figureReads();
+    model->figuresAt(model->rowOf(other));
+    EXPECT_EQ(model->figureReads(), after) << "the other card keeps its figures";
+}
+
+TEST_F(ClientListModelTest, SelectAllTakesTheVisibleClientsAndTheCountKeepsHiddenOnes)
+{
+    Client* berlin = person(QStringLiteral("Anna"), QStringLiteral("Berg"), QStringLiteral("Berlin"));
+    Client* leipzig1 = person(QStringLiteral("Max"), QStringLiteral("Adler"), QStringLiteral("Leipzig"));
+    Client* leipzig2 = person(QStringLiteral("Eva"), QStringLiteral("Stein"), QStringLiteral("Leipzig"));
+    ASSERT_SAVED(view());
+    auto model = makeModel();
+    model->toggleSelection(*berlin);
+    EXPECT_EQ(model->selectedCount(), 0) << "nothing is selected outside selection mode";
+
+    model->setSelecting(true);
+    model->toggleSelection(*berlin);
+    model->setSearchText(QStringLiteral("Leipzig"));
+    EXPECT_FALSE(model->allVisibleSelected());
+    model->toggleAllVisible();
+    EXPECT_TRUE(model->allVisibleSelected());
+    EXPECT_EQ(model->selectedCount(), 3) << "the hidden Berlin client counts too";
+    EXPECT_EQ(model->selectedClients().size(), 3);
+
+    model->toggleAllVisible();
+    EXPECT_EQ(model->selectedCount(), 1) << "only the visible ones are unselected";
+    EXPECT_TRUE(model->selection().contains(berlin->objectID()));
+    EXPECT_FALSE(model->selection().contains(leipzig1->objectID()));
+    EXPECT_FALSE(model->selection().contains(leipzig2->objectID()));
+
+    model->setSearchText(QStringLiteral("nichts"));
+    EXPECT_FALSE(model->allVisibleSelected()) << "no visible client: never all selected";
+    EXPECT_FALSE(model->hasVisibleItems());
+
+    model->setSelecting(false);
+    model->setSelecting(true);
+    EXPECT_EQ(model->selectedCount(), 0) << "leaving selection mode empties the selection";
+}
+
+TEST_F(ClientListModelTest, PlansThreeDeletableAndSevenBlockedClientsInListOrder)
+{
+    QList<Client*> clients;
+    for (int i = 0; i < 10; ++i) {
+        Client* client = firm(QStringLiteral("Firma %1").arg(i, 2, 10, QLatin1Char('0')));
+        clients.append(client);
+        // Every client but three has a document or a template.
+        if (i % 3 != 0 || i == 9) {
+            if (i % 2 == 0)
+                recurring(client, QStringLiteral("Wartung"));
+            else
+                invoice(client, { .trashed = i == 1 });
+        }
+        ASSERT_SAVED(view());
+    }
+    auto model = makeModel();
+    model->setSortOrder(ClientSortOrder::name);
+    model->setSelecting(true);
+    model->toggleAllVisible();
+    const BulkDeletionPlan plan = model->makeDeletionPlan();
+    EXPECT_EQ(plan.deletable.size(), 3);
+    EXPECT_EQ(plan.keptNames,
+        (QStringList{ QStringLiteral("Firma 01"), QStringLiteral("Firma 02"), QStringLiteral("Firma 04"), QStringLiteral("Firma 05"),
+            QStringLiteral("Firma 07"), QStringLiteral("Firma 08"), QStringLiteral("Firma 09") }));
+    EXPECT_EQ(plan.title(), LocalizedStrings::format(QStringLiteral("bulkDelete.clients.title %lld"), { 3 }));
+    const QString names = QStringLiteral("Firma 01, Firma 02, Firma 04, Firma 05, Firma 07 ")
+        + LocalizedStrings::format(QStringLiteral("bulkDelete.moreNames %lld"), { 2 });
+    EXPECT_EQ(plan.message(),
+        LocalizedStrings::format(QStringLiteral("bulkDelete.clients.message %lld"), { 3 }) + QStringLiteral("\n\n")
+            + LocalizedStrings::format(QStringLiteral("bulkDelete.clients.kept %lld %@"), { 7, names }));
+
+    // One save deletes the three; a failed one keeps all ten.
+    makeNextSaveFail();
+    EXPECT_EQ(plan.execute(view()), std::nullopt);
+    EXPECT_EQ(model->liveClients().size(), 10);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_alerts.isEmpty(); }));
+    EXPECT_EQ(m_alerts.first().first, QStringLiteral("Speichern fehlgeschlagen"));
+    EXPECT_TRUE(model->isSelecting());
+    EXPECT_EQ(model->selectedCount(), 10);
+}
+
+} // namespace
