@@ -3,6 +3,7 @@
 #include "InvoiceEditorTestSupport.h"
 #include "TestSupport.h"
 
+#include "format/DateFormatting.h"
 #include "invoices/InvoiceDetailRules.h"
 #include "model/AdditionalCompany.h"
 #include "model/CompanyProfile.h"
@@ -15,6 +16,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
+#include "tax/CurrencyStore.h"
 
 using namespace InvoiceEditorTestSupport;
 
@@ -60,7 +62,7 @@ protected:
         line->setName(QStringLiteral("Leistung"));
         line->setQuantity(quantity);
         line->setUnitPrice(price);
-        line->setVatRate(19);
+        line->setVatRate(0.19);
         line->setPosition(invoice.lineItems().size() + 1);
         line->setInvoice(&invoice);
     }
@@ -88,7 +90,9 @@ TEST_F(InvoiceDetailRulesTest, TheConfirmationListsItsParagraphsInOrder)
     EXPECT_EQ(parts[0], LocalizedStrings::text(QStringLiteral("issueConfirm.messageLocked")) + QLatin1Char(' ')
             + LocalizedStrings::text(QStringLiteral("issueConfirm.messageCorrections")));
     EXPECT_TRUE(parts[1].contains(QStringLiteral("„AB-7“"))) << "the trimmed custom number: " << qPrintable(parts[1]);
-    EXPECT_TRUE(parts[2].contains(QStringLiteral("10.03.2026"))) << qPrintable(parts[2]);
+    // The date in the numeric style of the system's locale.
+    const QString date = DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier()).format(localTime(2026, 3, 10));
+    EXPECT_TRUE(parts[2].endsWith(date)) << qPrintable(parts[2]);
     EXPECT_TRUE(parts[3].startsWith(QStringLiteral("3 Anhänge"))) << qPrintable(parts[3]);
     EXPECT_TRUE(parts[3].contains(QStringLiteral("Plan, Foto und Liste"))) << qPrintable(parts[3]);
     EXPECT_EQ(InvoiceDetailRules::issueConfirmationTitle(*invoice), QStringLiteral("Abschlagsrechnung ausstellen?"));
@@ -155,7 +159,8 @@ TEST_F(InvoiceDetailRulesTest, OnlyAnInvoiceDatedBeforeTodayOffersTheDateChoice)
 {
     Invoice* invoice = addInvoice(QStringLiteral("draft"), QString());
     invoice->setInvoiceDate(localTime(2026, 3, 9, 23, 30));
-    EXPECT_EQ(InvoiceDetailRules::pastInvoiceDate(*invoice, localTime(2026, 3, 10, 0, 15)), QStringLiteral("09.03.2026"));
+    EXPECT_EQ(InvoiceDetailRules::pastInvoiceDate(*invoice, localTime(2026, 3, 10, 0, 15)),
+        DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier()).format(invoice->invoiceDate()));
     invoice->setInvoiceDate(localTime(2026, 3, 10, 0, 5));
     EXPECT_FALSE(InvoiceDetailRules::pastInvoiceDate(*invoice, localTime(2026, 3, 10, 23, 50)));
     invoice->setInvoiceDate(localTime(2026, 3, 11));
@@ -245,12 +250,14 @@ TEST_F(InvoiceDetailRulesTest, APartlyPaidInvoiceNamesWhatIsStillOpen)
     invoice->setGrossTotal(300);
     EXPECT_FALSE(InvoiceDetailRules::partialPaymentLine(*invoice)) << "nothing paid yet";
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*invoice, 100, false, localTime(2026, 3, 12), std::nullopt, {}));
-    EXPECT_EQ(InvoiceDetailRules::partialPaymentLine(*invoice), QStringLiteral("Teilweise bezahlt · Restbetrag: 200,00 €"));
+    EXPECT_EQ(InvoiceDetailRules::partialPaymentLine(*invoice),
+        QStringLiteral("Teilweise bezahlt · Restbetrag: ") + CurrencyStore::format(200));
+    EXPECT_EQ(CurrencyStore::format(200), QStringLiteral("200,00\u00a0€"));
     // The German number line whatever the system locale.
     EXPECT_EQ(InvoiceDetailRules::numberLine(*invoice), QStringLiteral("RE-1 · 10.03.2026"));
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*invoice, 200, false, localTime(2026, 3, 13), std::nullopt, {}));
     EXPECT_FALSE(InvoiceDetailRules::partialPaymentLine(*invoice)) << "settled";
-    Invoice* paid = addInvoice(QStringLiteral("paid"), QStringLiteral("RE-2"));
+    Invoice* paid = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2"));
     addLine(*paid, 1, 252.10);
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*paid, 50, false, localTime(2026, 3, 12), std::nullopt, {}));
     paid->setStatusRaw(QStringLiteral("paid"));

@@ -4,6 +4,7 @@
 #include "einvoice/archive/DocumentArchiveList.h"
 #include "format/DateFormatting.h"
 #include "invoices/views/InvoiceDetailView.h"
+#include "invoices/views/RelatedDocumentRow.h"
 #include "model/DocumentLine.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
@@ -26,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace InvoiceDetailSections {
@@ -113,52 +113,13 @@ void updateToolbar(InvoiceDetailView& screen, QWidget* face)
 
 QWidget* relatedRow(InvoiceDetailView& screen, const InvoiceDetailRules::RelatedRow& row, const QString& name)
 {
-    const QColor tint = color(row.tint);
-    QWidget* frame = nullptr;
+    auto* widget = new RelatedDocumentRow(row);
+    widget->setObjectName(name);
     if (row.target) {
-        auto* button = new QToolButton;
-        button->setCursor(Qt::PointingHandCursor);
-        button->setAutoRaise(true);
-        button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
         const QUuid target = *row.target;
-        QObject::connect(button, &QToolButton::clicked, &screen, [&screen, target] { screen.openRelatedInvoice(target); });
-        frame = button;
-    } else {
-        frame = new QWidget;
+        QObject::connect(widget, &QAbstractButton::clicked, &screen, [&screen, target] { screen.openRelatedInvoice(target); });
     }
-    frame->setObjectName(name);
-    auto* outer = new QVBoxLayout(frame);
-    outer->setContentsMargins(0, 0, 0, 0);
-    RoundedBox* box = tintedBox(tint, 0.06, 0.18, 10);
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    outer->addWidget(box);
-    auto* line = new QHBoxLayout(box);
-    line->setContentsMargins(14, 14, 14, 14);
-    line->setSpacing(14);
-    RoundedBox* badge = tintedBox(tint, 0.12, 0, 9);
-    badge->setFixedSize(36, 36);
-    auto* badgeLayout = new QVBoxLayout(badge);
-    badgeLayout->setContentsMargins(0, 0, 0, 0);
-    badgeLayout->addWidget(new SymbolView(row.symbol, { TextStyle::Title3 }, tint), 0, Qt::AlignCenter);
-    line->addWidget(badge);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    auto* title = new StyledLabel(row.title, { TextStyle::Subheadline, QFont::DemiBold }, DesignTokens::primary());
-    title->setObjectName(QStringLiteral("title"));
-    auto* subtitle = new StyledLabel(row.subtitle, { TextStyle::Caption }, DesignTokens::secondary());
-    subtitle->setObjectName(QStringLiteral("subtitle"));
-    texts->addWidget(title);
-    texts->addWidget(subtitle);
-    line->addLayout(texts, 1);
-    if (row.target) {
-        auto* chevron = new SymbolView(QStringLiteral("chevron.right"), { TextStyle::Caption, QFont::DemiBold },
-            DesignTokens::tertiary());
-        chevron->setObjectName(QStringLiteral("chevron"));
-        line->addWidget(chevron);
-    }
-    if (auto* button = qobject_cast<QToolButton*>(frame))
-        button->setMinimumHeight(box->sizeHint().height());
-    return frame;
+    return widget;
 }
 
 QWidget* statusCard(const Invoice& invoice)
@@ -356,12 +317,16 @@ QWidget* actionArea(InvoiceDetailView& screen)
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
+    const auto wide = [](QWidget* button) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        return button;
+    };
     if (InvoiceDetailRules::isEditable(invoice)) {
         auto* issue = new ModernActionButton(QStringLiteral("Rechnung ausstellen"), QStringLiteral("checkmark.seal"),
             ModernActionButton::ActionStyle::Primary);
         issue->setObjectName(QStringLiteral("issue"));
         QObject::connect(issue, &QAbstractButton::clicked, &screen, [&screen] { screen.requestIssue(); });
-        column->addWidget(issue);
+        column->addWidget(wide(issue));
     }
     if (!invoice.paymentsLocked() && invoice.isAwaitingPayment()) {
         auto* pay = new ModernActionButton(QStringLiteral("Zahlung erfassen"), QStringLiteral("eurosign.circle"),
@@ -370,7 +335,7 @@ QWidget* actionArea(InvoiceDetailView& screen)
         QObject::connect(pay, &QAbstractButton::clicked, &screen, [&screen] {
             screen.presentPaymentSheet(PaymentEntryState::forRecording(screen.invoice(), Date::now()));
         });
-        column->addWidget(pay);
+        column->addWidget(wide(pay));
     }
     if (invoice.isIssued()) {
         auto* followUps = new QPushButton(SymbolIcon::icon(QStringLiteral("doc.on.doc")), text("Folgebeleg"));
@@ -387,14 +352,14 @@ QWidget* actionArea(InvoiceDetailView& screen)
         }
         add(screen.duplicateActionTitle(), FollowUp::duplicate);
         followUps->setMenu(menu);
-        column->addWidget(followUps);
+        column->addWidget(wide(followUps));
     }
     if (InvoiceDetailRules::offersCancellation(invoice)) {
         auto* cancel = new ModernActionButton(QStringLiteral("Stornieren"), QStringLiteral("xmark.circle"),
             ModernActionButton::ActionStyle::Destructive);
         cancel->setObjectName(QStringLiteral("cancel"));
         QObject::connect(cancel, &QAbstractButton::clicked, &screen, [&screen] { screen.requestCancellation(); });
-        column->addWidget(cancel);
+        column->addWidget(wide(cancel));
     }
     return area;
 }

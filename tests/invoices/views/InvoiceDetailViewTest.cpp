@@ -19,6 +19,8 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/Motion.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
@@ -134,7 +136,7 @@ protected:
         line->setUnit(QStringLiteral("Std."));
         line->setQuantity(2);
         line->setUnitPrice(50);
-        line->setVatRate(19);
+        line->setVatRate(0.19);
         line->setPosition(1);
         line->setInvoice(invoice);
         const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(*invoice);
@@ -158,7 +160,7 @@ protected:
     {
         TestSupport::waitUntil([&] { return m_screen->alert() && m_screen->alert()->objectName() == name; }, timeoutMs);
         QMessageBox* box = m_screen->alert();
-        return box && box->objectName() == name ? box.data() : nullptr;
+        return box && box->objectName() == name ? box : nullptr;
     }
 
     void render(QWidget* widget, const QString& name)
@@ -254,7 +256,7 @@ TEST_F(InvoiceDetailViewTest, OnlyRelatedChangesRaiseTheRevisionAndRedraw)
     EXPECT_GE(redrawn.count(), 1);
     auto* partial = screen.content()->findChild<StyledLabel*>(QStringLiteral("partialPayment"));
     ASSERT_NE(partial, nullptr) << "the redrawn header shows the payment";
-    EXPECT_EQ(partial->text(), QStringLiteral("Teilweise bezahlt · Restbetrag: 69,00 €"));
+    EXPECT_EQ(partial->text(), QStringLiteral("Teilweise bezahlt · Restbetrag: ") + CurrencyStore::format(69));
 
     auto* credit = view().insert<Invoice>();
     credit->setDocumentType(DocumentType::creditNote);
@@ -416,6 +418,7 @@ TEST_F(InvoiceDetailViewTest, IssuingWithTodaysDateMovesTheDateAndAFailedSaveKee
 {
     const Date lastWeek = Date::now().addingDays(-7);
     Invoice* draft = addInvoice(QStringLiteral("draft"), QString(), lastWeek);
+    const Date stored = draft->invoiceDate();
     InvoiceDetailView& screen = open(*draft);
     int followUps = 0;
 
@@ -425,10 +428,10 @@ TEST_F(InvoiceDetailViewTest, IssuingWithTodaysDateMovesTheDateAndAFailedSaveKee
     ASSERT_NE(box, nullptr);
     button(box, QStringLiteral("issueToday"))->click();
     TestSupport::spin(20);
-    EXPECT_EQ(draft->invoiceDate(), lastWeek) << "rolled back";
+    EXPECT_EQ(draft->invoiceDate(), stored) << "rolled back";
     EXPECT_EQ(draft->statusRaw(), QStringLiteral("draft"));
     EXPECT_EQ(followUps, 0);
-    ASSERT_EQ(m_saveAlerts.size(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_saveAlerts.size() == 1; }));
     EXPECT_TRUE(m_saveAlerts.first().startsWith(QStringLiteral("Speichern fehlgeschlagen")));
 
     view().rollback();
@@ -556,7 +559,7 @@ TEST_F(InvoiceDetailViewTest, AFailedPaymentSaveRestoresTheLedger)
     screen.recordPayment(state);
     EXPECT_TRUE(sent->paymentRows().isEmpty());
     EXPECT_EQ(sent->statusRaw(), QStringLiteral("sent"));
-    ASSERT_EQ(m_saveAlerts.size(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_saveAlerts.size() == 1; }));
     EXPECT_EQ(screen.successFeedback(), 0);
 }
 
