@@ -6,6 +6,7 @@
 #include "app/UnsavedChangesRegistry.h"
 #include "company/ActiveCompany.h"
 #include "invoices/views/InvoiceCaptureFlow.h"
+#include "invoices/views/InvoiceDetailView.h"
 #include "invoices/views/InvoiceEditorView.h"
 
 #include <QPointer>
