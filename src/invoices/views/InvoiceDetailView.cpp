@@ -22,6 +22,7 @@
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 #include "einvoice/amounts/InvoiceAmountRules.h"
+#include "ui/views/IssuingProgressOverlay.h"
 #include "ui/views/Motion.h"
 #include "ui/views/PushedPage.h"
 #include "ui/views/StyledLabel.h"
@@ -117,6 +118,8 @@ InvoiceDetailView::InvoiceDetailView(ObjectContext& context, Invoice& invoice, C
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_detailColumn->addWidget(m_scroll, 1);
     m_faces->addWidget(m_detailFace);
+    // While this invoice is being issued, anywhere in the application, the progress shows over the content.
+    new IssuingProgressOverlay(m_invoice, m_scroll);
 
     connect(&m_context, &ObjectContext::objectsDidChange, this, &InvoiceDetailView::contextChanged);
     build();
@@ -407,11 +410,6 @@ void InvoiceDetailView::showEvent(QShowEvent* event)
     m_initialActionRun = true;
     const DocumentMenuAction action = *m_initialAction;
     after(initialActionDelay, [this, action] { perform(action); });
-}
-
-void InvoiceDetailView::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
 }
 
 void InvoiceDetailView::contextChanged(const ObjectChanges& changes)

@@ -7,6 +7,7 @@
 #include "InvoiceEditorTestSupport.h"
 #include "TestSupport.h"
 #include "einvoice/amounts/EInvoiceAmounts.h"
+#include "einvoice/archive/DocumentArchiveList.h"
 #include "model/CompanyProfile.h"
 #include "model/Expense.h"
 #include "model/Invoice.h"
@@ -16,6 +17,7 @@
 #include "numbering/issuing/NumberAuthority.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/views/PaymentEntrySheet.h"
+#include "settings/views/PDFPreviewSheet.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
@@ -107,6 +109,7 @@ protected:
         InvoiceDetailView::setReminderSheetFactory({});
         InvoiceDetailView::setReminderExporter({});
         InvoiceDetailView::setActionsColumnFactory({});
+        InvoiceDetailView::setDeliveryNoteSheetFactory({});
         setSaveFailureAlertPresenter({});
         InvoiceArchiving::install(m_previousArchiving);
         LocalizedStrings::setInterfaceLanguage(QString());
@@ -722,4 +725,52 @@ TEST_F(InvoiceDetailViewTest, RendersDraftOverdueAndPaidInvoices)
     paidScreen.resize(560, 900);
     TestSupport::spin(10);
     render(&paidScreen, QStringLiteral("invoice-detail-paid-narrow"));
+}
+
+TEST_F(InvoiceDetailViewTest, ACreatedDeliveryNoteIsPreviewedOnceItsSheetHasClosed)
+{
+    Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-070"));
+    bool appendNote = false;
+    InvoiceDetailView::setDeliveryNoteSheetFactory(
+        [&](InvoiceDetailView& host, CompanyProfile&, std::function<void()> created) -> QDialog* {
+            auto* sheet = new QDialog(&host);
+            auto* make = new QPushButton(QStringLiteral("Erstellen"), sheet);
+            make->setObjectName(QStringLiteral("make"));
+            QObject::connect(make, &QPushButton::clicked, sheet, [&, created] {
+                if (appendNote) {
+                    DocumentArchiveList list = DocumentArchiveList::deliveryNotes(*sent).value_or(DocumentArchiveList());
+                    list.append(DocumentArchiveList::Entry::make(QStringLiteral("LS-1"), Date::now(), QByteArray("%PDF-1")), false);
+                    list.append(DocumentArchiveList::Entry::make(QStringLiteral("LS-2"), Date::now(), QByteArray("%PDF-2")), false);
+                    sent->setDeliveryNotesArchiveData(list.encoded());
+                    ASSERT_SAVED(view());
+                }
+                created();
+            });
+            return sheet;
+        });
+    InvoiceDetailView& screen = open(*sent);
+
+    // Created, but the archive holds nothing: no preview.
+    screen.openDeliveryNoteSheet();
+    ASSERT_NE(screen.sheet(), nullptr);
+    screen.sheet()->findChild<QPushButton*>(QStringLiteral("make"))->click();
+    TestSupport::spin(20);
+    EXPECT_EQ(screen.sheet(), nullptr) << "the sheet closed itself";
+    EXPECT_EQ(screen.findChild<PDFPreviewSheet*>(), nullptr);
+
+    // Closed without creating: no preview either.
+    screen.openDeliveryNoteSheet();
+    screen.sheet()->reject();
+    TestSupport::spin(20);
+    EXPECT_EQ(screen.findChild<PDFPreviewSheet*>(), nullptr);
+
+    appendNote = true;
+    screen.openDeliveryNoteSheet();
+    screen.sheet()->findChild<QPushButton*>(QStringLiteral("make"))->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.findChild<PDFPreviewSheet*>() != nullptr; }));
+    const QList<PDFPreviewSheet*> previews = screen.findChildren<PDFPreviewSheet*>();
+    ASSERT_EQ(previews.size(), 1) << "previewed once";
+    EXPECT_EQ(previews.first()->item().data, QByteArray("%PDF-2")) << "the newest delivery note";
+    EXPECT_EQ(previews.first()->item().fileName, QStringLiteral("LS-2.pdf"));
+    InvoiceDetailView::setDeliveryNoteSheetFactory({});
 }
