@@ -608,20 +608,26 @@ void InvoiceDetailView::issueCancellation(bool force)
 
 void InvoiceDetailView::showCancellationUncertainty()
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, CancellationPrompt::uncertaintyTitle(),
-        CancellationPrompt::uncertaintyTitle(), QMessageBox::NoButton, this);
-    box->setInformativeText(CancellationPrompt::uncertaintyMessage());
-    box->setObjectName(QStringLiteral("cancellationUncertainty"));
+    presentUncertainty(CancellationPrompt::uncertaintyTitle(), CancellationPrompt::uncertaintyMessage(),
+        QStringLiteral("cancellationUncertainty"), text("Abbrechen"), QStringLiteral("abort"), [this](Uncertainty choice) {
+            if (choice != Uncertainty::keep)
+                after(0, [this, choice] { issueCancellation(choice == Uncertainty::force); });
+        });
+}
+
+void InvoiceDetailView::presentUncertainty(const QString& title, const QString& message, const QString& name,
+    const QString& keepTitle, const QString& keepName, std::function<void(Uncertainty)> chosen)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setInformativeText(message);
+    box->setObjectName(name);
     QPushButton* retry = box->addButton(text("Erneut versuchen"), QMessageBox::AcceptRole);
     retry->setObjectName(QStringLiteral("retry"));
     QPushButton* force = box->addButton(text("Trotzdem ausstellen (ohne Garantie)"), QMessageBox::DestructiveRole);
     force->setObjectName(QStringLiteral("force"));
-    box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
-    connect(box, &QMessageBox::buttonClicked, this, [this, retry, force](QAbstractButton* button) {
-        if (button == retry || button == force) {
-            const bool forced = button == force;
-            after(0, [this, forced] { issueCancellation(forced); });
-        }
+    box->addButton(keepTitle, QMessageBox::RejectRole)->setObjectName(keepName);
+    connect(box, &QMessageBox::buttonClicked, this, [retry, force, chosen = std::move(chosen)](QAbstractButton* button) {
+        chosen(button == retry ? Uncertainty::retry : button == force ? Uncertainty::force : Uncertainty::keep);
     });
     presentAlert(box);
 }
@@ -755,24 +761,16 @@ void InvoiceDetailView::issue(std::function<void()> then)
 
 void InvoiceDetailView::showIssueUncertainty()
 {
-    const QString title = text("Rechnungsnummer kann nicht eindeutig bestätigt werden");
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    box->setInformativeText(text("issue.uncertainty.counterStore"));
-    box->setObjectName(QStringLiteral("issueUncertainty"));
-    QPushButton* retry = box->addButton(text("Erneut versuchen"), QMessageBox::AcceptRole);
-    retry->setObjectName(QStringLiteral("retry"));
-    QPushButton* force = box->addButton(text("Trotzdem ausstellen (ohne Garantie)"), QMessageBox::DestructiveRole);
-    force->setObjectName(QStringLiteral("force"));
-    box->addButton(text("Als Entwurf behalten"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("keepDraft"));
-    connect(box, &QMessageBox::buttonClicked, this, [this, retry, force](QAbstractButton* button) {
-        if (button == retry)
-            issueWithPendingAction();
-        else if (button == force)
-            forceIssue();
-        else
-            m_pendingIssuedAction.reset();
-    });
-    presentAlert(box);
+    // The number is claimed from the counter store the application attached, not from a cloud.
+    presentUncertainty(text("Rechnungsnummer kann nicht eindeutig bestätigt werden"), text("issue.uncertainty.counterStore"),
+        QStringLiteral("issueUncertainty"), text("Als Entwurf behalten"), QStringLiteral("keepDraft"),
+        [this](Uncertainty choice) {
+            switch (choice) {
+            case Uncertainty::retry: issueWithPendingAction(); break;
+            case Uncertainty::force: forceIssue(); break;
+            case Uncertainty::keep: m_pendingIssuedAction.reset(); break;
+            }
+        });
 }
 
 void InvoiceDetailView::forceIssue()

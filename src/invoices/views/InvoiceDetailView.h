@@ -171,6 +171,10 @@ private:
     void showDeleteNotAllowed();
     void issueCancellation(bool force);
     void showCancellationUncertainty();
+    // The three answers when a number could not be confirmed: again, with a local number, or not.
+    enum class Uncertainty { retry, force, keep };
+    void presentUncertainty(const QString& title, const QString& message, const QString& name, const QString& keepTitle,
+        const QString& keepName, std::function<void(Uncertainty)> chosen);
     // Hand-overs.
     void reminderSheetClosed();
     void deliveryNoteSheetClosed();
