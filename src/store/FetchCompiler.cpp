@@ -211,6 +211,10 @@ Result<QString> condition(const Predicate &predicate, const EntityDescription &e
         if (!predicate.value().isValid())
             return column + QStringLiteral(" IS NULL");
         bindings.append(foldedBinding(predicate.value()));
+        // Never NULL (a missing value is simply unequal), and a plain comparison SQLite can answer
+        // from an index on the column.
+        if (!folds)
+            return QStringLiteral("(%1 = ? AND %1 IS NOT NULL)").arg(column);
         return QStringLiteral("coalesce(%1 = ?, 0)").arg(folded);
     case Op::NotEqual:
         if (!predicate.value().isValid())
