@@ -71,6 +71,16 @@ InvoiceDocumentBody::SummaryRow secondary(const QString& label, const QString& v
     return { .label = label, .value = value, .isSecondary = true };
 }
 
+// A whole calendar month as its name and year in the user's locale, else both days.
+QString periodText(const std::pair<Date, Date>& period)
+{
+    const QDate start = period.first.localDay();
+    const QDate end = period.second.localDay();
+    if (start.day() == 1 && end.year() == start.year() && end.month() == start.month() && end.day() == start.daysInMonth())
+        return DocumentPlaceholders::dateText(period.first, QStringLiteral("LLLL yyyy"), std::nullopt);
+    return dateText(period.first) + QStringLiteral(" – ") + dateText(period.second);
+}
+
 } // namespace
 
 bool InvoiceDocumentBody::companyIsSwiss(const CompanyProfile* company)
@@ -101,7 +111,7 @@ QList<InvoiceDocumentBody::InfoRow> InvoiceDocumentBody::detailRows(const Invoic
     if (invoice.serviceDays())
         add("Leistungstage", invoice.serviceDaysText(std::nullopt).value_or(QString()));
     else if (invoice.servicePeriod())
-        add("Leistungszeitraum", DocumentPlaceholders::servicePeriodText(invoice, std::nullopt));
+        add("Leistungszeitraum", periodText(*invoice.servicePeriod()));
     const std::pair<const char*, std::optional<QString>> references[] = {
         { "Bestellnummer", invoice.purchaseOrderReferenceText() },
         { "Vertragsnummer", invoice.contractReferenceText() },

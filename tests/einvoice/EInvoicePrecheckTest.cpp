@@ -44,7 +44,7 @@ protected:
         document = invoice(germanClient());
         document->setDeliveryDate(day(2024, 3, 10));
         document->setClientLeitwegIDSnapshot(u"991-12345-67"_qs);
-        line(document, u"Beratung"_qs, 2, 100, 19);
+        line(document, u"Beratung"_qs, 2, 100, 0.19);
     }
 
     QList<EInvoiceValidationIssue> issues() { return EInvoicePrecheck::issues(*document, seller); }
@@ -342,7 +342,7 @@ protected:
         EInvoiceStoreTest::SetUp();
         seller = EInvoiceSellerValues::fromCompany(*company(u"DE"_qs));
         document = invoice(germanClient());
-        line(document, u"Beratung"_qs, 1, 100, 19);
+        line(document, u"Beratung"_qs, 1, 100, 0.19);
     }
 
     Invoice* withBuyer(const QString& country, const std::optional<QString>& vatID)

@@ -38,7 +38,10 @@ public:
     // "Als versendet markieren": the guard without an action.
     void markAsSent();
 
+    void showDeliveryNoteSheet() { m_host.showDeliveryNoteSheet(); }
+
     // ---- Reading ----------------------------------------------------------------------------------
+    Invoice& invoice() const { return m_host.invoice(); }
     // The invoice's company profile, reusing the window's; none when there is none.
     CompanyProfile* company() const;
     // The installation's preference, and only for a company that is not Swiss.
