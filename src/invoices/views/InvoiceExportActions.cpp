@@ -129,8 +129,10 @@ void InvoiceExportActions::showPDFPreview()
     if (invoice.isIssued())
         item.printJobTitle = invoice.invoiceNumber();
     item.openFileName = (invoice.isIssued() ? invoice.invoiceNumber() : text("Entwurf")) + QStringLiteral(".pdf");
-    item.openData = [alive = QPointer<QObject>(&m_lifetime), this]() -> std::optional<QByteArray> {
-        return alive ? previewOpenData() : std::nullopt;
+    // Without a hybrid PDF the plain one opens: a preview whose open action gave nothing would do
+    // nothing at all.
+    item.openData = [alive = QPointer<QObject>(&m_lifetime), this, plain = *pdf]() -> std::optional<QByteArray> {
+        return alive ? previewOpenData().value_or(plain) : plain;
     };
     m_host.presentPreview(std::move(item));
 }
