@@ -5,6 +5,7 @@
 #include "app/UnsavedChangesGuard.h"
 #include "app/UnsavedChangesRegistry.h"
 #include "company/ActiveCompany.h"
+#include "invoices/views/InvoiceCaptureFlow.h"
 #include "invoices/views/InvoiceEditorView.h"
 
 #include <QPointer>
@@ -30,7 +31,22 @@ void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompa
         else
             sheet->reject();
     };
-    // Marked place: a saved invoice opens its detail screen here once the invoice detail exists.
+    // A new document becomes its detail screen in the sheet once saved; an existing one just closes.
+    if (!inputs.existingInvoice) {
+        auto* flow = new InvoiceCaptureFlow(context, activeCompany.scope(), profile, defaults, std::move(inputs));
+        layout->addWidget(flow);
+        QObject::connect(flow, &InvoiceCaptureFlow::dismissRequested, sheet, &SheetDialog::accept);
+        InvoiceEditorView* editor = flow->editor();
+        *guard = new UnsavedChangesGuard(editor, [sheet] { sheet->reject(); });
+        QObject::connect(editor, &InvoiceEditorView::hasChangesChanged, *guard, &UnsavedChangesGuard::setHasChanges);
+        QObject::connect(editor, &InvoiceEditorView::hasChangesChanged, sheet, &SheetDialog::setInteractiveDismissDisabled);
+        QObject::connect(flow, &InvoiceCaptureFlow::detailShown, sheet, [sheet] {
+            sheet->setInteractiveDismissDisabled(false);
+            sheet->setMinimumSize(900, 640);
+        });
+        sheet->present();
+        return;
+    }
     auto* editor = new InvoiceEditorView(context, activeCompany.scope(), profile, defaults, std::move(inputs));
     layout->addWidget(editor);
     *guard = new UnsavedChangesGuard(editor, [sheet] { sheet->reject(); });

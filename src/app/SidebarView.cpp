@@ -20,6 +20,7 @@
 #include "company/CurrentCompanyProfile.h"
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
+#include "invoices/views/InvoiceDetailView.h"
 #include "lists/views/InvoiceListView.h"
 #include "lists/views/QuoteListView.h"
 #include "partners/views/SupplierListView.h"
@@ -269,9 +270,17 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             [this] { return m_profile->profile(); }, m_services.defaults, parent);
         invoices->setObjectName(tab.rawValue());
         // New documents, documents for a client and duplicates open the editor as a sheet.
-        // Marked place: the invoice detail and the DATEV export sheet join the navigation here, and
-        // the number authority the application attached (setNumberAuthority).
+        // Marked place: the DATEV export sheet joins the navigation here, and the number authority
+        // the application attached (setNumberAuthority).
         InvoiceListNavigation navigation;
+        navigation.invoiceDetail = [this, invoices](Invoice& invoice, std::optional<DocumentMenuAction> action) -> QWidget* {
+            auto* detail = new InvoiceDetailView(m_services.persistence.viewContext(), invoice, m_profile->profile(),
+                m_services.defaults, std::nullopt, action);
+            // Closing (trash, a deleted invoice) goes back to the list once the detail's call returned.
+            connect(detail, &InvoiceDetailView::dismissRequested, invoices,
+                [invoices] { QMetaObject::invokeMethod(invoices, &InvoiceListView::popToList, Qt::QueuedConnection); });
+            return detail;
+        };
         navigation.captureFlow = [this](std::optional<DocumentType> type, Client* client, Invoice* duplicateSource) -> QWidget* {
             InvoiceEditorView::Inputs inputs;
             if (duplicateSource)

@@ -1,0 +1,381 @@
+// The pieces of the invoice detail content.
+#include "invoices/views/InvoiceDetailSections.h"
+
+#include "einvoice/archive/DocumentArchiveList.h"
+#include "format/DateFormatting.h"
+#include "invoices/views/InvoiceDetailView.h"
+#include "invoices/views/RelatedDocumentRow.h"
+#include "model/DocumentLine.h"
+#include "model/Invoice.h"
+#include "model/InvoiceLineItem.h"
+#include "payments/PaymentEntryState.h"
+#include "settings/PDFPreviewItem.h"
+#include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernInfoRow.h"
+#include "ui/views/RoundedBox.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SummaryRow.h"
+#include "ui/views/SymbolIcon.h"
+#include "ui/views/SymbolView.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace InvoiceDetailSections {
+
+namespace {
+
+QString text(const char* key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+QString germanDate(const Date& date)
+{
+    static const NumericDateStyle style = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
+    return style.format(date);
+}
+
+// A rounded panel tinted with the colour: fill and outline at the given opacities.
+RoundedBox* tintedBox(const QColor& tint, double fill, double outline, double radius)
+{
+    auto* box = new RoundedBox(radius);
+    box->setFill(DesignTokens::withOpacity(tint, fill));
+    if (outline > 0)
+        box->setBorder(DesignTokens::withOpacity(tint, outline), 1);
+    return box;
+}
+
+QWidget* divider()
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("color: %1").arg(DesignTokens::border().name(QColor::HexArgb)));
+    return line;
+}
+
+} // namespace
+
+QColor color(InvoiceDetailRules::Tint tint)
+{
+    using Tint = InvoiceDetailRules::Tint;
+    switch (tint) {
+    case Tint::gray: return QColor(0x8e, 0x8e, 0x93);
+    case Tint::blue: return DesignTokens::blue();
+    case Tint::red: return DesignTokens::red();
+    case Tint::green: return QColor(0x34, 0xa8, 0x53);
+    case Tint::orange: return DesignTokens::orange();
+    case Tint::purple: return QColor(0xaf, 0x52, 0xde);
+    case Tint::teal: return QColor(0x30, 0xb0, 0xc7);
+    case Tint::indigo: return QColor(0x58, 0x56, 0xd6);
+    case Tint::brown: return QColor(0xa2, 0x84, 0x5e);
+    }
+    return DesignTokens::secondary();
+}
+
+QWidget* toolbar(InvoiceDetailView& screen)
+{
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("detailToolbar"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(24, 12, 24, 4);
+    row->setSpacing(10);
+    auto* title = new StyledLabel(QString(), { TextStyle::Title2, QFont::DemiBold }, DesignTokens::primary());
+    title->setObjectName(QStringLiteral("detailTitle"));
+    row->addWidget(title, 1);
+    auto* remove = new QPushButton(SymbolIcon::icon(QStringLiteral("trash"), DesignTokens::red()), text("Löschen"));
+    remove->setObjectName(QStringLiteral("delete"));
+    remove->setStyleSheet(QStringLiteral("color: %1").arg(DesignTokens::red().name()));
+    remove->setCursor(Qt::PointingHandCursor);
+    QObject::connect(remove, &QPushButton::clicked, &screen, [&screen] { screen.requestDelete(); });
+    row->addWidget(remove);
+    auto* edit = new ModernActionButton(QStringLiteral("Bearbeiten"), QStringLiteral("pencil"),
+        ModernActionButton::ActionStyle::Primary);
+    edit->setObjectName(QStringLiteral("edit"));
+    QObject::connect(edit, &QAbstractButton::clicked, &screen, [&screen] { screen.requestEdit(); });
+    row->addWidget(edit);
+    return bar;
+}
+
+void updateToolbar(InvoiceDetailView& screen, QWidget* face)
+{
+    if (auto* title = face->findChild<StyledLabel*>(QStringLiteral("detailTitle")))
+        title->setText(screen.navigationTitle());
+}
+
+QWidget* relatedRow(InvoiceDetailView& screen, const InvoiceDetailRules::RelatedRow& row, const QString& name)
+{
+    auto* widget = new RelatedDocumentRow(row);
+    widget->setObjectName(name);
+    if (row.target) {
+        const QUuid target = *row.target;
+        QObject::connect(widget, &QAbstractButton::clicked, &screen, [&screen, target] { screen.openRelatedInvoice(target); });
+    }
+    return widget;
+}
+
+QWidget* statusCard(const Invoice& invoice)
+{
+    const Date now = Date::now();
+    const QColor tint = color(InvoiceDetailRules::statusTint(invoice, now));
+    RoundedBox* card = tintedBox(tint, 0.04, 0.15, 12);
+    card->setObjectName(QStringLiteral("statusCard"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(24, 24, 24, 24);
+    row->setSpacing(16);
+    RoundedBox* icon = tintedBox(tint, 0.12, 0, 28);
+    icon->setCapsule(true);
+    icon->setFixedSize(56, 56);
+    auto* iconLayout = new QVBoxLayout(icon);
+    iconLayout->setContentsMargins(0, 0, 0, 0);
+    auto* symbol = new SymbolView(InvoiceDetailRules::statusSymbol(invoice), { TextStyle::Title2 }, tint);
+    symbol->setObjectName(QStringLiteral("statusIcon"));
+    iconLayout->addWidget(symbol, 0, Qt::AlignCenter);
+    row->addWidget(icon);
+
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(4);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(8);
+    auto* title = new StyledLabel(InvoiceDetailRules::statusTitle(invoice), { TextStyle::Title2, QFont::DemiBold },
+        DesignTokens::primary());
+    title->setObjectName(QStringLiteral("statusTitle"));
+    titleLine->addWidget(title);
+    if (InvoiceDetailRules::showsOverdueBadge(invoice, now)) {
+        auto* badge = new StyledLabel(text("ÜBERFÄLLIG"), { TextStyle::Caption, QFont::Bold }, Qt::white);
+        badge->setObjectName(QStringLiteral("overdueBadge"));
+        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 5px; padding: 4px 8px;")
+                                 .arg(DesignTokens::red().name()));
+        titleLine->addWidget(badge);
+    }
+    titleLine->addStretch(1);
+    lines->addLayout(titleLine);
+    auto* number = new StyledLabel(InvoiceDetailRules::numberLine(invoice), { TextStyle::Body }, DesignTokens::secondary());
+    number->setObjectName(QStringLiteral("numberLine"));
+    lines->addWidget(number);
+    if (const std::optional<QString> partial = InvoiceDetailRules::partialPaymentLine(invoice)) {
+        auto* line = new StyledLabel(*partial, { TextStyle::Subheadline, QFont::Medium }, DesignTokens::orange());
+        line->setObjectName(QStringLiteral("partialPayment"));
+        lines->addWidget(line);
+    }
+    row->addLayout(lines, 1);
+
+    auto* amount = new QVBoxLayout;
+    amount->setSpacing(3);
+    auto* gross = new StyledLabel(CurrencyStore::format(invoice.grossTotal()), { TextStyle::Title, QFont::Bold, true },
+        DesignTokens::primary());
+    gross->setObjectName(QStringLiteral("grossAmount"));
+    amount->addWidget(gross, 0, Qt::AlignRight);
+    amount->addWidget(new StyledLabel(text("Brutto"), { TextStyle::Subheadline }, DesignTokens::secondary()), 0, Qt::AlignRight);
+    row->addLayout(amount);
+    return card;
+}
+
+QWidget* duplicateNumberBanner()
+{
+    RoundedBox* banner = tintedBox(DesignTokens::orange(), 0.12, 0, 10);
+    banner->setObjectName(QStringLiteral("duplicateNumberBanner"));
+    auto* row = new QHBoxLayout(banner);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(10);
+    row->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), { TextStyle::Subheadline },
+                       DesignTokens::orange()),
+        0, Qt::AlignTop);
+    auto* label = new StyledLabel(text("invoice.duplicateNumber.banner"), { TextStyle::Subheadline }, DesignTokens::primary());
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    return banner;
+}
+
+QWidget* clientCard(const Invoice& invoice)
+{
+    auto* card = new CardContainer(QStringLiteral("Kunde"), QStringLiteral("person.fill"));
+    card->setObjectName(QStringLiteral("clientCard"));
+    QVBoxLayout* column = card->contentLayout();
+    column->setSpacing(8);
+    auto* name = new StyledLabel(invoice.clientNameSnapshot(), { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary());
+    name->setObjectName(QStringLiteral("clientName"));
+    column->addWidget(name);
+    auto* address = new StyledLabel(invoice.clientAddressSnapshot(), { TextStyle::Body }, DesignTokens::secondary());
+    address->setObjectName(QStringLiteral("clientAddress"));
+    address->setWordWrap(true);
+    column->addWidget(address);
+    const QString vatID = invoice.clientVATIDSnapshot().value_or(QString());
+    if (!vatID.isEmpty()) {
+        column->addWidget(divider());
+        auto* row = new ModernInfoRow(QStringLiteral("USt-IdNr."), vatID, false);
+        row->setObjectName(QStringLiteral("clientVATID"));
+        column->addWidget(row);
+    }
+    return card;
+}
+
+QWidget* trashedNotice(InvoiceDetailView& screen)
+{
+    const QColor tint = DesignTokens::secondary();
+    RoundedBox* notice = tintedBox(tint, 0.06, 0.15, 12);
+    notice->setObjectName(QStringLiteral("trashedNotice"));
+    auto* row = new QHBoxLayout(notice);
+    row->setContentsMargins(18, 18, 18, 18);
+    row->setSpacing(14);
+    row->addWidget(new SymbolView(QStringLiteral("trash"), { TextStyle::Title2 }, tint), 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(6);
+    column->addWidget(new StyledLabel(text("Im Papierkorb"), { TextStyle::Body, QFont::DemiBold }, DesignTokens::primary()));
+    auto* message = new StyledLabel(text("invoice.trashed.message"), { TextStyle::Subheadline }, DesignTokens::secondary());
+    message->setWordWrap(true);
+    column->addWidget(message);
+    column->addSpacing(4);
+    auto* restore = new QPushButton(SymbolIcon::icon(QStringLiteral("arrow.uturn.backward.circle")), text("Wiederherstellen"));
+    restore->setObjectName(QStringLiteral("restore"));
+    QObject::connect(restore, &QPushButton::clicked, &screen, [&screen] { screen.restoreFromTrash(); });
+    column->addWidget(restore, 0, Qt::AlignLeft);
+    row->addLayout(column, 1);
+    return notice;
+}
+
+QWidget* documentBody(InvoiceDetailView& screen)
+{
+    const Invoice& invoice = screen.invoice();
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+
+    auto* details = new CardContainer(QStringLiteral("Details"), QStringLiteral("doc.text"));
+    details->setObjectName(QStringLiteral("detailsCard"));
+    details->contentLayout()->setSpacing(10);
+    details->contentLayout()->addWidget(new ModernInfoRow(QStringLiteral("Nummer"), invoice.displayNumber()));
+    details->contentLayout()->addWidget(new ModernInfoRow(QStringLiteral("Rechnungsdatum"), germanDate(invoice.invoiceDate())));
+    if (invoice.documentType().isOrdinaryInvoice())
+        details->contentLayout()->addWidget(new ModernInfoRow(QStringLiteral("Fällig am"), germanDate(invoice.dueDate())));
+    column->addWidget(details);
+
+    if (InvoiceDetailRules::showsNotes(invoice)) {
+        auto* notes = new CardContainer(QStringLiteral("Notizen"), QStringLiteral("text.quote"));
+        notes->setObjectName(QStringLiteral("notesCard"));
+        notes->contentLayout()->setSpacing(12);
+        for (const std::optional<QString>& note : { invoice.headerNote(), invoice.footerNote() }) {
+            if (!note || note->isEmpty())
+                continue;
+            auto* label = new StyledLabel(*note, { TextStyle::Body }, DesignTokens::primary());
+            label->setWordWrap(true);
+            notes->contentLayout()->addWidget(label);
+        }
+        column->addWidget(notes);
+    }
+
+    auto* positions = new CardContainer(InvoiceDetailRules::positionsTitle(invoice), QStringLiteral("list.number"));
+    positions->setObjectName(QStringLiteral("positionsCard"));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(8);
+    int row = 0;
+    for (const InvoiceLineItem* line : invoice.sortedLineItems()) {
+        if (line->itemType() == QStringView(DocumentLine::pageBreakItemType))
+            continue;
+        auto* name = new StyledLabel(line->name(), { TextStyle::Body }, DesignTokens::primary());
+        name->setWordWrap(true);
+        grid->addWidget(name, row, 0);
+        if (DocumentLine::isStandard(line->itemType())) {
+            const QString quantity = QLocale(QLocale::German).toString(line->quantity(), 'g', 12) + QLatin1Char(' ')
+                + line->unit();
+            grid->addWidget(new StyledLabel(quantity, { TextStyle::Body }, DesignTokens::secondary()), row, 1, Qt::AlignRight);
+            grid->addWidget(new StyledLabel(CurrencyStore::format(line->lineTotal()), { TextStyle::Body, std::nullopt, true },
+                                DesignTokens::primary()),
+                row, 2, Qt::AlignRight);
+        }
+        ++row;
+    }
+    grid->setColumnStretch(0, 1);
+    positions->contentLayout()->addLayout(grid);
+    column->addWidget(positions);
+
+    auto* amounts = new CardContainer(QStringLiteral("Beträge"), QStringLiteral("eurosign.circle"));
+    amounts->setObjectName(QStringLiteral("amountsCard"));
+    amounts->contentLayout()->setSpacing(10);
+    amounts->contentLayout()->addWidget(new SummaryRow(QStringLiteral("Netto"), CurrencyStore::format(invoice.netTotal())));
+    amounts->contentLayout()->addWidget(new SummaryRow(QStringLiteral("USt."), CurrencyStore::format(invoice.vatTotal())));
+    amounts->contentLayout()->addWidget(new SummaryRow(QStringLiteral("Gesamt"), CurrencyStore::format(invoice.grossTotal())));
+    column->addWidget(amounts);
+    return body;
+}
+
+QWidget* actionArea(InvoiceDetailView& screen)
+{
+    Invoice& invoice = screen.invoice();
+    auto* area = new QWidget;
+    area->setObjectName(QStringLiteral("actionArea"));
+    auto* column = new QVBoxLayout(area);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    const auto wide = [](QWidget* button) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        return button;
+    };
+    if (InvoiceDetailRules::isEditable(invoice)) {
+        auto* issue = new ModernActionButton(QStringLiteral("Rechnung ausstellen"), QStringLiteral("checkmark.seal"),
+            ModernActionButton::ActionStyle::Primary);
+        issue->setObjectName(QStringLiteral("issue"));
+        QObject::connect(issue, &QAbstractButton::clicked, &screen, [&screen] { screen.requestIssue(); });
+        column->addWidget(wide(issue));
+    }
+    if (!invoice.paymentsLocked() && invoice.isAwaitingPayment()) {
+        auto* pay = new ModernActionButton(QStringLiteral("Zahlung erfassen"), QStringLiteral("eurosign.circle"),
+            ModernActionButton::ActionStyle::Secondary);
+        pay->setObjectName(QStringLiteral("recordPayment"));
+        QObject::connect(pay, &QAbstractButton::clicked, &screen, [&screen] {
+            screen.presentPaymentSheet(PaymentEntryState::forRecording(screen.invoice(), Date::now()));
+        });
+        column->addWidget(wide(pay));
+    }
+    if (invoice.isIssued()) {
+        auto* followUps = new QPushButton(SymbolIcon::icon(QStringLiteral("doc.on.doc")), text("Folgebeleg"));
+        followUps->setObjectName(QStringLiteral("followUps"));
+        auto* menu = new QMenu(followUps);
+        using FollowUp = InvoiceDetailView::FollowUp;
+        const auto add = [&](const QString& title, FollowUp kind) {
+            QAction* action = menu->addAction(title);
+            QObject::connect(action, &QAction::triggered, &screen, [&screen, kind] { screen.openFollowUp(kind); });
+        };
+        if (invoice.documentType().isOrdinaryInvoice() && invoice.isCancellable()) {
+            add(text("Gutschrift erstellen"), FollowUp::creditNote);
+            add(text("Rechnungsberichtigung erstellen"), FollowUp::correction);
+        }
+        add(screen.duplicateActionTitle(), FollowUp::duplicate);
+        followUps->setMenu(menu);
+        column->addWidget(wide(followUps));
+    }
+    if (InvoiceDetailRules::offersCancellation(invoice)) {
+        auto* cancel = new ModernActionButton(QStringLiteral("Stornieren"), QStringLiteral("xmark.circle"),
+            ModernActionButton::ActionStyle::Destructive);
+        cancel->setObjectName(QStringLiteral("cancel"));
+        QObject::connect(cancel, &QAbstractButton::clicked, &screen, [&screen] { screen.requestCancellation(); });
+        column->addWidget(wide(cancel));
+    }
+    return area;
+}
+
+std::optional<PDFPreviewItem> latestDeliveryNotePreview(const Invoice& invoice)
+{
+    const std::optional<DocumentArchiveList> list = DocumentArchiveList::deliveryNotes(invoice);
+    if (!list || list->entries.isEmpty())
+        return std::nullopt;
+    const DocumentArchiveList::Entry& entry = list->entries.last();
+    PDFPreviewItem item;
+    item.data = entry.pdf;
+    item.title = LocalizedStrings::format(QStringLiteral("Lieferschein %@"), { entry.number });
+    item.fileName = entry.number + QStringLiteral(".pdf");
+    item.printJobTitle = entry.number;
+    return item;
+}
+
+} // namespace InvoiceDetailSections

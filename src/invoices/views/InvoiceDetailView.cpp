@@ -1,0 +1,945 @@
+// The invoice detail screen: faces, content, guards and the host operations.
+#include "invoices/views/InvoiceDetailView.h"
+
+#include "company/CompanyDirectory.h"
+#include "company/views/CompanyMismatchNotice.h"
+#include "invoices/InvoiceDetailRules.h"
+#include "invoices/views/InvoiceDetailSections.h"
+#include "invoices/views/InvoiceEditorView.h"
+#include "lists/CancellationPrompt.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "model/Invoice.h"
+#include "model/Reminder.h"
+#include "numbering/authority/AttachedNumberAuthority.h"
+#include "numbering/issuing/DocumentIssuing.h"
+#include "numbering/issuing/IssuingInProgress.h"
+#include "numbering/issuing/TrashRetention.h"
+#include "payments/views/PaymentEntrySheet.h"
+#include "settings/PDFPreviewItem.h"
+#include "settings/views/PDFPreviewSheet.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+#include "einvoice/amounts/InvoiceAmountRules.h"
+#include "ui/views/Motion.h"
+#include "ui/views/PushedPage.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolIcon.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QString text(const char* key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+struct Installed
+{
+    InvoiceDetailView::PartFactory documentBody;
+    InvoiceDetailView::PartFactory actionsColumn;
+    InvoiceDetailView::DocumentActionHandler documentAction;
+    InvoiceDetailView::SheetFactory reminderSheet;
+    InvoiceDetailView::ReminderExporter reminderExporter;
+    InvoiceDetailView::DeliveryNoteSheetFactory deliveryNoteSheet;
+    InvoiceDetailView::AuthorityProvider authority = &AttachedNumberAuthority::currentNumberAuthority;
+};
+
+Installed& installed()
+{
+    static Installed parts;
+    return parts;
+}
+
+constexpr int handOverDelay = 300;
+constexpr int initialActionDelay = 450;
+constexpr int wideLayoutWidth = 680;
+
+} // namespace
+
+void InvoiceDetailView::setDocumentBodyFactory(PartFactory factory) { installed().documentBody = std::move(factory); }
+void InvoiceDetailView::setActionsColumnFactory(PartFactory factory) { installed().actionsColumn = std::move(factory); }
+void InvoiceDetailView::setDocumentActionHandler(DocumentActionHandler handler)
+{
+    installed().documentAction = std::move(handler);
+}
+void InvoiceDetailView::setReminderSheetFactory(SheetFactory factory) { installed().reminderSheet = std::move(factory); }
+void InvoiceDetailView::setReminderExporter(ReminderExporter exporter)
+{
+    installed().reminderExporter = std::move(exporter);
+}
+void InvoiceDetailView::setDeliveryNoteSheetFactory(DeliveryNoteSheetFactory factory)
+{
+    installed().deliveryNoteSheet = std::move(factory);
+}
+void InvoiceDetailView::setNumberAuthorityProvider(AuthorityProvider provider)
+{
+    installed().authority = provider ? std::move(provider) : AuthorityProvider(&AttachedNumberAuthority::currentNumberAuthority);
+}
+
+InvoiceDetailView::InvoiceDetailView(ObjectContext& context, Invoice& invoice, CompanyProfile* currentProfile,
+    UserDefaults& defaults, std::optional<QUuid> parentInvoiceID, std::optional<DocumentMenuAction> initialAction,
+    QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_invoice(&invoice)
+    , m_invoiceID(invoice.id())
+    , m_originalID(invoice.originalInvoiceID())
+    , m_currentProfile(currentProfile)
+    , m_defaults(defaults)
+    , m_parentInvoiceID(parentInvoiceID)
+    , m_initialAction(initialAction)
+{
+    setObjectName(QStringLiteral("invoiceDetail"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_faces = new QStackedWidget(this);
+    layout->addWidget(m_faces);
+
+    m_detailFace = new QWidget;
+    m_detailColumn = new QVBoxLayout(m_detailFace);
+    m_detailColumn->setContentsMargins(0, 0, 0, 0);
+    m_detailColumn->setSpacing(0);
+    m_detailColumn->addWidget(InvoiceDetailSections::toolbar(*this));
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("detailScroll"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_detailColumn->addWidget(m_scroll, 1);
+    m_faces->addWidget(m_detailFace);
+
+    connect(&m_context, &ObjectContext::objectsDidChange, this, &InvoiceDetailView::contextChanged);
+    build();
+}
+
+InvoiceDetailView::~InvoiceDetailView() = default;
+
+// ---- Host ---------------------------------------------------------------------------------------------
+
+CompanyProfile* InvoiceDetailView::invoiceProfile() const
+{
+    if (invoiceIsGone())
+        return nullptr;
+    return CompanyDirectory::profile(*m_invoice, m_currentProfile, m_context);
+}
+
+std::shared_ptr<NumberAuthority> InvoiceDetailView::numberAuthority() const
+{
+    return installed().authority ? installed().authority() : nullptr;
+}
+
+bool InvoiceDetailView::invoiceIsGone() const
+{
+    return !m_invoice->isValid() || m_invoice->isDeleted() || !m_invoice->managedObjectContext();
+}
+
+void InvoiceDetailView::redraw()
+{
+    build();
+}
+
+void InvoiceDetailView::after(int milliseconds, std::function<void()> step)
+{
+    // The timer belongs to the screen: closing it first deletes the timer and the step never runs.
+    QTimer::singleShot(milliseconds, this, std::move(step));
+}
+
+void InvoiceDetailView::noteSuccess(const QString& announcementKey)
+{
+    ++m_successFeedback;
+    if (!announcementKey.isEmpty()) {
+        const QString message = LocalizedStrings::text(announcementKey);
+        after(600, [message] { Motion::postAccessibilityAnnouncement(message); });
+    }
+}
+
+void InvoiceDetailView::noteWarning()
+{
+    ++m_warningFeedback;
+}
+
+void InvoiceDetailView::openRelatedInvoice(const QUuid& id)
+{
+    if (m_parentInvoiceID && *m_parentInvoiceID == id) {
+        requestDismiss();
+        return;
+    }
+    openInvoice(id);
+}
+
+void InvoiceDetailView::openInvoice(const QUuid& id)
+{
+    Invoice* target = Invoice::fetch(id, m_context);
+    if (!target || !target->isValid() || target->isDeleted())
+        return;
+    popPushed();
+    m_pushed = new InvoiceDetailView(m_context, *target, m_currentProfile, m_defaults, m_invoiceID, std::nullopt);
+    connect(m_pushed, &InvoiceDetailView::dismissRequested, this, [this] { popPushed(); });
+    m_pushedPage = PushedPage::push(*m_faces, m_pushed, navigationTitle(), [this] { popPushed(); });
+}
+
+void InvoiceDetailView::popPushed()
+{
+    if (!m_pushedPage)
+        return;
+    m_pushed = nullptr;
+    PushedPage::pop(*m_faces, m_editor ? static_cast<QWidget*>(m_editor) : m_detailFace, m_pushedPage);
+    // Leaving the pushed screen shows what changed meanwhile.
+    build();
+}
+
+void InvoiceDetailView::previewPDF(const PDFPreviewItem& item)
+{
+    PDFPreviewSheet::present(item, this);
+}
+
+void InvoiceDetailView::presentPaymentSheet(const PaymentEntryState& state)
+{
+    if (invoiceIsGone())
+        return;
+    auto* sheet = new PaymentEntrySheet(*m_invoice, state, this);
+    sheet->setMinimumSize(PaymentEntrySheet::minimumSheetSize);
+    auto confirmed = std::make_shared<std::optional<PaymentEntryState>>();
+    connect(sheet, &PaymentEntrySheet::confirmed, this, [sheet, confirmed] { *confirmed = sheet->state(); });
+    presentSheet(sheet, [this, confirmed] {
+        // Booked once, after the sheet has gone; a cancelled sheet books nothing.
+        if (const std::optional<PaymentEntryState> entered = std::exchange(*confirmed, std::nullopt))
+            recordPayment(*entered);
+    });
+}
+
+void InvoiceDetailView::recordPayment(const PaymentEntryState& state)
+{
+    if (invoiceIsGone())
+        return;
+    const PaymentEntryState::Outcome outcome = state.record(*m_invoice, m_context);
+    switch (outcome.kind) {
+    case PaymentEntryState::Outcome::Kind::recorded:
+        noteSuccess(QStringLiteral("announce.paymentRecorded"));
+        break;
+    case PaymentEntryState::Outcome::Kind::refused:
+        after(handOverDelay, [this] { showCorrectionError(text("payments.locked.message")); });
+        break;
+    case PaymentEntryState::Outcome::Kind::saveFailed:
+        reportSaveFailure(*outcome.error, QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
+        break;
+    }
+    build();
+}
+
+void InvoiceDetailView::showCorrectionError(const QString& message)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, text("Fehler"), text("Fehler"), QMessageBox::Ok, this);
+    box->setInformativeText(message);
+    box->setObjectName(QStringLiteral("correctionError"));
+    presentAlert(box);
+}
+
+void InvoiceDetailView::showReceiptError(const QString& message)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, text("Fehler"), text("Fehler"), QMessageBox::Ok, this);
+    box->setInformativeText(message);
+    box->setObjectName(QStringLiteral("receiptError"));
+    presentAlert(box);
+}
+
+void InvoiceDetailView::showEInvoiceWarning(const QString& message)
+{
+    const QString title = text("E-Rechnung nicht möglich");
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
+    box->setInformativeText(message);
+    box->setObjectName(QStringLiteral("eInvoiceWarning"));
+    presentAlert(box);
+}
+
+QMessageBox* InvoiceDetailView::presentAlert(QMessageBox* box)
+{
+    if (m_alert)
+        m_alert->close();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    m_alert = box;
+    box->open();
+    return box;
+}
+
+void InvoiceDetailView::presentSheet(QDialog* sheet, std::function<void()> closed)
+{
+    if (m_sheet)
+        m_sheet->close();
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    m_sheet = sheet;
+    if (closed)
+        connect(sheet, &QDialog::finished, this, [closed = std::move(closed)] { closed(); });
+    sheet->open();
+}
+
+void InvoiceDetailView::requestDismiss()
+{
+    if (m_dismissed)
+        return;
+    m_dismissed = true;
+    Q_EMIT dismissRequested();
+}
+
+// ---- Faces ------------------------------------------------------------------------------------------
+
+void InvoiceDetailView::build()
+{
+    if (invoiceIsGone()) {
+        if (m_content) {
+            m_content->deleteLater();
+            m_content = nullptr;
+        }
+        m_scroll->takeWidget();
+        requestDismiss();
+        return;
+    }
+    if (m_editor)
+        return;
+    QWidget* old = m_scroll->takeWidget();
+    m_content = buildContent();
+    m_scroll->setWidget(m_content);
+    if (old)
+        old->deleteLater();
+    InvoiceDetailSections::updateToolbar(*this, m_detailFace);
+    Q_EMIT redrawn();
+}
+
+QWidget* InvoiceDetailView::buildContent()
+{
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("detailContent"));
+    auto* outer = new QHBoxLayout(holder);
+    const int padding = m_fitsWideLayout ? 24 : 16;
+    outer->setContentsMargins(padding, padding, padding, padding);
+    auto* stack = new QWidget;
+    stack->setMaximumWidth(1200);
+    auto* column = new QVBoxLayout(stack);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    outer->addStretch(0);
+    outer->addWidget(stack, 1);
+    outer->addStretch(0);
+
+    for (const InvoiceDetailRules::RelatedRow& row : InvoiceDetailRules::relatedRows(*m_invoice, m_context))
+        column->addWidget(InvoiceDetailSections::relatedRow(*this, row, QStringLiteral("relatedRow")));
+    column->addWidget(InvoiceDetailSections::statusCard(*m_invoice));
+    if (InvoiceDetailRules::hasDuplicateNumber(*m_invoice, m_context))
+        column->addWidget(InvoiceDetailSections::duplicateNumberBanner());
+    if (const auto row = InvoiceDetailRules::recurringDuplicateRow(*m_invoice, m_defaults))
+        column->addWidget(InvoiceDetailSections::relatedRow(*this, *row, QStringLiteral("recurringDuplicate")));
+    const Client* client = m_invoice->client();
+    auto* mismatch = new CompanyMismatchNotice(CompanyScope::fromCompanyID(m_invoice->companyID()),
+        client ? std::optional<CompanyScope>(CompanyScope::fromCompanyID(client->companyID())) : std::nullopt);
+    column->addWidget(mismatch);
+
+    auto* sections = new QWidget;
+    sections->setObjectName(QStringLiteral("sectionsRow"));
+    QBoxLayout* row = m_fitsWideLayout ? static_cast<QBoxLayout*>(new QHBoxLayout(sections))
+                                       : static_cast<QBoxLayout*>(new QVBoxLayout(sections));
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(20);
+    auto* main = new QVBoxLayout;
+    main->setSpacing(20);
+    main->addWidget(InvoiceDetailSections::clientCard(*m_invoice));
+    QWidget* body = installed().documentBody ? installed().documentBody(*this) : nullptr;
+    if (!body)
+        body = InvoiceDetailSections::documentBody(*this);
+    body->setObjectName(body->objectName().isEmpty() ? QStringLiteral("documentBody") : body->objectName());
+    main->addWidget(body);
+    main->addStretch(1);
+    row->addLayout(main, 3);
+    auto* side = new QVBoxLayout;
+    side->setSpacing(16);
+    if (m_invoice->isTrashed()) {
+        side->addWidget(InvoiceDetailSections::trashedNotice(*this));
+    } else {
+        QWidget* actions = installed().actionsColumn ? installed().actionsColumn(*this) : nullptr;
+        if (!actions)
+            actions = InvoiceDetailSections::actionArea(*this);
+        side->addWidget(actions);
+    }
+    side->addStretch(1);
+    auto* sideHolder = new QWidget;
+    sideHolder->setObjectName(QStringLiteral("actionsColumn"));
+    sideHolder->setLayout(side);
+    if (m_fitsWideLayout)
+        sideHolder->setMinimumWidth(260);
+    side->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(sideHolder, m_fitsWideLayout ? 1 : 0);
+    column->addWidget(sections);
+    column->addStretch(1);
+    return holder;
+}
+
+void InvoiceDetailView::applyWidth()
+{
+    const bool wide = width() >= wideLayoutWidth;
+    if (wide == m_fitsWideLayout)
+        return;
+    m_fitsWideLayout = wide;
+    build();
+}
+
+void InvoiceDetailView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyWidth();
+}
+
+void InvoiceDetailView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_initialActionRun || !m_initialAction || m_editor)
+        return;
+    m_initialActionRun = true;
+    const DocumentMenuAction action = *m_initialAction;
+    after(initialActionDelay, [this, action] { perform(action); });
+}
+
+void InvoiceDetailView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+}
+
+void InvoiceDetailView::contextChanged(const ObjectChanges& changes)
+{
+    if (invoiceIsGone()) {
+        build();
+        return;
+    }
+    if (InvoiceDetailRules::isRelatedChange(changes, m_invoiceID, m_originalID)) {
+        ++m_invoiceRevision;
+        Q_EMIT invoiceRevisionChanged(m_invoiceRevision);
+        if (!m_editor)
+            build();
+    }
+}
+
+// ---- Guards -------------------------------------------------------------------------------------------
+
+QString InvoiceDetailView::navigationTitle() const
+{
+    return invoiceIsGone() ? QString() : InvoiceDetailRules::navigationTitle(*m_invoice);
+}
+
+QString InvoiceDetailView::duplicateActionTitle() const
+{
+    return InvoiceDetailRules::duplicateActionTitle(*m_invoice);
+}
+
+void InvoiceDetailView::requestEdit()
+{
+    if (invoiceIsGone())
+        return;
+    if (!InvoiceDetailRules::isEditable(*m_invoice)) {
+        const QString title = text("Bearbeitung nicht möglich");
+        auto* box = new QMessageBox(QMessageBox::Information, title, title, QMessageBox::Ok, this);
+        box->setInformativeText(text("Versendete Rechnungen können nicht mehr bearbeitet werden."));
+        box->setObjectName(QStringLiteral("editNotAllowed"));
+        presentAlert(box);
+        return;
+    }
+    InvoiceEditorView::Inputs inputs;
+    inputs.existingInvoice = m_invoice;
+    inputs.onDismiss = [this] { QTimer::singleShot(0, this, [this] { closeEditor(); }); };
+    m_editor = new InvoiceEditorView(
+        m_context, CompanyScope::fromCompanyID(m_invoice->companyID()), invoiceProfile(), m_defaults, std::move(inputs));
+    m_faces->addWidget(m_editor);
+    m_faces->setCurrentWidget(m_editor);
+}
+
+void InvoiceDetailView::closeEditor()
+{
+    if (!m_editor)
+        return;
+    m_faces->setCurrentWidget(m_detailFace);
+    m_faces->removeWidget(m_editor);
+    m_editor->deleteLater();
+    m_editor = nullptr;
+    // The detail face is built anew: the initial action may run again.
+    m_initialActionRun = false;
+    build();
+    if (m_initialAction && isVisible()) {
+        m_initialActionRun = true;
+        const DocumentMenuAction action = *m_initialAction;
+        after(initialActionDelay, [this, action] { perform(action); });
+    }
+}
+
+void InvoiceDetailView::requestDelete()
+{
+    if (invoiceIsGone())
+        return;
+    if (m_invoice->isIssued()) {
+        showDeleteNotAllowed();
+        return;
+    }
+    const QString title = text("Rechnung löschen?");
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setInformativeText(InvoiceDetailRules::trashMessage(*m_invoice));
+    box->setObjectName(QStringLiteral("deleteConfirmation"));
+    QPushButton* trash = box->addButton(text("In den Papierkorb"), QMessageBox::DestructiveRole);
+    trash->setObjectName(QStringLiteral("trash"));
+    box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
+    connect(box, &QMessageBox::buttonClicked, this, [this, trash](QAbstractButton* button) {
+        if (button == trash)
+            moveToTrash();
+    });
+    presentAlert(box);
+}
+
+void InvoiceDetailView::showDeleteNotAllowed()
+{
+    const bool offer = InvoiceDetailRules::offersCancellation(*m_invoice);
+    const QString title = text("invoice.delete.blocked.title");
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setInformativeText(text(offer ? "invoice.delete.blocked.cancellable" : "invoice.delete.blocked"));
+    box->setObjectName(QStringLiteral("deleteNotAllowed"));
+    QPushButton* cancel = nullptr;
+    if (offer) {
+        cancel = box->addButton(text("Stornorechnung erstellen"), QMessageBox::AcceptRole);
+        cancel->setObjectName(QStringLiteral("createCancellation"));
+    }
+    box->addButton(text("OK"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("ok"));
+    m_deleteBlockedWantsCancellation = false;
+    connect(box, &QMessageBox::buttonClicked, this, [this, cancel](QAbstractButton* button) {
+        if (cancel && button == cancel)
+            m_deleteBlockedWantsCancellation = true;
+    });
+    // The prompt follows once the alert has gone.
+    connect(box, &QMessageBox::finished, this, [this] {
+        if (!std::exchange(m_deleteBlockedWantsCancellation, false))
+            return;
+        after(handOverDelay, [this] { requestCancellation(); });
+    });
+    presentAlert(box);
+}
+
+void InvoiceDetailView::moveToTrash()
+{
+    if (invoiceIsGone() || m_invoice->isIssued())
+        return;
+    if (TrashRetention(m_context).moveDraftToTrash(*m_invoice, Date::now()))
+        requestDismiss();
+}
+
+void InvoiceDetailView::restoreFromTrash()
+{
+    if (!invoiceIsGone()) {
+        const ChangeSnapshot before = m_context.changeSnapshot();
+        m_invoice->setTrashedAt(std::nullopt);
+        m_invoice->setUpdatedAt(Date::now());
+        const Status saved = m_context.saveIfChanged();
+        if (!saved) {
+            m_context.rollBack(before);
+            reportSaveFailure(saved.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
+        }
+    }
+    build();
+}
+
+// ---- Cancellation ---------------------------------------------------------------------------------------
+
+void InvoiceDetailView::requestCancellation()
+{
+    if (invoiceIsGone())
+        return;
+    const QString title = CancellationPrompt::title(*m_invoice);
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setInformativeText(CancellationPrompt::message(*m_invoice, false));
+    box->setObjectName(QStringLiteral("cancellationConfirmation"));
+    QPushButton* confirm = box->addButton(text("cancellation.prompt.confirm"), QMessageBox::DestructiveRole);
+    confirm->setObjectName(QStringLiteral("confirm"));
+    box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
+    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
+        if (button == confirm)
+            after(0, [this] { issueCancellation(false); });
+    });
+    presentAlert(box);
+}
+
+void InvoiceDetailView::issueCancellation(bool force)
+{
+    if (invoiceIsGone())
+        return;
+    CompanyProfile* profile = invoiceProfile();
+    if (!profile) {
+        showCorrectionError(text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."));
+        return;
+    }
+    const DocumentIssuing issuing(m_context, true, numberAuthority());
+    QPointer<InvoiceDetailView> self(this);
+    auto done = [self](DocumentIssuing::CancellationOutcome outcome) {
+        if (!self)
+            return;
+        using Kind = DocumentIssuing::CancellationOutcome::Kind;
+        switch (outcome.kind) {
+        case Kind::issued:
+            self->noteSuccess(QStringLiteral("announce.cancellationIssued"));
+            self->build();
+            break;
+        case Kind::failed:
+            self->showCorrectionError(outcome.error ? outcome.error->description() : text("Fehler"));
+            break;
+        case Kind::uncertain:
+            self->noteWarning();
+            self->showCancellationUncertainty();
+            break;
+        case Kind::saveFailed: self->noteWarning(); break;
+        case Kind::alreadyInProgress: break;
+        }
+    };
+    if (force)
+        done(issuing.issueCancellationLocally(*m_invoice, *profile));
+    else
+        issuing.issueCancellation(*m_invoice, *profile, done);
+}
+
+void InvoiceDetailView::showCancellationUncertainty()
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, CancellationPrompt::uncertaintyTitle(),
+        CancellationPrompt::uncertaintyTitle(), QMessageBox::NoButton, this);
+    box->setInformativeText(CancellationPrompt::uncertaintyMessage());
+    box->setObjectName(QStringLiteral("cancellationUncertainty"));
+    QPushButton* retry = box->addButton(text("Erneut versuchen"), QMessageBox::AcceptRole);
+    retry->setObjectName(QStringLiteral("retry"));
+    QPushButton* force = box->addButton(text("Trotzdem ausstellen (ohne Garantie)"), QMessageBox::DestructiveRole);
+    force->setObjectName(QStringLiteral("force"));
+    box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
+    connect(box, &QMessageBox::buttonClicked, this, [this, retry, force](QAbstractButton* button) {
+        if (button == retry || button == force) {
+            const bool forced = button == force;
+            after(0, [this, forced] { issueCancellation(forced); });
+        }
+    });
+    presentAlert(box);
+}
+
+// ---- Issuing ------------------------------------------------------------------------------------------------
+
+void InvoiceDetailView::requestIssue(std::function<void()> then)
+{
+    if (invoiceIsGone())
+        return;
+    if (m_invoice->isTrashed()) {
+        showCorrectionError(text("invoice.trashed.message"));
+        return;
+    }
+    if (!InvoiceDetailRules::isEditable(*m_invoice) || IssuingInProgress::shared().contains(m_invoice))
+        return;
+    CompanyProfile* profile = invoiceProfile();
+    const CompanyCountry country = profile ? profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    std::optional<QString> refusal = m_invoice->flatRateIssueCheck(country);
+    if (!refusal)
+        refusal = m_invoice->zeroQuantityWarning();
+    if (!refusal)
+        refusal = InvoiceAmountRules::staleLineItemsWarning(*m_invoice);
+    if (refusal) {
+        showCorrectionError(*refusal);
+        return;
+    }
+    m_pendingIssuedAction = then ? std::move(then) : std::function<void()>([] { });
+    showIssueConfirmation();
+}
+
+void InvoiceDetailView::showIssueConfirmation()
+{
+    const QString title = InvoiceDetailRules::issueConfirmationTitle(*m_invoice);
+    auto* box = new QMessageBox(QMessageBox::Question, title, title, QMessageBox::NoButton, this);
+    box->setInformativeText(InvoiceDetailRules::issueConfirmationMessage(*m_invoice, invoiceProfile()));
+    box->setObjectName(QStringLiteral("issueConfirmation"));
+    QPushButton* today = nullptr;
+    QPushButton* issue = nullptr;
+    if (const std::optional<QString> past = InvoiceDetailRules::pastInvoiceDate(*m_invoice, Date::now())) {
+        today = box->addButton(text("issueConfirm.confirmToday"), QMessageBox::AcceptRole);
+        today->setObjectName(QStringLiteral("issueToday"));
+        issue = box->addButton(
+            LocalizedStrings::format(QStringLiteral("issueConfirm.confirmWithDate %@"), { *past }), QMessageBox::AcceptRole);
+    } else {
+        issue = box->addButton(text("issueConfirm.confirm"), QMessageBox::AcceptRole);
+    }
+    issue->setObjectName(QStringLiteral("issue"));
+    box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
+    box->setDefaultButton(issue);
+    connect(box, &QMessageBox::buttonClicked, this, [this, today, issue](QAbstractButton* button) {
+        if (today && button == today)
+            issueWithTodaysDate();
+        else if (button == issue)
+            issueWithPendingAction();
+        else
+            m_pendingIssuedAction.reset();
+    });
+    presentAlert(box);
+}
+
+void InvoiceDetailView::issueWithPendingAction()
+{
+    if (!m_pendingIssuedAction)
+        return;
+    std::function<void()> action = std::move(*m_pendingIssuedAction);
+    m_pendingIssuedAction.reset();
+    after(0, [this, action = std::move(action)] { issue(action); });
+}
+
+void InvoiceDetailView::issueWithTodaysDate()
+{
+    std::optional<std::function<void()>> action = std::exchange(m_pendingIssuedAction, std::nullopt);
+    if (invoiceIsGone())
+        return;
+    const ChangeSnapshot before = m_context.changeSnapshot();
+    m_invoice->moveInvoiceDate(Date::now());
+    m_invoice->setUpdatedAt(Date::now());
+    const Status saved = m_context.saveIfChanged();
+    if (!saved) {
+        m_context.rollBack(before);
+        reportSaveFailure(saved.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
+        build();
+        return;
+    }
+    if (action)
+        after(0, [this, action = std::move(*action)] { issue(action); });
+}
+
+void InvoiceDetailView::issue(std::function<void()> then)
+{
+    if (invoiceIsGone())
+        return;
+    if (!InvoiceDetailRules::isEditable(*m_invoice)) {
+        then();
+        return;
+    }
+    CompanyProfile* profile = invoiceProfile();
+    if (!profile) {
+        showCorrectionError(text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."));
+        return;
+    }
+    const DocumentIssuing issuing(m_context, true, numberAuthority());
+    QPointer<InvoiceDetailView> self(this);
+    issuing.issueInvoiceAsync(*m_invoice, *profile, false, [self, then](DocumentIssuing::IssueOutcome outcome) {
+        if (!self)
+            return;
+        using Kind = DocumentIssuing::IssueOutcome::Kind;
+        switch (outcome.kind) {
+        case Kind::issued:
+            self->noteSuccess(QStringLiteral("announce.invoiceIssued"));
+            then();
+            break;
+        case Kind::uncertain:
+            self->noteWarning();
+            self->m_pendingIssuedAction = then;
+            self->showIssueUncertainty();
+            break;
+        case Kind::saveFailed: self->noteWarning(); break;
+        case Kind::alreadyInProgress: break;
+        case Kind::notDraft: then(); break;
+        case Kind::message:
+            self->noteWarning();
+            self->showCorrectionError(outcome.text);
+            break;
+        }
+        if (self)
+            self->build();
+    });
+}
+
+void InvoiceDetailView::showIssueUncertainty()
+{
+    const QString title = text("Rechnungsnummer kann nicht eindeutig bestätigt werden");
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setInformativeText(text("issue.uncertainty.counterStore"));
+    box->setObjectName(QStringLiteral("issueUncertainty"));
+    QPushButton* retry = box->addButton(text("Erneut versuchen"), QMessageBox::AcceptRole);
+    retry->setObjectName(QStringLiteral("retry"));
+    QPushButton* force = box->addButton(text("Trotzdem ausstellen (ohne Garantie)"), QMessageBox::DestructiveRole);
+    force->setObjectName(QStringLiteral("force"));
+    box->addButton(text("Als Entwurf behalten"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("keepDraft"));
+    connect(box, &QMessageBox::buttonClicked, this, [this, retry, force](QAbstractButton* button) {
+        if (button == retry)
+            issueWithPendingAction();
+        else if (button == force)
+            forceIssue();
+        else
+            m_pendingIssuedAction.reset();
+    });
+    presentAlert(box);
+}
+
+void InvoiceDetailView::forceIssue()
+{
+    std::optional<std::function<void()>> action = std::exchange(m_pendingIssuedAction, std::nullopt);
+    if (invoiceIsGone() || !action)
+        return;
+    CompanyProfile* profile = invoiceProfile();
+    if (!profile) {
+        // Said, not swallowed: the user chose to issue and must learn why nothing happened.
+        after(handOverDelay,
+            [this] { showCorrectionError(text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten.")); });
+        return;
+    }
+    if (!InvoiceDetailRules::isEditable(*m_invoice)) {
+        (*action)();
+        return;
+    }
+    if (const std::optional<QString> stale = InvoiceAmountRules::staleLineItemsWarning(*m_invoice)) {
+        const QString message = *stale;
+        after(handOverDelay, [this, message] { showCorrectionError(message); });
+        return;
+    }
+    const DocumentIssuing issuing(m_context, true, nullptr);
+    if (issuing.issueInvoice(*m_invoice, *profile, false)) {
+        noteSuccess(QStringLiteral("announce.invoiceIssued"));
+        (*action)();
+    } else if (m_invoice->isValid() && InvoiceDetailRules::isEditable(*m_invoice)) {
+        // The issuer refused without a word (a failed check or save); the draft stays as it was.
+        noteWarning();
+        after(handOverDelay, [this] { showCorrectionError(text("issue.force.refused")); });
+    }
+    build();
+}
+
+// ---- Follow-ups and hand-overs ------------------------------------------------------------------------------
+
+void InvoiceDetailView::openFollowUp(FollowUp kind)
+{
+    if (invoiceIsGone())
+        return;
+    InvoiceEditorView::Inputs inputs;
+    bool opens = false;
+    switch (kind) {
+    case FollowUp::creditNote: inputs.creditNoteSource = m_invoice; break;
+    case FollowUp::remainderCreditNote:
+        inputs.creditNoteSource = m_invoice;
+        inputs.creditsRemainder = true;
+        break;
+    case FollowUp::correction:
+        inputs.correctionSource = m_invoice;
+        opens = true;
+        break;
+    case FollowUp::finalInvoice:
+        inputs.newDocumentType = DocumentType::finalInvoice;
+        inputs.prefilledClient = m_invoice->client();
+        break;
+    case FollowUp::duplicate:
+        inputs.duplicateSource = m_invoice;
+        opens = true;
+        break;
+    }
+    auto* sheet = new QDialog(this);
+    sheet->setObjectName(QStringLiteral("followUpSheet"));
+    sheet->setMinimumSize(1000, 720);
+    sheet->resize(1100, 780);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto saved = std::make_shared<std::optional<QUuid>>();
+    inputs.onSave = [saved](const QUuid& id) { *saved = id; };
+    inputs.onDismiss = [sheet] { sheet->accept(); };
+    inputs.onCancelRequest = [sheet] { sheet->reject(); };
+    auto* editor = new InvoiceEditorView(m_context, CompanyScope::fromCompanyID(m_invoice->companyID()), invoiceProfile(),
+        m_defaults, std::move(inputs), sheet);
+    layout->addWidget(editor);
+    presentSheet(sheet, [this, saved, opens] {
+        const std::optional<QUuid> id = *saved;
+        if (!id)
+            return;
+        build();
+        if (opens)
+            after(0, [this, id] { openInvoice(*id); });
+    });
+}
+
+void InvoiceDetailView::openDeliveryNoteSheet()
+{
+    if (invoiceIsGone() || !installed().deliveryNoteSheet)
+        return;
+    CompanyProfile* profile = invoiceProfile();
+    if (!profile)
+        return;
+    QDialog* sheet = installed().deliveryNoteSheet(*this, *profile, [this] {
+        m_previewCreatedDeliveryNote = true;
+        if (m_sheet)
+            m_sheet->accept();
+        build();
+    });
+    if (!sheet)
+        return;
+    sheet->setMinimumSize(580, 680);
+    presentSheet(sheet, [this] { deliveryNoteSheetClosed(); });
+}
+
+void InvoiceDetailView::deliveryNoteSheetClosed()
+{
+    if (!std::exchange(m_previewCreatedDeliveryNote, false) || invoiceIsGone())
+        return;
+    if (const std::optional<PDFPreviewItem> item = InvoiceDetailSections::latestDeliveryNotePreview(*m_invoice))
+        previewPDF(*item);
+}
+
+void InvoiceDetailView::openReminderSheet()
+{
+    if (invoiceIsGone() || !m_invoice->isRemindable() || !installed().reminderSheet)
+        return;
+    QDialog* sheet = installed().reminderSheet(*this);
+    if (!sheet)
+        return;
+    sheet->setMinimumSize(480, 450);
+    presentSheet(sheet, [this] { reminderSheetClosed(); });
+}
+
+void InvoiceDetailView::setPendingReminderExport(Reminder* reminder)
+{
+    m_pendingReminderExport = reminder;
+}
+
+void InvoiceDetailView::setPendingReminderError(const QString& message)
+{
+    m_pendingReminderError = message;
+}
+
+void InvoiceDetailView::reminderSheetClosed()
+{
+    if (m_pendingReminderExport && m_pendingReminderExport->pdfData()) {
+        Reminder* reminder = std::exchange(m_pendingReminderExport, nullptr);
+        const QUuid id = reminder->id();
+        after(handOverDelay, [this, reminder, id] {
+            if (!reminder->isValid() || reminder->isDeleted() || reminder->id() != id)
+                return;
+            if (installed().reminderExporter)
+                installed().reminderExporter(*this, *reminder);
+        });
+    }
+    if (const std::optional<QString> message = std::exchange(m_pendingReminderError, std::nullopt))
+        after(handOverDelay, [this, text = *message] { showCorrectionError(text); });
+    build();
+}
+
+void InvoiceDetailView::perform(DocumentMenuAction action)
+{
+    if (invoiceIsGone() || m_invoice->isTrashed())
+        return;
+    switch (action) {
+    case DocumentMenuAction::email:
+        if (!PDFPreviewSheet::canComposeMail())
+            return;
+        [[fallthrough]];
+    case DocumentMenuAction::exportPDF:
+    case DocumentMenuAction::print:
+        if (installed().documentAction)
+            installed().documentAction(*this, action);
+        return;
+    case DocumentMenuAction::reminder: openReminderSheet(); return;
+    case DocumentMenuAction::convertToInvoice: return;
+    }
+}

@@ -1,0 +1,210 @@
+// The screen of one saved invoice: its related documents, status, warnings and content, and every
+// action on it (edit a draft in place, trash and restore, issue, cancel, payments, reminders,
+// follow-up documents). The document body and the actions column come from factories the
+// application installs; they work through the host operations of this screen.
+#pragma once
+
+#include "lists/DocumentMenuAction.h"
+#include "payments/PaymentEntryState.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class CompanyProfile;
+class InvoiceEditorView;
+class Invoice;
+class NumberAuthority;
+class ObjectContext;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+class Reminder;
+class UserDefaults;
+struct ObjectChanges;
+struct PDFPreviewItem;
+
+class InvoiceDetailView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // ---- Places the application fills ------------------------------------------------------------
+    // The document body (details, notes, positions, amounts) in the main column, and the actions
+    // column beside it. Called on every rebuild of the content; the screen owns the widget.
+    using PartFactory = std::function<QWidget*(InvoiceDetailView&)>;
+    static void setDocumentBodyFactory(PartFactory factory);
+    static void setActionsColumnFactory(PartFactory factory);
+    // Mail, PDF export and print of the invoice (the reminder and conversion are the screen's own).
+    using DocumentActionHandler = std::function<void(InvoiceDetailView&, DocumentMenuAction)>;
+    static void setDocumentActionHandler(DocumentActionHandler handler);
+    // The reminder sheet for the next reminder of the invoice; it leaves a written reminder with
+    // setPendingReminderExport() or a failure with setPendingReminderError() before it closes.
+    using SheetFactory = std::function<QDialog*(InvoiceDetailView&)>;
+    static void setReminderSheetFactory(SheetFactory factory);
+    // Offers the reminder's PDF for saving ("<reminder number>.pdf").
+    using ReminderExporter = std::function<void(InvoiceDetailView&, Reminder&)>;
+    static void setReminderExporter(ReminderExporter exporter);
+    // The delivery-note sheet for the invoice and its company; `created` runs once a note was made.
+    using DeliveryNoteSheetFactory
+        = std::function<QDialog*(InvoiceDetailView&, CompanyProfile&, std::function<void()> created)>;
+    static void setDeliveryNoteSheetFactory(DeliveryNoteSheetFactory factory);
+    // The number authority issuing and cancelling claim their numbers from; none numbers locally.
+    using AuthorityProvider = std::function<std::shared_ptr<NumberAuthority>()>;
+    static void setNumberAuthorityProvider(AuthorityProvider provider);
+
+    // The follow-up documents the editor sheets write from this invoice.
+    enum class FollowUp { creditNote, remainderCreditNote, correction, finalInvoice, duplicate };
+
+    // `currentProfile`: the window's company profile (may be null); the invoice's own company's
+    // profile is looked up from it. Nothing is fetched or saved by creating the screen.
+    InvoiceDetailView(ObjectContext& context, Invoice& invoice, CompanyProfile* currentProfile, UserDefaults& defaults,
+        std::optional<QUuid> parentInvoiceID = std::nullopt,
+        std::optional<DocumentMenuAction> initialAction = std::nullopt, QWidget* parent = nullptr);
+    ~InvoiceDetailView() override;
+
+    // ---- Host: what the parts read -----------------------------------------------------------------
+    Invoice& invoice() const { return *m_invoice; }
+    ObjectContext& context() const { return m_context; }
+    UserDefaults& defaults() const { return m_defaults; }
+    CompanyProfile* currentProfile() const { return m_currentProfile; }
+    // The profile of the invoice's own company (the window's when it is the same); null without one.
+    CompanyProfile* invoiceProfile() const;
+    std::shared_ptr<NumberAuthority> numberAuthority() const;
+    const std::optional<QUuid>& parentInvoiceID() const { return m_parentInvoiceID; }
+    // The invoice was deleted or left its context: the screen closes and shows nothing of it.
+    bool invoiceIsGone() const;
+    // Raised by every related change (payments, credit notes, corrections, the referred invoice).
+    int invoiceRevision() const { return m_invoiceRevision; }
+    int successFeedback() const { return m_successFeedback; }
+    int warningFeedback() const { return m_warningFeedback; }
+
+    // ---- Host: what the parts do -------------------------------------------------------------------
+    // Builds the content anew from the store (the parts are created again).
+    void redraw();
+    // Runs `step` after the delay on the main thread, unless the screen is gone by then.
+    void after(int milliseconds, std::function<void()> step);
+    // A successful action: feedback and, 0.6 s later, the announcement of the key's text.
+    void noteSuccess(const QString& announcementKey);
+    void noteWarning();
+    // The tap rule of related documents: the parent goes back, any other invoice is pushed.
+    void openRelatedInvoice(const QUuid& id);
+    // Pushes the detail of the invoice with this screen as its parent; a missing one pushes nothing.
+    void openInvoice(const QUuid& id);
+    // Shows a PDF in the shared preview sheet.
+    void previewPDF(const PDFPreviewItem& item);
+    // The payment step: the sheet with these values; once it closed after a confirmation, the
+    // payment is booked once and saved (rolled back and reported when the save fails); a refused
+    // booking shows "payments.locked.message" 0.3 s later.
+    void presentPaymentSheet(const PaymentEntryState& state);
+    void recordPayment(const PaymentEntryState& state);
+    // The error alerts of the screen ("Fehler"); a new text replaces one shown.
+    void showCorrectionError(const QString& message);
+    void showReceiptError(const QString& message);
+    void showEInvoiceWarning(const QString& message);
+    // Issuing with its confirmation; `then` runs once the invoice is issued (at once when it is).
+    void requestIssue(std::function<void()> then = {});
+    void requestEdit();
+    void requestDelete();
+    void requestCancellation();
+    void restoreFromTrash();
+    void openFollowUp(FollowUp kind);
+    void openDeliveryNoteSheet();
+    // The reminder sheet (when the invoice is remindable and a sheet is installed).
+    void openReminderSheet();
+    void setPendingReminderExport(Reminder* reminder);
+    void setPendingReminderError(const QString& message);
+    // Runs one document action (the initial action uses it).
+    void perform(DocumentMenuAction action);
+
+    // ---- Derived texts -----------------------------------------------------------------------------
+    // "Entwurf" for a draft or an unknown status, else the number.
+    QString navigationTitle() const;
+    QString duplicateActionTitle() const;
+
+    // ---- Shown parts (for tests and the parts) -----------------------------------------------------
+    QMessageBox* alert() const { return m_alert; }
+    QDialog* sheet() const { return m_sheet; }
+    InvoiceEditorView* editor() const { return m_editor; }
+    QWidget* content() const { return m_content; }
+    // The detail pushed over this one (a related invoice), if any.
+    InvoiceDetailView* pushedDetail() const { return m_pushed; }
+    bool editorShown() const { return m_editor != nullptr; }
+
+Q_SIGNALS:
+    // The screen asks its presenter to close it (trash, the parent tap, a deleted invoice).
+    void dismissRequested();
+    // The content was built anew.
+    void redrawn();
+    void invoiceRevisionChanged(int revision);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildContent();
+    void contextChanged(const ObjectChanges& changes);
+    void requestDismiss();
+    QMessageBox* presentAlert(QMessageBox* box);
+    void presentSheet(QDialog* sheet, std::function<void()> closed = {});
+    void closeEditor();
+    void popPushed();
+    void applyWidth();
+
+    // Issuing.
+    void issue(std::function<void()> then);
+    void issueWithPendingAction();
+    void issueWithTodaysDate();
+    void forceIssue();
+    void showIssueConfirmation();
+    void showIssueUncertainty();
+    // Trash and cancellation.
+    void moveToTrash();
+    void showDeleteNotAllowed();
+    void issueCancellation(bool force);
+    void showCancellationUncertainty();
+    // Hand-overs.
+    void reminderSheetClosed();
+    void deliveryNoteSheetClosed();
+
+    ObjectContext& m_context;
+    Invoice* m_invoice;
+    QUuid m_invoiceID;
+    std::optional<QUuid> m_originalID;
+    CompanyProfile* m_currentProfile;
+    UserDefaults& m_defaults;
+    std::optional<QUuid> m_parentInvoiceID;
+    std::optional<DocumentMenuAction> m_initialAction;
+    bool m_initialActionRun = false;
+    bool m_dismissed = false;
+
+    int m_invoiceRevision = 0;
+    int m_successFeedback = 0;
+    int m_warningFeedback = 0;
+    std::optional<std::function<void()>> m_pendingIssuedAction;
+    bool m_deleteBlockedWantsCancellation = false;
+    bool m_previewCreatedDeliveryNote = false;
+    Reminder* m_pendingReminderExport = nullptr;
+    std::optional<QString> m_pendingReminderError;
+    bool m_fitsWideLayout = true;
+
+    QStackedWidget* m_faces = nullptr;
+    QWidget* m_detailFace = nullptr;
+    QVBoxLayout* m_detailColumn = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
+    InvoiceEditorView* m_editor = nullptr;
+    QWidget* m_pushedPage = nullptr;
+    InvoiceDetailView* m_pushed = nullptr;
+    QPointer<QMessageBox> m_alert;
+    QPointer<QDialog> m_sheet;
+};

@@ -1,0 +1,725 @@
+// The invoice detail screen offscreen: the capture flow, the guards, trash and restore, issuing
+// with its dialogs, cancellation, the payment step, the hand-overs bound to the screen's life,
+// related changes and documents, and PNGs of its faces.
+#include "invoices/views/InvoiceCaptureFlow.h"
+#include "invoices/views/InvoiceDetailView.h"
+
+#include "InvoiceEditorTestSupport.h"
+#include "TestSupport.h"
+#include "einvoice/amounts/EInvoiceAmounts.h"
+#include "model/CompanyProfile.h"
+#include "model/Expense.h"
+#include "model/Invoice.h"
+#include "model/InvoiceLineItem.h"
+#include "model/InvoicePayment.h"
+#include "numbering/issuing/InvoiceArchiving.h"
+#include "numbering/issuing/NumberAuthority.h"
+#include "payments/InvoicePaymentLedger.h"
+#include "payments/views/PaymentEntrySheet.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/Motion.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StyledLabel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace InvoiceEditorTestSupport;
+
+namespace {
+
+// Answers every claim with a failure: issuing cannot confirm its number.
+class RefusingAuthority : public NumberAuthority
+{
+public:
+    void claimNext(const QString&, qint32, qint64, const QList<qint32>&, ClaimDone done) override
+    {
+        done(NumberAuthorityError::couldNotClaim);
+    }
+    void raise(const QString&, qint32, qint64, const QList<qint32>&, Done done) override
+    {
+        done(NumberAuthorityError::couldNotClaim);
+    }
+    void reset(const QString&, qint32, qint64, Done done) override { done(NumberAuthorityError::couldNotClaim); }
+};
+
+// A pending deletion of a locked expense: every save of the context fails until it is undone.
+void breakSaves(ObjectContext& context)
+{
+    auto* expense = context.insert<Expense>();
+    expense->setLockedAt(Date::now());
+    ASSERT_TRUE(context.saveIfChanged().ok());
+    context.deleteObject(expense);
+}
+
+QAbstractButton* button(QMessageBox* box, const QString& name)
+{
+    return box ? box->findChild<QAbstractButton*>(name) : nullptr;
+}
+
+QStringList buttonTexts(QMessageBox* box)
+{
+    QStringList texts;
+    for (QAbstractButton* b : box->buttons())
+        texts.append(b->text());
+    return texts;
+}
+
+class InvoiceDetailViewTest : public InvoiceEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        InvoiceEditorTest::SetUp();
+        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
+        Motion::setReduceMotion(true);
+        m_company->setCountry(QStringLiteral("DE"));
+        m_company->setTaxNumber(QStringLiteral("12/345/67890"));
+        m_company->setStreet(QStringLiteral("Hauptstraße 1"));
+        ASSERT_SAVED(view());
+        InvoiceArchiving archiving;
+        archiving.build = [](Invoice& invoice, const CompanyProfile&, const Date&) -> Status {
+            invoice.setDocumentArchiveData(QByteArray("archive"));
+            return {};
+        };
+        archiving.refreshPaymentState = [](Invoice&) { };
+        m_previousArchiving = InvoiceArchiving::installed();
+        InvoiceArchiving::install(archiving);
+        setSaveFailureAlertPresenter([this](const QString& title, const QString& message) {
+            m_saveAlerts.append(title + QStringLiteral(" | ") + message);
+        });
+        InvoiceDetailView::setNumberAuthorityProvider([this] { return m_authority; });
+    }
+    void TearDown() override
+    {
+        m_screen.reset();
+        m_flow.reset();
+        InvoiceDetailView::setNumberAuthorityProvider({});
+        InvoiceDetailView::setReminderSheetFactory({});
+        InvoiceDetailView::setReminderExporter({});
+        InvoiceDetailView::setActionsColumnFactory({});
+        setSaveFailureAlertPresenter({});
+        InvoiceArchiving::install(m_previousArchiving);
+        LocalizedStrings::setInterfaceLanguage(QString());
+        InvoiceEditorTest::TearDown();
+    }
+
+    // An invoice of the main company with one position of 100 € at 19 %.
+    Invoice* addInvoice(const QString& status, const QString& number, const Date& date = Date::now(),
+        DocumentType type = DocumentType::standard)
+    {
+        Client* client = addClient(14);
+        client->setCompanyName(QStringLiteral("Bäckerei Sonnenschein GmbH"));
+        auto* invoice = view().insert<Invoice>();
+        invoice->setDocumentType(type);
+        invoice->setClient(client);
+        invoice->setClientNameSnapshot(QStringLiteral("Bäckerei Sonnenschein GmbH"));
+        invoice->setClientAddressSnapshot(QStringLiteral("Marktplatz 3\n10115 Berlin"));
+        invoice->setStatusRaw(status);
+        invoice->setInvoiceNumber(number);
+        invoice->setInvoiceDate(date);
+        invoice->setDueDate(date.addingDays(14));
+        invoice->setPaymentTermDays(14);
+        invoice->setDeliveryDate(date);
+        auto* line = view().insert<InvoiceLineItem>();
+        line->setItemType(QStringLiteral("standard"));
+        line->setName(QStringLiteral("Wartung Backofen"));
+        line->setUnit(QStringLiteral("Std."));
+        line->setQuantity(2);
+        line->setUnitPrice(50);
+        line->setVatRate(0.19);
+        line->setPosition(1);
+        line->setInvoice(invoice);
+        const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(*invoice);
+        invoice->setNetTotal(amounts.taxBasisTotal());
+        invoice->setVatTotal(amounts.taxTotal());
+        invoice->setGrossTotal(amounts.grandTotal());
+        EXPECT_TRUE(view().saveIfChanged().ok());
+        return invoice;
+    }
+
+    InvoiceDetailView& open(Invoice& invoice, std::optional<QUuid> parent = std::nullopt,
+        std::optional<DocumentMenuAction> action = std::nullopt)
+    {
+        m_screen = std::make_unique<InvoiceDetailView>(view(), invoice, m_company, defaults(), parent, action);
+        m_screen->resize(1100, 900);
+        m_screen->show();
+        return *m_screen;
+    }
+
+    QMessageBox* waitForAlert(const QString& name, int timeoutMs = 2000)
+    {
+        TestSupport::waitUntil([&] { return m_screen->alert() && m_screen->alert()->objectName() == name; }, timeoutMs);
+        QMessageBox* box = m_screen->alert();
+        return box && box->objectName() == name ? box : nullptr;
+    }
+
+    void render(QWidget* widget, const QString& name)
+    {
+        TestSupport::spin(20);
+        widget->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/%1.png").arg(name));
+    }
+
+    InvoiceArchiving m_previousArchiving;
+    std::shared_ptr<NumberAuthority> m_authority;
+    QStringList m_saveAlerts;
+    std::unique_ptr<InvoiceDetailView> m_screen;
+    std::unique_ptr<InvoiceCaptureFlow> m_flow;
+};
+
+} // namespace
+
+// ---- Capture flow ---------------------------------------------------------------------------------------
+
+TEST_F(InvoiceDetailViewTest, ACancelledCaptureFlowClosesAndCreatesNothing)
+{
+    InvoiceEditorView::Inputs inputs;
+    inputs.newDocumentType = DocumentType::standard;
+    m_flow = std::make_unique<InvoiceCaptureFlow>(view(), CompanyScope::main(), m_company, defaults(), std::move(inputs));
+    m_flow->show();
+    QSignalSpy dismissed(m_flow.get(), &InvoiceCaptureFlow::dismissRequested);
+    ASSERT_NE(m_flow->editor(), nullptr);
+    m_flow->editor()->cancel();
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_EQ(view().count(Invoice::fetchRequest()).valueOr(-1), 0);
+    EXPECT_EQ(m_flow->detail(), nullptr);
+}
+
+TEST_F(InvoiceDetailViewTest, ASavedNewInvoiceBecomesItsDetailScreenInPlace)
+{
+    Client* client = addClient(14);
+    ASSERT_SAVED(view());
+    InvoiceEditorView::Inputs inputs;
+    inputs.prefilledClient = client;
+    m_flow = std::make_unique<InvoiceCaptureFlow>(view(), CompanyScope::main(), m_company, defaults(), std::move(inputs));
+    m_flow->resize(1100, 800);
+    m_flow->show();
+    QSignalSpy dismissed(m_flow.get(), &InvoiceCaptureFlow::dismissRequested);
+    InvoiceEditorView* editor = m_flow->editor();
+    editor->prefillOnAppear();
+    editor->model().addLineItem();
+    QList<LineItemFormData> rows = editor->model().lineItems();
+    ASSERT_EQ(rows.size(), 1);
+    rows[0].name = QStringLiteral("Beratung");
+    rows[0].quantity = 1;
+    rows[0].unitPrice = 80;
+    editor->model().setLineItems(rows);
+    editor->performSave();
+    TestSupport::spin(10);
+    ASSERT_NE(m_flow->detail(), nullptr) << "the saved invoice shows in place of the editor";
+    EXPECT_EQ(m_flow->editor(), nullptr);
+    EXPECT_EQ(dismissed.count(), 0) << "the editor's leave after the save does not close the flow";
+    EXPECT_EQ(m_flow->detail()->invoice().clientNameSnapshot(), client->displayName());
+    EXPECT_EQ(m_flow->detail()->navigationTitle(), QStringLiteral("Entwurf"));
+}
+
+// ---- Faces and changes ---------------------------------------------------------------------------------
+
+TEST_F(InvoiceDetailViewTest, AnInvoiceDeletedInAnotherWindowClosesTheScreen)
+{
+    Invoice* invoice = addInvoice(QStringLiteral("draft"), QString());
+    InvoiceDetailView& screen = open(*invoice);
+    QSignalSpy dismissed(&screen, &InvoiceDetailView::dismissRequested);
+    // Another window of the application works on the same view context.
+    view().deleteObject(invoice);
+    ASSERT_SAVED(view());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return dismissed.count() == 1; }));
+    EXPECT_TRUE(screen.invoiceIsGone());
+    EXPECT_EQ(screen.content(), nullptr) << "nothing of the gone invoice is shown";
+}
+
+TEST_F(InvoiceDetailViewTest, OnlyRelatedChangesRaiseTheRevisionAndRedraw)
+{
+    Invoice* invoice = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-001"));
+    Invoice* other = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-002"));
+    InvoiceDetailView& screen = open(*invoice);
+    QSignalSpy redrawn(&screen, &InvoiceDetailView::redrawn);
+    other->setHeaderNote(QStringLiteral("anders"));
+    ASSERT_SAVED(view());
+    TestSupport::spin(10);
+    EXPECT_EQ(screen.invoiceRevision(), 0);
+    EXPECT_EQ(redrawn.count(), 0);
+
+    ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*invoice, 50, false, Date::now(), std::nullopt, {}));
+    ASSERT_SAVED(view());
+    TestSupport::spin(10);
+    EXPECT_EQ(screen.invoiceRevision(), 1);
+    EXPECT_GE(redrawn.count(), 1);
+    auto* partial = screen.content()->findChild<StyledLabel*>(QStringLiteral("partialPayment"));
+    ASSERT_NE(partial, nullptr) << "the redrawn header shows the payment";
+    EXPECT_EQ(partial->text(), QStringLiteral("Teilweise bezahlt · Restbetrag: ") + CurrencyStore::format(69));
+
+    auto* credit = view().insert<Invoice>();
+    credit->setDocumentType(DocumentType::creditNote);
+    credit->setOriginalInvoiceID(invoice->id());
+    ASSERT_SAVED(view());
+    TestSupport::spin(10);
+    EXPECT_EQ(screen.invoiceRevision(), 2);
+    EXPECT_EQ(screen.content()->findChildren<QWidget*>(QStringLiteral("relatedRow")).size(), 1);
+}
+
+// ---- Guards -------------------------------------------------------------------------------------------
+
+TEST_F(InvoiceDetailViewTest, EditingOpensTheEditorInPlaceOnlyForDraftsAndUnknownStatuses)
+{
+    for (const char* status : { "sent", "paid", "overdue", "cancelled" }) {
+        Invoice* issued = addInvoice(QString::fromLatin1(status), QStringLiteral("RE-9"));
+        InvoiceDetailView& screen = open(*issued);
+        screen.requestEdit();
+        QMessageBox* box = waitForAlert(QStringLiteral("editNotAllowed"));
+        ASSERT_NE(box, nullptr) << status;
+        EXPECT_EQ(box->text(), QStringLiteral("Bearbeitung nicht möglich"));
+        EXPECT_EQ(box->informativeText(), QStringLiteral("Versendete Rechnungen können nicht mehr bearbeitet werden."));
+        EXPECT_FALSE(screen.editorShown()) << status;
+    }
+    Invoice* unknown = addInvoice(QStringLiteral("unbekannt"), QString());
+    InvoiceDetailView& screen = open(*unknown);
+    screen.requestEdit();
+    ASSERT_TRUE(screen.editorShown());
+    ASSERT_NE(screen.editor(), nullptr);
+    EXPECT_EQ(screen.editor()->model().existingInvoice(), unknown);
+    QSignalSpy redrawn(&screen, &InvoiceDetailView::redrawn);
+    screen.editor()->cancel();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen.editorShown(); }));
+    EXPECT_GE(redrawn.count(), 1) << "leaving the editor builds the content anew";
+}
+
+TEST_F(InvoiceDetailViewTest, DeletingADraftAsksAndMovesItToTheTrash)
+{
+    Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
+    draft->setCustomInvoiceNumber(QStringLiteral("E-12"));
+    ASSERT_SAVED(view());
+    InvoiceDetailView& screen = open(*draft);
+    QSignalSpy dismissed(&screen, &InvoiceDetailView::dismissRequested);
+    screen.requestDelete();
+    QMessageBox* box = waitForAlert(QStringLiteral("deleteConfirmation"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Rechnung löschen?"));
+    EXPECT_EQ(box->informativeText(), QStringLiteral("Die Rechnung „E-12“ wird in den Papierkorb verschoben und kann dort 30 "
+                                                     "Tage lang wiederhergestellt werden."));
+    render(box, QStringLiteral("invoice-detail-trash-confirmation"));
+    button(box, QStringLiteral("abort"))->click();
+    EXPECT_FALSE(draft->isTrashed());
+    EXPECT_EQ(dismissed.count(), 0);
+
+    screen.requestDelete();
+    box = waitForAlert(QStringLiteral("deleteConfirmation"));
+    ASSERT_NE(box, nullptr);
+    button(box, QStringLiteral("trash"))->click();
+    EXPECT_TRUE(draft->isTrashed());
+    EXPECT_FALSE(view().hasPendingChanges()) << "saved";
+    EXPECT_EQ(dismissed.count(), 1);
+}
+
+TEST_F(InvoiceDetailViewTest, ABlockedDeleteOffersTheCancellationOnlyAfterTheAlertHasGone)
+{
+    Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-004"));
+    InvoiceDetailView& screen = open(*sent);
+    screen.requestDelete();
+    QMessageBox* box = waitForAlert(QStringLiteral("deleteNotAllowed"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->informativeText(), LocalizedStrings::text(QStringLiteral("invoice.delete.blocked.cancellable")));
+    EXPECT_EQ(buttonTexts(box), (QStringList { QStringLiteral("Stornorechnung erstellen"), QStringLiteral("OK") }));
+    button(box, QStringLiteral("ok"))->click();
+    TestSupport::spin(450);
+    EXPECT_EQ(screen.alert(), nullptr) << "OK leads nowhere";
+
+    screen.requestDelete();
+    box = waitForAlert(QStringLiteral("deleteNotAllowed"));
+    QElapsedTimer clock;
+    clock.start();
+    button(box, QStringLiteral("createCancellation"))->click();
+    QMessageBox* prompt = waitForAlert(QStringLiteral("cancellationConfirmation"));
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_GE(clock.elapsed(), 280) << "0.3 s after the alert closed";
+    EXPECT_FALSE(sent->isTrashed());
+}
+
+TEST_F(InvoiceDetailViewTest, AnInvoiceAlreadyCreditedGetsTheBlockedDeleteWithOkOnly)
+{
+    Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-005"));
+    Invoice* credit = addInvoice(QStringLiteral("sent"), QStringLiteral("GS-2026-001"), Date::now(), DocumentType::creditNote);
+    credit->setOriginalInvoiceID(sent->id());
+    ASSERT_SAVED(view());
+    InvoiceDetailView& screen = open(*sent);
+    screen.requestDelete();
+    QMessageBox* box = waitForAlert(QStringLiteral("deleteNotAllowed"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->informativeText(), LocalizedStrings::text(QStringLiteral("invoice.delete.blocked")));
+    EXPECT_EQ(buttonTexts(box), QStringList { QStringLiteral("OK") });
+}
+
+TEST_F(InvoiceDetailViewTest, RestoringTakesTheInvoiceOutOfTheTrashAndAFailedSaveKeepsItThere)
+{
+    Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
+    draft->setTrashedAt(Date::now());
+    ASSERT_SAVED(view());
+    InvoiceDetailView& screen = open(*draft);
+    ASSERT_NE(screen.content()->findChild<QWidget*>(QStringLiteral("trashedNotice")), nullptr);
+    EXPECT_EQ(screen.content()->findChild<QWidget*>(QStringLiteral("actionArea")), nullptr)
+        << "the notice stands in place of the actions";
+    render(&screen, QStringLiteral("invoice-detail-trashed"));
+
+    breakSaves(view());
+    QSignalSpy redrawn(&screen, &InvoiceDetailView::redrawn);
+    screen.content()->findChild<QPushButton*>(QStringLiteral("restore"))->click();
+    EXPECT_TRUE(draft->isTrashed()) << "rolled back";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_saveAlerts.size() == 1; }));
+    EXPECT_TRUE(m_saveAlerts.first().startsWith(QStringLiteral("Speichern fehlgeschlagen | ")));
+    EXPECT_TRUE(m_saveAlerts.first().endsWith(LocalizedStrings::text(QStringLiteral("saveFailure.reverted"))));
+    EXPECT_EQ(redrawn.count(), 1) << "the screen still redraws";
+
+    view().rollback();
+    screen.restoreFromTrash();
+    EXPECT_FALSE(draft->isTrashed());
+    EXPECT_FALSE(view().hasPendingChanges());
+    EXPECT_EQ(screen.content()->findChild<QWidget*>(QStringLiteral("trashedNotice")), nullptr);
+}
+
+// ---- Issuing ----------------------------------------------------------------------------------------------
+
+TEST_F(InvoiceDetailViewTest, APastDatedDraftOffersThreeButtonsAndIssuesWithItsOwnDate)
+{
+    const Date yesterday = Date::now().addingDays(-1);
+    Invoice* draft = addInvoice(QStringLiteral("draft"), QString(), yesterday);
+    InvoiceDetailView& screen = open(*draft);
+    int followUps = 0;
+    screen.requestIssue([&] { ++followUps; });
+    QMessageBox* box = waitForAlert(QStringLiteral("issueConfirmation"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Rechnung ausstellen?"));
+    EXPECT_EQ(box->buttons().size(), 3);
+    render(box, QStringLiteral("invoice-detail-issue-confirmation"));
+    button(box, QStringLiteral("issue"))->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return followUps == 1; }));
+    EXPECT_EQ(draft->statusRaw(), QStringLiteral("sent"));
+    EXPECT_FALSE(draft->invoiceNumber().isEmpty());
+    EXPECT_TRUE(draft->isDatedBefore(Date::now())) << "kept its date";
+    EXPECT_EQ(screen.successFeedback(), 1);
+    EXPECT_EQ(screen.navigationTitle(), draft->invoiceNumber());
+
+    // Confirming again once issued runs the follow-up at once and issues nothing.
+    const QString number = draft->invoiceNumber();
+    InvoiceDetailView& again = open(*draft);
+    again.requestIssue([&] { ++followUps; });
+    EXPECT_EQ(again.alert(), nullptr) << "an issued invoice asks nothing";
+}
+
+TEST_F(InvoiceDetailViewTest, IssuingWithTodaysDateMovesTheDateAndAFailedSaveKeepsTheDraft)
+{
+    const Date lastWeek = Date::now().addingDays(-7);
+    Invoice* draft = addInvoice(QStringLiteral("draft"), QString(), lastWeek);
+    const Date stored = draft->invoiceDate();
+    InvoiceDetailView& screen = open(*draft);
+    int followUps = 0;
+
+    breakSaves(view());
+    screen.requestIssue([&] { ++followUps; });
+    QMessageBox* box = waitForAlert(QStringLiteral("issueConfirmation"));
+    ASSERT_NE(box, nullptr);
+    button(box, QStringLiteral("issueToday"))->click();
+    TestSupport::spin(20);
+    EXPECT_EQ(draft->invoiceDate(), stored) << "rolled back";
+    EXPECT_EQ(draft->statusRaw(), QStringLiteral("draft"));
+    EXPECT_EQ(followUps, 0);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_saveAlerts.size() == 1; }));
+    EXPECT_TRUE(m_saveAlerts.first().startsWith(QStringLiteral("Speichern fehlgeschlagen")));
+
+    view().rollback();
+    screen.requestIssue([&] { ++followUps; });
+    box = waitForAlert(QStringLiteral("issueConfirmation"));
+    ASSERT_NE(box, nullptr);
+    button(box, QStringLiteral("issueToday"))->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return followUps == 1; }));
+    EXPECT_FALSE(draft->isDatedBefore(Date::now()));
+    EXPECT_EQ(draft->statusRaw(), QStringLiteral("sent"));
+}
+
+TEST_F(InvoiceDetailViewTest, AnUnconfirmedNumberAsksAndKeepingTheDraftDropsTheFollowUp)
+{
+    m_authority = std::make_shared<RefusingAuthority>();
+    Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
+    InvoiceDetailView& screen = open(*draft);
+    int followUps = 0;
+    screen.requestIssue([&] { ++followUps; });
+    button(waitForAlert(QStringLiteral("issueConfirmation")), QStringLiteral("issue"))->click();
+    QMessageBox* uncertainty = waitForAlert(QStringLiteral("issueUncertainty"));
+    ASSERT_NE(uncertainty, nullptr) << "the attached authority is asked";
+    EXPECT_EQ(uncertainty->text(), QStringLiteral("Rechnungsnummer kann nicht eindeutig bestätigt werden"));
+    EXPECT_TRUE(uncertainty->informativeText().contains(QStringLiteral("gemeinsamen Nummernspeicher")));
+    EXPECT_EQ(screen.warningFeedback(), 1);
+    render(uncertainty, QStringLiteral("invoice-detail-issue-uncertainty"));
+    button(uncertainty, QStringLiteral("keepDraft"))->click();
+    TestSupport::spin(20);
+    EXPECT_EQ(draft->statusRaw(), QStringLiteral("draft"));
+    EXPECT_TRUE(draft->invoiceNumber().isEmpty());
+    EXPECT_EQ(followUps, 0);
+
+    screen.requestIssue([&] { ++followUps; });
+    button(waitForAlert(QStringLiteral("issueConfirmation")), QStringLiteral("issue"))->click();
+    button(waitForAlert(QStringLiteral("issueUncertainty")), QStringLiteral("force"))->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return followUps == 1; }));
+    EXPECT_EQ(draft->statusRaw(), QStringLiteral("sent"));
+    EXPECT_TRUE(draft->numberNeedsConfirmation()) << "a local number waiting for confirmation";
+}
+
+TEST_F(InvoiceDetailViewTest, ATrashedOrStaleDraftIsRefusedBeforeTheConfirmation)
+{
+    Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
+    draft->setGrossTotal(1);
+    ASSERT_SAVED(view());
+    InvoiceDetailView& screen = open(*draft);
+    screen.requestIssue();
+    QMessageBox* box = waitForAlert(QStringLiteral("correctionError"));
+    ASSERT_NE(box, nullptr) << "the stale totals are named";
+    EXPECT_EQ(box->text(), QStringLiteral("Fehler"));
+    draft->setTrashedAt(Date::now());
+    ASSERT_SAVED(view());
+    screen.requestIssue();
+    box = waitForAlert(QStringLiteral("correctionError"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->informativeText(), LocalizedStrings::text(QStringLiteral("invoice.trashed.message")));
+}
+
+// ---- Cancellation ---------------------------------------------------------------------------------------------
+
+TEST_F(InvoiceDetailViewTest, ConfirmingTheCancellationIssuesItAndShowsItAmongTheRelatedDocuments)
+{
+    Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-010"));
+    InvoiceDetailView& screen = open(*sent);
+    screen.requestCancellation();
+    QMessageBox* prompt = waitForAlert(QStringLiteral("cancellationConfirmation"));
+    ASSERT_NE(prompt, nullptr);
+    button(prompt, QStringLiteral("confirm"))->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sent->cancelledByInvoiceID().has_value(); }));
+    EXPECT_EQ(sent->statusRaw(), QStringLiteral("cancelled"));
+    const QList<QWidget*> rows = screen.content()->findChildren<QWidget*>(QStringLiteral("relatedRow"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first()->findChild<StyledLabel*>(QStringLiteral("title"))->text(), QStringLiteral("Storniert"));
+    render(&screen, QStringLiteral("invoice-detail-cancelled"));
+}
+
+TEST_F(InvoiceDetailViewTest, AnUncertainCancellationAsksAndAForcedOneNeverDoes)
+{
+    m_authority = std::make_shared<RefusingAuthority>();
+    Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-011"));
+    InvoiceDetailView& screen = open(*sent);
+    screen.requestCancellation();
+    button(waitForAlert(QStringLiteral("cancellationConfirmation")), QStringLiteral("confirm"))->click();
+    QMessageBox* uncertainty = waitForAlert(QStringLiteral("cancellationUncertainty"));
+    ASSERT_NE(uncertainty, nullptr);
+    EXPECT_FALSE(sent->cancelledByInvoiceID());
+    button(uncertainty, QStringLiteral("force"))->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sent->cancelledByInvoiceID().has_value(); }));
+    EXPECT_FALSE(screen.alert() && screen.alert()->objectName() == QStringLiteral("cancellationUncertainty"));
+}
+
+// ---- Payments and hand-overs ----------------------------------------------------------------------------------
+
+TEST_F(InvoiceDetailViewTest, AConfirmedPaymentIsBookedOnceAfterTheSheetClosedACancelledOneNot)
+{
+    Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-020"));
+    InvoiceDetailView& screen = open(*sent);
+    PaymentEntryState state = PaymentEntryState::forRecording(*sent, Date::now());
+    state.amount = 19;
+    screen.presentPaymentSheet(state);
+    auto* sheet = qobject_cast<PaymentEntrySheet*>(screen.sheet());
+    ASSERT_NE(sheet, nullptr);
+    sheet->cancelButton()->click();
+    TestSupport::spin(10);
+    EXPECT_TRUE(sent->paymentRows().isEmpty());
+
+    screen.presentPaymentSheet(state);
+    sheet = qobject_cast<PaymentEntrySheet*>(screen.sheet());
+    ASSERT_NE(sheet, nullptr);
+    render(sheet, QStringLiteral("invoice-detail-payment-sheet"));
+    sheet->confirmButton()->click();
+    TestSupport::spin(10);
+    ASSERT_EQ(sent->paymentRows().size(), 1);
+    EXPECT_DOUBLE_EQ(sent->paymentRows().first()->amount(), 19);
+    EXPECT_FALSE(view().hasPendingChanges());
+    EXPECT_EQ(screen.successFeedback(), 1);
+}
+
+TEST_F(InvoiceDetailViewTest, AFailedPaymentSaveRestoresTheLedger)
+{
+    Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-021"));
+    InvoiceDetailView& screen = open(*sent);
+    breakSaves(view());
+    PaymentEntryState state = PaymentEntryState::forRecording(*sent, Date::now());
+    screen.recordPayment(state);
+    EXPECT_TRUE(sent->paymentRows().isEmpty());
+    EXPECT_EQ(sent->statusRaw(), QStringLiteral("sent"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_saveAlerts.size() == 1; }));
+    EXPECT_EQ(screen.successFeedback(), 0);
+}
+
+TEST_F(InvoiceDetailViewTest, ARefusedPaymentShowsTheLockedMessageLaterAndNothingOnceTheScreenIsGone)
+{
+    Invoice* cancelled = addInvoice(QStringLiteral("cancelled"), QStringLiteral("RE-2026-022"));
+    InvoiceDetailView& screen = open(*cancelled);
+    screen.recordPayment(PaymentEntryState::forRecording(*cancelled, Date::now()));
+    EXPECT_TRUE(cancelled->paymentRows().isEmpty());
+    EXPECT_EQ(screen.alert(), nullptr) << "not at once";
+    QMessageBox* box = waitForAlert(QStringLiteral("correctionError"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->informativeText(), LocalizedStrings::text(QStringLiteral("payments.locked.message")));
+
+    // Closed within the delay: the step never runs and touches nothing freed.
+    open(*cancelled).recordPayment(PaymentEntryState::forRecording(*cancelled, Date::now()));
+    m_screen.reset();
+    TestSupport::spin(450);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(widget->isVisible() && widget->objectName() == QStringLiteral("correctionError"));
+}
+
+TEST_F(InvoiceDetailViewTest, TheInitialReminderRunsOnceForARemindableInvoiceAndNeverAfterClosing)
+{
+    int sheets = 0;
+    InvoiceDetailView::setReminderSheetFactory([&](InvoiceDetailView& host) -> QDialog* {
+        ++sheets;
+        return new QDialog(&host);
+    });
+    Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
+    open(*draft, std::nullopt, DocumentMenuAction::reminder);
+    TestSupport::spin(600);
+    EXPECT_EQ(sheets, 0) << "a draft is not remindable";
+
+    Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-030"));
+    InvoiceDetailView& screen = open(*sent, std::nullopt, DocumentMenuAction::reminder);
+    TestSupport::spin(300);
+    EXPECT_EQ(sheets, 0) << "not before 0.45 s";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheets == 1; }, 1000));
+    screen.hide();
+    screen.show();
+    TestSupport::spin(600);
+    EXPECT_EQ(sheets, 1) << "once";
+
+    open(*sent, std::nullopt, DocumentMenuAction::reminder);
+    TestSupport::spin(200);
+    m_screen.reset();
+    TestSupport::spin(500);
+    EXPECT_EQ(sheets, 1) << "a closed screen runs nothing";
+}
+
+TEST_F(InvoiceDetailViewTest, AClosedReminderSheetHandsOnItsExportAndItsErrorLater)
+{
+    Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-031"));
+    auto* reminder = view().insert<Reminder>();
+    reminder->setInvoice(sent);
+    reminder->setReminderNumber(QStringLiteral("MA-1"));
+    reminder->setPdfData(QByteArray("%PDF"));
+    ASSERT_SAVED(view());
+    QList<QString> exported;
+    InvoiceDetailView::setReminderExporter([&](InvoiceDetailView&, Reminder& written) { exported.append(written.reminderNumber()); });
+    InvoiceDetailView::setReminderSheetFactory([&](InvoiceDetailView& host) -> QDialog* {
+        host.setPendingReminderExport(reminder);
+        host.setPendingReminderError(QStringLiteral("Mahnung ohne Betrag"));
+        return new QDialog(&host);
+    });
+    InvoiceDetailView& screen = open(*sent);
+    screen.openReminderSheet();
+    ASSERT_NE(screen.sheet(), nullptr);
+    screen.sheet()->reject();
+    EXPECT_TRUE(exported.isEmpty()) << "not while the sheet goes";
+    QMessageBox* box = waitForAlert(QStringLiteral("correctionError"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->informativeText(), QStringLiteral("Mahnung ohne Betrag"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return exported.size() == 1; }));
+    EXPECT_EQ(exported.first(), QStringLiteral("MA-1"));
+
+    // Closing the screen right after the sheet: neither hand-over runs.
+    screen.openReminderSheet();
+    screen.sheet()->reject();
+    m_screen.reset();
+    TestSupport::spin(450);
+    EXPECT_EQ(exported.size(), 1);
+}
+
+// ---- Related documents and follow-ups ----------------------------------------------------------------------
+
+TEST_F(InvoiceDetailViewTest, TappingTheParentGoesBackAndAnyOtherRelatedInvoiceIsPushed)
+{
+    Invoice* original = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-040"));
+    Invoice* credit = addInvoice(QStringLiteral("sent"), QStringLiteral("GS-2026-001"), Date::now(), DocumentType::creditNote);
+    credit->setOriginalInvoiceID(original->id());
+    credit->setOriginalInvoiceNumberSnapshot(original->invoiceNumber());
+    ASSERT_SAVED(view());
+
+    InvoiceDetailView& fromOriginal = open(*credit, original->id());
+    QSignalSpy dismissed(&fromOriginal, &InvoiceDetailView::dismissRequested);
+    auto* row = fromOriginal.content()->findChild<QAbstractButton*>(QStringLiteral("relatedRow"));
+    ASSERT_NE(row, nullptr);
+    row->click();
+    EXPECT_EQ(dismissed.count(), 1) << "back to the screen it came from";
+    EXPECT_EQ(fromOriginal.pushedDetail(), nullptr);
+
+    InvoiceDetailView& screen = open(*credit);
+    screen.content()->findChild<QAbstractButton*>(QStringLiteral("relatedRow"))->click();
+    ASSERT_NE(screen.pushedDetail(), nullptr);
+    EXPECT_EQ(&screen.pushedDetail()->invoice(), original);
+    EXPECT_EQ(screen.pushedDetail()->parentInvoiceID(), credit->id());
+
+    view().deleteObject(original);
+    ASSERT_SAVED(view());
+    screen.openInvoice(original->id());
+    EXPECT_EQ(screen.pushedDetail(), nullptr) << "a deleted invoice pushes nothing";
+}
+
+TEST_F(InvoiceDetailViewTest, ASavedDuplicateOpensItsOwnDetailOverTheOriginal)
+{
+    Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-050"));
+    InvoiceDetailView& screen = open(*sent);
+    screen.openFollowUp(InvoiceDetailView::FollowUp::duplicate);
+    QDialog* sheet = screen.sheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* editor = sheet->findChild<InvoiceEditorView*>();
+    ASSERT_NE(editor, nullptr);
+    editor->prefillOnAppear();
+    editor->performSave();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.pushedDetail() != nullptr; }));
+    Invoice& copy = screen.pushedDetail()->invoice();
+    EXPECT_NE(&copy, sent);
+    EXPECT_EQ(copy.statusRaw(), QStringLiteral("draft"));
+    EXPECT_EQ(screen.pushedDetail()->parentInvoiceID(), sent->id());
+}
+
+// ---- Pictures --------------------------------------------------------------------------------------------------
+
+TEST_F(InvoiceDetailViewTest, RendersDraftOverdueAndPaidInvoices)
+{
+    Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
+    draft->setHeaderNote(QStringLiteral("Vielen Dank für Ihren Auftrag."));
+    ASSERT_SAVED(view());
+    InvoiceDetailView& draftScreen = open(*draft);
+    EXPECT_NE(draftScreen.content()->findChild<QWidget*>(QStringLiteral("notesCard")), nullptr);
+    render(&draftScreen, QStringLiteral("invoice-detail-draft"));
+
+    Invoice* overdue = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-060"), Date::now().addingDays(-40));
+    ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*overdue, 40, false, Date::now().addingDays(-10), std::nullopt, {}));
+    ASSERT_SAVED(view());
+    InvoiceDetailView& overdueScreen = open(*overdue);
+    EXPECT_NE(overdueScreen.content()->findChild<QWidget*>(QStringLiteral("overdueBadge")), nullptr);
+    render(&overdueScreen, QStringLiteral("invoice-detail-overdue"));
+
+    Invoice* paid = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-061"));
+    ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*paid, 0, true, Date::now(), std::nullopt, {}));
+    InvoicePaymentLedger::applyStatus(*paid);
+    ASSERT_SAVED(view());
+    InvoiceDetailView& paidScreen = open(*paid);
+    EXPECT_EQ(paidScreen.content()->findChild<QWidget*>(QStringLiteral("partialPayment")), nullptr);
+    render(&paidScreen, QStringLiteral("invoice-detail-paid"));
+
+    paidScreen.resize(560, 900);
+    TestSupport::spin(10);
+    render(&paidScreen, QStringLiteral("invoice-detail-paid-narrow"));
+}
