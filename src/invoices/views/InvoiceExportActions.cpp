@@ -7,6 +7,7 @@
 #include "einvoice/parties/EInvoiceFormat.h"
 #include "einvoice/settings/EInvoiceSettings.h"
 #include "export/views/ExportService.h"
+#include "invoices/InvoiceDeliveryNoteMail.h"
 #include "invoices/InvoiceDocumentBody.h"
 #include "invoices/InvoiceExportChecks.h"
 #include "invoices/IssuedDocumentGuard.h"
@@ -393,4 +394,26 @@ QList<ExportFile> InvoiceExportActions::attachmentExtraFiles()
     for (const InvoiceAttachment& attachment : attachments.value_or(QList<InvoiceAttachment>()))
         files.append(ExportFile::attachment(attachment.data, attachment.fileName, attachment.mimeCode));
     return files;
+}
+
+// ---- Delivery notes -----------------------------------------------------------------------------
+
+PDFPreviewItem InvoiceExportActions::deliveryNotePreviewItem(const DocumentArchiveList::Entry& entry)
+{
+    PDFPreviewItem item;
+    item.data = entry.pdf;
+    item.title = entry.number;
+    item.fileName = entry.number + QStringLiteral(".pdf");
+    item.email = whileAlive([this, entry] { mailDeliveryNote(entry); });
+    return item;
+}
+
+void InvoiceExportActions::previewDeliveryNote(const DocumentArchiveList::Entry& entry)
+{
+    m_host.presentPreview(deliveryNotePreviewItem(entry));
+}
+
+void InvoiceExportActions::mailDeliveryNote(const DocumentArchiveList::Entry& entry)
+{
+    ExportService::mail(InvoiceDeliveryNoteMail::draft(m_host.invoice(), company(), entry), m_host.hostWidget());
 }

@@ -3,6 +3,7 @@
 // that name missing e-invoice data. Files reach the user through the export service.
 #pragma once
 
+#include "einvoice/archive/DocumentArchiveList.h"
 #include "export/ExportFile.h"
 #include "invoices/views/InvoiceExportHost.h"
 
@@ -39,6 +40,10 @@ public:
     void markAsSent();
 
     void showDeliveryNoteSheet() { m_host.showDeliveryNoteSheet(); }
+    // An archived delivery note in the preview, offering its mail.
+    void previewDeliveryNote(const DocumentArchiveList::Entry& entry);
+    PDFPreviewItem deliveryNotePreviewItem(const DocumentArchiveList::Entry& entry);
+    void mailDeliveryNote(const DocumentArchiveList::Entry& entry);
 
     // ---- Reading ----------------------------------------------------------------------------------
     Invoice& invoice() const { return m_host.invoice(); }

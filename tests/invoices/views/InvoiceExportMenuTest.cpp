@@ -332,3 +332,24 @@ TEST_F(ExportMenu, RendersTheDocumentWithItsMenu)
         EXPECT_TRUE(screen.grab().save(png));
     }
 }
+
+TEST_F(ExportMenu, TheHybridPDFCarriesTheExportedXMLByteForByte)
+{
+    Invoice* document = completeInvoice();
+    FakeHost host(*document, view(), profile);
+    InvoiceExportActions actions(host);
+    InvoiceExportMenu menu(actions);
+    click(menu, u"save"_qs);
+    click(menu, u"more"_qs);
+    click(menu, u"zugferd"_qs);
+    ASSERT_EQ(saved.size(), 2) << qPrintable(host.warnings.join(u"\n"_qs) + host.correctionErrors.join(u"\n"_qs));
+    EXPECT_EQ(saved[0].fileName, u"RE-2025-0042.pdf"_qs);
+    QTemporaryDir detached;
+    QProcess pdfdetach;
+    pdfdetach.start(u"pdfdetach"_qs, { u"-saveall"_qs, u"-o"_qs, detached.path(), QDir(folder.path()).filePath(saved[0].fileName) });
+    ASSERT_TRUE(pdfdetach.waitForFinished(60000));
+    ASSERT_EQ(pdfdetach.exitCode(), 0) << pdfdetach.readAllStandardError().toStdString();
+    QFile embedded(QDir(detached.path()).filePath(u"factur-x.xml"_qs));
+    ASSERT_TRUE(embedded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(embedded.readAll(), saved[1].data);
+}
