@@ -73,6 +73,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("mappin.and.ellipse"), QStringLiteral("mark-location-symbolic") },
         { QStringLiteral("map"), QStringLiteral("find-location-symbolic") },
         { QStringLiteral("envelope"), QStringLiteral("mail-unread-symbolic") },
+        { QStringLiteral("envelope.fill"), QStringLiteral("mail-unread-symbolic") },
         { QStringLiteral("phone"), QStringLiteral("call-start-symbolic") },
         { QStringLiteral("percent"), QStringLiteral("accessories-calculator-symbolic") },
         { QStringLiteral("banknote"), QStringLiteral("auth-smartcard-symbolic") },
