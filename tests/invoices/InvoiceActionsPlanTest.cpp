@@ -1,15 +1,12 @@
 // What the actions column of an invoice shows: the status area for every status and type, the
-// cards and their order, the "Korrektur" entries after credits, and the checks before a draft is
-// marked as sent.
+// cards and their order, and the "Korrektur" entries after credits.
 #include "InvoiceDocumentFixtures.h"
 
 #include "invoices/InvoiceActionsPlan.h"
 #include "invoices/InvoiceCorrectionOptions.h"
-#include "invoices/InvoiceMarkAsSent.h"
 
 #include "model/Invoice.h"
 #include "model/InvoicePayment.h"
-#include "numbering/issuing/IssuingInProgress.h"
 
 using InvoiceEditorTestSupport::localTime;
 
@@ -173,31 +170,6 @@ TEST_F(InvoiceActionsPlanTest, ADepositIsNeverCreditedButCanBeCancelled)
     EXPECT_FALSE(options.offersCreditNote());
     EXPECT_FALSE(options.offersRemainderCredit());
     EXPECT_TRUE(options.allowsCorrection);
-}
-
-TEST_F(InvoiceActionsPlanTest, MarkingAsSentChecksBeforeTheConfirmation)
-{
-    using Kind = InvoiceMarkAsSent::Check::Kind;
-    Invoice* draft = issued(QStringLiteral("draft"));
-    addLine(draft, QStringLiteral("Anfahrt"), 0, 50, 19);
-    ASSERT_SAVED(view());
-    const InvoiceMarkAsSent::Check zero = InvoiceMarkAsSent::check(*draft, m_company);
-    EXPECT_EQ(zero.kind, Kind::refuse);
-    EXPECT_FALSE(zero.message.isEmpty());
-
-    for (InvoiceLineItem* line : draft->sortedLineItems())
-        line->setQuantity(1);
-    ASSERT_SAVED(view());
-    EXPECT_EQ(InvoiceMarkAsSent::check(*draft, m_company).kind, Kind::proceed);
-    EXPECT_EQ(InvoiceMarkAsSent::check(*draft, nullptr).kind, Kind::proceed);
-
-    ASSERT_TRUE(IssuingInProgress::shared().begin(draft));
-    EXPECT_EQ(InvoiceMarkAsSent::check(*draft, m_company).kind, Kind::ignore) << "being issued in another window";
-    IssuingInProgress::shared().end(draft);
-
-    draft->setTrashedAt(localTime(2024, 4, 1));
-    EXPECT_EQ(InvoiceMarkAsSent::check(*draft, m_company).kind, Kind::refuse);
-    EXPECT_EQ(InvoiceMarkAsSent::check(*issued(), m_company).kind, Kind::ignore);
 }
 
 } // namespace

@@ -143,7 +143,8 @@ TEST_F(DirectDebitReturnTest, TheSectionIsOfferedWhereAReturnCanBeReported)
         { "draft", "draft", "standard", true, false, false, false },
         { "cancelled", "cancelled", "standard", true, true, false, false },
         { "paid with a payment", "paid", "standard", true, true, false, true },
-        { "paid without entries", "paid", "standard", true, false, false, false },
+        { "paid by an older version's mark", "paid", "standard", true, false, false, true },
+        { "marked paid with nothing paid", "paid", "standard", true, false, false, false },
         { "paid deposit settled by its final invoice", "paid", "deposit", true, true, true, false },
         { "sent deposit", "sent", "deposit", true, false, false, true },
     };
@@ -155,6 +156,8 @@ TEST_F(DirectDebitReturnTest, TheSectionIsOfferedWhereAReturnCanBeReported)
             row(document, 100, day(2024, 3, 10), day(2024, 3, 10));
         if (c.settledDeposit)
             document->setSettledByFinalInvoiceID(QUuid::createUuid());
+        if (QByteArray(c.name).startsWith("marked paid"))
+            document->setPaidAmountValue(0.0);
         EXPECT_EQ(DirectDebitReturn::offersSection(*document), c.offered);
     }
 }

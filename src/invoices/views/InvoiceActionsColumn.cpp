@@ -2,7 +2,7 @@
 #include "invoices/views/InvoiceActionsColumn.h"
 
 #include "invoices/InvoiceCorrectionOptions.h"
-#include "invoices/InvoiceMarkAsSent.h"
+#include "invoices/IssuedDocumentGuard.h"
 #include "invoices/views/CorrectionOutcomeCard.h"
 #include "invoices/views/InvoiceActionCard.h"
 #include "invoices/views/InvoiceActionColors.h"
@@ -236,15 +236,18 @@ QWidget* InvoiceActionsColumn::buildCard(Card card)
 
 void InvoiceActionsColumn::markAsSent()
 {
-    const InvoiceMarkAsSent::Check check = InvoiceMarkAsSent::check(m_host.invoice(), m_host.companyProfile());
-    switch (check.kind) {
-    case InvoiceMarkAsSent::Check::Kind::refuse:
-        m_host.showError(check.message);
+    // Marking as sent is issuing: the guard of every export, with nothing to run afterwards.
+    const IssuedDocumentGuard::Decision decision
+        = IssuedDocumentGuard::decide(m_host.invoice(), m_host.companyProfile());
+    switch (decision.outcome) {
+    case IssuedDocumentGuard::Outcome::refused:
+        m_host.showError(decision.message);
         return;
-    case InvoiceMarkAsSent::Check::Kind::ignore:
+    case IssuedDocumentGuard::Outcome::runNow:
+    case IssuedDocumentGuard::Outcome::busy:
+        // Already issued, or being issued in another window.
         return;
-    case InvoiceMarkAsSent::Check::Kind::proceed:
-        // Issuing is all that marking as sent does: nothing follows it.
+    case IssuedDocumentGuard::Outcome::confirmIssue:
         m_host.confirmIssue([] { });
         return;
     }

@@ -15,6 +15,7 @@ class InvoiceActionEntryRow;
 class InvoiceActionsCorrectionSection;
 class InvoiceActionsDirectDebitSection;
 class InvoiceActionsHost;
+class Invoice;
 class InvoiceActionsReceiptSection;
 class InvoiceActionsRemindersSection;
 class InvoicePaymentsCard;
@@ -53,7 +54,7 @@ public:
     InvoiceActionsReceiptSection* receiptSection() const { return m_receipt; }
 
     // The duplicate entry's title for the invoice's type.
-    static QString duplicateTitle(const class Invoice& invoice);
+    static QString duplicateTitle(const Invoice& invoice);
 
 private:
     void scheduleRebuild();

@@ -1,6 +1,7 @@
 // The actions column's host with the steps it takes when no screen overrides them.
 #include "invoices/views/InvoiceActionsHost.h"
 
+#include "export/views/ExportService.h"
 #include "model/Invoice.h"
 #include "payments/views/PaymentEntrySheet.h"
 #include "settings/views/PDFPreviewSheet.h"
@@ -78,18 +79,17 @@ void InvoiceActionsHost::refresh() { }
 
 void InvoiceActionsHost::exportPDF(const QByteArray& pdf, const QString& fileName)
 {
-    // The preview sheet's export action is the save step until the screen brings its own.
-    PDFPreviewSheet::presentDocument(pdf, fileName, fileName, m_anchor);
+    ExportService::save(ExportFile::pdf(pdf, fileName), {}, m_anchor);
 }
 
-void InvoiceActionsHost::composeMail(const Mail& mail)
+void InvoiceActionsHost::composeMail(const MailDraft& mail)
 {
-    PDFPreviewSheet::attachmentMail(mail.pdf, mail.attachmentName, m_anchor)();
+    ExportService::mail(mail, m_anchor);
 }
 
 bool InvoiceActionsHost::canComposeMail() const
 {
-    return PDFPreviewSheet::canComposeMail();
+    return ExportService::canComposeMail();
 }
 
 void InvoiceActionsHost::previewPDF(PDFPreviewItem item)

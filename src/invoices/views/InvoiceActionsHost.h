@@ -7,6 +7,7 @@
 
 #include "invoices/views/InvoiceEditorView.h"
 
+#include "export/MailDraft.h"
 #include "payments/PaymentEntryState.h"
 #include "settings/PDFPreviewItem.h"
 
@@ -26,16 +27,6 @@ class QWidget;
 class InvoiceActionsHost
 {
 public:
-    // A mail with one PDF attached.
-    struct Mail
-    {
-        QStringList recipients;
-        QString subject;
-        QString body;
-        QByteArray pdf;
-        QString attachmentName;
-    };
-
     // `profile`: the company of the invoice (the screen's current one reused), may be null.
     // `anchor`: the widget over whose window sheets and alerts open.
     InvoiceActionsHost(Invoice& invoice, ObjectContext& context, CompanyProfile* profile, QWidget* anchor);
@@ -69,7 +60,7 @@ public:
     // Hands a PDF to the save step under the file name.
     virtual void exportPDF(const QByteArray& pdf, const QString& fileName);
     // Hands a mail to the desktop's mail program.
-    virtual void composeMail(const Mail& mail);
+    virtual void composeMail(const MailDraft& mail);
     virtual bool canComposeMail() const;
     virtual void previewPDF(PDFPreviewItem item);
     // Runs the step after the delay, unless the screen is gone by then.

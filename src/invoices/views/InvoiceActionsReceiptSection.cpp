@@ -262,7 +262,7 @@ void InvoiceActionsReceiptSection::mail(InvoiceActionsHost& host, const Document
     const auto [subject, body]
         = receipts.mailText(invoice, entry.date, host.companyProfile(), receipts.payments(invoice).amount);
     const QStringList recipients = invoice.client() ? invoice.client()->emailRecipients() : QStringList();
-    host.composeMail({ recipients, subject, body, entry.pdf, receipts.fileName(invoice) });
+    host.composeMail({ recipients, subject, body, { ExportFile::pdf(entry.pdf, receipts.fileName(invoice)) } });
 }
 
 void InvoiceActionsReceiptSection::previewEarlier(const DocumentArchiveList::Entry& entry)

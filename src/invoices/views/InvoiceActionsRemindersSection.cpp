@@ -8,6 +8,8 @@
 #include "invoices/views/ReminderSheet.h"
 
 #include "format/DateFormatting.h"
+#include "model/CompanyProfile.h"
+#include "model/Invoice.h"
 #include "model/Reminder.h"
 #include "payments/reminders/ReminderMail.h"
 #include "store/LocalizedStrings.h"
@@ -168,7 +170,7 @@ void InvoiceActionsRemindersSection::mailReminder(InvoiceActionsHost& host, Remi
     if (!letter)
         return;
     const ReminderMail::Draft draft = ReminderMail::draft(reminder, host.invoice());
-    host.composeMail({ draft.recipients, draft.subject, draft.body, *letter, draft.attachmentName });
+    host.composeMail({ draft.recipients, draft.subject, draft.body, { ExportFile::pdf(*letter, draft.attachmentName) } });
 }
 
 void InvoiceActionsRemindersSection::exportReminder(InvoiceActionsHost& host, Reminder& reminder)

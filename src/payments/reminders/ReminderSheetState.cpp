@@ -13,6 +13,8 @@
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
 
+#include <algorithm>
+
 namespace {
 
 QString germanDate(const Date& date)

@@ -22,6 +22,7 @@
 #include "model/Invoice.h"
 #include "model/InvoicePayment.h"
 #include "model/Reminder.h"
+#include "numbering/issuing/IssuingInProgress.h"
 #include "payments/views/InvoicePaymentsCard.h"
 #include "store/LocalizedStrings.h"
 #include "store/SaveFailure.h"
@@ -59,7 +60,7 @@ public:
     void presentFinalInvoiceSheet() override { ++finalInvoiceSheets; }
     void openInvoice(const QUuid& id) override { opened.append(id); }
     void exportPDF(const QByteArray& pdf, const QString& fileName) override { exports.append({ pdf, fileName }); }
-    void composeMail(const Mail& mail) override { mails.append(mail); }
+    void composeMail(const MailDraft& mail) override { mails.append(mail); }
     bool canComposeMail() const override { return mailAvailable; }
     void previewPDF(PDFPreviewItem item) override { previews.append(std::move(item)); }
     QWidget* makeDocumentsContent() override
@@ -85,7 +86,7 @@ public:
     int finalInvoiceSheets = 0;
     QList<QUuid> opened;
     QList<QPair<QByteArray, QString>> exports;
-    QList<Mail> mails;
+    QList<MailDraft> mails;
     bool mailAvailable = true;
     QList<PDFPreviewItem> previews;
 };
@@ -206,6 +207,13 @@ TEST_F(InvoiceActionsColumnTest, ADraftIsMarkedAsSentOnlyOnceItsChecksPass)
     empty->setQuantity(1);
     ASSERT_SAVED(view());
     settle();
+    // While another window issues it, marking does nothing.
+    ASSERT_TRUE(IssuingInProgress::shared().begin(draft));
+    column->markAsSent();
+    IssuingInProgress::shared().end(draft);
+    EXPECT_EQ(m_host->issueRequests, 0);
+    EXPECT_EQ(m_host->errors.size(), 1);
+
     QTest::mouseClick(column->markAsSentCard(), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_host->issueRequests == 1; }));
     ASSERT_TRUE(m_host->pendingIssued);
@@ -444,12 +452,13 @@ TEST_F(InvoiceActionsColumnTest, TheRemindersAreListedByLevelAndHandTheStoredLet
     ASSERT_TRUE(section->mailButtons().first());
     QTest::mouseClick(section->mailButtons().first(), Qt::LeftButton);
     ASSERT_EQ(m_host->mails.size(), 1);
-    const InvoiceActionsHost::Mail mail = m_host->mails.first();
-    EXPECT_EQ(mail.attachmentName, QStringLiteral("M-1.pdf"));
+    const MailDraft mail = m_host->mails.first();
+    ASSERT_EQ(mail.attachments.size(), 1);
+    EXPECT_EQ(mail.attachments.first().fileName, QStringLiteral("M-1.pdf"));
     EXPECT_EQ(mail.recipients, QStringList { QStringLiteral("einkauf@kunde.example") });
     EXPECT_TRUE(mail.body.contains(QStringLiteral("Zahlungserinnerung")));
     ASSERT_TRUE(friendly->pdfData());
-    EXPECT_EQ(*friendly->pdfData(), mail.pdf);
+    EXPECT_EQ(*friendly->pdfData(), mail.attachments.first().data);
     EXPECT_FALSE(view().hasChanges());
 
     const QByteArray stored = QByteArrayLiteral("%PDF-1.7 stored letter");
