@@ -21,7 +21,7 @@ protected:
     Invoice* issued(const QString& status = QStringLiteral("sent"), DocumentType type = DocumentType::standard)
     {
         Invoice* invoice = addInvoice(m_client, QStringLiteral("RE-%1").arg(++m_count), status, type);
-        addLine(invoice, QStringLiteral("Beratung"), 10, 100, 19);
+        addLine(invoice, QStringLiteral("Beratung"), 10, 100, 0.19);
         return invoice;
     }
 
@@ -29,7 +29,7 @@ protected:
     {
         Invoice* note = addInvoice(m_client, QStringLiteral("GS-%1").arg(++m_count), QStringLiteral("sent"), type);
         note->setOriginalInvoiceID(original->id());
-        addLine(note, QStringLiteral("Gutschrift"), 1, -net, 19);
+        addLine(note, QStringLiteral("Gutschrift"), 1, -net, 0.19);
         return note;
     }
 

@@ -89,8 +89,12 @@ QAbstractButton* earlierButton(const DocumentArchiveList::Entry& entry)
 
 } // namespace
 
-void InvoiceActionsReceiptSection::setService(Service service)
+void InvoiceActionsReceiptSection::setService(std::optional<Service> service)
 {
+    // A service missing a part is no service: the card stays away rather than fail on a click.
+    if (service && !(service->canCreateReceipt && service->payments && service->contentFingerprint && service->create
+            && service->fileName && service->mailText))
+        service.reset();
     installed() = std::move(service);
 }
 

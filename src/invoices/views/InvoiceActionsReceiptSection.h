@@ -40,7 +40,8 @@ public:
         // Subject and body of the receipt mail.
         std::function<std::pair<QString, QString>(const Invoice&, const Date&, const CompanyProfile*, double)> mailText;
     };
-    static void setService(Service service);
+    // None removes it.
+    static void setService(std::optional<Service> service);
     static const std::optional<Service>& service();
 
     // The card is shown: a service is installed and allows a receipt for the invoice.

@@ -17,6 +17,7 @@
 #include "invoices/views/InvoiceActionsRemindersSection.h"
 #include "invoices/views/ReminderSheet.h"
 
+#include "einvoice/amounts/EInvoiceAmounts.h"
 #include "format/DateFormatting.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
@@ -107,7 +108,7 @@ protected:
     void TearDown() override
     {
         setSaveFailureAlertPresenter({});
-        InvoiceActionsReceiptSection::setService({});
+        InvoiceActionsReceiptSection::setService(std::nullopt);
         m_window.reset();
         m_host.reset();
         InvoiceDocumentTest::TearDown();
@@ -116,7 +117,7 @@ protected:
     Invoice* issued(const QString& status = QStringLiteral("sent"), DocumentType type = DocumentType::standard)
     {
         Invoice* invoice = addInvoice(m_client, QStringLiteral("RE-2024-%1").arg(40 + (++m_count)), status, type);
-        addLine(invoice, QStringLiteral("Beratung Buchhaltung"), 10, 100, 19);
+        addLine(invoice, QStringLiteral("Beratung Buchhaltung"), 10, 100, 0.19);
         return invoice;
     }
 
@@ -191,7 +192,7 @@ protected:
 TEST_F(InvoiceActionsColumnTest, ADraftIsMarkedAsSentOnlyOnceItsChecksPass)
 {
     Invoice* draft = issued(QStringLiteral("draft"));
-    InvoiceLineItem* empty = addLine(draft, QStringLiteral("Anfahrt"), 0, 45, 19);
+    InvoiceLineItem* empty = addLine(draft, QStringLiteral("Anfahrt"), 0, 45, 0.19);
     ASSERT_SAVED(view());
     InvoiceActionsColumn* column = show(draft, m_company);
     EXPECT_EQ(column->cardTitles(), (QStringList { QStringLiteral("Dokumente"), QStringLiteral("Duplizieren") }));
@@ -205,6 +206,8 @@ TEST_F(InvoiceActionsColumnTest, ADraftIsMarkedAsSentOnlyOnceItsChecksPass)
     EXPECT_TRUE(m_host->errors.first().contains(QStringLiteral("2"))) << qPrintable(m_host->errors.first());
 
     empty->setQuantity(1);
+    // The stored totals follow the lines, as the editor's save leaves them.
+    draft->setGrossTotal(EInvoiceAmounts::forInvoice(*draft).grandTotal());
     ASSERT_SAVED(view());
     settle();
     // While another window issues it, marking does nothing.
@@ -301,7 +304,7 @@ TEST_F(InvoiceActionsColumnTest, AfterAPartialCreditTheRestCanBeCredited)
     Invoice* invoice = issued();
     Invoice* note = addInvoice(m_client, QStringLiteral("GS-1"), QStringLiteral("sent"), DocumentType::creditNote);
     note->setOriginalInvoiceID(invoice->id());
-    addLine(note, QStringLiteral("Gutschrift"), 1, -400, 19);
+    addLine(note, QStringLiteral("Gutschrift"), 1, -400, 0.19);
     ASSERT_SAVED(view());
     InvoiceActionsColumn* column = show(invoice, m_company);
     InvoiceActionsCorrectionSection* section = column->correctionSection();
