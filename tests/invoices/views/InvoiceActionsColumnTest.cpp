@@ -381,6 +381,7 @@ TEST_F(InvoiceActionsColumnTest, TheReminderSheetCreatesOneReminderAndExportsItA
     EXPECT_EQ(sheet->titleLabel()->text(), QStringLiteral("1. Mahnung"));
     EXPECT_TRUE(sheet->interestBlock()->isVisible());
     sheet->resize(540, 900);
+    QTest::qWait(400); // the option cards animate their selection
     EXPECT_TRUE(sheet->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/ReminderSheet-mahnung.png")));
 
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
