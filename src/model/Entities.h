@@ -24,7 +24,7 @@ class ObjectModel;
 namespace TallwickModel {
 
 // The schema version of the store; raise it with every change of the entities.
-inline constexpr int version = 2;
+inline constexpr int version = 3;
 
 // The seventeen entities of the application's store.
 const ObjectModel &shared();

@@ -72,6 +72,7 @@ class Reminder;
     ATTR(OptText, directDebitTextSnapshot, DirectDebitTextSnapshot) \
     ATTR(Bool, directDebitReturned, DirectDebitReturned) \
     ATTR(OptDate, directDebitReturnDate, DirectDebitReturnDate) \
+    ATTR(OptText, directDebitReturnedPaymentsJSON, DirectDebitReturnedPaymentsJSON) \
     ATTR(Text, taxModeRaw, TaxModeRaw) \
     ATTR(OptText, flatRateSchemeRaw, FlatRateSchemeRaw) \
     ATTR(OptText, vatExemptionRaw, VatExemptionRaw) \

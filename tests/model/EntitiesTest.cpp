@@ -132,7 +132,7 @@ TEST_F(StoreTest, ModelHasSeventeenEntitiesWithResolvedRelationships)
     }
     EXPECT_EQ(model.entity(u"AdditionalCompany")->superentity(), model.entity(u"CompanyProfile"));
     EXPECT_EQ(model.entity(u"AdditionalCompany")->attributes().size(), 118);
-    EXPECT_EQ(model.entity(u"Invoice")->attributes().size() + model.entity(u"Invoice")->relationships().size(), 78);
+    EXPECT_EQ(model.entity(u"Invoice")->attributes().size() + model.entity(u"Invoice")->relationships().size(), 79);
 }
 
 TEST_F(StoreTest, InsertDefaults)

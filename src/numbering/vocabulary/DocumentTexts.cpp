@@ -384,6 +384,34 @@ QList<DocumentTextTable::Entry> DocumentTextTable::builtInEntries()
             u"%1\n\nVeuillez trouver ci-joint le reçu de votre paiement de la facture %2.\n\nCordialement",
             u"%1\n\nW załączeniu przesyłamy pokwitowanie płatności za fakturę %2.\n\nZ poważaniem",
             u"%1\n\nBijgaand ontvangt u de kwitantie voor uw betaling van factuur %2.\n\nMet vriendelijke groet" },
+        // Reminder mails: the subject takes the reminder's heading and the invoice number, the bodies
+        // the greeting and the invoice number.
+        { u"email_reminder_subject", u"%1 zu Rechnung %2", u"%1 for invoice %2", u"%1 concernant la facture %2",
+            u"%1 do faktury %2", u"%1 voor factuur %2" },
+        { u"email_reminder_body",
+            u"%1\n\nsicher ist es Ihrer Aufmerksamkeit entgangen: Die Rechnung %2 ist noch offen. Anbei erhalten "
+            u"Sie unsere Zahlungserinnerung. Bitte überweisen Sie den offenen Betrag in den nächsten Tagen.\n\n"
+            u"Mit freundlichen Grüßen",
+            u"%1\n\nperhaps it has escaped your attention: invoice %2 is still unpaid. Please find attached our "
+            u"payment reminder and settle the open amount within the next few days.\n\nKind regards",
+            u"%1\n\nsauf erreur de notre part, la facture %2 n'est pas encore réglée. Veuillez trouver ci-joint "
+            u"notre rappel de paiement.\n\nCordialement",
+            u"%1\n\nfaktura %2 pozostaje nadal nieopłacona. W załączeniu przesyłamy przypomnienie o płatności."
+            u"\n\nZ poważaniem",
+            u"%1\n\nwellicht is het aan uw aandacht ontsnapt: factuur %2 staat nog open. Bijgaand ontvangt u onze "
+            u"betalingsherinnering.\n\nMet vriendelijke groet" },
+        { u"email_mahnung_body",
+            u"%1\n\ntrotz unserer Erinnerung ist die Rechnung %2 noch nicht beglichen. Anbei erhalten Sie unsere "
+            u"Mahnung. Bitte begleichen Sie den offenen Betrag bis zum genannten Zahlungsziel.\n\n"
+            u"Mit freundlichen Grüßen",
+            u"%1\n\ndespite our reminder, invoice %2 has not yet been paid. Please find attached our formal "
+            u"reminder and settle the open amount by the stated deadline.\n\nKind regards",
+            u"%1\n\nmalgré notre rappel, la facture %2 n'est toujours pas réglée. Veuillez trouver ci-joint notre "
+            u"mise en demeure et régler le montant dû avant l'échéance indiquée.\n\nCordialement",
+            u"%1\n\nmimo naszego przypomnienia faktura %2 nie została jeszcze opłacona. W załączeniu przesyłamy "
+            u"wezwanie do zapłaty.\n\nZ poważaniem",
+            u"%1\n\nondanks onze herinnering is factuur %2 nog niet betaald. Bijgaand ontvangt u onze aanmaning. "
+            u"Gelieve het openstaande bedrag vóór de genoemde termijn te voldoen.\n\nMet vriendelijke groet" },
         // ---- Notes and rows the invoice editor writes into credit notes and corrections.
         { u"Gutschrift des Restbetrags", u"", u"Credit of the remaining amount", u"Avoir du montant restant",
             u"Korekta pozostałej kwoty", u"Creditering van het resterende bedrag" },

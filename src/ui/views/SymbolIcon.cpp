@@ -190,6 +190,15 @@ const QHash<QString, QString>& table()
         // The PDF preview.
         { QStringLiteral("doc"), QStringLiteral("text-x-generic-symbolic") },
         { QStringLiteral("arrow.up.forward.app"), QStringLiteral("document-open-symbolic") },
+        // The invoice detail's actions.
+        { QStringLiteral("exclamationmark.arrow.circlepath"), QStringLiteral("view-refresh-symbolic") },
+        { QStringLiteral("arrow.uturn.backward.circle.fill"), QStringLiteral("edit-undo-symbolic") },
+        { QStringLiteral("pencil.circle"), QStringLiteral("document-edit-symbolic") },
+        { QStringLiteral("pencil.circle.fill"), QStringLiteral("document-edit-symbolic") },
+        { QStringLiteral("bell"), QStringLiteral("preferences-system-notifications-symbolic") },
+        { QStringLiteral("bell.fill"), QStringLiteral("preferences-system-notifications-symbolic") },
+        { QStringLiteral("envelope.fill"), QStringLiteral("mail-unread-symbolic") },
+        { QStringLiteral("exclamationmark.bubble.fill"), QStringLiteral("dialog-warning-symbolic") },
         // The invoice editor's cards and position controls.
     };
     return entries;

@@ -1,0 +1,26 @@
+// The small read-only pieces of the invoice detail's actions column: the panel of documents that
+// need no payment, the stamp of a cancelled invoice, the line that states when an invoice was paid,
+// and the inset dividers between the entries of a card.
+#pragma once
+
+#include "store/Date.h"
+
+#include <QString>
+
+class InvoicePaymentLedger;
+class QWidget;
+
+namespace InvoiceActionsPanels {
+
+// "Keine Zahlung erforderlich" for cancellations and credit notes.
+QWidget* noPaymentRequired();
+// "Diese Rechnung wurde storniert".
+QWidget* cancelledStamp();
+// "Bezahlt am 03.04.2024" ("Bar bezahlt am" when every payment was cash) with the paid amount.
+QWidget* paidLine(const InvoicePaymentLedger& ledger, const Date& date);
+// The label of the paid line.
+QString paidLineText(const InvoicePaymentLedger& ledger, const Date& date);
+// A hairline inset from the leading edge.
+QWidget* divider(int leadingInset);
+
+} // namespace InvoiceActionsPanels
