@@ -60,7 +60,7 @@ TEST_F(InvoiceSummaryRowsTest, DiscountRowsOnlyWithAMeaningfulDiscountAndACutLab
     editor->setDiscountLabel(QStringLiteral("Treuerabatt für langjährige Zusammenarbeit 2024"));
     const QList<InvoiceSummaryRow> rows = InvoiceSummaryRows::rows(*editor, m_company);
     EXPECT_DOUBLE_EQ(*InvoiceSummaryRows::firstAmount(rows, QStringLiteral("Zwischensumme")), 100);
-    EXPECT_EQ(rows[1].label, QStringLiteral("Treuerabatt für langjährige Zus"));
+    EXPECT_EQ(rows[1].label, QStringLiteral("Treuerabatt für langjährige Zu"));
     EXPECT_EQ(rows[1].label.size(), 30);
     EXPECT_DOUBLE_EQ(rows[1].value, -10);
     EXPECT_EQ(InvoiceSummaryRows::discountLabel(QStringLiteral("   ")), QStringLiteral("Rabatt"));
@@ -148,7 +148,7 @@ TEST_F(InvoiceSummaryRowsTest, ReverseChargeAndMarginDocumentsDropTheirRows)
 TEST_F(InvoiceSummaryRowsTest, ExemptLineWithAPresetReasonShowsItsLegalText)
 {
     auto editor = filledEditor();
-    editor->setLineItems({ rated(0, QStringLiteral("E")) });
+    editor->setLineItems({ InvoiceEditorTestSupport::rated(0, QStringLiteral("E")) });
     editor->setVatExemption(VATExemption::preset(VATExemptionReason::allCases().first()));
     ASSERT_TRUE(editor->needsExemptionReason());
     const QList<InvoiceSummaryRow> rows = InvoiceSummaryRows::rows(*editor, m_company);
@@ -170,7 +170,7 @@ struct ExampleInvoice
     QString unsupported;
 };
 
-ExampleInvoice readExample(const QString& path)
+ExampleInvoice readExample(const QString& path, const LineItemFormData& blank)
 {
     ExampleInvoice example;
     QFile file(path);
@@ -193,7 +193,8 @@ ExampleInvoice readExample(const QString& path)
                 currency = xml.readElementText();
             else if (name == u"IncludedSupplyChainTradeLineItem") {
                 inLine = true;
-                line = InvoiceDocumentTest::row(QStringLiteral("Position"), 1, 0, 0);
+                line = blank;
+                line.id = QUuid::createUuid();
                 basisQuantity = 1;
             } else if (name == u"ApplicableHeaderTradeSettlement")
                 inHeaderSettlement = true;
@@ -238,6 +239,9 @@ ExampleInvoice readExample(const QString& path)
                 line.unitPrice /= basisQuantity;
             }
             line.position = int(example.lines.size()) + 1;
+            // A returned article is written with its quantity positive and its line total negative.
+            if (std::abs(Money::roundedToCents(line.quantity * line.unitPrice) + lineTotal) < 0.005 && lineTotal < 0)
+                line.quantity = -line.quantity;
             if (std::abs(Money::roundedToCents(line.quantity * line.unitPrice) - lineTotal) > 0.005)
                 example.unsupported = QStringLiteral("line total not quantity × price");
             example.lines.append(line);
@@ -257,7 +261,7 @@ TEST_F(InvoiceSummaryRowsTest, TotalsOfTheEN16931ExamplesToTheCent)
     int compared = 0;
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
-        const ExampleInvoice example = readExample(folder.filePath(name));
+        const ExampleInvoice example = readExample(folder.filePath(name), row(QStringLiteral("Position"), 1, 0, 0));
         if (!example.unsupported.isEmpty())
             continue;
         auto editor = filledEditor();

@@ -183,7 +183,7 @@ InvoiceAttachmentLoader::Loaded InvoiceAttachmentLoader::makeImage(
     if (image.isNull())
         return Error::unreadable;
     if (image.size() != target)
-        image = image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // Orientation applied after scaling: the longer side stays within the bound either way.
     if (reader.transformation() != QImageIOHandler::TransformationNone) {
         QImage oriented = image;
@@ -285,7 +285,13 @@ bool InvoiceAttachmentLoader::acceptsDrop(const QMimeData& data)
                 return true;
         }
     }
-    return data.hasImage() || data.hasFormat(QStringLiteral("application/pdf"));
+    if (data.hasImage())
+        return true;
+    for (const QString& format : data.formats()) {
+        if (format.startsWith(QStringLiteral("image/")) || format == QStringLiteral("application/pdf"))
+            return true;
+    }
+    return false;
 }
 
 InvoiceAttachmentLoader::LoadResult InvoiceAttachmentLoader::loadDropped(const QMimeData& data)

@@ -266,8 +266,9 @@ TEST(InvoiceAttachmentLoaderTest, HostileImagesAreRefusedOrReadScaledWithoutCras
     for (const qsizetype cut : { qsizetype(20), jpeg.size() / 3 }) {
         const InvoiceAttachmentLoader::Loaded truncated
             = InvoiceAttachmentLoader::make(jpeg.left(cut), QStringLiteral("halb.jpg"), std::nullopt, Date::now());
-        if (truncated.ok())
+        if (truncated.ok()) {
             EXPECT_LE(decoded(truncated.value().data).width(), 2000);
+        }
     }
 }
 

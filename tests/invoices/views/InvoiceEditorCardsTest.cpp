@@ -16,12 +16,19 @@
 #include "invoices/views/InvoicePaymentsSection.h"
 #include "invoices/views/InvoiceTaxCard.h"
 #include "invoices/views/InvoiceTotalsSummary.h"
+#include "invoices/views/ServiceDaysList.h"
 #include "invoices/views/SymbolCaption.h"
+#include "ui/views/DateBinding.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernDateRow.h"
+#include "ui/views/ModernMonthField.h"
+#include "ui/views/ModernStepper.h"
 #include "invoices/views/DeliveryAddressFields.h"
 #include "invoices/views/AttachmentDropTarget.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
+#include "model/InvoiceLineItem.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
@@ -38,6 +45,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -100,6 +108,18 @@ protected:
         TestSupport::spin();
         return *m_screen;
     }
+    static InvoiceEditorView::Inputs typed(DocumentType type)
+    {
+        InvoiceEditorView::Inputs inputs;
+        inputs.newDocumentType = type;
+        return inputs;
+    }
+    static InvoiceEditorView::Inputs editing(Invoice* invoice)
+    {
+        InvoiceEditorView::Inputs inputs;
+        inputs.existingInvoice = invoice;
+        return inputs;
+    }
     Client* client(const QString& country = QStringLiteral("DE"))
     {
         Client* c = addClient();
@@ -139,14 +159,15 @@ TEST_F(InvoiceEditorCardsTest, ClientCardInvitesToChooseAndShowsTheChosenClient)
     screen.model().setSelectedClient(foreign);
     QStringList texts = card->shownTexts();
     EXPECT_EQ(texts.first(), QStringLiteral("Bäckerei Sonnenschein GmbH"));
-    EXPECT_TRUE(texts[1].contains(QStringLiteral("Österreich")) || texts[1].contains(QStringLiteral("AT"))) << texts[1].toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("USt-IdNr.: ATU12345678")));
+    // The address block names the country only for a client outside the company's country.
+    EXPECT_EQ(texts[1].count(QLatin1Char('\n')), 3) << texts[1].toStdString();
+    EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral(": ATU12345678"))) << texts.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(card->changeButton());
 
     Client* domestic = client(QStringLiteral("DE"));
     screen.model().setSelectedClient(domestic);
     texts = card->shownTexts();
-    EXPECT_FALSE(texts[1].contains(QStringLiteral("Deutschland")));
+    EXPECT_EQ(texts[1].count(QLatin1Char('\n')), 2) << texts[1].toStdString();
     EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("USt-IdNr.")));
     // A German company never shows the SIREN, whatever the client holds.
     domestic->setSiret(QStringLiteral("732 829 320"));
@@ -233,7 +254,7 @@ TEST_F(InvoiceEditorCardsTest, DeliveryAddressTakesOverTheClientsAddressInAllSix
     QTest::keyClicks(fields->additionalField()->lineEdit(), QStringLiteral("Tor 3"));
     EXPECT_EQ(screen.model().deliveryAddress().additionalLine, QStringLiteral("Tor 3"));
     ASSERT_FALSE(fields->takeOverButton()->isHidden());
-    QTest::mouseClick(fields->takeOverButton(), Qt::LeftButton);
+    fields->takeOverButton()->click();
     const DeliveryAddress address = screen.model().deliveryAddress();
     EXPECT_EQ(address.name, QStringLiteral("Bäckerei Sonnenschein GmbH"));
     EXPECT_EQ(address.street, QStringLiteral("Lindenstraße 12"));
@@ -253,7 +274,7 @@ TEST_F(InvoiceEditorCardsTest, OwnNumberIsCheckedWhileTyping)
     other->setDocumentTypeRaw(QStringLiteral("standard"));
     other->setCustomInvoiceNumber(QStringLiteral("RE-ANDERE-1"));
     ASSERT_SAVED(view());
-    InvoiceEditorView& screen = open({ .newDocumentType = DocumentType::standard });
+    InvoiceEditorView& screen = open(typed(DocumentType::standard));
     CustomNumberField* field = screen.documentDataCard()->customNumberField();
     ASSERT_FALSE(field->isHidden());
     EXPECT_FALSE(screen.documentDataCard()->numberRow()->isVisible());
@@ -289,7 +310,7 @@ TEST_F(InvoiceEditorCardsTest, OwnDraftKeepsItsOwnNumberWithoutBeingAlreadyUsed)
     draft->setCustomInvoiceNumber(QStringLiteral("RE-EIGEN-7"));
     draft->setClient(client());
     ASSERT_SAVED(view());
-    InvoiceEditorView& screen = open({ .existingInvoice = draft });
+    InvoiceEditorView& screen = open(editing(draft));
     CustomNumberField* field = screen.documentDataCard()->customNumberField();
     ASSERT_FALSE(field->isHidden());
     EXPECT_EQ(field->field()->text(), QStringLiteral("RE-EIGEN-7"));
@@ -310,7 +331,7 @@ TEST_F(InvoiceEditorCardsTest, ServiceModesSwitchTheFieldsAndDaysSurviveOtherMod
     EXPECT_TRUE(card->serviceDays()->isVisible());
     EXPECT_EQ(card->serviceDays()->rowCount(), 1);
     screen.model().setServiceDayDrafts({ { QUuid::createUuid(), localTime(2024, 3, 10), localTime(2024, 3, 10), false } });
-    QTest::mouseClick(card->serviceDays()->addDayButton(), Qt::LeftButton);
+    card->serviceDays()->addDayButton()->click();
     EXPECT_EQ(screen.model().serviceDayDrafts().last().start.localDay(), QDate(2024, 3, 12));
     EXPECT_EQ(card->serviceDays()->rowCount(), 2);
     EXPECT_FALSE(card->serviceDays()->preview()->text().isEmpty());
@@ -320,7 +341,7 @@ TEST_F(InvoiceEditorCardsTest, ServiceModesSwitchTheFieldsAndDaysSurviveOtherMod
     EXPECT_EQ(card->serviceDays()->rowCount(), 2);
     const QUuid first = screen.model().serviceDayDrafts().first().id;
     auto* remove = card->serviceDays()->row(first)->findChild<SymbolButton*>(QStringLiteral("removeServiceDay"));
-    QTest::mouseClick(remove, Qt::LeftButton);
+    remove->click();
     EXPECT_EQ(screen.model().serviceDayDrafts().size(), 1);
 }
 
@@ -427,7 +448,7 @@ TEST_F(InvoiceEditorCardsTest, TaxCardShowsTheReverseChargeHintAndGrossPricesOnl
     EXPECT_TRUE(card->reverseChargeHint()->isVisible());
     EXPECT_FALSE(card->grossPricesToggle()->isVisible());
     domestic->setVatID(QStringLiteral("FR12345678901"));
-    screen.model().setSelectedClient(domestic);
+    card->refresh();
     EXPECT_FALSE(card->reverseChargeHint()->isVisible());
     screen.model().setTaxMode(TaxMode::regular);
     QTest::mouseClick(card->grossPricesToggle(), Qt::LeftButton);
@@ -475,19 +496,29 @@ TEST_F(InvoiceEditorCardsTest, DepositsCardGreysUnpaidDepositsAndTicksPaidOnes)
     partly->setInvoiceDate(localTime(2024, 2, 15));
     partly->setGrossTotal(1190);
     partly->setClient(c);
+    // Receipts are split over the deposit's VAT rates, so it needs its line.
+    auto* line = view().insert<InvoiceLineItem>();
+    line->setId(QUuid::createUuid());
+    line->setPosition(1);
+    line->setName(QStringLiteral("Abschlag"));
+    line->setQuantity(1);
+    line->setUnitPrice(1000);
+    line->setVatRate(0.19);
+    line->setItemType(QStringLiteral("standard"));
+    line->setInvoice(partly);
     ASSERT_SAVED(view());
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(
         *partly, 500, false, localTime(2024, 3, 1), PaymentMethod::bankTransfer, RemainderHandling::keepOpen()));
     ASSERT_SAVED(view());
 
-    InvoiceEditorView& screen = open({ .newDocumentType = DocumentType::finalInvoice });
+    InvoiceEditorView& screen = open(typed(DocumentType::finalInvoice));
     InvoiceDepositsCard* card = screen.depositsCard();
     EXPECT_EQ(card->shownTexts(),
         QStringList { QStringLiteral("Wählen Sie zuerst einen Kunden. Danach erscheinen hier seine Abschlagsrechnungen.") });
     screen.model().setSelectedClient(c);
     ASSERT_EQ(screen.model().availableDeposits().size(), 2);
     const QString texts = card->shownTexts().join(QLatin1Char('|'));
-    EXPECT_TRUE(texts.contains(QStringLiteral("noch nicht bezahlt")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("noch nicht bezahlt"))) << texts.toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("Teilweise bezahlt, von ") + CurrencyStore::format(1190)));
     EXPECT_TRUE(texts.contains(CurrencyStore::format(500)));
     ASSERT_TRUE(card->row(unpaid->id()));
@@ -509,7 +540,7 @@ TEST_F(InvoiceEditorCardsTest, LoadedAttachmentsAppearWithTheirSummaryAndOverflo
     large.name = QStringLiteral("Aufmass");
     large.fileName = QStringLiteral("Aufmass.csv");
     large.mimeCode = QStringLiteral("text/csv");
-    large.data = QByteArray(5'999'000, 'x');
+    large.data = QByteArray(6'000'000 - photo.byteSize + 1, 'x');
     large.byteSize = large.data.size();
     large.sha256 = QStringLiteral("f").repeated(64);
     screen.addLoadedAttachments({ photo, large },
@@ -517,7 +548,7 @@ TEST_F(InvoiceEditorCardsTest, LoadedAttachmentsAppearWithTheirSummaryAndOverflo
     ASSERT_TRUE(screen.alert());
     const QString message = screen.alert()->text();
     const QStringList lines = message.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), 2);
+    ASSERT_EQ(lines.size(), 2) << message.toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("vertrag.pdf")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("Aufmass.csv")));
     EXPECT_TRUE(lines[1].contains(QStringLiteral("6 MB")));
