@@ -87,6 +87,14 @@ void InvoicePaymentsSection::refresh()
     for (qsizetype i = 0; i < payments.size(); ++i) {
         const PaymentDraft& payment = payments[i];
         EditorPaymentRow* row = m_rows.value(payment.id);
+        // A payment changed elsewhere than in its own row gets a fresh row; the row the user types in
+        // already holds the model's value and stays.
+        if (row && !(row->payment() == payment)) {
+            row->hide();
+            row->deleteLater();
+            m_rows.remove(payment.id);
+            row = nullptr;
+        }
         if (!row) {
             row = new EditorPaymentRow(payment, this);
             const QUuid id = payment.id;

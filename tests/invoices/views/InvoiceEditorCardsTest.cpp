@@ -50,6 +50,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -692,6 +693,12 @@ TEST_F(InvoiceEditorCardsTest, PicturesOfTheEditorWithEverySectionOpen)
                                      loaded(QByteArray("Datum;Stunden\n2024-03-04;6\n"), QStringLiteral("Stundenzettel.csv")) },
         {});
     savePicture(&screen, QStringLiteral("invoice-editor-cards.png"));
+    // In a window of ordinary size the form scrolls; its content keeps every field's height.
+    screen.resize(1180, 860);
+    TestSupport::spin(60);
+    QWidget* content = screen.findChild<QScrollArea*>()->widget();
+    EXPECT_GE(content->height(), content->minimumSizeHint().height());
+    savePicture(content, QStringLiteral("invoice-editor-cards-scrolled-content.png"));
     savePicture(screen.attachmentsCard(), QStringLiteral("invoice-attachments-card.png"));
     AttachmentPreviewSheet* sheet = screen.attachmentsCard()->preview(model.attachmentList().items.first().id);
     ASSERT_TRUE(sheet);
