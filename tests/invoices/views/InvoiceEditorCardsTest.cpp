@@ -50,6 +50,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -569,7 +570,7 @@ TEST_F(InvoiceEditorCardsTest, PreviewOffersRenameAndRemoveOnlyWhileEditable)
     InvoiceEditorView& screen = open();
     const InvoiceAttachment photo = loaded(pngBytes(300, 200), QStringLiteral("Baustelle.png"));
     screen.addLoadedAttachments({ photo }, {});
-    AttachmentPreviewSheet* sheet = screen.attachmentsCard()->preview(photo.id);
+    QPointer<AttachmentPreviewSheet> sheet = screen.attachmentsCard()->preview(photo.id);
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->showsPreview());
     ASSERT_TRUE(sheet->renameButton());
@@ -580,6 +581,8 @@ TEST_F(InvoiceEditorCardsTest, PreviewOffersRenameAndRemoveOnlyWhileEditable)
     sheet->renameDialog()->accept();
     TestSupport::spin();
     EXPECT_EQ(screen.model().attachmentList().items.first().name, QStringLiteral("Baustelle Nord"));
+    // Renaming closes the sheet.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return sheet.isNull(); }));
 
     InvoiceAttachment csv = loaded(QByteArray("a;b\n1;2\n"), QStringLiteral("Zeiten.csv"));
     screen.addLoadedAttachments({ csv }, {});
@@ -592,7 +595,6 @@ TEST_F(InvoiceEditorCardsTest, PreviewOffersRenameAndRemoveOnlyWhileEditable)
     EXPECT_TRUE(screen.attachmentsCard()->addButton()->isHidden());
     EXPECT_EQ(screen.attachmentsCard()->noteLabel()->text(), LocalizedStrings::text(QStringLiteral("attachment.notEditable")));
     readOnly->close();
-    sheet->close();
 }
 
 TEST_F(InvoiceEditorCardsTest, PreviewSavesACopyUnderACleanName)
