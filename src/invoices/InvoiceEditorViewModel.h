@@ -357,6 +357,39 @@ public:
     };
     DiscountReductions discountReductionsByRate() const;
 
+    // ---- Form rules of the cards --------------------------------------------------------------------
+    // The period stays in order: a start after the end takes the end along, an end before the start
+    // takes the start along; equal dates stay.
+    void setServicePeriodStartInOrder(const Date& start);
+    void setServicePeriodEndInOrder(const Date& end);
+    // The day "+ Tag" and "+ Zeitraum" start with: today without service days, else two days after
+    // the end of the last merged range, so that the new day does not join it in the printed text.
+    Date proposedServiceDay() const;
+    void addServiceDay(bool isRange);
+    // Every row with the id goes.
+    void removeServiceDay(const QUuid& id);
+    // Replaces the row with the id; a range keeps itself in order the way the period does (`startMoved`
+    // tells which end the user changed).
+    void updateServiceDay(const ServiceDayDraft& row, bool startMoved);
+    // The company's own mandate is used for this invoice: supported, a client that pays by direct
+    // debit, and the switch on.
+    bool directDebitInEffect() const;
+    // The entered payments reach the amount due, compared in whole cents.
+    bool paymentsCoverAmountDue() const;
+    // A reverse-charge document lacks the client's VAT ID that the e-invoice needs: a client outside
+    // the EU, or a domestic one of a German company; never for a Swiss company or without a client.
+    bool lacksReverseChargeVATID(const CompanyProfile* company) const;
+    // The country code the company's documents are at home in: DE, AT, CH, FR, LU or NL; DE without
+    // a company or for any other country.
+    static QString homeCountryCode(const CompanyProfile* company);
+    // Shows the delivery address; an empty one first takes the client's country (its ISO code when
+    // known, else the text as stored) or, without a client, the home country.
+    void addDeliveryAddress(const CompanyProfile* company);
+    // Hides the delivery address and empties all six fields.
+    void removeDeliveryAddress();
+    // Ticks an offered deposit, or unticks a ticked one.
+    void toggleDeposit(const QUuid& id);
+
     // ---- Validation --------------------------------------------------------------------------------
     // The checks in their fixed order; changes nothing. Without a profile the company checks are skipped.
     InvoiceValidationResult validate(const CompanyProfile* company) const;

@@ -5,7 +5,15 @@
 #include "catalog/views/UnitCreationSheet.h"
 #include "format/DateFormatting.h"
 #include "format/NumericDateStyle.h"
-#include "invoices/views/FlatRateSuggestionHint.h"
+#include "invoices/attachments/InvoiceAttachmentLoader.h"
+#include "invoices/views/AttachmentDropTarget.h"
+#include "invoices/views/InvoiceAttachmentsEditorCard.h"
+#include "invoices/views/InvoiceClientCard.h"
+#include "invoices/views/InvoiceDepositsCard.h"
+#include "invoices/views/InvoiceDocumentDataCard.h"
+#include "invoices/views/InvoicePaymentTermsCard.h"
+#include "invoices/views/InvoiceTaxCard.h"
+#include "invoices/views/InvoiceTotalsSummary.h"
 #include "invoices/views/LineItemListView.h"
 #include "invoices/views/TaxModePicker.h"
 #include "invoices/views/ValidationHintRow.h"
@@ -28,7 +36,16 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
 
+#include "format/ByteCountText.h"
+#include "model/InvoiceAttachmentList.h"
+
+#include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <QUrl>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -74,6 +91,7 @@ InvoiceEditorView::InvoiceEditorView(ObjectContext& context, const CompanyScope&
     , m_model(new InvoiceEditorViewModel(this))
 {
     buildForm();
+    m_drop = new AttachmentDropTarget(this, [this](const QMimeData& data) { return takeDrop(data); });
     connect(m_model, &InvoiceEditorViewModel::changed, this, [this] { refresh(); });
     refresh();
 }
@@ -258,42 +276,30 @@ void InvoiceEditorView::buildForm()
 
     // Client.
     CardContainer* client = addCard(left, QStringLiteral("Kunde"), QStringLiteral("person.fill"));
-    m_clientName = new StyledLabel(QString(), FontSpec(TextStyle::Body, QFont::DemiBold), DesignTokens::primary(), client);
-    m_clientName->setWordWrap(true);
-    client->contentLayout()->addWidget(m_clientName);
-    m_clientDetail = new StyledLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::secondary(), client);
-    m_clientDetail->setWordWrap(true);
-    client->contentLayout()->addWidget(m_clientDetail);
-    m_clientButton = new ModernActionButton(
-        QStringLiteral("Kunde auswählen"), QStringLiteral("person.2"), ModernActionButton::ActionStyle::Secondary, client);
-    connect(m_clientButton, &QPushButton::clicked, this, &InvoiceEditorView::showClientPicker);
-    client->contentLayout()->addWidget(m_clientButton, 0, Qt::AlignLeft);
+    m_clientCard = new InvoiceClientCard(*m_model, m_profile, client);
+    client->contentLayout()->addWidget(m_clientCard);
+    connect(m_clientCard, &InvoiceClientCard::pickRequested, this, &InvoiceEditorView::showClientPicker);
 
-    // Document data. Marked place: the full document data card (dates, service period, number,
-    // references) takes this card's content.
+    // Document data, with the service-period ordering rule.
     CardContainer* documentData = addCard(left, QStringLiteral("Rechnungsdaten"), QStringLiteral("calendar"));
-    m_documentData = new StyledLabel(QString(), FontSpec(TextStyle::Subheadline), DesignTokens::primary(), documentData);
-    m_documentData->setWordWrap(true);
+    m_documentData = new InvoiceDocumentDataCard(*m_model, m_profile, documentData);
     documentData->contentLayout()->addWidget(m_documentData);
+    connect(m_documentData, &InvoiceDocumentDataCard::attachmentSourceChosen, this, &InvoiceEditorView::openAttachmentSource);
 
-    // Payment. Marked place: payment terms, early-payment discounts and payments take this content.
+    // Payment terms, early-payment discounts and payments.
     CardContainer* payment = addCard(left, QStringLiteral("Zahlung"), QStringLiteral("creditcard"));
-    m_paymentData = new StyledLabel(QString(), FontSpec(TextStyle::Subheadline), DesignTokens::primary(), payment);
-    m_paymentData->setWordWrap(true);
-    payment->contentLayout()->addWidget(m_paymentData);
+    m_paymentCard = new InvoicePaymentTermsCard(*m_model, payment);
+    payment->contentLayout()->addWidget(m_paymentCard);
 
-    // Taxation: the tax-mode picker and the flat-rate suggestion.
+    // Taxation.
     CardContainer* taxation = addCard(left, QStringLiteral("Besteuerung"), QStringLiteral("percent"));
-    m_taxationLayout = taxation->contentLayout();
-    placeTaxModePicker();
-    m_flatRateSuggestion = new FlatRateSuggestionHint(
-        [this] { m_model->setFlatRateScheme(FlatRateScheme(FlatRateScheme::germanAgriculture)); }, taxation);
-    m_taxationLayout->addWidget(m_flatRateSuggestion);
+    m_taxCard = new InvoiceTaxCard(*m_model, m_profile, taxation);
+    taxation->contentLayout()->addWidget(m_taxCard);
 
     // Notes.
     CardContainer* notes = addCard(left, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
-    auto* header = new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text über den Positionen"), notes);
-    auto* footer = new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unter den Positionen"), notes);
+    auto* header = new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"), notes);
+    auto* footer = new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"), notes);
     header->setMaximumHeight(120);
     footer->setMaximumHeight(120);
     notes->contentLayout()->addWidget(header);
@@ -306,6 +312,11 @@ void InvoiceEditorView::buildForm()
         if (field == InvoiceEditorViewModel::Field::footerNote && footer->text() != m_model->footerNote())
             footer->setText(m_model->footerNote());
     });
+
+    // Attachments: the card appears with the first attachment.
+    m_attachmentsCard = new InvoiceAttachmentsEditorCard(*m_model, this);
+    left->addWidget(m_attachmentsCard);
+    connect(m_attachmentsCard, &InvoiceAttachmentsEditorCard::sourceChosen, this, &InvoiceEditorView::openAttachmentSource);
 
     // Hints.
     m_hintsCard = addCard(left, QStringLiteral("Hinweise"), QStringLiteral("exclamationmark.triangle"));
@@ -326,30 +337,16 @@ void InvoiceEditorView::buildForm()
     connect(m_lineItems, &LineItemListView::unitCreationRequested, this,
         [this](const UnitCreationRequest& request) { m_unitCreation->setRequest(request); });
 
+    // Deposit deductions of a final invoice.
+    CardContainer* deposits = addCard(right, QStringLiteral("Abschläge absetzen"), QStringLiteral("percent"));
+    m_depositsCard = new InvoiceDepositsCard(*m_model, deposits);
+    deposits->contentLayout()->addWidget(m_depositsCard);
+
     // Summary.
     CardContainer* summary = addCard(right, QStringLiteral("Zusammenfassung"), QStringLiteral("eurosign.circle"));
-    m_summaryLayout = summary->contentLayout();
-    m_summaryLayout->setSpacing(6);
+    m_summary = new InvoiceTotalsSummary(*m_model, m_profile, summary);
+    summary->contentLayout()->addWidget(m_summary);
     right->addStretch(1);
-}
-
-void InvoiceEditorView::placeTaxModePicker()
-{
-    // The company's country and scheme decide the choices, so a change of company builds it anew.
-    CompanyProfile* company = documentCompany();
-    const CompanyCountry country
-        = company ? CompanyCountry::fromStored(company->country()) : CompanyCountry(CompanyCountry::germany);
-    auto* picker = new TaxModePicker(m_model->taxMode(), m_model->flatRateScheme(), country, true,
-        m_model->companyUsesFlatRate(), m_taxationLayout->parentWidget());
-    connect(picker, &TaxModePicker::taxModeChosen, m_model, &InvoiceEditorViewModel::setTaxMode);
-    connect(picker, &TaxModePicker::flatRateChosen, m_model, &InvoiceEditorViewModel::setFlatRateScheme);
-    if (m_taxModePicker) {
-        delete m_taxationLayout->replaceWidget(m_taxModePicker, picker);
-        delete m_taxModePicker;
-    } else {
-        m_taxationLayout->insertWidget(0, picker);
-    }
-    m_taxModePicker = picker;
 }
 
 void InvoiceEditorView::refresh()
@@ -363,45 +360,20 @@ void InvoiceEditorView::refresh()
     const bool correction = m_model->documentType() == DocumentType::correction;
     card(QStringLiteral("Zahlung"))->setVisible(!correction);
     card(QStringLiteral("Besteuerung"))->setVisible(!correction);
-    m_taxModePicker->setValues(m_model->taxMode(), m_model->flatRateScheme());
-    m_flatRateSuggestion->setVisible(m_model->hasFlatRateMismatch());
-    refreshClientCard();
-
-    const NumericDateStyle dates = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
-    QStringList documentData;
-    if (!m_model->previewInvoiceNumber().isEmpty())
-        documentData.append(LocalizedStrings::text(QStringLiteral("Nummer")) + QStringLiteral(": ")
-            + m_model->previewInvoiceNumber());
-    documentData.append(LocalizedStrings::text(QStringLiteral("Rechnungsdatum")) + QStringLiteral(": ")
-        + dates.format(m_model->invoiceDate()));
-    if (m_model->hasDeliveryDate() && !m_model->deliveryIsPeriod())
-        documentData.append(LocalizedStrings::text(QStringLiteral("Leistungsdatum")) + QStringLiteral(": ")
-            + dates.format(m_model->deliveryDate()));
-    m_documentData->setText(documentData.join(QLatin1Char('\n')));
-    m_paymentData->setText(LocalizedStrings::text(QStringLiteral("Zahlungsziel")) + QStringLiteral(": ")
-        + LocalizedStrings::format(QStringLiteral("%lld Tage"), { m_model->paymentTermDays() }));
-    refreshHints();
-    refreshSummary();
-    updateHasChanges();
-}
-
-void InvoiceEditorView::refreshClientCard()
-{
-    Client* client = m_model->selectedClient();
-    m_clientName->setText(client ? client->displayName() : LocalizedStrings::text(QStringLiteral("Kein Kunde ausgewählt")));
-    m_clientName->setColor(client ? DesignTokens::primary() : DesignTokens::secondary());
-    QStringList detail;
-    if (client) {
-        if (!client->street().trimmed().isEmpty())
-            detail.append(client->street().trimmed());
-        const QString place = (client->postalCode().trimmed() + QLatin1Char(' ') + client->city().trimmed()).trimmed();
-        if (!place.isEmpty())
-            detail.append(place);
+    card(QStringLiteral("Abschläge absetzen"))->setVisible(m_model->documentType() == DocumentType::finalInvoice);
+    m_clientCard->refresh();
+    m_documentData->refresh();
+    if (!correction) {
+        m_paymentCard->refresh();
+        m_taxCard->refresh();
     }
-    m_clientDetail->setText(detail.join(QStringLiteral(", ")));
-    m_clientDetail->setVisible(!detail.isEmpty());
-    m_clientButton->setText(LocalizedStrings::text(client ? QStringLiteral("Kunde ändern") : QStringLiteral("Kunde auswählen")));
-    m_clientButton->updateGeometry();
+    m_attachmentsCard->setLoading(m_isLoadingAttachments);
+    m_attachmentsCard->refresh();
+    m_depositsCard->refresh();
+    m_summary->refresh();
+    m_drop->setEnabled(m_model->attachmentsAreEditable());
+    refreshHints();
+    updateHasChanges();
 }
 
 void InvoiceEditorView::refreshHints()
@@ -415,23 +387,6 @@ void InvoiceEditorView::refreshHints()
     for (const ValidationIssue& issue : hints)
         m_hintsLayout->addWidget(new ValidationHintRow(issue, m_hintsCard));
     m_hintsCard->setVisible(!hints.isEmpty());
-}
-
-void InvoiceEditorView::refreshSummary()
-{
-    while (QLayoutItem* item = m_summaryLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    // Marked place: the full totals summary (discount, VAT per rate, labour cost, deductions and
-    // payments) takes this place; until then the document's three totals.
-    const EInvoiceAmounts amounts = m_model->amounts();
-    m_summaryLayout->addWidget(new SummaryRow(QStringLiteral("Nettobetrag"), CurrencyStore::format(amounts.taxBasisTotal()),
-        { .secondary = true }));
-    m_summaryLayout->addWidget(new SummaryRow(QStringLiteral("Umsatzsteuer"), CurrencyStore::format(amounts.taxTotal()),
-        { .secondary = true }));
-    m_summaryLayout->addWidget(
-        new SummaryRow(QStringLiteral("Gesamtbetrag"), CurrencyStore::format(amounts.grandTotal()), { .total = true }));
 }
 
 void InvoiceEditorView::updateHasChanges()
@@ -482,8 +437,14 @@ void InvoiceEditorView::prefillOnAppear()
     if (m_setup.documentCompany != m_profile) {
         m_lineItems->setProfile(m_setup.documentCompany);
         m_unitCreation->setProfile(m_setup.documentCompany);
-        placeTaxModePicker();
+        m_clientCard->setCompany(m_setup.documentCompany);
+        m_documentData->setCompany(m_setup.documentCompany);
+        m_taxCard->setCompany(m_setup.documentCompany);
+        m_summary->setCompany(m_setup.documentCompany);
     }
+    m_documentData->showLoadedReferences();
+    if (m_model->discountValue() != 0)
+        m_summary->setDiscountFieldShown(true);
     refresh();
 }
 
@@ -613,4 +574,121 @@ void InvoiceEditorView::showCatalogPicker()
         if (self)
             self->m_model->addCatalogItems(items);
     });
+}
+
+// ---- Attachments ---------------------------------------------------------------------------------
+
+TaxModePicker* InvoiceEditorView::taxModePicker() const
+{
+    return m_taxCard->picker();
+}
+
+void InvoiceEditorView::openAttachmentSource(AttachmentSource source)
+{
+    if (m_isLoadingAttachments || source == AttachmentSource::scanner)
+        return;
+    const bool photos = source == AttachmentSource::photos;
+    auto* dialog = new QFileDialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    if (photos) {
+        // The picture folder stands in for a photo library: images only.
+        dialog->setWindowTitle(LocalizedStrings::text(QStringLiteral("Foto wählen …")));
+        dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+        dialog->setNameFilter(LocalizedStrings::text(QStringLiteral("Bilder"))
+            + QStringLiteral(" (*.jpg *.jpeg *.JPG *.JPEG *.png *.PNG *.heic *.HEIC *.webp *.gif *.bmp *.tif *.tiff)"));
+    } else {
+        dialog->setWindowTitle(LocalizedStrings::text(QStringLiteral("Datei wählen …")));
+        dialog->setNameFilter(InvoiceAttachmentLoader::fileDialogFilter());
+    }
+    connect(dialog, &QFileDialog::filesSelected, this, [this, photos](const QStringList& files) {
+        if (files.isEmpty())
+            return;
+        loadAttachmentFiles(photos ? files.mid(0, maximumPhotoPick) : files, photos);
+    });
+    dialog->open();
+}
+
+void InvoiceEditorView::loadAttachmentFiles(const QStringList& paths, bool asPhotos)
+{
+    if (m_isLoadingAttachments || paths.isEmpty())
+        return;
+    runAttachmentLoad([paths, asPhotos] {
+        return asPhotos ? InvoiceAttachmentLoader::loadPhotos(paths) : InvoiceAttachmentLoader::loadFiles(paths);
+    });
+}
+
+bool InvoiceEditorView::takeDrop(const QMimeData& data)
+{
+    if (!m_model->attachmentsAreEditable() || m_isLoadingAttachments || !InvoiceAttachmentLoader::acceptsDrop(data))
+        return false;
+    // The drop's data lives only as long as the drop; the worker gets its own copy.
+    QList<QPair<QString, QByteArray>> formats;
+    for (const QString& format : data.formats())
+        formats.append({ format, data.data(format) });
+    const QList<QUrl> urls = data.urls();
+    const QVariant image = data.hasImage() ? data.imageData() : QVariant();
+    runAttachmentLoad([formats, urls, image] {
+        QMimeData copy;
+        for (const auto& [format, bytes] : formats)
+            copy.setData(format, bytes);
+        if (!urls.isEmpty())
+            copy.setUrls(urls);
+        if (image.isValid())
+            copy.setImageData(image);
+        return InvoiceAttachmentLoader::loadDropped(copy);
+    });
+    return true;
+}
+
+void InvoiceEditorView::runAttachmentLoad(std::function<InvoiceAttachmentLoader::LoadResult()> load)
+{
+    m_isLoadingAttachments = true;
+    refresh();
+    QPointer<InvoiceEditorView> self(this);
+    QThreadPool::globalInstance()->start([self, load = std::move(load)] {
+        InvoiceAttachmentLoader::LoadResult result = load();
+        QMetaObject::invokeMethod(qApp, [self, result = std::move(result)] {
+            if (!self)
+                return;
+            self->m_isLoadingAttachments = false;
+            self->addLoadedAttachments(result.attachments, result.failures);
+            self->refresh();
+            Q_EMIT self->attachmentsLoaded();
+        });
+    });
+}
+
+QString InvoiceEditorView::attachmentMessage(InvoiceEditorViewModel& model, const QList<InvoiceAttachment>& attachments,
+    const QList<InvoiceAttachmentLoadFailure>& failures)
+{
+    QStringList messages;
+    if (!failures.isEmpty())
+        messages.append(InvoiceAttachmentLoadFailure::message(failures));
+    InvoiceAttachmentList list = model.attachmentList();
+    for (const InvoiceAttachment& attachment : attachments) {
+        if (!model.attachmentsAreEditable()) {
+            messages.append(LocalizedStrings::text(QStringLiteral("attachment.notEditable")));
+            continue;
+        }
+        const Result<InvoiceAttachment, InvoiceAttachmentList::ChangeError> added = list.add(attachment);
+        if (added.ok())
+            continue;
+        if (added.error().kind == InvoiceAttachmentList::ChangeError::Kind::exceedsTotal)
+            messages.append(LocalizedStrings::format(QStringLiteral("attachment.error.exceedsTotal %@ %@ %@"),
+                { attachment.fileName, ByteCountText::fileStyle(InvoiceAttachmentList::totalLimit),
+                    ByteCountText::fileStyle(added.error().remainingBytes) }));
+        else
+            messages.append(LocalizedStrings::text(QStringLiteral("attachment.notEditable")));
+    }
+    model.setAttachmentList(list);
+    return messages.join(QLatin1Char('\n'));
+}
+
+void InvoiceEditorView::addLoadedAttachments(
+    const QList<InvoiceAttachment>& attachments, const QList<InvoiceAttachmentLoadFailure>& failures)
+{
+    const QString message = attachmentMessage(*m_model, attachments, failures);
+    if (!message.isEmpty())
+        showAlert(LocalizedStrings::text(QStringLiteral("attachment.notAdded.title")), message, { { QStringLiteral("OK"), {} } });
 }

@@ -8,6 +8,8 @@
 #include "catalog/UnitCreationRequest.h"
 #include "invoices/InvoiceEditorSetup.h"
 #include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/attachments/AttachmentSource.h"
+#include "invoices/attachments/InvoiceAttachmentLoader.h"
 #include "numbering/vocabulary/DocumentType.h"
 
 #include <QMessageBox>
@@ -17,7 +19,15 @@
 #include <functional>
 #include <optional>
 
+class AttachmentDropTarget;
 class CardContainer;
+class InvoiceAttachmentsEditorCard;
+class InvoiceClientCard;
+class InvoiceDepositsCard;
+class InvoiceDocumentDataCard;
+class InvoicePaymentTermsCard;
+class InvoiceTaxCard;
+class InvoiceTotalsSummary;
 class Client;
 class CompanyProfile;
 class Invoice;
@@ -27,6 +37,7 @@ class MissingFieldsBanner;
 class ObjectContext;
 class ProfileIncompleteBanner;
 
+class QMimeData;
 class QPushButton;
 class QVBoxLayout;
 class SaveToolbarButton;
@@ -108,7 +119,34 @@ public:
     MissingFieldsBanner* missingFieldsBanner() const { return m_missingBanner; }
     ProfileIncompleteBanner* profileBanner() const { return m_profileBanner; }
     CardContainer* card(const QString& title) const;
-    TaxModePicker* taxModePicker() const { return m_taxModePicker; }
+    TaxModePicker* taxModePicker() const;
+    InvoiceClientCard* clientCard() const { return m_clientCard; }
+    InvoiceDocumentDataCard* documentDataCard() const { return m_documentData; }
+    InvoicePaymentTermsCard* paymentCard() const { return m_paymentCard; }
+    InvoiceTaxCard* taxCard() const { return m_taxCard; }
+    InvoiceTotalsSummary* summary() const { return m_summary; }
+    InvoiceDepositsCard* depositsCard() const { return m_depositsCard; }
+    InvoiceAttachmentsEditorCard* attachmentsCard() const { return m_attachmentsCard; }
+    AttachmentDropTarget* dropTarget() const { return m_drop; }
+
+    // ---- Attachments -----------------------------------------------------------------------------
+    // Opens the file dialog, or the image dialog in the Pictures folder that stands in for a photo
+    // library; nothing while a load runs.
+    void openAttachmentSource(AttachmentSource source);
+    // Loads the files in the background and hands the result to `addLoadedAttachments`.
+    void loadAttachmentFiles(const QStringList& paths, bool asPhotos);
+    bool isLoadingAttachments() const { return m_isLoadingAttachments; }
+    // At most this many pictures are taken from one pick.
+    static constexpr int maximumPhotoPick = 20;
+    // A drop on the form: refused while attachments cannot change, while a load runs, and when it
+    // carries neither files nor image data; otherwise loaded in the background.
+    bool takeDrop(const QMimeData& data);
+    // Adds what a load brought, and reports in one alert what could not be taken: the failed files,
+    // attachments that do not fit the total limit, and any while attachments cannot change.
+    void addLoadedAttachments(const QList<InvoiceAttachment>& attachments, const QList<InvoiceAttachmentLoadFailure>& failures);
+    // The text of that alert; empty when everything was added.
+    static QString attachmentMessage(InvoiceEditorViewModel& model, const QList<InvoiceAttachment>& attachments,
+        const QList<InvoiceAttachmentLoadFailure>& failures);
     // The alert shown now, if any ("Speichern nicht möglich", the warnings, "Speichern fehlgeschlagen").
     QMessageBox* alert() const { return m_alert; }
     const std::optional<InvoiceEditorViewModel::Snapshot>& loadedSnapshot() const { return m_setup.loadedSnapshot; }
@@ -118,6 +156,8 @@ public:
 
 Q_SIGNALS:
     void hasChangesChanged(bool hasChanges);
+    // A background load of attachments has ended and its result was added.
+    void attachmentsLoaded();
     // The window's company profile sheet is wanted (banner or save alert).
     void profileRequested();
 
@@ -128,14 +168,12 @@ protected:
 private:
     void buildForm();
     void refresh();
-    void refreshClientCard();
     void refreshHints();
-    void refreshSummary();
+    void runAttachmentLoad(std::function<InvoiceAttachmentLoader::LoadResult()> load);
     void showClientPicker();
     void showCatalogPicker();
     void showAlert(const QString& title, const QString& message, const QList<QPair<QString, std::function<void()>>>& buttons);
     void updateHasChanges();
-    void placeTaxModePicker();
     CardContainer* addCard(QVBoxLayout* column, const QString& title, const QString& icon);
 
     ObjectContext& m_context;
@@ -155,18 +193,18 @@ private:
     MissingFieldsBanner* m_missingBanner = nullptr;
     QWidget* m_columns = nullptr;
     QList<CardContainer*> m_cards;
-    StyledLabel* m_clientName = nullptr;
-    StyledLabel* m_clientDetail = nullptr;
-    ModernActionButton* m_clientButton = nullptr;
-    StyledLabel* m_documentData = nullptr;
-    StyledLabel* m_paymentData = nullptr;
-    TaxModePicker* m_taxModePicker = nullptr;
-    QWidget* m_flatRateSuggestion = nullptr;
-    QVBoxLayout* m_taxationLayout = nullptr;
+    InvoiceClientCard* m_clientCard = nullptr;
+    InvoiceDocumentDataCard* m_documentData = nullptr;
+    InvoicePaymentTermsCard* m_paymentCard = nullptr;
+    InvoiceTaxCard* m_taxCard = nullptr;
+    InvoiceDepositsCard* m_depositsCard = nullptr;
+    InvoiceTotalsSummary* m_summary = nullptr;
+    InvoiceAttachmentsEditorCard* m_attachmentsCard = nullptr;
+    AttachmentDropTarget* m_drop = nullptr;
+    bool m_isLoadingAttachments = false;
     CardContainer* m_hintsCard = nullptr;
     QVBoxLayout* m_hintsLayout = nullptr;
     LineItemListView* m_lineItems = nullptr;
-    QVBoxLayout* m_summaryLayout = nullptr;
     QPointer<QMessageBox> m_alert;
     UnitCreationSheet* m_unitCreation = nullptr;
 };

@@ -99,6 +99,9 @@ const QHash<QString, QString>& table()
         { QStringLiteral("plus.circle.fill"), QStringLiteral("list-add-symbolic") },
         { QStringLiteral("plus.circle"), QStringLiteral("list-add-symbolic") },
         { QStringLiteral("arrow.up.arrow.down"), QStringLiteral("view-sort-ascending-symbolic") },
+        { QStringLiteral("minus.circle.fill"), QStringLiteral("list-remove-symbolic") },
+        { QStringLiteral("hourglass"), QStringLiteral("content-loading-symbolic") },
+        { QStringLiteral("photo.on.rectangle"), QStringLiteral("image-x-generic-symbolic") },
         { QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok-symbolic") },
         { QStringLiteral("creditcard"), QStringLiteral("auth-smartcard-symbolic") },
         { QStringLiteral("qrcode"), QStringLiteral("view-grid-symbolic") },
@@ -117,8 +120,6 @@ const QHash<QString, QString>& table()
         { QStringLiteral("square.grid.2x2"), QStringLiteral("view-grid-symbolic") },
         { QStringLiteral("shippingbox"), QStringLiteral("package-x-generic-symbolic") },
         { QStringLiteral("shippingbox.fill"), QStringLiteral("package-x-generic-symbolic") },
-        { QStringLiteral("envelope.fill"), QStringLiteral("mail-unread-symbolic") },
-        { QStringLiteral("plus.circle"), QStringLiteral("list-add-symbolic") },
         { QStringLiteral("checklist"), QStringLiteral("view-list-symbolic") },
         { QStringLiteral("desktopcomputer"), QStringLiteral("computer-symbolic") },
         { QStringLiteral("paperclip"), QStringLiteral("mail-attachment-symbolic") },
@@ -197,7 +198,6 @@ const QHash<QString, QString>& table()
         { QStringLiteral("pencil.circle.fill"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("bell"), QStringLiteral("preferences-system-notifications-symbolic") },
         { QStringLiteral("bell.fill"), QStringLiteral("preferences-system-notifications-symbolic") },
-        { QStringLiteral("envelope.fill"), QStringLiteral("mail-unread-symbolic") },
         { QStringLiteral("exclamationmark.bubble.fill"), QStringLiteral("dialog-warning-symbolic") },
         // The invoice editor's cards and position controls.
     };

@@ -1,0 +1,28 @@
+// The texts of attachment load failures.
+#include "invoices/attachments/InvoiceAttachmentLoadFailure.h"
+
+#include "store/LocalizedStrings.h"
+
+QString InvoiceAttachmentLoadFailure::message(Error error)
+{
+    switch (error) {
+    case Error::tooLarge:
+        return LocalizedStrings::format(QStringLiteral("attachment.error.tooLarge %lld"), { qint64(6) });
+    case Error::unreadable:
+        return LocalizedStrings::text(QStringLiteral("expense.error.fileUnreadable"));
+    case Error::passwordProtected:
+        return LocalizedStrings::text(QStringLiteral("expense.error.filePasswordProtected"));
+    case Error::notAllowed:
+        return LocalizedStrings::text(QStringLiteral("attachment.error.notAllowed"));
+    }
+    return {};
+}
+
+QString InvoiceAttachmentLoadFailure::message(const QList<InvoiceAttachmentLoadFailure>& failures)
+{
+    QStringList lines;
+    for (const InvoiceAttachmentLoadFailure& failure : failures)
+        lines.append(LocalizedStrings::format(
+            QStringLiteral("attachment.failure %@ %@"), { failure.fileName, message(failure.error) }));
+    return lines.join(QLatin1Char('\n'));
+}

@@ -1,0 +1,28 @@
+// Why a picked or dropped file did not become an attachment, and the one text that reports all
+// files of a load that could not be taken.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUuid>
+
+struct InvoiceAttachmentLoadFailure
+{
+    enum class Error : quint8 { tooLarge, unreadable, passwordProtected, notAllowed };
+
+    QUuid id;
+    // The name shown to the user.
+    QString fileName;
+    Error error = Error::unreadable;
+
+    bool operator==(const InvoiceAttachmentLoadFailure&) const = default;
+
+    static InvoiceAttachmentLoadFailure make(const QString& fileName, Error error)
+    {
+        return { QUuid::createUuid(), fileName, error };
+    }
+    // The German text of an error.
+    static QString message(Error error);
+    // One line per failure in order, "name: reason"; no failures give the empty text.
+    static QString message(const QList<InvoiceAttachmentLoadFailure>& failures);
+};

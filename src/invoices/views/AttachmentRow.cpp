@@ -1,0 +1,111 @@
+// The attachment row of the attachment cards.
+#include "invoices/views/AttachmentRow.h"
+
+#include "format/ByteCountText.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolView.h"
+
+#include <poppler-qt6.h>
+
+#include <QBuffer>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <memory>
+
+AttachmentRow::AttachmentRow(const InvoiceAttachment& attachment, QWidget* parent)
+    : QPushButton(parent)
+    , m_attachment(attachment)
+{
+    setFlat(true);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("AttachmentRow { border: none; text-align: left; }"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 8, 0, 8);
+    layout->setSpacing(12);
+    m_thumbnail = thumbnail(attachment, thumbnailPixels);
+    if (!m_thumbnail.isNull()) {
+        auto* image = new QLabel(this);
+        image->setFixedSize(32, 40);
+        image->setAlignment(Qt::AlignCenter);
+        image->setPixmap(QPixmap::fromImage(m_thumbnail.scaled(32 * devicePixelRatio(), 40 * devicePixelRatio(),
+            Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        image->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 3px;")
+                                 .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.12).name(QColor::HexArgb)));
+        layout->addWidget(image);
+    } else {
+        auto* icon = new SymbolView(kindIcon(attachment.mimeCode), FontSpec(TextStyle::Body), DesignTokens::accent(), this);
+        icon->setFixedSize(32, 40);
+        layout->addWidget(icon);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new StyledLabel(attachment.name, FontSpec(TextStyle::Body, QFont::Medium), DesignTokens::primary(), this);
+    name->setObjectName(QStringLiteral("attachmentName"));
+    name->setMinimumWidth(40);
+    name->setText(name->fontMetrics().elidedText(attachment.name, Qt::ElideMiddle, 260));
+    texts->addWidget(name);
+    texts->addWidget(new StyledLabel(detailText(attachment), FontSpec(TextStyle::Subheadline), DesignTokens::secondary(), this));
+    layout->addLayout(texts, 1);
+    layout->addWidget(new SymbolView(QStringLiteral("chevron.right"), FontSpec(TextStyle::Caption, QFont::DemiBold),
+        DesignTokens::quaternary(), this));
+    setMinimumHeight(layout->sizeHint().height());
+}
+
+QString AttachmentRow::kindIcon(const QString& mimeCode)
+{
+    const std::optional<InvoiceAttachment::Kind> kind = InvoiceAttachment::Kind::fromMimeCode(mimeCode);
+    if (!kind)
+        return QStringLiteral("doc");
+    switch (*kind) {
+    case InvoiceAttachment::Kind::pdf:
+        return QStringLiteral("doc.richtext");
+    case InvoiceAttachment::Kind::jpeg:
+    case InvoiceAttachment::Kind::png:
+        return QStringLiteral("photo");
+    case InvoiceAttachment::Kind::csv:
+    case InvoiceAttachment::Kind::xlsx:
+    case InvoiceAttachment::Kind::ods:
+        return QStringLiteral("tablecells");
+    }
+    return QStringLiteral("doc");
+}
+
+QString AttachmentRow::detailText(const InvoiceAttachment& attachment)
+{
+    return attachment.fileExtension().toUpper() + QStringLiteral(" · ") + ByteCountText::fileStyle(attachment.byteSize);
+}
+
+QImage AttachmentRow::thumbnail(const InvoiceAttachment& attachment, int maxPixels)
+{
+    if (!attachment.isPreviewable())
+        return {};
+    if (attachment.data.startsWith("%PDF") || attachment.kind() == InvoiceAttachment::Kind::pdf) {
+        std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(attachment.data);
+        if (!document || document->isLocked() || document->numPages() < 1)
+            return {};
+        std::unique_ptr<Poppler::Page> page = document->page(0);
+        if (!page)
+            return {};
+        const QSizeF points = page->pageSizeF();
+        const double longer = std::max(points.width(), points.height());
+        if (longer <= 0)
+            return {};
+        const double dpi = 72.0 * maxPixels / longer;
+        return page->renderToImage(dpi, dpi);
+    }
+    QBuffer buffer;
+    buffer.setData(attachment.data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(64);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return {};
+    reader.setScaledSize(size.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+    return reader.read();
+}
