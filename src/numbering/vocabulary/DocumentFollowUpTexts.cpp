@@ -94,5 +94,38 @@ QList<DocumentTextTable::Entry> DocumentTextTable::followUpEntries()
             u"windykacji w wysokości %@.",
             u"Als u het openstaande bedrag niet binnen 14 dagen na ontvangst van deze brief betaalt, brengen wij "
             u"incassokosten van %@ in rekening." },
+        // ---- Invoices made from quotes: deposits ----
+        { u"deposit.target.ratedServices", u"Leistungen zu %@ % MwSt.", u"services at %@% VAT",
+            u"prestations à %@ % de TVA", u"usługi objęte %@% VAT", u"diensten tegen %@% btw" },
+        { u"deposit.target.orderNumbered", u"Auftrag %@", u"order %@", u"commande %@", u"zamówienie %@",
+            u"opdracht %@" },
+        { u"deposit.target.quoteNumbered", u"Angebot %@", u"quote %@", u"devis %@", u"oferta %@", u"offerte %@" },
+        { u"deposit.target.quoteDated", u"Angebot vom %@", u"quote of %@", u"devis du %@", u"oferta z dnia %@",
+            u"offerte van %@" },
+        { u"deposit.line.amount", u"Abschlag auf %@", u"Deposit on %@", u"Acompte sur %@", u"Zaliczka na %@",
+            u"Voorschot op %@" },
+        { u"deposit.line.percent", u"Abschlag %@ % auf %@", u"Deposit of %@% on %@", u"Acompte de %@ % sur %@",
+            u"Zaliczka %@% na %@", u"Voorschot van %@% op %@" },
+        { u"deposit.header.orderNumbered",
+            u"Gemäß unserer Auftragsbestätigung %@ vom %@ berechnen wir Ihnen folgende Abschlagszahlung:",
+            u"In accordance with our order confirmation %@ of %@ we invoice the following deposit:",
+            u"Conformément à notre confirmation de commande %@ du %@, nous vous facturons l'acompte suivant :",
+            u"Zgodnie z naszym potwierdzeniem zamówienia %@ z dnia %@ wystawiamy następującą zaliczkę:",
+            u"Overeenkomstig onze orderbevestiging %@ van %@ brengen wij u het volgende voorschot in rekening:" },
+        { u"deposit.header.numbered",
+            u"Gemäß unserem Angebot %@ vom %@ berechnen wir Ihnen folgende Abschlagszahlung:",
+            u"In accordance with our quote %@ of %@ we invoice the following deposit:",
+            u"Conformément à notre devis %@ du %@, nous vous facturons l'acompte suivant :",
+            u"Zgodnie z naszą ofertą %@ z dnia %@ wystawiamy następującą zaliczkę:",
+            u"Overeenkomstig onze offerte %@ van %@ brengen wij u het volgende voorschot in rekening:" },
+        { u"deposit.header.dated",
+            u"Gemäß unserem Angebot vom %@ berechnen wir Ihnen folgende Abschlagszahlung:",
+            u"In accordance with our quote of %@ we invoice the following deposit:",
+            u"Conformément à notre devis du %@, nous vous facturons l'acompte suivant :",
+            u"Zgodnie z naszą ofertą z dnia %@ wystawiamy następującą zaliczkę:",
+            u"Overeenkomstig onze offerte van %@ brengen wij u het volgende voorschot in rekening:" },
+
+        // ---- Payment receipts: file name ----
+        { u"receipt.fileName", u"Quittung %@", u"Receipt %@", u"Reçu %@", u"Pokwitowanie %@", u"Kwitantie %@" },
     };
 }

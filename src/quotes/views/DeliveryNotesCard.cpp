@@ -1,0 +1,264 @@
+// The delivery notes card: rebuilt from the archive whenever the screen hands in a new one.
+#include "quotes/views/DeliveryNotesCard.h"
+
+#include "quotes/DeliveryNoteService.h"
+#include "quotes/views/DeliveryNoteActionRow.h"
+#include "quotes/views/FollowUpSheetParts.h"
+
+#include "format/DateFormatting.h"
+#include "settings/PDFMailComposer.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ScaledFont.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolView.h"
+
+#include <QFileDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString dateText(const Date& date)
+{
+    return DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(date);
+}
+
+void showError(QWidget* parent, const QString& text)
+{
+    FollowUpSheetParts::errorAlert(parent, text);
+}
+
+} // namespace
+
+struct DeliveryNotesCard::State
+{
+    std::optional<DocumentArchiveList> archive = DocumentArchiveList {};
+    bool canCreate = false;
+    std::optional<bool> canComposeMail;
+    std::function<void()> onCreate;
+    std::function<void(const DocumentArchiveList::Entry&)> onPreview;
+    std::function<void(const DocumentArchiveList::Entry&)> onEmail;
+    std::function<void(const DocumentArchiveList::Entry&)> onExport;
+    CardContainer* card = nullptr;
+    QWidget* body = nullptr;
+};
+
+DeliveryNotesCard::DeliveryNotesCard(QWidget* parent)
+    : QWidget(parent)
+    , d(std::make_unique<State>())
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    d->card = new CardContainer(QStringLiteral("Lieferscheine"), QStringLiteral("shippingbox"));
+    column->addWidget(d->card);
+    rebuild();
+}
+
+DeliveryNotesCard::~DeliveryNotesCard() = default;
+
+void DeliveryNotesCard::setArchive(const std::optional<DocumentArchiveList>& archive)
+{
+    d->archive = archive;
+    rebuild();
+}
+
+void DeliveryNotesCard::setCanCreate(bool canCreate)
+{
+    d->canCreate = canCreate;
+    rebuild();
+}
+
+void DeliveryNotesCard::setCanComposeMail(bool canCompose)
+{
+    d->canComposeMail = canCompose;
+    rebuild();
+}
+
+void DeliveryNotesCard::setCreateHandler(std::function<void()> handler)
+{
+    d->onCreate = std::move(handler);
+}
+
+void DeliveryNotesCard::setPreviewHandler(std::function<void(const DocumentArchiveList::Entry&)> handler)
+{
+    d->onPreview = std::move(handler);
+}
+
+void DeliveryNotesCard::setEmailHandler(std::function<void(const DocumentArchiveList::Entry&)> handler)
+{
+    d->onEmail = std::move(handler);
+}
+
+void DeliveryNotesCard::setExportHandler(std::function<void(const DocumentArchiveList::Entry&)> handler)
+{
+    d->onExport = std::move(handler);
+}
+
+void DeliveryNotesCard::exportPDF(const DocumentArchiveList::Entry& entry)
+{
+    if (d->onExport) {
+        d->onExport(entry);
+        return;
+    }
+    auto* dialog = new QFileDialog(window(), LocalizedStrings::text(QStringLiteral("PDF exportieren")));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    // The number may hold "/" or "..": only the cleaned name is offered.
+    dialog->selectFile(DeliveryNoteService::fileName(entry.number));
+    const QByteArray pdf = entry.pdf;
+    connect(dialog, &QFileDialog::fileSelected, this, [this, pdf](const QString& path) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+            showError(this, LocalizedStrings::text(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden.")));
+    });
+    dialog->open();
+}
+
+void DeliveryNotesCard::sendByMail(const DocumentArchiveList::Entry& entry)
+{
+    if (d->onEmail) {
+        d->onEmail(entry);
+        return;
+    }
+    const Status sent = PDFMailComposer::composeWithAttachment(entry.pdf, DeliveryNoteService::fileName(entry.number));
+    if (!sent)
+        showError(this, sent.error().description());
+}
+
+bool DeliveryNotesCard::offersMail() const
+{
+    return d->canComposeMail.value_or(PDFMailComposer::canComposeMail());
+}
+
+void DeliveryNotesCard::rebuild()
+{
+    if (d->body) {
+        d->body->hide();
+        d->body->deleteLater();
+    }
+    d->body = new QWidget;
+    d->body->setObjectName(QStringLiteral("deliveryNotesBody"));
+    d->card->contentLayout()->addWidget(d->body);
+    auto* column = new QVBoxLayout(d->body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    if (!d->archive) {
+        auto* text = new StyledLabel(LocalizedStrings::text(QStringLiteral("deliveryNote.error.unreadableArchive")),
+            { TextStyle::Subheadline }, DesignTokens::secondary());
+        text->setWordWrap(true);
+        column->addWidget(text);
+        return;
+    }
+    const QList<DocumentArchiveList::Entry>& entries = d->archive->entries;
+    if (entries.isEmpty()) {
+        d->body->hide();
+        return;
+    }
+    const DocumentArchiveList::Entry current = entries.last();
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->setContentsMargins(0, 0, 0, 8);
+    auto* number = new StyledLabel(current.number, { TextStyle::Body, QFont::DemiBold, true }, DesignTokens::primary());
+    number->setObjectName(QStringLiteral("currentNumber"));
+    header->addWidget(number);
+    header->addWidget(new StyledLabel(LocalizedStrings::format(QStringLiteral("vom %@"), { dateText(current.date) }),
+        { TextStyle::Subheadline }, DesignTokens::secondary()));
+    header->addStretch(1);
+    column->addLayout(header);
+
+    const auto addRow = [&](const QString& symbol, const QString& title, const QString& subtitle,
+                            std::function<void()> action) {
+        column->addWidget(FollowUpSheetParts::divider(48));
+        auto* row = new DeliveryNoteActionRow(symbol, title, subtitle);
+        connect(row, &QAbstractButton::clicked, this, [action] { action(); });
+        column->addWidget(row);
+    };
+    addRow(QStringLiteral("eye"), QStringLiteral("PDF-Vorschau"), QStringLiteral("Lieferschein als PDF anzeigen"),
+        [this, current] {
+            if (d->onPreview)
+                d->onPreview(current);
+        });
+    addRow(QStringLiteral("square.and.arrow.up"), QStringLiteral("PDF exportieren"),
+        QStringLiteral("Als PDF-Datei speichern"), [this, current] { exportPDF(current); });
+    if (offersMail())
+        addRow(QStringLiteral("envelope.fill"), QStringLiteral("Per Mail senden"),
+            QStringLiteral("Mit dem Mailprogramm versenden"), [this, current] { sendByMail(current); });
+    if (d->canCreate)
+        addRow(QStringLiteral("plus.circle"), QStringLiteral("Weiteren Lieferschein erstellen"),
+            QStringLiteral("Zum Beispiel für eine Teillieferung"), [this] {
+                if (d->onCreate)
+                    d->onCreate();
+            });
+
+    if (entries.size() < 2)
+        return;
+    column->addWidget(FollowUpSheetParts::divider(0));
+    column->addSpacing(8);
+    auto* disclosure = new QToolButton;
+    disclosure->setObjectName(QStringLiteral("earlierNotesToggle"));
+    disclosure->setText(LocalizedStrings::format(QStringLiteral("Frühere Lieferscheine (%lld)"), { entries.size() - 1 }));
+    disclosure->setCheckable(true);
+    disclosure->setChecked(false);
+    disclosure->setArrowType(Qt::RightArrow);
+    disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    disclosure->setAutoRaise(true);
+    disclosure->setCursor(Qt::PointingHandCursor);
+    disclosure->setFont(ScaledFont::font({ TextStyle::Subheadline }));
+    QPalette palette = disclosure->palette();
+    palette.setColor(QPalette::ButtonText, DesignTokens::secondary());
+    disclosure->setPalette(palette);
+    column->addWidget(disclosure, 0, Qt::AlignLeft);
+
+    auto* earlier = new QWidget;
+    earlier->setObjectName(QStringLiteral("earlierNotes"));
+    auto* earlierColumn = new QVBoxLayout(earlier);
+    earlierColumn->setContentsMargins(0, 0, 0, 0);
+    earlierColumn->setSpacing(0);
+    for (qsizetype i = entries.size() - 2; i >= 0; --i) {
+        const DocumentArchiveList::Entry entry = entries[i];
+        auto* row = new QPushButton;
+        row->setObjectName(QStringLiteral("earlierNote"));
+        row->setFlat(true);
+        row->setCursor(Qt::PointingHandCursor);
+        row->setAccessibleName(entry.number);
+        row->setAccessibleDescription(LocalizedStrings::text(QStringLiteral("Lieferschein als PDF anzeigen")));
+        auto* content = new QHBoxLayout(row);
+        content->setContentsMargins(0, 8, 0, 8);
+        content->setSpacing(8);
+        auto* label = new StyledLabel(entry.number, { TextStyle::Subheadline, std::nullopt, true }, DesignTokens::primary());
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* date = new StyledLabel(dateText(entry.date), { TextStyle::Subheadline }, DesignTokens::secondary());
+        date->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto* eye = new SymbolView(QStringLiteral("eye"), { TextStyle::Caption }, DesignTokens::secondary());
+        eye->setAttribute(Qt::WA_TransparentForMouseEvents);
+        content->addWidget(label);
+        content->addWidget(date);
+        content->addStretch(1);
+        content->addWidget(eye);
+        row->setMinimumHeight(content->sizeHint().height());
+        connect(row, &QPushButton::clicked, this, [this, entry] {
+            if (d->onPreview)
+                d->onPreview(entry);
+        });
+        earlierColumn->addWidget(row);
+    }
+    earlier->setVisible(false);
+    column->addWidget(earlier);
+    connect(disclosure, &QToolButton::toggled, earlier, [disclosure, earlier](bool open) {
+        disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        earlier->setVisible(open);
+    });
+}

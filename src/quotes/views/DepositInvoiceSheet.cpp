@@ -1,0 +1,420 @@
+// The deposit invoice sheet.
+#include "quotes/views/DepositInvoiceSheet.h"
+
+#include "quotes/views/FollowUpSheetParts.h"
+
+#include "einvoice/amounts/QuoteAmountRules.h"
+#include "format/AmountInput.h"
+#include "model/Invoice.h"
+#include "model/Quote.h"
+#include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
+#include "tax/TaxMode.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernCurrencyField.h"
+#include "ui/views/ScaledFont.h"
+#include "ui/views/SegmentedPicker.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SummaryRow.h"
+#include "ui/views/SymbolView.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr std::array<double, 4> presets { 10, 25, 30, 50 };
+
+QColor teal()
+{
+    return QColor(0x30, 0xB0, 0xC7);
+}
+
+} // namespace
+
+struct DepositInvoiceSheet::State
+{
+    ObjectContext* context = nullptr;
+    Quote* quote = nullptr;
+    std::function<void(const QuoteDepositAllocation&)> onCreate;
+    bool entersPercent = true;
+    double percentValue = 30;
+    double amountValue = 0;
+    QString percentText = QStringLiteral("30");
+    // Gathered once: the quote does not change while the sheet is open.
+    QList<QuoteDepositAllocation::RateBase> bases;
+    bool taxExempt = false;
+
+    SegmentedPicker* picker = nullptr;
+    QWidget* percentRow = nullptr;
+    QLineEdit* percentField = nullptr;
+    QList<QPushButton*> chips;
+    ModernCurrencyField* amountField = nullptr;
+    QWidget* preview = nullptr;
+    QFrame* depositsBox = nullptr;
+    ModernActionButton* create = nullptr;
+};
+
+DepositInvoiceSheet::DepositInvoiceSheet(ObjectContext& context, Quote& quote,
+    std::function<void(const QuoteDepositAllocation&)> onCreate, QWidget* parent)
+    : QDialog(parent)
+    , d(std::make_unique<State>())
+{
+    d->context = &context;
+    d->quote = &quote;
+    d->onCreate = std::move(onCreate);
+    d->bases = QuoteDepositAllocation::orderedAmountsByRate(quote);
+    const std::optional<TaxMode> taxMode = TaxMode::fromRawValue(quote.taxModeRaw());
+    d->taxExempt = taxMode && *taxMode != TaxMode::regular;
+    setWindowTitle(LocalizedStrings::text(QStringLiteral("Abschlagsrechnung erstellen")));
+    setMinimumSize(520, 600);
+    resize(580, 720);
+    build();
+    refresh();
+}
+
+DepositInvoiceSheet::~DepositInvoiceSheet() = default;
+
+QString DepositInvoiceSheet::percentNumberText(double value)
+{
+    const double whole = std::round(value);
+    if (value == whole && std::fabs(whole) < 1'000'000)
+        return QString::number(static_cast<qint64>(whole));
+    const QString text = FollowUpSheetParts::decimalText(value, 2);
+    return text.isEmpty() ? QString::number(value, 'f', 2) : text;
+}
+
+bool DepositInvoiceSheet::entersPercent() const
+{
+    return d->entersPercent;
+}
+
+void DepositInvoiceSheet::setEntersPercent(bool percent)
+{
+    d->entersPercent = percent;
+    refresh();
+}
+
+double DepositInvoiceSheet::percentValue() const
+{
+    return d->percentValue;
+}
+
+QString DepositInvoiceSheet::percentText() const
+{
+    return d->percentText;
+}
+
+void DepositInvoiceSheet::setPercentText(const QString& text)
+{
+    d->percentText = text;
+    if (d->percentField && d->percentField->text() != text)
+        d->percentField->setText(text);
+    if (const std::optional<double> parsed = AmountInput::parse(text))
+        d->percentValue = std::max(0.0, *parsed);
+    refresh();
+}
+
+void DepositInvoiceSheet::selectPreset(double preset)
+{
+    d->percentValue = preset;
+    d->percentText = percentNumberText(preset);
+    if (d->percentField)
+        d->percentField->setText(d->percentText);
+    refresh();
+}
+
+void DepositInvoiceSheet::setAmountValue(double amount)
+{
+    d->amountValue = amount;
+    if (d->amountField && d->amountField->value() != amount)
+        d->amountField->setValue(amount);
+    refresh();
+}
+
+QuoteDepositAllocation::Mode DepositInvoiceSheet::mode() const
+{
+    return d->entersPercent ? QuoteDepositAllocation::Mode::percent(d->percentValue)
+                            : QuoteDepositAllocation::Mode::fixedGross(d->amountValue);
+}
+
+std::optional<QuoteDepositAllocation> DepositInvoiceSheet::allocation() const
+{
+    return QuoteDepositAllocation::compute(d->bases, d->taxExempt, d->quote->pricesIncludeVat(), mode());
+}
+
+QList<Invoice*> DepositInvoiceSheet::earlierDeposits() const
+{
+    QList<Invoice*> deposits;
+    for (Invoice* deposit : Invoice::depositsOfQuote(d->quote->id(), *d->context))
+        if (deposit->statusRaw() != QLatin1String("cancelled"))
+            deposits.append(deposit);
+    return deposits;
+}
+
+double DepositInvoiceSheet::referenceTotal() const
+{
+    if (!d->quote->hasUnorderedLines())
+        return d->quote->grossTotal();
+    double total = 0;
+    for (const EInvoiceAmounts::Category& category : QuoteAmountRules::orderConfirmationTotals(*d->quote).categories)
+        total += category.lineNet - category.allowance + category.tax;
+    return total;
+}
+
+namespace {
+
+double grossOf(const QuoteDepositAllocation& allocation)
+{
+    double gross = 0;
+    for (const QuoteDepositAllocation::Part& part : allocation.parts)
+        gross += part.lineNet + part.tax;
+    return gross;
+}
+
+double earlierGross(const QList<Invoice*>& deposits)
+{
+    double gross = 0;
+    for (const Invoice* deposit : deposits)
+        gross += deposit->grossTotal();
+    return gross;
+}
+
+} // namespace
+
+bool DepositInvoiceSheet::exceedsReferenceTotal() const
+{
+    const std::optional<QuoteDepositAllocation> current = allocation();
+    if (!current)
+        return false;
+    return earlierGross(earlierDeposits()) + grossOf(*current) > referenceTotal() + 0.005;
+}
+
+QString DepositInvoiceSheet::warningText() const
+{
+    if (!exceedsReferenceTotal())
+        return {};
+    const QList<Invoice*> earlier = earlierDeposits();
+    const bool unordered = d->quote->hasUnorderedLines();
+    const QString total = CurrencyStore::format(referenceTotal());
+    if (!earlier.isEmpty()) {
+        const QString key = unordered
+            ? QStringLiteral("Zusammen mit den bereits erstellten Abschlägen (%@) übersteigt dieser Abschlag die Auftragssumme (%@).")
+            : QStringLiteral("Zusammen mit den bereits erstellten Abschlägen (%@) übersteigt dieser Abschlag die Angebotssumme (%@).");
+        return LocalizedStrings::format(key, { CurrencyStore::format(earlierGross(earlier)), total });
+    }
+    return LocalizedStrings::format(unordered ? QStringLiteral("Der Abschlag übersteigt die Auftragssumme (%@).")
+                                              : QStringLiteral("Der Abschlag übersteigt die Angebotssumme (%@)."),
+        { total });
+}
+
+QStringList DepositInvoiceSheet::previewLabels() const
+{
+    QStringList labels;
+    for (const SummaryRow* row : d->preview->findChildren<SummaryRow*>())
+        labels.append(row->titleLabel()->text());
+    QLabel* request = d->preview->findChild<QLabel*>(QStringLiteral("request"));
+    if (request)
+        labels.append(request->text());
+    return labels;
+}
+
+void DepositInvoiceSheet::create()
+{
+    if (const std::optional<QuoteDepositAllocation> current = allocation(); current && d->onCreate)
+        d->onCreate(*current);
+}
+
+QAbstractButton* DepositInvoiceSheet::createButton() const
+{
+    return d->create;
+}
+
+QLineEdit* DepositInvoiceSheet::percentField() const
+{
+    return d->percentField;
+}
+
+QAbstractButton* DepositInvoiceSheet::presetChip(double preset) const
+{
+    for (qsizetype i = 0; i < qsizetype(presets.size()); ++i)
+        if (presets[size_t(i)] == preset)
+            return d->chips.value(i);
+    return nullptr;
+}
+
+void DepositInvoiceSheet::build()
+{
+    QVBoxLayout* column = FollowUpSheetParts::scrollingColumn(this);
+    const bool unordered = d->quote->hasUnorderedLines();
+    const bool grossWording = !d->taxExempt;
+    const QString referenceName
+        = LocalizedStrings::text(unordered ? QStringLiteral("Auftragssumme") : QStringLiteral("Angebotssumme"));
+    FollowUpSheetParts::addHeader(column, QStringLiteral("percent"), teal(),
+        LocalizedStrings::text(QStringLiteral("Abschlagsrechnung erstellen")),
+        d->quote->displayNumber() + QStringLiteral(" · ") + referenceName + QStringLiteral(": ")
+            + CurrencyStore::format(referenceTotal()));
+
+    auto* input = new CardContainer(QStringLiteral("Abschlag"), QStringLiteral("slider.horizontal.3"));
+    input->contentLayout()->setSpacing(14);
+    d->picker = new SegmentedPicker({ LocalizedStrings::text(QStringLiteral("Prozentsatz")),
+        LocalizedStrings::text(QStringLiteral("Fester Betrag")) });
+    connect(d->picker, &SegmentedPicker::segmentChosen, this, [this](int index) { setEntersPercent(index == 0); });
+    input->contentLayout()->addWidget(d->picker);
+
+    d->percentRow = new QWidget;
+    auto* percentLayout = new QHBoxLayout(d->percentRow);
+    percentLayout->setContentsMargins(0, 0, 0, 0);
+    percentLayout->setSpacing(8);
+    for (double preset : presets) {
+        auto* chip = new QPushButton(QString::number(int(preset)) + QStringLiteral(" %"));
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setFont(ScaledFont::font({ TextStyle::Subheadline, QFont::Medium }));
+        connect(chip, &QPushButton::clicked, this, [this, preset] { selectPreset(preset); });
+        percentLayout->addWidget(chip);
+        d->chips.append(chip);
+    }
+    percentLayout->addSpacing(8);
+    d->percentField = new QLineEdit(d->percentText);
+    d->percentField->setPlaceholderText(QStringLiteral("0"));
+    d->percentField->setAlignment(Qt::AlignRight);
+    d->percentField->setMinimumWidth(84);
+    d->percentField->setFont(ScaledFont::font({ TextStyle::Subheadline, std::nullopt, true }));
+    d->percentField->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 8px 10px; }"
+                                                  "QLineEdit:focus { border: 1.5px solid %2; }")
+                                       .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.15).name(QColor::HexArgb),
+                                           DesignTokens::withOpacity(DesignTokens::accent(), 0.4).name(QColor::HexArgb)));
+    connect(d->percentField, &QLineEdit::textEdited, this, [this](const QString& text) { setPercentText(text); });
+    percentLayout->addWidget(d->percentField, 1);
+    percentLayout->addWidget(new StyledLabel(QStringLiteral("%"), { TextStyle::Subheadline }, DesignTokens::secondary()));
+    input->contentLayout()->addWidget(d->percentRow);
+
+    d->amountField = new ModernCurrencyField(
+        grossWording ? QStringLiteral("Abschlagsbetrag (brutto)") : QStringLiteral("Abschlagsbetrag"), d->amountValue,
+        ModernCurrencyField::Options { false, false, false });
+    connect(d->amountField, &ModernCurrencyField::valueChanged, this, [this](std::optional<double> value) {
+        if (value) {
+            d->amountValue = *value;
+            refresh();
+        }
+    });
+    input->contentLayout()->addWidget(d->amountField);
+    column->addWidget(input);
+
+    auto* previewCard = new CardContainer(QStringLiteral("Vorschau"), QStringLiteral("eurosign.circle"));
+    d->preview = new QWidget;
+    new QVBoxLayout(d->preview);
+    d->preview->layout()->setContentsMargins(0, 0, 0, 0);
+    d->preview->layout()->setSpacing(10);
+    previewCard->contentLayout()->addWidget(d->preview);
+    column->addWidget(previewCard);
+
+    d->depositsBox = new QFrame;
+    d->depositsBox->setObjectName(QStringLiteral("depositsBox"));
+    new QVBoxLayout(d->depositsBox);
+    d->depositsBox->layout()->setContentsMargins(14, 14, 14, 14);
+    d->depositsBox->layout()->setSpacing(10);
+    column->addWidget(d->depositsBox);
+
+    FollowUpSheetParts::addFootnote(column,
+        LocalizedStrings::text(QStringLiteral("Es entsteht ein Entwurf – die Abschlagsnummer wird erst beim Ausstellen vergeben.")));
+    d->create = FollowUpSheetParts::addButtons(
+        column, this, QStringLiteral("Entwurf erstellen"), QStringLiteral("checkmark.circle.fill"));
+    connect(d->create, &QAbstractButton::clicked, this, [this] { create(); });
+}
+
+void DepositInvoiceSheet::refresh()
+{
+    if (!d->create)
+        return;
+    d->picker->setCurrentIndex(d->entersPercent ? 0 : 1);
+    d->percentRow->setVisible(d->entersPercent);
+    d->amountField->setVisible(!d->entersPercent);
+    for (qsizetype i = 0; i < d->chips.size(); ++i) {
+        const bool on = d->percentValue == presets[size_t(i)];
+        d->chips[i]->setProperty("selected", on);
+        d->chips[i]->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 13px; padding: 6px 12px; "
+                                                  "background: %1; color: %2; }")
+                                       .arg((on ? DesignTokens::withOpacity(teal(), 0.18)
+                                                : DesignTokens::withOpacity(DesignTokens::secondary(), 0.08))
+                                                .name(QColor::HexArgb),
+                                           DesignTokens::primary().name(QColor::HexArgb)));
+    }
+
+    // The preview: rebuilt, it holds a handful of rows.
+    QLayout* previewLayout = d->preview->layout();
+    FollowUpSheetParts::clear(previewLayout);
+    const std::optional<QuoteDepositAllocation> current = allocation();
+    if (!current) {
+        auto* request = new StyledLabel(LocalizedStrings::text(QStringLiteral("Bitte einen Prozentsatz oder Betrag größer 0 eingeben.")),
+            { TextStyle::Subheadline }, DesignTokens::secondary());
+        request->setObjectName(QStringLiteral("request"));
+        request->setWordWrap(true);
+        previewLayout->addWidget(request);
+    } else {
+        double net = 0;
+        double tax = 0;
+        for (const QuoteDepositAllocation::Part& part : current->parts) {
+            net += part.lineNet;
+            tax += part.tax;
+        }
+        if (current->parts.size() >= 2) {
+            for (const QuoteDepositAllocation::Part& part : current->parts) {
+                previewLayout->addWidget(new SummaryRow(
+                    LocalizedStrings::format(QStringLiteral("Anteil zu %@ MwSt."), { percentNumberText(part.rate * 100) + QStringLiteral(" %") }),
+                    CurrencyStore::format(part.lineNet + part.tax), { true, false, false }));
+            }
+            previewLayout->addWidget(FollowUpSheetParts::divider());
+        }
+        if (current->taxExempt) {
+            previewLayout->addWidget(new SummaryRow(QStringLiteral("Abschlagsbetrag"), CurrencyStore::format(net + tax), { false, true, false }));
+        } else {
+            previewLayout->addWidget(new SummaryRow(QStringLiteral("Netto"), CurrencyStore::format(net), { true, false, false }));
+            previewLayout->addWidget(new SummaryRow(QStringLiteral("MwSt."), CurrencyStore::format(tax), { true, false, false }));
+            previewLayout->addWidget(FollowUpSheetParts::divider());
+            previewLayout->addWidget(new SummaryRow(QStringLiteral("Abschlagsbetrag (brutto)"), CurrencyStore::format(net + tax), { false, true, false }));
+        }
+    }
+
+    QLayout* boxLayout = d->depositsBox->layout();
+    FollowUpSheetParts::clear(boxLayout);
+    const QList<Invoice*> earlier = earlierDeposits();
+    const bool exceeds = exceedsReferenceTotal();
+    d->depositsBox->setVisible(!earlier.isEmpty() || exceeds);
+    const QColor fill = exceeds ? DesignTokens::withOpacity(DesignTokens::orange(), 0.08)
+                                : DesignTokens::withOpacity(DesignTokens::secondary(), 0.04);
+    const QColor outline = exceeds ? DesignTokens::withOpacity(DesignTokens::orange(), 0.3)
+                                   : DesignTokens::withOpacity(DesignTokens::secondary(), 0.1);
+    d->depositsBox->setProperty("warning", exceeds);
+    d->depositsBox->setStyleSheet(QStringLiteral("QFrame#depositsBox { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                                      .arg(fill.name(QColor::HexArgb), outline.name(QColor::HexArgb)));
+    if (!earlier.isEmpty())
+        boxLayout->addWidget(new SummaryRow(
+            LocalizedStrings::format(QStringLiteral("Bereits erstellte Abschläge (%lld)"), { qlonglong(earlier.size()) }),
+            CurrencyStore::format(earlierGross(earlier)), { true, false, false }));
+    if (exceeds) {
+        auto* warning = new QWidget;
+        auto* row = new QHBoxLayout(warning);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(10);
+        row->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), { TextStyle::Subheadline },
+                           DesignTokens::orange()),
+            0, Qt::AlignTop);
+        auto* text = new StyledLabel(warningText(), { TextStyle::Subheadline }, DesignTokens::primary());
+        text->setObjectName(QStringLiteral("warning"));
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        boxLayout->addWidget(warning);
+    }
+    d->create->setEnabled(current.has_value());
+}

@@ -1,0 +1,148 @@
+// The shared pieces of the follow-up sheets.
+#include "quotes/views/FollowUpSheetParts.h"
+
+#include "store/LocalizedStrings.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolView.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace FollowUpSheetParts {
+
+QVBoxLayout* scrollingColumn(QDialog* dialog)
+{
+    auto* outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(20);
+    return column;
+}
+
+void addHeader(QVBoxLayout* column, const QString& symbol, const QColor& color, const QString& title,
+    const QString& subtitle)
+{
+    auto* header = new QVBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(new SymbolView(symbol, { TextStyle::LargeTitle }, color), 0, Qt::AlignHCenter);
+    header->addWidget(new StyledLabel(title, { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary()), 0,
+        Qt::AlignHCenter);
+    header->addWidget(new StyledLabel(subtitle, { TextStyle::Subheadline }, DesignTokens::secondary()), 0,
+        Qt::AlignHCenter);
+    column->addLayout(header);
+}
+
+void addFootnote(QVBoxLayout* column, const QString& text)
+{
+    auto* footnote = new StyledLabel(text, { TextStyle::Caption }, DesignTokens::secondary());
+    footnote->setWordWrap(true);
+    footnote->setAlignment(Qt::AlignHCenter);
+    column->addWidget(footnote);
+}
+
+ModernActionButton* addButtons(QVBoxLayout* column, QDialog* dialog, const QString& title, const QString& symbol)
+{
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    auto* cancel = new ModernActionButton(
+        QStringLiteral("Abbrechen"), QStringLiteral("xmark"), ModernActionButton::ActionStyle::Secondary);
+    QObject::connect(cancel, &QAbstractButton::clicked, dialog, &QDialog::reject);
+    auto* create = new ModernActionButton(title, symbol, ModernActionButton::ActionStyle::Primary);
+    buttons->addWidget(cancel, 1);
+    buttons->addWidget(create, 1);
+    column->addLayout(buttons);
+    column->addStretch(1);
+    return create;
+}
+
+QFrame* divider(int indent)
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("QFrame { border: none; background: %1; margin-left: %2px; }")
+                            .arg(DesignTokens::border().name(QColor::HexArgb))
+                            .arg(indent));
+    return line;
+}
+
+void clear(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+QMessageBox* numberPrompt(QWidget* parent, const QString& document, const QString& text, std::function<void()> retry,
+    std::function<void()> withoutGuarantee, std::function<void()> cancel)
+{
+    auto* box = new QMessageBox(parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    box->setWindowTitle(document);
+    box->setText(text);
+    // The shared counter database the numbers are confirmed with.
+    box->setInformativeText(LocalizedStrings::text(QStringLiteral("issue.uncertainty.counterStore")));
+    QPushButton* again = box->addButton(LocalizedStrings::text(QStringLiteral("Erneut versuchen")), QMessageBox::AcceptRole);
+    QPushButton* anyway = box->addButton(
+        LocalizedStrings::text(QStringLiteral("Trotzdem erstellen (ohne Garantie)")), QMessageBox::DestructiveRole);
+    QPushButton* stop = box->addButton(LocalizedStrings::text(QStringLiteral("Abbrechen")), QMessageBox::RejectRole);
+    again->setObjectName(QStringLiteral("retry"));
+    anyway->setObjectName(QStringLiteral("withoutGuarantee"));
+    stop->setObjectName(QStringLiteral("cancel"));
+    box->setDefaultButton(again);
+    box->setEscapeButton(stop);
+    QObject::connect(box, &QMessageBox::buttonClicked, parent, [parent, again, anyway, retry, withoutGuarantee, cancel](
+                                                                   QAbstractButton* clicked) {
+        // Deferred, so that the prompt is gone before another may open.
+        const std::function<void()> action = clicked == again ? retry : clicked == anyway ? withoutGuarantee : cancel;
+        if (action)
+            QMetaObject::invokeMethod(parent, action, Qt::QueuedConnection);
+    });
+    box->open();
+    return box;
+}
+
+QMessageBox* errorAlert(QWidget* parent, const QString& text)
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Fehler")), text,
+        QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return box;
+}
+
+QString decimalText(double value, int digits)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    QString text = locale.toString(value, 'f', digits);
+    const QString separator = locale.decimalPoint();
+    if (text.contains(separator)) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(separator))
+            text.chop(separator.size());
+    }
+    if (text == QStringLiteral("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+} // namespace FollowUpSheetParts

@@ -1,0 +1,41 @@
+// The pieces the follow-up sheets share: the scrolling column, header, footnote and button row,
+// dividers, the number prompt and the error alert, and the decimal texts of the form.
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class ModernActionButton;
+class QDialog;
+class QFrame;
+class QLayout;
+class QMessageBox;
+class QVBoxLayout;
+class QWidget;
+
+namespace FollowUpSheetParts {
+
+// A frameless scroll area filling the dialog; returns the padded column inside it.
+QVBoxLayout* scrollingColumn(QDialog* dialog);
+// Symbol, title and subtitle, centred.
+void addHeader(QVBoxLayout* column, const QString& symbol, const QColor& color, const QString& title,
+    const QString& subtitle);
+void addFootnote(QVBoxLayout* column, const QString& text);
+// "Abbrechen" (rejects the dialog) and the primary button, which is returned.
+ModernActionButton* addButtons(QVBoxLayout* column, QDialog* dialog, const QString& title, const QString& symbol);
+QFrame* divider(int indent = 0);
+// Deletes every item of the layout with its widget.
+void clear(QLayout* layout);
+
+// The prompt when a number could not be confirmed: "Erneut versuchen", "Trotzdem erstellen (ohne
+// Garantie)" and "Abbrechen" (also closing it); each calls its function after the prompt is gone.
+QMessageBox* numberPrompt(QWidget* parent, const QString& document, const QString& text, std::function<void()> retry,
+    std::function<void()> withoutGuarantee, std::function<void()> cancel);
+QMessageBox* errorAlert(QWidget* parent, const QString& text);
+
+// The value in the current locale with at most `digits` fraction digits, trailing zeros dropped.
+QString decimalText(double value, int digits);
+
+} // namespace FollowUpSheetParts

@@ -1,0 +1,555 @@
+// The order confirmation sheet.
+#include "quotes/views/OrderConfirmationSheet.h"
+
+#include "quotes/views/DeliveryNoteAddressFields.h"
+#include "quotes/views/DepositInvoiceSheet.h"
+#include "quotes/views/FollowUpSheetParts.h"
+
+#include "catalog/UnitVocabulary.h"
+#include "einvoice/amounts/QuoteAmountRules.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "model/Quote.h"
+#include "model/QuoteLineItem.h"
+#include "numbering/authority/AttachedNumberAuthority.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "tax/AmountLine.h"
+#include "tax/CompanyCountry.h"
+#include "tax/CountryNameNormalizer.h"
+#include "tax/CurrencyStore.h"
+#include "tax/TaxMode.h"
+#include "ui/views/AddFieldChip.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/DateBinding.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernDateRow.h"
+#include "ui/views/ModernTextArea.h"
+#include "ui/views/ModernTextField.h"
+#include "ui/views/OptionalFieldSection.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SummaryRow.h"
+#include "ui/views/SymbolView.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor indigo()
+{
+    return QColor(0x58, 0x56, 0xD6);
+}
+
+} // namespace
+
+struct OrderConfirmationSheet::State
+{
+    ObjectContext* context = nullptr;
+    Quote* quote = nullptr;
+    const CompanyProfile* profile = nullptr;
+    std::function<void()> onCreated;
+    std::shared_ptr<NumberAuthority> authority;
+    bool hadConfirmation = false;
+
+    QSet<const QuoteLineItem*> selected;
+    bool hasDeliveryDate = false;
+    DateBinding* deliveryDate = nullptr;
+    bool hasDeliveryAddress = false;
+    bool isWorking = false;
+    std::optional<OrderConfirmationService::Outcome> pending;
+
+    QHash<const QuoteLineItem*, SymbolView*> ticks;
+    ModernTextField* purchaseOrder = nullptr;
+    ModernTextField* contract = nullptr;
+    OptionalFieldSection* dateSection = nullptr;
+    AddFieldChip* dateChip = nullptr;
+    OptionalFieldSection* addressSection = nullptr;
+    DeliveryNoteAddressFields* addressFields = nullptr;
+    StyledLabel* addressWarning = nullptr;
+    AddFieldChip* addressChip = nullptr;
+    ModernTextArea* header = nullptr;
+    ModernTextArea* footer = nullptr;
+    QWidget* preview = nullptr;
+    ModernActionButton* create = nullptr;
+    QPointer<QMessageBox> prompt;
+    QPointer<QMessageBox> alert;
+};
+
+OrderConfirmationSheet::OrderConfirmationSheet(ObjectContext& context, Quote& quote, const CompanyProfile& profile,
+    std::function<void()> onCreated, std::shared_ptr<NumberAuthority> authority, QWidget* parent)
+    : QDialog(parent)
+    , d(std::make_unique<State>())
+{
+    d->context = &context;
+    d->quote = &quote;
+    d->profile = &profile;
+    d->onCreated = std::move(onCreated);
+    d->authority = std::move(authority);
+    d->hadConfirmation = quote.hasOrderConfirmation();
+    d->deliveryDate = new DateBinding(quote.deliveryDate().value_or(Date::now()), this);
+    d->hasDeliveryDate = quote.deliveryDate().has_value();
+    // Seeding: a first confirmation ticks every offered line, a new one brings the last choice back.
+    const bool first = quote.orderConfirmationNumber().value_or(QString()).isEmpty() && !quote.orderConfirmationArchiveData();
+    for (const QuoteLineItem* line : offeredLines())
+        if (first || !line->notOrdered())
+            d->selected.insert(line);
+    setWindowTitle(titleText());
+    setMinimumSize(560, 640);
+    resize(640, 800);
+    build();
+    refresh();
+}
+
+OrderConfirmationSheet::~OrderConfirmationSheet()
+{
+    abandonPending();
+}
+
+OrderConfirmationSheet* OrderConfirmationSheet::present(
+    QWidget* parent, ObjectContext& context, Quote& quote, const CompanyProfile& profile, std::function<void()> onCreated)
+{
+    auto* sheet = new OrderConfirmationSheet(context, quote, profile, {}, AttachedNumberAuthority::currentNumberAuthority(),
+        parent ? parent->window() : nullptr);
+    QPointer<OrderConfirmationSheet> guarded = sheet;
+    sheet->d->onCreated = [guarded, onCreated = std::move(onCreated)] {
+        if (guarded)
+            guarded->accept();
+        if (onCreated)
+            onCreated();
+    };
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+    return sheet;
+}
+
+QList<QuoteLineItem*> OrderConfirmationSheet::offeredLines() const
+{
+    QList<QuoteLineItem*> lines;
+    for (QuoteLineItem* line : d->quote->sortedLineItems())
+        if (line->itemType() == QLatin1String("standard") || line->itemType() == QLatin1String("text"))
+            lines.append(line);
+    return lines;
+}
+
+bool OrderConfirmationSheet::isSelected(const QuoteLineItem* line) const
+{
+    return d->selected.contains(line);
+}
+
+void OrderConfirmationSheet::toggle(const QuoteLineItem* line)
+{
+    if (!d->selected.remove(line))
+        d->selected.insert(line);
+    refresh();
+}
+
+int OrderConfirmationSheet::orderedCount() const
+{
+    int count = 0;
+    for (const QuoteLineItem* line : offeredLines())
+        if (line->itemType() == QLatin1String("standard") && d->selected.contains(line))
+            ++count;
+    return count;
+}
+
+QString OrderConfirmationSheet::titleText() const
+{
+    return LocalizedStrings::text(d->hadConfirmation ? QStringLiteral("Auftragsbestätigung neu erstellen")
+                                                     : QStringLiteral("Auftragsbestätigung erstellen"));
+}
+
+QString OrderConfirmationSheet::createTitle() const
+{
+    return LocalizedStrings::text(d->hadConfirmation ? QStringLiteral("Neu erstellen") : QStringLiteral("Erstellen"));
+}
+
+QStringList OrderConfirmationSheet::notes() const
+{
+    QStringList notes;
+    if (d->quote->quoteNumber().isEmpty())
+        notes.append(LocalizedStrings::text(QStringLiteral("Das Angebot ist noch ein Entwurf und wird dabei ausgestellt.")));
+    const QString number = d->quote->orderConfirmationNumber().value_or(QString());
+    if (d->hadConfirmation && !number.isEmpty())
+        notes.append(LocalizedStrings::format(
+            QStringLiteral("Die bisherige Auftragsbestätigung %@ bleibt als ersetzt im Angebot sichtbar."), { number }));
+    return notes;
+}
+
+QStringList OrderConfirmationSheet::previewLabels() const
+{
+    QStringList labels;
+    for (QWidget* child : d->preview->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (const auto* row = qobject_cast<SummaryRow*>(child))
+            labels.append(row->titleLabel()->text());
+        else if (const auto* label = qobject_cast<QLabel*>(child))
+            labels.append(label->text());
+    }
+    return labels;
+}
+
+QString OrderConfirmationSheet::sumText() const
+{
+    QList<QuoteLineItem*> chosen;
+    for (QuoteLineItem* line : offeredLines())
+        if (line->itemType() == QLatin1String("standard") && d->selected.contains(line))
+            chosen.append(line);
+    return CurrencyStore::format(QuoteAmountRules::orderConfirmationGross(*d->quote, chosen));
+}
+
+OrderConfirmationService::Input OrderConfirmationSheet::makeInput() const
+{
+    OrderConfirmationService::Input input;
+    for (const QuoteLineItem* line : offeredLines())
+        if (d->selected.contains(line))
+            input.orderedItemIDs.insert(line->objectID());
+    input.purchaseOrderReference = d->purchaseOrder->text();
+    input.contractReference = d->contract->text();
+    if (d->hasDeliveryDate)
+        input.deliveryDate = d->deliveryDate->value();
+    if (d->hasDeliveryAddress)
+        input.deliveryAddress = d->addressFields->address().normalized();
+    input.headerNote = d->header->text();
+    input.footerNote = d->footer->text();
+    return input;
+}
+
+QString OrderConfirmationSheet::headerNote() const
+{
+    return d->header->text();
+}
+
+QString OrderConfirmationSheet::footerNote() const
+{
+    return d->footer->text();
+}
+
+OrderConfirmationService OrderConfirmationSheet::service() const
+{
+    return OrderConfirmationService(*d->context, DocumentIssuing(*d->context, true, d->authority), true);
+}
+
+void OrderConfirmationSheet::abandonPending()
+{
+    if (d->pending) {
+        service().abandon(*d->pending);
+        d->pending.reset();
+    }
+}
+
+void OrderConfirmationSheet::startCreation()
+{
+    if (d->isWorking)
+        return;
+    d->isWorking = true;
+    refresh();
+    QPointer<OrderConfirmationSheet> self = this;
+    service().create(*d->quote, makeInput(), *d->profile,
+        [self](std::variant<OrderConfirmationService::Outcome, OrderConfirmationService::Failure> result) {
+            if (!self)
+                return;
+            self->d->isWorking = false;
+            self->refresh();
+            if (const auto* failure = std::get_if<OrderConfirmationService::Failure>(&result)) {
+                self->showError(failure->description());
+                return;
+            }
+            const OrderConfirmationService::Outcome outcome = std::get<OrderConfirmationService::Outcome>(result);
+            if (outcome.kind == OrderConfirmationService::Outcome::Kind::created && self->d->onCreated)
+                self->d->onCreated();
+            else if (outcome.kind == OrderConfirmationService::Outcome::Kind::numbersUnavailable) {
+                self->d->pending = outcome;
+                self->showUncertainty();
+            }
+        });
+}
+
+void OrderConfirmationSheet::createWithoutGuarantee()
+{
+    if (!d->pending)
+        return;
+    const OrderConfirmationService::Outcome pending = *d->pending;
+    d->pending.reset();
+    const std::variant<bool, OrderConfirmationService::Failure> result
+        = service().completeWithoutGuarantee(*d->quote, makeInput(), *d->profile, pending);
+    if (const auto* failure = std::get_if<OrderConfirmationService::Failure>(&result)) {
+        showError(failure->description());
+        return;
+    }
+    if (std::get<bool>(result) && d->onCreated)
+        d->onCreated();
+}
+
+QAbstractButton* OrderConfirmationSheet::createButton() const
+{
+    return d->create;
+}
+
+QMessageBox* OrderConfirmationSheet::uncertaintyPrompt() const
+{
+    return d->prompt;
+}
+
+QMessageBox* OrderConfirmationSheet::errorAlert() const
+{
+    return d->alert;
+}
+
+void OrderConfirmationSheet::showUncertainty()
+{
+    // Cancel, retry or a closed prompt give up the numbers claimed so far first.
+    d->prompt = FollowUpSheetParts::numberPrompt(this, LocalizedStrings::text(QStringLiteral("Auftragsbestätigung")),
+        LocalizedStrings::text(QStringLiteral("Nummer der Auftragsbestätigung kann nicht eindeutig bestätigt werden")),
+        [this] {
+            abandonPending();
+            startCreation();
+        },
+        [this] { createWithoutGuarantee(); }, [this] { abandonPending(); });
+}
+
+void OrderConfirmationSheet::showError(const QString& text)
+{
+    d->alert = FollowUpSheetParts::errorAlert(this, text);
+}
+
+void OrderConfirmationSheet::build()
+{
+    QVBoxLayout* column = FollowUpSheetParts::scrollingColumn(this);
+    FollowUpSheetParts::addHeader(column, QStringLiteral("checkmark.seal"), indigo(), titleText(),
+        d->quote->displayNumber() + QStringLiteral(" · ") + LocalizedStrings::text(QStringLiteral("Angebotssumme"))
+            + QStringLiteral(": ") + CurrencyStore::format(d->quote->grossTotal()));
+    for (const QString& note : notes()) {
+        auto* box = new QFrame;
+        box->setObjectName(QStringLiteral("note"));
+        box->setStyleSheet(QStringLiteral("QFrame#note { background: %1; border-radius: 10px; }")
+                               .arg(DesignTokens::withOpacity(indigo(), 0.06).name(QColor::HexArgb)));
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(12, 12, 12, 12);
+        row->setSpacing(10);
+        row->addWidget(new SymbolView(QStringLiteral("info.circle"), { TextStyle::Body }, indigo()), 0, Qt::AlignTop);
+        auto* text = new StyledLabel(note, { TextStyle::Subheadline }, DesignTokens::primary());
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        column->addWidget(box);
+    }
+
+    const std::optional<DocumentLanguage> language = d->quote->languageCodeSnapshot()
+        ? DocumentLanguage::fromRawValue(*d->quote->languageCodeSnapshot())
+        : std::nullopt;
+    auto* linesCard = new CardContainer(QStringLiteral("Beauftragte Positionen"), QStringLiteral("list.bullet"));
+    linesCard->contentLayout()->setSpacing(0);
+    const QList<QuoteLineItem*> offered = offeredLines();
+    int standardNumber = 0;
+    for (qsizetype i = 0; i < offered.size(); ++i) {
+        QuoteLineItem* line = offered[i];
+        const bool standard = line->itemType() == QLatin1String("standard");
+        if (standard)
+            ++standardNumber;
+        auto* button = new QPushButton;
+        button->setObjectName(QStringLiteral("lineToggle"));
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
+        auto* row = new QHBoxLayout(button);
+        row->setContentsMargins(0, 10, 0, 10);
+        row->setSpacing(12);
+        auto* tick = new SymbolView(QStringLiteral("circle"), { TextStyle::Title3 }, DesignTokens::secondary());
+        tick->setAttribute(Qt::WA_TransparentForMouseEvents);
+        d->ticks.insert(line, tick);
+        row->addWidget(tick, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        const QString title = line->name().isEmpty()
+            ? LocalizedStrings::text(QStringLiteral("Position")) + QLatin1Char(' ') + QString::number(standardNumber)
+            : line->name();
+        auto* titleLabel = new StyledLabel(title, { TextStyle::Body }, DesignTokens::primary());
+        titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(titleLabel);
+        if (line->itemDescription() && !line->itemDescription()->isEmpty()) {
+            auto* description = new StyledLabel(*line->itemDescription(), { TextStyle::Caption }, DesignTokens::secondary());
+            description->setWordWrap(true);
+            description->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(description);
+        }
+        StyledLabel* trailing = nullptr;
+        if (standard) {
+            auto* detail = new StyledLabel(QLocale().toString(line->quantity()) + QLatin1Char(' ')
+                    + UnitVocabulary::inflectedName(line->unit(), line->quantity(), language) + QStringLiteral(" × ")
+                    + CurrencyStore::format(line->unitPrice()),
+                { TextStyle::Caption }, DesignTokens::tertiary());
+            detail->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(detail);
+            const AmountLine input = line->amountInput();
+            const double amount = input.quantity * input.unitPrice;
+            const double gross = d->quote->pricesIncludeVat() ? amount - input.discountAmount() * (1 + input.vatRate)
+                                                              : (amount - input.discountAmount()) * (1 + input.vatRate);
+            trailing = new StyledLabel(CurrencyStore::format(gross), { TextStyle::Body, QFont::Medium, true }, DesignTokens::primary());
+        } else {
+            trailing = new StyledLabel(LocalizedStrings::text(QStringLiteral("Freitext")), { TextStyle::Caption }, DesignTokens::tertiary());
+        }
+        trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addLayout(texts, 1);
+        row->addWidget(trailing, 0, Qt::AlignTop);
+        button->setMinimumHeight(row->sizeHint().height());
+        connect(button, &QPushButton::clicked, this, [this, line] { toggle(line); });
+        linesCard->contentLayout()->addWidget(button);
+        if (i + 1 < offered.size())
+            linesCard->contentLayout()->addWidget(FollowUpSheetParts::divider());
+    }
+    column->addWidget(linesCard);
+
+    auto* previewCard = new CardContainer(QStringLiteral("Vorschau"), QStringLiteral("eurosign.circle"));
+    d->preview = new QWidget;
+    new QVBoxLayout(d->preview);
+    d->preview->layout()->setContentsMargins(0, 0, 0, 0);
+    d->preview->layout()->setSpacing(10);
+    previewCard->contentLayout()->addWidget(d->preview);
+    column->addWidget(previewCard);
+
+    auto* details = new CardContainer(QStringLiteral("Angaben"), QStringLiteral("doc.text"));
+    details->contentLayout()->setSpacing(14);
+    d->purchaseOrder = new ModernTextField(QStringLiteral("Bestellnummer des Kunden"), QStringLiteral("4500123401"));
+    d->purchaseOrder->setText(d->quote->purchaseOrderReference().value_or(QString()));
+    d->contract = new ModernTextField(QStringLiteral("Vertragsnummer"), QStringLiteral("V-2026-001"));
+    d->contract->setText(d->quote->contractReference().value_or(QString()));
+    details->contentLayout()->addWidget(d->purchaseOrder);
+    details->contentLayout()->addWidget(d->contract);
+    d->dateSection = new OptionalFieldSection(QStringLiteral("Liefertermin"), QString(),
+        new ModernDateRow(QStringLiteral("Liefertermin"), d->deliveryDate, QStringLiteral("calendar"), std::nullopt,
+            { DateShortcut::today() }));
+    connect(d->dateSection, &OptionalFieldSection::removeRequested, this, [this] {
+        d->hasDeliveryDate = false;
+        refresh();
+    });
+    details->contentLayout()->addWidget(d->dateSection);
+    auto* addressContent = new QWidget;
+    auto* addressColumn = new QVBoxLayout(addressContent);
+    addressColumn->setContentsMargins(0, 0, 0, 0);
+    addressColumn->setSpacing(8);
+    d->addressFields = new DeliveryNoteAddressFields;
+    addressColumn->addWidget(d->addressFields);
+    d->addressWarning = new StyledLabel(LocalizedStrings::text(QStringLiteral("deliveryAddress.incomplete")),
+        { TextStyle::Caption }, DesignTokens::orange());
+    d->addressWarning->setWordWrap(true);
+    addressColumn->addWidget(d->addressWarning);
+    if (const std::optional<DeliveryAddress> stored = DeliveryAddress::fromJson(d->quote->deliveryAddressJSON())) {
+        d->hasDeliveryAddress = true;
+        d->addressFields->setAddress(*stored);
+    }
+    connect(d->addressFields, &DeliveryNoteAddressFields::addressChanged, this, [this] { refresh(); });
+    d->addressSection = new OptionalFieldSection(
+        QStringLiteral("Liefer-/Leistungsort"), QStringLiteral("orderConfirmation.deliveryAddress.caption"), addressContent);
+    connect(d->addressSection, &OptionalFieldSection::removeRequested, this, [this] {
+        d->hasDeliveryAddress = false;
+        d->addressFields->setAddress({});
+        refresh();
+    });
+    details->contentLayout()->addWidget(d->addressSection);
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    d->dateChip = new AddFieldChip(QStringLiteral("Liefertermin"));
+    connect(d->dateChip, &AddFieldChip::clicked, this, [this] {
+        d->hasDeliveryDate = true;
+        refresh();
+    });
+    d->addressChip = new AddFieldChip(QStringLiteral("Liefer-/Leistungsort"));
+    connect(d->addressChip, &AddFieldChip::clicked, this, [this] {
+        if (d->addressFields->address().isEmpty()) {
+            DeliveryAddress prefilled;
+            if (const Client* client = d->quote->client())
+                prefilled.country = CountryNameNormalizer::isoCode(client->country()).value_or(client->country());
+            else {
+                const std::optional<CompanyCountry> country = CompanyCountry::fromRawValue(d->profile->country().toUpper());
+                prefilled.country = country ? country->rawValue() : QStringLiteral("DE");
+            }
+            d->addressFields->setAddress(prefilled);
+        }
+        d->hasDeliveryAddress = true;
+        refresh();
+    });
+    chips->addWidget(d->dateChip);
+    chips->addWidget(d->addressChip);
+    chips->addStretch(1);
+    details->contentLayout()->addLayout(chips);
+    column->addWidget(details);
+
+    auto* texts = new CardContainer(QStringLiteral("Texte"), QStringLiteral("text.quote"));
+    texts->contentLayout()->setSpacing(14);
+    d->header = new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"));
+    d->footer = new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"));
+    if (d->hadConfirmation) {
+        d->header->setText(d->quote->orderConfirmationHeaderNote().value_or(QString()));
+        d->footer->setText(d->quote->orderConfirmationFooterNote().value_or(QString()));
+    } else {
+        d->header->setText(d->profile->orderConfirmationHeaderNote(d->quote->client()).value_or(QString()));
+        d->footer->setText(d->profile->orderConfirmationFooterNote(d->quote->client()).value_or(QString()));
+    }
+    texts->contentLayout()->addWidget(d->header);
+    texts->contentLayout()->addWidget(d->footer);
+    column->addWidget(texts);
+
+    FollowUpSheetParts::addFootnote(column, LocalizedStrings::text(QStringLiteral("orderConfirmation.sheet.footnote")));
+    d->create = FollowUpSheetParts::addButtons(column, this, createTitle(), QStringLiteral("checkmark.seal.fill"));
+    connect(d->create, &QAbstractButton::clicked, this, [this] { startCreation(); });
+}
+
+void OrderConfirmationSheet::refresh()
+{
+    if (!d->create)
+        return;
+    for (auto it = d->ticks.cbegin(); it != d->ticks.cend(); ++it) {
+        const bool on = d->selected.contains(it.key());
+        it.value()->setSymbol(on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"));
+        it.value()->setColor(on ? DesignTokens::accent() : DesignTokens::withOpacity(DesignTokens::secondary(), 0.5));
+    }
+    d->dateSection->setVisible(d->hasDeliveryDate);
+    d->dateChip->setVisible(!d->hasDeliveryDate);
+    d->addressSection->setVisible(d->hasDeliveryAddress);
+    d->addressChip->setVisible(!d->hasDeliveryAddress);
+    const DeliveryAddress address = d->addressFields->address();
+    d->addressWarning->setVisible(!address.isEmpty() && !address.isUsable());
+
+    QLayout* layout = d->preview->layout();
+    FollowUpSheetParts::clear(layout);
+    const int ordered = orderedCount();
+    int offeredStandard = 0;
+    for (const QuoteLineItem* line : offeredLines())
+        offeredStandard += line->itemType() == QLatin1String("standard") ? 1 : 0;
+    if (ordered == 0) {
+        auto* text = new StyledLabel(LocalizedStrings::text(QStringLiteral("orderConfirmation.error.noOrderedItems")),
+            { TextStyle::Subheadline }, DesignTokens::secondary());
+        text->setWordWrap(true);
+        layout->addWidget(text);
+    } else {
+        layout->addWidget(new SummaryRow(LocalizedStrings::format(QStringLiteral("Beauftragte Positionen (%lld von %lld)"),
+                                             { qlonglong(ordered), qlonglong(offeredStandard) }),
+            QString(), { true, false, false }));
+        const double discount = d->quote->discountValue();
+        if (discount > 0 && d->quote->discountIsPercentage())
+            layout->addWidget(new SummaryRow(LocalizedStrings::format(QStringLiteral("Rabatt des Angebots (%@ %%) wird übernommen"),
+                                                 { DepositInvoiceSheet::percentNumberText(discount) })
+                                                 .replace(QStringLiteral("%%"), QStringLiteral("%")),
+                QString(), { true, false, false }));
+        else if (discount > 0 && ordered == offeredStandard)
+            layout->addWidget(new SummaryRow(QStringLiteral("Fester Rabatt des Angebots wird übernommen"), QString(), { true, false, false }));
+        const std::optional<TaxMode> mode = TaxMode::fromRawValue(d->quote->taxModeRaw());
+        layout->addWidget(new SummaryRow(!mode || *mode == TaxMode::regular ? QStringLiteral("Auftragssumme (brutto)")
+                                                                             : QStringLiteral("Auftragssumme"),
+            sumText(), { false, true, false }));
+        if (discount > 0 && !d->quote->discountIsPercentage() && ordered != offeredStandard) {
+            auto* hint = new StyledLabel(LocalizedStrings::text(QStringLiteral("orderConfirmation.fixedDiscount.hint")),
+                { TextStyle::Caption }, DesignTokens::secondary());
+            hint->setWordWrap(true);
+            layout->addWidget(hint);
+        }
+    }
+    d->create->setEnabled(ordered > 0 && !d->isWorking);
+}

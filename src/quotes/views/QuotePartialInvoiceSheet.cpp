@@ -1,0 +1,323 @@
+// The partial invoice sheet.
+#include "quotes/views/QuotePartialInvoiceSheet.h"
+
+#include "quotes/views/DepositInvoiceSheet.h"
+#include "quotes/views/FollowUpSheetParts.h"
+
+#include "catalog/UnitVocabulary.h"
+#include "einvoice/amounts/QuoteAmountRules.h"
+#include "model/Quote.h"
+#include "model/QuoteLineItem.h"
+#include "store/LocalizedStrings.h"
+#include "tax/AmountLine.h"
+#include "tax/CurrencyStore.h"
+#include "tax/TaxMode.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SummaryRow.h"
+#include "ui/views/SymbolView.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+QColor mint()
+{
+    return QColor(0x00, 0xC7, 0xBE);
+}
+
+QString quantityText(double value)
+{
+    return FollowUpSheetParts::decimalText(value, 2);
+}
+
+} // namespace
+
+struct QuotePartialInvoiceSheet::State
+{
+    Quote* quote = nullptr;
+    std::function<void(const QList<QuoteLineItem*>&)> onCreate;
+    QSet<const QuoteLineItem*> selected;
+    QHash<const QuoteLineItem*, SymbolView*> ticks;
+    QWidget* preview = nullptr;
+    ModernActionButton* create = nullptr;
+};
+
+QuotePartialInvoiceSheet::QuotePartialInvoiceSheet(
+    Quote& quote, std::function<void(const QList<QuoteLineItem*>&)> onCreate, QWidget* parent)
+    : QDialog(parent)
+    , d(std::make_unique<State>())
+{
+    d->quote = &quote;
+    d->onCreate = std::move(onCreate);
+    // Every open line starts ticked, once per sheet.
+    for (const QuoteLineItem* line : selectableLines())
+        d->selected.insert(line);
+    setWindowTitle(LocalizedStrings::text(QStringLiteral("Positionen abrechnen")));
+    setMinimumSize(520, 560);
+    resize(580, 700);
+    build();
+    refresh();
+}
+
+QuotePartialInvoiceSheet::~QuotePartialInvoiceSheet() = default;
+
+QList<QuoteLineItem*> QuotePartialInvoiceSheet::selectableLines() const
+{
+    QList<QuoteLineItem*> lines;
+    for (QuoteLineItem* line : d->quote->orderedLineItems()) {
+        const bool openStandard = line->itemType() == QLatin1String("standard") && !line->invoicedInvoiceID();
+        if (openStandard || line->itemType() == QLatin1String("text"))
+            lines.append(line);
+    }
+    return lines;
+}
+
+QList<QuoteLineItem*> QuotePartialInvoiceSheet::selectedLines() const
+{
+    QList<QuoteLineItem*> lines;
+    for (QuoteLineItem* line : selectableLines())
+        if (d->selected.contains(line))
+            lines.append(line);
+    return lines;
+}
+
+QList<QuoteLineItem*> QuotePartialInvoiceSheet::selectedBillableLines() const
+{
+    QList<QuoteLineItem*> lines;
+    for (QuoteLineItem* line : selectedLines())
+        if (line->itemType() == QLatin1String("standard"))
+            lines.append(line);
+    return lines;
+}
+
+void QuotePartialInvoiceSheet::toggle(const QuoteLineItem* line)
+{
+    if (!d->selected.remove(line))
+        d->selected.insert(line);
+    refresh();
+}
+
+bool QuotePartialInvoiceSheet::isSelected(const QuoteLineItem* line) const
+{
+    return d->selected.contains(line);
+}
+
+double QuotePartialInvoiceSheet::lineAmount(const QuoteLineItem& line) const
+{
+    const AmountLine input = line.amountInput();
+    const double amount = input.quantity * input.unitPrice;
+    const double discount = input.discountAmount();
+    return d->quote->pricesIncludeVat() ? amount - discount * (1 + input.vatRate) : (amount - discount) * (1 + input.vatRate);
+}
+
+QStringList QuotePartialInvoiceSheet::previewLabels() const
+{
+    QStringList labels;
+    for (QWidget* child : d->preview->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (const auto* row = qobject_cast<SummaryRow*>(child))
+            labels.append(row->titleLabel()->text());
+        else if (const auto* label = qobject_cast<QLabel*>(child))
+            labels.append(label->text());
+    }
+    return labels;
+}
+
+QString QuotePartialInvoiceSheet::sumText() const
+{
+    return CurrencyStore::format(QuoteAmountRules::totals(*d->quote, selectedBillableLines()));
+}
+
+void QuotePartialInvoiceSheet::create()
+{
+    if (d->onCreate)
+        d->onCreate(selectedLines());
+}
+
+QAbstractButton* QuotePartialInvoiceSheet::createButton() const
+{
+    return d->create;
+}
+
+void QuotePartialInvoiceSheet::build()
+{
+    QVBoxLayout* column = FollowUpSheetParts::scrollingColumn(this);
+    const bool unordered = d->quote->hasUnorderedLines();
+    double reference = d->quote->grossTotal();
+    if (unordered) {
+        reference = 0;
+        for (const EInvoiceAmounts::Category& category : QuoteAmountRules::orderConfirmationTotals(*d->quote).categories)
+            reference += category.lineNet - category.allowance + category.tax;
+    }
+    FollowUpSheetParts::addHeader(column, QStringLiteral("checklist"), mint(),
+        LocalizedStrings::text(QStringLiteral("Positionen abrechnen")),
+        d->quote->displayNumber() + QStringLiteral(" · ")
+            + LocalizedStrings::text(unordered ? QStringLiteral("Auftragssumme") : QStringLiteral("Angebotssumme"))
+            + QStringLiteral(": ") + CurrencyStore::format(reference));
+
+    const std::optional<DocumentLanguage> language = d->quote->languageCodeSnapshot()
+        ? DocumentLanguage::fromRawValue(*d->quote->languageCodeSnapshot())
+        : std::nullopt;
+    const QList<QuoteLineItem*> ordered = d->quote->orderedLineItems();
+    const auto positionNumber = [&ordered](const QuoteLineItem* line) {
+        int number = 0;
+        for (const QuoteLineItem* other : ordered) {
+            if (other->itemType() == QLatin1String("standard"))
+                ++number;
+            if (other == line)
+                break;
+        }
+        return number;
+    };
+    const auto lineTexts = [&](const QuoteLineItem* line, double opacity) {
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        const QString title = line->name().isEmpty()
+            ? LocalizedStrings::text(QStringLiteral("Position")) + QLatin1Char(' ') + QString::number(positionNumber(line))
+            : line->name();
+        auto* titleLabel = new StyledLabel(title, { TextStyle::Body }, DesignTokens::withOpacity(DesignTokens::primary(), opacity));
+        titleLabel->setWordWrap(true);
+        titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(titleLabel);
+        if (line->itemDescription() && !line->itemDescription()->isEmpty()) {
+            auto* description = new StyledLabel(*line->itemDescription(), { TextStyle::Caption },
+                DesignTokens::withOpacity(DesignTokens::secondary(), opacity));
+            description->setWordWrap(true);
+            description->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(description);
+        }
+        if (line->itemType() == QLatin1String("standard")) {
+            auto* quantity = new StyledLabel(quantityText(line->quantity()) + QLatin1Char(' ')
+                    + UnitVocabulary::inflectedName(line->unit(), line->quantity(), language) + QStringLiteral(" × ")
+                    + CurrencyStore::format(line->unitPrice()),
+                { TextStyle::Caption }, DesignTokens::withOpacity(DesignTokens::tertiary(), opacity));
+            quantity->setAttribute(Qt::WA_TransparentForMouseEvents);
+            texts->addWidget(quantity);
+        }
+        return texts;
+    };
+
+    auto* linesCard = new CardContainer(QStringLiteral("Positionen"), QStringLiteral("list.bullet"));
+    linesCard->contentLayout()->setSpacing(0);
+    const QList<QuoteLineItem*> selectable = selectableLines();
+    const QList<QuoteLineItem*> invoiced = d->quote->invoicedBillableLineItems();
+    for (qsizetype i = 0; i < selectable.size(); ++i) {
+        QuoteLineItem* line = selectable[i];
+        auto* button = new QPushButton;
+        button->setObjectName(QStringLiteral("lineToggle"));
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
+        auto* row = new QHBoxLayout(button);
+        row->setContentsMargins(0, 10, 0, 10);
+        row->setSpacing(12);
+        auto* tick = new SymbolView(QStringLiteral("circle"), { TextStyle::Title3 }, DesignTokens::secondary());
+        tick->setAttribute(Qt::WA_TransparentForMouseEvents);
+        d->ticks.insert(line, tick);
+        row->addWidget(tick, 0, Qt::AlignTop);
+        row->addLayout(lineTexts(line, 1.0), 1);
+        StyledLabel* trailing = line->itemType() == QLatin1String("text")
+            ? new StyledLabel(LocalizedStrings::text(QStringLiteral("Freitext")), { TextStyle::Caption }, DesignTokens::tertiary())
+            : new StyledLabel(CurrencyStore::format(lineAmount(*line)), { TextStyle::Body, QFont::Medium, true },
+                  DesignTokens::primary());
+        trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(trailing, 0, Qt::AlignTop);
+        button->setMinimumHeight(row->sizeHint().height());
+        connect(button, &QPushButton::clicked, this, [this, line] { toggle(line); });
+        linesCard->contentLayout()->addWidget(button);
+        if (i + 1 < selectable.size() || !invoiced.isEmpty())
+            linesCard->contentLayout()->addWidget(FollowUpSheetParts::divider());
+    }
+    for (qsizetype i = 0; i < invoiced.size(); ++i) {
+        const QuoteLineItem* line = invoiced[i];
+        auto* rowWidget = new QWidget;
+        rowWidget->setObjectName(QStringLiteral("invoicedLine"));
+        auto* row = new QHBoxLayout(rowWidget);
+        row->setContentsMargins(0, 10, 0, 10);
+        row->setSpacing(12);
+        row->addWidget(new SymbolView(QStringLiteral("checkmark.circle.fill"), { TextStyle::Title3 },
+                           DesignTokens::withOpacity(DesignTokens::secondary(), 0.35)),
+            0, Qt::AlignTop);
+        row->addLayout(lineTexts(line, 0.55), 1);
+        auto* trailing = new QVBoxLayout;
+        trailing->setSpacing(2);
+        trailing->addWidget(new StyledLabel(CurrencyStore::format(lineAmount(*line)), { TextStyle::Body, std::nullopt, true },
+                                DesignTokens::secondary()),
+            0, Qt::AlignRight);
+        auto* badge = new StyledLabel(LocalizedStrings::text(QStringLiteral("Abgerechnet")), { TextStyle::Caption2, QFont::DemiBold },
+            DesignTokens::secondary());
+        badge->setObjectName(QStringLiteral("invoicedBadge"));
+        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px; padding: 2px 6px;")
+                                 .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.12).name(QColor::HexArgb)));
+        trailing->addWidget(badge, 0, Qt::AlignRight);
+        row->addLayout(trailing);
+        linesCard->contentLayout()->addWidget(rowWidget);
+        if (i + 1 < invoiced.size())
+            linesCard->contentLayout()->addWidget(FollowUpSheetParts::divider());
+    }
+    column->addWidget(linesCard);
+
+    auto* previewCard = new CardContainer(QStringLiteral("Vorschau"), QStringLiteral("eurosign.circle"));
+    d->preview = new QWidget;
+    new QVBoxLayout(d->preview);
+    d->preview->layout()->setContentsMargins(0, 0, 0, 0);
+    d->preview->layout()->setSpacing(10);
+    previewCard->contentLayout()->addWidget(d->preview);
+    column->addWidget(previewCard);
+
+    FollowUpSheetParts::addFootnote(column,
+        LocalizedStrings::text(QStringLiteral("Es entsteht ein Entwurf – die Rechnungsnummer wird erst beim Ausstellen vergeben.")));
+    d->create = FollowUpSheetParts::addButtons(
+        column, this, QStringLiteral("Entwurf erstellen"), QStringLiteral("checkmark.circle.fill"));
+    connect(d->create, &QAbstractButton::clicked, this, [this] { create(); });
+}
+
+void QuotePartialInvoiceSheet::refresh()
+{
+    if (!d->create)
+        return;
+    for (auto it = d->ticks.cbegin(); it != d->ticks.cend(); ++it) {
+        const bool on = d->selected.contains(it.key());
+        it.value()->setSymbol(on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"));
+        it.value()->setColor(on ? DesignTokens::accent() : DesignTokens::withOpacity(DesignTokens::secondary(), 0.5));
+    }
+    QLayout* layout = d->preview->layout();
+    FollowUpSheetParts::clear(layout);
+    const QList<QuoteLineItem*> billable = selectedBillableLines();
+    if (billable.isEmpty()) {
+        auto* request = new StyledLabel(LocalizedStrings::text(QStringLiteral("Bitte mindestens eine offene Position auswählen.")),
+            { TextStyle::Subheadline }, DesignTokens::secondary());
+        request->setWordWrap(true);
+        layout->addWidget(request);
+    } else {
+        layout->addWidget(new SummaryRow(LocalizedStrings::format(QStringLiteral("Gewählte Positionen (%lld von %lld)"),
+                                             { qlonglong(billable.size()), qlonglong(d->quote->billableLineItems().size()) }),
+            QString(), { true, false, false }));
+        const bool percentage = d->quote->discountValue() > 0 && d->quote->discountIsPercentage();
+        if (percentage)
+            layout->addWidget(new SummaryRow(LocalizedStrings::format(QStringLiteral("Rabatt des Angebots (%@ %%) wird übernommen"),
+                                                 { DepositInvoiceSheet::percentNumberText(d->quote->discountValue()) })
+                                                 .replace(QStringLiteral("%%"), QStringLiteral("%")),
+                QString(), { true, false, false }));
+        const std::optional<TaxMode> mode = TaxMode::fromRawValue(d->quote->taxModeRaw());
+        const bool gross = !mode || *mode == TaxMode::regular;
+        layout->addWidget(new SummaryRow(gross ? QStringLiteral("Summe der Auswahl (brutto)") : QStringLiteral("Summe der Auswahl"),
+            sumText(), { false, true, false }));
+        if (d->quote->discountValue() > 0 && !d->quote->discountIsPercentage()) {
+            auto* note = new StyledLabel(LocalizedStrings::text(QStringLiteral(
+                                             "Der feste Rabattbetrag des Angebots bezieht sich auf die Gesamtsumme und wird bei einer "
+                                             "Teilabrechnung nicht übernommen.")),
+                { TextStyle::Caption }, DesignTokens::secondary());
+            note->setWordWrap(true);
+            layout->addWidget(note);
+        }
+    }
+    d->create->setEnabled(!billable.isEmpty());
+}
