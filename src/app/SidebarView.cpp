@@ -333,7 +333,26 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             });
             return detail;
         };
-        navigation.quoteDetail = makeDetail;
+        navigation.quoteDetail = [makeDetail, list](Quote& quote, std::optional<DocumentMenuAction> action) -> QWidget* {
+            QWidget* detail = makeDetail(quote, action);
+            QObject::connect(static_cast<QuoteDetailView*>(detail), &QuoteDetailView::dismissRequested, detail, [list] {
+                if (list)
+                    QTimer::singleShot(0, list, [list] {
+                        if (list)
+                            list->popToList();
+                    });
+            });
+            return detail;
+        };
+        QuoteDetailView::setEditorFactory([this](Quote& quote, std::function<void()> done) -> QWidget* {
+            QuoteEditorView::Inputs inputs;
+            inputs.existingQuote = &quote;
+            inputs.activeCompany = &m_services.activeCompany;
+            inputs.onSave = [done](const QUuid&) { done(); };
+            inputs.onDismiss = done;
+            return new QuoteEditorView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+                m_profile->profile(), m_services.defaults, std::move(inputs));
+        });
         QuoteCaptureFlow::setDetailScreen([makeDetail](Quote& quote) { return makeDetail(quote, std::nullopt); });
         navigation.quoteEditor = [this, list](Client* client, Quote* duplicateSource,
                                      std::function<void(const QUuid&)> saved) -> QWidget* {

@@ -149,9 +149,3 @@ QuoteDetailActions::Header QuoteDetailActions::header(const Quote& quote, const 
     }
     return {};
 }
-
-bool QuoteDetailActions::canDelete(const Quote& quote)
-{
-    const auto confirmations = DocumentArchiveList::orderConfirmations(quote);
-    return (!confirmations || confirmations->entries.isEmpty()) && !DocumentArchiveList::hasArchivedDeliveryNotes(quote);
-}

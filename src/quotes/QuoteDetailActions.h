@@ -58,7 +58,4 @@ public:
         bool expired = false;
     };
     static Header header(const Quote& quote, const Date& today);
-
-    // No delete while order confirmations or delivery notes are archived.
-    static bool canDelete(const Quote& quote);
 };

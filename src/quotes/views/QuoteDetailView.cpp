@@ -3,6 +3,7 @@
 
 #include "company/CompanyDirectory.h"
 #include "einvoice/amounts/QuoteAmountRules.h"
+#include "lists/QuoteRowMenu.h"
 #include "einvoice/archive/DocumentArchiveList.h"
 #include "format/DateFormatting.h"
 #include "model/CompanyProfile.h"
@@ -41,6 +42,12 @@ QuoteDetailView::InvoiceOpener& invoiceOpener()
 {
     static QuoteDetailView::InvoiceOpener opener;
     return opener;
+}
+
+QuoteDetailView::EditorFactory& editorFactory()
+{
+    static QuoteDetailView::EditorFactory factory;
+    return factory;
 }
 
 std::shared_ptr<NumberAuthority>& numberAuthority()
@@ -82,6 +89,11 @@ constexpr int staleWarningDelayMs = 300;
 void QuoteDetailView::setInvoiceOpener(InvoiceOpener opener)
 {
     invoiceOpener() = std::move(opener);
+}
+
+void QuoteDetailView::setEditorFactory(EditorFactory factory)
+{
+    editorFactory() = std::move(factory);
 }
 
 void QuoteDetailView::setNumberAuthority(std::shared_ptr<NumberAuthority> authority)
@@ -403,6 +415,36 @@ void QuoteDetailView::setStatus(QuoteStatus status)
         apply();
 }
 
+void QuoteDetailView::startEditing()
+{
+    if (m_editor || !editorFactory() || m_quote->isTrashed() || m_quote->isLocked(m_context))
+        return;
+    QPointer<QuoteDetailView> self(this);
+    m_editor = editorFactory()(*m_quote, [self] {
+        if (!self || !self->m_editor)
+            return;
+        self->m_editor->hide();
+        self->m_editor->deleteLater();
+        self->m_editor = nullptr;
+        self->m_scroll->show();
+        self->redraw();
+    });
+    if (!m_editor)
+        return;
+    m_scroll->hide();
+    layout()->addWidget(m_editor);
+}
+
+void QuoteDetailView::moveToTrash()
+{
+    if (!QuoteRowMenu::offersDeletion(*m_quote) || m_quote->isTrashed())
+        return;
+    if (QuoteRowMenu::moveToTrash(*m_quote))
+        Q_EMIT dismissRequested();
+    else
+        redraw();
+}
+
 // ---- Documents ------------------------------------------------------------------------------------
 
 QString QuoteDetailView::pdfFileName() const
@@ -550,6 +592,21 @@ QWidget* QuoteDetailView::buildHeader()
     auto* amount = label(CurrencyStore::format(m_quote->grossTotal()), QStringLiteral("font-size: 22px; font-weight: 700;"));
     amount->setAlignment(Qt::AlignRight);
     row->addWidget(amount, 0, Qt::AlignTop);
+    m_editButton = nullptr;
+    m_deleteButton = nullptr;
+    // Nothing is offered that would only refuse: no edit while locked, no delete with archived documents.
+    if (editorFactory() && !m_quote->isTrashed() && !m_quote->isLocked(m_context)) {
+        m_editButton = new QPushButton(QStringLiteral("Bearbeiten"));
+        m_editButton->setObjectName(QStringLiteral("editQuote"));
+        connect(m_editButton, &QPushButton::clicked, this, &QuoteDetailView::startEditing);
+        row->addWidget(m_editButton, 0, Qt::AlignTop);
+    }
+    if (!m_quote->isTrashed() && QuoteRowMenu::offersDeletion(*m_quote)) {
+        m_deleteButton = new QPushButton(QStringLiteral("Löschen"));
+        m_deleteButton->setObjectName(QStringLiteral("deleteQuote"));
+        connect(m_deleteButton, &QPushButton::clicked, this, &QuoteDetailView::moveToTrash);
+        row->addWidget(m_deleteButton, 0, Qt::AlignTop);
+    }
     return header;
 }
 

@@ -35,6 +35,10 @@ public:
     // the application installs the invoice detail screen. Without it nothing opens.
     using InvoiceOpener = std::function<void(QWidget& from, const QUuid& invoiceID)>;
     static void setInvoiceOpener(InvoiceOpener opener);
+    // The quote editor for changing the quote in place; `done` runs after it saved or was cancelled.
+    // The application installs the quote editor here; without it "Bearbeiten" is not offered.
+    using EditorFactory = std::function<QWidget*(Quote& quote, std::function<void()> done)>;
+    static void setEditorFactory(EditorFactory factory);
     // Replaces the application's number authority for issuing (tests); none restores it.
     static void setNumberAuthority(std::shared_ptr<NumberAuthority> authority);
 
@@ -69,6 +73,13 @@ public:
     void createDepositInvoice(const QuoteDepositAllocation& allocation);
     void createPartialInvoice(const QList<QuoteLineItem*>& lines);
     void setStatus(QuoteStatus status);
+    // Edits in place unless the quote is locked or in the trash.
+    void startEditing();
+    bool isEditing() const { return m_editor != nullptr; }
+    // Moves the quote to the trash; a failed save is rolled back with "Speichern fehlgeschlagen".
+    void moveToTrash();
+    QPushButton* editButton() const { return m_editButton; }
+    QPushButton* deleteButton() const { return m_deleteButton; }
     // The quote's PDF drawn and saved anew; a draft gives "Entwurf.pdf" as file name.
     std::optional<QByteArray> renderPDF();
     QString pdfFileName() const;
@@ -84,6 +95,8 @@ Q_SIGNALS:
     void invoiceCreated(const QUuid& id);
     // "Angebot duplizieren": the presenter opens the editor for a copy and then the saved copy.
     void duplicateRequested(Quote& source);
+    // The quote went to the trash: the presenter closes the screen.
+    void dismissRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -114,6 +127,9 @@ private:
     QList<QuoteDetailActions::Element> m_elements;
     QHash<int, QPushButton*> m_tiles;
     QLabel* m_statusLabel = nullptr;
+    QPushButton* m_editButton = nullptr;
+    QPushButton* m_deleteButton = nullptr;
+    QPointer<QWidget> m_editor;
     QString m_conversionError;
     std::function<void()> m_pendingIssuedAction;
     QPointer<QMessageBox> m_uncertainty;

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -244,4 +245,90 @@ TEST_F(QuoteDetailViewTest, NewInvoicesOpenOnTheNextTurnAndBillNoLineTwice)
     screen.createPartialInvoice({});
     EXPECT_TRUE(waitFor([&] { return !screen.conversionError().isEmpty(); }));
     EXPECT_EQ(m_opened.size(), 1);
+}
+
+TEST_F(QuoteDetailViewTest, EditsInPlaceOnlyWhenUnlockedAndDeletesOnlyWithoutArchivedDocuments)
+{
+    std::function<void()> finishEditing;
+    QuoteDetailView::setEditorFactory([&](Quote&, std::function<void()> done) -> QWidget* {
+        finishEditing = std::move(done);
+        return new QWidget;
+    });
+    Quote* open = twoLines(QStringLiteral("sent"));
+    Quote* confirmed = twoLines(QStringLiteral("accepted"));
+    confirmed->setOrderConfirmationNumber(QStringLiteral("AB-2024-001"));
+    ASSERT_SAVED(view());
+
+    QuoteDetailView lockedScreen(view(), *confirmed, m_company);
+    EXPECT_EQ(lockedScreen.editButton(), nullptr);
+    EXPECT_EQ(lockedScreen.deleteButton(), nullptr);
+    lockedScreen.moveToTrash();
+    EXPECT_FALSE(confirmed->isTrashed()) << "the step does nothing when reached";
+
+    QuoteDetailView screen(view(), *open, m_company);
+    ASSERT_TRUE(screen.editButton());
+    screen.editButton()->click();
+    EXPECT_TRUE(screen.isEditing());
+    ASSERT_TRUE(finishEditing);
+    finishEditing();
+    EXPECT_FALSE(screen.isEditing());
+    QuoteDetailView::setEditorFactory({});
+}
+
+TEST_F(QuoteDetailViewTest, FailedMoveToTheTrashIsRolledBackAndTheScreenStays)
+{
+    Quote* q = twoLines(QStringLiteral("sent"));
+    ASSERT_SAVED(view());
+    QuoteDetailView screen(view(), *q, m_company);
+    int dismissed = 0;
+    QObject::connect(&screen, &QuoteDetailView::dismissRequested, [&] { ++dismissed; });
+    makeSavesFail();
+    ASSERT_TRUE(screen.deleteButton());
+    screen.deleteButton()->click();
+    EXPECT_FALSE(q->isTrashed());
+    EXPECT_FALSE(view().hasChanges());
+    EXPECT_EQ(dismissed, 0);
+    m_failSaves = false;
+    screen.moveToTrash();
+    EXPECT_TRUE(q->isTrashed());
+    EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(QuoteDetailViewTest, InitialActionRunsOnceAfterShowingAndOnlyWhereItApplies)
+{
+    Quote* q = twoLines(QStringLiteral("sent"));
+    Quote* rejected = twoLines(QStringLiteral("rejected"));
+    ASSERT_SAVED(view());
+    QuoteDetailView screen(view(), *q, m_company, DocumentMenuAction::convertToInvoice);
+    EXPECT_EQ(screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")), nullptr);
+    screen.show();
+    QApplication::processEvents();
+    EXPECT_EQ(screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")), nullptr) << "not before 0.45 s";
+    ASSERT_TRUE(waitFor([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) != nullptr; }));
+    screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation"))->reject();
+    ASSERT_TRUE(waitFor([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) == nullptr; }));
+    screen.hide();
+    screen.redraw();
+    screen.show();
+    QTest::qWait(700);
+    EXPECT_EQ(screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")), nullptr) << "never again";
+    EXPECT_FALSE(q->isConverted());
+
+    QuoteDetailView refused(view(), *rejected, m_company, DocumentMenuAction::convertToInvoice);
+    refused.show();
+    QTest::qWait(700);
+    EXPECT_EQ(refused.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")), nullptr);
+}
+
+TEST_F(QuoteDetailViewTest, OutputDrawsAndStoresThePDFAnew)
+{
+    Quote* q = twoLines(QStringLiteral("sent"));
+    ASSERT_SAVED(view());
+    QuoteDetailView screen(view(), *q, m_company);
+    const std::optional<QByteArray> pdf = screen.renderPDF();
+    ASSERT_TRUE(pdf);
+    EXPECT_TRUE(pdf->startsWith("%PDF"));
+    EXPECT_EQ(q->pdfData(), *pdf);
+    EXPECT_FALSE(view().hasChanges());
+    EXPECT_EQ(screen.pdfFileName(), QStringLiteral("AN-2024-007.pdf"));
 }
