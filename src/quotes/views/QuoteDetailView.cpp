@@ -13,6 +13,7 @@
 #include "model/QuoteLineItem.h"
 #include "pdf/render/PDFGenerator.h"
 #include "quotes/DeliveryNoteService.h"
+#include "quotes/OrderConfirmationService.h"
 #include "quotes/QuoteToInvoiceConverter.h"
 #include "quotes/views/DeliveryNoteSheet.h"
 #include "quotes/views/DepositInvoiceSheet.h"
@@ -522,6 +523,27 @@ void QuoteDetailView::mailPDF()
     });
 }
 
+void QuoteDetailView::afterCreated(bool orderConfirmation)
+{
+    redraw();
+    // The sheet has closed itself; the new document shows in the preview, never a replaced one.
+    QTimer::singleShot(0, this, [this, orderConfirmation] {
+        const std::optional<DocumentArchiveList> list = orderConfirmation
+            ? DocumentArchiveList::orderConfirmations(*m_quote)
+            : DocumentArchiveList::deliveryNotes(*m_quote);
+        if (!list)
+            return;
+        for (auto it = list->entries.crbegin(); it != list->entries.crend(); ++it) {
+            if (it->isReplaced)
+                continue;
+            PDFPreviewSheet::presentDocument(it->pdf,
+                (orderConfirmation ? QStringLiteral("Auftragsbestätigung %1") : QStringLiteral("Lieferschein %1")).arg(it->number),
+                DeliveryNoteService::fileName(it->number), this);
+            return;
+        }
+    });
+}
+
 // ---- Drawing --------------------------------------------------------------------------------------
 
 QPushButton* QuoteDetailView::tile(Element element) const
@@ -849,7 +871,7 @@ QWidget* QuoteDetailView::buildDocumentsCard()
     confirmation->setObjectName(QStringLiteral("document-orderConfirmation"));
     connect(confirmation, &QPushButton::clicked, this, [this] {
         if (CompanyProfile* company = profile())
-            OrderConfirmationSheet::present(this, m_context, *m_quote, *company, [this] { redraw(); });
+            OrderConfirmationSheet::present(this, m_context, *m_quote, *company, [this] { afterCreated(true); });
     });
     card->contentLayout()->addWidget(confirmation);
     if (DeliveryNoteService::Source(*m_quote).allowsDeliveryNote()) {
@@ -857,7 +879,8 @@ QWidget* QuoteDetailView::buildDocumentsCard()
         deliveryNote->setObjectName(QStringLiteral("document-deliveryNote"));
         connect(deliveryNote, &QPushButton::clicked, this, [this] {
             if (CompanyProfile* company = profile())
-                DeliveryNoteSheet::present(this, m_context, DeliveryNoteService::Source(*m_quote), *company, [this] { redraw(); });
+                DeliveryNoteSheet::present(
+                    this, m_context, DeliveryNoteService::Source(*m_quote), *company, [this] { afterCreated(false); });
         });
         card->contentLayout()->addWidget(deliveryNote);
     }
@@ -915,6 +938,12 @@ void QuoteDetailView::buildFollowUpCards(QVBoxLayout* column)
     }
     if (m_quote->hasOrderConfirmation()) {
         auto* card = new CardContainer(QStringLiteral("Auftragsbestätigung"), QStringLiteral("checkmark.seal"));
+        if (OrderConfirmationService::isOutdated(*m_quote)) {
+            auto* warning = label(QStringLiteral("⚠  Das Angebot wurde nach dieser Auftragsbestätigung geändert."),
+                QStringLiteral("color: #E8890C; font-size: 12px;"));
+            warning->setObjectName(QStringLiteral("confirmationOutdated"));
+            card->contentLayout()->addWidget(warning);
+        }
         if (const auto list = DocumentArchiveList::orderConfirmations(*m_quote)) {
             // Newest first; replaced ones are marked.
             for (auto it = list->entries.crbegin(); it != list->entries.crend(); ++it) {

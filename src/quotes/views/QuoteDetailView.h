@@ -109,6 +109,8 @@ private:
     void confirmConvert();
     void confirmFinalInvoice();
     void openCreatedInvoice(const QUuid& id);
+    // After a new order confirmation or delivery note: redraw, then preview the newest current one.
+    void afterCreated(bool orderConfirmation);
     DocumentIssuing makeIssuing() const;
     QWidget* buildHeader();
     QWidget* buildContent();
