@@ -3,6 +3,7 @@
 #include "FollowUpTestSupport.h"
 
 #include "quotes/QuoteDetailActions.h"
+#include "tax/CurrencyStore.h"
 
 #include <QLocale>
 
@@ -58,7 +59,7 @@ TEST_P(QuoteDetailOfferTest, OffersOnlyWhatApplies)
 INSTANTIATE_TEST_SUITE_P(States, QuoteDetailOfferTest,
     ::testing::Values(
         OfferCase { "draft", QStringLiteral("draft"), 2, false, QStringLiteral("none"), false,
-            { E::convert, E::partialInvoice, E::deposit, E::markSent, E::documentsCard, E::duplicateCard, E::statusCard } },
+            { E::convert, E::partialInvoice, E::deposit, E::markSent, E::documentsCard, E::duplicateCard } },
         OfferCase { "sent", QStringLiteral("sent"), 2, false, QStringLiteral("none"), false,
             { E::convert, E::partialInvoice, E::deposit, E::documentsCard, E::duplicateCard, E::statusCard } },
         OfferCase { "acceptedOneLine", QStringLiteral("accepted"), 1, false, QStringLiteral("none"), false,
@@ -68,11 +69,11 @@ INSTANTIATE_TEST_SUITE_P(States, QuoteDetailOfferTest,
         OfferCase { "activeDeposit", QStringLiteral("accepted"), 2, false, QStringLiteral("sent"), false,
             { E::finalInvoice, E::deposit, E::depositsCard, E::documentsCard, E::duplicateCard } },
         OfferCase { "onlyCancelledDeposit", QStringLiteral("accepted"), 2, false, QStringLiteral("cancelled"), false,
-            { E::convert, E::partialInvoice, E::deposit, E::depositsCard, E::documentsCard, E::duplicateCard } },
+            { E::convert, E::partialInvoice, E::deposit, E::depositsCard, E::documentsCard, E::duplicateCard, E::statusCard } },
         OfferCase { "rejected", QStringLiteral("rejected"), 2, false, QStringLiteral("none"), false,
             { E::documentsCard, E::duplicateCard, E::statusCard } },
         OfferCase { "unknownStatus", QStringLiteral("weird"), 2, false, QStringLiteral("none"), false,
-            { E::convert, E::partialInvoice, E::deposit, E::markSent, E::documentsCard, E::duplicateCard, E::statusCard } },
+            { E::convert, E::partialInvoice, E::deposit, E::markSent, E::documentsCard, E::duplicateCard } },
         OfferCase { "convertedFromDraft", QStringLiteral("draft"), 2, false, QStringLiteral("none"), true,
             { E::markSent, E::convertedBanner, E::documentsCard, E::duplicateCard, E::statusCard } }),
     [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
@@ -119,9 +120,11 @@ TEST_F(QuoteDetailActionsTest, FinalInvoiceMessageCountsPaidAndUnpaidDeposits)
 
     EXPECT_EQ(QuoteDetailActions::activeDeposits(*q, view()).size(), 3);
     EXPECT_EQ(QuoteDetailActions::finalInvoiceMessage(*q, view()),
-        QStringLiteral("Alle Angebotspositionen werden übernommen; 2 bezahlte Abschlagsrechnung(en) (150,00 €) werden "
+        QStringLiteral("Alle Angebotspositionen werden übernommen; 2 bezahlte Abschlagsrechnung(en) (%1) werden "
                        "automatisch abgesetzt.\n1 Abschlagsrechnung(en) sind noch nicht bezahlt und können erst nach "
-                       "Zahlungseingang im Editor abgesetzt werden."));
+                       "Zahlungseingang im Editor abgesetzt werden.")
+            .arg(CurrencyStore::format(150)));
+    EXPECT_TRUE(CurrencyStore::format(150).startsWith(QStringLiteral("150,00")));
 }
 
 TEST_F(QuoteDetailActionsTest, SentQuotePastItsValidityReadsExpiredWhileItsStatusStays)

@@ -815,7 +815,7 @@ QWidget* QuoteDetailView::buildActions()
         case Element::depositsCard:
         case Element::partialInvoicesCard:
         case Element::orderConfirmationCard:
-        case Element::deliveryNotesCard: break; // drawn together below
+        case Element::deliveryNotesCard: addFollowUpCard(element, column); break;
         case Element::documentsCard: column->addWidget(buildDocumentsCard()); break;
         case Element::duplicateCard: {
             auto* card = new CardContainer(QStringLiteral("Duplizieren"), QStringLiteral("plus.square.on.square"));
@@ -843,7 +843,6 @@ QWidget* QuoteDetailView::buildActions()
         }
         }
     }
-    buildFollowUpCards(column);
     return area;
 }
 
@@ -887,9 +886,10 @@ QWidget* QuoteDetailView::buildDocumentsCard()
     return card;
 }
 
-void QuoteDetailView::buildFollowUpCards(QVBoxLayout* column)
+void QuoteDetailView::addFollowUpCard(Element element, QVBoxLayout* column)
 {
-    const QList<Invoice*> deposits = Invoice::depositsOfQuote(m_quote->id(), m_context);
+    const QList<Invoice*> deposits
+        = element == Element::depositsCard ? Invoice::depositsOfQuote(m_quote->id(), m_context) : QList<Invoice*>();
     if (!deposits.isEmpty()) {
         auto* card = new CardContainer(QStringLiteral("Abschlagsrechnungen"), QStringLiteral("percent"));
         double sum = 0;
@@ -901,6 +901,7 @@ void QuoteDetailView::buildFollowUpCards(QVBoxLayout* column)
                 deposit->invoiceNumber().isEmpty() ? QStringLiteral("Entwurf") : deposit->invoiceNumber(),
                 CurrencyStore::format(deposit->grossTotal()), cancelled ? QStringLiteral("  (storniert)") : QString()));
             row->setFlat(true);
+            row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0;"));
             const QUuid id = deposit->id();
             connect(row, &QPushButton::clicked, this, [this, id] {
                 if (invoiceOpener())
@@ -915,7 +916,8 @@ void QuoteDetailView::buildFollowUpCards(QVBoxLayout* column)
                 QStringLiteral("color: #E8890C;")));
         column->addWidget(card);
     }
-    const QList<Invoice*> partials = m_quote->partialInvoices(m_context);
+    const QList<Invoice*> partials
+        = element == Element::partialInvoicesCard ? m_quote->partialInvoices(m_context) : QList<Invoice*>();
     if (!partials.isEmpty()) {
         auto* card = new CardContainer(QStringLiteral("Teilrechnungen"), QStringLiteral("checklist"));
         for (Invoice* invoice : partials) {
@@ -927,6 +929,7 @@ void QuoteDetailView::buildFollowUpCards(QVBoxLayout* column)
             }
             auto* row = new QPushButton(QStringLiteral("%1  ·  %2").arg(number, CurrencyStore::format(invoice->grossTotal())));
             row->setFlat(true);
+            row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0;"));
             const QUuid id = invoice->id();
             connect(row, &QPushButton::clicked, this, [this, id] {
                 if (invoiceOpener())
@@ -936,7 +939,7 @@ void QuoteDetailView::buildFollowUpCards(QVBoxLayout* column)
         }
         column->addWidget(card);
     }
-    if (m_quote->hasOrderConfirmation()) {
+    if (element == Element::orderConfirmationCard) {
         auto* card = new CardContainer(QStringLiteral("Auftragsbestätigung"), QStringLiteral("checkmark.seal"));
         if (OrderConfirmationService::isOutdated(*m_quote)) {
             auto* warning = label(QStringLiteral("⚠  Das Angebot wurde nach dieser Auftragsbestätigung geändert."),
@@ -950,6 +953,8 @@ void QuoteDetailView::buildFollowUpCards(QVBoxLayout* column)
                 const auto entry = *it;
                 auto* row = new QPushButton(entry.isReplaced ? QStringLiteral("%1 (ersetzt)").arg(entry.number) : entry.number);
                 row->setFlat(true);
+                row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0;"));
+            row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0;"));
                 connect(row, &QPushButton::clicked, this, [this, entry] {
                     PDFPreviewSheet::presentDocument(entry.pdf, QStringLiteral("Auftragsbestätigung %1").arg(entry.number),
                         DeliveryNoteService::fileName(entry.number), this);
@@ -959,12 +964,14 @@ void QuoteDetailView::buildFollowUpCards(QVBoxLayout* column)
         }
         column->addWidget(card);
     }
-    if (const auto notes = DocumentArchiveList::deliveryNotes(*m_quote); notes && !notes->entries.isEmpty()) {
+    if (const auto notes = element == Element::deliveryNotesCard ? DocumentArchiveList::deliveryNotes(*m_quote) : std::nullopt;
+        notes && !notes->entries.isEmpty()) {
         auto* card = new CardContainer(QStringLiteral("Lieferscheine"), QStringLiteral("shippingbox"));
         for (auto it = notes->entries.crbegin(); it != notes->entries.crend(); ++it) {
             const auto entry = *it;
             auto* row = new QPushButton(entry.number);
             row->setFlat(true);
+            row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0;"));
             connect(row, &QPushButton::clicked, this, [this, entry] {
                 PDFPreviewSheet::presentDocument(entry.pdf, QStringLiteral("Lieferschein %1").arg(entry.number),
                     DeliveryNoteService::fileName(entry.number), this);

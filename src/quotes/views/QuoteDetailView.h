@@ -116,7 +116,7 @@ private:
     QWidget* buildContent();
     QWidget* buildActions();
     QWidget* buildDocumentsCard();
-    void buildFollowUpCards(QVBoxLayout* column);
+    void addFollowUpCard(QuoteDetailActions::Element element, QVBoxLayout* column);
     QPushButton* makeTile(QuoteDetailActions::Element element, const QString& title, const QString& subtitle,
         const QString& color, std::function<void()> action);
 
