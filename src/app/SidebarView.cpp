@@ -15,6 +15,8 @@
 #include "catalog/views/CatalogItemEditorView.h"
 #include "catalog/views/CatalogListView.h"
 #include "pdf/render/PDFGenerator.h"
+#include "quotes/views/QuoteCaptureFlow.h"
+#include "quotes/views/QuoteDetailView.h"
 #include "settings/views/PDFPreviewSheet.h"
 
 #include "company/ActiveCompany.h"
@@ -38,11 +40,13 @@
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/TextSizePicker.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -341,11 +345,61 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
     if (tab == AppTab::quotes) {
         auto* quotes = new QuoteListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(), parent);
         quotes->setObjectName(tab.rawValue());
-        // New quotes and copies are written in the editor pushed over the list; a saved quote is
-        // shown by the list. Marked place: the quote detail joins the navigation here (quoteDetail)
-        // and takes the saved quote's place in the new-quote flow (QuoteCaptureFlow::setDetailScreen).
+        // New quotes and copies are written in the editor pushed over the list; a saved quote shows
+        // its detail screen, in the list and in place of the new-quote flow's editor.
         QuoteListNavigation navigation;
         QPointer<QuoteListView> list(quotes);
+        auto makeDetail = [this, list](Quote& quote, std::optional<DocumentMenuAction> action) -> QWidget* {
+            auto* detail = new QuoteDetailView(m_services.persistence.viewContext(), quote, m_profile->profile(), action);
+            QObject::connect(detail, &QuoteDetailView::duplicateRequested, detail, [this, list, detail](Quote& source) {
+                // The copy is written in a window-modal sheet; the saved copy then opens in the list.
+                auto* sheet = new QDialog(detail->window());
+                sheet->setAttribute(Qt::WA_DeleteOnClose);
+                sheet->setWindowModality(Qt::WindowModal);
+                sheet->setWindowTitle(QStringLiteral("Angebot duplizieren"));
+                sheet->resize(900, 760);
+                QPointer<QDialog> held(sheet);
+                auto* layout = new QVBoxLayout(sheet);
+                layout->setContentsMargins(0, 0, 0, 0);
+                layout->addWidget(QuoteEditorPage::make(m_services, m_profile->profile(), nullptr, &source,
+                    [list, held](const QUuid& saved) {
+                        if (held)
+                            held->close();
+                        if (list)
+                            QTimer::singleShot(0, list, [list, saved] {
+                                if (list)
+                                    list->openQuote(saved);
+                            });
+                    },
+                    [held] {
+                        if (held)
+                            held->close();
+                    }));
+                sheet->open();
+            });
+            return detail;
+        };
+        navigation.quoteDetail = [makeDetail, list](Quote& quote, std::optional<DocumentMenuAction> action) -> QWidget* {
+            QWidget* detail = makeDetail(quote, action);
+            QObject::connect(static_cast<QuoteDetailView*>(detail), &QuoteDetailView::dismissRequested, detail, [list] {
+                if (list)
+                    QTimer::singleShot(0, list, [list] {
+                        if (list)
+                            list->popToList();
+                    });
+            });
+            return detail;
+        };
+        QuoteDetailView::setEditorFactory([this](Quote& quote, std::function<void()> done) -> QWidget* {
+            QuoteEditorView::Inputs inputs;
+            inputs.existingQuote = &quote;
+            inputs.activeCompany = &m_services.activeCompany;
+            inputs.onSave = [done](const QUuid&) { done(); };
+            inputs.onDismiss = done;
+            return new QuoteEditorView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+                m_profile->profile(), m_services.defaults, std::move(inputs));
+        });
+        QuoteCaptureFlow::setDetailScreen([makeDetail](Quote& quote) { return makeDetail(quote, std::nullopt); });
         navigation.quoteEditor = [this, list](Client* client, Quote* duplicateSource,
                                      std::function<void(const QUuid&)> saved) -> QWidget* {
             return QuoteEditorPage::make(m_services, m_profile->profile(), client, duplicateSource, std::move(saved),

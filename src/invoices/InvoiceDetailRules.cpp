@@ -26,10 +26,7 @@ namespace InvoiceDetailRules {
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 QString format(const char* key, const QVariantList& arguments)
 {

@@ -57,14 +57,6 @@ double roundedPercent(double percent)
     return std::round(percent * 100) / 100;
 }
 
-QString homeCountryCode(const CompanyProfile* company)
-{
-    static const QStringList codes { QStringLiteral("DE"), QStringLiteral("AT"), QStringLiteral("CH"),
-        QStringLiteral("FR"), QStringLiteral("LU"), QStringLiteral("NL") };
-    const QString code = company ? company->country().trimmed().toUpper() : QString();
-    return codes.contains(code) ? code : QStringLiteral("DE");
-}
-
 } // namespace
 
 Error InvoiceEditorViewModel::saveError(SaveError kind)

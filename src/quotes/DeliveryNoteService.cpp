@@ -24,7 +24,7 @@ namespace {
 
 const QString documentName = QStringLiteral("Lieferschein");
 
-std::optional<QString> nonEmpty(const QString& text)
+std::optional<QString> deliveryNonEmpty(const QString& text)
 {
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
@@ -180,10 +180,10 @@ DeliveryNoteContent DeliveryNoteService::content(
     for (const Item& item : rows)
         content.rows.append({ item.position, item.name, item.description, item.isText ? 0 : item.quantity, item.unit,
             item.isText });
-    content.purchaseOrderReference = nonEmpty(input.purchaseOrderReference.trimmed());
+    content.purchaseOrderReference = deliveryNonEmpty(input.purchaseOrderReference.trimmed());
     content.deliveryAddress = input.deliveryAddress;
-    content.headerNote = nonEmpty(input.headerNote);
-    content.footerNote = nonEmpty(input.footerNote);
+    content.headerNote = deliveryNonEmpty(input.headerNote);
+    content.footerNote = deliveryNonEmpty(input.footerNote);
 
     const auto reference = [&content](const QString& referenceNumber, const std::optional<Date>& referenceDate) {
         return PDFMetadataBlock::correctedInvoiceLine(referenceNumber, referenceDate, content.language);

@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString documentName = QStringLiteral("Auftragsbestätigung");
+const QString confirmationName = QStringLiteral("Auftragsbestätigung");
 
 QString boolText(bool value)
 {
@@ -39,7 +39,7 @@ QString numberText(double value)
     return text;
 }
 
-std::optional<QString> nonEmpty(const QString& text)
+std::optional<QString> confirmationNonEmpty(const QString& text)
 {
     return text.isEmpty() ? std::nullopt : std::optional(text);
 }
@@ -157,19 +157,19 @@ bool OrderConfirmationService::complete(Quote& quote, const Input& input, const 
     quote.setOrderConfirmationDate(date);
     if (orderNumberNeedsConfirmation)
         quote.setOrderConfirmationNeedsConfirmation(true);
-    quote.setPurchaseOrderReference(nonEmpty(input.purchaseOrderReference.trimmed()));
-    quote.setContractReference(nonEmpty(input.contractReference.trimmed()));
+    quote.setPurchaseOrderReference(confirmationNonEmpty(input.purchaseOrderReference.trimmed()));
+    quote.setContractReference(confirmationNonEmpty(input.contractReference.trimmed()));
     quote.setDeliveryDate(input.deliveryDate);
     quote.setDeliveryAddressJSON(
         input.deliveryAddress && !input.deliveryAddress->isEmpty() ? input.deliveryAddress->jsonString() : std::nullopt);
-    quote.setOrderConfirmationHeaderNote(nonEmpty(input.headerNote));
-    quote.setOrderConfirmationFooterNote(nonEmpty(input.footerNote));
+    quote.setOrderConfirmationHeaderNote(confirmationNonEmpty(input.headerNote));
+    quote.setOrderConfirmationFooterNote(confirmationNonEmpty(input.footerNote));
     quote.setStatusRaw(QuoteStatus(QuoteStatus::accepted).rawValue());
     quote.setUpdatedAt(m_now());
 
     const Result<QByteArray> pdf = PDFGenerator::forCompany(company).makeOrderConfirmationPDF(quote);
     if (!pdf) {
-        FollowUpArchiveSave::fail(*m_context, snapshot, pdf.error(), m_reportsSaveFailures, documentName);
+        FollowUpArchiveSave::fail(*m_context, snapshot, pdf.error(), m_reportsSaveFailures, confirmationName);
         return false;
     }
     DocumentArchiveList archive = DocumentArchiveList::orderConfirmations(quote).value_or(DocumentArchiveList {});
@@ -178,12 +178,12 @@ bool OrderConfirmationService::complete(Quote& quote, const Input& input, const 
     archive.append(entry, hadConfirmation);
     const std::optional<QByteArray> encoded = archive.encoded();
     if (!encoded) {
-        FollowUpArchiveSave::fail(*m_context, snapshot, FollowUpArchiveSave::unwritableArchive(documentName),
-            m_reportsSaveFailures, documentName);
+        FollowUpArchiveSave::fail(*m_context, snapshot, FollowUpArchiveSave::unwritableArchive(confirmationName),
+            m_reportsSaveFailures, confirmationName);
         return false;
     }
     quote.setOrderConfirmationArchiveData(*encoded);
-    return FollowUpArchiveSave::save(*m_context, snapshot, m_reportsSaveFailures, documentName);
+    return FollowUpArchiveSave::save(*m_context, snapshot, m_reportsSaveFailures, confirmationName);
 }
 
 std::variant<bool, OrderConfirmationService::Failure> OrderConfirmationService::completeWithoutGuarantee(
@@ -202,7 +202,7 @@ std::variant<bool, OrderConfirmationService::Failure> OrderConfirmationService::
         } else {
             const Result<QString> local = m_issuing.nextLocalQuoteNumber(company);
             if (!local) {
-                FollowUpArchiveSave::fail(*m_context, snapshot, local.error(), m_reportsSaveFailures, documentName);
+                FollowUpArchiveSave::fail(*m_context, snapshot, local.error(), m_reportsSaveFailures, confirmationName);
                 return false;
             }
             quoteNumber = local.value();
@@ -216,7 +216,7 @@ std::variant<bool, OrderConfirmationService::Failure> OrderConfirmationService::
     } else {
         const Result<QString> local = m_issuing.nextLocalFollowUpNumber(false, m_now(), company);
         if (!local) {
-            FollowUpArchiveSave::fail(*m_context, snapshot, local.error(), m_reportsSaveFailures, documentName);
+            FollowUpArchiveSave::fail(*m_context, snapshot, local.error(), m_reportsSaveFailures, confirmationName);
             return false;
         }
         orderNumber = local.value();

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString documentName = QStringLiteral("Quittung");
+const QString receiptName = QStringLiteral("Quittung");
 
 QString dayText(const Date& date)
 {
@@ -171,7 +171,7 @@ std::variant<std::optional<DocumentArchiveList::Entry>, ReceiptService::Failure>
     const Date date = m_now();
     const Result<QByteArray> pdf = PDFGenerator::forCompany(company).makeReceiptPDF(invoice, payment, date);
     if (!pdf) {
-        FollowUpArchiveSave::fail(*m_context, snapshot, pdf.error(), m_reportsSaveFailures, documentName);
+        FollowUpArchiveSave::fail(*m_context, snapshot, pdf.error(), m_reportsSaveFailures, receiptName);
         return std::optional<DocumentArchiveList::Entry> {};
     }
     DocumentArchiveList::Entry entry = DocumentArchiveList::Entry::make(invoice.invoiceNumber(), date, *pdf, fingerprint);
@@ -179,12 +179,12 @@ std::variant<std::optional<DocumentArchiveList::Entry>, ReceiptService::Failure>
     archive->append(entry, current.has_value());
     const std::optional<QByteArray> encoded = archive->encoded();
     if (!encoded) {
-        FollowUpArchiveSave::fail(*m_context, snapshot, FollowUpArchiveSave::unwritableArchive(documentName),
-            m_reportsSaveFailures, documentName);
+        FollowUpArchiveSave::fail(*m_context, snapshot, FollowUpArchiveSave::unwritableArchive(receiptName),
+            m_reportsSaveFailures, receiptName);
         return std::optional<DocumentArchiveList::Entry> {};
     }
     invoice.setReceiptArchiveData(*encoded);
-    if (!FollowUpArchiveSave::save(*m_context, snapshot, m_reportsSaveFailures, documentName))
+    if (!FollowUpArchiveSave::save(*m_context, snapshot, m_reportsSaveFailures, receiptName))
         return std::optional<DocumentArchiveList::Entry> {};
     return std::optional(entry);
 }

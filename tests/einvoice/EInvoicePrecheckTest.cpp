@@ -12,10 +12,7 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 QStringList fieldsOf(const QList<EInvoiceValidationIssue>& issues)
 {

@@ -13,10 +13,7 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 std::optional<QString> valueOf(const QList<InvoiceDocumentBody::InfoRow>& rows, const QString& label)
 {

@@ -18,10 +18,7 @@ namespace {
 
 using ClientDetailModelTest = ClientFixture;
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 TEST_F(ClientDetailModelTest, HeaderFiguresCountDraftsAndLeaveTheTrashOut)
 {

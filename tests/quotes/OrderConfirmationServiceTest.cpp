@@ -14,8 +14,8 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
-using Outcome = OrderConfirmationService::Outcome;
-using Failure = OrderConfirmationService::Failure;
+using ConfirmationOutcome = OrderConfirmationService::Outcome;
+using ConfirmationFailure = OrderConfirmationService::Failure;
 
 class OrderConfirmationServiceTest : public FollowUpTest
 {
@@ -32,21 +32,21 @@ protected:
         return input;
     }
     // Runs create and returns what it answered (the local counters answer at once).
-    std::variant<Outcome, Failure> create(Quote* q, const OrderConfirmationService::Input& input,
+    std::variant<ConfirmationOutcome, ConfirmationFailure> create(Quote* q, const OrderConfirmationService::Input& input,
         std::shared_ptr<NumberAuthority> authority = nullptr)
     {
-        std::optional<std::variant<Outcome, Failure>> answer;
+        std::optional<std::variant<ConfirmationOutcome, ConfirmationFailure>> answer;
         service(std::move(authority)).create(*q, input, *m_company, [&](auto result) { answer = result; });
         QElapsedTimer waited;
         waited.start();
         while (!answer && waited.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(answer.has_value());
-        return answer.value_or(Failure {});
+        return answer.value_or(ConfirmationFailure {});
     }
-    static Outcome::Kind kindOf(const std::variant<Outcome, Failure>& result)
+    static ConfirmationOutcome::Kind kindOf(const std::variant<ConfirmationOutcome, ConfirmationFailure>& result)
     {
-        return std::holds_alternative<Outcome>(result) ? std::get<Outcome>(result).kind : Outcome::Kind::notSaved;
+        return std::holds_alternative<ConfirmationOutcome>(result) ? std::get<ConfirmationOutcome>(result).kind : ConfirmationOutcome::Kind::notSaved;
     }
     qint64 sequenceValue(const QString& type)
     {
@@ -91,7 +91,7 @@ TEST_F(OrderConfirmationServiceTest, OnlyLiveUnrejectedQuotesWithoutLinkedInvoic
     EXPECT_FALSE(s.isAllowed(*converted));
     EXPECT_FALSE(s.isAllowed(*partly));
     EXPECT_FALSE(s.isAllowed(*withDeposit));
-    EXPECT_EQ(s.validate(*rejected, allOf(rejected)), (Failure { Failure::Kind::notAllowed, QString() }));
+    EXPECT_EQ(s.validate(*rejected, allOf(rejected)), (ConfirmationFailure { ConfirmationFailure::Kind::notAllowed, QString() }));
 }
 
 TEST_F(OrderConfirmationServiceTest, ValidationRefusesTextOnlySelectionsAndUnreadableArchives)
@@ -100,13 +100,13 @@ TEST_F(OrderConfirmationServiceTest, ValidationRefusesTextOnlySelectionsAndUnrea
     ASSERT_SAVED(view());
     OrderConfirmationService::Input textOnly;
     textOnly.orderedItemIDs.insert(q->sortedLineItems()[1]->objectID());
-    EXPECT_EQ(service().validate(*q, textOnly), (Failure { Failure::Kind::noOrderedItems, QString() }));
+    EXPECT_EQ(service().validate(*q, textOnly), (ConfirmationFailure { ConfirmationFailure::Kind::noOrderedItems, QString() }));
     EXPECT_FALSE(service().validate(*q, allOf(q)));
 
     q->setOrderConfirmationArchiveData(QByteArray("kein Archiv"));
-    EXPECT_EQ(service().validate(*q, allOf(q)), (Failure { Failure::Kind::unreadableArchive, QString() }));
+    EXPECT_EQ(service().validate(*q, allOf(q)), (ConfirmationFailure { ConfirmationFailure::Kind::unreadableArchive, QString() }));
     EXPECT_FALSE(OrderConfirmationService::isOutdated(*q));
-    const Failure unreadable { Failure::Kind::unreadableArchive, QString() };
+    const ConfirmationFailure unreadable { ConfirmationFailure::Kind::unreadableArchive, QString() };
     EXPECT_EQ(unreadable.description(),
         LocalizedStrings::text(QStringLiteral("orderConfirmation.error.unreadableArchive")));
 }
@@ -128,7 +128,7 @@ TEST_F(OrderConfirmationServiceTest, FirstConfirmationNumbersTheQuoteWritesTheIn
     input.headerNote = QStringLiteral(" Vielen Dank ");
     input.deliveryDate = noon(2024, 4, 2);
 
-    ASSERT_EQ(kindOf(create(q, input)), Outcome::Kind::created);
+    ASSERT_EQ(kindOf(create(q, input)), ConfirmationOutcome::Kind::created);
     EXPECT_FALSE(q->quoteNumber().isEmpty());
     EXPECT_FALSE(q->numberNeedsConfirmation());
     ASSERT_TRUE(q->orderConfirmationNumber());
@@ -162,11 +162,11 @@ TEST_F(OrderConfirmationServiceTest, EachNewVersionMarksOnlyTheCurrentOneReplace
     const QString quoteNumber = q->quoteNumber();
     OrderConfirmationService::Input first;
     first.orderedItemIDs = { q->sortedLineItems()[0]->objectID() };
-    ASSERT_EQ(kindOf(create(q, first)), Outcome::Kind::created);
-    ASSERT_EQ(kindOf(create(q, allOf(q))), Outcome::Kind::created);
+    ASSERT_EQ(kindOf(create(q, first)), ConfirmationOutcome::Kind::created);
+    ASSERT_EQ(kindOf(create(q, allOf(q))), ConfirmationOutcome::Kind::created);
     for (const QuoteLineItem* line : q->sortedLineItems())
         EXPECT_FALSE(line->notOrdered());
-    ASSERT_EQ(kindOf(create(q, allOf(q))), Outcome::Kind::created);
+    ASSERT_EQ(kindOf(create(q, allOf(q))), ConfirmationOutcome::Kind::created);
     EXPECT_EQ(q->quoteNumber(), quoteNumber);
 
     const std::optional<DocumentArchiveList> archive = DocumentArchiveList::orderConfirmations(*q);
@@ -217,7 +217,7 @@ TEST_F(OrderConfirmationServiceTest, QuantityChangesMakeTheConfirmationOutdatedB
 {
     Quote* q = quote({ { 1, 100 } });
     ASSERT_SAVED(view());
-    ASSERT_EQ(kindOf(create(q, allOf(q))), Outcome::Kind::created);
+    ASSERT_EQ(kindOf(create(q, allOf(q))), ConfirmationOutcome::Kind::created);
     q->setHeaderNote(QStringLiteral("Neuer Kopftext"));
     EXPECT_FALSE(OrderConfirmationService::isOutdated(*q));
     q->sortedLineItems()[0]->setQuantity(3);
@@ -239,10 +239,10 @@ TEST_F(OrderConfirmationServiceTest, AnUnconfirmableNumberCanBeAbandonedWithoutL
         if (++saves > 1)
             store.setOffline(true);
     });
-    const std::variant<Outcome, Failure> result = create(q, allOf(q), authority);
-    ASSERT_TRUE(std::holds_alternative<Outcome>(result));
-    const Outcome pending = std::get<Outcome>(result);
-    ASSERT_EQ(pending.kind, Outcome::Kind::numbersUnavailable);
+    const std::variant<ConfirmationOutcome, ConfirmationFailure> result = create(q, allOf(q), authority);
+    ASSERT_TRUE(std::holds_alternative<ConfirmationOutcome>(result));
+    const ConfirmationOutcome pending = std::get<ConfirmationOutcome>(result);
+    ASSERT_EQ(pending.kind, ConfirmationOutcome::Kind::numbersUnavailable);
     EXPECT_TRUE(pending.claimed.quote);
     EXPECT_FALSE(pending.claimed.order);
     EXPECT_TRUE(q->quoteNumber().isEmpty()) << "nothing is written to the quote";
@@ -267,13 +267,13 @@ TEST_F(OrderConfirmationServiceTest, CreatingWithoutGuaranteeKeepsClaimedNumbers
         if (++saves > 1)
             store.setOffline(true);
     });
-    const std::variant<Outcome, Failure> result = create(q, allOf(q), authority);
-    ASSERT_TRUE(std::holds_alternative<Outcome>(result));
-    const Outcome pending = std::get<Outcome>(result);
-    ASSERT_EQ(pending.kind, Outcome::Kind::numbersUnavailable);
+    const std::variant<ConfirmationOutcome, ConfirmationFailure> result = create(q, allOf(q), authority);
+    ASSERT_TRUE(std::holds_alternative<ConfirmationOutcome>(result));
+    const ConfirmationOutcome pending = std::get<ConfirmationOutcome>(result);
+    ASSERT_EQ(pending.kind, ConfirmationOutcome::Kind::numbersUnavailable);
     ASSERT_TRUE(pending.claimed.quote);
 
-    const std::variant<bool, Failure> done = service(authority).completeWithoutGuarantee(*q, allOf(q), *m_company, pending);
+    const std::variant<bool, ConfirmationFailure> done = service(authority).completeWithoutGuarantee(*q, allOf(q), *m_company, pending);
     ASSERT_TRUE(std::holds_alternative<bool>(done));
     EXPECT_TRUE(std::get<bool>(done));
     EXPECT_EQ(q->quoteNumber(), *pending.claimed.quote);
@@ -291,7 +291,7 @@ TEST_F(OrderConfirmationServiceTest, AFailedSaveRollsBackNumbersFlagsAndArchive)
     makeSavesFail();
     OrderConfirmationService::Input input;
     input.orderedItemIDs = { q->sortedLineItems()[0]->objectID() };
-    EXPECT_EQ(kindOf(create(q, input)), Outcome::Kind::notSaved);
+    EXPECT_EQ(kindOf(create(q, input)), ConfirmationOutcome::Kind::notSaved);
     EXPECT_TRUE(q->quoteNumber().isEmpty());
     EXPECT_FALSE(q->orderConfirmationNumber());
     EXPECT_FALSE(q->orderConfirmationArchiveData());

@@ -8,7 +8,7 @@
 
 using Payment = ReceiptService::Payment;
 using Method = ReceiptService::Method;
-using Failure = ReceiptService::Failure;
+using ReceiptFailure = ReceiptService::Failure;
 
 class ReceiptServiceTest : public FollowUpTest
 {
@@ -25,7 +25,7 @@ protected:
     {
         auto result = service().create(*document, *m_company);
         EXPECT_TRUE(std::holds_alternative<std::optional<DocumentArchiveList::Entry>>(result));
-        return std::holds_alternative<Failure>(result) ? std::nullopt
+        return std::holds_alternative<ReceiptFailure>(result) ? std::nullopt
                                                       : std::get<std::optional<DocumentArchiveList::Entry>>(result);
     }
 };
@@ -101,7 +101,7 @@ TEST_F(ReceiptServiceTest, OnlyPaidOrdinaryNumberedInvoicesWithMoneyReceivedGetA
     unnumbered->setInvoiceNumber(QString());
     EXPECT_FALSE(ReceiptService::isAllowed(*unnumbered));
     const auto refused = service().create(*trashed, *m_company);
-    EXPECT_EQ(std::get<Failure>(refused), Failure { Failure::Kind::notAllowed });
+    EXPECT_EQ(std::get<ReceiptFailure>(refused), ReceiptFailure { ReceiptFailure::Kind::notAllowed });
 }
 
 TEST_F(ReceiptServiceTest, SamePaymentsGiveTheSameVersionAndAChangeAppendsANewOne)
@@ -138,7 +138,7 @@ TEST_F(ReceiptServiceTest, UnreadableArchiveIsRefusedAndFailedSavesKeepTheOldDat
     Invoice* broken = paidInvoice();
     broken->setReceiptArchiveData(QByteArray("kaputt"));
     ASSERT_SAVED(view());
-    EXPECT_EQ(std::get<Failure>(service().create(*broken, *m_company)), Failure { Failure::Kind::unreadableArchive });
+    EXPECT_EQ(std::get<ReceiptFailure>(service().create(*broken, *m_company)), ReceiptFailure { ReceiptFailure::Kind::unreadableArchive });
     EXPECT_EQ(*broken->receiptArchiveData(), QByteArray("kaputt"));
 
     Invoice* document = paidInvoice();

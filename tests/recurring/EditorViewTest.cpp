@@ -31,7 +31,7 @@
 
 namespace {
 
-void savePng(QWidget& widget, const QString& name)
+void saveEditorPng(QWidget& widget, const QString& name)
 {
     // Widgets added while the screen shows are laid out over a few turns of the loop, and changed
     // dates roll into place.
@@ -44,7 +44,7 @@ void savePng(QWidget& widget, const QString& name)
     widget.grab().save(QStringLiteral("recurring-screens/%1.png").arg(name));
 }
 
-QPushButton* button(QMessageBox* box, const QString& text)
+QPushButton* editorAlertButton(QMessageBox* box, const QString& text)
 {
     if (!box)
         return nullptr;
@@ -131,7 +131,7 @@ TEST_F(EditorViewTest, ANewTemplateWithAPastStartIsConfirmedGeneratedAndShowsIts
     EXPECT_EQ(editor->titleLabel()->text(), QStringLiteral("Neue wiederkehrende Rechnung"));
     EXPECT_TRUE(editor->saveButton()->isDisabled());
     EXPECT_TRUE(shown(editor->missingFieldsBanner()));
-    savePng(flow, QStringLiteral("editor-new-empty"));
+    saveEditorPng(flow, QStringLiteral("editor-new-empty"));
 
     fill(*editor);
     editor->form().setStartDate(at(2025, 4, 20, 9));
@@ -139,7 +139,7 @@ TEST_F(EditorViewTest, ANewTemplateWithAPastStartIsConfirmedGeneratedAndShowsIts
     EXPECT_FALSE(editor->saveButton()->isDisabled());
     EXPECT_FALSE(shown(editor->missingFieldsBanner()));
     EXPECT_EQ(editor->control<ModernDateRow>(QStringLiteral("startDate"))->field()->date()->value(), at(2025, 4, 20, 9));
-    savePng(flow, QStringLiteral("editor-new-filled"));
+    saveEditorPng(flow, QStringLiteral("editor-new-filled"));
 
     editor->requestSave();
     QMessageBox* alert = editor->alert();
@@ -149,7 +149,7 @@ TEST_F(EditorViewTest, ANewTemplateWithAPastStartIsConfirmedGeneratedAndShowsIts
     EXPECT_TRUE(view().fetch<RecurringInvoice>(RecurringInvoice::fetchRequest()).value().isEmpty());
 
     testing::internal::CaptureStdout();
-    button(alert, QStringLiteral("Trotzdem anlegen"))->click();
+    editorAlertButton(alert, QStringLiteral("Trotzdem anlegen"))->click();
     // The editor stays while the run is pending.
     EXPECT_TRUE(editor->isRunningSchedule());
     EXPECT_FALSE(flow.detail());
@@ -176,7 +176,7 @@ TEST_F(EditorViewTest, CancellingThePastQuestionSavesNothing)
     flow.editor()->requestSave();
     ASSERT_TRUE(flow.editor()->alert());
     EXPECT_TRUE(flow.editor()->alert()->informativeText().contains(QStringLiteral("sofort 1 Rechnung(en)")));
-    button(flow.editor()->alert(), QStringLiteral("Abbrechen"))->click();
+    editorAlertButton(flow.editor()->alert(), QStringLiteral("Abbrechen"))->click();
     QApplication::processEvents();
     EXPECT_EQ(m_runs, 0);
     EXPECT_TRUE(view().fetch<RecurringInvoice>(RecurringInvoice::fetchRequest()).value().isEmpty());
@@ -193,7 +193,7 @@ TEST_F(EditorViewTest, AnUnchangedEditEndsAtOnceWithoutARun)
     EXPECT_EQ(editor.titleLabel()->text(), QStringLiteral("Wiederkehrende Rechnung bearbeiten"));
     EXPECT_FALSE(editor.hasChanges());
     EXPECT_EQ(editor.control<ModernTextField>(QStringLiteral("name"))->text(), QStringLiteral("Wartungsvertrag"));
-    savePng(editor, QStringLiteral("editor-edit"));
+    saveEditorPng(editor, QStringLiteral("editor-edit"));
 
     editor.requestSave();
     EXPECT_FALSE(editor.alert());
@@ -311,7 +311,7 @@ TEST_F(EditorViewTest, SwitchingOnATemplateWithPastDatesAsksFirst)
     EXPECT_TRUE(editor.alert()->informativeText().contains(QStringLiteral(" 2 Rechnung(en)")));
     EXPECT_FALSE(editor.form().isActive());
     EXPECT_FALSE(active->isOn());
-    button(editor.alert(), QStringLiteral("Trotzdem aktivieren"))->click();
+    editorAlertButton(editor.alert(), QStringLiteral("Trotzdem aktivieren"))->click();
     QApplication::processEvents();
     EXPECT_TRUE(editor.form().isActive());
     EXPECT_TRUE(active->isOn());
@@ -328,7 +328,7 @@ TEST_F(EditorViewTest, AFailedRunIsToldBeforeTheEditorEnds)
     editor->form().setStartDate(at(2025, 5, 20));
     QObject::connect(&flow, &RecurringCaptureFlow::detailShown, [&handed](RecurringInvoice* saved) { handed = saved; });
     editor->requestSave();
-    button(editor->alert(), QStringLiteral("Trotzdem anlegen"))->click();
+    editorAlertButton(editor->alert(), QStringLiteral("Trotzdem anlegen"))->click();
     QApplication::processEvents();
     EXPECT_EQ(m_runs, 1);
     // The template itself was saved before the run.
@@ -401,5 +401,5 @@ TEST_F(EditorViewTest, AFullTemplateRendersEveryCard)
     const QStringList totals = editor.shownTexts(QStringLiteral("Zusammenfassung pro Intervall"));
     EXPECT_TRUE(totals.contains(QStringLiteral("Stammkundenrabatt")));
     EXPECT_TRUE(totals.contains(QStringLiteral("Enthaltene Arbeitskosten (brutto)")));
-    savePng(editor, QStringLiteral("editor-edit-full"));
+    saveEditorPng(editor, QStringLiteral("editor-edit-full"));
 }

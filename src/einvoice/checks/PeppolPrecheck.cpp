@@ -10,10 +10,7 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 QString format(const char* key, const QString& value)
 {
@@ -25,7 +22,7 @@ QString fullyTrimmed(const std::optional<QString>& value)
     return TextTrimming::trimmed(value.value_or(QString()));
 }
 
-QString blanksTrimmed(const std::optional<QString>& value)
+QString peppolBlanksTrimmed(const std::optional<QString>& value)
 {
     return TextTrimming::trimmedBlanks(value.value_or(QString()));
 }
@@ -81,9 +78,9 @@ QStringList PeppolPrecheck::contactIssues(const Invoice& invoice, const EInvoice
     if (!domesticGerman)
         return {};
     QStringList issues;
-    if (blanksTrimmed(seller.phone).isEmpty())
+    if (peppolBlanksTrimmed(seller.phone).isEmpty())
         issues.append(text("peppol.precheck.sellerPhone"));
-    if (blanksTrimmed(seller.email).isEmpty())
+    if (peppolBlanksTrimmed(seller.email).isEmpty())
         issues.append(text("peppol.precheck.sellerEmail"));
     return issues;
 }

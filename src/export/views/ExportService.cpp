@@ -34,10 +34,7 @@ std::function<void(const ExportService::PrintJob&)>& printerOverride()
     return printer;
 }
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 void showAlert(QWidget* parent, const QString& title, const QString& message)
 {

@@ -31,10 +31,7 @@ namespace {
 
 constexpr int previewPixels = 2400;
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 } // namespace
 

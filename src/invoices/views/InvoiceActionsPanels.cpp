@@ -18,10 +18,7 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 StyledLabel* wrapping(StyledLabel* label)
 {

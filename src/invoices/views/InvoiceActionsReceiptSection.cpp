@@ -32,12 +32,9 @@ std::optional<InvoiceActionsReceiptSection::Service>& installed()
     return service;
 }
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
-QString germanDate(const Date& date)
+QString receiptGermanDate(const Date& date)
 {
     return DateFormatting::numericDate(date, QStringLiteral("de"));
 }
@@ -71,7 +68,7 @@ QAbstractButton* earlierButton(const DocumentArchiveList::Entry& entry)
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(8);
-    row->addWidget(new StyledLabel(LocalizedStrings::format(QStringLiteral("vom %@"), { germanDate(entry.date) }),
+    row->addWidget(new StyledLabel(LocalizedStrings::format(QStringLiteral("vom %@"), { receiptGermanDate(entry.date) }),
         { TextStyle::Subheadline }, DesignTokens::primary()));
     auto* badge = new RoundedBox(8);
     badge->setCapsule(true);
@@ -83,7 +80,7 @@ QAbstractButton* earlierButton(const DocumentArchiveList::Entry& entry)
     row->addStretch(1);
     row->addWidget(new SymbolView(QStringLiteral("eye"), { TextStyle::Caption }, DesignTokens::secondary()));
     button->setMinimumHeight(row->sizeHint().height());
-    button->setAccessibleName(LocalizedStrings::format(QStringLiteral("vom %@"), { germanDate(entry.date) }));
+    button->setAccessibleName(LocalizedStrings::format(QStringLiteral("vom %@"), { receiptGermanDate(entry.date) }));
     return button;
 }
 
@@ -112,11 +109,11 @@ QString InvoiceActionsReceiptSection::paymentLine(const ReceiptPayment& payment)
 {
     QStringList parts;
     if (payment.dates.size() < 2) {
-        parts.append(LocalizedStrings::format(QStringLiteral("Zahlung vom %@"), { germanDate(payment.date) }));
+        parts.append(LocalizedStrings::format(QStringLiteral("Zahlung vom %@"), { receiptGermanDate(payment.date) }));
     } else {
         QStringList days;
         for (const Date& day : payment.dates)
-            days.append(germanDate(day));
+            days.append(receiptGermanDate(day));
         parts.append(LocalizedStrings::format(QStringLiteral("Zahlungen vom %@"), { days.join(QStringLiteral(", ")) }));
     }
     if (payment.method)

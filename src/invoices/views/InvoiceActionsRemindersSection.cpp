@@ -26,13 +26,10 @@
 
 namespace {
 
-constexpr int dividerInset = 48;
+constexpr int remindersDividerInset = 48;
 constexpr int afterSheetDelay = 300;
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 // The stored letter (drawn and stored when none is); none with the reason already shown.
 std::optional<QByteArray> letterOf(InvoiceActionsHost& host, Reminder& reminder)
@@ -87,7 +84,7 @@ InvoiceActionsRemindersSection::InvoiceActionsRemindersSection(InvoiceActionsHos
     column->addWidget(m_create);
     const QList<Reminder*> reminders = ReminderMail::listed(host.invoice());
     for (Reminder* reminder : reminders) {
-        column->addWidget(InvoiceActionsPanels::divider(dividerInset));
+        column->addWidget(InvoiceActionsPanels::divider(remindersDividerInset));
         ++m_dividers;
         QWidget* row = buildRow(*reminder);
         m_rows.append(row);

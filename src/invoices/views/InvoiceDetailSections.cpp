@@ -33,10 +33,7 @@ namespace InvoiceDetailSections {
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 QString germanDate(const Date& date)
 {

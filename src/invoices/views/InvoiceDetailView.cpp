@@ -40,10 +40,7 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 struct Installed
 {
@@ -56,7 +53,7 @@ struct Installed
     InvoiceDetailView::AuthorityProvider authority = &AttachedNumberAuthority::currentNumberAuthority;
 };
 
-Installed& installed()
+Installed& installedParts()
 {
     static Installed parts;
     return parts;
@@ -68,24 +65,24 @@ constexpr int wideLayoutWidth = 680;
 
 } // namespace
 
-void InvoiceDetailView::setDocumentBodyFactory(PartFactory factory) { installed().documentBody = std::move(factory); }
-void InvoiceDetailView::setActionsColumnFactory(PartFactory factory) { installed().actionsColumn = std::move(factory); }
+void InvoiceDetailView::setDocumentBodyFactory(PartFactory factory) { installedParts().documentBody = std::move(factory); }
+void InvoiceDetailView::setActionsColumnFactory(PartFactory factory) { installedParts().actionsColumn = std::move(factory); }
 void InvoiceDetailView::setDocumentActionHandler(DocumentActionHandler handler)
 {
-    installed().documentAction = std::move(handler);
+    installedParts().documentAction = std::move(handler);
 }
-void InvoiceDetailView::setReminderSheetFactory(SheetFactory factory) { installed().reminderSheet = std::move(factory); }
+void InvoiceDetailView::setReminderSheetFactory(SheetFactory factory) { installedParts().reminderSheet = std::move(factory); }
 void InvoiceDetailView::setReminderExporter(ReminderExporter exporter)
 {
-    installed().reminderExporter = std::move(exporter);
+    installedParts().reminderExporter = std::move(exporter);
 }
 void InvoiceDetailView::setDeliveryNoteSheetFactory(DeliveryNoteSheetFactory factory)
 {
-    installed().deliveryNoteSheet = std::move(factory);
+    installedParts().deliveryNoteSheet = std::move(factory);
 }
 void InvoiceDetailView::setNumberAuthorityProvider(AuthorityProvider provider)
 {
-    installed().authority = provider ? std::move(provider) : AuthorityProvider(&AttachedNumberAuthority::currentNumberAuthority);
+    installedParts().authority = provider ? std::move(provider) : AuthorityProvider(&AttachedNumberAuthority::currentNumberAuthority);
 }
 
 InvoiceDetailView::InvoiceDetailView(ObjectContext& context, Invoice& invoice, CompanyProfile* currentProfile,
@@ -138,7 +135,7 @@ CompanyProfile* InvoiceDetailView::invoiceProfile() const
 
 std::shared_ptr<NumberAuthority> InvoiceDetailView::numberAuthority() const
 {
-    return installed().authority ? installed().authority() : nullptr;
+    return installedParts().authority ? installedParts().authority() : nullptr;
 }
 
 bool InvoiceDetailView::invoiceIsGone() const
@@ -357,7 +354,7 @@ QWidget* InvoiceDetailView::buildContent()
     auto* main = new QVBoxLayout;
     main->setSpacing(20);
     main->addWidget(InvoiceDetailSections::clientCard(*m_invoice));
-    QWidget* body = installed().documentBody ? installed().documentBody(*this) : nullptr;
+    QWidget* body = installedParts().documentBody ? installedParts().documentBody(*this) : nullptr;
     if (!body)
         body = InvoiceDetailSections::documentBody(*this);
     body->setObjectName(body->objectName().isEmpty() ? QStringLiteral("documentBody") : body->objectName());
@@ -369,7 +366,7 @@ QWidget* InvoiceDetailView::buildContent()
     if (m_invoice->isTrashed()) {
         side->addWidget(InvoiceDetailSections::trashedNotice(*this));
     } else {
-        QWidget* actions = installed().actionsColumn ? installed().actionsColumn(*this) : nullptr;
+        QWidget* actions = installedParts().actionsColumn ? installedParts().actionsColumn(*this) : nullptr;
         if (!actions)
             actions = InvoiceDetailSections::actionArea(*this);
         side->addWidget(actions);
@@ -858,12 +855,12 @@ void InvoiceDetailView::openFollowUp(FollowUp kind)
 
 void InvoiceDetailView::openDeliveryNoteSheet()
 {
-    if (invoiceIsGone() || !installed().deliveryNoteSheet)
+    if (invoiceIsGone() || !installedParts().deliveryNoteSheet)
         return;
     CompanyProfile* profile = invoiceProfile();
     if (!profile)
         return;
-    QDialog* sheet = installed().deliveryNoteSheet(*this, *profile, [this] {
+    QDialog* sheet = installedParts().deliveryNoteSheet(*this, *profile, [this] {
         m_previewCreatedDeliveryNote = true;
         if (m_sheet)
             m_sheet->accept();
@@ -885,9 +882,9 @@ void InvoiceDetailView::deliveryNoteSheetClosed()
 
 void InvoiceDetailView::openReminderSheet()
 {
-    if (invoiceIsGone() || !m_invoice->isRemindable() || !installed().reminderSheet)
+    if (invoiceIsGone() || !m_invoice->isRemindable() || !installedParts().reminderSheet)
         return;
-    QDialog* sheet = installed().reminderSheet(*this);
+    QDialog* sheet = installedParts().reminderSheet(*this);
     if (!sheet)
         return;
     sheet->setMinimumSize(480, 450);
@@ -912,8 +909,8 @@ void InvoiceDetailView::reminderSheetClosed()
         after(handOverDelay, [this, reminder, id] {
             if (!reminder->isValid() || reminder->isDeleted() || reminder->id() != id)
                 return;
-            if (installed().reminderExporter)
-                installed().reminderExporter(*this, *reminder);
+            if (installedParts().reminderExporter)
+                installedParts().reminderExporter(*this, *reminder);
         });
     }
     if (const std::optional<QString> message = std::exchange(m_pendingReminderError, std::nullopt))
@@ -932,8 +929,8 @@ void InvoiceDetailView::perform(DocumentMenuAction action)
         [[fallthrough]];
     case DocumentMenuAction::exportPDF:
     case DocumentMenuAction::print:
-        if (installed().documentAction)
-            installed().documentAction(*this, action);
+        if (installedParts().documentAction)
+            installedParts().documentAction(*this, action);
         return;
     case DocumentMenuAction::reminder: openReminderSheet(); return;
     case DocumentMenuAction::convertToInvoice: return;

@@ -18,7 +18,7 @@
 
 namespace {
 
-QFrame* divider(QWidget* parent)
+QFrame* bodyDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -91,7 +91,7 @@ QWidget* InvoiceDocumentBodyView::lineItemsTable()
     column->addLayout(header);
     for (const InvoiceDocumentBody::LineRow& row : InvoiceDocumentBody::lineRows(m_invoice)) {
         column->addSpacing(6);
-        column->addWidget(divider(table));
+        column->addWidget(bodyDivider(table));
         column->addSpacing(6);
         if (row.kind != InvoiceDocumentBody::LineRow::Kind::item) {
             column->addWidget(marker(row, table));
@@ -127,7 +127,7 @@ void InvoiceDocumentBodyView::refresh()
     m_details = new CardContainer(u"Details"_qs, u"doc.text"_qs);
     for (const InvoiceDocumentBody::InfoRow& row : InvoiceDocumentBody::detailRows(m_invoice, m_company)) {
         if (row.isDivider)
-            m_details->contentLayout()->addWidget(divider(m_details));
+            m_details->contentLayout()->addWidget(bodyDivider(m_details));
         else
             m_details->contentLayout()->addWidget(new ModernInfoRow(row.label, row.value, row.isMono, m_details));
     }
@@ -143,7 +143,7 @@ void InvoiceDocumentBodyView::refresh()
     const auto addRows = [this](const QList<InvoiceDocumentBody::SummaryRow>& rows) {
         for (const InvoiceDocumentBody::SummaryRow& row : rows) {
             if (row.isDivider)
-                m_totals->contentLayout()->addWidget(divider(m_totals));
+                m_totals->contentLayout()->addWidget(bodyDivider(m_totals));
             else
                 m_totals->contentLayout()->addWidget(
                     new SummaryRow(row.label, row.value, SummaryRowStyle { row.isSecondary, row.isTotal, false }, m_totals));
@@ -156,7 +156,7 @@ void InvoiceDocumentBodyView::refresh()
         m_totals->contentLayout()->addWidget(label);
     }
     if (totals.paidLine) {
-        m_totals->contentLayout()->addWidget(divider(m_totals));
+        m_totals->contentLayout()->addWidget(bodyDivider(m_totals));
         auto* paid = new QWidget(m_totals);
         auto* line = new QHBoxLayout(paid);
         line->setContentsMargins(0, 0, 0, 0);

@@ -44,7 +44,7 @@ constexpr ReferenceRow referenceRows[] = {
     { Reference::orderConfirmation, "Auftragsnummer", "AB-2026-001" },
 };
 
-QFrame* divider(QWidget* parent)
+QFrame* dataCardDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -90,7 +90,7 @@ void InvoiceDocumentDataCard::build()
     m_layout->addWidget(m_customNumber);
     m_numberRow = new ModernInfoRow(QStringLiteral("Rechnungsnr."), QString(), true, this);
     m_layout->addWidget(m_numberRow);
-    m_numberDivider = divider(this);
+    m_numberDivider = dataCardDivider(this);
     m_layout->addWidget(m_numberDivider);
 
     m_invoiceDate = new DateBinding(m_model.invoiceDate(), this);

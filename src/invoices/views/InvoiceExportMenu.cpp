@@ -36,7 +36,7 @@ InvoiceExportMenu::DeliveryNoteRules& installedRules()
     return rules;
 }
 
-QWidget* divider(QWidget* parent)
+QWidget* menuDivider(QWidget* parent)
 {
     auto* holder = new QWidget(parent);
     auto* row = new QHBoxLayout(holder);
@@ -171,7 +171,7 @@ void InvoiceExportMenu::rebuild()
     bool first = true;
     for (const Row& row : rows(m_state)) {
         if (!first)
-            m_column->addWidget(divider(this));
+            m_column->addWidget(menuDivider(this));
         first = false;
         QWidget* widget = nullptr;
         if (row.id == QLatin1String("deliveryNoteHint")) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-QFrame* divider(QWidget* parent)
+QFrame* paymentsDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -45,7 +45,7 @@ InvoicePaymentsSection::InvoicePaymentsSection(InvoiceEditorViewModel& model, QW
     auto* summary = new QVBoxLayout(m_summary);
     summary->setContentsMargins(0, 0, 0, 0);
     summary->setSpacing(6);
-    summary->addWidget(divider(m_summary));
+    summary->addWidget(paymentsDivider(m_summary));
     m_paid = new SummaryRow(QStringLiteral("Bereits gezahlt"), QString(), { .secondary = true }, m_summary);
     m_remaining = new SummaryRow(QStringLiteral("Restbetrag"), QString(), {}, m_summary);
     summary->addWidget(m_paid);
@@ -111,7 +111,7 @@ void InvoicePaymentsSection::refresh()
         }
         m_rowsLayout->addWidget(row);
         if (i + 1 < payments.size()) {
-            QFrame* line = divider(this);
+            QFrame* line = paymentsDivider(this);
             m_dividers.append(line);
             m_rowsLayout->addWidget(line);
         }

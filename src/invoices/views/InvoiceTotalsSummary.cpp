@@ -17,7 +17,7 @@
 
 namespace {
 
-QFrame* divider(QWidget* parent)
+QFrame* totalsDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -59,7 +59,7 @@ InvoiceTotalsSummary::InvoiceTotalsSummary(InvoiceEditorViewModel& model, Compan
         setDiscountFieldShown(false);
     });
     layout->addWidget(m_discountArea);
-    m_discountDivider = divider(this);
+    m_discountDivider = totalsDivider(this);
     layout->addWidget(m_discountDivider);
     m_rowsLayout = new QVBoxLayout;
     m_rowsLayout->setSpacing(6);
@@ -105,7 +105,7 @@ void InvoiceTotalsSummary::refresh()
     for (const InvoiceSummaryRow& row : m_rows) {
         switch (row.kind) {
         case InvoiceSummaryRow::Kind::divider:
-            m_rowsLayout->addWidget(divider(this));
+            m_rowsLayout->addWidget(totalsDivider(this));
             break;
         case InvoiceSummaryRow::Kind::amount:
             m_rowsLayout->addWidget(new SummaryRow(row.label, CurrencyStore::format(row.value),

@@ -33,12 +33,9 @@
 
 namespace {
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
-StyledLabel* caption(QWidget* parent = nullptr)
+StyledLabel* reminderCaption(QWidget* parent = nullptr)
 {
     auto* label = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::secondary(), parent);
     label->setWordWrap(true);
@@ -46,7 +43,7 @@ StyledLabel* caption(QWidget* parent = nullptr)
     return label;
 }
 
-QFrame* divider()
+QFrame* reminderDivider()
 {
     auto* line = new QFrame;
     line->setFixedHeight(1);
@@ -148,7 +145,7 @@ QWidget* ReminderSheet::buildDetailsCard()
     column->addWidget(new ModernInfoRow(
         QStringLiteral("Fällig seit"), DateFormatting::numericDate(m_invoice.dueDate(), QStringLiteral("de"))));
     column->addWidget(m_overdueRow);
-    column->addWidget(divider());
+    column->addWidget(reminderDivider());
 
     m_fee = new ModernCurrencyField(ReminderSheetState::feeLabelKey(m_company), m_state.fee, {});
     column->addWidget(m_fee);
@@ -158,9 +155,9 @@ QWidget* ReminderSheet::buildDetailsCard()
             m_state.fee = *value;
     });
 
-    m_dutchHint = caption();
+    m_dutchHint = reminderCaption();
     m_dutchHint->setText(text("reminder.nl.fourteenDayHint"));
-    m_dutchCosts = caption();
+    m_dutchCosts = reminderCaption();
     column->addWidget(m_dutchHint);
     column->addWidget(m_dutchCosts);
 
@@ -186,7 +183,7 @@ QWidget* ReminderSheet::buildDetailsCard()
     });
     connect(m_rate, &QLineEdit::editingFinished, this, [this] { refresh(); });
 
-    m_luxembourgCaption = caption();
+    m_luxembourgCaption = reminderCaption();
     m_luxembourgCaption->setText(text("reminder.interest.luxembourgInvoicedLate"));
     column->addWidget(m_luxembourgCaption);
 
@@ -205,7 +202,7 @@ QWidget* ReminderSheet::buildDetailsCard()
     dateOptions.accessibilityTitle = text("Zinsen ab");
     startRow->addWidget(new ModernDateField(m_interestStart, dateOptions));
     interest->addLayout(startRow);
-    m_interestCaption = caption();
+    m_interestCaption = reminderCaption();
     interest->addWidget(m_interestCaption);
     m_interestRow = new ModernInfoRow(QStringLiteral("Verzugszinsen"), QString(), true);
     interest->addWidget(m_interestRow);
@@ -226,7 +223,7 @@ QWidget* ReminderSheet::buildDetailsCard()
         m_state.paymentDays = days;
         showState();
     });
-    column->addWidget(divider());
+    column->addWidget(reminderDivider());
     m_notes = new ModernTextField(QStringLiteral("Anmerkung (optional)"), QStringLiteral("z. B. bei Rückfragen …"));
     column->addWidget(m_notes);
     connect(m_notes, &ModernTextField::textChanged, this, [this](const QString& typed) { m_state.notes = typed; });

@@ -36,10 +36,7 @@ namespace {
 
 constexpr int maxContentWidth = 900;
 
-QString text(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
+using LocalizedStrings::text;
 
 // A row of a card that runs an action when clicked; without one it only shows.
 class ClickableRow : public QWidget
@@ -71,7 +68,7 @@ private:
     std::function<void()> m_action;
 };
 
-QFrame* divider(int indent = 0)
+QFrame* clientDivider(int indent = 0)
 {
     auto* line = new QFrame;
     line->setObjectName(QStringLiteral("divider"));
@@ -251,7 +248,7 @@ void ClientDetailView::rebuild(bool toTop)
     }
     for (const ClientDetailModel::ContactEntry& entry : contacts) {
         if (entry.dividerAbove)
-            contact->contentLayout()->addWidget(divider());
+            contact->contentLayout()->addWidget(clientDivider());
         auto* block = new QWidget;
         block->setObjectName(QStringLiteral("furtherContact"));
         auto* lines = new QVBoxLayout(block);
@@ -434,7 +431,7 @@ QWidget* ClientDetailView::buildActionsCard()
             DesignTokens::quaternary()));
         column->addWidget(row);
         if (i + 1 < actions.size())
-            column->addWidget(divider(48));
+            column->addWidget(clientDivider(48));
     }
     return card;
 }
@@ -474,7 +471,7 @@ QWidget* ClientDetailView::buildTemplatesCard()
         layout->addWidget(new DocumentRowChevron);
         column->addWidget(row);
         if (i + 1 < rows.size())
-            column->addWidget(divider());
+            column->addWidget(clientDivider());
     }
     return card;
 }
@@ -512,7 +509,7 @@ QWidget* ClientDetailView::buildDocumentsCard(bool invoices)
         layout->addWidget(new DocumentRowChevron);
         column->addWidget(row);
         if (i + 1 < rows.size())
-            column->addWidget(divider());
+            column->addWidget(clientDivider());
     }
     return card;
 }

@@ -13,11 +13,11 @@ constexpr int horizontalInset = 16;
 constexpr int verticalInset = 4 + 6;
 constexpr int lineSpacing = 4;
 
-QFont nameFont()
+QFont pickerNameFont()
 {
     return ScaledFont::font({TextStyle::Body, QFont::Medium});
 }
-QFont detailFont()
+QFont pickerDetailFont()
 {
     return ScaledFont::font({TextStyle::Subheadline});
 }
@@ -67,18 +67,18 @@ void PartnerPickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         const int checkWidth = selected ? QFontMetrics(checkFont).height() + 8 : 0;
         const QString detail = index.data(DetailRole).toString();
         const bool withDetail = showsDetail(index);
-        const QFontMetrics nameMetrics(nameFont());
-        const QFontMetrics detailMetrics(detailFont());
+        const QFontMetrics nameMetrics(pickerNameFont());
+        const QFontMetrics detailMetrics(pickerDetailFont());
         const int textHeight = nameMetrics.height() + (withDetail ? lineSpacing + detailMetrics.height() : 0);
         int y = rect.top() + (rect.height() - textHeight) / 2;
         const int textWidth = rect.width() - checkWidth;
-        painter->setFont(nameFont());
+        painter->setFont(pickerNameFont());
         painter->setPen(DesignTokens::primary());
         painter->drawText(QRect(rect.left(), y, textWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
             nameMetrics.elidedText(name, Qt::ElideRight, textWidth));
         if (withDetail) {
             y += nameMetrics.height() + lineSpacing;
-            painter->setFont(detailFont());
+            painter->setFont(pickerDetailFont());
             painter->setPen(DesignTokens::secondary());
             painter->drawText(QRect(rect.left(), y, textWidth, detailMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
                 detailMetrics.elidedText(detail, Qt::ElideRight, textWidth));
@@ -97,8 +97,8 @@ void PartnerPickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
 
 QSize PartnerPickerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    int height = QFontMetrics(nameFont()).height();
+    int height = QFontMetrics(pickerNameFont()).height();
     if (showsDetail(index))
-        height += lineSpacing + QFontMetrics(detailFont()).height();
+        height += lineSpacing + QFontMetrics(pickerDetailFont()).height();
     return {option.rect.width(), height + 2 * verticalInset};
 }

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int maxContentWidth = 900;
+constexpr int supplierMaxContentWidth = 900;
 
 using LocalizedStrings::text;
 
@@ -176,7 +176,7 @@ void SupplierDetailView::rebuild()
     auto* centering = new QHBoxLayout(content);
     centering->setContentsMargins(margin, margin, margin, margin);
     auto* column = new QWidget;
-    column->setMaximumWidth(maxContentWidth);
+    column->setMaximumWidth(supplierMaxContentWidth);
     column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     centering->addStretch(1);
     centering->addWidget(column, 1000);

@@ -43,7 +43,7 @@
 
 namespace {
 
-QColor brown()
+QColor sheetBrown()
 {
     return QColor(0xA2, 0x84, 0x5E);
 }
@@ -452,7 +452,7 @@ void DeliveryNoteSheet::showError(const QString& text)
 void DeliveryNoteSheet::build()
 {
     QVBoxLayout* column = FollowUpSheetParts::scrollingColumn(this);
-    FollowUpSheetParts::addHeader(column, QStringLiteral("shippingbox"), brown(),
+    FollowUpSheetParts::addHeader(column, QStringLiteral("shippingbox"), sheetBrown(),
         LocalizedStrings::text(QStringLiteral("Lieferschein erstellen")), referenceLine());
 
     // Lines.

@@ -82,10 +82,7 @@ constexpr int compactWidth = 700;
 // Below this width the two columns stand one above the other.
 constexpr int stackedWidth = 980;
 
-QString text(const QString& key)
-{
-    return LocalizedStrings::text(key);
-}
+using LocalizedStrings::text;
 
 // One interval of the schedule's chip grid: the chosen one in the accent colour.
 class IntervalChip : public QAbstractButton
@@ -126,7 +123,7 @@ StyledLabel* caption(const QString& key, QWidget* parent, const QColor& color = 
     return label;
 }
 
-QFrame* divider(QWidget* parent)
+QFrame* editorDivider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
@@ -281,7 +278,7 @@ void RecurringInvoiceEditorView::buildForm()
     connect(m_save, &SaveToolbarButton::saveRequested, this, &RecurringInvoiceEditorView::requestSave);
     toolbar->addWidget(m_save);
     outer->addLayout(toolbar);
-    outer->addWidget(divider(this));
+    outer->addWidget(editorDivider(this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -373,7 +370,7 @@ void RecurringInvoiceEditorView::buildForm()
     m_discount.host = summary->contentLayout();
     // The discount control stands above the rows.
     m_discount.index = 0;
-    summary->contentLayout()->addWidget(divider(summary));
+    summary->contentLayout()->addWidget(editorDivider(summary));
     auto* totals = new QVBoxLayout;
     totals->setSpacing(8);
     summary->contentLayout()->addLayout(totals);
@@ -435,7 +432,7 @@ void RecurringInvoiceEditorView::buildScheduleCard(QVBoxLayout* column)
                          { DateShortcut::endOfMonth() }, schedule),
         QStringLiteral("endDate"));
     layout->addWidget(m_endRow);
-    layout->addWidget(divider(schedule));
+    layout->addWidget(editorDivider(schedule));
 
     auto* period = new QWidget(schedule);
     auto* periodColumn = new QVBoxLayout(period);
@@ -775,7 +772,7 @@ void RecurringInvoiceEditorView::refreshPayment()
         layout->addWidget(section);
     }
     if (offered) {
-        layout->addWidget(divider(body));
+        layout->addWidget(editorDivider(body));
         auto* directDebit = named(new ModernToggle(QStringLiteral("Per SEPA-Lastschrift einziehen"),
                                       QStringLiteral("Standard für diesen Kunden. Abschalten macht die erstellten Rechnungen "
                                                      "zu normalen Überweisungsrechnungen."),
@@ -869,7 +866,7 @@ void RecurringInvoiceEditorView::refreshSummary()
             layout->addWidget(new SummaryRow(choice.summaryText(region), CurrencyStore::format(row.vat), { .secondary = true }, body));
         }
     }
-    layout->addWidget(divider(body));
+    layout->addWidget(editorDivider(body));
     layout->addWidget(named(new SummaryRow(QStringLiteral("Gesamtbetrag"), CurrencyStore::format(net + tax), { .total = true }, body),
         QStringLiteral("total")));
     if (m_form->showsLaborCost())

@@ -26,7 +26,7 @@
 
 namespace {
 
-void savePNG(QWidget* widget, const char* name)
+void saveFollowUpPNG(QWidget* widget, const char* name)
 {
     widget->show();
     QApplication::processEvents();
@@ -112,7 +112,7 @@ TEST_F(FollowUpViewsTest, DeliveryNoteSheetSeedsTicksQuantitiesAndTexts)
     EXPECT_EQ(sheet.referenceLine(), QStringLiteral("Zu Rechnung RE-2024-017"));
     EXPECT_EQ(sheet.makeInput().headerNote, QStringLiteral("Wir liefern Ihnen:"));
     EXPECT_TRUE(sheet.createButton()->isEnabled());
-    savePNG(&sheet, "delivery-note-sheet.png");
+    saveFollowUpPNG(&sheet, "delivery-note-sheet.png");
 }
 
 TEST_F(FollowUpViewsTest, DeliveryNoteQuantitiesAreReadInTheLocaleWithHintsAndRedInvalidFields)
@@ -144,7 +144,7 @@ TEST_F(FollowUpViewsTest, DeliveryNoteQuantitiesAreReadInTheLocaleWithHintsAndRe
     EXPECT_FALSE(sheet.createButton()->isEnabled());
     sheet.setQuantityText(screws, QStringLiteral("-1"));
     EXPECT_FALSE(sheet.createButton()->isEnabled());
-    savePNG(&sheet, "delivery-note-sheet-invalid.png");
+    saveFollowUpPNG(&sheet, "delivery-note-sheet-invalid.png");
 
     // Unticking keeps the typed text and clears the red outline.
     sheet.toggle(screws);
@@ -175,7 +175,7 @@ TEST_F(FollowUpViewsTest, AddressChipPrefillsTheCountryAndWarnsWhenIncomplete)
     sheet.setDeliveryAddress(named);
     EXPECT_TRUE(sheet.showsIncompleteAddress());
     EXPECT_TRUE(sheet.createButton()->isEnabled()) << "an incomplete address only warns";
-    savePNG(&sheet, "delivery-note-sheet-address.png");
+    saveFollowUpPNG(&sheet, "delivery-note-sheet-address.png");
     sheet.removeDeliveryAddress();
     EXPECT_FALSE(sheet.makeInput().deliveryAddress);
     sheet.addDeliveryAddress();
@@ -205,7 +205,7 @@ TEST_F(FollowUpViewsTest, UncertaintyPromptOffersRetryCreateWithoutGuaranteeAndC
     EXPECT_TRUE(texts.contains(QStringLiteral("Erneut versuchen")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Trotzdem erstellen (ohne Garantie)")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Abbrechen")));
-    savePNG(prompt, "delivery-note-uncertainty.png");
+    saveFollowUpPNG(prompt, "delivery-note-uncertainty.png");
 
     // "Abbrechen": nothing created, nothing pending in the context.
     prompt->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
@@ -266,7 +266,7 @@ TEST_F(FollowUpViewsTest, CardShowsTheNewestNoteItsActionsAndTheEarlierOnesNewes
     earlierRows[0]->click();
     card.findChildren<DeliveryNoteActionRow*>().first()->click();
     EXPECT_EQ(previewed, (QList<QString> { QStringLiteral("LS-2024-002"), QStringLiteral("LS-2024-003") }));
-    savePNG(&card, "delivery-notes-card.png");
+    saveFollowUpPNG(&card, "delivery-notes-card.png");
 
     card.findChildren<DeliveryNoteActionRow*>().last()->click();
     EXPECT_EQ(created, 1);
@@ -291,7 +291,7 @@ TEST_F(FollowUpViewsTest, CardOfAnUnreadableArchiveShowsOnlyItsTextAndTheHintRow
         found = found || (label->isVisibleTo(&card) && label->text()
                     == LocalizedStrings::text(QStringLiteral("deliveryNote.error.unreadableArchive")));
     EXPECT_TRUE(found);
-    savePNG(&card, "delivery-notes-card-unreadable.png");
+    saveFollowUpPNG(&card, "delivery-notes-card-unreadable.png");
 
     // An empty list: the title alone.
     card.setArchive(DocumentArchiveList {});
@@ -301,5 +301,5 @@ TEST_F(FollowUpViewsTest, CardOfAnUnreadableArchiveShowsOnlyItsTextAndTheHintRow
     DeliveryNoteHintRow hint(LocalizedStrings::text(QStringLiteral("deliveryNote.hint.invoice")));
     hint.resize(480, 70);
     EXPECT_EQ(hint.hintText(), LocalizedStrings::text(QStringLiteral("deliveryNote.hint.invoice")));
-    savePNG(&hint, "delivery-note-hint-row.png");
+    saveFollowUpPNG(&hint, "delivery-note-hint-row.png");
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-template <typename Predicate> bool waitFor(Predicate predicate)
+template <typename Predicate> bool waitForConfirmation(Predicate predicate)
 {
     QElapsedTimer waited;
     waited.start();
@@ -117,7 +117,7 @@ TEST_F(OrderConfirmationSheetTest, CancellingTheNumberPromptLeavesNoClaimedCount
     OrderConfirmationSheet sheet(view(), *q, *m_company, [&] { ++created; }, authority);
     sheet.show();
     sheet.startCreation();
-    ASSERT_TRUE(waitFor([&] { return sheet.uncertaintyPrompt() != nullptr; }));
+    ASSERT_TRUE(waitForConfirmation([&] { return sheet.uncertaintyPrompt() != nullptr; }));
     EXPECT_EQ(sheet.uncertaintyPrompt()->text(),
         QStringLiteral("Nummer der Auftragsbestätigung kann nicht eindeutig bestätigt werden"));
     EXPECT_TRUE(view().hasChanges()) << "the claimed quote number waits in the context";
@@ -129,9 +129,9 @@ TEST_F(OrderConfirmationSheetTest, CancellingTheNumberPromptLeavesNoClaimedCount
 
     // Without guarantee: the missing numbers from the local counters, flagged.
     sheet.startCreation();
-    ASSERT_TRUE(waitFor([&] { return sheet.uncertaintyPrompt() != nullptr; }));
+    ASSERT_TRUE(waitForConfirmation([&] { return sheet.uncertaintyPrompt() != nullptr; }));
     sheet.uncertaintyPrompt()->findChild<QPushButton*>(QStringLiteral("withoutGuarantee"))->click();
-    ASSERT_TRUE(waitFor([&] { return created == 1; }));
+    ASSERT_TRUE(waitForConfirmation([&] { return created == 1; }));
     EXPECT_TRUE(q->orderConfirmationNeedsConfirmation());
     EXPECT_FALSE(q->quoteNumber().isEmpty());
     EXPECT_FALSE(view().hasChanges());

@@ -1,0 +1,151 @@
+// The offer of the quote detail screen, read from the quote and its documents.
+#include "quotes/QuoteDetailActions.h"
+
+#include "einvoice/archive/DocumentArchiveList.h"
+#include "model/Invoice.h"
+#include "model/Quote.h"
+#include "payments/PaymentAllocation.h"
+#include "tax/CurrencyStore.h"
+#include "tax/Money.h"
+
+namespace {
+
+bool isPaidUnsettledDeposit(const Invoice& deposit)
+{
+    const QString status = deposit.statusRaw();
+    const bool countsAsIssued = status == QLatin1String("sent") || status == QLatin1String("paid")
+        || status == QLatin1String("overdue");
+    return deposit.documentTypeRaw() == QLatin1String("deposit") && countsAsIssued && !deposit.isTrashed()
+        && !PaymentAllocation::receipts(deposit).isEmpty() && !deposit.isSettledByFinalInvoice();
+}
+
+} // namespace
+
+QuoteStatus QuoteDetailActions::storedStatus(const Quote& quote)
+{
+    return quote.status().value_or(QuoteStatus::draft);
+}
+
+bool QuoteDetailActions::canConvertToInvoice(const Quote& quote)
+{
+    if (quote.isConverted())
+        return false;
+    const QuoteStatus status = storedStatus(quote);
+    return status == QuoteStatus::draft || status == QuoteStatus::sent || status == QuoteStatus::accepted;
+}
+
+QList<Invoice*> QuoteDetailActions::activeDeposits(const Quote& quote, ObjectContext& context)
+{
+    QList<Invoice*> result;
+    for (Invoice* deposit : Invoice::depositsOfQuote(quote.id(), context)) {
+        if (deposit->statusRaw() != QLatin1String("cancelled"))
+            result.append(deposit);
+    }
+    return result;
+}
+
+QList<QuoteDetailActions::Element> QuoteDetailActions::elements(const Quote& quote, ObjectContext& context)
+{
+    QList<Element> result;
+    const bool invoicedSome = !quote.invoicedBillableLineItems().isEmpty();
+    if (canConvertToInvoice(quote)) {
+        if (!activeDeposits(quote, context).isEmpty()) {
+            result.append(Element::finalInvoice);
+        } else if (invoicedSome) {
+            result.append(Element::remainingLines);
+        } else {
+            result.append(Element::convert);
+            if (quote.billableLineItems().size() >= 2)
+                result.append(Element::partialInvoice);
+        }
+        if (quote.grossTotal() > 0.005 && !invoicedSome)
+            result.append(Element::deposit);
+    }
+    if (storedStatus(quote) == QuoteStatus::draft)
+        result.append(Element::markSent);
+    if (quote.isConverted())
+        result.append(Element::convertedBanner);
+    if (!Invoice::depositsOfQuote(quote.id(), context).isEmpty())
+        result.append(Element::depositsCard);
+    if (!quote.partialInvoices(context).isEmpty())
+        result.append(Element::partialInvoicesCard);
+    result.append(Element::documentsCard);
+    if (quote.hasOrderConfirmation())
+        result.append(Element::orderConfirmationCard);
+    if (DocumentArchiveList::hasArchivedDeliveryNotes(quote))
+        result.append(Element::deliveryNotesCard);
+    result.append(Element::duplicateCard);
+    if (!statusChoices(quote, context).isEmpty())
+        result.append(Element::statusCard);
+    return result;
+}
+
+QList<QuoteStatus> QuoteDetailActions::statusChoices(const Quote& quote, ObjectContext& context)
+{
+    const bool locked = quote.hasOrderConfirmation() || quote.hasLinkedInvoices(context);
+    return storedStatus(quote).allowedTransitions(locked);
+}
+
+QString QuoteDetailActions::convertSubtitle(const Quote& quote)
+{
+    return storedStatus(quote) == QuoteStatus::accepted && quote.status()
+        ? QStringLiteral("Rechnung aus dem angenommenen Angebot erstellen")
+        : QStringLiteral("Angebot annehmen und Rechnung erstellen");
+}
+
+QString QuoteDetailActions::depositSubtitle(const Quote& quote)
+{
+    return quote.hasUnorderedLines() ? QStringLiteral("Prozentsatz oder fester Betrag der Auftragssumme")
+                                     : QStringLiteral("Prozentsatz oder fester Betrag der Angebotssumme");
+}
+
+QString QuoteDetailActions::convertMessage(const Quote& quote)
+{
+    return quote.hasUnorderedLines() ? QStringLiteral("Es wird eine neue Rechnung mit den beauftragten Positionen erstellt.")
+                                     : QStringLiteral("Es wird eine neue Rechnung mit den Positionen dieses Angebots erstellt.");
+}
+
+QString QuoteDetailActions::finalInvoiceMessage(const Quote& quote, ObjectContext& context)
+{
+    int paidCount = 0;
+    int unpaidCount = 0;
+    double received = 0;
+    for (Invoice* deposit : activeDeposits(quote, context)) {
+        if (isPaidUnsettledDeposit(*deposit)) {
+            ++paidCount;
+            double sum = 0;
+            for (const auto& receipt : PaymentAllocation::receipts(*deposit))
+                sum += receipt.amount;
+            received += Money::roundedToCents(sum);
+        } else if (!deposit->isSettledByFinalInvoice()) {
+            ++unpaidCount;
+        }
+    }
+    QString text = (quote.hasUnorderedLines()
+            ? QStringLiteral("Alle beauftragten Positionen werden übernommen; %1 bezahlte Abschlagsrechnung(en) (%2) werden automatisch abgesetzt.")
+            : QStringLiteral("Alle Angebotspositionen werden übernommen; %1 bezahlte Abschlagsrechnung(en) (%2) werden automatisch abgesetzt."))
+                       .arg(paidCount)
+                       .arg(CurrencyStore::format(Money::roundedToCents(received)));
+    if (unpaidCount > 0)
+        text += QLatin1Char('\n')
+            + QStringLiteral("%1 Abschlagsrechnung(en) sind noch nicht bezahlt und können erst nach Zahlungseingang im Editor abgesetzt werden.")
+                  .arg(unpaidCount);
+    return text;
+}
+
+QuoteDetailActions::Header QuoteDetailActions::header(const Quote& quote, const Date& today)
+{
+    const QuoteStatus status = storedStatus(quote);
+    // The stored status stays in the header; a sent quote past its validity is tinted orange and
+    // carries the expiry badge.
+    if (quote.isExpired(today))
+        return { status.label(), QStringLiteral("#E8890C"), true };
+    switch (status) {
+    case QuoteStatus::draft: return { status.label(), QStringLiteral("#8E8E93"), false };
+    case QuoteStatus::sent: return { status.label(), QStringLiteral("#0A84FF"), false };
+    case QuoteStatus::accepted: return { status.label(), QStringLiteral("#30A14E"), false };
+    case QuoteStatus::rejected: return { status.label(), QStringLiteral("#D70015"), false };
+    case QuoteStatus::expired: return { status.label(), QStringLiteral("#E8890C"), false };
+    }
+    return {};
+}
