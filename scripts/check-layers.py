@@ -26,7 +26,13 @@ for entry in json.load(open(os.path.join(build, 'compile_commands.json'))):
     # The object file names the target; the command may also name another one's precompiled header.
     output = entry.get('output') or (re.search(r' -o (\S+)', entry.get('command', '')) or [None, ''])[1]
     match = re.search(r'CMakeFiles/([\w.-]+)\.dir/', output)
-    if match:
+    if not match:
+        continue
+    # A batch of a unity build compiles the files it includes.
+    if re.search(r'/Unity/unity_\w+\.cxx$', entry['file']):
+        for included in re.findall(r'#include "([^"]+)"', open(entry['file'], errors='replace').read()):
+            owner[os.path.realpath(included)] = match.group(1)
+    else:
         owner[os.path.realpath(entry['file'])] = match.group(1)
 
 # A header belongs to the library that compiles the sources of its folder.

@@ -32,6 +32,7 @@
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/ClientListView.h"
 #include "partners/views/SupplierListView.h"
+#include "recurring/views/RecurringInvoiceDetailView.h"
 #include "recurring/views/RecurringInvoiceListView.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
@@ -274,9 +275,38 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
                 CompanyDirectory::profile(client, m_profile->profile(), context), m_services.defaults, std::move(inputs));
             return nullptr;
         };
-        // Marked place: the quote editor for the client (newQuote), the recurring template editor
-        // (newRecurring), and the invoice and quote details (invoiceDetail, quoteDetail) are handed
-        // in here once those screens exist; until then their actions and rows only show.
+        // A new template for the client opens the template editor sheet.
+        handlers.newRecurring = [this, &context](Client& client) -> QWidget* {
+            RecurringEditorSheet::Request request;
+            request.prefilledClient = &client;
+            RecurringEditorSheet::present(this, context, m_services.activeCompany, m_profile->profile(),
+                m_services.defaults, std::move(request));
+            return nullptr;
+        };
+        // The client's documents and templates open over its detail; closing one goes back to it.
+        QPointer<ClientListView> clientList(clients);
+        const auto popLater = [clientList] {
+            if (clientList)
+                QMetaObject::invokeMethod(clientList, &ClientListView::popOverDetail, Qt::QueuedConnection);
+        };
+        handlers.invoiceDetail = [this, &context, popLater](Invoice& invoice) -> QWidget* {
+            auto* detail = new InvoiceDetailView(context, invoice, m_profile->profile(), m_services.defaults,
+                std::nullopt, std::nullopt);
+            connect(detail, &InvoiceDetailView::dismissRequested, detail, popLater);
+            return detail;
+        };
+        handlers.quoteDetail = [this, &context, popLater](Quote& quote) -> QWidget* {
+            auto* detail = new QuoteDetailView(context, quote, m_profile->profile(), std::nullopt);
+            connect(detail, &QuoteDetailView::dismissRequested, detail, popLater);
+            return detail;
+        };
+        handlers.recurringDetail = [&context, popLater](RecurringInvoice& recurring) -> QWidget* {
+            auto* detail = new RecurringInvoiceDetailView(context, recurring);
+            connect(detail, &RecurringInvoiceDetailView::closeRequested, detail, popLater);
+            return detail;
+        };
+        // Marked place: the quote editor for the client (newQuote) is handed in here; until then its
+        // action only shows.
         clients->setDocumentHandlers(std::move(handlers));
         // An editor pushed in place holds the window while its input is unsaved; leaving asks first.
         clients->setEditorGuard([](ClientEditorView* editor, std::function<void()> leave) -> std::function<void()> {

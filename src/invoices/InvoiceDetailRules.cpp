@@ -13,10 +13,8 @@
 #include "numbering/issuing/DocumentIssuing.h"
 #include "numbering/issuing/InvoiceCorrectionService.h"
 #include "payments/InvoicePaymentLedger.h"
-#include "recurring/RecurringDuplicate.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
-#include "store/UserDefaults.h"
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
 
@@ -355,26 +353,6 @@ QList<RelatedRow> relatedRows(const Invoice& invoice, ObjectContext& context)
         rows.append(row);
     }
     return rows;
-}
-
-std::optional<RelatedRow> recurringDuplicateRow(const Invoice& invoice, UserDefaults& defaults)
-{
-    const Date start = RecurringDuplicate::reportingStart(defaults);
-    const std::optional<RecurringDuplicate> report = RecurringDuplicate::forInvoice(invoice, start);
-    if (!report || RecurringDuplicate::dismissed(defaults).contains(report->id()))
-        return std::nullopt;
-    QList<Invoice*> others;
-    for (Invoice* other : report->invoices()) {
-        if (other->id() != invoice.id())
-            others.append(other);
-    }
-    if (others.isEmpty())
-        return std::nullopt;
-    RelatedRow row = makeRow(QStringLiteral("doc.on.doc.fill"), Tint::orange, text("recurring.duplicate.detail.title"),
-        recurringDuplicateText(others));
-    if (others.size() == 1)
-        row.target = others.first()->id();
-    return row;
 }
 
 // ---- Duplicate numbers ----------------------------------------------------------------------------------------

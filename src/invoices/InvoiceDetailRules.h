@@ -14,7 +14,6 @@
 class CompanyProfile;
 class Invoice;
 class ObjectContext;
-class UserDefaults;
 struct ObjectChanges;
 
 namespace InvoiceDetailRules {
@@ -78,8 +77,6 @@ QString recurringDuplicateText(const QList<Invoice*>& others);
 // The referred invoice for a cancellation, credit note or correction; otherwise its cancellation,
 // credit notes and corrections, in that order.
 QList<RelatedRow> relatedRows(const Invoice& invoice, ObjectContext& context);
-// The row of the recurring-duplicate report containing the invoice, unless it was dismissed.
-std::optional<RelatedRow> recurringDuplicateRow(const Invoice& invoice, UserDefaults& defaults);
 
 // ---- Duplicate numbers ----------------------------------------------------------------------------
 // Another issued invoice of the same company carries the same number (one indexed count).

@@ -5,6 +5,7 @@
 
 #include "format/DateFormatting.h"
 #include "invoices/InvoiceDetailRules.h"
+#include "recurring/RecurringDuplicateRow.h"
 #include "model/AdditionalCompany.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
@@ -385,17 +386,17 @@ TEST_F(InvoiceDetailRulesTest, TheRecurringDuplicateRowLinksTheOtherInvoiceUntil
     ASSERT_SAVED(view());
     RecurringDuplicate::reportingStart(defaults(), localTime(2026, 1, 1));
 
-    std::optional<InvoiceDetailRules::RelatedRow> row = InvoiceDetailRules::recurringDuplicateRow(*second, defaults());
+    std::optional<InvoiceDetailRules::RelatedRow> row = RecurringDuplicateRow::forInvoice(*second, defaults());
     ASSERT_TRUE(row);
     EXPECT_EQ(row->subtitle, LocalizedStrings::format(QStringLiteral("recurring.duplicate.detail.issued %@"), { QStringLiteral("RE-1") }));
     EXPECT_EQ(row->target, first->id());
-    row = InvoiceDetailRules::recurringDuplicateRow(*first, defaults());
+    row = RecurringDuplicateRow::forInvoice(*first, defaults());
     ASSERT_TRUE(row);
     EXPECT_EQ(row->subtitle, LocalizedStrings::text(QStringLiteral("recurring.duplicate.detail.draft")));
 
     Invoice* third = generated(QStringLiteral("draft"), QString());
     ASSERT_SAVED(view());
-    row = InvoiceDetailRules::recurringDuplicateRow(*first, defaults());
+    row = RecurringDuplicateRow::forInvoice(*first, defaults());
     ASSERT_TRUE(row);
     EXPECT_EQ(row->subtitle, LocalizedStrings::format(QStringLiteral("recurring.duplicate.detail.many %lld"), { 2 }));
     EXPECT_FALSE(row->target);
@@ -404,7 +405,7 @@ TEST_F(InvoiceDetailRulesTest, TheRecurringDuplicateRowLinksTheOtherInvoiceUntil
     ASSERT_TRUE(report);
     RecurringDuplicate::dismiss(report->id(), defaults());
     for (Invoice* invoice : { first, second, third })
-        EXPECT_FALSE(InvoiceDetailRules::recurringDuplicateRow(*invoice, defaults())) << "dismissed on every screen";
+        EXPECT_FALSE(RecurringDuplicateRow::forInvoice(*invoice, defaults())) << "dismissed on every screen";
 }
 
 // ---- Changes -----------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "company/CompanyDirectory.h"
 #include "company/views/CompanyMismatchNotice.h"
 #include "invoices/InvoiceDetailRules.h"
+#include "recurring/RecurringDuplicateRow.h"
 #include "invoices/views/InvoiceDetailSections.h"
 #include "invoices/views/InvoiceEditorView.h"
 #include "lists/CancellationPrompt.h"
@@ -338,7 +339,7 @@ QWidget* InvoiceDetailView::buildContent()
     column->addWidget(InvoiceDetailSections::statusCard(*m_invoice));
     if (InvoiceDetailRules::hasDuplicateNumber(*m_invoice, m_context))
         column->addWidget(InvoiceDetailSections::duplicateNumberBanner());
-    if (const auto row = InvoiceDetailRules::recurringDuplicateRow(*m_invoice, m_defaults))
+    if (const auto row = RecurringDuplicateRow::forInvoice(*m_invoice, m_defaults))
         column->addWidget(InvoiceDetailSections::relatedRow(*this, *row, QStringLiteral("recurringDuplicate")));
     const Client* client = m_invoice->client();
     auto* mismatch = new CompanyMismatchNotice(CompanyScope::fromCompanyID(m_invoice->companyID()),

@@ -8,7 +8,7 @@
 #include "partners/ClientDetailModel.h"
 #include "partners/views/ClientDeleteConfirmation.h"
 #include "partners/views/ClientEditorView.h"
-#include "recurring/views/RecurringStatusChip.h"
+#include "ui/views/ActiveStatusChip.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
@@ -459,7 +459,7 @@ QWidget* ClientDetailView::buildTemplatesCard()
         auto* first = new QHBoxLayout;
         first->setSpacing(8);
         first->addWidget(new StyledLabel(info.name, { TextStyle::Body }, DesignTokens::primary()));
-        first->addWidget(new RecurringStatusChip(info.isActive));
+        first->addWidget(new ActiveStatusChip(info.isActive));
         first->addStretch(1);
         first->addSpacing(8);
         first->addWidget(new StyledLabel(info.amount, { TextStyle::Body, QFont::Medium, true }, DesignTokens::primary()));

@@ -10,7 +10,6 @@
 #include "partners/views/ClientDeleteConfirmation.h"
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/ClientRowCardDelegate.h"
-#include "recurring/views/RecurringInvoiceDetailView.h"
 #include "store/FetchRequest.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
@@ -338,15 +337,7 @@ void ClientListView::openClient(Client* client)
     if (!client || client->isDeleted() || !client->managedObjectContext())
         return;
     auto* detail = new ClientDetailView(m_context, *client, m_currentProfile);
-    ClientDocumentHandlers handlers = m_handlers;
-    if (!handlers.recurringDetail) {
-        handlers.recurringDetail = [this](RecurringInvoice& recurring) -> QWidget* {
-            auto* screen = new RecurringInvoiceDetailView(m_context, recurring);
-            connect(screen, &RecurringInvoiceDetailView::closeRequested, this, &ClientListView::popOverDetail);
-            return screen;
-        };
-    }
-    detail->setDocumentHandlers(std::move(handlers));
+    detail->setDocumentHandlers(m_handlers);
     detail->setEditorGuard(m_editorGuard);
     connect(detail, &ClientDetailView::pushRequested, this, &ClientListView::pushOverDetail);
     connect(detail, &ClientDetailView::closeRequested, this, &ClientListView::popToList);

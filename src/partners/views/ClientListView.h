@@ -48,6 +48,8 @@ public:
     // ---- Seams the application installs -----------------------------------------------------------
     // New documents for a client and opening its documents, handed to every client detail.
     void setDocumentHandlers(ClientDocumentHandlers handlers);
+    // Takes away the screen pushed over the client detail (a template's detail that closes itself).
+    void popOverDetail();
     // The window's unsaved-changes guard for the new-client editor and the detail's editor.
     void setEditorGuard(ClientEditorGuard guard) { m_editorGuard = std::move(guard); }
     // Opens the CSV import for clients; without it "Import" is disabled.
@@ -92,7 +94,6 @@ private:
     void rowClicked(const QModelIndex& index);
     void push(QWidget* screen, std::function<void()> back = {});
     void pushOverDetail(QWidget* screen);
-    void popOverDetail();
 
     ObjectContext& m_context;
     CompanyScope m_scope;

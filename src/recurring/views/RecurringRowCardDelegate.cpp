@@ -3,7 +3,7 @@
 
 #include "recurring/RecurringListModel.h"
 #include "recurring/views/RecurringPalette.h"
-#include "recurring/views/RecurringStatusChip.h"
+#include "ui/views/ActiveStatusChip.h"
 
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ScaledFont.h"
@@ -125,14 +125,14 @@ void RecurringRowCardDelegate::paintRegular(QPainter& painter, const QRect& inne
     const int left = badge.right() + 14;
     const int width = trailing.left() - 14 - left;
     const bool active = index.data(RecurringListModel::ActiveRole).toBool();
-    const QSize chip = RecurringStatusChip::size(active);
+    const QSize chip = ActiveStatusChip::size(active);
     const QFontMetrics nameMetrics(nameFont());
     const QString name = nameMetrics.elidedText(
         index.data(RecurringListModel::NameRole).toString(), Qt::ElideRight, std::max(0, width - chip.width() - 8));
     painter.setFont(nameFont());
     painter.setPen(DesignTokens::primary());
     painter.drawText(QRect(left, top, width, nameHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
-    RecurringStatusChip::paint(painter,
+    ActiveStatusChip::paint(painter,
         QPoint(left + nameMetrics.horizontalAdvance(name) + 8, top + (nameHeight - chip.height()) / 2), active);
 
     int x = left;
@@ -163,14 +163,14 @@ void RecurringRowCardDelegate::paintCompact(QPainter& painter, const QRect& inne
     painter.drawText(QRect(inner.right() - grossWidth, inner.top(), grossWidth, nameHeight), Qt::AlignRight | Qt::AlignVCenter, gross);
 
     const bool active = index.data(RecurringListModel::ActiveRole).toBool();
-    const QSize chip = RecurringStatusChip::size(active);
+    const QSize chip = ActiveStatusChip::size(active);
     const QFontMetrics nameMetrics(nameFont());
     const int nameWidth = std::max(0, inner.width() - grossWidth - chip.width() - 24);
     const QString name
         = nameMetrics.elidedText(index.data(RecurringListModel::NameRole).toString(), Qt::ElideRight, nameWidth);
     painter.setFont(nameFont());
     painter.drawText(QRect(inner.left(), inner.top(), nameWidth, nameHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
-    RecurringStatusChip::paint(painter,
+    ActiveStatusChip::paint(painter,
         QPoint(inner.left() + nameMetrics.horizontalAdvance(name) + 8, inner.top() + (nameHeight - chip.height()) / 2),
         active);
 

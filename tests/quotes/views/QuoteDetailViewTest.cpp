@@ -18,7 +18,7 @@
 
 namespace {
 
-template <typename Predicate> bool waitFor(Predicate predicate)
+template <typename Predicate> bool waitForDetail(Predicate predicate)
 {
     QElapsedTimer waited;
     waited.start();
@@ -27,7 +27,7 @@ template <typename Predicate> bool waitFor(Predicate predicate)
     return predicate();
 }
 
-void savePNG(QWidget* widget, const char* name)
+void saveDetailPNG(QWidget* widget, const char* name)
 {
     widget->resize(1100, 900);
     widget->show();
@@ -36,7 +36,7 @@ void savePNG(QWidget* widget, const char* name)
     EXPECT_TRUE(widget->grab().save(path)) << qPrintable(path);
 }
 
-QAbstractButton* buttonTitled(QMessageBox* box, const QString& title)
+QAbstractButton* detailButtonTitled(QMessageBox* box, const QString& title)
 {
     for (QAbstractButton* button : box->buttons()) {
         if (button->text() == title)
@@ -92,7 +92,7 @@ TEST_F(QuoteDetailViewTest, DraftShowsItsStateContentAndOffer)
     EXPECT_TRUE(screen.tile(E::markSent));
     EXPECT_FALSE(screen.tile(E::finalInvoice));
     EXPECT_EQ(screen.pdfFileName(), QStringLiteral("Entwurf.pdf"));
-    savePNG(&screen, "quote-detail-draft.png");
+    saveDetailPNG(&screen, "quote-detail-draft.png");
 }
 
 TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
@@ -104,7 +104,7 @@ TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
     EXPECT_EQ(expiredScreen.headerStatusText(), QStringLiteral("Versendet"));
     EXPECT_TRUE(expiredScreen.showsExpiredBadge());
     EXPECT_EQ(expired->statusRaw(), QStringLiteral("sent"));
-    savePNG(&expiredScreen, "quote-detail-expired.png");
+    saveDetailPNG(&expiredScreen, "quote-detail-expired.png");
 
     Quote* accepted = twoLines(QStringLiteral("accepted"));
     accepted->setQuoteNumber(QStringLiteral("AN-2024-008"));
@@ -118,7 +118,7 @@ TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
     QuoteDetailView acceptedScreen(view(), *accepted, m_company);
     EXPECT_TRUE(acceptedScreen.tile(E::finalInvoice));
     EXPECT_FALSE(acceptedScreen.tile(E::convert)) << "with active deposits only the final invoice is offered";
-    savePNG(&acceptedScreen, "quote-detail-accepted-deposits.png");
+    saveDetailPNG(&acceptedScreen, "quote-detail-accepted-deposits.png");
 
     Quote* converting = twoLines(QStringLiteral("sent"));
     converting->setQuoteNumber(QStringLiteral("AN-2024-009"));
@@ -129,13 +129,13 @@ TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
     auto* confirmation = convertedScreen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation"));
     ASSERT_TRUE(confirmation);
     EXPECT_EQ(confirmation->text(), QStringLiteral("Es wird eine neue Rechnung mit den beauftragten Positionen erstellt."));
-    buttonTitled(confirmation, QStringLiteral("Umwandeln"))->click();
-    ASSERT_TRUE(waitFor([&] { return converting->isConverted(); }));
+    detailButtonTitled(confirmation, QStringLiteral("Umwandeln"))->click();
+    ASSERT_TRUE(waitForDetail([&] { return converting->isConverted(); }));
     EXPECT_EQ(converting->statusRaw(), QStringLiteral("accepted"));
     EXPECT_TRUE(convertedScreen.shownElements().contains(E::convertedBanner));
     EXPECT_FALSE(convertedScreen.tile(E::convert));
     EXPECT_FALSE(view().hasChanges());
-    savePNG(&convertedScreen, "quote-detail-converted.png");
+    saveDetailPNG(&convertedScreen, "quote-detail-converted.png");
 }
 
 TEST_F(QuoteDetailViewTest, UncertainNumberAsksAndRunsTheWaitingActionAtMostOnce)
@@ -147,18 +147,18 @@ TEST_F(QuoteDetailViewTest, UncertainNumberAsksAndRunsTheWaitingActionAtMostOnce
     screen.show();
     int ran = 0;
     screen.issueIfNeeded([&] { ++ran; });
-    ASSERT_TRUE(waitFor([&] { return screen.uncertaintyDialog() != nullptr; }));
+    ASSERT_TRUE(waitForDetail([&] { return screen.uncertaintyDialog() != nullptr; }));
     EXPECT_TRUE(screen.uncertaintyDialog()->text().contains(QStringLiteral("gemeinsamen Nummernspeicher")));
     EXPECT_FALSE(screen.uncertaintyDialog()->text().contains(QStringLiteral("iCloud")));
-    buttonTitled(screen.uncertaintyDialog(), QStringLiteral("Als Entwurf behalten"))->click();
+    detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Als Entwurf behalten"))->click();
     EXPECT_FALSE(screen.hasPendingIssuedAction());
     EXPECT_EQ(q->statusRaw(), QStringLiteral("draft"));
     EXPECT_EQ(ran, 0);
 
-    ASSERT_TRUE(waitFor([&] { return screen.uncertaintyDialog() == nullptr; }));
+    ASSERT_TRUE(waitForDetail([&] { return screen.uncertaintyDialog() == nullptr; }));
     screen.issueIfNeeded([&] { ++ran; });
-    ASSERT_TRUE(waitFor([&] { return screen.uncertaintyDialog() != nullptr; }));
-    buttonTitled(screen.uncertaintyDialog(), QStringLiteral("Trotzdem ausstellen (ohne Garantie)"))->click();
+    ASSERT_TRUE(waitForDetail([&] { return screen.uncertaintyDialog() != nullptr; }));
+    detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Trotzdem ausstellen (ohne Garantie)"))->click();
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(q->statusRaw(), QStringLiteral("sent"));
     EXPECT_FALSE(q->quoteNumber().isEmpty());
@@ -176,12 +176,12 @@ TEST_F(QuoteDetailViewTest, ForcingWithStaleLinesWarnsLaterAndIssuesNothing)
     screen.show();
     int ran = 0;
     screen.issueIfNeeded([&] { ++ran; });
-    ASSERT_TRUE(waitFor([&] { return screen.uncertaintyDialog() != nullptr; }));
+    ASSERT_TRUE(waitForDetail([&] { return screen.uncertaintyDialog() != nullptr; }));
     q->setGrossTotal(q->grossTotal() + 10);
     ASSERT_SAVED(view());
-    buttonTitled(screen.uncertaintyDialog(), QStringLiteral("Trotzdem ausstellen (ohne Garantie)"))->click();
+    detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Trotzdem ausstellen (ohne Garantie)"))->click();
     EXPECT_TRUE(screen.conversionError().isEmpty()) << "the warning follows after a moment";
-    ASSERT_TRUE(waitFor([&] { return !screen.conversionError().isEmpty(); }));
+    ASSERT_TRUE(waitForDetail([&] { return !screen.conversionError().isEmpty(); }));
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(q->statusRaw(), QStringLiteral("draft"));
 }
@@ -211,7 +211,7 @@ TEST_F(QuoteDetailViewTest, AcceptedQuoteWithoutNumberGetsOneBeforeOutputAndKeep
     screen.show();
     QString fileName;
     screen.issueIfNeeded([&] { fileName = screen.pdfFileName(); });
-    ASSERT_TRUE(waitFor([&] { return !fileName.isEmpty(); }));
+    ASSERT_TRUE(waitForDetail([&] { return !fileName.isEmpty(); }));
     EXPECT_FALSE(q->quoteNumber().isEmpty());
     EXPECT_EQ(q->statusRaw(), QStringLiteral("accepted"));
     EXPECT_NE(fileName, QStringLiteral(".pdf"));
@@ -237,13 +237,13 @@ TEST_F(QuoteDetailViewTest, NewInvoicesOpenOnTheNextTurnAndBillNoLineTwice)
     screen.show();
     screen.createPartialInvoice({ q->billableLineItems().first() });
     EXPECT_TRUE(m_opened.isEmpty()) << "not before the sheet has closed";
-    ASSERT_TRUE(waitFor([&] { return m_opened.size() == 1; }));
+    ASSERT_TRUE(waitForDetail([&] { return m_opened.size() == 1; }));
     EXPECT_TRUE(screen.tile(E::remainingLines));
     EXPECT_FALSE(screen.tile(E::convert));
     EXPECT_FALSE(screen.tile(E::deposit)) << "no deposit once lines were billed";
 
     screen.createPartialInvoice({});
-    EXPECT_TRUE(waitFor([&] { return !screen.conversionError().isEmpty(); }));
+    EXPECT_TRUE(waitForDetail([&] { return !screen.conversionError().isEmpty(); }));
     EXPECT_EQ(m_opened.size(), 1);
 }
 
@@ -304,9 +304,9 @@ TEST_F(QuoteDetailViewTest, InitialActionRunsOnceAfterShowingAndOnlyWhereItAppli
     screen.show();
     QApplication::processEvents();
     EXPECT_EQ(screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")), nullptr) << "not before 0.45 s";
-    ASSERT_TRUE(waitFor([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) != nullptr; }));
+    ASSERT_TRUE(waitForDetail([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) != nullptr; }));
     screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation"))->reject();
-    ASSERT_TRUE(waitFor([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) == nullptr; }));
+    ASSERT_TRUE(waitForDetail([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) == nullptr; }));
     screen.hide();
     screen.redraw();
     screen.show();

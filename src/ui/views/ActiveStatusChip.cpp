@@ -1,7 +1,5 @@
-// The status chip of a recurring template.
-#include "recurring/views/RecurringStatusChip.h"
-
-#include "recurring/views/RecurringPalette.h"
+// The status chip of a record that can be switched on and off, such as a recurring template.
+#include "ui/views/ActiveStatusChip.h"
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
@@ -19,19 +17,19 @@ QFont chipFont()
 
 QColor chipColor(bool isActive)
 {
-    return isActive ? RecurringPalette::green() : DesignTokens::secondary();
+    return isActive ? QColor(0x2E, 0xA0, 0x4F) : DesignTokens::secondary();
 }
 
 } // namespace
 
-RecurringStatusChip::RecurringStatusChip(bool isActive, QWidget* parent)
+ActiveStatusChip::ActiveStatusChip(bool isActive, QWidget* parent)
     : QWidget(parent)
     , m_isActive(isActive)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void RecurringStatusChip::setActive(bool active)
+void ActiveStatusChip::setActive(bool active)
 {
     if (m_isActive == active)
         return;
@@ -40,18 +38,18 @@ void RecurringStatusChip::setActive(bool active)
     update();
 }
 
-QString RecurringStatusChip::text(bool isActive)
+QString ActiveStatusChip::text(bool isActive)
 {
     return LocalizedStrings::text(isActive ? QStringLiteral("Aktiv") : QStringLiteral("Inaktiv"));
 }
 
-QSize RecurringStatusChip::size(bool isActive)
+QSize ActiveStatusChip::size(bool isActive)
 {
     const QFontMetrics metrics(chipFont());
     return QSize(metrics.horizontalAdvance(text(isActive)) + 16, metrics.height() + 6);
 }
 
-void RecurringStatusChip::paint(QPainter& painter, const QPoint& topLeft, bool isActive)
+void ActiveStatusChip::paint(QPainter& painter, const QPoint& topLeft, bool isActive)
 {
     const QRectF rect(topLeft, size(isActive));
     QPainterPath capsule;
@@ -65,12 +63,12 @@ void RecurringStatusChip::paint(QPainter& painter, const QPoint& topLeft, bool i
     painter.restore();
 }
 
-QSize RecurringStatusChip::sizeHint() const
+QSize ActiveStatusChip::sizeHint() const
 {
     return size(m_isActive);
 }
 
-void RecurringStatusChip::paintEvent(QPaintEvent*)
+void ActiveStatusChip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paint(painter, QPoint(0, 0), m_isActive);

@@ -1,14 +1,15 @@
-// The small tag beside a template's name: "Aktiv" in green or "Inaktiv" in grey on a capsule.
+// The small tag beside the name of a template or any record that can be switched off: "Aktiv" in
+// green or "Inaktiv" in grey on a capsule.
 #pragma once
 
 #include <QWidget>
 
-class RecurringStatusChip : public QWidget
+class ActiveStatusChip : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit RecurringStatusChip(bool isActive, QWidget* parent = nullptr);
+    explicit ActiveStatusChip(bool isActive, QWidget* parent = nullptr);
 
     bool isActive() const { return m_isActive; }
     void setActive(bool active);
