@@ -8,6 +8,7 @@
 #include "app/AppWindow.h"
 #include "app/AppWindows.h"
 #include "app/FocusedWindowTracker.h"
+#include "app/InvoiceDetailParts.h"
 #include "app/IssuingStateBridge.h"
 #include "app/StepTrace.h"
 #include "app/TemporaryFolders.h"
@@ -178,6 +179,7 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
             });
         };
         InvoiceEditorView::setCatalogPicker(catalogPicker);
+        InvoiceDetailParts::install();
         QuoteEditorView::setCatalogPicker(catalogPicker);
         RecurringInvoiceEditorView::setCatalogPicker(catalogPicker);
     });
@@ -217,6 +219,7 @@ TallwickApp::~TallwickApp()
     DraftTemplateHook::install({});
     RecurringInvoiceScheduler::setClaimsProvider({});
     InvoiceEditorView::setCatalogPicker({});
+    InvoiceDetailParts::uninstall();
     QuoteEditorView::setCatalogPicker({});
     RecurringInvoiceEditorView::setCatalogPicker({});
     delete m_windows;
