@@ -256,8 +256,7 @@ TEST_F(InvoiceSummaryRowsTest, TotalsOfTheEN16931ExamplesToTheCent)
 {
     const QDir folder(QStringLiteral(EN16931_EXAMPLES_DIR));
     const QStringList files = folder.entryList({ QStringLiteral("*.xml") }, QDir::Files, QDir::Name);
-    if (files.isEmpty())
-        GTEST_SKIP() << "no EN 16931 examples at " << EN16931_EXAMPLES_DIR;
+    ASSERT_FALSE(files.isEmpty()) << "no EN 16931 examples at " << EN16931_EXAMPLES_DIR;
     int compared = 0;
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
