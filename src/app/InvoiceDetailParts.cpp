@@ -3,8 +3,11 @@
 
 #include "invoices/views/InvoiceActionsColumn.h"
 #include "invoices/views/InvoiceActionsHost.h"
+#include "invoices/views/InvoiceActionsReceiptSection.h"
 #include "invoices/views/InvoiceDetailDocuments.h"
 #include "invoices/views/InvoiceDetailView.h"
+#include "numbering/DocumentPlaceholders.h"
+#include "quotes/ReceiptService.h"
 
 #include <QPointer>
 
@@ -102,6 +105,24 @@ void install()
         QObject::connect(column, &QObject::destroyed, [host] { delete host; });
         return column;
     });
+    // Payment receipts: reused while the payments are unchanged, drawn and saved anew otherwise.
+    InvoiceActionsReceiptSection::Service receipts;
+    receipts.canCreateReceipt = &ReceiptService::isAllowed;
+    receipts.payments = &ReceiptService::payments;
+    receipts.contentFingerprint = &ReceiptService::contentFingerprint;
+    receipts.create = [](Invoice& invoice, const CompanyProfile& company,
+                          ObjectContext& context) -> Result<std::optional<DocumentArchiveList::Entry>> {
+        auto outcome = ReceiptService(context, true).create(invoice, company);
+        if (const auto* failure = std::get_if<ReceiptService::Failure>(&outcome))
+            return Error::rule(failure->description());
+        return std::get<std::optional<DocumentArchiveList::Entry>>(outcome);
+    };
+    receipts.fileName = &ReceiptService::fileName;
+    receipts.mailText = [](const Invoice& invoice, const Date& date, const CompanyProfile* company, double amount) {
+        const auto mail = DocumentPlaceholders::receiptEmail(invoice, date, company, amount);
+        return std::pair(mail.subject, mail.body);
+    };
+    InvoiceActionsReceiptSection::setService(std::move(receipts));
     // Marked place: the reminder sheet of the list's initial action (setReminderSheetFactory); the
     // column's own "Mahnung" card opens the sheet already.
 }
@@ -111,6 +132,7 @@ void uninstall()
     InvoiceDetailView::setDocumentBodyFactory({});
     InvoiceDetailView::setActionsColumnFactory({});
     InvoiceDetailView::setDocumentActionHandler({});
+    InvoiceActionsReceiptSection::setService(std::nullopt);
 }
 
 } // namespace InvoiceDetailParts

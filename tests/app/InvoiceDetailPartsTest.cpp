@@ -3,6 +3,7 @@
 
 #include "app/TallwickApp.h"
 #include "invoices/views/InvoiceActionsColumn.h"
+#include "invoices/views/InvoiceActionsReceiptSection.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "invoices/views/InvoiceDocumentBodyView.h"
 #include "model/Invoice.h"
@@ -45,7 +46,7 @@ protected:
     CompanyProfile* m_profile = nullptr;
 };
 
-TEST_F(InvoiceDetailParts, TheAppFillsTheBodyAndTheActionsColumnAndTakesThemAwayWhenItEnds)
+TEST_F(InvoiceDetailParts, TheAppFillsTheBodyTheActionsColumnAndReceiptsAndTakesThemAwayWhenItEnds)
 {
     Invoice* invoice = addSentInvoice();
     {
@@ -56,7 +57,9 @@ TEST_F(InvoiceDetailParts, TheAppFillsTheBodyAndTheActionsColumnAndTakesThemAway
         QApplication::processEvents();
         EXPECT_NE(screen.findChild<InvoiceDocumentBodyView*>(), nullptr);
         EXPECT_NE(screen.findChild<InvoiceActionsColumn*>(), nullptr);
+        EXPECT_TRUE(InvoiceActionsReceiptSection::service().has_value());
     }
+    EXPECT_FALSE(InvoiceActionsReceiptSection::service().has_value());
     // Without the application the screen falls back to its own plain parts.
     InvoiceDetailView screen(view(), *invoice, m_profile, *m_defaults);
     screen.show();
