@@ -1,13 +1,14 @@
 // The colours of the recurring screens.
 #include "recurring/views/RecurringPalette.h"
 
+#include "ui/views/ActiveStatusChip.h"
 #include "ui/views/DesignTokens.h"
 
 namespace RecurringPalette {
 
 QColor green()
 {
-    return QColor(0x2E, 0xA0, 0x4F);
+    return ActiveStatusChip::activeColor();
 }
 
 QColor purple()

@@ -17,7 +17,7 @@ QFont chipFont()
 
 QColor chipColor(bool isActive)
 {
-    return isActive ? QColor(0x2E, 0xA0, 0x4F) : DesignTokens::secondary();
+    return isActive ? ActiveStatusChip::activeColor() : DesignTokens::secondary();
 }
 
 } // namespace
@@ -36,6 +36,11 @@ void ActiveStatusChip::setActive(bool active)
     m_isActive = active;
     updateGeometry();
     update();
+}
+
+QColor ActiveStatusChip::activeColor()
+{
+    return QColor(0x2E, 0xA0, 0x4F);
 }
 
 QString ActiveStatusChip::text(bool isActive)

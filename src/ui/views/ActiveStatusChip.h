@@ -2,6 +2,7 @@
 // green or "Inaktiv" in grey on a capsule.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 class ActiveStatusChip : public QWidget
@@ -14,6 +15,8 @@ public:
     bool isActive() const { return m_isActive; }
     void setActive(bool active);
     static QString text(bool isActive);
+    // The green of an active record; the recurring screens use it too.
+    static QColor activeColor();
     static QSize size(bool isActive);
     // Draws the chip with its top-left corner at the point; the cards paint it this way.
     static void paint(QPainter& painter, const QPoint& topLeft, bool isActive);
