@@ -21,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QToolButton>
 
 class InvoiceDetailParts : public ShellTest
@@ -146,6 +147,9 @@ TEST_F(InvoiceDetailParts, EarlierDeliveryNotesArePreviewedAndMailedInTheDocumen
     card->findChild<QToolButton*>(u"earlierNotesToggle"_qs)->click();
     const QList<QPushButton*> earlier = card->findChildren<QPushButton*>(u"earlierNote"_qs);
     ASSERT_EQ(earlier.size(), 1);
+    QApplication::processEvents();
+    EXPECT_TRUE(screen.grab().save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(u"invoice-detail-delivery-notes.png"_qs)));
     earlier.first()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.findChild<PDFPreviewSheet*>() != nullptr; }));
     const PDFPreviewItem item = screen.findChild<PDFPreviewSheet*>()->item();
