@@ -58,6 +58,25 @@ protected:
 
     InvoiceExportMenu* menuOf(InvoiceDetailView& screen) { return screen.findChild<InvoiceExportMenu*>(); }
 
+    // The detail as the running application shows it; mails go to `mailed`.
+    std::unique_ptr<InvoiceDetailView> openDetail(Invoice& invoice)
+    {
+        ExportService::overrideMail([this](const MailDraft& draft) { mailed = draft; });
+        auto screen = std::make_unique<InvoiceDetailView>(view(), invoice, m_profile, *m_defaults);
+        screen->resize(1100, 900);
+        screen->show();
+        QApplication::processEvents();
+        return screen;
+    }
+
+    void TearDown() override
+    {
+        ExportService::overrideMail({});
+        ShellTest::TearDown();
+    }
+
+    std::optional<MailDraft> mailed;
+
     CompanyProfile* m_profile = nullptr;
 };
 
@@ -86,12 +105,8 @@ TEST_F(InvoiceDetailParts, ANewDeliveryNoteFromTheMenuIsPreviewedWithItsMailAndT
 {
     Invoice* invoice = addSentInvoice();
     auto app = std::make_unique<TallwickApp>([this] { return services(); });
-    std::optional<MailDraft> mailed;
-    ExportService::overrideMail([&](const MailDraft& draft) { mailed = draft; });
-    InvoiceDetailView screen(view(), *invoice, m_profile, *m_defaults);
-    screen.resize(1100, 900);
-    screen.show();
-    QApplication::processEvents();
+    const auto screenOwner = openDetail(*invoice);
+    InvoiceDetailView& screen = *screenOwner;
     EXPECT_EQ(screen.findChild<DeliveryNotesCard*>(), nullptr) << "no card before the first note";
     ASSERT_NE(menuOf(screen), nullptr);
     auto* entry = qobject_cast<QAbstractButton*>(menuOf(screen)->rowWidget(u"deliveryNote"_qs));
@@ -120,7 +135,6 @@ TEST_F(InvoiceDetailParts, ANewDeliveryNoteFromTheMenuIsPreviewedWithItsMailAndT
     EXPECT_NE(screen.findChild<DeliveryNotesCard*>(), nullptr);
     ASSERT_NE(menuOf(screen), nullptr);
     EXPECT_FALSE(menuOf(screen)->shownRowIds().contains(u"deliveryNote"_qs));
-    ExportService::overrideMail({});
 }
 
 TEST_F(InvoiceDetailParts, EarlierDeliveryNotesArePreviewedAndMailedInTheDocumentLanguage)
@@ -133,12 +147,8 @@ TEST_F(InvoiceDetailParts, EarlierDeliveryNotesArePreviewedAndMailedInTheDocumen
     invoice->setDeliveryNotesArchiveData(list.encoded());
     ASSERT_TRUE(view().saveIfChanged().ok());
     auto app = std::make_unique<TallwickApp>([this] { return services(); });
-    std::optional<MailDraft> mailed;
-    ExportService::overrideMail([&](const MailDraft& draft) { mailed = draft; });
-    InvoiceDetailView screen(view(), *invoice, m_profile, *m_defaults);
-    screen.resize(1100, 900);
-    screen.show();
-    QApplication::processEvents();
+    const auto screenOwner = openDetail(*invoice);
+    InvoiceDetailView& screen = *screenOwner;
     // Content and card bodies replaced while the screen settled go first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -165,7 +175,6 @@ TEST_F(InvoiceDetailParts, EarlierDeliveryNotesArePreviewedAndMailedInTheDocumen
     EXPECT_EQ(mailed->attachments.first().data, QByteArray("%PDF-1.4 eins"));
     // An invoice with notes offers further ones on its card, not in the menu.
     EXPECT_FALSE(menuOf(screen)->shownRowIds().contains(u"deliveryNote"_qs));
-    ExportService::overrideMail({});
 }
 
 TEST_F(InvoiceDetailParts, ADraftShowsTheDeliveryNoteHintInsteadOfTheEntry)
@@ -174,10 +183,8 @@ TEST_F(InvoiceDetailParts, ADraftShowsTheDeliveryNoteHintInsteadOfTheEntry)
     invoice->setStatusRaw(u"draft"_qs);
     ASSERT_TRUE(view().saveIfChanged().ok());
     auto app = std::make_unique<TallwickApp>([this] { return services(); });
-    InvoiceDetailView screen(view(), *invoice, m_profile, *m_defaults);
-    screen.resize(1100, 900);
-    screen.show();
-    QApplication::processEvents();
+    const auto screenOwner = openDetail(*invoice);
+    InvoiceDetailView& screen = *screenOwner;
     ASSERT_NE(menuOf(screen), nullptr);
     const QStringList ids = menuOf(screen)->shownRowIds();
     EXPECT_FALSE(ids.contains(u"deliveryNote"_qs));
