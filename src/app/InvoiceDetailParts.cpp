@@ -71,6 +71,7 @@ void uninstallDeliveryNotes()
 {
     InvoiceExportMenu::setDeliveryNoteRules({});
     InvoiceDetailView::setDeliveryNoteSheetFactory({});
+    InvoiceDetailView::setDeliveryNotePreview({});
 }
 
 // The column's steps, each run by the detail screen that shows it.
@@ -159,6 +160,7 @@ namespace InvoiceDetailParts {
 void install()
 {
     InvoiceDetailDocuments::install();
+    installDeliveryNotes();
     InvoiceDetailView::setActionsColumnFactory([](InvoiceDetailView& screen) -> QWidget* {
         auto* host = new DetailActionsHost(screen);
         auto* column = new InvoiceActionsColumn(*host);
@@ -184,17 +186,17 @@ void install()
         return std::pair(mail.subject, mail.body);
     };
     InvoiceActionsReceiptSection::setService(std::move(receipts));
-    installDeliveryNotes();
     // Marked place: the reminder sheet of the list's initial action (setReminderSheetFactory); the
     // column's own "Mahnung" card opens the sheet already.
 }
 
 void uninstall()
 {
-    InvoiceDetailDocuments::uninstall();
+    InvoiceDetailView::setDocumentBodyFactory({});
     InvoiceDetailView::setActionsColumnFactory({});
-    uninstallDeliveryNotes();
+    InvoiceDetailView::setDocumentActionHandler({});
     InvoiceActionsReceiptSection::setService(std::nullopt);
+    uninstallDeliveryNotes();
 }
 
 } // namespace InvoiceDetailParts

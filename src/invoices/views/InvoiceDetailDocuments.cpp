@@ -80,11 +80,5 @@ void install()
     InvoiceDetailView::setDeliveryNotePreview(&latestDeliveryNotePreview);
 }
 
-void uninstall()
-{
-    InvoiceDetailView::setDocumentBodyFactory({});
-    InvoiceDetailView::setDocumentActionHandler({});
-    InvoiceDetailView::setDeliveryNotePreview({});
-}
 
 } // namespace InvoiceDetailDocuments

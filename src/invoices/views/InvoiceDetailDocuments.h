@@ -25,8 +25,7 @@ void perform(InvoiceDetailView& screen, DocumentMenuAction action);
 // The preview of the invoice's newest delivery note, offering its mail; none without notes.
 std::optional<PDFPreviewItem> latestDeliveryNotePreview(InvoiceDetailView& screen);
 // Installs the body factory, the document actions and the delivery-note preview on the detail
-// screen; `uninstall` takes them away.
+// screen.
 void install();
-void uninstall();
 
 } // namespace InvoiceDetailDocuments

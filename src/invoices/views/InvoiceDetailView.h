@@ -6,7 +6,6 @@
 
 #include "lists/DocumentMenuAction.h"
 #include "payments/PaymentEntryState.h"
-#include "settings/PDFPreviewItem.h"
 
 #include <QDialog>
 #include <QMessageBox>
@@ -29,6 +28,7 @@ class QVBoxLayout;
 class Reminder;
 class UserDefaults;
 struct ObjectChanges;
+struct PDFPreviewItem;
 
 class InvoiceDetailView : public QWidget
 {
