@@ -9,9 +9,70 @@
 #include "numbering/DocumentPlaceholders.h"
 #include "quotes/ReceiptService.h"
 
+// Delivery notes of the invoice.
+#include "export/views/ExportService.h"
+#include "invoices/views/InvoiceExportActions.h"
+#include "invoices/views/InvoiceExportMenu.h"
+#include "quotes/DeliveryNoteService.h"
+#include "quotes/views/DeliveryNoteSheet.h"
+#include "quotes/views/DeliveryNotesCard.h"
+
 #include <QPointer>
 
 namespace {
+
+// ---- Delivery notes ---------------------------------------------------------------------------------
+
+// The invoice's delivery notes: earlier ones previewed and mailed in the document language through
+// the screen's export actions, another one made in the screen's sheet.
+QWidget* invoiceDeliveryNotesCard(InvoiceDetailView& screen)
+{
+    const DeliveryNoteService::Source source(screen.invoice());
+    auto* card = new DeliveryNotesCard;
+    card->setArchive(source.archive());
+    card->setCanCreate(source.allowsDeliveryNote());
+    card->setCanComposeMail(ExportService::canComposeMail());
+    QPointer<InvoiceDetailView> guarded(&screen);
+    card->setCreateHandler([guarded] {
+        if (guarded)
+            InvoiceDetailDocuments::actions(*guarded).showDeliveryNoteSheet();
+    });
+    card->setPreviewHandler([guarded](const DocumentArchiveList::Entry& entry) {
+        if (guarded)
+            InvoiceDetailDocuments::actions(*guarded).previewDeliveryNote(entry);
+    });
+    card->setEmailHandler([guarded](const DocumentArchiveList::Entry& entry) {
+        if (guarded)
+            InvoiceDetailDocuments::actions(*guarded).mailDeliveryNote(entry);
+    });
+    card->setExportHandler([guarded](const DocumentArchiveList::Entry& entry) {
+        if (guarded)
+            ExportService::save(ExportFile::pdf(entry.pdf, DeliveryNoteService::fileName(entry.number)), {}, guarded);
+    });
+    return card;
+}
+
+void installDeliveryNotes()
+{
+    InvoiceExportMenu::setDeliveryNoteRules([](Invoice& invoice) {
+        const DeliveryNoteService::Source source(invoice);
+        return std::pair(source.allowsDeliveryNote(), source.hint());
+    });
+    InvoiceDetailView::setDeliveryNoteSheetFactory(
+        [](InvoiceDetailView& screen, CompanyProfile& profile, std::function<void()> created) -> QDialog* {
+            auto* sheet = new DeliveryNoteSheet(screen.context(), DeliveryNoteService::Source(screen.invoice()), profile,
+                std::move(created), screen.numberAuthority(), &screen);
+            sheet->resize(640, 780);
+            return sheet;
+        });
+}
+
+void uninstallDeliveryNotes()
+{
+    InvoiceExportMenu::setDeliveryNoteRules({});
+    InvoiceDetailView::setDeliveryNoteSheetFactory({});
+    InvoiceDetailView::setDeliveryNotePreview({});
+}
 
 // The column's steps, each run by the detail screen that shows it.
 class DetailActionsHost final : public InvoiceActionsHost
@@ -86,6 +147,7 @@ public:
     {
         return m_screen ? InvoiceDetailDocuments::makeExportMenu(*m_screen) : nullptr;
     }
+    QWidget* makeDeliveryNotesCard() override { return m_screen ? invoiceDeliveryNotesCard(*m_screen) : nullptr; }
 
 private:
     QPointer<InvoiceDetailView> m_screen;
@@ -98,6 +160,7 @@ namespace InvoiceDetailParts {
 void install()
 {
     InvoiceDetailDocuments::install();
+    installDeliveryNotes();
     InvoiceDetailView::setActionsColumnFactory([](InvoiceDetailView& screen) -> QWidget* {
         auto* host = new DetailActionsHost(screen);
         auto* column = new InvoiceActionsColumn(*host);
@@ -133,6 +196,7 @@ void uninstall()
     InvoiceDetailView::setActionsColumnFactory({});
     InvoiceDetailView::setDocumentActionHandler({});
     InvoiceActionsReceiptSection::setService(std::nullopt);
+    uninstallDeliveryNotes();
 }
 
 } // namespace InvoiceDetailParts

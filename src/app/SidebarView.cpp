@@ -14,6 +14,7 @@
 #include "app/UnsavedChangesGuard.h"
 #include "catalog/views/CatalogItemEditorView.h"
 #include "catalog/views/CatalogListView.h"
+#include "export/views/ExportService.h"
 #include "pdf/render/PDFGenerator.h"
 #include "quotes/views/QuoteCaptureFlow.h"
 #include "quotes/views/QuoteDetailView.h"
@@ -474,7 +475,7 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
                 item.data = price.data;
             item.title = price.title;
             item.fileName = price.fileName;
-            item.email = PDFPreviewSheet::attachmentMail(price.data, price.fileName, catalog);
+            item.email = [mail = price.mail, catalog = QPointer<QWidget>(catalog)] { ExportService::mail(mail, catalog); };
             PDFPreviewSheet::present(std::move(item), catalog);
         });
         // Marked place: the catalog CSV import (setImportHandler) is installed here.

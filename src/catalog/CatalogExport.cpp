@@ -6,10 +6,6 @@
 #include "model/CompanyProfile.h"
 #include "store/LocalizedStrings.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QSaveFile>
 
 namespace CatalogExport {
 
@@ -31,26 +27,8 @@ std::optional<File> csvFile(const QList<CatalogItem*>& items, const CompanyProfi
         CatalogCSVWriter::data(inSectionOrder(items), separator) };
 }
 
-bool mailAttachment(const QByteArray& data, const QString& fileName, const QString& title, const Launcher& launcher)
-{
-    // A folder of our own, so that the mail program finds the file under its readable name.
-    const QString folder = QDir::temp().filePath(QStringLiteral("Quorvel-Anhaenge"));
-    if (!QDir().mkpath(folder))
-        return false;
-    const QString path = QDir(folder).filePath(fileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        return false;
-    // Arguments are passed one by one, never through a shell.
-    const QStringList arguments = { QStringLiteral("--utf8"), QStringLiteral("--subject"), title,
-        QStringLiteral("--attach"), path };
-    if (launcher)
-        return launcher(QStringLiteral("xdg-email"), arguments);
-    return QProcess::startDetached(QStringLiteral("xdg-email"), arguments);
-}
-
 std::optional<PreviewItem> priceList(const QList<CatalogItem*>& items, const CompanyProfile* profile, Date now,
-    const PriceListDrawer& drawer, Launcher launcher)
+    const PriceListDrawer& drawer)
 {
     if (!profile || !drawer)
         return std::nullopt;
@@ -59,9 +37,8 @@ std::optional<PreviewItem> priceList(const QList<CatalogItem*>& items, const Com
     item.data = drawer(*profile, items, now);
     item.title = LocalizedStrings::text(QStringLiteral("Katalog"));
     item.fileName = CatalogCSVWriter::fileName(QStringLiteral("pdf"), now.localDay());
-    item.email = [data = item.data, fileName = item.fileName, title = item.title, launcher = std::move(launcher)] {
-        return mailAttachment(data, fileName, title, launcher);
-    };
+    item.mail.subject = item.title;
+    item.mail.attachments = { ExportFile::pdf(item.data, item.fileName) };
     return item;
 }
 

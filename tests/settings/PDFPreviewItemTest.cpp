@@ -1,5 +1,4 @@
 // Which actions the PDF preview offers for the fields a caller fills, and the print job's title.
-#include "settings/PDFMailComposer.h"
 #include "settings/PDFPreviewItem.h"
 
 #include <gtest/gtest.h>
@@ -86,12 +85,4 @@ TEST(PDFPreviewItem, TitleFallsBackAndOpenDataIsAskedWhenOpening)
     item.data.reset();
     EXPECT_FALSE(item.showsOpen());
     EXPECT_FALSE(item.showsActionBar());
-}
-
-TEST(PDFMailComposer, AttachmentNamesStayInsideTheirFolder)
-{
-    EXPECT_EQ(PDFMailComposer::safeFileName(QStringLiteral("../../etc/passwd")), QStringLiteral("-..-etc-passwd"));
-    EXPECT_EQ(PDFMailComposer::safeFileName(QStringLiteral("Katalog.pdf")), QStringLiteral("Katalog.pdf"));
-    EXPECT_EQ(PDFMailComposer::safeFileName(QStringLiteral(".hidden")), QStringLiteral("hidden.pdf"));
-    EXPECT_EQ(PDFMailComposer::safeFileName(QStringLiteral("  ")), QStringLiteral("Dokument.pdf"));
 }

@@ -4,6 +4,7 @@
 #include "settings/views/PDFPagesView.h"
 #include "settings/views/PDFPreviewSheet.h"
 
+#include "export/views/ExportService.h"
 #include "ui/views/ModernActionButton.h"
 
 #include <QApplication>
@@ -207,6 +208,45 @@ TEST_F(PDFPreviewSheetTest, ExportWritesTheBytesUnchanged)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), *item.data);
+}
+
+TEST_F(PDFPreviewSheetTest, ExportPrintAndMailAreHandedToTheExportService)
+{
+    PDFPreviewItem item;
+    item.data = samplePDF(1);
+    item.fileName = QStringLiteral("LS/2026/7.pdf");
+    item.printJobTitle = QStringLiteral("LS-2026-7");
+    item.email = PDFPreviewSheet::attachmentMail(*item.data, QStringLiteral("LS-2026-7.pdf"), nullptr);
+    std::optional<ExportFile> offered;
+    ExportService::overrideSavePanel([&](const ExportFile& file, QWidget*) -> std::optional<QString> {
+        offered = file;
+        return std::nullopt;
+    });
+    std::optional<ExportService::PrintJob> printed;
+    ExportService::overridePrinter([&](const ExportService::PrintJob& job) { printed = job; });
+    std::optional<MailDraft> mailed;
+    ExportService::overrideMail([&](const MailDraft& draft) { mailed = draft; });
+
+    PDFPreviewSheet sheet(item, {});
+    sheet.show();
+    sheet.exportButton()->click();
+    sheet.printButton()->click();
+    sheet.mailButton()->click();
+    ExportService::overrideSavePanel({});
+    ExportService::overridePrinter({});
+    ExportService::overrideMail({});
+
+    ASSERT_TRUE(offered.has_value());
+    EXPECT_EQ(offered->fileName, QStringLiteral("LS-2026-7.pdf")) << "the save panel offers the cleaned name";
+    EXPECT_EQ(offered->data, *item.data);
+    EXPECT_EQ(offered->contentType, ExportContentType::pdf);
+    ASSERT_TRUE(printed.has_value());
+    EXPECT_EQ(printed->title, QStringLiteral("LS-2026-7"));
+    EXPECT_EQ(printed->pdf, *item.data);
+    ASSERT_TRUE(mailed.has_value());
+    ASSERT_EQ(mailed->attachments.size(), 1);
+    EXPECT_EQ(mailed->attachments.first().fileName, QStringLiteral("LS-2026-7.pdf"));
+    EXPECT_EQ(mailed->attachments.first().data, *item.data);
 }
 
 TEST_F(PDFPreviewSheetTest, PagesAreRenderedSharpAtEveryZoomAndOnlyWhereSeen)

@@ -44,6 +44,12 @@ void showAlert(QWidget* parent, const QString& title, const QString& message)
     box->open();
 }
 
+std::function<void(const MailDraft&)>& mailOverride()
+{
+    static std::function<void(const MailDraft&)> mailer;
+    return mailer;
+}
+
 std::optional<QString> writeOne(const QString& path, const QByteArray& data)
 {
     QSaveFile file(path);
@@ -161,6 +167,10 @@ bool ExportService::canComposeMail()
 
 void ExportService::mail(const MailDraft& draft, QWidget* parent)
 {
+    if (mailOverride()) {
+        mailOverride()(draft);
+        return;
+    }
     const Status status = MailComposer::compose(draft);
     if (!status)
         showAlert(parent, text("E-Mail konnte nicht erstellt werden"), status.error().description());
@@ -174,4 +184,9 @@ void ExportService::overrideSavePanel(SavePanel panel)
 void ExportService::overridePrinter(std::function<void(const PrintJob&)> printer)
 {
     printerOverride() = std::move(printer);
+}
+
+void ExportService::overrideMail(std::function<void(const MailDraft&)> mailer)
+{
+    mailOverride() = std::move(mailer);
 }

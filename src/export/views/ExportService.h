@@ -52,4 +52,6 @@ public:
     // Replace the panel and the print dialog; none restores them.
     static void overrideSavePanel(SavePanel panel);
     static void overridePrinter(std::function<void(const PrintJob&)> printer);
+    // Replaces the mail program: the draft goes to the function instead; none restores it.
+    static void overrideMail(std::function<void(const MailDraft&)> mailer);
 };

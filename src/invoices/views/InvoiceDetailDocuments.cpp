@@ -1,6 +1,8 @@
 // The document parts of the invoice detail.
 #include "invoices/views/InvoiceDetailDocuments.h"
 
+#include "einvoice/archive/DocumentArchiveList.h"
+
 #include "invoices/views/InvoiceDetailExportHost.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "invoices/views/InvoiceDocumentBodyView.h"
@@ -39,10 +41,8 @@ QWidget* makeExportMenu(InvoiceDetailView& screen, QWidget* parent)
     return menu;
 }
 
-void perform(InvoiceDetailView& screen, DocumentMenuAction action)
+InvoiceExportActions& actions(InvoiceDetailView& screen)
 {
-    // One set of handlers per screen, kept as long as the screen: a draft's export waits for its
-    // issue confirmation.
     static const QString keeperName = QStringLiteral("invoiceDetailDocumentActions");
     auto* keeper = screen.findChild<QObject*>(keeperName, Qt::FindDirectChildrenOnly);
     if (!keeper) {
@@ -52,19 +52,33 @@ void perform(InvoiceDetailView& screen, DocumentMenuAction action)
         keeper->setProperty("handlers", QVariant::fromValue(static_cast<void*>(handlers)));
         QObject::connect(keeper, &QObject::destroyed, [handlers] { delete handlers; });
     }
-    auto* handlers = static_cast<MenuHandlers*>(keeper->property("handlers").value<void*>());
+    return static_cast<MenuHandlers*>(keeper->property("handlers").value<void*>())->actions;
+}
+
+void perform(InvoiceDetailView& screen, DocumentMenuAction action)
+{
     switch (action) {
-    case DocumentMenuAction::email: handlers->actions.mailInvoice(); break;
-    case DocumentMenuAction::exportPDF: handlers->actions.savePDF(); break;
-    case DocumentMenuAction::print: handlers->actions.printInvoice(); break;
+    case DocumentMenuAction::email: actions(screen).mailInvoice(); break;
+    case DocumentMenuAction::exportPDF: actions(screen).savePDF(); break;
+    case DocumentMenuAction::print: actions(screen).printInvoice(); break;
     default: break;
     }
+}
+
+std::optional<PDFPreviewItem> latestDeliveryNotePreview(InvoiceDetailView& screen)
+{
+    const std::optional<DocumentArchiveList> notes = DocumentArchiveList::deliveryNotes(screen.invoice());
+    if (!notes || notes->entries.isEmpty())
+        return std::nullopt;
+    return actions(screen).deliveryNotePreviewItem(notes->entries.last());
 }
 
 void install()
 {
     InvoiceDetailView::setDocumentBodyFactory(&makeBody);
     InvoiceDetailView::setDocumentActionHandler(&perform);
+    InvoiceDetailView::setDeliveryNotePreview(&latestDeliveryNotePreview);
 }
+
 
 } // namespace InvoiceDetailDocuments

@@ -3,8 +3,12 @@
 #pragma once
 
 #include "lists/DocumentMenuAction.h"
+#include "settings/PDFPreviewItem.h"
+
+#include <optional>
 
 class InvoiceDetailView;
+class InvoiceExportActions;
 class QWidget;
 
 namespace InvoiceDetailDocuments {
@@ -13,9 +17,15 @@ namespace InvoiceDetailDocuments {
 QWidget* makeBody(InvoiceDetailView& screen);
 // The "Dokumente" group of the actions column; it owns its handlers.
 QWidget* makeExportMenu(InvoiceDetailView& screen, QWidget* parent = nullptr);
+// The export actions kept as long as the screen: a draft's export waits for its issue
+// confirmation, and the delivery-notes card previews and mails through them.
+InvoiceExportActions& actions(InvoiceDetailView& screen);
 // Mail, "PDF speichern" and print as the menu rows run them.
 void perform(InvoiceDetailView& screen, DocumentMenuAction action);
-// Installs the body factory and the document actions on the detail screen.
+// The preview of the invoice's newest delivery note, offering its mail; none without notes.
+std::optional<PDFPreviewItem> latestDeliveryNotePreview(InvoiceDetailView& screen);
+// Installs the body factory, the document actions and the delivery-note preview on the detail
+// screen.
 void install();
 
 } // namespace InvoiceDetailDocuments

@@ -51,6 +51,7 @@ struct Installed
     InvoiceDetailView::SheetFactory reminderSheet;
     InvoiceDetailView::ReminderExporter reminderExporter;
     InvoiceDetailView::DeliveryNoteSheetFactory deliveryNoteSheet;
+    InvoiceDetailView::DeliveryNotePreview deliveryNotePreview;
     InvoiceDetailView::AuthorityProvider authority = &AttachedNumberAuthority::currentNumberAuthority;
 };
 
@@ -80,6 +81,10 @@ void InvoiceDetailView::setReminderExporter(ReminderExporter exporter)
 void InvoiceDetailView::setDeliveryNoteSheetFactory(DeliveryNoteSheetFactory factory)
 {
     installedParts().deliveryNoteSheet = std::move(factory);
+}
+void InvoiceDetailView::setDeliveryNotePreview(DeliveryNotePreview preview)
+{
+    installedParts().deliveryNotePreview = std::move(preview);
 }
 void InvoiceDetailView::setNumberAuthorityProvider(AuthorityProvider provider)
 {
@@ -877,7 +882,10 @@ void InvoiceDetailView::deliveryNoteSheetClosed()
 {
     if (!std::exchange(m_previewCreatedDeliveryNote, false) || invoiceIsGone())
         return;
-    if (const std::optional<PDFPreviewItem> item = InvoiceDetailSections::latestDeliveryNotePreview(*m_invoice))
+    const std::optional<PDFPreviewItem> item = installedParts().deliveryNotePreview
+        ? installedParts().deliveryNotePreview(*this)
+        : InvoiceDetailSections::latestDeliveryNotePreview(*m_invoice);
+    if (item)
         previewPDF(*item);
 }
 

@@ -55,6 +55,10 @@ public:
     using DeliveryNoteSheetFactory
         = std::function<QDialog*(InvoiceDetailView&, CompanyProfile&, std::function<void()> created)>;
     static void setDeliveryNoteSheetFactory(DeliveryNoteSheetFactory factory);
+    // The preview of the newest delivery note shown once a created note's sheet has closed; without
+    // one the screen shows the note's PDF without its mail.
+    using DeliveryNotePreview = std::function<std::optional<PDFPreviewItem>(InvoiceDetailView&)>;
+    static void setDeliveryNotePreview(DeliveryNotePreview preview);
     // The number authority issuing and cancelling claim their numbers from; none numbers locally.
     using AuthorityProvider = std::function<std::shared_ptr<NumberAuthority>()>;
     static void setNumberAuthorityProvider(AuthorityProvider provider);

@@ -26,6 +26,11 @@ namespace {
 
 using LocalizedStrings::text;
 
+QString missingProfileText()
+{
+    return text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten.");
+}
+
 QString hybridFailureText()
 {
     return text("Hybrid-PDF-Erstellung fehlgeschlagen. Bitte stattdessen PDF und XML separat exportieren.");
@@ -42,6 +47,15 @@ InvoiceExportActions::InvoiceExportActions(InvoiceExportHost& host)
 CompanyProfile* InvoiceExportActions::company() const
 {
     return CompanyDirectory::profile(m_host.invoice(), m_host.currentProfile(), m_host.context());
+}
+
+CompanyProfile* InvoiceExportActions::requireCompany()
+{
+    // Every document is drawn for its company: without one, the user learns where to set it up.
+    CompanyProfile* profile = company();
+    if (!profile)
+        m_host.showCorrectionError(missingProfileText());
+    return profile;
 }
 
 bool InvoiceExportActions::hybridDefault() const
@@ -215,7 +229,7 @@ template <typename Produce> auto InvoiceExportActions::produceAndSave(Produce pr
 
 std::optional<QByteArray> InvoiceExportActions::documentPDF()
 {
-    CompanyProfile* profile = company();
+    CompanyProfile* profile = requireCompany();
     if (!profile)
         return std::nullopt;
     std::optional<QString> failure;
@@ -235,7 +249,7 @@ std::optional<QByteArray> InvoiceExportActions::documentPDF()
 
 std::optional<QByteArray> InvoiceExportActions::hybridPDF()
 {
-    CompanyProfile* profile = company();
+    CompanyProfile* profile = requireCompany();
     if (!profile)
         return std::nullopt;
     bool produced = false;
@@ -279,7 +293,7 @@ void InvoiceExportActions::exportHybridPDF()
 
 void InvoiceExportActions::sendInvoiceMail()
 {
-    CompanyProfile* profile = company();
+    CompanyProfile* profile = requireCompany();
     if (!profile)
         return;
     std::optional<QByteArray> pdf;
@@ -318,7 +332,7 @@ void InvoiceExportActions::printInvoicePDF()
 
 void InvoiceExportActions::exportXML(EInvoiceFormat format, const QString& fileKey)
 {
-    CompanyProfile* profile = company();
+    CompanyProfile* profile = requireCompany();
     if (!profile)
         return;
     std::optional<QString> failure;
@@ -394,6 +408,12 @@ QList<ExportFile> InvoiceExportActions::attachmentExtraFiles()
 }
 
 // ---- Delivery notes -----------------------------------------------------------------------------
+
+void InvoiceExportActions::showDeliveryNoteSheet()
+{
+    if (requireCompany())
+        m_host.showDeliveryNoteSheet();
+}
 
 PDFPreviewItem InvoiceExportActions::deliveryNotePreviewItem(const DocumentArchiveList::Entry& entry)
 {

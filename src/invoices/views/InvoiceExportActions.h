@@ -39,7 +39,8 @@ public:
     // "Als versendet markieren": the guard without an action.
     void markAsSent();
 
-    void showDeliveryNoteSheet() { m_host.showDeliveryNoteSheet(); }
+    // The delivery-note sheet; without a company profile the alert says where to set one up.
+    void showDeliveryNoteSheet();
     // An archived delivery note in the preview, offering its mail.
     void previewDeliveryNote(const DocumentArchiveList::Entry& entry);
     PDFPreviewItem deliveryNotePreviewItem(const DocumentArchiveList::Entry& entry);
@@ -80,6 +81,8 @@ private:
     std::optional<QByteArray> documentPDF();
     std::optional<QByteArray> hybridPDF();
 
+    // The invoice's company profile; without one the alert says where to set it up.
+    CompanyProfile* requireCompany();
     // Runs `work` later on the main thread, only while these actions still exist.
     void later(std::function<void()> work);
     std::function<void()> whileAlive(std::function<void()> work);

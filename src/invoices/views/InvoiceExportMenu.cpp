@@ -56,12 +56,11 @@ void InvoiceExportMenu::setDeliveryNoteRules(DeliveryNoteRules rules)
     installedRules() = std::move(rules);
 }
 
-std::pair<bool, std::optional<QString>> InvoiceExportMenu::deliveryNoteRules(const Invoice& invoice)
+std::pair<bool, std::optional<QString>> InvoiceExportMenu::deliveryNoteRules(Invoice& invoice)
 {
     if (installedRules())
         return installedRules()(invoice);
-    // Marked place: the delivery-note service installs its rules (allowed source, hint) here.
-    const bool allowed = !invoice.isTrashed() && invoice.statusRaw() != QLatin1String("cancelled")
+    const bool allowed = !invoice.isTrashed() && invoice.isIssued() && invoice.statusRaw() != QLatin1String("cancelled")
         && invoice.documentType().isOrdinaryInvoice();
     return { allowed, std::nullopt };
 }
@@ -122,7 +121,7 @@ InvoiceExportMenu::InvoiceExportMenu(InvoiceExportActions& actions, QWidget* par
 
 InvoiceExportMenu::State InvoiceExportMenu::readState() const
 {
-    const Invoice& invoice = m_actions.invoice();
+    Invoice& invoice = m_actions.invoice();
     State state;
     state.companyIsSwiss = InvoiceDocumentBody::companyIsSwiss(m_actions.company());
     state.hybridPreference = EInvoiceSettings::exportsHybrid(UserDefaults::standard());

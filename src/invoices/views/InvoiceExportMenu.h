@@ -50,10 +50,12 @@ public:
     // The rows in order for a state.
     static QList<Row> rows(const State& state);
 
-    // The delivery-note rules of an invoice: whether one may be made, and the hint otherwise.
-    using DeliveryNoteRules = std::function<std::pair<bool, std::optional<QString>>(const Invoice& invoice)>;
+    // The delivery-note rules of an invoice: whether one may be made, and the hint otherwise. The
+    // application installs those of the delivery-note service; without them an issued, uncancelled
+    // ordinary invoice allows one and no hint shows.
+    using DeliveryNoteRules = std::function<std::pair<bool, std::optional<QString>>(Invoice& invoice)>;
     static void setDeliveryNoteRules(DeliveryNoteRules rules);
-    static std::pair<bool, std::optional<QString>> deliveryNoteRules(const Invoice& invoice);
+    static std::pair<bool, std::optional<QString>> deliveryNoteRules(Invoice& invoice);
 
     InvoiceExportMenu(InvoiceExportActions& actions, QWidget* parent = nullptr);
 

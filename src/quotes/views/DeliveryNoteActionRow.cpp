@@ -38,6 +38,13 @@ DeliveryNoteActionRow::DeliveryNoteActionRow(
     m_subtitle = new StyledLabel(LocalizedStrings::text(subtitleKey), { TextStyle::Subheadline }, DesignTokens::secondary());
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_subtitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // In the narrow side column of a detail screen the texts end in "…" instead of being cut.
+    for (StyledLabel* label : { m_title, m_subtitle }) {
+        label->setMinimumWidth(1);
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    m_titleText = m_title->text();
+    m_subtitleText = m_subtitle->text();
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
@@ -50,17 +57,33 @@ DeliveryNoteActionRow::DeliveryNoteActionRow(
 
 QString DeliveryNoteActionRow::titleText() const
 {
-    return m_title->text();
+    return m_titleText;
 }
 
 QString DeliveryNoteActionRow::subtitleText() const
 {
-    return m_subtitle->text();
+    return m_subtitleText;
 }
 
 QSize DeliveryNoteActionRow::sizeHint() const
 {
-    return layout()->sizeHint();
+    // The full texts ask for their width; a narrower row shortens them.
+    const QSize hint = layout()->sizeHint();
+    const int texts = std::max(m_title->fontMetrics().horizontalAdvance(m_titleText),
+        m_subtitle->fontMetrics().horizontalAdvance(m_subtitleText));
+    return { std::max(hint.width(), texts + 32 + 12 + 12 + 16), hint.height() };
+}
+
+void DeliveryNoteActionRow::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    elideTexts();
+}
+
+void DeliveryNoteActionRow::elideTexts()
+{
+    m_title->setText(m_title->fontMetrics().elidedText(m_titleText, Qt::ElideRight, m_title->width()));
+    m_subtitle->setText(m_subtitle->fontMetrics().elidedText(m_subtitleText, Qt::ElideRight, m_subtitle->width()));
 }
 
 void DeliveryNoteActionRow::paintEvent(QPaintEvent*)

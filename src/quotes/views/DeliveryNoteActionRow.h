@@ -25,8 +25,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows the texts shortened with "…" to the width the row leaves them.
+    void elideTexts();
+
+    QString m_titleText;
+    QString m_subtitleText;
     StyledLabel* m_title;
     StyledLabel* m_subtitle;
     bool m_hovered = false;

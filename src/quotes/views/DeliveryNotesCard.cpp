@@ -5,8 +5,8 @@
 #include "quotes/views/DeliveryNoteActionRow.h"
 #include "quotes/views/FollowUpSheetParts.h"
 
+#include "export/views/ExportService.h"
 #include "format/DateFormatting.h"
-#include "settings/PDFMailComposer.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
@@ -14,13 +14,10 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,11 +26,6 @@ namespace {
 QString dateText(const Date& date)
 {
     return DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(date);
-}
-
-void showError(QWidget* parent, const QString& text)
-{
-    FollowUpSheetParts::errorAlert(parent, text);
 }
 
 } // namespace
@@ -108,21 +100,8 @@ void DeliveryNotesCard::exportPDF(const DocumentArchiveList::Entry& entry)
         d->onExport(entry);
         return;
     }
-    auto* dialog = new QFileDialog(window(), LocalizedStrings::text(QStringLiteral("PDF exportieren")));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     // The number may hold "/" or "..": only the cleaned name is offered.
-    dialog->selectFile(DeliveryNoteService::fileName(entry.number));
-    const QByteArray pdf = entry.pdf;
-    connect(dialog, &QFileDialog::fileSelected, this, [this, pdf](const QString& path) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-            showError(this, LocalizedStrings::text(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden.")));
-    });
-    dialog->open();
+    ExportService::save(ExportFile::pdf(entry.pdf, DeliveryNoteService::fileName(entry.number)), {}, this);
 }
 
 void DeliveryNotesCard::sendByMail(const DocumentArchiveList::Entry& entry)
@@ -131,14 +110,14 @@ void DeliveryNotesCard::sendByMail(const DocumentArchiveList::Entry& entry)
         d->onEmail(entry);
         return;
     }
-    const Status sent = PDFMailComposer::composeWithAttachment(entry.pdf, DeliveryNoteService::fileName(entry.number));
-    if (!sent)
-        showError(this, sent.error().description());
+    MailDraft draft;
+    draft.attachments = { ExportFile::pdf(entry.pdf, DeliveryNoteService::fileName(entry.number)) };
+    ExportService::mail(draft, this);
 }
 
 bool DeliveryNotesCard::offersMail() const
 {
-    return d->canComposeMail.value_or(PDFMailComposer::canComposeMail());
+    return d->canComposeMail.value_or(ExportService::canComposeMail());
 }
 
 void DeliveryNotesCard::rebuild()

@@ -1,26 +1,22 @@
 // The sheet that shows one generated PDF with its actions.
 #include "settings/views/PDFPreviewSheet.h"
 
-#include "settings/PDFMailComposer.h"
 #include "settings/views/DocumentPDFPreview.h"
+
+#include "export/ExportFileNames.h"
+#include "export/views/ExportService.h"
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
 
-#include <poppler-qt6.h>
-
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QShortcut>
@@ -173,21 +169,14 @@ PDFPreviewSheet* PDFPreviewSheet::presentDocument(const QByteArray& pdf, const Q
 
 std::function<void()> PDFPreviewSheet::attachmentMail(const QByteArray& pdf, const QString& fileName, QWidget* parent)
 {
-    QPointer<QWidget> guard(parent);
-    return [pdf, fileName, guard] {
-        const Status sent = PDFMailComposer::composeWithAttachment(pdf, fileName);
-        if (sent.ok())
-            return;
-        auto* alert = new QMessageBox(QMessageBox::Warning, text("Mail konnte nicht erstellt werden"),
-            sent.error().description(), QMessageBox::Ok, guard.data());
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->open();
-    };
+    MailDraft draft;
+    draft.attachments = { ExportFile::pdf(pdf, fileName) };
+    return [draft, guard = QPointer<QWidget>(parent)] { ExportService::mail(draft, guard); };
 }
 
 bool PDFPreviewSheet::canComposeMail()
 {
-    return mailOverride().value_or(PDFMailComposer::canComposeMail());
+    return mailOverride().value_or(ExportService::canComposeMail());
 }
 
 void PDFPreviewSheet::overrideCanComposeMail(std::optional<bool> value)
@@ -197,73 +186,26 @@ void PDFPreviewSheet::overrideCanComposeMail(std::optional<bool> value)
 
 void PDFPreviewSheet::exportFile()
 {
-    if (!m_item.showsExport())
+    if (!m_item.showsExport() || !m_item.data)
         return;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    auto* dialog = new QFileDialog(this, text("PDF exportieren"), QDir(folder).filePath(*m_item.fileName),
-        text("PDF-Dokumente (*.pdf)"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { writeFile(path); });
-    dialog->open();
+    ExportService::save(ExportFile::pdf(*m_item.data, *m_item.fileName), {}, this);
 }
 
 bool PDFPreviewSheet::writeFile(const QString& path)
 {
     if (!m_item.data)
         return false;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(*m_item.data) == m_item.data->size() && file.commit())
-        return true;
-    showAlert(text("Export fehlgeschlagen"),
-        LocalizedStrings::format(QStringLiteral("Die Datei „%@“ konnte nicht gespeichert werden: %@"),
-            { QDir::toNativeSeparators(path), file.errorString() }));
-    return false;
+    const std::optional<QString> failure
+        = ExportService::writeFiles(path, ExportFile::pdf(*m_item.data, m_item.fileName.value_or(QString())), {});
+    if (failure)
+        showAlert(text("Export fehlgeschlagen"), *failure);
+    return !failure;
 }
 
 void PDFPreviewSheet::print()
 {
-    const std::optional<PDFPreviewItem::PrintJob> job = m_item.printJob();
-    if (!job)
-        return;
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(job->title);
-    printer->setFullPage(true);
-    auto* dialog = new QPrintDialog(printer.get(), this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::accepted, this, [this, printer, data = job->data] {
-        const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
-        if (!document || document->isLocked()) {
-            showAlert(text("Drucken fehlgeschlagen"), text("Das Dokument ist kein lesbares PDF."));
-            return;
-        }
-        document->setRenderHint(Poppler::Document::Antialiasing);
-        document->setRenderHint(Poppler::Document::TextAntialiasing);
-        QPainter painter;
-        if (!painter.begin(printer.get())) {
-            showAlert(text("Drucken fehlgeschlagen"), text("Der Drucker konnte nicht angesprochen werden."));
-            return;
-        }
-        const int first = printer->fromPage() > 0 ? printer->fromPage() - 1 : 0;
-        const int last = printer->toPage() > 0 ? std::min(printer->toPage(), document->numPages()) - 1
-                                               : document->numPages() - 1;
-        // Pages go to the printer as images of its resolution, at most 300 dpi.
-        const double dpi = std::min(300, printer->resolution());
-        for (int index = first; index <= last; ++index) {
-            if (index > first)
-                printer->newPage();
-            const std::unique_ptr<Poppler::Page> page = document->page(index);
-            if (!page)
-                continue;
-            const QImage image = page->renderToImage(dpi, dpi);
-            const QRectF target = painter.viewport();
-            const QSizeF fitted = QSizeF(image.size()).scaled(target.size(), Qt::KeepAspectRatio);
-            painter.drawImage(QRectF(target.topLeft(), fitted), image);
-        }
-        painter.end();
-    });
-    dialog->open();
+    if (const std::optional<PDFPreviewItem::PrintJob> job = m_item.printJob())
+        ExportService::print(job->data, job->title, this);
 }
 
 void PDFPreviewSheet::openExternally()
@@ -277,7 +219,7 @@ void PDFPreviewSheet::openExternally()
     }
     const QString folder = QDir(QDir::tempPath()).filePath(
         QStringLiteral("OpenedDocuments/") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const QString path = QDir(folder).filePath(PDFMailComposer::safeFileName(*m_item.openFileName));
+    const QString path = QDir(folder).filePath(ExportFileNames::sanitized(*m_item.openFileName));
     QSaveFile file(path);
     if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size()
         || !file.commit()) {

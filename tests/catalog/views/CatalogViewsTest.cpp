@@ -268,22 +268,12 @@ TEST_F(CatalogViewsTest, ExportsHoldExactlyTheShownItems)
     EXPECT_EQ(previewed->data, QByteArray("%PDF-1.7 Preisliste"));
     EXPECT_TRUE(screen->catalogPDF().has_value());
 
-    // The mail action hands the written file to xdg-email, argument by argument.
-    QString program;
-    QStringList arguments;
-    ASSERT_TRUE(CatalogExport::mailAttachment(previewed->data, previewed->fileName, previewed->title,
-        [&](const QString& p, const QStringList& a) {
-            program = p;
-            arguments = a;
-            return true;
-        }));
-    EXPECT_EQ(program, QStringLiteral("xdg-email"));
-    const qsizetype attach = arguments.indexOf(QStringLiteral("--attach"));
-    ASSERT_GE(attach, 0);
-    QFile attached(arguments.value(attach + 1));
-    ASSERT_TRUE(attached.open(QIODevice::ReadOnly));
-    EXPECT_EQ(attached.readAll(), previewed->data);
-    EXPECT_TRUE(attached.fileName().endsWith(previewed->fileName));
+    // The mail carries the price list under its name, with the title as subject.
+    EXPECT_EQ(previewed->mail.subject, QStringLiteral("Katalog"));
+    ASSERT_EQ(previewed->mail.attachments.size(), 1);
+    EXPECT_EQ(previewed->mail.attachments.first().data, previewed->data);
+    EXPECT_EQ(previewed->mail.attachments.first().fileName, previewed->fileName);
+    EXPECT_EQ(previewed->mail.attachments.first().contentType, ExportContentType::pdf);
 }
 
 TEST_F(CatalogViewsTest, EditorCreatesAnItemWithTheProposedNumberAndRenders)

@@ -12,11 +12,13 @@
 #include "invoices/views/InvoiceExportMenu.h"
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
+#include "tax/CurrencyStore.h"
 
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProcess>
 #include <QScrollArea>
 #include <QTemporaryDir>
@@ -294,6 +296,8 @@ TEST_F(ExportMenu, PrintCarriesTheInvoiceNumber)
 TEST_F(ExportMenu, RendersTheDocumentWithItsMenu)
 {
     for (const QString& country : { u"DE"_qs, u"CH"_qs }) {
+        // The running application takes the currency from the active company; so does the render.
+        CurrencyStore::setActiveCompanyCountry(country);
         profile = company(country);
         Invoice* document = invoice(client());
         line(document, u"Beratung Buchhaltung"_qs, 6, 95, country == u"CH"_qs ? 0.081 : 0.19)
@@ -328,9 +332,16 @@ TEST_F(ExportMenu, RendersTheDocumentWithItsMenu)
             click(*menu, u"more"_qs);
         TestSupport::spin(50);
         EXPECT_EQ(menu->shownRowIds().contains(u"more"_qs), country == u"DE"_qs);
+        QStringList amounts;
+        for (const QLabel* label : body->findChildren<QLabel*>())
+            amounts.append(label->text());
+        const QString shown = amounts.join(u'\n');
+        EXPECT_EQ(shown.contains(u"CHF"_qs), country == u"CH"_qs) << qPrintable(shown);
+        EXPECT_EQ(shown.contains(u"€"_qs), country == u"DE"_qs) << qPrintable(shown);
         const QString png = QString::fromUtf8(TALLWICK_PNG_DIR) + u"/invoice-detail-"_qs + country.toLower() + u".png"_qs;
         EXPECT_TRUE(screen.grab().save(png));
     }
+    CurrencyStore::setActiveCompanyCountry(std::nullopt);
 }
 
 TEST_F(ExportMenu, TheHybridPDFCarriesTheExportedXMLByteForByte)
@@ -352,4 +363,51 @@ TEST_F(ExportMenu, TheHybridPDFCarriesTheExportedXMLByteForByte)
     QFile embedded(QDir(detached.path()).filePath(u"factur-x.xml"_qs));
     ASSERT_TRUE(embedded.open(QIODevice::ReadOnly));
     EXPECT_EQ(embedded.readAll(), saved[1].data);
+}
+
+TEST_F(ExportMenu, WithoutACompanyProfileEveryProducingActionSaysWhereToSetItUp)
+{
+    const QString missing = u"Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."_qs;
+    Invoice* document = invoice(client());
+    line(document, u"Beratung"_qs, 2, 100, 0.19);
+    storeTotals(document, 200, 238);
+    document->setStatusRaw(u"sent"_qs);
+    ASSERT_TRUE(view().save().ok());
+    std::optional<ExportService::PrintJob> job;
+    ExportService::overridePrinter([&](const ExportService::PrintJob& printed) { job = printed; });
+    std::optional<MailDraft> mailed;
+    ExportService::overrideMail([&](const MailDraft& draft) { mailed = draft; });
+
+    for (const QString& id : { u"preview"_qs, u"save"_qs, u"print"_qs, u"mail"_qs, u"deliveryNote"_qs, u"plainPDF"_qs }) {
+        // The plain PDF is the disclosure's counterpart of the hybrid preference.
+        UserDefaults::standard().setValue(u"eInvoice.defaultExportHybrid"_qs, id == u"plainPDF"_qs);
+        FakeHost host(*document, view(), nullptr);
+        InvoiceExportActions actions(host);
+        InvoiceExportMenu menu(actions);
+        if (id == u"plainPDF"_qs)
+            click(menu, u"more"_qs);
+        click(menu, id);
+        EXPECT_EQ(host.correctionErrors, QStringList { missing }) << qPrintable(id);
+        EXPECT_TRUE(host.previews.isEmpty()) << qPrintable(id);
+        EXPECT_EQ(host.deliveryNoteSheets, 0) << qPrintable(id);
+    }
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_FALSE(job.has_value());
+    EXPECT_FALSE(mailed.has_value());
+
+    // The e-invoice formats name the missing profile in their own alert.
+    UserDefaults::standard().setValue(u"eInvoice.defaultExportHybrid"_qs, true);
+    for (const QString& id : { u"save"_qs, u"mail"_qs, u"zugferd"_qs, u"xrechnung"_qs, u"peppol"_qs }) {
+        FakeHost host(*document, view(), nullptr);
+        InvoiceExportActions actions(host);
+        InvoiceExportMenu menu(actions);
+        click(menu, u"more"_qs);
+        click(menu, id);
+        ASSERT_EQ(host.warnings.size() + host.correctionErrors.size(), 1) << qPrintable(id);
+        EXPECT_TRUE((host.warnings + host.correctionErrors).first().contains(u"Unternehmensprofil"_qs)) << qPrintable(id);
+    }
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_FALSE(mailed.has_value());
+    ExportService::overridePrinter({});
+    ExportService::overrideMail({});
 }
