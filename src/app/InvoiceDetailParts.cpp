@@ -4,9 +4,12 @@
 #include "invoices/views/InvoiceActionsColumn.h"
 #include "invoices/views/InvoiceActionsHost.h"
 #include "invoices/views/InvoiceActionsReceiptSection.h"
+#include "invoices/views/InvoiceActionsRemindersSection.h"
 #include "invoices/views/InvoiceDetailDocuments.h"
 #include "invoices/views/InvoiceDetailView.h"
+#include "invoices/views/ReminderSheet.h"
 #include "numbering/DocumentPlaceholders.h"
+#include "model/Reminder.h"
 #include "quotes/ReceiptService.h"
 
 #include <QPointer>
@@ -91,6 +94,28 @@ private:
     QPointer<InvoiceDetailView> m_screen;
 };
 
+// The reminder sheet the screen opens itself (the lists' "Mahnung"), built as the column's card
+// builds it. What it leaves is handed to the screen, which runs the export or shows the failure
+// once the sheet has gone; the export takes the column's own path.
+void installReminderSheet()
+{
+    InvoiceDetailView::setReminderSheetFactory([](InvoiceDetailView& screen) -> QDialog* {
+        auto* sheet = new ReminderSheet(screen.invoice(), screen.context(), screen.invoiceProfile(), Date::now(), &screen);
+        // Connected before the screen's own step, so that step finds what the sheet left.
+        QObject::connect(sheet, &QDialog::finished, &screen, [&screen, sheet] {
+            if (Reminder* created = sheet->createdReminder())
+                screen.setPendingReminderExport(created);
+            if (const std::optional<QString>& error = sheet->pendingError())
+                screen.setPendingReminderError(*error);
+        });
+        return sheet;
+    });
+    InvoiceDetailView::setReminderExporter([](InvoiceDetailView& screen, Reminder& reminder) {
+        DetailActionsHost host(screen);
+        InvoiceActionsRemindersSection::exportReminder(host, reminder);
+    });
+}
+
 } // namespace
 
 namespace InvoiceDetailParts {
@@ -123,8 +148,7 @@ void install()
         return std::pair(mail.subject, mail.body);
     };
     InvoiceActionsReceiptSection::setService(std::move(receipts));
-    // Marked place: the reminder sheet of the list's initial action (setReminderSheetFactory); the
-    // column's own "Mahnung" card opens the sheet already.
+    installReminderSheet();
 }
 
 void uninstall()
@@ -132,6 +156,8 @@ void uninstall()
     InvoiceDetailView::setDocumentBodyFactory({});
     InvoiceDetailView::setActionsColumnFactory({});
     InvoiceDetailView::setDocumentActionHandler({});
+    InvoiceDetailView::setReminderSheetFactory({});
+    InvoiceDetailView::setReminderExporter({});
     InvoiceActionsReceiptSection::setService(std::nullopt);
 }
 
