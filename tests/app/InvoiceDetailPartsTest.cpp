@@ -345,7 +345,7 @@ TEST_F(InvoiceDetailParts, RendersTheFilledDetailOfADraftAnOverdueAPaidACancelle
     };
     const auto open = [this](Invoice* invoice) {
         auto screen = std::make_unique<InvoiceDetailView>(view(), *invoice, m_profile, *m_defaults);
-        screen->resize(1280, 1000);
+        screen->resize(1280, 1500);
         screen->show();
         return screen;
     };
@@ -360,6 +360,8 @@ TEST_F(InvoiceDetailParts, RendersTheFilledDetailOfADraftAnOverdueAPaidACancelle
         item.fileName = item.name + QStringLiteral(".pdf");
         item.mimeCode = QStringLiteral("application/pdf");
         item.sha256 = QString(64, QLatin1Char('a'));
+        item.byteSize = 245'760;
+        item.addedAt = Date::now();
         attachments.items.append(item);
     }
     draft->setAttachmentsData(attachments.toPropertyList());

@@ -477,7 +477,7 @@ TEST_F(InvoiceDetailViewTest, RestoringTakesTheInvoiceOutOfTheTrashAndAFailedSav
 
     breakSaves(view());
     QSignalSpy redrawn(&screen, &InvoiceDetailView::redrawn);
-    screen.content()->findChild<QPushButton*>(QStringLiteral("restore"))->click();
+    screen.content()->findChild<QAbstractButton*>(QStringLiteral("restore"))->click();
     EXPECT_TRUE(draft->isTrashed()) << "rolled back";
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_saveAlerts.size() == 1; }));
     EXPECT_TRUE(m_saveAlerts.first().startsWith(QStringLiteral("Speichern fehlgeschlagen | ")));
