@@ -80,6 +80,12 @@ public:
         if (m_screen)
             m_screen->previewPDF(item);
     }
+    // The screen's sheet: it survives the column being rebuilt while it is open.
+    void presentReminderSheet() override
+    {
+        if (m_screen)
+            m_screen->openReminderSheet();
+    }
     void runLater(int milliseconds, std::function<void()> step) override
     {
         if (m_screen)

@@ -10,7 +10,9 @@
 #include "export/views/ExportService.h"
 #include "invoices/views/InvoiceAttachmentsDetailCard.h"
 #include "invoices/views/InvoiceActionsColumn.h"
+#include "invoices/views/InvoiceActionEntryRow.h"
 #include "invoices/views/InvoiceActionsReceiptSection.h"
+#include "invoices/views/InvoiceActionsRemindersSection.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "invoices/views/InvoiceDocumentBodyView.h"
 #include "invoices/views/ReminderSheet.h"
@@ -33,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStackedWidget>
 
 namespace {
@@ -178,6 +181,37 @@ TEST_F(InvoiceDetailParts, TheListsReminderOpensTheSheetOnceForARemindableInvoic
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.isEmpty(); }, 2000));
     EXPECT_EQ(saved, QStringList { expected });
     EXPECT_TRUE(shownReminderSheets().isEmpty());
+}
+
+TEST_F(InvoiceDetailParts, TheColumnsReminderSheetOutlivesARedrawOfTheScreenAndStillExportsItsLetter)
+{
+    Invoice* overdue = addSentInvoice(QStringLiteral("RE-2026-003"), QStringLiteral("sent"), Date::now().addingDays(-40));
+    QStringList saved;
+    ExportService::overrideSavePanel([&](const ExportFile& file, QWidget*) -> std::optional<QString> {
+        saved.append(file.fileName);
+        return std::nullopt;
+    });
+    startApp();
+    InvoiceDetailView screen(view(), *overdue, m_profile, *m_defaults);
+    screen.resize(1280, 1500);
+    screen.show();
+    TestSupport::spin(20);
+    auto* reminders = screen.findChild<InvoiceActionsRemindersSection*>();
+    ASSERT_NE(reminders, nullptr);
+    reminders->createEntry()->click();
+    auto* sheet = qobject_cast<ReminderSheet*>(screen.sheet());
+    ASSERT_NE(sheet, nullptr) << "the screen's own sheet";
+
+    // A payment arrives while the sheet is open: the column is built anew.
+    QPointer<InvoiceActionsRemindersSection> oldSection(reminders);
+    ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*overdue, 10, false, Date::now(), std::nullopt, {}));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return oldSection.isNull(); }));
+
+    sheet->createAndClose();
+    ASSERT_EQ(overdue->sortedReminders().size(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.isEmpty(); }, 2000));
+    EXPECT_EQ(saved, QStringList { overdue->sortedReminders().first()->reminderNumber() + QStringLiteral(".pdf") });
 }
 
 TEST_F(InvoiceDetailParts, TheListAndItsDetailsClaimNumbersFromTheCounterStoreAttachedNow)
