@@ -9,7 +9,10 @@
 #include "invoices/views/InvoiceDetailView.h"
 #include "invoices/views/ReminderSheet.h"
 #include "numbering/DocumentPlaceholders.h"
+#include "invoices/ReminderLetter.h"
 #include "model/Reminder.h"
+#include "store/LocalizedStrings.h"
+#include "store/SaveFailure.h"
 #include "quotes/ReceiptService.h"
 
 #include <QPointer>
@@ -109,8 +112,17 @@ void installReminderSheet()
         auto* sheet = new ReminderSheet(screen.invoice(), screen.context(), screen.invoiceProfile(), Date::now(), &screen);
         // Connected before the screen's own step, so that step finds what the sheet left.
         QObject::connect(sheet, &QDialog::finished, &screen, [&screen, sheet] {
-            if (Reminder* created = sheet->createdReminder())
-                screen.setPendingReminderExport(created);
+            if (Reminder* created = sheet->createdReminder()) {
+                // A letter that could not be drawn with the reminder is drawn now, or its failure said.
+                CompanyProfile* company = screen.invoiceProfile();
+                const Result<QByteArray> letter = company ? ReminderLetter::stored(*created, *company)
+                                                          : Result<QByteArray>(QByteArray());
+                if (letter)
+                    screen.setPendingReminderExport(created);
+                else
+                    screen.setPendingReminderError(LocalizedStrings::format(QStringLiteral("reminder.letterFailed"),
+                        { SaveFailure::fromError(letter.error()).errorDescription() }));
+            }
             if (const std::optional<QString>& error = sheet->pendingError())
                 screen.setPendingReminderError(*error);
         });
