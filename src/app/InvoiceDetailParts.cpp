@@ -4,9 +4,15 @@
 #include "invoices/views/InvoiceActionsColumn.h"
 #include "invoices/views/InvoiceActionsHost.h"
 #include "invoices/views/InvoiceActionsReceiptSection.h"
+#include "invoices/views/InvoiceActionsRemindersSection.h"
 #include "invoices/views/InvoiceDetailDocuments.h"
 #include "invoices/views/InvoiceDetailView.h"
+#include "invoices/views/ReminderSheet.h"
 #include "numbering/DocumentPlaceholders.h"
+#include "invoices/ReminderLetter.h"
+#include "model/Reminder.h"
+#include "store/LocalizedStrings.h"
+#include "store/SaveFailure.h"
 #include "quotes/ReceiptService.h"
 
 // Delivery notes of the invoice.
@@ -138,6 +144,12 @@ public:
         if (m_screen)
             m_screen->previewPDF(item);
     }
+    // The screen's sheet: it survives the column being rebuilt while it is open.
+    void presentReminderSheet() override
+    {
+        if (m_screen)
+            m_screen->openReminderSheet();
+    }
     void runLater(int milliseconds, std::function<void()> step) override
     {
         if (m_screen)
@@ -152,6 +164,37 @@ public:
 private:
     QPointer<InvoiceDetailView> m_screen;
 };
+
+// The reminder sheet the screen opens itself (the lists' "Mahnung"), built as the column's card
+// builds it. What it leaves is handed to the screen, which runs the export or shows the failure
+// once the sheet has gone; the export takes the column's own path.
+void installReminderSheet()
+{
+    InvoiceDetailView::setReminderSheetFactory([](InvoiceDetailView& screen) -> QDialog* {
+        auto* sheet = new ReminderSheet(screen.invoice(), screen.context(), screen.invoiceProfile(), Date::now(), &screen);
+        // Connected before the screen's own step, so that step finds what the sheet left.
+        QObject::connect(sheet, &QDialog::finished, &screen, [&screen, sheet] {
+            if (Reminder* created = sheet->createdReminder()) {
+                // A letter that could not be drawn with the reminder is drawn now, or its failure said.
+                CompanyProfile* company = screen.invoiceProfile();
+                const Result<QByteArray> letter = company ? ReminderLetter::stored(*created, *company)
+                                                          : Result<QByteArray>(QByteArray());
+                if (letter)
+                    screen.setPendingReminderExport(created);
+                else
+                    screen.setPendingReminderError(LocalizedStrings::format(QStringLiteral("reminder.letterFailed"),
+                        { SaveFailure::fromError(letter.error()).errorDescription() }));
+            }
+            if (const std::optional<QString>& error = sheet->pendingError())
+                screen.setPendingReminderError(*error);
+        });
+        return sheet;
+    });
+    InvoiceDetailView::setReminderExporter([](InvoiceDetailView& screen, Reminder& reminder) {
+        DetailActionsHost host(screen);
+        InvoiceActionsRemindersSection::exportReminder(host, reminder);
+    });
+}
 
 } // namespace
 
@@ -186,8 +229,7 @@ void install()
         return std::pair(mail.subject, mail.body);
     };
     InvoiceActionsReceiptSection::setService(std::move(receipts));
-    // Marked place: the reminder sheet of the list's initial action (setReminderSheetFactory); the
-    // column's own "Mahnung" card opens the sheet already.
+    installReminderSheet();
 }
 
 void uninstall()
@@ -195,6 +237,8 @@ void uninstall()
     InvoiceDetailView::setDocumentBodyFactory({});
     InvoiceDetailView::setActionsColumnFactory({});
     InvoiceDetailView::setDocumentActionHandler({});
+    InvoiceDetailView::setReminderSheetFactory({});
+    InvoiceDetailView::setReminderExporter({});
     InvoiceActionsReceiptSection::setService(std::nullopt);
     uninstallDeliveryNotes();
 }

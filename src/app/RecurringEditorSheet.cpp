@@ -42,7 +42,13 @@ void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompa
         layout->addWidget(editor);
     } else {
         auto* flow = new RecurringCaptureFlow(context, activeCompany.scope(), profile, defaults, std::move(inputs));
-        flow->setInvoiceHandler(request.openInvoice);
+        if (request.openInvoice) {
+            // Only the saved template's detail opens invoices: the sheet gives way to the invoice.
+            flow->setInvoiceHandler([sheet, open = request.openInvoice](Invoice* invoice) {
+                sheet->accept();
+                open(invoice);
+            });
+        }
         flow->setEditHandler(request.editTemplate);
         layout->addWidget(flow);
         editor = flow->editor();

@@ -26,7 +26,9 @@
 #include "company/CurrentCompanyProfile.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
+#include "model/Invoice.h"
 #include "model/PersistenceController.h"
+#include "numbering/authority/AttachedNumberAuthority.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "lists/views/InvoiceListView.h"
 #include "lists/views/QuoteListView.h"
@@ -39,6 +41,7 @@
 #include "store/ObjectContext.h"
 #include "ui/AppFontScale.h"
 #include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/PushedPage.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/TextSizePicker.h"
 
@@ -48,6 +51,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -344,8 +348,13 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             [this] { return m_profile->profile(); }, m_services.defaults, parent);
         invoices->setObjectName(tab.rawValue());
         // New documents, documents for a client and duplicates open the editor as a sheet.
-        // Marked place: the DATEV export sheet joins the navigation here, and the number authority
-        // the application attached (setNumberAuthority).
+        // Marked place: the DATEV export sheet joins the navigation here.
+        // Cancellations from the list claim their numbers from the counter store the application
+        // attached, the one in use now: attaching, detaching or reading its password replaces it.
+        invoices->setNumberAuthority(AttachedNumberAuthority::currentNumberAuthority());
+        if (AttachedNumberAuthority* attached = AttachedNumberAuthority::shared())
+            connect(attached, &AttachedNumberAuthority::changed, invoices,
+                [invoices] { invoices->setNumberAuthority(AttachedNumberAuthority::currentNumberAuthority()); });
         InvoiceListNavigation navigation;
         navigation.invoiceDetail = [this, invoices](Invoice& invoice, std::optional<DocumentMenuAction> action) -> QWidget* {
             auto* detail = new InvoiceDetailView(m_services.persistence.viewContext(), invoice, m_profile->profile(),
@@ -483,16 +492,39 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         return catalog;
     }
     if (tab == AppTab::recurring) {
+        // The recurring screen and, pushed over it, the detail of a generated invoice.
+        auto* recurringPages = new QStackedWidget(parent);
+        recurringPages->setObjectName(tab.rawValue());
         auto* recurring = new RecurringInvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
-            &Date::now, parent);
-        recurring->setObjectName(tab.rawValue());
+            &Date::now, recurringPages);
+        recurringPages->addWidget(recurring);
+        // A generated invoice (from a template's detail, its early generation or a new template's
+        // sheet) opens its detail over the recurring screen; going back shows the screen as it was.
+        auto invoicePage = std::make_shared<QWidget*>(nullptr);
+        QPointer<QStackedWidget> pages(recurringPages);
+        auto backToRecurring = [pages, recurring, invoicePage] {
+            if (pages)
+                PushedPage::pop(*pages, recurring, *invoicePage);
+        };
+        auto openGeneratedInvoice = [this, pages, backToRecurring, invoicePage](Invoice* invoice) {
+            if (!pages || !invoice || !invoice->isValid() || invoice->isDeleted())
+                return;
+            backToRecurring();
+            auto* detail = new InvoiceDetailView(m_services.persistence.viewContext(), *invoice, m_profile->profile(),
+                m_services.defaults, std::nullopt, std::nullopt);
+            // Closing (trash, a deleted invoice) goes back once the detail's call returned.
+            connect(detail, &InvoiceDetailView::dismissRequested, pages,
+                [pages, backToRecurring] { QTimer::singleShot(0, pages, backToRecurring); });
+            *invoicePage = PushedPage::push(*pages, detail, LocalizedStrings::text(QStringLiteral("Wiederkehrend")),
+                backToRecurring, 12);
+        };
+        recurring->setInvoiceHandler(openGeneratedInvoice);
         // A new template and "Bearbeiten" open the template editor as a sheet; a new one shows its
         // detail there once saved.
-        // Marked place: the invoice detail for generated invoices is installed with setInvoiceHandler
-        // (on the list, and as the request's openInvoice) once that screen exists.
-        recurring->setEditorHandler([this, recurring](RecurringInvoice* existing) {
+        recurring->setEditorHandler([this, recurring, openGeneratedInvoice](RecurringInvoice* existing) {
             RecurringEditorSheet::Request request;
             request.existingItem = existing;
+            request.openInvoice = openGeneratedInvoice;
             request.editTemplate = [this, recurring](RecurringInvoice* edited) {
                 RecurringEditorSheet::Request again;
                 again.existingItem = edited;
@@ -503,7 +535,7 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
                 m_profile->profile(), m_services.defaults, std::move(request));
         });
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, recurring, [this] { rebuildScreen(); });
-        return recurring;
+        return recurringPages;
     }
     // Marked place: each section's own screen (dashboard, report by year, invoice, quote, expense,
     // client, catalog and recurring lists, DATEV export, feedback) replaces this placeholder once its

@@ -15,6 +15,7 @@
 #include "payments/InvoicePaymentLedger.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "store/PersistentHistory.h"
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
 
@@ -371,24 +372,48 @@ bool hasDuplicateNumber(const Invoice& invoice, ObjectContext& context)
 
 // ---- Changes -----------------------------------------------------------------------------------------------------
 
+namespace {
+
+bool concernsDetailInvoice(const ManagedObject* object, const QUuid& invoiceID, const std::optional<QUuid>& originalID)
+{
+    if (object->entity().name() == QLatin1String("InvoicePayment")) {
+        const Invoice* owner = static_cast<const InvoicePayment*>(object)->invoice();
+        return owner && owner->id() == invoiceID;
+    }
+    if (object->entity().name() == QLatin1String("Invoice")) {
+        const auto* other = static_cast<const Invoice*>(object);
+        if (other->originalInvoiceID() == invoiceID)
+            return true;
+        return originalID && other->id() == *originalID;
+    }
+    return false;
+}
+
+} // namespace
+
 bool isRelatedChange(const ObjectChanges& changes, const QUuid& invoiceID, const std::optional<QUuid>& originalID)
 {
-    const auto related = [&](const ManagedObject* object) {
-        if (object->entity().name() == QLatin1String("InvoicePayment")) {
-            const Invoice* owner = static_cast<const InvoicePayment*>(object)->invoice();
-            return owner && owner->id() == invoiceID;
-        }
-        if (object->entity().name() == QLatin1String("Invoice")) {
-            const auto* other = static_cast<const Invoice*>(object);
-            if (other->originalInvoiceID() == invoiceID)
-                return true;
-            return originalID && other->id() == *originalID;
-        }
-        return false;
-    };
+    const auto related = [&](const ManagedObject* object) { return concernsDetailInvoice(object, invoiceID, originalID); };
     for (const QList<ManagedObject*>* list : { &changes.inserted, &changes.updated, &changes.refreshed }) {
         if (std::any_of(list->begin(), list->end(), related))
             return true;
+    }
+    return false;
+}
+
+bool isRelatedMerge(
+    ObjectContext& context, const SavedChanges& changes, const QUuid& invoiceID, const std::optional<QUuid>& originalID)
+{
+    for (const QList<ObjectID>* list : { &changes.inserted, &changes.updated }) {
+        for (const ObjectID& id : *list) {
+            const QString entity = id.entity() ? id.entity()->name() : QString();
+            if (entity != QLatin1String("InvoicePayment") && entity != QLatin1String("Invoice"))
+                continue;
+            // Only the few payments and invoices of the save are read.
+            const Result<ManagedObject*> object = context.existingObject(id);
+            if (object && concernsDetailInvoice(object.value(), invoiceID, originalID))
+                return true;
+        }
     }
     return false;
 }

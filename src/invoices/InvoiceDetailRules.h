@@ -15,6 +15,7 @@ class CompanyProfile;
 class Invoice;
 class ObjectContext;
 struct ObjectChanges;
+struct SavedChanges;
 
 namespace InvoiceDetailRules {
 
@@ -85,5 +86,9 @@ bool hasDuplicateNumber(const Invoice& invoice, ObjectContext& context);
 // ---- Changes --------------------------------------------------------------------------------------
 // A payment of the invoice, a document referring to it, or the invoice it refers to changed.
 bool isRelatedChange(const ObjectChanges& changes, const QUuid& invoiceID, const std::optional<QUuid>& originalID);
+// The same for a save of another context merged into `context`: the objects it inserted are not
+// among the context's own changes, so they are read from the store.
+bool isRelatedMerge(
+    ObjectContext& context, const SavedChanges& changes, const QUuid& invoiceID, const std::optional<QUuid>& originalID);
 
 } // namespace InvoiceDetailRules

@@ -1,28 +1,74 @@
-// The running application puts the document body and the actions column into every invoice detail.
+// The running application puts the document body and the actions column into every invoice detail,
+// opens the reminder sheet of the lists' "Mahnung", claims numbers from the counter store it
+// attached, and opens the invoices a recurring template generated.
 #include "ShellFixture.h"
 
+#include "app/AppState.h"
+#include "app/SidebarView.h"
 #include "app/TallwickApp.h"
-#include "invoices/views/InvoiceActionsColumn.h"
-#include "invoices/views/InvoiceActionsReceiptSection.h"
-#include "invoices/views/InvoiceDetailView.h"
-#include "invoices/views/InvoiceDocumentBodyView.h"
-#include "model/Invoice.h"
-#include "model/InvoiceLineItem.h"
-
+#include "einvoice/amounts/EInvoiceAmounts.h"
 #include "einvoice/archive/DocumentArchiveList.h"
 #include "export/views/ExportService.h"
+#include "invoices/views/InvoiceActionEntryRow.h"
+#include "invoices/views/InvoiceActionsColumn.h"
+#include "invoices/views/InvoiceActionsReceiptSection.h"
+#include "invoices/views/InvoiceActionsRemindersSection.h"
+#include "invoices/views/InvoiceAttachmentsDetailCard.h"
+#include "invoices/views/InvoiceDetailView.h"
+#include "invoices/views/InvoiceDocumentBodyView.h"
 #include "invoices/views/InvoiceExportMenu.h"
+#include "invoices/views/ReminderSheet.h"
+#include "lists/views/InvoiceListView.h"
+#include "model/Client.h"
+#include "model/Invoice.h"
+#include "model/InvoiceAttachmentList.h"
+#include "model/InvoiceLineItem.h"
+#include "model/RecurringInvoice.h"
+#include "model/Reminder.h"
+#include "numbering/authority/AttachedNumberAuthority.h"
+#include "numbering/authority/CounterAuthoritySettings.h"
+#include "payments/InvoicePaymentLedger.h"
 #include "quotes/views/DeliveryNoteSheet.h"
 #include "quotes/views/DeliveryNotesCard.h"
+#include "recurring/RecurringListModel.h"
+#include "recurring/views/RecurringInvoiceDetailView.h"
+#include "recurring/views/RecurringInvoiceListView.h"
 #include "settings/views/PDFPreviewSheet.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/StyledLabel.h"
 
 #include "TestSupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStackedWidget>
 #include <QToolButton>
+
+namespace {
+
+// The keyring of an earlier run that no longer holds the password.
+class ForgottenPasswords : public SecretStore
+{
+public:
+    void read(const QString&, ReadDone done) override { done(std::nullopt, QString()); }
+    void write(const QString&, const QString&, Done done) override { done(std::nullopt); }
+    void remove(const QString&, Done done) override { done(std::nullopt); }
+};
+
+QList<ReminderSheet*> shownReminderSheets()
+{
+    QList<ReminderSheet*> sheets;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* sheet = qobject_cast<ReminderSheet*>(widget); sheet && sheet->isVisible())
+            sheets.append(sheet);
+    }
+    return sheets;
+}
+
+} // namespace
 
 class InvoiceDetailParts : public ShellTest
 {
@@ -33,13 +79,24 @@ protected:
         m_profile = addMainProfile(QStringLiteral("Muster GmbH"));
     }
 
-    Invoice* addSentInvoice()
+    void TearDown() override
+    {
+        m_sidebar.reset();
+        m_state.reset();
+        m_app.reset();
+        ExportService::overrideSavePanel({});
+        ExportService::overrideMail({});
+        ShellTest::TearDown();
+    }
+
+    Invoice* addSentInvoice(const QString& number = QStringLiteral("RE-2026-001"), const QString& status = QStringLiteral("sent"),
+        const Date& date = Date::now())
     {
         auto* invoice = view().insert<Invoice>();
-        invoice->setStatusRaw(QStringLiteral("sent"));
-        invoice->setInvoiceNumber(QStringLiteral("RE-2026-001"));
-        invoice->setInvoiceDate(Date::now());
-        invoice->setDueDate(Date::now().addingDays(14));
+        invoice->setStatusRaw(status);
+        invoice->setInvoiceNumber(number);
+        invoice->setInvoiceDate(date);
+        invoice->setDueDate(date.addingDays(14));
         invoice->setClientNameSnapshot(QStringLiteral("Bäckerei Sonnenschein GmbH"));
         auto* line = view().insert<InvoiceLineItem>();
         line->setItemType(QStringLiteral("standard"));
@@ -69,15 +126,29 @@ protected:
         return screen;
     }
 
-    void TearDown() override
-    {
-        ExportService::overrideMail({});
-        ShellTest::TearDown();
-    }
-
     std::optional<MailDraft> mailed;
 
+    void startApp() { m_app = std::make_unique<TallwickApp>([this] { return services(); }); }
+
+    // A window's sidebar showing the section.
+    SidebarView& showSection(AppTab tab)
+    {
+        if (!m_state) {
+            m_state = std::make_unique<AppState>();
+            m_sidebar = std::make_unique<SidebarView>(services(), *m_state);
+            m_sidebar->resize(1300, 900);
+            m_sidebar->show();
+        }
+        m_state->select(tab);
+        TestSupport::spin(10);
+        return *m_sidebar;
+    }
+    InvoiceListView& invoiceList() { return *qobject_cast<InvoiceListView*>(showSection(AppTab::invoices).screen()); }
+
     CompanyProfile* m_profile = nullptr;
+    std::unique_ptr<TallwickApp> m_app;
+    std::unique_ptr<AppState> m_state;
+    std::unique_ptr<SidebarView> m_sidebar;
 };
 
 TEST_F(InvoiceDetailParts, TheAppFillsTheBodyTheActionsColumnAndReceiptsAndTakesThemAwayWhenItEnds)
@@ -190,4 +261,293 @@ TEST_F(InvoiceDetailParts, ADraftShowsTheDeliveryNoteHintInsteadOfTheEntry)
     EXPECT_FALSE(ids.contains(u"deliveryNote"_qs));
     ASSERT_TRUE(ids.contains(u"deliveryNoteHint"_qs));
     EXPECT_EQ(menuOf(screen)->state().deliveryNoteHint, LocalizedStrings::text(u"deliveryNote.hint.invoice"_qs));
+TEST_F(InvoiceDetailParts, TheListsReminderOpensTheSheetOnceForARemindableInvoiceAndExportsItsLetterLater)
+{
+    Invoice* draft = addSentInvoice(QString(), QStringLiteral("draft"));
+    Invoice* overdue = addSentInvoice(QStringLiteral("RE-2026-002"), QStringLiteral("sent"), Date::now().addingDays(-40));
+    QStringList saved;
+    ExportService::overrideSavePanel([&](const ExportFile& file, QWidget*) -> std::optional<QString> {
+        saved.append(file.fileName);
+        return std::nullopt;
+    });
+    startApp();
+    InvoiceListView& list = invoiceList();
+
+    list.openInvoice(draft->id(), DocumentMenuAction::reminder);
+    ASSERT_NE(qobject_cast<InvoiceDetailView*>(list.pushedPage()), nullptr);
+    TestSupport::spin(700);
+    EXPECT_TRUE(shownReminderSheets().isEmpty()) << "a draft is not remindable";
+
+    list.openInvoice(overdue->id(), DocumentMenuAction::reminder);
+    auto* detail = qobject_cast<InvoiceDetailView*>(list.pushedPage());
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !shownReminderSheets().isEmpty(); }, 2000));
+    TestSupport::spin(600);
+    ASSERT_EQ(shownReminderSheets().size(), 1) << "once";
+    ReminderSheet* sheet = shownReminderSheets().first();
+    EXPECT_EQ(detail->sheet(), sheet) << "the screen's own sheet, bound to it";
+
+    sheet->createAndClose();
+    ASSERT_EQ(overdue->sortedReminders().size(), 1);
+    const QString expected = overdue->sortedReminders().first()->reminderNumber() + QStringLiteral(".pdf");
+    TestSupport::spin(100);
+    EXPECT_TRUE(saved.isEmpty()) << "not while the sheet goes";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.isEmpty(); }, 2000));
+    EXPECT_EQ(saved, QStringList { expected });
+    EXPECT_TRUE(shownReminderSheets().isEmpty());
+}
+
+TEST_F(InvoiceDetailParts, TheColumnsReminderSheetOutlivesARedrawOfTheScreenAndStillExportsItsLetter)
+{
+    Invoice* overdue = addSentInvoice(QStringLiteral("RE-2026-003"), QStringLiteral("sent"), Date::now().addingDays(-40));
+    QStringList saved;
+    ExportService::overrideSavePanel([&](const ExportFile& file, QWidget*) -> std::optional<QString> {
+        saved.append(file.fileName);
+        return std::nullopt;
+    });
+    startApp();
+    InvoiceDetailView screen(view(), *overdue, m_profile, *m_defaults);
+    screen.resize(1280, 1500);
+    screen.show();
+    TestSupport::spin(20);
+    auto* reminders = screen.findChild<InvoiceActionsRemindersSection*>();
+    ASSERT_NE(reminders, nullptr);
+    reminders->createEntry()->click();
+    auto* sheet = qobject_cast<ReminderSheet*>(screen.sheet());
+    ASSERT_NE(sheet, nullptr) << "the screen's own sheet";
+
+    // A payment arrives while the sheet is open: the column is built anew.
+    QPointer<InvoiceActionsRemindersSection> oldSection(reminders);
+    ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*overdue, 10, false, Date::now(), std::nullopt, {}));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return oldSection.isNull(); }));
+
+    sheet->createAndClose();
+    ASSERT_EQ(overdue->sortedReminders().size(), 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.isEmpty(); }, 2000));
+    EXPECT_EQ(saved, QStringList { overdue->sortedReminders().first()->reminderNumber() + QStringLiteral(".pdf") });
+}
+
+TEST_F(InvoiceDetailParts, TheListAndItsDetailsClaimNumbersFromTheCounterStoreAttachedNow)
+{
+    Invoice* local = addSentInvoice(QStringLiteral("RE-2026-010"));
+    Invoice* shared = addSentInvoice(QStringLiteral("RE-2026-011"));
+    Invoice* fromDetail = addSentInvoice(QStringLiteral("RE-2026-012"));
+    const auto cancellationsOf = [this](const Invoice* original) {
+        int count = 0;
+        for (const Invoice* invoice : view().fetch<Invoice>(Invoice::fetchRequest()).valueOr({})) {
+            if (invoice->originalInvoiceID() == original->id() && invoice->documentType() == DocumentType::cancellation)
+                ++count;
+        }
+        return count;
+    };
+    startApp();
+    ASSERT_FALSE(AttachedNumberAuthority::currentNumberAuthority());
+    InvoiceListView& list = invoiceList();
+    list.issueCancellation(*local, false);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return cancellationsOf(local) == 1; }, 3000)) << "detached: numbered here";
+    EXPECT_FALSE(list.openAlert() && list.openAlert()->objectName() == QStringLiteral("uncertaintyDialog"));
+
+    // Attached while the list shows; its password cannot be read, so no number can be confirmed.
+    ForgottenPasswords secrets;
+    CounterAuthoritySettings settings(*m_defaults, secrets);
+    CounterDatabase database;
+    database.host = QStringLiteral("127.0.0.1");
+    database.port = 1;
+    database.database = QStringLiteral("quorvel");
+    database.user = QStringLiteral("buero");
+    settings.keep(database, QStringLiteral("geheim"), [](std::optional<QString>) { });
+    bool reloaded = false;
+    AttachedNumberAuthority::shared()->reload([&] { reloaded = true; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return reloaded; }, 5000));
+    ASSERT_TRUE(AttachedNumberAuthority::currentNumberAuthority());
+
+    list.issueCancellation(*shared, false);
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return list.openAlert() && list.openAlert()->objectName() == QStringLiteral("uncertaintyDialog"); }, 3000));
+    EXPECT_EQ(cancellationsOf(shared), 0) << "no number taken silently";
+
+    list.openAlert()->close();
+    list.openInvoice(fromDetail->id());
+    auto* detail = qobject_cast<InvoiceDetailView*>(list.pushedPage());
+    ASSERT_NE(detail, nullptr);
+    detail->requestCancellation();
+    ASSERT_TRUE(detail->alert());
+    ASSERT_NE(detail->alert()->findChild<QAbstractButton*>(QStringLiteral("confirm")), nullptr);
+    detail->alert()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return detail->alert() && detail->alert()->objectName() == QStringLiteral("cancellationUncertainty"); }, 3000));
+    EXPECT_EQ(cancellationsOf(fromDetail), 0);
+}
+
+TEST_F(InvoiceDetailParts, AGeneratedInvoiceOpensOverTheRecurringScreenAndGoesBackToIt)
+{
+    auto* client = view().insert<Client>();
+    client->setIsCompany(true);
+    client->setCompanyName(QStringLiteral("Bäckerei Sommer"));
+    auto* recurring = view().insert<RecurringInvoice>();
+    recurring->setName(QStringLiteral("Wartungsvertrag"));
+    recurring->setClient(client);
+    recurring->setIntervalRaw(QStringLiteral("monthly"));
+    recurring->setStartDate(Date::now().addingDays(60));
+    recurring->setNextGenerationDate(Date::now().addingDays(60));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    Invoice* generated = addSentInvoice(QStringLiteral("RE-2026-020"));
+    generated->setRecurringInvoice(recurring);
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    startApp();
+
+    auto* pages = qobject_cast<QStackedWidget*>(showSection(AppTab::recurring).screen());
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages->objectName(), AppTab(AppTab::recurring).rawValue());
+    auto* templates = pages->findChild<RecurringInvoiceListView*>();
+    ASSERT_NE(templates, nullptr);
+    ASSERT_EQ(templates->model().rowCount(), 1);
+    templates->openDetail(0);
+    RecurringInvoiceDetailView* templateDetail = templates->detail();
+    ASSERT_NE(templateDetail, nullptr);
+    TestSupport::spin(10);
+
+    // The row of the generated invoice in the template's detail.
+    const auto invoiceRow = [&]() -> QAbstractButton* {
+        for (QAbstractButton* button : templateDetail->findChildren<QAbstractButton*>()) {
+            for (StyledLabel* label : button->findChildren<StyledLabel*>()) {
+                if (label->text() == QStringLiteral("RE-2026-020"))
+                    return button;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_NE(invoiceRow(), nullptr);
+    invoiceRow()->click();
+    auto* detail = pages->currentWidget()->findChild<InvoiceDetailView*>();
+    ASSERT_NE(detail, nullptr) << "pushed over the recurring screen";
+    EXPECT_EQ(&detail->invoice(), generated);
+    EXPECT_TRUE(detail->isVisible());
+    EXPECT_FALSE(templates->isVisible());
+
+    pages->currentWidget()->findChild<QAbstractButton*>(QStringLiteral("back"))->click();
+    EXPECT_EQ(pages->currentWidget(), templates);
+    EXPECT_EQ(templates->detail(), templateDetail) << "back to the template it came from";
+    EXPECT_TRUE(templateDetail->isVisible());
+
+    // Closed by the detail itself: the invoice was deleted in another window.
+    ASSERT_NE(invoiceRow(), nullptr);
+    invoiceRow()->click();
+    ASSERT_NE(pages->currentWidget(), templates);
+    ASSERT_NE(pages->currentWidget()->findChild<InvoiceDetailView*>(), nullptr);
+    view().deleteObject(generated);
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return pages->currentWidget() == templates; }));
+}
+
+TEST_F(InvoiceDetailParts, RendersTheFilledDetailOfADraftAnOverdueAPaidACancelledAndATrashedInvoice)
+{
+    m_profile->setStreet(QStringLiteral("Hauptstraße 1"));
+    m_profile->setPostalCode(QStringLiteral("10115"));
+    m_profile->setCity(QStringLiteral("Berlin"));
+    m_profile->setCountry(QStringLiteral("DE"));
+    m_profile->setTaxNumber(QStringLiteral("12/345/67890"));
+    m_profile->setIban(QStringLiteral("DE89370400440532013000"));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    // A plumber's invoice: work, material and a text line.
+    const auto fill = [this](Invoice* invoice) {
+        invoice->setClientAddressSnapshot(QStringLiteral("Marktplatz 3\n10115 Berlin"));
+        invoice->setClientVATIDSnapshot(QStringLiteral("DE123456789"));
+        invoice->setHeaderNote(QStringLiteral("Vielen Dank für Ihren Auftrag. Wir berechnen die Arbeiten vom 3. und 4. März."));
+        const struct
+        {
+            const char* type;
+            const char* name;
+            double quantity;
+            const char* unit;
+            double price;
+        } lines[] = { { "standard", "Austausch Heizkörperventile", 6, "Std.", 68 },
+            { "standard", "Thermostatkopf Danfoss RA 2000", 4, "Stück", 24.9 },
+            { "text", "Altteile wurden fachgerecht entsorgt.", 0, "", 0 } };
+        for (InvoiceLineItem* line : invoice->sortedLineItems())
+            view().deleteObject(line);
+        int position = 1;
+        for (const auto& spec : lines) {
+            auto* line = view().insert<InvoiceLineItem>();
+            line->setItemType(QString::fromUtf8(spec.type));
+            line->setName(QString::fromUtf8(spec.name));
+            line->setQuantity(spec.quantity);
+            line->setUnit(QString::fromUtf8(spec.unit));
+            line->setUnitPrice(spec.price);
+            line->setVatRate(0.19);
+            line->setPosition(position++);
+            line->setInvoice(invoice);
+        }
+        const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(*invoice);
+        invoice->setNetTotal(amounts.taxBasisTotal());
+        invoice->setVatTotal(amounts.taxTotal());
+        invoice->setGrossTotal(amounts.grandTotal());
+        EXPECT_TRUE(view().saveIfChanged().ok());
+    };
+    startApp();
+    const auto render = [](InvoiceDetailView& screen, const QString& name) {
+        TestSupport::spin(50);
+        EXPECT_TRUE(screen.grab().save(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("app-invoice-detail-%1.png").arg(name))));
+    };
+    const auto open = [this](Invoice* invoice) {
+        auto screen = std::make_unique<InvoiceDetailView>(view(), *invoice, m_profile, *m_defaults);
+        screen->resize(1280, 1500);
+        screen->show();
+        return screen;
+    };
+
+    Invoice* draft = addSentInvoice(QString(), QStringLiteral("draft"));
+    fill(draft);
+    InvoiceAttachmentList attachments;
+    for (const char* name : { "Stundenzettel März", "Fotos Heizungsraum" }) {
+        InvoiceAttachment item;
+        item.id = QUuid::createUuid();
+        item.name = QString::fromUtf8(name);
+        item.fileName = item.name + QStringLiteral(".pdf");
+        item.mimeCode = QStringLiteral("application/pdf");
+        item.sha256 = QString(64, QLatin1Char('a'));
+        item.byteSize = 245'760;
+        item.addedAt = Date::now();
+        attachments.items.append(item);
+    }
+    draft->setAttachmentsData(attachments.toPropertyList());
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    {
+        auto screen = open(draft);
+        ASSERT_NE(screen->attachmentsCard(), nullptr);
+        EXPECT_EQ(screen->attachmentsCard()->rowCount(), 2);
+        render(*screen, QStringLiteral("draft"));
+    }
+
+    Invoice* overdue = addSentInvoice(QStringLiteral("RE-2026-031"), QStringLiteral("sent"), Date::now().addingDays(-40));
+    fill(overdue);
+    ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*overdue, 200, false, Date::now().addingDays(-10), std::nullopt, {}));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    render(*open(overdue), QStringLiteral("overdue"));
+
+    Invoice* paid = addSentInvoice(QStringLiteral("RE-2026-032"));
+    fill(paid);
+    ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*paid, 0, true, Date::now(), std::nullopt, {}));
+    InvoicePaymentLedger::applyStatus(*paid);
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    render(*open(paid), QStringLiteral("paid"));
+
+    Invoice* cancelled = addSentInvoice(QStringLiteral("RE-2026-033"));
+    fill(cancelled);
+    {
+        auto screen = open(cancelled);
+        screen->requestCancellation();
+        ASSERT_TRUE(screen->alert());
+        screen->alert()->findChild<QAbstractButton*>(QStringLiteral("confirm"))->click();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return cancelled->cancelledByInvoiceID().has_value(); }, 5000));
+        render(*screen, QStringLiteral("cancelled"));
+    }
+
+    Invoice* trashed = addSentInvoice(QString(), QStringLiteral("draft"));
+    fill(trashed);
+    trashed->setTrashedAt(Date::now());
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    render(*open(trashed), QStringLiteral("trashed"));
 }

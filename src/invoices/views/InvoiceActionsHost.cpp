@@ -2,6 +2,7 @@
 #include "invoices/views/InvoiceActionsHost.h"
 
 #include "export/views/ExportService.h"
+#include "invoices/views/InvoiceActionsRemindersSection.h"
 #include "model/Invoice.h"
 #include "payments/views/PaymentEntrySheet.h"
 #include "settings/views/PDFPreviewSheet.h"
@@ -95,6 +96,11 @@ bool InvoiceActionsHost::canComposeMail() const
 void InvoiceActionsHost::previewPDF(PDFPreviewItem item)
 {
     PDFPreviewSheet::present(std::move(item), m_anchor);
+}
+
+void InvoiceActionsHost::presentReminderSheet()
+{
+    InvoiceActionsRemindersSection::presentSheet(*this);
 }
 
 void InvoiceActionsHost::runLater(int milliseconds, std::function<void()> step)

@@ -63,6 +63,8 @@ public:
     virtual void composeMail(const MailDraft& mail);
     virtual bool canComposeMail() const;
     virtual void previewPDF(PDFPreviewItem item);
+    // The reminder sheet for the invoice; its export or message follows once it has closed.
+    virtual void presentReminderSheet();
     // Runs the step after the delay, unless the screen is gone by then.
     virtual void runLater(int milliseconds, std::function<void()> step);
 

@@ -80,7 +80,7 @@ InvoiceActionsRemindersSection::InvoiceActionsRemindersSection(InvoiceActionsHos
     column->setSpacing(0);
     m_create = new InvoiceActionEntryRow(QStringLiteral("exclamationmark.bubble"), DesignTokens::orange(),
         QStringLiteral("Mahnung erstellen"), QStringLiteral("Zahlungserinnerung oder Mahnung versenden"));
-    connect(m_create, &QAbstractButton::clicked, this, [this] { presentSheet(m_host); });
+    connect(m_create, &QAbstractButton::clicked, this, [this] { m_host.presentReminderSheet(); });
     column->addWidget(m_create);
     const QList<Reminder*> reminders = ReminderMail::listed(host.invoice());
     for (Reminder* reminder : reminders) {

@@ -28,7 +28,7 @@ public:
     int dividerCount() const { return m_dividers; }
 
     // Opens the reminder sheet for the host's invoice; what it leaves runs 0.3 s after it closed.
-    // The host's screen can call this for a reminder requested from the lists.
+    // The host's own step unless a screen that outlives the column takes it over.
     static ReminderSheet* presentSheet(InvoiceActionsHost& host);
     // The step after the sheet closed: the new reminder's letter to the export step, or the message.
     static void afterSheetClosed(InvoiceActionsHost& host, ReminderSheet& sheet);

@@ -231,9 +231,10 @@ QWidget* trashedNotice(InvoiceDetailView& screen)
     message->setWordWrap(true);
     column->addWidget(message);
     column->addSpacing(4);
-    auto* restore = new QPushButton(SymbolIcon::icon(QStringLiteral("arrow.uturn.backward.circle")), text("Wiederherstellen"));
+    auto* restore = new ModernActionButton(QStringLiteral("Wiederherstellen"), QStringLiteral("arrow.uturn.backward.circle"),
+        ModernActionButton::ActionStyle::Secondary);
     restore->setObjectName(QStringLiteral("restore"));
-    QObject::connect(restore, &QPushButton::clicked, &screen, [&screen] { screen.restoreFromTrash(); });
+    QObject::connect(restore, &QAbstractButton::clicked, &screen, [&screen] { screen.restoreFromTrash(); });
     column->addWidget(restore, 0, Qt::AlignLeft);
     row->addLayout(column, 1);
     return notice;

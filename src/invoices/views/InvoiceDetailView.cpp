@@ -5,6 +5,7 @@
 #include "company/views/CompanyMismatchNotice.h"
 #include "invoices/InvoiceDetailRules.h"
 #include "recurring/RecurringDuplicateRow.h"
+#include "invoices/views/InvoiceAttachmentsDetailCard.h"
 #include "invoices/views/InvoiceDetailSections.h"
 #include "invoices/views/InvoiceEditorView.h"
 #include "lists/CancellationPrompt.h"
@@ -21,6 +22,7 @@
 #include "settings/views/PDFPreviewSheet.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "store/PersistentHistory.h"
 #include "store/SaveFailure.h"
 #include "einvoice/amounts/InvoiceAmountRules.h"
 #include "ui/views/IssuingProgressOverlay.h"
@@ -125,6 +127,8 @@ InvoiceDetailView::InvoiceDetailView(ObjectContext& context, Invoice& invoice, C
     new IssuingProgressOverlay(m_invoice, m_scroll);
 
     connect(&m_context, &ObjectContext::objectsDidChange, this, &InvoiceDetailView::contextChanged);
+    // Saves of other contexts: what they inserted is not among the context's own changes.
+    connect(&m_context, &ObjectContext::didMergeChanges, this, &InvoiceDetailView::mergedChanges);
     build();
 }
 
@@ -308,6 +312,9 @@ void InvoiceDetailView::build()
             m_content->deleteLater();
             m_content = nullptr;
         }
+        m_attachmentsSlot = nullptr;
+        m_attachmentsCard = nullptr;
+        m_attachmentsDisplay.reset();
         m_scroll->takeWidget();
         requestDismiss();
         return;
@@ -365,6 +372,14 @@ QWidget* InvoiceDetailView::buildContent()
         body = InvoiceDetailSections::documentBody(*this);
     body->setObjectName(body->objectName().isEmpty() ? QStringLiteral("documentBody") : body->objectName());
     main->addWidget(body);
+    // The attachments follow the document's own cards; loaded anew with every build of the content.
+    auto* attachments = new QWidget;
+    attachments->setObjectName(QStringLiteral("attachmentsSlot"));
+    m_attachmentsSlot = new QVBoxLayout(attachments);
+    m_attachmentsSlot->setContentsMargins(0, 0, 0, 0);
+    m_attachmentsCard = nullptr;
+    m_attachmentsDisplay.reset();
+    main->addWidget(attachments);
     main->addStretch(1);
     row->addLayout(main, 3);
     auto* side = new QVBoxLayout;
@@ -387,7 +402,36 @@ QWidget* InvoiceDetailView::buildContent()
     row->addWidget(sideHolder, m_fitsWideLayout ? 1 : 0);
     column->addWidget(sections);
     column->addStretch(1);
+    // Once the place sits in the content: showing or hiding it must not make it a window.
+    reloadAttachments(false);
     return holder;
+}
+
+void InvoiceDetailView::reloadAttachments(bool onlyWhenChanged)
+{
+    if (!m_attachmentsSlot || invoiceIsGone())
+        return;
+    std::optional<InvoiceAttachmentsDisplay> display = InvoiceAttachmentsDisplay::of(*m_invoice);
+    const bool same = display.has_value() == m_attachmentsDisplay.has_value()
+        && (!display
+            || (display->attachments == m_attachmentsDisplay->attachments
+                && display->captionKey == m_attachmentsDisplay->captionKey));
+    if (onlyWhenChanged && same)
+        return;
+    if (m_attachmentsCard) {
+        m_attachmentsSlot->removeWidget(m_attachmentsCard);
+        m_attachmentsCard->deleteLater();
+        m_attachmentsCard = nullptr;
+    }
+    m_attachmentsDisplay = std::move(display);
+    QWidget* slot = m_attachmentsSlot->parentWidget();
+    if (m_attachmentsDisplay) {
+        m_attachmentsCard = new InvoiceAttachmentsDetailCard(*m_attachmentsDisplay, slot);
+        m_attachmentsCard->setObjectName(QStringLiteral("attachmentsCard"));
+        m_attachmentsSlot->addWidget(m_attachmentsCard);
+    }
+    // An empty place takes no spacing in the column.
+    slot->setVisible(m_attachmentsCard != nullptr);
 }
 
 void InvoiceDetailView::applyWidth()
@@ -422,11 +466,39 @@ void InvoiceDetailView::contextChanged(const ObjectChanges& changes)
         return;
     }
     if (InvoiceDetailRules::isRelatedChange(changes, m_invoiceID, m_originalID)) {
+        noteRelatedChange();
+        return;
+    }
+    // A change of the invoice itself (its attachments edited in another window) loads the
+    // attachments again without rebuilding the rest.
+    for (const QList<ManagedObject*>* list : { &changes.updated, &changes.refreshed }) {
+        if (list->contains(m_invoice)) {
+            if (!m_editor)
+                reloadAttachments(true);
+            return;
+        }
+    }
+}
+
+void InvoiceDetailView::mergedChanges(const SavedChanges& changes)
+{
+    if (!invoiceIsGone() && InvoiceDetailRules::isRelatedMerge(m_context, changes, m_invoiceID, m_originalID))
+        noteRelatedChange();
+}
+
+void InvoiceDetailView::noteRelatedChange()
+{
+    // A merge reports its objects twice (the refreshed ones, then the saved ids): one revision each.
+    if (m_relatedChangeQueued)
+        return;
+    m_relatedChangeQueued = true;
+    after(0, [this] {
+        m_relatedChangeQueued = false;
         ++m_invoiceRevision;
         Q_EMIT invoiceRevisionChanged(m_invoiceRevision);
         if (!m_editor)
             build();
-    }
+    });
 }
 
 // ---- Guards -------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // application installs; they work through the host operations of this screen.
 #pragma once
 
+#include "invoices/InvoiceAttachmentsDisplay.h"
 #include "lists/DocumentMenuAction.h"
 #include "payments/PaymentEntryState.h"
 
@@ -18,6 +19,7 @@
 #include <optional>
 
 class CompanyProfile;
+class InvoiceAttachmentsDetailCard;
 class InvoiceEditorView;
 class Invoice;
 class NumberAuthority;
@@ -28,6 +30,7 @@ class QVBoxLayout;
 class Reminder;
 class UserDefaults;
 struct ObjectChanges;
+struct SavedChanges;
 struct PDFPreviewItem;
 
 class InvoiceDetailView : public QWidget
@@ -137,6 +140,8 @@ public:
     QDialog* sheet() const { return m_sheet; }
     InvoiceEditorView* editor() const { return m_editor; }
     QWidget* content() const { return m_content; }
+    // The "Anhänge" card; none while the invoice has no attachments.
+    InvoiceAttachmentsDetailCard* attachmentsCard() const { return m_attachmentsCard; }
     // The detail pushed over this one (a related invoice), if any.
     InvoiceDetailView* pushedDetail() const { return m_pushed; }
     bool editorShown() const { return m_editor != nullptr; }
@@ -156,6 +161,12 @@ private:
     void build();
     QWidget* buildContent();
     void contextChanged(const ObjectChanges& changes);
+    void mergedChanges(const SavedChanges& changes);
+    // Raises the revision and redraws once the current change has been reported in full.
+    void noteRelatedChange();
+    // Builds the attachments card into its place in the content; `onlyWhenChanged` keeps a card
+    // that already shows the same attachments (a preview opened from it stays open).
+    void reloadAttachments(bool onlyWhenChanged);
     void requestDismiss();
     QMessageBox* presentAlert(QMessageBox* box);
     void presentSheet(QDialog* sheet, std::function<void()> closed = {});
@@ -195,6 +206,7 @@ private:
     bool m_dismissed = false;
 
     int m_invoiceRevision = 0;
+    bool m_relatedChangeQueued = false;
     int m_successFeedback = 0;
     int m_warningFeedback = 0;
     std::optional<std::function<void()>> m_pendingIssuedAction;
@@ -209,6 +221,10 @@ private:
     QVBoxLayout* m_detailColumn = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_content = nullptr;
+    QVBoxLayout* m_attachmentsSlot = nullptr;
+    // What the attachments card shows; none while the invoice has no attachments.
+    std::optional<InvoiceAttachmentsDisplay> m_attachmentsDisplay;
+    InvoiceAttachmentsDetailCard* m_attachmentsCard = nullptr;
     InvoiceEditorView* m_editor = nullptr;
     QWidget* m_pushedPage = nullptr;
     InvoiceDetailView* m_pushed = nullptr;

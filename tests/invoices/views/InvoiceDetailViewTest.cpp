@@ -11,6 +11,8 @@
 #include "model/CompanyProfile.h"
 #include "model/Expense.h"
 #include "model/Invoice.h"
+#include "invoices/views/InvoiceAttachmentsDetailCard.h"
+#include "model/InvoiceAttachmentList.h"
 #include "model/InvoiceLineItem.h"
 #include "model/InvoicePayment.h"
 #include "numbering/issuing/InvoiceArchiving.h"
@@ -20,6 +22,7 @@
 #include "settings/views/PDFPreviewSheet.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "store/PersistentContainer.h"
 #include "store/SaveFailure.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/ModernActionButton.h"
@@ -33,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
 #include <QSignalSpy>
 
 using namespace InvoiceEditorTestSupport;
@@ -270,6 +274,105 @@ TEST_F(InvoiceDetailViewTest, OnlyRelatedChangesRaiseTheRevisionAndRedraw)
     EXPECT_EQ(screen.content()->findChildren<QWidget*>(QStringLiteral("relatedRow")).size(), 1);
 }
 
+// ---- Attachments --------------------------------------------------------------------------------------------
+
+// Another window's work: a context of its own saves, the view context merges.
+template <typename Change>
+void changeInvoiceElsewhere(PersistenceController& controller, Invoice& invoice, Change change)
+{
+    auto background = controller.container().newBackgroundContext();
+    const ObjectID id = invoice.objectID();
+    background->performAndWait([&] {
+        auto* theirs = static_cast<Invoice*>(background->objectWithID(id));
+        change(*theirs);
+        ASSERT_TRUE(background->saveIfChanged().ok());
+    });
+}
+
+void setDetailAttachments(Invoice& invoice, const QList<InvoiceAttachment>& items)
+{
+    InvoiceAttachmentList list;
+    list.items = items;
+    invoice.setAttachmentsData(list.toPropertyList());
+}
+
+TEST_F(InvoiceDetailViewTest, AttachmentsEditedInAnotherWindowAppearInTheirCardBelowTheDocument)
+{
+    Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
+    Invoice* other = addInvoice(QStringLiteral("draft"), QString());
+    InvoiceDetailView& screen = open(*draft);
+    EXPECT_EQ(screen.attachmentsCard(), nullptr) << "no attachments, no card";
+    EXPECT_FALSE(screen.content()->findChild<QWidget*>(QStringLiteral("attachmentsSlot"))->isVisibleTo(&screen))
+        << "an empty place takes no room";
+
+    changeInvoiceElsewhere(controller(), *draft, [](Invoice& theirs) {
+        setDetailAttachments(theirs,
+            { attachment(QStringLiteral("Stundenzettel"), QString(64, QLatin1Char('a'))),
+                attachment(QStringLiteral("Lieferschein"), QString(64, QLatin1Char('b'))) });
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.attachmentsCard() != nullptr; }));
+    InvoiceAttachmentsDetailCard* card = screen.attachmentsCard();
+    EXPECT_EQ(card->rowCount(), 2);
+    ASSERT_NE(card->captionLabel(), nullptr);
+    EXPECT_EQ(card->captionLabel()->text(), LocalizedStrings::text(QStringLiteral("attachment.caption")));
+    EXPECT_EQ(screen.invoiceRevision(), 0) << "a change of the invoice itself is not a related change";
+    TestSupport::spin(20);
+    // Below the document's own cards, in the same column as the client card.
+    QWidget* content = screen.content();
+    QWidget* client = content->findChild<QWidget*>(QStringLiteral("clientCard"));
+    QWidget* body = content->findChild<QWidget*>(QStringLiteral("documentBody"));
+    ASSERT_TRUE(client && body);
+    EXPECT_EQ(card->mapTo(content, QPoint()).x(), client->mapTo(content, QPoint()).x());
+    EXPECT_GT(card->mapTo(content, QPoint()).y(), body->mapTo(content, QPoint(0, body->height())).y() - 1);
+
+    // Another invoice's change leaves the card (and a preview opened from it) alone.
+    QPointer<InvoiceAttachmentsDetailCard> kept(card);
+    changeInvoiceElsewhere(controller(), *other, [](Invoice& theirs) {
+        setDetailAttachments(theirs, { attachment(QStringLiteral("X"), QString(64, QLatin1Char('c'))) });
+    });
+    TestSupport::spin(50);
+    EXPECT_EQ(screen.attachmentsCard(), kept.data());
+
+    changeInvoiceElsewhere(controller(), *draft, [](Invoice& theirs) { setDetailAttachments(theirs, {}); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.attachmentsCard() == nullptr; }));
+}
+
+TEST_F(InvoiceDetailViewTest, APaymentFromAnotherWindowReloadsTheAttachmentsWithTheRestOfTheScreen)
+{
+    // Attached while a draft: an issued invoice's attachments no longer change.
+    Invoice* sent = addInvoice(QStringLiteral("draft"), QString());
+    setDetailAttachments(*sent, { attachment(QStringLiteral("Aufmaß"), QString(64, QLatin1Char('d'))) });
+    ASSERT_SAVED(view());
+    sent->setStatusRaw(QStringLiteral("sent"));
+    sent->setInvoiceNumber(QStringLiteral("RE-2026-010"));
+    ASSERT_SAVED(view());
+    InvoiceDetailView& screen = open(*sent);
+    ASSERT_NE(screen.attachmentsCard(), nullptr);
+    QPointer<InvoiceAttachmentsDetailCard> before(screen.attachmentsCard());
+    EXPECT_EQ(before->captionLabel()->text(), LocalizedStrings::text(QStringLiteral("attachment.detail.issued")))
+        << "issued without an archive of its own";
+
+    Invoice* other = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-011"));
+    const auto payElsewhere = [this](Invoice& invoice) {
+        changeInvoiceElsewhere(controller(), invoice, [](Invoice& theirs) {
+            ASSERT_TRUE(InvoicePaymentLedger::recordPayment(theirs, 50, false, Date::now(), std::nullopt, {}));
+        });
+    };
+    payElsewhere(*other);
+    TestSupport::spin(100);
+    EXPECT_EQ(screen.invoiceRevision(), 0) << "another invoice's payment";
+    EXPECT_EQ(screen.attachmentsCard(), before.data());
+
+    payElsewhere(*sent);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.invoiceRevision() >= 1; }));
+    TestSupport::spin(50);
+    EXPECT_EQ(screen.invoiceRevision(), 1) << "one save, one revision";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return before.isNull(); })) << "loaded anew, not kept";
+    ASSERT_NE(screen.attachmentsCard(), nullptr);
+    EXPECT_EQ(screen.attachmentsCard()->rowCount(), 1);
+    EXPECT_TRUE(screen.attachmentsCard()->isVisibleTo(&screen));
+}
+
 // ---- Guards -------------------------------------------------------------------------------------------
 
 TEST_F(InvoiceDetailViewTest, EditingOpensTheEditorInPlaceOnlyForDraftsAndUnknownStatuses)
@@ -374,7 +477,7 @@ TEST_F(InvoiceDetailViewTest, RestoringTakesTheInvoiceOutOfTheTrashAndAFailedSav
 
     breakSaves(view());
     QSignalSpy redrawn(&screen, &InvoiceDetailView::redrawn);
-    screen.content()->findChild<QPushButton*>(QStringLiteral("restore"))->click();
+    screen.content()->findChild<QAbstractButton*>(QStringLiteral("restore"))->click();
     EXPECT_TRUE(draft->isTrashed()) << "rolled back";
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_saveAlerts.size() == 1; }));
     EXPECT_TRUE(m_saveAlerts.first().startsWith(QStringLiteral("Speichern fehlgeschlagen | ")));
