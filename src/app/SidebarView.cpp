@@ -54,6 +54,18 @@ namespace {
 
 constexpr int tabRole = Qt::UserRole + 1;
 
+// An invoice made on or listed by a quote's detail opens over it in its own detail screen; leaving
+// it for the trash brings the quote back.
+void installQuoteDetailInvoiceScreen(const AppServices& services)
+{
+    QuoteDetailView::setInvoiceScreen([services](ObjectContext& context, Invoice& invoice, CompanyProfile* windowProfile,
+                                          std::function<void()> close) -> QWidget* {
+        auto* detail = new InvoiceDetailView(context, invoice, windowProfile, services.defaults, std::nullopt, std::nullopt);
+        QObject::connect(detail, &InvoiceDetailView::dismissRequested, detail, std::move(close));
+        return detail;
+    });
+}
+
 } // namespace
 
 SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidget* parent)
@@ -296,6 +308,7 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             return detail;
         };
         handlers.quoteDetail = [this, &context, popLater](Quote& quote) -> QWidget* {
+            installQuoteDetailInvoiceScreen(m_services);
             auto* detail = new QuoteDetailView(context, quote, m_profile->profile(), std::nullopt);
             connect(detail, &QuoteDetailView::dismissRequested, detail, popLater);
             return detail;
@@ -380,6 +393,7 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         QuoteListNavigation navigation;
         QPointer<QuoteListView> list(quotes);
         auto makeDetail = [this, list](Quote& quote, std::optional<DocumentMenuAction> action) -> QWidget* {
+            installQuoteDetailInvoiceScreen(m_services);
             auto* detail = new QuoteDetailView(m_services.persistence.viewContext(), quote, m_profile->profile(), action);
             QObject::connect(detail, &QuoteDetailView::duplicateRequested, detail, [this, list, detail](Quote& source) {
                 // The copy is written in a window-modal sheet; the saved copy then opens in the list.

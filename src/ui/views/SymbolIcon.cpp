@@ -199,6 +199,9 @@ const QHash<QString, QString>& table()
         { QStringLiteral("bell"), QStringLiteral("preferences-system-notifications-symbolic") },
         { QStringLiteral("bell.fill"), QStringLiteral("preferences-system-notifications-symbolic") },
         { QStringLiteral("exclamationmark.bubble.fill"), QStringLiteral("dialog-warning-symbolic") },
+        // The quote detail's lock note and status card.
+        { QStringLiteral("lock"), QStringLiteral("system-lock-screen-symbolic") },
+        { QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("emblem-synchronizing-symbolic") },
         // The invoice editor's cards and position controls.
     };
     return entries;
