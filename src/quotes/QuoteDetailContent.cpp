@@ -5,12 +5,15 @@
 #include "einvoice/amounts/QuoteAmountRules.h"
 #include "format/NumericDateStyle.h"
 #include "model/CompanyProfile.h"
+#include "model/Invoice.h"
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
 #include "numbering/DocumentPlaceholders.h"
 #include "payments/MarginScheme.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
+#include "tax/DocumentTotals.h"
+#include "tax/Money.h"
 #include "tax/TaxMode.h"
 
 #include <algorithm>
@@ -23,6 +26,15 @@ using LocalizedStrings::text;
 QuoteDetailContent::SummaryRow quoteContentSecondary(const QString& label, double value)
 {
     return { .label = label, .value = CurrencyStore::format(value), .isSecondary = true };
+}
+
+// The gross of the ordered lines: what an order confirmation of the quote carries.
+double quoteOrderedGross(const Quote& quote)
+{
+    double ordered = 0;
+    for (const EInvoiceAmounts::Category& category : QuoteAmountRules::orderConfirmationTotals(quote).categories)
+        ordered += category.lineNet - category.allowance + category.tax;
+    return ordered;
 }
 
 } // namespace
@@ -111,10 +123,8 @@ QuoteDetailContent::Totals QuoteDetailContent::totals(const Quote& quote, const 
     totals.rows.append({ .label = text("Gesamtbetrag"), .value = CurrencyStore::format(quote.grossTotal()), .isTotal = true });
     if (quote.hasUnorderedLines()) {
         // The gross of the ordered lines: what an order confirmation of this quote would carry.
-        double ordered = 0;
-        for (const EInvoiceAmounts::Category& category : QuoteAmountRules::orderConfirmationTotals(quote).categories)
-            ordered += category.lineNet - category.allowance + category.tax;
-        totals.rows.append({ .label = text("Auftragssumme"), .value = CurrencyStore::format(ordered), .isTotal = true });
+        totals.rows.append(
+            { .label = text("Auftragssumme"), .value = CurrencyStore::format(quoteOrderedGross(quote)), .isTotal = true });
     }
     if (const std::optional<MarginScheme> scheme = MarginScheme::forQuote(quote, companyCountry)) {
         const bool anyPurchase = std::any_of(scheme->lines.cbegin(), scheme->lines.cend(),
@@ -131,6 +141,37 @@ QuoteDetailContent::Totals QuoteDetailContent::totals(const Quote& quote, const 
     if (std::optional<QString> flat = quote.flatRateNotes(companyCountry, std::nullopt); flat && !flat->isEmpty())
         totals.notes.append(*flat);
     return totals;
+}
+
+QuoteDetailContent::Deposits QuoteDetailContent::deposits(const Quote& quote, const QList<Invoice*>& depositInvoices)
+{
+    Deposits result;
+    for (const Invoice* deposit : depositInvoices) {
+        if (deposit->statusRaw() != QLatin1String("cancelled"))
+            result.sum += deposit->grossTotal();
+    }
+    const bool unordered = quote.hasUnorderedLines();
+    const double reference = unordered ? quoteOrderedGross(quote) : quote.grossTotal();
+    if (result.sum - reference > 0.005)
+        result.warning = unordered ? text("Die Abschläge übersteigen die Auftragssumme.")
+                                   : text("Die Abschläge übersteigen die Angebotssumme.");
+    return result;
+}
+
+QuoteDetailContent::Billed QuoteDetailContent::billed(const Quote& quote)
+{
+    Billed result;
+    result.billedLines = LocalizedStrings::format(QStringLiteral("%lld von %lld"),
+        { qlonglong(quote.invoicedBillableLineItems().size()), qlonglong(quote.billableLineItems().size()) });
+    const QList<QuoteLineItem*> open = quote.openBillableLineItems();
+    if (!open.isEmpty()) {
+        const DocumentTotals totals = quote.computedTotals();
+        const double amount
+            = Money::roundedToCents(totals.totalAfterRateReductions(Quote::rateNets(open), totals.taxExempt));
+        const bool regular = TaxMode::fromStored(quote.taxModeRaw()) == TaxMode::regular;
+        result.open = quoteContentSecondary(text(regular ? "Noch offen (brutto)" : "Noch offen"), amount);
+    }
+    return result;
 }
 
 QList<QuoteDetailContent::TextBlock> QuoteDetailContent::texts(const Quote& quote, const CompanyProfile* company)

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class CompanyProfile;
+class Invoice;
 class Quote;
 
 class QuoteDetailContent
@@ -58,6 +59,23 @@ public:
     static int positionCount(const Quote& quote);
     // The stored net, VAT and gross; the discount rows, the order total and the margin rows computed.
     static Totals totals(const Quote& quote, const CompanyProfile* company);
+    // The deposits' sum (cancelled ones left out) and, when it exceeds the order total of a quote with
+    // lines not ordered (else the quote's gross) by more than half a cent, the warning.
+    struct Deposits
+    {
+        double sum = 0;
+        std::optional<QString> warning;
+    };
+    static Deposits deposits(const Quote& quote, const QList<Invoice*>& depositInvoices);
+    // "Abgerechnete Positionen" as "n von m", and the gross (net outside regular taxation) of the
+    // lines still open, when there are any.
+    struct Billed
+    {
+        QString billedLines;
+        std::optional<SummaryRow> open;
+    };
+    static Billed billed(const Quote& quote);
+
     // "Kopftext" and "Fußtext" when not empty (blanks count as text), placeholders filled for the
     // quote's client in its document language.
     static QList<TextBlock> texts(const Quote& quote, const CompanyProfile* company);

@@ -174,3 +174,64 @@ TEST_F(QuoteDetailContentTest, LowerCaseCountryCodeIsRead)
     EXPECT_EQ(QuoteDetailContent::country(m_company), CompanyCountry::germany);
     EXPECT_EQ(QuoteDetailContent::country(nullptr), CompanyCountry::germany);
 }
+
+TEST_F(QuoteDetailContentTest, DepositsAreSummedWithoutCancelledOnesAndWarnAboveTheReference)
+{
+    struct Case
+    {
+        const char* name;
+        QList<std::pair<double, QString>> deposits;
+        bool unorderedLine;
+        double sum;
+        std::optional<QString> warning;
+    };
+    const QString quoteSum = QStringLiteral("Die Abschläge übersteigen die Angebotssumme.");
+    const QString orderSum = QStringLiteral("Die Abschläge übersteigen die Auftragssumme.");
+    const QList<Case> cases {
+        { "two above the quote", { { 600, QStringLiteral("sent") }, { 500, QStringLiteral("paid") } }, false, 1100, quoteSum },
+        { "one of them cancelled", { { 600, QStringLiteral("cancelled") }, { 500, QStringLiteral("paid") } }, false, 500, std::nullopt },
+        { "half a cent above", { { 1000.005, QStringLiteral("sent") } }, false, 1000.005, std::nullopt },
+        { "a cent above", { { 1000.01, QStringLiteral("sent") } }, false, 1000.01, quoteSum },
+        // The order total of 1,000.00 is the reference, not the quote's 1,200.00.
+        { "above the order total", { { 1100, QStringLiteral("sent") } }, true, 1100, orderSum },
+    };
+    for (const Case& c : cases) {
+        QList<Line> lines { { 1, 1000, 0 } };
+        if (c.unorderedLine)
+            lines.append({ 1, 200, 0, QStringLiteral("standard"), QStringLiteral("Option"), true });
+        Quote* q = quote(lines);
+        QList<Invoice*> deposits;
+        for (const auto& [gross, status] : c.deposits) {
+            Invoice* deposit = invoice(gross, 0, status, QStringLiteral("deposit"));
+            deposit->setGrossTotal(gross);
+            deposit->setSourceQuoteID(q->id());
+            deposits.append(deposit);
+        }
+        const QuoteDetailContent::Deposits summary = QuoteDetailContent::deposits(*q, deposits);
+        EXPECT_NEAR(summary.sum, c.sum, 1e-9) << c.name;
+        EXPECT_EQ(summary.warning, c.warning) << c.name;
+    }
+}
+
+TEST_F(QuoteDetailContentTest, BilledLinesAndWhatIsStillOpen)
+{
+    Quote* q = quote({ { 2, 100 }, { 1, 50 }, { 1, 30, 0.19, QStringLiteral("standard"), QStringLiteral("Option"), true } });
+    Invoice* partial = invoice(200);
+    q->sortedLineItems()[0]->setInvoicedInvoiceID(partial->id());
+    QuoteDetailContent::Billed billed = QuoteDetailContent::billed(*q);
+    EXPECT_EQ(billed.billedLines, QStringLiteral("1 von 2"));
+    ASSERT_TRUE(billed.open);
+    EXPECT_EQ(billed.open->label, QStringLiteral("Noch offen (brutto)"));
+    EXPECT_EQ(plainAmount(billed.open->value), QStringLiteral("59,50 €")) << "the open line's gross, not the option's";
+
+    q->setTaxModeRaw(QStringLiteral("kleinunternehmer"));
+    billed = QuoteDetailContent::billed(*q);
+    ASSERT_TRUE(billed.open);
+    EXPECT_EQ(billed.open->label, QStringLiteral("Noch offen"));
+    EXPECT_EQ(plainAmount(billed.open->value), QStringLiteral("50,00 €"));
+
+    q->sortedLineItems()[1]->setInvoicedInvoiceID(partial->id());
+    billed = QuoteDetailContent::billed(*q);
+    EXPECT_EQ(billed.billedLines, QStringLiteral("2 von 2"));
+    EXPECT_FALSE(billed.open);
+}

@@ -34,7 +34,10 @@
 #include "numbering/DocumentPlaceholders.h"
 #include "quotes/views/DeliveryNoteHintRow.h"
 #include "quotes/views/DeliveryNotesCard.h"
+#include "quotes/QuoteFollowUpMail.h"
 #include "quotes/views/QuoteDetailContentCards.h"
+#include "quotes/views/QuoteDetailFollowUps.h"
+#include "settings/PDFPreviewItem.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DisabledWhileIssuing.h"
@@ -82,15 +85,6 @@ using Element = QuoteDetailActions::Element;
 QString errorText(const Error& error)
 {
     return SaveFailure::fromError(error).errorDescription();
-}
-
-QLabel* label(const QString& text, const QString& style = {})
-{
-    auto* result = new QLabel(text);
-    result->setWordWrap(true);
-    if (!style.isEmpty())
-        result->setStyleSheet(style);
-    return result;
 }
 
 constexpr int initialActionDelayMs = 450;
@@ -531,9 +525,13 @@ std::optional<QByteArray> QuoteDetailView::renderPDF()
 
 void QuoteDetailView::previewPDF()
 {
-    // A draft is previewed as it stands.
-    if (std::optional<QByteArray> pdf = renderPDF())
-        PDFPreviewSheet::presentDocument(*pdf, QStringLiteral("Angebot %1").arg(m_quote->displayNumber()), pdfFileName(), this);
+    // A draft is previewed as it stands; export, print and mail go through the rows, which issue first.
+    if (std::optional<QByteArray> pdf = renderPDF()) {
+        PDFPreviewItem item;
+        item.data = *pdf;
+        item.openFileName = pdfFileName();
+        PDFPreviewSheet::present(std::move(item), this);
+    }
 }
 
 void QuoteDetailView::withIssuedPDF(std::function<void(const QByteArray& pdf)> then)
@@ -586,9 +584,7 @@ void QuoteDetailView::afterCreated(bool orderConfirmation)
         for (auto it = list->entries.crbegin(); it != list->entries.crend(); ++it) {
             if (it->isReplaced)
                 continue;
-            PDFPreviewSheet::presentDocument(it->pdf,
-                (orderConfirmation ? QStringLiteral("Auftragsbestätigung %1") : QStringLiteral("Lieferschein %1")).arg(it->number),
-                DeliveryNoteService::fileName(it->number), this);
+            presentArchived(*it, orderConfirmation);
             return;
         }
     });
@@ -964,94 +960,84 @@ QWidget* QuoteDetailView::buildDocumentsCard()
     return card;
 }
 
+void QuoteDetailView::presentArchived(const DocumentArchiveList::Entry& entry, bool orderConfirmation)
+{
+    PDFPreviewItem item;
+    item.data = entry.pdf;
+    item.title = orderConfirmation ? QStringLiteral("Auftragsbestätigung") : entry.number;
+    item.fileName = DeliveryNoteService::fileName(entry.number);
+    if (ExportService::canComposeMail()) {
+        QPointer<QuoteDetailView> self(this);
+        item.email = [self, entry, orderConfirmation] {
+            if (!self)
+                return;
+            ExportService::mail(orderConfirmation ? QuoteFollowUpMail::orderConfirmation(*self->m_quote, self->profile(), entry)
+                                                  : QuoteFollowUpMail::deliveryNote(*self->m_quote, self->profile(), entry),
+                self);
+        };
+    }
+    PDFPreviewSheet::present(std::move(item), this);
+}
+
 void QuoteDetailView::addFollowUpCard(Element element, QVBoxLayout* column)
 {
-    const QList<Invoice*> deposits
-        = element == Element::depositsCard ? Invoice::depositsOfQuote(m_quote->id(), m_context) : QList<Invoice*>();
-    if (!deposits.isEmpty()) {
-        auto* card = new CardContainer(QStringLiteral("Abschlagsrechnungen"), QStringLiteral("percent"));
-        double sum = 0;
-        for (Invoice* deposit : deposits) {
-            const bool cancelled = deposit->statusRaw() == QLatin1String("cancelled");
-            if (!cancelled)
-                sum += deposit->grossTotal();
-            auto* row = new QPushButton(QStringLiteral("%1  ·  %2%3").arg(
-                deposit->invoiceNumber().isEmpty() ? QStringLiteral("Entwurf") : deposit->invoiceNumber(),
-                CurrencyStore::format(deposit->grossTotal()), cancelled ? QStringLiteral("  (storniert)") : QString()));
-            row->setFlat(true);
-            row->setCursor(Qt::PointingHandCursor);
-            row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0;"));
-            const QUuid id = deposit->id();
-            connect(row, &QPushButton::clicked, this, [this, id] { openInvoice(id); });
-            card->contentLayout()->addWidget(row);
-        }
-        card->contentLayout()->addWidget(label(QStringLiteral("Summe: %1").arg(CurrencyStore::format(sum)),
-            QStringLiteral("font-weight: 600;")));
-        if (sum > m_quote->grossTotal() + 0.005)
-            card->contentLayout()->addWidget(label(QStringLiteral("Die Abschläge übersteigen die Angebotssumme."),
-                QStringLiteral("color: #E8890C;")));
-        column->addWidget(card);
+    QuoteDetailFollowUps::Actions actions;
+    actions.openInvoice = [this](const QUuid& id) { openInvoice(id); };
+    switch (element) {
+    case Element::depositsCard:
+        if (CardContainer* card
+            = QuoteDetailFollowUps::deposits(*m_quote, Invoice::depositsOfQuote(m_quote->id(), m_context), actions))
+            column->addWidget(card);
+        return;
+    case Element::partialInvoicesCard:
+        if (CardContainer* card = QuoteDetailFollowUps::partialInvoices(*m_quote, m_quote->partialInvoices(m_context), actions))
+            column->addWidget(card);
+        return;
+    case Element::orderConfirmationCard: {
+        const auto mail = [this](const DocumentArchiveList::Entry& entry) {
+            ExportService::mail(QuoteFollowUpMail::orderConfirmation(*m_quote, profile(), entry), this);
+        };
+        actions.previewConfirmation = [this](const DocumentArchiveList::Entry& entry) { presentArchived(entry, true); };
+        actions.viewReplacedConfirmation = [this](const DocumentArchiveList::Entry& entry) {
+            PDFPreviewItem item;
+            item.data = entry.pdf;
+            item.title = QStringLiteral("Auftragsbestätigung");
+            item.openFileName = DeliveryNoteService::fileName(entry.number);
+            PDFPreviewSheet::present(std::move(item), this);
+        };
+        actions.exportConfirmation = [this](const DocumentArchiveList::Entry& entry) {
+            ExportService::save(ExportFile::pdf(entry.pdf, DeliveryNoteService::fileName(entry.number)), {}, this);
+        };
+        if (ExportService::canComposeMail())
+            actions.mailConfirmation = mail;
+        if (OrderConfirmationService(m_context, makeIssuing(), true).isAllowed(*m_quote))
+            actions.recreateConfirmation = [this] {
+                if (CompanyProfile* company = profile())
+                    OrderConfirmationSheet::present(this, m_context, *m_quote, *company, [this] { afterCreated(true); });
+            };
+        column->addWidget(QuoteDetailFollowUps::orderConfirmation(*m_quote, actions));
+        return;
     }
-    const QList<Invoice*> partials
-        = element == Element::partialInvoicesCard ? m_quote->partialInvoices(m_context) : QList<Invoice*>();
-    if (!partials.isEmpty()) {
-        auto* card = new CardContainer(QStringLiteral("Teilrechnungen"), QStringLiteral("checklist"));
-        for (Invoice* invoice : partials) {
-            const QString number = invoice->invoiceNumber().isEmpty() ? QStringLiteral("Entwurf") : invoice->invoiceNumber();
-            if (invoice->isTrashed()) {
-                card->contentLayout()->addWidget(label(QStringLiteral("%1  ·  Im Papierkorb").arg(number),
-                    QStringLiteral("color: palette(mid);")));
-                continue;
-            }
-            auto* row = new QPushButton(QStringLiteral("%1  ·  %2").arg(number, CurrencyStore::format(invoice->grossTotal())));
-            row->setFlat(true);
-            row->setCursor(Qt::PointingHandCursor);
-            row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0;"));
-            const QUuid id = invoice->id();
-            connect(row, &QPushButton::clicked, this, [this, id] { openInvoice(id); });
-            card->contentLayout()->addWidget(row);
-        }
-        column->addWidget(card);
-    }
-    if (element == Element::orderConfirmationCard) {
-        auto* card = new CardContainer(QStringLiteral("Auftragsbestätigung"), QStringLiteral("checkmark.seal"));
-        if (OrderConfirmationService::isOutdated(*m_quote)) {
-            auto* warning = label(QStringLiteral("Das Angebot wurde nach dieser Auftragsbestätigung geändert."),
-                QStringLiteral("color: #E8890C; font-size: 12px;"));
-            warning->setObjectName(QStringLiteral("confirmationOutdated"));
-            card->contentLayout()->addWidget(warning);
-        }
-        if (const auto list = DocumentArchiveList::orderConfirmations(*m_quote)) {
-            // Newest first; replaced ones are marked.
-            for (auto it = list->entries.crbegin(); it != list->entries.crend(); ++it) {
-                const auto entry = *it;
-                auto* row = new QPushButton(entry.isReplaced ? QStringLiteral("%1 (ersetzt)").arg(entry.number) : entry.number);
-                row->setFlat(true);
-                row->setCursor(Qt::PointingHandCursor);
-                row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0;"));
-                connect(row, &QPushButton::clicked, this, [this, entry] {
-                    PDFPreviewSheet::presentDocument(entry.pdf, QStringLiteral("Auftragsbestätigung %1").arg(entry.number),
-                        DeliveryNoteService::fileName(entry.number), this);
-                });
-                card->contentLayout()->addWidget(row);
-            }
-        }
-        column->addWidget(card);
-    }
-    if (element == Element::deliveryNotesCard) {
+    case Element::deliveryNotesCard: {
         const DeliveryNoteService::Source source(*m_quote);
         auto* card = new DeliveryNotesCard;
+        card->setObjectName(QStringLiteral("deliveryNotesCard"));
         card->setArchive(source.archive());
         card->setCanCreate(source.allowsDeliveryNote());
+        card->setCanComposeMail(ExportService::canComposeMail());
         card->setCreateHandler([this] {
             if (CompanyProfile* company = profile())
                 DeliveryNoteSheet::present(
                     this, m_context, DeliveryNoteService::Source(*m_quote), *company, [this] { afterCreated(false); });
         });
-        card->setPreviewHandler([this](const DocumentArchiveList::Entry& entry) {
-            PDFPreviewSheet::presentDocument(entry.pdf, QStringLiteral("Lieferschein %1").arg(entry.number),
-                DeliveryNoteService::fileName(entry.number), this);
-        });
+        const auto mail = [this](const DocumentArchiveList::Entry& entry) {
+            ExportService::mail(QuoteFollowUpMail::deliveryNote(*m_quote, profile(), entry), this);
+        };
+        card->setEmailHandler(mail);
+        card->setPreviewHandler([this](const DocumentArchiveList::Entry& entry) { presentArchived(entry, false); });
         column->addWidget(card);
+        return;
+    }
+    default: return;
     }
 }

@@ -3,6 +3,7 @@
 // output leaves, opens its follow-up sheets and its documents.
 #pragma once
 
+#include "einvoice/archive/DocumentArchiveList.h"
 #include "lists/DocumentMenuAction.h"
 #include "numbering/issuing/DocumentIssuing.h"
 #include "quotes/QuoteDepositAllocation.h"
@@ -135,6 +136,8 @@ private:
     QAbstractButton* addActionRow(QVBoxLayout* column, const QString& name, const QString& symbol, const QColor& tint,
         const QString& title, const QString& subtitle, std::function<void()> action);
     void addFollowUpCard(QuoteDetailActions::Element element, QVBoxLayout* column);
+    // An archived order confirmation or delivery note in the preview, with export and mail.
+    void presentArchived(const DocumentArchiveList::Entry& entry, bool orderConfirmation);
     QAbstractButton* makeTile(QuoteDetailActions::Element element, const QString& symbol, const QColor& tint,
         const QString& title, const QString& subtitle, std::function<void()> action);
 

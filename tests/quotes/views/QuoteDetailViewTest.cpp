@@ -8,6 +8,7 @@
 #include "numbering/authority/CasNumberAuthority.h"
 #include "numbering/authority/MemoryCounterStore.h"
 
+#include "einvoice/archive/DocumentArchiveList.h"
 #include "export/MailComposer.h"
 #include "invoices/views/InvoiceDetailEntryRow.h"
 #include "model/ClientContact.h"
@@ -23,6 +24,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
@@ -594,4 +596,57 @@ TEST_F(QuoteDetailViewTest, LinesNotOrderedAreDimmedAndTheNumberFollowsLater)
     for (QLabel* label : screen.findChildren<QLabel*>())
         numberFollows = numberFollows || label->text().startsWith(QStringLiteral("Nr. folgt"));
     EXPECT_TRUE(numberFollows);
+}
+
+TEST_F(QuoteDetailViewTest, FollowUpCardsListConfirmationsDepositsAndPartialInvoices)
+{
+    Quote* q = twoLines(QStringLiteral("accepted"));
+    DocumentArchiveList confirmations;
+    confirmations.append(DocumentArchiveList::Entry::make(QStringLiteral("AB-2024-001"), noon(2024, 3, 1), "%PDF-1"), false);
+    confirmations.append(DocumentArchiveList::Entry::make(QStringLiteral("AB-2024-002"), noon(2024, 3, 2), "%PDF-2"), true);
+    confirmations.append(DocumentArchiveList::Entry::make(QStringLiteral("AB-2024-003"), noon(2024, 3, 3), "%PDF-3"), true);
+    q->setOrderConfirmationNumber(QStringLiteral("AB-2024-003"));
+    q->setOrderConfirmationArchiveData(*confirmations.encoded());
+    Invoice* kept = invoice(100);
+    kept->setInvoiceNumber(QStringLiteral("RE-2024-010"));
+    Invoice* trashed = invoice(50);
+    trashed->setInvoiceNumber(QStringLiteral("RE-2024-011"));
+    trashed->setTrashedAt(Date::now());
+    q->billableLineItems()[0]->setInvoicedInvoiceID(kept->id());
+    q->billableLineItems()[1]->setInvoicedInvoiceID(trashed->id());
+    ASSERT_SAVED(view());
+
+    QuoteDetailView screen(view(), *q, m_company);
+    screen.show();
+    EXPECT_TRUE(screen.shownElements().contains(E::orderConfirmationCard));
+    auto* disclosure = screen.findChild<QToolButton*>(QStringLiteral("replacedConfirmations"));
+    ASSERT_TRUE(disclosure);
+    EXPECT_EQ(disclosure->text(), QStringLiteral("Frühere Auftragsbestätigungen (2)"));
+    auto* replacedRows = screen.findChild<QWidget*>(QStringLiteral("replacedConfirmationRows"));
+    ASSERT_TRUE(replacedRows);
+    EXPECT_FALSE(replacedRows->isVisible()) << "folded at first";
+    disclosure->click();
+    EXPECT_TRUE(replacedRows->isVisible());
+    QStringList replacedNumbers;
+    for (QLabel* label : replacedRows->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("AB-")))
+            replacedNumbers.append(label->text());
+    }
+    EXPECT_EQ(replacedNumbers, (QStringList { QStringLiteral("AB-2024-002"), QStringLiteral("AB-2024-001") }))
+        << "the latest replaced first";
+    EXPECT_TRUE(screen.findChild<QAbstractButton*>(QStringLiteral("confirmation-preview")));
+    EXPECT_EQ(screen.findChild<QAbstractButton*>(QStringLiteral("confirmation-recreate")), nullptr)
+        << "no new confirmation once lines are invoiced";
+    EXPECT_EQ(screen.actionRow(QStringLiteral("orderConfirmation")), nullptr);
+
+    // The trashed partial invoice is listed but does not open; the other one opens over the quote.
+    ASSERT_TRUE(screen.shownElements().contains(E::partialInvoicesCard));
+    auto* trashedRow = screen.findChild<QPushButton*>(QStringLiteral("trashedInvoiceRow"));
+    ASSERT_TRUE(trashedRow);
+    EXPECT_FALSE(trashedRow->isEnabled());
+    auto* keptRow = screen.findChild<QPushButton*>(QStringLiteral("invoiceRow"));
+    ASSERT_TRUE(keptRow);
+    keptRow->click();
+    ASSERT_EQ(m_opened, QList<QUuid> { kept->id() });
+    EXPECT_TRUE(screen.invoiceScreen());
 }
