@@ -52,7 +52,9 @@ QList<QuoteDetailActions::Element> QuoteDetailActions::elements(const Quote& quo
         if (!activeDeposits(quote, context).isEmpty()) {
             result.append(Element::finalInvoice);
         } else if (invoicedSome) {
-            result.append(Element::remainingLines);
+            // Once every line is billed there is nothing left to offer; the sheet would be empty.
+            if (!quote.openBillableLineItems().isEmpty())
+                result.append(Element::remainingLines);
         } else {
             result.append(Element::convert);
             if (quote.billableLineItems().size() >= 2)

@@ -95,6 +95,8 @@ QPushButton* followUpInvoiceRow(const Invoice& invoice, const QuoteDetailFollowU
         FontSpec(TextStyle::Body, QFont::DemiBold, true), muted ? DesignTokens::secondary() : DesignTokens::primary())));
     line->addWidget(followUpPassive(
         new StyledLabel(status.displayName(), FontSpec(TextStyle::Subheadline, QFont::Medium), followUpStatusColor(status))));
+    // A push button sizes itself by its own text; the row is as tall as its content.
+    row->setMinimumHeight(line->sizeHint().height());
     if (trashed) {
         row->setEnabled(false);
     } else {
@@ -264,6 +266,8 @@ CardContainer* QuoteDetailFollowUps::orderConfirmation(const Quote& quote, const
     disclosure->setCheckable(true);
     disclosure->setChecked(false);
     disclosure->setAutoRaise(true);
+    disclosure->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1; padding: 2px 0; }")
+                                  .arg(DesignTokens::secondary().name(QColor::HexArgb)));
     disclosure->setArrowType(Qt::RightArrow);
     disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     column->addWidget(disclosure, 0, Qt::AlignLeft);
@@ -291,6 +295,7 @@ CardContainer* QuoteDetailFollowUps::orderConfirmation(const Quote& quote, const
         auto* eye = new SymbolView(QStringLiteral("eye"), FontSpec(TextStyle::Caption), DesignTokens::secondary());
         eye->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(eye);
+        row->setMinimumHeight(line->sizeHint().height());
         if (actions.viewReplacedConfirmation)
             QObject::connect(row, &QPushButton::clicked, row, [f = actions.viewReplacedConfirmation, old] { f(old); });
         rowsColumn->addWidget(row);

@@ -627,6 +627,7 @@ TEST_F(QuoteDetailViewTest, FollowUpCardsListConfirmationsDepositsAndPartialInvo
     EXPECT_FALSE(replacedRows->isVisible()) << "folded at first";
     disclosure->click();
     EXPECT_TRUE(replacedRows->isVisible());
+    saveDetailPNG(&screen, "quote-detail-follow-ups.png");
     QStringList replacedNumbers;
     for (QLabel* label : replacedRows->findChildren<QLabel*>()) {
         if (label->text().startsWith(QStringLiteral("AB-")))
