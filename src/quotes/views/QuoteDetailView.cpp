@@ -38,6 +38,8 @@
 #include "quotes/views/QuoteDetailContentCards.h"
 #include "quotes/views/QuoteDetailFollowUps.h"
 #include "settings/PDFPreviewItem.h"
+#include "company/views/CompanyMismatchNotice.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DisabledWhileIssuing.h"
@@ -482,6 +484,21 @@ void QuoteDetailView::startEditing()
     layout()->addWidget(m_editor);
 }
 
+void QuoteDetailView::confirmMoveToTrash()
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Angebot löschen?"),
+        LocalizedStrings::format(
+            QStringLiteral("Das Angebot \"%@\" wird in den Papierkorb verschoben und kann dort %lld Tage lang wiederhergestellt werden."),
+            { m_quote->displayNumber(), 30 }),
+        QMessageBox::Cancel, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("deleteConfirmation"));
+    box->button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    QAbstractButton* trash = box->addButton(QStringLiteral("In den Papierkorb"), QMessageBox::DestructiveRole);
+    connect(trash, &QAbstractButton::clicked, this, &QuoteDetailView::moveToTrash);
+    box->open();
+}
+
 void QuoteDetailView::moveToTrash()
 {
     if (!QuoteRowMenu::offersDeletion(*m_quote) || m_quote->isTrashed())
@@ -619,11 +636,24 @@ void QuoteDetailView::redraw()
     m_tiles.clear();
     m_rows.clear();
     CompanyProfile* company = profile();
+    // The content is at most 1200 wide and centred.
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 16, 24, 24);
+    auto* centring = new QHBoxLayout(page);
+    centring->setContentsMargins(24, 16, 24, 24);
+    auto* content = new QWidget;
+    content->setMaximumWidth(1200);
+    // The content takes the width first; beyond its maximum the two sides share what is left.
+    centring->addStretch(0);
+    centring->addWidget(content, 1);
+    centring->addStretch(0);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
     column->addWidget(buildHeader());
+    // A client of another company than the quote's is pointed out.
+    const Client* client = m_quote->client();
+    column->addWidget(new CompanyMismatchNotice(CompanyScope::fromCompanyID(m_quote->companyID()),
+        client ? std::optional<CompanyScope>(CompanyScope::fromCompanyID(client->companyID())) : std::nullopt));
 
     // Left the client and the quote's data, right the positions, the amounts and what can be done.
     auto* columns = new QHBoxLayout;
@@ -673,27 +703,29 @@ QWidget* QuoteDetailView::buildHeader()
     auto* toolbar = new QHBoxLayout;
     toolbar->setSpacing(8);
     toolbar->addStretch(1);
-    if (editorFactory() && !m_quote->isTrashed() && !m_quote->isLocked(m_context)) {
-        m_editButton = new QPushButton(SymbolIcon::icon(QStringLiteral("pencil")), QStringLiteral("Bearbeiten"));
-        m_editButton->setObjectName(QStringLiteral("editQuote"));
-        connect(m_editButton, &QPushButton::clicked, this, &QuoteDetailView::startEditing);
-        toolbar->addWidget(m_editButton);
-    }
     if (!m_quote->isTrashed() && QuoteRowMenu::offersDeletion(*m_quote)) {
         m_deleteButton = new QPushButton(SymbolIcon::icon(QStringLiteral("trash")), QStringLiteral("Löschen"));
         m_deleteButton->setObjectName(QStringLiteral("deleteQuote"));
-        connect(m_deleteButton, &QPushButton::clicked, this, &QuoteDetailView::moveToTrash);
+        m_deleteButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(DesignTokens::red().name()));
+        connect(m_deleteButton, &QPushButton::clicked, this, &QuoteDetailView::confirmMoveToTrash);
         toolbar->addWidget(m_deleteButton);
+    }
+    if (editorFactory() && !m_quote->isTrashed() && !m_quote->isLocked(m_context)) {
+        m_editButton = new QPushButton(SymbolIcon::icon(QStringLiteral("pencil")), QStringLiteral("Bearbeiten"));
+        m_editButton->setObjectName(QStringLiteral("editQuote"));
+        m_editButton->setDefault(true);
+        connect(m_editButton, &QPushButton::clicked, this, &QuoteDetailView::startEditing);
+        toolbar->addWidget(disabledWhileIssuing(m_editButton, m_quote));
     }
     if (m_editButton || m_deleteButton)
         outer->addLayout(toolbar);
 
     auto* card = new RoundedBox(12);
     card->setObjectName(QStringLiteral("quoteHeader"));
-    card->setFill(palette().color(QPalette::Base));
-    card->setBorder(DesignTokens::border());
+    card->setFill(DesignTokens::withOpacity(tint, 0.04));
+    card->setBorder(DesignTokens::withOpacity(tint, 0.15));
     auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(20, 18, 20, 18);
+    cardColumn->setContentsMargins(24, 24, 24, 24);
     cardColumn->setSpacing(0);
     auto* row = new QHBoxLayout;
     row->setSpacing(16);

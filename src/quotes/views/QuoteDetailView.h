@@ -91,6 +91,8 @@ public:
     // Edits in place unless the quote is locked or in the trash.
     void startEditing();
     bool isEditing() const { return m_editor != nullptr; }
+    // "Angebot löschen?" with "In den Papierkorb", which moves the quote to the trash.
+    void confirmMoveToTrash();
     // Moves the quote to the trash; a failed save is rolled back with "Speichern fehlgeschlagen".
     void moveToTrash();
     QPushButton* editButton() const { return m_editButton; }

@@ -124,6 +124,9 @@ TEST_F(QuoteDetailViewTest, DraftShowsItsStateContentAndOffer)
     EXPECT_FALSE(screen.tile(E::finalInvoice));
     EXPECT_EQ(screen.pdfFileName(), QStringLiteral("Entwurf.pdf"));
     saveDetailPNG(&screen, "quote-detail-draft.png");
+    screen.resize(1700, 900);
+    QApplication::processEvents();
+    screen.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/quote-detail-wide.png"));
 }
 
 TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
@@ -316,6 +319,12 @@ TEST_F(QuoteDetailViewTest, FailedMoveToTheTrashIsRolledBackAndTheScreenStays)
     makeSavesFail();
     ASSERT_TRUE(screen.deleteButton());
     screen.deleteButton()->click();
+    EXPECT_FALSE(q->isTrashed()) << "the button asks first";
+    auto* confirmation = screen.findChild<QMessageBox*>(QStringLiteral("deleteConfirmation"));
+    ASSERT_TRUE(confirmation);
+    EXPECT_EQ(confirmation->text(),
+        QStringLiteral("Das Angebot \"AN-2024-007\" wird in den Papierkorb verschoben und kann dort 30 Tage lang wiederhergestellt werden."));
+    detailButtonTitled(confirmation, QStringLiteral("In den Papierkorb"))->click();
     EXPECT_FALSE(q->isTrashed());
     EXPECT_FALSE(view().hasChanges());
     EXPECT_EQ(dismissed, 0);
