@@ -5,7 +5,6 @@
 #include "einvoice/amounts/QuoteAmountRules.h"
 #include "lists/QuoteRowMenu.h"
 #include "einvoice/archive/DocumentArchiveList.h"
-#include "format/DateFormatting.h"
 #include "model/CompanyProfile.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "model/Invoice.h"
