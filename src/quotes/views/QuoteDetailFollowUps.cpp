@@ -20,7 +20,8 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,24 +52,43 @@ QColor followUpStatusColor(DocumentStatus status)
     return DesignTokens::secondary();
 }
 
+// A row that is one button: its content is laid out inside, the hovered row is tinted. No style sheet,
+// so the labels keep their own colours.
+class QuoteFollowUpRowButton final : public QAbstractButton
+{
+public:
+    QuoteFollowUpRowButton() { setAttribute(Qt::WA_Hover); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!isEnabled() || !underMouse())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(DesignTokens::selectedFill());
+        painter.drawRoundedRect(rect(), 8, 8);
+    }
+};
+
+// A label inside a row button: clicks go to the row, and it draws in its own colour rather than in
+// the button text colour it would take from the row.
 StyledLabel* followUpPassive(StyledLabel* label)
 {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setForegroundRole(QPalette::WindowText);
     return label;
 }
 
 // One invoice: number (and "Im Papierkorb") over its date, the amount and the status in its colour;
 // the whole row opens the invoice unless it is in the trash.
-QPushButton* followUpInvoiceRow(const Invoice& invoice, const QuoteDetailFollowUps::Actions& actions, bool markTrash)
+QAbstractButton* followUpInvoiceRow(const Invoice& invoice, const QuoteDetailFollowUps::Actions& actions, bool markTrash)
 {
     const DocumentStatus status = DocumentStatus::fromStored(invoice.statusRaw());
     const bool trashed = markTrash && invoice.isTrashed();
-    auto* row = new QPushButton;
+    auto* row = new QuoteFollowUpRowButton;
     row->setObjectName(trashed ? QStringLiteral("trashedInvoiceRow") : QStringLiteral("invoiceRow"));
-    row->setFlat(true);
-    row->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; background: transparent; }"
-                                      "QPushButton:hover { background: %1; border-radius: 8px; }")
-                           .arg(DesignTokens::selectedFill().name(QColor::HexArgb)));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(4, 10, 4, 10);
     line->setSpacing(12);
@@ -95,14 +115,12 @@ QPushButton* followUpInvoiceRow(const Invoice& invoice, const QuoteDetailFollowU
         FontSpec(TextStyle::Body, QFont::DemiBold, true), muted ? DesignTokens::secondary() : DesignTokens::primary())));
     line->addWidget(followUpPassive(
         new StyledLabel(status.displayName(), FontSpec(TextStyle::Subheadline, QFont::Medium), followUpStatusColor(status))));
-    // A push button sizes itself by its own text; the row is as tall as its content.
-    row->setMinimumHeight(line->sizeHint().height());
     if (trashed) {
         row->setEnabled(false);
     } else {
         row->setCursor(Qt::PointingHandCursor);
         const QUuid id = invoice.id();
-        QObject::connect(row, &QPushButton::clicked, row, [open = actions.openInvoice, id] {
+        QObject::connect(row, &QAbstractButton::clicked, row, [open = actions.openInvoice, id] {
             if (open)
                 open(id);
         });
@@ -277,10 +295,8 @@ CardContainer* QuoteDetailFollowUps::orderConfirmation(const Quote& quote, const
     rowsColumn->setContentsMargins(0, 0, 0, 0);
     rowsColumn->setSpacing(0);
     for (const DocumentArchiveList::Entry& old : replaced) {
-        auto* row = new QPushButton;
-        row->setFlat(true);
+        auto* row = new QuoteFollowUpRowButton;
         row->setCursor(Qt::PointingHandCursor);
-        row->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(4, 8, 4, 8);
         line->setSpacing(8);
@@ -295,9 +311,8 @@ CardContainer* QuoteDetailFollowUps::orderConfirmation(const Quote& quote, const
         auto* eye = new SymbolView(QStringLiteral("eye"), FontSpec(TextStyle::Caption), DesignTokens::secondary());
         eye->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(eye);
-        row->setMinimumHeight(line->sizeHint().height());
         if (actions.viewReplacedConfirmation)
-            QObject::connect(row, &QPushButton::clicked, row, [f = actions.viewReplacedConfirmation, old] { f(old); });
+            QObject::connect(row, &QAbstractButton::clicked, row, [f = actions.viewReplacedConfirmation, old] { f(old); });
         rowsColumn->addWidget(row);
     }
     rows->setVisible(false);

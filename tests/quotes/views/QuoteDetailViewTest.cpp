@@ -651,10 +651,10 @@ TEST_F(QuoteDetailViewTest, FollowUpCardsListConfirmationsDepositsAndPartialInvo
 
     // The trashed partial invoice is listed but does not open; the other one opens over the quote.
     ASSERT_TRUE(screen.shownElements().contains(E::partialInvoicesCard));
-    auto* trashedRow = screen.findChild<QPushButton*>(QStringLiteral("trashedInvoiceRow"));
+    auto* trashedRow = screen.findChild<QAbstractButton*>(QStringLiteral("trashedInvoiceRow"));
     ASSERT_TRUE(trashedRow);
     EXPECT_FALSE(trashedRow->isEnabled());
-    auto* keptRow = screen.findChild<QPushButton*>(QStringLiteral("invoiceRow"));
+    auto* keptRow = screen.findChild<QAbstractButton*>(QStringLiteral("invoiceRow"));
     ASSERT_TRUE(keptRow);
     keptRow->click();
     ASSERT_EQ(m_opened, QList<QUuid> { kept->id() });
