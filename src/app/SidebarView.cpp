@@ -273,6 +273,8 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         return suppliers;
     }
     if (tab == AppTab::clients) {
+        // The client's quotes open their detail here, and quotes made for the client too.
+        installQuoteDetailInvoiceScreen(m_services);
         ObjectContext& context = m_services.persistence.viewContext();
         auto* clients = new ClientListView(context, m_services.activeCompany.scope(), m_profile->profile(),
             m_services.defaults, &m_services.activeCompany, parent);
@@ -308,7 +310,6 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             return detail;
         };
         handlers.quoteDetail = [this, &context, popLater](Quote& quote) -> QWidget* {
-            installQuoteDetailInvoiceScreen(m_services);
             auto* detail = new QuoteDetailView(context, quote, m_profile->profile(), std::nullopt);
             connect(detail, &QuoteDetailView::dismissRequested, detail, popLater);
             return detail;
@@ -386,6 +387,7 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         return invoices;
     }
     if (tab == AppTab::quotes) {
+        installQuoteDetailInvoiceScreen(m_services);
         auto* quotes = new QuoteListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(), parent);
         quotes->setObjectName(tab.rawValue());
         // New quotes and copies are written in the editor pushed over the list; a saved quote shows
@@ -393,7 +395,6 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         QuoteListNavigation navigation;
         QPointer<QuoteListView> list(quotes);
         auto makeDetail = [this, list](Quote& quote, std::optional<DocumentMenuAction> action) -> QWidget* {
-            installQuoteDetailInvoiceScreen(m_services);
             auto* detail = new QuoteDetailView(m_services.persistence.viewContext(), quote, m_profile->profile(), action);
             QObject::connect(detail, &QuoteDetailView::duplicateRequested, detail, [this, list, detail](Quote& source) {
                 // The copy is written in a window-modal sheet; the saved copy then opens in the list.
