@@ -59,6 +59,18 @@ namespace {
 
 constexpr int tabRole = Qt::UserRole + 1;
 
+// An invoice made on or listed by a quote's detail opens over it in its own detail screen; leaving
+// it for the trash brings the quote back.
+void installQuoteDetailInvoiceScreen(const AppServices& services)
+{
+    QuoteDetailView::setInvoiceScreen([services](ObjectContext& context, Invoice& invoice, CompanyProfile* windowProfile,
+                                          std::function<void()> close) -> QWidget* {
+        auto* detail = new InvoiceDetailView(context, invoice, windowProfile, services.defaults, std::nullopt, std::nullopt);
+        QObject::connect(detail, &InvoiceDetailView::dismissRequested, detail, std::move(close));
+        return detail;
+    });
+}
+
 } // namespace
 
 SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidget* parent)
@@ -266,6 +278,8 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         return suppliers;
     }
     if (tab == AppTab::clients) {
+        // The client's quotes open their detail here, and quotes made for the client too.
+        installQuoteDetailInvoiceScreen(m_services);
         ObjectContext& context = m_services.persistence.viewContext();
         auto* clients = new ClientListView(context, m_services.activeCompany.scope(), m_profile->profile(),
             m_services.defaults, &m_services.activeCompany, parent);
@@ -383,6 +397,7 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         return invoices;
     }
     if (tab == AppTab::quotes) {
+        installQuoteDetailInvoiceScreen(m_services);
         auto* quotes = new QuoteListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(), parent);
         quotes->setObjectName(tab.rawValue());
         // New quotes and copies are written in the editor pushed over the list; a saved quote shows

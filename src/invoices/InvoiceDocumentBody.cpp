@@ -85,6 +85,11 @@ bool InvoiceDocumentBody::companyIsSwiss(const CompanyProfile* company)
     return company && company->country().toUpper() == QLatin1String("CH");
 }
 
+QString InvoiceDocumentBody::quantityText(double quantity, const QString& unit)
+{
+    return ::quantityText(quantity) + QLatin1Char(' ') + UnitVocabulary::inflectedName(unit, quantity, std::nullopt);
+}
+
 QString InvoiceDocumentBody::discountLabel(const std::optional<QString>& label)
 {
     const QString trimmed = TextTrimming::trimmed(label.value_or(QString()));
@@ -156,8 +161,7 @@ QList<InvoiceDocumentBody::LineRow> InvoiceDocumentBody::lineRows(const Invoice&
         LineRow row;
         row.name = item->name();
         row.description = item->itemDescription().value_or(QString());
-        row.quantity = quantityText(item->quantity()) + QLatin1Char(' ')
-            + UnitVocabulary::inflectedName(item->unit(), item->quantity(), std::nullopt);
+        row.quantity = InvoiceDocumentBody::quantityText(item->quantity(), item->unit());
         row.price = amount(item->unitPrice());
         row.total = amount(item->lineTotal());
         rows.append(row);

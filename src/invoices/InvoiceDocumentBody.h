@@ -92,6 +92,9 @@ public:
     // The invoice's company exists and is in Switzerland.
     static bool companyIsSwiss(const CompanyProfile* company);
 
+    // The quantity in the current locale's digits (at most three decimals) and the unit word
+    // inflected for it: "2,5 Stunden".
+    static QString quantityText(double quantity, const QString& unit);
     // The label of the document discount: trimmed, at most 30 characters, "Rabatt" when empty.
     static QString discountLabel(const std::optional<QString>& label);
     // "Bar bezahlt am" when every payment was cash, else "Bezahlt am", then the date.

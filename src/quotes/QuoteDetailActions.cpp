@@ -52,7 +52,9 @@ QList<QuoteDetailActions::Element> QuoteDetailActions::elements(const Quote& quo
         if (!activeDeposits(quote, context).isEmpty()) {
             result.append(Element::finalInvoice);
         } else if (invoicedSome) {
-            result.append(Element::remainingLines);
+            // Once every line is billed there is nothing left to offer; the sheet would be empty.
+            if (!quote.openBillableLineItems().isEmpty())
+                result.append(Element::remainingLines);
         } else {
             result.append(Element::convert);
             if (quote.billableLineItems().size() >= 2)
@@ -138,14 +140,24 @@ QuoteDetailActions::Header QuoteDetailActions::header(const Quote& quote, const 
     const QuoteStatus status = storedStatus(quote);
     // The stored status stays in the header; a sent quote past its validity is tinted orange and
     // carries the expiry badge.
+    const QString symbol = [status] {
+        switch (status) {
+        case QuoteStatus::sent: return QStringLiteral("paperplane");
+        case QuoteStatus::accepted: return QStringLiteral("checkmark.circle");
+        case QuoteStatus::rejected: return QStringLiteral("xmark.circle");
+        case QuoteStatus::expired: return QStringLiteral("clock");
+        case QuoteStatus::draft: break;
+        }
+        return QStringLiteral("doc");
+    }();
     if (quote.isExpired(today))
-        return { status.label(), QStringLiteral("#E8890C"), true };
+        return { status.label(), QStringLiteral("#E8890C"), true, symbol };
     switch (status) {
-    case QuoteStatus::draft: return { status.label(), QStringLiteral("#8E8E93"), false };
-    case QuoteStatus::sent: return { status.label(), QStringLiteral("#0A84FF"), false };
-    case QuoteStatus::accepted: return { status.label(), QStringLiteral("#30A14E"), false };
-    case QuoteStatus::rejected: return { status.label(), QStringLiteral("#D70015"), false };
-    case QuoteStatus::expired: return { status.label(), QStringLiteral("#E8890C"), false };
+    case QuoteStatus::draft: return { status.label(), QStringLiteral("#8E8E93"), false, symbol };
+    case QuoteStatus::sent: return { status.label(), QStringLiteral("#0A84FF"), false, symbol };
+    case QuoteStatus::accepted: return { status.label(), QStringLiteral("#30A14E"), false, symbol };
+    case QuoteStatus::rejected: return { status.label(), QStringLiteral("#D70015"), false, symbol };
+    case QuoteStatus::expired: return { status.label(), QStringLiteral("#E8890C"), false, symbol };
     }
     return {};
 }

@@ -56,6 +56,8 @@ public:
         QString label;
         QString colorName;
         bool expired = false;
+        // The symbol of the stored status: a sent quote past its validity keeps its paper plane.
+        QString symbol;
     };
     static Header header(const Quote& quote, const Date& today);
 };

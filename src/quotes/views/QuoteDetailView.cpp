@@ -5,7 +5,6 @@
 #include "einvoice/amounts/QuoteAmountRules.h"
 #include "lists/QuoteRowMenu.h"
 #include "einvoice/archive/DocumentArchiveList.h"
-#include "format/DateFormatting.h"
 #include "model/CompanyProfile.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "model/Invoice.h"
@@ -14,6 +13,7 @@
 #include "pdf/render/PDFGenerator.h"
 #include "quotes/DeliveryNoteService.h"
 #include "quotes/OrderConfirmationService.h"
+#include "quotes/QuoteDetailContent.h"
 #include "quotes/QuoteToInvoiceConverter.h"
 #include "quotes/views/DeliveryNoteSheet.h"
 #include "quotes/views/DepositInvoiceSheet.h"
@@ -23,26 +23,50 @@
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 #include "tax/CurrencyStore.h"
+#include "export/ExportFile.h"
+#include "export/MailDraft.h"
+#include "export/views/ExportService.h"
+#include "invoices/views/InvoiceActionCard.h"
+#include "invoices/views/InvoiceActionColors.h"
+#include "invoices/views/InvoiceDetailEntryRow.h"
+#include "model/Client.h"
+#include "numbering/DocumentPlaceholders.h"
+#include "quotes/views/DeliveryNoteHintRow.h"
+#include "quotes/views/DeliveryNotesCard.h"
+#include "quotes/QuoteFollowUpMail.h"
+#include "quotes/views/QuoteDetailContentCards.h"
+#include "quotes/views/QuoteDetailFollowUps.h"
+#include "settings/PDFPreviewItem.h"
+#include "company/views/CompanyMismatchNotice.h"
+#include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/DisabledWhileIssuing.h"
+#include "ui/views/IssuingProgressOverlay.h"
+#include "ui/views/PushedPage.h"
+#include "ui/views/RoundedBox.h"
+#include "ui/views/ScaledFont.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolIcon.h"
+#include "ui/views/SymbolView.h"
 
-#include <QFile>
-#include <QFileDialog>
-#include <QGridLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-QuoteDetailView::InvoiceOpener& invoiceOpener()
+QuoteDetailView::InvoiceScreen& quoteDetailInvoiceScreen()
 {
-    static QuoteDetailView::InvoiceOpener opener;
-    return opener;
+    static QuoteDetailView::InvoiceScreen factory;
+    return factory;
 }
 
 QuoteDetailView::EditorFactory& editorFactory()
@@ -64,32 +88,14 @@ QString errorText(const Error& error)
     return SaveFailure::fromError(error).errorDescription();
 }
 
-QLabel* label(const QString& text, const QString& style = {})
-{
-    auto* result = new QLabel(text);
-    result->setWordWrap(true);
-    if (!style.isEmpty())
-        result->setStyleSheet(style);
-    return result;
-}
-
-void addRow(QGridLayout* grid, const QString& title, const QString& value, bool strong = false)
-{
-    const int row = grid->rowCount();
-    grid->addWidget(label(title, QStringLiteral("color: palette(mid);")), row, 0);
-    auto* valueLabel = label(value, strong ? QStringLiteral("font-weight: 600;") : QString());
-    valueLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(valueLabel, row, 1);
-}
-
 constexpr int initialActionDelayMs = 450;
 constexpr int staleWarningDelayMs = 300;
 
 } // namespace
 
-void QuoteDetailView::setInvoiceOpener(InvoiceOpener opener)
+void QuoteDetailView::setInvoiceScreen(InvoiceScreen factory)
 {
-    invoiceOpener() = std::move(opener);
+    quoteDetailInvoiceScreen() = std::move(factory);
 }
 
 void QuoteDetailView::setEditorFactory(EditorFactory factory)
@@ -113,10 +119,20 @@ QuoteDetailView::QuoteDetailView(ObjectContext& context, Quote& quote, CompanyPr
     setObjectName(QStringLiteral("quoteDetail"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
+    // The quote, and over it an invoice opened from here with a way back.
+    m_faces = new QStackedWidget(this);
+    layout->addWidget(m_faces);
+    m_quoteFace = new QWidget;
+    auto* quoteColumn = new QVBoxLayout(m_quoteFace);
+    quoteColumn->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("quoteDetailScroll"));
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(m_scroll);
+    quoteColumn->addWidget(m_scroll);
+    m_faces->addWidget(m_quoteFace);
+    // While this quote is being issued, anywhere in the application, the progress shows over it.
+    new IssuingProgressOverlay(m_quote, m_scroll);
     redraw();
     // Only changes of this quote (from this or another window, merged into the view context) redraw,
     // once per turn of the event loop.
@@ -172,7 +188,7 @@ void QuoteDetailView::runInitialAction()
             confirmConvert();
         return;
     case DocumentMenuAction::email:
-        if (PDFPreviewSheet::canComposeMail())
+        if (ExportService::canComposeMail())
             mailPDF();
         return;
     case DocumentMenuAction::exportPDF: exportPDF(); return;
@@ -390,9 +406,40 @@ void QuoteDetailView::openCreatedInvoice(const QUuid& id)
     // On the next turn, once the sheet that made the invoice has closed.
     QPointer<QuoteDetailView> self(this);
     QTimer::singleShot(0, this, [self, id] {
-        if (self && invoiceOpener())
-            invoiceOpener()(*self, id);
+        if (self)
+            self->openInvoice(id);
     });
+}
+
+void QuoteDetailView::openInvoice(const QUuid& invoiceID)
+{
+    Invoice* invoice = Invoice::fetch(invoiceID, m_context);
+    if (!invoice || !quoteDetailInvoiceScreen())
+        return;
+    closeInvoice();
+    QPointer<QuoteDetailView> self(this);
+    QWidget* screen = quoteDetailInvoiceScreen()(m_context, *invoice, m_profile, [self] {
+        // Later: the invoice screen may still be inside the call that closes it.
+        if (self)
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->closeInvoice();
+            });
+    });
+    if (!screen)
+        return;
+    m_invoiceScreen = screen;
+    m_invoicePage = PushedPage::push(*m_faces, screen, QStringLiteral("Angebot %1").arg(m_quote->displayNumber()),
+        [this] { closeInvoice(); });
+}
+
+void QuoteDetailView::closeInvoice()
+{
+    if (!m_invoicePage)
+        return;
+    PushedPage::pop(*m_faces, m_quoteFace, m_invoicePage);
+    m_invoiceScreen = nullptr;
+    redraw();
 }
 
 void QuoteDetailView::setStatus(QuoteStatus status)
@@ -427,13 +474,28 @@ void QuoteDetailView::startEditing()
         self->m_editor->hide();
         self->m_editor->deleteLater();
         self->m_editor = nullptr;
-        self->m_scroll->show();
+        self->m_faces->show();
         self->redraw();
     });
     if (!m_editor)
         return;
-    m_scroll->hide();
+    m_faces->hide();
     layout()->addWidget(m_editor);
+}
+
+void QuoteDetailView::confirmMoveToTrash()
+{
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Angebot löschen?"),
+        LocalizedStrings::format(
+            QStringLiteral("Das Angebot \"%@\" wird in den Papierkorb verschoben und kann dort %lld Tage lang wiederhergestellt werden."),
+            { m_quote->displayNumber(), 30 }),
+        QMessageBox::Cancel, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("deleteConfirmation"));
+    box->button(QMessageBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    QAbstractButton* trash = box->addButton(QStringLiteral("In den Papierkorb"), QMessageBox::DestructiveRole);
+    connect(trash, &QAbstractButton::clicked, this, &QuoteDetailView::moveToTrash);
+    box->open();
 }
 
 void QuoteDetailView::moveToTrash()
@@ -479,47 +541,49 @@ std::optional<QByteArray> QuoteDetailView::renderPDF()
 
 void QuoteDetailView::previewPDF()
 {
-    // A draft is previewed as it stands.
-    if (std::optional<QByteArray> pdf = renderPDF())
-        PDFPreviewSheet::presentDocument(*pdf, QStringLiteral("Angebot %1").arg(m_quote->displayNumber()), pdfFileName(), this);
+    // A draft is previewed as it stands; export, print and mail go through the rows, which issue first.
+    if (std::optional<QByteArray> pdf = renderPDF()) {
+        PDFPreviewItem item;
+        item.data = *pdf;
+        item.openFileName = pdfFileName();
+        PDFPreviewSheet::present(std::move(item), this);
+    }
+}
+
+void QuoteDetailView::withIssuedPDF(std::function<void(const QByteArray& pdf)> then)
+{
+    // Output leaves only issued, so the file carries the quote number in its name.
+    QPointer<QuoteDetailView> self(this);
+    issueIfNeeded([self, then = std::move(then)] {
+        if (!self)
+            return;
+        if (std::optional<QByteArray> pdf = self->renderPDF())
+            then(*pdf);
+    });
 }
 
 void QuoteDetailView::exportPDF()
 {
-    issueIfNeeded([this] {
-        std::optional<QByteArray> pdf = renderPDF();
-        if (!pdf)
-            return;
-        auto* dialog = new QFileDialog(this, QStringLiteral("PDF exportieren"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setAcceptMode(QFileDialog::AcceptSave);
-        dialog->setNameFilter(QStringLiteral("PDF (*.pdf)"));
-        dialog->setDefaultSuffix(QStringLiteral("pdf"));
-        dialog->selectFile(pdfFileName());
-        dialog->setWindowModality(Qt::WindowModal);
-        connect(dialog, &QFileDialog::fileSelected, this, [this, data = *pdf](const QString& path) {
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
-                showError(QStringLiteral("Die PDF-Datei konnte nicht gespeichert werden: %1").arg(file.errorString()));
-        });
-        dialog->open();
-    });
+    withIssuedPDF([this](const QByteArray& pdf) { ExportService::save(ExportFile::pdf(pdf, pdfFileName()), {}, this); });
 }
 
 void QuoteDetailView::printPDF()
 {
-    // The preview sheet prints through the print dialog with pages drawn by poppler.
-    issueIfNeeded([this] {
-        if (std::optional<QByteArray> pdf = renderPDF())
-            PDFPreviewSheet::presentDocument(*pdf, QStringLiteral("Angebot %1").arg(m_quote->displayNumber()), pdfFileName(), this);
-    });
+    withIssuedPDF([this](const QByteArray& pdf) { ExportService::print(pdf, m_quote->quoteNumber(), this); });
 }
 
 void QuoteDetailView::mailPDF()
 {
-    issueIfNeeded([this] {
-        if (std::optional<QByteArray> pdf = renderPDF())
-            PDFPreviewSheet::attachmentMail(*pdf, pdfFileName(), this)();
+    withIssuedPDF([this](const QByteArray& pdf) {
+        const DocumentPlaceholders::EmailDraft texts = DocumentPlaceholders::quoteEmail(*m_quote, profile());
+        MailDraft draft;
+        // The client's own address and those of its contacts that receive documents.
+        if (const Client* client = m_quote->client())
+            draft.recipients = client->emailRecipients();
+        draft.subject = texts.subject;
+        draft.body = texts.body;
+        draft.attachments = { ExportFile::pdf(pdf, pdfFileName()) };
+        ExportService::mail(draft, this);
     });
 }
 
@@ -536,9 +600,7 @@ void QuoteDetailView::afterCreated(bool orderConfirmation)
         for (auto it = list->entries.crbegin(); it != list->entries.crend(); ++it) {
             if (it->isReplaced)
                 continue;
-            PDFPreviewSheet::presentDocument(it->pdf,
-                (orderConfirmation ? QStringLiteral("Auftragsbestätigung %1") : QStringLiteral("Lieferschein %1")).arg(it->number),
-                DeliveryNoteService::fileName(it->number), this);
+            presentArchived(*it, orderConfirmation);
             return;
         }
     });
@@ -546,9 +608,14 @@ void QuoteDetailView::afterCreated(bool orderConfirmation)
 
 // ---- Drawing --------------------------------------------------------------------------------------
 
-QPushButton* QuoteDetailView::tile(Element element) const
+QAbstractButton* QuoteDetailView::tile(Element element) const
 {
     return m_tiles.value(static_cast<int>(element), nullptr);
+}
+
+QAbstractButton* QuoteDetailView::actionRow(const QString& name) const
+{
+    return m_rows.value(name, nullptr);
 }
 
 QString QuoteDetailView::headerStatusText() const
@@ -566,15 +633,53 @@ void QuoteDetailView::redraw()
     if (!m_quote || m_quote->isDeleted())
         return;
     m_tiles.clear();
+    m_rows.clear();
+    CompanyProfile* company = profile();
+    // The content is at most 1200 wide and centred.
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 20, 24, 24);
-    column->setSpacing(16);
+    auto* centring = new QHBoxLayout(page);
+    centring->setContentsMargins(24, 16, 24, 24);
+    auto* content = new QWidget;
+    content->setMaximumWidth(1200);
+    // The content takes the width first; beyond its maximum the two sides share what is left.
+    centring->addStretch(0);
+    centring->addWidget(content, 1);
+    centring->addStretch(0);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
     column->addWidget(buildHeader());
+    // A client of another company than the quote's is pointed out.
+    const Client* client = m_quote->client();
+    column->addWidget(new CompanyMismatchNotice(CompanyScope::fromCompanyID(m_quote->companyID()),
+        client ? std::optional<CompanyScope>(CompanyScope::fromCompanyID(client->companyID())) : std::nullopt));
+
+    // Left the client and the quote's data, right the positions, the amounts and what can be done.
     auto* columns = new QHBoxLayout;
     columns->setSpacing(20);
-    columns->addWidget(buildContent(), 3, Qt::AlignTop);
-    columns->addWidget(buildActions(), 2, Qt::AlignTop);
+    auto* left = new QWidget;
+    left->setMinimumWidth(260);
+    left->setMaximumWidth(340);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(20);
+    leftColumn->addWidget(QuoteDetailContentCards::client(*m_quote));
+    leftColumn->addWidget(QuoteDetailContentCards::details(*m_quote, company));
+    if (CardContainer* notes = QuoteDetailContentCards::notes(*m_quote, company))
+        leftColumn->addWidget(notes);
+    leftColumn->addStretch(1);
+    columns->addWidget(left, 0);
+
+    auto* right = new QWidget;
+    auto* rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->setSpacing(20);
+    rightColumn->addWidget(QuoteDetailContentCards::positions(*m_quote));
+    rightColumn->addWidget(QuoteDetailContentCards::totals(*m_quote, company));
+    // Nothing else starts while the quote is being issued.
+    rightColumn->addWidget(disabledWhileIssuing(buildActions(), m_quote));
+    rightColumn->addStretch(1);
+    columns->addWidget(right, 1);
     column->addLayout(columns);
     column->addStretch(1);
     m_scroll->setWidget(page);
@@ -584,167 +689,139 @@ void QuoteDetailView::redraw()
 QWidget* QuoteDetailView::buildHeader()
 {
     const QuoteDetailActions::Header state = QuoteDetailActions::header(*m_quote, Date::now());
-    auto* header = new QWidget;
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* titles = new QVBoxLayout;
-    titles->setSpacing(2);
-    titles->addWidget(label(QStringLiteral("Angebot %1").arg(m_quote->displayNumber()),
-        QStringLiteral("font-size: 22px; font-weight: 700;")));
-    titles->addWidget(label(m_quote->clientNameSnapshot(), QStringLiteral("color: palette(mid); font-size: 14px;")));
-    if (m_quote->isTrashed())
-        titles->addWidget(label(QStringLiteral("Dieses Angebot liegt im Papierkorb."), QStringLiteral("color: #D70015;")));
-    if (m_quote->numberNeedsConfirmation())
-        titles->addWidget(label(QStringLiteral("Die Nummer ist noch nicht im gemeinsamen Nummernspeicher bestätigt."),
-            QStringLiteral("color: #E8890C;")));
-    row->addLayout(titles, 1);
-    m_statusLabel = label(state.label,
-        QStringLiteral("color: white; background: %1; border-radius: 9px; padding: 3px 10px; font-weight: 700; font-size: 11px;")
-            .arg(state.colorName));
-    m_statusLabel->setObjectName(QStringLiteral("quoteStatus"));
-    m_statusLabel->setWordWrap(false);
-    row->addWidget(m_statusLabel, 0, Qt::AlignTop);
-    if (state.expired) {
-        auto* badge = label(QStringLiteral("ABGELAUFEN"),
-            QStringLiteral("color: #E8890C; border: 1px solid #E8890C; border-radius: 9px; padding: 2px 8px; font-weight: 700; font-size: 11px;"));
-        badge->setObjectName(QStringLiteral("expiredBadge"));
-        badge->setWordWrap(false);
-        row->addWidget(badge, 0, Qt::AlignTop);
-    }
-    auto* amount = label(CurrencyStore::format(m_quote->grossTotal()), QStringLiteral("font-size: 22px; font-weight: 700;"));
-    amount->setAlignment(Qt::AlignRight);
-    row->addWidget(amount, 0, Qt::AlignTop);
+    const QColor tint(state.colorName);
+    auto* wrapper = new QWidget;
+    auto* outer = new QVBoxLayout(wrapper);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(10);
+
+    // Changing and deleting sit above the card; nothing is offered that would only refuse: no
+    // edit while locked, no delete with archived documents.
     m_editButton = nullptr;
     m_deleteButton = nullptr;
-    // Nothing is offered that would only refuse: no edit while locked, no delete with archived documents.
-    if (editorFactory() && !m_quote->isTrashed() && !m_quote->isLocked(m_context)) {
-        m_editButton = new QPushButton(QStringLiteral("Bearbeiten"));
-        m_editButton->setObjectName(QStringLiteral("editQuote"));
-        connect(m_editButton, &QPushButton::clicked, this, &QuoteDetailView::startEditing);
-        row->addWidget(m_editButton, 0, Qt::AlignTop);
-    }
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setSpacing(8);
+    toolbar->addStretch(1);
     if (!m_quote->isTrashed() && QuoteRowMenu::offersDeletion(*m_quote)) {
-        m_deleteButton = new QPushButton(QStringLiteral("Löschen"));
+        m_deleteButton = new QPushButton(SymbolIcon::icon(QStringLiteral("trash")), QStringLiteral("Löschen"));
         m_deleteButton->setObjectName(QStringLiteral("deleteQuote"));
-        connect(m_deleteButton, &QPushButton::clicked, this, &QuoteDetailView::moveToTrash);
-        row->addWidget(m_deleteButton, 0, Qt::AlignTop);
+        m_deleteButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(DesignTokens::red().name()));
+        connect(m_deleteButton, &QPushButton::clicked, this, &QuoteDetailView::confirmMoveToTrash);
+        toolbar->addWidget(m_deleteButton);
     }
-    return header;
+    if (editorFactory() && !m_quote->isTrashed() && !m_quote->isLocked(m_context)) {
+        m_editButton = new QPushButton(SymbolIcon::icon(QStringLiteral("pencil")), QStringLiteral("Bearbeiten"));
+        m_editButton->setObjectName(QStringLiteral("editQuote"));
+        m_editButton->setDefault(true);
+        connect(m_editButton, &QPushButton::clicked, this, &QuoteDetailView::startEditing);
+        toolbar->addWidget(disabledWhileIssuing(m_editButton, m_quote));
+    }
+    if (m_editButton || m_deleteButton)
+        outer->addLayout(toolbar);
+
+    auto* card = new RoundedBox(12);
+    card->setObjectName(QStringLiteral("quoteHeader"));
+    card->setFill(DesignTokens::withOpacity(tint, 0.04));
+    card->setBorder(DesignTokens::withOpacity(tint, 0.15));
+    auto* cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(24, 24, 24, 24);
+    cardColumn->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(16);
+
+    auto* statusTile = new RoundedBox(12);
+    statusTile->setFixedSize(56, 56);
+    statusTile->setFill(DesignTokens::withOpacity(tint, 0.12));
+    auto* tileLayout = new QVBoxLayout(statusTile);
+    tileLayout->setContentsMargins(0, 0, 0, 0);
+    tileLayout->addWidget(new SymbolView(state.symbol, FontSpec(TextStyle::Title2), tint, statusTile), 0, Qt::AlignCenter);
+    row->addWidget(statusTile, 0, Qt::AlignVCenter);
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(8);
+    m_statusLabel = new StyledLabel(state.label, FontSpec(TextStyle::Title2, QFont::DemiBold), DesignTokens::primary());
+    m_statusLabel->setObjectName(QStringLiteral("quoteStatus"));
+    titleLine->addWidget(m_statusLabel);
+    if (state.expired) {
+        auto* badge = new QLabel(QStringLiteral("ABGELAUFEN"));
+        badge->setObjectName(QStringLiteral("expiredBadge"));
+        badge->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 6px; padding: 4px 8px;"
+                                            "font-weight: 700; font-size: 11px;")
+                                 .arg(DesignTokens::orange().name()));
+        titleLine->addWidget(badge, 0, Qt::AlignVCenter);
+    }
+    titleLine->addStretch(1);
+    titles->addLayout(titleLine);
+    titles->addWidget(new StyledLabel(QStringLiteral("%1 · %2").arg(m_quote->displayNumber(),
+                                          QuoteDetailContent::dateText(m_quote->quoteDate())),
+        FontSpec(TextStyle::Body), DesignTokens::secondary()));
+    if (m_quote->isTrashed())
+        titles->addWidget(new StyledLabel(QStringLiteral("Dieses Angebot liegt im Papierkorb."),
+            FontSpec(TextStyle::Subheadline), DesignTokens::red()));
+    if (m_quote->numberNeedsConfirmation())
+        titles->addWidget(new StyledLabel(QStringLiteral("Die Nummer ist noch nicht im gemeinsamen Nummernspeicher bestätigt."),
+            FontSpec(TextStyle::Subheadline), DesignTokens::orange()));
+    row->addLayout(titles, 1);
+
+    auto* amounts = new QVBoxLayout;
+    amounts->setSpacing(3);
+    auto* gross = new StyledLabel(CurrencyStore::format(m_quote->grossTotal()), FontSpec(TextStyle::Title, QFont::Bold, true),
+        DesignTokens::primary());
+    gross->setAlignment(Qt::AlignRight);
+    amounts->addWidget(gross);
+    auto* grossCaption = new StyledLabel(QStringLiteral("Brutto"), FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
+    grossCaption->setAlignment(Qt::AlignRight);
+    amounts->addWidget(grossCaption);
+    row->addLayout(amounts);
+    cardColumn->addLayout(row);
+
+    if (m_quote->isLocked(m_context)) {
+        cardColumn->addSpacing(14);
+        auto* lock = new QHBoxLayout;
+        lock->setSpacing(6);
+        lock->addWidget(new SymbolView(QStringLiteral("lock"), FontSpec(TextStyle::Subheadline), DesignTokens::secondary()));
+        auto* note = new StyledLabel(
+            QStringLiteral("Nach Annahme oder Abrechnung lässt sich das Angebot nicht mehr bearbeiten. Für Änderungen duplizieren Sie es."),
+            FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
+        note->setObjectName(QStringLiteral("lockNote"));
+        note->setWordWrap(true);
+        lock->addWidget(note, 1);
+        cardColumn->addLayout(lock);
+    }
+    outer->addWidget(card);
+    return wrapper;
 }
 
-QWidget* QuoteDetailView::buildContent()
+QAbstractButton* QuoteDetailView::makeTile(Element element, const QString& symbol, const QColor& tint, const QString& title,
+    const QString& subtitle, std::function<void()> action)
 {
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
-
-    auto* client = new CardContainer(QStringLiteral("Kunde"), QStringLiteral("person.crop.circle"));
-    client->contentLayout()->addWidget(label(m_quote->clientAddressSnapshot()));
-    column->addWidget(client);
-
-    auto* details = new CardContainer(QStringLiteral("Details"), QStringLiteral("doc.text"));
-    auto* detailGrid = new QGridLayout;
-    addRow(detailGrid, QStringLiteral("Nummer"), m_quote->displayNumber());
-    addRow(detailGrid, QStringLiteral("Angebotsdatum"), DateFormatting::numericDate(m_quote->quoteDate(), std::nullopt));
-    addRow(detailGrid, QStringLiteral("Gültig bis"), DateFormatting::numericDate(m_quote->validUntilDate(), std::nullopt));
-    if (std::optional<QString> reference = m_quote->purchaseOrderReferenceText())
-        addRow(detailGrid, QStringLiteral("Bestellnummer"), *reference);
-    details->contentLayout()->addLayout(detailGrid);
-    column->addWidget(details);
-
-    if (const QString note = m_quote->headerNote().value_or(QString()).trimmed(); !note.isEmpty()) {
-        auto* notes = new CardContainer(QStringLiteral("Kopftext"), QStringLiteral("text.alignleft"));
-        notes->contentLayout()->addWidget(label(note));
-        column->addWidget(notes);
-    }
-
-    const QList<QuoteLineItem*> lines = m_quote->sortedLineItems();
-    int positionCount = 0;
-    for (QuoteLineItem* line : lines)
-        positionCount += line->itemType() != QLatin1String("pageBreak") ? 1 : 0;
-    auto* positions = new CardContainer(QStringLiteral("Positionen (%1)").arg(positionCount), QStringLiteral("list.bullet"));
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(12);
-    grid->setColumnStretch(1, 1);
-    int row = 0;
-    int number = 0;
-    for (QuoteLineItem* line : lines) {
-        if (line->itemType() == QLatin1String("pageBreak"))
-            continue;
-        const bool standard = line->itemType() == QLatin1String("standard");
-        // Lines the client did not order are dimmed.
-        const QString style = line->notOrdered() ? QStringLiteral("color: palette(mid);") : QString();
-        grid->addWidget(label(standard ? QString::number(++number) : QString(), style), row, 0, Qt::AlignTop);
-        QString name = line->name();
-        if (line->notOrdered())
-            name += QStringLiteral(" (nicht beauftragt)");
-        if (line->invoicedInvoiceID())
-            name += QStringLiteral(" – abgerechnet");
-        grid->addWidget(label(name, style + (standard ? QString() : QStringLiteral("font-style: italic;"))), row, 1);
-        if (standard) {
-            grid->addWidget(label(QStringLiteral("%1 %2").arg(QLocale().toString(line->quantity(), 'g', 10), line->unit()), style), row, 2,
-                Qt::AlignRight | Qt::AlignTop);
-            grid->addWidget(label(CurrencyStore::format(line->displayAmount()), style), row, 3, Qt::AlignRight | Qt::AlignTop);
-        }
-        ++row;
-    }
-    if (lines.isEmpty())
-        grid->addWidget(label(QStringLiteral("Keine Positionen"), QStringLiteral("color: palette(mid);")), 0, 0, 1, 4);
-    positions->contentLayout()->addLayout(grid);
-    column->addWidget(positions);
-
-    auto* amounts = new CardContainer(QStringLiteral("Beträge"), QStringLiteral("eurosign.circle"));
-    auto* amountGrid = new QGridLayout;
-    if (m_quote->discountValue() > 0) {
-        QString discount = m_quote->discountLabel().value_or(QString()).trimmed();
-        if (discount.isEmpty())
-            discount = QStringLiteral("Rabatt");
-        addRow(amountGrid, discount.left(30),
-            m_quote->discountIsPercentage() ? QStringLiteral("%1 %").arg(QLocale().toString(m_quote->discountValue(), 'g', 6))
-                                            : CurrencyStore::format(m_quote->discountValue()));
-    }
-    addRow(amountGrid, QStringLiteral("Netto"), CurrencyStore::format(m_quote->netTotal()));
-    addRow(amountGrid, QStringLiteral("MwSt."), CurrencyStore::format(m_quote->vatTotal()));
-    addRow(amountGrid, QStringLiteral("Gesamtbetrag"), CurrencyStore::format(m_quote->grossTotal()), true);
-    if (m_quote->hasUnorderedLines())
-        addRow(amountGrid, QStringLiteral("Auftragssumme"),
-            CurrencyStore::format(QuoteAmountRules::orderConfirmationTotals(*m_quote).grandTotal()), true);
-    amounts->contentLayout()->addLayout(amountGrid);
-    column->addWidget(amounts);
-
-    if (const QString note = m_quote->footerNote().value_or(QString()).trimmed(); !note.isEmpty()) {
-        auto* notes = new CardContainer(QStringLiteral("Fußtext"), QStringLiteral("text.alignleft"));
-        notes->contentLayout()->addWidget(label(note));
-        column->addWidget(notes);
-    }
-    return content;
+    auto* card = new InvoiceActionCard(symbol, Qt::white, tint, title, subtitle);
+    card->setObjectName(QStringLiteral("tile%1").arg(static_cast<int>(element)));
+    connect(card, &QAbstractButton::clicked, this, std::move(action));
+    m_tiles.insert(static_cast<int>(element), card);
+    return card;
 }
 
-QPushButton* QuoteDetailView::makeTile(
-    Element element, const QString& title, const QString& subtitle, const QString& color, std::function<void()> action)
+QAbstractButton* QuoteDetailView::addActionRow(QVBoxLayout* column, const QString& name, const QString& symbol,
+    const QColor& tint, const QString& title, const QString& subtitle, std::function<void()> action)
 {
-    auto* button = new QPushButton;
-    button->setObjectName(QStringLiteral("tile%1").arg(static_cast<int>(element)));
-    button->setCursor(Qt::PointingHandCursor);
-    auto* row = new QVBoxLayout(button);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(2);
-    auto* titleLabel = label(title, QStringLiteral("color: white; font-weight: 600; font-size: 14px; background: transparent;"));
-    auto* subtitleLabel = label(subtitle, QStringLiteral("color: rgba(255,255,255,0.85); font-size: 12px; background: transparent;"));
-    titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    subtitleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(titleLabel);
-    row->addWidget(subtitleLabel);
-    button->setText(QString());
-    button->setAccessibleName(title);
-    button->setMinimumHeight(64);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; }"
-                                         "QPushButton:hover { background: %1; border: 2px solid rgba(0,0,0,0.15); }")
-                              .arg(color));
-    connect(button, &QPushButton::clicked, this, std::move(action));
-    m_tiles.insert(static_cast<int>(element), button);
-    return button;
+    // Rows after the first are set apart by a divider indented past the symbol column.
+    if (column->count() > 0) {
+        auto* divider = new QFrame;
+        divider->setFrameShape(QFrame::HLine);
+        divider->setFixedHeight(1);
+        divider->setStyleSheet(QStringLiteral("background: %1; border: none; margin-left: 48px;")
+                                   .arg(DesignTokens::border().name(QColor::HexArgb)));
+        column->addWidget(divider);
+    }
+    auto* row = new InvoiceDetailEntryRow(symbol, tint, title, subtitle);
+    row->setObjectName(name);
+    connect(row, &QAbstractButton::clicked, this, std::move(action));
+    column->addWidget(row);
+    m_rows.insert(name, row);
+    return row;
 }
 
 QWidget* QuoteDetailView::buildActions()
@@ -754,22 +831,23 @@ QWidget* QuoteDetailView::buildActions()
     auto* column = new QVBoxLayout(area);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    QPointer<QuoteDetailView> self(this);
+    const QColor mint(0x00, 0xA8, 0x9D);
+    const QColor teal(0x1E, 0x9B, 0xAF);
     for (Element element : m_elements) {
         switch (element) {
         case Element::finalInvoice:
-            column->addWidget(makeTile(element, QStringLiteral("Schlussrechnung erstellen"),
-                QStringLiteral("Alle Positionen übernehmen, bezahlte Abschläge absetzen"), QStringLiteral("#5856D6"),
+            column->addWidget(makeTile(element, QStringLiteral("checkmark.seal"), InvoiceActionColors::indigo(),
+                QStringLiteral("Schlussrechnung erstellen"), QStringLiteral("Alle Positionen übernehmen, bezahlte Abschläge absetzen"),
                 [this] { confirmFinalInvoice(); }));
             break;
         case Element::remainingLines:
         case Element::partialInvoice: {
             const bool remaining = element == Element::remainingLines;
-            column->addWidget(makeTile(element,
+            column->addWidget(makeTile(element, QStringLiteral("checklist"), mint,
                 remaining ? QStringLiteral("Restliche Positionen abrechnen") : QStringLiteral("Einzelne Positionen abrechnen"),
                 remaining ? QStringLiteral("Die noch offenen Positionen in Rechnung stellen")
                           : QStringLiteral("Nur ausgewählte Positionen in Rechnung stellen"),
-                QStringLiteral("#00A89D"), [this] {
+                [this] {
                     auto* sheet = new QuotePartialInvoiceSheet(*m_quote, [this](const QList<QuoteLineItem*>& lines) {
                         if (!profile())
                             return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
@@ -784,12 +862,12 @@ QWidget* QuoteDetailView::buildActions()
             break;
         }
         case Element::convert:
-            column->addWidget(makeTile(element, QStringLiteral("In Rechnung umwandeln"),
-                QuoteDetailActions::convertSubtitle(*m_quote), QStringLiteral("#30A14E"), [this] { confirmConvert(); }));
+            column->addWidget(makeTile(element, QStringLiteral("doc.badge.arrow.up"), InvoiceActionColors::green(),
+                QStringLiteral("In Rechnung umwandeln"), QuoteDetailActions::convertSubtitle(*m_quote), [this] { confirmConvert(); }));
             break;
         case Element::deposit:
-            column->addWidget(makeTile(element, QStringLiteral("Abschlagsrechnung erstellen"),
-                QuoteDetailActions::depositSubtitle(*m_quote), QStringLiteral("#1E9BAF"), [this] {
+            column->addWidget(makeTile(element, QStringLiteral("percent"), teal, QStringLiteral("Abschlagsrechnung erstellen"),
+                QuoteDetailActions::depositSubtitle(*m_quote), [this] {
                     auto* sheet = new DepositInvoiceSheet(m_context, *m_quote, [this](const QuoteDepositAllocation& allocation) {
                         if (auto* open = findChild<DepositInvoiceSheet*>())
                             open->close();
@@ -801,14 +879,22 @@ QWidget* QuoteDetailView::buildActions()
                 }));
             break;
         case Element::markSent:
-            column->addWidget(makeTile(element, QStringLiteral("Als versendet markieren"),
-                QStringLiteral("Angebot wurde an den Kunden gesendet"), QStringLiteral("#0A84FF"), [this] { markAsSent(); }));
+            column->addWidget(makeTile(element, QStringLiteral("paperplane.fill"), DesignTokens::blue(),
+                QStringLiteral("Als versendet markieren"), QStringLiteral("Angebot wurde an den Kunden gesendet"),
+                [this] { markAsSent(); }));
             break;
         case Element::convertedBanner: {
-            auto* banner = label(QStringLiteral("✓  In Rechnung umgewandelt"),
-                QStringLiteral("color: #30A14E; font-weight: 600; padding: 18px; background: rgba(48,161,78,0.06);"
-                               "border: 1px solid rgba(48,161,78,0.15); border-radius: 12px;"));
+            const QColor green = InvoiceActionColors::green();
+            auto* banner = new RoundedBox(12);
             banner->setObjectName(QStringLiteral("convertedBanner"));
+            banner->setFill(DesignTokens::withOpacity(green, 0.06));
+            banner->setBorder(DesignTokens::withOpacity(green, 0.15));
+            auto* line = new QHBoxLayout(banner);
+            line->setContentsMargins(18, 18, 18, 18);
+            line->setSpacing(14);
+            line->addWidget(new SymbolView(QStringLiteral("checkmark.seal.fill"), FontSpec(TextStyle::Title2), green, banner));
+            line->addWidget(new StyledLabel(QStringLiteral("In Rechnung umgewandelt"), FontSpec(TextStyle::Body, QFont::DemiBold),
+                green, banner), 1);
             column->addWidget(banner);
             break;
         }
@@ -819,165 +905,170 @@ QWidget* QuoteDetailView::buildActions()
         case Element::documentsCard: column->addWidget(buildDocumentsCard()); break;
         case Element::duplicateCard: {
             auto* card = new CardContainer(QStringLiteral("Duplizieren"), QStringLiteral("plus.square.on.square"));
-            auto* button = new QPushButton(QStringLiteral("Angebot duplizieren"));
-            button->setObjectName(QStringLiteral("duplicateQuote"));
-            button->setToolTip(QStringLiteral("Erstellt einen neuen Entwurf mit Kunde und Positionen – Angebotsdatum heute, Nummer beim Ausstellen"));
-            card->contentLayout()->addWidget(button);
-            card->contentLayout()->addWidget(label(button->toolTip(), QStringLiteral("color: palette(mid); font-size: 11px;")));
-            connect(button, &QPushButton::clicked, this, [this] {
-                Q_EMIT duplicateRequested(*m_quote);
-            });
+            card->contentLayout()->setSpacing(0);
+            addActionRow(card->contentLayout(), QStringLiteral("duplicateQuote"), QStringLiteral("plus.square.on.square"),
+                DesignTokens::blue(), QStringLiteral("Angebot duplizieren"),
+                QStringLiteral("Erstellt einen neuen Entwurf mit Kunde und Positionen – Angebotsdatum heute, Nummer beim Ausstellen"),
+                [this] { Q_EMIT duplicateRequested(*m_quote); });
             column->addWidget(card);
             break;
         }
-        case Element::statusCard: {
-            auto* card = new CardContainer(QStringLiteral("Status ändern"), QStringLiteral("arrow.triangle.2.circlepath"));
-            for (QuoteStatus target : QuoteDetailActions::statusChoices(*m_quote, m_context)) {
-                auto* button = new QPushButton(QStringLiteral("Als „%1“ markieren").arg(target.label()));
-                button->setObjectName(QStringLiteral("status-%1").arg(target.rawValue()));
-                connect(button, &QPushButton::clicked, this, [this, target] { setStatus(target); });
-                card->contentLayout()->addWidget(button);
-            }
-            column->addWidget(card);
-            break;
-        }
+        case Element::statusCard: column->addWidget(buildStatusCard()); break;
         }
     }
     return area;
 }
 
-QWidget* QuoteDetailView::buildDocumentsCard()
+QWidget* QuoteDetailView::buildStatusCard()
 {
-    auto* card = new CardContainer(QStringLiteral("Dokumente"), QStringLiteral("doc"));
-    struct Row
-    {
-        QString name;
-        QString title;
-        void (QuoteDetailView::*action)();
-    };
-    QList<Row> rows { { QStringLiteral("preview"), QStringLiteral("PDF-Vorschau"), &QuoteDetailView::previewPDF },
-        { QStringLiteral("export"), QStringLiteral("Als PDF exportieren"), &QuoteDetailView::exportPDF },
-        { QStringLiteral("print"), QStringLiteral("Drucken"), &QuoteDetailView::printPDF } };
-    if (PDFPreviewSheet::canComposeMail())
-        rows.append({ QStringLiteral("mail"), QStringLiteral("Per E-Mail senden"), &QuoteDetailView::mailPDF });
-    for (const Row& row : rows) {
-        auto* button = new QPushButton(row.title);
-        button->setObjectName(QStringLiteral("document-%1").arg(row.name));
-        connect(button, &QPushButton::clicked, this, row.action);
-        card->contentLayout()->addWidget(button);
-    }
-    auto* confirmation = new QPushButton(QStringLiteral("Auftragsbestätigung erstellen"));
-    confirmation->setObjectName(QStringLiteral("document-orderConfirmation"));
-    connect(confirmation, &QPushButton::clicked, this, [this] {
-        if (CompanyProfile* company = profile())
-            OrderConfirmationSheet::present(this, m_context, *m_quote, *company, [this] { afterCreated(true); });
-    });
-    card->contentLayout()->addWidget(confirmation);
-    if (DeliveryNoteService::Source(*m_quote).allowsDeliveryNote()) {
-        auto* deliveryNote = new QPushButton(QStringLiteral("Lieferschein erstellen"));
-        deliveryNote->setObjectName(QStringLiteral("document-deliveryNote"));
-        connect(deliveryNote, &QPushButton::clicked, this, [this] {
-            if (CompanyProfile* company = profile())
-                DeliveryNoteSheet::present(
-                    this, m_context, DeliveryNoteService::Source(*m_quote), *company, [this] { afterCreated(false); });
-        });
-        card->contentLayout()->addWidget(deliveryNote);
+    auto* card = new CardContainer(QStringLiteral("Status ändern"), QStringLiteral("arrow.triangle.2.circlepath"));
+    card->contentLayout()->setSpacing(0);
+    const QuoteStatus current = QuoteDetailActions::storedStatus(*m_quote);
+    for (QuoteStatus target : QuoteDetailActions::statusChoices(*m_quote, m_context)) {
+        const QString name = QStringLiteral("status-%1").arg(target.rawValue());
+        auto apply = [this, target] { setStatus(target); };
+        switch (target) {
+        case QuoteStatus::sent:
+            addActionRow(card->contentLayout(), name, QStringLiteral("arrow.uturn.backward"), DesignTokens::blue(),
+                current == QuoteStatus::rejected ? QStringLiteral("Ablehnung zurücknehmen") : QStringLiteral("Annahme zurücknehmen"),
+                QStringLiteral("Angebot wieder als versendet führen"), apply);
+            break;
+        case QuoteStatus::accepted:
+            addActionRow(card->contentLayout(), name, QStringLiteral("checkmark.circle"), InvoiceActionColors::green(),
+                QStringLiteral("Als angenommen markieren"),
+                current == QuoteStatus::rejected ? QStringLiteral("Kunde hat doch noch zugesagt")
+                                                 : QStringLiteral("Kunde hat das Angebot angenommen"),
+                apply);
+            break;
+        case QuoteStatus::rejected:
+            addActionRow(card->contentLayout(), name, QStringLiteral("xmark.circle"), DesignTokens::red(),
+                QStringLiteral("Als abgelehnt markieren"), QStringLiteral("Kunde hat das Angebot abgelehnt"), apply);
+            break;
+        case QuoteStatus::draft:
+        case QuoteStatus::expired: break;
+        }
     }
     return card;
 }
 
+QWidget* QuoteDetailView::buildDocumentsCard()
+{
+    auto* card = new CardContainer(QStringLiteral("Dokumente"), QStringLiteral("doc"));
+    QVBoxLayout* rows = card->contentLayout();
+    rows->setSpacing(0);
+    const QColor blue = DesignTokens::blue();
+    addActionRow(rows, QStringLiteral("preview"), QStringLiteral("eye"), blue, QStringLiteral("PDF-Vorschau"),
+        QStringLiteral("Angebot als PDF anzeigen"), [this] { previewPDF(); });
+    addActionRow(rows, QStringLiteral("export"), QStringLiteral("square.and.arrow.up"), blue, QStringLiteral("PDF exportieren"),
+        QStringLiteral("Als PDF-Datei speichern"), [this] { exportPDF(); });
+    QAbstractButton* print = addActionRow(rows, QStringLiteral("print"), QStringLiteral("printer"), blue, QStringLiteral("Drucken"),
+        QStringLiteral("Auf einem Drucker ausgeben"), [this] { printPDF(); });
+    print->setShortcut(QKeySequence::Print);
+    // Only where a mail program exists; the row names none.
+    if (ExportService::canComposeMail())
+        addActionRow(rows, QStringLiteral("mail"), QStringLiteral("envelope.fill"), blue, QStringLiteral("Per Mail senden"),
+            QStringLiteral("Als PDF-Anhang an den Kunden senden"), [this] { mailPDF(); });
+    if (!m_quote->hasOrderConfirmation()
+        && OrderConfirmationService(m_context, makeIssuing(), true).isAllowed(*m_quote))
+        addActionRow(rows, QStringLiteral("orderConfirmation"), QStringLiteral("checkmark.seal"), InvoiceActionColors::indigo(),
+            QStringLiteral("Auftragsbestätigung erstellen"),
+            QStringLiteral("Beauftragte Positionen bestätigen, das Angebot gilt danach als angenommen"), [this] {
+                if (CompanyProfile* company = profile())
+                    OrderConfirmationSheet::present(this, m_context, *m_quote, *company, [this] { afterCreated(true); });
+            });
+    const DeliveryNoteService::Source source(*m_quote);
+    if (!DocumentArchiveList::hasArchivedDeliveryNotes(*m_quote) && source.allowsDeliveryNote()) {
+        addActionRow(rows, QStringLiteral("deliveryNote"), QStringLiteral("shippingbox"), InvoiceActionColors::brown(),
+            QStringLiteral("Lieferschein erstellen"), QStringLiteral("Gelieferte Positionen und Mengen, ohne Preise"), [this] {
+                if (CompanyProfile* company = profile())
+                    DeliveryNoteSheet::present(
+                        this, m_context, DeliveryNoteService::Source(*m_quote), *company, [this] { afterCreated(false); });
+            });
+    } else if (!DocumentArchiveList::hasArchivedDeliveryNotes(*m_quote)) {
+        if (const std::optional<QString> hint = source.hint())
+            rows->addWidget(new DeliveryNoteHintRow(*hint));
+    }
+    return card;
+}
+
+void QuoteDetailView::presentArchived(const DocumentArchiveList::Entry& entry, bool orderConfirmation)
+{
+    PDFPreviewItem item;
+    item.data = entry.pdf;
+    item.title = orderConfirmation ? QStringLiteral("Auftragsbestätigung") : entry.number;
+    item.fileName = DeliveryNoteService::fileName(entry.number);
+    if (ExportService::canComposeMail()) {
+        QPointer<QuoteDetailView> self(this);
+        item.email = [self, entry, orderConfirmation] {
+            if (!self)
+                return;
+            ExportService::mail(orderConfirmation ? QuoteFollowUpMail::orderConfirmation(*self->m_quote, self->profile(), entry)
+                                                  : QuoteFollowUpMail::deliveryNote(*self->m_quote, self->profile(), entry),
+                self);
+        };
+    }
+    PDFPreviewSheet::present(std::move(item), this);
+}
+
 void QuoteDetailView::addFollowUpCard(Element element, QVBoxLayout* column)
 {
-    const QList<Invoice*> deposits
-        = element == Element::depositsCard ? Invoice::depositsOfQuote(m_quote->id(), m_context) : QList<Invoice*>();
-    if (!deposits.isEmpty()) {
-        auto* card = new CardContainer(QStringLiteral("Abschlagsrechnungen"), QStringLiteral("percent"));
-        double sum = 0;
-        for (Invoice* deposit : deposits) {
-            const bool cancelled = deposit->statusRaw() == QLatin1String("cancelled");
-            if (!cancelled)
-                sum += deposit->grossTotal();
-            auto* row = new QPushButton(QStringLiteral("%1  ·  %2%3").arg(
-                deposit->invoiceNumber().isEmpty() ? QStringLiteral("Entwurf") : deposit->invoiceNumber(),
-                CurrencyStore::format(deposit->grossTotal()), cancelled ? QStringLiteral("  (storniert)") : QString()));
-            row->setFlat(true);
-            row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0;"));
-            const QUuid id = deposit->id();
-            connect(row, &QPushButton::clicked, this, [this, id] {
-                if (invoiceOpener())
-                    invoiceOpener()(*this, id);
-            });
-            card->contentLayout()->addWidget(row);
-        }
-        card->contentLayout()->addWidget(label(QStringLiteral("Summe: %1").arg(CurrencyStore::format(sum)),
-            QStringLiteral("font-weight: 600;")));
-        if (sum > m_quote->grossTotal() + 0.005)
-            card->contentLayout()->addWidget(label(QStringLiteral("Die Abschläge übersteigen die Angebotssumme."),
-                QStringLiteral("color: #E8890C;")));
-        column->addWidget(card);
+    QuoteDetailFollowUps::Actions actions;
+    actions.openInvoice = [this](const QUuid& id) { openInvoice(id); };
+    switch (element) {
+    case Element::depositsCard:
+        if (CardContainer* card
+            = QuoteDetailFollowUps::deposits(*m_quote, Invoice::depositsOfQuote(m_quote->id(), m_context), actions))
+            column->addWidget(card);
+        return;
+    case Element::partialInvoicesCard:
+        if (CardContainer* card = QuoteDetailFollowUps::partialInvoices(*m_quote, m_quote->partialInvoices(m_context), actions))
+            column->addWidget(card);
+        return;
+    case Element::orderConfirmationCard: {
+        const auto mail = [this](const DocumentArchiveList::Entry& entry) {
+            ExportService::mail(QuoteFollowUpMail::orderConfirmation(*m_quote, profile(), entry), this);
+        };
+        actions.previewConfirmation = [this](const DocumentArchiveList::Entry& entry) { presentArchived(entry, true); };
+        actions.viewReplacedConfirmation = [this](const DocumentArchiveList::Entry& entry) {
+            PDFPreviewItem item;
+            item.data = entry.pdf;
+            item.title = QStringLiteral("Auftragsbestätigung");
+            item.openFileName = DeliveryNoteService::fileName(entry.number);
+            PDFPreviewSheet::present(std::move(item), this);
+        };
+        actions.exportConfirmation = [this](const DocumentArchiveList::Entry& entry) {
+            ExportService::save(ExportFile::pdf(entry.pdf, DeliveryNoteService::fileName(entry.number)), {}, this);
+        };
+        if (ExportService::canComposeMail())
+            actions.mailConfirmation = mail;
+        if (OrderConfirmationService(m_context, makeIssuing(), true).isAllowed(*m_quote))
+            actions.recreateConfirmation = [this] {
+                if (CompanyProfile* company = profile())
+                    OrderConfirmationSheet::present(this, m_context, *m_quote, *company, [this] { afterCreated(true); });
+            };
+        column->addWidget(QuoteDetailFollowUps::orderConfirmation(*m_quote, actions));
+        return;
     }
-    const QList<Invoice*> partials
-        = element == Element::partialInvoicesCard ? m_quote->partialInvoices(m_context) : QList<Invoice*>();
-    if (!partials.isEmpty()) {
-        auto* card = new CardContainer(QStringLiteral("Teilrechnungen"), QStringLiteral("checklist"));
-        for (Invoice* invoice : partials) {
-            const QString number = invoice->invoiceNumber().isEmpty() ? QStringLiteral("Entwurf") : invoice->invoiceNumber();
-            if (invoice->isTrashed()) {
-                card->contentLayout()->addWidget(label(QStringLiteral("%1  ·  Im Papierkorb").arg(number),
-                    QStringLiteral("color: palette(mid);")));
-                continue;
-            }
-            auto* row = new QPushButton(QStringLiteral("%1  ·  %2").arg(number, CurrencyStore::format(invoice->grossTotal())));
-            row->setFlat(true);
-            row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0;"));
-            const QUuid id = invoice->id();
-            connect(row, &QPushButton::clicked, this, [this, id] {
-                if (invoiceOpener())
-                    invoiceOpener()(*this, id);
-            });
-            card->contentLayout()->addWidget(row);
-        }
+    case Element::deliveryNotesCard: {
+        const DeliveryNoteService::Source source(*m_quote);
+        auto* card = new DeliveryNotesCard;
+        card->setObjectName(QStringLiteral("deliveryNotesCard"));
+        card->setArchive(source.archive());
+        card->setCanCreate(source.allowsDeliveryNote());
+        card->setCanComposeMail(ExportService::canComposeMail());
+        card->setCreateHandler([this] {
+            if (CompanyProfile* company = profile())
+                DeliveryNoteSheet::present(
+                    this, m_context, DeliveryNoteService::Source(*m_quote), *company, [this] { afterCreated(false); });
+        });
+        const auto mail = [this](const DocumentArchiveList::Entry& entry) {
+            ExportService::mail(QuoteFollowUpMail::deliveryNote(*m_quote, profile(), entry), this);
+        };
+        card->setEmailHandler(mail);
+        card->setPreviewHandler([this](const DocumentArchiveList::Entry& entry) { presentArchived(entry, false); });
         column->addWidget(card);
+        return;
     }
-    if (element == Element::orderConfirmationCard) {
-        auto* card = new CardContainer(QStringLiteral("Auftragsbestätigung"), QStringLiteral("checkmark.seal"));
-        if (OrderConfirmationService::isOutdated(*m_quote)) {
-            auto* warning = label(QStringLiteral("⚠  Das Angebot wurde nach dieser Auftragsbestätigung geändert."),
-                QStringLiteral("color: #E8890C; font-size: 12px;"));
-            warning->setObjectName(QStringLiteral("confirmationOutdated"));
-            card->contentLayout()->addWidget(warning);
-        }
-        if (const auto list = DocumentArchiveList::orderConfirmations(*m_quote)) {
-            // Newest first; replaced ones are marked.
-            for (auto it = list->entries.crbegin(); it != list->entries.crend(); ++it) {
-                const auto entry = *it;
-                auto* row = new QPushButton(entry.isReplaced ? QStringLiteral("%1 (ersetzt)").arg(entry.number) : entry.number);
-                row->setFlat(true);
-                row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0;"));
-            row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0;"));
-                connect(row, &QPushButton::clicked, this, [this, entry] {
-                    PDFPreviewSheet::presentDocument(entry.pdf, QStringLiteral("Auftragsbestätigung %1").arg(entry.number),
-                        DeliveryNoteService::fileName(entry.number), this);
-                });
-                card->contentLayout()->addWidget(row);
-            }
-        }
-        column->addWidget(card);
-    }
-    if (const auto notes = element == Element::deliveryNotesCard ? DocumentArchiveList::deliveryNotes(*m_quote) : std::nullopt;
-        notes && !notes->entries.isEmpty()) {
-        auto* card = new CardContainer(QStringLiteral("Lieferscheine"), QStringLiteral("shippingbox"));
-        for (auto it = notes->entries.crbegin(); it != notes->entries.crend(); ++it) {
-            const auto entry = *it;
-            auto* row = new QPushButton(entry.number);
-            row->setFlat(true);
-            row->setStyleSheet(QStringLiteral("text-align: left; padding: 4px 0;"));
-            connect(row, &QPushButton::clicked, this, [this, entry] {
-                PDFPreviewSheet::presentDocument(entry.pdf, QStringLiteral("Lieferschein %1").arg(entry.number),
-                    DeliveryNoteService::fileName(entry.number), this);
-            });
-            card->contentLayout()->addWidget(row);
-        }
-        column->addWidget(card);
+    default: return;
     }
 }

@@ -3,11 +3,13 @@
 // output leaves, opens its follow-up sheets and its documents.
 #pragma once
 
+#include "einvoice/archive/DocumentArchiveList.h"
 #include "lists/DocumentMenuAction.h"
 #include "numbering/issuing/DocumentIssuing.h"
 #include "quotes/QuoteDepositAllocation.h"
 #include "quotes/QuoteDetailActions.h"
 
+#include <QColor>
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -16,7 +18,10 @@
 #include <optional>
 
 class CompanyProfile;
+class Invoice;
 class NumberAuthority;
+class QAbstractButton;
+class QStackedWidget;
 class ObjectContext;
 class QLabel;
 class QMessageBox;
@@ -31,10 +36,12 @@ class QuoteDetailView : public QWidget
     Q_OBJECT
 
 public:
-    // Opens an invoice made here (a new full, partial, deposit or final invoice) from this screen;
-    // the application installs the invoice detail screen. Without it nothing opens.
-    using InvoiceOpener = std::function<void(QWidget& from, const QUuid& invoiceID)>;
-    static void setInvoiceOpener(InvoiceOpener opener);
+    // The invoice detail screen of an invoice made or listed here, shown over this screen; `close`
+    // brings the quote back (the screen's back button, or the invoice leaving for the trash). The
+    // application installs the invoice detail; without it nothing opens.
+    using InvoiceScreen = std::function<QWidget*(ObjectContext& context, Invoice& invoice, CompanyProfile* windowProfile,
+        std::function<void()> close)>;
+    static void setInvoiceScreen(InvoiceScreen factory);
     // The quote editor for changing the quote in place; `done` runs after it saved or was cancelled.
     // The application installs the quote editor here; without it "Bearbeiten" is not offered.
     using EditorFactory = std::function<QWidget*(Quote& quote, std::function<void()> done)>;
@@ -52,7 +59,10 @@ public:
     ObjectContext& context() const { return m_context; }
     // The action area's elements as they stand.
     QList<QuoteDetailActions::Element> shownElements() const { return m_elements; }
-    QPushButton* tile(QuoteDetailActions::Element element) const;
+    QAbstractButton* tile(QuoteDetailActions::Element element) const;
+    // A row of the "Dokumente" card ("preview", "export", "print", "mail", "orderConfirmation",
+    // "deliveryNote") or of the "Status ändern" card ("status-sent", …); none when not offered.
+    QAbstractButton* actionRow(const QString& name) const;
     QString headerStatusText() const;
     bool showsExpiredBadge() const;
     // The error of the last conversion or issue, as the "Fehler" alert shows it; empty when none.
@@ -60,6 +70,11 @@ public:
     // The number-uncertainty dialog while it is open.
     QMessageBox* uncertaintyDialog() const { return m_uncertainty; }
     bool hasPendingIssuedAction() const { return static_cast<bool>(m_pendingIssuedAction); }
+    // The invoice screen shown over the quote; none while the quote shows.
+    QWidget* invoiceScreen() const { return m_invoiceScreen; }
+    // Shows the invoice over the quote; an unknown id opens nothing.
+    void openInvoice(const QUuid& invoiceID);
+    void closeInvoice();
 
     // ---- Steps (the tiles' confirmed actions) ---------------------------------------------------
     // Issues a draft first (numbered, status sent), then runs `then`; a quote already issued runs it at once.
@@ -76,6 +91,8 @@ public:
     // Edits in place unless the quote is locked or in the trash.
     void startEditing();
     bool isEditing() const { return m_editor != nullptr; }
+    // "Angebot löschen?" with "In den Papierkorb", which moves the quote to the trash.
+    void confirmMoveToTrash();
     // Moves the quote to the trash; a failed save is rolled back with "Speichern fehlgeschlagen".
     void moveToTrash();
     QPushButton* editButton() const { return m_editButton; }
@@ -109,25 +126,36 @@ private:
     void confirmConvert();
     void confirmFinalInvoice();
     void openCreatedInvoice(const QUuid& id);
+    // The PDF as a file under its cleaned name, after issuing first; nothing when drawing fails.
+    void withIssuedPDF(std::function<void(const QByteArray& pdf)> then);
     // After a new order confirmation or delivery note: redraw, then preview the newest current one.
     void afterCreated(bool orderConfirmation);
     DocumentIssuing makeIssuing() const;
     QWidget* buildHeader();
-    QWidget* buildContent();
     QWidget* buildActions();
     QWidget* buildDocumentsCard();
+    QWidget* buildStatusCard();
+    QAbstractButton* addActionRow(QVBoxLayout* column, const QString& name, const QString& symbol, const QColor& tint,
+        const QString& title, const QString& subtitle, std::function<void()> action);
     void addFollowUpCard(QuoteDetailActions::Element element, QVBoxLayout* column);
-    QPushButton* makeTile(QuoteDetailActions::Element element, const QString& title, const QString& subtitle,
-        const QString& color, std::function<void()> action);
+    // An archived order confirmation or delivery note in the preview, with export and mail.
+    void presentArchived(const DocumentArchiveList::Entry& entry, bool orderConfirmation);
+    QAbstractButton* makeTile(QuoteDetailActions::Element element, const QString& symbol, const QColor& tint,
+        const QString& title, const QString& subtitle, std::function<void()> action);
 
     ObjectContext& m_context;
     Quote* m_quote;
     CompanyProfile* m_profile;
     std::optional<DocumentMenuAction> m_initialAction;
     bool m_initialActionDone = false;
+    QStackedWidget* m_faces = nullptr;
+    QWidget* m_quoteFace = nullptr;
+    QWidget* m_invoicePage = nullptr;
+    QPointer<QWidget> m_invoiceScreen;
     QScrollArea* m_scroll = nullptr;
     QList<QuoteDetailActions::Element> m_elements;
-    QHash<int, QPushButton*> m_tiles;
+    QHash<int, QAbstractButton*> m_tiles;
+    QHash<QString, QAbstractButton*> m_rows;
     QLabel* m_statusLabel = nullptr;
     QPushButton* m_editButton = nullptr;
     QPushButton* m_deleteButton = nullptr;

@@ -163,7 +163,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("eye"), QStringLiteral("view-reveal-symbolic") },
         { QStringLiteral("eye.slash"), QStringLiteral("view-conceal-symbolic") },
         { QStringLiteral("line.3.horizontal.decrease.circle"), QStringLiteral("edit-find-symbolic") },
-        { QStringLiteral("doc.badge.arrow.up"), QStringLiteral("mail-send-symbolic") },
+        { QStringLiteral("doc.badge.arrow.up"), QStringLiteral("document-new-symbolic") },
         { QStringLiteral("arrow.right.doc.on.clipboard"), QStringLiteral("mail-send-symbolic") },
         // The catalog: item kinds, groups, filter and export.
         { QStringLiteral("text.alignleft"), QStringLiteral("format-justify-left-symbolic") },
@@ -199,6 +199,9 @@ const QHash<QString, QString>& table()
         { QStringLiteral("bell"), QStringLiteral("preferences-system-notifications-symbolic") },
         { QStringLiteral("bell.fill"), QStringLiteral("preferences-system-notifications-symbolic") },
         { QStringLiteral("exclamationmark.bubble.fill"), QStringLiteral("dialog-warning-symbolic") },
+        // The quote detail's lock note and status card.
+        { QStringLiteral("lock"), QStringLiteral("system-lock-screen-symbolic") },
+        { QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("emblem-synchronizing-symbolic") },
         // The invoice editor's cards and position controls.
     };
     return entries;

@@ -8,12 +8,29 @@
 #include "numbering/authority/CasNumberAuthority.h"
 #include "numbering/authority/MemoryCounterStore.h"
 
+#include "einvoice/archive/DocumentArchiveList.h"
+#include "export/MailComposer.h"
+#include "invoices/views/InvoiceDetailEntryRow.h"
+#include "model/ClientContact.h"
+#include "numbering/issuing/IssuingInProgress.h"
+#include "quotes/views/QuoteDetailContentCards.h"
+#include "ui/IssuingStateSource.h"
+#include "ui/views/IssuingProgressOverlay.h"
+
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -32,6 +49,12 @@ void saveDetailPNG(QWidget* widget, const char* name)
     widget->resize(1100, 900);
     widget->show();
     QApplication::processEvents();
+    // Tall enough for the whole page, so the picture shows every card.
+    if (auto* scroll = widget->findChild<QScrollArea*>(QStringLiteral("quoteDetailScroll")); scroll && scroll->widget()) {
+        QWidget* page = scroll->widget();
+        widget->resize(1100, std::max(900, page->heightForWidth(1100) > 0 ? page->heightForWidth(1100) : page->sizeHint().height()) + 8);
+        QApplication::processEvents();
+    }
     const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + QString::fromLatin1(name);
     EXPECT_TRUE(widget->grab().save(path)) << qPrintable(path);
 }
@@ -58,12 +81,19 @@ protected:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         m_remote = std::make_shared<MemoryCounterStore>();
         QuoteDetailView::setNumberAuthority(std::make_shared<CasNumberAuthority>(m_remote, 2));
-        QuoteDetailView::setInvoiceOpener([this](QWidget&, const QUuid& id) { m_opened.append(id); });
+        QuoteDetailView::setInvoiceScreen([this](ObjectContext&, Invoice& invoice, CompanyProfile*, std::function<void()> close) {
+            m_opened.append(invoice.id());
+            m_closeInvoice = std::move(close);
+            auto* screen = new QLabel(invoice.displayNumber());
+            screen->setObjectName(QStringLiteral("invoiceScreen"));
+            return screen;
+        });
     }
     void TearDown() override
     {
         QuoteDetailView::setNumberAuthority(nullptr);
-        QuoteDetailView::setInvoiceOpener({});
+        QuoteDetailView::setInvoiceScreen({});
+        MailComposer::overrideCanComposeMail(std::nullopt);
         QLocale::setDefault(QLocale::c());
         FollowUpTest::TearDown();
     }
@@ -79,6 +109,7 @@ protected:
 
     std::shared_ptr<MemoryCounterStore> m_remote;
     QList<QUuid> m_opened;
+    std::function<void()> m_closeInvoice;
 };
 
 TEST_F(QuoteDetailViewTest, DraftShowsItsStateContentAndOffer)
@@ -93,6 +124,9 @@ TEST_F(QuoteDetailViewTest, DraftShowsItsStateContentAndOffer)
     EXPECT_FALSE(screen.tile(E::finalInvoice));
     EXPECT_EQ(screen.pdfFileName(), QStringLiteral("Entwurf.pdf"));
     saveDetailPNG(&screen, "quote-detail-draft.png");
+    screen.resize(1700, 900);
+    QApplication::processEvents();
+    screen.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/quote-detail-wide.png"));
 }
 
 TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
@@ -285,6 +319,12 @@ TEST_F(QuoteDetailViewTest, FailedMoveToTheTrashIsRolledBackAndTheScreenStays)
     makeSavesFail();
     ASSERT_TRUE(screen.deleteButton());
     screen.deleteButton()->click();
+    EXPECT_FALSE(q->isTrashed()) << "the button asks first";
+    auto* confirmation = screen.findChild<QMessageBox*>(QStringLiteral("deleteConfirmation"));
+    ASSERT_TRUE(confirmation);
+    EXPECT_EQ(confirmation->text(),
+        QStringLiteral("Das Angebot \"AN-2024-007\" wird in den Papierkorb verschoben und kann dort 30 Tage lang wiederhergestellt werden."));
+    detailButtonTitled(confirmation, QStringLiteral("In den Papierkorb"))->click();
     EXPECT_FALSE(q->isTrashed());
     EXPECT_FALSE(view().hasChanges());
     EXPECT_EQ(dismissed, 0);
@@ -331,4 +371,292 @@ TEST_F(QuoteDetailViewTest, OutputDrawsAndStoresThePDFAnew)
     EXPECT_EQ(q->pdfData(), *pdf);
     EXPECT_FALSE(view().hasChanges());
     EXPECT_EQ(screen.pdfFileName(), QStringLiteral("AN-2024-007.pdf"));
+}
+
+TEST_F(QuoteDetailViewTest, MailCarriesTheIssuedPDFToTheClientsDocumentRecipients)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString log = QDir(folder.path()).filePath(QStringLiteral("mail.log"));
+    qputenv("TALLWICK_MAIL_LOG", log.toUtf8());
+    Client* sommer = client();
+    sommer->setEmail(QStringLiteral("info@baeckerei-sommer.de"));
+    ClientContact accounting;
+    accounting.name = QStringLiteral("Buchhaltung");
+    accounting.email = QStringLiteral("buchhaltung@baeckerei-sommer.de");
+    ClientContact owner;
+    owner.name = QStringLiteral("Inhaber");
+    owner.email = QStringLiteral("chef@baeckerei-sommer.de");
+    owner.receivesDocuments = false;
+    sommer->setAdditionalContactsData(ClientContact::encodeList({ accounting, owner }));
+    Quote* q = twoLines(QStringLiteral("draft"));
+    q->setClient(sommer);
+    ASSERT_SAVED(view());
+
+    QuoteDetailView screen(view(), *q, m_company);
+    screen.show();
+    ASSERT_TRUE(screen.actionRow(QStringLiteral("mail"))) << "the stand-in mail program is on the PATH";
+    auto* mailRow = qobject_cast<InvoiceDetailEntryRow*>(screen.actionRow(QStringLiteral("mail")));
+    ASSERT_TRUE(mailRow);
+    EXPECT_EQ(mailRow->title(), QStringLiteral("Per Mail senden"));
+    EXPECT_FALSE(mailRow->subtitle().contains(QStringLiteral("Mail versenden"))) << "no mail program is named";
+    mailRow->click();
+    ASSERT_TRUE(waitForDetail([&] { return QFileInfo::exists(log); }));
+    ASSERT_FALSE(q->quoteNumber().isEmpty()) << "a draft is issued before it leaves";
+    EXPECT_EQ(q->statusRaw(), QStringLiteral("sent"));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList arguments = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const qsizetype attach = arguments.indexOf(QStringLiteral("--attach"));
+    ASSERT_GE(attach, 0);
+    EXPECT_EQ(QFileInfo(arguments.value(attach + 1)).fileName(), q->quoteNumber() + QStringLiteral(".pdf"));
+    QFile attached(arguments.value(attach + 1));
+    ASSERT_TRUE(attached.open(QIODevice::ReadOnly));
+    EXPECT_EQ(attached.readAll(), q->pdfData());
+    EXPECT_TRUE(arguments.contains(QStringLiteral("info@baeckerei-sommer.de")));
+    EXPECT_TRUE(arguments.contains(QStringLiteral("buchhaltung@baeckerei-sommer.de")));
+    EXPECT_FALSE(arguments.contains(QStringLiteral("chef@baeckerei-sommer.de")));
+    const qsizetype subject = arguments.indexOf(QStringLiteral("--subject"));
+    ASSERT_GE(subject, 0);
+    EXPECT_TRUE(arguments.value(subject + 1).contains(q->quoteNumber()));
+    QDir(QFileInfo(arguments.value(attach + 1)).absolutePath()).removeRecursively();
+
+    MailComposer::overrideCanComposeMail(false);
+    screen.redraw();
+    EXPECT_EQ(screen.actionRow(QStringLiteral("mail")), nullptr);
+    EXPECT_TRUE(screen.actionRow(QStringLiteral("print")));
+}
+
+TEST_F(QuoteDetailViewTest, StatusRowsFollowTheManualTargets)
+{
+    struct Row
+    {
+        QString name;
+        QString title;
+        QString subtitle;
+    };
+    struct Case
+    {
+        QString status;
+        bool locked;
+        QList<Row> rows;
+    };
+    const Row accept { QStringLiteral("status-accepted"), QStringLiteral("Als angenommen markieren"),
+        QStringLiteral("Kunde hat das Angebot angenommen") };
+    const Row acceptAgain { QStringLiteral("status-accepted"), QStringLiteral("Als angenommen markieren"),
+        QStringLiteral("Kunde hat doch noch zugesagt") };
+    const Row reject { QStringLiteral("status-rejected"), QStringLiteral("Als abgelehnt markieren"),
+        QStringLiteral("Kunde hat das Angebot abgelehnt") };
+    const Row undoAccept { QStringLiteral("status-sent"), QStringLiteral("Annahme zurücknehmen"),
+        QStringLiteral("Angebot wieder als versendet führen") };
+    const Row undoReject { QStringLiteral("status-sent"), QStringLiteral("Ablehnung zurücknehmen"),
+        QStringLiteral("Angebot wieder als versendet führen") };
+    const QList<Case> cases {
+        { QStringLiteral("draft"), false, {} },
+        { QStringLiteral("draft"), true, { accept } },
+        { QStringLiteral("sent"), false, { accept, reject } },
+        { QStringLiteral("sent"), true, { accept } },
+        { QStringLiteral("accepted"), false, { reject, undoAccept } },
+        { QStringLiteral("accepted"), true, {} },
+        { QStringLiteral("rejected"), false, { acceptAgain, undoReject } },
+        { QStringLiteral("rejected"), true, { acceptAgain } },
+        { QStringLiteral("expired"), false, { accept, reject } },
+        { QStringLiteral("unbekannt"), false, {} },
+    };
+    const QStringList allRows { QStringLiteral("status-accepted"), QStringLiteral("status-rejected"), QStringLiteral("status-sent"),
+        QStringLiteral("status-draft"), QStringLiteral("status-expired") };
+    for (const Case& c : cases) {
+        const QString where = c.status + (c.locked ? QStringLiteral(" (gesperrt)") : QString());
+        Quote* q = twoLines(c.status);
+        if (c.locked)
+            q->setOrderConfirmationNumber(QStringLiteral("AB-2024-001"));
+        ASSERT_SAVED(view());
+        QuoteDetailView screen(view(), *q, m_company);
+        EXPECT_EQ(screen.shownElements().contains(E::statusCard), !c.rows.isEmpty()) << qPrintable(where);
+        QStringList shown;
+        for (const QString& name : allRows) {
+            if (screen.actionRow(name))
+                shown.append(name);
+        }
+        QStringList expected;
+        for (const Row& row : c.rows)
+            expected.append(row.name);
+        std::sort(shown.begin(), shown.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(shown, expected) << qPrintable(where);
+        for (const Row& row : c.rows) {
+            auto* entry = qobject_cast<InvoiceDetailEntryRow*>(screen.actionRow(row.name));
+            ASSERT_TRUE(entry) << qPrintable(where + QLatin1Char(' ') + row.name);
+            EXPECT_EQ(entry->title(), row.title) << qPrintable(where);
+            EXPECT_EQ(entry->subtitle(), row.subtitle) << qPrintable(where);
+        }
+    }
+}
+
+TEST_F(QuoteDetailViewTest, StatusRowSetsTheStatusAndAFailedSaveRestoresTheFormerOne)
+{
+    Quote* q = twoLines(QStringLiteral("sent"));
+    ASSERT_SAVED(view());
+    QuoteDetailView screen(view(), *q, m_company);
+    makeSavesFail();
+    ASSERT_TRUE(screen.actionRow(QStringLiteral("status-rejected")));
+    screen.actionRow(QStringLiteral("status-rejected"))->click();
+    EXPECT_EQ(q->statusRaw(), QStringLiteral("sent"));
+    EXPECT_FALSE(view().hasChanges());
+    EXPECT_EQ(screen.headerStatusText(), QStringLiteral("Versendet"));
+
+    m_failSaves = false;
+    screen.actionRow(QStringLiteral("status-rejected"))->click();
+    EXPECT_EQ(q->statusRaw(), QStringLiteral("rejected"));
+    EXPECT_FALSE(view().hasChanges());
+    EXPECT_EQ(screen.headerStatusText(), QStringLiteral("Abgelehnt"));
+    EXPECT_TRUE(screen.actionRow(QStringLiteral("status-sent")));
+}
+
+TEST_F(QuoteDetailViewTest, InvoiceOpensOverTheQuoteAndGoesBack)
+{
+    Quote* q = twoLines(QStringLiteral("accepted"));
+    ASSERT_SAVED(view());
+    QuoteDetailView screen(view(), *q, m_company);
+    screen.show();
+    screen.createPartialInvoice({ q->billableLineItems().first() });
+    ASSERT_TRUE(waitForDetail([&] { return screen.invoiceScreen() != nullptr; }));
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_TRUE(screen.invoiceScreen()->isVisible());
+    auto* back = screen.findChild<QPushButton*>(QStringLiteral("back"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->text(), QStringLiteral("Angebot AN-2024-007"));
+    back->click();
+    EXPECT_EQ(screen.invoiceScreen(), nullptr);
+    EXPECT_TRUE(screen.tile(E::remainingLines)->isVisible());
+
+    // An invoice leaving for the trash hands the screen back to the quote.
+    ASSERT_TRUE(screen.shownElements().contains(E::partialInvoicesCard));
+    screen.openInvoice(m_opened.first());
+    ASSERT_TRUE(screen.invoiceScreen());
+    ASSERT_TRUE(m_closeInvoice);
+    m_closeInvoice();
+    ASSERT_TRUE(waitForDetail([&] { return screen.invoiceScreen() == nullptr; }));
+
+    screen.openInvoice(QUuid::createUuid());
+    EXPECT_EQ(screen.invoiceScreen(), nullptr) << "an unknown invoice opens nothing";
+}
+
+namespace {
+
+// The record of documents being issued as the issuing controls see it.
+class QuoteIssuingSource final : public IssuingStateSource
+{
+public:
+    QuoteIssuingSource()
+    {
+        connect(&IssuingInProgress::shared(), &IssuingInProgress::documentsChanged, this, &IssuingStateSource::issuingChanged);
+    }
+    bool isIssuing(const ManagedObject* document) const override { return IssuingInProgress::shared().contains(document); }
+};
+
+} // namespace
+
+TEST_F(QuoteDetailViewTest, NothingElseStartsWhileTheQuoteIsBeingIssued)
+{
+    QuoteIssuingSource source;
+    IssuingStateSource::setShared(&source);
+    Quote* q = twoLines(QStringLiteral("draft"));
+    ASSERT_SAVED(view());
+    QuoteDetailView screen(view(), *q, m_company);
+    screen.show();
+    auto* overlay = screen.findChild<IssuingProgressOverlay*>();
+    ASSERT_TRUE(overlay);
+    EXPECT_TRUE(screen.tile(E::convert)->isEnabled());
+
+    // Another window issues this quote: the overlay shows and nothing here starts meanwhile.
+    ASSERT_TRUE(IssuingInProgress::shared().begin(q));
+    EXPECT_TRUE(overlay->isIssuing());
+    EXPECT_FALSE(screen.tile(E::markSent)->isEnabled());
+    EXPECT_FALSE(screen.actionRow(QStringLiteral("export"))->isEnabled());
+    int ran = 0;
+    screen.issueIfNeeded([&] { ++ran; });
+    QApplication::processEvents();
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(q->statusRaw(), QStringLiteral("draft"));
+
+    IssuingInProgress::shared().end(q);
+    EXPECT_FALSE(overlay->isIssuing());
+    EXPECT_TRUE(screen.actionRow(QStringLiteral("export"))->isEnabled());
+    screen.issueIfNeeded([&] { ++ran; });
+    ASSERT_TRUE(waitForDetail([&] { return ran == 1; }));
+    EXPECT_EQ(q->statusRaw(), QStringLiteral("sent"));
+    IssuingStateSource::setShared(nullptr);
+}
+
+TEST_F(QuoteDetailViewTest, LinesNotOrderedAreDimmedAndTheNumberFollowsLater)
+{
+    Quote* q = twoLines(QStringLiteral("draft"));
+    ASSERT_SAVED(view());
+    QuoteDetailView screen(view(), *q, m_company);
+    auto* unordered = screen.findChild<QWidget*>(QStringLiteral("unorderedLine"));
+    ASSERT_TRUE(unordered);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(unordered->graphicsEffect());
+    ASSERT_TRUE(effect);
+    EXPECT_DOUBLE_EQ(effect->opacity(), QuoteDetailContentCards::unorderedOpacity);
+    for (QWidget* ordered : screen.findChildren<QWidget*>(QStringLiteral("orderedLine")))
+        EXPECT_EQ(ordered->graphicsEffect(), nullptr);
+    bool numberFollows = false;
+    for (QLabel* label : screen.findChildren<QLabel*>())
+        numberFollows = numberFollows || label->text().startsWith(QStringLiteral("Nr. folgt"));
+    EXPECT_TRUE(numberFollows);
+}
+
+TEST_F(QuoteDetailViewTest, FollowUpCardsListConfirmationsDepositsAndPartialInvoices)
+{
+    Quote* q = twoLines(QStringLiteral("accepted"));
+    DocumentArchiveList confirmations;
+    confirmations.append(DocumentArchiveList::Entry::make(QStringLiteral("AB-2024-001"), noon(2024, 3, 1), "%PDF-1"), false);
+    confirmations.append(DocumentArchiveList::Entry::make(QStringLiteral("AB-2024-002"), noon(2024, 3, 2), "%PDF-2"), true);
+    confirmations.append(DocumentArchiveList::Entry::make(QStringLiteral("AB-2024-003"), noon(2024, 3, 3), "%PDF-3"), true);
+    q->setOrderConfirmationNumber(QStringLiteral("AB-2024-003"));
+    q->setOrderConfirmationArchiveData(*confirmations.encoded());
+    Invoice* kept = invoice(100);
+    kept->setInvoiceNumber(QStringLiteral("RE-2024-010"));
+    Invoice* trashed = invoice(50);
+    trashed->setInvoiceNumber(QStringLiteral("RE-2024-011"));
+    trashed->setTrashedAt(Date::now());
+    q->billableLineItems()[0]->setInvoicedInvoiceID(kept->id());
+    q->billableLineItems()[1]->setInvoicedInvoiceID(trashed->id());
+    ASSERT_SAVED(view());
+
+    QuoteDetailView screen(view(), *q, m_company);
+    screen.show();
+    EXPECT_TRUE(screen.shownElements().contains(E::orderConfirmationCard));
+    auto* disclosure = screen.findChild<QToolButton*>(QStringLiteral("replacedConfirmations"));
+    ASSERT_TRUE(disclosure);
+    EXPECT_EQ(disclosure->text(), QStringLiteral("Frühere Auftragsbestätigungen (2)"));
+    auto* replacedRows = screen.findChild<QWidget*>(QStringLiteral("replacedConfirmationRows"));
+    ASSERT_TRUE(replacedRows);
+    EXPECT_FALSE(replacedRows->isVisible()) << "folded at first";
+    disclosure->click();
+    EXPECT_TRUE(replacedRows->isVisible());
+    saveDetailPNG(&screen, "quote-detail-follow-ups.png");
+    QStringList replacedNumbers;
+    for (QLabel* label : replacedRows->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("AB-")))
+            replacedNumbers.append(label->text());
+    }
+    EXPECT_EQ(replacedNumbers, (QStringList { QStringLiteral("AB-2024-002"), QStringLiteral("AB-2024-001") }))
+        << "the latest replaced first";
+    EXPECT_TRUE(screen.findChild<QAbstractButton*>(QStringLiteral("confirmation-preview")));
+    EXPECT_EQ(screen.findChild<QAbstractButton*>(QStringLiteral("confirmation-recreate")), nullptr)
+        << "no new confirmation once lines are invoiced";
+    EXPECT_EQ(screen.actionRow(QStringLiteral("orderConfirmation")), nullptr);
+
+    // The trashed partial invoice is listed but does not open; the other one opens over the quote.
+    ASSERT_TRUE(screen.shownElements().contains(E::partialInvoicesCard));
+    auto* trashedRow = screen.findChild<QAbstractButton*>(QStringLiteral("trashedInvoiceRow"));
+    ASSERT_TRUE(trashedRow);
+    EXPECT_FALSE(trashedRow->isEnabled());
+    auto* keptRow = screen.findChild<QAbstractButton*>(QStringLiteral("invoiceRow"));
+    ASSERT_TRUE(keptRow);
+    keptRow->click();
+    ASSERT_EQ(m_opened, QList<QUuid> { kept->id() });
+    EXPECT_TRUE(screen.invoiceScreen());
 }

@@ -1,0 +1,193 @@
+// The read-only content of the quote detail.
+#include "quotes/QuoteDetailContent.h"
+
+#include "einvoice/amounts/EInvoiceAmounts.h"
+#include "einvoice/amounts/QuoteAmountRules.h"
+#include "format/NumericDateStyle.h"
+#include "model/CompanyProfile.h"
+#include "model/Invoice.h"
+#include "model/Quote.h"
+#include "model/QuoteLineItem.h"
+#include "numbering/DocumentPlaceholders.h"
+#include "payments/MarginScheme.h"
+#include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
+#include "tax/DocumentTotals.h"
+#include "tax/Money.h"
+#include "tax/TaxMode.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using LocalizedStrings::text;
+
+QuoteDetailContent::SummaryRow quoteContentSecondary(const QString& label, double value)
+{
+    return { .label = label, .value = CurrencyStore::format(value), .isSecondary = true };
+}
+
+// The gross of the ordered lines: what an order confirmation of the quote carries.
+double quoteOrderedGross(const Quote& quote)
+{
+    double ordered = 0;
+    for (const EInvoiceAmounts::Category& category : QuoteAmountRules::orderConfirmationTotals(quote).categories)
+        ordered += category.lineNet - category.allowance + category.tax;
+    return ordered;
+}
+
+} // namespace
+
+QString QuoteDetailContent::dateText(const Date& date)
+{
+    static const NumericDateStyle style(QStringLiteral("de_DE"));
+    return style.format(date);
+}
+
+CompanyCountry QuoteDetailContent::country(const CompanyProfile* company)
+{
+    return company ? CompanyCountry::fromStored(company->country()) : CompanyCountry(CompanyCountry::germany);
+}
+
+QList<QuoteDetailContent::InfoRow> QuoteDetailContent::detailRows(const Quote& quote, const CompanyProfile* company)
+{
+    QList<InfoRow> rows;
+    rows.append({ .label = text("Angebotsnr."), .value = quote.displayNumber(), .isMono = true });
+    rows.append(InfoRow::divider());
+    rows.append({ .label = text("Angebotsdatum"), .value = dateText(quote.quoteDate()) });
+    rows.append({ .label = text("Gültig bis"), .value = dateText(quote.validUntilDate()) });
+    if (const std::optional<QString> reference = quote.purchaseOrderReferenceText())
+        rows.append({ .label = text("Bestellnummer"), .value = *reference });
+    if (const std::optional<QString> contract = quote.contractReferenceText())
+        rows.append({ .label = text("Vertragsnummer"), .value = *contract });
+    rows.append(InfoRow::divider());
+    rows.append({ .label = text("Besteuerung"), .value = TaxMode::fromStored(quote.taxModeRaw()).displayName(country(company)) });
+    return rows;
+}
+
+QList<QuoteDetailContent::LineRow> QuoteDetailContent::lineRows(const Quote& quote)
+{
+    QList<LineRow> rows;
+    for (const QuoteLineItem* item : quote.sortedLineItems()) {
+        if (item->itemType() == QLatin1String("pageBreak")) {
+            rows.append({ .kind = LineRow::Kind::pageBreak });
+            continue;
+        }
+        if (item->itemType() == QLatin1String("text")) {
+            rows.append({ .kind = LineRow::Kind::text, .name = item->name() });
+            continue;
+        }
+        LineRow row;
+        row.name = item->name();
+        row.description = item->itemDescription().value_or(QString()).trimmed().isEmpty()
+            ? QString()
+            : item->itemDescription().value_or(QString());
+        row.quantity = InvoiceDocumentBody::quantityText(item->quantity(), item->unit());
+        row.price = CurrencyStore::format(item->unitPrice());
+        row.total = CurrencyStore::format(item->displayAmount());
+        row.notOrdered = item->notOrdered();
+        rows.append(row);
+    }
+    return rows;
+}
+
+int QuoteDetailContent::positionCount(const Quote& quote)
+{
+    const QList<QuoteLineItem*> lines = quote.sortedLineItems();
+    return int(std::count_if(lines.cbegin(), lines.cend(),
+        [](const QuoteLineItem* line) { return line->itemType() != QLatin1String("pageBreak"); }));
+}
+
+QuoteDetailContent::Totals QuoteDetailContent::totals(const Quote& quote, const CompanyProfile* company)
+{
+    Totals totals;
+    const EInvoiceAmounts amounts = EInvoiceAmounts::forQuote(quote);
+    const CompanyCountry companyCountry = country(company);
+    const TaxMode mode = TaxMode::fromStored(quote.taxModeRaw());
+    double allowance = 0;
+    double lineNet = 0;
+    for (const EInvoiceAmounts::Category& category : amounts.categories) {
+        allowance += category.allowance;
+        lineNet += category.lineNet;
+    }
+    if (std::abs(allowance) > 0.0001) {
+        totals.rows.append(quoteContentSecondary(text("Zwischensumme"), lineNet));
+        totals.rows.append(quoteContentSecondary(InvoiceDocumentBody::discountLabel(quote.discountLabel()), -allowance));
+    }
+    if (!mode.isMarginScheme())
+        totals.rows.append({ .label = text("Netto"), .value = CurrencyStore::format(quote.netTotal()) });
+    if (mode == TaxMode::regular)
+        totals.rows.append(quoteContentSecondary(text("MwSt."), quote.vatTotal()));
+    totals.rows.append(SummaryRow::divider());
+    totals.rows.append({ .label = text("Gesamtbetrag"), .value = CurrencyStore::format(quote.grossTotal()), .isTotal = true });
+    if (quote.hasUnorderedLines()) {
+        // The gross of the ordered lines: what an order confirmation of this quote would carry.
+        totals.rows.append(
+            { .label = text("Auftragssumme"), .value = CurrencyStore::format(quoteOrderedGross(quote)), .isTotal = true });
+    }
+    if (const std::optional<MarginScheme> scheme = MarginScheme::forQuote(quote, companyCountry)) {
+        const bool anyPurchase = std::any_of(scheme->lines.cbegin(), scheme->lines.cend(),
+            [](const MarginScheme::Line& line) { return line.purchase.has_value(); });
+        if (anyPurchase) {
+            totals.rows.append(quoteContentSecondary(text("Marge (intern)"), scheme->margin()));
+            totals.rows.append(quoteContentSecondary(text("Darin enthaltene USt (intern)"), scheme->containedVAT()));
+        }
+    }
+    if (std::optional<QString> note = mode.invoiceNote(companyCountry, std::nullopt); note && !note->isEmpty())
+        totals.notes.append(*note);
+    else if (std::optional<QString> exemption = quote.exemptionNoteText(std::nullopt); exemption && !exemption->isEmpty())
+        totals.notes.append(*exemption);
+    if (std::optional<QString> flat = quote.flatRateNotes(companyCountry, std::nullopt); flat && !flat->isEmpty())
+        totals.notes.append(*flat);
+    return totals;
+}
+
+QuoteDetailContent::Deposits QuoteDetailContent::deposits(const Quote& quote, const QList<Invoice*>& depositInvoices)
+{
+    Deposits result;
+    for (const Invoice* deposit : depositInvoices) {
+        if (deposit->statusRaw() != QLatin1String("cancelled"))
+            result.sum += deposit->grossTotal();
+    }
+    const bool unordered = quote.hasUnorderedLines();
+    const double reference = unordered ? quoteOrderedGross(quote) : quote.grossTotal();
+    if (result.sum - reference > 0.005)
+        result.warning = unordered ? text("Die Abschläge übersteigen die Auftragssumme.")
+                                   : text("Die Abschläge übersteigen die Angebotssumme.");
+    return result;
+}
+
+QuoteDetailContent::Billed QuoteDetailContent::billed(const Quote& quote)
+{
+    Billed result;
+    result.billedLines = LocalizedStrings::format(QStringLiteral("%lld von %lld"),
+        { qlonglong(quote.invoicedBillableLineItems().size()), qlonglong(quote.billableLineItems().size()) });
+    const QList<QuoteLineItem*> open = quote.openBillableLineItems();
+    if (!open.isEmpty()) {
+        const DocumentTotals totals = quote.computedTotals();
+        const double amount
+            = Money::roundedToCents(totals.totalAfterRateReductions(Quote::rateNets(open), totals.taxExempt));
+        const bool regular = TaxMode::fromStored(quote.taxModeRaw()) == TaxMode::regular;
+        result.open = quoteContentSecondary(text(regular ? "Noch offen (brutto)" : "Noch offen"), amount);
+    }
+    return result;
+}
+
+QList<QuoteDetailContent::TextBlock> QuoteDetailContent::texts(const Quote& quote, const CompanyProfile* company)
+{
+    QList<TextBlock> blocks;
+    const DocumentPlaceholderContext context
+        = DocumentPlaceholders::quoteContext(quote, country(company) == CompanyCountry::switzerland);
+    const std::optional<DocumentLanguage> language = DocumentPlaceholders::language(quote.languageCodeSnapshot());
+    const std::optional<DocumentPlaceholderContext::Recipient> recipient = DocumentPlaceholders::recipient(quote.client());
+    const std::pair<const char*, QString> notes[] = {
+        { "Kopftext", quote.headerNote().value_or(QString()) },
+        { "Fußtext", quote.footerNote().value_or(QString()) },
+    };
+    for (const auto& [title, note] : notes) {
+        if (!note.isEmpty())
+            blocks.append({ .title = text(title), .text = DocumentPlaceholderContext::apply(note, recipient, language, context) });
+    }
+    return blocks;
+}

@@ -1,0 +1,43 @@
+// Mails of a quote's follow-up documents.
+#include "quotes/QuoteFollowUpMail.h"
+
+#include "model/Client.h"
+#include "model/Quote.h"
+#include "numbering/DocumentPlaceholders.h"
+#include "quotes/DeliveryNoteService.h"
+
+namespace {
+
+MailDraft quoteFollowUpDraft(const Quote& quote, const DocumentPlaceholders::EmailDraft& texts, const DocumentArchiveList::Entry& entry)
+{
+    MailDraft mail;
+    mail.subject = texts.subject;
+    mail.body = texts.body;
+    if (const Client* client = quote.client())
+        mail.recipients = client->emailRecipients();
+    mail.attachments = { ExportFile::pdf(entry.pdf, DeliveryNoteService::fileName(entry.number)) };
+    return mail;
+}
+
+} // namespace
+
+namespace QuoteFollowUpMail {
+
+MailDraft orderConfirmation(const Quote& quote, const CompanyProfile* company, const DocumentArchiveList::Entry& entry)
+{
+    return quoteFollowUpDraft(quote, DocumentPlaceholders::orderConfirmationEmail(quote, company), entry);
+}
+
+MailDraft deliveryNote(const Quote& quote, const CompanyProfile* company, const DocumentArchiveList::Entry& entry)
+{
+    const std::optional<DocumentLanguage> language = DocumentPlaceholders::language(quote.languageCodeSnapshot());
+    const DocumentPlaceholderContext context = DocumentPlaceholders::deliveryNoteContext(entry.number, entry.date, language);
+    DocumentPlaceholders::EmailDraft defaults;
+    defaults.subject = DocumentLanguage::localizedFormat(QStringLiteral("Lieferschein %@"), language, { entry.number });
+    defaults.body = DocumentLanguage::localizedFormat(QStringLiteral("email_deliverynote_body"), language,
+        { DocumentPlaceholderContext::greeting(DocumentPlaceholders::recipient(quote.client()), language), entry.number });
+    return quoteFollowUpDraft(
+        quote, DocumentPlaceholders::emailDraft(quote.client(), company, language, context, defaults), entry);
+}
+
+} // namespace QuoteFollowUpMail

@@ -1,0 +1,325 @@
+// The follow-up cards of the quote detail.
+#include "quotes/views/QuoteDetailFollowUps.h"
+
+#include "invoices/views/InvoiceActionColors.h"
+#include "invoices/views/InvoiceDetailEntryRow.h"
+#include "model/Invoice.h"
+#include "model/Quote.h"
+#include "model/QuoteLineItem.h"
+#include "numbering/vocabulary/DocumentStatus.h"
+#include "quotes/OrderConfirmationService.h"
+#include "quotes/QuoteDetailContent.h"
+#include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ScaledFont.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/SummaryRow.h"
+#include "ui/views/SymbolView.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QAbstractButton>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using LocalizedStrings::text;
+
+QFrame* followUpDivider(int indent = 0)
+{
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1; border: none; margin-left: %2px;")
+                            .arg(DesignTokens::border().name(QColor::HexArgb))
+                            .arg(indent));
+    return line;
+}
+
+QColor followUpStatusColor(DocumentStatus status)
+{
+    switch (status) {
+    case DocumentStatus::sent: return DesignTokens::blue();
+    case DocumentStatus::paid: return InvoiceActionColors::green();
+    case DocumentStatus::overdue: return DesignTokens::red();
+    case DocumentStatus::cancelled: return DesignTokens::orange();
+    case DocumentStatus::draft: break;
+    }
+    return DesignTokens::secondary();
+}
+
+// A row that is one button: its content is laid out inside, the hovered row is tinted. No style sheet,
+// so the labels keep their own colours.
+class QuoteFollowUpRowButton final : public QAbstractButton
+{
+public:
+    QuoteFollowUpRowButton() { setAttribute(Qt::WA_Hover); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!isEnabled() || !underMouse())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(DesignTokens::selectedFill());
+        painter.drawRoundedRect(rect(), 8, 8);
+    }
+};
+
+// A label inside a row button: clicks go to the row, and it draws in its own colour rather than in
+// the button text colour it would take from the row.
+StyledLabel* followUpPassive(StyledLabel* label)
+{
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->setForegroundRole(QPalette::WindowText);
+    return label;
+}
+
+// One invoice: number (and "Im Papierkorb") over its date, the amount and the status in its colour;
+// the whole row opens the invoice unless it is in the trash.
+QAbstractButton* followUpInvoiceRow(const Invoice& invoice, const QuoteDetailFollowUps::Actions& actions, bool markTrash)
+{
+    const DocumentStatus status = DocumentStatus::fromStored(invoice.statusRaw());
+    const bool trashed = markTrash && invoice.isTrashed();
+    auto* row = new QuoteFollowUpRowButton;
+    row->setObjectName(trashed ? QStringLiteral("trashedInvoiceRow") : QStringLiteral("invoiceRow"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(4, 10, 4, 10);
+    line->setSpacing(12);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto* numberLine = new QHBoxLayout;
+    numberLine->setSpacing(6);
+    numberLine->addWidget(followUpPassive(
+        new StyledLabel(invoice.displayNumber(), FontSpec(TextStyle::Body, QFont::Medium), DesignTokens::primary())));
+    if (trashed) {
+        auto* symbol = new SymbolView(QStringLiteral("trash"), FontSpec(TextStyle::Caption, QFont::Medium), DesignTokens::orange());
+        symbol->setAttribute(Qt::WA_TransparentForMouseEvents);
+        numberLine->addWidget(symbol);
+        numberLine->addWidget(followUpPassive(
+            new StyledLabel(text("Im Papierkorb"), FontSpec(TextStyle::Caption, QFont::Medium), DesignTokens::orange())));
+    }
+    numberLine->addStretch(1);
+    names->addLayout(numberLine);
+    names->addWidget(followUpPassive(new StyledLabel(
+        QuoteDetailContent::dateText(invoice.invoiceDate()), FontSpec(TextStyle::Subheadline), DesignTokens::secondary())));
+    line->addLayout(names, 1);
+    const bool muted = status == DocumentStatus::cancelled || trashed;
+    line->addWidget(followUpPassive(new StyledLabel(CurrencyStore::format(invoice.grossTotal()),
+        FontSpec(TextStyle::Body, QFont::DemiBold, true), muted ? DesignTokens::secondary() : DesignTokens::primary())));
+    line->addWidget(followUpPassive(
+        new StyledLabel(status.displayName(), FontSpec(TextStyle::Subheadline, QFont::Medium), followUpStatusColor(status))));
+    if (trashed) {
+        row->setEnabled(false);
+    } else {
+        row->setCursor(Qt::PointingHandCursor);
+        const QUuid id = invoice.id();
+        QObject::connect(row, &QAbstractButton::clicked, row, [open = actions.openInvoice, id] {
+            if (open)
+                open(id);
+        });
+    }
+    return row;
+}
+
+QAbstractButton* followUpActionRow(QVBoxLayout* column, const QString& name, const QString& symbol, const QString& title,
+    const QString& subtitle, std::function<void()> action)
+{
+    column->addWidget(followUpDivider(48));
+    auto* row = new InvoiceDetailEntryRow(symbol, InvoiceActionColors::indigo(), title, subtitle);
+    row->setObjectName(name);
+    QObject::connect(row, &QAbstractButton::clicked, row, std::move(action));
+    column->addWidget(row);
+    return row;
+}
+
+} // namespace
+
+CardContainer* QuoteDetailFollowUps::deposits(const Quote& quote, const QList<Invoice*>& depositInvoices, const Actions& actions)
+{
+    if (depositInvoices.isEmpty())
+        return nullptr;
+    auto* card = new CardContainer(QStringLiteral("Abschlagsrechnungen"), QStringLiteral("percent"));
+    card->setObjectName(QStringLiteral("depositsCard"));
+    QVBoxLayout* column = card->contentLayout();
+    column->setSpacing(0);
+    for (const Invoice* deposit : depositInvoices) {
+        column->addWidget(followUpInvoiceRow(*deposit, actions, false));
+        column->addWidget(followUpDivider());
+    }
+    const QuoteDetailContent::Deposits summary = QuoteDetailContent::deposits(quote, depositInvoices);
+    column->addSpacing(10);
+    auto* sum = new SummaryRow(QStringLiteral("Summe Abschläge"), CurrencyStore::format(summary.sum));
+    sum->setObjectName(QStringLiteral("depositSum"));
+    column->addWidget(sum);
+    if (summary.warning) {
+        column->addSpacing(6);
+        auto* warning = new QHBoxLayout;
+        warning->setSpacing(8);
+        warning->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), FontSpec(TextStyle::Subheadline),
+                               DesignTokens::orange()),
+            0, Qt::AlignTop);
+        auto* label = new StyledLabel(*summary.warning, FontSpec(TextStyle::Subheadline), DesignTokens::primary());
+        label->setObjectName(QStringLiteral("depositsExceed"));
+        label->setWordWrap(true);
+        warning->addWidget(label, 1);
+        column->addLayout(warning);
+    }
+    return card;
+}
+
+CardContainer* QuoteDetailFollowUps::partialInvoices(const Quote& quote, const QList<Invoice*>& invoices, const Actions& actions)
+{
+    if (invoices.isEmpty())
+        return nullptr;
+    auto* card = new CardContainer(QStringLiteral("Teilrechnungen"), QStringLiteral("checklist"));
+    card->setObjectName(QStringLiteral("partialInvoicesCard"));
+    QVBoxLayout* column = card->contentLayout();
+    column->setSpacing(0);
+    for (const Invoice* invoice : invoices) {
+        column->addWidget(followUpInvoiceRow(*invoice, actions, true));
+        column->addWidget(followUpDivider());
+    }
+    const QuoteDetailContent::Billed billed = QuoteDetailContent::billed(quote);
+    column->addSpacing(10);
+    column->addWidget(new SummaryRow(QStringLiteral("Abgerechnete Positionen"), billed.billedLines));
+    if (billed.open) {
+        column->addSpacing(6);
+        auto* open = new SummaryRow(billed.open->label, billed.open->value, SummaryRowStyle { true, false, false });
+        open->setObjectName(QStringLiteral("openAmount"));
+        column->addWidget(open);
+    }
+    return card;
+}
+
+CardContainer* QuoteDetailFollowUps::orderConfirmation(const Quote& quote, const Actions& actions)
+{
+    auto* card = new CardContainer(QStringLiteral("Auftragsbestätigung"), QStringLiteral("checkmark.seal"));
+    card->setObjectName(QStringLiteral("orderConfirmationCard"));
+    QVBoxLayout* column = card->contentLayout();
+    column->setSpacing(0);
+    const std::optional<DocumentArchiveList> list = DocumentArchiveList::orderConfirmations(quote);
+    const DocumentArchiveList::Entry* current = nullptr;
+    if (list) {
+        for (auto it = list->entries.crbegin(); it != list->entries.crend() && !current; ++it) {
+            if (!it->isReplaced)
+                current = &*it;
+        }
+    }
+    if (!current) {
+        auto* unreadable = new StyledLabel(
+            text("orderConfirmation.error.unreadableArchive"), FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
+        unreadable->setWordWrap(true);
+        column->addWidget(unreadable);
+        return card;
+    }
+
+    // The current confirmation: number and date, what was ordered, whether the quote changed since.
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    heading->addWidget(new StyledLabel(current->number, FontSpec(TextStyle::Body, QFont::DemiBold, true), DesignTokens::primary()));
+    heading->addWidget(new StyledLabel(LocalizedStrings::format(QStringLiteral("vom %@"), { QuoteDetailContent::dateText(current->date) }),
+        FontSpec(TextStyle::Subheadline), DesignTokens::secondary()));
+    heading->addStretch(1);
+    column->addLayout(heading);
+    if (quote.hasUnorderedLines()) {
+        const QList<QuoteLineItem*> lines = quote.sortedLineItems();
+        const auto standard = std::count_if(lines.cbegin(), lines.cend(),
+            [](const QuoteLineItem* line) { return line->itemType() == QLatin1String("standard"); });
+        column->addSpacing(6);
+        column->addWidget(new StyledLabel(LocalizedStrings::format(QStringLiteral("%lld von %lld Positionen beauftragt"),
+                                              { qlonglong(quote.billableLineItems().size()), qlonglong(standard) }),
+            FontSpec(TextStyle::Subheadline), DesignTokens::secondary()));
+    }
+    if (OrderConfirmationService::isOutdated(quote)) {
+        column->addSpacing(6);
+        auto* warning = new QHBoxLayout;
+        warning->setSpacing(6);
+        warning->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), FontSpec(TextStyle::Subheadline),
+            DesignTokens::orange()));
+        auto* label = new StyledLabel(text("Das Angebot wurde nach dieser Auftragsbestätigung geändert."),
+            FontSpec(TextStyle::Subheadline), DesignTokens::orange());
+        label->setObjectName(QStringLiteral("confirmationOutdated"));
+        label->setWordWrap(true);
+        warning->addWidget(label, 1);
+        column->addLayout(warning);
+    }
+    column->addSpacing(8);
+    const DocumentArchiveList::Entry entry = *current;
+    if (actions.previewConfirmation)
+        followUpActionRow(column, QStringLiteral("confirmation-preview"), QStringLiteral("eye"), QStringLiteral("PDF-Vorschau"),
+            QStringLiteral("Auftragsbestätigung als PDF anzeigen"), [f = actions.previewConfirmation, entry] { f(entry); });
+    if (actions.exportConfirmation)
+        followUpActionRow(column, QStringLiteral("confirmation-export"), QStringLiteral("square.and.arrow.up"),
+            QStringLiteral("PDF exportieren"), QStringLiteral("Als PDF-Datei speichern"),
+            [f = actions.exportConfirmation, entry] { f(entry); });
+    if (actions.mailConfirmation)
+        followUpActionRow(column, QStringLiteral("confirmation-mail"), QStringLiteral("envelope.fill"),
+            QStringLiteral("Per Mail senden"), QStringLiteral("Als PDF-Anhang an den Kunden senden"),
+            [f = actions.mailConfirmation, entry] { f(entry); });
+    if (actions.recreateConfirmation)
+        followUpActionRow(column, QStringLiteral("confirmation-recreate"), QStringLiteral("arrow.clockwise"),
+            QStringLiteral("Neu erstellen"), QStringLiteral("Mit neuer Nummer, die bisherige bleibt als ersetzt sichtbar"),
+            actions.recreateConfirmation);
+
+    // The replaced ones, latest first, folded at first; they can only be viewed.
+    QList<DocumentArchiveList::Entry> replaced;
+    for (auto it = list->entries.crbegin(); it != list->entries.crend(); ++it) {
+        if (it->isReplaced)
+            replaced.append(*it);
+    }
+    if (replaced.isEmpty())
+        return card;
+    column->addWidget(followUpDivider());
+    column->addSpacing(8);
+    auto* disclosure = new QToolButton;
+    disclosure->setObjectName(QStringLiteral("replacedConfirmations"));
+    disclosure->setText(LocalizedStrings::format(QStringLiteral("Frühere Auftragsbestätigungen (%lld)"), { qlonglong(replaced.size()) }));
+    disclosure->setCheckable(true);
+    disclosure->setChecked(false);
+    disclosure->setAutoRaise(true);
+    disclosure->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1; padding: 2px 0; }")
+                                  .arg(DesignTokens::secondary().name(QColor::HexArgb)));
+    disclosure->setArrowType(Qt::RightArrow);
+    disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    column->addWidget(disclosure, 0, Qt::AlignLeft);
+    auto* rows = new QWidget;
+    rows->setObjectName(QStringLiteral("replacedConfirmationRows"));
+    auto* rowsColumn = new QVBoxLayout(rows);
+    rowsColumn->setContentsMargins(0, 0, 0, 0);
+    rowsColumn->setSpacing(0);
+    for (const DocumentArchiveList::Entry& old : replaced) {
+        auto* row = new QuoteFollowUpRowButton;
+        row->setCursor(Qt::PointingHandCursor);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(4, 8, 4, 8);
+        line->setSpacing(8);
+        line->addWidget(followUpPassive(new StyledLabel(old.number, FontSpec(TextStyle::Subheadline, std::nullopt, true), DesignTokens::primary())));
+        line->addWidget(followUpPassive(
+            new StyledLabel(QuoteDetailContent::dateText(old.date), FontSpec(TextStyle::Subheadline), DesignTokens::secondary())));
+        auto* badge = followUpPassive(new StyledLabel(text("ersetzt"), FontSpec(TextStyle::Caption2, QFont::DemiBold), DesignTokens::secondary()));
+        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 2px 6px;")
+                                 .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.12).name(QColor::HexArgb)));
+        line->addWidget(badge);
+        line->addStretch(1);
+        auto* eye = new SymbolView(QStringLiteral("eye"), FontSpec(TextStyle::Caption), DesignTokens::secondary());
+        eye->setAttribute(Qt::WA_TransparentForMouseEvents);
+        line->addWidget(eye);
+        if (actions.viewReplacedConfirmation)
+            QObject::connect(row, &QAbstractButton::clicked, row, [f = actions.viewReplacedConfirmation, old] { f(old); });
+        rowsColumn->addWidget(row);
+    }
+    rows->setVisible(false);
+    column->addWidget(rows);
+    QObject::connect(disclosure, &QToolButton::toggled, rows, [rows, disclosure](bool open) {
+        rows->setVisible(open);
+        disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+    });
+    return card;
+}
