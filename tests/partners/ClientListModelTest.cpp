@@ -237,7 +237,8 @@ TEST_F(ClientListModelTest, AChangeMergedToAnInvoiceNeverLoadedHereRereadsTheCar
     EXPECT_TRUE(TestSupport::waitUntil([&] {
         model->readFigures(0, 0);
         return model->figuresAt(0) == ClientInvoiceFigures{ 1, 120 };
-    })) << "an invoice moved to the trash elsewhere leaves the card";
+    })) << "an invoice moved to the trash elsewhere leaves the card; shows " << model->figuresAt(0).count << " / "
+        << model->figuresAt(0).total;
 }
 
 TEST_F(ClientListModelTest, SelectAllTakesTheVisibleClientsAndTheCountKeepsHiddenOnes)
