@@ -21,6 +21,8 @@
 #include "quotes/views/QuoteEditorView.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -138,6 +140,9 @@ TEST_F(ClientDocuments, ANewQuoteStartsWithTheClientInItsCompanyAndAsksBeforeInp
     QAbstractButton* back = visibleBack(window);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->text(), detail->model().title()) << "the way back leads to the client";
+    window->resize(1200, 800);
+    TestSupport::spin(50);
+    EXPECT_TRUE(window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("client-new-quote.png"))));
 
     // Typed input holds the window; the back button and "Abbrechen" ask before throwing it away.
     addPosition(editor->model());

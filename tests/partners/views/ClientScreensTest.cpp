@@ -371,6 +371,25 @@ TEST_F(ClientScreensTest, DetailShowsItsCardsAndStartsDocumentsForTheClient)
     ASSERT_EQ(pushed.count(), 1);
     delete pushed.first().first().value<QWidget*>();
 
+    // A new quote is written on a screen pushed over the detail, set to the client.
+    Client* quoted = nullptr;
+    auto* quoteScreen = new QWidget;
+    ClientDocumentHandlers all;
+    all.newInvoice = [](Client&) -> QWidget* { return nullptr; };
+    all.newQuote = [&](Client& forClient) -> QWidget* {
+        quoted = &forClient;
+        return quoteScreen;
+    };
+    all.newRecurring = [](Client&) -> QWidget* { return nullptr; };
+    detail->setDocumentHandlers(std::move(all));
+    QWidget* newQuote = detail->content()->findChild<QWidget*>(QStringLiteral("newQuote"));
+    ASSERT_TRUE(newQuote->isEnabled());
+    QTest::mouseClick(newQuote, Qt::LeftButton);
+    EXPECT_EQ(quoted, client);
+    ASSERT_EQ(pushed.count(), 2);
+    EXPECT_EQ(pushed.last().first().value<QWidget*>(), quoteScreen);
+    delete quoteScreen;
+
     m_window->resize(1040, 900);
     render(detail, QStringLiteral("client-detail.png"));
 }
