@@ -124,8 +124,20 @@ int main(int argc, char** argv)
         }
         return rows;
     }();
-    std::printf("list opened and drawn in %.1f ms; %d cards in view, %d read their invoices\n",
-        double(clock.nsecsElapsed()) / 1e6, inView, model.figureReads());
+    std::printf("list opened and drawn in %.1f ms; %d cards in view, %d read their invoices in %d read(s) of the store\n",
+        double(clock.nsecsElapsed()) / 1e6, inView, model.figureReads(), model.figureFetches());
+
+    // Drawing alone: the same cards again, their figures known.
+    {
+        std::vector<double> draws;
+        for (int round = 0; round < 50; ++round) {
+            clock.restart();
+            list.list()->viewport()->repaint();
+            draws.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        std::sort(draws.begin(), draws.end());
+        std::printf("drawing the cards in view alone: median %.2f ms, worst %.2f ms\n", draws.at(draws.size() / 2), draws.back());
+    }
 
     const QStringList typed = { QStringLiteral("müller"), QStringLiteral("K-12"), QStringLiteral("rechnung4"),
         QStringLiteral("Buchhaltung Wolf"), QStringLiteral("10"), QStringLiteral("Frankfurt am") };
@@ -134,18 +146,23 @@ int main(int argc, char** argv)
         std::vector<double> times;
         std::vector<double> filterTimes;
         const int readsBefore = model.figureReads();
+        const int fetchesBefore = model.figureFetches();
+        std::vector<double> readingTimes;
         int keystrokes = 0;
         for (int round = 0; round < 3; ++round) {
             for (const QString& text : typed) {
                 for (qsizetype length = 0; length <= text.size(); ++length) {
                     // The last step clears the search: the whole list again.
                     const QString query = length == text.size() ? QString() : text.left(length + 1);
+                    const int fetchesThen = model.figureFetches();
                     clock.restart();
                     list.searchField()->setText(query);
                     const qint64 filtered = clock.nsecsElapsed();
                     list.list()->viewport()->repaint();
                     times.push_back(double(clock.nsecsElapsed()) / 1e6);
                     filterTimes.push_back(double(filtered) / 1e6);
+                    if (model.figureFetches() != fetchesThen)
+                        readingTimes.push_back(times.back());
                     ++keystrokes;
                 }
             }
@@ -153,9 +170,14 @@ int main(int argc, char** argv)
         const Figures f = figures(times);
         const Figures filter = figures(filterTimes);
         std::printf("order %-15s %d keystrokes: median %.2f ms, worst %.2f ms (filter alone: median %.2f ms, worst %.2f ms); "
-                    "cards that read invoices: %d\n",
+                    "cards that read invoices: %d in %d read(s) of the store\n",
             order.rawValue().toUtf8().constData(), keystrokes, f.median, f.worst, filter.median, filter.worst,
-            model.figureReads() - readsBefore);
+            model.figureReads() - readsBefore, model.figureFetches() - fetchesBefore);
+        if (!readingTimes.empty()) {
+            const Figures reading = figures(readingTimes);
+            std::printf("    %zu keystrokes whose new cards read the store: median %.2f ms, worst %.2f ms\n", readingTimes.size(),
+                reading.median, reading.worst);
+        }
     }
 
     std::vector<double> changes;
@@ -169,6 +191,7 @@ int main(int argc, char** argv)
     }
     const Figures f = figures(changes);
     std::printf("changing the order with the list open: median %.2f ms, worst %.2f ms\n", f.median, f.worst);
-    std::printf("invoices read by cards in all: %d of %d clients\n", model.figureReads(), clientCount);
+    std::printf("invoices read by cards in all: %d of %d clients, in %d read(s) of the store\n", model.figureReads(),
+        clientCount, model.figureFetches());
     return 0;
 }

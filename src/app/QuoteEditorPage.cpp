@@ -5,6 +5,8 @@
 #include "app/UnsavedChangesGuard.h"
 #include "app/UnsavedChangesRegistry.h"
 #include "company/ActiveCompany.h"
+#include "company/CompanyOwned.h"
+#include "model/Client.h"
 #include "model/PersistenceController.h"
 #include "quotes/views/QuoteCaptureFlow.h"
 #include "quotes/views/QuoteEditorView.h"
@@ -62,6 +64,24 @@ QWidget* make(const AppServices& services, CompanyProfile* profile, Client* clie
     QObject::connect(flow, &QuoteCaptureFlow::quoteSaved, flow, [held, saved = std::move(saved)](const QUuid& id) {
         if (held && !held->detail() && saved)
             saved(id);
+    });
+    return flow;
+}
+
+QWidget* makeForClient(const AppServices& services, Client& client, CompanyProfile* profile,
+    std::function<QWidget*(Quote&)> detail, std::function<void()> leave)
+{
+    const std::function<void()> leaveLater = deferred(std::move(leave));
+    auto* flow = new QuoteCaptureFlow(services.persistence.viewContext(), CompanyOwned::companyScope(client), profile,
+        services.defaults, &client, &services.activeCompany);
+    flow->setOwnDetailScreen(std::move(detail));
+    guard(flow->editor(), leaveLater);
+    QObject::connect(flow, &QuoteCaptureFlow::closeRequested, flow, leaveLater);
+    // Without a detail screen the saved quote has nothing more to show here.
+    QPointer<QuoteCaptureFlow> held(flow);
+    QObject::connect(flow, &QuoteCaptureFlow::quoteSaved, flow, [held, leaveLater](const QUuid&) {
+        if (held && !held->detail())
+            leaveLater();
     });
     return flow;
 }

@@ -20,6 +20,12 @@ namespace QuoteEditorPage {
 QWidget* make(const AppServices& services, CompanyProfile* profile, Client* client, Quote* duplicateSource,
     std::function<void(const QUuid&)> saved, std::function<void()> leave);
 
+// A new quote for `client` pushed over the client's screen: in the client's own company, whichever
+// company the window shows, with that company's `profile` (may be null). After the first save the
+// page shows `detail(quote)` in place of the editor; `leave` takes the page away.
+QWidget* makeForClient(const AppServices& services, Client& client, CompanyProfile* profile,
+    std::function<QWidget*(Quote&)> detail, std::function<void()> leave);
+
 // The back button of a pushed page: a page holding an editor with unsaved input asks first.
 void leave(QWidget* page, std::function<void()> leave);
 

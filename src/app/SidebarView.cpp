@@ -28,6 +28,7 @@
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
 #include "model/PersistenceController.h"
+#include "model/Quote.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "lists/views/InvoiceListView.h"
@@ -324,8 +325,21 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             connect(detail, &RecurringInvoiceDetailView::closeRequested, detail, popLater);
             return detail;
         };
-        // Marked place: the quote editor for the client (newQuote) is handed in here; until then its
-        // action only shows.
+        // A new quote for the client is written over its detail, in the client's own company; once
+        // saved the editor becomes the quote's detail, which goes back to the client when closing.
+        handlers.newQuote = [this, &context, popLater](Client& client) -> QWidget* {
+            CompanyProfile* profile = CompanyDirectory::profile(client, m_profile->profile(), context);
+            return QuoteEditorPage::makeForClient(m_services, client, profile,
+                [this, &context, popLater](Quote& quote) -> QWidget* {
+                    auto* detail = new QuoteDetailView(context, quote,
+                        CompanyDirectory::profile(quote, m_profile->profile(), context), std::nullopt);
+                    connect(detail, &QuoteDetailView::dismissRequested, detail, popLater);
+                    return detail;
+                },
+                popLater);
+        };
+        // Leaving a screen over the client asks first while it holds unsaved input.
+        handlers.leaveScreen = &QuoteEditorPage::leave;
         clients->setDocumentHandlers(std::move(handlers));
         // An editor pushed in place holds the window while its input is unsaved; leaving asks first.
         clients->setEditorGuard([](ClientEditorView* editor, std::function<void()> leave) -> std::function<void()> {

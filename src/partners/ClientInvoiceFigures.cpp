@@ -3,14 +3,42 @@
 
 #include "model/Client.h"
 #include "model/Invoice.h"
+#include "store/ObjectContext.h"
 #include "tax/Money.h"
+
+#include <QSet>
+
+namespace {
+
+// The clients whose figures the store does not tell yet: those of invoices inserted, changed or
+// deleted without a save, before and after the change.
+QSet<const ManagedObject*> clientsWithUnsavedInvoices(ObjectContext& context)
+{
+    QSet<const ManagedObject*> clients;
+    if (!context.hasChanges())
+        return clients;
+    for (const QList<ManagedObject*>& objects : { context.insertedObjects(), context.updatedObjects(), context.deletedObjects() }) {
+        for (const ManagedObject* object : objects) {
+            const Invoice* invoice = ManagedObject::as<Invoice>(object);
+            if (!invoice)
+                continue;
+            if (!invoice->isDeleted())
+                clients.insert(invoice->client());
+            if (!invoice->isInserted())
+                clients.insert(invoice->committedValues({ QStringLiteral("client") }).value(QStringLiteral("client")).value<ManagedObject*>());
+        }
+    }
+    clients.remove(nullptr);
+    return clients;
+}
+
+} // namespace
 
 ClientInvoiceFigures ClientInvoiceFigures::of(const Client& client)
 {
     ClientInvoiceFigures figures;
     double sum = 0;
-    // Read through the relationship, without the date order the detail's rows need; a fetch by client
-    // measured slower on a store of 100,000 invoices.
+    // Read through the relationship, without the date order the detail's rows need.
     for (const Invoice* invoice : client.invoices()) {
         if (!invoice || invoice->isDeleted() || invoice->isTrashed())
             continue;
@@ -18,5 +46,59 @@ ClientInvoiceFigures ClientInvoiceFigures::of(const Client& client)
         sum += invoice->grossTotal();
     }
     figures.total = Money::roundedToCents(sum);
+    return figures;
+}
+
+QHash<const Client*, ClientInvoiceFigures> ClientInvoiceFigures::of(
+    const QList<const Client*>& clients, ObjectContext& context, int* reads)
+{
+    QHash<const Client*, ClientInvoiceFigures> figures;
+    const auto counted = [reads] {
+        if (reads)
+            ++*reads;
+    };
+    const QSet<const ManagedObject*> unsaved = clientsWithUnsavedInvoices(context);
+    QVariantList stored;
+    QHash<qint64, const Client*> byKey;
+    for (const Client* client : clients) {
+        if (!client || figures.contains(client))
+            continue;
+        if (client->objectID().isTemporary() || unsaved.contains(client)) {
+            counted();
+            figures.insert(client, of(*client));
+            continue;
+        }
+        // Clients without invoices get no row of the grouped read.
+        figures.insert(client, {});
+        stored.append(QVariant::fromValue(client->objectID()));
+        byKey.insert(client->objectID().primaryKey(), client);
+    }
+    if (stored.isEmpty())
+        return figures;
+
+    FetchRequest request(Invoice::entityDescription());
+    request.predicate = Predicate::in(QStringLiteral("client"), stored)
+        && Predicate::equal(QStringLiteral("trashedAt"), QVariant());
+    request.propertiesToFetch = { FetchExpression::property(QStringLiteral("client")),
+        FetchExpression::count(QStringLiteral("count")),
+        FetchExpression::sum(QStringLiteral("total"), QStringLiteral("grossTotal")) };
+    request.propertiesToGroupBy = { QStringLiteral("client") };
+    counted();
+    const Result<QList<QVariantMap>> rows = context.fetchDictionaries(request);
+    if (!rows) {
+        // An unreadable store still shows what the relationships know.
+        for (const QVariant& id : std::as_const(stored)) {
+            const Client* client = byKey.value(id.value<ObjectID>().primaryKey());
+            figures.insert(client, of(*client));
+        }
+        return figures;
+    }
+    for (const QVariantMap& row : rows.value()) {
+        const Client* client = byKey.value(row.value(QStringLiteral("client")).value<ObjectID>().primaryKey());
+        if (!client)
+            continue;
+        figures.insert(client,
+            { row.value(QStringLiteral("count")).toInt(), Money::roundedToCents(row.value(QStringLiteral("total")).toDouble()) });
+    }
     return figures;
 }

@@ -3,11 +3,14 @@
 
 #include "model/Invoice.h"
 #include "model/Quote.h"
+#include "store/EntityDescription.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
 #include "tax/CurrencyStore.h"
 #include "tax/TextTrimming.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +31,7 @@ ClientListModel::ClientListModel(ObjectContext& context, const CompanyScope& sco
     // Connected before the fetch follows the context, so that a change is forgotten before the
     // results that carry it arrive.
     connect(&m_context, &ObjectContext::objectsDidChange, this, &ClientListModel::contextChanged);
+    connect(&m_context, &ObjectContext::didMergeChanges, this, &ClientListModel::changesMerged);
     connect(&m_fetch, &CompanyFetchRequest::resultsChanged, this, &ClientListModel::fetched);
     connect(&m_defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == QLatin1String(ClientSortOrder::settingKey))
@@ -61,9 +65,26 @@ ClientInvoiceFigures ClientListModel::figuresAt(int row) const
     if (cached != m_figures.constEnd())
         return *cached;
     ++m_figureReads;
+    ++m_figureFetches;
     const ClientInvoiceFigures figures = ClientInvoiceFigures::of(*client);
     m_figures.insert(client, figures);
     return figures;
+}
+
+void ClientListModel::readFigures(int first, int last) const
+{
+    QList<const Client*> missing;
+    for (int row = std::max(first, 0); row <= last && row < m_shown.size(); ++row) {
+        const Client* client = m_shown.at(row);
+        if (isLive(client) && !m_figures.contains(client))
+            missing.append(client);
+    }
+    if (missing.isEmpty())
+        return;
+    m_figureReads += int(missing.size());
+    const QHash<const Client*, ClientInvoiceFigures> read = ClientInvoiceFigures::of(missing, m_context, &m_figureFetches);
+    for (auto it = read.constBegin(); it != read.constEnd(); ++it)
+        m_figures.insert(it.key(), it.value());
 }
 
 QString ClientListModel::initials(const Client& client)
@@ -236,6 +257,24 @@ void ClientListModel::contextChanged(const ObjectChanges& changes)
     if (figuresChanged && !m_shown.isEmpty()) {
         Q_EMIT dataChanged(index(0), index(int(m_shown.size()) - 1),
             { InvoiceCountRole, CountTextRole, TotalTextRole });
+    }
+}
+
+void ClientListModel::changesMerged(const SavedChanges& changes)
+{
+    // A change of an invoice this context never loaded is announced by its identifier alone, without
+    // its client: the cards in view read theirs again, in one read.
+    if (m_figures.isEmpty())
+        return;
+    for (const QList<ObjectID>* ids : { &changes.updated, &changes.deleted }) {
+        for (const ObjectID& id : *ids) {
+            if (id.entity() && id.entity()->isKindOf(Invoice::entityDescription()) && !m_context.registeredObject(id)) {
+                m_figures.clear();
+                if (!m_shown.isEmpty())
+                    Q_EMIT dataChanged(index(0), index(int(m_shown.size()) - 1), { InvoiceCountRole, CountTextRole, TotalTextRole });
+                return;
+            }
+        }
     }
 }
 

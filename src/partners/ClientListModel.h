@@ -16,6 +16,7 @@
 
 class ObjectContext;
 struct ObjectChanges;
+struct SavedChanges;
 class UserDefaults;
 
 class ClientListModel : public QAbstractListModel
@@ -66,8 +67,13 @@ public:
 
     // The card's figures, read once per card until one of its client's documents changes.
     ClientInvoiceFigures figuresAt(int row) const;
-    // How often a card's invoices were read, so that benchmarks can tell that only drawn cards read.
+    // Reads the figures of the rows from `first` to `last` that are not known yet with one read of
+    // the store, before their cards are drawn.
+    void readFigures(int first, int last) const;
+    // How many cards' invoices were read, so that benchmarks can tell that only drawn cards read.
     int figureReads() const { return m_figureReads; }
+    // How often the store was asked for figures: once for every page of cards coming into view.
+    int figureFetches() const { return m_figureFetches; }
 
     // ---- Selection mode ---------------------------------------------------------------------------
     bool isSelecting() const { return m_selecting; }
@@ -97,6 +103,7 @@ Q_SIGNALS:
 private:
     void fetched();
     void contextChanged(const ObjectChanges& changes);
+    void changesMerged(const SavedChanges& changes);
     void prepare(const Client* client);
     void resort();
     void rebuild();
@@ -114,6 +121,7 @@ private:
     QHash<const Client*, Client::SearchTexts> m_searchTexts;
     mutable QHash<const Client*, ClientInvoiceFigures> m_figures;
     mutable int m_figureReads = 0;
+    mutable int m_figureFetches = 0;
     bool m_selecting = false;
     ListSelection m_selection;
 };

@@ -246,7 +246,8 @@ Result<QString> condition(const Predicate &predicate, const EntityDescription &e
         }
         if (marks.isEmpty())
             return QStringLiteral("0");
-        return QStringLiteral("coalesce(%1 IN (%2), 0)").arg(column, marks.join(QLatin1Char(',')));
+        // Never NULL, and a plain IN that SQLite answers from an index on the column.
+        return QStringLiteral("(%1 IN (%2) AND %1 IS NOT NULL)").arg(column, marks.join(QLatin1Char(',')));
     }
     default: break;
     }

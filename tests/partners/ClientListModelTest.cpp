@@ -150,6 +150,97 @@ TEST_F(ClientListModelTest, AnInvoiceSavedElsewhereUpdatesOnlyItsClientsCard)
     EXPECT_EQ(model->figureReads(), after) << "the other card keeps its figures";
 }
 
+TEST_F(ClientListModelTest, CardsComingIntoViewReadTheirFiguresInOneReadOfTheStore)
+{
+    Client* anna = person(QStringLiteral("Anna"), QStringLiteral("Berg"));
+    Client* max = person(QStringLiteral("Max"), QStringLiteral("Adler"));
+    Client* eva = person(QStringLiteral("Eva"), QStringLiteral("Stein"));
+    invoice(anna, { .gross = 119.0, .status = QStringLiteral("draft") });
+    invoice(anna, { .gross = 200.5, .status = QStringLiteral("paid") });
+    invoice(anna, { .gross = -50.25, .type = QStringLiteral("creditNote") });
+    invoice(anna, { .gross = 1000, .trashed = true });
+    invoice(eva, { .gross = 80.1, .status = QStringLiteral("sent") });
+    invoice(eva, { .gross = 0.2, .status = QStringLiteral("sent") });
+    quote(max, 999, QStringLiteral("sent"));
+    ASSERT_SAVED(view());
+
+    auto model = makeModel();
+    const int fetches = model->figureFetches();
+    model->readFigures(0, model->rowCount() - 1);
+    EXPECT_EQ(model->figureFetches(), fetches + 1) << "one read for the page, not one per card";
+    EXPECT_EQ(model->figureReads(), 3);
+    const struct
+    {
+        Client* client;
+        ClientInvoiceFigures expected;
+    } cases[] = {
+        { anna, { 3, 269.25 } },
+        // A quote is no invoice; a client without invoices still gets its figures.
+        { max, { 0, 0 } },
+        { eva, { 2, 80.3 } },
+    };
+    for (const auto& [client, expected] : cases) {
+        EXPECT_EQ(model->figuresAt(model->rowOf(client)), expected) << qPrintable(client->displayName());
+        EXPECT_EQ(ClientInvoiceFigures::of(*client), expected) << "the same as read through the client";
+    }
+    EXPECT_EQ(model->figureFetches(), fetches + 1) << "the cards then draw from what was read";
+    model->readFigures(0, 2);
+    EXPECT_EQ(model->figureFetches(), fetches + 1) << "nothing missing, nothing read";
+
+    // An invoice not saved yet is not in the store: its client is read with it.
+    invoice(eva, { .gross = 10, .status = QStringLiteral("draft") });
+    view().processPendingChanges();
+    model->readFigures(0, 2);
+    EXPECT_EQ(model->figuresAt(model->rowOf(eva)), (ClientInvoiceFigures{ 3, 90.3 }));
+    EXPECT_EQ(model->figuresAt(model->rowOf(anna)), (ClientInvoiceFigures{ 3, 269.25 }));
+}
+
+TEST_F(ClientListModelTest, AChangeMergedToAnInvoiceNeverLoadedHereRereadsTheCards)
+{
+    Client* client = person(QStringLiteral("Anna"), QStringLiteral("Berg"));
+    ASSERT_SAVED(view());
+    const QUuid clientID = client->id();
+    // Written elsewhere: this context knows the invoices only through the store.
+    elsewhere([&](ObjectContext& background) {
+        Client* owner = background.fetchFirst<Client>(Client::fetchRequest().where(Predicate::equal(QStringLiteral("id"), clientID)));
+        ASSERT_NE(owner, nullptr);
+        for (const double gross : { 100.0, 50.0 }) {
+            auto* invoice = background.insert<Invoice>();
+            invoice->setClient(owner);
+            invoice->setGrossTotal(gross);
+            invoice->setInvoiceNumber(QStringLiteral("RE-%1").arg(gross));
+        }
+    });
+    auto model = makeModel();
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        model->readFigures(0, 0);
+        return model->figuresAt(0).count == 2;
+    }));
+
+    elsewhere([](ObjectContext& background) {
+        Invoice* invoice = background.fetchFirst<Invoice>(
+            FetchRequest(Invoice::entityDescription()).where(Predicate::equal(QStringLiteral("invoiceNumber"), QStringLiteral("RE-100"))));
+        ASSERT_NE(invoice, nullptr);
+        invoice->setGrossTotal(120);
+    });
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        model->readFigures(0, 0);
+        return model->figuresAt(0).total == 170;
+    })) << "the card no longer shows 150.00";
+
+    elsewhere([](ObjectContext& background) {
+        Invoice* invoice = background.fetchFirst<Invoice>(
+            FetchRequest(Invoice::entityDescription()).where(Predicate::equal(QStringLiteral("invoiceNumber"), QStringLiteral("RE-50"))));
+        ASSERT_NE(invoice, nullptr);
+        invoice->setTrashedAt(Date::now());
+    });
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        model->readFigures(0, 0);
+        return model->figuresAt(0) == ClientInvoiceFigures{ 1, 120 };
+    })) << "an invoice moved to the trash elsewhere leaves the card; shows " << model->figuresAt(0).count << " / "
+        << model->figuresAt(0).total;
+}
+
 TEST_F(ClientListModelTest, SelectAllTakesTheVisibleClientsAndTheCountKeepsHiddenOnes)
 {
     Client* berlin = person(QStringLiteral("Anna"), QStringLiteral("Berg"), QStringLiteral("Berlin"));

@@ -37,6 +37,9 @@ struct ClientDocumentHandlers
     std::function<QWidget*(Invoice&)> invoiceDetail;
     std::function<QWidget*(Quote&)> quoteDetail;
     std::function<QWidget*(RecurringInvoice&)> recurringDetail;
+    // The back button of a screen pushed over the client detail: a screen holding unsaved input asks
+    // first, then runs `leave`. Without it the screen is left at once.
+    std::function<void(QWidget* screen, std::function<void()> leave)> leaveScreen;
 };
 
 // Installs the window's unsaved-changes guard on a client editor and returns what leaving it does

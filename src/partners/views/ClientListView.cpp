@@ -129,6 +129,8 @@ ClientListView::ClientListView(ObjectContext& context, const CompanyScope& scope
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_content->addWidget(m_list);
+    // The cards about to be drawn read their figures together, before the first of them asks.
+    m_list->viewport()->installEventFilter(this);
 
     m_empty = new QWidget;
     auto* emptyColumn = new QVBoxLayout(m_empty);
@@ -303,6 +305,26 @@ void ClientListView::resizeEvent(QResizeEvent* event)
     }
 }
 
+bool ClientListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Paint)
+        readFiguresInView();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClientListView::readFiguresInView()
+{
+    QWidget* viewport = m_list->viewport();
+    const QModelIndex top = m_list->indexAt(QPoint(viewport->width() / 2, 0));
+    if (!top.isValid())
+        return;
+    int last = top.row();
+    // Rows have one height: the cards in view follow the top one until the bottom edge.
+    while (last + 1 < m_model->rowCount() && m_list->visualRect(m_model->index(last + 1)).top() < viewport->height())
+        ++last;
+    m_model->readFigures(top.row(), last);
+}
+
 void ClientListView::push(QWidget* screen, std::function<void()> back)
 {
     popToList();
@@ -315,7 +337,12 @@ void ClientListView::pushOverDetail(QWidget* screen)
 {
     popOverDetail();
     const QString back = m_detail ? m_detail->model().title() : text("Kunden");
-    m_nestedPage = PushedPage::push(*m_pages, screen, back, [this] { popOverDetail(); });
+    m_nestedPage = PushedPage::push(*m_pages, screen, back, [this, screen] {
+        if (m_handlers.leaveScreen)
+            m_handlers.leaveScreen(screen, [this] { popOverDetail(); });
+        else
+            popOverDetail();
+    });
 }
 
 void ClientListView::popOverDetail()

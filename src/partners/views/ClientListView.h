@@ -87,6 +87,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
@@ -94,6 +95,7 @@ private:
     void rowClicked(const QModelIndex& index);
     void push(QWidget* screen, std::function<void()> back = {});
     void pushOverDetail(QWidget* screen);
+    void readFiguresInView();
 
     ObjectContext& m_context;
     CompanyScope m_scope;

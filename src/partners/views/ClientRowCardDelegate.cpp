@@ -85,6 +85,40 @@ int ClientRowCardDelegate::drawItem(
     return symbolWidth + 4 + metrics.horizontalAdvance(shown);
 }
 
+const QPixmap& ClientRowCardDelegate::cardFrame(QSize size, bool selected, bool hovered, double devicePixelRatio) const
+{
+    const QColor base = QGuiApplication::palette().color(QPalette::Base);
+    const QString key = QStringLiteral("%1x%2/%3%4/%5/%6")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(int(selected))
+                            .arg(int(hovered))
+                            .arg(devicePixelRatio)
+                            .arg(base.rgba());
+    auto found = m_frames.find(key);
+    if (found != m_frames.end())
+        return *found;
+    // A resized list leaves frames of other widths behind.
+    if (m_frames.size() > 16)
+        m_frames.clear();
+    // The shadow reaches two points below the card.
+    QPixmap frame(QSize(size.width(), size.height() + 3) * devicePixelRatio);
+    frame.setDevicePixelRatio(devicePixelRatio);
+    frame.fill(Qt::transparent);
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath ground;
+    ground.addRoundedRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1), 10, 10);
+    painter.fillPath(ground.translated(0, 2), DesignTokens::withOpacity(Qt::black, 0.04));
+    painter.fillPath(ground, base);
+    if (hovered)
+        painter.fillPath(ground, DesignTokens::withOpacity(DesignTokens::accent(), 0.05));
+    painter.setPen(QPen(selected ? DesignTokens::accent() : DesignTokens::border(), selected ? 1.5 : 1));
+    painter.drawPath(ground);
+    painter.end();
+    return *m_frames.insert(key, frame);
+}
+
 QSize ClientRowCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     const int lines = QFontMetrics(nameFont()).height() + (m_compact ? 6 : 4) + QFontMetrics(detailFont()).height();
@@ -102,15 +136,11 @@ void ClientRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(option.rect.adjusted(2, cardSpacing / 2, -2, -cardSpacing / 2)).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath ground;
-    ground.addRoundedRect(card, 10, 10);
-    painter->fillPath(ground.translated(0, 2), DesignTokens::withOpacity(Qt::black, 0.04));
-    painter->fillPath(ground, QGuiApplication::palette().color(QPalette::Base));
-    if (option.state & QStyle::State_MouseOver)
-        painter->fillPath(ground, DesignTokens::withOpacity(DesignTokens::accent(), 0.05));
-    painter->setPen(QPen(selected ? DesignTokens::accent() : DesignTokens::border(), selected ? 1.5 : 1));
-    painter->drawPath(ground);
+    const QRect outer = option.rect.adjusted(2, cardSpacing / 2, -2, -cardSpacing / 2);
+    const QRectF card = QRectF(outer).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter->drawPixmap(outer.topLeft(),
+        cardFrame(outer.size(), selected, option.state & QStyle::State_MouseOver,
+            painter->device() ? painter->device()->devicePixelRatioF() : 1.0));
 
     const QRect inner = card.toRect().adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     int left = inner.left();

@@ -29,8 +29,12 @@ private:
     const QPixmap& symbol(const QString& name, int side, const QColor& color, double devicePixelRatio) const;
     void paintSymbol(QPainter& painter, const QRectF& rect, const QString& name, const QFont& font, const QColor& color) const;
     int drawItem(QPainter& painter, int x, int y, int maxWidth, int height, const QString& symbol, const QString& text) const;
+    // The card's ground with its shadow and border, drawn once per size and state: every card of a
+    // list has the same, and drawing its rounded outline anew was half the cost of a card.
+    const QPixmap& cardFrame(QSize size, bool selected, bool hovered, double devicePixelRatio) const;
 
     mutable QHash<QString, QPixmap> m_symbols;
+    mutable QHash<QString, QPixmap> m_frames;
     bool m_compact = false;
     bool m_sortedByNumber = false;
 };

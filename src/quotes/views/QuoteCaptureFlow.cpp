@@ -43,8 +43,9 @@ void QuoteCaptureFlow::editorDidSave(const QUuid& id)
     if (!m_savedQuote)
         return;
     // The editor and its model are done; the quote goes on in its detail screen, when there is one.
-    if (detailScreen()) {
-        m_detail = detailScreen()(*m_savedQuote);
+    const DetailScreen& factory = m_ownDetailScreen ? m_ownDetailScreen : detailScreen();
+    if (factory) {
+        m_detail = factory(*m_savedQuote);
         if (m_detail) {
             layout()->addWidget(m_detail);
             if (m_editor) {

@@ -30,6 +30,9 @@ public:
     QuoteCaptureFlow(ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile, UserDefaults& defaults,
         Client* prefilledClient, ActiveCompany* activeCompany = nullptr, QWidget* parent = nullptr);
 
+    // The detail screen of this flow alone, used instead of the one installed for every flow.
+    void setOwnDetailScreen(DetailScreen factory) { m_ownDetailScreen = std::move(factory); }
+
     // The editor while no quote was saved; null afterwards.
     QuoteEditorView* editor() const { return m_editor; }
     // The detail screen once the quote was saved; null before.
@@ -49,6 +52,7 @@ Q_SIGNALS:
 
 private:
     ObjectContext& m_context;
+    DetailScreen m_ownDetailScreen;
     QPointer<QuoteEditorView> m_editor;
     QWidget* m_detail = nullptr;
     Quote* m_savedQuote = nullptr;

@@ -182,6 +182,36 @@ TEST_F(ClientScreensTest, RendersTheListRegularCompactAndInSelectionMode)
     render(list, QStringLiteral("client-list-selection.png"));
 }
 
+TEST_F(ClientScreensTest, OnlyTheCardsInViewReadTheirInvoicesOnePageAtATime)
+{
+    for (int i = 0; i < 40; ++i) {
+        Client* client = firm(QStringLiteral("Firma %1").arg(i, 2, 10, QLatin1Char('0')));
+        invoice(client, { .gross = 100.0 + i, .status = QStringLiteral("sent") });
+    }
+    ASSERT_SAVED(view());
+    ClientListView* list = showList({ 900, 500 });
+    list->list()->viewport()->repaint();
+    const ClientListModel& model = list->model();
+    int inView = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (list->list()->viewport()->rect().intersects(list->list()->visualRect(model.index(row))))
+            ++inView;
+    }
+    ASSERT_GT(inView, 1);
+    ASSERT_LT(inView, 40);
+    EXPECT_EQ(model.figureReads(), inView) << "only the cards in view";
+    EXPECT_EQ(model.figureFetches(), 1) << "one read for all of them";
+    // The newest client is on top: its card shows its own sum.
+    EXPECT_EQ(model.figuresAt(0), (ClientInvoiceFigures{ 1, 139 }));
+
+    // Scrolled to the end, the cards coming into view read theirs together.
+    list->list()->scrollToBottom();
+    list->list()->viewport()->repaint();
+    EXPECT_EQ(model.figureFetches(), 2);
+    EXPECT_EQ(model.figuresAt(model.rowCount() - 1), (ClientInvoiceFigures{ 1, 100 }));
+    EXPECT_LE(model.figureReads(), 2 * inView);
+}
+
 TEST_F(ClientScreensTest, BulkDeletionKeepsSelectionModeWhenTheSaveFails)
 {
     person(QStringLiteral("Anna"), QStringLiteral("Berg"));
@@ -340,6 +370,25 @@ TEST_F(ClientScreensTest, DetailShowsItsCardsAndStartsDocumentsForTheClient)
     EXPECT_EQ(opened, paid) << "the oldest is the last row";
     ASSERT_EQ(pushed.count(), 1);
     delete pushed.first().first().value<QWidget*>();
+
+    // A new quote is written on a screen pushed over the detail, set to the client.
+    Client* quoted = nullptr;
+    auto* quoteScreen = new QWidget;
+    ClientDocumentHandlers all;
+    all.newInvoice = [](Client&) -> QWidget* { return nullptr; };
+    all.newQuote = [&](Client& forClient) -> QWidget* {
+        quoted = &forClient;
+        return quoteScreen;
+    };
+    all.newRecurring = [](Client&) -> QWidget* { return nullptr; };
+    detail->setDocumentHandlers(std::move(all));
+    QWidget* newQuote = detail->content()->findChild<QWidget*>(QStringLiteral("newQuote"));
+    ASSERT_TRUE(newQuote->isEnabled());
+    QTest::mouseClick(newQuote, Qt::LeftButton);
+    EXPECT_EQ(quoted, client);
+    ASSERT_EQ(pushed.count(), 2);
+    EXPECT_EQ(pushed.last().first().value<QWidget*>(), quoteScreen);
+    delete quoteScreen;
 
     m_window->resize(1040, 900);
     render(detail, QStringLiteral("client-detail.png"));

@@ -1,0 +1,197 @@
+// New documents started from a client's screen in the running window: a quote for the client is
+// written over the client's detail, in the client's own company, guarded while its input is unsaved,
+// and shows its detail in place once saved.
+#include "ShellFixture.h"
+
+#include "app/AppState.h"
+#include "app/AppWindow.h"
+#include "app/AppWindows.h"
+#include "app/ContentView.h"
+#include "app/MainWindowRoot.h"
+#include "app/TallwickApp.h"
+#include "app/UnsavedChangesRegistry.h"
+#include "company/views/CompanyContextLine.h"
+#include "model/Client.h"
+#include "model/Quote.h"
+#include "partners/ClientDetailModel.h"
+#include "partners/views/ClientDetailView.h"
+#include "partners/views/ClientListView.h"
+#include "quotes/QuoteEditorViewModel.h"
+#include "quotes/views/QuoteDetailView.h"
+#include "quotes/views/QuoteEditorView.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class ClientDocuments : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        addMainProfile(QStringLiteral("Muster GmbH"));
+        m_app = std::make_unique<TallwickApp>([this] { return services(); });
+    }
+    void TearDown() override
+    {
+        m_app.reset();
+        ShellTest::TearDown();
+    }
+
+    // A window showing the detail of `client`, reached as a routed client is.
+    ClientDetailView* openClient(AppWindow*& window, Client& client)
+    {
+        window = m_app->windows().openAdditionalWindow();
+        EXPECT_TRUE(activate(window));
+        auto* content = static_cast<MainWindowRoot&>(window->root()).contentView();
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return content && content->hasAppeared(); }));
+        window->appState()->select(AppTab::clients);
+        ClientListView* list = nullptr;
+        EXPECT_TRUE(TestSupport::waitUntil([&] {
+            list = window->findChild<ClientListView*>();
+            return list && list->isVisible();
+        }));
+        if (!list)
+            return nullptr;
+        list->openRoutedClient(client.id());
+        return list->detail();
+    }
+
+    static QAbstractButton* visibleBack(QWidget* window)
+    {
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>(QStringLiteral("back"))) {
+            if (button->isVisible())
+                return button;
+        }
+        return nullptr;
+    }
+
+    static QMessageBox* waitForQuestion(QWidget* window)
+    {
+        QMessageBox* question = nullptr;
+        TestSupport::waitUntil([&] {
+            question = window->findChild<QMessageBox*>(QStringLiteral("unsavedChangesConfirmation"));
+            return question && question->isVisible();
+        });
+        return question;
+    }
+
+    static QuoteEditorView* startQuote(QWidget* window, ClientDetailView& detail)
+    {
+        auto* action = detail.content()->findChild<QWidget*>(QStringLiteral("newQuote"));
+        EXPECT_NE(action, nullptr);
+        if (!action)
+            return nullptr;
+        EXPECT_TRUE(action->isEnabled());
+        QTest::mouseClick(action, Qt::LeftButton);
+        QuoteEditorView* editor = nullptr;
+        TestSupport::waitUntil([&] {
+            editor = window->findChild<QuoteEditorView*>();
+            return editor && editor->isVisible();
+        });
+        return editor;
+    }
+
+    static void addPosition(QuoteEditorViewModel& model)
+    {
+        model.addLineItem();
+        LineItemFormData line = model.lineItems().last();
+        line.name = QStringLiteral("Hochzeitstorte");
+        line.quantity = 1;
+        line.unit = QStringLiteral("Stück");
+        line.unitPrice = 240;
+        model.updateLineItem(line);
+    }
+
+    std::unique_ptr<TallwickApp> m_app;
+};
+
+TEST_F(ClientDocuments, ANewQuoteStartsWithTheClientInItsCompanyAndAsksBeforeInputIsLost)
+{
+    // The window works in the main company; the client belongs to the other one.
+    AdditionalCompany* other = addAdditionalCompany(QStringLiteral("Tochter KG"));
+    auto* client = view().insert<Client>();
+    client->setIsCompany(true);
+    client->setCompanyName(QStringLiteral("Bäckerei Sonnenschein GmbH"));
+    client->setStreet(QStringLiteral("Lindenstraße 12"));
+    client->setPostalCode(QStringLiteral("80331"));
+    client->setCity(QStringLiteral("München"));
+    client->setCompanyID(other->id());
+    ASSERT_TRUE(view().saveIfChanged().ok());
+
+    AppWindow* window = nullptr;
+    ClientDetailView* detail = openClient(window, *client);
+    ASSERT_NE(detail, nullptr);
+    QuoteEditorView* editor = startQuote(window, *detail);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->model().selectedClient(), client);
+    auto* companyLine = editor->findChild<CompanyContextLine*>();
+    ASSERT_NE(companyLine, nullptr);
+    EXPECT_EQ(companyLine->namedScope(), CompanyScope::additional(other->id())) << "the client's company, not the window's";
+    EXPECT_TRUE(companyLine->isShown());
+    EXPECT_FALSE(detail->isVisible()) << "pushed over the client's detail";
+    QAbstractButton* back = visibleBack(window);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->text(), detail->model().title()) << "the way back leads to the client";
+    window->resize(1200, 800);
+    TestSupport::spin(50);
+    EXPECT_TRUE(window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("client-new-quote.png"))));
+
+    // Typed input holds the window; the back button and "Abbrechen" ask before throwing it away.
+    addPosition(editor->model());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
+    back->click();
+    QMessageBox* question = waitForQuestion(window);
+    ASSERT_NE(question, nullptr);
+    question->reject();
+    TestSupport::spin();
+    ASSERT_EQ(window->findChild<QuoteEditorView*>(), editor);
+    EXPECT_TRUE(editor->isVisible()) << "kept editing";
+    editor->cancelButton()->click();
+    question = waitForQuestion(window);
+    ASSERT_NE(question, nullptr);
+    QAbstractButton* discard = nullptr;
+    for (QAbstractButton* button : question->buttons()) {
+        if (question->buttonRole(button) == QMessageBox::DestructiveRole)
+            discard = button;
+    }
+    ASSERT_NE(discard, nullptr);
+    discard->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->findChild<QuoteEditorView*>() && detail->isVisible(); }));
+    EXPECT_TRUE(window->appState()->unsavedChanges().editorIDs().isEmpty());
+    EXPECT_EQ(view().count(Quote::fetchRequest()).valueOr(-1), 0) << "discarded input stores nothing";
+
+    // Saved, the quote is the client's, in the client's company, and the page becomes its detail.
+    editor = startQuote(window, *detail);
+    ASSERT_NE(editor, nullptr);
+    addPosition(editor->model());
+    QPointer<QuoteEditorView> written(editor);
+    editor->save();
+    QuoteDetailView* quoteDetail = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        quoteDetail = window->findChild<QuoteDetailView*>();
+        return quoteDetail && quoteDetail->isVisible() && (!written || !written->isVisible());
+    }));
+    const QList<Quote*> quotes = view().fetch<Quote>(Quote::fetchRequest()).value();
+    ASSERT_EQ(quotes.size(), 1);
+    EXPECT_EQ(quotes.first()->client(), client);
+    EXPECT_EQ(quotes.first()->companyID(), std::optional<QUuid>(other->id()));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
+
+    // From the saved quote the way back goes to the client at once.
+    back = visibleBack(window);
+    ASSERT_NE(back, nullptr);
+    QPointer<QuoteDetailView> shownQuote(quoteDetail);
+    back->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return detail->isVisible() && (!shownQuote || !shownQuote->isVisible()); }));
+    EXPECT_EQ(window->findChild<QMessageBox*>(QStringLiteral("unsavedChangesConfirmation")), nullptr);
+}
+
+} // namespace
