@@ -1,15 +1,13 @@
 // The new-invoice sheet of a window.
 #include "app/InvoiceEditorSheet.h"
 
-#include "app/SheetDialog.h"
-#include "app/UnsavedChangesGuard.h"
+#include "app/GuardedEditorSheet.h"
 #include "app/UnsavedChangesRegistry.h"
 #include "company/ActiveCompany.h"
 #include "invoices/views/InvoiceCaptureFlow.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "invoices/views/InvoiceEditorView.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace InvoiceEditorSheet {
@@ -23,30 +21,16 @@ void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompa
 void present(QWidget* anchor, ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile,
     UserDefaults& defaults, InvoiceEditorView::Inputs inputs)
 {
-    auto* sheet = new SheetDialog(anchor->window());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setMinimumSize(720, 560);
-    sheet->resize(1100, 780);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    auto guard = std::make_shared<QPointer<UnsavedChangesGuard>>();
-    inputs.onDismiss = [sheet] { sheet->accept(); };
-    inputs.onCancelRequest = [guard, sheet] {
-        if (*guard)
-            (*guard)->cancel();
-        else
-            sheet->reject();
-    };
+    GuardedEditorSheet guarded(anchor, QSize(720, 560), QSize(1100, 780));
+    SheetDialog* sheet = guarded.sheet();
+    inputs.onDismiss = guarded.dismiss();
+    inputs.onCancelRequest = guarded.cancelRequest();
     // A new document becomes its detail screen in the sheet once saved; an existing one just closes.
     if (!inputs.existingInvoice) {
         auto* flow = new InvoiceCaptureFlow(context, scope, profile, defaults, std::move(inputs));
-        layout->addWidget(flow);
+        guarded.layout()->addWidget(flow);
         QObject::connect(flow, &InvoiceCaptureFlow::dismissRequested, sheet, &SheetDialog::accept);
-        InvoiceEditorView* editor = flow->editor();
-        *guard = new UnsavedChangesGuard(editor, [sheet] { sheet->reject(); });
-        QObject::connect(editor, &InvoiceEditorView::hasChangesChanged, *guard, &UnsavedChangesGuard::setHasChanges);
-        QObject::connect(editor, &InvoiceEditorView::hasChangesChanged, sheet, &SheetDialog::setInteractiveDismissDisabled);
+        guarded.guardEditor(flow->editor());
         QObject::connect(flow, &InvoiceCaptureFlow::detailShown, sheet, [sheet] {
             sheet->setInteractiveDismissDisabled(false);
             sheet->setMinimumSize(900, 640);
@@ -55,10 +39,8 @@ void present(QWidget* anchor, ObjectContext& context, const CompanyScope& scope,
         return;
     }
     auto* editor = new InvoiceEditorView(context, scope, profile, defaults, std::move(inputs));
-    layout->addWidget(editor);
-    *guard = new UnsavedChangesGuard(editor, [sheet] { sheet->reject(); });
-    QObject::connect(editor, &InvoiceEditorView::hasChangesChanged, *guard, &UnsavedChangesGuard::setHasChanges);
-    QObject::connect(editor, &InvoiceEditorView::hasChangesChanged, sheet, &SheetDialog::setInteractiveDismissDisabled);
+    guarded.layout()->addWidget(editor);
+    guarded.guardEditor(editor);
     sheet->present();
 }
 

@@ -1,15 +1,13 @@
 // The recurring template editor sheet of a window.
 #include "app/RecurringEditorSheet.h"
 
-#include "app/SheetDialog.h"
-#include "app/UnsavedChangesGuard.h"
+#include "app/GuardedEditorSheet.h"
 #include "app/UnsavedChangesRegistry.h"
 #include "company/ActiveCompany.h"
 #include "model/RecurringInvoice.h"
 #include "recurring/views/RecurringCaptureFlow.h"
 #include "recurring/views/RecurringInvoiceEditorView.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace RecurringEditorSheet {
@@ -17,24 +15,14 @@ namespace RecurringEditorSheet {
 void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompany, CompanyProfile* profile,
     UserDefaults& defaults, Request request)
 {
-    auto* sheet = new SheetDialog(anchor->window());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setMinimumSize(720, 560);
-    sheet->resize(1100, 800);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    auto guard = std::make_shared<QPointer<UnsavedChangesGuard>>();
+    GuardedEditorSheet guarded(anchor, QSize(720, 560), QSize(1100, 800));
+    SheetDialog* sheet = guarded.sheet();
+    QVBoxLayout* layout = guarded.layout();
     RecurringInvoiceEditorView::Inputs inputs;
     inputs.existingItem = request.existingItem;
     inputs.prefilledClient = request.prefilledClient;
-    inputs.onDismiss = [sheet] { sheet->accept(); };
-    inputs.onCancelRequest = [guard, sheet] {
-        if (*guard)
-            (*guard)->cancel();
-        else
-            sheet->reject();
-    };
+    inputs.onDismiss = guarded.dismiss();
+    inputs.onCancelRequest = guarded.cancelRequest();
 
     RecurringInvoiceEditorView* editor = nullptr;
     if (request.existingItem) {
@@ -52,17 +40,15 @@ void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompa
         flow->setEditHandler(request.editTemplate);
         layout->addWidget(flow);
         editor = flow->editor();
-        QObject::connect(flow, &RecurringCaptureFlow::detailShown, sheet, [guard, sheet] {
+        QObject::connect(flow, &RecurringCaptureFlow::detailShown, sheet, [guarded, sheet] {
             // The template is saved: nothing is left to lose.
-            if (*guard)
-                (*guard)->setHasChanges(false);
+            if (UnsavedChangesGuard* guard = guarded.guard())
+                guard->setHasChanges(false);
             sheet->setInteractiveDismissDisabled(false);
         });
         QObject::connect(flow, &RecurringCaptureFlow::finished, sheet, &SheetDialog::accept);
     }
-    *guard = new UnsavedChangesGuard(editor, [sheet] { sheet->reject(); });
-    QObject::connect(editor, &RecurringInvoiceEditorView::hasChangesChanged, *guard, &UnsavedChangesGuard::setHasChanges);
-    QObject::connect(editor, &RecurringInvoiceEditorView::hasChangesChanged, sheet, &SheetDialog::setInteractiveDismissDisabled);
+    guarded.guardEditor(editor);
     sheet->present();
 }
 

@@ -3,6 +3,7 @@
 #include "invoices/InvoiceEditorViewModel.h"
 
 #include "company/CompanyDirectory.h"
+#include "invoices/DocumentSaveWrites.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
@@ -12,10 +13,8 @@
 #include "numbering/vocabulary/DocumentStatus.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/InvoicePaymentRules.h"
-#include "store/FetchRequest.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
-#include "store/Predicate.h"
 #include "store/SaveFailure.h"
 #include "tax/Money.h"
 
@@ -24,31 +23,10 @@
 
 namespace {
 
-// Writes only what differs, so that an unchanged row leaves its stored item untouched.
-template <typename Object, typename T, typename Getter, typename Setter>
-void assignIfChanged(Object& object, Getter getter, Setter setter, const T& value)
-{
-    if (!((object.*getter)() == value))
-        (object.*setter)(value);
-}
-
-template <typename Object, typename Getter, typename Setter>
-void assignNumberIfChanged(Object& object, Getter getter, Setter setter, double value)
-{
-    const double stored = (object.*getter)();
-    if (stored != value || std::isnan(stored) || std::isnan(value))
-        (object.*setter)(value);
-}
-
 std::optional<QString> trimmedOrNone(const QString& text)
 {
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
-
-std::optional<QString> noneWhenEmpty(const QString& text)
-{
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
 // A percentage to two decimals, half away from zero.
@@ -83,29 +61,7 @@ QString InvoiceEditorViewModel::saveFailureMessage(const Error& error)
 
 QHash<QUuid, InvoiceLineItem*> InvoiceEditorViewModel::existingLineItemsByID(Invoice& invoice, ObjectContext& context)
 {
-    QList<InvoiceLineItem*> items = invoice.lineItems();
-    const Result<QList<InvoiceLineItem*>> fetched = context.fetch<InvoiceLineItem>(InvoiceLineItem::fetchRequest().where(
-        Predicate::equal(QStringLiteral("invoice"), QVariant::fromValue<ManagedObject*>(&invoice))));
-    if (fetched) {
-        for (InvoiceLineItem* item : fetched.value()) {
-            if (!items.contains(item))
-                items.append(item);
-        }
-    }
-    std::stable_sort(items.begin(), items.end(),
-        [](const InvoiceLineItem* a, const InvoiceLineItem* b) { return a->position() < b->position(); });
-    QHash<QUuid, InvoiceLineItem*> byID;
-    for (InvoiceLineItem* item : items) {
-        if (item->isDeleted())
-            continue;
-        // A repeated id matches no row: it is kept under a key of its own, and goes with the
-        // stale items when the editor knew that id.
-        if (byID.contains(item->id()))
-            byID.insert(QUuid::createUuid(), item);
-        else
-            byID.insert(item->id(), item);
-    }
-    return byID;
+    return DocumentSaveWrites::storedLineItemsByID(invoice, invoice.lineItems(), QStringLiteral("invoice"), context);
 }
 
 QList<Invoice*> InvoiceEditorViewModel::deductibleDeposits(const QList<Invoice*>& deposits)
@@ -234,8 +190,8 @@ Result<Invoice*> InvoiceEditorViewModel::save(CompanyProfile* company)
     invoice->setDiscountValue(m_discountValue);
     invoice->setDiscountIsPercentage(m_discountIsPercentage);
     invoice->setDiscountLabel(m_discountValue > 0 ? trimmedOrNone(m_discountLabel.trimmed().left(30)) : std::nullopt);
-    invoice->setHeaderNote(noneWhenEmpty(m_headerNote));
-    invoice->setFooterNote(noneWhenEmpty(m_footerNote));
+    invoice->setHeaderNote(DocumentSaveWrites::noneWhenEmpty(m_headerNote));
+    invoice->setFooterNote(DocumentSaveWrites::noneWhenEmpty(m_footerNote));
     invoice->setCustomInvoiceNumber(isOrdinaryInvoiceType() ? trimmedOrNone(m_customInvoiceNumber) : std::nullopt);
     invoice->setPurchaseOrderReference(trimmedOrNone(m_purchaseOrderReference));
     invoice->setContractReference(trimmedOrNone(m_contractReference));
@@ -281,33 +237,12 @@ Result<Invoice*> InvoiceEditorViewModel::save(CompanyProfile* company)
             item = context.insert<InvoiceLineItem>();
             item->setId(row.id);
         }
-        assignIfChanged(*item, &InvoiceLineItem::position, &InvoiceLineItem::setPosition, qint32(row.position));
-        assignIfChanged(*item, &InvoiceLineItem::name, &InvoiceLineItem::setName, row.name);
-        assignIfChanged(*item, &InvoiceLineItem::unit, &InvoiceLineItem::setUnit, row.unit);
-        assignNumberIfChanged(*item, &InvoiceLineItem::quantity, &InvoiceLineItem::setQuantity,
-            row.isStandard() && row.quantity != 0 ? row.quantity * sign : row.quantity);
-        assignNumberIfChanged(*item, &InvoiceLineItem::unitPrice, &InvoiceLineItem::setUnitPrice, row.unitPrice);
-        assignNumberIfChanged(*item, &InvoiceLineItem::vatRate, &InvoiceLineItem::setVatRate,
-            m_taxMode != TaxMode::regular || row.isExempt() ? 0.0 : row.vatRate);
-        assignIfChanged(*item, &InvoiceLineItem::vatCategoryRaw, &InvoiceLineItem::setVatCategoryRaw, row.zeroRateCategory());
-        assignIfChanged(
-            *item, &InvoiceLineItem::itemDescription, &InvoiceLineItem::setItemDescription, noneWhenEmpty(row.itemDescription));
-        assignIfChanged(*item, &InvoiceLineItem::catalogItemID, &InvoiceLineItem::setCatalogItemID, row.catalogItemID);
-        assignIfChanged(*item, &InvoiceLineItem::itemType, &InvoiceLineItem::setItemType, row.itemType);
-        assignNumberIfChanged(*item, &InvoiceLineItem::discountValue, &InvoiceLineItem::setDiscountValue, row.discountValue);
-        assignIfChanged(
-            *item, &InvoiceLineItem::discountIsPercentage, &InvoiceLineItem::setDiscountIsPercentage, row.discountIsPercentage);
-        assignIfChanged(*item, &InvoiceLineItem::isLaborCost, &InvoiceLineItem::setIsLaborCost, row.isLaborCost);
-        assignIfChanged(*item, &InvoiceLineItem::purchasePriceValue, &InvoiceLineItem::setPurchasePriceValue,
-            row.isStandard() && m_taxMode.isMarginScheme() ? row.purchasePrice : std::nullopt);
+        DocumentSaveWrites::writeLineItem(
+            *item, row, row.isStandard() && row.quantity != 0 ? row.quantity * sign : row.quantity, m_taxMode);
         if (item->invoice() != invoice)
             item->setInvoice(invoice);
     }
-    // Items this editor loaded and no longer holds go; an item another window added stays.
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
-        if (m_knownLineItemIDs.contains(it.value()->id()))
-            context.deleteObject(it.value());
-    }
+    DocumentSaveWrites::deleteDroppedLineItems(stored, m_knownLineItemIDs, context);
 
     invoice->setNetTotal(computed.taxBasisTotal() * sign);
     invoice->setVatTotal(computed.taxTotal() * sign);

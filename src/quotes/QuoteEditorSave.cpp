@@ -3,42 +3,17 @@
 #include "quotes/QuoteEditorViewModel.h"
 
 #include "company/CompanyDirectory.h"
+#include "invoices/DocumentSaveWrites.h"
 #include "invoices/InvoiceEditorViewModel.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
-#include "store/FetchRequest.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
-#include "store/Predicate.h"
 #include "tax/DocumentTotals.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
-
-// Writes only what differs, so that an untouched row stays unchanged in the context.
-template <typename Object, typename T, typename Getter, typename Setter>
-void assignIfChanged(Object& object, Getter getter, Setter setter, const T& value)
-{
-    if (!((object.*getter)() == value))
-        (object.*setter)(value);
-}
-
-template <typename Object, typename Getter, typename Setter>
-void assignNumberIfChanged(Object& object, Getter getter, Setter setter, double value)
-{
-    const double stored = (object.*getter)();
-    if (stored != value || std::isnan(stored) || std::isnan(value))
-        (object.*setter)(value);
-}
-
-std::optional<QString> noneWhenEmpty(const QString& text)
-{
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
 
 QString homeCountryCode(const CompanyProfile* profile)
 {
@@ -63,29 +38,7 @@ Error QuoteEditorViewModel::saveError(SaveError kind)
 
 QHash<QUuid, QuoteLineItem*> QuoteEditorViewModel::existingLineItems(Quote& quote, ObjectContext& context)
 {
-    QList<QuoteLineItem*> lines = quote.lineItems();
-    const Result<QList<QuoteLineItem*>> fetched = context.fetch<QuoteLineItem>(QuoteLineItem::fetchRequest().where(
-        Predicate::equal(QStringLiteral("quote"), QVariant::fromValue<ManagedObject*>(&quote))));
-    if (fetched) {
-        for (QuoteLineItem* line : fetched.value()) {
-            if (!lines.contains(line))
-                lines.append(line);
-        }
-    }
-    std::stable_sort(lines.begin(), lines.end(),
-        [](const QuoteLineItem* a, const QuoteLineItem* b) { return a->position() < b->position(); });
-    QHash<QUuid, QuoteLineItem*> byID;
-    for (QuoteLineItem* line : lines) {
-        if (line->isDeleted())
-            continue;
-        // A repeated id matches no row: it is kept under a key of its own and goes with the removed
-        // rows when the editor knew that id.
-        if (byID.contains(line->id()))
-            byID.insert(QUuid::createUuid(), line);
-        else
-            byID.insert(line->id(), line);
-    }
-    return byID;
+    return DocumentSaveWrites::storedLineItemsByID(quote, quote.lineItems(), QStringLiteral("quote"), context);
 }
 
 Result<Quote*> QuoteEditorViewModel::save(CompanyProfile* profile)
@@ -133,50 +86,30 @@ Result<Quote*> QuoteEditorViewModel::save(CompanyProfile* profile)
     quote->setDiscountValue(m_discountValue);
     quote->setDiscountIsPercentage(m_discountIsPercentage);
     quote->setDiscountLabel(m_discountValue > 0 ? DocumentTotals::storedDiscountLabel(m_discountLabel) : std::nullopt);
-    quote->setHeaderNote(noneWhenEmpty(m_headerNote));
-    quote->setFooterNote(noneWhenEmpty(m_footerNote));
+    quote->setHeaderNote(DocumentSaveWrites::noneWhenEmpty(m_headerNote));
+    quote->setFooterNote(DocumentSaveWrites::noneWhenEmpty(m_footerNote));
     quote->setVatExemptionRaw(
         needsExemptionReason() && m_vatExemption ? std::optional<QString>(m_vatExemption->storedValue()) : std::nullopt);
     quote->setUpdatedAt(Date::now());
 
     // Rows, matched to their stored lines by id.
     QHash<QUuid, QuoteLineItem*> stored = isNew ? QHash<QUuid, QuoteLineItem*> {} : existingLineItems(*quote, context);
-    const bool marginMode = m_taxMode.isMarginScheme();
     for (const LineItemFormData& row : m_lineItems) {
         QuoteLineItem* line = stored.take(row.id);
         if (line == nullptr) {
             line = context.insert<QuoteLineItem>();
             line->setId(row.id);
         }
-        assignIfChanged(*line, &QuoteLineItem::position, &QuoteLineItem::setPosition, qint32(row.position));
-        assignIfChanged(*line, &QuoteLineItem::name, &QuoteLineItem::setName, row.name);
-        assignIfChanged(*line, &QuoteLineItem::unit, &QuoteLineItem::setUnit, row.unit);
-        assignNumberIfChanged(*line, &QuoteLineItem::quantity, &QuoteLineItem::setQuantity, row.quantity);
-        assignNumberIfChanged(*line, &QuoteLineItem::unitPrice, &QuoteLineItem::setUnitPrice, row.unitPrice);
-        assignNumberIfChanged(*line, &QuoteLineItem::vatRate, &QuoteLineItem::setVatRate,
-            m_taxMode != TaxMode::regular || row.isExempt() ? 0.0 : row.vatRate);
-        assignIfChanged(*line, &QuoteLineItem::vatCategoryRaw, &QuoteLineItem::setVatCategoryRaw, row.zeroRateCategory());
-        assignIfChanged(
-            *line, &QuoteLineItem::itemDescription, &QuoteLineItem::setItemDescription, noneWhenEmpty(row.itemDescription));
-        assignIfChanged(*line, &QuoteLineItem::catalogItemID, &QuoteLineItem::setCatalogItemID, row.catalogItemID);
-        assignIfChanged(*line, &QuoteLineItem::itemType, &QuoteLineItem::setItemType, row.itemType);
-        assignNumberIfChanged(*line, &QuoteLineItem::discountValue, &QuoteLineItem::setDiscountValue, row.discountValue);
-        assignIfChanged(
-            *line, &QuoteLineItem::discountIsPercentage, &QuoteLineItem::setDiscountIsPercentage, row.discountIsPercentage);
-        assignIfChanged(*line, &QuoteLineItem::isLaborCost, &QuoteLineItem::setIsLaborCost, row.isLaborCost);
-        assignIfChanged(
+        DocumentSaveWrites::writeLineItem(*line, row, row.quantity, m_taxMode);
+        // What became of the row after the quote: the invoice it went into, or left out of the order.
+        DocumentSaveWrites::assignIfChanged(
             *line, &QuoteLineItem::invoicedInvoiceID, &QuoteLineItem::setInvoicedInvoiceID, row.invoicedInvoiceID);
-        assignIfChanged(*line, &QuoteLineItem::notOrdered, &QuoteLineItem::setNotOrdered, row.notOrdered);
-        assignIfChanged(*line, &QuoteLineItem::purchasePriceValue, &QuoteLineItem::setPurchasePriceValue,
-            marginMode && row.isStandard() ? row.purchasePrice : std::nullopt);
+        DocumentSaveWrites::assignIfChanged(
+            *line, &QuoteLineItem::notOrdered, &QuoteLineItem::setNotOrdered, row.notOrdered);
         if (line->quote() != quote)
             line->setQuote(quote);
     }
-    // Lines this editor loaded or saved and no longer holds go; a line added elsewhere stays.
-    for (auto it = stored.cbegin(); it != stored.cend(); ++it) {
-        if (m_knownLineItemIDs.contains(it.value()->id()))
-            context.deleteObject(it.value());
-    }
+    DocumentSaveWrites::deleteDroppedLineItems(stored, m_knownLineItemIDs, context);
 
     const EInvoiceAmounts computed = amounts();
     quote->setNetTotal(computed.taxBasisTotal());

@@ -7,6 +7,7 @@
 #include "format/NumericDateStyle.h"
 #include "invoices/attachments/InvoiceAttachmentLoader.h"
 #include "invoices/views/AttachmentDropTarget.h"
+#include "invoices/views/DocumentEditorFrame.h"
 #include "invoices/views/InvoiceAttachmentsEditorCard.h"
 #include "invoices/views/InvoiceClientCard.h"
 #include "invoices/views/InvoiceDepositsCard.h"
@@ -21,13 +22,11 @@
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
 #include "partners/views/ClientEditorView.h"
-#include "partners/views/ClientPickerView.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CompanyCountry.h"
 #include "tax/CurrencyStore.h"
 #include "tax/TextTrimming.h"
 #include "ui/views/CardContainer.h"
-#include "ui/views/DesignTokens.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernTextArea.h"
@@ -40,18 +39,14 @@
 #include "model/InvoiceAttachmentList.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QUrl>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QSet>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,12 +56,6 @@ InvoiceEditorView::CatalogPicker& catalogPicker()
     static InvoiceEditorView::CatalogPicker picker;
     return picker;
 }
-
-constexpr int leftColumnMinimum = 280;
-constexpr int leftColumnMaximum = 360;
-constexpr int compactWidth = 700;
-// Below this width the two columns stand one above the other.
-constexpr int stackedWidth = 980;
 
 QString bullet(const QString& message)
 {
@@ -190,114 +179,45 @@ QString InvoiceEditorView::warningList(const QList<ValidationIssue>& issues)
 
 // ---- Form ----------------------------------------------------------------------------------------
 
-CardContainer* InvoiceEditorView::addCard(QVBoxLayout* column, const QString& title, const QString& icon)
-{
-    auto* card = new CardContainer(title, icon);
-    card->setObjectName(title);
-    column->addWidget(card);
-    m_cards.append(card);
-    return card;
-}
-
 CardContainer* InvoiceEditorView::card(const QString& title) const
 {
-    for (CardContainer* card : m_cards) {
-        if (card->objectName() == title)
-            return card;
-    }
-    return nullptr;
+    return m_frame->card(title);
 }
 
 void InvoiceEditorView::buildForm()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto* toolbar = new QHBoxLayout;
-    toolbar->setContentsMargins(24, 12, 24, 12);
-    toolbar->setSpacing(12);
-    m_title = new StyledLabel(QString(), FontSpec(TextStyle::Title3, QFont::Bold), DesignTokens::primary(), this);
-    toolbar->addWidget(m_title);
-    toolbar->addStretch(1);
-    m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")), this);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (m_inputs.onCancelRequest)
-            m_inputs.onCancelRequest();
-        else
-            cancel();
-    });
-    toolbar->addWidget(m_cancel);
-    m_save = new SaveToolbarButton(true, this);
-    connect(m_save, &SaveToolbarButton::saveRequested, this, &InvoiceEditorView::attemptSave);
-    toolbar->addWidget(m_save);
-    outer->addLayout(toolbar);
-    auto* divider = new QFrame(this);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    outer->addWidget(divider);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll, 1);
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* form = new QVBoxLayout(content);
-    form->setContentsMargins(24, 24, 24, 24);
-    form->setSpacing(0);
-
-    m_profileBanner = new ProfileIncompleteBanner(content);
-    connect(m_profileBanner, &ProfileIncompleteBanner::openProfileRequested, this, &InvoiceEditorView::profileRequested);
-    form->addWidget(m_profileBanner);
-    m_missingBanner = new MissingFieldsBanner({}, content);
-    form->addWidget(m_missingBanner);
-
-    m_columns = new QWidget(content);
-    auto* columns = new QHBoxLayout(m_columns);
-    columns->setContentsMargins(0, 16, 0, 0);
-    columns->setSpacing(24);
-    auto* leftWidget = new QWidget(m_columns);
-    leftWidget->setObjectName(QStringLiteral("leftColumn"));
-    leftWidget->setMinimumWidth(leftColumnMinimum);
-    leftWidget->setMaximumWidth(leftColumnMaximum);
-    auto* left = new QVBoxLayout(leftWidget);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(20);
-    auto* rightWidget = new QWidget(m_columns);
-    auto* right = new QVBoxLayout(rightWidget);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(20);
-    columns->addWidget(leftWidget, 0, Qt::AlignTop);
-    columns->addWidget(rightWidget, 1, Qt::AlignTop);
-    form->addWidget(m_columns);
-    form->addStretch(1);
+    m_frame = std::make_unique<DocumentEditorFrame>(*this,
+        DocumentEditorFrame::Setup { .cancel = [this] { cancel(); },
+            .cancelRequest = &m_inputs.onCancelRequest,
+            .save = [this] { attemptSave(); },
+            .openProfile = [this] { Q_EMIT profileRequested(); } });
+    QVBoxLayout* left = m_frame->leftColumn();
+    QVBoxLayout* right = m_frame->rightColumn();
 
     // Client.
-    CardContainer* client = addCard(left, QStringLiteral("Kunde"), QStringLiteral("person.fill"));
+    CardContainer* client = m_frame->addCard(left, QStringLiteral("Kunde"), QStringLiteral("person.fill"));
     m_clientCard = new InvoiceClientCard(*m_model, m_profile, client);
     client->contentLayout()->addWidget(m_clientCard);
     connect(m_clientCard, &InvoiceClientCard::pickRequested, this, &InvoiceEditorView::showClientPicker);
 
     // Document data, with the service-period ordering rule.
-    CardContainer* documentData = addCard(left, QStringLiteral("Rechnungsdaten"), QStringLiteral("calendar"));
+    CardContainer* documentData = m_frame->addCard(left, QStringLiteral("Rechnungsdaten"), QStringLiteral("calendar"));
     m_documentData = new InvoiceDocumentDataCard(*m_model, m_profile, documentData);
     documentData->contentLayout()->addWidget(m_documentData);
     connect(m_documentData, &InvoiceDocumentDataCard::attachmentSourceChosen, this, &InvoiceEditorView::openAttachmentSource);
 
     // Payment terms, early-payment discounts and payments.
-    CardContainer* payment = addCard(left, QStringLiteral("Zahlung"), QStringLiteral("creditcard"));
+    CardContainer* payment = m_frame->addCard(left, QStringLiteral("Zahlung"), QStringLiteral("creditcard"));
     m_paymentCard = new InvoicePaymentTermsCard(*m_model, payment);
     payment->contentLayout()->addWidget(m_paymentCard);
 
     // Taxation.
-    CardContainer* taxation = addCard(left, QStringLiteral("Besteuerung"), QStringLiteral("percent"));
+    CardContainer* taxation = m_frame->addCard(left, QStringLiteral("Besteuerung"), QStringLiteral("percent"));
     m_taxCard = new InvoiceTaxCard(*m_model, m_profile, taxation);
     taxation->contentLayout()->addWidget(m_taxCard);
 
     // Notes.
-    CardContainer* notes = addCard(left, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
+    CardContainer* notes = m_frame->addCard(left, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
     auto* header = new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"), notes);
     auto* footer = new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"), notes);
     header->setMaximumHeight(120);
@@ -319,13 +239,13 @@ void InvoiceEditorView::buildForm()
     connect(m_attachmentsCard, &InvoiceAttachmentsEditorCard::sourceChosen, this, &InvoiceEditorView::openAttachmentSource);
 
     // Hints.
-    m_hintsCard = addCard(left, QStringLiteral("Hinweise"), QStringLiteral("exclamationmark.triangle"));
+    m_hintsCard = m_frame->addCard(left, QStringLiteral("Hinweise"), QStringLiteral("exclamationmark.triangle"));
     m_hintsLayout = m_hintsCard->contentLayout();
     m_hintsLayout->setSpacing(8);
     left->addStretch(1);
 
     // Positions.
-    CardContainer* positions = addCard(right, QStringLiteral("Positionen"), QStringLiteral("list.number"));
+    CardContainer* positions = m_frame->addCard(right, QStringLiteral("Positionen"), QStringLiteral("list.number"));
     m_lineItems = new LineItemListView(*m_model, m_profile, positions);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &InvoiceEditorView::showCatalogPicker);
@@ -338,12 +258,13 @@ void InvoiceEditorView::buildForm()
         [this](const UnitCreationRequest& request) { m_unitCreation->setRequest(request); });
 
     // Deposit deductions of a final invoice.
-    CardContainer* deposits = addCard(right, QStringLiteral("Abschläge absetzen"), QStringLiteral("percent"));
+    CardContainer* deposits = m_frame->addCard(right, QStringLiteral("Abschläge absetzen"), QStringLiteral("percent"));
     m_depositsCard = new InvoiceDepositsCard(*m_model, deposits);
     deposits->contentLayout()->addWidget(m_depositsCard);
 
     // Summary.
-    CardContainer* summary = addCard(right, QStringLiteral("Zusammenfassung"), QStringLiteral("eurosign.circle"));
+    CardContainer* summary
+        = m_frame->addCard(right, QStringLiteral("Zusammenfassung"), QStringLiteral("eurosign.circle"));
     m_summary = new InvoiceTotalsSummary(*m_model, m_profile, summary);
     summary->contentLayout()->addWidget(m_summary);
     right->addStretch(1);
@@ -351,12 +272,12 @@ void InvoiceEditorView::buildForm()
 
 void InvoiceEditorView::refresh()
 {
-    m_title->setText(title());
-    m_save->setDisabledState(!m_model->selectedClient() || m_model->lineItems().isEmpty());
-    m_profileBanner->setVisible(isProfileIncomplete(documentCompany()));
+    m_frame->titleLabel()->setText(title());
+    m_frame->saveButton()->setDisabledState(!m_model->selectedClient() || m_model->lineItems().isEmpty());
+    profileBanner()->setVisible(isProfileIncomplete(documentCompany()));
     const QStringList missing = missingRequiredFields();
-    m_missingBanner->setMissingFields(missing);
-    m_missingBanner->setVisible(!missing.isEmpty());
+    missingFieldsBanner()->setMissingFields(missing);
+    missingFieldsBanner()->setVisible(!missing.isEmpty());
     const bool correction = m_model->documentType() == DocumentType::correction;
     card(QStringLiteral("Zahlung"))->setVisible(!correction);
     card(QStringLiteral("Besteuerung"))->setVisible(!correction);
@@ -409,17 +330,7 @@ void InvoiceEditorView::showEvent(QShowEvent* event)
 void InvoiceEditorView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool compact = width() < compactWidth;
-    for (CardContainer* card : std::as_const(m_cards))
-        card->setCompact(compact);
-    auto* columns = static_cast<QBoxLayout*>(m_columns->layout());
-    const bool stacked = width() < stackedWidth;
-    columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    QWidget* left = m_columns->findChild<QWidget*>(QStringLiteral("leftColumn"));
-    left->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : leftColumnMaximum);
-    columns->setSpacing(stacked ? 20 : 24);
-    const int inset = compact ? 16 : 24;
-    m_columns->parentWidget()->layout()->setContentsMargins(inset, inset, inset, inset);
+    m_frame->fitToWidth(width());
 }
 
 void InvoiceEditorView::prefillOnAppear()
@@ -450,7 +361,7 @@ void InvoiceEditorView::prefillOnAppear()
 
 void InvoiceEditorView::attemptSave()
 {
-    if (m_save->isDisabled())
+    if (m_frame->saveButton()->isDisabled())
         return;
     presentValidation(m_model->validate(documentCompany()));
 }
@@ -518,22 +429,13 @@ void InvoiceEditorView::applyCreatedUnit(
 
 void InvoiceEditorView::cancel()
 {
-    if (m_inputs.onDismiss)
-        m_inputs.onDismiss();
-    else if (window() != this || parentWidget())
-        window()->close();
-    else
-        close();
+    DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
 }
 
 void InvoiceEditorView::showAlert(
     const QString& title, const QString& message, const QList<QPair<QString, std::function<void()>>>& buttons)
 {
-    if (m_alert)
-        m_alert->deleteLater();
-    auto* alert = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::NoButton, this);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox* alert = m_frame->replaceAlert(QMessageBox::Warning, title, message);
     for (const auto& [text, action] : buttons) {
         const bool cancelRole = text == QStringLiteral("OK") || text == QStringLiteral("Zurück");
         QPushButton* button = alert->addButton(LocalizedStrings::text(text),
@@ -545,35 +447,19 @@ void InvoiceEditorView::showAlert(
         if (cancelRole)
             alert->setEscapeButton(button);
     }
-    m_alert = alert;
     alert->open();
 }
 
 void InvoiceEditorView::showClientPicker()
 {
-    auto* sheet = new QDialog(this);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setMinimumSize(450, 400);
-    sheet->resize(520, 560);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* picker = new ClientPickerView(m_context, m_scope, m_profile, m_defaults, m_model->selectedClient(), sheet);
-    layout->addWidget(picker);
-    connect(picker, &ClientPickerView::selectionChanged, this, [this](Client* client) { m_model->setSelectedClient(client); });
-    connect(picker, &ClientPickerView::finished, sheet, &QDialog::accept);
-    sheet->open();
+    DocumentEditorFrame::pickClient(*this, m_context, m_scope, m_profile, m_defaults, m_model->selectedClient(),
+        [this](Client* client) { m_model->setSelectedClient(client); });
 }
 
 void InvoiceEditorView::showCatalogPicker()
 {
-    if (!catalogPicker())
-        return;
-    QPointer<InvoiceEditorView> self(this);
-    catalogPicker()(this, [self](const QList<const CatalogItem*>& items) {
-        if (self)
-            self->m_model->addCatalogItems(items);
-    });
+    DocumentEditorFrame::pickCatalogItems(
+        catalogPicker(), *this, [this](const QList<const CatalogItem*>& items) { m_model->addCatalogItems(items); });
 }
 
 // ---- Attachments ---------------------------------------------------------------------------------

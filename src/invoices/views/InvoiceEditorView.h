@@ -4,12 +4,13 @@
 // block, warnings ask, a failed save keeps every field).
 #pragma once
 
-#include "company/scope/CompanyScope.h"
 #include "catalog/UnitCreationRequest.h"
+#include "company/scope/CompanyScope.h"
 #include "invoices/InvoiceEditorSetup.h"
 #include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/attachments/AttachmentSource.h"
 #include "invoices/attachments/InvoiceAttachmentLoader.h"
+#include "invoices/views/DocumentEditorFrame.h"
 #include "numbering/vocabulary/DocumentType.h"
 
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AttachmentDropTarget;
@@ -73,7 +75,7 @@ public:
 
     // Picks catalog items for the positions; the application installs the catalog's picker here.
     // Returns at once; the picked items arrive through the callback (none when cancelled).
-    using CatalogPicker = std::function<void(QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked)>;
+    using CatalogPicker = DocumentEditorFrame::CatalogPicker;
     static void setCatalogPicker(CatalogPicker picker);
 
     // `profile`: the window's company profile, may be null.
@@ -112,12 +114,12 @@ public:
     void cancel();
 
     // ---- Parts -----------------------------------------------------------------------------------
-    SaveToolbarButton* saveButton() const { return m_save; }
-    QPushButton* cancelButton() const { return m_cancel; }
-    StyledLabel* titleLabel() const { return m_title; }
+    SaveToolbarButton* saveButton() const { return m_frame->saveButton(); }
+    QPushButton* cancelButton() const { return m_frame->cancelButton(); }
+    StyledLabel* titleLabel() const { return m_frame->titleLabel(); }
     LineItemListView* lineItems() const { return m_lineItems; }
-    MissingFieldsBanner* missingFieldsBanner() const { return m_missingBanner; }
-    ProfileIncompleteBanner* profileBanner() const { return m_profileBanner; }
+    MissingFieldsBanner* missingFieldsBanner() const { return m_frame->missingFieldsBanner(); }
+    ProfileIncompleteBanner* profileBanner() const { return m_frame->profileBanner(); }
     CardContainer* card(const QString& title) const;
     TaxModePicker* taxModePicker() const;
     InvoiceClientCard* clientCard() const { return m_clientCard; }
@@ -148,7 +150,7 @@ public:
     static QString attachmentMessage(InvoiceEditorViewModel& model, const QList<InvoiceAttachment>& attachments,
         const QList<InvoiceAttachmentLoadFailure>& failures);
     // The alert shown now, if any ("Speichern nicht möglich", the warnings, "Speichern fehlgeschlagen").
-    QMessageBox* alert() const { return m_alert; }
+    QMessageBox* alert() const { return m_frame->alert(); }
     const std::optional<InvoiceEditorViewModel::Snapshot>& loadedSnapshot() const { return m_setup.loadedSnapshot; }
     // The profile the document is edited and saved with: its own company's for a draft or a
     // document written from another invoice, the window's otherwise.
@@ -174,7 +176,6 @@ private:
     void showCatalogPicker();
     void showAlert(const QString& title, const QString& message, const QList<QPair<QString, std::function<void()>>>& buttons);
     void updateHasChanges();
-    CardContainer* addCard(QVBoxLayout* column, const QString& title, const QString& icon);
 
     ObjectContext& m_context;
     CompanyScope m_scope;
@@ -186,13 +187,7 @@ private:
     bool m_lastHasChanges = false;
     QString m_saveError;
 
-    StyledLabel* m_title = nullptr;
-    QPushButton* m_cancel = nullptr;
-    SaveToolbarButton* m_save = nullptr;
-    ProfileIncompleteBanner* m_profileBanner = nullptr;
-    MissingFieldsBanner* m_missingBanner = nullptr;
-    QWidget* m_columns = nullptr;
-    QList<CardContainer*> m_cards;
+    std::unique_ptr<DocumentEditorFrame> m_frame;
     InvoiceClientCard* m_clientCard = nullptr;
     InvoiceDocumentDataCard* m_documentData = nullptr;
     InvoicePaymentTermsCard* m_paymentCard = nullptr;
@@ -205,6 +200,5 @@ private:
     CardContainer* m_hintsCard = nullptr;
     QVBoxLayout* m_hintsLayout = nullptr;
     LineItemListView* m_lineItems = nullptr;
-    QPointer<QMessageBox> m_alert;
     UnitCreationSheet* m_unitCreation = nullptr;
 };

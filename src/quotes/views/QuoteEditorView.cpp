@@ -8,14 +8,13 @@
 #include "catalog/views/UnitCreationSheet.h"
 #include "company/views/CompanyContextLine.h"
 #include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/views/DocumentEditorFrame.h"
 #include "invoices/views/FlatRateSuggestionHint.h"
 #include "invoices/views/LineItemListView.h"
 #include "invoices/views/TaxModePicker.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Quote.h"
-#include "partners/views/ClientEditorView.h"
-#include "partners/views/ClientPickerView.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CompanyCountry.h"
 #include "tax/CurrencyStore.h"
@@ -38,9 +37,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,21 +50,6 @@ QuoteEditorView::CatalogPicker& catalogPicker()
 {
     static QuoteEditorView::CatalogPicker picker;
     return picker;
-}
-
-constexpr int leftColumnMinimum = 280;
-constexpr int leftColumnMaximum = 360;
-constexpr int compactWidth = 700;
-// Below this width the two columns stand one above the other.
-constexpr int stackedWidth = 980;
-
-QFrame* divider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
 }
 
 void clear(QVBoxLayout* layout)
@@ -147,93 +129,32 @@ CompanyCountry QuoteEditorView::companyCountry() const
 
 // ---- Form ----------------------------------------------------------------------------------------
 
-CardContainer* QuoteEditorView::addCard(QVBoxLayout* column, const QString& title, const QString& icon)
-{
-    auto* card = new CardContainer(title, icon);
-    card->setObjectName(title);
-    column->addWidget(card);
-    m_cards.append(card);
-    return card;
-}
-
 CardContainer* QuoteEditorView::card(const QString& title) const
 {
-    for (CardContainer* card : m_cards) {
-        if (card->objectName() == title)
-            return card;
-    }
-    return nullptr;
+    return m_frame->card(title);
 }
 
 void QuoteEditorView::buildForm()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto* toolbar = new QHBoxLayout;
-    toolbar->setContentsMargins(24, 12, 24, 12);
-    toolbar->setSpacing(12);
-    m_title = new StyledLabel(QString(), FontSpec(TextStyle::Title3, QFont::Bold), DesignTokens::primary(), this);
-    toolbar->addWidget(m_title);
-    toolbar->addStretch(1);
-    m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")), this);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (m_inputs.onCancelRequest)
-            m_inputs.onCancelRequest();
-        else
-            cancel();
-    });
-    toolbar->addWidget(m_cancel);
-    m_save = new SaveToolbarButton(true, this);
-    connect(m_save, &SaveToolbarButton::saveRequested, this, &QuoteEditorView::save);
-    toolbar->addWidget(m_save);
-    outer->addLayout(toolbar);
-    outer->addWidget(divider(this));
+    m_frame = std::make_unique<DocumentEditorFrame>(*this,
+        DocumentEditorFrame::Setup { .cancel = [this] { cancel(); },
+            .cancelRequest = &m_inputs.onCancelRequest,
+            .save = [this] { save(); },
+            .header = [this](QWidget* content) -> QWidget* {
+                if (!m_inputs.activeCompany)
+                    return nullptr;
+                auto* contextLine = new CompanyContextLine(*m_inputs.activeCompany, std::nullopt, content);
+                contextLine->setEnvironmentScope(m_scope);
+                return contextLine;
+            } });
     auto* shortcut = new QShortcut(QKeySequence::Save, this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, &QuoteEditorView::save);
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll, 1);
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* form = new QVBoxLayout(content);
-    form->setContentsMargins(24, 24, 24, 24);
-    form->setSpacing(0);
-
-    if (m_inputs.activeCompany) {
-        auto* contextLine = new CompanyContextLine(*m_inputs.activeCompany, std::nullopt, content);
-        contextLine->setEnvironmentScope(m_scope);
-        form->addWidget(contextLine);
-    }
-    m_missingBanner = new MissingFieldsBanner({}, content);
-    form->addWidget(m_missingBanner);
-
-    m_columns = new QWidget(content);
-    auto* columns = new QHBoxLayout(m_columns);
-    columns->setContentsMargins(0, 16, 0, 0);
-    columns->setSpacing(24);
-    auto* leftWidget = new QWidget(m_columns);
-    leftWidget->setObjectName(QStringLiteral("leftColumn"));
-    leftWidget->setMinimumWidth(leftColumnMinimum);
-    leftWidget->setMaximumWidth(leftColumnMaximum);
-    auto* left = new QVBoxLayout(leftWidget);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(20);
-    auto* rightWidget = new QWidget(m_columns);
-    auto* right = new QVBoxLayout(rightWidget);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(20);
-    columns->addWidget(leftWidget, 0, Qt::AlignTop);
-    columns->addWidget(rightWidget, 1, Qt::AlignTop);
-    form->addWidget(m_columns);
-    form->addStretch(1);
+    QVBoxLayout* left = m_frame->leftColumn();
+    QVBoxLayout* right = m_frame->rightColumn();
 
     // Client: name and address with "Kunde ändern", or the empty state with "Kunde auswählen".
-    CardContainer* client = addCard(left, QStringLiteral("Kunde"), QStringLiteral("person.fill"));
+    CardContainer* client = m_frame->addCard(left, QStringLiteral("Kunde"), QStringLiteral("person.fill"));
     m_clientFilled = new QWidget(client);
     auto* filled = new QVBoxLayout(m_clientFilled);
     filled->setContentsMargins(0, 0, 0, 0);
@@ -267,12 +188,12 @@ void QuoteEditorView::buildForm()
     filled->addWidget(m_changeClient, 0, Qt::AlignLeft);
 
     // Quote data: the number a new quote would get, the date and the validity.
-    CardContainer* data = addCard(left, QStringLiteral("Angebotsdaten"), QStringLiteral("calendar"));
+    CardContainer* data = m_frame->addCard(left, QStringLiteral("Angebotsdaten"), QStringLiteral("calendar"));
     m_datesLayout = data->contentLayout();
     m_datesLayout->setSpacing(14);
     m_numberRow = new ModernInfoRow(QStringLiteral("Angebotsnr."), QString(), true, data);
     m_datesLayout->addWidget(m_numberRow);
-    m_numberDivider = divider(data);
+    m_numberDivider = DocumentEditorFrame::divider(data);
     m_datesLayout->addWidget(m_numberDivider);
     m_quoteDate = new DateBinding(m_model->quoteDate(), this);
     m_validUntil = new DateBinding(m_model->validUntilDate(), this);
@@ -283,7 +204,7 @@ void QuoteEditorView::buildForm()
     refreshDates();
 
     // Taxation.
-    CardContainer* taxation = addCard(left, QStringLiteral("Besteuerung"), QStringLiteral("percent"));
+    CardContainer* taxation = m_frame->addCard(left, QStringLiteral("Besteuerung"), QStringLiteral("percent"));
     taxation->contentLayout()->setSpacing(14);
     m_taxModePicker = new TaxModePicker(
         m_model->taxMode(), m_model->flatRateScheme(), companyCountry(), true, m_model->companyOffersFlatRate(), taxation);
@@ -300,7 +221,7 @@ void QuoteEditorView::buildForm()
     taxation->contentLayout()->addWidget(m_grossPrices);
 
     // Notes.
-    CardContainer* notes = addCard(left, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
+    CardContainer* notes = m_frame->addCard(left, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
     notes->contentLayout()->setSpacing(14);
     m_header = new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"), notes);
     m_footer = new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"), notes);
@@ -313,7 +234,7 @@ void QuoteEditorView::buildForm()
     left->addStretch(1);
 
     // Positions.
-    CardContainer* positions = addCard(right, QStringLiteral("Positionen"), QStringLiteral("list.number"));
+    CardContainer* positions = m_frame->addCard(right, QStringLiteral("Positionen"), QStringLiteral("list.number"));
     m_lineItems = new LineItemListView(*m_lineSource, m_profile, positions);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &QuoteEditorView::showCatalogPicker);
@@ -331,13 +252,14 @@ void QuoteEditorView::buildForm()
         [this](const UnitCreationRequest& request) { m_unitCreation->setRequest(request); });
 
     // Summary: the discount entry, the rows and the notes.
-    CardContainer* summary = addCard(right, QStringLiteral("Zusammenfassung"), QStringLiteral("eurosign.circle"));
+    CardContainer* summary
+        = m_frame->addCard(right, QStringLiteral("Zusammenfassung"), QStringLiteral("eurosign.circle"));
     m_summaryLayout = summary->contentLayout();
     m_summaryLayout->setSpacing(8);
     m_discountChip = new AddFieldChip(QStringLiteral("Rabatt"), summary);
     connect(m_discountChip, &QAbstractButton::clicked, this, [this] { setDiscountFieldShown(true); });
     m_summaryLayout->addWidget(m_discountChip, 0, Qt::AlignLeft);
-    m_summaryLayout->addWidget(divider(summary));
+    m_summaryLayout->addWidget(DocumentEditorFrame::divider(summary));
     m_summaryRows = new QVBoxLayout;
     m_summaryRows->setSpacing(8);
     m_summaryLayout->addLayout(m_summaryRows);
@@ -379,11 +301,11 @@ void QuoteEditorView::setDiscountFieldShown(bool shown)
 
 void QuoteEditorView::refresh()
 {
-    m_title->setText(title());
+    m_frame->titleLabel()->setText(title());
     const QStringList missing = missingRequiredFields();
-    m_save->setDisabledState(!missing.isEmpty());
-    m_missingBanner->setMissingFields(missing);
-    m_missingBanner->setVisible(!missing.isEmpty());
+    m_frame->saveButton()->setDisabledState(!missing.isEmpty());
+    missingFieldsBanner()->setMissingFields(missing);
+    missingFieldsBanner()->setVisible(!missing.isEmpty());
     refreshClientCard();
     refreshDates();
     m_taxModePicker->setValues(m_model->taxMode(), m_model->flatRateScheme());
@@ -458,7 +380,7 @@ void QuoteEditorView::refreshSummary()
         QWidget* parent = m_discountChip->parentWidget();
         for (const QuoteEditorSummary::Row& row : summary.rows) {
             if (row.dividerAbove)
-                m_summaryRows->addWidget(divider(parent));
+                m_summaryRows->addWidget(DocumentEditorFrame::divider(parent));
             SummaryRowStyle style;
             style.secondary = row.isSecondary;
             style.total = row.isTotal;
@@ -518,17 +440,7 @@ void QuoteEditorView::showEvent(QShowEvent* event)
 void QuoteEditorView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool compact = width() < compactWidth;
-    for (CardContainer* card : std::as_const(m_cards))
-        card->setCompact(compact);
-    auto* columns = static_cast<QBoxLayout*>(m_columns->layout());
-    const bool stacked = width() < stackedWidth;
-    columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    QWidget* left = m_columns->findChild<QWidget*>(QStringLiteral("leftColumn"));
-    left->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : leftColumnMaximum);
-    columns->setSpacing(stacked ? 20 : 24);
-    const int inset = compact ? 16 : 24;
-    m_columns->parentWidget()->layout()->setContentsMargins(inset, inset, inset, inset);
+    m_frame->fitToWidth(width());
 }
 
 void QuoteEditorView::setUpOnAppear()
@@ -549,7 +461,7 @@ void QuoteEditorView::setUpOnAppear()
 
 void QuoteEditorView::save()
 {
-    if (m_save->isDisabled())
+    if (m_frame->saveButton()->isDisabled())
         return;
     if (!m_profile) {
         m_saveError = LocalizedStrings::text(QStringLiteral("Kein Unternehmensprofil vorhanden."));
@@ -580,54 +492,29 @@ void QuoteEditorView::save()
 
 void QuoteEditorView::cancel()
 {
-    if (m_inputs.onDismiss)
-        m_inputs.onDismiss();
-    else if (window() != this || parentWidget())
-        window()->close();
-    else
-        close();
+    DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
 }
 
 void QuoteEditorView::showAlert(const QString& title, const QString& message)
 {
-    if (m_alert)
-        m_alert->deleteLater();
-    auto* alert = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::NoButton, this);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
+    QMessageBox* alert = m_frame->replaceAlert(QMessageBox::Warning, title, message);
     QPushButton* ok = alert->addButton(LocalizedStrings::text(QStringLiteral("OK")), QMessageBox::AcceptRole);
     alert->setEscapeButton(ok);
     // However the alert goes, the message goes with it.
     connect(alert, &QDialog::finished, this, [this] { m_saveError.clear(); });
-    m_alert = alert;
     alert->open();
 }
 
 void QuoteEditorView::showClientPicker()
 {
-    auto* sheet = new QDialog(this);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setMinimumSize(450, 400);
-    sheet->resize(520, 560);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* picker = new ClientPickerView(m_context, m_scope, m_profile, m_defaults, m_model->selectedClient(), sheet);
-    layout->addWidget(picker);
-    connect(picker, &ClientPickerView::selectionChanged, this, [this](Client* client) { m_model->setSelectedClient(client); });
-    connect(picker, &ClientPickerView::finished, sheet, &QDialog::accept);
-    sheet->open();
+    DocumentEditorFrame::pickClient(*this, m_context, m_scope, m_profile, m_defaults, m_model->selectedClient(),
+        [this](Client* client) { m_model->setSelectedClient(client); });
 }
 
 void QuoteEditorView::showCatalogPicker()
 {
-    if (!catalogPicker())
-        return;
-    QPointer<QuoteEditorView> self(this);
-    catalogPicker()(this, [self](const QList<const CatalogItem*>& items) {
-        if (self)
-            self->m_model->addCatalogItems(items);
-    });
+    DocumentEditorFrame::pickCatalogItems(
+        catalogPicker(), *this, [this](const QList<const CatalogItem*>& items) { m_model->addCatalogItems(items); });
 }
 
 ModernActionButton* QuoteEditorView::clientButton() const

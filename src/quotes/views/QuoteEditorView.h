@@ -4,6 +4,7 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
+#include "invoices/views/DocumentEditorFrame.h"
 #include "quotes/QuoteEditorSummary.h"
 #include "quotes/QuoteEditorViewModel.h"
 
@@ -68,7 +69,7 @@ public:
     };
 
     // Picks catalog items for the positions; the application installs the catalog's picker here.
-    using CatalogPicker = std::function<void(QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked)>;
+    using CatalogPicker = DocumentEditorFrame::CatalogPicker;
     static void setCatalogPicker(CatalogPicker picker);
 
     // `profile`: the window's company profile, may be null.
@@ -99,10 +100,10 @@ public:
     void setCancelRequest(std::function<void()> request) { m_inputs.onCancelRequest = std::move(request); }
 
     // ---- Parts -----------------------------------------------------------------------------------
-    StyledLabel* titleLabel() const { return m_title; }
-    SaveToolbarButton* saveButton() const { return m_save; }
-    QPushButton* cancelButton() const { return m_cancel; }
-    MissingFieldsBanner* missingFieldsBanner() const { return m_missingBanner; }
+    StyledLabel* titleLabel() const { return m_frame->titleLabel(); }
+    SaveToolbarButton* saveButton() const { return m_frame->saveButton(); }
+    QPushButton* cancelButton() const { return m_frame->cancelButton(); }
+    MissingFieldsBanner* missingFieldsBanner() const { return m_frame->missingFieldsBanner(); }
     LineItemListView* lineItems() const { return m_lineItems; }
     CardContainer* card(const QString& title) const;
     TaxModePicker* taxModePicker() const { return m_taxModePicker; }
@@ -119,7 +120,7 @@ public:
     QList<std::pair<QString, QString>> summaryTexts() const;
     QString taxNoteText() const;
     // The alert shown now, if any.
-    QMessageBox* alert() const { return m_alert; }
+    QMessageBox* alert() const { return m_frame->alert(); }
     const std::optional<QuoteEditorViewModel::Snapshot>& loadedSnapshot() const { return m_loadedSnapshot; }
 
 Q_SIGNALS:
@@ -140,7 +141,6 @@ private:
     void showCatalogPicker();
     void showAlert(const QString& title, const QString& message);
     void updateHasChanges();
-    CardContainer* addCard(QVBoxLayout* column, const QString& title, const QString& icon);
     CompanyCountry companyCountry() const;
 
     ObjectContext& m_context;
@@ -155,12 +155,7 @@ private:
     bool m_showDiscountField = false;
     QString m_saveError;
 
-    StyledLabel* m_title = nullptr;
-    QPushButton* m_cancel = nullptr;
-    SaveToolbarButton* m_save = nullptr;
-    MissingFieldsBanner* m_missingBanner = nullptr;
-    QWidget* m_columns = nullptr;
-    QList<CardContainer*> m_cards;
+    std::unique_ptr<DocumentEditorFrame> m_frame;
     QWidget* m_clientFilled = nullptr;
     QWidget* m_clientEmpty = nullptr;
     StyledLabel* m_clientName = nullptr;
@@ -188,6 +183,5 @@ private:
     QList<QuoteEditorSummary::Row> m_summaryShape;
     StyledLabel* m_taxNote = nullptr;
     StyledLabel* m_flatRateNote = nullptr;
-    QPointer<QMessageBox> m_alert;
     UnitCreationSheet* m_unitCreation = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitCreationSheet.h"
+#include "invoices/views/DocumentEditorFrame.h"
 #include "invoices/views/FlatRateSuggestionHint.h"
 #include "invoices/views/InvoiceEditorView.h"
 #include "invoices/views/LineItemListView.h"
@@ -14,8 +15,6 @@
 #include "model/CompanyProfile.h"
 #include "model/RecurringInvoice.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
-#include "partners/views/ClientEditorView.h"
-#include "partners/views/ClientPickerView.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "tax/CompanyCountry.h"
@@ -48,7 +47,6 @@
 #include "ui/views/SummaryRow.h"
 #include "ui/views/SymbolView.h"
 
-#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -56,7 +54,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -75,12 +72,6 @@ RecurringInvoiceEditorView::SchedulerFactory& schedulerFactory()
     static RecurringInvoiceEditorView::SchedulerFactory factory;
     return factory;
 }
-
-constexpr int leftColumnMinimum = 280;
-constexpr int leftColumnMaximum = 360;
-constexpr int compactWidth = 700;
-// Below this width the two columns stand one above the other.
-constexpr int stackedWidth = 980;
 
 using LocalizedStrings::text;
 
@@ -121,15 +112,6 @@ StyledLabel* caption(const QString& key, QWidget* parent, const QColor& color = 
     auto* label = new StyledLabel(text(key), FontSpec(TextStyle::Caption), color, parent);
     label->setWordWrap(true);
     return label;
-}
-
-QFrame* editorDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
 }
 
 // A row of chips that wraps like the form's other chip rows.
@@ -194,11 +176,7 @@ QString RecurringInvoiceEditorView::title() const
 
 CardContainer* RecurringInvoiceEditorView::card(const QString& title) const
 {
-    for (CardContainer* card : m_cards) {
-        if (card->objectName() == title)
-            return card;
-    }
-    return nullptr;
+    return m_frame->card(title);
 }
 
 QStringList RecurringInvoiceEditorView::shownTexts(const QString& cardTitle) const
@@ -222,11 +200,8 @@ QStringList RecurringInvoiceEditorView::shownTexts(const QString& cardTitle) con
 
 CardContainer* RecurringInvoiceEditorView::addCard(QVBoxLayout* column, const QString& title, const QString& icon)
 {
-    auto* card = new CardContainer(title, icon);
-    card->setObjectName(title);
+    CardContainer* card = m_frame->addCard(column, title, icon);
     card->contentLayout()->setSpacing(14);
-    column->addWidget(card);
-    m_cards.append(card);
     return card;
 }
 
@@ -256,66 +231,14 @@ bool RecurringInvoiceEditorView::reshape(Part& part, const QString& shape)
 
 void RecurringInvoiceEditorView::buildForm()
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-
-    auto* toolbar = new QHBoxLayout;
-    toolbar->setContentsMargins(24, 12, 24, 12);
-    toolbar->setSpacing(12);
-    m_title = new StyledLabel(title(), FontSpec(TextStyle::Title3, QFont::Bold), DesignTokens::primary(), this);
-    toolbar->addWidget(m_title);
-    toolbar->addStretch(1);
-    m_cancel = new QPushButton(text(QStringLiteral("Abbrechen")), this);
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (m_inputs.onCancelRequest)
-            m_inputs.onCancelRequest();
-        else
-            cancel();
-    });
-    toolbar->addWidget(m_cancel);
-    m_save = new SaveToolbarButton(true, this);
-    connect(m_save, &SaveToolbarButton::saveRequested, this, &RecurringInvoiceEditorView::requestSave);
-    toolbar->addWidget(m_save);
-    outer->addLayout(toolbar);
-    outer->addWidget(editorDivider(this));
-
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll, 1);
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* form = new QVBoxLayout(content);
-    form->setContentsMargins(24, 24, 24, 24);
-    form->setSpacing(0);
-
-    m_profileBanner = new ProfileIncompleteBanner(content);
-    connect(m_profileBanner, &ProfileIncompleteBanner::openProfileRequested, this,
-        &RecurringInvoiceEditorView::profileRequested);
-    form->addWidget(m_profileBanner);
-    m_missingBanner = new MissingFieldsBanner({}, content);
-    form->addWidget(m_missingBanner);
-
-    m_columns = new QWidget(content);
-    auto* columns = new QHBoxLayout(m_columns);
-    columns->setContentsMargins(0, 16, 0, 0);
-    columns->setSpacing(24);
-    auto* leftWidget = new QWidget(m_columns);
-    leftWidget->setObjectName(QStringLiteral("leftColumn"));
-    leftWidget->setMinimumWidth(leftColumnMinimum);
-    leftWidget->setMaximumWidth(leftColumnMaximum);
-    auto* left = new QVBoxLayout(leftWidget);
-    left->setContentsMargins(0, 0, 0, 0);
-    left->setSpacing(20);
-    auto* rightWidget = new QWidget(m_columns);
-    auto* right = new QVBoxLayout(rightWidget);
-    right->setContentsMargins(0, 0, 0, 0);
-    right->setSpacing(20);
-    columns->addWidget(leftWidget, 0, Qt::AlignTop);
-    columns->addWidget(rightWidget, 1, Qt::AlignTop);
-    form->addWidget(m_columns);
-    form->addStretch(1);
+    m_frame = std::make_unique<DocumentEditorFrame>(*this,
+        DocumentEditorFrame::Setup { .cancel = [this] { cancel(); },
+            .cancelRequest = &m_inputs.onCancelRequest,
+            .save = [this] { requestSave(); },
+            .openProfile = [this] { Q_EMIT profileRequested(); } });
+    m_frame->titleLabel()->setText(title());
+    QVBoxLayout* left = m_frame->leftColumn();
+    QVBoxLayout* right = m_frame->rightColumn();
 
     buildBasicCard(left);
     CardContainer* client = addCard(left, QStringLiteral("Kunde"), QStringLiteral("person.fill"));
@@ -370,7 +293,7 @@ void RecurringInvoiceEditorView::buildForm()
     m_discount.host = summary->contentLayout();
     // The discount control stands above the rows.
     m_discount.index = 0;
-    summary->contentLayout()->addWidget(editorDivider(summary));
+    summary->contentLayout()->addWidget(DocumentEditorFrame::divider(summary));
     auto* totals = new QVBoxLayout;
     totals->setSpacing(8);
     summary->contentLayout()->addLayout(totals);
@@ -432,7 +355,7 @@ void RecurringInvoiceEditorView::buildScheduleCard(QVBoxLayout* column)
                          { DateShortcut::endOfMonth() }, schedule),
         QStringLiteral("endDate"));
     layout->addWidget(m_endRow);
-    layout->addWidget(editorDivider(schedule));
+    layout->addWidget(DocumentEditorFrame::divider(schedule));
 
     auto* period = new QWidget(schedule);
     auto* periodColumn = new QVBoxLayout(period);
@@ -494,10 +417,10 @@ void RecurringInvoiceEditorView::refresh()
         return;
     m_refreshing = true;
     const QStringList missing = m_form->missingFields();
-    m_save->setDisabledState(!missing.isEmpty() || m_running);
-    m_profileBanner->setVisible(InvoiceEditorView::isProfileIncomplete(m_profile));
-    m_missingBanner->setMissingFields(missing);
-    m_missingBanner->setVisible(!missing.isEmpty());
+    m_frame->saveButton()->setDisabledState(!missing.isEmpty() || m_running);
+    profileBanner()->setVisible(InvoiceEditorView::isProfileIncomplete(m_profile));
+    missingFieldsBanner()->setMissingFields(missing);
+    missingFieldsBanner()->setVisible(!missing.isEmpty());
     if (m_nameField->text() != m_form->name())
         m_nameField->setText(m_form->name());
     m_activeToggle->setOn(m_form->isActive());
@@ -772,7 +695,7 @@ void RecurringInvoiceEditorView::refreshPayment()
         layout->addWidget(section);
     }
     if (offered) {
-        layout->addWidget(editorDivider(body));
+        layout->addWidget(DocumentEditorFrame::divider(body));
         auto* directDebit = named(new ModernToggle(QStringLiteral("Per SEPA-Lastschrift einziehen"),
                                       QStringLiteral("Standard für diesen Kunden. Abschalten macht die erstellten Rechnungen "
                                                      "zu normalen Überweisungsrechnungen."),
@@ -866,7 +789,7 @@ void RecurringInvoiceEditorView::refreshSummary()
             layout->addWidget(new SummaryRow(choice.summaryText(region), CurrencyStore::format(row.vat), { .secondary = true }, body));
         }
     }
-    layout->addWidget(editorDivider(body));
+    layout->addWidget(DocumentEditorFrame::divider(body));
     layout->addWidget(named(new SummaryRow(QStringLiteral("Gesamtbetrag"), CurrencyStore::format(net + tax), { .total = true }, body),
         QStringLiteral("total")));
     if (m_form->showsLaborCost())
@@ -913,17 +836,7 @@ void RecurringInvoiceEditorView::showEvent(QShowEvent* event)
 void RecurringInvoiceEditorView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const bool compact = width() < compactWidth;
-    for (CardContainer* card : std::as_const(m_cards))
-        card->setCompact(compact);
-    auto* columns = static_cast<QBoxLayout*>(m_columns->layout());
-    const bool stacked = width() < stackedWidth;
-    columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
-    QWidget* left = m_columns->findChild<QWidget*>(QStringLiteral("leftColumn"));
-    left->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : leftColumnMaximum);
-    columns->setSpacing(stacked ? 20 : 24);
-    const int inset = compact ? 16 : 24;
-    m_columns->parentWidget()->layout()->setContentsMargins(inset, inset, inset, inset);
+    m_frame->fitToWidth(width());
 }
 
 void RecurringInvoiceEditorView::prepareOnAppear()
@@ -1042,49 +955,24 @@ void RecurringInvoiceEditorView::finish(RecurringInvoice* recurring)
 
 void RecurringInvoiceEditorView::cancel()
 {
-    if (m_inputs.onDismiss)
-        m_inputs.onDismiss();
-    else if (window() != this || parentWidget())
-        window()->close();
-    else
-        close();
+    DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
 }
 
 QMessageBox* RecurringInvoiceEditorView::showAlert(QMessageBox::Icon icon, const QString& title, const QString& message)
 {
-    if (m_alert)
-        m_alert->deleteLater();
-    auto* alert = new QMessageBox(icon, title, title, QMessageBox::NoButton, this);
+    QMessageBox* alert = m_frame->replaceAlert(icon, title, title);
     alert->setInformativeText(message);
-    alert->setWindowModality(Qt::WindowModal);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    m_alert = alert;
     return alert;
 }
 
 void RecurringInvoiceEditorView::showClientPicker()
 {
-    auto* sheet = new QDialog(this);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setMinimumSize(450, 400);
-    sheet->resize(520, 560);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* picker = new ClientPickerView(m_context, m_scope, m_profile, m_defaults, m_form->selectedClient(), sheet);
-    layout->addWidget(picker);
-    connect(picker, &ClientPickerView::selectionChanged, m_form, &RecurringEditorForm::setSelectedClient);
-    connect(picker, &ClientPickerView::finished, sheet, &QDialog::accept);
-    sheet->open();
+    DocumentEditorFrame::pickClient(*this, m_context, m_scope, m_profile, m_defaults, m_form->selectedClient(),
+        [this](Client* client) { m_form->setSelectedClient(client); });
 }
 
 void RecurringInvoiceEditorView::showCatalogPicker()
 {
-    if (!catalogPicker())
-        return;
-    QPointer<RecurringInvoiceEditorView> self(this);
-    catalogPicker()(this, [self](const QList<const CatalogItem*>& items) {
-        if (self)
-            self->m_form->document().addCatalogItems(items);
-    });
+    DocumentEditorFrame::pickCatalogItems(catalogPicker(), *this,
+        [this](const QList<const CatalogItem*>& items) { m_form->document().addCatalogItems(items); });
 }

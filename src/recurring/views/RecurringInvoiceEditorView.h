@@ -9,12 +9,14 @@
 #include "recurring/RecurringInvoiceScheduler.h"
 
 #include "company/scope/CompanyScope.h"
+#include "invoices/views/DocumentEditorFrame.h"
 
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class CardContainer;
 class CatalogItem;
@@ -50,7 +52,7 @@ public:
     };
 
     // Picks catalog items for the lines; the application installs the catalog's picker.
-    using CatalogPicker = std::function<void(QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked)>;
+    using CatalogPicker = DocumentEditorFrame::CatalogPicker;
     static void setCatalogPicker(CatalogPicker picker);
     // The scheduler of the run after a save; the application's scheduler by default.
     using SchedulerFactory = std::function<RecurringInvoiceScheduler(ObjectContext&)>;
@@ -79,14 +81,14 @@ public:
     bool isRunningSchedule() const { return m_running; }
 
     // ---- Parts -----------------------------------------------------------------------------------
-    StyledLabel* titleLabel() const { return m_title; }
-    SaveToolbarButton* saveButton() const { return m_save; }
-    QPushButton* cancelButton() const { return m_cancel; }
-    MissingFieldsBanner* missingFieldsBanner() const { return m_missingBanner; }
-    ProfileIncompleteBanner* profileBanner() const { return m_profileBanner; }
+    StyledLabel* titleLabel() const { return m_frame->titleLabel(); }
+    SaveToolbarButton* saveButton() const { return m_frame->saveButton(); }
+    QPushButton* cancelButton() const { return m_frame->cancelButton(); }
+    MissingFieldsBanner* missingFieldsBanner() const { return m_frame->missingFieldsBanner(); }
+    ProfileIncompleteBanner* profileBanner() const { return m_frame->profileBanner(); }
     LineItemListView* lineItems() const { return m_lineItems; }
     CardContainer* card(const QString& title) const;
-    QMessageBox* alert() const { return m_alert; }
+    QMessageBox* alert() const { return m_frame->alert(); }
     // A control by its object name, anywhere on the screen.
     template <typename T> T* control(const QString& name) const { return findChild<T*>(name); }
     // The texts of the visible labels of a card, for the tests.
@@ -134,13 +136,7 @@ private:
     bool m_running = false;
     bool m_refreshing = false;
 
-    StyledLabel* m_title = nullptr;
-    QPushButton* m_cancel = nullptr;
-    SaveToolbarButton* m_save = nullptr;
-    ProfileIncompleteBanner* m_profileBanner = nullptr;
-    MissingFieldsBanner* m_missingBanner = nullptr;
-    QWidget* m_columns = nullptr;
-    QList<CardContainer*> m_cards;
+    std::unique_ptr<DocumentEditorFrame> m_frame;
     // Dynamic parts, each rebuilt only when what it shows changes shape, so a field being typed in
     // keeps its focus.
     struct Part
@@ -176,5 +172,4 @@ private:
     QWidget* m_grossToggle = nullptr;
     LineItemListView* m_lineItems = nullptr;
     UnitCreationSheet* m_unitCreation = nullptr;
-    QPointer<QMessageBox> m_alert;
 };

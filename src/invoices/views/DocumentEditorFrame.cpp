@@ -1,0 +1,194 @@
+// The shared frame of the document editors.
+#include "invoices/views/DocumentEditorFrame.h"
+
+// The picker hands out its client editor, which it only declares.
+#include "partners/views/ClientEditorView.h"
+#include "partners/views/ClientPickerView.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ProfileIncompleteBanner.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StyledLabel.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int editorFrameLeftMinimum = 280;
+constexpr int editorFrameLeftMaximum = 360;
+constexpr int editorFrameCompactWidth = 700;
+// Below this width the two columns stand one above the other.
+constexpr int editorFrameStackedWidth = 980;
+
+} // namespace
+
+DocumentEditorFrame::DocumentEditorFrame(QWidget& screen, Setup setup)
+    : m_screen(screen)
+    , m_setup(std::move(setup))
+{
+    auto* outer = new QVBoxLayout(&screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(24, 12, 24, 12);
+    toolbar->setSpacing(12);
+    m_title = new StyledLabel(QString(), FontSpec(TextStyle::Title3, QFont::Bold), DesignTokens::primary(), &screen);
+    toolbar->addWidget(m_title);
+    toolbar->addStretch(1);
+    m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")), &screen);
+    QObject::connect(m_cancel, &QPushButton::clicked, &screen, [this] {
+        if (m_setup.cancelRequest && *m_setup.cancelRequest)
+            (*m_setup.cancelRequest)();
+        else if (m_setup.cancel)
+            m_setup.cancel();
+    });
+    toolbar->addWidget(m_cancel);
+    m_save = new SaveToolbarButton(true, &screen);
+    QObject::connect(m_save, &SaveToolbarButton::saveRequested, &screen, [this] {
+        if (m_setup.save)
+            m_setup.save();
+    });
+    toolbar->addWidget(m_save);
+    outer->addLayout(toolbar);
+    outer->addWidget(divider(&screen));
+
+    auto* scroll = new QScrollArea(&screen);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll, 1);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    m_form = new QVBoxLayout(content);
+    m_form->setContentsMargins(24, 24, 24, 24);
+    m_form->setSpacing(0);
+    // Built before the columns, so that they come before the cards in the tab order.
+    if (QWidget* header = m_setup.header ? m_setup.header(content) : nullptr)
+        m_form->addWidget(header);
+    if (m_setup.openProfile) {
+        m_profileBanner = new ProfileIncompleteBanner(content);
+        QObject::connect(m_profileBanner, &ProfileIncompleteBanner::openProfileRequested, &screen,
+            [this] { m_setup.openProfile(); });
+        m_form->addWidget(m_profileBanner);
+    }
+    m_missingBanner = new MissingFieldsBanner({}, content);
+    m_form->addWidget(m_missingBanner);
+
+    m_columns = new QWidget(content);
+    auto* columns = new QHBoxLayout(m_columns);
+    columns->setContentsMargins(0, 16, 0, 0);
+    columns->setSpacing(24);
+    m_leftWidget = new QWidget(m_columns);
+    m_leftWidget->setObjectName(QStringLiteral("leftColumn"));
+    m_leftWidget->setMinimumWidth(editorFrameLeftMinimum);
+    m_leftWidget->setMaximumWidth(editorFrameLeftMaximum);
+    m_left = new QVBoxLayout(m_leftWidget);
+    m_left->setContentsMargins(0, 0, 0, 0);
+    m_left->setSpacing(20);
+    auto* rightWidget = new QWidget(m_columns);
+    m_right = new QVBoxLayout(rightWidget);
+    m_right->setContentsMargins(0, 0, 0, 0);
+    m_right->setSpacing(20);
+    columns->addWidget(m_leftWidget, 0, Qt::AlignTop);
+    columns->addWidget(rightWidget, 1, Qt::AlignTop);
+    m_form->addWidget(m_columns);
+    m_form->addStretch(1);
+}
+
+CardContainer* DocumentEditorFrame::addCard(QVBoxLayout* column, const QString& title, const QString& icon)
+{
+    auto* card = new CardContainer(title, icon);
+    card->setObjectName(title);
+    column->addWidget(card);
+    m_cards.append(card);
+    return card;
+}
+
+CardContainer* DocumentEditorFrame::card(const QString& title) const
+{
+    for (CardContainer* card : m_cards) {
+        if (card->objectName() == title)
+            return card;
+    }
+    return nullptr;
+}
+
+void DocumentEditorFrame::fitToWidth(int width)
+{
+    const bool compact = width < editorFrameCompactWidth;
+    for (CardContainer* card : std::as_const(m_cards))
+        card->setCompact(compact);
+    auto* columns = static_cast<QBoxLayout*>(m_columns->layout());
+    const bool stacked = width < editorFrameStackedWidth;
+    columns->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_leftWidget->setMaximumWidth(stacked ? QWIDGETSIZE_MAX : editorFrameLeftMaximum);
+    columns->setSpacing(stacked ? 20 : 24);
+    const int inset = compact ? 16 : 24;
+    m_form->setContentsMargins(inset, inset, inset, inset);
+}
+
+QMessageBox* DocumentEditorFrame::replaceAlert(QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    if (m_alert)
+        m_alert->deleteLater();
+    auto* alert = new QMessageBox(icon, title, text, QMessageBox::NoButton, &m_screen);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    m_alert = alert;
+    return alert;
+}
+
+QFrame* DocumentEditorFrame::divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
+    return line;
+}
+
+void DocumentEditorFrame::leave(QWidget& screen, const std::function<void()>& dismiss)
+{
+    if (dismiss)
+        dismiss();
+    else if (screen.window() != &screen || screen.parentWidget())
+        screen.window()->close();
+    else
+        screen.close();
+}
+
+void DocumentEditorFrame::pickClient(QWidget& screen, ObjectContext& context, const CompanyScope& scope,
+    CompanyProfile* profile, UserDefaults& defaults, Client* selected, std::function<void(Client*)> chosen)
+{
+    auto* sheet = new QDialog(&screen);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setMinimumSize(450, 400);
+    sheet->resize(520, 560);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* picker = new ClientPickerView(context, scope, profile, defaults, selected, sheet);
+    layout->addWidget(picker);
+    QObject::connect(picker, &ClientPickerView::selectionChanged, &screen, std::move(chosen));
+    QObject::connect(picker, &ClientPickerView::finished, sheet, &QDialog::accept);
+    sheet->open();
+}
+
+void DocumentEditorFrame::pickCatalogItems(
+    const CatalogPicker& picker, QWidget& screen, std::function<void(const QList<const CatalogItem*>&)> add)
+{
+    if (!picker)
+        return;
+    QPointer<QWidget> alive(&screen);
+    picker(&screen, [alive, add = std::move(add)](const QList<const CatalogItem*>& items) {
+        if (alive)
+            add(items);
+    });
+}

@@ -1,0 +1,103 @@
+// The frame the invoice, quote and recurring-template editors share: the toolbar with the title,
+// "Abbrechen" and the save button, the scrolling form whose two card columns stand one above the
+// other in a narrow window, the one alert a screen shows at a time, and the pickers its cards open.
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class CardContainer;
+class CatalogItem;
+class Client;
+class CompanyProfile;
+class CompanyScope;
+class MissingFieldsBanner;
+class ObjectContext;
+class ProfileIncompleteBanner;
+class QFrame;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+class SaveToolbarButton;
+class StyledLabel;
+class UserDefaults;
+
+class DocumentEditorFrame
+{
+public:
+    // Picks catalog items for the positions; returns at once, the picked items arrive through the
+    // callback (none when cancelled).
+    using CatalogPicker = std::function<void(QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked)>;
+
+    struct Setup
+    {
+        // "Abbrechen" leaves through this.
+        std::function<void()> cancel {};
+        // While set, "Abbrechen" runs it in place of `cancel`: the presenter's unsaved-changes guard,
+        // which asks first. Read at each click, so that the guard may come after the screen.
+        const std::function<void()>* cancelRequest = nullptr;
+        // The save button and its Ctrl+S.
+        std::function<void()> save {};
+        // With it, the banner that asks for the company's tax identifiers stands above the form and
+        // its button runs this.
+        std::function<void()> openProfile {};
+        // What stands first on the form, above the banners (the company line); none when it gives null.
+        std::function<QWidget*(QWidget* content)> header {};
+    };
+
+    // Builds the frame into `screen`, which has no layout yet.
+    DocumentEditorFrame(QWidget& screen, Setup setup);
+
+    StyledLabel* titleLabel() const { return m_title; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    SaveToolbarButton* saveButton() const { return m_save; }
+    // The banner with what is still missing; the editor fills and shows it.
+    MissingFieldsBanner* missingFieldsBanner() const { return m_missingBanner; }
+    // Only with `Setup::openProfile`; the editor shows it while the profile lacks what it asks for.
+    ProfileIncompleteBanner* profileBanner() const { return m_profileBanner; }
+    QVBoxLayout* leftColumn() const { return m_left; }
+    QVBoxLayout* rightColumn() const { return m_right; }
+
+    // A card with an empty content column at the end of `column`, found again by its title.
+    CardContainer* addCard(QVBoxLayout* column, const QString& title, const QString& icon);
+    CardContainer* card(const QString& title) const;
+    // The size classes of the screen's width: compact cards and insets below 700 pixels, the columns
+    // stacked below 980.
+    void fitToWidth(int width);
+
+    // A new window-modal alert on the screen that deletes itself when closed, in place of the one
+    // shown before; the caller adds the buttons and opens it.
+    QMessageBox* replaceAlert(QMessageBox::Icon icon, const QString& title, const QString& text);
+    QMessageBox* alert() const { return m_alert; }
+
+    // The thin line between the toolbar and the form, and between rows of a card.
+    static QFrame* divider(QWidget* parent);
+    // Leaves the screen without saving: `dismiss` when given, otherwise its window closes.
+    static void leave(QWidget& screen, const std::function<void()>& dismiss);
+    // The client picker as a sheet on the screen; every selection goes to `chosen` at once.
+    static void pickClient(QWidget& screen, ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile,
+        UserDefaults& defaults, Client* selected, std::function<void(Client*)> chosen);
+    // Runs the installed catalog picker, if any; the picked items reach `add` only while the screen lives.
+    static void pickCatalogItems(
+        const CatalogPicker& picker, QWidget& screen, std::function<void(const QList<const CatalogItem*>&)> add);
+
+private:
+    QWidget& m_screen;
+    Setup m_setup;
+    StyledLabel* m_title = nullptr;
+    QPushButton* m_cancel = nullptr;
+    SaveToolbarButton* m_save = nullptr;
+    ProfileIncompleteBanner* m_profileBanner = nullptr;
+    MissingFieldsBanner* m_missingBanner = nullptr;
+    QWidget* m_columns = nullptr;
+    QWidget* m_leftWidget = nullptr;
+    QVBoxLayout* m_left = nullptr;
+    QVBoxLayout* m_right = nullptr;
+    QVBoxLayout* m_form = nullptr;
+    QList<CardContainer*> m_cards;
+    QPointer<QMessageBox> m_alert;
+};
