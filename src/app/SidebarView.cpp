@@ -268,6 +268,27 @@ CompanySheetPresenter* SidebarView::companySheets() const
     return nullptr;
 }
 
+std::function<void(Invoice*)> SidebarView::generatedInvoiceOpener(QStackedWidget* stack, QWidget* base, const QString& backTitle)
+{
+    auto invoicePage = std::make_shared<QWidget*>(nullptr);
+    QPointer<QStackedWidget> pages(stack);
+    QPointer<QWidget> under(base);
+    auto back = [pages, under, invoicePage] {
+        if (pages && under)
+            PushedPage::pop(*pages, under, *invoicePage);
+    };
+    return [this, pages, back, invoicePage, backTitle](Invoice* invoice) {
+        if (!pages || !invoice || !invoice->isValid() || invoice->isDeleted())
+            return;
+        back();
+        auto* detail = new InvoiceDetailView(m_services.persistence.viewContext(), *invoice, m_profile->profile(),
+            m_services.defaults, std::nullopt, std::nullopt);
+        // Closing (trash, a deleted invoice) goes back once the detail's call returned.
+        connect(detail, &InvoiceDetailView::dismissRequested, pages, [pages, back] { QTimer::singleShot(0, pages, back); });
+        *invoicePage = PushedPage::push(*pages, detail, backTitle, back, 12);
+    };
+}
+
 QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
 {
     if (tab == AppTab::suppliers) {
@@ -320,10 +341,14 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             connect(detail, &QuoteDetailView::dismissRequested, detail, popLater);
             return detail;
         };
-        handlers.recurringDetail = [&context, popLater](RecurringInvoice& recurring) -> QWidget* {
-            auto* detail = new RecurringInvoiceDetailView(context, recurring);
-            connect(detail, &RecurringInvoiceDetailView::closeRequested, detail, popLater);
-            return detail;
+        handlers.recurringDetail = [this, &context, popLater](RecurringInvoice& recurring) -> QWidget* {
+            // The template's generated invoices open over it, within the client's screens.
+            auto* pages = new QStackedWidget;
+            auto* detail = new RecurringInvoiceDetailView(context, recurring, &Date::now, pages);
+            pages->addWidget(detail);
+            detail->setInvoiceHandler(generatedInvoiceOpener(pages, detail, recurring.name()));
+            connect(detail, &RecurringInvoiceDetailView::closeRequested, pages, popLater);
+            return pages;
         };
         // A new quote for the client is written over its detail, in the client's own company; once
         // saved the editor becomes the quote's detail, which goes back to the client when closing.
@@ -459,16 +484,22 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             });
             return detail;
         };
-        QuoteDetailView::setEditorFactory([this](Quote& quote, std::function<void()> done) -> QWidget* {
+        // Both factories serve every window and outlive this one: they hold no pointer into it that
+        // could dangle once it closes.
+        QPointer<SidebarView> self(this);
+        QuoteDetailView::setEditorFactory([services = m_services, self](Quote& quote, std::function<void()> done) -> QWidget* {
             QuoteEditorView::Inputs inputs;
             inputs.existingQuote = &quote;
-            inputs.activeCompany = &m_services.activeCompany;
+            inputs.activeCompany = &services.activeCompany;
             inputs.onSave = [done](const QUuid&) { done(); };
             inputs.onDismiss = done;
-            return new QuoteEditorView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
-                m_profile->profile(), m_services.defaults, std::move(inputs));
+            ObjectContext& context = services.persistence.viewContext();
+            CompanyProfile* profile = CompanyDirectory::profile(quote, self ? self->m_profile->profile() : nullptr, context);
+            return new QuoteEditorView(context, services.activeCompany.scope(), profile, services.defaults, std::move(inputs));
         });
-        QuoteCaptureFlow::setDetailScreen([makeDetail](Quote& quote) { return makeDetail(quote, std::nullopt); });
+        QuoteCaptureFlow::setDetailScreen([self, makeDetail](Quote& quote) -> QWidget* {
+            return self ? makeDetail(quote, std::nullopt) : nullptr;
+        });
         navigation.quoteEditor = [this, list](Client* client, Quote* duplicateSource,
                                      std::function<void(const QUuid&)> saved) -> QWidget* {
             return QuoteEditorPage::make(m_services, m_profile->profile(), client, duplicateSource, std::move(saved),
@@ -529,24 +560,8 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         recurringPages->addWidget(recurring);
         // A generated invoice (from a template's detail, its early generation or a new template's
         // sheet) opens its detail over the recurring screen; going back shows the screen as it was.
-        auto invoicePage = std::make_shared<QWidget*>(nullptr);
-        QPointer<QStackedWidget> pages(recurringPages);
-        auto backToRecurring = [pages, recurring, invoicePage] {
-            if (pages)
-                PushedPage::pop(*pages, recurring, *invoicePage);
-        };
-        auto openGeneratedInvoice = [this, pages, backToRecurring, invoicePage](Invoice* invoice) {
-            if (!pages || !invoice || !invoice->isValid() || invoice->isDeleted())
-                return;
-            backToRecurring();
-            auto* detail = new InvoiceDetailView(m_services.persistence.viewContext(), *invoice, m_profile->profile(),
-                m_services.defaults, std::nullopt, std::nullopt);
-            // Closing (trash, a deleted invoice) goes back once the detail's call returned.
-            connect(detail, &InvoiceDetailView::dismissRequested, pages,
-                [pages, backToRecurring] { QTimer::singleShot(0, pages, backToRecurring); });
-            *invoicePage = PushedPage::push(*pages, detail, LocalizedStrings::text(QStringLiteral("Wiederkehrend")),
-                backToRecurring, 12);
-        };
+        auto openGeneratedInvoice = generatedInvoiceOpener(recurringPages, recurring,
+            LocalizedStrings::text(QStringLiteral("Wiederkehrend")));
         recurring->setInvoiceHandler(openGeneratedInvoice);
         // A new template and "Bearbeiten" open the template editor as a sheet; a new one shows its
         // detail there once saved.

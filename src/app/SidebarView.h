@@ -10,12 +10,16 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class AppState;
 class CompanySheetPresenter;
 class CurrentCompanyProfile;
+class Invoice;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QStackedWidget;
 class QVBoxLayout;
 
 class SidebarView : public QWidget
@@ -51,6 +55,8 @@ private:
     void showSectionAlert();
     void listRowChanged(int row);
     QWidget* makeScreen(AppTab tab, QWidget* parent);
+    // Opens a generated invoice's detail over `base`, a page of `pages`; back returns to `base`.
+    std::function<void(Invoice*)> generatedInvoiceOpener(QStackedWidget* pages, QWidget* base, const QString& backTitle);
     // The company sheets of the window this sidebar sits in.
     CompanySheetPresenter* companySheets() const;
 

@@ -10,15 +10,20 @@
 #include "app/MainWindowRoot.h"
 #include "app/TallwickApp.h"
 #include "app/UnsavedChangesRegistry.h"
+#include "invoices/views/InvoiceDetailView.h"
 #include "company/views/CompanyContextLine.h"
 #include "model/Client.h"
+#include "model/Invoice.h"
 #include "model/Quote.h"
+#include "model/RecurringInvoice.h"
 #include "partners/ClientDetailModel.h"
 #include "partners/views/ClientDetailView.h"
 #include "partners/views/ClientListView.h"
 #include "quotes/QuoteEditorViewModel.h"
 #include "quotes/views/QuoteDetailView.h"
 #include "quotes/views/QuoteEditorView.h"
+#include "recurring/views/RecurringInvoiceDetailView.h"
+#include "ui/views/StyledLabel.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -195,3 +200,77 @@ TEST_F(ClientDocuments, ANewQuoteStartsWithTheClientInItsCompanyAndAsksBeforeInp
 }
 
 } // namespace
+
+TEST_F(ClientDocuments, AnInvoiceGeneratedFromTheClientsTemplateOpensOverItAndGoesBack)
+{
+    auto* client = view().insert<Client>();
+    client->setIsCompany(true);
+    client->setCompanyName(QStringLiteral("Bäckerei Sommer"));
+    auto* recurring = view().insert<RecurringInvoice>();
+    recurring->setName(QStringLiteral("Wartungsvertrag"));
+    recurring->setClient(client);
+    recurring->setIntervalRaw(QStringLiteral("monthly"));
+    recurring->setStartDate(Date::now().addingDays(60));
+    recurring->setNextGenerationDate(Date::now().addingDays(60));
+    auto* generated = view().insert<Invoice>();
+    generated->setInvoiceNumber(QStringLiteral("RE-2026-020"));
+    generated->setStatusRaw(QStringLiteral("sent"));
+    generated->setClient(client);
+    generated->setRecurringInvoice(recurring);
+    ASSERT_TRUE(view().saveIfChanged().ok());
+
+    AppWindow* window = nullptr;
+    ClientDetailView* detail = openClient(window, *client);
+    ASSERT_NE(detail, nullptr);
+    auto* templateRow = detail->content()->findChild<QWidget*>(QStringLiteral("templateRow"));
+    ASSERT_NE(templateRow, nullptr);
+    QTest::mouseClick(templateRow, Qt::LeftButton);
+    RecurringInvoiceDetailView* templateDetail = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        templateDetail = window->findChild<RecurringInvoiceDetailView*>();
+        return templateDetail && templateDetail->isVisible();
+    }));
+
+    // The generated invoice's row on the template's detail.
+    const auto invoiceRow = [&]() -> QAbstractButton* {
+        for (QAbstractButton* button : templateDetail->findChildren<QAbstractButton*>()) {
+            for (StyledLabel* label : button->findChildren<StyledLabel*>()) {
+                if (label->text() == QStringLiteral("RE-2026-020"))
+                    return button;
+            }
+        }
+        return nullptr;
+    };
+    const auto visibleInvoiceDetail = [&]() -> InvoiceDetailView* {
+        for (InvoiceDetailView* screen : window->findChildren<InvoiceDetailView*>()) {
+            if (screen->isVisible())
+                return screen;
+        }
+        return nullptr;
+    };
+    ASSERT_NE(invoiceRow(), nullptr);
+    invoiceRow()->click();
+    InvoiceDetailView* invoiceDetail = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (invoiceDetail = visibleInvoiceDetail()) != nullptr; }));
+    EXPECT_EQ(&invoiceDetail->invoice(), generated);
+    EXPECT_FALSE(templateDetail->isVisible());
+    window->resize(1200, 800);
+    TestSupport::spin(50);
+    EXPECT_TRUE(window->grab().save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("client-template-invoice.png"))));
+    QAbstractButton* back = nullptr;
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>(QStringLiteral("back"))) {
+        if (button->isVisible() && button->text() == QStringLiteral("Wartungsvertrag"))
+            back = button;
+    }
+    ASSERT_NE(back, nullptr) << "the way back leads to the template";
+    back->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return templateDetail->isVisible(); }));
+
+    // Deleted in another window while open: the template's detail shows again.
+    invoiceRow()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (invoiceDetail = visibleInvoiceDetail()) != nullptr; }));
+    view().deleteObject(generated);
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return templateDetail->isVisible(); }));
+}

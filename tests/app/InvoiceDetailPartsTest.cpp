@@ -261,6 +261,8 @@ TEST_F(InvoiceDetailParts, ADraftShowsTheDeliveryNoteHintInsteadOfTheEntry)
     EXPECT_FALSE(ids.contains(u"deliveryNote"_qs));
     ASSERT_TRUE(ids.contains(u"deliveryNoteHint"_qs));
     EXPECT_EQ(menuOf(screen)->state().deliveryNoteHint, LocalizedStrings::text(u"deliveryNote.hint.invoice"_qs));
+}
+
 TEST_F(InvoiceDetailParts, TheListsReminderOpensTheSheetOnceForARemindableInvoiceAndExportsItsLetterLater)
 {
     Invoice* draft = addSentInvoice(QString(), QStringLiteral("draft"));

@@ -14,6 +14,7 @@
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
 #include "quotes/views/QuoteDetailView.h"
+#include "quotes/views/QuoteEditorView.h"
 
 #include <QAbstractButton>
 
@@ -39,6 +40,17 @@ protected:
     {
         m_app.reset();
         ShellTest::TearDown();
+    }
+
+    // A new window showing the quotes tab.
+    AppWindow* openQuotes()
+    {
+        AppWindow* window = m_app->windows().openAdditionalWindow();
+        EXPECT_TRUE(activate(window));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return quoteAppContent(window) && quoteAppContent(window)->hasAppeared(); }));
+        window->appState()->select(AppTab::quotes);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return window->findChild<QuoteListView*>() != nullptr; }));
+        return window;
     }
 
     std::unique_ptr<TallwickApp> m_app;
@@ -98,4 +110,31 @@ TEST_F(QuoteDetailApp, PartialInvoiceOpensItsDetailOverTheQuoteAndGoesBack)
     back->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return detail->invoiceScreen() == nullptr; }));
     EXPECT_TRUE(detail->isVisible());
+}
+
+TEST_F(QuoteDetailApp, EditingInPlaceStillWorksAfterAnotherWindowWithQuotesClosed)
+{
+    auto* quote = view().insert<Quote>();
+    quote->setStatusRaw(QStringLiteral("draft"));
+    quote->setClientNameSnapshot(QStringLiteral("Bäckerei Sommer"));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+
+    AppWindow* first = openQuotes();
+    AppWindow* second = openQuotes();
+    ASSERT_NE(first, second);
+    ASSERT_TRUE(second->close());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_app->windows().windows().size() == 1; }));
+    TestSupport::spin(10);
+
+    // The screens the closed window's quotes tab set up for every window must not lead into it.
+    first->findChild<QuoteListView*>()->openQuote(quote->id());
+    QuoteDetailView* detail = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        detail = first->findChild<QuoteDetailView*>();
+        return detail && detail->isVisible();
+    }));
+    detail->startEditing();
+    auto* editor = detail->findChild<QuoteEditorView*>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return editor->isVisible(); }));
 }
