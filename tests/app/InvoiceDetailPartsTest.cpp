@@ -1,6 +1,7 @@
 // The running application puts the document body and the actions column into every invoice detail,
 // opens the reminder sheet of the lists' "Mahnung", claims numbers from the counter store it
 // attached, and opens the invoices a recurring template generated.
+#include "ForgottenPasswords.h"
 #include "ShellFixture.h"
 
 #include "app/AppState.h"
@@ -48,15 +49,6 @@
 #include <QToolButton>
 
 namespace {
-
-// The keyring of an earlier run that no longer holds the password.
-class ForgottenPasswords : public SecretStore
-{
-public:
-    void read(const QString&, ReadDone done) override { done(std::nullopt, QString()); }
-    void write(const QString&, const QString&, Done done) override { done(std::nullopt); }
-    void remove(const QString&, Done done) override { done(std::nullopt); }
-};
 
 QList<ReminderSheet*> shownReminderSheets()
 {

@@ -1,6 +1,7 @@
 // The shared counter database in the running application: detached, issuing and reconciliation
 // stay local and the settings window offers the page; attached, the authority is in use from the
 // start and nothing counts as confirmed before it answers.
+#include "ForgottenPasswords.h"
 #include "ShellFixture.h"
 
 #include "app/SettingsView.h"
@@ -15,14 +16,6 @@
 #include <QDir>
 
 namespace {
-
-class NoSecrets : public SecretStore
-{
-public:
-    void read(const QString&, ReadDone done) override { done(std::nullopt, QString()); }
-    void write(const QString&, const QString&, Done done) override { done(std::nullopt); }
-    void remove(const QString&, Done done) override { done(std::nullopt); }
-};
 
 class SharedCountersApp : public ShellTest
 {
@@ -77,7 +70,7 @@ TEST_F(SharedCountersApp, DetachedNumbersStayLocalAndTheSettingsOfferThePage)
 TEST_F(SharedCountersApp, AttachedDatabaseIsUsedFromTheStartAndConfirmsNothingWhileItCannotAnswer)
 {
     // Attached on an earlier run; this time its password is not in the keyring.
-    NoSecrets secrets;
+    ForgottenPasswords secrets;
     CounterAuthoritySettings earlier(*m_defaults, secrets);
     CounterDatabase database;
     database.host = QStringLiteral("127.0.0.1");
