@@ -9,14 +9,8 @@ namespace InvoiceDeliveryNoteMail {
 
 MailDraft draft(const Invoice& invoice, const CompanyProfile* company, const DocumentArchiveList::Entry& entry)
 {
-    const std::optional<DocumentLanguage> language = DocumentPlaceholders::language(invoice.languageCodeSnapshot());
-    const DocumentPlaceholderContext context = DocumentPlaceholders::deliveryNoteContext(entry.number, entry.date, language);
-    DocumentPlaceholders::EmailDraft defaults;
-    defaults.subject = DocumentLanguage::localizedFormat(QStringLiteral("Lieferschein %@"), language, { entry.number });
-    defaults.body = DocumentLanguage::localizedFormat(QStringLiteral("email_deliverynote_body"), language,
-        { DocumentPlaceholderContext::greeting(DocumentPlaceholders::recipient(invoice.client()), language), entry.number });
-    const DocumentPlaceholders::EmailDraft texts
-        = DocumentPlaceholders::emailDraft(invoice.client(), company, language, context, defaults);
+    const DocumentPlaceholders::EmailDraft texts = DocumentPlaceholders::deliveryNoteEmail(
+        invoice.client(), invoice.languageCodeSnapshot(), company, entry.number, entry.date);
     MailDraft mail;
     mail.subject = texts.subject;
     mail.body = texts.body;

@@ -266,3 +266,15 @@ DocumentPlaceholders::EmailDraft DocumentPlaceholders::orderConfirmationEmail(
 {
     return orderConfirmationEmail(quote, company, orderConfirmationGross(quote));
 }
+
+DocumentPlaceholders::EmailDraft DocumentPlaceholders::deliveryNoteEmail(const Client* client,
+    const std::optional<QString>& languageCode, const CompanyProfile* company, const QString& number, const Date& date)
+{
+    const std::optional<DocumentLanguage> documentLanguage = language(languageCode);
+    const DocumentPlaceholderContext context = deliveryNoteContext(number, date, documentLanguage);
+    EmailDraft defaults;
+    defaults.subject = DocumentLanguage::localizedFormat(QStringLiteral("Lieferschein %@"), documentLanguage, { number });
+    defaults.body = DocumentLanguage::localizedFormat(QStringLiteral("email_deliverynote_body"), documentLanguage,
+        { DocumentPlaceholderContext::greeting(recipient(client), documentLanguage), number });
+    return emailDraft(client, company, documentLanguage, context, defaults);
+}

@@ -74,6 +74,10 @@ public:
     static EmailDraft orderConfirmationEmail(const Quote& quote, const CompanyProfile* company);
     static EmailDraft orderConfirmationEmail(
         const Quote& quote, const CompanyProfile* company, std::optional<double> orderedLinesGross);
+    // The mail of a delivery note of a document written for `client` in the language of
+    // `languageCode`: "Lieferschein <number>" unless the client's or company's templates say otherwise.
+    static EmailDraft deliveryNoteEmail(const Client* client, const std::optional<QString>& languageCode,
+        const CompanyProfile* company, const QString& number, const Date& date);
     // The mail with the receipt of a payment of the amount on the date.
     static EmailDraft receiptEmail(
         const Invoice& invoice, const Date& date, const CompanyProfile* company, double amount);

@@ -30,14 +30,9 @@ MailDraft orderConfirmation(const Quote& quote, const CompanyProfile* company, c
 
 MailDraft deliveryNote(const Quote& quote, const CompanyProfile* company, const DocumentArchiveList::Entry& entry)
 {
-    const std::optional<DocumentLanguage> language = DocumentPlaceholders::language(quote.languageCodeSnapshot());
-    const DocumentPlaceholderContext context = DocumentPlaceholders::deliveryNoteContext(entry.number, entry.date, language);
-    DocumentPlaceholders::EmailDraft defaults;
-    defaults.subject = DocumentLanguage::localizedFormat(QStringLiteral("Lieferschein %@"), language, { entry.number });
-    defaults.body = DocumentLanguage::localizedFormat(QStringLiteral("email_deliverynote_body"), language,
-        { DocumentPlaceholderContext::greeting(DocumentPlaceholders::recipient(quote.client()), language), entry.number });
-    return quoteFollowUpDraft(
-        quote, DocumentPlaceholders::emailDraft(quote.client(), company, language, context, defaults), entry);
+    return quoteFollowUpDraft(quote,
+        DocumentPlaceholders::deliveryNoteEmail(quote.client(), quote.languageCodeSnapshot(), company, entry.number, entry.date),
+        entry);
 }
 
 } // namespace QuoteFollowUpMail
