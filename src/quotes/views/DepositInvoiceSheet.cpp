@@ -192,26 +192,37 @@ double earlierGross(const QList<Invoice*>& deposits)
 
 } // namespace
 
+DepositInvoiceSheet::Standing DepositInvoiceSheet::standing(const std::optional<QuoteDepositAllocation>& current) const
+{
+    Standing result;
+    result.earlier = earlierDeposits();
+    result.earlierGross = earlierGross(result.earlier);
+    result.reference = referenceTotal();
+    result.exceeds = current && result.earlierGross + grossOf(*current) > result.reference + 0.005;
+    return result;
+}
+
 bool DepositInvoiceSheet::exceedsReferenceTotal() const
 {
-    const std::optional<QuoteDepositAllocation> current = allocation();
-    if (!current)
-        return false;
-    return earlierGross(earlierDeposits()) + grossOf(*current) > referenceTotal() + 0.005;
+    return standing(allocation()).exceeds;
 }
 
 QString DepositInvoiceSheet::warningText() const
 {
-    if (!exceedsReferenceTotal())
+    return warningText(standing(allocation()));
+}
+
+QString DepositInvoiceSheet::warningText(const Standing& standing) const
+{
+    if (!standing.exceeds)
         return {};
-    const QList<Invoice*> earlier = earlierDeposits();
     const bool unordered = d->quote->hasUnorderedLines();
-    const QString total = CurrencyStore::format(referenceTotal());
-    if (!earlier.isEmpty()) {
+    const QString total = CurrencyStore::format(standing.reference);
+    if (!standing.earlier.isEmpty()) {
         const QString key = unordered
             ? QStringLiteral("Zusammen mit den bereits erstellten Abschlägen (%@) übersteigt dieser Abschlag die Auftragssumme (%@).")
             : QStringLiteral("Zusammen mit den bereits erstellten Abschlägen (%@) übersteigt dieser Abschlag die Angebotssumme (%@).");
-        return LocalizedStrings::format(key, { CurrencyStore::format(earlierGross(earlier)), total });
+        return LocalizedStrings::format(key, { CurrencyStore::format(standing.earlierGross), total });
     }
     return LocalizedStrings::format(unordered ? QStringLiteral("Der Abschlag übersteigt die Auftragssumme (%@).")
                                               : QStringLiteral("Der Abschlag übersteigt die Angebotssumme (%@)."),
@@ -388,8 +399,10 @@ void DepositInvoiceSheet::refresh()
 
     QLayout* boxLayout = d->depositsBox->layout();
     FollowUpSheetParts::clear(boxLayout);
-    const QList<Invoice*> earlier = earlierDeposits();
-    const bool exceeds = exceedsReferenceTotal();
+    // The earlier deposits are fetched once for the box and its warning.
+    const Standing now = standing(current);
+    const QList<Invoice*>& earlier = now.earlier;
+    const bool exceeds = now.exceeds;
     d->depositsBox->setVisible(!earlier.isEmpty() || exceeds);
     const QColor fill = exceeds ? DesignTokens::withOpacity(DesignTokens::orange(), 0.08)
                                 : DesignTokens::withOpacity(DesignTokens::secondary(), 0.04);
@@ -401,7 +414,7 @@ void DepositInvoiceSheet::refresh()
     if (!earlier.isEmpty())
         boxLayout->addWidget(new SummaryRow(
             LocalizedStrings::format(QStringLiteral("Bereits erstellte Abschläge (%lld)"), { qlonglong(earlier.size()) }),
-            CurrencyStore::format(earlierGross(earlier)), { true, false, false }));
+            CurrencyStore::format(now.earlierGross), { true, false, false }));
     if (exceeds) {
         auto* warning = new QWidget;
         auto* row = new QHBoxLayout(warning);
@@ -410,7 +423,7 @@ void DepositInvoiceSheet::refresh()
         row->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle.fill"), { TextStyle::Subheadline },
                            DesignTokens::orange()),
             0, Qt::AlignTop);
-        auto* text = new StyledLabel(warningText(), { TextStyle::Subheadline }, DesignTokens::primary());
+        auto* text = new StyledLabel(warningText(now), { TextStyle::Subheadline }, DesignTokens::primary());
         text->setObjectName(QStringLiteral("warning"));
         text->setWordWrap(true);
         row->addWidget(text, 1);

@@ -58,6 +58,17 @@ public:
     QAbstractButton* presetChip(double preset) const;
 
 private:
+    // The earlier deposits with their gross, the reference total and whether, with the current
+    // allocation, the deposits exceed it.
+    struct Standing
+    {
+        QList<Invoice*> earlier;
+        double earlierGross = 0;
+        double reference = 0;
+        bool exceeds = false;
+    };
+    Standing standing(const std::optional<QuoteDepositAllocation>& current) const;
+    QString warningText(const Standing& standing) const;
     void build();
     void refresh();
 
