@@ -205,13 +205,7 @@ CardContainer* QuoteDetailFollowUps::orderConfirmation(const Quote& quote, const
     QVBoxLayout* column = card->contentLayout();
     column->setSpacing(0);
     const std::optional<DocumentArchiveList> list = DocumentArchiveList::orderConfirmations(quote);
-    const DocumentArchiveList::Entry* current = nullptr;
-    if (list) {
-        for (auto it = list->entries.crbegin(); it != list->entries.crend() && !current; ++it) {
-            if (!it->isReplaced)
-                current = &*it;
-        }
-    }
+    const std::optional<DocumentArchiveList::Entry> current = list ? list->latestActiveEntry() : std::nullopt;
     if (!current) {
         auto* unreadable = new StyledLabel(
             text("orderConfirmation.error.unreadableArchive"), FontSpec(TextStyle::Subheadline), DesignTokens::secondary());

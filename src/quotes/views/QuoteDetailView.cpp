@@ -597,12 +597,8 @@ void QuoteDetailView::afterCreated(bool orderConfirmation)
             : DocumentArchiveList::deliveryNotes(*m_quote);
         if (!list)
             return;
-        for (auto it = list->entries.crbegin(); it != list->entries.crend(); ++it) {
-            if (it->isReplaced)
-                continue;
-            presentArchived(*it, orderConfirmation);
-            return;
-        }
+        if (const std::optional<DocumentArchiveList::Entry> current = list->latestActiveEntry())
+            presentArchived(*current, orderConfirmation);
     });
 }
 
