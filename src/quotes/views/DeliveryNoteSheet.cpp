@@ -467,17 +467,8 @@ void DeliveryNoteSheet::build()
         auto* rowLayout = new QHBoxLayout(rowWidget);
         rowLayout->setContentsMargins(0, 8, 0, 8);
         rowLayout->setSpacing(12);
-        auto* toggleButton = new QPushButton;
-        toggleButton->setFlat(true);
-        toggleButton->setCursor(Qt::PointingHandCursor);
-        toggleButton->setObjectName(QStringLiteral("lineToggle"));
-        toggleButton->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
-        auto* toggleLayout = new QHBoxLayout(toggleButton);
-        toggleLayout->setContentsMargins(0, 0, 0, 0);
-        toggleLayout->setSpacing(12);
-        row.tick = new SymbolView(QStringLiteral("circle"), { TextStyle::Title3 }, DesignTokens::secondary());
-        row.tick->setAttribute(Qt::WA_TransparentForMouseEvents);
-        toggleLayout->addWidget(row.tick, 0, Qt::AlignTop);
+        const auto [toggleButton, toggleLayout, tick] = FollowUpSheetParts::toggleRow(0);
+        row.tick = tick;
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         const QString name = item.name.isEmpty()
@@ -603,8 +594,7 @@ void DeliveryNoteSheet::refreshRow(qsizetype index)
     const DeliveryNoteService::Item& item = d->items[index];
     State::Row& row = d->rows[index];
     const bool selected = d->selectedIDs.contains(item.id);
-    row.tick->setSymbol(selected ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"));
-    row.tick->setColor(selected ? DesignTokens::accent() : DesignTokens::withOpacity(DesignTokens::secondary(), 0.5));
+    FollowUpSheetParts::setTicked(row.tick, selected);
     if (!row.quantity)
         return;
     const std::optional<QString> hint = selected ? quantityHint(item) : std::nullopt;

@@ -231,13 +231,7 @@ QString DepositInvoiceSheet::warningText(const Standing& standing) const
 
 QStringList DepositInvoiceSheet::previewLabels() const
 {
-    QStringList labels;
-    for (const SummaryRow* row : d->preview->findChildren<SummaryRow*>())
-        labels.append(row->titleLabel()->text());
-    QLabel* request = d->preview->findChild<QLabel*>(QStringLiteral("request"));
-    if (request)
-        labels.append(request->text());
-    return labels;
+    return FollowUpSheetParts::previewLabels(d->preview);
 }
 
 void DepositInvoiceSheet::create()
@@ -322,13 +316,7 @@ void DepositInvoiceSheet::build()
     input->contentLayout()->addWidget(d->amountField);
     column->addWidget(input);
 
-    auto* previewCard = new CardContainer(QStringLiteral("Vorschau"), QStringLiteral("eurosign.circle"));
-    d->preview = new QWidget;
-    new QVBoxLayout(d->preview);
-    d->preview->layout()->setContentsMargins(0, 0, 0, 0);
-    d->preview->layout()->setSpacing(10);
-    previewCard->contentLayout()->addWidget(d->preview);
-    column->addWidget(previewCard);
+    d->preview = FollowUpSheetParts::addPreview(column);
 
     d->depositsBox = new QFrame;
     d->depositsBox->setObjectName(QStringLiteral("depositsBox"));

@@ -2,9 +2,11 @@
 #include "quotes/views/FollowUpSheetParts.h"
 
 #include "store/LocalizedStrings.h"
+#include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/SummaryRow.h"
 #include "ui/views/SymbolView.h"
 
 #include <QDialog>
@@ -79,6 +81,53 @@ QFrame* divider(int indent)
                             .arg(DesignTokens::border().name(QColor::HexArgb))
                             .arg(indent));
     return line;
+}
+
+ToggleRow toggleRow(int verticalMargin)
+{
+    ToggleRow toggle;
+    toggle.button = new QPushButton;
+    toggle.button->setObjectName(QStringLiteral("lineToggle"));
+    toggle.button->setFlat(true);
+    toggle.button->setCursor(Qt::PointingHandCursor);
+    toggle.button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
+    toggle.row = new QHBoxLayout(toggle.button);
+    toggle.row->setContentsMargins(0, verticalMargin, 0, verticalMargin);
+    toggle.row->setSpacing(12);
+    toggle.tick = new SymbolView(QStringLiteral("circle"), { TextStyle::Title3 }, DesignTokens::secondary());
+    toggle.tick->setAttribute(Qt::WA_TransparentForMouseEvents);
+    toggle.row->addWidget(toggle.tick, 0, Qt::AlignTop);
+    return toggle;
+}
+
+void setTicked(SymbolView* tick, bool on)
+{
+    tick->setSymbol(on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"));
+    tick->setColor(on ? DesignTokens::accent() : DesignTokens::withOpacity(DesignTokens::secondary(), 0.5));
+}
+
+QWidget* addPreview(QVBoxLayout* column)
+{
+    auto* card = new CardContainer(QStringLiteral("Vorschau"), QStringLiteral("eurosign.circle"));
+    auto* preview = new QWidget;
+    auto* rows = new QVBoxLayout(preview);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(10);
+    card->contentLayout()->addWidget(preview);
+    column->addWidget(card);
+    return preview;
+}
+
+QStringList previewLabels(const QWidget* preview)
+{
+    QStringList labels;
+    for (QWidget* child : preview->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (const auto* row = qobject_cast<SummaryRow*>(child))
+            labels.append(row->titleLabel()->text());
+        else if (const auto* label = qobject_cast<QLabel*>(child))
+            labels.append(label->text());
+    }
+    return labels;
 }
 
 void clear(QLayout* layout)

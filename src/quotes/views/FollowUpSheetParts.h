@@ -1,19 +1,24 @@
 // The pieces the follow-up sheets share: the scrolling column, header, footnote and button row,
-// dividers, the number prompt and the error alert, and the decimal texts of the form.
+// dividers, the lines ticked on and off, the preview card, the number prompt and the error alert,
+// and the decimal texts of the form.
 #pragma once
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class ModernActionButton;
 class QDialog;
 class QFrame;
+class QHBoxLayout;
 class QLayout;
 class QMessageBox;
+class QPushButton;
 class QVBoxLayout;
 class QWidget;
+class SymbolView;
 
 namespace FollowUpSheetParts {
 
@@ -26,6 +31,22 @@ void addFootnote(QVBoxLayout* column, const QString& text);
 // "Abbrechen" (rejects the dialog) and the primary button, which is returned.
 ModernActionButton* addButtons(QVBoxLayout* column, QDialog* dialog, const QString& title, const QString& symbol);
 QFrame* divider(int indent = 0);
+
+// A line that is one flat button ("lineToggle"): a row with the tick in front, the caller adds the
+// rest to `row`.
+struct ToggleRow
+{
+    QPushButton* button = nullptr;
+    QHBoxLayout* row = nullptr;
+    SymbolView* tick = nullptr;
+};
+ToggleRow toggleRow(int verticalMargin);
+// The tick of a chosen line, or the empty circle.
+void setTicked(SymbolView* tick, bool on);
+// The card "Vorschau" added to the column; returns the widget whose layout takes the preview rows.
+QWidget* addPreview(QVBoxLayout* column);
+// The preview rows' texts, top to bottom: a summary row's title, a label's text.
+QStringList previewLabels(const QWidget* preview);
 // Deletes every item of the layout with its widget.
 void clear(QLayout* layout);
 

@@ -186,14 +186,7 @@ QStringList OrderConfirmationSheet::notes() const
 
 QStringList OrderConfirmationSheet::previewLabels() const
 {
-    QStringList labels;
-    for (QWidget* child : d->preview->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (const auto* row = qobject_cast<SummaryRow*>(child))
-            labels.append(row->titleLabel()->text());
-        else if (const auto* label = qobject_cast<QLabel*>(child))
-            labels.append(label->text());
-    }
-    return labels;
+    return FollowUpSheetParts::previewLabels(d->preview);
 }
 
 QString OrderConfirmationSheet::sumText() const
@@ -353,18 +346,8 @@ void OrderConfirmationSheet::build()
         const bool standard = line->itemType() == QLatin1String("standard");
         if (standard)
             ++standardNumber;
-        auto* button = new QPushButton;
-        button->setObjectName(QStringLiteral("lineToggle"));
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
-        auto* row = new QHBoxLayout(button);
-        row->setContentsMargins(0, 10, 0, 10);
-        row->setSpacing(12);
-        auto* tick = new SymbolView(QStringLiteral("circle"), { TextStyle::Title3 }, DesignTokens::secondary());
-        tick->setAttribute(Qt::WA_TransparentForMouseEvents);
+        const auto [button, row, tick] = FollowUpSheetParts::toggleRow(10);
         d->ticks.insert(line, tick);
-        row->addWidget(tick, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         const QString title = line->name().isEmpty()
@@ -406,13 +389,7 @@ void OrderConfirmationSheet::build()
     }
     column->addWidget(linesCard);
 
-    auto* previewCard = new CardContainer(QStringLiteral("Vorschau"), QStringLiteral("eurosign.circle"));
-    d->preview = new QWidget;
-    new QVBoxLayout(d->preview);
-    d->preview->layout()->setContentsMargins(0, 0, 0, 0);
-    d->preview->layout()->setSpacing(10);
-    previewCard->contentLayout()->addWidget(d->preview);
-    column->addWidget(previewCard);
+    d->preview = FollowUpSheetParts::addPreview(column);
 
     auto* details = new CardContainer(QStringLiteral("Angaben"), QStringLiteral("doc.text"));
     details->contentLayout()->setSpacing(14);
@@ -505,11 +482,8 @@ void OrderConfirmationSheet::refresh()
 {
     if (!d->create)
         return;
-    for (auto it = d->ticks.cbegin(); it != d->ticks.cend(); ++it) {
-        const bool on = d->selected.contains(it.key());
-        it.value()->setSymbol(on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"));
-        it.value()->setColor(on ? DesignTokens::accent() : DesignTokens::withOpacity(DesignTokens::secondary(), 0.5));
-    }
+    for (auto it = d->ticks.cbegin(); it != d->ticks.cend(); ++it)
+        FollowUpSheetParts::setTicked(it.value(), d->selected.contains(it.key()));
     d->dateSection->setVisible(d->hasDeliveryDate);
     d->dateChip->setVisible(!d->hasDeliveryDate);
     d->addressSection->setVisible(d->hasDeliveryAddress);

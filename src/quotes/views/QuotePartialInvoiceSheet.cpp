@@ -120,14 +120,7 @@ double QuotePartialInvoiceSheet::lineAmount(const QuoteLineItem& line) const
 
 QStringList QuotePartialInvoiceSheet::previewLabels() const
 {
-    QStringList labels;
-    for (QWidget* child : d->preview->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (const auto* row = qobject_cast<SummaryRow*>(child))
-            labels.append(row->titleLabel()->text());
-        else if (const auto* label = qobject_cast<QLabel*>(child))
-            labels.append(label->text());
-    }
-    return labels;
+    return FollowUpSheetParts::previewLabels(d->preview);
 }
 
 QString QuotePartialInvoiceSheet::sumText() const
@@ -210,18 +203,8 @@ void QuotePartialInvoiceSheet::build()
     const QList<QuoteLineItem*> invoiced = d->quote->invoicedBillableLineItems();
     for (qsizetype i = 0; i < selectable.size(); ++i) {
         QuoteLineItem* line = selectable[i];
-        auto* button = new QPushButton;
-        button->setObjectName(QStringLiteral("lineToggle"));
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
-        auto* row = new QHBoxLayout(button);
-        row->setContentsMargins(0, 10, 0, 10);
-        row->setSpacing(12);
-        auto* tick = new SymbolView(QStringLiteral("circle"), { TextStyle::Title3 }, DesignTokens::secondary());
-        tick->setAttribute(Qt::WA_TransparentForMouseEvents);
+        const auto [button, row, tick] = FollowUpSheetParts::toggleRow(10);
         d->ticks.insert(line, tick);
-        row->addWidget(tick, 0, Qt::AlignTop);
         row->addLayout(lineTexts(line, 1.0), 1);
         StyledLabel* trailing = line->itemType() == QLatin1String("text")
             ? new StyledLabel(LocalizedStrings::text(QStringLiteral("Freitext")), { TextStyle::Caption }, DesignTokens::tertiary())
@@ -264,13 +247,7 @@ void QuotePartialInvoiceSheet::build()
     }
     column->addWidget(linesCard);
 
-    auto* previewCard = new CardContainer(QStringLiteral("Vorschau"), QStringLiteral("eurosign.circle"));
-    d->preview = new QWidget;
-    new QVBoxLayout(d->preview);
-    d->preview->layout()->setContentsMargins(0, 0, 0, 0);
-    d->preview->layout()->setSpacing(10);
-    previewCard->contentLayout()->addWidget(d->preview);
-    column->addWidget(previewCard);
+    d->preview = FollowUpSheetParts::addPreview(column);
 
     FollowUpSheetParts::addFootnote(column,
         LocalizedStrings::text(QStringLiteral("Es entsteht ein Entwurf – die Rechnungsnummer wird erst beim Ausstellen vergeben.")));
@@ -283,11 +260,8 @@ void QuotePartialInvoiceSheet::refresh()
 {
     if (!d->create)
         return;
-    for (auto it = d->ticks.cbegin(); it != d->ticks.cend(); ++it) {
-        const bool on = d->selected.contains(it.key());
-        it.value()->setSymbol(on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"));
-        it.value()->setColor(on ? DesignTokens::accent() : DesignTokens::withOpacity(DesignTokens::secondary(), 0.5));
-    }
+    for (auto it = d->ticks.cbegin(); it != d->ticks.cend(); ++it)
+        FollowUpSheetParts::setTicked(it.value(), d->selected.contains(it.key()));
     QLayout* layout = d->preview->layout();
     FollowUpSheetParts::clear(layout);
     const QList<QuoteLineItem*> billable = selectedBillableLines();
