@@ -30,6 +30,7 @@ void addHeader(QVBoxLayout* column, const QString& symbol, const QColor& color, 
 void addFootnote(QVBoxLayout* column, const QString& text);
 // "Abbrechen" (rejects the dialog) and the primary button, which is returned.
 ModernActionButton* addButtons(QVBoxLayout* column, QDialog* dialog, const QString& title, const QString& symbol);
+// The hairline between rows, of the sheets and of the quote detail's cards alike.
 QFrame* divider(int indent = 0);
 
 // A line that is one flat button ("lineToggle"): a row with the tick in front, the caller adds the

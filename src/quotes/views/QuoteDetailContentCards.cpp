@@ -1,6 +1,8 @@
 // The content cards of the quote detail.
 #include "quotes/views/QuoteDetailContentCards.h"
 
+#include "quotes/views/FollowUpSheetParts.h"
+
 #include "model/Quote.h"
 #include "quotes/QuoteDetailContent.h"
 #include "store/LocalizedStrings.h"
@@ -20,15 +22,6 @@
 namespace {
 
 using LocalizedStrings::text;
-
-QFrame* quoteContentDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
-}
 
 StyledLabel* quoteContentCell(
     const QString& value, const FontSpec& font, const QColor& color, int width, Qt::Alignment alignment, QWidget* parent)
@@ -109,7 +102,7 @@ CardContainer* QuoteDetailContentCards::client(const Quote& quote)
         column->addWidget(address);
     }
     if (const QString vatID = quote.clientVATIDSnapshot().value_or(QString()); !vatID.isEmpty()) {
-        column->addWidget(quoteContentDivider(card));
+        column->addWidget(FollowUpSheetParts::divider());
         column->addWidget(new ModernInfoRow(QStringLiteral("USt-IdNr."), vatID, false, card));
     }
     return card;
@@ -122,7 +115,7 @@ CardContainer* QuoteDetailContentCards::details(const Quote& quote, const Compan
     card->contentLayout()->setSpacing(10);
     for (const QuoteDetailContent::InfoRow& row : QuoteDetailContent::detailRows(quote, company)) {
         if (row.isDivider)
-            card->contentLayout()->addWidget(quoteContentDivider(card));
+            card->contentLayout()->addWidget(FollowUpSheetParts::divider());
         else
             card->contentLayout()->addWidget(new ModernInfoRow(row.label, row.value, row.isMono, card));
     }
@@ -170,7 +163,7 @@ CardContainer* QuoteDetailContentCards::positions(const Quote& quote)
     header->addWidget(quoteContentCell(text("Gesamt"), headerFont, DesignTokens::secondary(), 110, Qt::AlignRight, table));
     column->addLayout(header);
     for (const QuoteDetailContent::LineRow& row : QuoteDetailContent::lineRows(quote)) {
-        column->addWidget(quoteContentDivider(table));
+        column->addWidget(FollowUpSheetParts::divider());
         column->addSpacing(6);
         column->addWidget(row.kind == QuoteDetailContent::LineRow::Kind::item ? quoteContentItemRow(row, table)
                                                                              : quoteContentMarker(row, table));
@@ -188,7 +181,7 @@ CardContainer* QuoteDetailContentCards::totals(const Quote& quote, const Company
     const QuoteDetailContent::Totals totals = QuoteDetailContent::totals(quote, company);
     for (const QuoteDetailContent::SummaryRow& row : totals.rows) {
         if (row.isDivider)
-            card->contentLayout()->addWidget(quoteContentDivider(card));
+            card->contentLayout()->addWidget(FollowUpSheetParts::divider());
         else
             card->contentLayout()->addWidget(
                 new SummaryRow(row.label, row.value, SummaryRowStyle { row.isSecondary, row.isTotal, false }, card));

@@ -1,6 +1,8 @@
 // The follow-up cards of the quote detail.
 #include "quotes/views/QuoteDetailFollowUps.h"
 
+#include "quotes/views/FollowUpSheetParts.h"
+
 #include "invoices/views/InvoiceActionColors.h"
 #include "invoices/views/InvoiceDetailEntryRow.h"
 #include "model/Invoice.h"
@@ -28,17 +30,6 @@
 namespace {
 
 using LocalizedStrings::text;
-
-QFrame* followUpDivider(int indent = 0)
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none; margin-left: %2px;")
-                            .arg(DesignTokens::border().name(QColor::HexArgb))
-                            .arg(indent));
-    return line;
-}
 
 QColor followUpStatusColor(DocumentStatus status)
 {
@@ -131,7 +122,7 @@ QAbstractButton* followUpInvoiceRow(const Invoice& invoice, const QuoteDetailFol
 QAbstractButton* followUpActionRow(QVBoxLayout* column, const QString& name, const QString& symbol, const QString& title,
     const QString& subtitle, std::function<void()> action)
 {
-    column->addWidget(followUpDivider(48));
+    column->addWidget(FollowUpSheetParts::divider(48));
     auto* row = new InvoiceDetailEntryRow(symbol, InvoiceActionColors::indigo(), title, subtitle);
     row->setObjectName(name);
     QObject::connect(row, &QAbstractButton::clicked, row, std::move(action));
@@ -151,7 +142,7 @@ CardContainer* QuoteDetailFollowUps::deposits(const Quote& quote, const QList<In
     column->setSpacing(0);
     for (const Invoice* deposit : depositInvoices) {
         column->addWidget(followUpInvoiceRow(*deposit, actions, false));
-        column->addWidget(followUpDivider());
+        column->addWidget(FollowUpSheetParts::divider());
     }
     const QuoteDetailContent::Deposits summary = QuoteDetailContent::deposits(quote, depositInvoices);
     column->addSpacing(10);
@@ -184,7 +175,7 @@ CardContainer* QuoteDetailFollowUps::partialInvoices(const Quote& quote, const Q
     column->setSpacing(0);
     for (const Invoice* invoice : invoices) {
         column->addWidget(followUpInvoiceRow(*invoice, actions, true));
-        column->addWidget(followUpDivider());
+        column->addWidget(FollowUpSheetParts::divider());
     }
     const QuoteDetailContent::Billed billed = QuoteDetailContent::billed(quote);
     column->addSpacing(10);
@@ -270,7 +261,7 @@ CardContainer* QuoteDetailFollowUps::orderConfirmation(const Quote& quote, const
     }
     if (replaced.isEmpty())
         return card;
-    column->addWidget(followUpDivider());
+    column->addWidget(FollowUpSheetParts::divider());
     column->addSpacing(8);
     auto* disclosure = new QToolButton;
     disclosure->setObjectName(QStringLiteral("replacedConfirmations"));

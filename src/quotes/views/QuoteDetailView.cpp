@@ -17,6 +17,7 @@
 #include "quotes/QuoteToInvoiceConverter.h"
 #include "quotes/views/DeliveryNoteSheet.h"
 #include "quotes/views/DepositInvoiceSheet.h"
+#include "quotes/views/FollowUpSheetParts.h"
 #include "quotes/views/OrderConfirmationSheet.h"
 #include "quotes/views/QuotePartialInvoiceSheet.h"
 #include "settings/views/PDFPreviewSheet.h"
@@ -804,14 +805,8 @@ QAbstractButton* QuoteDetailView::addActionRow(QVBoxLayout* column, const QStrin
     const QColor& tint, const QString& title, const QString& subtitle, std::function<void()> action)
 {
     // Rows after the first are set apart by a divider indented past the symbol column.
-    if (column->count() > 0) {
-        auto* divider = new QFrame;
-        divider->setFrameShape(QFrame::HLine);
-        divider->setFixedHeight(1);
-        divider->setStyleSheet(QStringLiteral("background: %1; border: none; margin-left: 48px;")
-                                   .arg(DesignTokens::border().name(QColor::HexArgb)));
-        column->addWidget(divider);
-    }
+    if (column->count() > 0)
+        column->addWidget(FollowUpSheetParts::divider(48));
     auto* row = new InvoiceDetailEntryRow(symbol, tint, title, subtitle);
     row->setObjectName(name);
     connect(row, &QAbstractButton::clicked, this, std::move(action));
