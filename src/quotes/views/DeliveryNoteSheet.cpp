@@ -139,16 +139,8 @@ DeliveryNoteSheet* DeliveryNoteSheet::present(QWidget* parent, ObjectContext& co
 {
     auto* sheet = new DeliveryNoteSheet(context, source, profile, {}, AttachedNumberAuthority::currentNumberAuthority(),
         parent ? parent->window() : nullptr);
-    QPointer<DeliveryNoteSheet> guarded = sheet;
-    sheet->d->onCreated = [guarded, onCreated = std::move(onCreated)] {
-        if (guarded)
-            guarded->accept();
-        if (onCreated)
-            onCreated();
-    };
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    sheet->d->onCreated = FollowUpSheetParts::acceptingThen(sheet, std::move(onCreated));
+    FollowUpSheetParts::openWindowModal(sheet);
     return sheet;
 }
 

@@ -14,11 +14,30 @@
 #include <QHBoxLayout>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace FollowUpSheetParts {
+
+void openWindowModal(QDialog* sheet)
+{
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->open();
+}
+
+std::function<void()> acceptingThen(QDialog* sheet, std::function<void()> then)
+{
+    QPointer<QDialog> guarded = sheet;
+    return [guarded, then = std::move(then)] {
+        if (guarded)
+            guarded->accept();
+        if (then)
+            then();
+    };
+}
 
 QVBoxLayout* scrollingColumn(QDialog* dialog)
 {

@@ -22,6 +22,12 @@ class SymbolView;
 
 namespace FollowUpSheetParts {
 
+// Opens the sheet window-modal; it is deleted once closed.
+void openWindowModal(QDialog* sheet);
+// What a presented sheet runs once its document is stored: it accepts the sheet while it is still
+// there, then runs `then`.
+std::function<void()> acceptingThen(QDialog* sheet, std::function<void()> then);
+
 // A frameless scroll area filling the dialog; returns the padded column inside it.
 QVBoxLayout* scrollingColumn(QDialog* dialog);
 // Symbol, title and subtitle, centred.

@@ -118,16 +118,8 @@ OrderConfirmationSheet* OrderConfirmationSheet::present(
 {
     auto* sheet = new OrderConfirmationSheet(context, quote, profile, {}, AttachedNumberAuthority::currentNumberAuthority(),
         parent ? parent->window() : nullptr);
-    QPointer<OrderConfirmationSheet> guarded = sheet;
-    sheet->d->onCreated = [guarded, onCreated = std::move(onCreated)] {
-        if (guarded)
-            guarded->accept();
-        if (onCreated)
-            onCreated();
-    };
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->open();
+    sheet->d->onCreated = FollowUpSheetParts::acceptingThen(sheet, std::move(onCreated));
+    FollowUpSheetParts::openWindowModal(sheet);
     return sheet;
 }
 

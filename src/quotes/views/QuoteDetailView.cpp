@@ -846,9 +846,7 @@ QWidget* QuoteDetailView::buildActions()
                             open->close();
                         QTimer::singleShot(0, this, [this, lines] { createPartialInvoice(lines); });
                     }, this);
-                    sheet->setAttribute(Qt::WA_DeleteOnClose);
-                    sheet->setWindowModality(Qt::WindowModal);
-                    sheet->open();
+                    FollowUpSheetParts::openWindowModal(sheet);
                 }));
             break;
         }
@@ -864,9 +862,7 @@ QWidget* QuoteDetailView::buildActions()
                             open->close();
                         QTimer::singleShot(0, this, [this, allocation] { createDepositInvoice(allocation); });
                     }, this);
-                    sheet->setAttribute(Qt::WA_DeleteOnClose);
-                    sheet->setWindowModality(Qt::WindowModal);
-                    sheet->open();
+                    FollowUpSheetParts::openWindowModal(sheet);
                 }));
             break;
         case Element::markSent:
