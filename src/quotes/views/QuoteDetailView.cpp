@@ -588,6 +588,19 @@ void QuoteDetailView::mailPDF()
     });
 }
 
+void QuoteDetailView::openOrderConfirmationSheet()
+{
+    if (CompanyProfile* company = profile())
+        OrderConfirmationSheet::present(this, m_context, *m_quote, *company, [this] { afterCreated(true); });
+}
+
+void QuoteDetailView::openDeliveryNoteSheet()
+{
+    if (CompanyProfile* company = profile())
+        DeliveryNoteSheet::present(
+            this, m_context, DeliveryNoteService::Source(*m_quote), *company, [this] { afterCreated(false); });
+}
+
 void QuoteDetailView::afterCreated(bool orderConfirmation)
 {
     redraw();
@@ -959,18 +972,13 @@ QWidget* QuoteDetailView::buildDocumentsCard()
         && OrderConfirmationService(m_context, makeIssuing(), true).isAllowed(*m_quote))
         addActionRow(rows, QStringLiteral("orderConfirmation"), QStringLiteral("checkmark.seal"), InvoiceActionColors::indigo(),
             QStringLiteral("Auftragsbestätigung erstellen"),
-            QStringLiteral("Beauftragte Positionen bestätigen, das Angebot gilt danach als angenommen"), [this] {
-                if (CompanyProfile* company = profile())
-                    OrderConfirmationSheet::present(this, m_context, *m_quote, *company, [this] { afterCreated(true); });
-            });
+            QStringLiteral("Beauftragte Positionen bestätigen, das Angebot gilt danach als angenommen"),
+            [this] { openOrderConfirmationSheet(); });
     const DeliveryNoteService::Source source(*m_quote);
     if (!DocumentArchiveList::hasArchivedDeliveryNotes(*m_quote) && source.allowsDeliveryNote()) {
         addActionRow(rows, QStringLiteral("deliveryNote"), QStringLiteral("shippingbox"), InvoiceActionColors::brown(),
-            QStringLiteral("Lieferschein erstellen"), QStringLiteral("Gelieferte Positionen und Mengen, ohne Preise"), [this] {
-                if (CompanyProfile* company = profile())
-                    DeliveryNoteSheet::present(
-                        this, m_context, DeliveryNoteService::Source(*m_quote), *company, [this] { afterCreated(false); });
-            });
+            QStringLiteral("Lieferschein erstellen"), QStringLiteral("Gelieferte Positionen und Mengen, ohne Preise"),
+            [this] { openDeliveryNoteSheet(); });
     } else if (!DocumentArchiveList::hasArchivedDeliveryNotes(*m_quote)) {
         if (const std::optional<QString> hint = source.hint())
             rows->addWidget(new DeliveryNoteHintRow(*hint));
@@ -1029,10 +1037,7 @@ void QuoteDetailView::addFollowUpCard(Element element, QVBoxLayout* column)
         if (ExportService::canComposeMail())
             actions.mailConfirmation = mail;
         if (OrderConfirmationService(m_context, makeIssuing(), true).isAllowed(*m_quote))
-            actions.recreateConfirmation = [this] {
-                if (CompanyProfile* company = profile())
-                    OrderConfirmationSheet::present(this, m_context, *m_quote, *company, [this] { afterCreated(true); });
-            };
+            actions.recreateConfirmation = [this] { openOrderConfirmationSheet(); };
         column->addWidget(QuoteDetailFollowUps::orderConfirmation(*m_quote, actions));
         return;
     }
@@ -1043,11 +1048,7 @@ void QuoteDetailView::addFollowUpCard(Element element, QVBoxLayout* column)
         card->setArchive(source.archive());
         card->setCanCreate(source.allowsDeliveryNote());
         card->setCanComposeMail(ExportService::canComposeMail());
-        card->setCreateHandler([this] {
-            if (CompanyProfile* company = profile())
-                DeliveryNoteSheet::present(
-                    this, m_context, DeliveryNoteService::Source(*m_quote), *company, [this] { afterCreated(false); });
-        });
+        card->setCreateHandler([this] { openDeliveryNoteSheet(); });
         const auto mail = [this](const DocumentArchiveList::Entry& entry) {
             ExportService::mail(QuoteFollowUpMail::deliveryNote(*m_quote, profile(), entry), this);
         };

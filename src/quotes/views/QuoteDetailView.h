@@ -128,6 +128,9 @@ private:
     void openCreatedInvoice(const QUuid& id);
     // The PDF as a file under its cleaned name, after issuing first; nothing when drawing fails.
     void withIssuedPDF(std::function<void(const QByteArray& pdf)> then);
+    // The sheet for a new order confirmation or delivery note; nothing without a company profile.
+    void openOrderConfirmationSheet();
+    void openDeliveryNoteSheet();
     // After a new order confirmation or delivery note: redraw, then preview the newest current one.
     void afterCreated(bool orderConfirmation);
     DocumentIssuing makeIssuing() const;
