@@ -87,7 +87,6 @@ struct DeliveryNoteSheet::State
     DateBinding* deliveryDate = nullptr;
     bool hasDeliveryAddress = false;
     DeliveryAddress address;
-    bool didSeed = false;
     bool isWorking = false;
 
     struct Row
@@ -148,9 +147,6 @@ DeliveryNoteSheet* DeliveryNoteSheet::present(QWidget* parent, ObjectContext& co
 
 void DeliveryNoteSheet::seed()
 {
-    if (d->didSeed)
-        return;
-    d->didSeed = true;
     d->items = DeliveryNoteService::items(d->source);
     for (const DeliveryNoteService::Item& item : d->items) {
         if (!item.isCredit && (item.isText || item.quantity > 0))
