@@ -1,7 +1,9 @@
 // The shared pieces of the follow-up sheets.
 #include "quotes/views/FollowUpSheetParts.h"
 
+#include "model/QuoteLineItem.h"
 #include "store/LocalizedStrings.h"
+#include "tax/AmountLine.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
@@ -211,6 +213,14 @@ QString decimalText(double value, int digits)
     if (text == QStringLiteral("-0"))
         text = QStringLiteral("0");
     return text;
+}
+
+double lineGross(const QuoteLineItem& line, bool pricesIncludeVat)
+{
+    const AmountLine input = line.amountInput();
+    const double amount = input.quantity * input.unitPrice;
+    const double discount = input.discountAmount();
+    return pricesIncludeVat ? amount - discount * (1 + input.vatRate) : (amount - discount) * (1 + input.vatRate);
 }
 
 } // namespace FollowUpSheetParts

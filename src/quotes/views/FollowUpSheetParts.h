@@ -18,6 +18,7 @@ class QMessageBox;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
+class QuoteLineItem;
 class SymbolView;
 
 namespace FollowUpSheetParts {
@@ -65,5 +66,7 @@ QMessageBox* errorAlert(QWidget* parent, const QString& text);
 
 // The value in the current locale with at most `digits` fraction digits, trailing zeros dropped.
 QString decimalText(double value, int digits);
+// A line's gross after its own discount, not rounded: the amount shown beside a ticked line.
+double lineGross(const QuoteLineItem& line, bool pricesIncludeVat);
 
 } // namespace FollowUpSheetParts

@@ -14,7 +14,6 @@
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
-#include "tax/AmountLine.h"
 #include "tax/CompanyCountry.h"
 #include "tax/CountryNameNormalizer.h"
 #include "tax/CurrencyStore.h"
@@ -362,10 +361,7 @@ void OrderConfirmationSheet::build()
                 { TextStyle::Caption }, DesignTokens::tertiary());
             detail->setAttribute(Qt::WA_TransparentForMouseEvents);
             texts->addWidget(detail);
-            const AmountLine input = line->amountInput();
-            const double amount = input.quantity * input.unitPrice;
-            const double gross = d->quote->pricesIncludeVat() ? amount - input.discountAmount() * (1 + input.vatRate)
-                                                              : (amount - input.discountAmount()) * (1 + input.vatRate);
+            const double gross = FollowUpSheetParts::lineGross(*line, d->quote->pricesIncludeVat());
             trailing = new StyledLabel(CurrencyStore::format(gross), { TextStyle::Body, QFont::Medium, true }, DesignTokens::primary());
         } else {
             trailing = new StyledLabel(LocalizedStrings::text(QStringLiteral("Freitext")), { TextStyle::Caption }, DesignTokens::tertiary());

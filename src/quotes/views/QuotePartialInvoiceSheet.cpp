@@ -9,7 +9,6 @@
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
 #include "store/LocalizedStrings.h"
-#include "tax/AmountLine.h"
 #include "tax/CurrencyStore.h"
 #include "tax/TaxMode.h"
 #include "ui/views/CardContainer.h"
@@ -112,10 +111,7 @@ bool QuotePartialInvoiceSheet::isSelected(const QuoteLineItem* line) const
 
 double QuotePartialInvoiceSheet::lineAmount(const QuoteLineItem& line) const
 {
-    const AmountLine input = line.amountInput();
-    const double amount = input.quantity * input.unitPrice;
-    const double discount = input.discountAmount();
-    return d->quote->pricesIncludeVat() ? amount - discount * (1 + input.vatRate) : (amount - discount) * (1 + input.vatRate);
+    return FollowUpSheetParts::lineGross(line, d->quote->pricesIncludeVat());
 }
 
 QStringList QuotePartialInvoiceSheet::previewLabels() const
