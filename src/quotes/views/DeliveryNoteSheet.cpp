@@ -13,8 +13,6 @@
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
-#include "tax/CompanyCountry.h"
-#include "tax/CountryNameNormalizer.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DateBinding.h"
@@ -63,12 +61,6 @@ std::optional<DocumentLanguage> languageOf(const DeliveryNoteService::Source& so
     else if (source.quote())
         code = source.quote()->languageCodeSnapshot();
     return code ? DocumentLanguage::fromRawValue(*code) : std::nullopt;
-}
-
-QString homeCountryCode(const CompanyProfile& profile)
-{
-    const std::optional<CompanyCountry> country = CompanyCountry::fromRawValue(profile.country().toUpper());
-    return country ? country->rawValue() : QStringLiteral("DE");
 }
 
 } // namespace
@@ -304,14 +296,10 @@ void DeliveryNoteSheet::setFooterNote(const QString& text)
 void DeliveryNoteSheet::addDeliveryAddress()
 {
     if (d->address.isEmpty()) {
-        QString country;
-        if (const Client* client = d->source.invoice() ? d->source.invoice()->client()
-                                                       : (d->source.quote() ? d->source.quote()->client() : nullptr))
-            country = CountryNameNormalizer::isoCode(client->country()).value_or(client->country());
-        else
-            country = homeCountryCode(*d->profile);
+        const Client* client = d->source.invoice() ? d->source.invoice()->client()
+                                                   : (d->source.quote() ? d->source.quote()->client() : nullptr);
         d->address = DeliveryAddress {};
-        d->address.country = country;
+        d->address.country = FollowUpSheetParts::deliveryCountry(client, *d->profile);
     }
     d->hasDeliveryAddress = true;
     refresh();

@@ -1,9 +1,13 @@
 // The shared pieces of the follow-up sheets.
 #include "quotes/views/FollowUpSheetParts.h"
 
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
 #include "model/QuoteLineItem.h"
 #include "store/LocalizedStrings.h"
 #include "tax/AmountLine.h"
+#include "tax/CompanyCountry.h"
+#include "tax/CountryNameNormalizer.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
@@ -221,6 +225,14 @@ double lineGross(const QuoteLineItem& line, bool pricesIncludeVat)
     const double amount = input.quantity * input.unitPrice;
     const double discount = input.discountAmount();
     return pricesIncludeVat ? amount - discount * (1 + input.vatRate) : (amount - discount) * (1 + input.vatRate);
+}
+
+QString deliveryCountry(const Client* client, const CompanyProfile& profile)
+{
+    if (client)
+        return CountryNameNormalizer::isoCode(client->country()).value_or(client->country());
+    const std::optional<CompanyCountry> country = CompanyCountry::fromRawValue(profile.country().toUpper());
+    return country ? country->rawValue() : QStringLiteral("DE");
 }
 
 } // namespace FollowUpSheetParts

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class Client;
+class CompanyProfile;
 class ModernActionButton;
 class QDialog;
 class QFrame;
@@ -68,5 +70,8 @@ QMessageBox* errorAlert(QWidget* parent, const QString& text);
 QString decimalText(double value, int digits);
 // A line's gross after its own discount, not rounded: the amount shown beside a ticked line.
 double lineGross(const QuoteLineItem& line, bool pricesIncludeVat);
+// The country a new delivery address starts with: the client's as an ISO code when it resolves (else
+// as given), without a client the company's country.
+QString deliveryCountry(const Client* client, const CompanyProfile& profile);
 
 } // namespace FollowUpSheetParts

@@ -14,8 +14,6 @@
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
-#include "tax/CompanyCountry.h"
-#include "tax/CountryNameNormalizer.h"
 #include "tax/CurrencyStore.h"
 #include "tax/TaxMode.h"
 #include "ui/views/AddFieldChip.h"
@@ -429,12 +427,7 @@ void OrderConfirmationSheet::build()
     connect(d->addressChip, &AddFieldChip::clicked, this, [this] {
         if (d->addressFields->address().isEmpty()) {
             DeliveryAddress prefilled;
-            if (const Client* client = d->quote->client())
-                prefilled.country = CountryNameNormalizer::isoCode(client->country()).value_or(client->country());
-            else {
-                const std::optional<CompanyCountry> country = CompanyCountry::fromRawValue(d->profile->country().toUpper());
-                prefilled.country = country ? country->rawValue() : QStringLiteral("DE");
-            }
+            prefilled.country = FollowUpSheetParts::deliveryCountry(d->quote->client(), *d->profile);
             d->addressFields->setAddress(prefilled);
         }
         d->hasDeliveryAddress = true;
