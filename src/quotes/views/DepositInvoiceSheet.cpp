@@ -29,7 +29,6 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <cmath>
 
 namespace {
 
@@ -85,15 +84,6 @@ DepositInvoiceSheet::DepositInvoiceSheet(ObjectContext& context, Quote& quote,
 
 DepositInvoiceSheet::~DepositInvoiceSheet() = default;
 
-QString DepositInvoiceSheet::percentNumberText(double value)
-{
-    const double whole = std::round(value);
-    if (value == whole && std::fabs(whole) < 1'000'000)
-        return QString::number(static_cast<qint64>(whole));
-    const QString text = FollowUpSheetParts::decimalText(value, 2);
-    return text.isEmpty() ? QString::number(value, 'f', 2) : text;
-}
-
 bool DepositInvoiceSheet::entersPercent() const
 {
     return d->entersPercent;
@@ -128,7 +118,7 @@ void DepositInvoiceSheet::setPercentText(const QString& text)
 void DepositInvoiceSheet::selectPreset(double preset)
 {
     d->percentValue = preset;
-    d->percentText = percentNumberText(preset);
+    d->percentText = FollowUpSheetParts::percentNumberText(preset);
     if (d->percentField)
         d->percentField->setText(d->percentText);
     refresh();
@@ -370,7 +360,7 @@ void DepositInvoiceSheet::refresh()
         if (current->parts.size() >= 2) {
             for (const QuoteDepositAllocation::Part& part : current->parts) {
                 previewLayout->addWidget(new SummaryRow(
-                    LocalizedStrings::format(QStringLiteral("Anteil zu %@ MwSt."), { percentNumberText(part.rate * 100) + QStringLiteral(" %") }),
+                    LocalizedStrings::format(QStringLiteral("Anteil zu %@ MwSt."), { FollowUpSheetParts::percentNumberText(part.rate * 100) + QStringLiteral(" %") }),
                     CurrencyStore::format(part.lineNet + part.tax), { true, false, false }));
             }
             previewLayout->addWidget(FollowUpSheetParts::divider());

@@ -27,8 +27,6 @@ public:
         std::function<void(const QuoteDepositAllocation&)> onCreate, QWidget* parent = nullptr);
     ~DepositInvoiceSheet() override;
 
-    // "30", or "12,5" in a German locale.
-    static QString percentNumberText(double value);
 
     bool entersPercent() const;
     void setEntersPercent(bool percent);

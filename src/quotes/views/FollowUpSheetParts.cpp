@@ -25,6 +25,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace FollowUpSheetParts {
 
 void openWindowModal(QDialog* sheet)
@@ -217,6 +219,23 @@ QString decimalText(double value, int digits)
     if (text == QStringLiteral("-0"))
         text = QStringLiteral("0");
     return text;
+}
+
+QString percentNumberText(double value)
+{
+    const double whole = std::round(value);
+    if (value == whole && std::fabs(whole) < 1'000'000)
+        return QString::number(static_cast<qint64>(whole));
+    const QString text = decimalText(value, 2);
+    return text.isEmpty() ? QString::number(value, 'f', 2) : text;
+}
+
+QWidget* percentDiscountRow(double percent)
+{
+    return new SummaryRow(LocalizedStrings::format(QStringLiteral("Rabatt des Angebots (%@ %%) wird übernommen"),
+                              { percentNumberText(percent) })
+                              .replace(QStringLiteral("%%"), QStringLiteral("%")),
+        QString(), { true, false, false });
 }
 
 double lineGross(const QuoteLineItem& line, bool pricesIncludeVat)

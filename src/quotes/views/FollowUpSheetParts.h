@@ -68,6 +68,10 @@ QMessageBox* errorAlert(QWidget* parent, const QString& text);
 
 // The value in the current locale with at most `digits` fraction digits, trailing zeros dropped.
 QString decimalText(double value, int digits);
+// A percentage without its sign: "30", or "12,5" in a German locale.
+QString percentNumberText(double value);
+// The preview row "Rabatt des Angebots (10 %) wird übernommen".
+QWidget* percentDiscountRow(double percent);
 // A line's gross after its own discount, not rounded: the amount shown beside a ticked line.
 double lineGross(const QuoteLineItem& line, bool pricesIncludeVat);
 // The country a new delivery address starts with: the client's as an ISO code when it resolves (else

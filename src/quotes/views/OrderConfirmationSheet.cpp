@@ -2,7 +2,6 @@
 #include "quotes/views/OrderConfirmationSheet.h"
 
 #include "quotes/views/DeliveryNoteAddressFields.h"
-#include "quotes/views/DepositInvoiceSheet.h"
 #include "quotes/views/FollowUpSheetParts.h"
 
 #include "catalog/UnitVocabulary.h"
@@ -489,10 +488,7 @@ void OrderConfirmationSheet::refresh()
             QString(), { true, false, false }));
         const double discount = d->quote->discountValue();
         if (discount > 0 && d->quote->discountIsPercentage())
-            layout->addWidget(new SummaryRow(LocalizedStrings::format(QStringLiteral("Rabatt des Angebots (%@ %%) wird übernommen"),
-                                                 { DepositInvoiceSheet::percentNumberText(discount) })
-                                                 .replace(QStringLiteral("%%"), QStringLiteral("%")),
-                QString(), { true, false, false }));
+            layout->addWidget(FollowUpSheetParts::percentDiscountRow(discount));
         else if (discount > 0 && ordered == offeredStandard)
             layout->addWidget(new SummaryRow(QStringLiteral("Fester Rabatt des Angebots wird übernommen"), QString(), { true, false, false }));
         const std::optional<TaxMode> mode = TaxMode::fromRawValue(d->quote->taxModeRaw());

@@ -1,7 +1,6 @@
 // The partial invoice sheet.
 #include "quotes/views/QuotePartialInvoiceSheet.h"
 
-#include "quotes/views/DepositInvoiceSheet.h"
 #include "quotes/views/FollowUpSheetParts.h"
 
 #include "catalog/UnitVocabulary.h"
@@ -272,10 +271,7 @@ void QuotePartialInvoiceSheet::refresh()
             QString(), { true, false, false }));
         const bool percentage = d->quote->discountValue() > 0 && d->quote->discountIsPercentage();
         if (percentage)
-            layout->addWidget(new SummaryRow(LocalizedStrings::format(QStringLiteral("Rabatt des Angebots (%@ %%) wird übernommen"),
-                                                 { DepositInvoiceSheet::percentNumberText(d->quote->discountValue()) })
-                                                 .replace(QStringLiteral("%%"), QStringLiteral("%")),
-                QString(), { true, false, false }));
+            layout->addWidget(FollowUpSheetParts::percentDiscountRow(d->quote->discountValue()));
         const std::optional<TaxMode> mode = TaxMode::fromRawValue(d->quote->taxModeRaw());
         const bool gross = !mode || *mode == TaxMode::regular;
         layout->addWidget(new SummaryRow(gross ? QStringLiteral("Summe der Auswahl (brutto)") : QStringLiteral("Summe der Auswahl"),
