@@ -6,7 +6,6 @@
 
 #include "catalog/UnitVocabulary.h"
 #include "einvoice/amounts/QuoteAmountRules.h"
-#include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
@@ -33,7 +32,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSet>
 #include <QVBoxLayout>
 

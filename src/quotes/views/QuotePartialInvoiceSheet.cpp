@@ -19,9 +19,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLocale>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
