@@ -1,5 +1,5 @@
-// One tappable row of the delivery notes card: symbol, title, subtitle and a chevron; or, drawn
-// inactive without chevron, the hint why no delivery note can be made yet.
+// One tappable row of the delivery notes card: symbol, title, subtitle and a chevron. (The hint why
+// no delivery note can be made yet is DeliveryNoteHintRow.)
 #pragma once
 
 #include <QAbstractButton>
