@@ -8,6 +8,7 @@
 #include "model/DocumentLine.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
+#include "model/QuoteLineItem.h"
 #include "payments/InvoicePaymentRules.h"
 #include "store/LocalizedStrings.h"
 #include "tax/AgriculturalFlatRates.h"
@@ -52,6 +53,28 @@ double convertedCatalogPrice(
     if (catalogPricesIncludeVat)
         return Money::roundedToDecimals(price / (1 + item.vatRate()), 4);
     return price;
+}
+
+// The values stored invoice and quote lines share, with the line's id.
+template <typename Line> LineItemFormData storedLineRow(const Line& line)
+{
+    LineItemFormData row;
+    row.id = line.id();
+    row.position = line.position();
+    row.name = line.name();
+    row.itemDescription = line.itemDescription().value_or(QString());
+    row.unit = line.unit();
+    row.quantity = line.quantity();
+    row.unitPrice = line.unitPrice();
+    row.vatRate = line.vatRate();
+    row.catalogItemID = line.catalogItemID();
+    row.itemType = line.itemType();
+    row.discountValue = line.discountValue();
+    row.discountIsPercentage = line.discountIsPercentage();
+    row.isLaborCost = line.isLaborCost();
+    row.purchasePrice = line.purchasePriceValue();
+    row.vatCategoryRaw = line.vatCategoryRaw();
+    return row;
 }
 
 } // namespace
@@ -124,28 +147,28 @@ LineItemFormData LineItemFormData::fromCatalogItem(const CatalogItem& item)
 
 LineItemFormData LineItemFormData::fromLineItem(const InvoiceLineItem& line)
 {
-    LineItemFormData row;
-    row.id = line.id();
-    row.position = line.position();
-    row.name = line.name();
-    row.itemDescription = line.itemDescription().value_or(QString());
-    row.unit = line.unit();
-    row.quantity = line.quantity();
-    row.unitPrice = line.unitPrice();
-    row.vatRate = line.vatRate();
-    row.catalogItemID = line.catalogItemID();
-    row.itemType = line.itemType();
-    row.discountValue = line.discountValue();
-    row.discountIsPercentage = line.discountIsPercentage();
-    row.isLaborCost = line.isLaborCost();
-    row.purchasePrice = line.purchasePriceValue();
-    row.vatCategoryRaw = line.vatCategoryRaw();
+    return storedLineRow(line);
+}
+
+LineItemFormData LineItemFormData::fromLineItem(const QuoteLineItem& line)
+{
+    LineItemFormData row = storedLineRow(line);
+    row.invoicedInvoiceID = line.invoicedInvoiceID();
+    row.notOrdered = line.notOrdered();
     return row;
 }
 
 LineItemFormData LineItemFormData::copyOf(const InvoiceLineItem& line, int index)
 {
     LineItemFormData row = fromLineItem(line);
+    row.id = QUuid::createUuid();
+    row.position = index + 1;
+    return row;
+}
+
+LineItemFormData LineItemFormData::copyOf(const QuoteLineItem& line, int index)
+{
+    LineItemFormData row = storedLineRow(line);
     row.id = QUuid::createUuid();
     row.position = index + 1;
     return row;

@@ -18,6 +18,7 @@ class CatalogItem;
 class CompanyProfile;
 class Invoice;
 class InvoiceLineItem;
+class QuoteLineItem;
 
 struct LineItemFormData
 {
@@ -73,10 +74,14 @@ struct LineItemFormData
     // A new id at position 0 with the catalog item's texts, price, rate, type, labour-cost flag and
     // category, its default quantity and its id; a percentage discount of 0.
     static LineItemFormData fromCatalogItem(const CatalogItem& item);
-    // The stored line as it stands, with its id (quantities keep their sign).
+    // The stored line as it stands, with its id (quantities keep their sign); a quote line with its
+    // invoice link and its order mark.
     static LineItemFormData fromLineItem(const InvoiceLineItem& line);
-    // The stored line with a new id at the index's position (index + 1).
+    static LineItemFormData fromLineItem(const QuoteLineItem& line);
+    // The stored line with a new id at the index's position (index + 1); a quote line without
+    // invoice link, ordered.
     static LineItemFormData copyOf(const InvoiceLineItem& line, int index);
+    static LineItemFormData copyOf(const QuoteLineItem& line, int index);
     // As a copy, without purchase price; labour cost only while the invoice was not paid in cash.
     static LineItemFormData creditOf(const InvoiceLineItem& line, int index, const Invoice& invoice);
 

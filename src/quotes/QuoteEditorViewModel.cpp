@@ -177,7 +177,7 @@ void QuoteEditorViewModel::load(Quote& quote)
     QList<LineItemFormData> rows;
     QSet<QUuid> known;
     for (const QuoteLineItem* line : quote.sortedLineItems()) {
-        rows.append(rowFromLine(*line));
+        rows.append(LineItemFormData::fromLineItem(*line));
         known.insert(line->id());
     }
     replaceLineItems(rows);
@@ -194,41 +194,8 @@ void QuoteEditorViewModel::prefillDuplicating(const Quote& source)
     QList<LineItemFormData> rows;
     const QList<QuoteLineItem*> lines = source.sortedLineItems();
     for (qsizetype index = 0; index < lines.size(); ++index)
-        rows.append(copyOfLine(*lines.at(index), int(index)));
+        rows.append(LineItemFormData::copyOf(*lines.at(index), int(index)));
     replaceLineItems(rows);
-}
-
-LineItemFormData QuoteEditorViewModel::rowFromLine(const QuoteLineItem& line)
-{
-    LineItemFormData row;
-    row.id = line.id();
-    row.position = line.position();
-    row.name = line.name();
-    row.itemDescription = line.itemDescription().value_or(QString());
-    row.unit = line.unit();
-    row.quantity = line.quantity();
-    row.unitPrice = line.unitPrice();
-    row.vatRate = line.vatRate();
-    row.catalogItemID = line.catalogItemID();
-    row.itemType = line.itemType();
-    row.discountValue = line.discountValue();
-    row.discountIsPercentage = line.discountIsPercentage();
-    row.isLaborCost = line.isLaborCost();
-    row.invoicedInvoiceID = line.invoicedInvoiceID();
-    row.notOrdered = line.notOrdered();
-    row.purchasePrice = line.purchasePriceValue();
-    row.vatCategoryRaw = line.vatCategoryRaw();
-    return row;
-}
-
-LineItemFormData QuoteEditorViewModel::copyOfLine(const QuoteLineItem& line, int index)
-{
-    LineItemFormData row = rowFromLine(line);
-    row.id = QUuid::createUuid();
-    row.position = index + 1;
-    row.invoicedInvoiceID.reset();
-    row.notOrdered = false;
-    return row;
 }
 
 // ---- Rows ----------------------------------------------------------------------------------------
