@@ -125,6 +125,16 @@ std::optional<QString> LineItemFormData::zeroRateCategory() const
     return std::nullopt;
 }
 
+QList<AmountLine> LineItemFormData::amountLines(const QList<LineItemFormData>& rows, bool pricesIncludeVat)
+{
+    QList<AmountLine> lines;
+    lines.reserve(rows.size());
+    for (const LineItemFormData& row : rows)
+        lines.append(AmountLine::fromStoredLine(row.quantity, row.unitPrice, row.vatRate, row.vatCategoryRaw,
+            row.discountValue, row.discountIsPercentage, row.itemType, pricesIncludeVat));
+    return lines;
+}
+
 LineItemFormData LineItemFormData::fromCatalogItem(const CatalogItem& item)
 {
     LineItemFormData row;

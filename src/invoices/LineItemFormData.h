@@ -4,6 +4,7 @@
 #pragma once
 
 #include "store/Date.h"
+#include "tax/AmountLine.h"
 #include "tax/FlatRateScheme.h"
 #include "tax/TaxMode.h"
 
@@ -69,6 +70,9 @@ struct LineItemFormData
     double discountedTotal() const;
     // The category a save stores: "E" at any rate; the row's own category at exactly 0 %; none else.
     std::optional<QString> zeroRateCategory() const;
+    // The rows as the amount engine reads them, each as a stored line with the document's price
+    // entry: an exempt row counts at rate 0.
+    static QList<AmountLine> amountLines(const QList<LineItemFormData>& rows, bool pricesIncludeVat);
 
     // ---- Rows made from other records ----------------------------------------------------------
     // A new id at position 0 with the catalog item's texts, price, rate, type, labour-cost flag and

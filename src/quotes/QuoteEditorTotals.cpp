@@ -5,7 +5,6 @@
 #include "einvoice/amounts/ProportionalCentSplit.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
-#include "tax/AmountLine.h"
 #include "tax/CompanyCountry.h"
 #include "tax/Money.h"
 
@@ -39,22 +38,8 @@ QList<DocumentTotals::RateAmount> netsByRate(const QList<LineItemFormData>& rows
 
 EInvoiceAmounts QuoteEditorViewModel::amounts() const
 {
-    QList<AmountLine> lines;
-    lines.reserve(m_lineItems.size());
-    for (const LineItemFormData& row : m_lineItems) {
-        AmountLine line;
-        line.quantity = row.quantity;
-        line.unitPrice = row.unitPrice;
-        line.vatRate = row.isExempt() ? 0 : row.vatRate;
-        line.discountValue = row.discountValue;
-        line.discountIsPercentage = row.discountIsPercentage;
-        line.isStandard = row.isStandard();
-        line.pricesIncludeVat = m_pricesIncludeVat;
-        line.isVATExempt = row.isExempt();
-        lines.append(line);
-    }
-    return EInvoiceAmounts::compute(
-        lines, m_pricesIncludeVat, m_taxMode.vatCategoryCode(), true, m_discountIsPercentage, m_discountValue);
+    return EInvoiceAmounts::compute(LineItemFormData::amountLines(m_lineItems, m_pricesIncludeVat), m_pricesIncludeVat,
+        m_taxMode.vatCategoryCode(), true, m_discountIsPercentage, m_discountValue);
 }
 
 DocumentTotals QuoteEditorViewModel::documentTotals() const
