@@ -2,7 +2,6 @@
 // totals and the documents agree to the cent.
 #include "invoices/InvoiceEditorViewModel.h"
 
-#include "einvoice/amounts/ProportionalCentSplit.h"
 #include "model/CompanyProfile.h"
 #include "tax/CompanyCountry.h"
 #include "tax/Money.h"
@@ -127,27 +126,8 @@ std::optional<MarginScheme> InvoiceEditorViewModel::marginScheme() const
 {
     if (!m_taxMode.isMarginScheme())
         return std::nullopt;
-    QList<double> totals;
-    QList<std::optional<double>> purchases;
-    const bool creditNote = m_documentType == DocumentType::creditNote;
-    for (const LineItemFormData& row : m_lineItems) {
-        if (!row.isStandard())
-            continue;
-        totals.append(Money::roundedToCents(row.discountedTotal()));
-        purchases.append(row.purchasePrice ? std::optional<double>(*row.purchasePrice * row.quantity)
-                                           : (creditNote ? std::optional<double>(0.0) : std::nullopt));
-    }
-    double discount = 0;
-    for (const EInvoiceAmounts::Category& category : amounts().categories)
-        discount += category.allowance;
-    const QList<double> shares = proportionalCentSplit(Money::roundedToCents(discount), totals);
-    MarginScheme scheme;
-    for (qsizetype i = 0; i < totals.size(); ++i)
-        scheme.lines.append({ totals[i] - shares.value(i), purchases[i] });
     const CompanyCountry country = m_profile ? m_profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
-    scheme.rate = country.standardVATRate().rate;
-    scheme.offsetsLosses = country == CompanyCountry::switzerland;
-    return scheme;
+    return LineItemFormData::marginScheme(m_lineItems, amounts(), country, m_documentType == DocumentType::creditNote);
 }
 
 std::optional<double> InvoiceEditorViewModel::marginVAT() const

@@ -3,6 +3,8 @@
 
 #include "invoices/LineItemRules.h"
 
+#include "einvoice/amounts/EInvoiceAmounts.h"
+#include "einvoice/amounts/ProportionalCentSplit.h"
 #include "model/CatalogItem.h"
 #include "model/CompanyProfile.h"
 #include "model/DocumentLine.h"
@@ -133,6 +135,30 @@ QList<AmountLine> LineItemFormData::amountLines(const QList<LineItemFormData>& r
         lines.append(AmountLine::fromStoredLine(row.quantity, row.unitPrice, row.vatRate, row.vatCategoryRaw,
             row.discountValue, row.discountIsPercentage, row.itemType, pricesIncludeVat));
     return lines;
+}
+
+MarginScheme LineItemFormData::marginScheme(
+    const QList<LineItemFormData>& rows, const EInvoiceAmounts& amounts, CompanyCountry country, bool missingPurchaseIsZero)
+{
+    QList<double> totals;
+    QList<std::optional<double>> purchases;
+    for (const LineItemFormData& row : rows) {
+        if (!row.isStandard())
+            continue;
+        totals.append(Money::roundedToCents(row.discountedTotal()));
+        purchases.append(row.purchasePrice ? std::optional<double>(*row.purchasePrice * row.quantity)
+                                           : (missingPurchaseIsZero ? std::optional<double>(0.0) : std::nullopt));
+    }
+    double discount = 0;
+    for (const EInvoiceAmounts::Category& category : amounts.categories)
+        discount += category.allowance;
+    const QList<double> shares = proportionalCentSplit(Money::roundedToCents(discount), totals);
+    MarginScheme scheme;
+    for (qsizetype i = 0; i < totals.size(); ++i)
+        scheme.lines.append({ totals[i] - shares.value(i), purchases[i] });
+    scheme.rate = country.standardVATRate().rate;
+    scheme.offsetsLosses = country == CompanyCountry::switzerland;
+    return scheme;
 }
 
 LineItemFormData LineItemFormData::fromCatalogItem(const CatalogItem& item)

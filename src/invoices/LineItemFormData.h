@@ -1,10 +1,13 @@
 // One editable row of the invoice, quote and recurring-invoice editors, and the rules on rows that
-// the three editors share: row totals, the stored zero-rate category, rows made from catalog items
-// and stored lines, and the re-rating of rows for the agricultural flat-rate scheme.
+// the three editors share: row totals, the rows as the amount engine and the margin scheme read them,
+// the stored zero-rate category, rows made from catalog items and stored lines, and the re-rating of
+// rows for the agricultural flat-rate scheme.
 #pragma once
 
+#include "payments/MarginScheme.h"
 #include "store/Date.h"
 #include "tax/AmountLine.h"
+#include "tax/CompanyCountry.h"
 #include "tax/FlatRateScheme.h"
 #include "tax/TaxMode.h"
 
@@ -17,6 +20,7 @@
 
 class CatalogItem;
 class CompanyProfile;
+struct EInvoiceAmounts;
 class Invoice;
 class InvoiceLineItem;
 class QuoteLineItem;
@@ -73,6 +77,12 @@ struct LineItemFormData
     // The rows as the amount engine reads them, each as a stored line with the document's price
     // entry: an exempt row counts at rate 0.
     static QList<AmountLine> amountLines(const QList<LineItemFormData>& rows, bool pricesIncludeVat);
+    // The margin scheme over the standard rows: each row's total after its own discount, in cents,
+    // less its cent share of the document discount the amounts carry, and its purchase (quantity ×
+    // purchase price; none without a price, or 0 when `missingPurchaseIsZero`); the country's
+    // standard rate; losses offset only in Switzerland.
+    static MarginScheme marginScheme(const QList<LineItemFormData>& rows, const EInvoiceAmounts& amounts,
+        CompanyCountry country, bool missingPurchaseIsZero);
 
     // ---- Rows made from other records ----------------------------------------------------------
     // A new id at position 0 with the catalog item's texts, price, rate, type, labour-cost flag and

@@ -2,7 +2,6 @@
 // the form, the stored totals and the documents agree to the cent; and the change snapshot.
 #include "quotes/QuoteEditorViewModel.h"
 
-#include "einvoice/amounts/ProportionalCentSplit.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "tax/CompanyCountry.h"
@@ -68,25 +67,7 @@ std::optional<MarginScheme> QuoteEditorViewModel::marginScheme() const
 {
     if (!m_taxMode.isMarginScheme())
         return std::nullopt;
-    QList<double> sales;
-    QList<std::optional<double>> purchases;
-    for (const LineItemFormData& row : m_lineItems) {
-        if (!row.isStandard())
-            continue;
-        sales.append(Money::roundedToCents(row.discountedTotal()));
-        purchases.append(row.purchasePrice ? std::optional<double>(*row.purchasePrice * row.quantity) : std::nullopt);
-    }
-    double discount = 0;
-    for (const EInvoiceAmounts::Category& category : amounts().categories)
-        discount += category.allowance;
-    const QList<double> shares = proportionalCentSplit(Money::roundedToCents(discount), sales);
-    MarginScheme scheme;
-    for (qsizetype i = 0; i < sales.size(); ++i)
-        scheme.lines.append({ sales[i] - shares.value(i), purchases[i] });
-    const CompanyCountry country = companyCountry();
-    scheme.rate = country.standardVATRate().rate;
-    scheme.offsetsLosses = country == CompanyCountry::switzerland;
-    return scheme;
+    return LineItemFormData::marginScheme(m_lineItems, amounts(), companyCountry(), false);
 }
 
 QuoteEditorViewModel::Snapshot QuoteEditorViewModel::changeSnapshot() const
