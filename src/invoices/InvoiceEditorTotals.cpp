@@ -139,5 +139,5 @@ std::optional<double> InvoiceEditorViewModel::marginVAT() const
         [](const MarginScheme::Line& line) { return line.purchase.has_value(); });
     if (!anyPurchase)
         return std::nullopt;
-    return Money::roundedToCents(scheme->margin() * scheme->rate / (1 + scheme->rate));
+    return scheme->containedVAT();
 }
