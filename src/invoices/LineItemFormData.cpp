@@ -15,6 +15,7 @@
 #include "store/LocalizedStrings.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/Money.h"
+#include "tax/VATChoice.h"
 #include "tax/VATRate.h"
 
 #include <algorithm>
@@ -88,6 +89,24 @@ LineItemFormData LineItemFormData::blank(const QString& itemType)
     row.unit = LocalizedStrings::text(QStringLiteral("Stück"));
     row.itemType = itemType;
     return row;
+}
+
+std::pair<double, std::optional<QString>> LineItemFormData::newRowVAT(
+    TaxMode taxMode, const std::optional<Date>& flatRateDate, const CompanyProfile* company)
+{
+    if (taxMode != TaxMode::regular)
+        return { 0, std::nullopt };
+    if (flatRateDate)
+        return { AgriculturalFlatRates::rates(*flatRateDate).general, std::nullopt };
+    if (company) {
+        const VATChoice choice = company->defaultVAT();
+        if (choice.isExempt)
+            return { choice.rate, exemptCategory };
+        if (choice.rate == 0)
+            return { choice.rate, QStringLiteral("Z") };
+        return { choice.rate, std::nullopt };
+    }
+    return { 0.19, std::nullopt };
 }
 
 bool LineItemFormData::isStandard() const

@@ -17,6 +17,7 @@
 #include <QUuid>
 
 #include <optional>
+#include <utility>
 
 class CatalogItem;
 class CompanyProfile;
@@ -63,6 +64,11 @@ struct LineItemFormData
     // A new id, position 0, the unit "Stück" in the interface language, quantity 1, price 0, rate
     // 0.19 without category, a percentage discount of 0, no links.
     static LineItemFormData blank(const QString& itemType);
+    // The VAT rate and category a new standard row starts with: 0 % outside the regular mode; the
+    // general flat rate of `flatRateDate` while the scheme applies; else the company's default VAT,
+    // categorised "E" when exempt and "Z" at 0 %; 19 % without a company.
+    static std::pair<double, std::optional<QString>> newRowVAT(
+        TaxMode taxMode, const std::optional<Date>& flatRateDate, const CompanyProfile* company);
     bool isStandard() const;
     // A standard row whose category is not "E".
     bool isTaxable() const;

@@ -202,19 +202,7 @@ void QuoteEditorViewModel::prefillDuplicating(const Quote& source)
 
 std::pair<double, std::optional<QString>> QuoteEditorViewModel::defaultVATForNewRow() const
 {
-    if (m_taxMode != TaxMode::regular)
-        return { 0, std::nullopt };
-    if (flatRateApplies())
-        return { AgriculturalFlatRates::rates(m_quoteDate).general, std::nullopt };
-    if (m_profile) {
-        const VATChoice choice = m_profile->defaultVAT();
-        if (choice.isExempt)
-            return { choice.rate, QStringLiteral("E") };
-        if (choice.rate == 0)
-            return { choice.rate, QStringLiteral("Z") };
-        return { choice.rate, std::nullopt };
-    }
-    return { 0.19, std::nullopt };
+    return LineItemFormData::newRowVAT(m_taxMode, flatRateApplies() ? std::optional(m_quoteDate) : std::nullopt, m_profile);
 }
 
 void QuoteEditorViewModel::appendRow(LineItemFormData row)
