@@ -242,9 +242,8 @@ void QuoteEditorViewModel::addCatalogItems(const QList<const CatalogItem*>& item
     replaceLineItems(rows);
 }
 
-void QuoteEditorViewModel::renumberLineItems()
+void QuoteEditorViewModel::replaceRenumbered(QList<LineItemFormData> rows)
 {
-    QList<LineItemFormData> rows = m_lineItems;
     for (qsizetype index = 0; index < rows.size(); ++index)
         rows[index].position = int(index) + 1;
     replaceLineItems(rows);
@@ -258,9 +257,7 @@ void QuoteEditorViewModel::removeLineItems(const QSet<qsizetype>& offsets)
         if (!offsets.contains(index))
             kept.append(m_lineItems.at(index));
     }
-    for (qsizetype index = 0; index < kept.size(); ++index)
-        kept[index].position = int(index) + 1;
-    replaceLineItems(kept);
+    replaceRenumbered(kept);
 }
 
 void QuoteEditorViewModel::moveLineItems(const QSet<qsizetype>& offsets, qsizetype destination)
@@ -279,10 +276,7 @@ void QuoteEditorViewModel::moveLineItems(const QSet<qsizetype>& offsets, qsizety
         else
             after.append(row);
     }
-    QList<LineItemFormData> rows = before + moved + after;
-    for (qsizetype index = 0; index < rows.size(); ++index)
-        rows[index].position = int(index) + 1;
-    replaceLineItems(rows);
+    replaceRenumbered(before + moved + after);
 }
 
 void QuoteEditorViewModel::adjustFlatRatesToQuoteDate()

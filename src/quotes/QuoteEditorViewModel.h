@@ -197,7 +197,8 @@ private:
     }
     void appendRow(LineItemFormData row);
     void replaceLineItems(const QList<LineItemFormData>& rows);
-    void renumberLineItems();
+    // Stores the rows numbered 1 … n in list order.
+    void replaceRenumbered(QList<LineItemFormData> rows);
     // Tax mode (unknown → regular), scheme, exemption (else the profile's), prices, discount and
     // texts of a stored quote.
     void takeQuoteValues(const Quote& quote);
