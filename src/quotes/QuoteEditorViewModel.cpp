@@ -150,10 +150,7 @@ void QuoteEditorViewModel::configure(ObjectContext* context, CompanyProfile* pro
 void QuoteEditorViewModel::takeQuoteValues(const Quote& quote)
 {
     setTaxMode(TaxMode::fromStored(quote.taxModeRaw()));
-    assign(m_flatRateScheme,
-        quote.flatRateSchemeRaw() == QStringLiteral("de.24") ? std::optional(FlatRateScheme(FlatRateScheme::germanAgriculture))
-                                                             : std::nullopt,
-        Field::flatRateScheme);
+    assign(m_flatRateScheme, FlatRateScheme::fromStored(quote.flatRateSchemeRaw()), Field::flatRateScheme);
     std::optional<VATExemption> exemption = VATExemption::fromStoredValue(quote.vatExemptionRaw());
     if (!exemption && m_profile)
         exemption = VATExemption::fromStoredValue(m_profile->vatExemptionRaw());
