@@ -80,6 +80,11 @@ Result<Invoice*> QuoteToInvoiceConverter::run(Quote& quote, const std::function<
 {
     if (const std::optional<QString> warning = QuoteAmountRules::staleLineItemsWarning(quote))
         return SaveFailure(SaveFailure::Cause::Rule, *warning).toError();
+    return buildAndSave(build);
+}
+
+Result<Invoice*> QuoteToInvoiceConverter::buildAndSave(const std::function<Result<Invoice*>()>& build) const
+{
     const ChangeSnapshot snapshot = m_context->changeSnapshot();
     Result<Invoice*> built = build();
     if (!built) {
@@ -249,7 +254,8 @@ Result<Invoice*> QuoteToInvoiceConverter::makePartialInvoice(
     if (!billable)
         return partialInvoiceError(PartialInvoiceError::noBillableSelection);
 
-    return run(quote, [&]() -> Result<Invoice*> {
+    // The quote was checked for stale lines above, before the selection.
+    return buildAndSave([&]() -> Result<Invoice*> {
         Invoice* invoice = makeInvoiceHeader(quote, company, DocumentType::standard);
         if (quote.discountValue() > 0 && quote.discountIsPercentage()) {
             invoice->setDiscountValue(quote.discountValue());

@@ -59,8 +59,10 @@ private:
     Invoice* makeInvoiceHeader(Quote& quote, const CompanyProfile& company, DocumentType type) const;
     InvoiceLineItem* copyLine(const QuoteLineItem& line, Invoice& invoice, int position) const;
     Invoice* makeOrderedInvoice(Quote& quote, const CompanyProfile& company, DocumentType type) const;
-    // The frame: stale check, snapshot, build, save; rolls back on a failure of build or save.
+    // The frame: stale check, then `buildAndSave`.
     Result<Invoice*> run(Quote& quote, const std::function<Result<Invoice*>()>& build) const;
+    // Snapshot, build, save; rolls back on a failure of build or save.
+    Result<Invoice*> buildAndSave(const std::function<Result<Invoice*>()>& build) const;
 
     ObjectContext* m_context;
     std::function<Date()> m_now;
