@@ -4,6 +4,7 @@
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "einvoice/amounts/QuoteAmountRules.h"
+#include "invoices/LineItemRules.h"
 #include "format/DateFormatting.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
@@ -25,7 +26,6 @@
 
 #include <QSet>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -110,10 +110,7 @@ Invoice* QuoteToInvoiceConverter::makeInvoiceHeader(Quote& quote, const CompanyP
     invoice->setCompanyID(CompanyScope::fromCompanyID(quote.companyID()).companyID());
     invoice->setDocumentType(type);
 
-    int term = company.defaultPaymentTermDays();
-    if (client && client->defaultPaymentTermDaysValue())
-        term = *client->defaultPaymentTermDaysValue();
-    term = std::clamp(term, 0, 365);
+    const int term = LineItemRules::defaultPaymentTermDays(client, &company);
     invoice->setPaymentTermDays(term);
 
     invoice->setClient(client);
