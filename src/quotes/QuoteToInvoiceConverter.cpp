@@ -180,12 +180,8 @@ namespace {
 void applyTotals(Invoice& invoice)
 {
     const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(invoice);
-    double net = 0;
-    double vat = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        net += category.lineNet - category.allowance;
-        vat += category.tax;
-    }
+    const double net = amounts.taxBasisTotal();
+    const double vat = amounts.taxTotal();
     invoice.setNetTotal(net);
     invoice.setVatTotal(vat);
     invoice.setGrossTotal(net + vat);
