@@ -280,16 +280,7 @@ Result<Invoice*> QuoteToInvoiceConverter::makeFinalInvoice(Quote& quote, const C
         QList<Invoice*> kept;
         QList<DepositDeduction> deductions;
         for (Invoice* deposit : Invoice::depositsOfQuote(quote.id(), *m_context)) {
-            if (deposit->storedDocumentType() != DocumentType(DocumentType::deposit))
-                continue;
-            const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(deposit->statusRaw());
-            if (!status
-                || (*status != DocumentStatus::sent && *status != DocumentStatus::paid
-                    && *status != DocumentStatus::overdue))
-                continue;
-            if (deposit->isTrashed() || deposit->settledByFinalInvoiceID())
-                continue;
-            if (PaymentAllocation::receipts(*deposit).isEmpty())
+            if (!deductsDeposit(*deposit))
                 continue;
             kept.append(deposit);
             deductions.append(InvoicePaymentRules::depositDeduction(*deposit));
@@ -342,6 +333,19 @@ Result<Invoice*> QuoteToInvoiceConverter::makeDepositInvoice(
         quote.setUpdatedAt(m_now());
         return invoice;
     });
+}
+
+bool QuoteToInvoiceConverter::deductsDeposit(const Invoice& deposit)
+{
+    if (deposit.storedDocumentType() != DocumentType(DocumentType::deposit))
+        return false;
+    const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(deposit.statusRaw());
+    if (!status
+        || (*status != DocumentStatus::sent && *status != DocumentStatus::paid && *status != DocumentStatus::overdue))
+        return false;
+    if (deposit.isTrashed() || deposit.settledByFinalInvoiceID())
+        return false;
+    return !PaymentAllocation::receipts(deposit).isEmpty();
 }
 
 // ---- Texts of deposit invoices --------------------------------------------------------------------

@@ -47,6 +47,9 @@ public:
         const QuoteDepositAllocation& allocation) const;
     // The invoice over every ordered line that deducts and settles the deposits paid before.
     Result<Invoice*> makeFinalInvoice(Quote& quote, const CompanyProfile& company) const;
+    // A deposit invoice the final invoice deducts: sent, paid or overdue, outside the trash, not yet
+    // settled by a final invoice, with money received.
+    static bool deductsDeposit(const Invoice& deposit);
 
     // ---- Texts of deposit invoices ---------------------------------------------------------------
     // The order a deposit is for ("Auftrag AB-2024-001", "Angebot AN-…", "Angebot vom …").
