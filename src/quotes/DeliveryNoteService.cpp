@@ -252,12 +252,13 @@ std::variant<bool, DeliveryNoteService::Failure> DeliveryNoteService::createWith
     if (auto* failure = std::get_if<Failure>(&rows))
         return *failure;
     const ChangeSnapshot snapshot = m_context->changeSnapshot();
-    const Result<QString> number = m_issuing.nextLocalFollowUpNumber(true, m_now(), company);
+    const Date date = m_now();
+    const Result<QString> number = m_issuing.nextLocalFollowUpNumber(true, date, company);
     if (!number) {
         FollowUpArchiveSave::fail(*m_context, snapshot, number.error(), m_reportsSaveFailures, documentName);
         return false;
     }
-    return finish(source, std::get<QList<Item>>(rows), input, company, number.value(), m_now(), true, snapshot);
+    return finish(source, std::get<QList<Item>>(rows), input, company, number.value(), date, true, snapshot);
 }
 
 bool DeliveryNoteService::finish(const Source& source, const QList<Item>& rows, const Input& input,
