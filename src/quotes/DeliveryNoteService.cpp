@@ -6,6 +6,7 @@
 
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
+#include "model/DocumentLine.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
 #include "model/Quote.h"
@@ -49,17 +50,13 @@ template <typename Line> DeliveryNoteService::Item itemOf(const Line& line, int 
     return item;
 }
 
-// Each line numbered by the standard lines up to it; only standard and text lines are offered.
+// Each line with the position number the documents print; only standard and text lines are offered.
 template <typename Line> QList<DeliveryNoteService::Item> itemsOf(const QList<Line*>& lines)
 {
     QList<DeliveryNoteService::Item> items;
-    int standardCount = 0;
-    for (const Line* line : lines) {
-        const bool isStandard = line->itemType() == QLatin1String("standard");
-        if (isStandard)
-            ++standardCount;
-        if (isStandard || line->itemType() == QLatin1String("text"))
-            items.append(itemOf(*line, standardCount));
+    for (const auto& [position, line] : numberedLines(lines)) {
+        if (DocumentLine::isStandard(line->itemType()) || line->itemType() == QLatin1String("text"))
+            items.append(itemOf(*line, position));
     }
     return items;
 }
