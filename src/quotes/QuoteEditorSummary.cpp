@@ -24,10 +24,7 @@ QString QuoteEditorSummary::discountLabel(const QString& label)
 
 bool QuoteEditorSummary::showsLaborCost(const CompanyProfile* profile)
 {
-    if (!profile)
-        return true;
-    const std::optional<CompanyCountry> country = CompanyCountry::fromRawValue(profile->country().toUpper());
-    return !country || *country == CompanyCountry::germany;
+    return !profile || profile->companyCountry() == CompanyCountry::germany;
 }
 
 QuoteEditorSummary QuoteEditorSummary::of(const QuoteEditorViewModel& model, const CompanyProfile* profile)

@@ -58,7 +58,7 @@ QString text(const char* key, std::optional<DocumentLanguage> language, const QV
 
 bool isSwiss(const CompanyProfile& company)
 {
-    return CompanyCountry::fromRawValue(company.country().toUpper()) == CompanyCountry(CompanyCountry::switzerland);
+    return company.companyCountry() == CompanyCountry::switzerland;
 }
 
 } // namespace
@@ -147,7 +147,7 @@ Invoice* QuoteToInvoiceConverter::makeInvoiceHeader(Quote& quote, const CompanyP
         const std::optional<DeliveryAddress> address = DeliveryAddress::fromJson(quote.deliveryAddressJSON());
         invoice->setDeliveryAddressJSON(address ? address->jsonString() : std::nullopt);
     }
-    if (CompanyCountry::fromRawValue(company.country().toUpper()) == CompanyCountry(CompanyCountry::france)) {
+    if (company.companyCountry() == CompanyCountry::france) {
         invoice->setOperationNature(company.defaultOperationNature());
         invoice->setVatOnDebits(company.vatOnDebits());
     }
