@@ -1,9 +1,11 @@
 // The writes the invoice and quote saves share: a value only when it differs, so that an unchanged
-// row leaves its stored item untouched, the stored line items matched to the editor's rows by id, and
-// the row values both documents keep in the same form.
+// row leaves its stored item untouched, the client snapshots, the stored line items matched to the
+// editor's rows by id, and the row values both documents keep in the same form.
 #pragma once
 
 #include "invoices/LineItemFormData.h"
+#include "model/Client.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/ObjectContext.h"
 #include "store/Predicate.h"
 #include "tax/TaxMode.h"
@@ -41,6 +43,26 @@ void assignNumberIfChanged(Object& object, Getter getter, Setter setter, double 
 inline std::optional<QString> noneWhenEmpty(const QString& text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+// The client's name, address lines (without the home country), VAT ID and language code as the
+// document keeps them; all empty without a client.
+template <typename Document>
+void writeClientSnapshots(Document& document, const Client* client, const QString& homeCountryCode)
+{
+    if (client != nullptr) {
+        const std::optional<DocumentLanguage> language
+            = client->languageCode() ? DocumentLanguage::fromRawValue(*client->languageCode()) : std::nullopt;
+        document.setClientNameSnapshot(client->displayName());
+        document.setClientAddressSnapshot(client->addressLines(homeCountryCode, language));
+        document.setClientVATIDSnapshot(client->vatID());
+        document.setLanguageCodeSnapshot(client->languageCode());
+    } else {
+        document.setClientNameSnapshot(QString());
+        document.setClientAddressSnapshot(QString());
+        document.setClientVATIDSnapshot(std::nullopt);
+        document.setLanguageCodeSnapshot(std::nullopt);
+    }
 }
 
 // The stored items of `document` by id: those of its relationship (`items`) and those a fetch finds

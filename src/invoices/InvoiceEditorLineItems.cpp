@@ -6,25 +6,13 @@
 
 #include "model/CompanyProfile.h"
 #include "model/DocumentLine.h"
-#include "tax/AgriculturalFlatRates.h"
 
 #include <algorithm>
 
 std::pair<double, std::optional<QString>> InvoiceEditorViewModel::defaultVATForNewRow() const
 {
-    if (m_taxMode != TaxMode::regular)
-        return { 0, std::nullopt };
-    if (appliesFlatRate())
-        return { AgriculturalFlatRates::rates(taxReferenceDate()).general, std::nullopt };
-    if (m_profile) {
-        const VATChoice choice = m_profile->defaultVAT();
-        if (choice.isExempt)
-            return { choice.rate, QStringLiteral("E") };
-        if (choice.rate == 0)
-            return { choice.rate, QStringLiteral("Z") };
-        return { choice.rate, std::nullopt };
-    }
-    return { 0.19, std::nullopt };
+    return LineItemFormData::newRowVAT(
+        m_taxMode, appliesFlatRate() ? std::optional(taxReferenceDate()) : std::nullopt, m_profile);
 }
 
 void InvoiceEditorViewModel::appendRow(LineItemFormData row)

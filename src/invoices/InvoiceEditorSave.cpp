@@ -129,23 +129,9 @@ Result<Invoice*> InvoiceEditorViewModel::save(CompanyProfile* company)
     // Client and its frozen values.
     Client* client = m_selectedClient;
     invoice->setClient(client);
-    if (client != nullptr) {
-        const std::optional<DocumentLanguage> language
-            = client->languageCode() ? DocumentLanguage::fromRawValue(*client->languageCode()) : std::nullopt;
-        invoice->setClientNameSnapshot(client->displayName());
-        invoice->setClientAddressSnapshot(client->addressLines(homeCountryCode(company), language));
-        invoice->setClientVATIDSnapshot(client->vatID());
-        invoice->setClientLeitwegIDSnapshot(client->leitwegID());
-        invoice->setClientSiretSnapshot(client->siret());
-        invoice->setLanguageCodeSnapshot(client->languageCode());
-    } else {
-        invoice->setClientNameSnapshot(QString());
-        invoice->setClientAddressSnapshot(QString());
-        invoice->setClientVATIDSnapshot(std::nullopt);
-        invoice->setClientLeitwegIDSnapshot(std::nullopt);
-        invoice->setClientSiretSnapshot(std::nullopt);
-        invoice->setLanguageCodeSnapshot(std::nullopt);
-    }
+    DocumentSaveWrites::writeClientSnapshots(*invoice, client, homeCountryCode(company));
+    invoice->setClientLeitwegIDSnapshot(client != nullptr ? client->leitwegID() : std::nullopt);
+    invoice->setClientSiretSnapshot(client != nullptr ? client->siret() : std::nullopt);
     invoice->applyDirectDebit(isOrdinaryInvoiceType() && m_useDirectDebit ? client : nullptr, company);
     invoice->setInvoiceDate(m_invoiceDate);
 

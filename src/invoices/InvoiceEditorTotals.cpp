@@ -2,9 +2,7 @@
 // totals and the documents agree to the cent.
 #include "invoices/InvoiceEditorViewModel.h"
 
-#include "einvoice/amounts/ProportionalCentSplit.h"
 #include "model/CompanyProfile.h"
-#include "tax/AmountLine.h"
 #include "tax/CompanyCountry.h"
 #include "tax/Money.h"
 
@@ -41,22 +39,8 @@ template <typename Filter> RateGroups groupedByRate(const QList<LineItemFormData
 
 EInvoiceAmounts InvoiceEditorViewModel::amounts() const
 {
-    QList<AmountLine> lines;
-    lines.reserve(m_lineItems.size());
-    for (const LineItemFormData& row : m_lineItems) {
-        AmountLine line;
-        line.quantity = row.quantity;
-        line.unitPrice = row.unitPrice;
-        line.vatRate = row.isExempt() ? 0 : row.vatRate;
-        line.discountValue = row.discountValue;
-        line.discountIsPercentage = row.discountIsPercentage;
-        line.isStandard = row.isStandard();
-        line.pricesIncludeVat = m_pricesIncludeVat;
-        line.isVATExempt = row.isExempt();
-        lines.append(line);
-    }
-    return EInvoiceAmounts::compute(lines, m_pricesIncludeVat, m_taxMode.vatCategoryCode(), m_amountsVersion > 0,
-        m_discountIsPercentage, m_discountValue);
+    return EInvoiceAmounts::compute(LineItemFormData::amountLines(m_lineItems, m_pricesIncludeVat), m_pricesIncludeVat,
+        m_taxMode.vatCategoryCode(), m_amountsVersion > 0, m_discountIsPercentage, m_discountValue);
 }
 
 double InvoiceEditorViewModel::amountDue() const
@@ -142,27 +126,8 @@ std::optional<MarginScheme> InvoiceEditorViewModel::marginScheme() const
 {
     if (!m_taxMode.isMarginScheme())
         return std::nullopt;
-    QList<double> totals;
-    QList<std::optional<double>> purchases;
-    const bool creditNote = m_documentType == DocumentType::creditNote;
-    for (const LineItemFormData& row : m_lineItems) {
-        if (!row.isStandard())
-            continue;
-        totals.append(Money::roundedToCents(row.discountedTotal()));
-        purchases.append(row.purchasePrice ? std::optional<double>(*row.purchasePrice * row.quantity)
-                                           : (creditNote ? std::optional<double>(0.0) : std::nullopt));
-    }
-    double discount = 0;
-    for (const EInvoiceAmounts::Category& category : amounts().categories)
-        discount += category.allowance;
-    const QList<double> shares = proportionalCentSplit(Money::roundedToCents(discount), totals);
-    MarginScheme scheme;
-    for (qsizetype i = 0; i < totals.size(); ++i)
-        scheme.lines.append({ totals[i] - shares.value(i), purchases[i] });
     const CompanyCountry country = m_profile ? m_profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
-    scheme.rate = country.standardVATRate().rate;
-    scheme.offsetsLosses = country == CompanyCountry::switzerland;
-    return scheme;
+    return LineItemFormData::marginScheme(m_lineItems, amounts(), country, m_documentType == DocumentType::creditNote);
 }
 
 std::optional<double> InvoiceEditorViewModel::marginVAT() const
@@ -174,5 +139,5 @@ std::optional<double> InvoiceEditorViewModel::marginVAT() const
         [](const MarginScheme::Line& line) { return line.purchase.has_value(); });
     if (!anyPurchase)
         return std::nullopt;
-    return Money::roundedToCents(scheme->margin() * scheme->rate / (1 + scheme->rate));
+    return scheme->containedVAT();
 }

@@ -21,7 +21,7 @@ constexpr qsizetype discountLabelLimit = 30;
 
 CompanyCountry countryOf(const CompanyProfile* company)
 {
-    return company ? CompanyCountry::fromStored(company->country()) : CompanyCountry(CompanyCountry::germany);
+    return company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
 }
 
 std::optional<QString> legalNote(const InvoiceEditorViewModel& model, const CompanyProfile* company)
@@ -71,9 +71,7 @@ QList<InvoiceSummaryRow> InvoiceSummaryRows::rows(const InvoiceEditorViewModel& 
     if (!model.taxMode().isMarginScheme())
         rows.append(Row::amount(QStringLiteral("Netto"), net));
     if (model.taxMode() == TaxMode::regular) {
-        const std::optional<TaxRegion> region
-            = company ? std::optional(TaxRegion::fromRawValue(company->taxRegionRaw()).value_or(TaxRegion::germany))
-                      : std::nullopt;
+        const std::optional<TaxRegion> region = company ? std::optional(company->taxRegion()) : std::nullopt;
         for (const VATBreakdownRow& entry : VATBreakdownRow::rows(amounts.categories)) {
             const VATChoice choice { entry.rate, entry.isExempt };
             rows.append(Row::amount(choice.summaryText(region), entry.vat, Style::secondary));

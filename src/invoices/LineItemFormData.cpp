@@ -3,15 +3,19 @@
 
 #include "invoices/LineItemRules.h"
 
+#include "einvoice/amounts/EInvoiceAmounts.h"
+#include "einvoice/amounts/ProportionalCentSplit.h"
 #include "model/CatalogItem.h"
 #include "model/CompanyProfile.h"
 #include "model/DocumentLine.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
+#include "model/QuoteLineItem.h"
 #include "payments/InvoicePaymentRules.h"
 #include "store/LocalizedStrings.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/Money.h"
+#include "tax/VATChoice.h"
 #include "tax/VATRate.h"
 
 #include <algorithm>
@@ -54,6 +58,28 @@ double convertedCatalogPrice(
     return price;
 }
 
+// The values stored invoice and quote lines share, with the line's id.
+template <typename Line> LineItemFormData storedLineRow(const Line& line)
+{
+    LineItemFormData row;
+    row.id = line.id();
+    row.position = line.position();
+    row.name = line.name();
+    row.itemDescription = line.itemDescription().value_or(QString());
+    row.unit = line.unit();
+    row.quantity = line.quantity();
+    row.unitPrice = line.unitPrice();
+    row.vatRate = line.vatRate();
+    row.catalogItemID = line.catalogItemID();
+    row.itemType = line.itemType();
+    row.discountValue = line.discountValue();
+    row.discountIsPercentage = line.discountIsPercentage();
+    row.isLaborCost = line.isLaborCost();
+    row.purchasePrice = line.purchasePriceValue();
+    row.vatCategoryRaw = line.vatCategoryRaw();
+    return row;
+}
+
 } // namespace
 
 LineItemFormData LineItemFormData::blank(const QString& itemType)
@@ -63,6 +89,24 @@ LineItemFormData LineItemFormData::blank(const QString& itemType)
     row.unit = LocalizedStrings::text(QStringLiteral("Stück"));
     row.itemType = itemType;
     return row;
+}
+
+std::pair<double, std::optional<QString>> LineItemFormData::newRowVAT(
+    TaxMode taxMode, const std::optional<Date>& flatRateDate, const CompanyProfile* company)
+{
+    if (taxMode != TaxMode::regular)
+        return { 0, std::nullopt };
+    if (flatRateDate)
+        return { AgriculturalFlatRates::rates(*flatRateDate).general, std::nullopt };
+    if (company) {
+        const VATChoice choice = company->defaultVAT();
+        if (choice.isExempt)
+            return { choice.rate, exemptCategory };
+        if (choice.rate == 0)
+            return { choice.rate, QStringLiteral("Z") };
+        return { choice.rate, std::nullopt };
+    }
+    return { 0.19, std::nullopt };
 }
 
 bool LineItemFormData::isStandard() const
@@ -102,6 +146,40 @@ std::optional<QString> LineItemFormData::zeroRateCategory() const
     return std::nullopt;
 }
 
+QList<AmountLine> LineItemFormData::amountLines(const QList<LineItemFormData>& rows, bool pricesIncludeVat)
+{
+    QList<AmountLine> lines;
+    lines.reserve(rows.size());
+    for (const LineItemFormData& row : rows)
+        lines.append(AmountLine::fromStoredLine(row.quantity, row.unitPrice, row.vatRate, row.vatCategoryRaw,
+            row.discountValue, row.discountIsPercentage, row.itemType, pricesIncludeVat));
+    return lines;
+}
+
+MarginScheme LineItemFormData::marginScheme(
+    const QList<LineItemFormData>& rows, const EInvoiceAmounts& amounts, CompanyCountry country, bool missingPurchaseIsZero)
+{
+    QList<double> totals;
+    QList<std::optional<double>> purchases;
+    for (const LineItemFormData& row : rows) {
+        if (!row.isStandard())
+            continue;
+        totals.append(Money::roundedToCents(row.discountedTotal()));
+        purchases.append(row.purchasePrice ? std::optional<double>(*row.purchasePrice * row.quantity)
+                                           : (missingPurchaseIsZero ? std::optional<double>(0.0) : std::nullopt));
+    }
+    double discount = 0;
+    for (const EInvoiceAmounts::Category& category : amounts.categories)
+        discount += category.allowance;
+    const QList<double> shares = proportionalCentSplit(Money::roundedToCents(discount), totals);
+    MarginScheme scheme;
+    for (qsizetype i = 0; i < totals.size(); ++i)
+        scheme.lines.append({ totals[i] - shares.value(i), purchases[i] });
+    scheme.rate = country.standardVATRate().rate;
+    scheme.offsetsLosses = country == CompanyCountry::switzerland;
+    return scheme;
+}
+
 LineItemFormData LineItemFormData::fromCatalogItem(const CatalogItem& item)
 {
     LineItemFormData row;
@@ -124,28 +202,28 @@ LineItemFormData LineItemFormData::fromCatalogItem(const CatalogItem& item)
 
 LineItemFormData LineItemFormData::fromLineItem(const InvoiceLineItem& line)
 {
-    LineItemFormData row;
-    row.id = line.id();
-    row.position = line.position();
-    row.name = line.name();
-    row.itemDescription = line.itemDescription().value_or(QString());
-    row.unit = line.unit();
-    row.quantity = line.quantity();
-    row.unitPrice = line.unitPrice();
-    row.vatRate = line.vatRate();
-    row.catalogItemID = line.catalogItemID();
-    row.itemType = line.itemType();
-    row.discountValue = line.discountValue();
-    row.discountIsPercentage = line.discountIsPercentage();
-    row.isLaborCost = line.isLaborCost();
-    row.purchasePrice = line.purchasePriceValue();
-    row.vatCategoryRaw = line.vatCategoryRaw();
+    return storedLineRow(line);
+}
+
+LineItemFormData LineItemFormData::fromLineItem(const QuoteLineItem& line)
+{
+    LineItemFormData row = storedLineRow(line);
+    row.invoicedInvoiceID = line.invoicedInvoiceID();
+    row.notOrdered = line.notOrdered();
     return row;
 }
 
 LineItemFormData LineItemFormData::copyOf(const InvoiceLineItem& line, int index)
 {
     LineItemFormData row = fromLineItem(line);
+    row.id = QUuid::createUuid();
+    row.position = index + 1;
+    return row;
+}
+
+LineItemFormData LineItemFormData::copyOf(const QuoteLineItem& line, int index)
+{
+    LineItemFormData row = storedLineRow(line);
     row.id = QUuid::createUuid();
     row.position = index + 1;
     return row;

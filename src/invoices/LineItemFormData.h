@@ -1,9 +1,13 @@
 // One editable row of the invoice, quote and recurring-invoice editors, and the rules on rows that
-// the three editors share: row totals, the stored zero-rate category, rows made from catalog items
-// and stored lines, and the re-rating of rows for the agricultural flat-rate scheme.
+// the three editors share: row totals, the rows as the amount engine and the margin scheme read them,
+// the stored zero-rate category, rows made from catalog items and stored lines, and the re-rating of
+// rows for the agricultural flat-rate scheme.
 #pragma once
 
+#include "payments/MarginScheme.h"
 #include "store/Date.h"
+#include "tax/AmountLine.h"
+#include "tax/CompanyCountry.h"
 #include "tax/FlatRateScheme.h"
 #include "tax/TaxMode.h"
 
@@ -13,11 +17,14 @@
 #include <QUuid>
 
 #include <optional>
+#include <utility>
 
 class CatalogItem;
 class CompanyProfile;
+struct EInvoiceAmounts;
 class Invoice;
 class InvoiceLineItem;
+class QuoteLineItem;
 
 struct LineItemFormData
 {
@@ -57,6 +64,11 @@ struct LineItemFormData
     // A new id, position 0, the unit "Stück" in the interface language, quantity 1, price 0, rate
     // 0.19 without category, a percentage discount of 0, no links.
     static LineItemFormData blank(const QString& itemType);
+    // The VAT rate and category a new standard row starts with: 0 % outside the regular mode; the
+    // general flat rate of `flatRateDate` while the scheme applies; else the company's default VAT,
+    // categorised "E" when exempt and "Z" at 0 %; 19 % without a company.
+    static std::pair<double, std::optional<QString>> newRowVAT(
+        TaxMode taxMode, const std::optional<Date>& flatRateDate, const CompanyProfile* company);
     bool isStandard() const;
     // A standard row whose category is not "E".
     bool isTaxable() const;
@@ -68,15 +80,28 @@ struct LineItemFormData
     double discountedTotal() const;
     // The category a save stores: "E" at any rate; the row's own category at exactly 0 %; none else.
     std::optional<QString> zeroRateCategory() const;
+    // The rows as the amount engine reads them, each as a stored line with the document's price
+    // entry: an exempt row counts at rate 0.
+    static QList<AmountLine> amountLines(const QList<LineItemFormData>& rows, bool pricesIncludeVat);
+    // The margin scheme over the standard rows: each row's total after its own discount, in cents,
+    // less its cent share of the document discount the amounts carry, and its purchase (quantity ×
+    // purchase price; none without a price, or 0 when `missingPurchaseIsZero`); the country's
+    // standard rate; losses offset only in Switzerland.
+    static MarginScheme marginScheme(const QList<LineItemFormData>& rows, const EInvoiceAmounts& amounts,
+        CompanyCountry country, bool missingPurchaseIsZero);
 
     // ---- Rows made from other records ----------------------------------------------------------
     // A new id at position 0 with the catalog item's texts, price, rate, type, labour-cost flag and
     // category, its default quantity and its id; a percentage discount of 0.
     static LineItemFormData fromCatalogItem(const CatalogItem& item);
-    // The stored line as it stands, with its id (quantities keep their sign).
+    // The stored line as it stands, with its id (quantities keep their sign); a quote line with its
+    // invoice link and its order mark.
     static LineItemFormData fromLineItem(const InvoiceLineItem& line);
-    // The stored line with a new id at the index's position (index + 1).
+    static LineItemFormData fromLineItem(const QuoteLineItem& line);
+    // The stored line with a new id at the index's position (index + 1); a quote line without
+    // invoice link, ordered.
     static LineItemFormData copyOf(const InvoiceLineItem& line, int index);
+    static LineItemFormData copyOf(const QuoteLineItem& line, int index);
     // As a copy, without purchase price; labour cost only while the invoice was not paid in cash.
     static LineItemFormData creditOf(const InvoiceLineItem& line, int index, const Invoice& invoice);
 

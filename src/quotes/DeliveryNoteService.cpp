@@ -6,6 +6,7 @@
 
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
+#include "model/DocumentLine.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
 #include "model/Quote.h"
@@ -49,17 +50,13 @@ template <typename Line> DeliveryNoteService::Item itemOf(const Line& line, int 
     return item;
 }
 
-// Each line numbered by the standard lines up to it; only standard and text lines are offered.
+// Each line with the position number the documents print; only standard and text lines are offered.
 template <typename Line> QList<DeliveryNoteService::Item> itemsOf(const QList<Line*>& lines)
 {
     QList<DeliveryNoteService::Item> items;
-    int standardCount = 0;
-    for (const Line* line : lines) {
-        const bool isStandard = line->itemType() == QLatin1String("standard");
-        if (isStandard)
-            ++standardCount;
-        if (isStandard || line->itemType() == QLatin1String("text"))
-            items.append(itemOf(*line, standardCount));
+    for (const auto& [position, line] : numberedLines(lines)) {
+        if (DocumentLine::isStandard(line->itemType()) || line->itemType() == QLatin1String("text"))
+            items.append(itemOf(*line, position));
     }
     return items;
 }
@@ -252,12 +249,13 @@ std::variant<bool, DeliveryNoteService::Failure> DeliveryNoteService::createWith
     if (auto* failure = std::get_if<Failure>(&rows))
         return *failure;
     const ChangeSnapshot snapshot = m_context->changeSnapshot();
-    const Result<QString> number = m_issuing.nextLocalFollowUpNumber(true, m_now(), company);
+    const Date date = m_now();
+    const Result<QString> number = m_issuing.nextLocalFollowUpNumber(true, date, company);
     if (!number) {
         FollowUpArchiveSave::fail(*m_context, snapshot, number.error(), m_reportsSaveFailures, documentName);
         return false;
     }
-    return finish(source, std::get<QList<Item>>(rows), input, company, number.value(), m_now(), true, snapshot);
+    return finish(source, std::get<QList<Item>>(rows), input, company, number.value(), date, true, snapshot);
 }
 
 bool DeliveryNoteService::finish(const Source& source, const QList<Item>& rows, const Input& input,

@@ -1,25 +1,14 @@
 // The offer of the quote detail screen, read from the quote and its documents.
 #include "quotes/QuoteDetailActions.h"
 
+#include "quotes/QuoteToInvoiceConverter.h"
+
 #include "einvoice/archive/DocumentArchiveList.h"
 #include "model/Invoice.h"
 #include "model/Quote.h"
-#include "payments/PaymentAllocation.h"
+#include "payments/InvoicePaymentRules.h"
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
-
-namespace {
-
-bool isPaidUnsettledDeposit(const Invoice& deposit)
-{
-    const QString status = deposit.statusRaw();
-    const bool countsAsIssued = status == QLatin1String("sent") || status == QLatin1String("paid")
-        || status == QLatin1String("overdue");
-    return deposit.documentTypeRaw() == QLatin1String("deposit") && countsAsIssued && !deposit.isTrashed()
-        && !PaymentAllocation::receipts(deposit).isEmpty() && !deposit.isSettledByFinalInvoice();
-}
-
-} // namespace
 
 QuoteStatus QuoteDetailActions::storedStatus(const Quote& quote)
 {
@@ -113,12 +102,9 @@ QString QuoteDetailActions::finalInvoiceMessage(const Quote& quote, ObjectContex
     int unpaidCount = 0;
     double received = 0;
     for (Invoice* deposit : activeDeposits(quote, context)) {
-        if (isPaidUnsettledDeposit(*deposit)) {
+        if (QuoteToInvoiceConverter::deductsDeposit(*deposit)) {
             ++paidCount;
-            double sum = 0;
-            for (const auto& receipt : PaymentAllocation::receipts(*deposit))
-                sum += receipt.amount;
-            received += Money::roundedToCents(sum);
+            received += InvoicePaymentRules::receivedAmount(*deposit);
         } else if (!deposit->isSettledByFinalInvoice()) {
             ++unpaidCount;
         }

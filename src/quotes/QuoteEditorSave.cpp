@@ -13,18 +13,6 @@
 #include "store/ObjectContext.h"
 #include "tax/DocumentTotals.h"
 
-namespace {
-
-QString homeCountryCode(const CompanyProfile* profile)
-{
-    static const QStringList codes { QStringLiteral("DE"), QStringLiteral("AT"), QStringLiteral("CH"),
-        QStringLiteral("FR"), QStringLiteral("LU"), QStringLiteral("NL") };
-    const QString code = profile ? profile->country().trimmed().toUpper() : QString();
-    return codes.contains(code) ? code : QStringLiteral("DE");
-}
-
-} // namespace
-
 Error QuoteEditorViewModel::saveError(SaveError kind)
 {
     switch (kind) {
@@ -63,19 +51,7 @@ Result<Quote*> QuoteEditorViewModel::save(CompanyProfile* profile)
 
     Client* client = m_selectedClient;
     quote->setClient(client);
-    if (client != nullptr) {
-        const std::optional<DocumentLanguage> language
-            = client->languageCode() ? DocumentLanguage::fromRawValue(*client->languageCode()) : std::nullopt;
-        quote->setClientNameSnapshot(client->displayName());
-        quote->setClientAddressSnapshot(client->addressLines(homeCountryCode(profile), language));
-        quote->setClientVATIDSnapshot(client->vatID());
-        quote->setLanguageCodeSnapshot(client->languageCode());
-    } else {
-        quote->setClientNameSnapshot(QString());
-        quote->setClientAddressSnapshot(QString());
-        quote->setClientVATIDSnapshot(std::nullopt);
-        quote->setLanguageCodeSnapshot(std::nullopt);
-    }
+    DocumentSaveWrites::writeClientSnapshots(*quote, client, InvoiceEditorViewModel::homeCountryCode(profile));
 
     quote->setQuoteDate(m_quoteDate);
     quote->setValidUntilDate(m_validUntilDate);

@@ -10,7 +10,6 @@
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/CompanyCountry.h"
 #include "tax/DocumentTotals.h"
-#include "tax/Money.h"
 #include "tax/TaxRegion.h"
 #include "tax/VATBreakdownRow.h"
 #include "tax/VATChoice.h"
@@ -25,10 +24,7 @@ QString QuoteEditorSummary::discountLabel(const QString& label)
 
 bool QuoteEditorSummary::showsLaborCost(const CompanyProfile* profile)
 {
-    if (!profile)
-        return true;
-    const std::optional<CompanyCountry> country = CompanyCountry::fromRawValue(profile->country().toUpper());
-    return !country || *country == CompanyCountry::germany;
+    return !profile || profile->companyCountry() == CompanyCountry::germany;
 }
 
 QuoteEditorSummary QuoteEditorSummary::of(const QuoteEditorViewModel& model, const CompanyProfile* profile)
@@ -64,10 +60,8 @@ QuoteEditorSummary QuoteEditorSummary::of(const QuoteEditorViewModel& model, con
         const bool anyPurchase = std::any_of(scheme->lines.cbegin(), scheme->lines.cend(),
             [](const MarginScheme::Line& line) { return line.purchase.has_value(); });
         if (anyPurchase) {
-            const double margin = scheme->margin();
-            summary.rows.append({ text("Marge (intern)"), margin, true, false });
-            summary.rows.append({ text("Darin enthaltene USt (intern)"),
-                Money::roundedToCents(margin * scheme->rate / (1 + scheme->rate)), true, false });
+            summary.rows.append({ text("Marge (intern)"), scheme->margin(), true, false });
+            summary.rows.append({ text("Darin enthaltene USt (intern)"), scheme->containedVAT(), true, false });
         }
     }
 

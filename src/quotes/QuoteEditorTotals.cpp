@@ -2,10 +2,8 @@
 // the form, the stored totals and the documents agree to the cent; and the change snapshot.
 #include "quotes/QuoteEditorViewModel.h"
 
-#include "einvoice/amounts/ProportionalCentSplit.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
-#include "tax/AmountLine.h"
 #include "tax/CompanyCountry.h"
 #include "tax/Money.h"
 
@@ -39,22 +37,8 @@ QList<DocumentTotals::RateAmount> netsByRate(const QList<LineItemFormData>& rows
 
 EInvoiceAmounts QuoteEditorViewModel::amounts() const
 {
-    QList<AmountLine> lines;
-    lines.reserve(m_lineItems.size());
-    for (const LineItemFormData& row : m_lineItems) {
-        AmountLine line;
-        line.quantity = row.quantity;
-        line.unitPrice = row.unitPrice;
-        line.vatRate = row.isExempt() ? 0 : row.vatRate;
-        line.discountValue = row.discountValue;
-        line.discountIsPercentage = row.discountIsPercentage;
-        line.isStandard = row.isStandard();
-        line.pricesIncludeVat = m_pricesIncludeVat;
-        line.isVATExempt = row.isExempt();
-        lines.append(line);
-    }
-    return EInvoiceAmounts::compute(
-        lines, m_pricesIncludeVat, m_taxMode.vatCategoryCode(), true, m_discountIsPercentage, m_discountValue);
+    return EInvoiceAmounts::compute(LineItemFormData::amountLines(m_lineItems, m_pricesIncludeVat), m_pricesIncludeVat,
+        m_taxMode.vatCategoryCode(), true, m_discountIsPercentage, m_discountValue);
 }
 
 DocumentTotals QuoteEditorViewModel::documentTotals() const
@@ -83,25 +67,7 @@ std::optional<MarginScheme> QuoteEditorViewModel::marginScheme() const
 {
     if (!m_taxMode.isMarginScheme())
         return std::nullopt;
-    QList<double> sales;
-    QList<std::optional<double>> purchases;
-    for (const LineItemFormData& row : m_lineItems) {
-        if (!row.isStandard())
-            continue;
-        sales.append(Money::roundedToCents(row.discountedTotal()));
-        purchases.append(row.purchasePrice ? std::optional<double>(*row.purchasePrice * row.quantity) : std::nullopt);
-    }
-    double discount = 0;
-    for (const EInvoiceAmounts::Category& category : amounts().categories)
-        discount += category.allowance;
-    const QList<double> shares = proportionalCentSplit(Money::roundedToCents(discount), sales);
-    MarginScheme scheme;
-    for (qsizetype i = 0; i < sales.size(); ++i)
-        scheme.lines.append({ sales[i] - shares.value(i), purchases[i] });
-    const CompanyCountry country = companyCountry();
-    scheme.rate = country.standardVATRate().rate;
-    scheme.offsetsLosses = country == CompanyCountry::switzerland;
-    return scheme;
+    return LineItemFormData::marginScheme(m_lineItems, amounts(), companyCountry(), false);
 }
 
 QuoteEditorViewModel::Snapshot QuoteEditorViewModel::changeSnapshot() const

@@ -150,10 +150,7 @@ void QuoteEditorViewModel::configure(ObjectContext* context, CompanyProfile* pro
 void QuoteEditorViewModel::takeQuoteValues(const Quote& quote)
 {
     setTaxMode(TaxMode::fromStored(quote.taxModeRaw()));
-    assign(m_flatRateScheme,
-        quote.flatRateSchemeRaw() == QStringLiteral("de.24") ? std::optional(FlatRateScheme(FlatRateScheme::germanAgriculture))
-                                                             : std::nullopt,
-        Field::flatRateScheme);
+    assign(m_flatRateScheme, FlatRateScheme::fromStored(quote.flatRateSchemeRaw()), Field::flatRateScheme);
     std::optional<VATExemption> exemption = VATExemption::fromStoredValue(quote.vatExemptionRaw());
     if (!exemption && m_profile)
         exemption = VATExemption::fromStoredValue(m_profile->vatExemptionRaw());
@@ -177,7 +174,7 @@ void QuoteEditorViewModel::load(Quote& quote)
     QList<LineItemFormData> rows;
     QSet<QUuid> known;
     for (const QuoteLineItem* line : quote.sortedLineItems()) {
-        rows.append(rowFromLine(*line));
+        rows.append(LineItemFormData::fromLineItem(*line));
         known.insert(line->id());
     }
     replaceLineItems(rows);
@@ -194,60 +191,15 @@ void QuoteEditorViewModel::prefillDuplicating(const Quote& source)
     QList<LineItemFormData> rows;
     const QList<QuoteLineItem*> lines = source.sortedLineItems();
     for (qsizetype index = 0; index < lines.size(); ++index)
-        rows.append(copyOfLine(*lines.at(index), int(index)));
+        rows.append(LineItemFormData::copyOf(*lines.at(index), int(index)));
     replaceLineItems(rows);
-}
-
-LineItemFormData QuoteEditorViewModel::rowFromLine(const QuoteLineItem& line)
-{
-    LineItemFormData row;
-    row.id = line.id();
-    row.position = line.position();
-    row.name = line.name();
-    row.itemDescription = line.itemDescription().value_or(QString());
-    row.unit = line.unit();
-    row.quantity = line.quantity();
-    row.unitPrice = line.unitPrice();
-    row.vatRate = line.vatRate();
-    row.catalogItemID = line.catalogItemID();
-    row.itemType = line.itemType();
-    row.discountValue = line.discountValue();
-    row.discountIsPercentage = line.discountIsPercentage();
-    row.isLaborCost = line.isLaborCost();
-    row.invoicedInvoiceID = line.invoicedInvoiceID();
-    row.notOrdered = line.notOrdered();
-    row.purchasePrice = line.purchasePriceValue();
-    row.vatCategoryRaw = line.vatCategoryRaw();
-    return row;
-}
-
-LineItemFormData QuoteEditorViewModel::copyOfLine(const QuoteLineItem& line, int index)
-{
-    LineItemFormData row = rowFromLine(line);
-    row.id = QUuid::createUuid();
-    row.position = index + 1;
-    row.invoicedInvoiceID.reset();
-    row.notOrdered = false;
-    return row;
 }
 
 // ---- Rows ----------------------------------------------------------------------------------------
 
 std::pair<double, std::optional<QString>> QuoteEditorViewModel::defaultVATForNewRow() const
 {
-    if (m_taxMode != TaxMode::regular)
-        return { 0, std::nullopt };
-    if (flatRateApplies())
-        return { AgriculturalFlatRates::rates(m_quoteDate).general, std::nullopt };
-    if (m_profile) {
-        const VATChoice choice = m_profile->defaultVAT();
-        if (choice.isExempt)
-            return { choice.rate, QStringLiteral("E") };
-        if (choice.rate == 0)
-            return { choice.rate, QStringLiteral("Z") };
-        return { choice.rate, std::nullopt };
-    }
-    return { 0.19, std::nullopt };
+    return LineItemFormData::newRowVAT(m_taxMode, flatRateApplies() ? std::optional(m_quoteDate) : std::nullopt, m_profile);
 }
 
 void QuoteEditorViewModel::appendRow(LineItemFormData row)
@@ -287,9 +239,8 @@ void QuoteEditorViewModel::addCatalogItems(const QList<const CatalogItem*>& item
     replaceLineItems(rows);
 }
 
-void QuoteEditorViewModel::renumberLineItems()
+void QuoteEditorViewModel::replaceRenumbered(QList<LineItemFormData> rows)
 {
-    QList<LineItemFormData> rows = m_lineItems;
     for (qsizetype index = 0; index < rows.size(); ++index)
         rows[index].position = int(index) + 1;
     replaceLineItems(rows);
@@ -303,9 +254,7 @@ void QuoteEditorViewModel::removeLineItems(const QSet<qsizetype>& offsets)
         if (!offsets.contains(index))
             kept.append(m_lineItems.at(index));
     }
-    for (qsizetype index = 0; index < kept.size(); ++index)
-        kept[index].position = int(index) + 1;
-    replaceLineItems(kept);
+    replaceRenumbered(kept);
 }
 
 void QuoteEditorViewModel::moveLineItems(const QSet<qsizetype>& offsets, qsizetype destination)
@@ -324,10 +273,7 @@ void QuoteEditorViewModel::moveLineItems(const QSet<qsizetype>& offsets, qsizety
         else
             after.append(row);
     }
-    QList<LineItemFormData> rows = before + moved + after;
-    for (qsizetype index = 0; index < rows.size(); ++index)
-        rows[index].position = int(index) + 1;
-    replaceLineItems(rows);
+    replaceRenumbered(before + moved + after);
 }
 
 void QuoteEditorViewModel::adjustFlatRatesToQuoteDate()

@@ -119,6 +119,8 @@ public:
     // A new quote with the source's client, taxation, discount, texts and rows (new ids, no invoice
     // links, all ordered), dated now with a fresh validity.
     void prefillDuplicating(const Quote& source);
+    // The validity a new quote takes: the profile's days when they lie in 1 … 365, else 30.
+    static int validityDays(const CompanyProfile* profile);
 
     // ---- Rows ----------------------------------------------------------------------------------
     // New rows go to the end, numbered one after the largest position.
@@ -181,14 +183,6 @@ public:
     // skipped; a repeated id under a fresh key of its own.
     static QHash<QUuid, QuoteLineItem*> existingLineItems(Quote& quote, ObjectContext& context);
 
-    // ---- Rows made from stored lines ---------------------------------------------------------------
-    // The stored line as it stands, with its id and links.
-    static LineItemFormData rowFromLine(const QuoteLineItem& line);
-    // The stored line with a new id at position index + 1, without invoice link, ordered.
-    static LineItemFormData copyOfLine(const QuoteLineItem& line, int index);
-    // The validity a new quote takes: the profile's days when they lie in 1 … 365, else 30.
-    static int validityDays(const CompanyProfile* profile);
-
 Q_SIGNALS:
     // After every change of one property, also of one in-place edit of the rows.
     void changed(QuoteEditorViewModel::Field field);
@@ -203,7 +197,8 @@ private:
     }
     void appendRow(LineItemFormData row);
     void replaceLineItems(const QList<LineItemFormData>& rows);
-    void renumberLineItems();
+    // Stores the rows numbered 1 … n in list order.
+    void replaceRenumbered(QList<LineItemFormData> rows);
     // Tax mode (unknown → regular), scheme, exemption (else the profile's), prices, discount and
     // texts of a stored quote.
     void takeQuoteValues(const Quote& quote);

@@ -4,6 +4,7 @@
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "einvoice/amounts/QuoteAmountRules.h"
+#include "invoices/LineItemRules.h"
 #include "format/DateFormatting.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
@@ -25,7 +26,6 @@
 
 #include <QSet>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -58,7 +58,7 @@ QString text(const char* key, std::optional<DocumentLanguage> language, const QV
 
 bool isSwiss(const CompanyProfile& company)
 {
-    return CompanyCountry::fromRawValue(company.country().toUpper()) == CompanyCountry(CompanyCountry::switzerland);
+    return company.companyCountry() == CompanyCountry::switzerland;
 }
 
 } // namespace
@@ -80,6 +80,11 @@ Result<Invoice*> QuoteToInvoiceConverter::run(Quote& quote, const std::function<
 {
     if (const std::optional<QString> warning = QuoteAmountRules::staleLineItemsWarning(quote))
         return SaveFailure(SaveFailure::Cause::Rule, *warning).toError();
+    return buildAndSave(build);
+}
+
+Result<Invoice*> QuoteToInvoiceConverter::buildAndSave(const std::function<Result<Invoice*>()>& build) const
+{
     const ChangeSnapshot snapshot = m_context->changeSnapshot();
     Result<Invoice*> built = build();
     if (!built) {
@@ -105,10 +110,7 @@ Invoice* QuoteToInvoiceConverter::makeInvoiceHeader(Quote& quote, const CompanyP
     invoice->setCompanyID(CompanyScope::fromCompanyID(quote.companyID()).companyID());
     invoice->setDocumentType(type);
 
-    int term = company.defaultPaymentTermDays();
-    if (client && client->defaultPaymentTermDaysValue())
-        term = *client->defaultPaymentTermDaysValue();
-    term = std::clamp(term, 0, 365);
+    const int term = LineItemRules::defaultPaymentTermDays(client, &company);
     invoice->setPaymentTermDays(term);
 
     invoice->setClient(client);
@@ -145,7 +147,7 @@ Invoice* QuoteToInvoiceConverter::makeInvoiceHeader(Quote& quote, const CompanyP
         const std::optional<DeliveryAddress> address = DeliveryAddress::fromJson(quote.deliveryAddressJSON());
         invoice->setDeliveryAddressJSON(address ? address->jsonString() : std::nullopt);
     }
-    if (CompanyCountry::fromRawValue(company.country().toUpper()) == CompanyCountry(CompanyCountry::france)) {
+    if (company.companyCountry() == CompanyCountry::france) {
         invoice->setOperationNature(company.defaultOperationNature());
         invoice->setVatOnDebits(company.vatOnDebits());
     }
@@ -178,12 +180,8 @@ namespace {
 void applyTotals(Invoice& invoice)
 {
     const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(invoice);
-    double net = 0;
-    double vat = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        net += category.lineNet - category.allowance;
-        vat += category.tax;
-    }
+    const double net = amounts.taxBasisTotal();
+    const double vat = amounts.taxTotal();
     invoice.setNetTotal(net);
     invoice.setVatTotal(vat);
     invoice.setGrossTotal(net + vat);
@@ -249,7 +247,8 @@ Result<Invoice*> QuoteToInvoiceConverter::makePartialInvoice(
     if (!billable)
         return partialInvoiceError(PartialInvoiceError::noBillableSelection);
 
-    return run(quote, [&]() -> Result<Invoice*> {
+    // The quote was checked for stale lines above, before the selection.
+    return buildAndSave([&]() -> Result<Invoice*> {
         Invoice* invoice = makeInvoiceHeader(quote, company, DocumentType::standard);
         if (quote.discountValue() > 0 && quote.discountIsPercentage()) {
             invoice->setDiscountValue(quote.discountValue());
@@ -281,16 +280,7 @@ Result<Invoice*> QuoteToInvoiceConverter::makeFinalInvoice(Quote& quote, const C
         QList<Invoice*> kept;
         QList<DepositDeduction> deductions;
         for (Invoice* deposit : Invoice::depositsOfQuote(quote.id(), *m_context)) {
-            if (deposit->storedDocumentType() != DocumentType(DocumentType::deposit))
-                continue;
-            const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(deposit->statusRaw());
-            if (!status
-                || (*status != DocumentStatus::sent && *status != DocumentStatus::paid
-                    && *status != DocumentStatus::overdue))
-                continue;
-            if (deposit->isTrashed() || deposit->settledByFinalInvoiceID())
-                continue;
-            if (PaymentAllocation::receipts(*deposit).isEmpty())
+            if (!deductsDeposit(*deposit))
                 continue;
             kept.append(deposit);
             deductions.append(InvoicePaymentRules::depositDeduction(*deposit));
@@ -343,6 +333,19 @@ Result<Invoice*> QuoteToInvoiceConverter::makeDepositInvoice(
         quote.setUpdatedAt(m_now());
         return invoice;
     });
+}
+
+bool QuoteToInvoiceConverter::deductsDeposit(const Invoice& deposit)
+{
+    if (deposit.storedDocumentType() != DocumentType(DocumentType::deposit))
+        return false;
+    const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(deposit.statusRaw());
+    if (!status
+        || (*status != DocumentStatus::sent && *status != DocumentStatus::paid && *status != DocumentStatus::overdue))
+        return false;
+    if (deposit.isTrashed() || deposit.settledByFinalInvoiceID())
+        return false;
+    return !PaymentAllocation::receipts(deposit).isEmpty();
 }
 
 // ---- Texts of deposit invoices --------------------------------------------------------------------

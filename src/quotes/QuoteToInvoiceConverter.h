@@ -47,6 +47,9 @@ public:
         const QuoteDepositAllocation& allocation) const;
     // The invoice over every ordered line that deducts and settles the deposits paid before.
     Result<Invoice*> makeFinalInvoice(Quote& quote, const CompanyProfile& company) const;
+    // A deposit invoice the final invoice deducts: sent, paid or overdue, outside the trash, not yet
+    // settled by a final invoice, with money received.
+    static bool deductsDeposit(const Invoice& deposit);
 
     // ---- Texts of deposit invoices ---------------------------------------------------------------
     // The order a deposit is for ("Auftrag AB-2024-001", "Angebot AN-…", "Angebot vom …").
@@ -59,8 +62,10 @@ private:
     Invoice* makeInvoiceHeader(Quote& quote, const CompanyProfile& company, DocumentType type) const;
     InvoiceLineItem* copyLine(const QuoteLineItem& line, Invoice& invoice, int position) const;
     Invoice* makeOrderedInvoice(Quote& quote, const CompanyProfile& company, DocumentType type) const;
-    // The frame: stale check, snapshot, build, save; rolls back on a failure of build or save.
+    // The frame: stale check, then `buildAndSave`.
     Result<Invoice*> run(Quote& quote, const std::function<Result<Invoice*>()>& build) const;
+    // Snapshot, build, save; rolls back on a failure of build or save.
+    Result<Invoice*> buildAndSave(const std::function<Result<Invoice*>()>& build) const;
 
     ObjectContext* m_context;
     std::function<Date()> m_now;
