@@ -35,9 +35,7 @@ public:
     Invoice& invoice() const { return m_invoice; }
     ObjectContext& context() const { return m_context; }
     CompanyProfile* companyProfile() const { return m_profile; }
-    void setCompanyProfile(CompanyProfile* profile) { m_profile = profile; }
     QWidget* anchor() const { return m_anchor; }
-    void setAnchor(QWidget* anchor) { m_anchor = anchor; }
 
     // ---- The screen's steps -----------------------------------------------------------------------
     // Presents the payment sheet with the values and books the payment once after it closed with

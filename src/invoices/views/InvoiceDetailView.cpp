@@ -255,14 +255,6 @@ void InvoiceDetailView::showCorrectionError(const QString& message)
     presentAlert(box);
 }
 
-void InvoiceDetailView::showReceiptError(const QString& message)
-{
-    auto* box = new QMessageBox(QMessageBox::Warning, text("Fehler"), text("Fehler"), QMessageBox::Ok, this);
-    box->setInformativeText(message);
-    box->setObjectName(QStringLiteral("receiptError"));
-    presentAlert(box);
-}
-
 void InvoiceDetailView::showEInvoiceWarning(const QString& message)
 {
     const QString title = text("E-Rechnung nicht möglich");
@@ -495,7 +487,6 @@ void InvoiceDetailView::noteRelatedChange()
     after(0, [this] {
         m_relatedChangeQueued = false;
         ++m_invoiceRevision;
-        Q_EMIT invoiceRevisionChanged(m_invoiceRevision);
         if (!m_editor)
             build();
     });
