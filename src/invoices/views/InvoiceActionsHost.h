@@ -74,6 +74,7 @@ public:
     // Sees a save through the one path of the screen's actions: snapshot, change, save; a failed
     // save rolls back to the snapshot and shows "Speichern fehlgeschlagen". True when saved.
     bool saveChange(const std::function<void()>& change);
+    static bool saveChange(ObjectContext& context, const std::function<void()>& change);
 
 private:
     Invoice& m_invoice;

@@ -11,13 +11,13 @@
 #include "invoices/InvoiceDocumentBody.h"
 #include "invoices/InvoiceExportChecks.h"
 #include "invoices/IssuedDocumentGuard.h"
+#include "invoices/views/InvoiceActionsHost.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
 #include "numbering/DocumentPlaceholders.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
-#include "store/SaveFailure.h"
 #include "store/UserDefaults.h"
 
 #include <QTimer>
@@ -215,15 +215,9 @@ void InvoiceExportActions::markAsSent()
 
 template <typename Produce> auto InvoiceExportActions::produceAndSave(Produce produce) -> decltype(produce())
 {
-    ObjectContext& context = m_host.context();
-    const ChangeSnapshot snapshot = context.changeSnapshot();
-    auto result = produce();
-    const Status saved = context.saveIfChanged();
-    if (!saved) {
-        context.rollBack(snapshot);
-        reportSaveFailure(saved.error(), text("Aktion"), AfterSaveFailure::Reverted);
+    decltype(produce()) result;
+    if (!InvoiceActionsHost::saveChange(m_host.context(), [&] { result = produce(); }))
         return std::nullopt;
-    }
     return result;
 }
 
