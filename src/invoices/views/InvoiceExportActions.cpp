@@ -261,9 +261,17 @@ std::optional<QByteArray> InvoiceExportActions::hybridPDF()
     return pdf;
 }
 
-void InvoiceExportActions::exportPlainPDF()
+std::optional<QByteArray> InvoiceExportActions::checkedHybridPDF()
 {
-    const std::optional<QByteArray> pdf = documentPDF();
+    if (const std::optional<QString> warning = eInvoiceExportWarning()) {
+        m_host.showEInvoiceWarning(*warning);
+        return std::nullopt;
+    }
+    return hybridPDF();
+}
+
+void InvoiceExportActions::savePDFFile(const std::optional<QByteArray>& pdf)
+{
     if (!pdf)
         return;
     ExportService::save(ExportFile::pdf(*pdf, pdfFileName(m_host.invoice().invoiceNumber())), attachmentExtraFiles(),
@@ -271,18 +279,14 @@ void InvoiceExportActions::exportPlainPDF()
     m_host.redraw();
 }
 
+void InvoiceExportActions::exportPlainPDF()
+{
+    savePDFFile(documentPDF());
+}
+
 void InvoiceExportActions::exportHybridPDF()
 {
-    if (const std::optional<QString> warning = eInvoiceExportWarning()) {
-        m_host.showEInvoiceWarning(*warning);
-        return;
-    }
-    const std::optional<QByteArray> pdf = hybridPDF();
-    if (!pdf)
-        return;
-    ExportService::save(ExportFile::pdf(*pdf, pdfFileName(m_host.invoice().invoiceNumber())), attachmentExtraFiles(),
-        m_host.hostWidget());
-    m_host.redraw();
+    savePDFFile(checkedHybridPDF());
 }
 
 void InvoiceExportActions::sendInvoiceMail()
@@ -290,16 +294,7 @@ void InvoiceExportActions::sendInvoiceMail()
     CompanyProfile* profile = requireCompany();
     if (!profile)
         return;
-    std::optional<QByteArray> pdf;
-    if (hybridDefault()) {
-        if (const std::optional<QString> warning = eInvoiceExportWarning()) {
-            m_host.showEInvoiceWarning(*warning);
-            return;
-        }
-        pdf = hybridPDF();
-    } else {
-        pdf = documentPDF();
-    }
+    const std::optional<QByteArray> pdf = hybridDefault() ? checkedHybridPDF() : documentPDF();
     if (!pdf)
         return;
     Invoice& invoice = m_host.invoice();
