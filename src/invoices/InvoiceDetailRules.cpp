@@ -4,11 +4,10 @@
 #include "company/CompanyDirectory.h"
 #include "einvoice/amounts/InvoiceAmountRules.h"
 #include "format/DateFormatting.h"
+#include "invoices/InvoiceDocumentBody.h"
 #include "lists/InvoiceRowMenu.h"
 #include "model/CompanyProfile.h"
-#include "model/DocumentLine.h"
 #include "model/Invoice.h"
-#include "model/InvoiceLineItem.h"
 #include "model/InvoicePayment.h"
 #include "numbering/issuing/DocumentIssuing.h"
 #include "numbering/issuing/InvoiceCorrectionService.h"
@@ -254,17 +253,9 @@ std::optional<QString> partialPaymentLine(const Invoice& invoice)
 
 // ---- Sections -------------------------------------------------------------------------------------------
 
-int positionsCount(const Invoice& invoice)
-{
-    const QList<InvoiceLineItem*> lines = invoice.sortedLineItems();
-    return int(std::count_if(lines.begin(), lines.end(), [](const InvoiceLineItem* line) {
-        return line->itemType() != QStringView(DocumentLine::pageBreakItemType);
-    }));
-}
-
 QString positionsTitle(const Invoice& invoice)
 {
-    return format("Positionen (%lld)", { qlonglong(positionsCount(invoice)) });
+    return format("Positionen (%lld)", { qlonglong(InvoiceDocumentBody::positionCount(invoice)) });
 }
 
 bool showsNotes(const Invoice& invoice)

@@ -55,8 +55,7 @@ std::optional<QString> partialPaymentLine(const Invoice& invoice);
 double remainingAmount(const Invoice& invoice);
 
 // ---- Sections -------------------------------------------------------------------------------------
-// The lines that are not page breaks.
-int positionsCount(const Invoice& invoice);
+// "Positionen (n)": n counts the lines that are not page breaks.
 QString positionsTitle(const Invoice& invoice);
 // The header or the footer note is a non-empty text.
 bool showsNotes(const Invoice& invoice);

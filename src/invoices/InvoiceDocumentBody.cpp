@@ -263,20 +263,18 @@ QList<InvoiceDocumentBody::TextBlock> InvoiceDocumentBody::texts(const Invoice& 
     return blocks;
 }
 
-std::optional<QString> InvoiceDocumentBody::archiveStatusText(const Invoice& invoice)
+std::optional<InvoiceDocumentBody::ArchiveStatus> InvoiceDocumentBody::archiveStatus(const Invoice& invoice)
 {
     if (!invoice.isIssued() || !invoice.documentArchiveData())
         return std::nullopt;
     const std::optional<InvoiceArchive> archive = InvoiceArchive::load(invoice);
     if (!archive)
-        return text("invoice.archive.unreadable");
+        return ArchiveStatus { .text = text("invoice.archive.unreadable"), .symbol = QStringLiteral("exclamationmark.triangle") };
     const QString date = DateFormatting::numericDateStyle(QLocale().name()).format(archive->createdAt);
-    return LocalizedStrings::format(
-        archive->isBackfilled ? QStringLiteral("invoice.archive.backfilled %@") : QStringLiteral("invoice.archive.sealed %@"),
-        { date });
-}
-
-QString InvoiceDocumentBody::archiveStatusSymbol(const Invoice& invoice)
-{
-    return InvoiceArchive::load(invoice) ? QStringLiteral("lock.doc") : QStringLiteral("exclamationmark.triangle");
+    return ArchiveStatus {
+        .text = LocalizedStrings::format(archive->isBackfilled ? QStringLiteral("invoice.archive.backfilled %@")
+                                                               : QStringLiteral("invoice.archive.sealed %@"),
+            { date }),
+        .symbol = QStringLiteral("lock.doc"),
+    };
 }

@@ -85,10 +85,17 @@ public:
     static Totals totals(const Invoice& invoice, const CompanyProfile* company);
     static QList<TextBlock> texts(const Invoice& invoice, const CompanyProfile* company);
 
-    // "Archiviert …" of an issued invoice with archive data; none otherwise.
-    static std::optional<QString> archiveStatusText(const Invoice& invoice);
-    // "lock.doc" for a readable archive, "exclamationmark.triangle" otherwise.
-    static QString archiveStatusSymbol(const Invoice& invoice);
+    // The archive line of an issued invoice with archive data, read from one decoding of the
+    // archive; none otherwise.
+    struct ArchiveStatus
+    {
+        // "Archiviert …", or the note that the archive cannot be read.
+        QString text {};
+        // "lock.doc" for a readable archive, "exclamationmark.triangle" otherwise.
+        QString symbol {};
+        bool operator==(const ArchiveStatus&) const = default;
+    };
+    static std::optional<ArchiveStatus> archiveStatus(const Invoice& invoice);
     // The invoice's company exists and is in Switzerland.
     static bool companyIsSwiss(const CompanyProfile* company);
 

@@ -219,23 +219,23 @@ INSTANTIATE_TEST_SUITE_P(Ledger, PaymentSummary,
 
 TEST_F(DocumentBody, ArchiveLine)
 {
-    EXPECT_EQ(InvoiceDocumentBody::archiveStatusText(*document), std::nullopt);
+    using ArchiveStatus = InvoiceDocumentBody::ArchiveStatus;
+    EXPECT_EQ(InvoiceDocumentBody::archiveStatus(*document), std::nullopt);
     document->setStatusRaw(u"sent"_qs);
-    EXPECT_EQ(InvoiceDocumentBody::archiveStatusText(*document), std::nullopt);
+    EXPECT_EQ(InvoiceDocumentBody::archiveStatus(*document), std::nullopt);
     document->setDocumentArchiveData(QByteArray("kein Archiv"));
-    EXPECT_EQ(InvoiceDocumentBody::archiveStatusText(*document), text("invoice.archive.unreadable"));
-    EXPECT_EQ(InvoiceDocumentBody::archiveStatusSymbol(*document), u"exclamationmark.triangle"_qs);
+    EXPECT_EQ(InvoiceDocumentBody::archiveStatus(*document),
+        (ArchiveStatus { text("invoice.archive.unreadable"), u"exclamationmark.triangle"_qs }));
     InvoiceArchive archive;
     archive.createdAt = day(2025, 3, 16);
     archive.pdf = "%PDF";
     InvoiceArchive::store(archive, *document);
-    EXPECT_EQ(InvoiceDocumentBody::archiveStatusText(*document),
-        LocalizedStrings::format(u"invoice.archive.sealed %@"_qs, { u"16.03.2025"_qs }));
-    EXPECT_EQ(InvoiceDocumentBody::archiveStatusSymbol(*document), u"lock.doc"_qs);
+    EXPECT_EQ(InvoiceDocumentBody::archiveStatus(*document),
+        (ArchiveStatus { LocalizedStrings::format(u"invoice.archive.sealed %@"_qs, { u"16.03.2025"_qs }), u"lock.doc"_qs }));
     archive.isBackfilled = true;
     InvoiceArchive::store(archive, *document);
-    EXPECT_EQ(InvoiceDocumentBody::archiveStatusText(*document),
-        LocalizedStrings::format(u"invoice.archive.backfilled %@"_qs, { u"16.03.2025"_qs }));
+    EXPECT_EQ(InvoiceDocumentBody::archiveStatus(*document),
+        (ArchiveStatus { LocalizedStrings::format(u"invoice.archive.backfilled %@"_qs, { u"16.03.2025"_qs }), u"lock.doc"_qs }));
 }
 
 TEST_F(DocumentBody, SwissTest)

@@ -26,12 +26,12 @@ AttachmentRow::AttachmentRow(const InvoiceAttachment& attachment, QWidget* paren
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 8);
     layout->setSpacing(12);
-    m_thumbnail = thumbnail(attachment, thumbnailPixels);
-    if (!m_thumbnail.isNull()) {
+    const QImage preview = thumbnail(attachment, thumbnailPixels);
+    if (!preview.isNull()) {
         auto* image = new QLabel(this);
         image->setFixedSize(32, 40);
         image->setAlignment(Qt::AlignCenter);
-        image->setPixmap(QPixmap::fromImage(m_thumbnail.scaled(32 * devicePixelRatio(), 40 * devicePixelRatio(),
+        image->setPixmap(QPixmap::fromImage(preview.scaled(32 * devicePixelRatio(), 40 * devicePixelRatio(),
             Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         image->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 3px;")
                                  .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.12).name(QColor::HexArgb)));

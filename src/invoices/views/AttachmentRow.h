@@ -24,9 +24,7 @@ public:
     // The first page of a PDF or the image, at most `maxPixels` on the longer side; null for any
     // other kind and for data that cannot be read.
     static QImage thumbnail(const InvoiceAttachment& attachment, int maxPixels);
-    bool hasThumbnail() const { return !m_thumbnail.isNull(); }
 
 private:
     InvoiceAttachment m_attachment;
-    QImage m_thumbnail;
 };

@@ -121,12 +121,17 @@ QWidget* InvoiceActionsHost::makeDeliveryNotesCard()
 
 bool InvoiceActionsHost::saveChange(const std::function<void()>& change)
 {
-    const ChangeSnapshot before = m_context.changeSnapshot();
+    return saveChange(m_context, change);
+}
+
+bool InvoiceActionsHost::saveChange(ObjectContext& context, const std::function<void()>& change)
+{
+    const ChangeSnapshot before = context.changeSnapshot();
     change();
-    const Status saved = m_context.saveIfChanged();
+    const Status saved = context.saveIfChanged();
     if (saved)
         return true;
-    m_context.rollBack(before);
+    context.rollBack(before);
     reportSaveFailure(saved.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
     return false;
 }

@@ -35,9 +35,7 @@ public:
     Invoice& invoice() const { return m_invoice; }
     ObjectContext& context() const { return m_context; }
     CompanyProfile* companyProfile() const { return m_profile; }
-    void setCompanyProfile(CompanyProfile* profile) { m_profile = profile; }
     QWidget* anchor() const { return m_anchor; }
-    void setAnchor(QWidget* anchor) { m_anchor = anchor; }
 
     // ---- The screen's steps -----------------------------------------------------------------------
     // Presents the payment sheet with the values and books the payment once after it closed with
@@ -76,6 +74,7 @@ public:
     // Sees a save through the one path of the screen's actions: snapshot, change, save; a failed
     // save rolls back to the snapshot and shows "Speichern fehlgeschlagen". True when saved.
     bool saveChange(const std::function<void()>& change);
+    static bool saveChange(ObjectContext& context, const std::function<void()>& change);
 
 private:
     Invoice& m_invoice;

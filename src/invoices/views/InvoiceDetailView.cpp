@@ -4,6 +4,7 @@
 #include "company/CompanyDirectory.h"
 #include "company/views/CompanyMismatchNotice.h"
 #include "invoices/InvoiceDetailRules.h"
+#include "invoices/views/InvoiceActionsHost.h"
 #include "recurring/RecurringDuplicateRow.h"
 #include "invoices/views/InvoiceAttachmentsDetailCard.h"
 #include "invoices/views/InvoiceDetailSections.h"
@@ -255,14 +256,6 @@ void InvoiceDetailView::showCorrectionError(const QString& message)
     presentAlert(box);
 }
 
-void InvoiceDetailView::showReceiptError(const QString& message)
-{
-    auto* box = new QMessageBox(QMessageBox::Warning, text("Fehler"), text("Fehler"), QMessageBox::Ok, this);
-    box->setInformativeText(message);
-    box->setObjectName(QStringLiteral("receiptError"));
-    presentAlert(box);
-}
-
 void InvoiceDetailView::showEInvoiceWarning(const QString& message)
 {
     const QString title = text("E-Rechnung nicht möglich");
@@ -495,7 +488,6 @@ void InvoiceDetailView::noteRelatedChange()
     after(0, [this] {
         m_relatedChangeQueued = false;
         ++m_invoiceRevision;
-        Q_EMIT invoiceRevisionChanged(m_invoiceRevision);
         if (!m_editor)
             build();
     });
@@ -612,14 +604,10 @@ void InvoiceDetailView::moveToTrash()
 void InvoiceDetailView::restoreFromTrash()
 {
     if (!invoiceIsGone()) {
-        const ChangeSnapshot before = m_context.changeSnapshot();
-        m_invoice->setTrashedAt(std::nullopt);
-        m_invoice->setUpdatedAt(Date::now());
-        const Status saved = m_context.saveIfChanged();
-        if (!saved) {
-            m_context.rollBack(before);
-            reportSaveFailure(saved.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
-        }
+        InvoiceActionsHost::saveChange(m_context, [this] {
+            m_invoice->setTrashedAt(std::nullopt);
+            m_invoice->setUpdatedAt(Date::now());
+        });
     }
     build();
 }
@@ -778,13 +766,11 @@ void InvoiceDetailView::issueWithTodaysDate()
     std::optional<std::function<void()>> action = std::exchange(m_pendingIssuedAction, std::nullopt);
     if (invoiceIsGone())
         return;
-    const ChangeSnapshot before = m_context.changeSnapshot();
-    m_invoice->moveInvoiceDate(Date::now());
-    m_invoice->setUpdatedAt(Date::now());
-    const Status saved = m_context.saveIfChanged();
+    const bool saved = InvoiceActionsHost::saveChange(m_context, [this] {
+        m_invoice->moveInvoiceDate(Date::now());
+        m_invoice->setUpdatedAt(Date::now());
+    });
     if (!saved) {
-        m_context.rollBack(before);
-        reportSaveFailure(saved.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
         build();
         return;
     }

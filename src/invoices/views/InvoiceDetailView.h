@@ -113,7 +113,6 @@ public:
     void recordPayment(const PaymentEntryState& state);
     // The error alerts of the screen ("Fehler"); a new text replaces one shown.
     void showCorrectionError(const QString& message);
-    void showReceiptError(const QString& message);
     void showEInvoiceWarning(const QString& message);
     // Issuing with its confirmation; `then` runs once the invoice is issued (at once when it is).
     void requestIssue(std::function<void()> then = {});
@@ -151,7 +150,6 @@ Q_SIGNALS:
     void dismissRequested();
     // The content was built anew.
     void redrawn();
-    void invoiceRevisionChanged(int revision);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,7 @@
 // The document cards of the invoice detail.
 #include "invoices/views/InvoiceDocumentBodyView.h"
 
+#include "invoices/InvoiceDetailRules.h"
 #include "invoices/InvoiceDocumentBody.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
@@ -133,8 +134,7 @@ void InvoiceDocumentBodyView::refresh()
     }
     m_column->addWidget(m_details);
 
-    m_positions = new CardContainer(
-        LocalizedStrings::format(u"Positionen (%lld)"_qs, { InvoiceDocumentBody::positionCount(m_invoice) }), u"list.number"_qs);
+    m_positions = new CardContainer(InvoiceDetailRules::positionsTitle(m_invoice), u"list.number"_qs);
     m_positions->contentLayout()->addWidget(lineItemsTable());
     m_column->addWidget(m_positions);
 

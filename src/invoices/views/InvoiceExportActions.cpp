@@ -11,13 +11,13 @@
 #include "invoices/InvoiceDocumentBody.h"
 #include "invoices/InvoiceExportChecks.h"
 #include "invoices/IssuedDocumentGuard.h"
+#include "invoices/views/InvoiceActionsHost.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
 #include "numbering/DocumentPlaceholders.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
-#include "store/SaveFailure.h"
 #include "store/UserDefaults.h"
 
 #include <QTimer>
@@ -215,15 +215,9 @@ void InvoiceExportActions::markAsSent()
 
 template <typename Produce> auto InvoiceExportActions::produceAndSave(Produce produce) -> decltype(produce())
 {
-    ObjectContext& context = m_host.context();
-    const ChangeSnapshot snapshot = context.changeSnapshot();
-    auto result = produce();
-    const Status saved = context.saveIfChanged();
-    if (!saved) {
-        context.rollBack(snapshot);
-        reportSaveFailure(saved.error(), text("Aktion"), AfterSaveFailure::Reverted);
+    decltype(produce()) result;
+    if (!InvoiceActionsHost::saveChange(m_host.context(), [&] { result = produce(); }))
         return std::nullopt;
-    }
     return result;
 }
 
@@ -267,9 +261,17 @@ std::optional<QByteArray> InvoiceExportActions::hybridPDF()
     return pdf;
 }
 
-void InvoiceExportActions::exportPlainPDF()
+std::optional<QByteArray> InvoiceExportActions::checkedHybridPDF()
 {
-    const std::optional<QByteArray> pdf = documentPDF();
+    if (const std::optional<QString> warning = eInvoiceExportWarning()) {
+        m_host.showEInvoiceWarning(*warning);
+        return std::nullopt;
+    }
+    return hybridPDF();
+}
+
+void InvoiceExportActions::savePDFFile(const std::optional<QByteArray>& pdf)
+{
     if (!pdf)
         return;
     ExportService::save(ExportFile::pdf(*pdf, pdfFileName(m_host.invoice().invoiceNumber())), attachmentExtraFiles(),
@@ -277,18 +279,14 @@ void InvoiceExportActions::exportPlainPDF()
     m_host.redraw();
 }
 
+void InvoiceExportActions::exportPlainPDF()
+{
+    savePDFFile(documentPDF());
+}
+
 void InvoiceExportActions::exportHybridPDF()
 {
-    if (const std::optional<QString> warning = eInvoiceExportWarning()) {
-        m_host.showEInvoiceWarning(*warning);
-        return;
-    }
-    const std::optional<QByteArray> pdf = hybridPDF();
-    if (!pdf)
-        return;
-    ExportService::save(ExportFile::pdf(*pdf, pdfFileName(m_host.invoice().invoiceNumber())), attachmentExtraFiles(),
-        m_host.hostWidget());
-    m_host.redraw();
+    savePDFFile(checkedHybridPDF());
 }
 
 void InvoiceExportActions::sendInvoiceMail()
@@ -296,16 +294,7 @@ void InvoiceExportActions::sendInvoiceMail()
     CompanyProfile* profile = requireCompany();
     if (!profile)
         return;
-    std::optional<QByteArray> pdf;
-    if (hybridDefault()) {
-        if (const std::optional<QString> warning = eInvoiceExportWarning()) {
-            m_host.showEInvoiceWarning(*warning);
-            return;
-        }
-        pdf = hybridPDF();
-    } else {
-        pdf = documentPDF();
-    }
+    const std::optional<QByteArray> pdf = hybridDefault() ? checkedHybridPDF() : documentPDF();
     if (!pdf)
         return;
     Invoice& invoice = m_host.invoice();

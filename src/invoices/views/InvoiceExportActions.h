@@ -80,6 +80,10 @@ private:
     template <typename Produce> auto produceAndSave(Produce produce) -> decltype(produce());
     std::optional<QByteArray> documentPDF();
     std::optional<QByteArray> hybridPDF();
+    // The hybrid PDF after the e-invoice pre-check; a text goes to the e-invoice alert.
+    std::optional<QByteArray> checkedHybridPDF();
+    // Offers the invoice's PDF with its attachments for saving, then redraws; none does nothing.
+    void savePDFFile(const std::optional<QByteArray>& pdf);
 
     // The invoice's company profile; without one the alert says where to set it up.
     CompanyProfile* requireCompany();

@@ -129,8 +129,10 @@ InvoiceExportMenu::State InvoiceExportMenu::readState() const
     const std::optional<DocumentArchiveList> notes = DocumentArchiveList::decode(invoice.deliveryNotesArchiveData());
     state.hasArchivedDeliveryNotes = notes && !notes->entries.isEmpty();
     std::tie(state.allowsDeliveryNote, state.deliveryNoteHint) = deliveryNoteRules(invoice);
-    state.archiveStatusText = InvoiceDocumentBody::archiveStatusText(invoice);
-    state.archiveStatusSymbol = InvoiceDocumentBody::archiveStatusSymbol(invoice);
+    if (const std::optional<InvoiceDocumentBody::ArchiveStatus> archive = InvoiceDocumentBody::archiveStatus(invoice)) {
+        state.archiveStatusText = archive->text;
+        state.archiveStatusSymbol = archive->symbol;
+    }
     state.showMoreFormats = m_state.showMoreFormats;
     return state;
 }
