@@ -5,10 +5,10 @@
 #include "model/CompanyProfile.h"
 #include "model/RecurringInvoice.h"
 #include "model/RecurringTemplateOrder.h"
+#include "invoices/InvoiceSummaryRows.h"
 #include "invoices/LineItemRules.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "payments/SkontoTier.h"
-#include "store/LocalizedStrings.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/CompanyCountry.h"
 #include "tax/CountryNameNormalizer.h"
@@ -384,8 +384,7 @@ std::optional<QString> RecurringEditorForm::flatRateNote() const
 
 QString RecurringEditorForm::shownDiscountLabel() const
 {
-    const QString trimmed = m_document->discountLabel().trimmed().left(30);
-    return trimmed.isEmpty() ? LocalizedStrings::text(QStringLiteral("Rabatt")) : trimmed;
+    return InvoiceSummaryRows::discountLabel(m_document->discountLabel());
 }
 
 bool RecurringEditorForm::showsLaborCost() const
