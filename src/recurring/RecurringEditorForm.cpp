@@ -342,10 +342,7 @@ QStringList RecurringEditorForm::taxModeWarnings() const
     input.hasDeliveryInfo = true;
     input.positionsWithoutPurchasePrice = 0;
     input.documentType = DocumentType::standard;
-    double gross = 0;
-    for (const EInvoiceAmounts::Category& category : document.amounts().categories)
-        gross += category.lineNet - category.allowance + category.tax;
-    input.grossTotal = gross;
+    input.grossTotal = document.amounts().grandTotal();
     const QList<LineItemFormData>& lines = document.lineItems();
     const bool anyStandard = std::any_of(lines.cbegin(), lines.cend(), [](const LineItemFormData& row) { return row.isStandard(); });
     input.onlyExemptLines = anyStandard
