@@ -443,7 +443,7 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         // its detail screen, in the list and in place of the new-quote flow's editor.
         QuoteListNavigation navigation;
         QPointer<QuoteListView> list(quotes);
-        auto makeDetail = [this, list](Quote& quote, std::optional<DocumentMenuAction> action) -> QWidget* {
+        auto makeDetail = [this, list](Quote& quote, std::optional<DocumentMenuAction> action) -> QuoteDetailView* {
             auto* detail = new QuoteDetailView(m_services.persistence.viewContext(), quote, m_profile->profile(), action);
             QObject::connect(detail, &QuoteDetailView::duplicateRequested, detail, [this, list, detail](Quote& source) {
                 // The copy is written in a window-modal sheet; the saved copy then opens in the list.
@@ -474,8 +474,8 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             return detail;
         };
         navigation.quoteDetail = [makeDetail, list](Quote& quote, std::optional<DocumentMenuAction> action) -> QWidget* {
-            QWidget* detail = makeDetail(quote, action);
-            QObject::connect(static_cast<QuoteDetailView*>(detail), &QuoteDetailView::dismissRequested, detail, [list] {
+            QuoteDetailView* detail = makeDetail(quote, action);
+            QObject::connect(detail, &QuoteDetailView::dismissRequested, detail, [list] {
                 if (list)
                     QTimer::singleShot(0, list, [list] {
                         if (list)

@@ -5,10 +5,10 @@
 #include "model/CompanyProfile.h"
 #include "model/RecurringInvoice.h"
 #include "model/RecurringTemplateOrder.h"
+#include "invoices/InvoiceSummaryRows.h"
 #include "invoices/LineItemRules.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "payments/SkontoTier.h"
-#include "store/LocalizedStrings.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/CompanyCountry.h"
 #include "tax/CountryNameNormalizer.h"
@@ -342,10 +342,7 @@ QStringList RecurringEditorForm::taxModeWarnings() const
     input.hasDeliveryInfo = true;
     input.positionsWithoutPurchasePrice = 0;
     input.documentType = DocumentType::standard;
-    double gross = 0;
-    for (const EInvoiceAmounts::Category& category : document.amounts().categories)
-        gross += category.lineNet - category.allowance + category.tax;
-    input.grossTotal = gross;
+    input.grossTotal = document.amounts().grandTotal();
     const QList<LineItemFormData>& lines = document.lineItems();
     const bool anyStandard = std::any_of(lines.cbegin(), lines.cend(), [](const LineItemFormData& row) { return row.isStandard(); });
     input.onlyExemptLines = anyStandard
@@ -384,8 +381,7 @@ std::optional<QString> RecurringEditorForm::flatRateNote() const
 
 QString RecurringEditorForm::shownDiscountLabel() const
 {
-    const QString trimmed = m_document->discountLabel().trimmed().left(30);
-    return trimmed.isEmpty() ? LocalizedStrings::text(QStringLiteral("Rabatt")) : trimmed;
+    return InvoiceSummaryRows::discountLabel(m_document->discountLabel());
 }
 
 bool RecurringEditorForm::showsLaborCost() const

@@ -58,8 +58,6 @@ public:
 
     RecurringInvoice* existingItem() const { return m_inputs.existingItem; }
     bool isNew() const { return m_inputs.existingItem == nullptr; }
-    CompanyProfile* profile() const { return m_profile; }
-    ObjectContext& context() const { return m_context; }
     // Client, taxation, lines, discount, payment, Skonto, direct debit, references, delivery place,
     // nature of operation and texts, with their seeded defaults.
     InvoiceEditorViewModel& document() const { return *m_document; }
@@ -149,7 +147,6 @@ public:
     bool isPrepared() const { return m_loadedSnapshot.has_value(); }
     // The 33 values the user edits.
     Snapshot changeSnapshot() const;
-    const std::optional<Snapshot>& loadedSnapshot() const { return m_loadedSnapshot; }
     bool hasUnsavedChanges() const { return m_loadedSnapshot && *m_loadedSnapshot != changeSnapshot(); }
     // The lines of a stored template as form rows, each with a new id.
     static QList<LineItemFormData> formLines(const QList<RecurringLineItemTemplate>& lines);

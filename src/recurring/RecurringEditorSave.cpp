@@ -3,6 +3,7 @@
 #include "recurring/RecurringEditorForm.h"
 
 #include "company/CompanyDirectory.h"
+#include "invoices/DocumentSaveWrites.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/RecurringInvoice.h"
@@ -20,10 +21,7 @@ std::optional<QString> trimmedOrNone(const QString& text)
     return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
 }
 
-std::optional<QString> noneWhenEmpty(const QString& text)
-{
-    return text.isEmpty() ? std::nullopt : std::optional(text);
-}
+using DocumentSaveWrites::noneWhenEmpty;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "settings/views/PDFPagesView.h"
 #include "settings/views/PDFPreviewSheet.h"
 
+#include "export/MailComposer.h"
 #include "export/views/ExportService.h"
 #include "ui/views/ModernActionButton.h"
 
@@ -59,8 +60,8 @@ bool shown(QWidget* widget)
 class PDFPreviewSheetTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { PDFPreviewSheet::overrideCanComposeMail(true); }
-    void TearDown() override { PDFPreviewSheet::overrideCanComposeMail(std::nullopt); }
+    void SetUp() override { MailComposer::overrideCanComposeMail(true); }
+    void TearDown() override { MailComposer::overrideCanComposeMail(std::nullopt); }
 };
 
 } // namespace
@@ -139,7 +140,7 @@ TEST_F(PDFPreviewSheetTest, ActionsFollowTheItem)
         EXPECT_FALSE(shown(sheet.toolbarCloseButton()));
     }
     {
-        PDFPreviewSheet::overrideCanComposeMail(false);
+        MailComposer::overrideCanComposeMail(false);
         PDFPreviewItem item;
         item.data = samplePDF(1);
         item.fileName = QStringLiteral("Quittung.pdf");

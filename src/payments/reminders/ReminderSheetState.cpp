@@ -31,8 +31,6 @@ ReminderSheetState ReminderSheetState::prepared(const Invoice& invoice, const Co
     state.isMahnung = std::any_of(reminders.cbegin(), reminders.cend(), [](const Reminder* r) { return r->level() == 1; });
     state.applyDefaults(invoice, company, today);
     state.paymentDays = invoice.reminderPaymentDays(company, today);
-    state.notes.clear();
-    state.interestStartOverride.reset();
     return state;
 }
 

@@ -29,12 +29,6 @@ namespace {
 
 using LocalizedStrings::text;
 
-std::optional<bool>& mailOverride()
-{
-    static std::optional<bool> value;
-    return value;
-}
-
 } // namespace
 
 PDFPreviewSheet::PDFPreviewSheet(PDFPreviewItem item, std::function<void()> onClose, QWidget* parent)
@@ -176,12 +170,7 @@ std::function<void()> PDFPreviewSheet::attachmentMail(const QByteArray& pdf, con
 
 bool PDFPreviewSheet::canComposeMail()
 {
-    return mailOverride().value_or(ExportService::canComposeMail());
-}
-
-void PDFPreviewSheet::overrideCanComposeMail(std::optional<bool> value)
-{
-    mailOverride() = value;
+    return ExportService::canComposeMail();
 }
 
 void PDFPreviewSheet::exportFile()

@@ -34,9 +34,9 @@ public:
     // tells the user in an alert when that fails.
     static std::function<void()> attachmentMail(const QByteArray& pdf, const QString& fileName, QWidget* parent);
 
-    // Whether the desktop has a mail program; fixed for the life of the process. Tests may override.
+    // Whether the desktop has a mail program; fixed for the life of the process. Tests fix the answer
+    // with MailComposer::overrideCanComposeMail.
     static bool canComposeMail();
-    static void overrideCanComposeMail(std::optional<bool> value);
 
     const PDFPreviewItem& item() const { return m_item; }
     DocumentPDFPreview* preview() const { return m_preview; }
