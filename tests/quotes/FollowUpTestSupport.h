@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 
 // 12:00 of a local calendar day.
 inline Date noon(int year, int month, int day)
@@ -161,4 +162,20 @@ protected:
     CompanyProfile* m_company = nullptr;
     Date m_today = noon(2024, 3, 5);
     bool m_failSaves = false;
+};
+
+// The same store with the interface speaking German during each test, as the screens show dates and amounts.
+class GermanFollowUpTest : public FollowUpTest
+{
+protected:
+    void SetUp() override
+    {
+        FollowUpTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        FollowUpTest::TearDown();
+    }
 };

@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -54,19 +53,13 @@ QList<QString> rowTitles(const DeliveryNotesCard& card)
 
 } // namespace
 
-class FollowUpViewsTest : public FollowUpTest
+class FollowUpViewsTest : public GermanFollowUpTest
 {
 protected:
     void SetUp() override
     {
-        FollowUpTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        GermanFollowUpTest::SetUp();
         m_company->setDefaultDeliveryNoteHeaderNote(QStringLiteral("Wir liefern Ihnen:"));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        FollowUpTest::TearDown();
     }
     // A sent invoice: 5 Stück Schrauben, a text line, 2,5 Std. Montage, a credit and a line of 0.
     Invoice* deliverable()

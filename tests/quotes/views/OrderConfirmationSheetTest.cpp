@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -30,19 +29,9 @@ template <typename Predicate> bool waitForConfirmation(Predicate predicate)
 
 } // namespace
 
-class OrderConfirmationSheetTest : public FollowUpTest
+class OrderConfirmationSheetTest : public GermanFollowUpTest
 {
 protected:
-    void SetUp() override
-    {
-        FollowUpTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        FollowUpTest::TearDown();
-    }
     Quote* threeLines()
     {
         return quote({ { 2, 50, 0.19, QStringLiteral("standard"), QStringLiteral("Beratung") },

@@ -27,7 +27,6 @@
 #include <QToolButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -72,13 +71,12 @@ using E = QuoteDetailActions::Element;
 
 } // namespace
 
-class QuoteDetailViewTest : public FollowUpTest
+class QuoteDetailViewTest : public GermanFollowUpTest
 {
 protected:
     void SetUp() override
     {
-        FollowUpTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        GermanFollowUpTest::SetUp();
         m_remote = std::make_shared<MemoryCounterStore>();
         QuoteDetailView::setNumberAuthority(std::make_shared<CasNumberAuthority>(m_remote, 2));
         QuoteDetailView::setInvoiceScreen([this](ObjectContext&, Invoice& invoice, CompanyProfile*, std::function<void()> close) {
@@ -94,8 +92,7 @@ protected:
         QuoteDetailView::setNumberAuthority(nullptr);
         QuoteDetailView::setInvoiceScreen({});
         MailComposer::overrideCanComposeMail(std::nullopt);
-        QLocale::setDefault(QLocale::c());
-        FollowUpTest::TearDown();
+        GermanFollowUpTest::TearDown();
     }
     Quote* twoLines(const QString& status)
     {
