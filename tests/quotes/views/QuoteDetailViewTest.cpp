@@ -26,22 +26,12 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 
 namespace {
-
-template <typename Predicate> bool waitForDetail(Predicate predicate)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!predicate() && waited.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return predicate();
-}
 
 void saveDetailPNG(QWidget* widget, const char* name)
 {
@@ -161,7 +151,7 @@ TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
     ASSERT_TRUE(confirmation);
     EXPECT_EQ(confirmation->text(), QStringLiteral("Es wird eine neue Rechnung mit den beauftragten Positionen erstellt."));
     detailButtonTitled(confirmation, QStringLiteral("Umwandeln"))->click();
-    ASSERT_TRUE(waitForDetail([&] { return converting->isConverted(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return converting->isConverted(); }, 10000));
     EXPECT_EQ(converting->statusRaw(), QStringLiteral("accepted"));
     EXPECT_TRUE(convertedScreen.shownElements().contains(E::convertedBanner));
     EXPECT_FALSE(convertedScreen.tile(E::convert));
@@ -178,7 +168,7 @@ TEST_F(QuoteDetailViewTest, UncertainNumberAsksAndRunsTheWaitingActionAtMostOnce
     screen.show();
     int ran = 0;
     screen.issueIfNeeded([&] { ++ran; });
-    ASSERT_TRUE(waitForDetail([&] { return screen.uncertaintyDialog() != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() != nullptr; }, 10000));
     EXPECT_TRUE(screen.uncertaintyDialog()->text().contains(QStringLiteral("gemeinsamen Nummernspeicher")));
     EXPECT_FALSE(screen.uncertaintyDialog()->text().contains(QStringLiteral("iCloud")));
     detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Als Entwurf behalten"))->click();
@@ -186,9 +176,9 @@ TEST_F(QuoteDetailViewTest, UncertainNumberAsksAndRunsTheWaitingActionAtMostOnce
     EXPECT_EQ(q->statusRaw(), QStringLiteral("draft"));
     EXPECT_EQ(ran, 0);
 
-    ASSERT_TRUE(waitForDetail([&] { return screen.uncertaintyDialog() == nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() == nullptr; }, 10000));
     screen.issueIfNeeded([&] { ++ran; });
-    ASSERT_TRUE(waitForDetail([&] { return screen.uncertaintyDialog() != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() != nullptr; }, 10000));
     detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Trotzdem ausstellen (ohne Garantie)"))->click();
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(q->statusRaw(), QStringLiteral("sent"));
@@ -207,12 +197,12 @@ TEST_F(QuoteDetailViewTest, ForcingWithStaleLinesWarnsLaterAndIssuesNothing)
     screen.show();
     int ran = 0;
     screen.issueIfNeeded([&] { ++ran; });
-    ASSERT_TRUE(waitForDetail([&] { return screen.uncertaintyDialog() != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() != nullptr; }, 10000));
     q->setGrossTotal(q->grossTotal() + 10);
     ASSERT_SAVED(view());
     detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Trotzdem ausstellen (ohne Garantie)"))->click();
     EXPECT_TRUE(screen.conversionError().isEmpty()) << "the warning follows after a moment";
-    ASSERT_TRUE(waitForDetail([&] { return !screen.conversionError().isEmpty(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen.conversionError().isEmpty(); }, 10000));
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(q->statusRaw(), QStringLiteral("draft"));
 }
@@ -242,7 +232,7 @@ TEST_F(QuoteDetailViewTest, AcceptedQuoteWithoutNumberGetsOneBeforeOutputAndKeep
     screen.show();
     QString fileName;
     screen.issueIfNeeded([&] { fileName = screen.pdfFileName(); });
-    ASSERT_TRUE(waitForDetail([&] { return !fileName.isEmpty(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !fileName.isEmpty(); }, 10000));
     EXPECT_FALSE(q->quoteNumber().isEmpty());
     EXPECT_EQ(q->statusRaw(), QStringLiteral("accepted"));
     EXPECT_NE(fileName, QStringLiteral(".pdf"));
@@ -268,13 +258,13 @@ TEST_F(QuoteDetailViewTest, NewInvoicesOpenOnTheNextTurnAndBillNoLineTwice)
     screen.show();
     screen.createPartialInvoice({ q->billableLineItems().first() });
     EXPECT_TRUE(m_opened.isEmpty()) << "not before the sheet has closed";
-    ASSERT_TRUE(waitForDetail([&] { return m_opened.size() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_opened.size() == 1; }, 10000));
     EXPECT_TRUE(screen.tile(E::remainingLines));
     EXPECT_FALSE(screen.tile(E::convert));
     EXPECT_FALSE(screen.tile(E::deposit)) << "no deposit once lines were billed";
 
     screen.createPartialInvoice({});
-    EXPECT_TRUE(waitForDetail([&] { return !screen.conversionError().isEmpty(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !screen.conversionError().isEmpty(); }, 10000));
     EXPECT_EQ(m_opened.size(), 1);
 }
 
@@ -341,9 +331,9 @@ TEST_F(QuoteDetailViewTest, InitialActionRunsOnceAfterShowingAndOnlyWhereItAppli
     screen.show();
     QApplication::processEvents();
     EXPECT_EQ(screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")), nullptr) << "not before 0.45 s";
-    ASSERT_TRUE(waitForDetail([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) != nullptr; }, 10000));
     screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation"))->reject();
-    ASSERT_TRUE(waitForDetail([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) == nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) == nullptr; }, 10000));
     screen.hide();
     screen.redraw();
     screen.show();
@@ -398,7 +388,7 @@ TEST_F(QuoteDetailViewTest, MailCarriesTheIssuedPDFToTheClientsDocumentRecipient
     EXPECT_EQ(mailRow->title(), QStringLiteral("Per Mail senden"));
     EXPECT_FALSE(mailRow->subtitle().contains(QStringLiteral("Mail versenden"))) << "no mail program is named";
     mailRow->click();
-    ASSERT_TRUE(waitForDetail([&] { return QFileInfo::exists(log); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(log); }, 10000));
     ASSERT_FALSE(q->quoteNumber().isEmpty()) << "a draft is issued before it leaves";
     EXPECT_EQ(q->statusRaw(), QStringLiteral("sent"));
     QFile file(log);
@@ -517,7 +507,7 @@ TEST_F(QuoteDetailViewTest, InvoiceOpensOverTheQuoteAndGoesBack)
     QuoteDetailView screen(view(), *q, m_company);
     screen.show();
     screen.createPartialInvoice({ q->billableLineItems().first() });
-    ASSERT_TRUE(waitForDetail([&] { return screen.invoiceScreen() != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.invoiceScreen() != nullptr; }, 10000));
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_TRUE(screen.invoiceScreen()->isVisible());
     auto* back = screen.findChild<QPushButton*>(QStringLiteral("back"));
@@ -533,7 +523,7 @@ TEST_F(QuoteDetailViewTest, InvoiceOpensOverTheQuoteAndGoesBack)
     ASSERT_TRUE(screen.invoiceScreen());
     ASSERT_TRUE(m_closeInvoice);
     m_closeInvoice();
-    ASSERT_TRUE(waitForDetail([&] { return screen.invoiceScreen() == nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.invoiceScreen() == nullptr; }, 10000));
 
     screen.openInvoice(QUuid::createUuid());
     EXPECT_EQ(screen.invoiceScreen(), nullptr) << "an unknown invoice opens nothing";
@@ -581,7 +571,7 @@ TEST_F(QuoteDetailViewTest, NothingElseStartsWhileTheQuoteIsBeingIssued)
     EXPECT_FALSE(overlay->isIssuing());
     EXPECT_TRUE(screen.actionRow(QStringLiteral("export"))->isEnabled());
     screen.issueIfNeeded([&] { ++ran; });
-    ASSERT_TRUE(waitForDetail([&] { return ran == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ran == 1; }, 10000));
     EXPECT_EQ(q->statusRaw(), QStringLiteral("sent"));
     IssuingStateSource::setShared(nullptr);
 }
