@@ -11,7 +11,6 @@
 #include "einvoice/archive/DocumentArchiveList.h"
 #include "export/MailComposer.h"
 #include "invoices/views/InvoiceDetailEntryRow.h"
-#include "model/ClientContact.h"
 #include "numbering/issuing/IssuingInProgress.h"
 #include "quotes/views/QuoteDetailContentCards.h"
 #include "ui/IssuingStateSource.h"
@@ -366,16 +365,7 @@ TEST_F(QuoteDetailViewTest, MailCarriesTheIssuedPDFToTheClientsDocumentRecipient
     ASSERT_TRUE(folder.isValid());
     const QString log = QDir(folder.path()).filePath(QStringLiteral("mail.log"));
     qputenv("TALLWICK_MAIL_LOG", log.toUtf8());
-    Client* sommer = client();
-    sommer->setEmail(QStringLiteral("info@baeckerei-sommer.de"));
-    ClientContact accounting;
-    accounting.name = QStringLiteral("Buchhaltung");
-    accounting.email = QStringLiteral("buchhaltung@baeckerei-sommer.de");
-    ClientContact owner;
-    owner.name = QStringLiteral("Inhaber");
-    owner.email = QStringLiteral("chef@baeckerei-sommer.de");
-    owner.receivesDocuments = false;
-    sommer->setAdditionalContactsData(ClientContact::encodeList({ accounting, owner }));
+    Client* sommer = clientWithDocumentRecipients();
     Quote* q = twoLines(QStringLiteral("draft"));
     q->setClient(sommer);
     ASSERT_SAVED(view());
