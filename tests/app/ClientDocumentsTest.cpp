@@ -35,28 +35,13 @@
 
 namespace {
 
-class ClientDocuments : public ShellTest
+class ClientDocuments : public AppShellTest
 {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        addMainProfile(QStringLiteral("Muster GmbH"));
-        m_app = std::make_unique<TallwickApp>([this] { return services(); });
-    }
-    void TearDown() override
-    {
-        m_app.reset();
-        ShellTest::TearDown();
-    }
-
     // A window showing the detail of `client`, reached as a routed client is.
     ClientDetailView* openClient(AppWindow*& window, Client& client)
     {
-        window = m_app->windows().openAdditionalWindow();
-        EXPECT_TRUE(activate(window));
-        auto* content = static_cast<MainWindowRoot&>(window->root()).contentView();
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return content && content->hasAppeared(); }));
+        window = openWindow();
         window->appState()->select(AppTab::clients);
         ClientListView* list = nullptr;
         EXPECT_TRUE(TestSupport::waitUntil([&] {
@@ -115,7 +100,6 @@ protected:
         model.updateLineItem(line);
     }
 
-    std::unique_ptr<TallwickApp> m_app;
 };
 
 TEST_F(ClientDocuments, ANewQuoteStartsWithTheClientInItsCompanyAndAsksBeforeInputIsLost)

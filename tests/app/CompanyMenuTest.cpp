@@ -65,35 +65,10 @@ QAbstractButton* buttonTitled(QMessageBox* box, const char* key)
 
 } // namespace
 
-class CompanyMenu : public ShellTest
+class CompanyMenu : public AppShellTest
 {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        addMainProfile(QStringLiteral("Muster GmbH"));
-        m_app = std::make_unique<TallwickApp>([this] { return services(); });
-    }
-    void TearDown() override
-    {
-        m_app.reset();
-        ShellTest::TearDown();
-    }
-
-    AppWindow* openWindow()
-    {
-        AppWindow* window = m_app->windows().openAdditionalWindow();
-        EXPECT_TRUE(activate(window));
-        EXPECT_TRUE(TestSupport::waitUntil([&] {
-            auto* content = static_cast<MainWindowRoot&>(window->root()).contentView();
-            return content && content->hasAppeared();
-        }));
-        return window;
-    }
-
     int beeps() const { return SystemBeep::shared().count(); }
-
-    std::unique_ptr<TallwickApp> m_app;
 };
 
 TEST_F(CompanyMenu, ElevenCompaniesCarryTheMarkAndNineShortcuts)

@@ -18,42 +18,22 @@
 
 #include <QAbstractButton>
 
-namespace {
-
-ContentView* quoteAppContent(AppWindow* window)
-{
-    return static_cast<MainWindowRoot&>(window->root()).contentView();
-}
-
-} // namespace
-
-class QuoteDetailApp : public ShellTest
+class QuoteDetailApp : public AppShellTest
 {
 protected:
-    void SetUp() override
+    QuoteDetailApp()
+        : AppShellTest(QStringLiteral("Holzbau Berger GmbH"))
     {
-        ShellTest::SetUp();
-        addMainProfile(QStringLiteral("Holzbau Berger GmbH"));
-        m_app = std::make_unique<TallwickApp>([this] { return services(); });
-    }
-    void TearDown() override
-    {
-        m_app.reset();
-        ShellTest::TearDown();
     }
 
     // A new window showing the quotes tab.
     AppWindow* openQuotes()
     {
-        AppWindow* window = m_app->windows().openAdditionalWindow();
-        EXPECT_TRUE(activate(window));
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return quoteAppContent(window) && quoteAppContent(window)->hasAppeared(); }));
+        AppWindow* window = openWindow();
         window->appState()->select(AppTab::quotes);
         EXPECT_TRUE(TestSupport::waitUntil([&] { return window->findChild<QuoteListView*>() != nullptr; }));
         return window;
     }
-
-    std::unique_ptr<TallwickApp> m_app;
 };
 
 TEST_F(QuoteDetailApp, PartialInvoiceOpensItsDetailOverTheQuoteAndGoesBack)
@@ -80,7 +60,7 @@ TEST_F(QuoteDetailApp, PartialInvoiceOpensItsDetailOverTheQuoteAndGoesBack)
 
     AppWindow* window = m_app->windows().openAdditionalWindow();
     ASSERT_TRUE(activate(window));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return quoteAppContent(window) && quoteAppContent(window)->hasAppeared(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return contentOf(window) && contentOf(window)->hasAppeared(); }));
     window->appState()->select(AppTab::quotes);
     QuoteListView* list = nullptr;
     ASSERT_TRUE(TestSupport::waitUntil([&] { return (list = window->findChild<QuoteListView*>()) != nullptr; }));

@@ -21,11 +21,6 @@
 
 namespace {
 
-ContentView* routedContentOf(AppWindow* window)
-{
-    return static_cast<MainWindowRoot&>(window->root()).contentView();
-}
-
 // The message box with the object name shown now, if any.
 QMessageBox* shownBox(const QString& name)
 {
@@ -115,15 +110,9 @@ TEST(AppRouterAlone, OpensOneWindowOnlyForAnUntakenRequestWhenNoneIsOpen)
     EXPECT_EQ(opened, 1);
 }
 
-class RequestRouter : public ShellTest
+class RequestRouter : public AppShellTest
 {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        addMainProfile(QStringLiteral("Muster GmbH"));
-        m_app = std::make_unique<TallwickApp>([this] { return services(); });
-    }
     void TearDown() override
     {
         // Nothing waits into the next test.
@@ -131,16 +120,7 @@ protected:
             AppRouter::shared().consume(*AppRouter::shared().pending());
         for (const QUuid& editor : UnsavedChangesRegistry::allEditorIDs())
             UnsavedChangesRegistry::setEditorAnywhere(editor, false);
-        m_app.reset();
-        ShellTest::TearDown();
-    }
-
-    AppWindow* openWindow()
-    {
-        AppWindow* window = m_app->windows().openAdditionalWindow();
-        EXPECT_TRUE(activate(window));
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return routedContentOf(window) && routedContentOf(window)->hasAppeared(); }));
-        return window;
+        AppShellTest::TearDown();
     }
 
     // An editor of the window holding unsaved input.
@@ -156,7 +136,7 @@ protected:
     {
         auto* taken = new QList<AppRoute>;
         // Beside the section screens, so that it outlives their rebuild on a company switch.
-        auto* screen = new QLabel(&routedContentOf(window)->sidebar());
+        auto* screen = new QLabel(&contentOf(window)->sidebar());
         auto* handler = new AppRouteHandler(screen, { AppRoute::Kind::captureReceipt }, [taken](const AppRoute& route) {
             taken->append(route);
             return true;
@@ -165,8 +145,6 @@ protected:
         screen->show();
         return taken;
     }
-
-    std::unique_ptr<TallwickApp> m_app;
 };
 
 TEST_F(RequestRouter, GoesToTheWindowThatBecameActiveLast)

@@ -5,6 +5,11 @@
 #include "TestSupport.h"
 
 #include "app/AppServices.h"
+#include "app/AppWindow.h"
+#include "app/AppWindows.h"
+#include "app/ContentView.h"
+#include "app/MainWindowRoot.h"
+#include "app/TallwickApp.h"
 #include "company/ActiveCompany.h"
 #include "model/AdditionalCompany.h"
 #include "model/CompanyProfile.h"
@@ -19,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 class ShellTest : public ::testing::Test
 {
@@ -88,4 +94,45 @@ protected:
     std::unique_ptr<UserDefaults> m_defaults;
     std::unique_ptr<PersistenceController> m_controller;
     std::unique_ptr<ActiveCompany> m_company;
+};
+
+// The running application over a main company profile, and its windows as the user opens them.
+class AppShellTest : public ShellTest
+{
+protected:
+    explicit AppShellTest(QString profileName = QStringLiteral("Muster GmbH"))
+        : m_profileName(std::move(profileName))
+    {
+    }
+
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        addMainProfile(m_profileName);
+        m_app = std::make_unique<TallwickApp>([this] { return services(); });
+    }
+    void TearDown() override
+    {
+        m_app.reset();
+        ShellTest::TearDown();
+    }
+
+    static ContentView* contentOf(AppWindow* window)
+    {
+        return static_cast<MainWindowRoot&>(window->root()).contentView();
+    }
+
+    // A further window, active and with its content shown.
+    AppWindow* openWindow()
+    {
+        AppWindow* window = m_app->windows().openAdditionalWindow();
+        EXPECT_TRUE(activate(window));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return contentOf(window) && contentOf(window)->hasAppeared(); }));
+        return window;
+    }
+
+    std::unique_ptr<TallwickApp> m_app;
+
+private:
+    QString m_profileName;
 };

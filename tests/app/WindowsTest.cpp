@@ -48,11 +48,6 @@
 
 namespace {
 
-ContentView* contentOf(AppWindow* window)
-{
-    return static_cast<MainWindowRoot&>(window->root()).contentView();
-}
-
 // A key press as the keyboard sends it to the window, shortcuts included.
 void press(QWidget* window, int key, Qt::KeyboardModifiers modifiers)
 {
@@ -72,29 +67,9 @@ QStringList rowTitles(const SidebarView& sidebar, bool visibleOnly)
 
 } // namespace
 
-class Windows : public ShellTest
+class Windows : public AppShellTest
 {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        addMainProfile(QStringLiteral("Muster GmbH"));
-        m_app = std::make_unique<TallwickApp>([this] { return services(); });
-    }
-    void TearDown() override
-    {
-        m_app.reset();
-        ShellTest::TearDown();
-    }
-
-    AppWindow* openWindow()
-    {
-        AppWindow* window = m_app->windows().openAdditionalWindow();
-        EXPECT_TRUE(activate(window));
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return contentOf(window) && contentOf(window)->hasAppeared(); }));
-        return window;
-    }
-
     int beeps() const { return SystemBeep::shared().count(); }
 
     // The alert that asks before quitting over unsaved input, answered with "keep editing"; false
@@ -116,8 +91,6 @@ protected:
         TestSupport::spin(10);
         return true;
     }
-
-    std::unique_ptr<TallwickApp> m_app;
 };
 
 TEST_F(Windows, MainWindowShowsTheSidebarWithItsSections)

@@ -9,8 +9,6 @@
 #include "numbering/authority/MemoryCounterStore.h"
 #include "store/LocalizedStrings.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <limits>
 
@@ -30,11 +28,7 @@ protected:
     {
         std::optional<std::variant<Outcome, Failure>> answer;
         service(std::move(authority)).create(source, input, *m_company, [&](auto result) { answer = result; });
-        QElapsedTimer waited;
-        waited.start();
-        while (!answer && waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(answer.has_value());
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return answer.has_value(); }, 10000));
         return answer.value_or(Failure {});
     }
     static DeliveryNoteService::Input inputOf(const QList<DeliveryNoteService::Line>& lines)

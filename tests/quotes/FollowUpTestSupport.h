@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
+#include "model/ClientContact.h"
 #include "model/Entities.h"
 #include "numbering/issuing/DocumentIssuing.h"
 #include "store/ObjectContext.h"
@@ -13,6 +14,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 
 // 12:00 of a local calendar day.
 inline Date noon(int year, int month, int day)
@@ -60,6 +62,22 @@ protected:
         c->setCompanyName(name);
         c->setCountry(QStringLiteral("Deutschland"));
         return c;
+    }
+    // Bäckerei Sommer with an e-mail address of its own, an accounting contact who receives documents
+    // and an owner who does not.
+    Client* clientWithDocumentRecipients()
+    {
+        Client* sommer = client();
+        sommer->setEmail(QStringLiteral("info@baeckerei-sommer.de"));
+        ClientContact accounting;
+        accounting.name = QStringLiteral("Buchhaltung");
+        accounting.email = QStringLiteral("buchhaltung@baeckerei-sommer.de");
+        ClientContact owner;
+        owner.name = QStringLiteral("Inhaber");
+        owner.email = QStringLiteral("chef@baeckerei-sommer.de");
+        owner.receivesDocuments = false;
+        sommer->setAdditionalContactsData(ClientContact::encodeList({ accounting, owner }));
+        return sommer;
     }
 
     // An unsaved quote with the lines and fitting stored totals.
@@ -161,4 +179,20 @@ protected:
     CompanyProfile* m_company = nullptr;
     Date m_today = noon(2024, 3, 5);
     bool m_failSaves = false;
+};
+
+// The same store with the interface speaking German during each test, as the screens show dates and amounts.
+class GermanFollowUpTest : public FollowUpTest
+{
+protected:
+    void SetUp() override
+    {
+        FollowUpTest::SetUp();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        FollowUpTest::TearDown();
+    }
 };

@@ -9,8 +9,6 @@
 #include "numbering/authority/MemoryCounterStore.h"
 #include "store/LocalizedStrings.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryFile>
 
@@ -37,11 +35,7 @@ protected:
     {
         std::optional<std::variant<ConfirmationOutcome, ConfirmationFailure>> answer;
         service(std::move(authority)).create(*q, input, *m_company, [&](auto result) { answer = result; });
-        QElapsedTimer waited;
-        waited.start();
-        while (!answer && waited.elapsed() < 10000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_TRUE(answer.has_value());
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return answer.has_value(); }, 10000));
         return answer.value_or(ConfirmationFailure {});
     }
     static ConfirmationOutcome::Kind kindOf(const std::variant<ConfirmationOutcome, ConfirmationFailure>& result)

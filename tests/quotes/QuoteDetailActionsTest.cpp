@@ -5,8 +5,6 @@
 #include "quotes/QuoteDetailActions.h"
 #include "tax/CurrencyStore.h"
 
-#include <QLocale>
-
 using E = QuoteDetailActions::Element;
 
 namespace {
@@ -80,20 +78,8 @@ INSTANTIATE_TEST_SUITE_P(States, QuoteDetailOfferTest,
             { E::markSent, E::convertedBanner, E::documentsCard, E::duplicateCard, E::statusCard } }),
     [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
 
-class QuoteDetailActionsTest : public FollowUpTest
-{
-protected:
-    void SetUp() override
-    {
-        FollowUpTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        FollowUpTest::TearDown();
-    }
-};
+class QuoteDetailActionsTest : public GermanFollowUpTest
+{ };
 
 TEST_F(QuoteDetailActionsTest, DepositTileNeedsMoreThanHalfACent)
 {

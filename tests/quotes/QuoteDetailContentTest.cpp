@@ -5,8 +5,6 @@
 
 #include "quotes/QuoteDetailContent.h"
 
-#include <QLocale>
-
 namespace {
 
 QStringList contentLabels(const QList<QuoteDetailContent::SummaryRow>& rows)
@@ -34,20 +32,8 @@ QString contentValue(const QList<QuoteDetailContent::SummaryRow>& rows, const QS
 
 } // namespace
 
-class QuoteDetailContentTest : public FollowUpTest
-{
-protected:
-    void SetUp() override
-    {
-        FollowUpTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        FollowUpTest::TearDown();
-    }
-};
+class QuoteDetailContentTest : public GermanFollowUpTest
+{ };
 
 TEST_F(QuoteDetailContentTest, NumberNotYetDrawnReadsNrFolgt)
 {

@@ -89,5 +89,22 @@ protected:
 
     int count(const FetchRequest& request) { return view().count(request).valueOr(-1); }
 
+    // From now on every save fails, until `m_failSaves` is cleared: the hook changes the frozen
+    // attachments of an issued invoice, which the store's rules refuse after the editor has written
+    // everything, as a full disk would.
+    void makeSavesFail()
+    {
+        auto* frozen = view().insert<Invoice>();
+        frozen->setInvoiceNumber(QStringLiteral("RE-1"));
+        frozen->setStatusRaw(QStringLiteral("sent"));
+        ASSERT_SAVED(view());
+        m_failSaves = true;
+        view().addWillSaveHook([this, frozen](ObjectContext&) {
+            if (m_failSaves)
+                frozen->setAttachmentsData(QByteArray("x"));
+        });
+    }
+
     CompanyProfile* m_company = nullptr;
+    bool m_failSaves = false;
 };

@@ -273,17 +273,7 @@ TEST_F(QuoteEditorSaveTest, FailedStoreSaveLeavesNoQuoteBehindAndTheFormAsItWas)
     auto editor = filledEditor();
     editor->setHeaderNote(QStringLiteral("Kopf"));
     const QuoteEditorViewModel::Snapshot before = editor->changeSnapshot();
-    // An issued invoice whose frozen attachments the hook changes: the store's rules refuse the
-    // save after the editor has written everything, as a full disk would.
-    auto* frozen = view().insert<Invoice>();
-    frozen->setInvoiceNumber(QStringLiteral("RE-1"));
-    frozen->setStatusRaw(QStringLiteral("sent"));
-    ASSERT_SAVED(view());
-    bool failing = true;
-    view().addWillSaveHook([&failing, frozen](ObjectContext&) {
-        if (failing)
-            frozen->setAttachmentsData(QByteArray("x"));
-    });
+    makeSavesFail();
     const Result<Quote*> result = editor->save(m_company);
     ASSERT_FALSE(result.ok());
     EXPECT_FALSE(view().hasChanges());
@@ -294,7 +284,7 @@ TEST_F(QuoteEditorSaveTest, FailedStoreSaveLeavesNoQuoteBehindAndTheFormAsItWas)
     EXPECT_TRUE(InvoiceEditorViewModel::saveFailureMessage(result.error())
                     .endsWith(LocalizedStrings::text(QStringLiteral("saveFailure.inputKept"))));
 
-    failing = false;
+    m_failSaves = false;
     ASSERT_TRUE(editor->save(m_company).ok());
     EXPECT_EQ(count(Quote::fetchRequest()), 1);
     EXPECT_EQ(count(QuoteLineItem::fetchRequest()), 2);

@@ -3,7 +3,6 @@
 // a name that is never a path.
 #include "FollowUpTestSupport.h"
 
-#include "model/ClientContact.h"
 #include "quotes/QuoteFollowUpMail.h"
 
 class QuoteFollowUpMailTest : public FollowUpTest
@@ -11,16 +10,7 @@ class QuoteFollowUpMailTest : public FollowUpTest
 protected:
     Quote* quoteForSommer()
     {
-        Client* sommer = client();
-        sommer->setEmail(QStringLiteral("info@baeckerei-sommer.de"));
-        ClientContact accounting;
-        accounting.name = QStringLiteral("Buchhaltung");
-        accounting.email = QStringLiteral("buchhaltung@baeckerei-sommer.de");
-        ClientContact owner;
-        owner.name = QStringLiteral("Inhaber");
-        owner.email = QStringLiteral("chef@baeckerei-sommer.de");
-        owner.receivesDocuments = false;
-        sommer->setAdditionalContactsData(ClientContact::encodeList({ accounting, owner }));
+        Client* sommer = clientWithDocumentRecipients();
         Quote* q = quote({ { 1, 100 } });
         q->setClient(sommer);
         q->setOrderConfirmationNumber(QStringLiteral("AB/2024/7"));

@@ -3,6 +3,7 @@
 // totals summary, deposits and attachments with their preview; and pictures of the screen.
 #include "invoices/views/InvoiceEditorView.h"
 
+#include "InvoiceEditorScreenFixture.h"
 #include "InvoiceEditorTestSupport.h"
 #include "TestSupport.h"
 #include "invoices/views/AttachmentPreviewSheet.h"
@@ -83,25 +84,9 @@ InvoiceAttachment loaded(const QByteArray& data, const QString& fileName)
     return result.ok() ? result.value() : InvoiceAttachment {};
 }
 
-class InvoiceEditorCardsTest : public InvoiceEditorTest
+class InvoiceEditorCardsTest : public InvoiceEditorScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        InvoiceEditorTest::SetUp();
-        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
-        CurrencyStore::setActiveCompanyCountry(QStringLiteral("DE"));
-        m_company->setCountry(QStringLiteral("DE"));
-        m_company->setTaxNumber(QStringLiteral("12/345/67890"));
-        m_company->setVatID(QStringLiteral("DE123456789"));
-        ASSERT_SAVED(view());
-    }
-    void TearDown() override
-    {
-        m_screen.reset();
-        LocalizedStrings::setInterfaceLanguage(QString());
-        InvoiceEditorTest::TearDown();
-    }
     InvoiceEditorView& open(InvoiceEditorView::Inputs inputs = {}, QSize size = QSize(1180, 900))
     {
         m_screen = std::make_unique<InvoiceEditorView>(view(), CompanyScope::main(), m_company, defaults(), std::move(inputs));
@@ -138,8 +123,6 @@ protected:
         const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
         ASSERT_TRUE(widget->grab().save(path)) << qPrintable(path);
     }
-
-    std::unique_ptr<InvoiceEditorView> m_screen;
 };
 
 } // namespace

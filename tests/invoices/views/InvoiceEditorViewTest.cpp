@@ -2,6 +2,7 @@
 // alert texts of the save flow, and pictures of the screen.
 #include "invoices/views/InvoiceEditorView.h"
 
+#include "InvoiceEditorScreenFixture.h"
 #include "InvoiceEditorTestSupport.h"
 #include "TestSupport.h"
 #include "invoices/views/LineItemEditForm.h"
@@ -31,26 +32,9 @@ using namespace InvoiceEditorTestSupport;
 
 namespace {
 
-class InvoiceEditorViewTest : public InvoiceEditorTest
+class InvoiceEditorViewTest : public InvoiceEditorScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        InvoiceEditorTest::SetUp();
-        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
-        CurrencyStore::setActiveCompanyCountry(QStringLiteral("DE"));
-        m_company->setCountry(QStringLiteral("DE"));
-        m_company->setTaxNumber(QStringLiteral("12/345/67890"));
-        m_company->setVatID(QStringLiteral("DE123456789"));
-        ASSERT_SAVED(view());
-    }
-    void TearDown() override
-    {
-        m_screen.reset();
-        LocalizedStrings::setInterfaceLanguage(QString());
-        InvoiceEditorTest::TearDown();
-    }
-
     InvoiceEditorView& open(InvoiceEditorView::Inputs inputs = {}, QSize size = QSize(1180, 860))
     {
         m_screen = std::make_unique<InvoiceEditorView>(view(), CompanyScope::main(), m_company, defaults(), std::move(inputs));
@@ -102,8 +86,6 @@ protected:
             model.updateLineItem(row);
         }
     }
-
-    std::unique_ptr<InvoiceEditorView> m_screen;
 };
 
 TEST_F(InvoiceEditorViewTest, TitlesFollowTheModelsTypeAndDraft)

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTest>
 
 namespace {
@@ -25,20 +24,8 @@ void savePNG(QWidget* widget, const char* name)
 
 } // namespace
 
-class DepositInvoiceSheetTest : public FollowUpTest
-{
-protected:
-    void SetUp() override
-    {
-        FollowUpTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        FollowUpTest::TearDown();
-    }
-};
+class DepositInvoiceSheetTest : public GermanFollowUpTest
+{ };
 
 TEST_F(DepositInvoiceSheetTest, StartsAtThirtyPercentAndSplitsLiveOverTheRates)
 {

@@ -15,10 +15,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -34,15 +32,6 @@ void saveFollowUpPNG(QWidget* widget, const char* name)
     EXPECT_TRUE(widget->grab().save(path)) << qPrintable(path);
 }
 
-template <typename Predicate> bool waitFor(Predicate predicate)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!predicate() && waited.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return predicate();
-}
-
 QList<QString> rowTitles(const DeliveryNotesCard& card)
 {
     QList<QString> titles;
@@ -54,19 +43,13 @@ QList<QString> rowTitles(const DeliveryNotesCard& card)
 
 } // namespace
 
-class FollowUpViewsTest : public FollowUpTest
+class FollowUpViewsTest : public GermanFollowUpTest
 {
 protected:
     void SetUp() override
     {
-        FollowUpTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        GermanFollowUpTest::SetUp();
         m_company->setDefaultDeliveryNoteHeaderNote(QStringLiteral("Wir liefern Ihnen:"));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        FollowUpTest::TearDown();
     }
     // A sent invoice: 5 Stück Schrauben, a text line, 2,5 Std. Montage, a credit and a line of 0.
     Invoice* deliverable()
@@ -194,7 +177,7 @@ TEST_F(FollowUpViewsTest, UncertaintyPromptOffersRetryCreateWithoutGuaranteeAndC
     sheet.show();
 
     sheet.startCreation();
-    ASSERT_TRUE(waitFor([&] { return sheet.uncertaintyPrompt() != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet.uncertaintyPrompt() != nullptr; }, 10000));
     QMessageBox* prompt = sheet.uncertaintyPrompt();
     EXPECT_EQ(prompt->text(), QStringLiteral("Nummer des Lieferscheins kann nicht eindeutig bestätigt werden"));
     EXPECT_TRUE(prompt->informativeText().contains(QStringLiteral("gemeinsamen Nummernspeicher")));
@@ -216,13 +199,13 @@ TEST_F(FollowUpViewsTest, UncertaintyPromptOffersRetryCreateWithoutGuaranteeAndC
 
     // "Erneut versuchen" asks again while the store stays unreachable.
     sheet.startCreation();
-    ASSERT_TRUE(waitFor([&] { return sheet.uncertaintyPrompt() != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet.uncertaintyPrompt() != nullptr; }, 10000));
     QPointer<QMessageBox> second = sheet.uncertaintyPrompt();
     second->findChild<QPushButton*>(QStringLiteral("retry"))->click();
-    ASSERT_TRUE(waitFor([&] { return sheet.uncertaintyPrompt() && sheet.uncertaintyPrompt() != second; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet.uncertaintyPrompt() && sheet.uncertaintyPrompt() != second; }, 10000));
 
     sheet.uncertaintyPrompt()->findChild<QPushButton*>(QStringLiteral("withoutGuarantee"))->click();
-    ASSERT_TRUE(waitFor([&] { return created == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return created == 1; }, 10000));
     EXPECT_TRUE(document->deliveryNotesNeedConfirmation());
     const std::optional<DocumentArchiveList> archive = DocumentArchiveList::deliveryNotes(*document);
     ASSERT_TRUE(archive);

@@ -12,37 +12,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-
-template <typename Predicate> bool waitForConfirmation(Predicate predicate)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!predicate() && waited.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return predicate();
-}
-
-} // namespace
-
-class OrderConfirmationSheetTest : public FollowUpTest
+class OrderConfirmationSheetTest : public GermanFollowUpTest
 {
 protected:
-    void SetUp() override
-    {
-        FollowUpTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        FollowUpTest::TearDown();
-    }
     Quote* threeLines()
     {
         return quote({ { 2, 50, 0.19, QStringLiteral("standard"), QStringLiteral("Beratung") },
@@ -117,7 +92,7 @@ TEST_F(OrderConfirmationSheetTest, CancellingTheNumberPromptLeavesNoClaimedCount
     OrderConfirmationSheet sheet(view(), *q, *m_company, [&] { ++created; }, authority);
     sheet.show();
     sheet.startCreation();
-    ASSERT_TRUE(waitForConfirmation([&] { return sheet.uncertaintyPrompt() != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet.uncertaintyPrompt() != nullptr; }, 10000));
     EXPECT_EQ(sheet.uncertaintyPrompt()->text(),
         QStringLiteral("Nummer der Auftragsbestätigung kann nicht eindeutig bestätigt werden"));
     EXPECT_TRUE(view().hasChanges()) << "the claimed quote number waits in the context";
@@ -129,9 +104,9 @@ TEST_F(OrderConfirmationSheetTest, CancellingTheNumberPromptLeavesNoClaimedCount
 
     // Without guarantee: the missing numbers from the local counters, flagged.
     sheet.startCreation();
-    ASSERT_TRUE(waitForConfirmation([&] { return sheet.uncertaintyPrompt() != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet.uncertaintyPrompt() != nullptr; }, 10000));
     sheet.uncertaintyPrompt()->findChild<QPushButton*>(QStringLiteral("withoutGuarantee"))->click();
-    ASSERT_TRUE(waitForConfirmation([&] { return created == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return created == 1; }, 10000));
     EXPECT_TRUE(q->orderConfirmationNeedsConfirmation());
     EXPECT_FALSE(q->quoteNumber().isEmpty());
     EXPECT_FALSE(view().hasChanges());

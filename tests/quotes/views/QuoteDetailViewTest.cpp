@@ -11,7 +11,6 @@
 #include "einvoice/archive/DocumentArchiveList.h"
 #include "export/MailComposer.h"
 #include "invoices/views/InvoiceDetailEntryRow.h"
-#include "model/ClientContact.h"
 #include "numbering/issuing/IssuingInProgress.h"
 #include "quotes/views/QuoteDetailContentCards.h"
 #include "ui/IssuingStateSource.h"
@@ -26,23 +25,12 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
 
 namespace {
-
-template <typename Predicate> bool waitForDetail(Predicate predicate)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!predicate() && waited.elapsed() < 10000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return predicate();
-}
 
 void saveDetailPNG(QWidget* widget, const char* name)
 {
@@ -72,13 +60,12 @@ using E = QuoteDetailActions::Element;
 
 } // namespace
 
-class QuoteDetailViewTest : public FollowUpTest
+class QuoteDetailViewTest : public GermanFollowUpTest
 {
 protected:
     void SetUp() override
     {
-        FollowUpTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        GermanFollowUpTest::SetUp();
         m_remote = std::make_shared<MemoryCounterStore>();
         QuoteDetailView::setNumberAuthority(std::make_shared<CasNumberAuthority>(m_remote, 2));
         QuoteDetailView::setInvoiceScreen([this](ObjectContext&, Invoice& invoice, CompanyProfile*, std::function<void()> close) {
@@ -94,8 +81,7 @@ protected:
         QuoteDetailView::setNumberAuthority(nullptr);
         QuoteDetailView::setInvoiceScreen({});
         MailComposer::overrideCanComposeMail(std::nullopt);
-        QLocale::setDefault(QLocale::c());
-        FollowUpTest::TearDown();
+        GermanFollowUpTest::TearDown();
     }
     Quote* twoLines(const QString& status)
     {
@@ -164,7 +150,7 @@ TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
     ASSERT_TRUE(confirmation);
     EXPECT_EQ(confirmation->text(), QStringLiteral("Es wird eine neue Rechnung mit den beauftragten Positionen erstellt."));
     detailButtonTitled(confirmation, QStringLiteral("Umwandeln"))->click();
-    ASSERT_TRUE(waitForDetail([&] { return converting->isConverted(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return converting->isConverted(); }, 10000));
     EXPECT_EQ(converting->statusRaw(), QStringLiteral("accepted"));
     EXPECT_TRUE(convertedScreen.shownElements().contains(E::convertedBanner));
     EXPECT_FALSE(convertedScreen.tile(E::convert));
@@ -181,7 +167,7 @@ TEST_F(QuoteDetailViewTest, UncertainNumberAsksAndRunsTheWaitingActionAtMostOnce
     screen.show();
     int ran = 0;
     screen.issueIfNeeded([&] { ++ran; });
-    ASSERT_TRUE(waitForDetail([&] { return screen.uncertaintyDialog() != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() != nullptr; }, 10000));
     EXPECT_TRUE(screen.uncertaintyDialog()->text().contains(QStringLiteral("gemeinsamen Nummernspeicher")));
     EXPECT_FALSE(screen.uncertaintyDialog()->text().contains(QStringLiteral("iCloud")));
     detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Als Entwurf behalten"))->click();
@@ -189,9 +175,9 @@ TEST_F(QuoteDetailViewTest, UncertainNumberAsksAndRunsTheWaitingActionAtMostOnce
     EXPECT_EQ(q->statusRaw(), QStringLiteral("draft"));
     EXPECT_EQ(ran, 0);
 
-    ASSERT_TRUE(waitForDetail([&] { return screen.uncertaintyDialog() == nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() == nullptr; }, 10000));
     screen.issueIfNeeded([&] { ++ran; });
-    ASSERT_TRUE(waitForDetail([&] { return screen.uncertaintyDialog() != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() != nullptr; }, 10000));
     detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Trotzdem ausstellen (ohne Garantie)"))->click();
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(q->statusRaw(), QStringLiteral("sent"));
@@ -210,12 +196,12 @@ TEST_F(QuoteDetailViewTest, ForcingWithStaleLinesWarnsLaterAndIssuesNothing)
     screen.show();
     int ran = 0;
     screen.issueIfNeeded([&] { ++ran; });
-    ASSERT_TRUE(waitForDetail([&] { return screen.uncertaintyDialog() != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() != nullptr; }, 10000));
     q->setGrossTotal(q->grossTotal() + 10);
     ASSERT_SAVED(view());
     detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Trotzdem ausstellen (ohne Garantie)"))->click();
     EXPECT_TRUE(screen.conversionError().isEmpty()) << "the warning follows after a moment";
-    ASSERT_TRUE(waitForDetail([&] { return !screen.conversionError().isEmpty(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen.conversionError().isEmpty(); }, 10000));
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(q->statusRaw(), QStringLiteral("draft"));
 }
@@ -245,7 +231,7 @@ TEST_F(QuoteDetailViewTest, AcceptedQuoteWithoutNumberGetsOneBeforeOutputAndKeep
     screen.show();
     QString fileName;
     screen.issueIfNeeded([&] { fileName = screen.pdfFileName(); });
-    ASSERT_TRUE(waitForDetail([&] { return !fileName.isEmpty(); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !fileName.isEmpty(); }, 10000));
     EXPECT_FALSE(q->quoteNumber().isEmpty());
     EXPECT_EQ(q->statusRaw(), QStringLiteral("accepted"));
     EXPECT_NE(fileName, QStringLiteral(".pdf"));
@@ -271,13 +257,13 @@ TEST_F(QuoteDetailViewTest, NewInvoicesOpenOnTheNextTurnAndBillNoLineTwice)
     screen.show();
     screen.createPartialInvoice({ q->billableLineItems().first() });
     EXPECT_TRUE(m_opened.isEmpty()) << "not before the sheet has closed";
-    ASSERT_TRUE(waitForDetail([&] { return m_opened.size() == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return m_opened.size() == 1; }, 10000));
     EXPECT_TRUE(screen.tile(E::remainingLines));
     EXPECT_FALSE(screen.tile(E::convert));
     EXPECT_FALSE(screen.tile(E::deposit)) << "no deposit once lines were billed";
 
     screen.createPartialInvoice({});
-    EXPECT_TRUE(waitForDetail([&] { return !screen.conversionError().isEmpty(); }));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !screen.conversionError().isEmpty(); }, 10000));
     EXPECT_EQ(m_opened.size(), 1);
 }
 
@@ -344,9 +330,9 @@ TEST_F(QuoteDetailViewTest, InitialActionRunsOnceAfterShowingAndOnlyWhereItAppli
     screen.show();
     QApplication::processEvents();
     EXPECT_EQ(screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")), nullptr) << "not before 0.45 s";
-    ASSERT_TRUE(waitForDetail([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) != nullptr; }, 10000));
     screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation"))->reject();
-    ASSERT_TRUE(waitForDetail([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) == nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) == nullptr; }, 10000));
     screen.hide();
     screen.redraw();
     screen.show();
@@ -379,16 +365,7 @@ TEST_F(QuoteDetailViewTest, MailCarriesTheIssuedPDFToTheClientsDocumentRecipient
     ASSERT_TRUE(folder.isValid());
     const QString log = QDir(folder.path()).filePath(QStringLiteral("mail.log"));
     qputenv("TALLWICK_MAIL_LOG", log.toUtf8());
-    Client* sommer = client();
-    sommer->setEmail(QStringLiteral("info@baeckerei-sommer.de"));
-    ClientContact accounting;
-    accounting.name = QStringLiteral("Buchhaltung");
-    accounting.email = QStringLiteral("buchhaltung@baeckerei-sommer.de");
-    ClientContact owner;
-    owner.name = QStringLiteral("Inhaber");
-    owner.email = QStringLiteral("chef@baeckerei-sommer.de");
-    owner.receivesDocuments = false;
-    sommer->setAdditionalContactsData(ClientContact::encodeList({ accounting, owner }));
+    Client* sommer = clientWithDocumentRecipients();
     Quote* q = twoLines(QStringLiteral("draft"));
     q->setClient(sommer);
     ASSERT_SAVED(view());
@@ -401,7 +378,7 @@ TEST_F(QuoteDetailViewTest, MailCarriesTheIssuedPDFToTheClientsDocumentRecipient
     EXPECT_EQ(mailRow->title(), QStringLiteral("Per Mail senden"));
     EXPECT_FALSE(mailRow->subtitle().contains(QStringLiteral("Mail versenden"))) << "no mail program is named";
     mailRow->click();
-    ASSERT_TRUE(waitForDetail([&] { return QFileInfo::exists(log); }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QFileInfo::exists(log); }, 10000));
     ASSERT_FALSE(q->quoteNumber().isEmpty()) << "a draft is issued before it leaves";
     EXPECT_EQ(q->statusRaw(), QStringLiteral("sent"));
     QFile file(log);
@@ -520,7 +497,7 @@ TEST_F(QuoteDetailViewTest, InvoiceOpensOverTheQuoteAndGoesBack)
     QuoteDetailView screen(view(), *q, m_company);
     screen.show();
     screen.createPartialInvoice({ q->billableLineItems().first() });
-    ASSERT_TRUE(waitForDetail([&] { return screen.invoiceScreen() != nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.invoiceScreen() != nullptr; }, 10000));
     ASSERT_EQ(m_opened.size(), 1);
     EXPECT_TRUE(screen.invoiceScreen()->isVisible());
     auto* back = screen.findChild<QPushButton*>(QStringLiteral("back"));
@@ -536,7 +513,7 @@ TEST_F(QuoteDetailViewTest, InvoiceOpensOverTheQuoteAndGoesBack)
     ASSERT_TRUE(screen.invoiceScreen());
     ASSERT_TRUE(m_closeInvoice);
     m_closeInvoice();
-    ASSERT_TRUE(waitForDetail([&] { return screen.invoiceScreen() == nullptr; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.invoiceScreen() == nullptr; }, 10000));
 
     screen.openInvoice(QUuid::createUuid());
     EXPECT_EQ(screen.invoiceScreen(), nullptr) << "an unknown invoice opens nothing";
@@ -584,7 +561,7 @@ TEST_F(QuoteDetailViewTest, NothingElseStartsWhileTheQuoteIsBeingIssued)
     EXPECT_FALSE(overlay->isIssuing());
     EXPECT_TRUE(screen.actionRow(QStringLiteral("export"))->isEnabled());
     screen.issueIfNeeded([&] { ++ran; });
-    ASSERT_TRUE(waitForDetail([&] { return ran == 1; }));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return ran == 1; }, 10000));
     EXPECT_EQ(q->statusRaw(), QStringLiteral("sent"));
     IssuingStateSource::setShared(nullptr);
 }

@@ -327,15 +327,7 @@ TEST_F(QuoteEditorViewTest, FailedSaveKeepsEveryInputAndAlertsWithTheKeptInputTe
     addPosition(screen.model(), QStringLiteral("Beratung"), 2, QStringLiteral("Stunde"), 90);
     screen.model().setFooterNote(QStringLiteral("Gültig 30 Tage"));
     const QuoteEditorViewModel::Snapshot before = screen.model().changeSnapshot();
-    auto* frozen = view().insert<Invoice>();
-    frozen->setInvoiceNumber(QStringLiteral("RE-1"));
-    frozen->setStatusRaw(QStringLiteral("sent"));
-    ASSERT_SAVED(view());
-    bool failing = true;
-    view().addWillSaveHook([&failing, frozen](ObjectContext&) {
-        if (failing)
-            frozen->setAttachmentsData(QByteArray("x"));
-    });
+    makeSavesFail();
 
     QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
     TestSupport::spin();
@@ -347,7 +339,7 @@ TEST_F(QuoteEditorViewTest, FailedSaveKeepsEveryInputAndAlertsWithTheKeptInputTe
     EXPECT_TRUE(screen.hasChanges());
     screen.alert()->close();
 
-    failing = false;
+    m_failSaves = false;
     QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
     TestSupport::spin();
     EXPECT_EQ(count(Quote::fetchRequest()), 1);

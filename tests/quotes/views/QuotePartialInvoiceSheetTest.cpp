@@ -10,22 +10,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QLocale>
 
-class QuotePartialInvoiceSheetTest : public FollowUpTest
-{
-protected:
-    void SetUp() override
-    {
-        FollowUpTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        FollowUpTest::TearDown();
-    }
-};
+class QuotePartialInvoiceSheetTest : public GermanFollowUpTest
+{ };
 
 TEST_F(QuotePartialInvoiceSheetTest, OpenLinesStartTickedAndInvoicedOnesAreMarked)
 {
