@@ -2,10 +2,10 @@
 #include "recurring/views/RecurringInvoiceEditorView.h"
 
 #include "recurring/RecurringSchedule.h"
-#include "recurring/views/RecurringDeliveryPlaceFields.h"
 
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitCreationSheet.h"
+#include "invoices/views/DeliveryAddressFields.h"
 #include "invoices/views/DocumentEditorFrame.h"
 #include "invoices/views/FlatRateSuggestionHint.h"
 #include "invoices/views/InvoiceEditorView.h"
@@ -555,7 +555,7 @@ void RecurringInvoiceEditorView::refreshInvoiceData()
                               .arg(m_form->showsContractField())
                               .arg(QString::number(quintptr(m_form->selectedClient()), 16));
     if (!reshape(m_invoiceData, shape)) {
-        if (auto* fields = m_invoiceData.body->findChild<RecurringDeliveryPlaceFields*>())
+        if (auto* fields = m_invoiceData.body->findChild<DeliveryAddressFields*>())
             fields->setAddress(document.deliveryAddress());
         if (auto* order = m_invoiceData.body->findChild<ModernTextField*>(QStringLiteral("purchaseOrderReference")))
             setTextKeepingCursor(order->lineEdit(), document.purchaseOrderReference());
@@ -591,9 +591,9 @@ void RecurringInvoiceEditorView::refreshInvoiceData()
         layout->addWidget(block);
     }
     if (document.hasDeliveryAddress()) {
-        auto* fields = new RecurringDeliveryPlaceFields(document.deliveryAddress(), m_form->selectedClient(),
-            m_form->homeCountryCode(), nullptr);
-        connect(fields, &RecurringDeliveryPlaceFields::addressChanged, &document, &InvoiceEditorViewModel::setDeliveryAddress);
+        auto* fields = new DeliveryAddressFields(document.deliveryAddress(), m_form->homeCountryCode());
+        fields->setClient(m_form->selectedClient());
+        connect(fields, &DeliveryAddressFields::addressEdited, &document, &InvoiceEditorViewModel::setDeliveryAddress);
         auto* section = named(new OptionalFieldSection(QStringLiteral("Liefer-/Leistungsort"),
                                   QStringLiteral("deliveryAddress.caption"), fields, body),
             QStringLiteral("deliveryPlaceSection"));
