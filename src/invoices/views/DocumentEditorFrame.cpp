@@ -13,6 +13,7 @@
 #include "ui/views/StyledLabel.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -26,6 +27,28 @@ constexpr int editorFrameLeftMaximum = 360;
 constexpr int editorFrameCompactWidth = 700;
 // Below this width the two columns stand one above the other.
 constexpr int editorFrameStackedWidth = 980;
+
+// Hands each showing and each new size of the editor's screen to the frame.
+class DocumentEditorScreenEvents : public QObject
+{
+public:
+    DocumentEditorScreenEvents(QWidget& screen, std::function<void(QEvent::Type)> handle)
+        : QObject(&screen)
+        , m_handle(std::move(handle))
+    {
+        screen.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+            m_handle(event->type());
+        return false;
+    }
+
+private:
+    std::function<void(QEvent::Type)> m_handle;
+};
 
 } // namespace
 
@@ -100,6 +123,19 @@ DocumentEditorFrame::DocumentEditorFrame(QWidget& screen, Setup setup)
     columns->addWidget(rightWidget, 1, Qt::AlignTop);
     m_form->addWidget(m_columns);
     m_form->addStretch(1);
+
+    m_screenEvents = new DocumentEditorScreenEvents(screen, [this](QEvent::Type type) {
+        if (type == QEvent::Resize)
+            fitToWidth(m_screen.width());
+        else if (m_setup.appear)
+            m_setup.appear();
+    });
+}
+
+// The screen may outlive the frame (the editor's members go before its widgets).
+DocumentEditorFrame::~DocumentEditorFrame()
+{
+    delete m_screenEvents;
 }
 
 CardContainer* DocumentEditorFrame::addCard(QVBoxLayout* column, const QString& title, const QString& icon)

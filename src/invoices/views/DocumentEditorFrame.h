@@ -1,6 +1,7 @@
 // The frame the invoice, quote and recurring-template editors share: the toolbar with the title,
 // "Abbrechen" and the save button, the scrolling form whose two card columns stand one above the
 // other in a narrow window, the one alert a screen shows at a time, and the pickers its cards open.
+// The frame follows the screen's width and tells each showing of the screen to the editor.
 #pragma once
 
 #include <QList>
@@ -19,6 +20,7 @@ class MissingFieldsBanner;
 class ObjectContext;
 class ProfileIncompleteBanner;
 class QFrame;
+class QObject;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
@@ -47,10 +49,15 @@ public:
         std::function<void()> openProfile {};
         // What stands first on the form, above the banners (the company line); none when it gives null.
         std::function<QWidget*(QWidget* content)> header {};
+        // Runs at every showing of the screen: the editor fills its form on the first.
+        std::function<void()> appear {};
     };
 
     // Builds the frame into `screen`, which has no layout yet.
     DocumentEditorFrame(QWidget& screen, Setup setup);
+    ~DocumentEditorFrame();
+    DocumentEditorFrame(const DocumentEditorFrame&) = delete;
+    DocumentEditorFrame& operator=(const DocumentEditorFrame&) = delete;
 
     StyledLabel* titleLabel() const { return m_title; }
     QPushButton* cancelButton() const { return m_cancel; }
@@ -66,7 +73,7 @@ public:
     CardContainer* addCard(QVBoxLayout* column, const QString& title, const QString& icon);
     CardContainer* card(const QString& title) const;
     // The size classes of the screen's width: compact cards and insets below 700 pixels, the columns
-    // stacked below 980.
+    // stacked below 980. Runs at each new size of the screen.
     void fitToWidth(int width);
 
     // A new window-modal alert on the screen that deletes itself when closed, in place of the one
@@ -100,4 +107,6 @@ private:
     QVBoxLayout* m_form = nullptr;
     QList<CardContainer*> m_cards;
     QPointer<QMessageBox> m_alert;
+    // Watches the screen for its showings and new sizes.
+    QObject* m_screenEvents = nullptr;
 };

@@ -190,7 +190,8 @@ void InvoiceEditorView::buildForm()
         DocumentEditorFrame::Setup { .cancel = [this] { cancel(); },
             .cancelRequest = &m_inputs.onCancelRequest,
             .save = [this] { attemptSave(); },
-            .openProfile = [this] { Q_EMIT profileRequested(); } });
+            .openProfile = [this] { Q_EMIT profileRequested(); },
+            .appear = [this] { prefillOnAppear(); } });
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
 
@@ -320,18 +321,6 @@ void InvoiceEditorView::updateHasChanges()
 }
 
 // ---- Flow ----------------------------------------------------------------------------------------
-
-void InvoiceEditorView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    prefillOnAppear();
-}
-
-void InvoiceEditorView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_frame->fitToWidth(width());
-}
 
 void InvoiceEditorView::prefillOnAppear()
 {

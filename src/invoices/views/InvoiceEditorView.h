@@ -163,10 +163,6 @@ Q_SIGNALS:
     // The window's company profile sheet is wanted (banner or save alert).
     void profileRequested();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void buildForm();
     void refresh();

@@ -146,7 +146,8 @@ void QuoteEditorView::buildForm()
                 auto* contextLine = new CompanyContextLine(*m_inputs.activeCompany, std::nullopt, content);
                 contextLine->setEnvironmentScope(m_scope);
                 return contextLine;
-            } });
+            },
+            .appear = [this] { setUpOnAppear(); } });
     auto* shortcut = new QShortcut(QKeySequence::Save, this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, &QuoteEditorView::save);
@@ -430,18 +431,6 @@ void QuoteEditorView::updateHasChanges()
 }
 
 // ---- Flow ----------------------------------------------------------------------------------------
-
-void QuoteEditorView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    setUpOnAppear();
-}
-
-void QuoteEditorView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_frame->fitToWidth(width());
-}
 
 void QuoteEditorView::setUpOnAppear()
 {

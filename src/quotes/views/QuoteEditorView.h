@@ -126,10 +126,6 @@ public:
 Q_SIGNALS:
     void hasChangesChanged(bool hasChanges);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void buildForm();
     void refresh();

@@ -235,7 +235,8 @@ void RecurringInvoiceEditorView::buildForm()
         DocumentEditorFrame::Setup { .cancel = [this] { cancel(); },
             .cancelRequest = &m_inputs.onCancelRequest,
             .save = [this] { requestSave(); },
-            .openProfile = [this] { Q_EMIT profileRequested(); } });
+            .openProfile = [this] { Q_EMIT profileRequested(); },
+            .appear = [this] { prepareOnAppear(); } });
     m_frame->titleLabel()->setText(title());
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
@@ -825,18 +826,6 @@ bool RecurringInvoiceEditorView::event(QEvent* event)
     if (event->type() == QEvent::Polish)
         prepareOnAppear();
     return QWidget::event(event);
-}
-
-void RecurringInvoiceEditorView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    prepareOnAppear();
-}
-
-void RecurringInvoiceEditorView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_frame->fitToWidth(width());
 }
 
 void RecurringInvoiceEditorView::prepareOnAppear()
