@@ -8,6 +8,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
@@ -145,6 +146,31 @@ CardContainer* DocumentEditorFrame::addCard(QVBoxLayout* column, const QString& 
     column->addWidget(card);
     m_cards.append(card);
     return card;
+}
+
+DocumentEditorFrame::Notes DocumentEditorFrame::addNotesCard(QVBoxLayout* column)
+{
+    Notes notes;
+    notes.card = addCard(column, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
+    notes.header = new ModernTextArea(
+        QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"), notes.card);
+    notes.footer = new ModernTextArea(
+        QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"), notes.card);
+    notes.header->setObjectName(QStringLiteral("headerNote"));
+    notes.footer->setObjectName(QStringLiteral("footerNote"));
+    notes.header->setMaximumHeight(120);
+    notes.footer->setMaximumHeight(120);
+    notes.card->contentLayout()->addWidget(notes.header);
+    notes.card->contentLayout()->addWidget(notes.footer);
+    return notes;
+}
+
+void DocumentEditorFrame::Notes::show(const QString& headerText, const QString& footerText) const
+{
+    if (header->text() != headerText)
+        header->setText(headerText);
+    if (footer->text() != footerText)
+        footer->setText(footerText);
 }
 
 CardContainer* DocumentEditorFrame::card(const QString& title) const

@@ -17,6 +17,7 @@ class Client;
 class CompanyProfile;
 class CompanyScope;
 class MissingFieldsBanner;
+class ModernTextArea;
 class ObjectContext;
 class ProfileIncompleteBanner;
 class QFrame;
@@ -71,6 +72,16 @@ public:
 
     // A card with an empty content column at the end of `column`, found again by its title.
     CardContainer* addCard(QVBoxLayout* column, const QString& title, const QString& icon);
+    // The card "Notizen": the text above the positions and the text below the totals.
+    struct Notes
+    {
+        CardContainer* card = nullptr;
+        ModernTextArea* header = nullptr;
+        ModernTextArea* footer = nullptr;
+        // Shows the document's texts; an area that already shows its text keeps its cursor.
+        void show(const QString& headerText, const QString& footerText) const;
+    };
+    Notes addNotesCard(QVBoxLayout* column);
     CardContainer* card(const QString& title) const;
     // The size classes of the screen's width: compact cards and insets below 700 pixels, the columns
     // stacked below 980. Runs at each new size of the screen.

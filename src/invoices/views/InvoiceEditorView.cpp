@@ -218,20 +218,12 @@ void InvoiceEditorView::buildForm()
     taxation->contentLayout()->addWidget(m_taxCard);
 
     // Notes.
-    CardContainer* notes = m_frame->addCard(left, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
-    auto* header = new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"), notes);
-    auto* footer = new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"), notes);
-    header->setMaximumHeight(120);
-    footer->setMaximumHeight(120);
-    notes->contentLayout()->addWidget(header);
-    notes->contentLayout()->addWidget(footer);
-    connect(header, &ModernTextArea::textChanged, m_model, &InvoiceEditorViewModel::setHeaderNote);
-    connect(footer, &ModernTextArea::textChanged, m_model, &InvoiceEditorViewModel::setFooterNote);
-    connect(m_model, &InvoiceEditorViewModel::changed, header, [this, header, footer](InvoiceEditorViewModel::Field field) {
-        if (field == InvoiceEditorViewModel::Field::headerNote && header->text() != m_model->headerNote())
-            header->setText(m_model->headerNote());
-        if (field == InvoiceEditorViewModel::Field::footerNote && footer->text() != m_model->footerNote())
-            footer->setText(m_model->footerNote());
+    const DocumentEditorFrame::Notes notes = m_frame->addNotesCard(left);
+    connect(notes.header, &ModernTextArea::textChanged, m_model, &InvoiceEditorViewModel::setHeaderNote);
+    connect(notes.footer, &ModernTextArea::textChanged, m_model, &InvoiceEditorViewModel::setFooterNote);
+    connect(m_model, &InvoiceEditorViewModel::changed, notes.header, [this, notes](InvoiceEditorViewModel::Field field) {
+        if (field == InvoiceEditorViewModel::Field::headerNote || field == InvoiceEditorViewModel::Field::footerNote)
+            notes.show(m_model->headerNote(), m_model->footerNote());
     });
 
     // Attachments: the card appears with the first attachment.

@@ -222,16 +222,10 @@ void QuoteEditorView::buildForm()
     taxation->contentLayout()->addWidget(m_grossPrices);
 
     // Notes.
-    CardContainer* notes = m_frame->addCard(left, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
-    notes->contentLayout()->setSpacing(14);
-    m_header = new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"), notes);
-    m_footer = new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"), notes);
-    m_header->setMaximumHeight(120);
-    m_footer->setMaximumHeight(120);
-    notes->contentLayout()->addWidget(m_header);
-    notes->contentLayout()->addWidget(m_footer);
-    connect(m_header, &ModernTextArea::textChanged, m_model, &QuoteEditorViewModel::setHeaderNote);
-    connect(m_footer, &ModernTextArea::textChanged, m_model, &QuoteEditorViewModel::setFooterNote);
+    m_notes = m_frame->addNotesCard(left);
+    m_notes.card->contentLayout()->setSpacing(14);
+    connect(m_notes.header, &ModernTextArea::textChanged, m_model, &QuoteEditorViewModel::setHeaderNote);
+    connect(m_notes.footer, &ModernTextArea::textChanged, m_model, &QuoteEditorViewModel::setFooterNote);
     left->addStretch(1);
 
     // Positions.
@@ -314,10 +308,7 @@ void QuoteEditorView::refresh()
     m_grossPrices->setVisible(m_model->taxMode() == TaxMode::regular);
     if (m_grossPrices->isOn() != m_model->pricesIncludeVat())
         m_grossPrices->setOn(m_model->pricesIncludeVat());
-    if (m_header->text() != m_model->headerNote())
-        m_header->setText(m_model->headerNote());
-    if (m_footer->text() != m_model->footerNote())
-        m_footer->setText(m_model->footerNote());
+    m_notes.show(m_model->headerNote(), m_model->footerNote());
     refreshSummary();
     updateHasChanges();
 }

@@ -168,8 +168,7 @@ private:
     TaxModePicker* m_taxModePicker = nullptr;
     QWidget* m_flatRateSuggestion = nullptr;
     ModernToggle* m_grossPrices = nullptr;
-    ModernTextArea* m_header = nullptr;
-    ModernTextArea* m_footer = nullptr;
+    DocumentEditorFrame::Notes m_notes;
     LineItemListView* m_lineItems = nullptr;
     QVBoxLayout* m_summaryLayout = nullptr;
     AddFieldChip* m_discountChip = nullptr;

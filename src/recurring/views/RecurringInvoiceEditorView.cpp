@@ -271,7 +271,10 @@ void RecurringInvoiceEditorView::buildForm()
     m_grossToggle = gross;
     m_warnings.host = m_taxationLayout;
 
-    buildNotesCard(left);
+    m_notes = m_frame->addNotesCard(left);
+    m_notes.card->contentLayout()->setSpacing(14);
+    connect(m_notes.header, &ModernTextArea::textChanged, &m_form->document(), &InvoiceEditorViewModel::setHeaderNote);
+    connect(m_notes.footer, &ModernTextArea::textChanged, &m_form->document(), &InvoiceEditorViewModel::setFooterNote);
     left->addStretch(1);
 
     CardContainer* positions
@@ -382,21 +385,6 @@ void RecurringInvoiceEditorView::buildScheduleCard(QVBoxLayout* column)
     m_lead.host = layout;
 }
 
-void RecurringInvoiceEditorView::buildNotesCard(QVBoxLayout* column)
-{
-    CardContainer* notes = addCard(column, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
-    m_headerNote = named(new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"), notes),
-        QStringLiteral("headerNote"));
-    m_footerNote = named(new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"), notes),
-        QStringLiteral("footerNote"));
-    m_headerNote->setMaximumHeight(120);
-    m_footerNote->setMaximumHeight(120);
-    notes->contentLayout()->addWidget(m_headerNote);
-    notes->contentLayout()->addWidget(m_footerNote);
-    connect(m_headerNote, &ModernTextArea::textChanged, &m_form->document(), &InvoiceEditorViewModel::setHeaderNote);
-    connect(m_footerNote, &ModernTextArea::textChanged, &m_form->document(), &InvoiceEditorViewModel::setFooterNote);
-}
-
 void RecurringInvoiceEditorView::placeTaxModePicker()
 {
     const CompanyCountry country = m_profile ? m_profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
@@ -430,11 +418,7 @@ void RecurringInvoiceEditorView::refresh()
     refreshInvoiceData();
     refreshPayment();
     refreshTaxation();
-    const InvoiceEditorViewModel& document = m_form->document();
-    if (m_headerNote->text() != document.headerNote())
-        m_headerNote->setText(document.headerNote());
-    if (m_footerNote->text() != document.footerNote())
-        m_footerNote->setText(document.footerNote());
+    m_notes.show(m_form->document().headerNote(), m_form->document().footerNote());
     refreshSummary();
     m_refreshing = false;
     updateHasChanges();

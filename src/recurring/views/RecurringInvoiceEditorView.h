@@ -107,7 +107,6 @@ private:
     CardContainer* addCard(QVBoxLayout* column, const QString& title, const QString& icon);
     void buildBasicCard(QVBoxLayout* column);
     void buildScheduleCard(QVBoxLayout* column);
-    void buildNotesCard(QVBoxLayout* column);
     void refresh();
     void refreshClientCard();
     void refreshSchedule();
@@ -160,8 +159,7 @@ private:
     class DateBinding* m_endBinding = nullptr;
     class ModernToggle* m_endToggle = nullptr;
     class ModernDropdown* m_modeDropdown = nullptr;
-    class ModernTextArea* m_headerNote = nullptr;
-    class ModernTextArea* m_footerNote = nullptr;
+    DocumentEditorFrame::Notes m_notes;
     QWidget* m_endRow = nullptr;
     StyledLabel* m_explanation = nullptr;
     QWidget* m_taxModePicker = nullptr;
