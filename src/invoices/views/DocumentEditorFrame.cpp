@@ -1,6 +1,10 @@
 // The shared frame of the document editors.
 #include "invoices/views/DocumentEditorFrame.h"
 
+// The unit sheet holds the unit editor, which it only declares.
+#include "catalog/views/CustomUnitEditorSheet.h"
+#include "catalog/views/UnitCreationSheet.h"
+#include "invoices/views/LineItemListView.h"
 // The picker hands out its client editor, which it only declares.
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/ClientPickerView.h"
@@ -253,4 +257,18 @@ void DocumentEditorFrame::pickCatalogItems(
         if (alive)
             add(items);
     });
+}
+
+UnitCreationSheet* DocumentEditorFrame::unitCreation(QWidget& screen, ObjectContext& context, LineItemListView* list,
+    CompanyProfile* profile, std::function<void(const UnitCreationRequest&, const QString& unit)> apply)
+{
+    auto* sheet = new UnitCreationSheet(&screen, context,
+        [list, apply = std::move(apply)](const UnitCreationRequest& request, const QString& unit) {
+            apply(request, unit);
+            list->reloadCustomUnits();
+        });
+    sheet->setProfile(profile);
+    QObject::connect(list, &LineItemListView::unitCreationRequested, &screen,
+        [sheet](const UnitCreationRequest& request) { sheet->setRequest(request); });
+    return sheet;
 }

@@ -4,6 +4,8 @@
 // The frame follows the screen's width and tells each showing of the screen to the editor.
 #pragma once
 
+#include "catalog/UnitCreationRequest.h"
+
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -14,6 +16,7 @@
 class CardContainer;
 class CatalogItem;
 class Client;
+class LineItemListView;
 class CompanyProfile;
 class CompanyScope;
 class MissingFieldsBanner;
@@ -27,6 +30,7 @@ class QVBoxLayout;
 class QWidget;
 class SaveToolbarButton;
 class StyledLabel;
+class UnitCreationSheet;
 class UserDefaults;
 
 class DocumentEditorFrame
@@ -102,6 +106,10 @@ public:
     // Runs the installed catalog picker, if any; the picked items reach `add` only while the screen lives.
     static void pickCatalogItems(
         const CatalogPicker& picker, QWidget& screen, std::function<void(const QList<const CatalogItem*>&)> add);
+    // The sheet on the screen that creates an own unit when a row of `list` asks for one: `apply`
+    // gives the unit to that row, and the list offers it from then on.
+    static UnitCreationSheet* unitCreation(QWidget& screen, ObjectContext& context, LineItemListView* list,
+        CompanyProfile* profile, std::function<void(const UnitCreationRequest&, const QString& unit)> apply);
 
 private:
     QWidget& m_screen;

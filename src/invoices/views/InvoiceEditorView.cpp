@@ -242,13 +242,8 @@ void InvoiceEditorView::buildForm()
     m_lineItems = new LineItemListView(*m_model, m_profile, positions);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &InvoiceEditorView::showCatalogPicker);
-    m_unitCreation = new UnitCreationSheet(this, m_context, [this](const UnitCreationRequest& request, const QString& unit) {
-        applyCreatedUnit(*m_model, request, unit);
-        m_lineItems->reloadCustomUnits();
-    });
-    m_unitCreation->setProfile(m_profile);
-    connect(m_lineItems, &LineItemListView::unitCreationRequested, this,
-        [this](const UnitCreationRequest& request) { m_unitCreation->setRequest(request); });
+    m_unitCreation = DocumentEditorFrame::unitCreation(*this, m_context, m_lineItems, m_profile,
+        [this](const UnitCreationRequest& request, const QString& unit) { applyCreatedUnit(*m_model, request, unit); });
 
     // Deposit deductions of a final invoice.
     CardContainer* deposits = m_frame->addCard(right, QStringLiteral("Abschläge absetzen"), QStringLiteral("percent"));

@@ -4,8 +4,6 @@
 #include "quotes/QuoteEditorSummary.h"
 #include "quotes/views/QuoteEditorLineItems.h"
 
-#include "catalog/views/CustomUnitEditorSheet.h"
-#include "catalog/views/UnitCreationSheet.h"
 #include "company/views/CompanyContextLine.h"
 #include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/views/DocumentEditorFrame.h"
@@ -233,18 +231,15 @@ void QuoteEditorView::buildForm()
     m_lineItems = new LineItemListView(*m_lineSource, m_profile, positions);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &QuoteEditorView::showCatalogPicker);
-    m_unitCreation = new UnitCreationSheet(this, m_context, [this](const UnitCreationRequest& request, const QString& unit) {
-        if (request.target) {
+    DocumentEditorFrame::unitCreation(*this, m_context, m_lineItems, m_profile,
+        [this](const UnitCreationRequest& request, const QString& unit) {
+            if (!request.target)
+                return;
             if (std::optional<LineItemFormData> line = m_model->lineItem(*request.target)) {
                 line->unit = unit;
                 m_model->updateLineItem(*line);
             }
-        }
-        m_lineItems->reloadCustomUnits();
-    });
-    m_unitCreation->setProfile(m_profile);
-    connect(m_lineItems, &LineItemListView::unitCreationRequested, this,
-        [this](const UnitCreationRequest& request) { m_unitCreation->setRequest(request); });
+        });
 
     // Summary: the discount entry, the rows and the notes.
     CardContainer* summary

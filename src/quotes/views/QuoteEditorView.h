@@ -38,7 +38,6 @@ class QuoteEditorLineItems;
 class SaveToolbarButton;
 class StyledLabel;
 class TaxModePicker;
-class UnitCreationSheet;
 class UserDefaults;
 
 class QuoteEditorView : public QWidget
@@ -178,5 +177,4 @@ private:
     QList<QuoteEditorSummary::Row> m_summaryShape;
     StyledLabel* m_taxNote = nullptr;
     StyledLabel* m_flatRateNote = nullptr;
-    UnitCreationSheet* m_unitCreation = nullptr;
 };

@@ -3,8 +3,6 @@
 
 #include "recurring/RecurringSchedule.h"
 
-#include "catalog/views/CustomUnitEditorSheet.h"
-#include "catalog/views/UnitCreationSheet.h"
 #include "invoices/views/DeliveryAddressFields.h"
 #include "invoices/views/DocumentEditorFrame.h"
 #include "invoices/views/FlatRateSuggestionHint.h"
@@ -283,13 +281,10 @@ void RecurringInvoiceEditorView::buildForm()
     m_lineItems = new LineItemListView(m_form->document(), m_profile, positions);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &RecurringInvoiceEditorView::showCatalogPicker);
-    m_unitCreation = new UnitCreationSheet(this, m_context, [this](const UnitCreationRequest& request, const QString& unit) {
-        InvoiceEditorView::applyCreatedUnit(m_form->document(), request, unit);
-        m_lineItems->reloadCustomUnits();
-    });
-    m_unitCreation->setProfile(m_profile);
-    connect(m_lineItems, &LineItemListView::unitCreationRequested, this,
-        [this](const UnitCreationRequest& request) { m_unitCreation->setRequest(request); });
+    DocumentEditorFrame::unitCreation(*this, m_context, m_lineItems, m_profile,
+        [this](const UnitCreationRequest& request, const QString& unit) {
+            InvoiceEditorView::applyCreatedUnit(m_form->document(), request, unit);
+        });
 
     CardContainer* summary
         = addCard(right, QStringLiteral("Zusammenfassung pro Intervall"), QStringLiteral("eurosign.circle"));

@@ -31,7 +31,6 @@ class QVBoxLayout;
 class RecurringInvoice;
 class SaveToolbarButton;
 class StyledLabel;
-class UnitCreationSheet;
 class UserDefaults;
 
 class RecurringInvoiceEditorView : public QWidget
@@ -167,5 +166,4 @@ private:
     QWidget* m_flatRateSuggestion = nullptr;
     QWidget* m_grossToggle = nullptr;
     LineItemListView* m_lineItems = nullptr;
-    UnitCreationSheet* m_unitCreation = nullptr;
 };
