@@ -36,7 +36,6 @@
 #include <QDialog>
 #include <QFrame>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -146,9 +145,6 @@ void QuoteEditorView::buildForm()
                 return contextLine;
             },
             .appear = [this] { setUpOnAppear(); } });
-    auto* shortcut = new QShortcut(QKeySequence::Save, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, &QuoteEditorView::save);
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
 
