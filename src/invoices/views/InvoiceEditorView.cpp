@@ -3,8 +3,6 @@
 
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitCreationSheet.h"
-#include "format/DateFormatting.h"
-#include "format/NumericDateStyle.h"
 #include "invoices/attachments/InvoiceAttachmentLoader.h"
 #include "invoices/views/AttachmentDropTarget.h"
 #include "invoices/views/DocumentEditorFrame.h"
@@ -21,19 +19,15 @@
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
-#include "partners/views/ClientEditorView.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CompanyCountry.h"
-#include "tax/CurrencyStore.h"
 #include "tax/TextTrimming.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/MissingFieldsBanner.h"
-#include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
-#include "ui/views/SummaryRow.h"
 
 #include "format/ByteCountText.h"
 #include "model/InvoiceAttachmentList.h"
@@ -367,8 +361,9 @@ void InvoiceEditorView::presentValidation(const InvoiceValidationResult& result)
 void InvoiceEditorView::performSave()
 {
     CompanyProfile* company = documentCompany();
+    QString failure;
     if (!company) {
-        m_saveError = LocalizedStrings::text(
+        failure = LocalizedStrings::text(
             QStringLiteral("Kein Unternehmensprofil vorhanden. Bitte zuerst in Einstellungen anlegen."));
     } else {
         const Result<Invoice*> saved = m_model->save(company);
@@ -379,16 +374,12 @@ void InvoiceEditorView::performSave()
             updateHasChanges();
             if (m_inputs.onSave && invoice)
                 m_inputs.onSave(invoice->id());
-            if (m_inputs.onDismiss)
-                m_inputs.onDismiss();
-            else
-                window()->close();
+            DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
             return;
         }
-        m_saveError = InvoiceEditorViewModel::saveFailureMessage(saved.error());
+        failure = InvoiceEditorViewModel::saveFailureMessage(saved.error());
     }
-    showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), m_saveError,
-        { { QStringLiteral("OK"), [this] { m_saveError.clear(); } } });
+    showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), failure, { { QStringLiteral("OK"), {} } });
 }
 
 void InvoiceEditorView::applyCreatedUnit(

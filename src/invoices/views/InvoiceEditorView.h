@@ -181,7 +181,6 @@ private:
     InvoiceEditorViewModel* m_model;
     InvoiceEditorSetup m_setup;
     bool m_lastHasChanges = false;
-    QString m_saveError;
 
     std::unique_ptr<DocumentEditorFrame> m_frame;
     InvoiceClientCard* m_clientCard = nullptr;

@@ -33,8 +33,6 @@
 #include "ui/views/SymbolView.h"
 
 #include <QCoreApplication>
-#include <QDialog>
-#include <QFrame>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -262,7 +260,6 @@ void QuoteEditorView::buildForm()
 
 void QuoteEditorView::setDiscountFieldShown(bool shown)
 {
-    m_showDiscountField = shown;
     if (shown && !m_discountField) {
         m_discountField = new DiscountFieldRow(m_model->discountValue(), m_model->discountIsPercentage(),
             m_model->discountLabel().isEmpty() ? std::nullopt : std::optional(m_model->discountLabel()), true,
@@ -435,14 +432,14 @@ void QuoteEditorView::save()
     if (m_frame->saveButton()->isDisabled())
         return;
     if (!m_profile) {
-        m_saveError = LocalizedStrings::text(QStringLiteral("Kein Unternehmensprofil vorhanden."));
-        showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), m_saveError);
+        showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")),
+            LocalizedStrings::text(QStringLiteral("Kein Unternehmensprofil vorhanden.")));
         return;
     }
     const Result<Quote*> saved = m_model->save(m_profile);
     if (!saved.ok()) {
-        m_saveError = InvoiceEditorViewModel::saveFailureMessage(saved.error());
-        showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), m_saveError);
+        showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")),
+            InvoiceEditorViewModel::saveFailureMessage(saved.error()));
         return;
     }
     const QUuid id = saved.value()->id();
@@ -471,8 +468,6 @@ void QuoteEditorView::showAlert(const QString& title, const QString& message)
     QMessageBox* alert = m_frame->replaceAlert(QMessageBox::Warning, title, message);
     QPushButton* ok = alert->addButton(LocalizedStrings::text(QStringLiteral("OK")), QMessageBox::AcceptRole);
     alert->setEscapeButton(ok);
-    // However the alert goes, the message goes with it.
-    connect(alert, &QDialog::finished, this, [this] { m_saveError.clear(); });
     alert->open();
 }
 

@@ -147,8 +147,6 @@ private:
     std::unique_ptr<QuoteEditorLineItems> m_lineSource;
     std::optional<QuoteEditorViewModel::Snapshot> m_loadedSnapshot;
     bool m_lastHasChanges = false;
-    bool m_showDiscountField = false;
-    QString m_saveError;
 
     std::unique_ptr<DocumentEditorFrame> m_frame;
     QWidget* m_clientFilled = nullptr;

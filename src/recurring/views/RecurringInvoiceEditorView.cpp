@@ -46,7 +46,6 @@
 #include "ui/views/SymbolView.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
