@@ -693,10 +693,10 @@ void RecurringInvoiceEditorView::refreshPayment()
 void RecurringInvoiceEditorView::refreshTaxation()
 {
     const InvoiceEditorViewModel& document = m_form->document();
-    static_cast<TaxModePicker*>(m_taxModePicker)->setValues(document.taxMode(), document.flatRateScheme());
+    m_taxModePicker->setValues(document.taxMode(), document.flatRateScheme());
     m_flatRateSuggestion->setVisible(m_form->showsFlatRateSuggestion());
     m_grossToggle->setVisible(document.taxMode() == TaxMode::regular);
-    static_cast<ModernToggle*>(m_grossToggle)->setOn(document.pricesIncludeVat());
+    m_grossToggle->setOn(document.pricesIncludeVat());
     const QStringList warnings = m_form->taxModeWarnings();
     if (!reshape(m_warnings, warnings.join(QLatin1Char('\n'))))
         return;

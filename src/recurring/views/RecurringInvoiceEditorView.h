@@ -161,9 +161,9 @@ private:
     DocumentEditorFrame::Notes m_notes;
     QWidget* m_endRow = nullptr;
     StyledLabel* m_explanation = nullptr;
-    QWidget* m_taxModePicker = nullptr;
+    class TaxModePicker* m_taxModePicker = nullptr;
     QVBoxLayout* m_taxationLayout = nullptr;
     QWidget* m_flatRateSuggestion = nullptr;
-    QWidget* m_grossToggle = nullptr;
+    class ModernToggle* m_grossToggle = nullptr;
     LineItemListView* m_lineItems = nullptr;
 };
