@@ -3,10 +3,10 @@
 
 #include "model/Client.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CountryPickerField.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernTextField.h"
-#include "ui/views/ScaledFont.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -38,7 +38,7 @@ DeliveryAddressFields::DeliveryAddressFields(const DeliveryAddress& address, con
     m_takeOver = new QPushButton(LocalizedStrings::text(QStringLiteral("Kundenanschrift übernehmen")), this);
     m_takeOver->setFlat(true);
     m_takeOver->setCursor(Qt::PointingHandCursor);
-    m_takeOver->setFont(ScaledFont::font(FontSpec(TextStyle::Subheadline)));
+    AppScaledFontModifier::apply(m_takeOver, FontSpec(TextStyle::Subheadline));
     m_takeOver->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; padding: 0; }")
                                   .arg(DesignTokens::accent().name()));
     layout->addWidget(m_takeOver, 0, Qt::AlignLeft);

@@ -1,6 +1,10 @@
 // The shared frame of the document editors.
 #include "invoices/views/DocumentEditorFrame.h"
 
+// The unit sheet holds the unit editor, which it only declares.
+#include "catalog/views/CustomUnitEditorSheet.h"
+#include "catalog/views/UnitCreationSheet.h"
+#include "invoices/views/LineItemListView.h"
 // The picker hands out its client editor, which it only declares.
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/ClientPickerView.h"
@@ -8,11 +12,13 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -26,6 +32,28 @@ constexpr int editorFrameLeftMaximum = 360;
 constexpr int editorFrameCompactWidth = 700;
 // Below this width the two columns stand one above the other.
 constexpr int editorFrameStackedWidth = 980;
+
+// Hands each showing and each new size of the editor's screen to the frame.
+class DocumentEditorScreenEvents : public QObject
+{
+public:
+    DocumentEditorScreenEvents(QWidget& screen, std::function<void(QEvent::Type)> handle)
+        : QObject(&screen)
+        , m_handle(std::move(handle))
+    {
+        screen.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+            m_handle(event->type());
+        return false;
+    }
+
+private:
+    std::function<void(QEvent::Type)> m_handle;
+};
 
 } // namespace
 
@@ -100,6 +128,19 @@ DocumentEditorFrame::DocumentEditorFrame(QWidget& screen, Setup setup)
     columns->addWidget(rightWidget, 1, Qt::AlignTop);
     m_form->addWidget(m_columns);
     m_form->addStretch(1);
+
+    m_screenEvents = new DocumentEditorScreenEvents(screen, [this](QEvent::Type type) {
+        if (type == QEvent::Resize)
+            fitToWidth(m_screen.width());
+        else if (m_setup.appear)
+            m_setup.appear();
+    });
+}
+
+// The screen may outlive the frame (the editor's members go before its widgets).
+DocumentEditorFrame::~DocumentEditorFrame()
+{
+    delete m_screenEvents;
 }
 
 CardContainer* DocumentEditorFrame::addCard(QVBoxLayout* column, const QString& title, const QString& icon)
@@ -109,6 +150,31 @@ CardContainer* DocumentEditorFrame::addCard(QVBoxLayout* column, const QString& 
     column->addWidget(card);
     m_cards.append(card);
     return card;
+}
+
+DocumentEditorFrame::Notes DocumentEditorFrame::addNotesCard(QVBoxLayout* column)
+{
+    Notes notes;
+    notes.card = addCard(column, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
+    notes.header = new ModernTextArea(
+        QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"), notes.card);
+    notes.footer = new ModernTextArea(
+        QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"), notes.card);
+    notes.header->setObjectName(QStringLiteral("headerNote"));
+    notes.footer->setObjectName(QStringLiteral("footerNote"));
+    notes.header->setMaximumHeight(120);
+    notes.footer->setMaximumHeight(120);
+    notes.card->contentLayout()->addWidget(notes.header);
+    notes.card->contentLayout()->addWidget(notes.footer);
+    return notes;
+}
+
+void DocumentEditorFrame::Notes::show(const QString& headerText, const QString& footerText) const
+{
+    if (header->text() != headerText)
+        header->setText(headerText);
+    if (footer->text() != footerText)
+        footer->setText(footerText);
 }
 
 CardContainer* DocumentEditorFrame::card(const QString& title) const
@@ -191,4 +257,18 @@ void DocumentEditorFrame::pickCatalogItems(
         if (alive)
             add(items);
     });
+}
+
+UnitCreationSheet* DocumentEditorFrame::unitCreation(QWidget& screen, ObjectContext& context, LineItemListView* list,
+    CompanyProfile* profile, std::function<void(const UnitCreationRequest&, const QString& unit)> apply)
+{
+    auto* sheet = new UnitCreationSheet(&screen, context,
+        [list, apply = std::move(apply)](const UnitCreationRequest& request, const QString& unit) {
+            apply(request, unit);
+            list->reloadCustomUnits();
+        });
+    sheet->setProfile(profile);
+    QObject::connect(list, &LineItemListView::unitCreationRequested, &screen,
+        [sheet](const UnitCreationRequest& request) { sheet->setRequest(request); });
+    return sheet;
 }

@@ -1,7 +1,10 @@
 // The frame the invoice, quote and recurring-template editors share: the toolbar with the title,
 // "Abbrechen" and the save button, the scrolling form whose two card columns stand one above the
 // other in a narrow window, the one alert a screen shows at a time, and the pickers its cards open.
+// The frame follows the screen's width and tells each showing of the screen to the editor.
 #pragma once
+
+#include "catalog/UnitCreationRequest.h"
 
 #include <QList>
 #include <QMessageBox>
@@ -13,17 +16,21 @@
 class CardContainer;
 class CatalogItem;
 class Client;
+class LineItemListView;
 class CompanyProfile;
 class CompanyScope;
 class MissingFieldsBanner;
+class ModernTextArea;
 class ObjectContext;
 class ProfileIncompleteBanner;
 class QFrame;
+class QObject;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
 class SaveToolbarButton;
 class StyledLabel;
+class UnitCreationSheet;
 class UserDefaults;
 
 class DocumentEditorFrame
@@ -47,10 +54,15 @@ public:
         std::function<void()> openProfile {};
         // What stands first on the form, above the banners (the company line); none when it gives null.
         std::function<QWidget*(QWidget* content)> header {};
+        // Runs at every showing of the screen: the editor fills its form on the first.
+        std::function<void()> appear {};
     };
 
     // Builds the frame into `screen`, which has no layout yet.
     DocumentEditorFrame(QWidget& screen, Setup setup);
+    ~DocumentEditorFrame();
+    DocumentEditorFrame(const DocumentEditorFrame&) = delete;
+    DocumentEditorFrame& operator=(const DocumentEditorFrame&) = delete;
 
     StyledLabel* titleLabel() const { return m_title; }
     QPushButton* cancelButton() const { return m_cancel; }
@@ -64,9 +76,19 @@ public:
 
     // A card with an empty content column at the end of `column`, found again by its title.
     CardContainer* addCard(QVBoxLayout* column, const QString& title, const QString& icon);
+    // The card "Notizen": the text above the positions and the text below the totals.
+    struct Notes
+    {
+        CardContainer* card = nullptr;
+        ModernTextArea* header = nullptr;
+        ModernTextArea* footer = nullptr;
+        // Shows the document's texts; an area that already shows its text keeps its cursor.
+        void show(const QString& headerText, const QString& footerText) const;
+    };
+    Notes addNotesCard(QVBoxLayout* column);
     CardContainer* card(const QString& title) const;
     // The size classes of the screen's width: compact cards and insets below 700 pixels, the columns
-    // stacked below 980.
+    // stacked below 980. Runs at each new size of the screen.
     void fitToWidth(int width);
 
     // A new window-modal alert on the screen that deletes itself when closed, in place of the one
@@ -84,6 +106,10 @@ public:
     // Runs the installed catalog picker, if any; the picked items reach `add` only while the screen lives.
     static void pickCatalogItems(
         const CatalogPicker& picker, QWidget& screen, std::function<void(const QList<const CatalogItem*>&)> add);
+    // The sheet on the screen that creates an own unit when a row of `list` asks for one: `apply`
+    // gives the unit to that row, and the list offers it from then on.
+    static UnitCreationSheet* unitCreation(QWidget& screen, ObjectContext& context, LineItemListView* list,
+        CompanyProfile* profile, std::function<void(const UnitCreationRequest&, const QString& unit)> apply);
 
 private:
     QWidget& m_screen;
@@ -100,4 +126,6 @@ private:
     QVBoxLayout* m_form = nullptr;
     QList<CardContainer*> m_cards;
     QPointer<QMessageBox> m_alert;
+    // Watches the screen for its showings and new sizes.
+    QObject* m_screenEvents = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "format/NumericDateStyle.h"
 #include "invoices/DepositOffer.h"
 #include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/views/DocumentEditorFrame.h"
 #include "model/Invoice.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
@@ -12,7 +13,6 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
-#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -105,10 +105,7 @@ void InvoiceDepositsCard::refresh()
         connect(button, &QPushButton::clicked, this, [this, id] { m_model.toggleDeposit(id); });
         m_layout->addWidget(button);
         if (i + 1 < deposits.size()) {
-            auto* divider = new QFrame(this);
-            divider->setFrameShape(QFrame::HLine);
-            divider->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-            m_layout->addWidget(divider);
+            m_layout->addWidget(DocumentEditorFrame::divider(this));
         }
     }
     m_layout->addSpacing(10);

@@ -5,6 +5,7 @@
 #include "invoices/views/AddAttachmentChip.h"
 #include "invoices/views/CustomNumberField.h"
 #include "invoices/views/DeliveryAddressFields.h"
+#include "invoices/views/DocumentEditorFrame.h"
 #include "invoices/views/OperationNaturePicker.h"
 #include "invoices/views/ServiceDaysList.h"
 #include "model/CompanyProfile.h"
@@ -44,15 +45,6 @@ constexpr ReferenceRow referenceRows[] = {
     { Reference::orderConfirmation, "Auftragsnummer", "AB-2026-001" },
 };
 
-QFrame* dataCardDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
-}
-
 bool vatOnDebits(const InvoiceEditorViewModel& model, const CompanyProfile* company)
 {
     if (model.taxMode() != TaxMode::regular)
@@ -90,7 +82,7 @@ void InvoiceDocumentDataCard::build()
     m_layout->addWidget(m_customNumber);
     m_numberRow = new ModernInfoRow(QStringLiteral("Rechnungsnr."), QString(), true, this);
     m_layout->addWidget(m_numberRow);
-    m_numberDivider = dataCardDivider(this);
+    m_numberDivider = DocumentEditorFrame::divider(this);
     m_layout->addWidget(m_numberDivider);
 
     m_invoiceDate = new DateBinding(m_model.invoiceDate(), this);

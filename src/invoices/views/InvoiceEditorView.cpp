@@ -3,8 +3,6 @@
 
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitCreationSheet.h"
-#include "format/DateFormatting.h"
-#include "format/NumericDateStyle.h"
 #include "invoices/attachments/InvoiceAttachmentLoader.h"
 #include "invoices/views/AttachmentDropTarget.h"
 #include "invoices/views/DocumentEditorFrame.h"
@@ -21,19 +19,15 @@
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
-#include "partners/views/ClientEditorView.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CompanyCountry.h"
-#include "tax/CurrencyStore.h"
 #include "tax/TextTrimming.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/MissingFieldsBanner.h"
-#include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
-#include "ui/views/SummaryRow.h"
 
 #include "format/ByteCountText.h"
 #include "model/InvoiceAttachmentList.h"
@@ -190,7 +184,8 @@ void InvoiceEditorView::buildForm()
         DocumentEditorFrame::Setup { .cancel = [this] { cancel(); },
             .cancelRequest = &m_inputs.onCancelRequest,
             .save = [this] { attemptSave(); },
-            .openProfile = [this] { Q_EMIT profileRequested(); } });
+            .openProfile = [this] { Q_EMIT profileRequested(); },
+            .appear = [this] { prefillOnAppear(); } });
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
 
@@ -217,20 +212,12 @@ void InvoiceEditorView::buildForm()
     taxation->contentLayout()->addWidget(m_taxCard);
 
     // Notes.
-    CardContainer* notes = m_frame->addCard(left, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
-    auto* header = new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"), notes);
-    auto* footer = new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"), notes);
-    header->setMaximumHeight(120);
-    footer->setMaximumHeight(120);
-    notes->contentLayout()->addWidget(header);
-    notes->contentLayout()->addWidget(footer);
-    connect(header, &ModernTextArea::textChanged, m_model, &InvoiceEditorViewModel::setHeaderNote);
-    connect(footer, &ModernTextArea::textChanged, m_model, &InvoiceEditorViewModel::setFooterNote);
-    connect(m_model, &InvoiceEditorViewModel::changed, header, [this, header, footer](InvoiceEditorViewModel::Field field) {
-        if (field == InvoiceEditorViewModel::Field::headerNote && header->text() != m_model->headerNote())
-            header->setText(m_model->headerNote());
-        if (field == InvoiceEditorViewModel::Field::footerNote && footer->text() != m_model->footerNote())
-            footer->setText(m_model->footerNote());
+    const DocumentEditorFrame::Notes notes = m_frame->addNotesCard(left);
+    connect(notes.header, &ModernTextArea::textChanged, m_model, &InvoiceEditorViewModel::setHeaderNote);
+    connect(notes.footer, &ModernTextArea::textChanged, m_model, &InvoiceEditorViewModel::setFooterNote);
+    connect(m_model, &InvoiceEditorViewModel::changed, notes.header, [this, notes](InvoiceEditorViewModel::Field field) {
+        if (field == InvoiceEditorViewModel::Field::headerNote || field == InvoiceEditorViewModel::Field::footerNote)
+            notes.show(m_model->headerNote(), m_model->footerNote());
     });
 
     // Attachments: the card appears with the first attachment.
@@ -249,13 +236,8 @@ void InvoiceEditorView::buildForm()
     m_lineItems = new LineItemListView(*m_model, m_profile, positions);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &InvoiceEditorView::showCatalogPicker);
-    m_unitCreation = new UnitCreationSheet(this, m_context, [this](const UnitCreationRequest& request, const QString& unit) {
-        applyCreatedUnit(*m_model, request, unit);
-        m_lineItems->reloadCustomUnits();
-    });
-    m_unitCreation->setProfile(m_profile);
-    connect(m_lineItems, &LineItemListView::unitCreationRequested, this,
-        [this](const UnitCreationRequest& request) { m_unitCreation->setRequest(request); });
+    m_unitCreation = DocumentEditorFrame::unitCreation(*this, m_context, m_lineItems, m_profile,
+        [this](const UnitCreationRequest& request, const QString& unit) { applyCreatedUnit(*m_model, request, unit); });
 
     // Deposit deductions of a final invoice.
     CardContainer* deposits = m_frame->addCard(right, QStringLiteral("Abschläge absetzen"), QStringLiteral("percent"));
@@ -321,18 +303,6 @@ void InvoiceEditorView::updateHasChanges()
 
 // ---- Flow ----------------------------------------------------------------------------------------
 
-void InvoiceEditorView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    prefillOnAppear();
-}
-
-void InvoiceEditorView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_frame->fitToWidth(width());
-}
-
 void InvoiceEditorView::prefillOnAppear()
 {
     if (m_setup.loadedSnapshot)
@@ -391,8 +361,9 @@ void InvoiceEditorView::presentValidation(const InvoiceValidationResult& result)
 void InvoiceEditorView::performSave()
 {
     CompanyProfile* company = documentCompany();
+    QString failure;
     if (!company) {
-        m_saveError = LocalizedStrings::text(
+        failure = LocalizedStrings::text(
             QStringLiteral("Kein Unternehmensprofil vorhanden. Bitte zuerst in Einstellungen anlegen."));
     } else {
         const Result<Invoice*> saved = m_model->save(company);
@@ -403,16 +374,12 @@ void InvoiceEditorView::performSave()
             updateHasChanges();
             if (m_inputs.onSave && invoice)
                 m_inputs.onSave(invoice->id());
-            if (m_inputs.onDismiss)
-                m_inputs.onDismiss();
-            else
-                window()->close();
+            DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
             return;
         }
-        m_saveError = InvoiceEditorViewModel::saveFailureMessage(saved.error());
+        failure = InvoiceEditorViewModel::saveFailureMessage(saved.error());
     }
-    showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), m_saveError,
-        { { QStringLiteral("OK"), [this] { m_saveError.clear(); } } });
+    showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), failure, { { QStringLiteral("OK"), {} } });
 }
 
 void InvoiceEditorView::applyCreatedUnit(

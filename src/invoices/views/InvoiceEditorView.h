@@ -163,10 +163,6 @@ Q_SIGNALS:
     // The window's company profile sheet is wanted (banner or save alert).
     void profileRequested();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void buildForm();
     void refresh();
@@ -185,7 +181,6 @@ private:
     InvoiceEditorViewModel* m_model;
     InvoiceEditorSetup m_setup;
     bool m_lastHasChanges = false;
-    QString m_saveError;
 
     std::unique_ptr<DocumentEditorFrame> m_frame;
     InvoiceClientCard* m_clientCard = nullptr;

@@ -2,6 +2,7 @@
 #include "invoices/views/InvoicePaymentTermsCard.h"
 
 #include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/views/DocumentEditorFrame.h"
 #include "invoices/views/InvoicePaymentsSection.h"
 #include "format/DateFormatting.h"
 #include "format/NumericDateStyle.h"
@@ -11,7 +12,6 @@
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DayCountPicker.h"
-#include "ui/views/DesignTokens.h"
 #include "ui/views/ModernDateRow.h"
 #include "ui/views/ModernInfoRow.h"
 #include "ui/views/ModernStepper.h"
@@ -92,9 +92,7 @@ InvoicePaymentTermsCard::InvoicePaymentTermsCard(InvoiceEditorViewModel& model, 
     m_payments = new InvoicePaymentsSection(m_model, m_ordinary);
     ordinary->addWidget(m_payments);
 
-    m_directDebitDivider = new QFrame(m_ordinary);
-    m_directDebitDivider->setFrameShape(QFrame::HLine);
-    m_directDebitDivider->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
+    m_directDebitDivider = DocumentEditorFrame::divider(m_ordinary);
     ordinary->addWidget(m_directDebitDivider);
     m_directDebit = new ModernToggle(QStringLiteral("Per SEPA-Lastschrift einziehen"),
         QStringLiteral("Standard für diesen Kunden. Abschalten macht diese Rechnung zu einer normalen Überweisungsrechnung."),

@@ -2,31 +2,18 @@
 #include "invoices/views/InvoicePaymentsSection.h"
 
 #include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/views/DocumentEditorFrame.h"
 #include "payments/views/EditorPaymentRow.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
 #include "ui/views/AddFieldChip.h"
-#include "ui/views/DesignTokens.h"
 #include "ui/views/OptionalFieldSection.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
 
 #include <QFrame>
 #include <QVBoxLayout>
-
-namespace {
-
-QFrame* paymentsDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
-}
-
-} // namespace
 
 InvoicePaymentsSection::InvoicePaymentsSection(InvoiceEditorViewModel& model, QWidget* parent)
     : QWidget(parent)
@@ -45,7 +32,7 @@ InvoicePaymentsSection::InvoicePaymentsSection(InvoiceEditorViewModel& model, QW
     auto* summary = new QVBoxLayout(m_summary);
     summary->setContentsMargins(0, 0, 0, 0);
     summary->setSpacing(6);
-    summary->addWidget(paymentsDivider(m_summary));
+    summary->addWidget(DocumentEditorFrame::divider(m_summary));
     m_paid = new SummaryRow(QStringLiteral("Bereits gezahlt"), QString(), { .secondary = true }, m_summary);
     m_remaining = new SummaryRow(QStringLiteral("Restbetrag"), QString(), {}, m_summary);
     summary->addWidget(m_paid);
@@ -111,7 +98,7 @@ void InvoicePaymentsSection::refresh()
         }
         m_rowsLayout->addWidget(row);
         if (i + 1 < payments.size()) {
-            QFrame* line = paymentsDivider(this);
+            QFrame* line = DocumentEditorFrame::divider(this);
             m_dividers.append(line);
             m_rowsLayout->addWidget(line);
         }

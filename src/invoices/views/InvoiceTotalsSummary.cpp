@@ -2,6 +2,7 @@
 #include "invoices/views/InvoiceTotalsSummary.h"
 
 #include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/views/DocumentEditorFrame.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/DesignTokens.h"
@@ -10,23 +11,9 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QFrame* totalsDivider(QWidget* parent)
-{
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    return line;
-}
-
-} // namespace
 
 InvoiceTotalsSummary::InvoiceTotalsSummary(InvoiceEditorViewModel& model, CompanyProfile* company, QWidget* parent)
     : QWidget(parent)
@@ -59,7 +46,7 @@ InvoiceTotalsSummary::InvoiceTotalsSummary(InvoiceEditorViewModel& model, Compan
         setDiscountFieldShown(false);
     });
     layout->addWidget(m_discountArea);
-    m_discountDivider = totalsDivider(this);
+    m_discountDivider = DocumentEditorFrame::divider(this);
     layout->addWidget(m_discountDivider);
     m_rowsLayout = new QVBoxLayout;
     m_rowsLayout->setSpacing(6);
@@ -105,7 +92,7 @@ void InvoiceTotalsSummary::refresh()
     for (const InvoiceSummaryRow& row : m_rows) {
         switch (row.kind) {
         case InvoiceSummaryRow::Kind::divider:
-            m_rowsLayout->addWidget(totalsDivider(this));
+            m_rowsLayout->addWidget(DocumentEditorFrame::divider(this));
             break;
         case InvoiceSummaryRow::Kind::amount:
             m_rowsLayout->addWidget(new SummaryRow(row.label, CurrencyStore::format(row.value),

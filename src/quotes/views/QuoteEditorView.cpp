@@ -4,8 +4,6 @@
 #include "quotes/QuoteEditorSummary.h"
 #include "quotes/views/QuoteEditorLineItems.h"
 
-#include "catalog/views/CustomUnitEditorSheet.h"
-#include "catalog/views/UnitCreationSheet.h"
 #include "company/views/CompanyContextLine.h"
 #include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/views/DocumentEditorFrame.h"
@@ -35,10 +33,7 @@
 #include "ui/views/SymbolView.h"
 
 #include <QCoreApplication>
-#include <QDialog>
-#include <QFrame>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -146,10 +141,8 @@ void QuoteEditorView::buildForm()
                 auto* contextLine = new CompanyContextLine(*m_inputs.activeCompany, std::nullopt, content);
                 contextLine->setEnvironmentScope(m_scope);
                 return contextLine;
-            } });
-    auto* shortcut = new QShortcut(QKeySequence::Save, this);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, &QuoteEditorView::save);
+            },
+            .appear = [this] { setUpOnAppear(); } });
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
 
@@ -221,16 +214,10 @@ void QuoteEditorView::buildForm()
     taxation->contentLayout()->addWidget(m_grossPrices);
 
     // Notes.
-    CardContainer* notes = m_frame->addCard(left, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
-    notes->contentLayout()->setSpacing(14);
-    m_header = new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"), notes);
-    m_footer = new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"), notes);
-    m_header->setMaximumHeight(120);
-    m_footer->setMaximumHeight(120);
-    notes->contentLayout()->addWidget(m_header);
-    notes->contentLayout()->addWidget(m_footer);
-    connect(m_header, &ModernTextArea::textChanged, m_model, &QuoteEditorViewModel::setHeaderNote);
-    connect(m_footer, &ModernTextArea::textChanged, m_model, &QuoteEditorViewModel::setFooterNote);
+    m_notes = m_frame->addNotesCard(left);
+    m_notes.card->contentLayout()->setSpacing(14);
+    connect(m_notes.header, &ModernTextArea::textChanged, m_model, &QuoteEditorViewModel::setHeaderNote);
+    connect(m_notes.footer, &ModernTextArea::textChanged, m_model, &QuoteEditorViewModel::setFooterNote);
     left->addStretch(1);
 
     // Positions.
@@ -238,18 +225,15 @@ void QuoteEditorView::buildForm()
     m_lineItems = new LineItemListView(*m_lineSource, m_profile, positions);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &QuoteEditorView::showCatalogPicker);
-    m_unitCreation = new UnitCreationSheet(this, m_context, [this](const UnitCreationRequest& request, const QString& unit) {
-        if (request.target) {
+    DocumentEditorFrame::unitCreation(*this, m_context, m_lineItems, m_profile,
+        [this](const UnitCreationRequest& request, const QString& unit) {
+            if (!request.target)
+                return;
             if (std::optional<LineItemFormData> line = m_model->lineItem(*request.target)) {
                 line->unit = unit;
                 m_model->updateLineItem(*line);
             }
-        }
-        m_lineItems->reloadCustomUnits();
-    });
-    m_unitCreation->setProfile(m_profile);
-    connect(m_lineItems, &LineItemListView::unitCreationRequested, this,
-        [this](const UnitCreationRequest& request) { m_unitCreation->setRequest(request); });
+        });
 
     // Summary: the discount entry, the rows and the notes.
     CardContainer* summary
@@ -276,7 +260,6 @@ void QuoteEditorView::buildForm()
 
 void QuoteEditorView::setDiscountFieldShown(bool shown)
 {
-    m_showDiscountField = shown;
     if (shown && !m_discountField) {
         m_discountField = new DiscountFieldRow(m_model->discountValue(), m_model->discountIsPercentage(),
             m_model->discountLabel().isEmpty() ? std::nullopt : std::optional(m_model->discountLabel()), true,
@@ -313,10 +296,7 @@ void QuoteEditorView::refresh()
     m_grossPrices->setVisible(m_model->taxMode() == TaxMode::regular);
     if (m_grossPrices->isOn() != m_model->pricesIncludeVat())
         m_grossPrices->setOn(m_model->pricesIncludeVat());
-    if (m_header->text() != m_model->headerNote())
-        m_header->setText(m_model->headerNote());
-    if (m_footer->text() != m_model->footerNote())
-        m_footer->setText(m_model->footerNote());
+    m_notes.show(m_model->headerNote(), m_model->footerNote());
     refreshSummary();
     updateHasChanges();
 }
@@ -431,18 +411,6 @@ void QuoteEditorView::updateHasChanges()
 
 // ---- Flow ----------------------------------------------------------------------------------------
 
-void QuoteEditorView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    setUpOnAppear();
-}
-
-void QuoteEditorView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_frame->fitToWidth(width());
-}
-
 void QuoteEditorView::setUpOnAppear()
 {
     if (m_loadedSnapshot)
@@ -464,14 +432,14 @@ void QuoteEditorView::save()
     if (m_frame->saveButton()->isDisabled())
         return;
     if (!m_profile) {
-        m_saveError = LocalizedStrings::text(QStringLiteral("Kein Unternehmensprofil vorhanden."));
-        showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), m_saveError);
+        showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")),
+            LocalizedStrings::text(QStringLiteral("Kein Unternehmensprofil vorhanden.")));
         return;
     }
     const Result<Quote*> saved = m_model->save(m_profile);
     if (!saved.ok()) {
-        m_saveError = InvoiceEditorViewModel::saveFailureMessage(saved.error());
-        showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), m_saveError);
+        showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")),
+            InvoiceEditorViewModel::saveFailureMessage(saved.error()));
         return;
     }
     const QUuid id = saved.value()->id();
@@ -500,8 +468,6 @@ void QuoteEditorView::showAlert(const QString& title, const QString& message)
     QMessageBox* alert = m_frame->replaceAlert(QMessageBox::Warning, title, message);
     QPushButton* ok = alert->addButton(LocalizedStrings::text(QStringLiteral("OK")), QMessageBox::AcceptRole);
     alert->setEscapeButton(ok);
-    // However the alert goes, the message goes with it.
-    connect(alert, &QDialog::finished, this, [this] { m_saveError.clear(); });
     alert->open();
 }
 

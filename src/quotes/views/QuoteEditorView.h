@@ -38,7 +38,6 @@ class QuoteEditorLineItems;
 class SaveToolbarButton;
 class StyledLabel;
 class TaxModePicker;
-class UnitCreationSheet;
 class UserDefaults;
 
 class QuoteEditorView : public QWidget
@@ -126,10 +125,6 @@ public:
 Q_SIGNALS:
     void hasChangesChanged(bool hasChanges);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void buildForm();
     void refresh();
@@ -152,8 +147,6 @@ private:
     std::unique_ptr<QuoteEditorLineItems> m_lineSource;
     std::optional<QuoteEditorViewModel::Snapshot> m_loadedSnapshot;
     bool m_lastHasChanges = false;
-    bool m_showDiscountField = false;
-    QString m_saveError;
 
     std::unique_ptr<DocumentEditorFrame> m_frame;
     QWidget* m_clientFilled = nullptr;
@@ -172,8 +165,7 @@ private:
     TaxModePicker* m_taxModePicker = nullptr;
     QWidget* m_flatRateSuggestion = nullptr;
     ModernToggle* m_grossPrices = nullptr;
-    ModernTextArea* m_header = nullptr;
-    ModernTextArea* m_footer = nullptr;
+    DocumentEditorFrame::Notes m_notes;
     LineItemListView* m_lineItems = nullptr;
     QVBoxLayout* m_summaryLayout = nullptr;
     AddFieldChip* m_discountChip = nullptr;
@@ -183,5 +175,4 @@ private:
     QList<QuoteEditorSummary::Row> m_summaryShape;
     StyledLabel* m_taxNote = nullptr;
     StyledLabel* m_flatRateNote = nullptr;
-    UnitCreationSheet* m_unitCreation = nullptr;
 };

@@ -2,10 +2,8 @@
 #include "recurring/views/RecurringInvoiceEditorView.h"
 
 #include "recurring/RecurringSchedule.h"
-#include "recurring/views/RecurringDeliveryPlaceFields.h"
 
-#include "catalog/views/CustomUnitEditorSheet.h"
-#include "catalog/views/UnitCreationSheet.h"
+#include "invoices/views/DeliveryAddressFields.h"
 #include "invoices/views/DocumentEditorFrame.h"
 #include "invoices/views/FlatRateSuggestionHint.h"
 #include "invoices/views/InvoiceEditorView.h"
@@ -48,7 +46,6 @@
 #include "ui/views/SymbolView.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -235,7 +232,8 @@ void RecurringInvoiceEditorView::buildForm()
         DocumentEditorFrame::Setup { .cancel = [this] { cancel(); },
             .cancelRequest = &m_inputs.onCancelRequest,
             .save = [this] { requestSave(); },
-            .openProfile = [this] { Q_EMIT profileRequested(); } });
+            .openProfile = [this] { Q_EMIT profileRequested(); },
+            .appear = [this] { prepareOnAppear(); } });
     m_frame->titleLabel()->setText(title());
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
@@ -270,7 +268,10 @@ void RecurringInvoiceEditorView::buildForm()
     m_grossToggle = gross;
     m_warnings.host = m_taxationLayout;
 
-    buildNotesCard(left);
+    m_notes = m_frame->addNotesCard(left);
+    m_notes.card->contentLayout()->setSpacing(14);
+    connect(m_notes.header, &ModernTextArea::textChanged, &m_form->document(), &InvoiceEditorViewModel::setHeaderNote);
+    connect(m_notes.footer, &ModernTextArea::textChanged, &m_form->document(), &InvoiceEditorViewModel::setFooterNote);
     left->addStretch(1);
 
     CardContainer* positions
@@ -279,13 +280,10 @@ void RecurringInvoiceEditorView::buildForm()
     m_lineItems = new LineItemListView(m_form->document(), m_profile, positions);
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &RecurringInvoiceEditorView::showCatalogPicker);
-    m_unitCreation = new UnitCreationSheet(this, m_context, [this](const UnitCreationRequest& request, const QString& unit) {
-        InvoiceEditorView::applyCreatedUnit(m_form->document(), request, unit);
-        m_lineItems->reloadCustomUnits();
-    });
-    m_unitCreation->setProfile(m_profile);
-    connect(m_lineItems, &LineItemListView::unitCreationRequested, this,
-        [this](const UnitCreationRequest& request) { m_unitCreation->setRequest(request); });
+    DocumentEditorFrame::unitCreation(*this, m_context, m_lineItems, m_profile,
+        [this](const UnitCreationRequest& request, const QString& unit) {
+            InvoiceEditorView::applyCreatedUnit(m_form->document(), request, unit);
+        });
 
     CardContainer* summary
         = addCard(right, QStringLiteral("Zusammenfassung pro Intervall"), QStringLiteral("eurosign.circle"));
@@ -381,21 +379,6 @@ void RecurringInvoiceEditorView::buildScheduleCard(QVBoxLayout* column)
     m_lead.host = layout;
 }
 
-void RecurringInvoiceEditorView::buildNotesCard(QVBoxLayout* column)
-{
-    CardContainer* notes = addCard(column, QStringLiteral("Notizen"), QStringLiteral("text.quote"));
-    m_headerNote = named(new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"), notes),
-        QStringLiteral("headerNote"));
-    m_footerNote = named(new ModernTextArea(QStringLiteral("Fußtext"), QStringLiteral("Text unterhalb der Summen (optional)"), notes),
-        QStringLiteral("footerNote"));
-    m_headerNote->setMaximumHeight(120);
-    m_footerNote->setMaximumHeight(120);
-    notes->contentLayout()->addWidget(m_headerNote);
-    notes->contentLayout()->addWidget(m_footerNote);
-    connect(m_headerNote, &ModernTextArea::textChanged, &m_form->document(), &InvoiceEditorViewModel::setHeaderNote);
-    connect(m_footerNote, &ModernTextArea::textChanged, &m_form->document(), &InvoiceEditorViewModel::setFooterNote);
-}
-
 void RecurringInvoiceEditorView::placeTaxModePicker()
 {
     const CompanyCountry country = m_profile ? m_profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
@@ -429,11 +412,7 @@ void RecurringInvoiceEditorView::refresh()
     refreshInvoiceData();
     refreshPayment();
     refreshTaxation();
-    const InvoiceEditorViewModel& document = m_form->document();
-    if (m_headerNote->text() != document.headerNote())
-        m_headerNote->setText(document.headerNote());
-    if (m_footerNote->text() != document.footerNote())
-        m_footerNote->setText(document.footerNote());
+    m_notes.show(m_form->document().headerNote(), m_form->document().footerNote());
     refreshSummary();
     m_refreshing = false;
     updateHasChanges();
@@ -555,7 +534,7 @@ void RecurringInvoiceEditorView::refreshInvoiceData()
                               .arg(m_form->showsContractField())
                               .arg(QString::number(quintptr(m_form->selectedClient()), 16));
     if (!reshape(m_invoiceData, shape)) {
-        if (auto* fields = m_invoiceData.body->findChild<RecurringDeliveryPlaceFields*>())
+        if (auto* fields = m_invoiceData.body->findChild<DeliveryAddressFields*>())
             fields->setAddress(document.deliveryAddress());
         if (auto* order = m_invoiceData.body->findChild<ModernTextField*>(QStringLiteral("purchaseOrderReference")))
             setTextKeepingCursor(order->lineEdit(), document.purchaseOrderReference());
@@ -591,9 +570,9 @@ void RecurringInvoiceEditorView::refreshInvoiceData()
         layout->addWidget(block);
     }
     if (document.hasDeliveryAddress()) {
-        auto* fields = new RecurringDeliveryPlaceFields(document.deliveryAddress(), m_form->selectedClient(),
-            m_form->homeCountryCode(), nullptr);
-        connect(fields, &RecurringDeliveryPlaceFields::addressChanged, &document, &InvoiceEditorViewModel::setDeliveryAddress);
+        auto* fields = new DeliveryAddressFields(document.deliveryAddress(), m_form->homeCountryCode());
+        fields->setClient(m_form->selectedClient());
+        connect(fields, &DeliveryAddressFields::addressEdited, &document, &InvoiceEditorViewModel::setDeliveryAddress);
         auto* section = named(new OptionalFieldSection(QStringLiteral("Liefer-/Leistungsort"),
                                   QStringLiteral("deliveryAddress.caption"), fields, body),
             QStringLiteral("deliveryPlaceSection"));
@@ -714,10 +693,10 @@ void RecurringInvoiceEditorView::refreshPayment()
 void RecurringInvoiceEditorView::refreshTaxation()
 {
     const InvoiceEditorViewModel& document = m_form->document();
-    static_cast<TaxModePicker*>(m_taxModePicker)->setValues(document.taxMode(), document.flatRateScheme());
+    m_taxModePicker->setValues(document.taxMode(), document.flatRateScheme());
     m_flatRateSuggestion->setVisible(m_form->showsFlatRateSuggestion());
     m_grossToggle->setVisible(document.taxMode() == TaxMode::regular);
-    static_cast<ModernToggle*>(m_grossToggle)->setOn(document.pricesIncludeVat());
+    m_grossToggle->setOn(document.pricesIncludeVat());
     const QStringList warnings = m_form->taxModeWarnings();
     if (!reshape(m_warnings, warnings.join(QLatin1Char('\n'))))
         return;
@@ -825,18 +804,6 @@ bool RecurringInvoiceEditorView::event(QEvent* event)
     if (event->type() == QEvent::Polish)
         prepareOnAppear();
     return QWidget::event(event);
-}
-
-void RecurringInvoiceEditorView::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    prepareOnAppear();
-}
-
-void RecurringInvoiceEditorView::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    m_frame->fitToWidth(width());
 }
 
 void RecurringInvoiceEditorView::prepareOnAppear()

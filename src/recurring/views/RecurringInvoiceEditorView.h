@@ -31,7 +31,6 @@ class QVBoxLayout;
 class RecurringInvoice;
 class SaveToolbarButton;
 class StyledLabel;
-class UnitCreationSheet;
 class UserDefaults;
 
 class RecurringInvoiceEditorView : public QWidget
@@ -101,15 +100,12 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildForm();
     CardContainer* addCard(QVBoxLayout* column, const QString& title, const QString& icon);
     void buildBasicCard(QVBoxLayout* column);
     void buildScheduleCard(QVBoxLayout* column);
-    void buildNotesCard(QVBoxLayout* column);
     void refresh();
     void refreshClientCard();
     void refreshSchedule();
@@ -162,14 +158,12 @@ private:
     class DateBinding* m_endBinding = nullptr;
     class ModernToggle* m_endToggle = nullptr;
     class ModernDropdown* m_modeDropdown = nullptr;
-    class ModernTextArea* m_headerNote = nullptr;
-    class ModernTextArea* m_footerNote = nullptr;
+    DocumentEditorFrame::Notes m_notes;
     QWidget* m_endRow = nullptr;
     StyledLabel* m_explanation = nullptr;
-    QWidget* m_taxModePicker = nullptr;
+    class TaxModePicker* m_taxModePicker = nullptr;
     QVBoxLayout* m_taxationLayout = nullptr;
     QWidget* m_flatRateSuggestion = nullptr;
-    QWidget* m_grossToggle = nullptr;
+    class ModernToggle* m_grossToggle = nullptr;
     LineItemListView* m_lineItems = nullptr;
-    UnitCreationSheet* m_unitCreation = nullptr;
 };
