@@ -228,6 +228,26 @@ TEST_F(QuoteEditorViewTest, EditAndDuplicateModesLoadTheQuoteAndTitleItByTheSave
     EXPECT_FALSE(copy.hasChanges());
 }
 
+TEST_F(QuoteEditorViewTest, CtrlSSavesTheEditedQuote)
+{
+    Quote* quote = addQuote(namedClient(), { row(QStringLiteral("Torte"), 2, 45.5) });
+    ASSERT_SAVED(view());
+    int saves = 0;
+    QuoteEditorView::Inputs edit;
+    edit.existingQuote = quote;
+    edit.onSave = [&](const QUuid&) { ++saves; };
+    edit.onDismiss = [] {};
+    QuoteEditorView& editor = open(std::move(edit));
+    editor.model().setHeaderNote(QStringLiteral("Lieferung frei Haus"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+
+    QTest::keyClick(&editor, Qt::Key_S, Qt::ControlModifier);
+    TestSupport::spin();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(quote->headerNote(), QStringLiteral("Lieferung frei Haus"));
+    EXPECT_FALSE(editor.hasChanges());
+}
+
 TEST_F(QuoteEditorViewTest, GrossPriceSwitchOnlyUnderRegularTaxation)
 {
     QuoteEditorView& screen = open();
