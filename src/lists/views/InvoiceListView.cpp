@@ -1,12 +1,12 @@
 // The invoices section of a window.
 #include "lists/views/InvoiceListView.h"
 
+#include "export/MailComposer.h"
 #include "lists/CancellationPrompt.h"
 #include "lists/DocumentRowsModel.h"
 #include "lists/InvoiceListController.h"
 #include "lists/InvoiceQuickActions.h"
 #include "lists/InvoiceRowMenu.h"
-#include "lists/MailComposing.h"
 #include "lists/views/DocumentListEmptyState.h"
 #include "lists/views/FilterChip.h"
 #include "lists/views/InvoiceRowDelegate.h"
@@ -59,7 +59,7 @@ InvoiceListView::InvoiceListView(ObjectContext &context, const CompanyScope &sco
     , m_context(context)
     , m_scope(scope)
     , m_profile(std::move(profile))
-    , m_canMail(MailComposing::isAvailable())
+    , m_canMail(MailComposer::canComposeMail())
     , m_controller(new InvoiceListController(context, scope, defaults, &Date::now, this))
     , m_rows(new DocumentRowsModel(this))
 {

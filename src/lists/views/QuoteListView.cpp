@@ -1,8 +1,8 @@
 // The quotes section of a window.
 #include "lists/views/QuoteListView.h"
 
+#include "export/MailComposer.h"
 #include "lists/DocumentRowsModel.h"
-#include "lists/MailComposing.h"
 #include "lists/QuoteListController.h"
 #include "lists/QuoteRowMenu.h"
 #include "lists/views/DocumentListEmptyState.h"
@@ -43,7 +43,7 @@ QuoteListView::QuoteListView(ObjectContext &context, const CompanyScope &scope, 
     : QWidget(parent)
     , m_context(context)
     , m_scope(scope)
-    , m_canMail(MailComposing::isAvailable())
+    , m_canMail(MailComposer::canComposeMail())
     , m_controller(new QuoteListController(context, scope, &Date::now, this))
     , m_rows(new DocumentRowsModel(this))
 {
