@@ -29,7 +29,6 @@ QuoteCaptureFlow::QuoteCaptureFlow(ObjectContext& context, const CompanyScope& s
     layout->setContentsMargins(0, 0, 0, 0);
     QuoteEditorView::Inputs inputs;
     inputs.prefilledClient = prefilledClient;
-    inputs.showsCancelButton = false;
     inputs.activeCompany = activeCompany;
     inputs.onSave = [this](const QUuid& id) { editorDidSave(id); };
     inputs.onDismiss = [this] { editorDidDismiss(); };

@@ -53,9 +53,6 @@ public:
         Quote* duplicateSource = nullptr;
         // Preselected in a new quote; used only without both sources.
         Client* prefilledClient = nullptr;
-        // Kept for the callers; "Abbrechen" is offered in every case, through the guard when one
-        // is installed (onCancelRequest).
-        bool showsCancelButton = true;
         // Once, after a successful save, with the saved quote's id.
         std::function<void(const QUuid&)> onSave;
         // When given, closing is left to the caller: it runs instead of the screen closing itself.
