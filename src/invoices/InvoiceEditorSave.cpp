@@ -17,17 +17,12 @@
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 #include "tax/Money.h"
+#include "tax/TextTrimming.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-std::optional<QString> trimmedOrNone(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-}
 
 // A percentage to two decimals, half away from zero.
 double roundedPercent(double percent)
@@ -175,14 +170,14 @@ Result<Invoice*> InvoiceEditorViewModel::save(CompanyProfile* company)
 
     invoice->setDiscountValue(m_discountValue);
     invoice->setDiscountIsPercentage(m_discountIsPercentage);
-    invoice->setDiscountLabel(m_discountValue > 0 ? trimmedOrNone(m_discountLabel.trimmed().left(30)) : std::nullopt);
+    invoice->setDiscountLabel(m_discountValue > 0 ? TextTrimming::nonEmptyTrimmed(m_discountLabel.trimmed().left(30)) : std::nullopt);
     invoice->setHeaderNote(DocumentSaveWrites::noneWhenEmpty(m_headerNote));
     invoice->setFooterNote(DocumentSaveWrites::noneWhenEmpty(m_footerNote));
-    invoice->setCustomInvoiceNumber(isOrdinaryInvoiceType() ? trimmedOrNone(m_customInvoiceNumber) : std::nullopt);
-    invoice->setPurchaseOrderReference(trimmedOrNone(m_purchaseOrderReference));
-    invoice->setContractReference(trimmedOrNone(m_contractReference));
-    invoice->setQuoteReference(trimmedOrNone(m_quoteReference));
-    invoice->setOrderConfirmationReference(trimmedOrNone(m_orderConfirmationReference));
+    invoice->setCustomInvoiceNumber(isOrdinaryInvoiceType() ? TextTrimming::nonEmptyTrimmed(m_customInvoiceNumber) : std::nullopt);
+    invoice->setPurchaseOrderReference(TextTrimming::nonEmptyTrimmed(m_purchaseOrderReference));
+    invoice->setContractReference(TextTrimming::nonEmptyTrimmed(m_contractReference));
+    invoice->setQuoteReference(TextTrimming::nonEmptyTrimmed(m_quoteReference));
+    invoice->setOrderConfirmationReference(TextTrimming::nonEmptyTrimmed(m_orderConfirmationReference));
     invoice->setDeliveryAddressJSON(m_hasDeliveryAddress ? m_deliveryAddress.normalized().jsonString() : std::nullopt);
 
     if (company != nullptr && company->country().trimmed().toUpper() == QStringLiteral("FR")) {

@@ -4,6 +4,7 @@
 
 #include "quotes/FollowUpArchiveSave.h"
 
+#include "invoices/DocumentSaveWrites.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/DocumentLine.h"
@@ -24,11 +25,6 @@
 namespace {
 
 const QString documentName = QStringLiteral("Lieferschein");
-
-std::optional<QString> deliveryNonEmpty(const QString& text)
-{
-    return text.isEmpty() ? std::nullopt : std::optional(text);
-}
 
 bool isDeliverableType(const Invoice& invoice)
 {
@@ -177,10 +173,10 @@ DeliveryNoteContent DeliveryNoteService::content(
     for (const Item& item : rows)
         content.rows.append({ item.position, item.name, item.description, item.isText ? 0 : item.quantity, item.unit,
             item.isText });
-    content.purchaseOrderReference = deliveryNonEmpty(input.purchaseOrderReference.trimmed());
+    content.purchaseOrderReference = DocumentSaveWrites::noneWhenEmpty(input.purchaseOrderReference.trimmed());
     content.deliveryAddress = input.deliveryAddress;
-    content.headerNote = deliveryNonEmpty(input.headerNote);
-    content.footerNote = deliveryNonEmpty(input.footerNote);
+    content.headerNote = DocumentSaveWrites::noneWhenEmpty(input.headerNote);
+    content.footerNote = DocumentSaveWrites::noneWhenEmpty(input.footerNote);
 
     const auto reference = [&content](const QString& referenceNumber, const std::optional<Date>& referenceDate) {
         return PDFMetadataBlock::correctedInvoiceLine(referenceNumber, referenceDate, content.language);

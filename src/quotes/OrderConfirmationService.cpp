@@ -6,6 +6,7 @@
 
 #include "einvoice/amounts/QuoteAmountRules.h"
 #include "einvoice/archive/DocumentArchiveList.h"
+#include "invoices/DocumentSaveWrites.h"
 #include "model/CompanyProfile.h"
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
@@ -37,11 +38,6 @@ QString numberText(double value)
     if (std::isfinite(value) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
         text += QStringLiteral(".0");
     return text;
-}
-
-std::optional<QString> confirmationNonEmpty(const QString& text)
-{
-    return text.isEmpty() ? std::nullopt : std::optional(text);
 }
 
 } // namespace
@@ -157,13 +153,13 @@ bool OrderConfirmationService::complete(Quote& quote, const Input& input, const 
     quote.setOrderConfirmationDate(date);
     if (orderNumberNeedsConfirmation)
         quote.setOrderConfirmationNeedsConfirmation(true);
-    quote.setPurchaseOrderReference(confirmationNonEmpty(input.purchaseOrderReference.trimmed()));
-    quote.setContractReference(confirmationNonEmpty(input.contractReference.trimmed()));
+    quote.setPurchaseOrderReference(DocumentSaveWrites::noneWhenEmpty(input.purchaseOrderReference.trimmed()));
+    quote.setContractReference(DocumentSaveWrites::noneWhenEmpty(input.contractReference.trimmed()));
     quote.setDeliveryDate(input.deliveryDate);
     quote.setDeliveryAddressJSON(
         input.deliveryAddress && !input.deliveryAddress->isEmpty() ? input.deliveryAddress->jsonString() : std::nullopt);
-    quote.setOrderConfirmationHeaderNote(confirmationNonEmpty(input.headerNote));
-    quote.setOrderConfirmationFooterNote(confirmationNonEmpty(input.footerNote));
+    quote.setOrderConfirmationHeaderNote(DocumentSaveWrites::noneWhenEmpty(input.headerNote));
+    quote.setOrderConfirmationFooterNote(DocumentSaveWrites::noneWhenEmpty(input.footerNote));
     quote.setStatusRaw(QuoteStatus(QuoteStatus::accepted).rawValue());
     quote.setUpdatedAt(m_now());
 

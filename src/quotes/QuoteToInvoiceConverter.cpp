@@ -23,20 +23,13 @@
 #include "tax/CompanyCountry.h"
 #include "tax/DeliveryAddress.h"
 #include "tax/OperationNature.h"
+#include "tax/TextTrimming.h"
 
 #include <QSet>
 
 #include <cmath>
 
 namespace {
-
-std::optional<QString> trimmedText(const std::optional<QString>& text)
-{
-    if (!text)
-        return std::nullopt;
-    const QString trimmed = text->trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
-}
 
 bool readsAsAccepted(const Quote& quote)
 {
@@ -138,8 +131,8 @@ Invoice* QuoteToInvoiceConverter::makeInvoiceHeader(Quote& quote, const CompanyP
 
     invoice->setSourceQuoteID(quote.id());
     invoice->setQuoteReference(quote.quoteNumber().isEmpty() ? std::nullopt : std::optional(quote.quoteNumber()));
-    invoice->setOrderConfirmationReference(trimmedText(quote.orderConfirmationNumber()));
-    if (const std::optional<QString> reference = trimmedText(quote.purchaseOrderReference()))
+    invoice->setOrderConfirmationReference(TextTrimming::nonEmptyTrimmed(quote.orderConfirmationNumber()));
+    if (const std::optional<QString> reference = TextTrimming::nonEmptyTrimmed(quote.purchaseOrderReference()))
         invoice->setPurchaseOrderReference(reference);
     if (const std::optional<QString> contract = quote.inheritedContractReference(*m_context))
         invoice->setContractReference(contract);
@@ -352,7 +345,7 @@ bool QuoteToInvoiceConverter::deductsDeposit(const Invoice& deposit)
 
 QString QuoteToInvoiceConverter::depositTargetText(const Quote& quote, std::optional<DocumentLanguage> language)
 {
-    if (const std::optional<QString> order = trimmedText(quote.orderConfirmationNumber()))
+    if (const std::optional<QString> order = TextTrimming::nonEmptyTrimmed(quote.orderConfirmationNumber()))
         return text("deposit.target.orderNumbered", language, { *order });
     if (!quote.quoteNumber().isEmpty())
         return text("deposit.target.quoteNumbered", language, { quote.quoteNumber() });
@@ -361,7 +354,7 @@ QString QuoteToInvoiceConverter::depositTargetText(const Quote& quote, std::opti
 
 QString QuoteToInvoiceConverter::depositHeaderText(const Quote& quote, std::optional<DocumentLanguage> language)
 {
-    if (const std::optional<QString> order = trimmedText(quote.orderConfirmationNumber())) {
+    if (const std::optional<QString> order = TextTrimming::nonEmptyTrimmed(quote.orderConfirmationNumber())) {
         const Date date = quote.orderConfirmationDate().value_or(quote.quoteDate());
         return text("deposit.header.orderNumbered", language, { *order, dateText(date, language) });
     }

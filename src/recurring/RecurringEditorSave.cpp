@@ -12,14 +12,9 @@
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 #include "tax/Money.h"
+#include "tax/TextTrimming.h"
 
 namespace {
-
-std::optional<QString> trimmedOrNone(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
-}
 
 using DocumentSaveWrites::noneWhenEmpty;
 
@@ -91,7 +86,7 @@ Result<RecurringInvoice*> RecurringEditorForm::writeTemplate()
     recurring->setDiscountValue(document.discountValue());
     recurring->setDiscountIsPercentage(document.discountIsPercentage());
     recurring->setDiscountLabel(
-        document.discountValue() > 0 ? trimmedOrNone(document.discountLabel().trimmed().left(30)) : std::nullopt);
+        document.discountValue() > 0 ? TextTrimming::nonEmptyTrimmed(document.discountLabel().trimmed().left(30)) : std::nullopt);
     recurring->setPaymentTermDays(document.paymentTermDays());
     recurring->setHeaderNote(noneWhenEmpty(document.headerNote()));
     recurring->setFooterNote(noneWhenEmpty(document.footerNote()));
@@ -99,8 +94,8 @@ Result<RecurringInvoice*> RecurringEditorForm::writeTemplate()
     recurring->setUseDirectDebit(document.useDirectDebit());
     recurring->setServicePeriodModeRaw(m_servicePeriodMode.rawValue());
     recurring->setLeadDays(effectiveLeadDays());
-    recurring->setPurchaseOrderReference(trimmedOrNone(document.purchaseOrderReference()));
-    recurring->setContractReference(trimmedOrNone(document.contractReference()));
+    recurring->setPurchaseOrderReference(TextTrimming::nonEmptyTrimmed(document.purchaseOrderReference()));
+    recurring->setContractReference(TextTrimming::nonEmptyTrimmed(document.contractReference()));
     recurring->setDeliveryAddressJSON(
         document.hasDeliveryAddress() ? document.deliveryAddress().normalized().jsonString() : std::nullopt);
     recurring->setOperationNature(isFrenchCompany() ? std::optional(document.operationNature()) : std::nullopt);
