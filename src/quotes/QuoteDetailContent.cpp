@@ -28,15 +28,6 @@ QuoteDetailContent::SummaryRow quoteContentSecondary(const QString& label, doubl
     return { .label = label, .value = CurrencyStore::format(value), .isSecondary = true };
 }
 
-// The gross of the ordered lines: what an order confirmation of the quote carries.
-double quoteOrderedGross(const Quote& quote)
-{
-    double ordered = 0;
-    for (const EInvoiceAmounts::Category& category : QuoteAmountRules::orderConfirmationTotals(quote).categories)
-        ordered += category.lineNet - category.allowance + category.tax;
-    return ordered;
-}
-
 } // namespace
 
 QString QuoteDetailContent::dateText(const Date& date)
@@ -123,8 +114,9 @@ QuoteDetailContent::Totals QuoteDetailContent::totals(const Quote& quote, const 
     totals.rows.append({ .label = text("Gesamtbetrag"), .value = CurrencyStore::format(quote.grossTotal()), .isTotal = true });
     if (quote.hasUnorderedLines()) {
         // The gross of the ordered lines: what an order confirmation of this quote would carry.
-        totals.rows.append(
-            { .label = text("Auftragssumme"), .value = CurrencyStore::format(quoteOrderedGross(quote)), .isTotal = true });
+        totals.rows.append({ .label = text("Auftragssumme"),
+            .value = CurrencyStore::format(QuoteAmountRules::orderedGross(quote)),
+            .isTotal = true });
     }
     if (const std::optional<MarginScheme> scheme = MarginScheme::forQuote(quote, companyCountry)) {
         const bool anyPurchase = std::any_of(scheme->lines.cbegin(), scheme->lines.cend(),
@@ -151,7 +143,7 @@ QuoteDetailContent::Deposits QuoteDetailContent::deposits(const Quote& quote, co
             result.sum += deposit->grossTotal();
     }
     const bool unordered = quote.hasUnorderedLines();
-    const double reference = unordered ? quoteOrderedGross(quote) : quote.grossTotal();
+    const double reference = QuoteAmountRules::referenceGross(quote);
     if (result.sum - reference > 0.005)
         result.warning = unordered ? text("Die Abschläge übersteigen die Auftragssumme.")
                                    : text("Die Abschläge übersteigen die Angebotssumme.");

@@ -47,6 +47,19 @@ EInvoiceAmounts QuoteAmountRules::orderConfirmationTotals(const Quote& quote)
     return amountsOfLines(quote, quote.orderedLineItems(), quote.orderConfirmationDiscount());
 }
 
+double QuoteAmountRules::orderedGross(const Quote& quote)
+{
+    double gross = 0;
+    for (const EInvoiceAmounts::Category& category : orderConfirmationTotals(quote).categories)
+        gross += category.lineNet - category.allowance + category.tax;
+    return gross;
+}
+
+double QuoteAmountRules::referenceGross(const Quote& quote)
+{
+    return quote.hasUnorderedLines() ? orderedGross(quote) : quote.grossTotal();
+}
+
 double QuoteAmountRules::orderConfirmationGross(const Quote& quote, const QList<QuoteLineItem*>& lines)
 {
     QList<QuoteLineItem*> chosen = lines;

@@ -16,6 +16,11 @@ namespace QuoteAmountRules {
 
 // The amounts of the ordered lines with the order confirmation's discount.
 EInvoiceAmounts orderConfirmationTotals(const Quote& quote);
+// The gross of the ordered lines: what an order confirmation of the quote carries.
+double orderedGross(const Quote& quote);
+// What deposits and partial invoices are weighed against: the ordered gross while some lines are not
+// ordered, else the quote's gross.
+double referenceGross(const Quote& quote);
 // The gross of the chosen standard lines; the quote's fixed discount only when all are chosen.
 double orderConfirmationGross(const Quote& quote, const QList<QuoteLineItem*>& lines);
 // The gross of the given lines with only a percentage quote discount.

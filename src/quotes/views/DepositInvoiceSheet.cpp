@@ -152,12 +152,7 @@ QList<Invoice*> DepositInvoiceSheet::earlierDeposits() const
 
 double DepositInvoiceSheet::referenceTotal() const
 {
-    if (!d->quote->hasUnorderedLines())
-        return d->quote->grossTotal();
-    double total = 0;
-    for (const EInvoiceAmounts::Category& category : QuoteAmountRules::orderConfirmationTotals(*d->quote).categories)
-        total += category.lineNet - category.allowance + category.tax;
-    return total;
+    return QuoteAmountRules::referenceGross(*d->quote);
 }
 
 namespace {

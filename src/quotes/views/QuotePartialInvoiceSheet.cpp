@@ -136,12 +136,7 @@ void QuotePartialInvoiceSheet::build()
 {
     QVBoxLayout* column = FollowUpSheetParts::scrollingColumn(this);
     const bool unordered = d->quote->hasUnorderedLines();
-    double reference = d->quote->grossTotal();
-    if (unordered) {
-        reference = 0;
-        for (const EInvoiceAmounts::Category& category : QuoteAmountRules::orderConfirmationTotals(*d->quote).categories)
-            reference += category.lineNet - category.allowance + category.tax;
-    }
+    const double reference = QuoteAmountRules::referenceGross(*d->quote);
     FollowUpSheetParts::addHeader(column, QStringLiteral("checklist"), mint(),
         LocalizedStrings::text(QStringLiteral("Positionen abrechnen")),
         d->quote->displayNumber() + QStringLiteral(" · ")
