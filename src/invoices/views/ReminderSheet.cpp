@@ -22,13 +22,13 @@
 #include "ui/views/ModernStepper.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/SelectionBinding.h"
+#include "ui/views/SheetColumn.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,17 +69,7 @@ ReminderSheet::ReminderSheet(
     resize(540, 720);
     setWindowTitle(m_state.title(invoice));
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(20);
+    QVBoxLayout* column = SheetColumn::scrolling(this);
 
     auto* header = new QVBoxLayout;
     header->setContentsMargins(0, 8, 0, 0);

@@ -23,6 +23,7 @@
 #include "ui/views/ModernTextField.h"
 #include "ui/views/OptionalFieldSection.h"
 #include "ui/views/ScaledFont.h"
+#include "ui/views/SheetColumn.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -426,7 +427,7 @@ void DeliveryNoteSheet::showError(const QString& text)
 
 void DeliveryNoteSheet::build()
 {
-    QVBoxLayout* column = FollowUpSheetParts::scrollingColumn(this);
+    QVBoxLayout* column = SheetColumn::scrolling(this);
     FollowUpSheetParts::addHeader(column, QStringLiteral("shippingbox"), sheetBrown(),
         LocalizedStrings::text(QStringLiteral("Lieferschein erstellen")), referenceLine());
 

@@ -16,6 +16,7 @@
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SegmentedPicker.h"
+#include "ui/views/SheetColumn.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
 #include "ui/views/SymbolView.h"
@@ -243,7 +244,7 @@ QAbstractButton* DepositInvoiceSheet::presetChip(double preset) const
 
 void DepositInvoiceSheet::build()
 {
-    QVBoxLayout* column = FollowUpSheetParts::scrollingColumn(this);
+    QVBoxLayout* column = SheetColumn::scrolling(this);
     const bool unordered = d->quote->hasUnorderedLines();
     const bool grossWording = !d->taxExempt;
     const QString referenceName

@@ -22,7 +22,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -45,22 +44,6 @@ std::function<void()> acceptingThen(QDialog* sheet, std::function<void()> then)
         if (then)
             then();
     };
-}
-
-QVBoxLayout* scrollingColumn(QDialog* dialog)
-{
-    auto* outer = new QVBoxLayout(dialog);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* content = new QWidget;
-    scroll->setWidget(content);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->setSpacing(20);
-    return column;
 }
 
 void addHeader(QVBoxLayout* column, const QString& symbol, const QColor& color, const QString& title,

@@ -31,8 +31,6 @@ void openWindowModal(QDialog* sheet);
 // there, then runs `then`.
 std::function<void()> acceptingThen(QDialog* sheet, std::function<void()> then);
 
-// A frameless scroll area filling the dialog; returns the padded column inside it.
-QVBoxLayout* scrollingColumn(QDialog* dialog);
 // Symbol, title and subtitle, centred.
 void addHeader(QVBoxLayout* column, const QString& symbol, const QColor& color, const QString& title,
     const QString& subtitle);

@@ -23,6 +23,7 @@
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/OptionalFieldSection.h"
+#include "ui/views/SheetColumn.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
 #include "ui/views/SymbolView.h"
@@ -301,7 +302,7 @@ void OrderConfirmationSheet::showError(const QString& text)
 
 void OrderConfirmationSheet::build()
 {
-    QVBoxLayout* column = FollowUpSheetParts::scrollingColumn(this);
+    QVBoxLayout* column = SheetColumn::scrolling(this);
     FollowUpSheetParts::addHeader(column, QStringLiteral("checkmark.seal"), indigo(), titleText(),
         d->quote->displayNumber() + QStringLiteral(" · ") + LocalizedStrings::text(QStringLiteral("Angebotssumme"))
             + QStringLiteral(": ") + CurrencyStore::format(d->quote->grossTotal()));

@@ -13,6 +13,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/SheetColumn.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
 #include "ui/views/SymbolView.h"
@@ -134,7 +135,7 @@ QAbstractButton* QuotePartialInvoiceSheet::createButton() const
 
 void QuotePartialInvoiceSheet::build()
 {
-    QVBoxLayout* column = FollowUpSheetParts::scrollingColumn(this);
+    QVBoxLayout* column = SheetColumn::scrolling(this);
     const bool unordered = d->quote->hasUnorderedLines();
     const double reference = QuoteAmountRules::referenceGross(*d->quote);
     FollowUpSheetParts::addHeader(column, QStringLiteral("checklist"), mint(),

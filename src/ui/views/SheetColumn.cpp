@@ -1,0 +1,26 @@
+// The padded column of a sheet whose content scrolls.
+#include "ui/views/SheetColumn.h"
+
+#include <QDialog>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace SheetColumn {
+
+QVBoxLayout* scrolling(QDialog* dialog)
+{
+    auto* outer = new QVBoxLayout(dialog);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(20);
+    return column;
+}
+
+} // namespace SheetColumn
