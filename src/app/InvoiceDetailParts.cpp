@@ -34,10 +34,7 @@ namespace {
 QWidget* invoiceDeliveryNotesCard(InvoiceDetailView& screen)
 {
     const DeliveryNoteService::Source source(screen.invoice());
-    auto* card = new DeliveryNotesCard;
-    card->setArchive(source.archive());
-    card->setCanCreate(source.allowsDeliveryNote());
-    card->setCanComposeMail(ExportService::canComposeMail());
+    auto* card = new DeliveryNotesCard(source.archive(), source.allowsDeliveryNote());
     QPointer<InvoiceDetailView> guarded(&screen);
     card->setCreateHandler([guarded] {
         if (guarded)

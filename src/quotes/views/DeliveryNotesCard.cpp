@@ -43,9 +43,15 @@ struct DeliveryNotesCard::State
 };
 
 DeliveryNotesCard::DeliveryNotesCard(QWidget* parent)
+    : DeliveryNotesCard(DocumentArchiveList {}, false, parent)
+{ }
+
+DeliveryNotesCard::DeliveryNotesCard(const std::optional<DocumentArchiveList>& archive, bool canCreate, QWidget* parent)
     : QWidget(parent)
     , d(std::make_unique<State>())
 {
+    d->archive = archive;
+    d->canCreate = canCreate;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     d->card = new CardContainer(QStringLiteral("Lieferscheine"), QStringLiteral("shippingbox"));

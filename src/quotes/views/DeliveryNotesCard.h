@@ -17,6 +17,9 @@ class DeliveryNotesCard : public QWidget
 
 public:
     explicit DeliveryNotesCard(QWidget* parent = nullptr);
+    // The card of the source's notes (oldest first; none when the stored list does not read),
+    // drawn once with whether another note may be made now.
+    DeliveryNotesCard(const std::optional<DocumentArchiveList>& archive, bool canCreate, QWidget* parent = nullptr);
     ~DeliveryNotesCard() override;
 
     // The source's notes, oldest first; none when the stored list does not read.

@@ -1043,11 +1043,8 @@ void QuoteDetailView::addFollowUpCard(Element element, QVBoxLayout* column)
     }
     case Element::deliveryNotesCard: {
         const DeliveryNoteService::Source source(*m_quote);
-        auto* card = new DeliveryNotesCard;
+        auto* card = new DeliveryNotesCard(source.archive(), source.allowsDeliveryNote());
         card->setObjectName(QStringLiteral("deliveryNotesCard"));
-        card->setArchive(source.archive());
-        card->setCanCreate(source.allowsDeliveryNote());
-        card->setCanComposeMail(ExportService::canComposeMail());
         card->setCreateHandler([this] { openDeliveryNoteSheet(); });
         const auto mail = [this](const DocumentArchiveList::Entry& entry) {
             ExportService::mail(QuoteFollowUpMail::deliveryNote(*m_quote, profile(), entry), this);
