@@ -7,8 +7,6 @@
 #include "model/CompanyProfile.h"
 #include "tax/AgriculturalFlatRates.h"
 
-#include <algorithm>
-
 void InvoiceEditorViewModel::setFlatRateScheme(const std::optional<FlatRateScheme>& scheme)
 {
     if (scheme.has_value() == m_flatRateScheme.has_value())
@@ -58,25 +56,18 @@ QList<double> InvoiceEditorViewModel::nonFlatRatesInUse() const
 
 QList<VATChoice> InvoiceEditorViewModel::vatChoices() const
 {
-    if (appliesFlatRate())
-        return AgriculturalFlatRates::vatChoices(taxReferenceDate());
-    if (m_profile)
-        return VATChoice::choices(m_profile->vatRateOptions());
-    return VATChoice::choices(TaxRegion(TaxRegion::germany).presetRates(DocumentLanguage::interfaceLanguage()));
+    return LineItemFormData::vatChoices(
+        appliesFlatRate() ? std::optional(taxReferenceDate()) : std::nullopt, m_profile);
 }
 
 bool InvoiceEditorViewModel::needsExemptionReason() const
 {
-    return m_taxMode == TaxMode::regular
-        && std::any_of(m_lineItems.cbegin(), m_lineItems.cend(),
-            [](const LineItemFormData& row) { return row.isStandard() && row.isExempt(); });
+    return LineItemFormData::needExemptionReason(m_taxMode, m_lineItems);
 }
 
 bool InvoiceEditorViewModel::hasZeroRateLineWithoutCategory() const
 {
-    return m_taxMode == TaxMode::regular
-        && std::any_of(m_lineItems.cbegin(), m_lineItems.cend(),
-            [](const LineItemFormData& row) { return row.isStandard() && row.vatRate == 0 && !row.vatCategoryRaw; });
+    return LineItemFormData::haveUncategorisedZeroRate(m_taxMode, m_lineItems);
 }
 
 bool InvoiceEditorViewModel::usesGrossPricing() const

@@ -11,10 +11,12 @@
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
 #include "model/QuoteLineItem.h"
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "payments/InvoicePaymentRules.h"
 #include "store/LocalizedStrings.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/Money.h"
+#include "tax/TaxRegion.h"
 #include "tax/VATChoice.h"
 #include "tax/VATRate.h"
 
@@ -107,6 +109,29 @@ std::pair<double, std::optional<QString>> LineItemFormData::newRowVAT(
         return { choice.rate, std::nullopt };
     }
     return { 0.19, std::nullopt };
+}
+
+QList<VATChoice> LineItemFormData::vatChoices(const std::optional<Date>& flatRateDate, const CompanyProfile* company)
+{
+    if (flatRateDate)
+        return AgriculturalFlatRates::vatChoices(*flatRateDate);
+    if (company)
+        return VATChoice::choices(company->vatRateOptions());
+    return VATChoice::choices(TaxRegion(TaxRegion::germany).presetRates(DocumentLanguage::interfaceLanguage()));
+}
+
+bool LineItemFormData::needExemptionReason(TaxMode taxMode, const QList<LineItemFormData>& rows)
+{
+    return taxMode == TaxMode::regular && std::any_of(rows.cbegin(), rows.cend(), [](const LineItemFormData& row) {
+        return row.isStandard() && row.isExempt();
+    });
+}
+
+bool LineItemFormData::haveUncategorisedZeroRate(TaxMode taxMode, const QList<LineItemFormData>& rows)
+{
+    return taxMode == TaxMode::regular && std::any_of(rows.cbegin(), rows.cend(), [](const LineItemFormData& row) {
+        return row.isStandard() && row.vatRate == 0 && !row.vatCategoryRaw;
+    });
 }
 
 bool LineItemFormData::isStandard() const

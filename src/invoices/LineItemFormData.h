@@ -10,6 +10,7 @@
 #include "tax/CompanyCountry.h"
 #include "tax/FlatRateScheme.h"
 #include "tax/TaxMode.h"
+#include "tax/VATChoice.h"
 
 #include <QHashFunctions>
 #include <QList>
@@ -69,6 +70,13 @@ struct LineItemFormData
     // categorised "E" when exempt and "Z" at 0 %; 19 % without a company.
     static std::pair<double, std::optional<QString>> newRowVAT(
         TaxMode taxMode, const std::optional<Date>& flatRateDate, const CompanyProfile* company);
+    // The rates a row may choose: the flat rates of `flatRateDate` while the scheme applies; else
+    // the company's offered rates; the German presets in the interface language without a company.
+    static QList<VATChoice> vatChoices(const std::optional<Date>& flatRateDate, const CompanyProfile* company);
+    // Under regular taxation: some standard row is exempt, so the document needs a reason.
+    static bool needExemptionReason(TaxMode taxMode, const QList<LineItemFormData>& rows);
+    // Under regular taxation: some standard row at 0 % carries no category.
+    static bool haveUncategorisedZeroRate(TaxMode taxMode, const QList<LineItemFormData>& rows);
     bool isStandard() const;
     // A standard row whose category is not "E".
     bool isTaxable() const;

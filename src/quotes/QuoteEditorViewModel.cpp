@@ -9,10 +9,8 @@
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
 #include "numbering/DocumentNumbering.h"
-#include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/CompanyCountry.h"
-#include "tax/TaxRegion.h"
 
 #include <algorithm>
 
@@ -318,16 +316,12 @@ QList<double> QuoteEditorViewModel::flatRateMismatches() const
 
 bool QuoteEditorViewModel::hasUncategorisedZeroRate() const
 {
-    return m_taxMode == TaxMode::regular
-        && std::any_of(m_lineItems.cbegin(), m_lineItems.cend(),
-            [](const LineItemFormData& row) { return row.isStandard() && row.vatRate == 0 && !row.vatCategoryRaw; });
+    return LineItemFormData::haveUncategorisedZeroRate(m_taxMode, m_lineItems);
 }
 
 bool QuoteEditorViewModel::needsExemptionReason() const
 {
-    return m_taxMode == TaxMode::regular
-        && std::any_of(m_lineItems.cbegin(), m_lineItems.cend(),
-            [](const LineItemFormData& row) { return row.isStandard() && row.isExempt(); });
+    return LineItemFormData::needExemptionReason(m_taxMode, m_lineItems);
 }
 
 bool QuoteEditorViewModel::usesGrossPricing() const
@@ -337,9 +331,5 @@ bool QuoteEditorViewModel::usesGrossPricing() const
 
 QList<VATChoice> QuoteEditorViewModel::vatChoices() const
 {
-    if (flatRateApplies())
-        return AgriculturalFlatRates::vatChoices(m_quoteDate);
-    if (m_profile)
-        return VATChoice::choices(m_profile->vatRateOptions());
-    return VATChoice::choices(TaxRegion(TaxRegion::germany).presetRates(DocumentLanguage::interfaceLanguage()));
+    return LineItemFormData::vatChoices(flatRateApplies() ? std::optional(m_quoteDate) : std::nullopt, m_profile);
 }
