@@ -1,7 +1,7 @@
 // Receives files opened with the application and the request to quit.
 #include "app/AppDelegate.h"
 
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 
 #include <QFileInfo>
 #include <QLoggingCategory>

@@ -4,7 +4,7 @@
 #include "app/AppRouteHandler.h"
 #include "app/AppRouter.h"
 #include "app/AppState.h"
-#include "app/UnsavedChangesGuard.h"
+#include "ui/views/UnsavedChangesGuard.h"
 
 #include "company/ActiveCompany.h"
 #include "model/PersistenceController.h"

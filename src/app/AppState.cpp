@@ -1,7 +1,7 @@
 // The state of one window.
 #include "app/AppState.h"
 
-#include "app/WindowEnvironment.h"
+#include "ui/views/WindowEnvironment.h"
 
 #include "model/AdditionalCompany.h"
 #include "model/CompanyProfile.h"

@@ -5,7 +5,7 @@
 #include "app/AppRoute.h"
 #include "app/AppTab.h"
 #include "app/NewItem.h"
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 
 #include "store/ObjectContext.h"
 

@@ -2,7 +2,7 @@
 #include "app/AppWindow.h"
 
 #include "app/FocusedWindowTracker.h"
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 #include "app/UnsavedChangesWindowGuard.h"
 #include "app/WindowRoot.h"
 

@@ -3,7 +3,7 @@
 
 #include "app/FocusedWindowTracker.h"
 #include "app/SystemBeep.h"
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 
 #include "company/ActiveCompany.h"
 #include "company/CompanySheetPresenter.h"

@@ -1,9 +1,9 @@
 // The company sheets of a window.
 #include "app/CompanySheetsHost.h"
 
-#include "app/SheetDialog.h"
-#include "app/UnsavedChangesGuard.h"
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/SheetDialog.h"
+#include "ui/views/UnsavedChangesGuard.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 #include "app/WindowRoot.h"
 #include "company/ActiveCompany.h"
 #include "company/views/CompanyManagementView.h"

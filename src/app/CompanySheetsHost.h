@@ -4,7 +4,7 @@
 // and then shows its profile.
 #pragma once
 
-#include "app/SheetDialog.h"
+#include "ui/views/SheetDialog.h"
 #include "company/CompanySheet.h"
 #include "company/scope/CompanyScope.h"
 #include "company/views/CompanyManagementView.h"

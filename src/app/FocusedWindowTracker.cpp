@@ -2,7 +2,7 @@
 #include "app/FocusedWindowTracker.h"
 
 #include "app/AppWindow.h"
-#include "app/SheetDialog.h"
+#include "ui/views/SheetDialog.h"
 #include "app/WindowRoot.h"
 
 #include <QApplication>

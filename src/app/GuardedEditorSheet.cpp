@@ -18,14 +18,3 @@ std::function<void()> GuardedEditorSheet::dismiss() const
     SheetDialog* sheet = m_sheet;
     return [sheet] { sheet->accept(); };
 }
-
-std::function<void()> GuardedEditorSheet::cancelRequest() const
-{
-    SheetDialog* sheet = m_sheet;
-    return [guard = m_guard, sheet] {
-        if (*guard)
-            (*guard)->cancel();
-        else
-            sheet->reject();
-    };
-}

@@ -2,7 +2,6 @@
 #include "app/InvoiceEditorSheet.h"
 
 #include "app/GuardedEditorSheet.h"
-#include "app/UnsavedChangesRegistry.h"
 #include "company/ActiveCompany.h"
 #include "invoices/views/InvoiceCaptureFlow.h"
 #include "invoices/views/InvoiceDetailView.h"
@@ -24,23 +23,17 @@ void present(QWidget* anchor, ObjectContext& context, const CompanyScope& scope,
     GuardedEditorSheet guarded(anchor, QSize(720, 560), QSize(1100, 780));
     SheetDialog* sheet = guarded.sheet();
     inputs.onDismiss = guarded.dismiss();
-    inputs.onCancelRequest = guarded.cancelRequest();
     // A new document becomes its detail screen in the sheet once saved; an existing one just closes.
     if (!inputs.existingInvoice) {
         auto* flow = new InvoiceCaptureFlow(context, scope, profile, defaults, std::move(inputs));
         guarded.layout()->addWidget(flow);
         QObject::connect(flow, &InvoiceCaptureFlow::dismissRequested, sheet, &SheetDialog::accept);
-        guarded.guardEditor(flow->editor());
-        QObject::connect(flow, &InvoiceCaptureFlow::detailShown, sheet, [sheet] {
-            sheet->setInteractiveDismissDisabled(false);
-            sheet->setMinimumSize(900, 640);
-        });
+        QObject::connect(flow, &InvoiceCaptureFlow::detailShown, sheet, [sheet] { sheet->setMinimumSize(900, 640); });
         sheet->present();
         return;
     }
     auto* editor = new InvoiceEditorView(context, scope, profile, defaults, std::move(inputs));
     guarded.layout()->addWidget(editor);
-    guarded.guardEditor(editor);
     sheet->present();
 }
 

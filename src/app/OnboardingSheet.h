@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/AppServices.h"
-#include "app/SheetDialog.h"
+#include "ui/views/SheetDialog.h"
 
 #include <QPointer>
 

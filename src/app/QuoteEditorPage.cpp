@@ -2,8 +2,6 @@
 #include "app/QuoteEditorPage.h"
 
 #include "app/AppServices.h"
-#include "app/UnsavedChangesGuard.h"
-#include "app/UnsavedChangesRegistry.h"
 #include "company/ActiveCompany.h"
 #include "company/CompanyOwned.h"
 #include "model/Client.h"
@@ -18,18 +16,6 @@
 namespace QuoteEditorPage {
 
 namespace {
-
-void guard(QuoteEditorView* editor, std::function<void()> leave)
-{
-    auto* guard = new UnsavedChangesGuard(editor, std::move(leave));
-    QObject::connect(editor, &QuoteEditorView::hasChangesChanged, guard, &UnsavedChangesGuard::setHasChanges);
-    // "Abbrechen" asks first while input is unsaved.
-    QPointer<UnsavedChangesGuard> held(guard);
-    editor->setCancelRequest([held] {
-        if (held)
-            held->cancel();
-    });
-}
 
 // Leaves after the signal that asked for it has returned: the page is deleted with its editor.
 std::function<void()> deferred(std::function<void()> leave)
@@ -52,12 +38,10 @@ QWidget* make(const AppServices& services, CompanyProfile* profile, Client* clie
         inputs.onDismiss = leaveLater;
         auto* editor
             = new QuoteEditorView(context, services.activeCompany.scope(), profile, services.defaults, std::move(inputs));
-        guard(editor, leaveLater);
         return editor;
     }
     auto* flow = new QuoteCaptureFlow(
         context, services.activeCompany.scope(), profile, services.defaults, client, &services.activeCompany);
-    guard(flow->editor(), leaveLater);
     QObject::connect(flow, &QuoteCaptureFlow::closeRequested, flow, leaveLater);
     // Without a detail screen in the flow, the list shows the saved quote itself.
     QPointer<QuoteCaptureFlow> held(flow);
@@ -75,7 +59,6 @@ QWidget* makeForClient(const AppServices& services, Client& client, CompanyProfi
     auto* flow = new QuoteCaptureFlow(services.persistence.viewContext(), CompanyOwned::companyScope(client), profile,
         services.defaults, &client, &services.activeCompany);
     flow->setOwnDetailScreen(std::move(detail));
-    guard(flow->editor(), leaveLater);
     QObject::connect(flow, &QuoteCaptureFlow::closeRequested, flow, leaveLater);
     // Without a detail screen the saved quote has nothing more to show here.
     QPointer<QuoteCaptureFlow> held(flow);
@@ -84,15 +67,6 @@ QWidget* makeForClient(const AppServices& services, Client& client, CompanyProfi
             leaveLater();
     });
     return flow;
-}
-
-void leave(QWidget* page, std::function<void()> leave)
-{
-    UnsavedChangesGuard* guard = page ? page->findChild<UnsavedChangesGuard*>() : nullptr;
-    if (guard && !guard->allowsLeaving())
-        UnsavedChangesGuard::confirmDiscard(page->window(), std::move(leave));
-    else
-        leave();
 }
 
 } // namespace QuoteEditorPage

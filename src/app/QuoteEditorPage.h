@@ -26,7 +26,4 @@ QWidget* make(const AppServices& services, CompanyProfile* profile, Client* clie
 QWidget* makeForClient(const AppServices& services, Client& client, CompanyProfile* profile,
     std::function<QWidget*(Quote&)> detail, std::function<void()> leave);
 
-// The back button of a pushed page: a page holding an editor with unsaved input asks first.
-void leave(QWidget* page, std::function<void()> leave);
-
 } // namespace QuoteEditorPage

@@ -2,7 +2,6 @@
 #include "app/RecurringEditorSheet.h"
 
 #include "app/GuardedEditorSheet.h"
-#include "app/UnsavedChangesRegistry.h"
 #include "company/ActiveCompany.h"
 #include "model/RecurringInvoice.h"
 #include "recurring/views/RecurringCaptureFlow.h"
@@ -22,12 +21,10 @@ void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompa
     inputs.existingItem = request.existingItem;
     inputs.prefilledClient = request.prefilledClient;
     inputs.onDismiss = guarded.dismiss();
-    inputs.onCancelRequest = guarded.cancelRequest();
 
-    RecurringInvoiceEditorView* editor = nullptr;
     if (request.existingItem) {
-        editor = new RecurringInvoiceEditorView(context, activeCompany.scope(), profile, defaults, std::move(inputs));
-        layout->addWidget(editor);
+        layout->addWidget(
+            new RecurringInvoiceEditorView(context, activeCompany.scope(), profile, defaults, std::move(inputs)));
     } else {
         auto* flow = new RecurringCaptureFlow(context, activeCompany.scope(), profile, defaults, std::move(inputs));
         if (request.openInvoice) {
@@ -39,16 +36,8 @@ void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompa
         }
         flow->setEditHandler(request.editTemplate);
         layout->addWidget(flow);
-        editor = flow->editor();
-        QObject::connect(flow, &RecurringCaptureFlow::detailShown, sheet, [guarded, sheet] {
-            // The template is saved: nothing is left to lose.
-            if (UnsavedChangesGuard* guard = guarded.guard())
-                guard->setHasChanges(false);
-            sheet->setInteractiveDismissDisabled(false);
-        });
         QObject::connect(flow, &RecurringCaptureFlow::finished, sheet, &SheetDialog::accept);
     }
-    guarded.guardEditor(editor);
     sheet->present();
 }
 

@@ -5,8 +5,8 @@
 #include "app/AppLockSettingsCard.h"
 #include "app/LegalPages.h"
 #include "app/SystemInfo.h"
-#include "app/UnsavedChangesGuard.h"
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/UnsavedChangesGuard.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 
 #include "catalog/views/UnitSettingsView.h"
 #include "company/ActiveCompany.h"

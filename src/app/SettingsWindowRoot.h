@@ -2,7 +2,7 @@
 // store-failure screen. Its title names the active company while the user keeps several.
 #pragma once
 
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 #include "app/WindowRoot.h"
 
 class SettingsWindowRoot : public WindowRoot

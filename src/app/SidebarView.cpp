@@ -11,7 +11,7 @@
 #include "app/SettingsView.h"
 #include "app/TrashView.h"
 #include "app/WindowRoot.h"
-#include "app/UnsavedChangesGuard.h"
+#include "ui/views/UnsavedChangesGuard.h"
 #include "catalog/views/CatalogItemEditorView.h"
 #include "catalog/views/CatalogListView.h"
 #include "export/views/ExportService.h"
@@ -363,21 +363,7 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
                 },
                 popLater);
         };
-        // Leaving a screen over the client asks first while it holds unsaved input.
-        handlers.leaveScreen = &QuoteEditorPage::leave;
         clients->setDocumentHandlers(std::move(handlers));
-        // An editor pushed in place holds the window while its input is unsaved; leaving asks first.
-        clients->setEditorGuard([](ClientEditorView* editor, std::function<void()> leave) -> std::function<void()> {
-            auto* guard = new UnsavedChangesGuard(editor, leave);
-            QObject::connect(editor, &ClientEditorView::hasChangesChanged, guard, &UnsavedChangesGuard::setHasChanges);
-            QPointer<UnsavedChangesGuard> held(guard);
-            return [held, leave] {
-                if (held)
-                    held->cancel();
-                else
-                    leave();
-            };
-        });
         // Marked place: the CSV import of clients (setImportHandler) is installed here.
         new NewItemRequestHandler(clients, NewItem::client, [clients] { clients->showNewClient(); });
         new AppRouteHandler(clients, { AppRoute::Kind::client }, [clients](const AppRoute& route) {
@@ -508,7 +494,6 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
                         list->popToList();
                 });
         };
-        navigation.leaveScreen = &QuoteEditorPage::leave;
         quotes->setNavigation(std::move(navigation));
         new NewItemRequestHandler(quotes, NewItem::quote, [quotes] { quotes->startNewQuote(); });
         new AppRouteHandler(quotes, { AppRoute::Kind::newQuote },
@@ -520,18 +505,6 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         auto* catalog = new CatalogListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
             m_profile->profile(), &m_services.activeCompany, parent);
         catalog->setObjectName(tab.rawValue());
-        // A pushed editor holds the window while its input is unsaved; its back button asks first.
-        catalog->setEditorGuard([](CatalogItemEditorView* editor, std::function<void()> leave) -> std::function<void()> {
-            auto* guard = new UnsavedChangesGuard(editor, leave);
-            QObject::connect(editor, &CatalogItemEditorView::hasChangesChanged, guard, &UnsavedChangesGuard::setHasChanges);
-            QPointer<UnsavedChangesGuard> held(guard);
-            return [held, leave] {
-                if (held)
-                    held->cancel();
-                else
-                    leave();
-            };
-        });
         // The price list is drawn with the company's design and shown in the PDF preview.
         catalog->setPriceListDrawer([](const CompanyProfile& profile, const QList<CatalogItem*>& items, Date day) {
             Result<QByteArray> pdf = PDFGenerator::forCompany(profile).makeCatalogPDF(items, day);

@@ -1,7 +1,7 @@
 // The store-load failure screen.
 #include "app/StoreLoadFailureView.h"
 
-#include "app/SheetDialog.h"
+#include "ui/views/SheetDialog.h"
 
 #include "store/LocalizedStrings.h"
 #include "store/StoreLoadState.h"

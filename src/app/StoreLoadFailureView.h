@@ -2,7 +2,7 @@
 // wrong, a retry, the technical details to copy, and the way to report the error.
 #pragma once
 
-#include "app/SheetDialog.h"
+#include "ui/views/SheetDialog.h"
 
 #include "store/Error.h"
 

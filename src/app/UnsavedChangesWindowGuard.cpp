@@ -1,8 +1,8 @@
 // The guard of a window with editors.
 #include "app/UnsavedChangesWindowGuard.h"
 
-#include "app/UnsavedChangesGuard.h"
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/UnsavedChangesGuard.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 
 #include <QCloseEvent>
 #include <QWidget>

@@ -3,7 +3,7 @@
 
 #include "app/AppLockManager.h"
 #include "app/AppLockOverlay.h"
-#include "app/SheetDialog.h"
+#include "ui/views/SheetDialog.h"
 #include "app/StoreLoadFailureView.h"
 
 #include "model/PersistenceController.h"

@@ -9,7 +9,7 @@
 #include "app/ContentView.h"
 #include "app/MainWindowRoot.h"
 #include "app/TallwickApp.h"
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "company/views/CompanyContextLine.h"
 #include "model/Client.h"

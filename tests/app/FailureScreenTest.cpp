@@ -6,7 +6,7 @@
 #include "app/AppWindow.h"
 #include "app/AppWindows.h"
 #include "app/FocusedWindowTracker.h"
-#include "app/SheetDialog.h"
+#include "ui/views/SheetDialog.h"
 #include "app/StoreLoadFailureView.h"
 #include "app/TallwickApp.h"
 #include "app/WindowRoot.h"

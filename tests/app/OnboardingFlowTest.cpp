@@ -13,7 +13,7 @@
 #include "app/MainWindowRoot.h"
 #include "app/OnboardingSheet.h"
 #include "app/TallwickApp.h"
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 #include "company/CompanyDirectory.h"
 #include "company/views/CompanyDetailManagementView.h"
 #include "company/views/CompanyManagementView.h"

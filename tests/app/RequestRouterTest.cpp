@@ -12,8 +12,8 @@
 #include "app/MainWindowRoot.h"
 #include "app/SidebarView.h"
 #include "app/TallwickApp.h"
-#include "app/UnsavedChangesGuard.h"
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/UnsavedChangesGuard.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -6,7 +6,7 @@
 #include "app/StoredLogoMigration.h"
 #include "app/SettingsView.h"
 #include "app/SystemInfo.h"
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 
 #include "catalog/views/UnitSettingsView.h"
 #include "company/views/SettingsActionRow.h"

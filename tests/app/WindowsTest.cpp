@@ -11,11 +11,11 @@
 #include "app/FocusedWindowTracker.h"
 #include "app/MainWindowRoot.h"
 #include "app/OnboardingSheet.h"
-#include "app/SheetDialog.h"
+#include "ui/views/SheetDialog.h"
 #include "app/SidebarView.h"
 #include "app/SystemBeep.h"
 #include "app/TallwickApp.h"
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 #include "catalog/views/UnitSettingsView.h"
 #include "invoices/views/InvoiceEditorView.h"
 #include "model/Quote.h"
@@ -256,7 +256,16 @@ TEST_F(Windows, NewInvoiceOpensTheInvoiceEditorInASheetWithTheGuard)
     const QString header = editor->model().headerNote();
     editor->model().setHeaderNote(header + QStringLiteral(" Danke."));
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
-    EXPECT_TRUE(sheet->isInteractiveDismissDisabled());
+    // The close button asks instead of closing; keeping the input leaves everything as it was.
+    EXPECT_FALSE(sheet->close());
+    QMessageBox* closing = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        closing = sheet->findChild<QMessageBox*>(QStringLiteral("unsavedChangesConfirmation"));
+        return closing && closing->isVisible();
+    }));
+    closing->reject();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !closing->isVisible(); }));
+    EXPECT_TRUE(sheet->isVisible());
     editor->model().setHeaderNote(header);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return window->appState()->unsavedChanges().editorIDs().isEmpty(); }));
 

@@ -452,6 +452,12 @@ bool CatalogItemEditorView::hasChanges() const
     return m_model->hasChanges();
 }
 
+void CatalogItemEditorView::cancel()
+{
+    if (m_onDismiss)
+        m_onDismiss();
+}
+
 void CatalogItemEditorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

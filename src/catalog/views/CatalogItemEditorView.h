@@ -3,6 +3,7 @@
 // preview; saving and deleting go through the editor's form model.
 #pragma once
 
+#include "ui/views/GuardedEditor.h"
 #include "company/scope/CompanyScope.h"
 
 #include <QMessageBox>
@@ -34,7 +35,7 @@ class SelectionBinding;
 class StyledLabel;
 class UnitCreationSheet;
 
-class CatalogItemEditorView : public QWidget
+class CatalogItemEditorView : public QWidget, public GuardedEditor
 {
     Q_OBJECT
 
@@ -46,7 +47,9 @@ public:
         QWidget* parent = nullptr);
 
     CatalogItemEditorModel& model() const { return *m_model; }
-    bool hasChanges() const;
+    bool hasChanges() const override;
+    // Leaves without saving: the editor is closed.
+    void cancel() override;
 
     StyledLabel* titleLabel() const { return m_title; }
     MissingFieldsBanner* banner() const { return m_banner; }

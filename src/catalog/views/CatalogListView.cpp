@@ -345,13 +345,10 @@ void CatalogListView::resizeEvent(QResizeEvent* event)
     }
 }
 
-void CatalogListView::push(QWidget* screen, CatalogItemEditorView* editor)
+void CatalogListView::push(QWidget* screen)
 {
     popToList();
-    std::function<void()> leave = [this] { popToList(); };
-    if (m_editorGuard && editor)
-        leave = m_editorGuard(editor, leave);
-    m_pushedPage = PushedPage::push(*m_pages, screen, text("Katalog"), std::move(leave));
+    m_pushedPage = PushedPage::push(*m_pages, screen, text("Katalog"), [this] { popToList(); });
 }
 
 void CatalogListView::popToList()
@@ -371,7 +368,7 @@ void CatalogListView::openItem(CatalogItem* item)
         QMetaObject::invokeMethod(this, &CatalogListView::popToList, Qt::QueuedConnection);
     });
     m_editor = editor;
-    push(editor, editor);
+    push(editor);
 }
 
 void CatalogListView::beginRename(const QString& title)

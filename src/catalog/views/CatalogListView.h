@@ -59,11 +59,6 @@ public:
     void setImportHandler(std::function<void()> handler) { m_import = std::move(handler); }
     // Offers the CSV file for saving; by default a save dialog of the window.
     void setCSVSaver(std::function<void(const CatalogExport::File&)> saver) { m_saveCSV = std::move(saver); }
-    // Installs the window's unsaved-changes guard on a pushed editor and returns what the back button
-    // does (asking before input is thrown away); without it the back button leaves at once.
-    using EditorGuard = std::function<std::function<void()>(CatalogItemEditorView* editor, std::function<void()> leave)>;
-    void setEditorGuard(EditorGuard guard) { m_editorGuard = std::move(guard); }
-
     CatalogListModel& model() const { return *m_model; }
     LegacySheetSearchField* searchField() const { return m_search; }
     QListView* list() const { return m_list; }
@@ -105,7 +100,7 @@ protected:
 private:
     void refresh();
     void updateSelectionBar();
-    void push(QWidget* screen, CatalogItemEditorView* editor);
+    void push(QWidget* screen);
     void rowClicked(const QModelIndex& index, const QPoint& position);
     void defaultCSVSaver(const CatalogExport::File& file);
 
@@ -139,5 +134,4 @@ private:
     std::function<void(const CatalogExport::PreviewItem&)> m_presentPreview;
     std::function<void()> m_import;
     std::function<void(const CatalogExport::File&)> m_saveCSV;
-    EditorGuard m_editorGuard;
 };

@@ -1,6 +1,8 @@
 // The shared frame of the document editors.
 #include "invoices/views/DocumentEditorFrame.h"
 
+#include "ui/views/UnsavedChangesGuard.h"
+
 // The unit sheet holds the unit editor, which it only declares.
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitCreationSheet.h"
@@ -72,12 +74,8 @@ DocumentEditorFrame::DocumentEditorFrame(QWidget& screen, Setup setup)
     toolbar->addWidget(m_title);
     toolbar->addStretch(1);
     m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")), &screen);
-    QObject::connect(m_cancel, &QPushButton::clicked, &screen, [this] {
-        if (m_setup.cancelRequest && *m_setup.cancelRequest)
-            (*m_setup.cancelRequest)();
-        else if (m_setup.cancel)
-            m_setup.cancel();
-    });
+    // The screen is the editor: leaving it asks first while its input is unsaved.
+    QObject::connect(m_cancel, &QPushButton::clicked, &screen, [&screen] { UnsavedChangesGuard::requestCancel(&screen); });
     toolbar->addWidget(m_cancel);
     m_save = new SaveToolbarButton(true, &screen);
     QObject::connect(m_save, &SaveToolbarButton::saveRequested, &screen, [this] {

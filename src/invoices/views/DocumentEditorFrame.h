@@ -42,11 +42,6 @@ public:
 
     struct Setup
     {
-        // "Abbrechen" leaves through this.
-        std::function<void()> cancel {};
-        // While set, "Abbrechen" runs it in place of `cancel`: the presenter's unsaved-changes guard,
-        // which asks first. Read at each click, so that the guard may come after the screen.
-        const std::function<void()>* cancelRequest = nullptr;
         // The save button and its Ctrl+S.
         std::function<void()> save {};
         // With it, the banner that asks for the company's tax identifiers stands above the form and

@@ -1,6 +1,8 @@
 // The invoice detail screen: faces, content, guards and the host operations.
 #include "invoices/views/InvoiceDetailView.h"
 
+#include "ui/views/SheetDialog.h"
+
 #include "company/CompanyDirectory.h"
 #include "company/views/CompanyMismatchNotice.h"
 #include "invoices/InvoiceDetailRules.h"
@@ -894,7 +896,7 @@ void InvoiceDetailView::openFollowUp(FollowUp kind)
         opens = true;
         break;
     }
-    auto* sheet = new QDialog(this);
+    auto* sheet = new SheetDialog(this);
     sheet->setObjectName(QStringLiteral("followUpSheet"));
     sheet->setMinimumSize(1000, 720);
     sheet->resize(1100, 780);
@@ -903,7 +905,6 @@ void InvoiceDetailView::openFollowUp(FollowUp kind)
     auto saved = std::make_shared<std::optional<QUuid>>();
     inputs.onSave = [saved](const QUuid& id) { *saved = id; };
     inputs.onDismiss = [sheet] { sheet->accept(); };
-    inputs.onCancelRequest = [sheet] { sheet->reject(); };
     auto* editor = new InvoiceEditorView(m_context, CompanyScope::fromCompanyID(m_invoice->companyID()), invoiceProfile(),
         m_defaults, std::move(inputs), sheet);
     layout->addWidget(editor);

@@ -181,9 +181,7 @@ CardContainer* InvoiceEditorView::card(const QString& title) const
 void InvoiceEditorView::buildForm()
 {
     m_frame = std::make_unique<DocumentEditorFrame>(*this,
-        DocumentEditorFrame::Setup { .cancel = [this] { cancel(); },
-            .cancelRequest = &m_inputs.onCancelRequest,
-            .save = [this] { attemptSave(); },
+        DocumentEditorFrame::Setup { .save = [this] { attemptSave(); },
             .openProfile = [this] { Q_EMIT profileRequested(); },
             .appear = [this] { prefillOnAppear(); } });
     QVBoxLayout* left = m_frame->leftColumn();

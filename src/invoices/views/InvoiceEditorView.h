@@ -4,6 +4,7 @@
 // block, warnings ask, a failed save keeps every field).
 #pragma once
 
+#include "ui/views/GuardedEditor.h"
 #include "catalog/UnitCreationRequest.h"
 #include "company/scope/CompanyScope.h"
 #include "invoices/InvoiceEditorSetup.h"
@@ -48,7 +49,7 @@ class TaxModePicker;
 class UnitCreationSheet;
 class UserDefaults;
 
-class InvoiceEditorView : public QWidget
+class InvoiceEditorView : public QWidget, public GuardedEditor
 {
     Q_OBJECT
 
@@ -68,9 +69,6 @@ public:
         std::function<void(const QUuid&)> onSave;
         // Runs instead of closing the screen's window.
         std::function<void()> onDismiss;
-        // "Abbrechen" runs this in place of leaving at once: the presenter's unsaved-changes guard,
-        // which asks first and then calls cancel().
-        std::function<void()> onCancelRequest;
     };
 
     // Picks catalog items for the positions; the application installs the catalog's picker here.
@@ -89,7 +87,7 @@ public:
     // "Neue Rechnung" … "Rechnungsberichtigung bearbeiten": by the model's type and existing draft.
     static QString title(DocumentType type, bool editsExisting);
     QString title() const;
-    bool hasChanges() const;
+    bool hasChanges() const override;
     // No profile, or a non-Swiss profile with neither tax number nor VAT ID.
     static bool isProfileIncomplete(const CompanyProfile* profile);
     // "Kunde", then "Positionen", for what is still missing.
@@ -111,7 +109,7 @@ public:
     // one, changes nothing.
     static void applyCreatedUnit(InvoiceEditorViewModel& model, const UnitCreationRequest& request, const QString& unit);
     // Leaves without saving: onDismiss when given, otherwise closes the window.
-    void cancel();
+    void cancel() override;
 
     // ---- Parts -----------------------------------------------------------------------------------
     SaveToolbarButton* saveButton() const { return m_frame->saveButton(); }

@@ -29,7 +29,4 @@ struct QuoteListNavigation
     // The editor for a new quote, for a client, or for a duplicate; it reports the saved quote's id
     // through the given callback, after which the list shows that quote.
     std::function<QWidget *(Client *, Quote *duplicateSource, std::function<void(const QUuid &)> saved)> quoteEditor;
-    // The back button of a pushed screen: runs instead of leaving at once and calls `leave` when the
-    // screen may go (an editor with unsaved input asks first).
-    std::function<void(QWidget *screen, std::function<void()> leave)> leaveScreen;
 };

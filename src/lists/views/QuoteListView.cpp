@@ -333,12 +333,7 @@ void QuoteListView::startNewQuote(const std::optional<QUuid> &clientID)
 void QuoteListView::push(QWidget *screen)
 {
     popToList();
-    m_pushedPage = PushedPage::push(*m_pages, screen, text("Angebote"), [this, screen] {
-        if (m_navigation.leaveScreen)
-            m_navigation.leaveScreen(screen, [this] { popToList(); });
-        else
-            popToList();
-    });
+    m_pushedPage = PushedPage::push(*m_pages, screen, text("Angebote"), [this] { popToList(); });
     m_pushedScreen = screen;
 }
 

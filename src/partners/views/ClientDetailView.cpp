@@ -571,20 +571,8 @@ void ClientDetailView::showEditor()
         // Built anew from the top, with the values just saved.
         rebuild(true);
     };
-    // "Abbrechen" asks first while typed input would be lost.
-    auto leave = std::make_shared<std::function<void()>>();
-    inputs.onCancelRequest = [leave] {
-        if (*leave)
-            (*leave)();
-    };
     // The editor works in the client's own company, whichever company the window shows.
     m_editor = new ClientEditorView(m_context, CompanyOwned::companyScope(*client), m_model->companyProfile(), std::move(inputs));
-    QPointer<ClientEditorView> editor(m_editor);
-    const std::function<void()> cancel = [editor] {
-        if (editor)
-            editor->cancel();
-    };
-    *leave = m_editorGuard ? m_editorGuard(m_editor, cancel) : cancel;
     m_pages->addWidget(m_editor);
     m_pages->setCurrentWidget(m_editor);
 }

@@ -37,14 +37,7 @@ struct ClientDocumentHandlers
     std::function<QWidget*(Invoice&)> invoiceDetail;
     std::function<QWidget*(Quote&)> quoteDetail;
     std::function<QWidget*(RecurringInvoice&)> recurringDetail;
-    // The back button of a screen pushed over the client detail: a screen holding unsaved input asks
-    // first, then runs `leave`. Without it the screen is left at once.
-    std::function<void(QWidget* screen, std::function<void()> leave)> leaveScreen;
 };
-
-// Installs the window's unsaved-changes guard on a client editor and returns what leaving it does
-// (asking before typed input is thrown away, then `leave`).
-using ClientEditorGuard = std::function<std::function<void()>(ClientEditorView* editor, std::function<void()> leave)>;
 
 class ClientDetailView : public QWidget
 {
@@ -56,7 +49,6 @@ public:
 
     ClientDetailModel& model() const { return *m_model; }
     void setDocumentHandlers(ClientDocumentHandlers handlers);
-    void setEditorGuard(ClientEditorGuard guard) { m_editorGuard = std::move(guard); }
 
     ModernActionButton* deleteButton() const { return m_delete; }
     ModernActionButton* editButton() const { return m_edit; }
@@ -93,7 +85,6 @@ private:
     CompanyProfile* m_currentProfile;
     ClientDetailModel* m_model;
     ClientDocumentHandlers m_handlers;
-    ClientEditorGuard m_editorGuard;
     QStackedWidget* m_pages;
     QWidget* m_main;
     StyledLabel* m_title;

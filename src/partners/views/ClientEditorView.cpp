@@ -1,6 +1,8 @@
 // The client editor's widgets over its model.
 #include "partners/views/ClientEditorView.h"
 
+#include "ui/views/UnsavedChangesGuard.h"
+
 #include "company/views/CompanyContextLine.h"
 #include "model/Client.h"
 #include "numbering/vocabulary/ClientSalutation.h"
@@ -129,12 +131,7 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
     const PartnerFormControls::FormPage page = PartnerFormControls::formPage(this, m_model->title());
     m_cancel = page.cancel;
     m_save = page.save;
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (m_inputs.onCancelRequest)
-            m_inputs.onCancelRequest();
-        else
-            cancel();
-    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { UnsavedChangesGuard::requestCancel(this); });
     connect(m_save, &SaveToolbarButton::saveRequested, this, &ClientEditorView::save);
     QVBoxLayout* pageColumn = page.column;
 

@@ -3,6 +3,7 @@
 // document texts, and direct debit, under the missing-fields banner.
 #pragma once
 
+#include "ui/views/GuardedEditor.h"
 #include "company/scope/CompanyScope.h"
 #include "partners/ClientEditorModel.h"
 
@@ -29,7 +30,7 @@ class QVBoxLayout;
 class AddFieldChip;
 class SaveToolbarButton;
 
-class ClientEditorView : public QWidget
+class ClientEditorView : public QWidget, public GuardedEditor
 {
     Q_OBJECT
 
@@ -39,9 +40,6 @@ public:
         Client* existingClient = nullptr;
         // Runs instead of closing the form, after a successful save and on cancel.
         std::function<void()> onDismiss;
-        // Runs when the user presses "Abbrechen", in place of leaving at once: the presenter's guard,
-        // which asks first while input is unsaved and then calls cancel().
-        std::function<void()> onCancelRequest;
         // The company list; with it the form names its company while the store holds several.
         ActiveCompany* activeCompany = nullptr;
     };
@@ -51,10 +49,10 @@ public:
         QWidget* parent = nullptr);
 
     ClientEditorModel& model() { return *m_model; }
-    bool hasChanges() const { return m_model->hasChanges(); }
+    bool hasChanges() const override { return m_model->hasChanges(); }
 
     // Cancel: runs onDismiss when given, otherwise closes the form's window.
-    void cancel();
+    void cancel() override;
     void save();
 
     MissingFieldsBanner* banner() const { return m_banner; }

@@ -337,12 +337,7 @@ void ClientListView::pushOverDetail(QWidget* screen)
 {
     popOverDetail();
     const QString back = m_detail ? m_detail->model().title() : text("Kunden");
-    m_nestedPage = PushedPage::push(*m_pages, screen, back, [this, screen] {
-        if (m_handlers.leaveScreen)
-            m_handlers.leaveScreen(screen, [this] { popOverDetail(); });
-        else
-            popOverDetail();
-    });
+    m_nestedPage = PushedPage::push(*m_pages, screen, back, [this] { popOverDetail(); });
 }
 
 void ClientListView::popOverDetail()
@@ -365,7 +360,6 @@ void ClientListView::openClient(Client* client)
         return;
     auto* detail = new ClientDetailView(m_context, *client, m_currentProfile);
     detail->setDocumentHandlers(m_handlers);
-    detail->setEditorGuard(m_editorGuard);
     connect(detail, &ClientDetailView::pushRequested, this, &ClientListView::pushOverDetail);
     connect(detail, &ClientDetailView::closeRequested, this, &ClientListView::popToList);
     push(detail);
@@ -390,15 +384,7 @@ void ClientListView::showNewClient()
     ClientEditorView::Inputs inputs;
     inputs.onDismiss = [this] { popToList(); };
     inputs.activeCompany = m_activeCompany;
-    // "Abbrechen" and the back button ask first while typed input would be lost.
-    auto leave = std::make_shared<std::function<void()>>();
-    inputs.onCancelRequest = [leave] {
-        if (*leave)
-            (*leave)();
-    };
     auto* editor = new ClientEditorView(m_context, m_scope, m_currentProfile, std::move(inputs));
     m_editor = editor;
-    const std::function<void()> back = [this] { popToList(); };
-    *leave = m_editorGuard ? m_editorGuard(editor, back) : back;
-    push(editor, [leave] { (*leave)(); });
+    push(editor);
 }

@@ -50,8 +50,6 @@ public:
     void setDocumentHandlers(ClientDocumentHandlers handlers);
     // Takes away the screen pushed over the client detail (a template's detail that closes itself).
     void popOverDetail();
-    // The window's unsaved-changes guard for the new-client editor and the detail's editor.
-    void setEditorGuard(ClientEditorGuard guard) { m_editorGuard = std::move(guard); }
     // Opens the CSV import for clients; without it "Import" is disabled.
     void setImportHandler(std::function<void()> handler);
 
@@ -103,7 +101,6 @@ private:
     ActiveCompany* m_activeCompany;
     ClientListModel* m_model;
     ClientDocumentHandlers m_handlers;
-    ClientEditorGuard m_editorGuard;
     std::function<void()> m_import;
     QStackedWidget* m_pages;
     QWidget* m_listPage;

@@ -3,7 +3,7 @@
 
 #include "partners/ClientPickerModel.h"
 #include "partners/views/ClientEditorView.h"
-#include "partners/views/PartnerEditorSheet.h"
+#include "ui/views/SheetDialog.h"
 #include "partners/views/PartnerFormControls.h"
 #include "partners/views/PartnerPickerParts.h"
 #include "partners/views/PartnerPickerRowDelegate.h"
@@ -99,7 +99,8 @@ void ClientPickerView::showNewClient()
 {
     if (m_editorSheet)
         return;
-    auto* sheet = new PartnerEditorSheet(this, [this] { return m_editor && m_editor->hasChanges(); });
+    auto* sheet = new SheetDialog(this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setMinimumSize(editorSheetMinimumSize);
     sheet->resize(960, 760);
     auto* layout = new QVBoxLayout(sheet);

@@ -1,6 +1,8 @@
 // The supplier editor's widgets over its model.
 #include "partners/views/SupplierEditorView.h"
 
+#include "ui/views/UnsavedChangesGuard.h"
+
 #include "company/ExpenseCategory.h"
 #include "company/ExpensePaymentMethod.h"
 #include "store/LocalizedStrings.h"
@@ -49,7 +51,7 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     const PartnerFormControls::FormPage page = PartnerFormControls::formPage(this, m_model->title());
     m_cancel = page.cancel;
     m_save = page.save;
-    connect(m_cancel, &QPushButton::clicked, this, &SupplierEditorView::cancel);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { UnsavedChangesGuard::requestCancel(this); });
     connect(m_save, &SaveToolbarButton::saveRequested, this, &SupplierEditorView::save);
     QVBoxLayout* column = page.column;
 

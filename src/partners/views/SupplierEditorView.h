@@ -2,6 +2,7 @@
 // defaults for new expenses and a note, with the missing-fields banner and the duplicate note.
 #pragma once
 
+#include "ui/views/GuardedEditor.h"
 #include "model/SupplierDraft.h"
 #include "partners/SupplierEditorModel.h"
 
@@ -25,7 +26,7 @@ class SaveToolbarButton;
 class Supplier;
 class SymbolView;
 
-class SupplierEditorView : public QWidget
+class SupplierEditorView : public QWidget, public GuardedEditor
 {
     Q_OBJECT
 
@@ -45,10 +46,10 @@ public:
         std::unique_ptr<DuplicateSearchTimer> timer = nullptr, QWidget* parent = nullptr);
 
     SupplierEditorModel& model() { return *m_model; }
-    bool hasChanges() const { return m_model->hasChanges(); }
+    bool hasChanges() const override { return m_model->hasChanges(); }
 
     // Cancel: runs onDismiss when given, otherwise closes the form's window.
-    void cancel();
+    void cancel() override;
     void save();
 
     MissingFieldsBanner* banner() const { return m_banner; }

@@ -4,7 +4,7 @@
 #include "store/LocalizedStrings.h"
 #include "partners/SupplierPickerModel.h"
 #include "partners/views/SupplierEditorView.h"
-#include "partners/views/PartnerEditorSheet.h"
+#include "ui/views/SheetDialog.h"
 #include "partners/views/PartnerFormControls.h"
 #include "partners/views/PartnerPickerParts.h"
 #include "partners/views/PartnerPickerRowDelegate.h"
@@ -114,7 +114,8 @@ void SupplierPickerView::showNewSupplier()
 {
     if (m_editorSheet)
         return;
-    auto* sheet = new PartnerEditorSheet(this, [this] { return m_editor && m_editor->hasChanges(); });
+    auto* sheet = new SheetDialog(this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setMinimumSize(editorSheetMinimumSize);
     sheet->resize(860, 700);
     auto* layout = new QVBoxLayout(sheet);

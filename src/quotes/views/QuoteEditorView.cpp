@@ -132,9 +132,7 @@ CardContainer* QuoteEditorView::card(const QString& title) const
 void QuoteEditorView::buildForm()
 {
     m_frame = std::make_unique<DocumentEditorFrame>(*this,
-        DocumentEditorFrame::Setup { .cancel = [this] { cancel(); },
-            .cancelRequest = &m_inputs.onCancelRequest,
-            .save = [this] { save(); },
+        DocumentEditorFrame::Setup { .save = [this] { save(); },
             .header = [this](QWidget* content) -> QWidget* {
                 if (!m_inputs.activeCompany)
                     return nullptr;

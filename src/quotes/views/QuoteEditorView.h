@@ -3,6 +3,7 @@
 // data, taxation and notes cards beside the positions and the summary, and runs the save.
 #pragma once
 
+#include "ui/views/GuardedEditor.h"
 #include "company/scope/CompanyScope.h"
 #include "invoices/views/DocumentEditorFrame.h"
 #include "quotes/QuoteEditorSummary.h"
@@ -40,7 +41,7 @@ class StyledLabel;
 class TaxModePicker;
 class UserDefaults;
 
-class QuoteEditorView : public QWidget
+class QuoteEditorView : public QWidget, public GuardedEditor
 {
     Q_OBJECT
 
@@ -57,9 +58,6 @@ public:
         std::function<void(const QUuid&)> onSave;
         // When given, closing is left to the caller: it runs instead of the screen closing itself.
         std::function<void()> onDismiss;
-        // "Abbrechen" runs this instead of leaving at once: the presenter's unsaved-changes guard,
-        // which asks first and then calls cancel().
-        std::function<void()> onCancelRequest;
         // Names the company above the form while several companies exist; may be null.
         ActiveCompany* activeCompany = nullptr;
     };
@@ -78,7 +76,7 @@ public:
     // ---- Derived values --------------------------------------------------------------------------
     // "Angebot bearbeiten" while the model refers to a saved quote, else "Neues Angebot".
     QString title() const;
-    bool hasChanges() const;
+    bool hasChanges() const override;
     // "Kunde", then "Positionen", for what is still missing.
     QStringList missingRequiredFields() const;
     // Days after the quote date offered for the validity: 14, 30 and the profile's days (1 … 365,
@@ -91,9 +89,7 @@ public:
     // The save button and Ctrl+S.
     void save();
     // Leaves without saving: onDismiss when given, otherwise closes the window.
-    void cancel();
-    // What "Abbrechen" runs instead of cancel(): the presenter's unsaved-changes guard.
-    void setCancelRequest(std::function<void()> request) { m_inputs.onCancelRequest = std::move(request); }
+    void cancel() override;
 
     // ---- Parts -----------------------------------------------------------------------------------
     StyledLabel* titleLabel() const { return m_frame->titleLabel(); }

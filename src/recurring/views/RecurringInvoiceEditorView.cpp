@@ -229,9 +229,7 @@ bool RecurringInvoiceEditorView::reshape(Part& part, const QString& shape)
 void RecurringInvoiceEditorView::buildForm()
 {
     m_frame = std::make_unique<DocumentEditorFrame>(*this,
-        DocumentEditorFrame::Setup { .cancel = [this] { cancel(); },
-            .cancelRequest = &m_inputs.onCancelRequest,
-            .save = [this] { requestSave(); },
+        DocumentEditorFrame::Setup { .save = [this] { requestSave(); },
             .openProfile = [this] { Q_EMIT profileRequested(); },
             .appear = [this] { prepareOnAppear(); } });
     m_frame->titleLabel()->setText(title());

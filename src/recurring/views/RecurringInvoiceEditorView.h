@@ -5,6 +5,7 @@
 // and after creating a template or changing its lead days generates what is due before it ends.
 #pragma once
 
+#include "ui/views/GuardedEditor.h"
 #include "recurring/RecurringEditorForm.h"
 #include "recurring/RecurringInvoiceScheduler.h"
 
@@ -33,7 +34,7 @@ class SaveToolbarButton;
 class StyledLabel;
 class UserDefaults;
 
-class RecurringInvoiceEditorView : public QWidget
+class RecurringInvoiceEditorView : public QWidget, public GuardedEditor
 {
     Q_OBJECT
 
@@ -46,8 +47,6 @@ public:
         std::function<void(RecurringInvoice*)> onSave {};
         // Runs instead of closing the screen's window.
         std::function<void()> onDismiss {};
-        // "Abbrechen" runs this in place of leaving at once: the presenter's unsaved-changes guard.
-        std::function<void()> onCancelRequest {};
     };
 
     // Picks catalog items for the lines; the application installs the catalog's picker.
@@ -65,7 +64,7 @@ public:
     RecurringEditorForm& form() const { return *m_form; }
     // "Neue wiederkehrende Rechnung" or "Wiederkehrende Rechnung bearbeiten".
     QString title() const;
-    bool hasChanges() const { return m_form->hasUnsavedChanges(); }
+    bool hasChanges() const override { return m_form->hasUnsavedChanges(); }
 
     // ---- Flow ------------------------------------------------------------------------------------
     // Fills the form once; runs when the screen is first shown.
@@ -75,7 +74,7 @@ public:
     void save();
     // Switching "Aktiv" on for an edited template whose next date has passed asks first, as the list does.
     void requestActive(bool active);
-    void cancel();
+    void cancel() override;
     // While the schedule runs after a save; the screen then stays until it ends.
     bool isRunningSchedule() const { return m_running; }
 

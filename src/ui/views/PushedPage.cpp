@@ -2,6 +2,7 @@
 #include "ui/views/PushedPage.h"
 
 #include "ui/views/SymbolIcon.h"
+#include "ui/views/UnsavedChangesGuard.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,6 +13,7 @@ namespace PushedPage {
 
 QWidget* push(QStackedWidget& pages, QWidget* screen, const QString& backTitle, std::function<void()> back, int barMargin)
 {
+    UnsavedChangesGuard::watchEditors();
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
@@ -22,7 +24,10 @@ QWidget* push(QStackedWidget& pages, QWidget* screen, const QString& backTitle, 
     button->setObjectName(QStringLiteral("back"));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    QObject::connect(button, &QPushButton::clicked, page, std::move(back));
+    // Going back throws the page's editors away: while one holds unsaved input, the user is asked.
+    QObject::connect(button, &QPushButton::clicked, page, [page, back = std::move(back)] {
+        UnsavedChangesGuard::confirmLeaving(page, back);
+    });
     bar->addWidget(button);
     bar->addStretch(1);
     column->addLayout(bar);

@@ -12,7 +12,7 @@ class QWidget;
 namespace PushedPage {
 
 // Adds a page holding `screen` to `pages`, shows it and returns it. The back button (object name
-// "back") runs `back`; `barMargin` is the bar's left and right margin.
+// "back") runs `back`, after asking while an editor on the page holds unsaved input; `barMargin` is the bar's left and right margin.
 QWidget* push(QStackedWidget& pages, QWidget* screen, const QString& backTitle, std::function<void()> back,
     int barMargin = 16);
 // Shows `listPage` again and removes the pushed page, if any (deleted later); `page` is cleared.

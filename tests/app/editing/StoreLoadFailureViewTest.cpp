@@ -2,7 +2,7 @@
 // stays as it was.
 #include "TestSupport.h"
 
-#include "app/SheetDialog.h"
+#include "ui/views/SheetDialog.h"
 #include "app/StoreLoadFailureView.h"
 #include "model/PersistenceController.h"
 #include "store/LocalizedStrings.h"

@@ -2,9 +2,9 @@
 #include "TestSupport.h"
 
 #include "app/EquatableSnapshotValue.h"
-#include "app/SheetDialog.h"
-#include "app/UnsavedChangesGuard.h"
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/SheetDialog.h"
+#include "ui/views/UnsavedChangesGuard.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 #include "app/UnsavedChangesWindowGuard.h"
 #include "store/LocalizedStrings.h"
 
@@ -218,7 +218,7 @@ TEST_F(UnsavedChangesTest, AlertButtonsComeDiscardFirst)
         EXPECT_NE(LocalizedStrings::text(QString::fromLatin1(key), QStringLiteral("de")), QString::fromLatin1(key));
 }
 
-TEST_F(UnsavedChangesTest, SheetWithUnsavedInputRefusesEscapeAndTheCloseButton)
+TEST_F(UnsavedChangesTest, SheetWithUnsavedInputAsksOnEscapeAndTheCloseButton)
 {
     QWidget window;
     window.resize(300, 200);
@@ -233,14 +233,24 @@ TEST_F(UnsavedChangesTest, SheetWithUnsavedInputRefusesEscapeAndTheCloseButton)
     EXPECT_TRUE(SheetDialog::hasSheet(&window));
 
     guard->setHasChanges(true);
+    // The close button asks instead of closing; keeping the input leaves the sheet as it was.
     EXPECT_FALSE(sheet->close());
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(sheet, &escape);
+    ASSERT_NE(guard->discardConfirmation(), nullptr);
+    buttonTitled(guard->discardConfirmation(), text("unsavedChanges.keepEditing"))->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return guard->discardConfirmation() == nullptr; }));
     EXPECT_TRUE(sheet->isVisible());
 
-    // Discarding through Cancel closes the sheet even though the input was never saved.
-    guard->cancel();
-    buttonTitled(guard->discardConfirmation(), text("unsavedChanges.discard"))->click();
+    // Escape asks the same question, and only one at a time.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &escape);
+    QMessageBox* confirmation = guard->discardConfirmation();
+    ASSERT_NE(confirmation, nullptr);
+    QApplication::sendEvent(sheet, &escape);
+    EXPECT_EQ(guard->discardConfirmation(), confirmation);
+    EXPECT_TRUE(sheet->isVisible());
+
+    // Discarding closes the sheet even though the input was never saved.
+    buttonTitled(confirmation, text("unsavedChanges.discard"))->click();
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !sheet->isVisible(); }));
     EXPECT_FALSE(UnsavedChangesRegistry::allEditorIDs().contains(guard->registrationID()));
 }

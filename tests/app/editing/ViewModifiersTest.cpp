@@ -4,7 +4,7 @@
 #include "app/ContextChanges.h"
 #include "app/InitialActionModifier.h"
 #include "app/PresentedItemDestinationModifier.h"
-#include "app/SheetDialog.h"
+#include "ui/views/SheetDialog.h"
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
 

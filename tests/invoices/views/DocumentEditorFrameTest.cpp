@@ -2,6 +2,7 @@
 // columns, "Abbrechen" with a guard installed after the screen, the one alert at a time, leaving,
 // and catalog picks that arrive after the screen has gone.
 #include "invoices/views/DocumentEditorFrame.h"
+#include "GuardedTestEditor.h"
 
 #include "ui/views/CardContainer.h"
 #include "ui/views/MissingFieldsBanner.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -103,24 +106,31 @@ TEST(DocumentEditorFrameTest, HeaderAndBannersStandAboveTheColumnsInTheirOrder)
     EXPECT_EQ(formOf(bare)->indexOf(bare.missingFieldsBanner()), 0);
 }
 
-TEST(DocumentEditorFrameTest, CancelGoesThroughAGuardInstalledAfterTheScreen)
+TEST(DocumentEditorFrameTest, CancelLeavesAnUnchangedEditorAndAsksWhileInputIsUnsaved)
 {
-    QWidget screen;
-    int cancels = 0;
-    int requests = 0;
+    GuardedTestEditor screen;
     int saves = 0;
-    std::function<void()> cancelRequest;
-    DocumentEditorFrame frame(
-        screen, { .cancel = [&] { ++cancels; }, .cancelRequest = &cancelRequest, .save = [&] { ++saves; } });
+    DocumentEditorFrame frame(screen, { .save = [&] { ++saves; } });
+    screen.show();
     EXPECT_EQ(frame.cancelButton()->text(), QStringLiteral("Abbrechen"));
     EXPECT_TRUE(frame.saveButton()->isDisabled()) << "nothing to save before the editor says so";
 
     frame.cancelButton()->click();
-    EXPECT_EQ(cancels, 1);
-    cancelRequest = [&] { ++requests; };
+    EXPECT_EQ(screen.cancels, 1) << "nothing typed: the editor leaves at once";
+
+    screen.field()->setText(QStringLiteral("x"));
     frame.cancelButton()->click();
-    EXPECT_EQ(cancels, 1) << "the guard asks first and leaves by itself";
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(screen.cancels, 1) << "typed input: the guard asks first";
+    QMessageBox* question = screen.window()->findChild<QMessageBox*>(QStringLiteral("unsavedChangesConfirmation"));
+    ASSERT_NE(question, nullptr);
+    QAbstractButton* discard = nullptr;
+    for (QAbstractButton* button : question->buttons()) {
+        if (question->buttonRole(button) == QMessageBox::DestructiveRole)
+            discard = button;
+    }
+    ASSERT_NE(discard, nullptr);
+    discard->click();
+    EXPECT_EQ(screen.cancels, 2);
 
     frame.saveButton()->setDisabledState(false);
     frame.saveButton()->click();

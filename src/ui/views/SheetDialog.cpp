@@ -1,5 +1,7 @@
 // Sheets as window-modal dialogs.
-#include "app/SheetDialog.h"
+#include "ui/views/SheetDialog.h"
+
+#include "ui/views/UnsavedChangesGuard.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -12,6 +14,8 @@ SheetDialog::SheetDialog(QWidget* window)
     : QDialog(window, Qt::Sheet)
 {
     setWindowModality(Qt::WindowModal);
+    // An editor in the sheet is guarded once shown: Escape and the close button ask first.
+    UnsavedChangesGuard::watchEditors();
 }
 
 void SheetDialog::present()

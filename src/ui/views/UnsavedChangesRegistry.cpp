@@ -1,7 +1,8 @@
 // The editors holding unsaved input and the quit check.
-#include "app/UnsavedChangesRegistry.h"
+#include "ui/views/UnsavedChangesRegistry.h"
 
-#include "app/WindowEnvironment.h"
+#include "ui/views/UnsavedChangesGuard.h"
+#include "ui/views/WindowEnvironment.h"
 
 #include "store/LocalizedStrings.h"
 
@@ -39,6 +40,8 @@ UnsavedChangesRegistry::UnsavedChangesRegistry(QObject* parent)
     : QObject(parent)
 {
     liveRegistries().insert(this);
+    // A window with a registry guards every editor that opens in it.
+    UnsavedChangesGuard::watchEditors();
 }
 
 UnsavedChangesRegistry::~UnsavedChangesRegistry()

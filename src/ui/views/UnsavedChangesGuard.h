@@ -1,6 +1,7 @@
-// What every editor installs: it reports the editor's unsaved input to its window and to the
-// process, keeps the editor from being left by its sheet or the back navigation while input is
-// unsaved, and asks before the Cancel button throws the input away.
+// What guards every editor: it reports the editor's unsaved input to its window and to the process,
+// and asks before "Abbrechen", Escape, the sheet's close button or the page's back bar throws the
+// input away. Hosts never install it by hand: an editor (a GuardedEditor) is guarded as soon as it
+// is shown, and a host that is left asks confirmLeaving().
 #pragma once
 
 #include <QMessageBox>
@@ -25,14 +26,27 @@ public:
     UnsavedChangesGuard(QWidget* editor, std::function<void()> onCancel, bool showsCancelButton = false);
     ~UnsavedChangesGuard() override;
 
+    // The guard of a GuardedEditor, made on first use from the editor's own answer: its
+    // hasChangesChanged(bool) signal reports, its cancel() leaves. Null for any other widget.
+    static UnsavedChangesGuard* attach(QWidget* editor);
+    // The guard already attached to the widget, if any.
+    static UnsavedChangesGuard* of(const QWidget* editor);
+    // What an editor's own "Abbrechen" runs: asks first while input is unsaved, then leaves.
+    static void requestCancel(QWidget* editor);
+    // What a host runs before it goes away with the editors inside it (a page's back bar, a section
+    // rebuilt in place): leaves at once when none holds unsaved input, otherwise asks once; discarding
+    // releases those editors and then leaves. Returns at once.
+    static void confirmLeaving(QWidget* host, std::function<void()> leave);
+    // Guards every editor of the application when it is first shown. Idempotent; windows, sheets and
+    // pages call it, so an editor is guarded wherever it opens.
+    static void watchEditors();
+
     bool hasChanges() const { return m_hasChanges; }
-    // The editor reports whether its values differ from those it started with, on every update.
-    void setHasChanges(bool hasChanges);
     bool showsCancelButton() const { return m_showsCancelButton; }
     // Identifies the editor in both sets for its whole life.
     const QUuid& registrationID() const { return m_registrationID; }
     // The registry of the editor's window, as found when the editor was last shown.
-    UnsavedChangesRegistry* registry() const { return m_registry; }
+    UnsavedChangesRegistry* registry() const;
 
     // "Abbrechen": present while Cancel is wanted or input is unsaved.
     QPushButton* cancelButton() const { return m_cancelButton; }
@@ -41,7 +55,9 @@ public:
     bool isConfirmingDiscard() const { return m_confirmation != nullptr; }
     QMessageBox* discardConfirmation() const { return m_confirmation; }
     // The back navigation of the editor's navigation and the interactive dismissal of its sheet.
-    bool allowsLeaving() const { return !m_hasChanges; }
+    bool allowsLeaving() const { return !m_hasChanges || m_releasing; }
+    // The user chose to throw the input away: the editor leaves both sets and its sheet may close.
+    void release();
 
     // Reports an editor's state to the process-wide set and, when given, to the window's registry.
     static void update(const QUuid& registrationID, bool hasChanges, UnsavedChangesRegistry* registry);
@@ -60,6 +76,10 @@ public:
     // keep editing only closes the sheet (and runs keepEditing, if given). Returns at once.
     static QMessageBox* confirmDiscard(
         QWidget* window, std::function<void()> discard, std::function<void()> keepEditing = {});
+
+public Q_SLOTS:
+    // The editor reports whether its values differ from those it started with, on every update.
+    void setHasChanges(bool hasChanges);
 
 Q_SIGNALS:
     void hasChangesChanged(bool hasChanges);
@@ -81,4 +101,7 @@ private:
     QPointer<QDialog> m_sheet;
     QPointer<QPushButton> m_cancelButton;
     QPointer<QMessageBox> m_confirmation;
+    bool m_releasing = false;
+    // Escape within the editor leaves it (asking first): set for editors that answer for themselves.
+    bool m_leavesOnEscape = false;
 };

@@ -1,0 +1,199 @@
+// An editor is guarded wherever it is shown: in a sheet, on a pushed page or inside another screen,
+// without its host installing anything; every way out asks while input is unsaved.
+#include "GuardedTestEditor.h"
+#include "TestSupport.h"
+
+#include "ui/views/PushedPage.h"
+#include "ui/views/SheetDialog.h"
+#include "ui/views/UnsavedChangesGuard.h"
+#include "ui/views/UnsavedChangesRegistry.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QMessageBox* question(QWidget* window)
+{
+    QMessageBox* found = nullptr;
+    TestSupport::waitUntil([&] {
+        found = window->findChild<QMessageBox*>(QStringLiteral("unsavedChangesConfirmation"));
+        return found && found->isVisible();
+    });
+    return found;
+}
+
+void answer(QMessageBox* box, QMessageBox::ButtonRole role)
+{
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == role) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button of that role";
+}
+
+void pressEscape(QWidget* target)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+// A window with a registry and a page stack whose second page holds an editor under a back bar.
+struct PageHost
+{
+    PageHost()
+    {
+        UnsavedChangesRegistry::publish(&window, &registry);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(&pages);
+        pages.addWidget(list);
+        editor = new GuardedTestEditor;
+        editor->onCancel = [this] { PushedPage::pop(pages, list, page); };
+        page = PushedPage::push(pages, editor, QStringLiteral("Liste"), [this] { PushedPage::pop(pages, list, page); });
+        window.resize(500, 400);
+        window.show();
+        TestSupport::waitUntil([this] { return editor->isVisible(); });
+    }
+    QPushButton* back() const { return page->findChild<QPushButton*>(QStringLiteral("back")); }
+
+    UnsavedChangesRegistry registry;
+    QWidget window;
+    QStackedWidget pages;
+    QWidget* list = new QWidget;
+    QWidget* page = nullptr;
+    QPointer<GuardedTestEditor> editor;
+};
+
+class EditorHostsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { EXPECT_TRUE(UnsavedChangesRegistry::allEditorIDs().isEmpty()); }
+};
+
+} // namespace
+
+TEST_F(EditorHostsTest, AnEditorShownAnywhereReportsItsInputToItsWindowAndTheProcess)
+{
+    PageHost host;
+    ASSERT_NE(UnsavedChangesGuard::of(host.editor), nullptr) << "guarded when shown, by nobody's hand";
+    EXPECT_TRUE(host.registry.isEmpty());
+    QTest::keyClicks(host.editor->field(), QStringLiteral("a"));
+    EXPECT_EQ(host.registry.editorIDs().size(), 1);
+    EXPECT_EQ(UnsavedChangesRegistry::allEditorIDs().size(), 1);
+    host.editor->field()->clear();
+    EXPECT_TRUE(host.registry.isEmpty());
+    EXPECT_TRUE(UnsavedChangesRegistry::allEditorIDs().isEmpty());
+}
+
+TEST_F(EditorHostsTest, TheBackBarAsksWhileInputIsUnsavedAndLeavesAnUnchangedEditorAtOnce)
+{
+    {
+        PageHost host;
+        QTest::keyClicks(host.editor->field(), QStringLiteral("a"));
+        host.back()->click();
+        QMessageBox* box = question(&host.window);
+        ASSERT_NE(box, nullptr);
+        answer(box, QMessageBox::RejectRole);
+        EXPECT_EQ(host.pages.currentWidget(), host.page) << "keep editing stays";
+        EXPECT_EQ(host.editor->field()->text(), QStringLiteral("a"));
+
+        host.back()->click();
+        answer(question(&host.window), QMessageBox::DestructiveRole);
+        EXPECT_EQ(host.pages.currentWidget(), host.list);
+        EXPECT_TRUE(host.registry.isEmpty());
+        EXPECT_EQ(host.editor->cancels, 0) << "the page went back through its own bar";
+    }
+    PageHost clean;
+    clean.back()->click();
+    EXPECT_EQ(clean.pages.currentWidget(), clean.list);
+    EXPECT_EQ(clean.window.findChild<QMessageBox*>(), nullptr);
+}
+
+TEST_F(EditorHostsTest, EscapeLeavesAPushedEditorAndAsksFirstWhileInputIsUnsaved)
+{
+    PageHost host;
+    QTest::keyClicks(host.editor->field(), QStringLiteral("a"));
+    QTest::keyClick(host.editor->field(), Qt::Key_Escape);
+    QMessageBox* box = question(&host.window);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(host.editor->cancels, 0);
+    answer(box, QMessageBox::DestructiveRole);
+    EXPECT_EQ(host.editor->cancels, 1);
+    EXPECT_EQ(host.pages.currentWidget(), host.list);
+
+    PageHost clean;
+    QTest::keyClick(clean.editor->field(), Qt::Key_Escape);
+    EXPECT_EQ(clean.editor->cancels, 1);
+    EXPECT_EQ(clean.window.findChild<QMessageBox*>(), nullptr);
+}
+
+TEST_F(EditorHostsTest, ASheetAsksOnEscapeAndItsCloseButtonAndClosesAfterTheDiscard)
+{
+    QWidget window;
+    window.resize(500, 400);
+    window.show();
+    auto* sheet = new SheetDialog(&window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    auto* layout = new QVBoxLayout(sheet);
+    auto* editor = new GuardedTestEditor;
+    editor->onCancel = [sheet] { sheet->reject(); };
+    layout->addWidget(editor);
+    QPointer<SheetDialog> held(sheet);
+    sheet->present();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->isVisible(); }));
+    QTest::keyClicks(editor->field(), QStringLiteral("a"));
+
+    EXPECT_FALSE(sheet->close());
+    QMessageBox* box = question(sheet);
+    ASSERT_NE(box, nullptr);
+    answer(box, QMessageBox::RejectRole);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !box->isVisible(); }));
+    EXPECT_TRUE(sheet->isVisible());
+
+    pressEscape(sheet);
+    box = question(sheet);
+    ASSERT_NE(box, nullptr);
+    answer(box, QMessageBox::DestructiveRole);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !held; }));
+    EXPECT_EQ(window.findChild<QMessageBox*>(), nullptr);
+}
+
+TEST_F(EditorHostsTest, LeavingAHostAsksOnceForAllItsEditorsAndOnlyForThoseHoldingInput)
+{
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* first = new GuardedTestEditor;
+    auto* second = new GuardedTestEditor;
+    auto* untouched = new GuardedTestEditor;
+    layout->addWidget(first);
+    layout->addWidget(second);
+    layout->addWidget(untouched);
+    host.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return untouched->isVisible(); }));
+    first->field()->setText(QStringLiteral("a"));
+    second->field()->setText(QStringLiteral("b"));
+
+    int left = 0;
+    UnsavedChangesGuard::confirmLeaving(&host, [&] { ++left; });
+    QMessageBox* box = question(&host);
+    ASSERT_NE(box, nullptr);
+    UnsavedChangesGuard::confirmLeaving(&host, [&] { ++left; });
+    EXPECT_EQ(host.findChildren<QMessageBox*>().size(), 1) << "one question at a time";
+    answer(box, QMessageBox::DestructiveRole);
+    EXPECT_EQ(left, 1);
+    EXPECT_TRUE(UnsavedChangesRegistry::allEditorIDs().isEmpty()) << "both editors gave their input up";
+    EXPECT_EQ(first->cancels + second->cancels + untouched->cancels, 0) << "the host leaves, not the editors";
+    // The editors stay on screen here; cleared, they report afresh.
+    first->field()->clear();
+    second->field()->clear();
+    TestSupport::spin(0);
+}
