@@ -11,6 +11,7 @@
 #include "app/SettingsView.h"
 #include "app/TrashView.h"
 #include "app/WindowRoot.h"
+#include "ui/views/SheetDialog.h"
 #include "ui/views/UnsavedChangesGuard.h"
 #include "catalog/views/CatalogItemEditorView.h"
 #include "catalog/views/CatalogListView.h"
@@ -433,9 +434,8 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             auto* detail = new QuoteDetailView(m_services.persistence.viewContext(), quote, m_profile->profile(), action);
             QObject::connect(detail, &QuoteDetailView::duplicateRequested, detail, [this, list, detail](Quote& source) {
                 // The copy is written in a window-modal sheet; the saved copy then opens in the list.
-                auto* sheet = new QDialog(detail->window());
+                auto* sheet = new SheetDialog(detail->window());
                 sheet->setAttribute(Qt::WA_DeleteOnClose);
-                sheet->setWindowModality(Qt::WindowModal);
                 sheet->setWindowTitle(QStringLiteral("Angebot duplizieren"));
                 sheet->resize(900, 760);
                 QPointer<QDialog> held(sheet);

@@ -1,6 +1,7 @@
 // The shared frame of the document editors.
 #include "invoices/views/DocumentEditorFrame.h"
 
+#include "ui/views/SheetDialog.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
 // The unit sheet holds the unit editor, which it only declares.
@@ -231,8 +232,7 @@ void DocumentEditorFrame::leave(QWidget& screen, const std::function<void()>& di
 void DocumentEditorFrame::pickClient(QWidget& screen, ObjectContext& context, const CompanyScope& scope,
     CompanyProfile* profile, UserDefaults& defaults, Client* selected, std::function<void(Client*)> chosen)
 {
-    auto* sheet = new QDialog(&screen);
-    sheet->setWindowModality(Qt::WindowModal);
+    auto* sheet = new SheetDialog(&screen);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setMinimumSize(450, 400);
     sheet->resize(520, 560);

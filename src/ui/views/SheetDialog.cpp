@@ -47,7 +47,11 @@ void SheetDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // The window's menu shortcuts do not reach a window of its own that the sheet is; quitting must.
-    auto* mainWindow = isWindow() && parentWidget() ? qobject_cast<QMainWindow*>(parentWidget()->window()) : nullptr;
+    // A sheet over another sheet finds the main window through the sheets below it.
+    QMainWindow* mainWindow = nullptr;
+    for (QWidget* owner = isWindow() && parentWidget() ? parentWidget()->window() : nullptr; owner && !mainWindow;
+         owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr)
+        mainWindow = qobject_cast<QMainWindow*>(owner);
     auto* bar = mainWindow ? qobject_cast<QMenuBar*>(mainWindow->menuWidget()) : nullptr;
     if (!bar)
         return;
