@@ -273,6 +273,8 @@ private:
     template <typename T> bool store(T& field, const T& value, void (ExpenseFormModel::*changed)());
     void assignLine(const QUuid& line, const std::function<void(ExpenseVATLineInput&)>& change);
     void setSupplierQuietly(Supplier* supplier);
+    // Marks the draft's payment as the user's, ends the loading and links the matched supplier.
+    void finishApplying(const std::optional<Date>& paidOn, Supplier* supplier);
     // A period when both ends are given, else a date; false when neither is, and nothing changes then.
     bool applyService(const std::optional<Date>& date, const std::optional<Date>& periodStart,
         const std::optional<Date>& periodEnd);

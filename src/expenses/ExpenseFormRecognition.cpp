@@ -44,6 +44,21 @@ bool ExpenseFormModel::applyService(
     return false;
 }
 
+void ExpenseFormModel::finishApplying(const std::optional<Date>& paidOn, Supplier* supplier)
+{
+    if (paidOn) {
+        setIsPaid(true);
+        setPaidDate(*paidOn);
+        setPaymentTouched(true);
+    }
+    m_isLoading = false;
+    // The supplier's defaults, or else the payment defaults, once, from the final state.
+    if (supplier && supplier != m_supplier)
+        setSupplier(supplier);
+    else
+        derivePaymentDefaults();
+}
+
 void ExpenseFormModel::suggestSupplierCreation(bool offered)
 {
     if (m_supplierCreationChosen)
@@ -98,16 +113,7 @@ void ExpenseFormModel::applyRecognition(const ReceiptRecognitionDraft& draft, Su
         setDueDate(*draft.dueDate);
         m_dueDateIsDerived = false;
     }
-    if (draft.isPaid) {
-        setIsPaid(true);
-        setPaidDate(draft.paidDate.value_or(m_invoiceDate));
-        setPaymentTouched(true);
-    }
-    m_isLoading = false;
-    if (supplier && supplier != m_supplier)
-        setSupplier(supplier);
-    else
-        derivePaymentDefaults();
+    finishApplying(draft.isPaid ? std::optional<Date>(draft.paidDate.value_or(m_invoiceDate)) : std::nullopt, supplier);
 }
 
 void ExpenseFormModel::applyEInvoice(const EInvoiceExpenseDraft& draft, Supplier* supplier,
@@ -138,14 +144,5 @@ void ExpenseFormModel::applyEInvoice(const EInvoiceExpenseDraft& draft, Supplier
     setHasDueDate(draft.dueDate.has_value());
     setDueDate(draft.dueDate.value_or(m_invoiceDate));
     m_dueDateIsDerived = false;
-    if (draft.isPrepaid) {
-        setIsPaid(true);
-        setPaidDate(m_invoiceDate);
-        setPaymentTouched(true);
-    }
-    m_isLoading = false;
-    if (supplier && supplier != m_supplier)
-        setSupplier(supplier);
-    else
-        derivePaymentDefaults();
+    finishApplying(draft.isPrepaid ? std::optional<Date>(m_invoiceDate) : std::nullopt, supplier);
 }
