@@ -13,7 +13,8 @@ using Money::roundedToCents;
 void ExpenseFormModel::assignLine(const QUuid& line, const std::function<void(ExpenseVATLineInput&)>& change)
 {
     QList<ExpenseVATLineInput> lines = m_vatLines;
-    const auto found = std::find_if(lines.begin(), lines.end(), [&](const ExpenseVATLineInput& l) { return l.id == line; });
+    const auto found
+        = std::find_if(lines.begin(), lines.end(), [&](const ExpenseVATLineInput& l) { return l.id == line; });
     if (found == lines.end())
         return;
     change(*found);
@@ -53,8 +54,8 @@ void ExpenseFormModel::addVATLine()
 {
     double rate = m_defaultRate;
     for (const double option : std::as_const(m_rateOptions)) {
-        const bool used = std::any_of(
-            m_vatLines.cbegin(), m_vatLines.cend(), [option](const ExpenseVATLineInput& l) { return l.rate == option; });
+        const bool used = std::any_of(m_vatLines.cbegin(), m_vatLines.cend(),
+            [option](const ExpenseVATLineInput& l) { return l.rate == option; });
         if (!used) {
             rate = option;
             break;
@@ -158,7 +159,8 @@ double ExpenseFormModel::deductibleInputTax() const
 bool ExpenseFormModel::hasAnyAmount() const
 {
     return linesGrossTotal() != 0
-        || std::any_of(m_vatLines.cbegin(), m_vatLines.cend(), [](const ExpenseVATLineInput& l) { return l.hasAmount; });
+        || std::any_of(
+            m_vatLines.cbegin(), m_vatLines.cend(), [](const ExpenseVATLineInput& l) { return l.hasAmount; });
 }
 
 bool ExpenseFormModel::hasZeroTotal(const QList<ExpenseVATLineInput>& lines)

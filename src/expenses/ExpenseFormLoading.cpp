@@ -51,7 +51,7 @@ void ExpenseFormModel::loadCompanyDefaults(const CompanyProfile* company)
 {
     m_isLoading = true;
     setBaseCurrencyCode(company && company->companyCountry() == CompanyCountry::switzerland ? QStringLiteral("CHF")
-                                                                                           : QStringLiteral("EUR"));
+                                                                                            : QStringLiteral("EUR"));
     setCurrencyCode(m_baseCurrencyCode);
     setOwnSmallBusiness(company && company->taxMode() == TaxMode::kleinunternehmer);
     const bool flatRate = company && company->flatRateScheme().has_value();
@@ -59,12 +59,14 @@ void ExpenseFormModel::loadCompanyDefaults(const CompanyProfile* company)
     setInputTaxFlatRate(flatRate);
 
     QList<double> rates;
-    const QList<VATRate> offered = company ? company->vatRateOptions()
-                                           : TaxRegion(TaxRegion::germany).presetRates(DocumentLanguage::interfaceLanguage());
+    const QList<VATRate> offered = company
+        ? company->vatRateOptions()
+        : TaxRegion(TaxRegion::germany).presetRates(DocumentLanguage::interfaceLanguage());
     for (const VATRate& entry : offered)
         rates.append(entry.rate);
     // A German company may book expenses of the agricultural scheme whether or not it uses it itself.
-    if (!company || company->taxRegionRaw() == QLatin1String("DE") || !TaxRegion::fromRawValue(company->taxRegionRaw())) {
+    if (!company || company->taxRegionRaw() == QLatin1String("DE")
+        || !TaxRegion::fromRawValue(company->taxRegionRaw())) {
         rates.append(AgriculturalFlatRates::rates(Date::now()).general);
         rates.append(0.055);
     }
@@ -165,7 +167,8 @@ void ExpenseFormModel::derivePaymentDefaults()
     if (m_isLoading || m_isApplyingDefaults)
         return;
     m_isApplyingDefaults = true;
-    const std::optional<Date> kept = m_hasDueDate && !m_dueDateIsDerived ? std::optional<Date>(m_dueDate) : std::nullopt;
+    const std::optional<Date> kept
+        = m_hasDueDate && !m_dueDateIsDerived ? std::optional<Date>(m_dueDate) : std::nullopt;
     std::optional<int> term;
     if (m_supplier && m_supplier->defaultPaymentTermDays() >= 1)
         term = m_supplier->defaultPaymentTermDays();

@@ -203,9 +203,10 @@ public:
     void derivePaymentDefaults();
 
     // ---- Recognised values --------------------------------------------------------------------------
-    void applyRecognition(const ReceiptRecognitionDraft& draft, Supplier* supplier,
-        const ReceiptRecognition::OwnIdentity& identity);
-    void applyEInvoice(const EInvoiceExpenseDraft& draft, Supplier* supplier, const std::optional<QString>& countryCode);
+    void applyRecognition(
+        const ReceiptRecognitionDraft& draft, Supplier* supplier, const ReceiptRecognition::OwnIdentity& identity);
+    void applyEInvoice(
+        const EInvoiceExpenseDraft& draft, Supplier* supplier, const std::optional<QString>& countryCode);
     // Offers to create the supplier on save, unless the user has decided or the expense was reviewed.
     void suggestSupplierCreation(bool offered);
 
@@ -276,8 +277,8 @@ private:
     // Marks the draft's payment as the user's, ends the loading and links the matched supplier.
     void finishApplying(const std::optional<Date>& paidOn, Supplier* supplier);
     // A period when both ends are given, else a date; false when neither is, and nothing changes then.
-    bool applyService(const std::optional<Date>& date, const std::optional<Date>& periodStart,
-        const std::optional<Date>& periodEnd);
+    bool applyService(
+        const std::optional<Date>& date, const std::optional<Date>& periodStart, const std::optional<Date>& periodEnd);
 
     ExpenseDocumentKind m_documentKind = ExpenseDocumentKind::invoice;
     Supplier* m_supplier = nullptr;

@@ -67,8 +67,8 @@ void ExpenseFormModel::suggestSupplierCreation(bool offered)
     setCreatesSupplierOnSave(offered && unreviewed);
 }
 
-void ExpenseFormModel::applyRecognition(const ReceiptRecognitionDraft& draft, Supplier* supplier,
-    const ReceiptRecognition::OwnIdentity& identity)
+void ExpenseFormModel::applyRecognition(
+    const ReceiptRecognitionDraft& draft, Supplier* supplier, const ReceiptRecognition::OwnIdentity& identity)
 {
     m_isLoading = true;
     if (draft.documentKind)
@@ -116,8 +116,8 @@ void ExpenseFormModel::applyRecognition(const ReceiptRecognitionDraft& draft, Su
     finishApplying(draft.isPaid ? std::optional<Date>(draft.paidDate.value_or(m_invoiceDate)) : std::nullopt, supplier);
 }
 
-void ExpenseFormModel::applyEInvoice(const EInvoiceExpenseDraft& draft, Supplier* supplier,
-    const std::optional<QString>& countryCode)
+void ExpenseFormModel::applyEInvoice(
+    const EInvoiceExpenseDraft& draft, Supplier* supplier, const std::optional<QString>& countryCode)
 {
     m_isLoading = true;
     setDocumentKind(draft.documentKind);

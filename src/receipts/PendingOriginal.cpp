@@ -3,8 +3,8 @@
 
 #include "model/ExpenseDocument.h"
 
-PendingOriginal PendingOriginal::inMemory(QByteArray bytes, QString fileName, QString contentType,
-    ExpenseSourceKind sourceKind)
+PendingOriginal PendingOriginal::inMemory(
+    QByteArray bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind)
 {
     PendingOriginal file;
     file.id = QUuid::createUuid();
@@ -17,8 +17,8 @@ PendingOriginal PendingOriginal::inMemory(QByteArray bytes, QString fileName, QS
     return file;
 }
 
-PendingOriginal PendingOriginal::withReader(Reader reader, QString fileName, QString contentType, qint64 byteSize,
-    QString sha256, ExpenseSourceKind sourceKind)
+PendingOriginal PendingOriginal::withReader(
+    Reader reader, QString fileName, QString contentType, qint64 byteSize, QString sha256, ExpenseSourceKind sourceKind)
 {
     PendingOriginal file;
     file.id = QUuid::createUuid();

@@ -23,8 +23,8 @@ public:
     using Reader = std::function<Result<QByteArray>()>;
 
     // A file whose bytes are in memory: its size and SHA-256 are taken from the bytes.
-    static PendingOriginal inMemory(QByteArray bytes, QString fileName, QString contentType,
-        ExpenseSourceKind sourceKind);
+    static PendingOriginal inMemory(
+        QByteArray bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind);
     // A file whose bytes are read when needed; size and digest as the loader measured them.
     static PendingOriginal withReader(Reader reader, QString fileName, QString contentType, qint64 byteSize,
         QString sha256, ExpenseSourceKind sourceKind);

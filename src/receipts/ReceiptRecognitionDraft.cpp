@@ -11,15 +11,37 @@
 const QSet<QString>& ReceiptRecognitionDraft::commonMailboxDomains()
 {
     static const QSet<QString> domains {
-        QStringLiteral("gmail.com"), QStringLiteral("googlemail.com"), QStringLiteral("outlook.com"),
-        QStringLiteral("hotmail.com"), QStringLiteral("live.com"), QStringLiteral("msn.com"),
-        QStringLiteral("yahoo.com"), QStringLiteral("yahoo.de"), QStringLiteral("yahoo.fr"),
-        QStringLiteral("icloud.com"), QStringLiteral("me.com"), QStringLiteral("mac.com"), QStringLiteral("aol.com"),
-        QStringLiteral("gmx.de"), QStringLiteral("gmx.net"), QStringLiteral("gmx.at"), QStringLiteral("gmx.ch"),
-        QStringLiteral("web.de"), QStringLiteral("t-online.de"), QStringLiteral("freenet.de"),
-        QStringLiteral("posteo.de"), QStringLiteral("mailbox.org"), QStringLiteral("bluewin.ch"),
-        QStringLiteral("orange.fr"), QStringLiteral("free.fr"), QStringLiteral("laposte.net"), QStringLiteral("sfr.fr"),
-        QStringLiteral("wp.pl"), QStringLiteral("onet.pl"), QStringLiteral("o2.pl"), QStringLiteral("interia.pl"),
+        QStringLiteral("gmail.com"),
+        QStringLiteral("googlemail.com"),
+        QStringLiteral("outlook.com"),
+        QStringLiteral("hotmail.com"),
+        QStringLiteral("live.com"),
+        QStringLiteral("msn.com"),
+        QStringLiteral("yahoo.com"),
+        QStringLiteral("yahoo.de"),
+        QStringLiteral("yahoo.fr"),
+        QStringLiteral("icloud.com"),
+        QStringLiteral("me.com"),
+        QStringLiteral("mac.com"),
+        QStringLiteral("aol.com"),
+        QStringLiteral("gmx.de"),
+        QStringLiteral("gmx.net"),
+        QStringLiteral("gmx.at"),
+        QStringLiteral("gmx.ch"),
+        QStringLiteral("web.de"),
+        QStringLiteral("t-online.de"),
+        QStringLiteral("freenet.de"),
+        QStringLiteral("posteo.de"),
+        QStringLiteral("mailbox.org"),
+        QStringLiteral("bluewin.ch"),
+        QStringLiteral("orange.fr"),
+        QStringLiteral("free.fr"),
+        QStringLiteral("laposte.net"),
+        QStringLiteral("sfr.fr"),
+        QStringLiteral("wp.pl"),
+        QStringLiteral("onet.pl"),
+        QStringLiteral("o2.pl"),
+        QStringLiteral("interia.pl"),
         QStringLiteral("proton.me"),
     };
     return domains;
@@ -72,7 +94,8 @@ qint64 thousandths(double rate)
 
 } // namespace
 
-ExpenseTaxTreatment ReceiptRecognitionDraft::suggestedTaxTreatment(const ReceiptRecognition::OwnIdentity& identity) const
+ExpenseTaxTreatment ReceiptRecognitionDraft::suggestedTaxTreatment(
+    const ReceiptRecognition::OwnIdentity& identity) const
 {
     if (taxHint == ReceiptTaxHint::reverseCharge)
         return ExpenseTaxTreatment::reverseCharge;
@@ -93,8 +116,10 @@ ExpenseTaxTreatment ReceiptRecognitionDraft::suggestedTaxTreatment(const Receipt
     QSet<qint64> own;
     for (const double rate : identity.rates)
         own.insert(thousandths(rate));
-    const auto anyOwn = std::any_of(lineRates.cbegin(), lineRates.cend(), [&](double r) { return own.contains(thousandths(r)); });
-    const auto anyForeign = std::any_of(lineRates.cbegin(), lineRates.cend(), [&](double r) { return !own.contains(thousandths(r)); });
+    const auto anyOwn
+        = std::any_of(lineRates.cbegin(), lineRates.cend(), [&](double r) { return own.contains(thousandths(r)); });
+    const auto anyForeign
+        = std::any_of(lineRates.cbegin(), lineRates.cend(), [&](double r) { return !own.contains(thousandths(r)); });
     if (!sellerCountry)
         return anyOwn ? ExpenseTaxTreatment::standard : ExpenseTaxTreatment::foreignVAT;
     if (*sellerCountry == *identity.countryCode)

@@ -58,7 +58,8 @@ struct CheckCase
 };
 
 class SingleChecks : public ::testing::TestWithParam<CheckCase>
-{ };
+{
+};
 
 TEST_P(SingleChecks, EachCheckOnItsOwn)
 {
@@ -79,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SingleChecks,
     ::testing::Values(
         CheckCase { "blankSeller", [](auto& f) { f.setSellerName(QStringLiteral(" \n ")); }, { supplierLabel } },
         CheckCase { "typedZeroCounts", [](auto& f) { f.setGross(0, f.vatLines().first().id); }, {} },
-        CheckCase { "untouchedZero",
-            [](auto& f) { f.setVatLines({ ExpenseVATLineInput::empty(0.19) }); }, { amountLabel } },
+        CheckCase {
+            "untouchedZero", [](auto& f) { f.setVatLines({ ExpenseVATLineInput::empty(0.19) }); }, { amountLabel } },
         CheckCase { "noLines", [](auto& f) { f.setVatLines({}); }, { amountLabel } },
         CheckCase { "ownReceiptWithReason",
             [](auto& f) {
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SingleChecks,
         CheckCase { "anyThreeCharacters", [](auto& f) { f.setCurrencyCode(QStringLiteral("e1x")); }, {} },
         CheckCase { "twoLetters", [](auto& f) { f.setCurrencyCode(QStringLiteral("EU")); }, { currencyLabel } },
         CheckCase { "fourLetters", [](auto& f) { f.setCurrencyCode(QStringLiteral("EURO")); }, { currencyLabel } },
-        CheckCase { "lineBreakIsNoBlank", [](auto& f) { f.setCurrencyCode(QStringLiteral("EUR\n")); }, { currencyLabel } },
+        CheckCase {
+            "lineBreakIsNoBlank", [](auto& f) { f.setCurrencyCode(QStringLiteral("EUR\n")); }, { currencyLabel } },
         CheckCase { "sameDayPeriod",
             [](auto& f) {
                 f.setServiceMode(ExpenseServiceMode::period);
@@ -121,8 +123,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SingleChecks,
         CheckCase { "ibanWrongCheckDigit", [](auto& f) { f.setSupplierIBAN(QStringLiteral("DE88370400440532013000")); },
             { ibanLabel } },
         CheckCase { "ibanTooShort", [](auto& f) { f.setSupplierIBAN(QStringLiteral("DE89 3704")); }, { ibanLabel } },
-        CheckCase { "ibanLowerCaseWithTab", [](auto& f) { f.setSupplierIBAN(QStringLiteral("de89 3704\t0044 0532 0130 00")); },
-            {} }),
+        CheckCase { "ibanLowerCaseWithTab",
+            [](auto& f) { f.setSupplierIBAN(QStringLiteral("de89 3704\t0044 0532 0130 00")); }, {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Examples of the IBAN registry (SWIFT), one per country.
@@ -171,7 +173,8 @@ TEST(ExpenseFormChecks, RegistryIBANsPassAndEveryOneDigitChangeFails)
 // ---- Snapshot ------------------------------------------------------------------------------------
 
 class Snapshot : public StoreTest
-{ };
+{
+};
 
 TEST_F(Snapshot, EachOfThe32FieldsCountsAndTheOthersDoNot)
 {
@@ -179,8 +182,8 @@ TEST_F(Snapshot, EachOfThe32FieldsCountsAndTheOthersDoNot)
     makeSaveable(form);
     auto* supplier = view().insert<Supplier>();
     supplier->setName(QStringLiteral("Lieferant"));
-    const PendingOriginal file
-        = PendingOriginal::inMemory("%PDF", QStringLiteral("a.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
+    const PendingOriginal file = PendingOriginal::inMemory(
+        "%PDF", QStringLiteral("a.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
     const Date later = Date::now().addingDays(3);
     using Change = std::function<void(ExpenseFormModel&)>;
     const std::vector<std::pair<const char*, Change>> counted {
@@ -204,7 +207,8 @@ TEST_F(Snapshot, EachOfThe32FieldsCountsAndTheOthersDoNot)
         { "inputTaxFlatRate", [](auto& f) { f.setInputTaxFlatRate(true); } },
         { "currencyCode", [](auto& f) { f.setCurrencyCode(QStringLiteral("eur")); } },
         { "grossInBaseCurrency", [](auto& f) { f.setGrossInBaseCurrency(0.0); } },
-        { "vatLines", [](auto& f) { f.setVatLines({ ExpenseVATLineInput::fromStored(f.vatLines().first().stored()) }); } },
+        { "vatLines",
+            [](auto& f) { f.setVatLines({ ExpenseVATLineInput::fromStored(f.vatLines().first().stored()) }); } },
         { "paymentMethod", [](auto& f) { f.setPaymentMethod(ExpensePaymentMethod::bankTransfer); } },
         { "isPaid", [](auto& f) { f.setIsPaid(!f.isPaid()); } },
         { "paidDate", [&](auto& f) { f.setPaidDate(later); } },
@@ -265,8 +269,8 @@ TEST_F(Snapshot, RelinkingTheSameSupplierAndAnAttachedThenRemovedFileAreNoChange
     EXPECT_EQ(form.snapshot(), loaded);
     form.setSupplier(supplier);
     EXPECT_EQ(form.snapshot(), loaded);
-    form.attachOriginal(
-        PendingOriginal::inMemory("%PDF", QStringLiteral("a.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf));
+    form.attachOriginal(PendingOriginal::inMemory(
+        "%PDF", QStringLiteral("a.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf));
     EXPECT_NE(form.snapshot(), loaded);
     form.removeOriginal();
     EXPECT_EQ(form.snapshot(), loaded);

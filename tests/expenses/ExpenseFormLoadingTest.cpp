@@ -18,8 +18,8 @@ namespace {
 class FormLoading : public StoreTest
 {
 protected:
-    CompanyProfile* company(const QString& country, const QString& region, const QString& taxMode = QStringLiteral("regular"),
-        std::optional<QString> scheme = std::nullopt)
+    CompanyProfile* company(const QString& country, const QString& region,
+        const QString& taxMode = QStringLiteral("regular"), std::optional<QString> scheme = std::nullopt)
     {
         auto* profile = view().insert<CompanyProfile>();
         profile->setCountry(country);
@@ -59,9 +59,11 @@ TEST_F(FormLoading, CompanyDefaultsByProfile)
         { "no profile", nullptr, QStringLiteral("EUR"), false, false, { 0.19, 0.07, 0.0, general, 0.055 } },
         { "German", company(QStringLiteral("DE"), QStringLiteral("DE")), QStringLiteral("EUR"), false, false,
             { 0.19, 0.07, 0.0, general, 0.055 } },
-        { "German small business", company(QStringLiteral("de"), QStringLiteral("DE"), QStringLiteral("kleinunternehmer")),
+        { "German small business",
+            company(QStringLiteral("de"), QStringLiteral("DE"), QStringLiteral("kleinunternehmer")),
             QStringLiteral("EUR"), true, false, { 0.19, 0.07, 0.0, general, 0.055 } },
-        { "German flat rate", company(QStringLiteral("DE"), QStringLiteral("DE"), QStringLiteral("regular"), QStringLiteral("de.24")),
+        { "German flat rate",
+            company(QStringLiteral("DE"), QStringLiteral("DE"), QStringLiteral("regular"), QStringLiteral("de.24")),
             QStringLiteral("EUR"), false, true, { 0.19, 0.07, 0.0, general, 0.055 } },
         { "Swiss", company(QStringLiteral("ch"), QStringLiteral("CH")), QStringLiteral("CHF"), false, false,
             { 0.081, 0.026, 0.038, 0.0 } },
@@ -136,7 +138,9 @@ TEST_F(FormLoading, LoadingAnExpense)
                 e.setSupplier(&s);
                 e.setSellerName(QStringLiteral("Muster Filiale"));
             },
-            [](const ExpenseFormModel& f, const Expense&) { EXPECT_EQ(f.sellerName(), QStringLiteral("Muster Filiale")); } },
+            [](const ExpenseFormModel& f, const Expense&) {
+                EXPECT_EQ(f.sellerName(), QStringLiteral("Muster Filiale"));
+            } },
         { "half a period and a service date",
             [](Expense& e, Supplier&) {
                 e.setServicePeriodStart(Date::now().addingDays(-40));
@@ -155,8 +159,7 @@ TEST_F(FormLoading, LoadingAnExpense)
                 EXPECT_EQ(f.serviceMode(), ExpenseServiceMode::period);
                 EXPECT_EQ(f.servicePeriodEnd(), *e.servicePeriodEnd());
             } },
-        { "no due and no paid date",
-            [](Expense& e, Supplier&) { e.setReviewedAt(Date::now()); },
+        { "no due and no paid date", [](Expense& e, Supplier&) { e.setReviewedAt(Date::now()); },
             [](const ExpenseFormModel& f, const Expense& e) {
                 EXPECT_FALSE(f.hasDueDate());
                 EXPECT_EQ(f.dueDate(), e.invoiceDate());

@@ -106,7 +106,8 @@ struct WriteCase
 };
 
 class FieldWrites : public ::testing::TestWithParam<WriteCase>
-{ };
+{
+};
 
 TEST_P(FieldWrites, AnEqualWriteIsSilentAndAChangeSignalsOnce)
 {
@@ -146,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Fields, FieldWrites,
             [](auto& f) { f.setRateOptions({ 0.2 }); }, { "rateOptionsChanged" } },
         WriteCase { "pendingOriginal", [](auto& f) { f.setPendingOriginal(std::nullopt); },
             [](auto& f) {
-                f.setPendingOriginal(PendingOriginal::inMemory("x", QStringLiteral("a.pdf"), QStringLiteral("com.adobe.pdf"),
-                    ExpenseSourceKind::pdf));
+                f.setPendingOriginal(PendingOriginal::inMemory(
+                    "x", QStringLiteral("a.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf));
             },
             { "pendingOriginalChanged" } }),
     [](const auto& info) { return std::string(info.param.field); });
@@ -176,7 +177,8 @@ struct ZeroingCase
 };
 
 class RateZeroing : public ::testing::TestWithParam<ZeroingCase>
-{ };
+{
+};
 
 TEST_P(RateZeroing, OwnReceiptsAndReverseChargeZeroTheRatesExceptWhileLoading)
 {
@@ -197,7 +199,8 @@ TEST_P(RateZeroing, OwnReceiptsAndReverseChargeZeroTheRatesExceptWhileLoading)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RateZeroing,
-    ::testing::Values(ZeroingCase { "ownReceipt", [](auto& f) { f.setDocumentKind(ExpenseDocumentKind::ownReceipt); }, true },
+    ::testing::Values(
+        ZeroingCase { "ownReceipt", [](auto& f) { f.setDocumentKind(ExpenseDocumentKind::ownReceipt); }, true },
         ZeroingCase { "receipt", [](auto& f) { f.setDocumentKind(ExpenseDocumentKind::receipt); }, false },
         ZeroingCase { "reverseCharge", [](auto& f) { f.setTaxTreatment(ExpenseTaxTreatment::reverseCharge); }, true },
         ZeroingCase { "intraCommunity", [](auto& f) { f.setTaxTreatment(ExpenseTaxTreatment::intraCommunity); }, true },
@@ -237,6 +240,29 @@ TEST(ExpenseFormModel, SwitchingBackFromAnOwnReceiptRederivesButRestoresNoRate)
     form.setDocumentKind(ExpenseDocumentKind::invoice);
     EXPECT_FALSE(form.isPaid());
     EXPECT_EQ(form.vatLines().first().rate, 0);
+}
+
+TEST(ExpenseFormModel, LinesAddingUpToNothingCountAsSettled)
+{
+    ExpenseFormModel form;
+    form.loadCompanyDefaults(nullptr);
+    const QUuid first = form.vatLines().first().id;
+    form.setGross(50, first);
+    EXPECT_FALSE(form.isPaid());
+    form.addVATLine();
+    const QUuid second = form.vatLines().at(1).id;
+    // An added line without amount changes nothing of the total.
+    EXPECT_FALSE(form.isPaid());
+    form.setGross(-50, second);
+    EXPECT_TRUE(form.isPaid());
+    EXPECT_EQ(form.paidDate(), form.invoiceDate());
+    form.removeVATLine(second);
+    EXPECT_FALSE(form.isPaid());
+    // Once the user has decided, the total no longer moves the paid state.
+    form.setIsPaid(true);
+    form.setGross(0, first);
+    form.setGross(10, first);
+    EXPECT_TRUE(form.isPaid());
 }
 
 TEST(ExpenseFormModel, ForeignCurrencyIgnoresBlanksAndCase)
@@ -445,8 +471,8 @@ TEST_F(SupplierForm, NewSupplierDraftTakesTheFormsSellerDataAndOnlyAValidIBAN)
 
 TEST_F(SupplierForm, OriginalsOfALockedExpenseStay)
 {
-    const PendingOriginal file
-        = PendingOriginal::inMemory("%PDF", QStringLiteral("b.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
+    const PendingOriginal file = PendingOriginal::inMemory(
+        "%PDF", QStringLiteral("b.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
     Expense* withOriginal = Expense::create(QStringLiteral("pdf"), nullptr, view());
     ASSERT_TRUE(ExpenseDocument::storeOriginal(*withOriginal, "%PDF-1.4", QStringLiteral("a.pdf"), std::nullopt).ok());
     withOriginal->lock(Date::now());
@@ -479,8 +505,8 @@ TEST_F(SupplierForm, ReplacingAnOriginalOfAnOpenExpenseMarksTheStoredOneForRemov
     ExpenseFormModel form;
     form.load(*expense);
     ASSERT_NE(form.storedOriginal(), nullptr);
-    form.attachOriginal(
-        PendingOriginal::inMemory("img", QStringLiteral("c.jpg"), QStringLiteral("public.jpeg"), ExpenseSourceKind::image));
+    form.attachOriginal(PendingOriginal::inMemory(
+        "img", QStringLiteral("c.jpg"), QStringLiteral("public.jpeg"), ExpenseSourceKind::image));
     EXPECT_TRUE(form.removesStoredOriginal());
     EXPECT_EQ(form.storedOriginal(), nullptr);
     form.removeOriginal();

@@ -31,7 +31,8 @@ QString shownLines(const QList<ExpenseVATLineInput>& lines)
 {
     QStringList parts;
     for (const ExpenseVATLineInput& l : lines) {
-        parts.append(QStringLiteral("%1/%2/%3/%4/%5%6%7")
+        parts.append(
+            QStringLiteral("%1/%2/%3/%4/%5%6%7")
                 .arg(l.rate)
                 .arg(l.net, 0, 'f', 2)
                 .arg(l.vat, 0, 'f', 2)
@@ -137,9 +138,11 @@ TEST(ExpenseFormRecognition, ReadIfRecognisedAgainstAlwaysForBothDrafts)
         { "eInvoiceTypeCode", [](auto& f) { return shown(f.eInvoiceTypeCode()); }, "'999'", "none", "'999'", "'380'" },
         { "sellerVATID", [](auto& f) { return shown(f.sellerVATID()); }, "'DE111111111'", "none", "'DE222222222'",
             "'DE333333333'" },
-        { "eInvoiceSeller", [](auto& f) { return f.eInvoiceSeller() ? f.eInvoiceSeller()->name : QStringLiteral("none"); },
-            "Früher", "none", "Bürobedarf Nord", "E-Lieferant GmbH" },
-        { "createsSupplierOnSave", [](auto& f) { return QString::number(f.createsSupplierOnSave()); }, "0", "0", "1", "1" },
+        { "eInvoiceSeller",
+            [](auto& f) { return f.eInvoiceSeller() ? f.eInvoiceSeller()->name : QStringLiteral("none"); }, "Früher",
+            "none", "Bürobedarf Nord", "E-Lieferant GmbH" },
+        { "createsSupplierOnSave", [](auto& f) { return QString::number(f.createsSupplierOnSave()); }, "0", "0", "1",
+            "1" },
         { "sellerName", [](auto& f) { return f.sellerName(); }, "Getippt", "", "Bürobedarf Nord", "E-Lieferant GmbH" },
         { "supplierInvoiceNumber", [](auto& f) { return f.supplierInvoiceNumber(); }, "T-1", "", "B-55", "X-9" },
         { "precedingInvoiceNumber", [](auto& f) { return f.precedingInvoiceNumber(); }, "T-0", "", "T-0", "X-8" },
@@ -147,7 +150,10 @@ TEST(ExpenseFormRecognition, ReadIfRecognisedAgainstAlwaysForBothDrafts)
             "2026-04-03" },
         { "serviceMode", [](auto& f) { return f.serviceMode().rawValue(); }, "date", "none", "period", "date" },
         { "serviceDates",
-            [](auto& f) { return shown(f.serviceDate()) + u' ' + shown(f.servicePeriodStart()) + u'-' + shown(f.servicePeriodEnd()); },
+            [](auto& f) {
+                return shown(f.serviceDate()) + u' ' + shown(f.servicePeriodStart()) + u'-'
+                    + shown(f.servicePeriodEnd());
+            },
             "", "", "", "" },
         { "currencyCode", [](auto& f) { return f.currencyCode(); }, "USD", "USD", "EUR", "EUR" },
         { "grossInBaseCurrency", [](auto& f) { return QString::number(f.grossInBaseCurrency().value_or(-1)); }, "80",
@@ -164,7 +170,8 @@ TEST(ExpenseFormRecognition, ReadIfRecognisedAgainstAlwaysForBothDrafts)
         { "supplierBIC", [](auto& f) { return f.supplierBIC(); }, "BKAUATWW", "", "cobadeffxxx", "BYLADEM1001" },
         { "paymentReference", [](auto& f) { return f.paymentReference(); }, "Kd 7", "", "RE B-55", "Mandat 4" },
         { "hasDueDate", [](auto& f) { return QString::number(f.hasDueDate()); }, "1", "0", "1", "1" },
-        { "dueDate", [](auto& f) { return shown(f.dueDate()); }, "2026-03-31", "2026-03-01", "2026-04-30", "2026-05-03" },
+        { "dueDate", [](auto& f) { return shown(f.dueDate()); }, "2026-03-31", "2026-03-01", "2026-04-30",
+            "2026-05-03" },
         { "isPaid", [](auto& f) { return QString::number(f.isPaid()); }, "0", "0", "1", "1" },
         { "paidDate", [](auto& f) { return f.isPaid() ? shown(f.paidDate()) : QString(); }, "", "", "2026-04-02",
             "2026-04-03" },
@@ -176,8 +183,8 @@ TEST(ExpenseFormRecognition, ReadIfRecognisedAgainstAlwaysForBothDrafts)
     std::array<ExpenseFormModel, 4> forms;
     for (ExpenseFormModel& form : forms)
         typeEverything(form);
-    const QString typedServiceDates
-        = shown(forms[0].serviceDate()) + u' ' + shown(forms[0].servicePeriodStart()) + u'-' + shown(forms[0].servicePeriodEnd());
+    const QString typedServiceDates = shown(forms[0].serviceDate()) + u' ' + shown(forms[0].servicePeriodStart()) + u'-'
+        + shown(forms[0].servicePeriodEnd());
     forms[0].applyRecognition(ReceiptRecognitionDraft(), nullptr, identity);
     forms[1].applyEInvoice(EInvoiceExpenseDraft(), nullptr, QStringLiteral("DE"));
     forms[2].applyRecognition(fullReceipt(), nullptr, identity);
@@ -261,7 +268,8 @@ TEST(ExpenseFormRecognition, NewSupplierIsOfferedByKindAndIdentifiers)
 }
 
 class RecognitionWithStore : public StoreTest
-{ };
+{
+};
 
 TEST_F(RecognitionWithStore, AReviewedExpenseIsNeverOfferedANewSupplier)
 {

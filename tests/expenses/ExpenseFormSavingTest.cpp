@@ -103,7 +103,8 @@ TEST_F(FormSaving, EveryFieldIsWrittenAsTheMappingSays)
     byGross.setGross(119);
     ExpenseVATLineInput zero = ExpenseVATLineInput::empty(0.07);
     zero.setGross(0);
-    ExpenseVATLineInput otherTax = ExpenseVATLineInput::fromStored(ExpenseVATLine(0.0, 10, 1.5, QStringLiteral("S"), QStringLiteral("LOC")));
+    ExpenseVATLineInput otherTax
+        = ExpenseVATLineInput::fromStored(ExpenseVATLine(0.0, 10, 1.5, QStringLiteral("S"), QStringLiteral("LOC")));
     form.setVatLines({ byGross, zero, otherTax });
     form.setPaymentMethod(ExpensePaymentMethod::bankTransfer);
     form.setIsPaid(false);
@@ -133,19 +134,21 @@ TEST_F(FormSaving, EveryFieldIsWrittenAsTheMappingSays)
         { "precedingInvoiceNumber", { optionalText(e->precedingInvoiceNumber()), "<none>" } },
         { "sellerVATID", { optionalText(e->sellerVATID()), " de 123 " } },
         { "typeCode", { optionalText(e->typeCode()), "381" } },
-        { "invoiceDate", { QString::number(e->invoiceDate().secondsSinceReference()),
-                             QString::number(noonOf(3, 5).secondsSinceReference()) } },
+        { "invoiceDate",
+            { QString::number(e->invoiceDate().secondsSinceReference()),
+                QString::number(noonOf(3, 5).secondsSinceReference()) } },
         { "receivedDate", { optionalDate(e->receivedDate()), "2026-03-07" } },
-        { "service", { optionalDate(e->serviceDate()) + u' ' + optionalDate(e->servicePeriodStart()) + u' '
-                             + optionalDate(e->servicePeriodEnd()),
-                         "2026-02-28 <none> <none>" } },
+        { "service",
+            { optionalDate(e->serviceDate()) + u' ' + optionalDate(e->servicePeriodStart()) + u' '
+                    + optionalDate(e->servicePeriodEnd()),
+                "2026-02-28 <none> <none>" } },
         { "categoryKey", { optionalText(e->categoryKey()), "software" } },
         { "taxTreatmentRaw", { e->taxTreatmentRaw(), "foreignVAT" } },
         { "currencyCode", { e->currencyCode(), "USD" } },
         { "grossInBaseCurrencyValue", { QString::number(e->grossInBaseCurrencyValue().value_or(-1)), "93.46" } },
         { "vatLines", { QString::number(e->vatLines().size()), "2" } },
-        { "totals", { QStringLiteral("%1 %2 %3").arg(e->netTotal()).arg(e->vatTotal()).arg(e->grossTotal()),
-                        "110 19 130.5" } },
+        { "totals",
+            { QStringLiteral("%1 %2 %3").arg(e->netTotal()).arg(e->vatTotal()).arg(e->grossTotal()), "110 19 130.5" } },
         { "derived line", { QString::number(e->vatLines().first().isDerivedFromGross), "1" } },
         { "paymentMethodRaw", { optionalText(e->paymentMethodRaw()), "bankTransfer" } },
         { "paymentStatusRaw", { e->paymentStatusRaw(), "open" } },
@@ -181,11 +184,12 @@ TEST_F(FormSaving, VariantsOfTheMapping)
         { "mode none clears the service dates", [](auto& f) { f.setServiceMode(ExpenseServiceMode::none); },
             [](const Expense& e) { return optionalDate(e.serviceDate()) + optionalDate(e.servicePeriodStart()); },
             "<none><none>" },
-        { "a period", [](auto& f) {
-             f.setServiceMode(ExpenseServiceMode::period);
-             f.setServicePeriodStart(noonOf(1, 1));
-             f.setServicePeriodEnd(noonOf(1, 31));
-         },
+        { "a period",
+            [](auto& f) {
+                f.setServiceMode(ExpenseServiceMode::period);
+                f.setServicePeriodStart(noonOf(1, 1));
+                f.setServicePeriodEnd(noonOf(1, 31));
+            },
             [](const Expense& e) {
                 return optionalDate(e.serviceDate()) + u' ' + optionalDate(e.servicePeriodStart()) + u' '
                     + optionalDate(e.servicePeriodEnd());
@@ -200,18 +204,22 @@ TEST_F(FormSaving, VariantsOfTheMapping)
                 f.setGross(0, f.vatLines().first().id);
             },
             [](const Expense& e) { return QString::number(e.grossInBaseCurrencyValue().value_or(-1)); }, "-1" },
-        { "paid", [](auto& f) {
-             f.setIsPaid(true);
-             f.setPaidDate(noonOf(3, 2));
-         },
-            [](const Expense& e) { return e.paymentStatusRaw() + u' ' + optionalDate(e.paidDate()); }, "paid 2026-03-02" },
-        { "no due date", [](auto& f) { f.setHasDueDate(false); }, [](const Expense& e) { return optionalDate(e.dueDate()); },
-            "<none>" },
-        { "blank IBAN and BIC", [](auto& f) {
-             f.setSupplierIBAN(QStringLiteral("   "));
-             f.setSupplierBIC(QStringLiteral(" "));
-         },
-            [](const Expense& e) { return optionalText(e.supplierIBAN()) + optionalText(e.supplierBIC()); }, "<none><none>" },
+        { "paid",
+            [](auto& f) {
+                f.setIsPaid(true);
+                f.setPaidDate(noonOf(3, 2));
+            },
+            [](const Expense& e) { return e.paymentStatusRaw() + u' ' + optionalDate(e.paidDate()); },
+            "paid 2026-03-02" },
+        { "no due date", [](auto& f) { f.setHasDueDate(false); },
+            [](const Expense& e) { return optionalDate(e.dueDate()); }, "<none>" },
+        { "blank IBAN and BIC",
+            [](auto& f) {
+                f.setSupplierIBAN(QStringLiteral("   "));
+                f.setSupplierBIC(QStringLiteral(" "));
+            },
+            [](const Expense& e) { return optionalText(e.supplierIBAN()) + optionalText(e.supplierBIC()); },
+            "<none><none>" },
         { "no payment method", [](auto& f) { f.setPaymentMethod(std::nullopt); },
             [](const Expense& e) { return optionalText(e.paymentMethodRaw()); }, "<none>" },
         { "small business of a loaded form is not written", [](auto& f) { f.setOwnSmallBusiness(false); },
@@ -239,8 +247,8 @@ TEST_F(FormSaving, TheOriginalIsStoredOnceWithItsSizeAndDigest)
     form.loadCompanyDefaults(nullptr);
     form.setSellerName(QStringLiteral("Laden"));
     form.setGross(10, form.vatLines().first().id);
-    form.attachOriginal(PendingOriginal::inMemory(pdf, QStringLiteral("Beleg.pdf"), QStringLiteral("com.adobe.pdf"),
-        ExpenseSourceKind::pdf));
+    form.attachOriginal(PendingOriginal::inMemory(
+        pdf, QStringLiteral("Beleg.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf));
     const Result<Expense*> first = form.save(view(), nullptr);
     ASSERT_TRUE(first.ok()) << first.error().fullDescription().toStdString();
     EXPECT_FALSE(form.pendingOriginal());
@@ -277,15 +285,16 @@ TEST_F(FormSaving, ATooLargeOriginalFailsAndLeavesNothingBehind)
     form.setGross(10, form.vatLines().first().id);
     const qint64 size = ExpenseDocument::maximumByteSize + 1;
     ASSERT_EQ(size, 20971521);
-    const PendingOriginal big = PendingOriginal::inMemory(QByteArray(size, 'a'), QStringLiteral("gross.pdf"),
-        QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
+    const PendingOriginal big = PendingOriginal::inMemory(
+        QByteArray(size, 'a'), QStringLiteral("gross.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
     form.attachOriginal(big);
     const ExpenseFormSnapshot before = form.snapshot();
 
     const Result<Expense*> saved = form.save(view(), nullptr);
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().description(), ExpenseDocument::sizeRefusal(size)->description());
-    EXPECT_TRUE(saved.error().description().contains(QStringLiteral("20"))) << saved.error().description().toStdString();
+    EXPECT_TRUE(saved.error().description().contains(QStringLiteral("20")))
+        << saved.error().description().toStdString();
     EXPECT_EQ(countOf<Expense>(), 0);
     EXPECT_EQ(countOf<Supplier>(), 0);
     EXPECT_EQ(countOf<ExpenseDocument>(), 0);
@@ -312,7 +321,8 @@ TEST_F(FormSaving, AFailedSaveKeepsTheFormerSupplierAndPassesTheReadErrorOn)
     form.loadCompanyDefaults(nullptr);
     form.setSupplier(former);
     form.setGross(10, form.vatLines().first().id);
-    form.attachOriginal(PendingOriginal::withReader([]() -> Result<QByteArray> { return Error(QStringLiteral("Datei"), 2, QStringLiteral("nicht lesbar")); },
+    form.attachOriginal(PendingOriginal::withReader(
+        []() -> Result<QByteArray> { return Error(QStringLiteral("Datei"), 2, QStringLiteral("nicht lesbar")); },
         QStringLiteral("weg.pdf"), QStringLiteral("com.adobe.pdf"), 10, QString(), ExpenseSourceKind::pdf));
     const Result<Expense*> saved = form.save(view(), nullptr);
     ASSERT_FALSE(saved.ok());
@@ -370,8 +380,8 @@ TEST_F(FormSaving, ReplacingAndRemovingTheOriginalOfAnOpenExpense)
     form.loadCompanyDefaults(nullptr);
     form.load(*expense);
     form.setSellerName(QStringLiteral("Laden"));
-    form.attachOriginal(PendingOriginal::inMemory("JFIF", QStringLiteral("neu.jpg"), QStringLiteral("public.jpeg"),
-        ExpenseSourceKind::image));
+    form.attachOriginal(PendingOriginal::inMemory(
+        "JFIF", QStringLiteral("neu.jpg"), QStringLiteral("public.jpeg"), ExpenseSourceKind::image));
     ASSERT_TRUE(form.save(view(), nullptr).ok());
     EXPECT_EQ(countOf<ExpenseDocument>(), 1);
     EXPECT_EQ(expense->originalDocument()->fileName(), QStringLiteral("neu.jpg"));

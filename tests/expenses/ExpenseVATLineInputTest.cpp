@@ -1,6 +1,6 @@
 // The arithmetic of the expense form's VAT lines, checked by cases and against Python's decimal module.
-#include "expenses/ExpenseFormModel.h"
 #include "expenses/ExpenseVATLineInput.h"
+#include "expenses/ExpenseFormModel.h"
 
 #include "tax/Money.h"
 
@@ -29,7 +29,8 @@ struct GrossCase
 };
 
 class GrossSplit : public ::testing::TestWithParam<GrossCase>
-{ };
+{
+};
 
 TEST_P(GrossSplit, GrossIsSplitByTheSharedCentRule)
 {
@@ -159,7 +160,8 @@ TEST(ExpenseVATLineInput, ImplausibleVATFollowsTheToleranceOfTheNet)
         { 0, 0, std::nullopt, false },
     };
     for (const Case& c : cases) {
-        ExpenseVATLineInput line = ExpenseVATLineInput::fromStored(ExpenseVATLine(0.19, c.net, c.vat, std::nullopt, c.taxType));
+        ExpenseVATLineInput line
+            = ExpenseVATLineInput::fromStored(ExpenseVATLine(0.19, c.net, c.vat, std::nullopt, c.taxType));
         EXPECT_EQ(line.hasImplausibleVAT(), c.implausible) << c.net << " " << c.vat;
     }
 }
@@ -246,7 +248,8 @@ TEST_F(FormLines, LinesWithoutAnyAmountAreNotStoredButStillCount)
     typedZero.setGross(0);
     ExpenseVATLineInput filled = lineAt(0.07);
     filled.setNet(100);
-    ExpenseVATLineInput other = ExpenseVATLineInput::fromStored(ExpenseVATLine(0.0, 50, 5, QStringLiteral("S"), QStringLiteral("LOC")));
+    ExpenseVATLineInput other
+        = ExpenseVATLineInput::fromStored(ExpenseVATLine(0.0, 50, 5, QStringLiteral("S"), QStringLiteral("LOC")));
     form.setVatLines({ typedZero, filled, other });
     const QList<ExpenseVATLine> stored = form.storedVATLines();
     ASSERT_EQ(stored.size(), 2);
@@ -272,7 +275,12 @@ TEST_F(FormLines, DeductibleInputTaxIsNothingUnderTheExclusions)
         std::function<void(ExpenseFormModel&)> change;
     };
     const std::vector<Case> cases {
-        { "own receipt", [](ExpenseFormModel& f) { f.setIsLoading(true); f.setDocumentKind(ExpenseDocumentKind::ownReceipt); f.setIsLoading(false); } },
+        { "own receipt",
+            [](ExpenseFormModel& f) {
+                f.setIsLoading(true);
+                f.setDocumentKind(ExpenseDocumentKind::ownReceipt);
+                f.setIsLoading(false);
+            } },
         { "flat rate", [](ExpenseFormModel& f) { f.setInputTaxFlatRate(true); } },
         { "small business", [](ExpenseFormModel& f) { f.setOwnSmallBusiness(true); } },
         { "foreign VAT", [](ExpenseFormModel& f) { f.setTaxTreatment(ExpenseTaxTreatment::foreignVAT); } },
@@ -352,7 +360,8 @@ TEST(ExpenseVATLineInput, RandomAmountsAgreeWithPythonDecimal)
     process.closeWriteChannel();
     ASSERT_TRUE(process.waitForFinished(60000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    const QStringList rows = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList rows
+        = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), values.size());
     int mismatches = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {

@@ -28,15 +28,23 @@ TEST(ReceiptRecognitionDraft, SuggestedTaxTreatment)
         ExpenseTaxTreatment expected;
     };
     const std::vector<Case> cases {
-        { "Austrian seller at 20 %", QStringLiteral("ATU12345678"), std::nullopt, 0.20, std::nullopt, ExpenseTaxTreatment::foreignVAT },
-        { "Austrian seller at 19 %", QStringLiteral("ATU12345678"), std::nullopt, 0.19, std::nullopt, ExpenseTaxTreatment::standard },
-        { "EU scheme number at 20 %", QStringLiteral("EU372000041"), std::nullopt, 0.20, std::nullopt, ExpenseTaxTreatment::foreignVAT },
+        { "Austrian seller at 20 %", QStringLiteral("ATU12345678"), std::nullopt, 0.20, std::nullopt,
+            ExpenseTaxTreatment::foreignVAT },
+        { "Austrian seller at 19 %", QStringLiteral("ATU12345678"), std::nullopt, 0.19, std::nullopt,
+            ExpenseTaxTreatment::standard },
+        { "EU scheme number at 20 %", QStringLiteral("EU372000041"), std::nullopt, 0.20, std::nullopt,
+            ExpenseTaxTreatment::foreignVAT },
         { "no country at 19 %", std::nullopt, std::nullopt, 0.19, std::nullopt, ExpenseTaxTreatment::standard },
-        { "German seller at 20 %", QStringLiteral("DE123456789"), std::nullopt, 0.20, std::nullopt, ExpenseTaxTreatment::standard },
-        { "Greek prefix", QStringLiteral("EL123456789"), QStringLiteral("DE"), 0.24, std::nullopt, ExpenseTaxTreatment::foreignVAT },
-        { "small business hint", std::nullopt, std::nullopt, 0.19, ReceiptTaxHint::smallBusiness, ExpenseTaxTreatment::standard },
-        { "reverse charge hint", std::nullopt, std::nullopt, 0.19, ReceiptTaxHint::reverseCharge, ExpenseTaxTreatment::reverseCharge },
-        { "intra-community hint", std::nullopt, std::nullopt, 0.19, ReceiptTaxHint::intraCommunity, ExpenseTaxTreatment::intraCommunity },
+        { "German seller at 20 %", QStringLiteral("DE123456789"), std::nullopt, 0.20, std::nullopt,
+            ExpenseTaxTreatment::standard },
+        { "Greek prefix", QStringLiteral("EL123456789"), QStringLiteral("DE"), 0.24, std::nullopt,
+            ExpenseTaxTreatment::foreignVAT },
+        { "small business hint", std::nullopt, std::nullopt, 0.19, ReceiptTaxHint::smallBusiness,
+            ExpenseTaxTreatment::standard },
+        { "reverse charge hint", std::nullopt, std::nullopt, 0.19, ReceiptTaxHint::reverseCharge,
+            ExpenseTaxTreatment::reverseCharge },
+        { "intra-community hint", std::nullopt, std::nullopt, 0.19, ReceiptTaxHint::intraCommunity,
+            ExpenseTaxTreatment::intraCommunity },
     };
     for (const Case& c : cases) {
         ReceiptRecognitionDraft draft;
@@ -62,7 +70,8 @@ TEST(ReceiptRecognitionDraft, SupplierDraftSkipsCommonMailboxes)
     draft.sellerName = QStringLiteral("  ");
     ASSERT_TRUE(draft.supplierDraft());
     draft.sellerName = QStringLiteral("Weinhandel Süd");
-    draft.emails = { QStringLiteral("chef@gmx.de"), QStringLiteral("kein-at"), QStringLiteral("info@weinhandel-sued.de") };
+    draft.emails
+        = { QStringLiteral("chef@gmx.de"), QStringLiteral("kein-at"), QStringLiteral("info@weinhandel-sued.de") };
     draft.sellerVATID = QStringLiteral("ATU12345678");
     draft.iban = QStringLiteral("AT611904300234573201");
     const std::optional<SupplierDraft> supplier = draft.supplierDraft();
@@ -98,8 +107,8 @@ TEST(EInvoiceExpenseDraft, CountryOfAVATID)
 
 TEST(PendingOriginal, CopiesShareTheBytesAndOneFileIsOneOriginal)
 {
-    const PendingOriginal file
-        = PendingOriginal::inMemory("abc", QStringLiteral("a.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
+    const PendingOriginal file = PendingOriginal::inMemory(
+        "abc", QStringLiteral("a.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
     EXPECT_EQ(file.byteSize, 3);
     // As sha256sum prints it for "abc".
     EXPECT_EQ(file.sha256, QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));

@@ -35,8 +35,8 @@ const icu::number::LocalizedNumberFormatter& plainAmountFormatter(bool swiss)
 
 } // namespace
 
-ExpenseAmountField::ExpenseAmountField(double value, QString currencyCode, Options options,
-    std::function<void(double)> onEdit, QWidget* parent)
+ExpenseAmountField::ExpenseAmountField(
+    double value, QString currencyCode, Options options, std::function<void(double)> onEdit, QWidget* parent)
     : QWidget(parent)
     , m_value(value)
     , m_currencyCode(std::move(currencyCode))
@@ -149,7 +149,8 @@ void ExpenseAmountField::textEdited(const QString& text)
 {
     if (!m_box->isFocused())
         return;
-    if (const std::optional<double> amount = typedAmount(text, m_value, m_options.reportsTypedZero, activeCompanyIsSwiss())) {
+    if (const std::optional<double> amount
+        = typedAmount(text, m_value, m_options.reportsTypedZero, activeCompanyIsSwiss())) {
         if (m_onEdit)
             m_onEdit(*amount);
     }
@@ -177,14 +178,15 @@ QString ExpenseAmountField::currencySymbol(const QString& code, bool swiss)
     UErrorCode status = U_ZERO_ERROR;
     UBool isChoiceFormat = false;
     int32_t length = 0;
-    const UChar* name = ucurr_getName(
-        iso.c_str(), swiss ? "de_CH" : "de_DE", UCURR_SYMBOL_NAME, &isChoiceFormat, &length, &status);
+    const UChar* name
+        = ucurr_getName(iso.c_str(), swiss ? "de_CH" : "de_DE", UCURR_SYMBOL_NAME, &isChoiceFormat, &length, &status);
     if (U_FAILURE(status) || !name)
         return normalized;
     return QString(reinterpret_cast<const QChar*>(name), length);
 }
 
-std::optional<double> ExpenseAmountField::typedAmount(const QString& text, double value, bool reportsTypedZero, bool swiss)
+std::optional<double> ExpenseAmountField::typedAmount(
+    const QString& text, double value, bool reportsTypedZero, bool swiss)
 {
     if (text.isEmpty())
         return std::nullopt;

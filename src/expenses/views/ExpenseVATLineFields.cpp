@@ -13,7 +13,8 @@ namespace {
 const ExpenseVATLineInput* findLine(const ExpenseFormModel& form, const QUuid& id)
 {
     const QList<ExpenseVATLineInput>& lines = form.vatLines();
-    const auto found = std::find_if(lines.cbegin(), lines.cend(), [&](const ExpenseVATLineInput& l) { return l.id == id; });
+    const auto found
+        = std::find_if(lines.cbegin(), lines.cend(), [&](const ExpenseVATLineInput& l) { return l.id == id; });
     return found == lines.cend() ? nullptr : &*found;
 }
 

@@ -45,8 +45,8 @@ TEST(ExpenseAmountFieldRules, CurrencySymbols)
         const char* symbol;
     };
     for (const Case c : { Case { "EUR", false, "€" }, Case { " eur", true, "€" }, Case { "CHF", false, "CHF" },
-             Case { "", false, "€" }, Case { "", true, "CHF" }, Case { "EURO", false, "€" }, Case { "usd ", false, "$" },
-             Case { "GBP", true, "£" } }) {
+             Case { "", false, "€" }, Case { "", true, "CHF" }, Case { "EURO", false, "€" },
+             Case { "usd ", false, "$" }, Case { "GBP", true, "£" } }) {
         EXPECT_EQ(ExpenseAmountField::currencySymbol(QString::fromUtf8(c.code), c.swiss), QString::fromUtf8(c.symbol))
             << c.code << c.swiss;
     }
@@ -75,7 +75,8 @@ TEST(ExpenseAmountFieldRules, TypedAmounts)
         { "-3", 0, false, -3.0 },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ExpenseAmountField::typedAmount(QString::fromUtf8(c.text), c.value, c.reportsTypedZero, false), c.reported)
+        EXPECT_EQ(
+            ExpenseAmountField::typedAmount(QString::fromUtf8(c.text), c.value, c.reportsTypedZero, false), c.reported)
             << c.text;
     }
     // The Swiss zero is written with a point.
@@ -225,7 +226,8 @@ TEST_F(LineFieldsTest, AZeroInTheGrossMarksAnAmountInTheVATItDoesNot)
     QTest::keyClicks(fields->vatField()->lineEdit(), QStringLiteral("0"));
     EXPECT_FALSE(theLine().hasAmount);
     EXPECT_FALSE(theLine().vatOverridden);
-    EXPECT_EQ(form.missingFields(), (QStringList { QStringLiteral("Lieferant oder Verkäufer"), QStringLiteral("Betrag") }));
+    EXPECT_EQ(
+        form.missingFields(), (QStringList { QStringLiteral("Lieferant oder Verkäufer"), QStringLiteral("Betrag") }));
 
     ASSERT_TRUE(ControlWindow::focus(fields->grossField()->lineEdit()));
     QTest::keyClicks(fields->grossField()->lineEdit(), QStringLiteral("0"));
