@@ -189,23 +189,29 @@ bool isPaidStatus(const QString &raw)
 
 ExpensePaymentDefaults Expense::paymentDefaults(std::optional<int> termDays) const
 {
-    const QString kind = documentKindRaw();
-    const QString method = paymentMethodRaw().value_or(QString());
     const bool costsNothing = grossTotal() == 0 && !isEmptyDraft();
+    return paymentDefaults(costsNothing, documentKindRaw(), paymentMethodRaw(), invoiceDate(), dueDate(), termDays);
+}
+
+ExpensePaymentDefaults Expense::paymentDefaults(bool costsNothing, const QString &kind,
+    const std::optional<QString> &paymentMethodRaw, const Date &invoiceDate, const std::optional<Date> &keptDueDate,
+    std::optional<int> termDays)
+{
+    const QString method = paymentMethodRaw.value_or(QString());
     const bool isReceipt = kind == QLatin1String("receipt") || kind == QLatin1String("ownReceipt");
     const bool paidOnTheSpot = method == QLatin1String("card") || method == QLatin1String("cash")
         || method == QLatin1String("paypal") || method == QLatin1String("privateFunds");
     if (costsNothing || isReceipt || paidOnTheSpot)
-        return {true, invoiceDate(), dueDate()};
+        return {true, invoiceDate, keptDueDate};
 
-    std::optional<Date> due = dueDate();
+    std::optional<Date> due = keptDueDate;
     if (!due && termDays && *termDays > 0) {
-        const Date moved = invoiceDate().addingDays(*termDays);
-        if (moved != invoiceDate())
+        const Date moved = invoiceDate.addingDays(*termDays);
+        if (moved != invoiceDate)
             due = moved;
     }
     if (method == QLatin1String("directDebit"))
-        return {true, due.value_or(invoiceDate()), due};
+        return {true, due.value_or(invoiceDate), due};
     return {false, std::nullopt, due};
 }
 

@@ -110,6 +110,11 @@ public:
     // is a receipt or was paid on the spot; else due after the payment term, and paid at the due date
     // when the method is direct debit.
     ExpensePaymentDefaults paymentDefaults(std::optional<int> termDays) const;
+    // The same rule over the facts themselves, for a form that has no expense yet: whether the amounts
+    // add up to nothing, the raw kind and method, the invoice date, and a due date that stays.
+    static ExpensePaymentDefaults paymentDefaults(bool costsNothing, const QString &documentKindRaw,
+        const std::optional<QString> &paymentMethodRaw, const Date &invoiceDate,
+        const std::optional<Date> &keptDueDate, std::optional<int> termDays);
     // Writes the payment defaults into status, paid date and due date; `updatedAt` stays.
     void applyPaymentDefaults(std::optional<int> termDays);
     // Status paid on the day; the method's raw value when one is given.

@@ -41,9 +41,19 @@ QColor AmountBox::fillColor() const
     return DesignTokens::withOpacity(isFocused() ? DesignTokens::accent() : DesignTokens::secondary(), 0.04);
 }
 
+void AmountBox::setWarning(bool warning)
+{
+    if (warning == m_isWarning)
+        return;
+    m_isWarning = warning;
+    update();
+}
+
 QColor AmountBox::borderColor() const
 {
-    return isFocused() ? DesignTokens::withOpacity(DesignTokens::accent(), 0.4) : DesignTokens::border();
+    if (isFocused())
+        return DesignTokens::withOpacity(DesignTokens::accent(), 0.4);
+    return m_isWarning ? DesignTokens::withOpacity(DesignTokens::orange(), 0.6) : DesignTokens::border();
 }
 
 double AmountBox::borderWidth() const

@@ -23,6 +23,9 @@ public:
     QLineEdit* lineEdit() const { return m_edit; }
     UnitLabel* unit() const { return m_unit; }
     bool isFocused() const;
+    // An unfocused box with a warning is framed in orange.
+    bool isWarning() const { return m_isWarning; }
+    void setWarning(bool warning);
     // The frame of the current focus state.
     QColor fillColor() const;
     QColor borderColor() const;
@@ -38,4 +41,5 @@ protected:
 private:
     QLineEdit* m_edit;
     UnitLabel* m_unit;
+    bool m_isWarning = false;
 };

@@ -1,0 +1,210 @@
+// The field in which an amount of an expense is typed.
+#include "expenses/views/ExpenseAmountField.h"
+
+#include "ui/views/AmountBox.h"
+#include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/UnitLabel.h"
+
+#include "format/AmountInput.h"
+#include "format/IcuText.h"
+#include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
+#include "tax/Money.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include <unicode/numberformatter.h>
+#include <unicode/ucurr.h>
+
+namespace {
+
+const icu::number::LocalizedNumberFormatter& plainAmountFormatter(bool swiss)
+{
+    static const auto make = [](const char* country) {
+        return icu::number::NumberFormatter::withLocale(icu::Locale("de", country))
+            .grouping(UNUM_GROUPING_OFF)
+            .precision(icu::number::Precision::fixedFraction(2));
+    };
+    static const icu::number::LocalizedNumberFormatter german = make("DE");
+    static const icu::number::LocalizedNumberFormatter swissGerman = make("CH");
+    return swiss ? swissGerman : german;
+}
+
+} // namespace
+
+ExpenseAmountField::ExpenseAmountField(
+    double value, QString currencyCode, Options options, std::function<void(double)> onEdit, QWidget* parent)
+    : QWidget(parent)
+    , m_value(value)
+    , m_currencyCode(std::move(currencyCode))
+    , m_options(std::move(options))
+    , m_onEdit(std::move(onEdit))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    if (!m_options.labelKey.isEmpty()) {
+        m_caption = new StyledLabel(LocalizedStrings::text(m_options.labelKey), { TextStyle::Caption },
+            m_options.isWarning ? DesignTokens::orange() : DesignTokens::secondary());
+        column->addWidget(m_caption);
+    }
+    m_box = new AmountBox(displayText(m_value, activeCompanyIsSwiss()),
+        [this] { return currencySymbol(m_currencyCode, activeCompanyIsSwiss()); });
+    AppScaledFontModifier::apply(m_box->lineEdit(),
+        { TextStyle::Body, m_options.isEmphasized ? std::optional(QFont::DemiBold) : std::nullopt, true });
+    m_box->setWarning(m_options.isWarning);
+    column->addWidget(m_box);
+    setFocusProxy(m_box);
+    connect(m_box, &AmountBox::focusChanged, this, &ExpenseAmountField::focusChanged);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &ExpenseAmountField::textEdited);
+    connect(lineEdit(), &QLineEdit::returnPressed, this, &ExpenseAmountField::showValue);
+}
+
+QLineEdit* ExpenseAmountField::lineEdit() const
+{
+    return m_box->lineEdit();
+}
+
+QString ExpenseAmountField::text() const
+{
+    return lineEdit()->text();
+}
+
+QString ExpenseAmountField::placeholder() const
+{
+    return lineEdit()->placeholderText();
+}
+
+QString ExpenseAmountField::symbolText() const
+{
+    return m_box->unit()->text();
+}
+
+QString ExpenseAmountField::captionText() const
+{
+    return m_caption ? m_caption->text() : QString();
+}
+
+QColor ExpenseAmountField::captionColor() const
+{
+    return m_caption ? m_caption->color() : QColor();
+}
+
+void ExpenseAmountField::setValue(double value)
+{
+    if (value == m_value)
+        return;
+    m_value = value;
+    const QString shown = displayText(m_value, activeCompanyIsSwiss());
+    lineEdit()->setPlaceholderText(shown);
+    // What the user is typing is left alone; only the placeholder follows.
+    if (!m_box->isFocused())
+        lineEdit()->setText(shown);
+}
+
+void ExpenseAmountField::setCurrencyCode(const QString& code)
+{
+    m_currencyCode = code;
+    m_box->unit()->updateGeometry();
+    m_box->unit()->update();
+}
+
+void ExpenseAmountField::setWarning(bool warning)
+{
+    m_options.isWarning = warning;
+    m_box->setWarning(warning);
+    if (m_caption)
+        m_caption->setColor(warning ? DesignTokens::orange() : DesignTokens::secondary());
+}
+
+void ExpenseAmountField::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_box->isFocused())
+        showValue();
+}
+
+void ExpenseAmountField::showValue()
+{
+    const QString shown = displayText(m_value, activeCompanyIsSwiss());
+    lineEdit()->setPlaceholderText(shown);
+    lineEdit()->setText(shown);
+}
+
+void ExpenseAmountField::focusChanged(bool focused)
+{
+    if (!focused) {
+        showValue();
+        return;
+    }
+    // The user types a new amount over an empty field; the old one stays visible as placeholder.
+    lineEdit()->setPlaceholderText(displayText(m_value, activeCompanyIsSwiss()));
+    lineEdit()->clear();
+}
+
+void ExpenseAmountField::textEdited(const QString& text)
+{
+    if (!m_box->isFocused())
+        return;
+    if (const std::optional<double> amount
+        = typedAmount(text, m_value, m_options.reportsTypedZero, activeCompanyIsSwiss())) {
+        if (m_onEdit)
+            m_onEdit(*amount);
+    }
+}
+
+QString ExpenseAmountField::displayText(double value, bool swiss)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString text = plainAmountFormatter(swiss).formatDouble(value, status).toString(status);
+    if (U_FAILURE(status))
+        return QString();
+    return IcuText::fromUnicode(text);
+}
+
+QString ExpenseAmountField::currencySymbol(const QString& code, bool swiss)
+{
+    const QString normalized = code.trimmed().toUpper();
+    if (normalized == QLatin1String("EUR"))
+        return QStringLiteral("€");
+    if (normalized == QLatin1String("CHF"))
+        return QStringLiteral("CHF");
+    if (normalized.size() != 3)
+        return swiss ? QStringLiteral("CHF") : QStringLiteral("€");
+    const std::u16string iso = normalized.toStdU16String();
+    UErrorCode status = U_ZERO_ERROR;
+    UBool isChoiceFormat = false;
+    int32_t length = 0;
+    const UChar* name
+        = ucurr_getName(iso.c_str(), swiss ? "de_CH" : "de_DE", UCURR_SYMBOL_NAME, &isChoiceFormat, &length, &status);
+    if (U_FAILURE(status) || !name)
+        return normalized;
+    return QString(reinterpret_cast<const QChar*>(name), length);
+}
+
+std::optional<double> ExpenseAmountField::typedAmount(
+    const QString& text, double value, bool reportsTypedZero, bool swiss)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const std::optional<double> parsed = AmountInput::parse(text);
+    if (!parsed)
+        return std::nullopt;
+    const double rounded = Money::roundedToCents(*parsed);
+    if (rounded != value)
+        return *parsed;
+    if (reportsTypedZero && rounded == 0) {
+        const bool hasDigit = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isNumber(); });
+        if (hasDigit && text != displayText(value, swiss))
+            return *parsed;
+    }
+    return std::nullopt;
+}
+
+bool ExpenseAmountField::activeCompanyIsSwiss()
+{
+    return CurrencyStore::current() == Currency::chf;
+}

@@ -1,0 +1,61 @@
+// The gross, net and VAT fields of one VAT line of the expense form.
+#include "expenses/views/ExpenseVATLineFields.h"
+
+#include "expenses/ExpenseFormModel.h"
+#include "expenses/views/ExpenseAmountField.h"
+
+#include <QHBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const ExpenseVATLineInput* findLine(const ExpenseFormModel& form, const QUuid& id)
+{
+    const QList<ExpenseVATLineInput>& lines = form.vatLines();
+    const auto found
+        = std::find_if(lines.cbegin(), lines.cend(), [&](const ExpenseVATLineInput& l) { return l.id == id; });
+    return found == lines.cend() ? nullptr : &*found;
+}
+
+} // namespace
+
+ExpenseVATLineFields::ExpenseVATLineFields(ExpenseFormModel& form, const QUuid& line, QWidget* parent)
+    : QWidget(parent)
+    , m_form(form)
+    , m_line(line)
+{
+    const ExpenseVATLineInput* current = findLine(form, line);
+    const double gross = current ? current->gross : 0;
+    const double net = current ? current->net : 0;
+    const double vat = current ? current->vat : 0;
+    // A typed 0 in the gross or net marks the line as entered; in the VAT it is only another VAT.
+    m_gross = new ExpenseAmountField(gross, form.currencyCode(), { QStringLiteral("Brutto"), true, false, true },
+        [this](double amount) { m_form.setGross(amount, m_line); });
+    m_net = new ExpenseAmountField(net, form.currencyCode(), { QStringLiteral("Netto"), false, false, true },
+        [this](double amount) { m_form.setNet(amount, m_line); });
+    m_vat = new ExpenseAmountField(vat, form.currencyCode(), { QStringLiteral("MwSt."), false, false, false },
+        [this](double amount) { m_form.setVAT(amount, m_line); });
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(m_gross);
+    row->addWidget(m_net);
+    row->addWidget(m_vat);
+    connect(&form, &ExpenseFormModel::vatLinesChanged, this, &ExpenseVATLineFields::refresh);
+    connect(&form, &ExpenseFormModel::currencyCodeChanged, this, &ExpenseVATLineFields::refresh);
+    refresh();
+}
+
+void ExpenseVATLineFields::refresh()
+{
+    const ExpenseVATLineInput* line = findLine(m_form, m_line);
+    if (!line)
+        return;
+    for (ExpenseAmountField* field : { m_gross, m_net, m_vat })
+        field->setCurrencyCode(m_form.currencyCode());
+    m_gross->setValue(line->gross);
+    m_net->setValue(line->net);
+    m_vat->setValue(line->vat);
+    m_vat->setWarning(line->hasImplausibleVAT());
+}

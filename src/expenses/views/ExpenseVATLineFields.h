@@ -1,0 +1,30 @@
+// The gross, net and VAT fields of one VAT line of the expense form, side by side: each typed amount
+// goes to the form's line operation, each change of the line comes back into the fields.
+#pragma once
+
+#include <QUuid>
+#include <QWidget>
+
+class ExpenseAmountField;
+class ExpenseFormModel;
+
+class ExpenseVATLineFields : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ExpenseVATLineFields(ExpenseFormModel& form, const QUuid& line, QWidget* parent = nullptr);
+
+    ExpenseAmountField* grossField() const { return m_gross; }
+    ExpenseAmountField* netField() const { return m_net; }
+    ExpenseAmountField* vatField() const { return m_vat; }
+
+private:
+    void refresh();
+
+    ExpenseFormModel& m_form;
+    QUuid m_line;
+    ExpenseAmountField* m_gross;
+    ExpenseAmountField* m_net;
+    ExpenseAmountField* m_vat;
+};

@@ -1,0 +1,43 @@
+// A received receipt file that is not stored yet.
+#include "receipts/PendingOriginal.h"
+
+#include "model/ExpenseDocument.h"
+
+PendingOriginal PendingOriginal::inMemory(
+    QByteArray bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind)
+{
+    PendingOriginal file;
+    file.id = QUuid::createUuid();
+    file.fileName = std::move(fileName);
+    file.contentType = std::move(contentType);
+    file.byteSize = bytes.size();
+    file.sha256 = ExpenseDocument::sha256Hex(bytes);
+    file.sourceKind = sourceKind;
+    file.m_storage = std::make_shared<const Storage>(Storage { std::move(bytes), {} });
+    return file;
+}
+
+PendingOriginal PendingOriginal::withReader(
+    Reader reader, QString fileName, QString contentType, qint64 byteSize, QString sha256, ExpenseSourceKind sourceKind)
+{
+    PendingOriginal file;
+    file.id = QUuid::createUuid();
+    file.fileName = std::move(fileName);
+    file.contentType = std::move(contentType);
+    file.byteSize = byteSize;
+    file.sha256 = std::move(sha256);
+    file.sourceKind = sourceKind;
+    file.m_storage = std::make_shared<const Storage>(Storage { std::nullopt, std::move(reader) });
+    return file;
+}
+
+Result<QByteArray> PendingOriginal::readData() const
+{
+    if (!m_storage)
+        return QByteArray();
+    if (m_storage->bytes)
+        return *m_storage->bytes;
+    if (!m_storage->reader)
+        return QByteArray();
+    return m_storage->reader();
+}

@@ -1,0 +1,57 @@
+// A received receipt file that is not stored yet: its name, type, size, digest and source, what was
+// read from it, and the bytes, held in memory or behind a reader that the file loader supplies.
+#pragma once
+
+#include "receipts/EInvoiceExpenseDraft.h"
+#include "receipts/ReceiptRecognitionDraft.h"
+
+#include "company/ExpenseSourceKind.h"
+#include "store/Result.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class PendingOriginal
+{
+public:
+    // Reads the bytes again on demand, for example from a temporary file; fails with the file system's error.
+    using Reader = std::function<Result<QByteArray>()>;
+
+    // A file whose bytes are in memory: its size and SHA-256 are taken from the bytes.
+    static PendingOriginal inMemory(
+        QByteArray bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind);
+    // A file whose bytes are read when needed; size and digest as the loader measured them.
+    static PendingOriginal withReader(Reader reader, QString fileName, QString contentType, qint64 byteSize,
+        QString sha256, ExpenseSourceKind sourceKind);
+
+    QUuid id;
+    QString fileName;
+    // A uniform type identifier ("com.adobe.pdf", "public.jpeg", "public.xml").
+    QString contentType;
+    qint64 byteSize = 0;
+    // 64 lower-case hexadecimal digits.
+    QString sha256;
+    ExpenseSourceKind sourceKind = ExpenseSourceKind::manual;
+    std::optional<EInvoiceExpenseDraft> eInvoice;
+    bool hasUnreadableEInvoiceData = false;
+    std::optional<ReceiptRecognitionDraft> recognition;
+
+    // The bytes, from memory or from the reader; copies share the same storage.
+    Result<QByteArray> readData() const;
+
+    // One file is one pending original, however often it was copied.
+    bool operator==(const PendingOriginal& other) const { return id == other.id; }
+
+private:
+    struct Storage
+    {
+        std::optional<QByteArray> bytes;
+        Reader reader;
+    };
+    std::shared_ptr<const Storage> m_storage;
+};
