@@ -18,10 +18,15 @@
 #include "model/Invoice.h"
 #include "model/Quote.h"
 #include "model/RecurringInvoice.h"
+#include "model/Supplier.h"
 #include "partners/views/ClientDetailView.h"
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/ClientListView.h"
 #include "partners/views/ClientPickerView.h"
+#include "partners/SupplierListModel.h"
+#include "partners/views/SupplierDetailView.h"
+#include "partners/views/SupplierEditorView.h"
+#include "partners/views/SupplierListView.h"
 #include "quotes/views/QuoteEditorView.h"
 #include "recurring/views/RecurringInvoiceEditorView.h"
 #include "store/LocalizedStrings.h"
@@ -178,6 +183,8 @@ protected:
         m_client = view().insert<Client>();
         m_client->setCompanyName(QStringLiteral("Bäckerei Sommer"));
         m_client->setLastName(QStringLiteral("Sommer"));
+        m_supplier = view().insert<Supplier>();
+        m_supplier->setName(QStringLiteral("Papierhaus Lange"));
         m_draft = view().insert<Invoice>();
         m_draft->setClient(m_client);
         m_draft->setInvoiceDate(Date::now());
@@ -325,6 +332,7 @@ protected:
 
     AdditionalCompany* m_other = nullptr;
     Client* m_client = nullptr;
+    Supplier* m_supplier = nullptr;
     Invoice* m_draft = nullptr;
     AppWindow* m_window = nullptr;
 };
@@ -423,5 +431,24 @@ TEST_F(EditorExits, CatalogItemAndRecurringTemplateEditors)
         });
         create->click();
         return waitForEditor<RecurringInvoiceEditorView>();
+    });
+}
+
+TEST_F(EditorExits, SupplierEditorFromTheListAndTheDetail)
+{
+    checkEditor(QStringLiteral("new supplier"), Place::page, [this] {
+        section<SupplierListView>(AppTab::suppliers)->showNewSupplier();
+        return waitForEditor<SupplierEditorView>();
+    });
+    checkEditor(QStringLiteral("supplier detail"), Place::inPlace, [this]() -> QWidget* {
+        auto* list = section<SupplierListView>(AppTab::suppliers);
+        if (!list->detail()) {
+            TestSupport::waitUntil([&] { return list->model().rowCount() > 0; });
+            list->openDetail(0);
+        }
+        if (!list->detail())
+            return nullptr;
+        list->detail()->showEditor();
+        return waitForEditor<SupplierEditorView>();
     });
 }

@@ -416,8 +416,12 @@ void SupplierDetailView::showEditor()
     inputs.existingSupplier = supplier;
     inputs.onDismiss = [this] {
         m_pages->setCurrentWidget(m_main);
-        if (m_editor)
+        // Forgotten at once: "Bearbeiten" right after opens a new editor, not the one going away.
+        if (m_editor) {
+            m_pages->removeWidget(m_editor);
             m_editor->deleteLater();
+            m_editor = nullptr;
+        }
         modelChanged();
     };
     m_editor = new SupplierEditorView(
