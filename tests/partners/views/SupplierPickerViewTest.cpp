@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -179,11 +180,18 @@ TEST_F(SupplierPickerViewTest, ANewSupplierStartsFromTheSearchAndBecomesTheChoic
 
     QTest::mouseClick(picker->newSupplierButton(), Qt::LeftButton);
     ASSERT_TRUE(TestSupport::waitUntil([picker] { return picker->editor() && picker->editor()->isVisible(); }));
-    // Escape in the editor does not throw typed input away.
+    // Escape in the editor asks before typed input is thrown away; keeping it keeps the sheet.
     QTest::keyClick(picker->editor()->field(&SupplierForm::city)->lineEdit(), Qt::Key_B);
     QTest::keyClick(picker->editor()->field(&SupplierForm::city)->lineEdit(), Qt::Key_Escape);
+    QMessageBox* question = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        question = picker->editorSheet()->findChild<QMessageBox*>(QStringLiteral("unsavedChangesConfirmation"));
+        return question && question->isVisible();
+    }));
+    question->reject();
     QApplication::processEvents();
     ASSERT_TRUE(picker->editorSheet() && picker->editorSheet()->isVisible());
+    EXPECT_EQ(picker->editor()->field(&SupplierForm::city)->text(), QStringLiteral("b"));
     picker->editor()->save();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !chosenSpy.isEmpty(); }));
     auto* created = chosenSpy.first().first().value<Supplier*>();
