@@ -4,9 +4,9 @@
 // total. It writes nothing: the presenter makes the invoice from the allocation handed over.
 #pragma once
 
+#include "ui/views/EditorSheet.h"
 #include "quotes/QuoteDepositAllocation.h"
 
-#include <QDialog>
 
 #include <functional>
 #include <memory>
@@ -18,7 +18,7 @@ class QAbstractButton;
 class QLineEdit;
 class Quote;
 
-class DepositInvoiceSheet : public QDialog
+class DepositInvoiceSheet : public EditorSheet
 {
     Q_OBJECT
 
@@ -50,6 +50,8 @@ public:
     QStringList previewLabels() const;
 
     void create();
+    // The way of entry, the percentage or the amount differ from those the sheet opened with.
+    bool hasChanges() const override;
     QAbstractButton* createButton() const;
     QLineEdit* percentField() const;
     // The chip of a preset, highlighted while the percentage equals it.

@@ -3,9 +3,9 @@
 // when a number cannot be confirmed. The service writes the quote; the sheet only asks.
 #pragma once
 
+#include "ui/views/EditorSheet.h"
 #include "quotes/OrderConfirmationService.h"
 
-#include <QDialog>
 
 #include <functional>
 #include <memory>
@@ -19,7 +19,7 @@ class QMessageBox;
 class Quote;
 class QuoteLineItem;
 
-class OrderConfirmationSheet : public QDialog
+class OrderConfirmationSheet : public EditorSheet
 {
     Q_OBJECT
 
@@ -45,6 +45,8 @@ public:
     QStringList previewLabels() const;
     QString sumText() const;
     OrderConfirmationService::Input makeInput() const;
+    // What the confirmation would be made of differs from what the sheet opened with.
+    bool hasChanges() const override;
     QString headerNote() const;
     QString footerNote() const;
 

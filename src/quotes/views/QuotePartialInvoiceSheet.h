@@ -3,9 +3,9 @@
 // It writes nothing: the presenter makes the invoice from the lines handed over.
 #pragma once
 
+#include "ui/views/EditorSheet.h"
 #include "store/ObjectID.h"
 
-#include <QDialog>
 #include <QSet>
 
 #include <functional>
@@ -15,7 +15,7 @@ class QAbstractButton;
 class Quote;
 class QuoteLineItem;
 
-class QuotePartialInvoiceSheet : public QDialog
+class QuotePartialInvoiceSheet : public EditorSheet
 {
     Q_OBJECT
 
@@ -37,6 +37,8 @@ public:
     QString sumText() const;
 
     void create();
+    // The ticks differ from those the sheet opened with.
+    bool hasChanges() const override;
     QAbstractButton* createButton() const;
 
 private:
