@@ -43,6 +43,7 @@
 #include "ui/AppFontScale.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/PushedPage.h"
+#include "ui/views/SheetDialog.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/TextSizePicker.h"
 
@@ -433,9 +434,8 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             auto* detail = new QuoteDetailView(m_services.persistence.viewContext(), quote, m_profile->profile(), action);
             QObject::connect(detail, &QuoteDetailView::duplicateRequested, detail, [this, list, detail](Quote& source) {
                 // The copy is written in a window-modal sheet; the saved copy then opens in the list.
-                auto* sheet = new QDialog(detail->window());
+                auto* sheet = new SheetDialog(detail->window());
                 sheet->setAttribute(Qt::WA_DeleteOnClose);
-                sheet->setWindowModality(Qt::WindowModal);
                 sheet->setWindowTitle(QStringLiteral("Angebot duplizieren"));
                 sheet->resize(900, 760);
                 QPointer<QDialog> held(sheet);
@@ -443,8 +443,9 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
                 layout->setContentsMargins(0, 0, 0, 0);
                 layout->addWidget(QuoteEditorPage::make(m_services, m_profile->profile(), nullptr, &source,
                     [list, held](const QUuid& saved) {
+                        // Saved: nothing is left to lose, the sheet closes without asking.
                         if (held)
-                            held->close();
+                            held->accept();
                         if (list)
                             QTimer::singleShot(0, list, [list, saved] {
                                 if (list)

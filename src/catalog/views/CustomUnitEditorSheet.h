@@ -3,10 +3,9 @@
 // the presenter stores the change and closes it.
 #pragma once
 
-#include "ui/views/EditorSheet.h"
 #include "catalog/CustomUnitList.h"
 #include "catalog/EInvoiceUnitCode.h"
-
+#include "ui/views/EditorSheet.h"
 
 #include <functional>
 #include <optional>

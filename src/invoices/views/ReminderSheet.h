@@ -5,8 +5,8 @@
 // once the sheet has closed.
 #pragma once
 
-#include "ui/views/EditorSheet.h"
 #include "payments/reminders/ReminderSheetState.h"
+#include "ui/views/EditorSheet.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,9 +3,10 @@
 // settlement. The sheet itself stores nothing; `present…` is the host's part that records and saves.
 #pragma once
 
-#include "ui/views/EditorSheet.h"
 #include "payments/PaymentEntryState.h"
+#include "ui/views/EditorSheet.h"
 
+#include <optional>
 
 class DateBinding;
 class Invoice;

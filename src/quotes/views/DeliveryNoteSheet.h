@@ -4,9 +4,8 @@
 // cannot be confirmed. The sheet never writes to the store; the service does.
 #pragma once
 
-#include "ui/views/EditorSheet.h"
 #include "quotes/DeliveryNoteService.h"
-
+#include "ui/views/EditorSheet.h"
 
 #include <functional>
 #include <memory>

@@ -4,9 +4,8 @@
 // total. It writes nothing: the presenter makes the invoice from the allocation handed over.
 #pragma once
 
-#include "ui/views/EditorSheet.h"
 #include "quotes/QuoteDepositAllocation.h"
-
+#include "ui/views/EditorSheet.h"
 
 #include <functional>
 #include <memory>
@@ -26,7 +25,6 @@ public:
     DepositInvoiceSheet(ObjectContext& context, Quote& quote,
         std::function<void(const QuoteDepositAllocation&)> onCreate, QWidget* parent = nullptr);
     ~DepositInvoiceSheet() override;
-
 
     bool entersPercent() const;
     void setEntersPercent(bool percent);

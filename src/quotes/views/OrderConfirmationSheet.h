@@ -3,9 +3,8 @@
 // when a number cannot be confirmed. The service writes the quote; the sheet only asks.
 #pragma once
 
-#include "ui/views/EditorSheet.h"
 #include "quotes/OrderConfirmationService.h"
-
+#include "ui/views/EditorSheet.h"
 
 #include <functional>
 #include <memory>

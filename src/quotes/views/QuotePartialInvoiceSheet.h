@@ -3,8 +3,8 @@
 // It writes nothing: the presenter makes the invoice from the lines handed over.
 #pragma once
 
-#include "ui/views/EditorSheet.h"
 #include "store/ObjectID.h"
+#include "ui/views/EditorSheet.h"
 
 #include <QSet>
 
