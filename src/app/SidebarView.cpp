@@ -44,6 +44,7 @@
 #include "ui/AppFontScale.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/PushedPage.h"
+#include "ui/views/SheetDialog.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/TextSizePicker.h"
 
@@ -443,8 +444,9 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
                 layout->setContentsMargins(0, 0, 0, 0);
                 layout->addWidget(QuoteEditorPage::make(m_services, m_profile->profile(), nullptr, &source,
                     [list, held](const QUuid& saved) {
+                        // Saved: nothing is left to lose, the sheet closes without asking.
                         if (held)
-                            held->close();
+                            held->accept();
                         if (list)
                             QTimer::singleShot(0, list, [list, saved] {
                                 if (list)

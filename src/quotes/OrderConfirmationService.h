@@ -34,6 +34,7 @@ public:
         std::optional<DeliveryAddress> deliveryAddress;
         QString headerNote;
         QString footerNote;
+        bool operator==(const Input&) const = default;
     };
 
     // The numbers already claimed when a claim failed.

@@ -28,7 +28,7 @@ using WrappedLabel::localized;
 
 CustomUnitEditorSheet::CustomUnitEditorSheet(
     const std::optional<CustomUnit>& unit, CustomUnitList list, Handlers handlers, QWidget* parent)
-    : QDialog(parent)
+    : EditorSheet(parent)
     , m_unit(unit)
     , m_list(std::move(list))
     , m_handlers(std::move(handlers))
@@ -114,13 +114,14 @@ CustomUnitEditorSheet::CustomUnitEditorSheet(
     }
     column->addStretch(1);
 
-    connect(m_cancel, &ModernActionButton::clicked, this, &CustomUnitEditorSheet::reject);
+    connect(m_cancel, &ModernActionButton::clicked, this, &CustomUnitEditorSheet::requestCancel);
     connect(m_save, &ModernActionButton::clicked, this, &CustomUnitEditorSheet::save);
     connect(m_nameField, &ModernTextField::textChanged, this, &CustomUnitEditorSheet::refresh);
     connect(m_nameField->lineEdit(), &QLineEdit::returnPressed, this, &CustomUnitEditorSheet::save);
     connect(m_codeDropdown, &ModernDropdown::selectionChanged, this,
         [this](const QVariant& selection) { setUnitCode(EInvoiceUnitCode::entry(selection.toString())); });
     refresh();
+    m_openedWith = std::pair(name(), m_unitCode.code);
 }
 
 QString CustomUnitEditorSheet::title() const
@@ -179,6 +180,11 @@ void CustomUnitEditorSheet::save()
         m_handlers.onSave(name().trimmed(), m_unitCode.code);
 }
 
+bool CustomUnitEditorSheet::hasChanges() const
+{
+    return m_openedWith && std::pair(name(), m_unitCode.code) != *m_openedWith;
+}
+
 void CustomUnitEditorSheet::reject()
 {
     // The presenter decides about closing; without a handler the sheet simply closes.
@@ -204,6 +210,7 @@ void CustomUnitEditorSheet::refresh()
     m_message->setVisible(message.has_value());
     m_mapping->setText(mappingText());
     m_save->setEnabled(nameCheck().isAvailable());
+    reportChanges();
 }
 
 void CustomUnitEditorSheet::confirmDelete()

@@ -5,11 +5,11 @@
 
 #include "catalog/CustomUnitList.h"
 #include "catalog/EInvoiceUnitCode.h"
-
-#include <QDialog>
+#include "ui/views/EditorSheet.h"
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class ModernActionButton;
 class ModernDropdown;
@@ -17,7 +17,7 @@ class ModernTextField;
 class QMessageBox;
 class StyledLabel;
 
-class CustomUnitEditorSheet : public QDialog
+class CustomUnitEditorSheet : public EditorSheet
 {
     Q_OBJECT
 
@@ -51,6 +51,8 @@ public:
     QString mappingText() const;
     // Hands the trimmed name and the code to the save handler while the name is available.
     void save();
+    // The name or the code differ from those the sheet opened with.
+    bool hasChanges() const override;
 
     // ---- Parts, for the presenters and tests ------------------------------------------------
     QString title() const;
@@ -82,6 +84,8 @@ private:
     Handlers m_handlers;
     EInvoiceUnitCode m_unitCode;
     bool m_focusedOnce = false;
+    // The name and the code as the sheet opened; none until it has filled itself.
+    std::optional<std::pair<QString, QString>> m_openedWith;
 
     StyledLabel* m_title = nullptr;
     ModernTextField* m_nameField = nullptr;

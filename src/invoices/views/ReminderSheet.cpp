@@ -58,7 +58,7 @@ QFrame* reminderDivider()
 
 ReminderSheet::ReminderSheet(
     Invoice& invoice, ObjectContext& context, CompanyProfile* company, const Date& today, QWidget* parent)
-    : QDialog(parent)
+    : EditorSheet(parent)
     , m_invoice(invoice)
     , m_context(context)
     , m_company(company)
@@ -95,10 +95,11 @@ ReminderSheet::ReminderSheet(
     buttons->addWidget(m_create, 1);
     column->addLayout(buttons);
     column->addStretch(1);
-    connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(m_cancel, &QAbstractButton::clicked, this, &ReminderSheet::requestCancel);
     connect(m_create, &QAbstractButton::clicked, this, &ReminderSheet::createAndClose);
 
     refresh();
+    m_openedWith = m_state;
 }
 
 QWidget* ReminderSheet::buildKindCard()
@@ -141,8 +142,10 @@ QWidget* ReminderSheet::buildDetailsCard()
     column->addWidget(m_fee);
     connect(m_fee, &ModernCurrencyField::valueChanged, this, [this](std::optional<double> value) {
         // An emptied field keeps the last fee.
-        if (value && !m_updating)
+        if (value && !m_updating) {
             m_state.fee = *value;
+            reportChanges();
+        }
     });
 
     m_dutchHint = reminderCaption();
@@ -216,7 +219,10 @@ QWidget* ReminderSheet::buildDetailsCard()
     column->addWidget(reminderDivider());
     m_notes = new ModernTextField(QStringLiteral("Anmerkung (optional)"), QStringLiteral("z. B. bei Rückfragen …"));
     column->addWidget(m_notes);
-    connect(m_notes, &ModernTextField::textChanged, this, [this](const QString& typed) { m_state.notes = typed; });
+    connect(m_notes, &ModernTextField::textChanged, this, [this](const QString& typed) {
+        m_state.notes = typed;
+        reportChanges();
+    });
     return card;
 }
 
@@ -272,6 +278,7 @@ void ReminderSheet::showState()
     m_updating = false;
     m_interestCaption->setText(m_state.interestStartCaption(m_invoice, m_company, m_today));
     m_interestRow->value()->setText(m_state.interestSummary(m_invoice, m_company, m_today));
+    reportChanges();
 }
 
 void ReminderSheet::createAndClose()

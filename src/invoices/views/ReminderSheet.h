@@ -6,9 +6,9 @@
 #pragma once
 
 #include "payments/reminders/ReminderSheetState.h"
+#include "ui/views/EditorSheet.h"
 
 #include <QByteArray>
-#include <QDialog>
 #include <QString>
 
 #include <optional>
@@ -29,7 +29,7 @@ class Reminder;
 class StyledLabel;
 class SymbolView;
 
-class ReminderSheet : public QDialog
+class ReminderSheet : public EditorSheet
 {
     Q_OBJECT
 
@@ -41,6 +41,8 @@ public:
         QWidget* parent = nullptr);
 
     const ReminderSheetState& state() const { return m_state; }
+    // The kind, fee, interest, deadline or note differ from those the sheet opened with.
+    bool hasChanges() const override { return m_openedWith && m_state != *m_openedWith; }
 
     // What the sheet leaves for the screen once it has closed: the new reminder, or a message.
     Reminder* createdReminder() const { return m_created; }
@@ -83,6 +85,7 @@ private:
     CompanyProfile* m_company;
     Date m_today;
     ReminderSheetState m_state;
+    std::optional<ReminderSheetState> m_openedWith;
     Reminder* m_created = nullptr;
     std::optional<QString> m_pendingError;
     bool m_updating = false;

@@ -28,6 +28,8 @@ public:
     int paymentDays = 14;
     QString notes;
 
+    bool operator==(const ReminderSheetState&) const = default;
+
     static constexpr int minimumPaymentDays = 5;
     static constexpr int maximumPaymentDays = 30;
 

@@ -48,7 +48,7 @@ QWidget* limited(QWidget* widget, int maximumWidth)
 } // namespace
 
 PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& state, QWidget* parent)
-    : QDialog(parent)
+    : EditorSheet(parent)
     , m_invoice(invoice)
     , m_state(state)
 {
@@ -127,10 +127,7 @@ PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& 
     bar->addWidget(m_confirm, 1);
     outer->addWidget(m_bar);
 
-    connect(m_cancel, &QAbstractButton::clicked, this, [this] {
-        Q_EMIT cancelled();
-        reject();
-    });
+    connect(m_cancel, &QAbstractButton::clicked, this, &PaymentEntrySheet::requestCancel);
     connect(m_confirm, &QAbstractButton::clicked, this, [this] {
         if (m_state.confirmDisabled(m_invoice))
             return;
@@ -150,6 +147,7 @@ PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& 
     });
     connect(m_method, &PaymentMethodMenu::methodChosen, this, [this](std::optional<PaymentMethod> method) {
         m_state.method = method;
+        reportChanges();
     });
     connect(m_restPicker, &SegmentedPicker::segmentChosen, this, [this](int index) {
         m_state.chooseSettle(index == 1);
@@ -163,7 +161,25 @@ PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& 
         connect(context, &ObjectContext::objectsDidChange, this, [this] { refresh(); });
         connect(context, &ObjectContext::didSave, this, [this] { refresh(); });
     }
+    // As shown: the proposal for the rest is made when the sheet appears.
+    m_openedWith = m_state;
+    m_openedWith->applyDefaultRemainder(m_invoice);
     refresh();
+}
+
+bool PaymentEntrySheet::hasChanges() const
+{
+    if (!m_openedWith)
+        return false;
+    const PaymentEntryState& opened = *m_openedWith;
+    return m_state.amount != opened.amount || m_state.date != opened.date || m_state.method != opened.method
+        || !(m_state.remainder == opened.remainder);
+}
+
+void PaymentEntrySheet::cancel()
+{
+    Q_EMIT cancelled();
+    reject();
 }
 
 QWidget* PaymentEntrySheet::buildRestArea()
@@ -243,6 +259,7 @@ void PaymentEntrySheet::refresh()
 
     m_lockNotice->setVisible(PaymentEntryState::showsLockNotice(m_invoice));
     m_confirm->setEnabled(!m_state.confirmDisabled(m_invoice));
+    reportChanges();
 }
 
 // ---- Host ---------------------------------------------------------------------------------------

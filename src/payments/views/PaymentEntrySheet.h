@@ -4,8 +4,9 @@
 #pragma once
 
 #include "payments/PaymentEntryState.h"
+#include "ui/views/EditorSheet.h"
 
-#include <QDialog>
+#include <optional>
 
 class DateBinding;
 class Invoice;
@@ -18,7 +19,7 @@ class SegmentedPicker;
 class StyledLabel;
 class QScrollArea;
 
-class PaymentEntrySheet : public QDialog
+class PaymentEntrySheet : public EditorSheet
 {
     Q_OBJECT
 
@@ -36,6 +37,10 @@ public:
     static void recordConfirmed(Invoice& invoice, const PaymentEntryState& state, QWidget* parent);
 
     const PaymentEntryState& state() const { return m_state; }
+    // Amount, date, method or the handling of the rest differ from those the sheet opened with.
+    bool hasChanges() const override;
+    // Leaves without recording, as "Abbrechen" does.
+    void cancel() override;
     // Derives every shown value anew from the invoice and the sheet's values.
     void refresh();
 
@@ -68,6 +73,7 @@ private:
 
     Invoice& m_invoice;
     PaymentEntryState m_state;
+    std::optional<PaymentEntryState> m_openedWith;
     QScrollArea* m_scroll;
     ModernCurrencyField* m_amount;
     DateBinding* m_date;

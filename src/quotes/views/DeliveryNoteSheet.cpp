@@ -101,13 +101,33 @@ struct DeliveryNoteSheet::State
     QPointer<QMessageBox> alert;
     bool settingAddress = false;
 
+    // What the user can change, as the sheet opened.
+    struct Entry
+    {
+        QSet<ObjectID> selected;
+        QHash<ObjectID, QString> quantities;
+        Date deliveryDate;
+        bool hasAddress = false;
+        DeliveryAddress address;
+        QString orderReference;
+        QString headerNote;
+        QString footerNote;
+        bool operator==(const Entry&) const = default;
+    };
+    Entry entry() const
+    {
+        return { selectedIDs, quantityTexts, deliveryDate->value(), hasDeliveryAddress, address, orderReference->text(),
+            headerNote->text(), footerNote->text() };
+    }
+    std::optional<Entry> openedWith;
+
     State(DeliveryNoteService::Source s) : source(s) { }
 };
 
 DeliveryNoteSheet::DeliveryNoteSheet(ObjectContext& context, DeliveryNoteService::Source source,
     const CompanyProfile& profile, std::function<void()> onCreated, std::shared_ptr<NumberAuthority> authority,
     QWidget* parent)
-    : QDialog(parent)
+    : EditorSheet(parent)
     , d(std::make_unique<State>(source))
 {
     d->context = &context;
@@ -121,6 +141,12 @@ DeliveryNoteSheet::DeliveryNoteSheet(ObjectContext& context, DeliveryNoteService
     seed();
     build();
     refresh();
+    d->openedWith = d->entry();
+    // The fields that refresh nothing else still turn the answer.
+    connect(d->deliveryDate, &DateBinding::valueChanged, this, &DeliveryNoteSheet::reportChanges);
+    connect(d->orderReference, &ModernTextField::textChanged, this, &DeliveryNoteSheet::reportChanges);
+    connect(d->headerNote, &ModernTextArea::textChanged, this, &DeliveryNoteSheet::reportChanges);
+    connect(d->footerNote, &ModernTextArea::textChanged, this, &DeliveryNoteSheet::reportChanges);
 }
 
 DeliveryNoteSheet::~DeliveryNoteSheet() = default;
@@ -233,6 +259,11 @@ bool DeliveryNoteSheet::hasInvalidQuantity() const
             return true;
     }
     return false;
+}
+
+bool DeliveryNoteSheet::hasChanges() const
+{
+    return d->openedWith && d->entry() != *d->openedWith;
 }
 
 bool DeliveryNoteSheet::canCreate() const
@@ -563,6 +594,7 @@ void DeliveryNoteSheet::refresh()
     }
     d->addressWarning->setVisible(showsIncompleteAddress());
     d->create->setEnabled(canCreate());
+    reportChanges();
 }
 
 void DeliveryNoteSheet::refreshRow(qsizetype index)

@@ -5,8 +5,7 @@
 #pragma once
 
 #include "quotes/DeliveryNoteService.h"
-
-#include <QDialog>
+#include "ui/views/EditorSheet.h"
 
 #include <functional>
 #include <memory>
@@ -19,7 +18,7 @@ class QAbstractButton;
 class QLineEdit;
 class QMessageBox;
 
-class DeliveryNoteSheet : public QDialog
+class DeliveryNoteSheet : public EditorSheet
 {
     Q_OBJECT
 
@@ -51,6 +50,8 @@ public:
     bool hasInvalidQuantity() const;
     bool isQuantityInvalid(const ObjectID& id) const;
     bool canCreate() const;
+    // Ticks, quantities, date, references, address or texts differ from those the sheet opened with.
+    bool hasChanges() const override;
     DeliveryNoteService::Input makeInput() const;
     QString referenceLine() const;
     void setDeliveryDate(const Date& date);

@@ -49,6 +49,16 @@ struct DepositInvoiceSheet::State
     double percentValue = 30;
     double amountValue = 0;
     QString percentText = QStringLiteral("30");
+    // What the user can change, as the sheet opened.
+    struct Entry
+    {
+        bool entersPercent = true;
+        QString percentText;
+        double amountValue = 0;
+        bool operator==(const Entry&) const = default;
+    };
+    Entry entry() const { return { entersPercent, percentText, amountValue }; }
+    std::optional<Entry> openedWith;
     // Gathered once: the quote does not change while the sheet is open.
     QList<QuoteDepositAllocation::RateBase> bases;
     bool taxExempt = false;
@@ -65,7 +75,7 @@ struct DepositInvoiceSheet::State
 
 DepositInvoiceSheet::DepositInvoiceSheet(ObjectContext& context, Quote& quote,
     std::function<void(const QuoteDepositAllocation&)> onCreate, QWidget* parent)
-    : QDialog(parent)
+    : EditorSheet(parent)
     , d(std::make_unique<State>())
 {
     d->context = &context;
@@ -79,6 +89,7 @@ DepositInvoiceSheet::DepositInvoiceSheet(ObjectContext& context, Quote& quote,
     resize(580, 720);
     build();
     refresh();
+    d->openedWith = d->entry();
 }
 
 DepositInvoiceSheet::~DepositInvoiceSheet() = default;
@@ -216,6 +227,11 @@ QString DepositInvoiceSheet::warningText(const Standing& standing) const
 QStringList DepositInvoiceSheet::previewLabels() const
 {
     return FollowUpSheetParts::previewLabels(d->preview);
+}
+
+bool DepositInvoiceSheet::hasChanges() const
+{
+    return d->openedWith && d->entry() != *d->openedWith;
 }
 
 void DepositInvoiceSheet::create()
@@ -402,4 +418,5 @@ void DepositInvoiceSheet::refresh()
         boxLayout->addWidget(warning);
     }
     d->create->setEnabled(current.has_value());
+    reportChanges();
 }

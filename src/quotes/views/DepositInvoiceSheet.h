@@ -5,8 +5,7 @@
 #pragma once
 
 #include "quotes/QuoteDepositAllocation.h"
-
-#include <QDialog>
+#include "ui/views/EditorSheet.h"
 
 #include <functional>
 #include <memory>
@@ -18,7 +17,7 @@ class QAbstractButton;
 class QLineEdit;
 class Quote;
 
-class DepositInvoiceSheet : public QDialog
+class DepositInvoiceSheet : public EditorSheet
 {
     Q_OBJECT
 
@@ -26,7 +25,6 @@ public:
     DepositInvoiceSheet(ObjectContext& context, Quote& quote,
         std::function<void(const QuoteDepositAllocation&)> onCreate, QWidget* parent = nullptr);
     ~DepositInvoiceSheet() override;
-
 
     bool entersPercent() const;
     void setEntersPercent(bool percent);
@@ -50,6 +48,8 @@ public:
     QStringList previewLabels() const;
 
     void create();
+    // The way of entry, the percentage or the amount differ from those the sheet opened with.
+    bool hasChanges() const override;
     QAbstractButton* createButton() const;
     QLineEdit* percentField() const;
     // The chip of a preset, highlighted while the percentage equals it.

@@ -10,6 +10,7 @@
 #include "tax/CountryNameNormalizer.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/EditorSheet.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
@@ -67,13 +68,13 @@ void addFootnote(QVBoxLayout* column, const QString& text)
     column->addWidget(footnote);
 }
 
-ModernActionButton* addButtons(QVBoxLayout* column, QDialog* dialog, const QString& title, const QString& symbol)
+ModernActionButton* addButtons(QVBoxLayout* column, EditorSheet* dialog, const QString& title, const QString& symbol)
 {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     auto* cancel = new ModernActionButton(
         QStringLiteral("Abbrechen"), QStringLiteral("xmark"), ModernActionButton::ActionStyle::Secondary);
-    QObject::connect(cancel, &QAbstractButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(cancel, &QAbstractButton::clicked, dialog, &EditorSheet::requestCancel);
     auto* create = new ModernActionButton(title, symbol, ModernActionButton::ActionStyle::Primary);
     buttons->addWidget(cancel, 1);
     buttons->addWidget(create, 1);

@@ -11,6 +11,7 @@
 
 class Client;
 class CompanyProfile;
+class EditorSheet;
 class ModernActionButton;
 class QDialog;
 class QFrame;
@@ -35,8 +36,9 @@ std::function<void()> acceptingThen(QDialog* sheet, std::function<void()> then);
 void addHeader(QVBoxLayout* column, const QString& symbol, const QColor& color, const QString& title,
     const QString& subtitle);
 void addFootnote(QVBoxLayout* column, const QString& text);
-// "Abbrechen" (rejects the dialog) and the primary button, which is returned.
-ModernActionButton* addButtons(QVBoxLayout* column, QDialog* dialog, const QString& title, const QString& symbol);
+// "Abbrechen" (asks first while input is unsaved, then rejects the sheet) and the primary button,
+// which is returned.
+ModernActionButton* addButtons(QVBoxLayout* column, EditorSheet* dialog, const QString& title, const QString& symbol);
 // The hairline between rows, of the sheets and of the quote detail's cards alike.
 QFrame* divider(int indent = 0);
 

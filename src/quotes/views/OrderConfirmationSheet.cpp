@@ -76,11 +76,12 @@ struct OrderConfirmationSheet::State
     ModernActionButton* create = nullptr;
     QPointer<QMessageBox> prompt;
     QPointer<QMessageBox> alert;
+    std::optional<OrderConfirmationService::Input> openedWith;
 };
 
 OrderConfirmationSheet::OrderConfirmationSheet(ObjectContext& context, Quote& quote, const CompanyProfile& profile,
     std::function<void()> onCreated, std::shared_ptr<NumberAuthority> authority, QWidget* parent)
-    : QDialog(parent)
+    : EditorSheet(parent)
     , d(std::make_unique<State>())
 {
     d->context = &context;
@@ -101,6 +102,13 @@ OrderConfirmationSheet::OrderConfirmationSheet(ObjectContext& context, Quote& qu
     resize(640, 800);
     build();
     refresh();
+    d->openedWith = makeInput();
+    // The fields that refresh nothing else still turn the answer.
+    connect(d->deliveryDate, &DateBinding::valueChanged, this, &OrderConfirmationSheet::reportChanges);
+    for (ModernTextField* field : { d->purchaseOrder, d->contract })
+        connect(field, &ModernTextField::textChanged, this, &OrderConfirmationSheet::reportChanges);
+    for (ModernTextArea* area : { d->header, d->footer })
+        connect(area, &ModernTextArea::textChanged, this, &OrderConfirmationSheet::reportChanges);
 }
 
 OrderConfirmationSheet::~OrderConfirmationSheet()
@@ -200,6 +208,11 @@ OrderConfirmationService::Input OrderConfirmationSheet::makeInput() const
     input.headerNote = d->header->text();
     input.footerNote = d->footer->text();
     return input;
+}
+
+bool OrderConfirmationSheet::hasChanges() const
+{
+    return d->openedWith && makeInput() != *d->openedWith;
 }
 
 QString OrderConfirmationSheet::headerNote() const
@@ -502,4 +515,5 @@ void OrderConfirmationSheet::refresh()
         }
     }
     d->create->setEnabled(ordered > 0 && !d->isWorking);
+    reportChanges();
 }

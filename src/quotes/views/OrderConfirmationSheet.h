@@ -4,8 +4,7 @@
 #pragma once
 
 #include "quotes/OrderConfirmationService.h"
-
-#include <QDialog>
+#include "ui/views/EditorSheet.h"
 
 #include <functional>
 #include <memory>
@@ -19,7 +18,7 @@ class QMessageBox;
 class Quote;
 class QuoteLineItem;
 
-class OrderConfirmationSheet : public QDialog
+class OrderConfirmationSheet : public EditorSheet
 {
     Q_OBJECT
 
@@ -45,6 +44,8 @@ public:
     QStringList previewLabels() const;
     QString sumText() const;
     OrderConfirmationService::Input makeInput() const;
+    // What the confirmation would be made of differs from what the sheet opened with.
+    bool hasChanges() const override;
     QString headerNote() const;
     QString footerNote() const;
 

@@ -856,7 +856,7 @@ QWidget* QuoteDetailView::buildActions()
                         if (!profile())
                             return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
                         if (auto* open = findChild<QuotePartialInvoiceSheet*>())
-                            open->close();
+                            open->accept();
                         QTimer::singleShot(0, this, [this, lines] { createPartialInvoice(lines); });
                     }, this);
                     FollowUpSheetParts::openWindowModal(sheet);
@@ -872,7 +872,7 @@ QWidget* QuoteDetailView::buildActions()
                 QuoteDetailActions::depositSubtitle(*m_quote), [this] {
                     auto* sheet = new DepositInvoiceSheet(m_context, *m_quote, [this](const QuoteDepositAllocation& allocation) {
                         if (auto* open = findChild<DepositInvoiceSheet*>())
-                            open->close();
+                            open->accept();
                         QTimer::singleShot(0, this, [this, allocation] { createDepositInvoice(allocation); });
                     }, this);
                     FollowUpSheetParts::openWindowModal(sheet);

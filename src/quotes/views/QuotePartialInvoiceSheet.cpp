@@ -42,6 +42,7 @@ struct QuotePartialInvoiceSheet::State
     Quote* quote = nullptr;
     std::function<void(const QList<QuoteLineItem*>&)> onCreate;
     QSet<const QuoteLineItem*> selected;
+    std::optional<QSet<const QuoteLineItem*>> openedWith;
     QHash<const QuoteLineItem*, SymbolView*> ticks;
     QWidget* preview = nullptr;
     ModernActionButton* create = nullptr;
@@ -49,7 +50,7 @@ struct QuotePartialInvoiceSheet::State
 
 QuotePartialInvoiceSheet::QuotePartialInvoiceSheet(
     Quote& quote, std::function<void(const QList<QuoteLineItem*>&)> onCreate, QWidget* parent)
-    : QDialog(parent)
+    : EditorSheet(parent)
     , d(std::make_unique<State>())
 {
     d->quote = &quote;
@@ -62,6 +63,7 @@ QuotePartialInvoiceSheet::QuotePartialInvoiceSheet(
     resize(580, 700);
     build();
     refresh();
+    d->openedWith = d->selected;
 }
 
 QuotePartialInvoiceSheet::~QuotePartialInvoiceSheet() = default;
@@ -100,6 +102,11 @@ void QuotePartialInvoiceSheet::toggle(const QuoteLineItem* line)
     if (!d->selected.remove(line))
         d->selected.insert(line);
     refresh();
+}
+
+bool QuotePartialInvoiceSheet::hasChanges() const
+{
+    return d->openedWith && d->selected != *d->openedWith;
 }
 
 bool QuotePartialInvoiceSheet::isSelected(const QuoteLineItem* line) const
@@ -280,4 +287,5 @@ void QuotePartialInvoiceSheet::refresh()
         }
     }
     d->create->setEnabled(!billable.isEmpty());
+    reportChanges();
 }

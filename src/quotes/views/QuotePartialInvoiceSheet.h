@@ -4,8 +4,8 @@
 #pragma once
 
 #include "store/ObjectID.h"
+#include "ui/views/EditorSheet.h"
 
-#include <QDialog>
 #include <QSet>
 
 #include <functional>
@@ -15,7 +15,7 @@ class QAbstractButton;
 class Quote;
 class QuoteLineItem;
 
-class QuotePartialInvoiceSheet : public QDialog
+class QuotePartialInvoiceSheet : public EditorSheet
 {
     Q_OBJECT
 
@@ -37,6 +37,8 @@ public:
     QString sumText() const;
 
     void create();
+    // The ticks differ from those the sheet opened with.
+    bool hasChanges() const override;
     QAbstractButton* createButton() const;
 
 private:

@@ -3,6 +3,7 @@
 #include "../CatalogTestSupport.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
+#include "UnsavedChangesQuestion.h"
 
 #include "catalog/CustomUnitList.h"
 #include "catalog/views/CustomUnitEditorSheet.h"
@@ -199,7 +200,12 @@ TEST_F(UnitViewsTest, EditSheetKeepsAStoredCodeOutsideTheListAndConfirmsDeletion
     ASSERT_TRUE(TestSupport::waitUntil([&] { return calls.size() == 2; }));
     EXPECT_EQ(calls.last(), QStringLiteral("delete"));
 
+    // The rename is still in the sheet: Escape asks before it is thrown away.
     QTest::keyClick(&sheet, Qt::Key_Escape);
+    QMessageBox* question = UnsavedChangesQuestion::shown(&sheet);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(calls.last(), QStringLiteral("delete"));
+    UnsavedChangesQuestion::answer(question, QMessageBox::DestructiveRole);
     EXPECT_EQ(calls.last(), QStringLiteral("cancel"));
 }
 
@@ -373,6 +379,9 @@ TEST_F(UnitViewsTest, EditingStartsFromTheStoredUnitEachTimeAndSavesTheRename)
     EXPECT_EQ(screen->sheet()->name(), QStringLiteral("AW"));
     screen->sheet()->setName(QStringLiteral("Arbeitswert"));
     QTest::mouseClick(screen->sheet()->cancelButton(), Qt::LeftButton);
+    QMessageBox* question = UnsavedChangesQuestion::shown(screen->sheet());
+    ASSERT_NE(question, nullptr) << "the typed rename is not thrown away unasked";
+    UnsavedChangesQuestion::answer(question, QMessageBox::DestructiveRole);
     EXPECT_FALSE(screen->editing().has_value());
     QTest::mouseClick(screen->rowButton(0), Qt::LeftButton);
     ASSERT_NE(screen->sheet(), nullptr);
@@ -424,4 +433,38 @@ TEST_F(UnitViewsTest, AnUnreadableListIsSaidAndNotOffered)
     EXPECT_FALSE(screen->addButton()->isEnabled());
     EXPECT_TRUE(screen->addButton()->isHidden());
     renderUnitView(screen.get(), QStringLiteral("unit-settings-unreadable.png"));
+}
+
+TEST_F(UnitViewsTest, TheUnitEditorAsksBeforeATypedNameIsThrownAwayWhereverItOpens)
+{
+    CompanyProfile* profile = mainProfile();
+    storeUnits(profile, { CustomUnit { QUuid::createUuid(), "AW", "HUR", false } });
+    ASSERT_SAVED(view());
+    const QList<CustomUnit> stored = CustomUnitList::of(*profile).units;
+    auto screen = settingsView();
+    QWidget host;
+    host.show();
+    UnitCreationSheet creation(&host, view(), [](const UnitCreationRequest&, const QString&) { ADD_FAILURE(); });
+    creation.setProfile(profile);
+    auto typed = [](QDialog* sheet) {
+        QTest::keyClicks(static_cast<CustomUnitEditorSheet*>(sheet)->nameField()->lineEdit(), QStringLiteral("x"));
+    };
+    auto keeps = [](QDialog* sheet) { return static_cast<CustomUnitEditorSheet*>(sheet)->name().endsWith(QLatin1Char('x')); };
+    auto storedNothing = [&] { return CustomUnitList::of(*profile).units == stored && !view().hasChanges(); };
+    const QList<UnsavedChangesQuestion::SheetCase> cases {
+        { "settings, editing a unit",
+            [&]() -> QDialog* {
+                QTest::mouseClick(screen->rowButton(0), Qt::LeftButton);
+                return screen->sheet();
+            },
+            typed, keeps, storedNothing },
+        { "a line's new unit",
+            [&]() -> QDialog* {
+                creation.setRequest(UnitCreationRequest {});
+                return creation.sheet();
+            },
+            typed, keeps, storedNothing },
+    };
+    for (const UnsavedChangesQuestion::SheetCase& sheetCase : cases)
+        UnsavedChangesQuestion::expectGuarded(sheetCase);
 }

@@ -5,6 +5,7 @@
 // invoice and a correction.
 #include "InvoiceDocumentFixtures.h"
 #include "TestSupport.h"
+#include "UnsavedChangesQuestion.h"
 
 #include "invoices/views/CorrectionOutcomeCard.h"
 #include "invoices/views/InvoiceActionCard.h"
@@ -31,10 +32,12 @@
 #include "tax/Money.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernOptionCard.h"
+#include "ui/views/ModernTextField.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -642,3 +645,37 @@ TEST_F(ReceiptCardTest, AnUnreadableArchiveShowsOnlyItsTextAndNoProfileIsNamed)
 }
 
 } // namespace
+
+TEST_F(InvoiceActionsColumnTest, TheReminderSheetAsksBeforeTypedInputIsThrownAway)
+{
+    Invoice* invoice = issued(QStringLiteral("overdue"));
+    ASSERT_SAVED(view());
+    InvoiceActionsColumn* column = show(invoice, m_company);
+    auto storedNothing = [&] {
+        settle();
+        return invoice->reminders().isEmpty() && m_host->exports.isEmpty() && !view().hasChanges();
+    };
+    auto opened = [&]() -> QDialog* { return openSheet(column); };
+    const QList<UnsavedChangesQuestion::SheetCase> cases {
+        { "note", opened,
+            [](QDialog* sheet) {
+                QTest::keyClicks(static_cast<ReminderSheet*>(sheet)->notesField()->lineEdit(), QStringLiteral("B"));
+            },
+            [](QDialog* sheet) { return static_cast<ReminderSheet*>(sheet)->state().notes == QStringLiteral("B"); },
+            storedNothing },
+        { "interest rate", opened,
+            [](QDialog* sheet) {
+                QLineEdit* rate = static_cast<ReminderSheet*>(sheet)->rateField();
+                rate->selectAll();
+                QTest::keyClicks(rate, QStringLiteral("7"));
+            },
+            [](QDialog* sheet) { return static_cast<ReminderSheet*>(sheet)->state().ratePercent == 7; }, storedNothing },
+        { "kind", opened,
+            [](QDialog* sheet) {
+                QTest::mouseClick(static_cast<ReminderSheet*>(sheet)->mahnungOption(), Qt::LeftButton);
+            },
+            [](QDialog* sheet) { return static_cast<ReminderSheet*>(sheet)->state().isMahnung; }, storedNothing },
+    };
+    for (const UnsavedChangesQuestion::SheetCase& sheetCase : cases)
+        UnsavedChangesQuestion::expectGuarded(sheetCase);
+}

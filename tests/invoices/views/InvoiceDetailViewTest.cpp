@@ -6,6 +6,7 @@
 
 #include "InvoiceEditorTestSupport.h"
 #include "TestSupport.h"
+#include "UnsavedChangesQuestion.h"
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "einvoice/archive/DocumentArchiveList.h"
 #include "model/CompanyProfile.h"
@@ -797,6 +798,36 @@ TEST_F(InvoiceDetailViewTest, ASavedDuplicateOpensItsOwnDetailOverTheOriginal)
     EXPECT_NE(&copy, sent);
     EXPECT_EQ(copy.statusRaw(), QStringLiteral("draft"));
     EXPECT_EQ(screen.pushedDetail()->parentInvoiceID(), sent->id());
+}
+
+TEST_F(InvoiceDetailViewTest, EveryFollowUpEditorAsksBeforeItsInputIsThrownAway)
+{
+    Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-070"));
+    ASSERT_SAVED(view());
+    InvoiceDetailView& screen = open(*sent);
+    auto storedInvoices = [&] { return view().fetch<Invoice>(Invoice::fetchRequest().storeOnly()).value().size(); };
+    const qsizetype invoices = storedInvoices();
+    auto editorOf = [](QDialog* sheet) { return sheet->findChild<InvoiceEditorView*>(); };
+    const QList<std::pair<const char*, InvoiceDetailView::FollowUp>> kinds {
+        { "credit note", InvoiceDetailView::FollowUp::creditNote },
+        { "remainder credit note", InvoiceDetailView::FollowUp::remainderCreditNote },
+        { "correction", InvoiceDetailView::FollowUp::correction },
+        { "final invoice", InvoiceDetailView::FollowUp::finalInvoice },
+        { "duplicate", InvoiceDetailView::FollowUp::duplicate },
+    };
+    for (const auto& [name, kind] : kinds) {
+        UnsavedChangesQuestion::expectGuarded({ name,
+            [&, kind = kind]() -> QDialog* {
+                screen.openFollowUp(kind);
+                return screen.sheet();
+            },
+            [&](QDialog* sheet) {
+                InvoiceEditorView* editor = editorOf(sheet);
+                editor->model().setHeaderNote(editor->model().headerNote() + QStringLiteral("x"));
+            },
+            [&](QDialog* sheet) { return editorOf(sheet)->model().headerNote().endsWith(QLatin1Char('x')); },
+            [&] { return !view().hasChanges() && storedInvoices() == invoices; } });
+    }
 }
 
 // ---- Pictures --------------------------------------------------------------------------------------------------

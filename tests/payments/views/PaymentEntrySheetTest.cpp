@@ -2,6 +2,7 @@
 // chooses, the excess warning, the confirm rule, the lock notice, the method menu, recording with
 // its save and rollback; the editor's payment row; and the rendered sheet.
 #include "PaymentViewsTestSupport.h"
+#include "UnsavedChangesQuestion.h"
 
 #include "payments/views/EditorPaymentRow.h"
 #include "payments/views/MenuChoiceButton.h"
@@ -308,3 +309,45 @@ TEST_F(PaymentEntrySheetTest, RendersTheSheetWithItsRestPanel)
 }
 
 } // namespace
+
+TEST_F(PaymentEntrySheetTest, EveryWayOutAsksWhileAnEnteredPaymentIsUnsaved)
+{
+    Invoice* document = skontoInvoice();
+    ASSERT_SAVED(view());
+    QWidget window;
+    window.resize(600, 700);
+    window.show();
+    int confirmed = 0;
+    auto hosted = [&](PaymentEntrySheet* sheet) {
+        QObject::connect(sheet, &PaymentEntrySheet::confirmed, &window, [&] { ++confirmed; });
+        return sheet;
+    };
+    auto storedNothing = [&] { return confirmed == 0 && !view().hasChanges(); };
+    const QList<UnsavedChangesQuestion::SheetCase> cases {
+        { "recording", [&] { return hosted(PaymentEntrySheet::presentForRecording(*document, &window)); },
+            [](QDialog* sheet) { typeAmount(static_cast<PaymentEntrySheet*>(sheet), QStringLiteral("50")); },
+            [](QDialog* sheet) { return static_cast<PaymentEntrySheet*>(sheet)->state().amount == 50; }, storedNothing },
+        { "method", [&] { return hosted(PaymentEntrySheet::presentForRecording(*document, &window)); },
+            [](QDialog* sheet) { choose(static_cast<PaymentEntrySheet*>(sheet)->methodMenu(), 2); },
+            [](QDialog* sheet) { return static_cast<PaymentEntrySheet*>(sheet)->state().method == PaymentMethod::cash; },
+            storedNothing },
+    };
+    for (const UnsavedChangesQuestion::SheetCase& sheetCase : cases)
+        UnsavedChangesQuestion::expectGuarded(sheetCase);
+}
+
+TEST_F(PaymentEntrySheetTest, RecordingAChangedPaymentAsksNothing)
+{
+    Invoice* document = skontoInvoice();
+    ASSERT_SAVED(view());
+    QWidget window;
+    window.show();
+    QPointer<PaymentEntrySheet> sheet = PaymentEntrySheet::presentForRecording(*document, &window);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->isVisible(); }));
+    typeAmount(sheet, QStringLiteral("50"));
+    ASSERT_TRUE(sheet->hasChanges());
+    sheet->confirmButton()->click();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !sheet; }));
+    EXPECT_FALSE(UnsavedChangesQuestion::isOpen());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return InvoicePaymentLedger::of(*document).entries.size() == 1; }));
+}

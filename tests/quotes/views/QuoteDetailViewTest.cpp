@@ -4,6 +4,7 @@
 #include "../FollowUpTestSupport.h"
 
 #include "quotes/views/QuoteDetailView.h"
+#include "UnsavedChangesQuestion.h"
 
 #include "numbering/authority/CasNumberAuthority.h"
 #include "numbering/authority/MemoryCounterStore.h"
@@ -12,7 +13,9 @@
 #include "export/MailComposer.h"
 #include "invoices/views/InvoiceDetailEntryRow.h"
 #include "numbering/issuing/IssuingInProgress.h"
+#include "quotes/views/DepositInvoiceSheet.h"
 #include "quotes/views/QuoteDetailContentCards.h"
+#include "quotes/views/QuotePartialInvoiceSheet.h"
 #include "ui/IssuingStateSource.h"
 #include "ui/views/IssuingProgressOverlay.h"
 
@@ -21,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
+#include <QLineEdit>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -636,4 +640,43 @@ TEST_F(QuoteDetailViewTest, FollowUpCardsListConfirmationsDepositsAndPartialInvo
     keptRow->click();
     ASSERT_EQ(m_opened, QList<QUuid> { kept->id() });
     EXPECT_TRUE(screen.invoiceScreen());
+}
+
+TEST_F(QuoteDetailViewTest, AChangedDepositOrPartialInvoiceSheetClosesWithoutAskingOnceTheInvoiceIsMade)
+{
+    struct Case
+    {
+        const char* name;
+        E tile;
+        std::function<QDialog*(QuoteDetailView&)> sheet;
+        std::function<void(QDialog*)> edit;
+        std::function<void(QDialog*)> create;
+    };
+    const QList<Case> cases {
+        { "deposit", E::deposit, [](QuoteDetailView& screen) -> QDialog* { return screen.findChild<DepositInvoiceSheet*>(); },
+            [](QDialog* sheet) { QTest::keyClicks(static_cast<DepositInvoiceSheet*>(sheet)->percentField(), QStringLiteral("5")); },
+            [](QDialog* sheet) { static_cast<DepositInvoiceSheet*>(sheet)->createButton()->click(); } },
+        { "partial invoice", E::partialInvoice,
+            [](QuoteDetailView& screen) -> QDialog* { return screen.findChild<QuotePartialInvoiceSheet*>(); },
+            [](QDialog* sheet) { sheet->findChildren<QPushButton*>(QStringLiteral("lineToggle")).value(0)->click(); },
+            [](QDialog* sheet) { static_cast<QuotePartialInvoiceSheet*>(sheet)->createButton()->click(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_opened.clear();
+        Quote* q = twoLines(QStringLiteral("accepted"));
+        ASSERT_SAVED(view());
+        QuoteDetailView screen(view(), *q, m_company);
+        screen.show();
+        ASSERT_NE(screen.tile(c.tile), nullptr);
+        screen.tile(c.tile)->click();
+        QPointer<QDialog> sheet = c.sheet(screen);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet && sheet->isVisible(); }));
+        c.edit(sheet);
+        ASSERT_TRUE(dynamic_cast<GuardedEditor*>(sheet.data())->hasChanges());
+        c.create(sheet);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return m_opened.size() == 1; }, 10000)) << "the invoice is made";
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !sheet || !sheet->isVisible(); }));
+        EXPECT_FALSE(UnsavedChangesQuestion::isOpen()) << "a handed-over sheet has nothing left to lose";
+    }
 }

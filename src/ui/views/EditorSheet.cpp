@@ -1,0 +1,34 @@
+// Sheets that are editors of their own form.
+#include "ui/views/EditorSheet.h"
+
+#include "ui/views/UnsavedChangesGuard.h"
+
+EditorSheet::EditorSheet(QWidget* parent)
+    : QDialog(parent)
+{
+    // Guarded once shown, wherever it is opened from.
+    UnsavedChangesGuard::watchEditors();
+}
+
+void EditorSheet::requestCancel()
+{
+    UnsavedChangesGuard::requestCancel(this);
+}
+
+void EditorSheet::done(int result)
+{
+    if (result == Accepted) {
+        if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
+            guard->release();
+    }
+    QDialog::done(result);
+}
+
+void EditorSheet::reportChanges()
+{
+    const bool changes = hasChanges();
+    if (changes == m_reportedChanges)
+        return;
+    m_reportedChanges = changes;
+    Q_EMIT hasChangesChanged(changes);
+}
