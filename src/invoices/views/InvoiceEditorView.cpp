@@ -37,6 +37,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include "ui/views/StoredRecordNotice.h"
+
 #include <QSet>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -185,6 +187,12 @@ void InvoiceEditorView::buildForm()
             .cancelRequest = &m_inputs.onCancelRequest,
             .save = [this] { attemptSave(); },
             .openProfile = [this] { Q_EMIT profileRequested(); },
+            .header = [this](QWidget* content) -> QWidget* {
+                m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("invoice"), content);
+                connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, &InvoiceEditorView::saveAsNew);
+                connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, &InvoiceEditorView::discardInput);
+                return m_storedNotice;
+            },
             .appear = [this] { prefillOnAppear(); } });
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
@@ -397,6 +405,20 @@ void InvoiceEditorView::applyCreatedUnit(
 void InvoiceEditorView::cancel()
 {
     DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
+}
+
+void InvoiceEditorView::saveAsNew()
+{
+    m_model->detachFromStoredInvoice();
+    attemptSave();
+}
+
+void InvoiceEditorView::discardInput()
+{
+    // The user's word: nothing is left to lose, so no guard asks again on the way out.
+    m_setup.loadedSnapshot = m_model->changeSnapshot();
+    updateHasChanges();
+    cancel();
 }
 
 void InvoiceEditorView::showAlert(

@@ -43,6 +43,7 @@ class QMimeData;
 class QPushButton;
 class QVBoxLayout;
 class SaveToolbarButton;
+class StoredRecordNotice;
 class StyledLabel;
 class TaxModePicker;
 class UnitCreationSheet;
@@ -112,6 +113,10 @@ public:
     static void applyCreatedUnit(InvoiceEditorViewModel& model, const UnitCreationRequest& request, const QString& unit);
     // Leaves without saving: onDismiss when given, otherwise closes the window.
     void cancel();
+    // The ways on once the stored invoice was deleted or changed elsewhere: the input saved as a new
+    // invoice (through the usual validation), or thrown away on the user's word and the screen left.
+    void saveAsNew();
+    void discardInput();
 
     // ---- Parts -----------------------------------------------------------------------------------
     SaveToolbarButton* saveButton() const { return m_frame->saveButton(); }
@@ -130,6 +135,8 @@ public:
     InvoiceDepositsCard* depositsCard() const { return m_depositsCard; }
     InvoiceAttachmentsEditorCard* attachmentsCard() const { return m_attachmentsCard; }
     AttachmentDropTarget* dropTarget() const { return m_drop; }
+    // Shown while the stored invoice was deleted or changed in another window or process.
+    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
 
     // ---- Attachments -----------------------------------------------------------------------------
     // Opens the file dialog, or the image dialog in the Pictures folder that stands in for a photo
@@ -191,6 +198,7 @@ private:
     InvoiceTotalsSummary* m_summary = nullptr;
     InvoiceAttachmentsEditorCard* m_attachmentsCard = nullptr;
     AttachmentDropTarget* m_drop = nullptr;
+    StoredRecordNotice* m_storedNotice = nullptr;
     bool m_isLoadingAttachments = false;
     CardContainer* m_hintsCard = nullptr;
     QVBoxLayout* m_hintsLayout = nullptr;

@@ -36,6 +36,7 @@ class QPushButton;
 class QVBoxLayout;
 class QuoteEditorLineItems;
 class SaveToolbarButton;
+class StoredRecordNotice;
 class StyledLabel;
 class TaxModePicker;
 class UserDefaults;
@@ -92,6 +93,12 @@ public:
     void save();
     // Leaves without saving: onDismiss when given, otherwise closes the window.
     void cancel();
+    // The ways on once the stored quote was deleted or changed elsewhere: the input saved as a new
+    // quote, or thrown away on the user's word and the screen left.
+    void saveAsNew();
+    void discardInput();
+    // Shown while the stored quote was deleted or changed in another window or process.
+    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
     // What "Abbrechen" runs instead of cancel(): the presenter's unsaved-changes guard.
     void setCancelRequest(std::function<void()> request) { m_inputs.onCancelRequest = std::move(request); }
 
@@ -146,6 +153,7 @@ private:
     bool m_lastHasChanges = false;
 
     std::unique_ptr<DocumentEditorFrame> m_frame;
+    StoredRecordNotice* m_storedNotice = nullptr;
     QWidget* m_clientFilled = nullptr;
     QWidget* m_clientEmpty = nullptr;
     StyledLabel* m_clientName = nullptr;
