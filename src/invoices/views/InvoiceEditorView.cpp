@@ -479,7 +479,7 @@ void InvoiceEditorView::openAttachmentSource(AttachmentSource source)
     connect(dialog, &QFileDialog::filesSelected, this, [this, photos](const QStringList& files) {
         if (files.isEmpty())
             return;
-        loadAttachmentFiles(photos ? files.mid(0, maximumPhotoPick) : files, photos);
+        loadAttachmentFiles(files, photos);
     });
     dialog->open();
 }
@@ -547,8 +547,13 @@ QString InvoiceEditorView::attachmentMessage(InvoiceEditorViewModel& model, cons
             continue;
         }
         const Result<InvoiceAttachment, InvoiceAttachmentList::ChangeError> added = list.add(attachment);
-        if (added.ok())
+        if (added.ok()) {
+            // The same content is kept once: the list answered with the attachment it already holds.
+            if (added.value().id != attachment.id)
+                messages.append(LocalizedStrings::format(
+                    QStringLiteral("attachment.error.alreadyAttached %@ %@"), { attachment.fileName, added.value().fileName }));
             continue;
+        }
         if (added.error().kind == InvoiceAttachmentList::ChangeError::Kind::exceedsTotal)
             messages.append(LocalizedStrings::format(QStringLiteral("attachment.error.exceedsTotal %@ %@ %@"),
                 { attachment.fileName, ByteCountText::fileStyle(InvoiceAttachmentList::totalLimit),

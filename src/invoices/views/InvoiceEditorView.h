@@ -145,13 +145,12 @@ public:
     // Loads the files in the background and hands the result to `addLoadedAttachments`.
     void loadAttachmentFiles(const QStringList& paths, bool asPhotos);
     bool isLoadingAttachments() const { return m_isLoadingAttachments; }
-    // At most this many pictures are taken from one pick.
-    static constexpr int maximumPhotoPick = 20;
     // A drop on the form: refused while attachments cannot change, while a load runs, and when it
     // carries neither files nor image data; otherwise loaded in the background.
     bool takeDrop(const QMimeData& data);
     // Adds what a load brought, and reports in one alert what could not be taken: the failed files,
-    // attachments that do not fit the total limit, and any while attachments cannot change.
+    // files already attached, attachments that do not fit the total limit, and any while
+    // attachments cannot change.
     void addLoadedAttachments(const QList<InvoiceAttachment>& attachments, const QList<InvoiceAttachmentLoadFailure>& failures);
     // The text of that alert; empty when everything was added.
     static QString attachmentMessage(InvoiceEditorViewModel& model, const QList<InvoiceAttachment>& attachments,
