@@ -20,7 +20,8 @@ void StoredRecordWatch::watch(ManagedObject* record)
     m_record = record;
     m_id = record->objectID();
     // Saves of the context itself are the editor's own; only merges come from elsewhere.
-    m_connection = connect(record->managedObjectContext(), &ObjectContext::didMergeChanges, this, &StoredRecordWatch::merged);
+    m_connection
+        = connect(record->managedObjectContext(), &ObjectContext::didMergeChanges, this, &StoredRecordWatch::merged);
 }
 
 bool StoredRecordWatch::isDeletedElsewhere() const

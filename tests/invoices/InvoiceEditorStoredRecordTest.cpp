@@ -43,14 +43,16 @@ TEST_F(InvoiceEditorStoredRecordTest, ADraftDeletedElsewhereIsNeverSavedSilently
     QObject::connect(&editor->storedRecord(), &StoredRecordWatch::stateChanged, [&] { ++stateChanges; });
     editor->setHeaderNote(QStringLiteral("Wie besprochen"));
 
-    saveInAnotherContext(controller(), *draft, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
+    saveInAnotherContext(
+        controller(), *draft, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !draft->isValid(); }));
     EXPECT_EQ(editor->storedRecord().state(), StoredRecordWatch::State::deletedElsewhere);
     EXPECT_EQ(stateChanges, 1);
 
     const Result<Invoice*> refused = editor->save(m_company);
     ASSERT_FALSE(refused.ok()) << "a save that writes nothing is no success";
-    EXPECT_EQ(refused.error().description(), LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.invoice")));
+    EXPECT_EQ(
+        refused.error().description(), LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.invoice")));
     EXPECT_FALSE(view().hasChanges());
     EXPECT_EQ(storedCount(Invoice::fetchRequest()), 0);
     EXPECT_EQ(editor->headerNote(), QStringLiteral("Wie besprochen")) << "the input stays";

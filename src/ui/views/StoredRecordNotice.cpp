@@ -21,8 +21,9 @@ QPushButton* noticeButton(const QString& key, bool prominent)
             ? QStringLiteral("QPushButton { background: rgb(255, 149, 0); color: white; border: none;"
                              " border-radius: 5px; padding: 2px 8px; }"
                              "QPushButton:pressed { background: rgb(230, 130, 0); }")
-            : QStringLiteral("QPushButton { background: transparent; color: rgb(255, 149, 0); border: 1px solid rgb(255, 149, 0);"
-                             " border-radius: 5px; padding: 2px 8px; }"));
+            : QStringLiteral(
+                "QPushButton { background: transparent; color: rgb(255, 149, 0); border: 1px solid rgb(255, 149, 0);"
+                " border-radius: 5px; padding: 2px 8px; }"));
     return button;
 }
 
@@ -56,7 +57,9 @@ StoredRecordNotice::StoredRecordNotice(StoredRecordWatch& watch, const QString& 
 void StoredRecordNotice::present(StoredRecordWatch::State state)
 {
     switch (state) {
-    case StoredRecordWatch::State::unchanged: setVisible(false); return;
+    case StoredRecordWatch::State::unchanged:
+        setVisible(false);
+        return;
     case StoredRecordWatch::State::changedElsewhere:
         m_message->setText(LocalizedStrings::text(QStringLiteral("storedRecord.changed.") + m_kind));
         break;
