@@ -16,6 +16,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "store/StoredRecordWatch.h"
 #include "tax/Money.h"
 #include "tax/TextTrimming.h"
 
@@ -45,6 +46,8 @@ Error InvoiceEditorViewModel::saveError(SaveError kind)
             domain, 2);
     case SaveError::originalInvoiceMissing:
         return Error::rule(LocalizedStrings::text(QStringLiteral("invoiceEditor.originalMissing")), domain, 3);
+    case SaveError::deletedElsewhere:
+        return Error::rule(LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.invoice")), domain, 4);
     }
     return Error::rule(QString(), domain, 0);
 }
@@ -74,6 +77,10 @@ Result<Invoice*> InvoiceEditorViewModel::save(CompanyProfile* company)
     if (m_viewContext == nullptr)
         return saveError(SaveError::noContext);
     ObjectContext& context = *m_viewContext;
+
+    // Writing into a draft deleted elsewhere would write nothing; the input waits for the user's word.
+    if (m_existingInvoice != nullptr && m_storedRecord->isDeletedElsewhere())
+        return saveError(SaveError::deletedElsewhere);
 
     // Only a draft may change; a status this version cannot read is treated as issued.
     if (m_existingInvoice != nullptr
@@ -265,6 +272,8 @@ Result<Invoice*> InvoiceEditorViewModel::save(CompanyProfile* company)
         return saved.error();
     }
     setExistingInvoice(invoice);
+    // Saved over whatever another window changed: from here on the draft is as this editor left it.
+    m_storedRecord->watch(invoice);
     QSet<QUuid> known;
     for (const LineItemFormData& row : m_lineItems)
         known.insert(row.id);

@@ -11,12 +11,18 @@
 #include "numbering/vocabulary/DocumentStatus.h"
 #include "store/ObjectContext.h"
 #include "store/Predicate.h"
+#include "store/StoredRecordWatch.h"
 
 #include <algorithm>
 
 InvoiceEditorViewModel::InvoiceEditorViewModel(QObject* parent)
     : QObject(parent)
+    , m_storedRecord(new StoredRecordWatch(this))
 {
+    connect(this, &InvoiceEditorViewModel::changed, this, [this](Field field) {
+        if (field == Field::existingInvoice)
+            m_storedRecord->watch(m_existingInvoice);
+    });
     m_invoiceDate = Date::now();
     m_deliveryDate = Date::now();
     m_hasDeliveryDate = true;
@@ -38,6 +44,20 @@ InvoiceEditorViewModel::InvoiceEditorViewModel(QObject* parent)
 }
 
 InvoiceEditorViewModel::~InvoiceEditorViewModel() = default;
+
+void InvoiceEditorViewModel::detachFromStoredInvoice()
+{
+    if (m_existingInvoice == nullptr)
+        return;
+    // The rows of a deleted draft are gone with it; fresh identities keep the new ones apart from
+    // the records of the draft that are still known here.
+    editLineItems([](QList<LineItemFormData>& rows) {
+        for (LineItemFormData& row : rows)
+            row.id = QUuid::createUuid();
+    });
+    setKnownLineItemIDs({});
+    setExistingInvoice(nullptr);
+}
 
 void InvoiceEditorViewModel::setSelectedClient(Client* client)
 {

@@ -45,6 +45,7 @@ class CompanyProfile;
 class Invoice;
 class InvoiceLineItem;
 class ObjectContext;
+class StoredRecordWatch;
 
 // One row of the service-days list: a single day, or a range when `isRange` is set.
 struct ServiceDayDraft
@@ -403,7 +404,7 @@ public:
     // ---- Save --------------------------------------------------------------------------------------
     // The refusals of the save itself; every other failure (the credit-note checks, the store's save)
     // passes through as it came.
-    enum class SaveError { noContext, issuedInvoiceImmutable, originalInvoiceMissing };
+    enum class SaveError { noContext, issuedInvoiceImmutable, originalInvoiceMissing, deletedElsewhere };
     static constexpr char saveErrorDomain[] = "Tallwick.InvoiceEditor";
     // A rule error with the German text of the refusal.
     static Error saveError(SaveError kind);
@@ -412,6 +413,13 @@ public:
     // invoice's); see `InvoiceEditorSetup::documentCompany`. On failure the context is rolled back
     // to where it was and the editor keeps every value.
     Result<Invoice*> save(CompanyProfile* company);
+    // ---- The stored draft ----------------------------------------------------------------------------
+    // What another window or process did to the draft being edited since it was loaded or saved
+    // here. While it is deleted elsewhere the save refuses, and the input stays.
+    StoredRecordWatch& storedRecord() const { return *m_storedRecord; }
+    // Lets go of the stored draft, so that the next save writes the input as a new invoice; its rows
+    // get new identities. Nothing without a stored draft.
+    void detachFromStoredInvoice();
     // The alert text of a failed save: the failure's description, a blank, and that the input is kept.
     static QString saveFailureMessage(const Error& error);
     // The writer of a row's stored id map: items of the invoice by id, the first of a repeated id
@@ -457,6 +465,7 @@ private:
     void takeReferences(const Invoice& source);
     void takeSkontoTiers(const Invoice& source);
     void editAttachments(const std::function<bool(InvoiceAttachmentList&)>& edit);
+    StoredRecordWatch* m_storedRecord;
     // Standard, deposit and final invoices follow the company's and the client's defaults.
     bool isOrdinaryInvoiceType() const
     {

@@ -8,6 +8,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "store/StoredRecordWatch.h"
 #include "tax/TextTrimming.h"
 
 ClientEditorModel::ClientEditorModel(ObjectContext& context, const CompanyScope& scope,
@@ -18,7 +19,10 @@ ClientEditorModel::ClientEditorModel(ObjectContext& context, const CompanyScope&
     , m_profile(profile)
     , m_company(ClientCompanyFacts::of(profile))
     , m_existing(existingClient)
-{ }
+    , m_storedRecord(new StoredRecordWatch(this))
+{
+    m_storedRecord->watch(existingClient);
+}
 
 QString ClientEditorModel::title() const
 {
@@ -183,8 +187,31 @@ void ClientEditorModel::setDocumentTextsShown(bool shown)
     setFlag(&ClientForm::showDocumentTexts, shown);
 }
 
+void ClientEditorModel::detachFromStoredClient()
+{
+    if (!m_existing)
+        return;
+    m_existing = nullptr;
+    m_storedRecord->watch(nullptr);
+    // A typed customer number stays as typed; the deleted client's own number is free again.
+    Q_EMIT formChanged();
+}
+
+void ClientEditorModel::acceptInputAsLoaded()
+{
+    if (m_loadedSnapshot)
+        m_loadedSnapshot = m_form.snapshot();
+    Q_EMIT formChanged();
+}
+
 bool ClientEditorModel::save()
 {
+    if (m_existing && m_storedRecord->isDeletedElsewhere()) {
+        // Writing into a client deleted elsewhere would write nothing; the input waits for the user's word.
+        reportSaveFailure(Error::rule(LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.client"))),
+            QStringLiteral("Aktion"), AfterSaveFailure::InputKept);
+        return false;
+    }
     const ChangeSnapshot snapshot = m_context.changeSnapshot();
     Client* client = m_existing;
     if (!client) {

@@ -16,6 +16,7 @@
 class Client;
 class CompanyProfile;
 class ObjectContext;
+class StoredRecordWatch;
 
 class ClientEditorModel : public QObject
 {
@@ -87,6 +88,16 @@ public:
     // where it was, the failure is logged and shown, the form keeps the input and false is returned.
     bool save();
 
+    // ---- The stored client ---------------------------------------------------------------------
+    // What another window or process did to the client being edited since the editor opened. While
+    // it is deleted elsewhere the save refuses with the German reason, and the form keeps the input.
+    StoredRecordWatch& storedRecord() const { return *m_storedRecord; }
+    // Lets go of the stored client, so that the next save writes the input as a new client of the
+    // same company with its own customer number. Nothing for a new client.
+    void detachFromStoredClient();
+    // The input counts as unchanged from here on (the user chose to discard it).
+    void acceptInputAsLoaded();
+
 Q_SIGNALS:
     void formChanged();
     void saved(Client* client);
@@ -104,4 +115,5 @@ private:
     QString m_proposedCustomerNumber;
     QString m_loadedTaxModeRaw;
     bool m_contactsUnreadable = false;
+    StoredRecordWatch* m_storedRecord;
 };

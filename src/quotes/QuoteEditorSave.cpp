@@ -11,6 +11,7 @@
 #include "model/QuoteLineItem.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "store/StoredRecordWatch.h"
 #include "tax/DocumentTotals.h"
 
 Error QuoteEditorViewModel::saveError(SaveError kind)
@@ -18,6 +19,9 @@ Error QuoteEditorViewModel::saveError(SaveError kind)
     switch (kind) {
     case SaveError::lockedQuote:
         break;
+    case SaveError::deletedElsewhere:
+        return Error::rule(LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.quote")),
+            QString::fromLatin1(saveErrorDomain), 2);
     }
     return Error::rule(LocalizedStrings::text(QStringLiteral("Nach Annahme oder Abrechnung lässt sich das Angebot nicht "
                                                              "mehr bearbeiten. Für Änderungen duplizieren Sie es.")),
@@ -34,6 +38,9 @@ Result<Quote*> QuoteEditorViewModel::save(CompanyProfile* profile)
     if (m_viewContext == nullptr)
         return InvoiceEditorViewModel::saveError(InvoiceEditorViewModel::SaveError::noContext);
     ObjectContext& context = *m_viewContext;
+    // Writing into a quote deleted elsewhere would write nothing; the input waits for the user's word.
+    if (m_existingQuote != nullptr && m_storedRecord->isDeletedElsewhere())
+        return saveError(SaveError::deletedElsewhere);
     if (m_existingQuote != nullptr && m_existingQuote->isLocked(context))
         return saveError(SaveError::lockedQuote);
 
@@ -98,6 +105,8 @@ Result<Quote*> QuoteEditorViewModel::save(CompanyProfile* profile)
         return saved.error();
     }
     setExistingQuote(quote);
+    // Saved over whatever another window changed: from here on the quote is as this editor left it.
+    m_storedRecord->watch(quote);
     QSet<QUuid> known;
     for (const LineItemFormData& row : m_lineItems)
         known.insert(row.id);

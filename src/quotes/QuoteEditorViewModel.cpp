@@ -9,6 +9,7 @@
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
 #include "numbering/DocumentNumbering.h"
+#include "store/StoredRecordWatch.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/CompanyCountry.h"
 
@@ -22,7 +23,12 @@ constexpr int defaultValidityDays = 30;
 
 QuoteEditorViewModel::QuoteEditorViewModel(QObject* parent)
     : QObject(parent)
+    , m_storedRecord(new StoredRecordWatch(this))
 {
+    connect(this, &QuoteEditorViewModel::changed, this, [this](Field field) {
+        if (field == Field::existingQuote)
+            m_storedRecord->watch(m_existingQuote);
+    });
     m_quoteDate = Date::now();
     m_validUntilDate = m_quoteDate.addingDays(defaultValidityDays);
     m_taxMode = TaxMode::regular;
@@ -332,4 +338,17 @@ bool QuoteEditorViewModel::usesGrossPricing() const
 QList<VATChoice> QuoteEditorViewModel::vatChoices() const
 {
     return LineItemFormData::vatChoices(flatRateApplies() ? std::optional(m_quoteDate) : std::nullopt, m_profile);
+}
+
+void QuoteEditorViewModel::detachFromStoredQuote()
+{
+    if (m_existingQuote == nullptr)
+        return;
+    // The rows of a deleted quote are gone with it; fresh identities keep the new ones apart.
+    QList<LineItemFormData> rows = m_lineItems;
+    for (LineItemFormData& row : rows)
+        row.id = QUuid::createUuid();
+    setLineItems(rows);
+    setKnownLineItemIDs({});
+    setExistingQuote(nullptr);
 }

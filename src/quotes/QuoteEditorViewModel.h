@@ -33,6 +33,7 @@ class CompanyProfile;
 class ObjectContext;
 class Quote;
 class QuoteLineItem;
+class StoredRecordWatch;
 
 // Every stored property of the editor, in declaration order: type, name, and the name in setters.
 // The properties of the second kind run a rule when assigned and have hand-written setters.
@@ -171,7 +172,7 @@ public:
     Snapshot changeSnapshot() const;
 
     // ---- Save ----------------------------------------------------------------------------------
-    enum class SaveError { lockedQuote };
+    enum class SaveError { lockedQuote, deletedElsewhere };
     static constexpr char saveErrorDomain[] = "Tallwick.QuoteEditor";
     static Error saveError(SaveError kind);
     // Writes the quote (a new draft without a number, or the loaded one) with its rows, client
@@ -183,11 +184,20 @@ public:
     // skipped; a repeated id under a fresh key of its own.
     static QHash<QUuid, QuoteLineItem*> existingLineItems(Quote& quote, ObjectContext& context);
 
+    // ---- The stored quote ----------------------------------------------------------------------
+    // What another window or process did to the quote being edited since it was loaded or saved
+    // here. While it is deleted elsewhere the save refuses, and the input stays.
+    StoredRecordWatch& storedRecord() const { return *m_storedRecord; }
+    // Lets go of the stored quote, so that the next save writes the input as a new quote; its rows
+    // get new identities. Nothing without a stored quote.
+    void detachFromStoredQuote();
+
 Q_SIGNALS:
     // After every change of one property, also of one in-place edit of the rows.
     void changed(QuoteEditorViewModel::Field field);
 
 private:
+    StoredRecordWatch* m_storedRecord;
     template <typename T> void assign(T& member, const T& value, Field field)
     {
         if (member == value)

@@ -48,6 +48,7 @@ void ManagedObject::setSlotValue(int slot, const QVariant &value)
     if (m_flags & Gone) {
         qCWarning(lcStore) << "Wert eines gelöschten Objekts nicht gesetzt:" << m_entity->name()
                            << m_entity->slots()[size_t(slot)]->name;
+        m_context->noteLostWrite(this);
         return;
     }
     if (!(m_flags & Loaded))

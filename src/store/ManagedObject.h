@@ -99,6 +99,8 @@ private:
         Deleted = 0x04,
         Gone = 0x08,
         Awake = 0x10,
+        // Gone because another context or process deleted the row: a write to it is lost.
+        DeletedElsewhere = 0x20,
     };
     enum SlotFlag : quint8 {
         SlotLazyLoaded = 0x01,

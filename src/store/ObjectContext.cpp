@@ -151,6 +151,8 @@ struct ObjectContext::Private
     bool processScheduled = false;
     bool inReadTransaction = false;
     bool saving = false;
+    // The first kind of record whose unsaved values were lost to a deletion elsewhere.
+    const EntityDescription *lostWrite = nullptr;
     std::vector<std::function<void(ObjectContext &)>> willSaveHooks;
     // What a pending deletion did besides deleting the object, so that undoing it undoes all of
     // it: the objects its cascade deleted (by the object whose deletion caused theirs), the links
@@ -317,7 +319,7 @@ struct ObjectContext::Private
                 continue;
             // The row is gone: another context or process deleted it.
             markLoadedEmpty(object);
-            object->m_flags |= ManagedObject::Gone;
+            object->m_flags |= ManagedObject::Gone | ManagedObject::DeletedElsewhere;
             registry.remove(object->objectID());
             qCDebug(lcStore) << "Objekt nicht mehr im Datenbestand:" << entity.name() << object->m_primaryKey;
         }
@@ -615,6 +617,22 @@ void ObjectContext::processPendingChanges()
         Q_EMIT objectsDidChange(changes);
 }
 
+void ObjectContext::noteLostWrite(ManagedObject *object)
+{
+    if ((object->m_flags & ManagedObject::DeletedElsewhere) && !d->lostWrite)
+        d->lostWrite = &object->entity();
+}
+
+void ObjectContext::forgetLostWrite()
+{
+    d->lostWrite = nullptr;
+}
+
+bool ObjectContext::hasLostChanges() const
+{
+    return d->lostWrite != nullptr;
+}
+
 void ObjectContext::noteChanged(ManagedObject *object)
 {
     if (object->isDeleted() || !object->isValid())
@@ -682,8 +700,10 @@ void ObjectContext::setToOne(ManagedObject *object, const PropertyDescription &p
         qCWarning(lcStore) << "Beziehung zu einem Objekt eines anderen Kontexts abgelehnt:" << property.name;
         return;
     }
-    if (!object->isValid())
+    if (!object->isValid()) {
+        noteLostWrite(object);
         return;
+    }
     fireFault(object);
     ManagedObject *old = d->toOneTarget(object, property);
     if (old == target)
@@ -871,6 +891,7 @@ void ObjectContext::refreshAllObjects()
 
 void ObjectContext::rollback()
 {
+    d->lostWrite = nullptr;
     for (ManagedObject *object : d->insertedInOrder())
         deleteObject(object);
     const QList<ManagedObject *> changed = d->updated.values() + d->deleted.values();
@@ -887,6 +908,7 @@ void ObjectContext::closeConnection()
 void ObjectContext::reset()
 {
     Q_ASSERT(isOnOwnThread());
+    d->lostWrite = nullptr;
     d->registry.clear();
     d->inserted.clear();
     d->updated.clear();
@@ -1296,6 +1318,8 @@ Status ObjectContext::save()
     if (d->saving)
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Speichern während des Speicherns"));
     processPendingChanges();
+    if (d->lostWrite)
+        return conflictError(*d->lostWrite, true);
     if (!hasChanges())
         return {};
     SqliteConnection *connection = d->db();
@@ -1733,6 +1757,8 @@ void ObjectContext::mergeChanges(const SavedChanges &changes)
         ManagedObject *object = d->registry.value(id);
         if (!object)
             continue;
+        // Unsaved values of a record deleted elsewhere cannot be written any more.
+        const bool hadUnsavedValues = object->isUpdated();
         if (object->m_flags & ManagedObject::Loaded) {
             for (const PropertyDescription *slot : object->entity().slots()) {
                 if (slot->isToOne() && !object->isDeleted())
@@ -1740,7 +1766,10 @@ void ObjectContext::mergeChanges(const SavedChanges &changes)
             }
         }
         d->forget(object);
-        object->m_flags |= ManagedObject::Gone | ManagedObject::Deleted | ManagedObject::Loaded;
+        object->m_flags |= ManagedObject::Gone | ManagedObject::DeletedElsewhere | ManagedObject::Deleted
+            | ManagedObject::Loaded;
+        if (hadUnsavedValues)
+            noteLostWrite(object);
         if (object->m_values.empty())
             d->markLoadedEmpty(object);
         d->pendingDeleted.insert(object);

@@ -106,6 +106,10 @@ public:
     void refreshAllObjects();
     // Drops every unsaved change.
     void rollback();
+    // A write to an object another context or process deleted, or unsaved changes of one that a
+    // merge removed, were lost: every save fails as a conflict until the context is rolled back
+    // (also to a snapshot) or reset, so that no save reports success for what it did not write.
+    bool hasLostChanges() const;
     // Forgets every object; pointers to them must not be used afterwards.
     void reset();
     // Closes the context's connection to the store file (the store is being closed); a later read
@@ -184,6 +188,8 @@ private:
     void refreshSingleObject(ManagedObject *object, bool mergeChanges);
     void loadLazyValue(ManagedObject *object, int slot);
     void noteChanged(ManagedObject *object);
+    void noteLostWrite(ManagedObject *object);
+    void forgetLostWrite();
     void setToOne(ManagedObject *object, const PropertyDescription &property, ManagedObject *target);
     const QList<ManagedObject *> &toManyMembers(ManagedObject *owner, const PropertyDescription &property);
     QVariant committedValueFromStore(ManagedObject *object, const PropertyDescription &property);

@@ -51,7 +51,7 @@ bool ObjectContext::hasPendingChanges()
 
 Status ObjectContext::saveIfChanged()
 {
-    if (!hasPendingChanges())
+    if (!hasPendingChanges() && !hasLostChanges())
         return {};
     if (!hasLoadedStore())
         return SaveFailure(SaveFailure::Cause::StoreUnavailable).toError();
@@ -85,6 +85,7 @@ ChangeSnapshot ObjectContext::changeSnapshot()
 void ObjectContext::rollBack(const ChangeSnapshot &snapshot)
 {
     processPendingChanges();
+    forgetLostWrite();
     for (ManagedObject *object : insertedObjects()) {
         if (!snapshot.objects.contains(object) && !object->isDeleted())
             deleteObject(object);

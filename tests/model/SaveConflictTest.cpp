@@ -80,6 +80,58 @@ TEST_F(StoreTest, EditOfAnInvoiceDeletedElsewhereFailsAsConflictAndKeepsTheEdit)
     EXPECT_EQ(orphanRowCount(storePath()), 0);
 }
 
+// Once the deletion is merged the record is gone here too, and what was written into it is lost:
+// the save says so as it did before the merge, and keeps saying so until the context is rolled back.
+TEST_F(StoreTest, ValuesLostToAMergedDeletionFailTheSaveAsConflictUntilRolledBack)
+{
+    struct Case
+    {
+        const char *name;
+        // The edit was pending when the deletion was merged, or came after it.
+        bool editBeforeMerge;
+        // Back to before the edit: all of the context, or a snapshot taken before it.
+        bool toSnapshot;
+    };
+    for (const Case &c : {Case{"pending at the merge, rolled back", true, false},
+                          Case{"written after the merge, rolled back to a snapshot", false, true}}) {
+        SCOPED_TRACE(c.name);
+        SavedInvoice saved = makeInvoice(view());
+        ASSERT_SAVED(view());
+        const ChangeSnapshot before = view().changeSnapshot();
+        if (c.editBeforeMerge)
+            saved.invoice->setInvoiceNumber(QStringLiteral("RE-1 geändert"));
+        deleteInBackground(controller(), saved.invoice->objectID());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.invoice->isValid(); }));
+        if (!c.editBeforeMerge)
+            saved.invoice->setInvoiceNumber(QStringLiteral("RE-1 geändert"));
+
+        EXPECT_TRUE(view().hasLostChanges());
+        expectConflict(view().saveIfChanged());
+        expectConflict(view().saveIfChanged());
+        EXPECT_EQ(rows(view(), Invoice::entityDescription()), 0);
+
+        if (c.toSnapshot)
+            view().rollBack(before);
+        else
+            view().rollback();
+        EXPECT_FALSE(view().hasLostChanges());
+        EXPECT_TRUE(view().saveIfChanged().ok());
+    }
+}
+
+TEST_F(StoreTest, AMergedDeletionOfAnUnchangedRecordLosesNothing)
+{
+    SavedInvoice saved = makeInvoice(view());
+    ASSERT_SAVED(view());
+    deleteInBackground(controller(), saved.invoice->objectID());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.invoice->isValid(); }));
+    EXPECT_FALSE(view().hasLostChanges());
+    auto *other = view().insert<Invoice>();
+    other->setInvoiceNumber(QStringLiteral("RE-2"));
+    EXPECT_TRUE(view().saveIfChanged().ok());
+    EXPECT_EQ(rows(view(), Invoice::entityDescription()), 1);
+}
+
 TEST_F(StoreTest, NewPaymentOrLineForAnInvoiceDeletedElsewhereFailsAndLeavesNoOrphan)
 {
     for (const bool merged : {false, true}) {

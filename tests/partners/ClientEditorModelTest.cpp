@@ -9,6 +9,9 @@
 #include "store/LocalizedStrings.h"
 #include "store/SaveFailure.h"
 #include "store/SqliteConnection.h"
+#include "store/StoredRecordWatch.h"
+
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 
@@ -207,6 +210,51 @@ TEST_F(ClientEditorModelTest, WithoutProfileAnExistingClientKeepsDirectDebitAndT
     auto withProfile = editor(client);
     ASSERT_TRUE(withProfile->save());
     EXPECT_FALSE(client->defaultTaxModeRaw());
+}
+
+// Another window or process deletes or changes the client while the form holds input; the view
+// context merges that save.
+TEST_F(ClientEditorModelTest, AClientDeletedElsewhereIsNeverSavedSilentlyAndTheInputBecomesANewClient)
+{
+    Client* client = storedClient(QStringLiteral("Abel"));
+    ASSERT_SAVED(view());
+    auto model = editor(client);
+    model->setText(&ClientForm::city, QStringLiteral("Bonn"));
+    saveInAnotherContext(controller(), *client, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !client->isValid(); }));
+    EXPECT_EQ(model->storedRecord().state(), StoredRecordWatch::State::deletedElsewhere);
+
+    EXPECT_FALSE(model->save()) << "a save that writes nothing is no success";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_alerts.size(), 1);
+    EXPECT_TRUE(m_alerts.first().second.contains(LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.client"))))
+        << qPrintable(m_alerts.first().second);
+    EXPECT_TRUE(clients().isEmpty());
+    EXPECT_FALSE(view().hasChanges());
+    EXPECT_EQ(model->form().city, QStringLiteral("Bonn")) << "the input stays";
+
+    model->detachFromStoredClient();
+    EXPECT_TRUE(model->isNew());
+    ASSERT_TRUE(model->save());
+    ASSERT_EQ(clients().size(), 1);
+    EXPECT_NE(clients().first(), client);
+    EXPECT_EQ(clients().first()->lastName(), QStringLiteral("Abel"));
+    EXPECT_EQ(clients().first()->city(), QStringLiteral("Bonn"));
+}
+
+TEST_F(ClientEditorModelTest, AClientChangedElsewhereIsSaidAndTheFormsSaveReplacesTheChange)
+{
+    Client* client = storedClient(QStringLiteral("Abel"));
+    ASSERT_SAVED(view());
+    auto model = editor(client);
+    model->setText(&ClientForm::city, QStringLiteral("Bonn"));
+    saveInAnotherContext(controller(), *client,
+        [](ObjectContext&, ManagedObject& record) { static_cast<Client&>(record).setCity(QStringLiteral("Aachen")); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return client->city() == QStringLiteral("Aachen"); }));
+    EXPECT_EQ(model->storedRecord().state(), StoredRecordWatch::State::changedElsewhere);
+    EXPECT_EQ(model->form().city, QStringLiteral("Bonn"));
+    ASSERT_TRUE(model->save());
+    EXPECT_EQ(client->city(), QStringLiteral("Bonn"));
 }
 
 TEST_F(ClientEditorModelTest, UnreadableContactsStayAsStored)

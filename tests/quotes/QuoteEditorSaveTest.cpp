@@ -6,7 +6,10 @@
 #include "model/AdditionalCompany.h"
 #include "model/QuoteStatus.h"
 #include "store/LocalizedStrings.h"
+#include "store/StoredRecordWatch.h"
 #include "tax/Money.h"
+
+#include "TestSupport.h"
 
 #include <functional>
 
@@ -256,6 +259,34 @@ TEST_F(QuoteEditorSaveTest, AcceptedConfirmedOrInvoicedQuotesRefuseAndStayUnchan
             EXPECT_EQ(quote->sortedLineItems().size(), 1) << c.name;
         }
     }
+}
+
+// Another window or process deletes the quote while the editor holds input; the view context
+// merges that save.
+TEST_F(QuoteEditorSaveTest, AQuoteDeletedElsewhereIsNeverSavedSilentlyAndTheInputBecomesANewQuote)
+{
+    auto editor = filledEditor();
+    Quote* quote = saved(*editor);
+    ASSERT_NE(quote, nullptr);
+    editor->setHeaderNote(QStringLiteral("Wie besprochen"));
+    saveInAnotherContext(controller(), *quote, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !quote->isValid(); }));
+    EXPECT_EQ(editor->storedRecord().state(), StoredRecordWatch::State::deletedElsewhere);
+
+    const Result<Quote*> refused = editor->save(m_company);
+    ASSERT_FALSE(refused.ok()) << "a save that writes nothing is no success";
+    EXPECT_EQ(refused.error().description(), LocalizedStrings::text(QStringLiteral("storedRecord.saveRefused.quote")));
+    EXPECT_EQ(view().count(Quote::fetchRequest()).valueOr(-1), 0);
+    EXPECT_EQ(editor->headerNote(), QStringLiteral("Wie besprochen"));
+
+    editor->detachFromStoredQuote();
+    Quote* made = saved(*editor);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, quote);
+    EXPECT_EQ(made->headerNote(), QStringLiteral("Wie besprochen"));
+    EXPECT_EQ(made->lineItems().size(), 2);
+    EXPECT_EQ(view().count(Quote::fetchRequest()).valueOr(-1), 1);
+    EXPECT_EQ(view().count(QuoteLineItem::fetchRequest()).valueOr(-1), 2);
 }
 
 TEST_F(QuoteEditorSaveTest, NoContextRefusesWithTheInvoiceEditorsError)

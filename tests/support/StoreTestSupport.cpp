@@ -1,6 +1,7 @@
 // A real store in a temporary folder for the model tests.
 #include "StoreTestSupport.h"
 
+#include "store/PersistentContainer.h"
 #include "store/SqliteConnection.h"
 
 void StoreTest::SetUp()
@@ -48,4 +49,16 @@ int orphanRowCount(const QString &storePath)
         }
     }
     return orphans;
+}
+
+void saveInAnotherContext(PersistenceController &controller, const ManagedObject &record,
+                          const std::function<void(ObjectContext &, ManagedObject &)> &work)
+{
+    auto other = controller.container().newBackgroundContext();
+    const ObjectID id = record.objectID();
+    other->performAndWait([&] {
+        work(*other, *other->objectWithID(id));
+        const Status saved = other->saveIfChanged();
+        ASSERT_TRUE(saved.ok()) << qPrintable(saved.error().fullDescription());
+    });
 }

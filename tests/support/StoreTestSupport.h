@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 class StoreTest : public ::testing::Test
@@ -33,6 +34,11 @@ protected:
 // Rows whose to-one column names a row that does not exist, over every relationship of the model,
 // read through a connection of its own (what a foreign-key check would find).
 int orphanRowCount(const QString &storePath);
+
+// Another context of the store (another window's work) changes or deletes the record and saves; the
+// view context merges that save soon after, as it merges every other context's save.
+void saveInAnotherContext(PersistenceController &controller, const ManagedObject &record,
+                          const std::function<void(ObjectContext &, ManagedObject &)> &work);
 
 // Saves the context and fails the test with the error when the save fails.
 #define ASSERT_SAVED(context)                                                          \

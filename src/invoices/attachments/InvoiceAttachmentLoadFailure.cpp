@@ -1,6 +1,7 @@
 // The texts of attachment load failures.
 #include "invoices/attachments/InvoiceAttachmentLoadFailure.h"
 
+#include "invoices/attachments/InvoiceAttachmentLoader.h"
 #include "store/LocalizedStrings.h"
 
 QString InvoiceAttachmentLoadFailure::message(Error error)
@@ -14,6 +15,9 @@ QString InvoiceAttachmentLoadFailure::message(Error error)
         return LocalizedStrings::text(QStringLiteral("expense.error.filePasswordProtected"));
     case Error::notAllowed:
         return LocalizedStrings::text(QStringLiteral("attachment.error.notAllowed"));
+    case Error::overPickLimit:
+        return LocalizedStrings::format(
+            QStringLiteral("attachment.error.overPickLimit %lld"), { qint64(InvoiceAttachmentLoader::photoPickLimit) });
     }
     return {};
 }

@@ -8,7 +8,8 @@
 
 struct InvoiceAttachmentLoadFailure
 {
-    enum class Error : quint8 { tooLarge, unreadable, passwordProtected, notAllowed };
+    // `overPickLimit`: picked beyond the photos one pick may take, and not loaded.
+    enum class Error : quint8 { tooLarge, unreadable, passwordProtected, notAllowed, overPickLimit };
 
     QUuid id;
     // The name shown to the user.

@@ -248,9 +248,15 @@ InvoiceAttachmentLoader::LoadResult InvoiceAttachmentLoader::loadPhotos(const QS
 {
     LoadResult result;
     const QString name = photoPrefix();
-    for (const QString& path : paths) {
+    for (qsizetype index = 0; index < paths.size(); ++index) {
+        const QString& path = paths.at(index);
         QFile file(path);
         const QFileInfo info(path);
+        // Said by their own names: every photo carries the prefix, which would not tell them apart.
+        if (index >= photoPickLimit) {
+            result.failures.append(InvoiceAttachmentLoadFailure::make(info.fileName(), Error::overPickLimit));
+            continue;
+        }
         if (info.size() > fileSizeLimit) {
             result.failures.append(InvoiceAttachmentLoadFailure::make(name, Error::tooLarge));
             continue;

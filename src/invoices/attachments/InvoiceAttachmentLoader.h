@@ -24,6 +24,8 @@ public:
     using Error = InvoiceAttachmentLoadFailure::Error;
     using Loaded = Result<InvoiceAttachment, Error>;
 
+    // At most this many photos are loaded from one pick; the others are reported, not loaded.
+    static constexpr int photoPickLimit = 20;
     // A file over this is refused before it is read.
     static constexpr qint64 fileSizeLimit = 52'428'800;
     // A stored attachment holds at most this.
@@ -61,7 +63,8 @@ public:
     };
     // Files one after another, in order; each failure named by the file's own name.
     static LoadResult loadFiles(const QStringList& paths);
-    // Photos picked at once: every one named with the photo prefix.
+    // Photos picked at once: every one named with the photo prefix. Those beyond the pick limit
+    // are not read: each is a failure under its file's own name.
     static LoadResult loadPhotos(const QStringList& paths);
     // Whether a drop carries anything to take: local files, or image bytes.
     static bool acceptsDrop(const QMimeData& data);

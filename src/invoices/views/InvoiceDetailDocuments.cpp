@@ -9,17 +9,24 @@
 #include "invoices/views/InvoiceExportActions.h"
 #include "invoices/views/InvoiceExportMenu.h"
 
-#include <QVariant>
 
 namespace {
 
-// The host and the handlers of one menu, living as long as the menu.
-struct MenuHandlers
+// The host and the export actions of one screen. A child of the screen, they live exactly as long as
+// it: the parts that start an export are built anew with every redraw, and a draft's export waits
+// across redraws (the issue confirmation, an unconfirmed number) before it runs.
+class ScreenDocumentActions : public QObject
 {
-    explicit MenuHandlers(InvoiceDetailView& screen)
-        : host(screen)
+public:
+    explicit ScreenDocumentActions(InvoiceDetailView& screen)
+        : QObject(&screen)
+        , host(screen)
         , actions(host)
-    { }
+    {
+        setObjectName(keeperName());
+    }
+    static QString keeperName() { return QStringLiteral("invoiceDetailDocumentActions"); }
+
     InvoiceDetailExportHost host;
     InvoiceExportActions actions;
 };
@@ -35,24 +42,17 @@ QWidget* makeBody(InvoiceDetailView& screen)
 
 QWidget* makeExportMenu(InvoiceDetailView& screen, QWidget* parent)
 {
-    auto* handlers = new MenuHandlers(screen);
-    auto* menu = new InvoiceExportMenu(handlers->actions, parent);
-    QObject::connect(menu, &QObject::destroyed, [handlers] { delete handlers; });
-    return menu;
+    return new InvoiceExportMenu(actions(screen), parent);
 }
 
 InvoiceExportActions& actions(InvoiceDetailView& screen)
 {
-    static const QString keeperName = QStringLiteral("invoiceDetailDocumentActions");
-    auto* keeper = screen.findChild<QObject*>(keeperName, Qt::FindDirectChildrenOnly);
-    if (!keeper) {
-        keeper = new QObject(&screen);
-        keeper->setObjectName(keeperName);
-        auto* handlers = new MenuHandlers(screen);
-        keeper->setProperty("handlers", QVariant::fromValue(static_cast<void*>(handlers)));
-        QObject::connect(keeper, &QObject::destroyed, [handlers] { delete handlers; });
+    const QList<QObject*> kept = screen.findChildren<QObject*>(ScreenDocumentActions::keeperName(), Qt::FindDirectChildrenOnly);
+    for (QObject* object : kept) {
+        if (auto* keeper = dynamic_cast<ScreenDocumentActions*>(object))
+            return keeper->actions;
     }
-    return static_cast<MenuHandlers*>(keeper->property("handlers").value<void*>())->actions;
+    return (new ScreenDocumentActions(screen))->actions;
 }
 
 void perform(InvoiceDetailView& screen, DocumentMenuAction action)

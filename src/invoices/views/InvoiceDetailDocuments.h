@@ -15,7 +15,7 @@ namespace InvoiceDetailDocuments {
 
 // The cards "Details", "Positionen", "Beträge" and "Notizen" of the screen's invoice.
 QWidget* makeBody(InvoiceDetailView& screen);
-// The "Dokumente" group of the actions column; it owns its handlers.
+// The "Dokumente" group of the actions column, working through the screen's export actions.
 QWidget* makeExportMenu(InvoiceDetailView& screen, QWidget* parent = nullptr);
 // The export actions kept as long as the screen: a draft's export waits for its issue
 // confirmation, and the delivery-notes card previews and mails through them.

@@ -37,6 +37,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include "ui/views/StoredRecordNotice.h"
+
 #include <QSet>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -183,6 +185,12 @@ void InvoiceEditorView::buildForm()
     m_frame = std::make_unique<DocumentEditorFrame>(*this,
         DocumentEditorFrame::Setup { .save = [this] { attemptSave(); },
             .openProfile = [this] { Q_EMIT profileRequested(); },
+            .header = [this](QWidget* content) -> QWidget* {
+                m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("invoice"), content);
+                connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, &InvoiceEditorView::saveAsNew);
+                connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, &InvoiceEditorView::discardInput);
+                return m_storedNotice;
+            },
             .appear = [this] { prefillOnAppear(); } });
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
@@ -397,6 +405,20 @@ void InvoiceEditorView::cancel()
     DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
 }
 
+void InvoiceEditorView::saveAsNew()
+{
+    m_model->detachFromStoredInvoice();
+    attemptSave();
+}
+
+void InvoiceEditorView::discardInput()
+{
+    // The user's word: nothing is left to lose, so no guard asks again on the way out.
+    m_setup.loadedSnapshot = m_model->changeSnapshot();
+    updateHasChanges();
+    cancel();
+}
+
 void InvoiceEditorView::showAlert(
     const QString& title, const QString& message, const QList<QPair<QString, std::function<void()>>>& buttons)
 {
@@ -455,7 +477,7 @@ void InvoiceEditorView::openAttachmentSource(AttachmentSource source)
     connect(dialog, &QFileDialog::filesSelected, this, [this, photos](const QStringList& files) {
         if (files.isEmpty())
             return;
-        loadAttachmentFiles(photos ? files.mid(0, maximumPhotoPick) : files, photos);
+        loadAttachmentFiles(files, photos);
     });
     dialog->open();
 }
@@ -523,8 +545,13 @@ QString InvoiceEditorView::attachmentMessage(InvoiceEditorViewModel& model, cons
             continue;
         }
         const Result<InvoiceAttachment, InvoiceAttachmentList::ChangeError> added = list.add(attachment);
-        if (added.ok())
+        if (added.ok()) {
+            // The same content is kept once: the list answered with the attachment it already holds.
+            if (added.value().id != attachment.id)
+                messages.append(LocalizedStrings::format(
+                    QStringLiteral("attachment.error.alreadyAttached %@ %@"), { attachment.fileName, added.value().fileName }));
             continue;
+        }
         if (added.error().kind == InvoiceAttachmentList::ChangeError::Kind::exceedsTotal)
             messages.append(LocalizedStrings::format(QStringLiteral("attachment.error.exceedsTotal %@ %@ %@"),
                 { attachment.fileName, ByteCountText::fileStyle(InvoiceAttachmentList::totalLimit),

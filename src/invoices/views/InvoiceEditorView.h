@@ -44,6 +44,7 @@ class QMimeData;
 class QPushButton;
 class QVBoxLayout;
 class SaveToolbarButton;
+class StoredRecordNotice;
 class StyledLabel;
 class TaxModePicker;
 class UnitCreationSheet;
@@ -110,6 +111,10 @@ public:
     static void applyCreatedUnit(InvoiceEditorViewModel& model, const UnitCreationRequest& request, const QString& unit);
     // Leaves without saving: onDismiss when given, otherwise closes the window.
     void cancel() override;
+    // The ways on once the stored invoice was deleted or changed elsewhere: the input saved as a new
+    // invoice (through the usual validation), or thrown away on the user's word and the screen left.
+    void saveAsNew();
+    void discardInput();
 
     // ---- Parts -----------------------------------------------------------------------------------
     SaveToolbarButton* saveButton() const { return m_frame->saveButton(); }
@@ -128,6 +133,8 @@ public:
     InvoiceDepositsCard* depositsCard() const { return m_depositsCard; }
     InvoiceAttachmentsEditorCard* attachmentsCard() const { return m_attachmentsCard; }
     AttachmentDropTarget* dropTarget() const { return m_drop; }
+    // Shown while the stored invoice was deleted or changed in another window or process.
+    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
 
     // ---- Attachments -----------------------------------------------------------------------------
     // Opens the file dialog, or the image dialog in the Pictures folder that stands in for a photo
@@ -136,13 +143,12 @@ public:
     // Loads the files in the background and hands the result to `addLoadedAttachments`.
     void loadAttachmentFiles(const QStringList& paths, bool asPhotos);
     bool isLoadingAttachments() const { return m_isLoadingAttachments; }
-    // At most this many pictures are taken from one pick.
-    static constexpr int maximumPhotoPick = 20;
     // A drop on the form: refused while attachments cannot change, while a load runs, and when it
     // carries neither files nor image data; otherwise loaded in the background.
     bool takeDrop(const QMimeData& data);
     // Adds what a load brought, and reports in one alert what could not be taken: the failed files,
-    // attachments that do not fit the total limit, and any while attachments cannot change.
+    // files already attached, attachments that do not fit the total limit, and any while
+    // attachments cannot change.
     void addLoadedAttachments(const QList<InvoiceAttachment>& attachments, const QList<InvoiceAttachmentLoadFailure>& failures);
     // The text of that alert; empty when everything was added.
     static QString attachmentMessage(InvoiceEditorViewModel& model, const QList<InvoiceAttachment>& attachments,
@@ -189,6 +195,7 @@ private:
     InvoiceTotalsSummary* m_summary = nullptr;
     InvoiceAttachmentsEditorCard* m_attachmentsCard = nullptr;
     AttachmentDropTarget* m_drop = nullptr;
+    StoredRecordNotice* m_storedNotice = nullptr;
     bool m_isLoadingAttachments = false;
     CardContainer* m_hintsCard = nullptr;
     QVBoxLayout* m_hintsLayout = nullptr;

@@ -26,6 +26,7 @@
 #include "ui/views/PlaceholderChipsView.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
 #include "ui/views/SymbolIcon.h"
@@ -139,6 +140,10 @@ ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& s
         auto* line = new CompanyContextLine(*m_inputs.activeCompany, scope);
         pageColumn->addWidget(line);
     }
+    m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("client"));
+    connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, &ClientEditorView::saveAsNew);
+    connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, &ClientEditorView::discardInput);
+    pageColumn->addWidget(m_storedNotice);
     m_banner = new MissingFieldsBanner;
     pageColumn->addWidget(m_banner);
     pageColumn->addWidget(buildTypeCard());
@@ -620,6 +625,19 @@ void ClientEditorView::save()
 
 void ClientEditorView::cancel()
 {
+    dismiss();
+}
+
+void ClientEditorView::saveAsNew()
+{
+    m_model->detachFromStoredClient();
+    save();
+}
+
+void ClientEditorView::discardInput()
+{
+    // The user's word: nothing is left to lose, so no guard asks again on the way out.
+    m_model->acceptInputAsLoaded();
     dismiss();
 }
 

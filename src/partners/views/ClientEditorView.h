@@ -29,6 +29,7 @@ class QPushButton;
 class QVBoxLayout;
 class AddFieldChip;
 class SaveToolbarButton;
+class StoredRecordNotice;
 
 class ClientEditorView : public QWidget, public GuardedEditor
 {
@@ -54,6 +55,12 @@ public:
     // Cancel: runs onDismiss when given, otherwise closes the form's window.
     void cancel() override;
     void save();
+    // The ways on once the stored client was deleted or changed elsewhere: the input saved as a new
+    // client, or thrown away on the user's word and the form left.
+    void saveAsNew();
+    void discardInput();
+    // Shown while the stored client was deleted or changed in another window or process.
+    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
 
     MissingFieldsBanner* banner() const { return m_banner; }
     SaveToolbarButton* saveButton() const { return m_save; }
@@ -111,6 +118,7 @@ private:
     QList<QPair<QString ClientForm::*, ModernTextField*>> m_fields;
     QList<QPair<QString ClientForm::*, ModernTextArea*>> m_areas;
     MissingFieldsBanner* m_banner = nullptr;
+    StoredRecordNotice* m_storedNotice = nullptr;
     SaveToolbarButton* m_save = nullptr;
     QPushButton* m_cancel = nullptr;
     ClientTypeOption* m_person = nullptr;

@@ -34,6 +34,8 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include "ui/views/StoredRecordNotice.h"
+
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -134,11 +136,20 @@ void QuoteEditorView::buildForm()
     m_frame = std::make_unique<DocumentEditorFrame>(*this,
         DocumentEditorFrame::Setup { .save = [this] { save(); },
             .header = [this](QWidget* content) -> QWidget* {
-                if (!m_inputs.activeCompany)
-                    return nullptr;
-                auto* contextLine = new CompanyContextLine(*m_inputs.activeCompany, std::nullopt, content);
-                contextLine->setEnvironmentScope(m_scope);
-                return contextLine;
+                auto* header = new QWidget(content);
+                auto* column = new QVBoxLayout(header);
+                column->setContentsMargins(0, 0, 0, 0);
+                column->setSpacing(12);
+                if (m_inputs.activeCompany) {
+                    auto* contextLine = new CompanyContextLine(*m_inputs.activeCompany, std::nullopt, header);
+                    contextLine->setEnvironmentScope(m_scope);
+                    column->addWidget(contextLine);
+                }
+                m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("quote"), header);
+                connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, &QuoteEditorView::saveAsNew);
+                connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, &QuoteEditorView::discardInput);
+                column->addWidget(m_storedNotice);
+                return header;
             },
             .appear = [this] { setUpOnAppear(); } });
     QVBoxLayout* left = m_frame->leftColumn();
@@ -459,6 +470,20 @@ void QuoteEditorView::save()
 void QuoteEditorView::cancel()
 {
     DocumentEditorFrame::leave(*this, m_inputs.onDismiss);
+}
+
+void QuoteEditorView::saveAsNew()
+{
+    m_model->detachFromStoredQuote();
+    save();
+}
+
+void QuoteEditorView::discardInput()
+{
+    // The user's word: nothing is left to lose, so no guard asks again on the way out.
+    m_loadedSnapshot = m_model->changeSnapshot();
+    updateHasChanges();
+    cancel();
 }
 
 void QuoteEditorView::showAlert(const QString& title, const QString& message)

@@ -37,6 +37,7 @@ class QPushButton;
 class QVBoxLayout;
 class QuoteEditorLineItems;
 class SaveToolbarButton;
+class StoredRecordNotice;
 class StyledLabel;
 class TaxModePicker;
 class UserDefaults;
@@ -90,6 +91,12 @@ public:
     void save();
     // Leaves without saving: onDismiss when given, otherwise closes the window.
     void cancel() override;
+    // The ways on once the stored quote was deleted or changed elsewhere: the input saved as a new
+    // quote, or thrown away on the user's word and the screen left.
+    void saveAsNew();
+    void discardInput();
+    // Shown while the stored quote was deleted or changed in another window or process.
+    StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
 
     // ---- Parts -----------------------------------------------------------------------------------
     StyledLabel* titleLabel() const { return m_frame->titleLabel(); }
@@ -142,6 +149,7 @@ private:
     bool m_lastHasChanges = false;
 
     std::unique_ptr<DocumentEditorFrame> m_frame;
+    StoredRecordNotice* m_storedNotice = nullptr;
     QWidget* m_clientFilled = nullptr;
     QWidget* m_clientEmpty = nullptr;
     StyledLabel* m_clientName = nullptr;

@@ -393,6 +393,23 @@ TEST(InvoiceAttachmentLoaderTest, PhotosTakeThePrefixAndDropsTakeFilesOrImageByt
     EXPECT_FALSE(InvoiceAttachmentLoader::acceptsDrop(text));
 }
 
+TEST(InvoiceAttachmentLoaderTest, PhotosBeyondThePickLimitAreNamedNotDropped)
+{
+    QTemporaryDir dir;
+    QStringList photos;
+    for (int i = 1; i <= InvoiceAttachmentLoader::photoPickLimit + 2; ++i)
+        photos.append(write(dir, QStringLiteral("IMG_%1.png").arg(i), encoded(pattern(20 + i, 20), "PNG")));
+    const InvoiceAttachmentLoader::LoadResult picked = InvoiceAttachmentLoader::loadPhotos(photos);
+    EXPECT_EQ(picked.attachments.size(), InvoiceAttachmentLoader::photoPickLimit);
+    ASSERT_EQ(picked.failures.size(), 2);
+    EXPECT_EQ(picked.failures[0].fileName, QStringLiteral("IMG_21.png"));
+    EXPECT_EQ(picked.failures[1].fileName, QStringLiteral("IMG_22.png"));
+    EXPECT_EQ(picked.failures[0].error, LoadError::overPickLimit);
+    const QString text = InvoiceAttachmentLoadFailure::message(picked.failures);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("IMG_21.png: Nicht übernommen"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("höchstens 20 Fotos"))) << qPrintable(text);
+}
+
 TEST(InvoiceAttachmentLoaderTest, FailureTextHasOneLinePerFailureInOrder)
 {
     EXPECT_EQ(InvoiceAttachmentLoadFailure::message(QList<InvoiceAttachmentLoadFailure> {}), QString());

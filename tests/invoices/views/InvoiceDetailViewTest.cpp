@@ -5,6 +5,12 @@
 #include "invoices/views/InvoiceDetailView.h"
 
 #include "InvoiceEditorTestSupport.h"
+#include "einvoice/archive/IssuingArchive.h"
+#include "export/views/ExportService.h"
+#include "invoices/views/InvoiceDetailDocuments.h"
+#include "invoices/views/InvoiceExportMenu.h"
+#include "numbering/authority/CasNumberAuthority.h"
+#include "numbering/authority/MemoryCounterStore.h"
 #include "TestSupport.h"
 #include "UnsavedChangesQuestion.h"
 #include "einvoice/amounts/EInvoiceAmounts.h"
@@ -577,6 +583,60 @@ TEST_F(InvoiceDetailViewTest, AnUnconfirmedNumberAsksAndKeepingTheDraftDropsTheF
     ASSERT_TRUE(TestSupport::waitUntil([&] { return followUps == 1; }));
     EXPECT_EQ(draft->statusRaw(), QStringLiteral("sent"));
     EXPECT_TRUE(draft->numberNeedsConfirmation()) << "a local number waiting for confirmation";
+}
+
+// The export menu is part of the content, which is built anew once the issue attempt ends: the
+// print that waits for the draft's number must outlive the menu it was started from.
+TEST_F(InvoiceDetailViewTest, ADraftsPrintWaitingForAnUnconfirmedNumberRunsOnceTheDraftIsIssued)
+{
+    // The printed PDF is drawn from the archive made at issue.
+    InvoiceArchiving::install(IssuingArchive::functions());
+    InvoiceDetailView::setActionsColumnFactory(
+        [](InvoiceDetailView& screen) { return InvoiceDetailDocuments::makeExportMenu(screen); });
+    QList<ExportService::PrintJob> printed;
+    ExportService::overridePrinter([&](const ExportService::PrintJob& job) { printed.append(job); });
+    struct Case
+    {
+        const char* answer;
+        // The counter store answers again before "Erneut versuchen".
+        bool reachableAgain;
+        bool numberConfirmed;
+    };
+    for (const Case& c : { Case { "retry", true, true }, Case { "force", false, false } }) {
+        SCOPED_TRACE(c.answer);
+        printed.clear();
+        auto store = std::make_shared<MemoryCounterStore>();
+        store->setOffline(true);
+        m_authority = std::make_shared<CasNumberAuthority>(store, 3);
+        Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
+        InvoiceDetailView& screen = open(*draft);
+        TestSupport::spin(10);
+        QPointer<InvoiceExportMenu> menu = screen.findChild<InvoiceExportMenu*>();
+        ASSERT_NE(menu, nullptr);
+        auto* print = qobject_cast<QAbstractButton*>(menu->rowWidget(QStringLiteral("print")));
+        ASSERT_NE(print, nullptr);
+        print->click();
+        QAbstractButton* issue = button(waitForAlert(QStringLiteral("issueConfirmation")), QStringLiteral("issue"));
+        ASSERT_NE(issue, nullptr);
+        issue->click();
+        QMessageBox* uncertainty = waitForAlert(QStringLiteral("issueUncertainty"));
+        ASSERT_NE(uncertainty, nullptr);
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return menu.isNull(); })) << "the content was built anew";
+        EXPECT_TRUE(printed.isEmpty());
+
+        store->setOffline(!c.reachableAgain);
+        button(uncertainty, QString::fromLatin1(c.answer))->click();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !printed.isEmpty(); }, 5000))
+            << "the print never ran; shown: "
+            << qPrintable(screen.alert() ? screen.alert()->informativeText() : QStringLiteral("nothing"));
+        EXPECT_EQ(draft->statusRaw(), QStringLiteral("sent"));
+        EXPECT_FALSE(draft->invoiceNumber().isEmpty());
+        EXPECT_EQ(printed.size(), 1);
+        EXPECT_EQ(printed.first().title, draft->invoiceNumber());
+        EXPECT_EQ(draft->numberNeedsConfirmation(), !c.numberConfirmed);
+        m_screen.reset();
+    }
+    ExportService::overridePrinter({});
 }
 
 TEST_F(InvoiceDetailViewTest, ATrashedOrStaleDraftIsRefusedBeforeTheConfirmation)

@@ -548,6 +548,25 @@ TEST_F(InvoiceEditorCardsTest, LoadedAttachmentsAppearWithTheirSummaryAndOverflo
         LocalizedStrings::format(QStringLiteral("attachment.summary.other %lld %@ %@"), { 0, QStringLiteral("0 Byte"), QStringLiteral("6 MB") }));
 }
 
+TEST_F(InvoiceEditorCardsTest, AFileAlreadyAttachedIsNamedInsteadOfDroppedSilently)
+{
+    InvoiceEditorView& screen = open();
+    const InvoiceAttachment photo = loaded(pngBytes(64, 48), QStringLiteral("Baustelle.png"));
+    // The same picture picked twice in one go, then once more under another name.
+    InvoiceAttachment twin = loaded(pngBytes(64, 48), QStringLiteral("Baustelle.png"));
+    screen.addLoadedAttachments({ photo, twin }, {});
+    ASSERT_TRUE(screen.alert());
+    EXPECT_EQ(screen.alert()->text(), QStringLiteral("„Baustelle.png“ ist bereits als „Baustelle.png“ angehängt."));
+    screen.alert()->close();
+    InvoiceAttachment renamed = loaded(pngBytes(64, 48), QStringLiteral("Kopie.png"));
+    screen.addLoadedAttachments({ renamed }, {});
+    ASSERT_TRUE(screen.alert());
+    EXPECT_EQ(screen.alert()->text(), QStringLiteral("„Kopie.png“ ist bereits als „Baustelle.png“ angehängt."));
+    screen.alert()->close();
+    EXPECT_EQ(screen.model().attachmentList().items.size(), 1);
+    EXPECT_EQ(screen.attachmentsCard()->rowCount(), 1);
+}
+
 TEST_F(InvoiceEditorCardsTest, PreviewOffersRenameAndRemoveOnlyWhileEditable)
 {
     InvoiceEditorView& screen = open();

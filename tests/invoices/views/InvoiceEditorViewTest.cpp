@@ -12,6 +12,7 @@
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
+#include "store/ObjectContext.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/CardContainer.h"
@@ -20,6 +21,7 @@
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ProfileIncompleteBanner.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QApplication>
@@ -188,6 +190,64 @@ TEST_F(InvoiceEditorViewTest, ChangesFollowTheSnapshotAndRevertingClearsThem)
     EXPECT_EQ(screen.loadedSnapshot(), snapshot);
     EXPECT_EQ(screen.model().headerNote(), QStringLiteral("Geändert"));
     EXPECT_TRUE(screen.hasChanges());
+}
+
+// The draft on the screen is deleted in another window while the screen holds input: the notice
+// says so, and each of its two ways on does what it says.
+TEST_F(InvoiceEditorViewTest, ADraftDeletedElsewhereIsNamedAndItsInputSavedAsNewOrDiscarded)
+{
+    for (const bool asNew : { true, false }) {
+        SCOPED_TRACE(asNew ? "saved as new" : "discarded");
+        auto writer = makeEditor();
+        writer->setSelectedClient(namedClient());
+        fillPositions(*writer);
+        const Result<Invoice*> stored = writer->save(m_company);
+        ASSERT_TRUE(stored.ok()) << qPrintable(stored.error().fullDescription());
+        Invoice* draft = stored.value();
+        QList<QUuid> saved;
+        int dismissed = 0;
+        InvoiceEditorView::Inputs inputs;
+        inputs.existingInvoice = draft;
+        inputs.onSave = [&](const QUuid& id) { saved.append(id); };
+        inputs.onDismiss = [&] { ++dismissed; };
+        InvoiceEditorView& screen = open(std::move(inputs));
+        screen.prefillOnAppear();
+        ASSERT_NE(screen.storedRecordNotice(), nullptr);
+        EXPECT_FALSE(screen.storedRecordNotice()->isVisible());
+        screen.model().setHeaderNote(QStringLiteral("Wie besprochen"));
+        ASSERT_TRUE(screen.hasChanges());
+
+        saveInAnotherContext(
+            controller(), *draft, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.storedRecordNotice()->isVisible(); }));
+        EXPECT_EQ(screen.storedRecordNotice()->messageLabel()->text(),
+            LocalizedStrings::text(QStringLiteral("storedRecord.deleted.invoice")));
+        EXPECT_TRUE(screen.storedRecordNotice()->messageLabel()->text().contains(QStringLiteral("gelöscht")));
+        EXPECT_TRUE(screen.hasChanges()) << "the input stays";
+
+        if (asNew) {
+            screen.storedRecordNotice()->saveAsNewButton()->click();
+            ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.isEmpty(); }))
+                << qPrintable(screen.alert() ? screen.alert()->informativeText() + screen.alert()->text() : QString());
+            Invoice* made = Invoice::fetch(saved.first(), view());
+            ASSERT_NE(made, nullptr);
+            EXPECT_NE(made, draft);
+            EXPECT_EQ(made->headerNote(), QStringLiteral("Wie besprochen"));
+            EXPECT_EQ(made->lineItems().size(), 3);
+        } else {
+            screen.storedRecordNotice()->discardButton()->click();
+            EXPECT_TRUE(saved.isEmpty());
+            EXPECT_EQ(view().count(Invoice::fetchRequest()).valueOr(-1), 0);
+        }
+        EXPECT_EQ(dismissed, 1);
+        EXPECT_FALSE(screen.hasChanges()) << "nothing is left for a guard to ask about";
+        m_screen.reset();
+        if (asNew) {
+            for (Invoice* invoice : view().fetch<Invoice>(Invoice::fetchRequest()).valueOr({}))
+                view().deleteObject(invoice);
+            ASSERT_SAVED(view());
+        }
+    }
 }
 
 TEST_F(InvoiceEditorViewTest, CorrectionHidesPaymentAndTaxation)

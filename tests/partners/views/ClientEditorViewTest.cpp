@@ -7,12 +7,14 @@
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "partners/views/ClientTypeOption.h"
 
@@ -99,6 +101,52 @@ protected:
     std::unique_ptr<QWidget> m_window;
     int m_dismissed = 0;
 };
+
+// The client on the form is deleted in another window while the form holds input: the notice says
+// so, and each of its two ways on does what it says.
+TEST_F(ClientEditorViewTest, AClientDeletedElsewhereIsNamedAndItsInputSavedAsNewOrDiscarded)
+{
+    for (const bool asNew : { true, false }) {
+        SCOPED_TRACE(asNew ? "saved as new" : "discarded");
+        m_dismissed = 0;
+        auto* client = view().insert<Client>();
+        client->setLastName(QStringLiteral("Abel"));
+        client->setStreet(QStringLiteral("Ring 2"));
+        client->setPostalCode(QStringLiteral("50667"));
+        client->setCity(QStringLiteral("Köln"));
+        ASSERT_SAVED(view());
+        ClientEditorView::Inputs inputs;
+        inputs.existingClient = client;
+        ClientEditorView* editor = show(std::move(inputs));
+        ASSERT_NE(editor->storedRecordNotice(), nullptr);
+        EXPECT_FALSE(editor->storedRecordNotice()->isVisible());
+        type(editor, &ClientForm::city, QStringLiteral("Bonn"));
+        ASSERT_TRUE(editor->hasChanges());
+
+        saveInAnotherContext(
+            controller(), *client, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return editor->storedRecordNotice()->isVisible(); }));
+        EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(),
+            LocalizedStrings::text(QStringLiteral("storedRecord.deleted.client")));
+        EXPECT_TRUE(editor->hasChanges()) << "the input stays";
+
+        if (asNew) {
+            editor->storedRecordNotice()->saveAsNewButton()->click();
+            ASSERT_EQ(clients().size(), 1);
+            EXPECT_EQ(clients().first()->city(), QStringLiteral("Bonn"));
+            EXPECT_EQ(clients().first()->lastName(), QStringLiteral("Abel"));
+        } else {
+            editor->storedRecordNotice()->discardButton()->click();
+            EXPECT_TRUE(clients().isEmpty());
+            EXPECT_FALSE(editor->hasChanges()) << "nothing is left for a guard to ask about";
+        }
+        EXPECT_EQ(m_dismissed, 1);
+        m_window.reset();
+        for (Client* left : clients())
+            view().deleteObject(left);
+        ASSERT_SAVED(view());
+    }
+}
 
 TEST_F(ClientEditorViewTest, PersonIsCheckedThenSavedWithTheProposedNumber)
 {

@@ -6,6 +6,8 @@
 #include "quotes/views/QuoteDetailView.h"
 #include "UnsavedChangesQuestion.h"
 
+#include "export/views/ExportService.h"
+
 #include "numbering/authority/CasNumberAuthority.h"
 #include "numbering/authority/MemoryCounterStore.h"
 
@@ -30,6 +32,7 @@
 #include <QToolButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -189,6 +192,36 @@ TEST_F(QuoteDetailViewTest, UncertainNumberAsksAndRunsTheWaitingActionAtMostOnce
     EXPECT_TRUE(q->numberNeedsConfirmation()) << "a forced number waits for confirmation";
     screen.forceIssue();
     EXPECT_EQ(ran, 1) << "the consumed action never runs again";
+}
+
+// The rows that start a print are built anew while the number question waits; the print waits
+// with the screen and runs once the quote is issued, whichever way.
+TEST_F(QuoteDetailViewTest, APrintWaitingForAnUnconfirmedNumberRunsOnceTheQuoteIsIssued)
+{
+    QList<ExportService::PrintJob> printed;
+    ExportService::overridePrinter([&](const ExportService::PrintJob& job) { printed.append(job); });
+    for (const QString& answer : { QStringLiteral("Erneut versuchen"), QStringLiteral("Trotzdem ausstellen (ohne Garantie)") }) {
+        SCOPED_TRACE(qPrintable(answer));
+        printed.clear();
+        Quote* q = twoLines(QStringLiteral("draft"));
+        ASSERT_SAVED(view());
+        m_remote->setOffline(true);
+        QuoteDetailView screen(view(), *q, m_company);
+        screen.show();
+        QPointer<QAbstractButton> print = screen.actionRow(QStringLiteral("print"));
+        ASSERT_NE(print, nullptr);
+        print->click();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() != nullptr; }, 10000));
+        screen.redraw();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return print.isNull(); })) << "the rows were built anew";
+        m_remote->setOffline(false);
+        detailButtonTitled(screen.uncertaintyDialog(), answer)->click();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return !printed.isEmpty(); }, 5000)) << "the print never ran";
+        EXPECT_EQ(q->statusRaw(), QStringLiteral("sent"));
+        EXPECT_EQ(printed.size(), 1);
+        EXPECT_EQ(printed.first().title, q->quoteNumber());
+    }
+    ExportService::overridePrinter({});
 }
 
 TEST_F(QuoteDetailViewTest, ForcingWithStaleLinesWarnsLaterAndIssuesNothing)

@@ -22,6 +22,7 @@
 #include "ui/views/ModernInfoRow.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QApplication>
@@ -246,6 +247,44 @@ TEST_F(QuoteEditorViewTest, CtrlSSavesTheEditedQuote)
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(quote->headerNote(), QStringLiteral("Lieferung frei Haus"));
     EXPECT_FALSE(editor.hasChanges());
+}
+
+// Another window changes, then deletes, the quote on the screen while it holds input: the notice
+// follows each, and the input becomes a new quote.
+TEST_F(QuoteEditorViewTest, AQuoteChangedThenDeletedElsewhereIsNamedAndItsInputSavedAsNew)
+{
+    Quote* quote = addQuote(namedClient(), { row(QStringLiteral("Torte"), 2, 45.5) });
+    ASSERT_SAVED(view());
+    QList<QUuid> saved;
+    int dismissed = 0;
+    QuoteEditorView::Inputs edit;
+    edit.existingQuote = quote;
+    edit.onSave = [&](const QUuid& id) { saved.append(id); };
+    edit.onDismiss = [&] { ++dismissed; };
+    QuoteEditorView& editor = open(std::move(edit));
+    StoredRecordNotice* notice = editor.storedRecordNotice();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->isVisible());
+    editor.model().setHeaderNote(QStringLiteral("Lieferung frei Haus"));
+
+    saveInAnotherContext(controller(), *quote,
+        [](ObjectContext&, ManagedObject& record) { static_cast<Quote&>(record).setFooterNote(QStringLiteral("Anderswo")); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return notice->isVisible(); }));
+    EXPECT_EQ(notice->messageLabel()->text(), LocalizedStrings::text(QStringLiteral("storedRecord.changed.quote")));
+
+    saveInAnotherContext(controller(), *quote, [](ObjectContext& context, ManagedObject& record) { context.deleteObject(&record); });
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return notice->messageLabel()->text() == LocalizedStrings::text(QStringLiteral("storedRecord.deleted.quote")); }));
+    EXPECT_TRUE(editor.hasChanges()) << "the input stays";
+
+    notice->saveAsNewButton()->click();
+    ASSERT_EQ(saved.size(), 1);
+    Quote* made = Quote::fetch(saved.first(), view());
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, quote);
+    EXPECT_EQ(made->headerNote(), QStringLiteral("Lieferung frei Haus"));
+    EXPECT_EQ(made->lineItems().size(), 1);
+    EXPECT_EQ(dismissed, 1);
 }
 
 TEST_F(QuoteEditorViewTest, GrossPriceSwitchOnlyUnderRegularTaxation)

@@ -1,0 +1,35 @@
+// The banner an editor shows while the record it edits was deleted or changed in another window or
+// process: what happened, that the input is still there, and the two ways on (save it as a new
+// record, or discard it). Hidden while nothing happened elsewhere.
+#pragma once
+
+#include "store/StoredRecordWatch.h"
+#include "ui/views/FormBanner.h"
+
+class QPushButton;
+class StyledLabel;
+
+class StoredRecordNotice : public FormBanner
+{
+    Q_OBJECT
+
+public:
+    // `kind` names the record in the string tables: "invoice", "quote", "client".
+    StoredRecordNotice(StoredRecordWatch& watch, const QString& kind, QWidget* parent = nullptr);
+
+    StyledLabel* messageLabel() const { return m_message; }
+    QPushButton* saveAsNewButton() const { return m_saveAsNew; }
+    QPushButton* discardButton() const { return m_discard; }
+
+Q_SIGNALS:
+    void saveAsNewRequested();
+    void discardRequested();
+
+private:
+    void present(StoredRecordWatch::State state);
+
+    QString m_kind;
+    StyledLabel* m_message;
+    QPushButton* m_saveAsNew;
+    QPushButton* m_discard;
+};
