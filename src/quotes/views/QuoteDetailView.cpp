@@ -299,13 +299,21 @@ void QuoteDetailView::forceIssue()
             return;
         }
     }
-    CompanyProfile* company = profile();
-    if (!company || !action)
+    if (!action)
         return;
+    // The user chose to issue: what keeps the quote a draft is said, not swallowed.
+    const auto refuse = [this](const QString& text) {
+        QTimer::singleShot(staleWarningDelayMs, this, [this, text] { showError(text); });
+    };
+    CompanyProfile* company = profile();
+    if (!company)
+        return refuse(QStringLiteral("Kein Unternehmensprofil vorhanden."));
     // The local counter numbers the quote and flags the number for confirmation.
     if (makeIssuing().issueQuoteLocally(*m_quote, *company)
         || QuoteDetailActions::storedStatus(*m_quote) != QuoteStatus::draft)
         action();
+    else
+        refuse(LocalizedStrings::text(QStringLiteral("quote.issue.force.refused")));
 }
 
 void QuoteDetailView::keepDraft()

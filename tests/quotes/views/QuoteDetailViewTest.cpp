@@ -243,6 +243,27 @@ TEST_F(QuoteDetailViewTest, ForcingWithStaleLinesWarnsLaterAndIssuesNothing)
     EXPECT_EQ(q->statusRaw(), QStringLiteral("draft"));
 }
 
+TEST_F(QuoteDetailViewTest, AForcedIssueThatCannotHappenSaysWhyAndRunsNothing)
+{
+    Quote* q = twoLines(QStringLiteral("draft"));
+    ASSERT_SAVED(view());
+    m_remote->setOffline(true);
+    QuoteDetailView screen(view(), *q, m_company);
+    screen.show();
+    int ran = 0;
+    screen.issueIfNeeded([&] { ++ran; });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() != nullptr; }, 10000));
+    // Another window moves the quote to the trash while the question waits.
+    q->setTrashedAt(Date::now());
+    ASSERT_SAVED(view());
+    detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Trotzdem ausstellen (ohne Garantie)"))->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !screen.conversionError().isEmpty(); }, 10000));
+    EXPECT_EQ(screen.conversionError(), LocalizedStrings::text(QStringLiteral("quote.issue.force.refused")));
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(q->statusRaw(), QStringLiteral("draft"));
+    EXPECT_TRUE(q->quoteNumber().isEmpty());
+}
+
 TEST_F(QuoteDetailViewTest, QuoteInTheTrashIsNotIssuedAndSaysSo)
 {
     Quote* q = twoLines(QStringLiteral("draft"));
