@@ -64,7 +64,7 @@ Decimal Decimal::fromUnits(long long units, int scale)
     return Decimal(Units(units), std::min(scale, maximumScale)).normalized();
 }
 
-std::optional<Decimal> Decimal::parse(const QString& text)
+std::optional<Decimal> Decimal::parse(const QString &text)
 {
     qsizetype i = 0;
     bool negative = false;
@@ -139,7 +139,7 @@ Decimal Decimal::operator-() const
     return Decimal(-m_units, m_scale);
 }
 
-Decimal operator+(const Decimal& a, const Decimal& b)
+Decimal operator+(const Decimal &a, const Decimal &b)
 {
     const int scale = std::max(a.m_scale, b.m_scale);
     Units sum;
@@ -148,19 +148,19 @@ Decimal operator+(const Decimal& a, const Decimal& b)
     return Decimal(sum, scale).normalized();
 }
 
-Decimal operator-(const Decimal& a, const Decimal& b)
+Decimal operator-(const Decimal &a, const Decimal &b)
 {
     return a + (-b);
 }
 
-Decimal operator*(const Decimal& a, const Decimal& b)
+Decimal operator*(const Decimal &a, const Decimal &b)
 {
     Decimal x = a.normalized();
     Decimal y = b.normalized();
     Units product;
     // Gives up decimal places of the finer factor until the product fits.
     while (__builtin_mul_overflow(x.m_units, y.m_units, &product)) {
-        Decimal& finer = x.m_scale >= y.m_scale ? x : y;
+        Decimal &finer = x.m_scale >= y.m_scale ? x : y;
         if (finer.m_scale == 0)
             return Decimal(saturated((a.m_units < 0) != (b.m_units < 0)), 0);
         finer = finer.rounded(finer.m_scale - 1);
@@ -172,7 +172,7 @@ Decimal operator*(const Decimal& a, const Decimal& b)
     return Decimal(product, scale).normalized();
 }
 
-Decimal operator/(const Decimal& a, const Decimal& b)
+Decimal operator/(const Decimal &a, const Decimal &b)
 {
     if (b.m_units == 0)
         return Decimal();
@@ -194,7 +194,7 @@ Decimal operator/(const Decimal& a, const Decimal& b)
     return Decimal(quotient, scale).rounded(Decimal::maximumScale);
 }
 
-int Decimal::compare(const Decimal& a, const Decimal& b)
+int Decimal::compare(const Decimal &a, const Decimal &b)
 {
     const Decimal difference = a - b;
     return difference.m_units < 0 ? -1 : (difference.m_units > 0 ? 1 : 0);
@@ -210,7 +210,7 @@ Decimal Decimal::normalized() const
     return result;
 }
 
-size_t qHash(const Decimal& value, size_t seed)
+size_t qHash(const Decimal &value, size_t seed)
 {
     // Hashes the canonical text, so equal values hash alike whatever their scale.
     return qHash(value.toString(), seed);

@@ -21,7 +21,7 @@ public:
 
     // Reads "-12.50", "0.19" or "+3" with a point as the decimal mark and no grouping; nothing for anything
     // else and for values of more than 30 significant digits.
-    static std::optional<Decimal> parse(const QString& text);
+    static std::optional<Decimal> parse(const QString &text);
 
     // Rounded to the given number of places, halves away from zero.
     Decimal rounded(int scale) const;
@@ -34,23 +34,23 @@ public:
     QString toString() const;
 
     Decimal operator-() const;
-    friend Decimal operator+(const Decimal& a, const Decimal& b);
-    friend Decimal operator-(const Decimal& a, const Decimal& b);
-    friend Decimal operator*(const Decimal& a, const Decimal& b);
+    friend Decimal operator+(const Decimal &a, const Decimal &b);
+    friend Decimal operator-(const Decimal &a, const Decimal &b);
+    friend Decimal operator*(const Decimal &a, const Decimal &b);
     // Rounded to maximumScale places; division by zero gives zero (no reading divides by a zero amount).
-    friend Decimal operator/(const Decimal& a, const Decimal& b);
-    Decimal& operator+=(const Decimal& other) { return *this = *this + other; }
-    Decimal& operator-=(const Decimal& other) { return *this = *this - other; }
+    friend Decimal operator/(const Decimal &a, const Decimal &b);
+    Decimal &operator+=(const Decimal &other) { return *this = *this + other; }
+    Decimal &operator-=(const Decimal &other) { return *this = *this - other; }
 
-    friend bool operator==(const Decimal& a, const Decimal& b) { return compare(a, b) == 0; }
-    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) { return compare(a, b) <=> 0; }
+    friend bool operator==(const Decimal &a, const Decimal &b) { return compare(a, b) == 0; }
+    friend std::strong_ordering operator<=>(const Decimal &a, const Decimal &b) { return compare(a, b) <=> 0; }
 
 private:
     Decimal(__int128 units, int scale)
         : m_units(units)
         , m_scale(scale)
     { }
-    static int compare(const Decimal& a, const Decimal& b);
+    static int compare(const Decimal &a, const Decimal &b);
     // Drops trailing zero places, so equal values have one form.
     Decimal normalized() const;
 
@@ -58,6 +58,6 @@ private:
     int m_scale = 0;
 };
 
-size_t qHash(const Decimal& value, size_t seed = 0);
+size_t qHash(const Decimal &value, size_t seed = 0);
 
 } // namespace Murello

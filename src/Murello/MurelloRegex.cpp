@@ -12,19 +12,19 @@ namespace Murello {
 namespace {
 
 // A read-only alias of the QString's UTF-16 buffer; the text outlives every matcher made on it.
-icu::UnicodeString aliasOf(const QString& text)
+icu::UnicodeString aliasOf(const QString &text)
 {
-    return icu::UnicodeString(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    return icu::UnicodeString(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
 }
 
 } // namespace
 
-MurelloRegex::MurelloRegex(const QString& pattern)
+MurelloRegex::MurelloRegex(const QString &pattern)
     : m_pattern(pattern)
 {
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError {};
-    const icu::UnicodeString source(reinterpret_cast<const UChar*>(pattern.utf16()), int32_t(pattern.size()));
+    const icu::UnicodeString source(reinterpret_cast<const UChar *>(pattern.utf16()), int32_t(pattern.size()));
     m_compiled.reset(icu::RegexPattern::compile(source, 0, parseError, status));
     if (U_FAILURE(status) || !m_compiled) {
         std::fprintf(stderr, "regular expression does not compile (%s at %d): %s\n", u_errorName(status),
@@ -35,7 +35,7 @@ MurelloRegex::MurelloRegex(const QString& pattern)
 
 MurelloRegex::~MurelloRegex() = default;
 
-QList<MurelloRegex::Match> MurelloRegex::matches(const QString& text) const
+QList<MurelloRegex::Match> MurelloRegex::matches(const QString &text) const
 {
     QList<Match> result;
     const icu::UnicodeString input = aliasOf(text);
@@ -57,7 +57,7 @@ QList<MurelloRegex::Match> MurelloRegex::matches(const QString& text) const
     return result;
 }
 
-std::optional<MurelloRegex::Match> MurelloRegex::firstMatch(const QString& text) const
+std::optional<MurelloRegex::Match> MurelloRegex::firstMatch(const QString &text) const
 {
     const icu::UnicodeString input = aliasOf(text);
     UErrorCode status = U_ZERO_ERROR;
@@ -73,10 +73,10 @@ std::optional<MurelloRegex::Match> MurelloRegex::firstMatch(const QString& text)
     return match;
 }
 
-int MurelloRegex::groupNumber(const QString& name) const
+int MurelloRegex::groupNumber(const QString &name) const
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString groupName(reinterpret_cast<const UChar*>(name.utf16()), int32_t(name.size()));
+    const icu::UnicodeString groupName(reinterpret_cast<const UChar *>(name.utf16()), int32_t(name.size()));
     const int32_t number = m_compiled->groupNumberFromName(groupName, status);
     return U_SUCCESS(status) ? number : -1;
 }

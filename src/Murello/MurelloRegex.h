@@ -32,17 +32,17 @@ public:
 
     // Compiles the pattern with no options. A pattern that does not compile stops the program: every
     // pattern is a constant of the program, so a failure is a defect caught by the first test.
-    explicit MurelloRegex(const QString& pattern);
+    explicit MurelloRegex(const QString &pattern);
     ~MurelloRegex();
-    MurelloRegex(const MurelloRegex&) = delete;
-    MurelloRegex& operator=(const MurelloRegex&) = delete;
+    MurelloRegex(const MurelloRegex &) = delete;
+    MurelloRegex &operator=(const MurelloRegex &) = delete;
 
     // Every match from left to right, as NSRegularExpression gives them.
-    QList<Match> matches(const QString& text) const;
-    std::optional<Match> firstMatch(const QString& text) const;
-    bool isMatchedIn(const QString& text) const { return firstMatch(text).has_value(); }
+    QList<Match> matches(const QString &text) const;
+    std::optional<Match> firstMatch(const QString &text) const;
+    bool isMatchedIn(const QString &text) const { return firstMatch(text).has_value(); }
     // The number of a named group, for Match::group; -1 when the pattern has no such group.
-    int groupNumber(const QString& name) const;
+    int groupNumber(const QString &name) const;
     QString pattern() const { return m_pattern; }
 
 private:

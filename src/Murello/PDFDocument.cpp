@@ -12,26 +12,26 @@ namespace Murello {
 
 namespace {
 
-bool deadlineHasPassed(const QVariant& closure)
+bool deadlineHasPassed(const QVariant &closure)
 {
-    const auto* deadline = static_cast<const Deadline*>(closure.value<void*>());
+    const auto *deadline = static_cast<const Deadline *>(closure.value<void *>());
     return deadline && deadline->hasPassed();
 }
 
 // The package writes no log: poppler's complaints about damaged files are dropped.
-void ignorePopplerMessage(const QString&, const QVariant&) { }
+void ignorePopplerMessage(const QString &, const QVariant &) { }
 
-bool isSingleCharacter(const TextWord& word)
+bool isSingleCharacter(const TextWord &word)
 {
     return graphemes(word.text).size() == 1;
 }
 
-QString trimmedWord(const QString& text)
+QString trimmedWord(const QString &text)
 {
     return text.trimmed();
 }
 
-void flushRun(QList<TextWord>& run, QList<TextWord>& result, double aspectRatio)
+void flushRun(QList<TextWord> &run, QList<TextWord> &result, double aspectRatio)
 {
     if (run.size() < 3) {
         result.append(run);
@@ -40,8 +40,8 @@ void flushRun(QList<TextWord>& run, QList<TextWord>& result, double aspectRatio)
     }
     QList<TextWord> joined { run.first() };
     for (qsizetype i = 1; i < run.size(); ++i) {
-        const TextWord& c = run[i];
-        TextWord& j = joined.last();
+        const TextWord &c = run[i];
+        TextWord &j = joined.last();
         const double h = std::max(j.box.height, c.box.height);
         const double gap = c.box.minX() - j.box.maxX();
         if (std::abs(c.box.midY() - j.box.midY()) < 0.5 * h && gap > -0.3 * h * aspectRatio
@@ -70,7 +70,7 @@ PDFDocument::PDFDocument(std::unique_ptr<Private> data)
 { }
 PDFDocument::~PDFDocument() = default;
 
-std::unique_ptr<PDFDocument> PDFDocument::open(const QByteArray& pdf)
+std::unique_ptr<PDFDocument> PDFDocument::open(const QByteArray &pdf)
 {
     static std::once_flag quiet;
     std::call_once(quiet, [] { Poppler::setDebugErrorFunction(ignorePopplerMessage, QVariant()); });
@@ -114,7 +114,7 @@ QSizeF PDFDocument::displayedSize(int pageIndex) const
     return page ? page->pageSizeF() : QSizeF();
 }
 
-QList<TextWord> PDFDocument::pageWords(int pageIndex, const Deadline& deadline) const
+QList<TextWord> PDFDocument::pageWords(int pageIndex, const Deadline &deadline) const
 {
     QList<TextWord> words;
     std::unique_ptr<Poppler::Page> page(d->document->page(pageIndex));
@@ -126,10 +126,10 @@ QList<TextWord> PDFDocument::pageWords(int pageIndex, const Deadline& deadline) 
     if (!(size.width() > 0) || !(size.height() > 0))
         return words;
     const auto boxes = page->textList(Poppler::Page::Rotate0, deadlineHasPassed,
-        QVariant::fromValue(static_cast<void*>(const_cast<Deadline*>(&deadline))));
+        QVariant::fromValue(static_cast<void *>(const_cast<Deadline *>(&deadline))));
     if (deadline.hasPassed())
         return words;
-    for (const auto& box : boxes) {
+    for (const auto &box : boxes) {
         const QRectF bounds = box->boundingBox();
         if (!(bounds.width() > 0) || !(bounds.height() > 0))
             continue;
@@ -143,7 +143,7 @@ QList<TextWord> PDFDocument::pageWords(int pageIndex, const Deadline& deadline) 
     return joinSingleCharacters(words, size.height() / size.width());
 }
 
-std::optional<QImage> PDFDocument::renderPage(int pageIndex, int longerSide, const Deadline& deadline) const
+std::optional<QImage> PDFDocument::renderPage(int pageIndex, int longerSide, const Deadline &deadline) const
 {
     std::unique_ptr<Poppler::Page> page(d->document->page(pageIndex));
     if (!page || longerSide < 1)
@@ -156,25 +156,25 @@ std::optional<QImage> PDFDocument::renderPage(int pageIndex, int longerSide, con
     const int pixelHeight = std::max(1, int(std::lround(size.height() * scale)));
     const double dpi = 72.0 * scale;
     QImage image = page->renderToImage(dpi, dpi, 0, 0, pixelWidth, pixelHeight, Poppler::Page::Rotate0, nullptr,
-        nullptr, deadlineHasPassed, QVariant::fromValue(static_cast<void*>(const_cast<Deadline*>(&deadline))));
+        nullptr, deadlineHasPassed, QVariant::fromValue(static_cast<void *>(const_cast<Deadline *>(&deadline))));
     if (image.isNull() || deadline.hasPassed())
         return std::nullopt;
     // poppler paints on white paper already; only the alpha channel goes.
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QList<TextWord> joinSingleCharacters(const QList<TextWord>& words, double aspectRatio)
+QList<TextWord> joinSingleCharacters(const QList<TextWord> &words, double aspectRatio)
 {
     QList<TextWord> result;
     QList<TextWord> run;
-    for (const TextWord& word : words) {
+    for (const TextWord &word : words) {
         if (!isSingleCharacter(word)) {
             flushRun(run, result, aspectRatio);
             result.append(word);
             continue;
         }
         if (!run.isEmpty()) {
-            const TextWord& last = run.last();
+            const TextWord &last = run.last();
             if (std::abs(word.box.midY() - last.box.midY()) > 0.5 * std::max(word.box.height, last.box.height))
                 flushRun(run, result, aspectRatio);
         }

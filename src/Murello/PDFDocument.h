@@ -19,7 +19,7 @@ class PDFDocument
 {
 public:
     // Nothing for data poppler cannot open and for a document the empty password does not unlock.
-    static std::unique_ptr<PDFDocument> open(const QByteArray& pdf);
+    static std::unique_ptr<PDFDocument> open(const QByteArray &pdf);
     ~PDFDocument();
 
     int pageCount() const;
@@ -29,10 +29,10 @@ public:
     QSizeF displayedSize(int pageIndex) const;
     // The words of the text layer with boxes normalised to the displayed page, runs of letter-spaced single
     // characters joined; empty for a page without text or one that ends at the deadline.
-    QList<TextWord> pageWords(int pageIndex, const Deadline& deadline = Deadline()) const;
+    QList<TextWord> pageWords(int pageIndex, const Deadline &deadline = Deadline()) const;
     // The displayed page on white, its longer side the given number of pixels; nothing when it fails or
     // the deadline passes.
-    std::optional<QImage> renderPage(int pageIndex, int longerSide, const Deadline& deadline = Deadline()) const;
+    std::optional<QImage> renderPage(int pageIndex, int longerSide, const Deadline &deadline = Deadline()) const;
 
 private:
     struct Private;
@@ -41,6 +41,6 @@ private:
 };
 
 // Joins runs of three or more one-character words on one line whose gaps are within the letter spacing.
-QList<TextWord> joinSingleCharacters(const QList<TextWord>& words, double aspectRatio);
+QList<TextWord> joinSingleCharacters(const QList<TextWord> &words, double aspectRatio);
 
 } // namespace Murello

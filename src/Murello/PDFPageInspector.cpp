@@ -25,7 +25,7 @@ int64_t saturatedProduct(int64_t a, int64_t b)
     return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<int64_t>::max() : product;
 }
 
-int64_t integerOrZero(QPDFObjectHandle dictionary, const char* key)
+int64_t integerOrZero(QPDFObjectHandle dictionary, const char *key)
 {
     QPDFObjectHandle value = dictionary.getKey(key);
     if (value.isInteger())
@@ -36,7 +36,7 @@ int64_t integerOrZero(QPDFObjectHandle dictionary, const char* key)
 class ContentScanner : public QPDFObjectHandle::ParserCallbacks
 {
 public:
-    ContentScanner(QPDFObjectHandle xObjects, const Deadline& deadline)
+    ContentScanner(QPDFObjectHandle xObjects, const Deadline &deadline)
         : m_xObjects(xObjects)
         , m_deadline(deadline)
     { }
@@ -63,7 +63,7 @@ public:
     void handleEOF() override { }
 
 private:
-    void handleOperator(const std::string& op)
+    void handleOperator(const std::string &op)
     {
         if (op == "q") {
             m_stack.push_back(m_renderMode);
@@ -102,7 +102,7 @@ private:
     }
 
     QPDFObjectHandle m_xObjects;
-    const Deadline& m_deadline;
+    const Deadline &m_deadline;
     std::vector<QPDFObjectHandle> m_operands;
     std::vector<long long> m_stack;
     long long m_renderMode = 0;
@@ -125,7 +125,7 @@ bool PDFPageInspector::Findings::isScannedPage() const
         && invisibleTextOperations >= visibleTextOperations;
 }
 
-PDFPageInspector::PDFPageInspector(const QByteArray& pdf)
+PDFPageInspector::PDFPageInspector(const QByteArray &pdf)
     : d(std::make_unique<Private>())
 {
     d->data = pdf;
@@ -135,7 +135,7 @@ PDFPageInspector::PDFPageInspector(const QByteArray& pdf)
         d->pdf.processMemoryFile("receipt.pdf", d->data.constData(), size_t(d->data.size()), "");
         d->pages = QPDFPageDocumentHelper(d->pdf).getAllPages();
         d->open = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception &) {
         d->open = false;
     }
 }
@@ -152,7 +152,7 @@ int PDFPageInspector::pageCount() const
     return d->open ? int(d->pages.size()) : 0;
 }
 
-PDFPageInspector::Findings PDFPageInspector::inspect(int pageIndex, const Deadline& deadline) const
+PDFPageInspector::Findings PDFPageInspector::inspect(int pageIndex, const Deadline &deadline) const
 {
     if (!d->open || pageIndex < 0 || size_t(pageIndex) >= d->pages.size())
         return {};
@@ -163,21 +163,21 @@ PDFPageInspector::Findings PDFPageInspector::inspect(int pageIndex, const Deadli
         QPDFObjectHandle resources = page.getAttribute("/Resources", false);
         if (resources.isDictionary())
             xObjects = resources.getKey("/XObject");
-    } catch (const std::exception&) { }
+    } catch (const std::exception &) { }
     ContentScanner scanner(xObjects, deadline);
     try {
         page.parseContents(&scanner);
-    } catch (const std::exception&) {
+    } catch (const std::exception &) {
         // A damaged stream keeps what was counted before it.
     }
     return scanner.findings;
 }
 
-bool isUsableText(const QList<TextWord>& words)
+bool isUsableText(const QList<TextWord> &words)
 {
     qsizetype all = 0;
     qsizetype good = 0;
-    for (const TextWord& word : words) {
+    for (const TextWord &word : words) {
         for (char32_t c : word.text.toUcs4()) {
             ++all;
             if ((c >= 0xE000 && c <= 0xF8FF) || c == 0xFFFD)

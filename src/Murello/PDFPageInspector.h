@@ -26,20 +26,20 @@ public:
         int64_t largestImagePixels = 0;
 
         bool isScannedPage() const;
-        friend bool operator==(const Findings&, const Findings&) = default;
+        friend bool operator==(const Findings &, const Findings &) = default;
     };
 
     // Opens the document from its bytes (with the empty password when it is encrypted).
-    explicit PDFPageInspector(const QByteArray& pdf);
+    explicit PDFPageInspector(const QByteArray &pdf);
     ~PDFPageInspector();
-    PDFPageInspector(const PDFPageInspector&) = delete;
-    PDFPageInspector& operator=(const PDFPageInspector&) = delete;
+    PDFPageInspector(const PDFPageInspector &) = delete;
+    PDFPageInspector &operator=(const PDFPageInspector &) = delete;
 
     bool isOpen() const;
     int pageCount() const;
     // All counts 0 for a page that is missing or cannot be scanned; what was counted before a damaged
     // operator or the deadline stays counted.
-    Findings inspect(int pageIndex, const Deadline& deadline = Deadline()) const;
+    Findings inspect(int pageIndex, const Deadline &deadline = Deadline()) const;
 
 private:
     struct Private;
@@ -47,6 +47,6 @@ private:
 };
 
 // Whether a page's extracted words are text at all rather than mostly replacement and private-use characters.
-bool isUsableText(const QList<TextWord>& words);
+bool isUsableText(const QList<TextWord> &words);
 
 } // namespace Murello

@@ -6,7 +6,7 @@ namespace Murello {
 Decimal ReceiptAmounts::netTotal() const
 {
     Decimal sum;
-    for (const ReceiptTaxLine& line : taxLines)
+    for (const ReceiptTaxLine &line : taxLines)
         sum += line.net;
     return sum;
 }
@@ -14,7 +14,7 @@ Decimal ReceiptAmounts::netTotal() const
 Decimal ReceiptAmounts::taxTotal() const
 {
     Decimal sum;
-    for (const ReceiptTaxLine& line : taxLines)
+    for (const ReceiptTaxLine &line : taxLines)
         sum += line.tax;
     return sum;
 }

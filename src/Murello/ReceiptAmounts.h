@@ -17,7 +17,7 @@ struct ReceiptTaxLine
     Decimal tax;
 
     Decimal gross() const { return net + tax; }
-    friend bool operator==(const ReceiptTaxLine&, const ReceiptTaxLine&) = default;
+    friend bool operator==(const ReceiptTaxLine &, const ReceiptTaxLine &) = default;
 };
 
 struct ReceiptAmounts
@@ -31,7 +31,7 @@ struct ReceiptAmounts
 
     Decimal netTotal() const;
     Decimal taxTotal() const;
-    friend bool operator==(const ReceiptAmounts&, const ReceiptAmounts&) = default;
+    friend bool operator==(const ReceiptAmounts &, const ReceiptAmounts &) = default;
 };
 
 struct ReceiptMoney
@@ -39,7 +39,7 @@ struct ReceiptMoney
     QString code;
     Decimal amount;
 
-    friend bool operator==(const ReceiptMoney&, const ReceiptMoney&) = default;
+    friend bool operator==(const ReceiptMoney &, const ReceiptMoney &) = default;
 };
 
 } // namespace Murello

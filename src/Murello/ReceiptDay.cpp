@@ -46,7 +46,7 @@ QString ReceiptDay::description() const
         .arg(day, 2, 10, QLatin1Char('0'));
 }
 
-std::optional<QDateTime> ReceiptDay::date(const QCalendar& calendar) const
+std::optional<QDateTime> ReceiptDay::date(const QCalendar &calendar) const
 {
     if (year < INT32_MIN || year > INT32_MAX || month < 1 || month > 12 || day < 1 || day > 31)
         return std::nullopt;
@@ -56,7 +56,7 @@ std::optional<QDateTime> ReceiptDay::date(const QCalendar& calendar) const
     return QDateTime(date, QTime(12, 0));
 }
 
-size_t qHash(const ReceiptDay& day, size_t seed)
+size_t qHash(const ReceiptDay &day, size_t seed)
 {
     return qHashMulti(seed, day.year, day.month, day.day);
 }

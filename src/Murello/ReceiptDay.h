@@ -25,12 +25,12 @@ struct ReceiptDay
     // "2024-03-05".
     QString description() const;
     // 12:00 of the day in the calendar, local time; nothing when the calendar cannot form it.
-    std::optional<QDateTime> date(const QCalendar& calendar = QCalendar()) const;
+    std::optional<QDateTime> date(const QCalendar &calendar = QCalendar()) const;
 
-    friend bool operator==(const ReceiptDay&, const ReceiptDay&) = default;
-    friend std::strong_ordering operator<=>(const ReceiptDay&, const ReceiptDay&) = default;
+    friend bool operator==(const ReceiptDay &, const ReceiptDay &) = default;
+    friend std::strong_ordering operator<=>(const ReceiptDay &, const ReceiptDay &) = default;
 };
 
-size_t qHash(const ReceiptDay& day, size_t seed = 0);
+size_t qHash(const ReceiptDay &day, size_t seed = 0);
 
 } // namespace Murello

@@ -20,11 +20,11 @@ QString rawValue(ReceiptTaxHint hint);
 QString rawValue(ReceiptPaymentCodeKind kind);
 
 // Case-sensitive: "Card" gives nothing, "card" gives card.
-template <typename Kind> std::optional<Kind> kindFromRaw(const QString& raw);
-template <> std::optional<ReceiptTextSource> kindFromRaw(const QString& raw);
-template <> std::optional<ReceiptDocumentKind> kindFromRaw(const QString& raw);
-template <> std::optional<ReceiptPaymentMethod> kindFromRaw(const QString& raw);
-template <> std::optional<ReceiptTaxHint> kindFromRaw(const QString& raw);
-template <> std::optional<ReceiptPaymentCodeKind> kindFromRaw(const QString& raw);
+template <typename Kind> std::optional<Kind> kindFromRaw(const QString &raw);
+template <> std::optional<ReceiptTextSource> kindFromRaw(const QString &raw);
+template <> std::optional<ReceiptDocumentKind> kindFromRaw(const QString &raw);
+template <> std::optional<ReceiptPaymentMethod> kindFromRaw(const QString &raw);
+template <> std::optional<ReceiptTaxHint> kindFromRaw(const QString &raw);
+template <> std::optional<ReceiptPaymentCodeKind> kindFromRaw(const QString &raw);
 
 } // namespace Murello

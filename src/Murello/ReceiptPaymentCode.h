@@ -35,7 +35,7 @@ struct ReceiptPaymentCode
     explicit ReceiptPaymentCode(ReceiptPaymentCodeKind codeKind = ReceiptPaymentCodeKind::epc)
         : kind(codeKind)
     { }
-    friend bool operator==(const ReceiptPaymentCode&, const ReceiptPaymentCode&) = default;
+    friend bool operator==(const ReceiptPaymentCode &, const ReceiptPaymentCode &) = default;
 };
 
 } // namespace Murello

@@ -64,7 +64,7 @@ struct ReceiptReading
     // invoice number) were found.
     int keyValueCount() const;
 
-    friend bool operator==(const ReceiptReading&, const ReceiptReading&) = default;
+    friend bool operator==(const ReceiptReading &, const ReceiptReading &) = default;
 };
 
 } // namespace Murello

@@ -22,10 +22,10 @@ struct ReceiptEvidence
     int64_t page = 0;
     Rect box;
 
-    friend bool operator==(const ReceiptEvidence&, const ReceiptEvidence&) = default;
+    friend bool operator==(const ReceiptEvidence &, const ReceiptEvidence &) = default;
 };
 
-size_t qHash(const ReceiptEvidence& evidence, size_t seed = 0);
+size_t qHash(const ReceiptEvidence &evidence, size_t seed = 0);
 
 template <typename T> struct ReceiptValue
 {
@@ -33,7 +33,7 @@ template <typename T> struct ReceiptValue
     double confidence = 0;
     QList<ReceiptEvidence> evidence;
 
-    friend bool operator==(const ReceiptValue&, const ReceiptValue&) = default;
+    friend bool operator==(const ReceiptValue &, const ReceiptValue &) = default;
 };
 
 namespace ReceiptValueDefaults {

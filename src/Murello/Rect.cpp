@@ -13,7 +13,7 @@ Rect Rect::standardized() const
     return Rect { minX(), minY(), maxX() - minX(), maxY() - minY() };
 }
 
-Rect Rect::united(const Rect& other) const
+Rect Rect::united(const Rect &other) const
 {
     return fromCorners(std::min(minX(), other.minX()), std::min(minY(), other.minY()), std::max(maxX(), other.maxX()),
         std::max(maxY(), other.maxY()));
@@ -25,7 +25,7 @@ Rect Rect::outset(double dx, double dy) const
     return Rect { s.x - dx, s.y - dy, s.width + 2 * dx, s.height + 2 * dy };
 }
 
-bool Rect::intersects(const Rect& other) const
+bool Rect::intersects(const Rect &other) const
 {
     const double left = std::max(minX(), other.minX());
     const double right = std::min(maxX(), other.maxX());
@@ -40,7 +40,7 @@ Rect Rect::fromCorners(double x1, double y1, double x2, double y2)
     return Rect { std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1) };
 }
 
-size_t qHash(const Rect& rect, size_t seed)
+size_t qHash(const Rect &rect, size_t seed)
 {
     const Rect s = rect.standardized();
     return qHashMulti(seed, s.x, s.y, s.width, s.height);

@@ -24,25 +24,25 @@ struct Rect
     // Width and height made non-negative, the origin moved to the smaller corner.
     Rect standardized() const;
     // The smallest rectangle holding both; a zero-size rectangle still counts with its point.
-    Rect united(const Rect& other) const;
+    Rect united(const Rect &other) const;
     // Grown by dx and dy on every side (negative values shrink it).
     Rect outset(double dx, double dy) const;
     // True when both share an area or, for boxes of zero width or height, at least a point.
-    bool intersects(const Rect& other) const;
+    bool intersects(const Rect &other) const;
 
     static Rect fromCorners(double x1, double y1, double x2, double y2);
-    friend bool operator==(const Rect&, const Rect&) = default;
+    friend bool operator==(const Rect &, const Rect &) = default;
 };
 
 // The union of a list of rectangles, or nothing for an empty list.
-template <typename Range> std::optional<Rect> unionOf(const Range& rects)
+template <typename Range> std::optional<Rect> unionOf(const Range &rects)
 {
     std::optional<Rect> result;
-    for (const Rect& rect : rects)
+    for (const Rect &rect : rects)
         result = result ? result->united(rect) : rect.standardized();
     return result;
 }
 
-size_t qHash(const Rect& rect, size_t seed = 0);
+size_t qHash(const Rect &rect, size_t seed = 0);
 
 } // namespace Murello

@@ -14,19 +14,19 @@ namespace Murello {
 
 namespace {
 
-icu::UnicodeString toIcu(const QString& text)
+icu::UnicodeString toIcu(const QString &text)
 {
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    return icu::UnicodeString(reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
 }
 
 // Diacritic- and width-insensitive folding: decompose, drop the combining marks, turn full- and
 // half-width forms into their plain letters, compose again.
-icu::UnicodeString withoutDiacriticsAndWidth(const icu::UnicodeString& text)
+icu::UnicodeString withoutDiacriticsAndWidth(const icu::UnicodeString &text)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-    const icu::Normalizer2* nfkc = icu::Normalizer2::getNFKCInstance(status);
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    const icu::Normalizer2 *nfd = icu::Normalizer2::getNFDInstance(status);
+    const icu::Normalizer2 *nfkc = icu::Normalizer2::getNFKCInstance(status);
+    const icu::Normalizer2 *nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status))
         return text;
     const icu::UnicodeString decomposed = nfd->normalize(text, status);
@@ -47,7 +47,7 @@ icu::UnicodeString withoutDiacriticsAndWidth(const icu::UnicodeString& text)
     return U_SUCCESS(status) ? composed : kept;
 }
 
-bool isLetterCluster(const QString& cluster)
+bool isLetterCluster(const QString &cluster)
 {
     return !cluster.isEmpty() && QChar::isLetter(cluster.toUcs4().value(0));
 }
@@ -84,7 +84,7 @@ char32_t normalizedCharacter(char32_t character)
     }
 }
 
-QString fold(const QString& text)
+QString fold(const QString &text)
 {
     QString sharpS = text;
     sharpS.replace(QChar(0x00DF), QStringLiteral("ss")).replace(QChar(0x1E9E), QStringLiteral("ss"));
@@ -102,7 +102,7 @@ QString fold(const QString& text)
     return result;
 }
 
-const QStringList& keywordVocabulary()
+const QStringList &keywordVocabulary()
 {
     static const QStringList words { u"rechnungsdatum"_qs, u"rechnungsnummer"_qs, u"rechnungsbetrag"_qs,
         u"rechnungssumme"_qs, u"rechnungsempfanger"_qs, u"rechnungsadresse"_qs, u"gesamtbetrag"_qs, u"gesamtsumme"_qs,
@@ -117,13 +117,13 @@ const QStringList& keywordVocabulary()
     return words;
 }
 
-const QSet<QString>& keywordVocabularySet()
+const QSet<QString> &keywordVocabularySet()
 {
     static const QSet<QString> set(keywordVocabulary().cbegin(), keywordVocabulary().cend());
     return set;
 }
 
-QStringList graphemes(const QString& text)
+QStringList graphemes(const QString &text)
 {
     QStringList result;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
@@ -137,7 +137,7 @@ QStringList graphemes(const QString& text)
     return result;
 }
 
-QString correctKeyword(const QString& foldedWord)
+QString correctKeyword(const QString &foldedWord)
 {
     const QStringList characters = graphemes(foldedWord);
     const auto first = std::find_if(characters.cbegin(), characters.cend(), isLetterCluster);
@@ -155,7 +155,7 @@ QString correctKeyword(const QString& foldedWord)
     int best = allowed + 1;
     bool tied = false;
     QString bestWord;
-    for (const QString& word : keywordVocabulary()) {
+    for (const QString &word : keywordVocabulary()) {
         const QStringList wordCharacters = graphemes(word);
         if (std::abs(wordCharacters.size() - core.size()) > allowed)
             continue;
@@ -175,7 +175,7 @@ QString correctKeyword(const QString& foldedWord)
     return characters.mid(0, begin).join(QString()) + bestWord + characters.mid(end).join(QString());
 }
 
-int editDistance(const QStringList& first, const QStringList& second)
+int editDistance(const QStringList &first, const QStringList &second)
 {
     QList<int> previous(second.size() + 1);
     QList<int> current(second.size() + 1);

@@ -15,13 +15,13 @@ bool isLayoutBlank(QChar c)
     return c == u'\t' || c.category() == QChar::Separator_Space;
 }
 
-bool hasVisibleText(const QString& text)
+bool hasVisibleText(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !isLayoutBlank(c); });
 }
 
 // The overlap of a word with a cluster, relative to the smaller of the two heights.
-double overlapRatio(const RowCluster& cluster, const Rect& word)
+double overlapRatio(const RowCluster &cluster, const Rect &word)
 {
     const double overlap = std::min(cluster.midY + cluster.height / 2, word.maxY())
         - std::max(word.minY(), cluster.midY - cluster.height / 2);
@@ -31,15 +31,15 @@ double overlapRatio(const RowCluster& cluster, const Rect& word)
     return overlap / d;
 }
 
-QList<RowCluster> clusterRows(const QList<TextWord>& sortedWords)
+QList<RowCluster> clusterRows(const QList<TextWord> &sortedWords)
 {
     QList<RowCluster> clusters;
-    for (const TextWord& word : sortedWords) {
+    for (const TextWord &word : sortedWords) {
         const Rect box = word.box.standardized();
         qsizetype best = -1;
         double bestRatio = 0;
         for (qsizetype i = clusters.size() - 1; i >= 0; --i) {
-            const RowCluster& cluster = clusters[i];
+            const RowCluster &cluster = clusters[i];
             if (box.minY() - 2 * cluster.height > cluster.midY)
                 break;
             const double ratio = overlapRatio(cluster, box);
@@ -52,11 +52,11 @@ QList<RowCluster> clusterRows(const QList<TextWord>& sortedWords)
             clusters.append(RowCluster { box.midY(), box.height, { word } });
             continue;
         }
-        RowCluster& cluster = clusters[best];
+        RowCluster &cluster = clusters[best];
         cluster.words.append(word);
         double midSum = 0;
         QList<double> heights;
-        for (const TextWord& member : cluster.words) {
+        for (const TextWord &member : cluster.words) {
             midSum += member.box.midY();
             heights.append(member.box.standardized().height);
         }
@@ -67,16 +67,16 @@ QList<RowCluster> clusterRows(const QList<TextWord>& sortedWords)
 }
 
 // Cuts a row's words, sorted left to right, at gaps wider than the words' height allows.
-QList<QList<TextWord>> cutIntoRuns(const QList<TextWord>& words, double aspectRatio)
+QList<QList<TextWord>> cutIntoRuns(const QList<TextWord> &words, double aspectRatio)
 {
     QList<QList<TextWord>> runs;
     const double scale = std::max(aspectRatio, 0.1);
-    for (const TextWord& word : words) {
+    for (const TextWord &word : words) {
         if (runs.isEmpty()) {
             runs.append({ word });
             continue;
         }
-        const TextWord& previous = runs.last().last();
+        const TextWord &previous = runs.last().last();
         const double ref = std::max(previous.box.standardized().height, word.box.standardized().height) * scale;
         const double gap = word.box.minX() - previous.box.maxX();
         const bool otherLine = previous.group && word.group && *previous.group != *word.group;
@@ -90,35 +90,35 @@ QList<QList<TextWord>> cutIntoRuns(const QList<TextWord>& words, double aspectRa
 
 } // namespace
 
-TextLayout TextLayout::build(const QList<TextPage>& pages)
+TextLayout TextLayout::build(const QList<TextPage> &pages)
 {
     TextLayout layout;
     layout.pages = pages;
-    for (const TextPage& page : pages)
+    for (const TextPage &page : pages)
         layout.appendPage(page);
     return layout;
 }
 
-void TextLayout::appendPage(const TextPage& page)
+void TextLayout::appendPage(const TextPage &page)
 {
     QList<TextWord> kept;
-    for (const TextWord& word : page.words) {
+    for (const TextWord &word : page.words) {
         if (hasVisibleText(word.text) && word.box.standardized().height > 0)
             kept.append(word);
     }
     std::stable_sort(
-        kept.begin(), kept.end(), [](const TextWord& a, const TextWord& b) { return a.box.midY() < b.box.midY(); });
+        kept.begin(), kept.end(), [](const TextWord &a, const TextWord &b) { return a.box.midY() < b.box.midY(); });
     QList<RowCluster> clusters = clusterRows(kept);
     std::stable_sort(
-        clusters.begin(), clusters.end(), [](const RowCluster& a, const RowCluster& b) { return a.midY < b.midY; });
+        clusters.begin(), clusters.end(), [](const RowCluster &a, const RowCluster &b) { return a.midY < b.midY; });
     clusters = joinAmountRows(clusters);
-    for (RowCluster& cluster : clusters) {
+    for (RowCluster &cluster : clusters) {
         std::stable_sort(cluster.words.begin(), cluster.words.end(),
-            [](const TextWord& a, const TextWord& b) { return a.box.minX() < b.box.minX(); });
+            [](const TextWord &a, const TextWord &b) { return a.box.minX() < b.box.minX(); });
         const int64_t rowID = rows.size();
         TextRow row { rowID, page.index, {}, {} };
         QList<Rect> boxes;
-        for (const QList<TextWord>& run : cutIntoRuns(cluster.words, page.aspectRatio)) {
+        for (const QList<TextWord> &run : cutIntoRuns(cluster.words, page.aspectRatio)) {
             const int64_t segmentID = segments.size();
             segments.append(TextSegment::build(segmentID, page.index, rowID, run));
             row.segmentIDs.append(segmentID);
@@ -150,10 +150,10 @@ std::optional<TextRow> TextLayout::previousRow(int64_t rowIndex) const
     return rows[rowIndex - 1];
 }
 
-QList<TextSegment> TextLayout::segmentsRight(const TextSegment& segment) const
+QList<TextSegment> TextLayout::segmentsRight(const TextSegment &segment) const
 {
     QList<TextSegment> result;
-    for (const TextSegment& candidate : segmentsInRow(segment.row)) {
+    for (const TextSegment &candidate : segmentsInRow(segment.row)) {
         if (candidate.box.minX() >= segment.box.maxX() - 0.001)
             result.append(candidate);
     }
@@ -161,7 +161,7 @@ QList<TextSegment> TextLayout::segmentsRight(const TextSegment& segment) const
 }
 
 QList<TextSegment> TextLayout::segmentsBelow(
-    const TextSegment& segment, int rowCount, std::optional<std::pair<double, double>> interval) const
+    const TextSegment &segment, int rowCount, std::optional<std::pair<double, double>> interval) const
 {
     QList<TextSegment> result;
     const auto [a, b] = interval.value_or(std::make_pair(segment.box.minX(), segment.box.maxX()));
@@ -172,10 +172,10 @@ QList<TextSegment> TextLayout::segmentsBelow(
     const double hi = b + 0.01;
     const int64_t last = std::min<int64_t>(segment.row + rowCount, rows.size() - 1);
     for (int64_t r = segment.row + 1; r <= last; ++r) {
-        const TextRow& row = rows[r];
+        const TextRow &row = rows[r];
         if (row.page != segment.page || row.box.minY() > limit)
             break;
-        for (const TextSegment& candidate : segmentsInRow(r)) {
+        for (const TextSegment &candidate : segmentsInRow(r)) {
             if (candidate.box.maxX() >= lo && candidate.box.minX() <= hi)
                 result.append(candidate);
         }

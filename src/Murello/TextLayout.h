@@ -22,7 +22,7 @@ struct TextRow
     QList<int64_t> segmentIDs;
     Rect box;
 
-    friend bool operator==(const TextRow&, const TextRow&) = default;
+    friend bool operator==(const TextRow &, const TextRow &) = default;
 };
 
 // A visual line of one page while it is being formed.
@@ -41,26 +41,26 @@ public:
     QList<TextSegment> segments;
     QList<TextRow> rows;
 
-    static TextLayout build(const QList<TextPage>& pages);
+    static TextLayout build(const QList<TextPage> &pages);
     // Appends the rows and segments of one page (the page itself is not added to pages).
-    void appendPage(const TextPage& page);
+    void appendPage(const TextPage &page);
     // Moves the words of rows that hold only right-hand amounts into the label rows they face, and drops
     // the emptied rows; the clusters come and go in ascending midY order.
-    static QList<RowCluster> joinAmountRows(const QList<RowCluster>& clusters);
+    static QList<RowCluster> joinAmountRows(const QList<RowCluster> &clusters);
 
     // ---- Queries ----------------------------------------------------------------------------------
     // Indexes come from this layout; any other index gives an empty answer rather than a fault.
     QList<TextSegment> segmentsInRow(int64_t rowIndex) const;
     std::optional<TextRow> previousRow(int64_t rowIndex) const;
     // The segments of the segment's row that start at or right of its right edge, in row order.
-    QList<TextSegment> segmentsRight(const TextSegment& segment) const;
+    QList<TextSegment> segmentsRight(const TextSegment &segment) const;
     // The segments beneath the segment within rowCount rows and a vertical reach, that overlap the horizontal
     // interval (the segment's own when absent), nearest row first.
-    QList<TextSegment> segmentsBelow(const TextSegment& segment, int rowCount,
+    QList<TextSegment> segmentsBelow(const TextSegment &segment, int rowCount,
         std::optional<std::pair<double, double>> interval = std::nullopt) const;
 };
 
 // A number with no letters but a currency code, or a bare currency sign or code.
-bool isAmountLike(const TextWord& word);
+bool isAmountLike(const TextWord &word);
 
 } // namespace Murello

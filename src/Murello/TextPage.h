@@ -22,7 +22,7 @@ struct TextWord
     // Equal for the words a producer took from one source line; the layout compares neighbours' tags only.
     std::optional<int64_t> group;
 
-    friend bool operator==(const TextWord&, const TextWord&) = default;
+    friend bool operator==(const TextWord &, const TextWord &) = default;
 };
 
 struct TextPage
@@ -33,7 +33,7 @@ struct TextPage
     // Displayed height divided by displayed width.
     double aspectRatio = 1;
 
-    friend bool operator==(const TextPage&, const TextPage&) = default;
+    friend bool operator==(const TextPage &, const TextPage &) = default;
 };
 
 } // namespace Murello

@@ -18,13 +18,13 @@ struct TextRange
     bool isFound() const { return location != notFound; }
     qsizetype end() const { return location + length; }
     // The common part of both ranges; its length is 0 when they do not meet.
-    TextRange intersection(const TextRange& other) const
+    TextRange intersection(const TextRange &other) const
     {
         const qsizetype start = std::max(location, other.location);
         const qsizetype stop = std::min(end(), other.end());
         return stop > start ? TextRange { start, stop - start } : TextRange { start, 0 };
     }
-    friend bool operator==(const TextRange&, const TextRange&) = default;
+    friend bool operator==(const TextRange &, const TextRange &) = default;
 };
 
 } // namespace Murello

@@ -7,7 +7,7 @@
 
 namespace Murello {
 
-TextSegment TextSegment::build(int64_t id, int64_t page, int64_t row, const QList<TextWord>& words)
+TextSegment TextSegment::build(int64_t id, int64_t page, int64_t row, const QList<TextWord> &words)
 {
     TextSegment segment;
     segment.id = id;
@@ -17,7 +17,7 @@ TextSegment TextSegment::build(int64_t id, int64_t page, int64_t row, const QLis
     QList<double> heights;
     QList<Rect> boxes;
     float confidenceSum = 0;
-    for (const TextWord& word : words) {
+    for (const TextWord &word : words) {
         if (!segment.text.isEmpty()) {
             segment.text.append(u' ');
             segment.folded.append(u' ');
@@ -37,7 +37,7 @@ TextSegment TextSegment::build(int64_t id, int64_t page, int64_t row, const QLis
     return segment;
 }
 
-QList<Rect> TextSegment::wordBoxes(TextRange range, const QList<TextRange>& ranges) const
+QList<Rect> TextSegment::wordBoxes(TextRange range, const QList<TextRange> &ranges) const
 {
     QList<Rect> taken;
     const qsizetype count = std::min(ranges.size(), words.size());
@@ -52,7 +52,7 @@ QList<Rect> TextSegment::wordBoxes(TextRange range, const QList<TextRange>& rang
 QList<ReceiptEvidence> TextSegment::textEvidence(TextRange range) const
 {
     QList<ReceiptEvidence> result;
-    for (const Rect& box : wordBoxes(range, wordRanges))
+    for (const Rect &box : wordBoxes(range, wordRanges))
         result.append(ReceiptEvidence { page, box });
     return result;
 }
@@ -60,7 +60,7 @@ QList<ReceiptEvidence> TextSegment::textEvidence(TextRange range) const
 QList<ReceiptEvidence> TextSegment::foldedEvidence(TextRange range) const
 {
     QList<ReceiptEvidence> result;
-    for (const Rect& box : wordBoxes(range, foldedRanges))
+    for (const Rect &box : wordBoxes(range, foldedRanges))
         result.append(ReceiptEvidence { page, box });
     return result;
 }
@@ -69,7 +69,7 @@ std::optional<std::pair<QString, TextRange>> TextSegment::textSuffix(qsizetype f
 {
     const qsizetype count = std::min(foldedRanges.size(), wordRanges.size());
     for (qsizetype i = 0; i < count; ++i) {
-        const TextRange& foldedRange = foldedRanges[i];
+        const TextRange &foldedRange = foldedRanges[i];
         if (foldedPosition >= foldedRange.end())
             continue;
         const qsizetype offset

@@ -34,17 +34,17 @@ struct TextSegment
     float confidence = 0;
 
     // Needs at least one word.
-    static TextSegment build(int64_t id, int64_t page, int64_t row, const QList<TextWord>& words);
+    static TextSegment build(int64_t id, int64_t page, int64_t row, const QList<TextWord> &words);
 
     // The union of the boxes of the words whose range meets the given one; empty when none does.
     // The range list is wordRanges or foldedRanges of this segment; extra entries are ignored.
-    QList<Rect> wordBoxes(TextRange range, const QList<TextRange>& ranges) const;
+    QList<Rect> wordBoxes(TextRange range, const QList<TextRange> &ranges) const;
     QList<ReceiptEvidence> textEvidence(TextRange range) const;
     QList<ReceiptEvidence> foldedEvidence(TextRange range) const;
     // The rest of text from the place that corresponds to a position in folded, with its range.
     std::optional<std::pair<QString, TextRange>> textSuffix(qsizetype foldedPosition) const;
 
-    friend bool operator==(const TextSegment&, const TextSegment&) = default;
+    friend bool operator==(const TextSegment &, const TextSegment &) = default;
 };
 
 } // namespace Murello

@@ -12,7 +12,7 @@ using namespace Murello;
 
 namespace {
 
-Decimal dec(const char16_t* text)
+Decimal dec(const char16_t *text)
 {
     const auto value = Decimal::parse(QString::fromUtf16(text));
     EXPECT_TRUE(value.has_value()) << QString::fromUtf16(text).toStdString();
@@ -36,8 +36,8 @@ TEST(DecimalTest, RoundingToCentsGoesHalfAwayFromZero)
 {
     const struct
     {
-        const char16_t* value;
-        const char16_t* cents;
+        const char16_t *value;
+        const char16_t *cents;
     } cases[] = {
         { u"2.675", u"2.68" },
         { u"-2.675", u"-2.68" },
@@ -47,7 +47,7 @@ TEST(DecimalTest, RoundingToCentsGoesHalfAwayFromZero)
         { u"15.965", u"15.97" },
         { u"1", u"1" },
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(dec(c.value).rounded(2), dec(c.cents)) << QString::fromUtf16(c.value).toStdString();
 }
 
@@ -65,7 +65,7 @@ TEST(DecimalTest, ProductsAndQuotients)
 
 TEST(DecimalTest, ParsingTakesOnlyPlainPointNumbers)
 {
-    for (const char16_t* bad : { u"", u"-", u".", u"1,5", u"1.2.3", u"1e5", u" 1", u"1234567890123456789012345678901" })
+    for (const char16_t *bad : { u"", u"-", u".", u"1,5", u"1.2.3", u"1e5", u" 1", u"1234567890123456789012345678901" })
         EXPECT_FALSE(Decimal::parse(QString::fromUtf16(bad)).has_value()) << QString::fromUtf16(bad).toStdString();
     EXPECT_EQ(dec(u"+3"), Decimal(3));
     EXPECT_EQ(dec(u".5").toString(), u"0.5"_qs);
@@ -122,8 +122,8 @@ TEST(FoldingTest, FoldsCaseDiacriticsWidthAndTypography)
 {
     const struct
     {
-        const char16_t* text;
-        const char16_t* folded;
+        const char16_t *text;
+        const char16_t *folded;
     } cases[] = {
         { u"Straße", u"strasse" },
         { u"GROẞ", u"gross" },
@@ -135,7 +135,7 @@ TEST(FoldingTest, FoldsCaseDiacriticsWidthAndTypography)
         { u"−5", u"-5" },
         { u"Crème Brûlée", u"creme brulee" },
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(fold(QString::fromUtf16(c.text)), QString::fromUtf16(c.folded))
             << QString::fromUtf16(c.text).toStdString();
 }
@@ -144,8 +144,8 @@ TEST(FoldingTest, KeywordCorrection)
 {
     const struct
     {
-        const char16_t* word;
-        const char16_t* corrected;
+        const char16_t *word;
+        const char16_t *corrected;
     } cases[] = {
         { u"rechnungsdatun", u"rechnungsdatum" },
         { u"(gesamtbetraq:", u"(gesamtbetrag:" },
@@ -160,7 +160,7 @@ TEST(FoldingTest, KeywordCorrection)
         { u"12345678", u"12345678" },
         { u"zahlungsbedingungn", u"zahlungsbedingungen" },
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(correctKeyword(QString::fromUtf16(c.word)), QString::fromUtf16(c.corrected))
             << QString::fromUtf16(c.word).toStdString();
     EXPECT_EQ(keywordVocabulary().size(), 46);

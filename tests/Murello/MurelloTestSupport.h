@@ -12,18 +12,18 @@
 #include <ostream>
 
 namespace Murello {
-inline void PrintTo(const Rect& rect, std::ostream* os)
+inline void PrintTo(const Rect &rect, std::ostream *os)
 {
     *os << "Rect(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
 }
-inline void PrintTo(const ReceiptEvidence& evidence, std::ostream* os)
+inline void PrintTo(const ReceiptEvidence &evidence, std::ostream *os)
 {
     *os << "page " << evidence.page << " ";
     PrintTo(evidence.box, os);
 }
 } // namespace Murello
 
-inline bool rectsNear(const Murello::Rect& a, const Murello::Rect& b, double tolerance = 1e-9)
+inline bool rectsNear(const Murello::Rect &a, const Murello::Rect &b, double tolerance = 1e-9)
 {
     return std::abs(a.minX() - b.minX()) <= tolerance && std::abs(a.minY() - b.minY()) <= tolerance
         && std::abs(a.maxX() - b.maxX()) <= tolerance && std::abs(a.maxY() - b.maxY()) <= tolerance;

@@ -17,7 +17,7 @@ using namespace TestDocuments;
 
 namespace {
 
-const QList<PlacedText>& invoiceTexts()
+const QList<PlacedText> &invoiceTexts()
 {
     static const QList<PlacedText> texts { { u"Rechnung"_qs, 60, 80, 20 }, { u"Nr."_qs, 60, 120, 11 },
         { u"2024-0815"_qs, 90, 120, 11 }, { u"Datum:"_qs, 360, 120, 11 }, { u"05.03.2024"_qs, 410, 120, 11 },
@@ -33,7 +33,7 @@ struct ToolWord
 };
 
 // The words pdftotext finds, normalised to the page.
-QList<ToolWord> pdftotextWords(const QByteArray& pdf)
+QList<ToolWord> pdftotextWords(const QByteArray &pdf)
 {
     const QString path = writeTemporary(u"bbox.pdf"_qs, pdf);
     QXmlStreamReader xml(run(u"pdftotext"_qs, { u"-bbox-layout"_qs, path, u"-"_qs }));
@@ -71,7 +71,7 @@ std::pair<double, double> turned(double nx, double ny, int rotation)
     }
 }
 
-Rect turnedBox(const Rect& upright, int rotation)
+Rect turnedBox(const Rect &upright, int rotation)
 {
     // Back to PDF space (y upwards), then both corners through the table.
     const auto [x1, y1] = turned(upright.minX(), 1 - upright.maxY(), rotation);
@@ -79,7 +79,7 @@ Rect turnedBox(const Rect& upright, int rotation)
     return Rect::fromCorners(x1, y1, x2, y2);
 }
 
-void expectNear(const Rect& actual, const Rect& expected, double tolerance, const QString& what)
+void expectNear(const Rect &actual, const Rect &expected, double tolerance, const QString &what)
 {
     EXPECT_NEAR(actual.minX(), expected.minX(), tolerance) << what.toStdString();
     EXPECT_NEAR(actual.minY(), expected.minY(), tolerance) << what.toStdString();
@@ -87,10 +87,10 @@ void expectNear(const Rect& actual, const Rect& expected, double tolerance, cons
     EXPECT_NEAR(actual.maxY(), expected.maxY(), tolerance) << what.toStdString();
 }
 
-QStringList texts(const QList<TextWord>& words)
+QStringList texts(const QList<TextWord> &words)
 {
     QStringList result;
-    for (const TextWord& word : words)
+    for (const TextWord &word : words)
         result.append(word.text);
     return result;
 }
@@ -135,9 +135,9 @@ TEST(PDFTextTest, RotatedPagesTurnTheBoxesByTheTable)
         EXPECT_EQ(size.width() > size.height(), rotation != 180);
         const QList<TextWord> words = document->pageWords(0);
         ASSERT_EQ(texts(words).size(), upright.size()) << rotation;
-        for (const TextWord& uprightWord : upright) {
+        for (const TextWord &uprightWord : upright) {
             const auto match = std::find_if(
-                words.cbegin(), words.cend(), [&](const TextWord& w) { return w.text == uprightWord.text; });
+                words.cbegin(), words.cend(), [&](const TextWord &w) { return w.text == uprightWord.text; });
             ASSERT_NE(match, words.cend()) << uprightWord.text.toStdString();
             expectNear(match->box, turnedBox(uprightWord.box, rotation), 0.002,
                 u"%1 at %2"_qs.arg(uprightWord.text).arg(rotation));
@@ -160,7 +160,7 @@ TEST(PDFTextTest, LetterSpacedTitleJoins)
 
 TEST(PDFTextTest, JoinsRunsOfThreeOrMoreSingleCharacters)
 {
-    const auto letters = [](const QString& text, double gapFactor, double aspect) {
+    const auto letters = [](const QString &text, double gapFactor, double aspect) {
         QList<TextWord> words;
         const double h = 0.02;
         double x = 0.1;
@@ -215,7 +215,7 @@ TEST(PageInspectorTest, CountsTextOperationsAndImages)
 {
     const struct
     {
-        const char* content;
+        const char *content;
         long long width, height;
         PDFPageInspector::Findings findings;
         bool scanned;
@@ -236,7 +236,7 @@ TEST(PageInspectorTest, CountsTextOperationsAndImages)
         // Width × Height beyond 64 bits saturates.
         { "/Im1 Do", 1LL << 40, 1LL << 40, { 0, 0, std::numeric_limits<int64_t>::max() }, false },
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         const PDFPageInspector inspector(handBuiltPDF(c.content, c.width, c.height));
         ASSERT_TRUE(inspector.isOpen()) << c.content;
         const auto findings = inspector.inspect(0);
@@ -250,7 +250,7 @@ TEST(PageInspectorTest, CountsTextOperationsAndImages)
 
 TEST(PageInspectorTest, UsableTextNeedsTwelveCharactersMostlyGood)
 {
-    const auto words = [](const QString& text) { return QList<TextWord> { TextWord { text, {}, 1, {} } }; };
+    const auto words = [](const QString &text) { return QList<TextWord> { TextWord { text, {}, 1, {} } }; };
     EXPECT_FALSE(isUsableText(words(u"Rechnung123"_qs)));
     EXPECT_TRUE(isUsableText(words(u"Rechnungsnr\uFFFD"_qs)));
     EXPECT_TRUE(isUsableText(words(u"abcdefghij\uFFFD\uFFFD"_qs)));

@@ -44,7 +44,7 @@ TEST(ReceiptDayTest, ValidityCases)
         { { 2024, 13, 1 }, false },
         { { 2024, 1, 0 }, false },
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(c.day.isValid(), c.valid) << c.day.description().toStdString();
 }
 

@@ -9,9 +9,11 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <QBuffer>
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -19,13 +21,13 @@ namespace TestDocuments {
 
 namespace {
 
-cairo_status_t appendToByteArray(void* closure, const unsigned char* data, unsigned int length)
+cairo_status_t appendToByteArray(void *closure, const unsigned char *data, unsigned int length)
 {
-    static_cast<QByteArray*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    static_cast<QByteArray *>(closure)->append(reinterpret_cast<const char *>(data), length);
     return CAIRO_STATUS_SUCCESS;
 }
 
-QTemporaryDir& temporaryFolder()
+QTemporaryDir &temporaryFolder()
 {
     static QTemporaryDir folder;
     return folder;
@@ -33,19 +35,39 @@ QTemporaryDir& temporaryFolder()
 
 } // namespace
 
-QByteArray textPDF(const QList<PlacedText>& texts, int pageCount, double width, double height)
+QByteArray textPDF(
+    const QList<PlacedText> &texts, int pageCount, double width, double height, const QList<PlacedImage> &images)
 {
     QByteArray pdf;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendToByteArray, &pdf, width, height);
-    cairo_t* cr = cairo_create(surface);
+    cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(appendToByteArray, &pdf, width, height);
+    cairo_t *cr = cairo_create(surface);
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     for (int page = 0; page < pageCount; ++page) {
-        for (const PlacedText& placed : texts) {
+        for (const PlacedText &placed : texts) {
             if (placed.page != page)
                 continue;
             cairo_set_font_size(cr, placed.size);
             cairo_move_to(cr, placed.x, placed.y);
             cairo_show_text(cr, placed.text.toUtf8().constData());
+        }
+        for (const PlacedImage &placed : images) {
+            if (placed.page != page)
+                continue;
+            // cairo owns the pixels: the PDF surface may embed them only when the page ends.
+            const QImage rgb = placed.image.convertToFormat(QImage::Format_RGB32);
+            cairo_surface_t *picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, rgb.width(), rgb.height());
+            cairo_surface_flush(picture);
+            for (int y = 0; y < rgb.height(); ++y)
+                memcpy(cairo_image_surface_get_data(picture) + y * cairo_image_surface_get_stride(picture),
+                    rgb.constScanLine(y), size_t(rgb.width()) * 4);
+            cairo_surface_mark_dirty(picture);
+            cairo_save(cr);
+            cairo_translate(cr, placed.x, placed.y);
+            cairo_scale(cr, placed.width / rgb.width(), placed.height / rgb.height());
+            cairo_set_source_surface(cr, picture, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_surface_destroy(picture);
         }
         cairo_show_page(cr);
     }
@@ -56,7 +78,7 @@ QByteArray textPDF(const QList<PlacedText>& texts, int pageCount, double width, 
 }
 
 QByteArray handBuiltPDF(
-    const QByteArray& content, long long imageWidth, long long imageHeight, double width, double height)
+    const QByteArray &content, long long imageWidth, long long imageHeight, double width, double height)
 {
     QPDF pdf;
     pdf.emptyPDF();
@@ -93,17 +115,17 @@ QByteArray handBuiltPDF(
     writer.setOutputMemory();
     writer.write();
     std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
+    return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
 }
 
-QByteArray imagePDF(const QImage& image, double width, double height)
+QByteArray imagePDF(const QImage &image, double width, double height)
 {
     QByteArray pdf;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(appendToByteArray, &pdf, width, height);
-    cairo_t* cr = cairo_create(surface);
+    cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(appendToByteArray, &pdf, width, height);
+    cairo_t *cr = cairo_create(surface);
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    cairo_surface_t* picture = cairo_image_surface_create_for_data(
-        const_cast<uchar*>(rgb.constBits()), CAIRO_FORMAT_RGB24, rgb.width(), rgb.height(), int(rgb.bytesPerLine()));
+    cairo_surface_t *picture = cairo_image_surface_create_for_data(
+        const_cast<uchar *>(rgb.constBits()), CAIRO_FORMAT_RGB24, rgb.width(), rgb.height(), int(rgb.bytesPerLine()));
     cairo_scale(cr, width / rgb.width(), height / rgb.height());
     cairo_set_source_surface(cr, picture, 0, 0);
     cairo_paint(cr);
@@ -115,7 +137,7 @@ QByteArray imagePDF(const QImage& image, double width, double height)
     return pdf;
 }
 
-QByteArray run(const QString& program, const QStringList& arguments)
+QByteArray run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
@@ -125,7 +147,7 @@ QByteArray run(const QString& program, const QStringList& arguments)
     return process.readAllStandardOutput();
 }
 
-QString writeTemporary(const QString& name, const QByteArray& data)
+QString writeTemporary(const QString &name, const QByteArray &data)
 {
     const QString path = temporaryFolder().filePath(name);
     QFile file(path);
@@ -134,7 +156,7 @@ QString writeTemporary(const QString& name, const QByteArray& data)
     return path;
 }
 
-QByteArray readFile(const QString& path)
+QByteArray readFile(const QString &path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();

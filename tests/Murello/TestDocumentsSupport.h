@@ -20,18 +20,31 @@ struct PlacedText
     int page = 0;
 };
 
-// A PDF of the given page count and size in points with the texts drawn by cairo in DejaVu Sans.
-QByteArray textPDF(const QList<PlacedText>& texts, int pageCount = 1, double width = 595.28, double height = 841.89);
+struct PlacedImage
+{
+    QImage image;
+    // Points from the page's top-left corner.
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    int page = 0;
+};
+
+// A PDF of the given page count and size in points with the texts drawn by cairo in DejaVu Sans and the
+// images painted as pictures (whose text has no text layer).
+QByteArray textPDF(const QList<PlacedText> &texts, int pageCount = 1, double width = 595.28, double height = 841.89,
+    const QList<PlacedImage> &images = {});
 // One page of the given size whose content stream and resources dictionary (PDF syntax) are given as they
 // stand; "/Im1" and "/Fm1" name an image of the given samples and a form that draws it, "/F1" Helvetica.
-QByteArray handBuiltPDF(const QByteArray& content, long long imageWidth = 0, long long imageHeight = 0,
+QByteArray handBuiltPDF(const QByteArray &content, long long imageWidth = 0, long long imageHeight = 0,
     double width = 595.28, double height = 841.89);
 // A PDF with the image drawn over the whole page (through the image's own bytes, no text).
-QByteArray imagePDF(const QImage& image, double width = 595.28, double height = 841.89);
+QByteArray imagePDF(const QImage &image, double width = 595.28, double height = 841.89);
 // Runs a program with the arguments; the exit status must be 0. Returns its standard output.
-QByteArray run(const QString& program, const QStringList& arguments);
+QByteArray run(const QString &program, const QStringList &arguments);
 // Writes the bytes to a file in a temporary folder that lives as long as the test program.
-QString writeTemporary(const QString& name, const QByteArray& data);
-QByteArray readFile(const QString& path);
+QString writeTemporary(const QString &name, const QByteArray &data);
+QByteArray readFile(const QString &path);
 
 } // namespace TestDocuments

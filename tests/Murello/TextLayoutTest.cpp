@@ -9,7 +9,7 @@ using namespace Murello;
 
 namespace {
 
-TextWord word(const QString& text, double x, double y, double width, double height = 0.01,
+TextWord word(const QString &text, double x, double y, double width, double height = 0.01,
     std::optional<int64_t> group = std::nullopt)
 {
     return TextWord { text, Rect { x, y, width, height }, 1.0f, group };
@@ -20,10 +20,10 @@ TextPage page(int64_t index, QList<TextWord> words, double aspectRatio = 1.414)
     return TextPage { index, std::move(words), ReceiptTextSource::pdfText, aspectRatio };
 }
 
-QStringList segmentTexts(const TextLayout& layout)
+QStringList segmentTexts(const TextLayout &layout)
 {
     QStringList texts;
-    for (const TextSegment& segment : layout.segments)
+    for (const TextSegment &segment : layout.segments)
         texts.append(segment.text);
     return texts;
 }
@@ -38,7 +38,7 @@ TEST(TextLayoutTest, OverlapOfHalfTheSmallerHeightJoinsTheRow)
         double overlap;
         int rows;
     } cases[] = { { 0.005, 1 }, { 0.0049, 2 }, { 0.008, 1 }, { 0.0, 2 } };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         const double shift = 0.01 - c.overlap;
         const auto layout = TextLayout::build(
             { page(0, { word(u"Links"_qs, 0.1, 0.1, 0.1), word(u"Rechts"_qs, 0.6, 0.1 + shift, 0.1) }) });
@@ -80,7 +80,7 @@ TEST(TextLayoutTest, GapLimitsCutSegments)
         { 0.0011, {}, {}, 0.05, 1 },
         { 0.0013, {}, {}, 0.05, 2 },
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         const auto layout = TextLayout::build({ page(0,
             { word(u"Netto"_qs, 0.1, 0.2, 0.1, 0.01, c.g1), word(u"Betrag"_qs, 0.2 + c.gap, 0.2, 0.1, 0.01, c.g2) },
             c.aspect) });
@@ -93,7 +93,7 @@ TEST(TextLayoutTest, SegmentTextsFoldedTextsAndRanges)
     const auto layout
         = TextLayout::build({ page(0, { word(u"datum:"_qs, 0.21, 0.1, 0.05), word(u"Rechnungs"_qs, 0.1, 0.1, 0.1) }) });
     ASSERT_EQ(layout.segments.size(), 1);
-    const TextSegment& segment = layout.segments[0];
+    const TextSegment &segment = layout.segments[0];
     EXPECT_EQ(segment.text, u"Rechnungs datum:"_qs);
     EXPECT_EQ(segment.folded, u"rechnung datum:"_qs);
     EXPECT_EQ(segment.wordRanges, (QList<TextRange> { { 0, 9 }, { 10, 6 } }));
@@ -107,7 +107,7 @@ TEST(TextLayoutTest, RangesCountUtf16UnitsAcrossSurrogatePairs)
     const auto layout = TextLayout::build({ page(0,
         { word(u"𝐀𝐁"_qs, 0.1, 0.1, 0.02), word(u"Straße"_qs, 0.125, 0.1, 0.05), word(u"7,50"_qs, 0.18, 0.1, 0.03) }) });
     ASSERT_EQ(layout.segments.size(), 1);
-    const TextSegment& segment = layout.segments[0];
+    const TextSegment &segment = layout.segments[0];
     EXPECT_EQ(segment.wordRanges, (QList<TextRange> { { 0, 4 }, { 5, 6 }, { 12, 4 } }));
     EXPECT_EQ(segment.foldedRanges, (QList<TextRange> { { 0, 4 }, { 5, 7 }, { 13, 4 } }));
     EXPECT_EQ(segment.text.mid(segment.wordRanges[2].location, 4), u"7,50"_qs);
@@ -120,7 +120,7 @@ TEST(TextLayoutTest, EvidenceAndSuffix)
 {
     const auto layout
         = TextLayout::build({ page(2, { word(u"Summe"_qs, 0.1, 0.5, 0.1), word(u"12,00"_qs, 0.21, 0.5, 0.05) }) });
-    const TextSegment& segment = layout.segments.at(0);
+    const TextSegment &segment = layout.segments.at(0);
     EXPECT_TRUE(segment.textEvidence({ 5, 1 }).isEmpty());
     EXPECT_TRUE(segment.textEvidence({ 3, 0 }).isEmpty());
     EXPECT_THAT(segment.textEvidence({ 3, 4 }), IsEvidenceNear(2, Rect { 0.1, 0.5, 0.16, 0.01 }));
@@ -171,12 +171,12 @@ TEST(TextLayoutTest, SegmentsRightAndBelow)
         words.append(word(u"Zeile%1"_qs.arg(i), 0.1, 0.10 + i * 0.015, 0.1));
     const auto layout = TextLayout::build({ page(0, words) });
     ASSERT_EQ(layout.rows.size(), 5);
-    const TextSegment& label = layout.segments[0];
+    const TextSegment &label = layout.segments[0];
     const auto right = layout.segmentsRight(label);
     ASSERT_EQ(right.size(), 1);
     EXPECT_EQ(right[0].text, u"01.02.2024"_qs);
     QStringList below;
-    for (const TextSegment& segment : layout.segmentsBelow(label, 2))
+    for (const TextSegment &segment : layout.segmentsBelow(label, 2))
         below.append(segment.text);
     EXPECT_EQ(below, (QStringList { u"Zeile1"_qs, u"Zeile2"_qs }));
     EXPECT_TRUE(layout.segmentsBelow(label, 0).isEmpty());
@@ -189,7 +189,7 @@ TEST(AmountRowsTest, AmountLikeWords)
 {
     const struct
     {
-        const char16_t* text;
+        const char16_t *text;
         bool amountLike;
     } cases[] = {
         { u"100,00", true },
@@ -203,7 +203,7 @@ TEST(AmountRowsTest, AmountLikeWords)
         { u"A1", false },
         { u" EUR", false },
     };
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(isAmountLike(TextWord { QString::fromUtf16(c.text), {}, 1, {} }), c.amountLike)
             << QString::fromUtf16(c.text).toStdString();
 }
@@ -217,9 +217,9 @@ TEST(AmountRowsTest, TotalsBlockJoinsEachAmountToItsLabel)
     const auto layout = TextLayout::build({ page(0, words) });
     ASSERT_EQ(layout.rows.size(), 3);
     QStringList rows;
-    for (const TextRow& row : layout.rows) {
+    for (const TextRow &row : layout.rows) {
         QStringList texts;
-        for (const TextSegment& segment : layout.segmentsInRow(row.id))
+        for (const TextSegment &segment : layout.segmentsInRow(row.id))
             texts.append(segment.text);
         rows.append(texts.join(u'|'));
     }
@@ -230,15 +230,15 @@ TEST(AmountRowsTest, JoiningCases)
 {
     const auto cluster = [](QList<TextWord> words) {
         double mid = 0;
-        for (const TextWord& w : words)
+        for (const TextWord &w : words)
             mid += w.box.midY();
         return RowCluster { mid / double(words.size()), words.value(0).box.height, words };
     };
-    const auto texts = [](const QList<RowCluster>& clusters) {
+    const auto texts = [](const QList<RowCluster> &clusters) {
         QStringList result;
-        for (const RowCluster& c : clusters) {
+        for (const RowCluster &c : clusters) {
             QStringList words;
-            for (const TextWord& w : c.words)
+            for (const TextWord &w : c.words)
                 words.append(w.text);
             result.append(words.join(u' '));
         }
@@ -280,7 +280,7 @@ TEST(AmountRowsTest, JoiningCases)
         { { word(u"15.01.2024"_qs, 0.7, 0.505, 0.1) }, true },
         { { word(u"9,99"_qs, 0.45, 0.505, 0.1) }, false },
     };
-    for (const auto& c : amountRows) {
+    for (const auto &c : amountRows) {
         const auto joined
             = TextLayout::joinAmountRows({ cluster({ word(u"Summe"_qs, 0.1, 0.5, 0.1) }), cluster(c.amountRow) });
         EXPECT_EQ(joined.size(), c.joins ? 1 : 2) << c.amountRow.first().text.toStdString();
