@@ -42,6 +42,32 @@ AnalysisSteps AnalysisSteps::standard()
     return steps;
 }
 
+TextExtraction TextExtraction::isolated(const ReaderLimits &limits)
+{
+    TextExtraction extraction;
+    extraction.extract = [limits](const QByteArray &data, const MurelloContext &context) {
+        return extractInHelper(data, context, limits);
+    };
+    extraction.complete = [limits](const QList<TextPage> &pages, const QByteArray &pdf, const MurelloContext &context) {
+        return completeInHelper(pages, pdf, context, limits);
+    };
+    return extraction;
+}
+
+TextExtraction TextExtraction::inProcess()
+{
+    TextExtraction extraction;
+    extraction.extract = [](const QByteArray &data, const MurelloContext &context) {
+        return isPDF(data) ? readPDF(data, context) : readImage(data, context);
+    };
+    extraction.complete = [](const QList<TextPage> &pages, const QByteArray &pdf, const MurelloContext &context) {
+        QList<TextPage> completed = pages;
+        addRecognizedText(completed, pdf, context);
+        return completed;
+    };
+    return extraction;
+}
+
 bool isPDF(const QByteArray &data)
 {
     return data.left(1024).contains("%PDF-");
@@ -89,10 +115,13 @@ ReceiptReading analyzeLayout(const QList<TextPage> &pages, int64_t pageCount, co
     return steps.analyze(layout, parsedCodes, context, source, pageCount);
 }
 
-std::optional<ReceiptReading> read(const QByteArray &data, const MurelloContext &context, const AnalysisSteps &steps)
+std::optional<ReceiptReading> read(
+    const QByteArray &data, const MurelloContext &context, const AnalysisSteps &steps, const TextExtraction &extraction)
 {
-    const bool pdf = isPDF(data);
-    std::optional<ExtractedText> extracted = pdf ? readPDF(data, context) : readImage(data, context);
+    // The file type decides the extraction inside extract(); an image file without recognition gives nothing.
+    if (!isPDF(data) && !context.allowsTextRecognition)
+        return std::nullopt;
+    std::optional<ExtractedText> extracted = extraction.extract(data, context);
     if (!extracted)
         return std::nullopt;
     ReceiptReading first = analyzeLayout(extracted->pages, extracted->pageCount, extracted->codes, context, steps);
@@ -100,8 +129,7 @@ std::optional<ReceiptReading> read(const QByteArray &data, const MurelloContext 
         [](const TextPage &page) { return page.source == ReceiptTextSource::pdfText; });
     if (!context.allowsTextRecognition || !isPDF(data) || !hasTextPage || !needsSecondPass(first))
         return first;
-    QList<TextPage> pages = extracted->pages;
-    addRecognizedText(pages, data, context);
+    const QList<TextPage> pages = extraction.complete(extracted->pages, data, context);
     ReceiptReading second = analyzeLayout(pages, extracted->pageCount, extracted->codes, context, steps);
     // A second reading that found fewer of the key values would lose what the text layer gave.
     if (second.keyValueCount() < first.keyValueCount())

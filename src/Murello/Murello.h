@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Murello/ExtractedText.h"
+#include "Murello/IsolatedReader.h"
 #include "Murello/MurelloContext.h"
 #include "Murello/ReceiptPaymentCode.h"
 #include "Murello/ReceiptReading.h"
@@ -35,14 +36,27 @@ struct AnalysisSteps
     static AnalysisSteps standard();
 };
 
+// Where the text of a file is extracted: in the reader helper process (the default, for files from outside)
+// or in the calling process (for files the program made itself, and for tests of the pipeline).
+struct TextExtraction
+{
+    std::function<std::optional<ExtractedText>(const QByteArray &data, const MurelloContext &context)> extract;
+    std::function<QList<TextPage>(const QList<TextPage> &pages, const QByteArray &pdf, const MurelloContext &context)>
+        complete;
+
+    static TextExtraction isolated(const ReaderLimits &limits = ReaderLimits());
+    static TextExtraction inProcess();
+};
+
 // A PDF when "%PDF-" starts within the first 1024 bytes; anything else is taken for an image.
 bool isPDF(const QByteArray &data);
 
 // Nothing when no text could be obtained from the file. A PDF whose text-layer reading lacks the total,
 // the invoice date, the seller name or the invoice number is read once more with recognised words added;
 // that second reading is kept unless it found fewer of those four values than the first.
-std::optional<ReceiptReading> read(
-    const QByteArray &data, const MurelloContext &context, const AnalysisSteps &steps = AnalysisSteps::standard());
+std::optional<ReceiptReading> read(const QByteArray &data, const MurelloContext &context,
+    const AnalysisSteps &steps = AnalysisSteps::standard(),
+    const TextExtraction &extraction = TextExtraction::isolated());
 
 // The reading of pages already extracted: layout, payment codes, the pages' common source, analysis.
 ReceiptReading analyzeLayout(const QList<TextPage> &pages, int64_t pageCount, const QList<DetectedCode> &codes,
