@@ -10,11 +10,8 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
-
-#include <zlib.h>
 
 using namespace Murello;
 using namespace TestDocuments;
@@ -33,27 +30,6 @@ ReaderLimits hostileLimits(std::chrono::milliseconds time, qint64 memory = qint6
     result.timeLimit = time;
     result.memoryBytes = memory;
     return result;
-}
-
-QByteArray bombChunk(const QByteArray &type, const QByteArray &content)
-{
-    QByteArray length(4, '\0');
-    qToBigEndian(quint32(content.size()), length.data());
-    const QByteArray body = type + content;
-    QByteArray crc(4, '\0');
-    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))), crc.data());
-    return length + body + crc;
-}
-
-// A PNG that states its size and squeezes megabytes of zero rows into a few kilobytes.
-QByteArray hostilePng(quint32 width, quint32 height)
-{
-    QByteArray numbers(8, '\0');
-    qToBigEndian(width, numbers.data());
-    qToBigEndian(height, numbers.data() + 4);
-    const QByteArray compressed = qCompress(QByteArray(16 * 1024 * 1024, '\0'), 9).mid(4);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + bombChunk("IHDR", numbers + QByteArray("\x08\x02\x00\x00\x00", 5))
-        + bombChunk("IDAT", compressed) + bombChunk("IEND", {});
 }
 
 // Objects that refer to themselves: a page tree that is its own child and resources that contain themselves.
@@ -94,7 +70,7 @@ TEST(HostileInputTest, ImageBombsAndAbsurdSizesGiveNothing)
 {
     for (const auto &[width, height] :
         { std::pair<quint32, quint32> { 60000, 60000 }, { 20000, 20000 }, { 1, 2000000000 } }) {
-        const QByteArray bomb = hostilePng(width, height);
+        const QByteArray bomb = pngBomb(width, height);
         EXPECT_FALSE(ImageLoader::load(bomb, 4096).has_value()) << width << "x" << height;
         EXPECT_FALSE(read(bomb, hostileContext(), AnalysisSteps::standard(),
             TextExtraction::isolated(hostileLimits(std::chrono::seconds(30))))

@@ -13,12 +13,10 @@
 
 #include <QBuffer>
 #include <QPainter>
-#include <QtEndian>
 
 #include <gtest/gtest.h>
 
 #include <thread>
-#include <zlib.h>
 
 using namespace Murello;
 using namespace TestDocuments;
@@ -145,29 +143,6 @@ void expectTurnedUpright(const std::optional<QImage> &image)
     EXPECT_GT(qRed(image->pixel(270, 30)), 200);
     EXPECT_LT(qGreen(image->pixel(270, 30)), 80);
     EXPECT_GT(qGreen(image->pixel(30, 30)), 200);
-}
-
-QByteArray pngChunk(const QByteArray &type, const QByteArray &content)
-{
-    QByteArray chunk(4, '\0');
-    qToBigEndian(quint32(content.size()), chunk.data());
-    const QByteArray body = type + content;
-    QByteArray crc(4, '\0');
-    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))), crc.data());
-    return chunk + body + crc;
-}
-
-// A PNG stating the given size whose pixel data is a few megabytes of zeros squeezed into a few kilobytes:
-// decoding it would need gigabytes.
-QByteArray pngBomb(quint32 width, quint32 height)
-{
-    QByteArray numbers(8, '\0');
-    qToBigEndian(width, numbers.data());
-    qToBigEndian(height, numbers.data() + 4);
-    const QByteArray zeros(8 * 1024 * 1024, '\0');
-    QByteArray compressed = qCompress(zeros, 9).mid(4);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", numbers + QByteArray("\x08\x02\x00\x00\x00", 5))
-        + pngChunk("IDAT", compressed) + pngChunk("IEND", {});
 }
 
 } // namespace

@@ -13,7 +13,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
+
 #include <cstring>
+#include <zlib.h>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +138,25 @@ QByteArray imagePDF(const QImage &image, double width, double height)
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
     return pdf;
+}
+
+QByteArray pngBomb(quint32 width, quint32 height)
+{
+    const auto chunk = [](const QByteArray &type, const QByteArray &content) {
+        QByteArray length(4, '\0');
+        qToBigEndian(quint32(content.size()), length.data());
+        const QByteArray body = type + content;
+        QByteArray crc(4, '\0');
+        qToBigEndian(
+            quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))), crc.data());
+        return length + body + crc;
+    };
+    QByteArray numbers(8, '\0');
+    qToBigEndian(width, numbers.data());
+    qToBigEndian(height, numbers.data() + 4);
+    const QByteArray compressed = qCompress(QByteArray(16 * 1024 * 1024, '\0'), 9).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", numbers + QByteArray("\x08\x02\x00\x00\x00", 5))
+        + chunk("IDAT", compressed) + chunk("IEND", {});
 }
 
 QByteArray run(const QString &program, const QStringList &arguments)

@@ -41,6 +41,9 @@ QByteArray handBuiltPDF(const QByteArray &content, long long imageWidth = 0, lon
     double width = 595.28, double height = 841.89);
 // A PDF with the image drawn over the whole page (through the image's own bytes, no text).
 QByteArray imagePDF(const QImage &image, double width = 595.28, double height = 841.89);
+// A PNG that states the given size and squeezes megabytes of zero rows into a few kilobytes: decoding it
+// whole would need gigabytes.
+QByteArray pngBomb(quint32 width, quint32 height);
 // Runs a program with the arguments; the exit status must be 0. Returns its standard output.
 QByteArray run(const QString &program, const QStringList &arguments);
 // Writes the bytes to a file in a temporary folder that lives as long as the test program.
