@@ -17,6 +17,10 @@ icu::UnicodeString aliasOf(const QString &text)
     return icu::UnicodeString(false, reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()));
 }
 
+// Matching stops after about this many of ICU's time steps (roughly milliseconds), so a pattern that
+// backtracks badly on hostile text costs a moment instead of the reading.
+constexpr int32_t matchTimeLimit = 1000;
+
 } // namespace
 
 MurelloRegex::MurelloRegex(const QString &pattern)
@@ -43,6 +47,7 @@ QList<MurelloRegex::Match> MurelloRegex::matches(const QString &text) const
     std::unique_ptr<icu::RegexMatcher> matcher(m_compiled->matcher(input, status));
     if (U_FAILURE(status))
         return result;
+    matcher->setTimeLimit(matchTimeLimit, status);
     const int32_t groupCount = matcher->groupCount();
     while (matcher->find(status) && U_SUCCESS(status)) {
         Match match;
@@ -62,7 +67,10 @@ std::optional<MurelloRegex::Match> MurelloRegex::firstMatch(const QString &text)
     const icu::UnicodeString input = aliasOf(text);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> matcher(m_compiled->matcher(input, status));
-    if (U_FAILURE(status) || !matcher->find(status) || U_FAILURE(status))
+    if (U_FAILURE(status))
+        return std::nullopt;
+    matcher->setTimeLimit(matchTimeLimit, status);
+    if (!matcher->find(status) || U_FAILURE(status))
         return std::nullopt;
     Match match;
     for (int32_t group = 0; group <= matcher->groupCount(); ++group) {

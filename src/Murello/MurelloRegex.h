@@ -37,7 +37,8 @@ public:
     MurelloRegex(const MurelloRegex &) = delete;
     MurelloRegex &operator=(const MurelloRegex &) = delete;
 
-    // Every match from left to right, as NSRegularExpression gives them.
+    // Every match from left to right, as NSRegularExpression gives them. A match that runs past ICU's time
+    // limit (about a second of backtracking) ends the search with the matches found before it.
     QList<Match> matches(const QString &text) const;
     std::optional<Match> firstMatch(const QString &text) const;
     bool isMatchedIn(const QString &text) const { return firstMatch(text).has_value(); }

@@ -113,6 +113,16 @@ TEST(MurelloRegexTest, IcuSyntaxWithUtf16Ranges)
     EXPECT_FALSE(MurelloRegex(u"summe"_qs).isMatchedIn(u"SUMME"_qs));
 }
 
+TEST(MurelloRegexTest, CatastrophicBacktrackingEndsWithoutAMatch)
+{
+    // Nested quantifiers over a long run without the final letter backtrack exponentially.
+    const MurelloRegex pattern(u"^(a+)+b"_qs);
+    const QString hostile = QString(40, u'a') + u'c';
+    EXPECT_FALSE(pattern.firstMatch(hostile).has_value());
+    EXPECT_TRUE(pattern.matches(hostile).isEmpty());
+    EXPECT_TRUE(pattern.isMatchedIn(u"aaab"_qs));
+}
+
 TEST(MurelloRegexTest, PatternThatDoesNotCompileStopsTheProgram)
 {
     EXPECT_DEATH(MurelloRegex(u"(unclosed"_qs), "does not compile");
