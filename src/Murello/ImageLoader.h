@@ -1,0 +1,32 @@
+// Decodes image files (JPEG, PNG, GIF, HEIC, AVIF, …) upright and no larger than asked, refusing images
+// whose stated pixel count is out of reach before any pixel is decoded.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <cstdint>
+#include <optional>
+
+namespace Murello {
+
+class ImageLoader
+{
+public:
+    // Images stating more pixels than this are not decoded at all.
+    static constexpr int64_t maximumPixels = 100'000'000;
+
+    // The image turned upright by its orientation (EXIF, or HEIF's rotation and mirroring) with its longer
+    // side at most maximumSide; nothing for data no decoder reads and for too many pixels.
+    static std::optional<QImage> load(const QByteArray &data, int maximumSide);
+    // The size the file states for its image, before any decoding; nothing when no decoder knows the data.
+    static std::optional<QSize> statedSize(const QByteArray &data);
+    static bool isHEIF(const QByteArray &data);
+
+    // The image scaled so that its longer side is the given length (halves rounded away from zero, at least
+    // 1 pixel); unchanged when it is no longer than that.
+    static QImage scaledToLongerSide(const QImage &image, int longerSide);
+};
+
+} // namespace Murello

@@ -1,0 +1,133 @@
+// The page choice, the page classification and the render sizes of PDF reading.
+#include "Murello/PDFTextReader.h"
+
+#include "Murello/PDFDocument.h"
+#include "Murello/TextRecognizer.h"
+
+#include <QSet>
+
+namespace Murello {
+
+namespace {
+
+const QList<int> pageRecognitionSizes { 2600, 2300 };
+constexpr int codeScanSize = 2400;
+
+double aspectRatioOf(const PDFDocument &document, int index)
+{
+    const QSizeF size = document.displayedSize(index);
+    return size.width() > 0 ? size.height() / size.width() : 1.0;
+}
+
+std::optional<Recognition> recognizePage(
+    const PDFDocument &document, int index, const MurelloContext &context, const Deadline &deadline)
+{
+    return recognizeAtSizes([&](int size) { return document.renderPage(index, size, deadline); }, pageRecognitionSizes,
+        context.recognitionLanguages, context.usesLanguageCorrection, deadline);
+}
+
+} // namespace
+
+QList<int> pagesToRead(int pageCount)
+{
+    QList<int> pages;
+    if (pageCount < 13) {
+        for (int i = 0; i < pageCount; ++i)
+            pages.append(i);
+        return pages;
+    }
+    for (int i = 0; i < 8; ++i)
+        pages.append(i);
+    for (int i = pageCount - 4; i < pageCount; ++i)
+        pages.append(i);
+    return pages;
+}
+
+bool needsRecognition(const QList<TextWord> &words, const PDFPageInspector::Findings &findings)
+{
+    return !isUsableText(words) || findings.isScannedPage();
+}
+
+std::optional<ExtractedText> readPDF(const QByteArray &pdf, const MurelloContext &context, const Deadline &deadline)
+{
+    const std::unique_ptr<PDFDocument> document = PDFDocument::open(pdf);
+    if (!document)
+        return std::nullopt;
+    const PDFPageInspector inspector(pdf);
+    if (!inspector.isOpen())
+        return std::nullopt;
+    ExtractedText result;
+    result.pageCount = document->pageCount();
+    if (result.pageCount <= 0)
+        return std::nullopt;
+    int64_t recognized = 0;
+    for (int index : pagesToRead(int(result.pageCount))) {
+        if (deadline.hasPassed())
+            break;
+        const double aspectRatio = aspectRatioOf(*document, index);
+        const QList<TextWord> words = document->pageWords(index, deadline);
+        const PDFPageInspector::Findings findings = inspector.inspect(index, deadline);
+        if (!needsRecognition(words, findings)) {
+            result.pages.append(TextPage { index, words, ReceiptTextSource::pdfText, aspectRatio });
+            if (index <= 2 || index == result.pageCount - 1) {
+                if (const auto image = document->renderPage(index, codeScanSize, deadline)) {
+                    for (const FoundCode &code : recognize(*image, {}, false, false, deadline).codes)
+                        result.codes.append(DetectedCode { code.payload, index, code.box });
+                }
+            }
+            continue;
+        }
+        if (context.allowsTextRecognition && recognized < context.maximumRecognizedPages) {
+            if (const auto recognition = recognizePage(*document, index, context, deadline)) {
+                result.pages.append(TextPage { index, recognition->words, ReceiptTextSource::ocr, aspectRatio });
+                for (const FoundCode &code : recognition->codes)
+                    result.codes.append(DetectedCode { code.payload, index, code.box });
+                ++recognized;
+                continue;
+            }
+        }
+        if (!words.isEmpty())
+            result.pages.append(TextPage { index, words, ReceiptTextSource::pdfText, aspectRatio });
+    }
+    return result;
+}
+
+void addRecognizedText(
+    QList<TextPage> &pages, const QByteArray &pdf, const MurelloContext &context, const Deadline &deadline)
+{
+    const std::unique_ptr<PDFDocument> document = PDFDocument::open(pdf);
+    if (!document)
+        return;
+    QList<int64_t> textPages;
+    for (const TextPage &page : pages) {
+        if (page.source == ReceiptTextSource::pdfText)
+            textPages.append(page.index);
+    }
+    if (textPages.isEmpty())
+        return;
+    QList<int64_t> chosen { textPages.first() };
+    if (textPages.size() >= 2)
+        chosen.append(textPages.last());
+    for (int64_t index : chosen) {
+        if (index < 0 || index >= document->pageCount() || deadline.hasPassed())
+            continue;
+        const auto recognition = recognizePage(*document, int(index), context, deadline);
+        if (!recognition)
+            continue;
+        const auto page
+            = std::find_if(pages.begin(), pages.end(), [index](const TextPage &p) { return p.index == index; });
+        if (page == pages.end())
+            continue;
+        QList<Rect> covered;
+        for (const TextWord &word : page->words)
+            covered.append(word.box.outset(0.002, 0.002));
+        for (const TextWord &word : recognition->words) {
+            const bool isCovered = std::any_of(
+                covered.cbegin(), covered.cend(), [&word](const Rect &box) { return box.intersects(word.box); });
+            if (!isCovered)
+                page->words.append(word);
+        }
+    }
+}
+
+} // namespace Murello

@@ -1,0 +1,30 @@
+// The text operations every analysis matches with: folding, keyword repair, edit distance and the median.
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace Murello {
+
+// Lower case without diacritics and full-width forms, "ß" as "ss", dashes, quotes and odd spaces unified.
+QString fold(const QString &text);
+// One code point to its plain stand-in (dashes to "-", typographic quotes to ASCII ones, no-break spaces
+// to a space); any other stays as it is.
+char32_t normalizedCharacter(char32_t character);
+// Repairs a folded label word that is one or two edits from a known keyword; anything else unchanged.
+QString correctKeyword(const QString &foldedWord);
+// Levenshtein distance over the given characters (grapheme clusters for the callers here).
+int editDistance(const QStringList &first, const QStringList &second);
+// The element at count/2 of the sorted values (the upper middle for an even count); 0 for none.
+double median(QList<double> values);
+
+// The folded keywords that keyword repair knows, in their fixed order, and as a set.
+const QStringList &keywordVocabulary();
+const QSet<QString> &keywordVocabularySet();
+
+// The text cut into user-perceived characters (extended grapheme clusters).
+QStringList graphemes(const QString &text);
+
+} // namespace Murello

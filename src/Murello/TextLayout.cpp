@@ -1,0 +1,186 @@
+// Rows by vertical overlap, segments by horizontal gaps, and the neighbour queries.
+#include "Murello/TextLayout.h"
+
+#include "Murello/TextFolding.h"
+
+#include <algorithm>
+
+namespace Murello {
+
+namespace {
+
+// Foundation's whitespace set: the space separators and the tab, not line breaks.
+bool isLayoutBlank(QChar c)
+{
+    return c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+bool hasVisibleText(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return !isLayoutBlank(c); });
+}
+
+// The overlap of a word with a cluster, relative to the smaller of the two heights.
+double overlapRatio(const RowCluster &cluster, const Rect &word)
+{
+    const double overlap = std::min(cluster.midY + cluster.height / 2, word.maxY())
+        - std::max(word.minY(), cluster.midY - cluster.height / 2);
+    double d = std::min(cluster.height, word.height);
+    if (d <= 0.0001)
+        d = 0.0001;
+    return overlap / d;
+}
+
+QList<RowCluster> clusterRows(const QList<TextWord> &sortedWords)
+{
+    QList<RowCluster> clusters;
+    for (const TextWord &word : sortedWords) {
+        const Rect box = word.box.standardized();
+        qsizetype best = -1;
+        double bestRatio = 0;
+        for (qsizetype i = clusters.size() - 1; i >= 0; --i) {
+            const RowCluster &cluster = clusters[i];
+            if (box.minY() - 2 * cluster.height > cluster.midY)
+                break;
+            const double ratio = overlapRatio(cluster, box);
+            if (ratio >= 0.5 && (best < 0 || ratio > bestRatio)) {
+                best = i;
+                bestRatio = ratio;
+            }
+        }
+        if (best < 0) {
+            clusters.append(RowCluster { box.midY(), box.height, { word } });
+            continue;
+        }
+        RowCluster &cluster = clusters[best];
+        cluster.words.append(word);
+        double midSum = 0;
+        QList<double> heights;
+        for (const TextWord &member : cluster.words) {
+            midSum += member.box.midY();
+            heights.append(member.box.standardized().height);
+        }
+        cluster.midY = midSum / double(cluster.words.size());
+        cluster.height = median(heights);
+    }
+    return clusters;
+}
+
+// Cuts a row's words, sorted left to right, at gaps wider than the words' height allows.
+QList<QList<TextWord>> cutIntoRuns(const QList<TextWord> &words, double aspectRatio)
+{
+    QList<QList<TextWord>> runs;
+    const double scale = std::max(aspectRatio, 0.1);
+    for (const TextWord &word : words) {
+        if (runs.isEmpty()) {
+            runs.append({ word });
+            continue;
+        }
+        const TextWord &previous = runs.last().last();
+        const double ref = std::max(previous.box.standardized().height, word.box.standardized().height) * scale;
+        const double gap = word.box.minX() - previous.box.maxX();
+        const bool otherLine = previous.group && word.group && *previous.group != *word.group;
+        if (gap > 1.2 * ref || (otherLine && gap > 0.5 * ref))
+            runs.append({ word });
+        else
+            runs.last().append(word);
+    }
+    return runs;
+}
+
+} // namespace
+
+TextLayout TextLayout::build(const QList<TextPage> &pages)
+{
+    TextLayout layout;
+    layout.pages = pages;
+    for (const TextPage &page : pages)
+        layout.appendPage(page);
+    return layout;
+}
+
+void TextLayout::appendPage(const TextPage &page)
+{
+    QList<TextWord> kept;
+    for (const TextWord &word : page.words) {
+        if (hasVisibleText(word.text) && word.box.standardized().height > 0)
+            kept.append(word);
+    }
+    std::stable_sort(
+        kept.begin(), kept.end(), [](const TextWord &a, const TextWord &b) { return a.box.midY() < b.box.midY(); });
+    QList<RowCluster> clusters = clusterRows(kept);
+    std::stable_sort(
+        clusters.begin(), clusters.end(), [](const RowCluster &a, const RowCluster &b) { return a.midY < b.midY; });
+    clusters = joinAmountRows(clusters);
+    for (RowCluster &cluster : clusters) {
+        std::stable_sort(cluster.words.begin(), cluster.words.end(),
+            [](const TextWord &a, const TextWord &b) { return a.box.minX() < b.box.minX(); });
+        const int64_t rowID = rows.size();
+        TextRow row { rowID, page.index, {}, {} };
+        QList<Rect> boxes;
+        for (const QList<TextWord> &run : cutIntoRuns(cluster.words, page.aspectRatio)) {
+            const int64_t segmentID = segments.size();
+            segments.append(TextSegment::build(segmentID, page.index, rowID, run));
+            row.segmentIDs.append(segmentID);
+            boxes.append(segments.last().box);
+        }
+        row.box = unionOf(boxes).value_or(Rect {});
+        rows.append(row);
+    }
+}
+
+QList<TextSegment> TextLayout::segmentsInRow(int64_t rowIndex) const
+{
+    QList<TextSegment> result;
+    if (rowIndex < 0 || rowIndex >= rows.size())
+        return result;
+    for (int64_t id : rows[rowIndex].segmentIDs) {
+        if (id >= 0 && id < segments.size())
+            result.append(segments[id]);
+    }
+    return result;
+}
+
+std::optional<TextRow> TextLayout::previousRow(int64_t rowIndex) const
+{
+    if (rowIndex <= 0 || rowIndex >= rows.size())
+        return std::nullopt;
+    if (rows[rowIndex - 1].page != rows[rowIndex].page)
+        return std::nullopt;
+    return rows[rowIndex - 1];
+}
+
+QList<TextSegment> TextLayout::segmentsRight(const TextSegment &segment) const
+{
+    QList<TextSegment> result;
+    for (const TextSegment &candidate : segmentsInRow(segment.row)) {
+        if (candidate.box.minX() >= segment.box.maxX() - 0.001)
+            result.append(candidate);
+    }
+    return result;
+}
+
+QList<TextSegment> TextLayout::segmentsBelow(
+    const TextSegment &segment, int rowCount, std::optional<std::pair<double, double>> interval) const
+{
+    QList<TextSegment> result;
+    const auto [a, b] = interval.value_or(std::make_pair(segment.box.minX(), segment.box.maxX()));
+    if (rowCount < 1 || segment.row < 0 || segment.row >= rows.size() - 1)
+        return result;
+    const double limit = segment.box.maxY() + rowCount * (std::max(segment.height, 0.008) * 3.2);
+    const double lo = a - 0.01;
+    const double hi = b + 0.01;
+    const int64_t last = std::min<int64_t>(segment.row + rowCount, rows.size() - 1);
+    for (int64_t r = segment.row + 1; r <= last; ++r) {
+        const TextRow &row = rows[r];
+        if (row.page != segment.page || row.box.minY() > limit)
+            break;
+        for (const TextSegment &candidate : segmentsInRow(r)) {
+            if (candidate.box.maxX() >= lo && candidate.box.minX() <= hi)
+                result.append(candidate);
+        }
+    }
+    return result;
+}
+
+} // namespace Murello

@@ -1,0 +1,268 @@
+// Tesseract's words and line confidences, zxing-cpp's QR codes, and one engine per thread and language set.
+#include "Murello/TextRecognizer.h"
+
+#include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
+#include <tesseract/resultiterator.h>
+
+#include <ZXing/ReadBarcode.h>
+
+#include <QDir>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace Murello {
+
+namespace {
+
+const QStringList &nonLatinLanguages()
+{
+    static const QStringList codes { u"ru"_qs, u"uk"_qs, u"zh"_qs, u"yue"_qs, u"ko"_qs, u"ja"_qs, u"th"_qs, u"ar"_qs,
+        u"ars"_qs, u"el"_qs, u"he"_qs, u"vi"_qs };
+    return codes;
+}
+
+// The base language of a tag (ISO 639-1 or -3) to the Tesseract model that reads it.
+QString modelForLanguage(const QString &tag)
+{
+    static const QHash<QString, QString> models { { u"de"_qs, u"deu"_qs }, { u"deu"_qs, u"deu"_qs },
+        { u"en"_qs, u"eng"_qs }, { u"eng"_qs, u"eng"_qs }, { u"fr"_qs, u"fra"_qs }, { u"fra"_qs, u"fra"_qs },
+        { u"nl"_qs, u"nld"_qs }, { u"nld"_qs, u"nld"_qs }, { u"pl"_qs, u"pol"_qs }, { u"pol"_qs, u"pol"_qs },
+        { u"it"_qs, u"ita"_qs }, { u"es"_qs, u"spa"_qs }, { u"pt"_qs, u"por"_qs }, { u"da"_qs, u"dan"_qs },
+        { u"sv"_qs, u"swe"_qs }, { u"cs"_qs, u"ces"_qs } };
+    const QString base = tag.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
+    return models.value(base);
+}
+
+// An engine loaded with one set of models and one word-list setting, reused by its thread.
+struct Engine
+{
+    tesseract::TessBaseAPI api;
+    bool ready = false;
+};
+
+Engine &engineFor(const QStringList &models, bool usesLanguageCorrection)
+{
+    thread_local std::map<std::pair<QString, bool>, std::unique_ptr<Engine>> engines;
+    const auto key = std::make_pair(models.join(u'+'), usesLanguageCorrection);
+    auto &slot = engines[key];
+    if (!slot) {
+        slot = std::make_unique<Engine>();
+        // The word lists are the models' language correction; they can only be chosen when loading.
+        const char *flag = usesLanguageCorrection ? "1" : "0";
+        std::vector<std::string> names { "load_system_dawg", "load_freq_dawg", "debug_file" };
+        std::vector<std::string> values { flag, flag, "/dev/null" };
+        slot->ready = slot->api.Init(nullptr, key.first.toUtf8().constData(), tesseract::OEM_LSTM_ONLY, nullptr, 0,
+                          &names, &values, false)
+            == 0;
+        slot->api.SetPageSegMode(tesseract::PSM_AUTO);
+    }
+    return *slot;
+}
+
+bool deadlineCancels(void *closure, int)
+{
+    return static_cast<const Deadline *>(closure)->hasPassed();
+}
+
+QList<TextWord> recognizeWords(
+    const QImage &gray, const QStringList &languages, bool usesLanguageCorrection, const Deadline &deadline)
+{
+    QList<TextWord> words;
+    Engine &engine = engineFor(recognitionModels(languages), usesLanguageCorrection);
+    if (!engine.ready || deadline.hasPassed())
+        return words;
+    tesseract::TessBaseAPI &api = engine.api;
+    api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
+    api.SetSourceResolution(300);
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = deadlineCancels;
+    monitor.cancel_this = const_cast<Deadline *>(&deadline);
+    if (deadline.isLimited())
+        monitor.set_deadline_msecs(int32_t(std::min<long long>(deadline.remaining().count(), INT32_MAX)));
+    if (api.Recognize(&monitor) != 0 && !deadline.hasPassed()) {
+        api.Clear();
+        return words;
+    }
+    std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (it) {
+        int64_t line = -1;
+        float lineConfidence = 0;
+        it->Begin();
+        do {
+            if (it->Empty(tesseract::RIL_WORD))
+                continue;
+            if (line < 0 || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+                ++line;
+                lineConfidence = it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f;
+            }
+            std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
+            int left = 0, top = 0, right = 0, bottom = 0;
+            if (!text || !it->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom))
+                continue;
+            const QStringList pieces
+                = QString::fromUtf8(text.get()).split(QRegularExpression(u"\\s+"_qs), Qt::SkipEmptyParts);
+            const double width = gray.width();
+            const double height = gray.height();
+            const Rect box = Rect::fromCorners(left / width, top / height, right / width, bottom / height);
+            // Tesseract's words hold no spaces; should one, its pieces share the word's box by characters.
+            qsizetype before = 0;
+            qsizetype total = 0;
+            for (const QString &piece : pieces)
+                total += piece.size();
+            for (const QString &piece : pieces) {
+                const double start = total ? double(before) / double(total) : 0;
+                const double end = total ? double(before + piece.size()) / double(total) : 1;
+                words.append(
+                    TextWord { piece, Rect { box.x + box.width * start, box.y, box.width * (end - start), box.height },
+                        std::clamp(lineConfidence, 0.0f, 1.0f), line });
+                before += piece.size();
+            }
+        } while (it->Next(tesseract::RIL_WORD));
+    }
+    api.Clear();
+    return words;
+}
+
+QList<FoundCode> readQRCodes(const QImage &gray)
+{
+    QList<FoundCode> codes;
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setTryHarder(true);
+    hints.setTryRotate(true);
+    const ZXing::ImageView view(
+        gray.constBits(), gray.width(), gray.height(), ZXing::ImageFormat::Lum, int(gray.bytesPerLine()));
+    for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
+        if (!result.isValid())
+            continue;
+        const QString payload = QString::fromUtf8(result.text());
+        if (payload.isEmpty())
+            continue;
+        const auto &position = result.position();
+        double minX = position[0].x, maxX = position[0].x, minY = position[0].y, maxY = position[0].y;
+        for (int i = 1; i < 4; ++i) {
+            minX = std::min<double>(minX, position[i].x);
+            maxX = std::max<double>(maxX, position[i].x);
+            minY = std::min<double>(minY, position[i].y);
+            maxY = std::max<double>(maxY, position[i].y);
+        }
+        codes.append(FoundCode { payload,
+            Rect::fromCorners(minX / gray.width(), minY / gray.height(), maxX / gray.width(), maxY / gray.height()) });
+    }
+    return codes;
+}
+
+} // namespace
+
+QStringList recognitionModels(const QStringList &languages)
+{
+    QStringList models;
+    for (const QString &tag : languages) {
+        const QString model = modelForLanguage(tag);
+        if (!model.isEmpty() && supportedRecognitionLanguages().contains(model) && !models.contains(model))
+            models.append(model);
+    }
+    if (models.isEmpty())
+        models.append(u"eng"_qs);
+    return models;
+}
+
+bool recognitionUsesWordLists(const QStringList &languages, bool usesLanguageCorrection)
+{
+    Engine &engine = engineFor(recognitionModels(languages), usesLanguageCorrection);
+    bool systemWords = false;
+    bool frequentWords = false;
+    return engine.ready && engine.api.GetBoolVariable("load_system_dawg", &systemWords)
+        && engine.api.GetBoolVariable("load_freq_dawg", &frequentWords) && systemWords && frequentWords;
+}
+
+const QSet<QString> &supportedRecognitionLanguages()
+{
+    static const QSet<QString> installed = [] {
+        QSet<QString> result;
+        tesseract::TessBaseAPI api;
+        // The folder the engine reads its models from, as it resolves it itself.
+        if (api.Init(nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0)
+            return result;
+        std::vector<std::string> languages;
+        api.GetAvailableLanguagesAsVector(&languages);
+        for (const std::string &language : languages) {
+            if (language != "osd" && language != "equ")
+                result.insert(QString::fromStdString(language));
+        }
+        api.End();
+        return result;
+    }();
+    return installed;
+}
+
+Recognition recognize(const QImage &image, const QStringList &languages, bool recognizeText,
+    bool usesLanguageCorrection, const Deadline &deadline)
+{
+    Recognition result;
+    if (image.isNull() || deadline.hasPassed())
+        return result;
+    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+    if (recognizeText)
+        result.words = recognizeWords(gray, languages, usesLanguageCorrection, deadline);
+    if (!deadline.hasPassed())
+        result.codes = readQRCodes(gray);
+    return result;
+}
+
+bool expectsLatinScript(const QString &language)
+{
+    return !nonLatinLanguages().contains(language.section(u'-', 0, 0));
+}
+
+bool hasNonLatinLetter(const QString &text)
+{
+    for (char32_t c : text.toUcs4()) {
+        if (!QChar::isLetter(c))
+            continue;
+        const bool latin = c < 0x0250 || (c >= 0x2C60 && c <= 0x2C7F) || (c >= 0x1E00 && c <= 0x1EFF)
+            || (c >= 0xA720 && c <= 0xA7FF) || (c >= 0xFB00 && c <= 0xFB06);
+        if (!latin)
+            return true;
+    }
+    return false;
+}
+
+int foreignScriptScore(const QList<TextWord> &words, const QStringList &languages)
+{
+    if (!std::all_of(languages.cbegin(), languages.cend(), expectsLatinScript))
+        return 0;
+    return int(
+        std::count_if(words.cbegin(), words.cend(), [](const TextWord &word) { return hasNonLatinLetter(word.text); }));
+}
+
+std::optional<Recognition> recognizeAtSizes(const std::function<std::optional<QImage>(int)> &makeImage,
+    const QList<int> &sizes, const QStringList &languages, bool usesLanguageCorrection, const Deadline &deadline)
+{
+    std::optional<Recognition> best;
+    int bestScore = 0;
+    for (int size : sizes) {
+        if (deadline.hasPassed())
+            break;
+        const std::optional<QImage> image = makeImage(size);
+        if (!image)
+            continue;
+        Recognition attempt = recognize(*image, languages, true, usesLanguageCorrection, deadline);
+        const int score = foreignScriptScore(attempt.words, languages);
+        if (!best || score < bestScore) {
+            best = std::move(attempt);
+            bestScore = score;
+        }
+        if (score == 0)
+            break;
+    }
+    return best;
+}
+
+} // namespace Murello

@@ -1,0 +1,170 @@
+// Hostile files: bombs, absurd sizes, endless content streams, cyclic objects and broken photos give
+// nothing or a partial reading in time, and the helper's limits end a reading that oversteps them.
+#include "Murello/ImageLoader.h"
+#include "Murello/IsolatedReader.h"
+#include "Murello/Murello.h"
+#include "Murello/PDFPageInspector.h"
+
+#include "TestDocumentsSupport.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace Murello;
+using namespace TestDocuments;
+
+namespace {
+
+MurelloContext hostileContext(bool allowsRecognition = true)
+{
+    return MurelloContext({}, {}, {}, {}, QDateTime(QDate(2024, 3, 10), QTime(12, 0)), QCalendar(), u"DE"_qs,
+        { u"de-DE"_qs }, allowsRecognition, 4, false);
+}
+
+ReaderLimits hostileLimits(std::chrono::milliseconds time, qint64 memory = qint64(3) << 30)
+{
+    ReaderLimits result;
+    result.timeLimit = time;
+    result.memoryBytes = memory;
+    return result;
+}
+
+// Objects that refer to themselves: a page tree that is its own child and resources that contain themselves.
+QByteArray cyclicPDF()
+{
+    return QByteArray(
+        "%PDF-1.4\n"
+        "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [2 0 R 3 0 R] /Count 2 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources 4 0 R /Contents 5 0 R >> endobj\n"
+        "4 0 obj << /XObject << /Im1 4 0 R >> /Font 4 0 R /Self 4 0 R >> endobj\n"
+        "5 0 obj << /Length 5 0 R >> stream\nq /Im1 Do Q BT 3 Tr (Rechnung) Tj ET\nendstream endobj\n"
+        "trailer << /Root 1 0 R /Size 6 >>\n%%EOF\n");
+}
+
+// One page whose content stream holds millions of path operators and a little text.
+QByteArray endlessContentPDF()
+{
+    QByteArray content;
+    content.reserve(15 * 1000 * 1000);
+    for (int i = 0; i < 1000000; ++i)
+        content += "0 0 m 1 1 l S ";
+    content += "BT /F1 12 Tf 50 50 Td (Gesamtbetrag 100,00 EUR) Tj ET";
+    return handBuiltPDF(content);
+}
+
+template <typename Call> qint64 millisecondsOf(Call call)
+{
+    QElapsedTimer timer;
+    timer.start();
+    call();
+    return timer.elapsed();
+}
+
+} // namespace
+
+TEST(HostileInputTest, ImageBombsAndAbsurdSizesGiveNothing)
+{
+    for (const auto &[width, height] :
+        { std::pair<quint32, quint32> { 60000, 60000 }, { 20000, 20000 }, { 1, 2000000000 } }) {
+        const QByteArray bomb = pngBomb(width, height);
+        EXPECT_FALSE(ImageLoader::load(bomb, 4096).has_value()) << width << "x" << height;
+        EXPECT_FALSE(read(bomb, hostileContext(), AnalysisSteps::standard(),
+            TextExtraction::isolated(hostileLimits(std::chrono::seconds(30))))
+                         .has_value());
+    }
+}
+
+TEST(HostileInputTest, BrokenPhotosGiveNothing)
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPEG");
+    const QByteArray brokenHeic = QByteArray("\0\0\0\x18"
+                                             "ftypheic\0\0\0\0mif1heic",
+                                      24)
+        + QByteArray(500, '\x7f');
+    for (const QByteArray &file : { brokenHeic, jpeg.left(jpeg.size() / 3), QByteArray(4096, '\xff') }) {
+        const auto reading = read(file, hostileContext(), AnalysisSteps::standard(),
+            TextExtraction::isolated(hostileLimits(std::chrono::seconds(30))));
+        // A cut-off JPEG may still decode its upper part; it must not bring anything but an empty page.
+        if (reading) {
+            EXPECT_TRUE(reading->isEmpty());
+        }
+    }
+    EXPECT_FALSE(ImageLoader::load(brokenHeic, 4096).has_value());
+}
+
+TEST(HostileInputTest, CyclicObjectsDoNotHangOrCrash)
+{
+    const QByteArray pdf = cyclicPDF();
+    const PDFPageInspector inspector(pdf);
+    if (inspector.isOpen()) {
+        EXPECT_EQ(inspector.inspect(0).largestImagePixels, 0);
+    }
+    const qint64 elapsed = millisecondsOf([&] {
+        const auto reading = read(pdf, hostileContext(), AnalysisSteps::standard(),
+            TextExtraction::isolated(hostileLimits(std::chrono::seconds(20))));
+        if (reading) {
+            EXPECT_LE(reading->pageCount, 2);
+        }
+    });
+    EXPECT_LT(elapsed, 25000);
+}
+
+TEST(HostileInputTest, MillionsOfOperatorsStopAtTheDeadline)
+{
+    const QByteArray pdf = endlessContentPDF();
+    const PDFPageInspector inspector(pdf);
+    ASSERT_TRUE(inspector.isOpen());
+    PDFPageInspector::Findings partial;
+    const qint64 inspected
+        = millisecondsOf([&] { partial = inspector.inspect(0, Deadline::in(std::chrono::milliseconds(50))); });
+    EXPECT_LT(inspected, 2000);
+    EXPECT_EQ(partial.visibleTextOperations, 0) << "the text after the operators was not reached";
+    // Given its time, the scan reaches the end.
+    EXPECT_EQ(inspector.inspect(0).visibleTextOperations, 1);
+
+    const qint64 elapsed = millisecondsOf([&] {
+        const auto reading = read(pdf, hostileContext(), AnalysisSteps::standard(),
+            TextExtraction::isolated(hostileLimits(std::chrono::seconds(8))));
+        if (reading) {
+            EXPECT_EQ(reading->pageCount, 1);
+        }
+    });
+    EXPECT_LT(elapsed, 12000);
+}
+
+TEST(HostileInputTest, TheHelpersMemoryLimitEndsAReadingThatOverstepsIt)
+{
+    // 9000 × 9000 pixels lie within the pixel limit but need over 300 MB to decode.
+    QImage large(9000, 9000, QImage::Format_RGB32);
+    large.fill(Qt::white);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    large.save(&buffer, "PNG", 9);
+    large = QImage();
+    const auto refused
+        = extractInHelper(png, hostileContext(), hostileLimits(std::chrono::seconds(60), qint64(200) << 20));
+    EXPECT_FALSE(refused.has_value());
+    const auto read = extractInHelper(png, hostileContext(), hostileLimits(std::chrono::seconds(60)));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->pageCount, 1);
+    EXPECT_NEAR(read->pages.value(0).aspectRatio, 1.0, 1e-9);
+}
+
+TEST(HostileInputTest, AMissingHelperGivesNothing)
+{
+    ReaderLimits missing;
+    missing.helperPath = u"/nonexistent/tallwick-murello-reader"_qs;
+    EXPECT_FALSE(extractInHelper(
+        textPDF({ { u"Rechnung 2024-0815 über 100,00 EUR"_qs, 60, 100, 12 } }), hostileContext(), missing)
+                     .has_value());
+}

@@ -1,0 +1,40 @@
+// Comparisons of boxes that allow for the last bits of floating-point sums.
+#pragma once
+
+#include "Murello/ReceiptValue.h"
+#include "Murello/Rect.h"
+
+#include <QList>
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <ostream>
+
+namespace Murello {
+inline void PrintTo(const Rect &rect, std::ostream *os)
+{
+    *os << "Rect(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
+}
+inline void PrintTo(const ReceiptEvidence &evidence, std::ostream *os)
+{
+    *os << "page " << evidence.page << " ";
+    PrintTo(evidence.box, os);
+}
+} // namespace Murello
+
+inline bool rectsNear(const Murello::Rect &a, const Murello::Rect &b, double tolerance = 1e-9)
+{
+    return std::abs(a.minX() - b.minX()) <= tolerance && std::abs(a.minY() - b.minY()) <= tolerance
+        && std::abs(a.maxX() - b.maxX()) <= tolerance && std::abs(a.maxY() - b.maxY()) <= tolerance;
+}
+
+MATCHER_P(IsNearRect, expected, "")
+{
+    return rectsNear(arg, expected);
+}
+
+MATCHER_P2(IsEvidenceNear, page, box, "")
+{
+    return arg.size() == 1 && arg[0].page == page && rectsNear(arg[0].box, box);
+}

@@ -1,0 +1,352 @@
+// Text recognition and QR codes on page images, the language models, the script score, and image files
+// turned upright (EXIF, HEIC, AVIF) or refused before decoding.
+#include "Murello/ImageLoader.h"
+#include "Murello/ImageTextReader.h"
+#include "Murello/PDFDocument.h"
+#include "Murello/TextRecognizer.h"
+
+#include "MurelloTestSupport.h"
+#include "TestDocumentsSupport.h"
+
+#include <libheif/heif.h>
+#include <qrencode.h>
+
+#include <QBuffer>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace Murello;
+using namespace TestDocuments;
+
+namespace {
+
+MurelloContext recognitionContext(bool allowsRecognition = true, QStringList languages = { u"de-DE"_qs })
+{
+    return MurelloContext({}, {}, {}, {}, QDateTime(QDate(2024, 3, 10), QTime(12, 0)), QCalendar(), u"DE"_qs, languages,
+        allowsRecognition, 4, false);
+}
+
+// A page of an invoice's words in lines, drawn large enough to be read at a modest resolution.
+const QList<PlacedText> &pageTexts()
+{
+    static const QList<PlacedText> texts = [] {
+        const QStringList lines { u"Muster Handel GmbH Hauptstraße 12 10115 Berlin"_qs,
+            u"Rechnung Nummer 2024-0815 vom 05.03.2024"_qs, u"Kundennummer 4711 Lieferdatum 04.03.2024"_qs,
+            u"Beschreibung Menge Einzelpreis Gesamtpreis"_qs, u"Druckerpapier weiß 5 Pakete 4,20 21,00"_qs,
+            u"Toner schwarz 1 Stück 63,03 63,03"_qs, u"Nettobetrag 84,03 EUR"_qs,
+            u"Umsatzsteuer 19 Prozent 15,97 EUR"_qs, u"Gesamtbetrag 100,00 EUR"_qs,
+            u"Zahlbar innerhalb von 14 Tagen ohne Abzug"_qs };
+        QList<PlacedText> placed;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            placed.append({ lines[i], 50, 90 + double(i) * 45, 15 });
+        return placed;
+    }();
+    return texts;
+}
+
+QImage qrImage(const QByteArray &payload, int moduleSize)
+{
+    QRcode *code = QRcode_encodeString8bit(payload.constData(), 0, QR_ECLEVEL_M);
+    const int size = code->width;
+    QImage image((size + 8) * moduleSize, (size + 8) * moduleSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            if (code->data[y * size + x] & 1)
+                painter.fillRect((x + 4) * moduleSize, (y + 4) * moduleSize, moduleSize, moduleSize, Qt::black);
+        }
+    }
+    painter.end();
+    QRcode_free(code);
+    return image;
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return data;
+}
+
+// A JPEG with an EXIF orientation tag placed right after its start marker.
+QByteArray jpegWithOrientation(const QImage &image, quint16 orientation)
+{
+    const QByteArray jpeg = encoded(image, "JPEG");
+    QByteArray exif("Exif\0\0", 6);
+    exif += QByteArray("MM\0\x2a\0\0\0\x08", 8);
+    exif += QByteArray("\0\x01", 2);
+    exif += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);
+    exif += char(orientation >> 8);
+    exif += char(orientation & 0xff);
+    exif += QByteArray("\0\0\0\0\0\0", 6);
+    QByteArray segment("\xff\xe1", 2);
+    const quint16 length = quint16(exif.size() + 2);
+    segment += char(length >> 8);
+    segment += char(length & 0xff);
+    segment += exif;
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+heif_error writeToByteArray(heif_context *, const void *data, size_t size, void *userdata)
+{
+    static_cast<QByteArray *>(userdata)->append(static_cast<const char *>(data), qsizetype(size));
+    return heif_error { heif_error_Ok, heif_suberror_Unspecified, "ok" };
+}
+
+// A HEIC or AVIF file of the image whose stored pixels are to be shown turned by the orientation.
+QByteArray heifFile(const QImage &image, heif_compression_format format, heif_orientation orientation)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    heif_context *context = heif_context_alloc();
+    heif_encoder *encoder = nullptr;
+    heif_context_get_encoder_for_format(context, format, &encoder);
+    heif_encoder_set_lossy_quality(encoder, 90);
+    heif_image *picture = nullptr;
+    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &picture);
+    heif_image_add_plane(picture, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+    int stride = 0;
+    uint8_t *plane = heif_image_get_plane(picture, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y)
+        memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width() * 3));
+    heif_encoding_options *options = heif_encoding_options_alloc();
+    options->image_orientation = orientation;
+    heif_context_encode_image(context, picture, encoder, options, nullptr);
+    heif_encoding_options_free(options);
+    heif_image_release(picture);
+    heif_encoder_release(encoder);
+    QByteArray data;
+    heif_writer writer { 1, writeToByteArray };
+    heif_context_write(context, &writer, &data);
+    heif_context_free(context);
+    return data;
+}
+
+// Stored landscape with a red block at its top-left; shown upright (90° clockwise) the block is at the top-right.
+QImage orientationProbe()
+{
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter(&image).fillRect(0, 0, 100, 60, Qt::red);
+    return image;
+}
+
+void expectTurnedUpright(const std::optional<QImage> &image)
+{
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->size(), QSize(300, 400));
+    EXPECT_GT(qRed(image->pixel(270, 30)), 200);
+    EXPECT_LT(qGreen(image->pixel(270, 30)), 80);
+    EXPECT_GT(qGreen(image->pixel(30, 30)), 200);
+}
+
+} // namespace
+
+TEST(RecognitionTest, LanguageTagsMapToInstalledModels)
+{
+    for (const char16_t *model : { u"deu", u"eng", u"fra", u"nld", u"pol" })
+        EXPECT_TRUE(supportedRecognitionLanguages().contains(QString::fromUtf16(model)))
+            << QString::fromUtf16(model).toStdString();
+    const struct
+    {
+        QStringList tags;
+        QStringList models;
+    } cases[] = {
+        { { u"de-DE"_qs }, { u"deu"_qs } },
+        { { u"de-DE"_qs, u"en-US"_qs }, { u"deu"_qs, u"eng"_qs } },
+        { { u"it-IT"_qs, u"fr-FR"_qs, u"de-AT"_qs, u"fr-CA"_qs }, { u"fra"_qs, u"deu"_qs } },
+        { { u"nl"_qs, u"pl-PL"_qs }, { u"nld"_qs, u"pol"_qs } },
+        { { u"it-IT"_qs }, { u"eng"_qs } },
+        { {}, { u"eng"_qs } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(recognitionModels(c.tags), c.models) << c.tags.join(u',').toStdString();
+}
+
+TEST(RecognitionTest, LanguageCorrectionSwitchesTheWordLists)
+{
+    EXPECT_TRUE(recognitionUsesWordLists({ u"de-DE"_qs }, true));
+    EXPECT_FALSE(recognitionUsesWordLists({ u"de-DE"_qs }, false));
+}
+
+TEST(RecognitionTest, RenderedTextPageGivesBackItsWordsNearTheirBoxes)
+{
+    const QByteArray pdf = textPDF(pageTexts());
+    const auto document = PDFDocument::open(pdf);
+    const QList<TextWord> layer = document->pageWords(0);
+    const auto image = document->renderPage(0, 2000);
+    ASSERT_TRUE(image.has_value());
+    const Recognition recognition = recognize(*image, { u"de-DE"_qs }, true, false);
+    int found = 0;
+    for (const TextWord &expected : layer) {
+        const bool near = std::any_of(recognition.words.cbegin(), recognition.words.cend(), [&](const TextWord &word) {
+            return word.text == expected.text && std::abs(word.box.midX() - expected.box.midX()) < 0.01
+                && std::abs(word.box.midY() - expected.box.midY()) < 0.01;
+        });
+        found += near ? 1 : 0;
+    }
+    EXPECT_GE(double(found) / double(layer.size()), 0.95) << found << " of " << layer.size();
+    // The words of one printed line share their line's index and confidence.
+    QHash<int64_t, QList<TextWord>> lines;
+    for (const TextWord &word : recognition.words) {
+        ASSERT_TRUE(word.group.has_value());
+        lines[*word.group].append(word);
+        EXPECT_GT(word.confidence, 0.5f);
+        EXPECT_LE(word.confidence, 1.0f);
+    }
+    EXPECT_EQ(lines.size(), pageTexts().size());
+    for (const auto &line : lines) {
+        for (const TextWord &word : line) {
+            EXPECT_EQ(word.confidence, line.first().confidence);
+            EXPECT_NEAR(word.box.midY(), line.first().box.midY(), 0.01);
+        }
+    }
+    EXPECT_TRUE(recognition.codes.isEmpty());
+}
+
+TEST(RecognitionTest, FindsQRCodesWithTheirBoxes)
+{
+    QImage page(1200, 1600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const QImage code = qrImage("BCD\n002\n1\nSCT\n\nMuster GmbH\nDE89370400440532013000\nEUR100.00", 6);
+    QPainter(&page).drawImage(800, 0, code);
+    const Recognition recognition = recognize(page, {}, false, false);
+    EXPECT_TRUE(recognition.words.isEmpty());
+    ASSERT_EQ(recognition.codes.size(), 1);
+    EXPECT_TRUE(recognition.codes[0].payload.startsWith(u"BCD\n002"_qs));
+    EXPECT_TRUE(recognition.codes[0].payload.endsWith(u"EUR100.00"_qs));
+    const Rect box = recognition.codes[0].box;
+    EXPECT_NEAR(box.minY(), 24.0 / 1600, 0.01);
+    EXPECT_NEAR(box.minX(), (800 + 24.0) / 1200, 0.01);
+    EXPECT_NEAR(box.width, (code.width() - 48.0) / 1200, 0.01);
+}
+
+TEST(RecognitionTest, ForeignScriptScore)
+{
+    const auto words = [](QStringList texts) {
+        QList<TextWord> result;
+        for (const QString &text : texts)
+            result.append(TextWord { text, {}, 1, {} });
+        return result;
+    };
+    const QList<TextWord> mixed
+        = words({ u"Rechnung"_qs, u"Сумма"_qs, u"Gеsamt"_qs, u"12,00"_qs, u"Øre"_qs, u"ﬁnal"_qs });
+    EXPECT_EQ(foreignScriptScore(mixed, { u"de-DE"_qs, u"en-US"_qs }), 2);
+    EXPECT_EQ(foreignScriptScore(mixed, { u"zh-Hans"_qs, u"en-US"_qs }), 0);
+    EXPECT_EQ(foreignScriptScore(mixed, {}), 2);
+    EXPECT_TRUE(expectsLatinScript(u"uk-UA-x"_qs) == false);
+    EXPECT_TRUE(expectsLatinScript(u"de"_qs));
+    EXPECT_FALSE(hasNonLatinLetter(u"€ 12,00 → ½"_qs));
+    EXPECT_TRUE(hasNonLatinLetter(u"ε"_qs));
+    EXPECT_FALSE(hasNonLatinLetter(u"Ⱡꜳẞ"_qs));
+}
+
+TEST(RecognitionTest, SizesAreTriedInTurnWhenAnImageCannotBeMade)
+{
+    QList<int> asked;
+    const auto none = recognizeAtSizes(
+        [&asked](int size) -> std::optional<QImage> {
+            asked.append(size);
+            return std::nullopt;
+        },
+        { 4096, 2600 }, { u"de-DE"_qs }, false);
+    EXPECT_FALSE(none.has_value());
+    EXPECT_EQ(asked, (QList<int> { 4096, 2600 }));
+    asked.clear();
+    const auto second = recognizeAtSizes(
+        [&asked](int size) -> std::optional<QImage> {
+            asked.append(size);
+            if (size == 4096)
+                return std::nullopt;
+            QImage blank(200, 100, QImage::Format_RGB32);
+            blank.fill(Qt::white);
+            return blank;
+        },
+        { 4096, 2600 }, { u"de-DE"_qs }, false);
+    ASSERT_TRUE(second.has_value());
+    EXPECT_TRUE(second->words.isEmpty());
+    EXPECT_EQ(asked, (QList<int> { 4096, 2600 }));
+}
+
+TEST(RecognitionTest, FourThreadsReadAsOneAfterAnother)
+{
+    const auto image = PDFDocument::open(textPDF(pageTexts()))->renderPage(0, 1400);
+    ASSERT_TRUE(image.has_value());
+    const auto texts = [](const Recognition &recognition) {
+        QStringList result;
+        for (const TextWord &word : recognition.words)
+            result.append(
+                word.text + u'@' + QString::number(word.box.x, 'f', 4) + u',' + QString::number(word.box.y, 'f', 4));
+        return result;
+    };
+    const QStringList sequential = texts(recognize(*image, { u"de-DE"_qs }, true, false));
+    ASSERT_FALSE(sequential.isEmpty());
+    QList<QStringList> parallel(4);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&, i] { parallel[i] = texts(recognize(*image, { u"de-DE"_qs }, true, false)); });
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const QStringList &result : parallel)
+        EXPECT_EQ(result, sequential);
+}
+
+TEST(ImageLoadingTest, ExifOrientedJpegComesOutUpright)
+{
+    expectTurnedUpright(ImageLoader::load(jpegWithOrientation(orientationProbe(), 6), 4096));
+    const auto plain = ImageLoader::load(encoded(orientationProbe(), "JPEG"), 4096);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->size(), QSize(400, 300));
+    // Decoding is bounded: the longer side comes out at the asked size.
+    const auto small = ImageLoader::load(jpegWithOrientation(orientationProbe(), 6), 200);
+    ASSERT_TRUE(small.has_value());
+    EXPECT_EQ(small->size(), QSize(150, 200));
+}
+
+TEST(ImageLoadingTest, HeicAndAvifPhotosComeOutUpright)
+{
+    for (const heif_compression_format format : { heif_compression_HEVC, heif_compression_AV1 }) {
+        ASSERT_TRUE(heif_have_encoder_for_format(format));
+        const QByteArray file = heifFile(orientationProbe(), format, heif_orientation_rotate_90_cw);
+        ASSERT_GT(file.size(), 100);
+        EXPECT_TRUE(ImageLoader::isHEIF(file));
+        expectTurnedUpright(ImageLoader::load(file, 4096));
+        // A cut-off file gives nothing and does not crash.
+        EXPECT_FALSE(ImageLoader::load(file.left(file.size() / 2), 4096).has_value());
+        EXPECT_FALSE(ImageLoader::load(file.left(40), 4096).has_value());
+    }
+}
+
+TEST(ImageLoadingTest, OversizedHeadersAreRefusedBeforeDecoding)
+{
+    const QByteArray huge = pngBomb(60000, 60000);
+    EXPECT_LT(huge.size(), 100000);
+    EXPECT_EQ(ImageLoader::statedSize(huge), QSize(60000, 60000));
+    EXPECT_FALSE(ImageLoader::load(huge, 4096).has_value());
+    EXPECT_FALSE(ImageLoader::load(QByteArray(), 4096).has_value());
+    EXPECT_FALSE(ImageLoader::load(QByteArray("not an image at all"), 4096).has_value());
+    // A small image passes the same check.
+    EXPECT_TRUE(ImageLoader::load(encoded(orientationProbe(), "PNG"), 4096).has_value());
+}
+
+TEST(ImageReadingTest, ReadsAnImageFileIntoOnePage)
+{
+    const auto image = PDFDocument::open(textPDF(pageTexts()))->renderPage(0, 1600);
+    const QByteArray png = encoded(*image, "PNG");
+    EXPECT_FALSE(readImage(png, recognitionContext(false)).has_value());
+    const auto read = readImage(png, recognitionContext());
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->pageCount, 1);
+    ASSERT_EQ(read->pages.size(), 1);
+    EXPECT_EQ(read->pages[0].source, ReceiptTextSource::ocr);
+    EXPECT_NEAR(read->pages[0].aspectRatio, 841.89 / 595.28, 0.01);
+    QStringList words;
+    for (const TextWord &word : read->pages[0].words)
+        words.append(word.text);
+    EXPECT_TRUE(words.contains(u"Gesamtbetrag"_qs)) << words.join(u' ').toStdString();
+}
