@@ -129,6 +129,8 @@ TEST_F(ClientEditorViewTest, AClientDeletedElsewhereIsNamedAndItsInputSavedAsNew
         EXPECT_EQ(editor->storedRecordNotice()->messageLabel()->text(),
             LocalizedStrings::text(QStringLiteral("storedRecord.deleted.client")));
         EXPECT_TRUE(editor->hasChanges()) << "the input stays";
+        if (asNew)
+            render(QStringLiteral("client-editor-deleted-elsewhere.png"));
 
         if (asNew) {
             editor->storedRecordNotice()->saveAsNewButton()->click();
