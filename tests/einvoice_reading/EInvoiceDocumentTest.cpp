@@ -193,11 +193,15 @@ TEST(EInvoiceDocumentTest, CalendarDaysAreTheDaysWritten)
     EXPECT_FALSE(Document::calendarDate(2024, 1, 0));
     EXPECT_FALSE(Document::calendarDate(std::nullopt, 1, 1));
     // Whatever zone the machine is in, the day is the one written; as an instant it is 00:00 UTC.
+    const QByteArray zone = qgetenv("TZ");
     qputenv("TZ", "Pacific/Kiritimati");
     const auto day = Document::calendarDate(2024, 3, 1);
     ASSERT_TRUE(day);
     EXPECT_EQ(day->startOfDay(QTimeZone::utc()).toSecsSinceEpoch(), 1709251200);
-    qunsetenv("TZ");
+    if (zone.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
 }
 
 struct ProfileCase
