@@ -41,20 +41,22 @@ CIIMapper::Vocabulary CIIMapper::Vocabulary::cii()
 {
     return { QStringLiteral("SupplyChainTradeTransaction"), QStringLiteral("ApplicableHeaderTradeAgreement"),
         QStringLiteral("ApplicableHeaderTradeDelivery"), QStringLiteral("ApplicableHeaderTradeSettlement"),
-        QStringLiteral("SpecifiedTradeSettlementHeaderMonetarySummation"), QStringLiteral("SpecifiedLineTradeAgreement"),
-        QStringLiteral("SpecifiedLineTradeDelivery"), QStringLiteral("SpecifiedLineTradeSettlement"),
-        QStringLiteral("SpecifiedTradeSettlementLineMonetarySummation"), QStringLiteral("RateApplicablePercent"),
-        QStringLiteral("IssuerAssignedID") };
+        QStringLiteral("SpecifiedTradeSettlementHeaderMonetarySummation"),
+        QStringLiteral("SpecifiedLineTradeAgreement"), QStringLiteral("SpecifiedLineTradeDelivery"),
+        QStringLiteral("SpecifiedLineTradeSettlement"), QStringLiteral("SpecifiedTradeSettlementLineMonetarySummation"),
+        QStringLiteral("RateApplicablePercent"), QStringLiteral("IssuerAssignedID") };
 }
 
 CIIMapper::Vocabulary CIIMapper::Vocabulary::zugferd1()
 {
     return { QStringLiteral("SpecifiedSupplyChainTradeTransaction"),
         QStringLiteral("ApplicableSupplyChainTradeAgreement"), QStringLiteral("ApplicableSupplyChainTradeDelivery"),
-        QStringLiteral("ApplicableSupplyChainTradeSettlement"), QStringLiteral("SpecifiedTradeSettlementMonetarySummation"),
+        QStringLiteral("ApplicableSupplyChainTradeSettlement"),
+        QStringLiteral("SpecifiedTradeSettlementMonetarySummation"),
         QStringLiteral("SpecifiedSupplyChainTradeAgreement"), QStringLiteral("SpecifiedSupplyChainTradeDelivery"),
-        QStringLiteral("SpecifiedSupplyChainTradeSettlement"), QStringLiteral("SpecifiedTradeSettlementMonetarySummation"),
-        QStringLiteral("ApplicablePercent"), QStringLiteral("ID") };
+        QStringLiteral("SpecifiedSupplyChainTradeSettlement"),
+        QStringLiteral("SpecifiedTradeSettlementMonetarySummation"), QStringLiteral("ApplicablePercent"),
+        QStringLiteral("ID") };
 }
 
 // Dates ------------------------------------------------------------------------------------------
@@ -95,7 +97,8 @@ Document::Day CIIMapper::parseDate(const QString& value, const QString& format)
     }
     if (kept.size() < 8)
         return std::nullopt;
-    return Document::calendarDate(asciiNumber(kept.mid(0, 4)), asciiNumber(kept.mid(4, 2)), asciiNumber(kept.mid(6, 2)));
+    return Document::calendarDate(
+        asciiNumber(kept.mid(0, 4)), asciiNumber(kept.mid(4, 2)), asciiNumber(kept.mid(6, 2)));
 }
 
 // Parties ----------------------------------------------------------------------------------------
@@ -197,10 +200,12 @@ std::optional<Document::PaymentInstructions> CIIMapper::payment(const XMLTreeNod
             if (transfer.iban || transfer.accountName)
                 result.creditTransfers.append(transfer);
         }
-        if (const auto debited = Document::compactIdentifier(element->text({ u"PayerPartyDebtorFinancialAccount", u"IBANID" })))
+        if (const auto debited
+            = Document::compactIdentifier(element->text({ u"PayerPartyDebtorFinancialAccount", u"IBANID" })))
             debitedIBAN = debited;
         if (const XMLTreeNode* card = element->first({ u"ApplicableTradeSettlementFinancialCard" }))
-            result.card = Document::PaymentInstructions::Card { card->text({ u"ID" }), card->text({ u"CardholderName" }) };
+            result.card
+                = Document::PaymentInstructions::Card { card->text({ u"ID" }), card->text({ u"CardholderName" }) };
     }
     if (!result.remittanceInfo)
         result.remittanceInfo = settlement.text({ u"PaymentReference" });
@@ -302,10 +307,10 @@ EInvoiceDocument CIIMapper::map(const XMLTreeNode& root)
 {
     const bool zugferd1 = root.name() == u"CrossIndustryDocument";
     const Vocabulary vocabulary = zugferd1 ? Vocabulary::zugferd1() : Vocabulary::cii();
-    const QString contextName = zugferd1 ? QStringLiteral("SpecifiedExchangedDocumentContext")
-                                         : QStringLiteral("ExchangedDocumentContext");
-    const QString documentName = zugferd1 ? QStringLiteral("HeaderExchangedDocument")
-                                          : QStringLiteral("ExchangedDocument");
+    const QString contextName
+        = zugferd1 ? QStringLiteral("SpecifiedExchangedDocumentContext") : QStringLiteral("ExchangedDocumentContext");
+    const QString documentName
+        = zugferd1 ? QStringLiteral("HeaderExchangedDocument") : QStringLiteral("ExchangedDocument");
     Document document;
     document.syntax = Document::Syntax::cii;
 
@@ -396,10 +401,13 @@ EInvoiceDocument CIIMapper::map(const XMLTreeNode& root)
         value.date = date(delivery->first({ u"ActualDeliverySupplyChainEvent", u"OccurrenceDateTime" }));
         if (value.partyName || value.date || value.locationID || (value.address && !value.address->isEmpty()))
             document.delivery = value;
-        document.despatchAdviceReference = delivery->text({ u"DespatchAdviceReferencedDocument", vocabulary.referenceID });
+        document.despatchAdviceReference
+            = delivery->text({ u"DespatchAdviceReferencedDocument", vocabulary.referenceID });
         if (!document.despatchAdviceReference)
-            document.despatchAdviceReference = delivery->text({ u"DeliveryNoteReferencedDocument", vocabulary.referenceID });
-        document.receivingAdviceReference = delivery->text({ u"ReceivingAdviceReferencedDocument", vocabulary.referenceID });
+            document.despatchAdviceReference
+                = delivery->text({ u"DeliveryNoteReferencedDocument", vocabulary.referenceID });
+        document.receivingAdviceReference
+            = delivery->text({ u"ReceivingAdviceReferencedDocument", vocabulary.referenceID });
     }
 
     if (const XMLTreeNode* settlement = transaction->first({ vocabulary.settlement })) {

@@ -134,7 +134,8 @@ public:
             return {};
         Digits kept(digits.begin() + count, digits.end());
         const std::uint8_t first = digits[static_cast<std::size_t>(count - 1)];
-        const bool restNonZero = std::any_of(digits.begin(), digits.begin() + (count - 1), [](auto d) { return d != 0; });
+        const bool restNonZero
+            = std::any_of(digits.begin(), digits.begin() + (count - 1), [](auto d) { return d != 0; });
         bool up = false;
         if (first > 5 || (first == 5 && restNonZero))
             up = true;
@@ -173,8 +174,8 @@ public:
 Decimal::Decimal(long long value)
     : m_negative(value < 0)
 {
-    const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                                   : static_cast<unsigned long long>(value);
+    const unsigned long long magnitude
+        = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     m_coefficient = magnitude;
 }
 
@@ -285,8 +286,10 @@ Decimal Decimal::operator+(const Decimal& other) const
         return zero;
     }
     const long long exponent = std::min(a.m_exponent, b.m_exponent);
-    const auto da = DecimalDigits::shifted(DecimalDigits::of(a.m_coefficient), static_cast<int>(a.m_exponent - exponent));
-    const auto db = DecimalDigits::shifted(DecimalDigits::of(b.m_coefficient), static_cast<int>(b.m_exponent - exponent));
+    const auto da
+        = DecimalDigits::shifted(DecimalDigits::of(a.m_coefficient), static_cast<int>(a.m_exponent - exponent));
+    const auto db
+        = DecimalDigits::shifted(DecimalDigits::of(b.m_coefficient), static_cast<int>(b.m_exponent - exponent));
     if (a.m_negative == b.m_negative)
         return DecimalDigits::make(a.m_negative, DecimalDigits::add(da, db), exponent);
     const int order = DecimalDigits::compare(da, db);
@@ -347,7 +350,8 @@ Decimal Decimal::rounded(int places, Rounding rounding) const
         if (!digits.empty() && padded > maxDigits)
             return *this;
         Decimal result = *this;
-        result.m_coefficient = DecimalDigits::value(DecimalDigits::shifted(digits, static_cast<int>(m_exponent - target)));
+        result.m_coefficient
+            = DecimalDigits::value(DecimalDigits::shifted(digits, static_cast<int>(m_exponent - target)));
         result.m_exponent = static_cast<int>(target);
         return result;
     }
@@ -392,7 +396,9 @@ int Decimal::compare(const Decimal& other) const
 std::strong_ordering Decimal::operator<=>(const Decimal& other) const
 {
     const int order = compare(other);
-    return order < 0 ? std::strong_ordering::less : order > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+    return order < 0 ? std::strong_ordering::less
+        : order > 0  ? std::strong_ordering::greater
+                     : std::strong_ordering::equal;
 }
 
 std::size_t Decimal::hash() const

@@ -98,8 +98,8 @@ QList<EInvoiceDocument::VATBreakdownEntry> EInvoiceDocument::derivedVATBreakdown
     return rows;
 }
 
-void EInvoiceDocument::Totals::applyVATTotals(const QList<std::pair<Amount, Text>>& amounts,
-    const Text& documentCurrency, const Text& taxCurrency)
+void EInvoiceDocument::Totals::applyVATTotals(
+    const QList<std::pair<Amount, Text>>& amounts, const Text& documentCurrency, const Text& taxCurrency)
 {
     QList<const std::pair<Amount, Text>*> matching;
     for (const auto& entry : amounts) {
@@ -137,8 +137,8 @@ QString EInvoiceDocument::formatSummary() const
     return profile.displayName() + QStringLiteral(" \u00B7 ") + label;
 }
 
-EInvoiceDocument::Day EInvoiceDocument::calendarDate(std::optional<qint64> year, std::optional<qint64> month,
-    std::optional<qint64> day)
+EInvoiceDocument::Day EInvoiceDocument::calendarDate(
+    std::optional<qint64> year, std::optional<qint64> month, std::optional<qint64> day)
 {
     if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
         return std::nullopt;

@@ -155,8 +155,8 @@ public:
         // Every VAT total amount of the document with the currency written on it, in document order:
         // the one in the document currency (or without one) is the VAT total, one in another
         // currency the VAT total in the accounting currency.
-        void applyVATTotals(const QList<std::pair<Amount, Text>>& amounts, const Text& documentCurrency,
-            const Text& taxCurrency);
+        void applyVATTotals(
+            const QList<std::pair<Amount, Text>>& amounts, const Text& documentCurrency, const Text& taxCurrency);
     };
 
     struct VATBreakdownEntry

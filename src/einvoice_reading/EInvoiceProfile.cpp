@@ -63,6 +63,6 @@ QString EInvoiceProfile::displayName() const
 
 bool EInvoiceProfile::isCompleteInvoice() const
 {
-    return !(m_kind == Kind::facturX
-        && (m_payload == QLatin1String("MINIMUM") || m_payload == QLatin1String("BASIC WL")));
+    return !(
+        m_kind == Kind::facturX && (m_payload == QLatin1String("MINIMUM") || m_payload == QLatin1String("BASIC WL")));
 }

@@ -16,8 +16,8 @@ bool MappingValues::isTrue(const QString& text)
     return c == u'T' || c == u't' || c == u'Y' || c == u'y' || (c >= u'1' && c <= u'9');
 }
 
-std::optional<EInvoiceDocument::IdentifierValue> MappingValues::identifier(const XMLTreeNode* element,
-    QStringView schemeAttribute)
+std::optional<EInvoiceDocument::IdentifierValue> MappingValues::identifier(
+    const XMLTreeNode* element, QStringView schemeAttribute)
 {
     if (!element)
         return std::nullopt;
@@ -33,8 +33,8 @@ std::optional<QByteArray> MappingValues::base64(const QString& text)
     alphabet.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+'
-            || u == u'/' || u == u'=')
+        if ((u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'+' || u == u'/'
+            || u == u'=')
             alphabet.append(static_cast<char>(u));
     }
     // Whole groups of four, padded at the end only, as standard Base64 writes them.

@@ -17,8 +17,8 @@ public:
     // Lenient truth of a text: after blanks, a sign and leading zeros, T, Y or a digit 1 to 9.
     static bool isTrue(const QString& text);
     // The element's trimmed text with its "schemeID"; nothing for an absent element or empty text.
-    static std::optional<EInvoiceDocument::IdentifierValue> identifier(const XMLTreeNode* element,
-        QStringView schemeAttribute = u"schemeID");
+    static std::optional<EInvoiceDocument::IdentifierValue> identifier(
+        const XMLTreeNode* element, QStringView schemeAttribute = u"schemeID");
     // Base64 with every character outside the alphabet skipped; absent when it does not decode or
     // would exceed the attachment limit.
     static std::optional<QByteArray> base64(const QString& text);

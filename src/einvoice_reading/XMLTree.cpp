@@ -94,8 +94,7 @@ XMLTree::Result XMLTree::parse(const QByteArray& bytes)
 XMLTree::Result XMLTree::parse(const QByteArray& bytes, const Limits& limits)
 {
     if (bytes.size() > limits.maxInputBytes) {
-        return XMLTreeError::syntax(1,
-            QStringLiteral("Die Datei ist größer als %1 Bytes.").arg(limits.maxInputBytes));
+        return XMLTreeError::syntax(1, QStringLiteral("Die Datei ist größer als %1 Bytes.").arg(limits.maxInputBytes));
     }
     QXmlStreamReader reader(bytes);
     reader.setNamespaceProcessing(true);
@@ -116,7 +115,8 @@ XMLTree::Result XMLTree::parse(const QByteArray& bytes, const Limits& limits)
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             if (static_cast<qint64>(stack.size()) >= limits.maxDepth) {
-                reader.raiseError(QStringLiteral("Die Elemente sind tiefer als %1 Ebenen verschachtelt.").arg(limits.maxDepth));
+                reader.raiseError(
+                    QStringLiteral("Die Elemente sind tiefer als %1 Ebenen verschachtelt.").arg(limits.maxDepth));
                 break;
             }
             if (++elements > limits.maxElements) {
@@ -128,8 +128,8 @@ XMLTree::Result XMLTree::parse(const QByteArray& bytes, const Limits& limits)
                 textCharacters += attribute.value().size();
                 attributes.insert(attributeKey(attribute.name().toString()), attribute.value().toString());
             }
-            auto node = std::make_unique<XMLTreeNode>(shared(reader.name()), reader.namespaceUri().toString(),
-                std::move(attributes));
+            auto node = std::make_unique<XMLTreeNode>(
+                shared(reader.name()), reader.namespaceUri().toString(), std::move(attributes));
             if (stack.empty()) {
                 root = std::move(node);
                 stack.push_back(root.get());
@@ -160,7 +160,8 @@ XMLTree::Result XMLTree::parse(const QByteArray& bytes, const Limits& limits)
             break;
         }
         if (textCharacters > limits.maxTextCharacters && !reader.hasError())
-            reader.raiseError(QStringLiteral("Die Datei enthält mehr als %1 Zeichen Text.").arg(limits.maxTextCharacters));
+            reader.raiseError(
+                QStringLiteral("Die Datei enthält mehr als %1 Zeichen Text.").arg(limits.maxTextCharacters));
     }
     if (reader.hasError())
         return XMLTreeError::syntax(reader.lineNumber(), reader.errorString());

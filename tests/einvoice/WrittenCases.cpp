@@ -29,16 +29,18 @@ Client* clientIn(WrittenInvoices& t, const QString& country, const std::optional
     if (country == QLatin1String("FR"))
         return t.client(country, u"Boulangerie Dupont SAS"_qs, u"5 rue Lepic"_qs, u"75018"_qs, u"Paris"_qs, vatID);
     if (country == QLatin1String("CH"))
-        return t.client(country, u"Uhrenmanufaktur Jura AG"_qs, u"Rue du Marché 2"_qs, u"2300"_qs, u"La Chaux-de-Fonds"_qs, vatID);
+        return t.client(
+            country, u"Uhrenmanufaktur Jura AG"_qs, u"Rue du Marché 2"_qs, u"2300"_qs, u"La Chaux-de-Fonds"_qs, vatID);
     if (country == QLatin1String("NL"))
-        return t.client(country, u"Fietsen Jansen B.V."_qs, u"Prinsengracht 7"_qs, u"1015 DK"_qs, u"Amsterdam"_qs, vatID);
+        return t.client(
+            country, u"Fietsen Jansen B.V."_qs, u"Prinsengracht 7"_qs, u"1015 DK"_qs, u"Amsterdam"_qs, vatID);
     if (country == QLatin1String("LU"))
         return t.client(country, u"Bäckerei Schmit"_qs, u"2 rue du Fort"_qs, u"1234"_qs, u"Luxembourg"_qs, vatID);
     return t.germanClient();
 }
 
-std::pair<Invoice*, CompanyProfile*> germanWithMode(WrittenInvoices& t, const QString& mode, const QString& clientCountry,
-    const std::optional<QString>& clientVATID)
+std::pair<Invoice*, CompanyProfile*> germanWithMode(
+    WrittenInvoices& t, const QString& mode, const QString& clientCountry, const std::optional<QString>& clientVATID)
 {
     CompanyProfile* seller = t.company(u"DE"_qs);
     Invoice* document = t.invoice(clientIn(t, clientCountry, clientVATID));
@@ -66,8 +68,8 @@ std::pair<Invoice*, CompanyProfile*> inCountry(WrittenInvoices& t, const QString
     CompanyProfile* seller = t.company(country);
     Invoice* document = t.invoice(clientIn(t, country, domesticVATID(country)));
     document->setLanguageCodeSnapshot(country == QLatin1String("FR") || country == QLatin1String("LU") ? u"fr"_qs
-            : country == QLatin1String("NL")                                                            ? u"nl"_qs
-                                                                                                        : u"de"_qs);
+            : country == QLatin1String("NL")                                                           ? u"nl"_qs
+                                                                                                       : u"de"_qs);
     t.line(document, u"Beratung"_qs, 8, 120, rate, u"Stunden"_qs);
     t.line(document, u"Material"_qs, 3, 19.99, rate, u"kg"_qs);
     return { document, seller };
@@ -122,13 +124,22 @@ const WrittenCase cases[] = {
             t.line(document, u"Fachzeitschrift (Abo)"_qs, 1, 119, 0.07);
             return std::pair { document, seller };
         } },
-    { "de-reverse-charge", [](WrittenInvoices& t) { return germanWithMode(t, u"reverseCharge"_qs, u"AT"_qs, u"ATU87654321"_qs); } },
+    { "de-reverse-charge",
+        [](WrittenInvoices& t) { return germanWithMode(t, u"reverseCharge"_qs, u"AT"_qs, u"ATU87654321"_qs); } },
     { "de-intra-community",
-        [](WrittenInvoices& t) { return germanWithMode(t, u"intraCommunitySupply"_qs, u"FR"_qs, u"FR83404833048"_qs); } },
-    { "de-export", [](WrittenInvoices& t) { return germanWithMode(t, u"exportSupply"_qs, u"CH"_qs, u"CHE-987.654.321 MWST"_qs); } },
-    { "de-small-business", [](WrittenInvoices& t) { return germanWithMode(t, u"kleinunternehmer"_qs, u"DE"_qs, std::nullopt); } },
-    { "de-margin-scheme", [](WrittenInvoices& t) { return germanWithMode(t, u"marginSecondHand"_qs, u"DE"_qs, std::nullopt); } },
-    { "de-not-taxable", [](WrittenInvoices& t) { return germanWithMode(t, u"notTaxable"_qs, u"DE"_qs, std::nullopt); } },
+        [](WrittenInvoices& t) {
+            return germanWithMode(t, u"intraCommunitySupply"_qs, u"FR"_qs, u"FR83404833048"_qs);
+        } },
+    { "de-export",
+        [](WrittenInvoices& t) {
+            return germanWithMode(t, u"exportSupply"_qs, u"CH"_qs, u"CHE-987.654.321 MWST"_qs);
+        } },
+    { "de-small-business",
+        [](WrittenInvoices& t) { return germanWithMode(t, u"kleinunternehmer"_qs, u"DE"_qs, std::nullopt); } },
+    { "de-margin-scheme",
+        [](WrittenInvoices& t) { return germanWithMode(t, u"marginSecondHand"_qs, u"DE"_qs, std::nullopt); } },
+    { "de-not-taxable",
+        [](WrittenInvoices& t) { return germanWithMode(t, u"notTaxable"_qs, u"DE"_qs, std::nullopt); } },
     { "de-flat-rate",
         [](WrittenInvoices& t) {
             CompanyProfile* seller = t.company(u"DE"_qs);
@@ -207,8 +218,8 @@ const WrittenCase cases[] = {
     { "de-leitweg-id",
         [](WrittenInvoices& t) {
             CompanyProfile* seller = t.company(u"DE"_qs);
-            Client* authority = t.client(u"DE"_qs, u"Bezirksamt Mitte von Berlin"_qs, u"Karl-Marx-Allee 31"_qs,
-                u"10178"_qs, u"Berlin"_qs);
+            Client* authority = t.client(
+                u"DE"_qs, u"Bezirksamt Mitte von Berlin"_qs, u"Karl-Marx-Allee 31"_qs, u"10178"_qs, u"Berlin"_qs);
             authority->setEmail(std::nullopt);
             Invoice* document = t.invoice(authority);
             document->setClientLeitwegIDSnapshot(u"04011000-1234512345-06"_qs);
@@ -248,7 +259,6 @@ const WrittenCase cases[] = {
     { "nl-standard", [](WrittenInvoices& t) { return inCountry(t, u"NL"_qs, 0.21); } },
     { "ch-standard", [](WrittenInvoices& t) { return inCountry(t, u"CH"_qs, 0.081); } },
 };
-
 
 } // namespace
 

@@ -14,28 +14,32 @@ struct CIIDateCase
 };
 
 class CIIDates : public ::testing::TestWithParam<CIIDateCase>
-{ };
+{
+};
 
 TEST_P(CIIDates, ReadTheDigitsAsYearMonthDayByFormat)
 {
-    const QString format = GetParam().format ? QStringLiteral(" format=\"%1\"").arg(QString::fromLatin1(GetParam().format)) : QString();
-    const auto tree = parsedTree(QStringLiteral("<d><DateTimeString%1>%2</DateTimeString></d>").arg(format, QString::fromUtf8(GetParam().value)));
-    EXPECT_EQ(text(CIIMapper::date(tree.get())), QString::fromLatin1(GetParam().expected ? GetParam().expected : "<absent>"))
+    const QString format
+        = GetParam().format ? QStringLiteral(" format=\"%1\"").arg(QString::fromLatin1(GetParam().format)) : QString();
+    const auto tree = parsedTree(QStringLiteral("<d><DateTimeString%1>%2</DateTimeString></d>")
+                                     .arg(format, QString::fromUtf8(GetParam().value)));
+    EXPECT_EQ(
+        text(CIIMapper::date(tree.get())), QString::fromLatin1(GetParam().expected ? GetParam().expected : "<absent>"))
         << GetParam().value << " " << (GetParam().format ? GetParam().format : "-");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CIIDates,
-    ::testing::Values(CIIDateCase { "20240115", "102", "2024-01-15" }, CIIDateCase { "2024-01-15", "102", "2024-01-15" },
-        CIIDateCase { "15.01.2024", "102", nullptr }, CIIDateCase { "202401", "610", "2024-01-01" },
-        CIIDateCase { "202401", "102", nullptr }, CIIDateCase { "202413", "610", nullptr },
-        CIIDateCase { "202402", "616", "2024-01-08" }, CIIDateCase { "202401", "616", "2024-01-01" },
-        CIIDateCase { "202101", "616", "2021-01-04" }, CIIDateCase { "202053", "616", "2020-12-28" },
-        CIIDateCase { "202400", "616", nullptr }, CIIDateCase { "202454", "616", nullptr },
-        CIIDateCase { "20230229", "102", nullptr }, CIIDateCase { "20240229", "102", "2024-02-29" },
-        CIIDateCase { "202401151030", "203", "2024-01-15" }, CIIDateCase { "20240115", nullptr, "2024-01-15" },
-        CIIDateCase { "2024011", "102", nullptr }, CIIDateCase { "20240115", " 102", "2024-01-15" },
-        CIIDateCase { "2024011", "610", "2024-01-01" }, CIIDateCase { "2024\u0661115", "102", nullptr },
-        CIIDateCase { "20240115\u0661", "102", "2024-01-15" }));
+    ::testing::Values(CIIDateCase { "20240115", "102", "2024-01-15" },
+        CIIDateCase { "2024-01-15", "102", "2024-01-15" }, CIIDateCase { "15.01.2024", "102", nullptr },
+        CIIDateCase { "202401", "610", "2024-01-01" }, CIIDateCase { "202401", "102", nullptr },
+        CIIDateCase { "202413", "610", nullptr }, CIIDateCase { "202402", "616", "2024-01-08" },
+        CIIDateCase { "202401", "616", "2024-01-01" }, CIIDateCase { "202101", "616", "2021-01-04" },
+        CIIDateCase { "202053", "616", "2020-12-28" }, CIIDateCase { "202400", "616", nullptr },
+        CIIDateCase { "202454", "616", nullptr }, CIIDateCase { "20230229", "102", nullptr },
+        CIIDateCase { "20240229", "102", "2024-02-29" }, CIIDateCase { "202401151030", "203", "2024-01-15" },
+        CIIDateCase { "20240115", nullptr, "2024-01-15" }, CIIDateCase { "2024011", "102", nullptr },
+        CIIDateCase { "20240115", " 102", "2024-01-15" }, CIIDateCase { "2024011", "610", "2024-01-01" },
+        CIIDateCase { "2024\u0661115", "102", nullptr }, CIIDateCase { "20240115\u0661", "102", "2024-01-15" }));
 
 TEST(CIIMapperTest, DateElementsTakeTheFirstDateChildOrTheirOwnText)
 {
@@ -55,11 +59,14 @@ TEST(CIIMapperTest, ZUGFeRD1VocabularyAndProfile)
         "</GuidelineSpecifiedDocumentContextParameter></SpecifiedExchangedDocumentContext>"
         "<HeaderExchangedDocument><ID>Z-1</ID><TypeCode>380</TypeCode></HeaderExchangedDocument>");
     const QString body = QStringLiteral(
-        "<IncludedSupplyChainTradeLineItem><SpecifiedSupplyChainTradeSettlement><ApplicableTradeTax><CategoryCode>S</CategoryCode>"
+        "<IncludedSupplyChainTradeLineItem><SpecifiedSupplyChainTradeSettlement><ApplicableTradeTax><CategoryCode>S</"
+        "CategoryCode>"
         "<ApplicablePercent>19</ApplicablePercent></ApplicableTradeTax><SpecifiedTradeSettlementMonetarySummation>"
-        "<LineTotalAmount>100.00</LineTotalAmount></SpecifiedTradeSettlementMonetarySummation></SpecifiedSupplyChainTradeSettlement>"
+        "<LineTotalAmount>100.00</LineTotalAmount></SpecifiedTradeSettlementMonetarySummation></"
+        "SpecifiedSupplyChainTradeSettlement>"
         "</IncludedSupplyChainTradeLineItem>"
-        "<ApplicableSupplyChainTradeSettlement><SpecifiedTradeSettlementMonetarySummation><DuePayableAmount>119.00</DuePayableAmount>"
+        "<ApplicableSupplyChainTradeSettlement><SpecifiedTradeSettlementMonetarySummation><DuePayableAmount>119.00</"
+        "DuePayableAmount>"
         "</SpecifiedTradeSettlementMonetarySummation></ApplicableSupplyChainTradeSettlement>");
     const Document zugferd1 = ciiDocument(body, header, true);
     EXPECT_EQ(zugferd1.number, u"Z-1");
@@ -91,7 +98,8 @@ TEST(CIIMapperTest, HeaderWithoutTransaction)
     const auto tree = parsedTree(QStringLiteral(
         "<CrossIndustryInvoice><ExchangedDocument><ID> R-1 </ID><TypeCode>381</TypeCode>"
         "<IssueDateTime><DateTimeString format=\"102\">20240115</DateTimeString></IssueDateTime>"
-        "<IncludedNote><Content>\n  Erste Zeile\n  zweite Zeile  </Content><SubjectCode>AAI</SubjectCode></IncludedNote>"
+        "<IncludedNote><Content>\n  Erste Zeile\n  zweite Zeile  "
+        "</Content><SubjectCode>AAI</SubjectCode></IncludedNote>"
         "<IncludedNote><Content>  </Content></IncludedNote><IncludedNote><SubjectCode>X</SubjectCode></IncludedNote>"
         "<IncludedNote><Content>#ABC#Text</Content></IncludedNote></ExchangedDocument></CrossIndustryInvoice>"));
     const Document document = CIIMapper::map(*tree);
@@ -112,8 +120,10 @@ TEST(CIIMapperTest, HeaderWithoutTransaction)
 TEST(CIIMapperTest, CreditNoteTypeCodes)
 {
     const auto typed = [](const char* code) {
-        const QString element = code ? QStringLiteral("<TypeCode>%1</TypeCode>").arg(QString::fromLatin1(code)) : QString();
-        return ciiDocument(QString(), QStringLiteral("<ExchangedDocument>%1</ExchangedDocument>").arg(element)).isCreditNoteSyntax;
+        const QString element
+            = code ? QStringLiteral("<TypeCode>%1</TypeCode>").arg(QString::fromLatin1(code)) : QString();
+        return ciiDocument(QString(), QStringLiteral("<ExchangedDocument>%1</ExchangedDocument>").arg(element))
+            .isCreditNoteSyntax;
     };
     EXPECT_TRUE(typed("381"));
     EXPECT_TRUE(typed("261"));
@@ -133,7 +143,8 @@ Document::Party seller(const QString& partyXML)
 QString registration(const char* scheme, const char* value)
 {
     const QString attribute = scheme ? QStringLiteral(" schemeID=\"%1\"").arg(QString::fromLatin1(scheme)) : QString();
-    return QStringLiteral("<SpecifiedTaxRegistration><ID%1>%2</ID></SpecifiedTaxRegistration>").arg(attribute, QString::fromLatin1(value));
+    return QStringLiteral("<SpecifiedTaxRegistration><ID%1>%2</ID></SpecifiedTaxRegistration>")
+        .arg(attribute, QString::fromLatin1(value));
 }
 
 TEST(CIIMapperTest, TaxRegistrationsByScheme)
@@ -153,10 +164,13 @@ TEST(CIIMapperTest, PartyFields)
     const auto party = seller(QStringLiteral(
         "<ID>S-1</ID><GlobalID schemeID=\"0088\">4000001000005</GlobalID><ID schemeID=\"X\">S-2</ID><ID> </ID>"
         "<Name>Muster\n     Handel   GmbH</Name><Description>Zeile 1\nZeile 2</Description>"
-        "<SpecifiedLegalOrganization><ID schemeID=\"0002\">HRB 1</ID><TradingBusinessName>  Muster\n  Markt </TradingBusinessName></SpecifiedLegalOrganization>"
+        "<SpecifiedLegalOrganization><ID schemeID=\"0002\">HRB 1</ID><TradingBusinessName>  Muster\n  Markt "
+        "</TradingBusinessName></SpecifiedLegalOrganization>"
         "<DefinedTradeContact><DepartmentName>Einkauf</DepartmentName></DefinedTradeContact>"
-        "<PostalTradeAddress><PostcodeCode>10117</PostcodeCode><LineOne>Haupt-\n   straße 1</LineOne><LineTwo>Hof</LineTwo>"
-        "<LineThree>3</LineThree><CityName>Berlin</CityName><CountryID>DE</CountryID><CountrySubDivisionName>BE</CountrySubDivisionName></PostalTradeAddress>"
+        "<PostalTradeAddress><PostcodeCode>10117</PostcodeCode><LineOne>Haupt-\n   straße "
+        "1</LineOne><LineTwo>Hof</LineTwo>"
+        "<LineThree>3</LineThree><CityName>Berlin</CityName><CountryID>DE</CountryID><CountrySubDivisionName>BE</"
+        "CountrySubDivisionName></PostalTradeAddress>"
         "<URIUniversalCommunication><URIID schemeID=\"EM\">a@b.example</URIID></URIUniversalCommunication>"));
     ASSERT_EQ(party.identifiers.size(), 3);
     EXPECT_EQ(party.identifiers[0].value, u"S-1");
@@ -181,9 +195,11 @@ TEST(CIIMapperTest, PartyFields)
     EXPECT_EQ(party.address.countryCode, u"DE");
     EXPECT_EQ(party.electronicAddress->value, u"a@b.example");
     EXPECT_EQ(party.electronicAddress->schemeID, u"EM");
-    EXPECT_FALSE(seller(QStringLiteral("<DefinedTradeContact><PersonName> </PersonName></DefinedTradeContact>")).contact);
-    EXPECT_EQ(seller(QStringLiteral("<DefinedTradeContact><PersonName>A</PersonName><DepartmentName>B</DepartmentName>"
-                                    "</DefinedTradeContact><DefinedTradeContact><PersonName>C</PersonName></DefinedTradeContact>"))
+    EXPECT_FALSE(
+        seller(QStringLiteral("<DefinedTradeContact><PersonName> </PersonName></DefinedTradeContact>")).contact);
+    EXPECT_EQ(seller(QStringLiteral(
+                         "<DefinedTradeContact><PersonName>A</PersonName><DepartmentName>B</DepartmentName>"
+                         "</DefinedTradeContact><DefinedTradeContact><PersonName>C</PersonName></DefinedTradeContact>"))
                   .contact->name,
         u"A");
 }
@@ -197,7 +213,8 @@ TEST(CIIMapperTest, DeliveryNeedsMoreThanAnEmptyAddress)
             .delivery;
     };
     EXPECT_FALSE(delivery(QStringLiteral("<PostalTradeAddress><LineTwo>Hof</LineTwo></PostalTradeAddress>")));
-    const auto withCity = delivery(QStringLiteral("<PostalTradeAddress><CityName>Köln</CityName></PostalTradeAddress>"));
+    const auto withCity
+        = delivery(QStringLiteral("<PostalTradeAddress><CityName>Köln</CityName></PostalTradeAddress>"));
     ASSERT_TRUE(withCity);
     EXPECT_EQ(withCity->address->city, u"Köln");
     const auto named = delivery(QStringLiteral("<ID schemeID=\"0088\">L-1</ID><Name>Lager\n Nord</Name>"));
@@ -206,25 +223,31 @@ TEST(CIIMapperTest, DeliveryNeedsMoreThanAnEmptyAddress)
     EXPECT_EQ(named->locationID->schemeID, u"0088");
     EXPECT_FALSE(named->address);
     const auto dated = ciiDocument(QStringLiteral(
-        "<ApplicableHeaderTradeDelivery><ActualDeliverySupplyChainEvent><OccurrenceDateTime><DateTimeString format=\"102\">"
+        "<ApplicableHeaderTradeDelivery><ActualDeliverySupplyChainEvent><OccurrenceDateTime><DateTimeString "
+        "format=\"102\">"
         "20240110</DateTimeString></OccurrenceDateTime></ActualDeliverySupplyChainEvent>"
         "<DeliveryNoteReferencedDocument><IssuerAssignedID>LS-1</IssuerAssignedID></DeliveryNoteReferencedDocument>"
-        "<ReceivingAdviceReferencedDocument><IssuerAssignedID>WE-1</IssuerAssignedID></ReceivingAdviceReferencedDocument>"
+        "<ReceivingAdviceReferencedDocument><IssuerAssignedID>WE-1</IssuerAssignedID></"
+        "ReceivingAdviceReferencedDocument>"
         "</ApplicableHeaderTradeDelivery>"));
     EXPECT_EQ(dated.delivery->date, QDate(2024, 1, 10));
     EXPECT_EQ(dated.despatchAdviceReference, u"LS-1");
     EXPECT_EQ(dated.receivingAdviceReference, u"WE-1");
-    EXPECT_EQ(ciiDocument(QStringLiteral(
-                  "<ApplicableHeaderTradeDelivery><DespatchAdviceReferencedDocument><IssuerAssignedID>DA-1</IssuerAssignedID>"
-                  "</DespatchAdviceReferencedDocument><DeliveryNoteReferencedDocument><IssuerAssignedID>LS-1</IssuerAssignedID>"
-                  "</DeliveryNoteReferencedDocument></ApplicableHeaderTradeDelivery>"))
-                  .despatchAdviceReference,
+    EXPECT_EQ(
+        ciiDocument(
+            QStringLiteral("<ApplicableHeaderTradeDelivery><DespatchAdviceReferencedDocument><IssuerAssignedID>DA-1</"
+                           "IssuerAssignedID>"
+                           "</DespatchAdviceReferencedDocument><DeliveryNoteReferencedDocument><IssuerAssignedID>LS-1</"
+                           "IssuerAssignedID>"
+                           "</DeliveryNoteReferencedDocument></ApplicableHeaderTradeDelivery>"))
+            .despatchAdviceReference,
         u"DA-1");
 }
 
 std::optional<Document::PaymentInstructions> payment(const QString& settlement, bool zugferd1 = false)
 {
-    const QString name = zugferd1 ? QStringLiteral("ApplicableSupplyChainTradeSettlement") : QStringLiteral("ApplicableHeaderTradeSettlement");
+    const QString name = zugferd1 ? QStringLiteral("ApplicableSupplyChainTradeSettlement")
+                                  : QStringLiteral("ApplicableHeaderTradeSettlement");
     return ciiDocument(QStringLiteral("<%1>%2</%1>").arg(name, settlement), QString(), zugferd1).payment;
 }
 
@@ -253,19 +276,23 @@ TEST(CIIMapperTest, MeansCodeAndTextComeFromTheFirstMeansWithACode)
 
 TEST(CIIMapperTest, CreditTransfersCardAndDirectDebit)
 {
-    const QString account = QStringLiteral(
-        "<PayeePartyCreditorFinancialAccount><IBANID>DE89 3704 0044 0532 0130 00</IBANID><AccountName>Muster</AccountName>"
-        "</PayeePartyCreditorFinancialAccount><PayeePartyCreditorFinancialAccount><IBANID>DE02</IBANID></PayeePartyCreditorFinancialAccount>"
-        "<PayeeSpecifiedCreditorFinancialInstitution><BICID>COBA DEFF XXX</BICID></PayeeSpecifiedCreditorFinancialInstitution>");
-    const QString bicOnly = QStringLiteral(
-        "<PayeePartyCreditorFinancialAccount></PayeePartyCreditorFinancialAccount>"
-        "<PayeeSpecifiedCreditorFinancialInstitution><BICID>COBADEFFXXX</BICID></PayeeSpecifiedCreditorFinancialInstitution>");
+    const QString account
+        = QStringLiteral("<PayeePartyCreditorFinancialAccount><IBANID>DE89 3704 0044 0532 0130 "
+                         "00</IBANID><AccountName>Muster</AccountName>"
+                         "</PayeePartyCreditorFinancialAccount><PayeePartyCreditorFinancialAccount><IBANID>DE02</"
+                         "IBANID></PayeePartyCreditorFinancialAccount>"
+                         "<PayeeSpecifiedCreditorFinancialInstitution><BICID>COBA DEFF "
+                         "XXX</BICID></PayeeSpecifiedCreditorFinancialInstitution>");
+    const QString bicOnly = QStringLiteral("<PayeePartyCreditorFinancialAccount></PayeePartyCreditorFinancialAccount>"
+                                           "<PayeeSpecifiedCreditorFinancialInstitution><BICID>COBADEFFXXX</BICID></"
+                                           "PayeeSpecifiedCreditorFinancialInstitution>");
     const QString proprietary = QStringLiteral(
         "<PayeePartyCreditorFinancialAccount><ProprietaryID>12345</ProprietaryID></PayeePartyCreditorFinancialAccount>"
         "<PayerPartyDebtorFinancialAccount><IBANID>DE02 1203</IBANID></PayerPartyDebtorFinancialAccount>"
-        "<ApplicableTradeSettlementFinancialCard><ID>****1234</ID><CardholderName>E. M.</CardholderName></ApplicableTradeSettlementFinancialCard>");
-    const auto value = payment(means("58", nullptr, account) + means("58", nullptr, bicOnly) + means("30", nullptr, proprietary)
-        + QStringLiteral("<PaymentReference>RE-1</PaymentReference>"));
+        "<ApplicableTradeSettlementFinancialCard><ID>****1234</ID><CardholderName>E. "
+        "M.</CardholderName></ApplicableTradeSettlementFinancialCard>");
+    const auto value = payment(means("58", nullptr, account) + means("58", nullptr, bicOnly)
+        + means("30", nullptr, proprietary) + QStringLiteral("<PaymentReference>RE-1</PaymentReference>"));
     ASSERT_EQ(value->creditTransfers.size(), 2);
     EXPECT_EQ(value->creditTransfers[0].iban, u"DE89370400440532013000");
     EXPECT_EQ(value->creditTransfers[0].accountName, u"Muster");
@@ -283,8 +310,9 @@ TEST(CIIMapperTest, CreditTransfersCardAndDirectDebit)
     EXPECT_FALSE(creditorOnly->directDebit->mandateReference);
     EXPECT_TRUE(creditorOnly->creditTransfers.isEmpty());
 
-    const auto mandate = payment(QStringLiteral("<SpecifiedTradePaymentTerms><DirectDebitMandateID> </DirectDebitMandateID></SpecifiedTradePaymentTerms>"
-                                                "<SpecifiedTradePaymentTerms><DirectDebitMandateID>M-2</DirectDebitMandateID></SpecifiedTradePaymentTerms>"));
+    const auto mandate = payment(QStringLiteral(
+        "<SpecifiedTradePaymentTerms><DirectDebitMandateID> </DirectDebitMandateID></SpecifiedTradePaymentTerms>"
+        "<SpecifiedTradePaymentTerms><DirectDebitMandateID>M-2</DirectDebitMandateID></SpecifiedTradePaymentTerms>"));
     EXPECT_EQ(mandate->directDebit->mandateReference, u"M-2");
     EXPECT_EQ(payment(means("59", nullptr, QStringLiteral("<PaymentReference> </PaymentReference>"))
                   + means("59", nullptr, QStringLiteral("<PaymentReference>Z</PaymentReference>")))
@@ -294,7 +322,8 @@ TEST(CIIMapperTest, CreditTransfersCardAndDirectDebit)
 
 TEST(CIIMapperTest, ZUGFeRD1MeansCarryMandateAndCreditor)
 {
-    const QString element = means("59", nullptr, QStringLiteral("<ID schemeAgencyID=\"DE98ZZZ09999999999\">MANDAT-1</ID>"));
+    const QString element
+        = means("59", nullptr, QStringLiteral("<ID schemeAgencyID=\"DE98ZZZ09999999999\">MANDAT-1</ID>"));
     const auto zugferd1 = payment(element, true);
     EXPECT_EQ(zugferd1->directDebit->mandateReference, u"MANDAT-1");
     EXPECT_EQ(zugferd1->directDebit->creditorID, u"DE98ZZZ09999999999");
@@ -304,16 +333,22 @@ TEST(CIIMapperTest, ZUGFeRD1MeansCarryMandateAndCreditor)
 TEST(CIIMapperTest, AllowancesChargesAndLogisticsCharges)
 {
     const QString settlement = QStringLiteral(
-        "<SpecifiedTradeAllowanceCharge><ChargeIndicator><Indicator>true</Indicator></ChargeIndicator><ActualAmount>5.00</ActualAmount>"
-        "<CategoryTradeTax><CategoryCode>S</CategoryCode><%1>19</%1></CategoryTradeTax><Reason>Fracht</Reason><ReasonCode>FC</ReasonCode></SpecifiedTradeAllowanceCharge>"
-        "<SpecifiedTradeAllowanceCharge><ChargeIndicator><Indicator>false</Indicator></ChargeIndicator><ActualAmount>10.00</ActualAmount>"
+        "<SpecifiedTradeAllowanceCharge><ChargeIndicator><Indicator>true</Indicator></"
+        "ChargeIndicator><ActualAmount>5.00</ActualAmount>"
+        "<CategoryTradeTax><CategoryCode>S</CategoryCode><%1>19</%1></CategoryTradeTax><Reason>Fracht</"
+        "Reason><ReasonCode>FC</ReasonCode></SpecifiedTradeAllowanceCharge>"
+        "<SpecifiedTradeAllowanceCharge><ChargeIndicator><Indicator>false</Indicator></"
+        "ChargeIndicator><ActualAmount>10.00</ActualAmount>"
         "<BasisAmount>100.00</BasisAmount><CalculationPercent>10</CalculationPercent></SpecifiedTradeAllowanceCharge>"
         "<SpecifiedTradeAllowanceCharge><ActualAmount>1.00</ActualAmount></SpecifiedTradeAllowanceCharge>"
-        "<SpecifiedTradeAllowanceCharge><ChargeIndicator><Indicator>1</Indicator></ChargeIndicator><ActualAmount>2.00</ActualAmount></SpecifiedTradeAllowanceCharge>"
+        "<SpecifiedTradeAllowanceCharge><ChargeIndicator><Indicator>1</Indicator></ChargeIndicator><ActualAmount>2.00</"
+        "ActualAmount></SpecifiedTradeAllowanceCharge>"
         "<SpecifiedLogisticsServiceCharge><Description>Versand</Description><AppliedAmount>4.90</AppliedAmount>"
-        "<AppliedTradeTax><CategoryCode>S</CategoryCode><%1>19</%1></AppliedTradeTax></SpecifiedLogisticsServiceCharge>");
-    const Document cii = ciiDocument(QStringLiteral("<ApplicableHeaderTradeSettlement>%1</ApplicableHeaderTradeSettlement>")
-                                         .arg(settlement.arg(u"RateApplicablePercent"_qs)));
+        "<AppliedTradeTax><CategoryCode>S</CategoryCode><%1>19</%1></AppliedTradeTax></"
+        "SpecifiedLogisticsServiceCharge>");
+    const Document cii
+        = ciiDocument(QStringLiteral("<ApplicableHeaderTradeSettlement>%1</ApplicableHeaderTradeSettlement>")
+                          .arg(settlement.arg(u"RateApplicablePercent"_qs)));
     ASSERT_EQ(cii.charges.size(), 2);
     ASSERT_EQ(cii.allowances.size(), 2);
     EXPECT_EQ(text(cii.charges[0].amount), u"5.00");
@@ -327,9 +362,10 @@ TEST(CIIMapperTest, AllowancesChargesAndLogisticsCharges)
     EXPECT_EQ(text(cii.allowances[0].percent), u"10");
     EXPECT_EQ(text(cii.allowances[1].amount), u"1.00");
 
-    const Document zugferd1 = ciiDocument(QStringLiteral("<ApplicableSupplyChainTradeSettlement>%1</ApplicableSupplyChainTradeSettlement>")
-                                              .arg(settlement.arg(u"ApplicablePercent"_qs)),
-        QString(), true);
+    const Document zugferd1
+        = ciiDocument(QStringLiteral("<ApplicableSupplyChainTradeSettlement>%1</ApplicableSupplyChainTradeSettlement>")
+                          .arg(settlement.arg(u"ApplicablePercent"_qs)),
+            QString(), true);
     ASSERT_EQ(zugferd1.charges.size(), 3);
     EXPECT_EQ(text(zugferd1.charges[2].amount), u"4.90");
     EXPECT_EQ(zugferd1.charges[2].reason, u"Versand");
@@ -340,18 +376,26 @@ TEST(CIIMapperTest, AllowancesChargesAndLogisticsCharges)
 TEST(CIIMapperTest, VATBreakdownTaxPointAndTotals)
 {
     const Document document = ciiDocument(QStringLiteral(
-        "<ApplicableHeaderTradeSettlement><InvoiceCurrencyCode>EUR</InvoiceCurrencyCode><TaxCurrencyCode>GBP</TaxCurrencyCode>"
-        "<ApplicableTradeTax><CalculatedAmount>19.00</CalculatedAmount><TypeCode>VAT</TypeCode><BasisAmount>100.00</BasisAmount>"
-        "<CategoryCode>S</CategoryCode><DueDateTypeCode>5</DueDateTypeCode><RateApplicablePercent>19</RateApplicablePercent></ApplicableTradeTax>"
+        "<ApplicableHeaderTradeSettlement><InvoiceCurrencyCode>EUR</InvoiceCurrencyCode><TaxCurrencyCode>GBP</"
+        "TaxCurrencyCode>"
+        "<ApplicableTradeTax><CalculatedAmount>19.00</CalculatedAmount><TypeCode>VAT</TypeCode><BasisAmount>100.00</"
+        "BasisAmount>"
+        "<CategoryCode>S</CategoryCode><DueDateTypeCode>5</DueDateTypeCode><RateApplicablePercent>19</"
+        "RateApplicablePercent></ApplicableTradeTax>"
         "<ApplicableTradeTax><CalculatedAmount>0</CalculatedAmount><ExemptionReason>Steuerfrei</ExemptionReason>"
-        "<ExemptionReasonCode>VATEX-EU-132</ExemptionReasonCode><TaxPointDate><DateString>20240131</DateString></TaxPointDate>"
+        "<ExemptionReasonCode>VATEX-EU-132</ExemptionReasonCode><TaxPointDate><DateString>20240131</DateString></"
+        "TaxPointDate>"
         "<DueDateTypeCode>29</DueDateTypeCode></ApplicableTradeTax><ApplicableTradeTax/>"
         "<ApplicableTradeTax><TaxPointDate><DateString>20240229</DateString></TaxPointDate></ApplicableTradeTax>"
-        "<SpecifiedTradeSettlementHeaderMonetarySummation><LineTotalAmount>100.00</LineTotalAmount><ChargeTotalAmount>0.00</ChargeTotalAmount>"
+        "<SpecifiedTradeSettlementHeaderMonetarySummation><LineTotalAmount>100.00</"
+        "LineTotalAmount><ChargeTotalAmount>0.00</ChargeTotalAmount>"
         "<AllowanceTotalAmount>0.00</AllowanceTotalAmount><TaxBasisTotalAmount>100.00</TaxBasisTotalAmount>"
-        "<TaxTotalAmount currencyID=\"EUR\">19.00</TaxTotalAmount><TaxTotalAmount currencyID=\"GBP\">4.75</TaxTotalAmount>"
-        "<GrandTotalAmount>119.00</GrandTotalAmount><TotalPrepaidAmount>10</TotalPrepaidAmount><RoundingAmount>0.01</RoundingAmount>"
-        "<DuePayableAmount>1,190.00</DuePayableAmount></SpecifiedTradeSettlementHeaderMonetarySummation></ApplicableHeaderTradeSettlement>"));
+        "<TaxTotalAmount currencyID=\"EUR\">19.00</TaxTotalAmount><TaxTotalAmount "
+        "currencyID=\"GBP\">4.75</TaxTotalAmount>"
+        "<GrandTotalAmount>119.00</GrandTotalAmount><TotalPrepaidAmount>10</TotalPrepaidAmount><RoundingAmount>0.01</"
+        "RoundingAmount>"
+        "<DuePayableAmount>1,190.00</DuePayableAmount></SpecifiedTradeSettlementHeaderMonetarySummation></"
+        "ApplicableHeaderTradeSettlement>"));
     ASSERT_EQ(document.vatBreakdown.size(), 4);
     EXPECT_EQ(text(document.vatBreakdown[0].taxAmount), u"19.00");
     EXPECT_EQ(text(document.vatBreakdown[0].basisAmount), u"100.00");
@@ -386,14 +430,20 @@ TEST(CIIMapperTest, AgreementReferencesAndAttachments)
         "<SellerOrderReferencedDocument><IssuerAssignedID>SO-1</IssuerAssignedID></SellerOrderReferencedDocument>"
         "<BuyerOrderReferencedDocument><IssuerAssignedID>PO-1</IssuerAssignedID></BuyerOrderReferencedDocument>"
         "<ContractReferencedDocument><IssuerAssignedID>C-1</IssuerAssignedID></ContractReferencedDocument>"
-        "<AdditionalReferencedDocument><IssuerAssignedID>T-7</IssuerAssignedID><TypeCode>50</TypeCode></AdditionalReferencedDocument>"
-        "<AdditionalReferencedDocument><IssuerAssignedID>OBJ-1</IssuerAssignedID><TypeCode>130</TypeCode></AdditionalReferencedDocument>"
-        "<AdditionalReferencedDocument><IssuerAssignedID>A-1</IssuerAssignedID><TypeCode>916</TypeCode><Name>Stundenzettel</Name>"
-        "<AttachmentBinaryObject mimeCode=\"application/pdf\" filename=\"a.pdf\">%1</AttachmentBinaryObject></AdditionalReferencedDocument>"
+        "<AdditionalReferencedDocument><IssuerAssignedID>T-7</IssuerAssignedID><TypeCode>50</TypeCode></"
+        "AdditionalReferencedDocument>"
+        "<AdditionalReferencedDocument><IssuerAssignedID>OBJ-1</IssuerAssignedID><TypeCode>130</TypeCode></"
+        "AdditionalReferencedDocument>"
+        "<AdditionalReferencedDocument><IssuerAssignedID>A-1</IssuerAssignedID><TypeCode>916</"
+        "TypeCode><Name>Stundenzettel</Name>"
+        "<AttachmentBinaryObject mimeCode=\"application/pdf\" "
+        "filename=\"a.pdf\">%1</AttachmentBinaryObject></AdditionalReferencedDocument>"
         "<AdditionalReferencedDocument><Name>Nur Beschreibung</Name></AdditionalReferencedDocument>"
         "<AdditionalReferencedDocument><URIID>https://example.com/a</URIID></AdditionalReferencedDocument>"
-        "<AdditionalReferencedDocument><IssuerAssignedID>B-1</IssuerAssignedID><AttachmentBinaryObject>QUJDR</AttachmentBinaryObject></AdditionalReferencedDocument>"
-        "%2<SpecifiedProcuringProject><ID>P-1</ID><Name>Projekt</Name></SpecifiedProcuringProject></ApplicableHeaderTradeAgreement>");
+        "<AdditionalReferencedDocument><IssuerAssignedID>B-1</IssuerAssignedID><AttachmentBinaryObject>QUJDR</"
+        "AttachmentBinaryObject></AdditionalReferencedDocument>"
+        "%2<SpecifiedProcuringProject><ID>P-1</ID><Name>Projekt</Name></SpecifiedProcuringProject></"
+        "ApplicableHeaderTradeAgreement>");
     const Document document = ciiDocument(agreement.arg(base64, QString()));
     EXPECT_EQ(document.buyerReference, u"04011000-12345-06");
     EXPECT_EQ(document.salesOrderReference, u"SO-1");
@@ -414,23 +464,29 @@ TEST(CIIMapperTest, AgreementReferencesAndAttachments)
     EXPECT_FALSE(document.attachments[2].data);
 
     // A later tender reference without an identifier clears the earlier one.
-    const Document cleared = ciiDocument(agreement.arg(base64,
-        u"<AdditionalReferencedDocument><TypeCode>50</TypeCode></AdditionalReferencedDocument>"_qs));
+    const Document cleared = ciiDocument(agreement.arg(
+        base64, u"<AdditionalReferencedDocument><TypeCode>50</TypeCode></AdditionalReferencedDocument>"_qs));
     EXPECT_FALSE(cleared.tenderReference);
-    EXPECT_EQ(ciiDocument(QStringLiteral("<ApplicableHeaderTradeAgreement><SpecifiedProcuringProject><Name>Projekt</Name>"
-                                         "</SpecifiedProcuringProject></ApplicableHeaderTradeAgreement>"))
-                  .projectReference,
+    EXPECT_EQ(
+        ciiDocument(QStringLiteral("<ApplicableHeaderTradeAgreement><SpecifiedProcuringProject><Name>Projekt</Name>"
+                                   "</SpecifiedProcuringProject></ApplicableHeaderTradeAgreement>"))
+            .projectReference,
         u"Projekt");
 
     // In ZUGFeRD 1 the codes 50 and 130 are attachments, and OI references preceding invoices.
-    const Document zugferd1 = ciiDocument(QStringLiteral(
-        "<ApplicableSupplyChainTradeAgreement><AdditionalReferencedDocument><ID>T-7</ID><TypeCode>50</TypeCode></AdditionalReferencedDocument>"
-        "<AdditionalReferencedDocument><ID>R-0</ID><TypeCode>OI</TypeCode><IssueDateTime><DateTimeString format=\"102\">20231201"
-        "</DateTimeString></IssueDateTime></AdditionalReferencedDocument>"
-        "<BuyerOrderReferencedDocument><ID>PO-9</ID></BuyerOrderReferencedDocument></ApplicableSupplyChainTradeAgreement>"
-        "<ApplicableSupplyChainTradeSettlement><InvoiceReferencedDocument><IssuerAssignedID>R-1</IssuerAssignedID></InvoiceReferencedDocument>"
-        "<InvoiceReferencedDocument><ID>R-2</ID></InvoiceReferencedDocument></ApplicableSupplyChainTradeSettlement>"),
-        QString(), true);
+    const Document zugferd1
+        = ciiDocument(QStringLiteral("<ApplicableSupplyChainTradeAgreement><AdditionalReferencedDocument><ID>T-7</"
+                                     "ID><TypeCode>50</TypeCode></AdditionalReferencedDocument>"
+                                     "<AdditionalReferencedDocument><ID>R-0</ID><TypeCode>OI</"
+                                     "TypeCode><IssueDateTime><DateTimeString format=\"102\">20231201"
+                                     "</DateTimeString></IssueDateTime></AdditionalReferencedDocument>"
+                                     "<BuyerOrderReferencedDocument><ID>PO-9</ID></BuyerOrderReferencedDocument></"
+                                     "ApplicableSupplyChainTradeAgreement>"
+                                     "<ApplicableSupplyChainTradeSettlement><InvoiceReferencedDocument><"
+                                     "IssuerAssignedID>R-1</IssuerAssignedID></InvoiceReferencedDocument>"
+                                     "<InvoiceReferencedDocument><ID>R-2</ID></InvoiceReferencedDocument></"
+                                     "ApplicableSupplyChainTradeSettlement>"),
+            QString(), true);
     EXPECT_FALSE(zugferd1.tenderReference);
     ASSERT_EQ(zugferd1.attachments.size(), 1);
     EXPECT_EQ(zugferd1.attachments[0].documentID, u"T-7");
@@ -445,13 +501,17 @@ TEST(CIIMapperTest, PaymentTermsDueDateAndPeriod)
 {
     const Document document = ciiDocument(QStringLiteral(
         "<ApplicableHeaderTradeSettlement><SpecifiedTradePaymentTerms><Description>A</Description>"
-        "<DueDateDateTime><DateTimeString format=\"102\">2024</DateTimeString></DueDateDateTime></SpecifiedTradePaymentTerms>"
+        "<DueDateDateTime><DateTimeString "
+        "format=\"102\">2024</DateTimeString></DueDateDateTime></SpecifiedTradePaymentTerms>"
         "<SpecifiedTradePaymentTerms><Description> </Description></SpecifiedTradePaymentTerms>"
-        "<SpecifiedTradePaymentTerms><Description>B</Description><DueDateDateTime><DateTimeString format=\"102\">20240215"
+        "<SpecifiedTradePaymentTerms><Description>B</Description><DueDateDateTime><DateTimeString "
+        "format=\"102\">20240215"
         "</DateTimeString></DueDateDateTime></SpecifiedTradePaymentTerms>"
-        "<BillingSpecifiedPeriod><EndDateTime><DateTimeString format=\"102\">20240131</DateTimeString></EndDateTime></BillingSpecifiedPeriod>"
+        "<BillingSpecifiedPeriod><EndDateTime><DateTimeString "
+        "format=\"102\">20240131</DateTimeString></EndDateTime></BillingSpecifiedPeriod>"
         "<ReceivableSpecifiedTradeAccountingAccount><ID>4711</ID></ReceivableSpecifiedTradeAccountingAccount>"
-        "<InvoiceReferencedDocument><IssuerAssignedID>R-0</IssuerAssignedID><FormattedIssueDateTime><DateTimeString format=\"102\">"
+        "<InvoiceReferencedDocument><IssuerAssignedID>R-0</IssuerAssignedID><FormattedIssueDateTime><DateTimeString "
+        "format=\"102\">"
         "20231130</DateTimeString></FormattedIssueDateTime></InvoiceReferencedDocument>"
         "<InvoiceReferencedDocument><FormattedIssueDateTime><DateTimeString format=\"102\">20231130</DateTimeString>"
         "</FormattedIssueDateTime></InvoiceReferencedDocument></ApplicableHeaderTradeSettlement>"));
@@ -463,7 +523,8 @@ TEST(CIIMapperTest, PaymentTermsDueDateAndPeriod)
     EXPECT_EQ(document.accountingCost, u"4711");
     ASSERT_EQ(document.precedingInvoices.size(), 1);
     EXPECT_EQ(document.precedingInvoices[0].issueDate, QDate(2023, 11, 30));
-    EXPECT_FALSE(ciiDocument(QStringLiteral("<ApplicableHeaderTradeSettlement><BillingSpecifiedPeriod/></ApplicableHeaderTradeSettlement>"))
+    EXPECT_FALSE(ciiDocument(
+        QStringLiteral("<ApplicableHeaderTradeSettlement><BillingSpecifiedPeriod/></ApplicableHeaderTradeSettlement>"))
                      .billingPeriod);
 }
 
@@ -471,31 +532,45 @@ TEST(CIIMapperTest, LineFields)
 {
     const Document document = ciiDocument(QStringLiteral(
         "<IncludedSupplyChainTradeLineItem><AssociatedDocumentLineDocument><LineID>1</LineID>"
-        "<IncludedNote><Content>Erste</Content></IncludedNote><IncludedNote><Content>Zweite</Content></IncludedNote></AssociatedDocumentLineDocument>"
+        "<IncludedNote><Content>Erste</Content></IncludedNote><IncludedNote><Content>Zweite</Content></IncludedNote></"
+        "AssociatedDocumentLineDocument>"
         "<SpecifiedTradeProduct><GlobalID schemeID=\"0160\">4012345</GlobalID><SellerAssignedID>S-1</SellerAssignedID>"
         "<BuyerAssignedID>B-1</BuyerAssignedID><Name>Schraube\n  M8</Name><Description>verzinkt</Description>"
-        "<ApplicableProductCharacteristic><Description>Farbe</Description><Value>grau</Value></ApplicableProductCharacteristic>"
-        "<ApplicableProductCharacteristic><Description>Länge</Description><Value> </Value></ApplicableProductCharacteristic>"
+        "<ApplicableProductCharacteristic><Description>Farbe</Description><Value>grau</Value></"
+        "ApplicableProductCharacteristic>"
+        "<ApplicableProductCharacteristic><Description>Länge</Description><Value> "
+        "</Value></ApplicableProductCharacteristic>"
         "<DesignatedProductClassification><ClassCode listID=\"TST\">123</ClassCode></DesignatedProductClassification>"
         "<DesignatedProductClassification><ClassCode> </ClassCode></DesignatedProductClassification>"
         "<OriginTradeCountry><ID>DE</ID></OriginTradeCountry></SpecifiedTradeProduct>"
         "<SpecifiedLineTradeAgreement><BuyerOrderReferencedDocument><LineID>7</LineID></BuyerOrderReferencedDocument>"
-        "<GrossPriceProductTradePrice><ChargeAmount>12.00</ChargeAmount><BasisQuantity unitCode=\"H87\">5</BasisQuantity>"
-        "<AppliedTradeAllowanceCharge><ActualAmount>2.00</ActualAmount></AppliedTradeAllowanceCharge></GrossPriceProductTradePrice>"
-        "<NetPriceProductTradePrice><ChargeAmount>10.00</ChargeAmount><BasisQuantity unitCode=\"C62\">100</BasisQuantity>"
+        "<GrossPriceProductTradePrice><ChargeAmount>12.00</ChargeAmount><BasisQuantity "
+        "unitCode=\"H87\">5</BasisQuantity>"
+        "<AppliedTradeAllowanceCharge><ActualAmount>2.00</ActualAmount></AppliedTradeAllowanceCharge></"
+        "GrossPriceProductTradePrice>"
+        "<NetPriceProductTradePrice><ChargeAmount>10.00</ChargeAmount><BasisQuantity "
+        "unitCode=\"C62\">100</BasisQuantity>"
         "</NetPriceProductTradePrice></SpecifiedLineTradeAgreement>"
         "<SpecifiedLineTradeDelivery><BilledQuantity unitCode=\"C62\">3,5</BilledQuantity></SpecifiedLineTradeDelivery>"
-        "<SpecifiedLineTradeSettlement><ApplicableTradeTax><CategoryCode>S</CategoryCode><RateApplicablePercent>19.00</RateApplicablePercent>"
+        "<SpecifiedLineTradeSettlement><ApplicableTradeTax><CategoryCode>S</CategoryCode><RateApplicablePercent>19.00</"
+        "RateApplicablePercent>"
         "</ApplicableTradeTax><ApplicableTradeTax><CategoryCode>Z</CategoryCode></ApplicableTradeTax>"
-        "<BillingSpecifiedPeriod><StartDateTime><DateTimeString format=\"102\">20240101</DateTimeString></StartDateTime></BillingSpecifiedPeriod>"
-        "<SpecifiedTradeAllowanceCharge><ChargeIndicator><Indicator>false</Indicator></ChargeIndicator><ActualAmount>5.00</ActualAmount></SpecifiedTradeAllowanceCharge>"
-        "<SpecifiedTradeAllowanceCharge><ChargeIndicator><Indicator>true</Indicator></ChargeIndicator><ActualAmount>1.00</ActualAmount></SpecifiedTradeAllowanceCharge>"
-        "<AdditionalReferencedDocument schemeID=\"AUN\"><IssuerAssignedID schemeID=\"X\">O-7</IssuerAssignedID><TypeCode>130</TypeCode></AdditionalReferencedDocument>"
+        "<BillingSpecifiedPeriod><StartDateTime><DateTimeString "
+        "format=\"102\">20240101</DateTimeString></StartDateTime></BillingSpecifiedPeriod>"
+        "<SpecifiedTradeAllowanceCharge><ChargeIndicator><Indicator>false</Indicator></"
+        "ChargeIndicator><ActualAmount>5.00</ActualAmount></SpecifiedTradeAllowanceCharge>"
+        "<SpecifiedTradeAllowanceCharge><ChargeIndicator><Indicator>true</Indicator></"
+        "ChargeIndicator><ActualAmount>1.00</ActualAmount></SpecifiedTradeAllowanceCharge>"
+        "<AdditionalReferencedDocument schemeID=\"AUN\"><IssuerAssignedID "
+        "schemeID=\"X\">O-7</IssuerAssignedID><TypeCode>130</TypeCode></AdditionalReferencedDocument>"
         "<ReceivableSpecifiedTradeAccountingAccount><ID>4400</ID></ReceivableSpecifiedTradeAccountingAccount>"
-        "<SpecifiedTradeSettlementLineMonetarySummation><LineTotalAmount>26.00</LineTotalAmount></SpecifiedTradeSettlementLineMonetarySummation>"
+        "<SpecifiedTradeSettlementLineMonetarySummation><LineTotalAmount>26.00</LineTotalAmount></"
+        "SpecifiedTradeSettlementLineMonetarySummation>"
         "</SpecifiedLineTradeSettlement></IncludedSupplyChainTradeLineItem>"
-        "<IncludedSupplyChainTradeLineItem><SpecifiedLineTradeSettlement><AdditionalReferencedDocument><IssuerAssignedID schemeID=\"X\">O-8"
-        "</IssuerAssignedID></AdditionalReferencedDocument></SpecifiedLineTradeSettlement></IncludedSupplyChainTradeLineItem>"));
+        "<IncludedSupplyChainTradeLineItem><SpecifiedLineTradeSettlement><AdditionalReferencedDocument><"
+        "IssuerAssignedID schemeID=\"X\">O-8"
+        "</IssuerAssignedID></AdditionalReferencedDocument></SpecifiedLineTradeSettlement></"
+        "IncludedSupplyChainTradeLineItem>"));
     ASSERT_EQ(document.lines.size(), 2);
     const auto& line = document.lines[0];
     EXPECT_EQ(line.lineID, u"1");

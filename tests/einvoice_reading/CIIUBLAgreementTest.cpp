@@ -62,14 +62,16 @@ struct Pair
 };
 
 class CIIUBLAgreement : public ::testing::TestWithParam<Pair>
-{ };
+{
+};
 
 TEST_P(CIIUBLAgreement, ReadingsAgreeTermByTerm)
 {
     const auto cii = reading(GetParam().cii);
     const auto ubl = reading(GetParam().ubl);
     const QRegularExpression compared(QStringLiteral("^(%1)$").arg(QLatin1String(GetParam().compared)));
-    const QRegularExpression differing(QStringLiteral("^(syntax|formatSummary|%1)$").arg(QLatin1String(GetParam().differing)));
+    const QRegularExpression differing(
+        QStringLiteral("^(syntax|formatSummary|%1)$").arg(QLatin1String(GetParam().differing)));
     QStringList keys = cii.keys() + ubl.keys();
     keys.removeDuplicates();
     int agreed = 0;
@@ -78,8 +80,8 @@ TEST_P(CIIUBLAgreement, ReadingsAgreeTermByTerm)
             continue;
         const auto a = cii.contains(key) ? std::optional<QString>(cii.value(key)) : std::nullopt;
         const auto b = ubl.contains(key) ? std::optional<QString>(ubl.value(key)) : std::nullopt;
-        EXPECT_TRUE(sameValue(a, b)) << qPrintable(key) << ": CII " << qPrintable(a.value_or(u"<absent>"_qs)) << ", UBL "
-                                     << qPrintable(b.value_or(u"<absent>"_qs));
+        EXPECT_TRUE(sameValue(a, b)) << qPrintable(key) << ": CII " << qPrintable(a.value_or(u"<absent>"_qs))
+                                     << ", UBL " << qPrintable(b.value_or(u"<absent>"_qs));
         ++agreed;
     }
     EXPECT_GT(agreed, 40);
@@ -89,8 +91,9 @@ TEST_P(CIIUBLAgreement, ReadingsAgreeTermByTerm)
 // differently; examples 2 and 5 differ in more of their terms, so only their figures, parties and
 // header are compared.
 INSTANTIATE_TEST_SUITE_P(Examples, CIIUBLAgreement,
-    ::testing::Values(Pair { "cii/CII_example1.xml", "ubl/ubl-tc434-example1.xml", ".*",
-                          R"(lines\[\d+\]\.unitCode|lines\[(1|12)\]\.item\.name|notes\[0\]\.(text|subjectCode)|payment\.creditTransfers\[1\]\.iban)" },
+    ::testing::Values(
+        Pair { "cii/CII_example1.xml", "ubl/ubl-tc434-example1.xml", ".*",
+            R"(lines\[\d+\]\.unitCode|lines\[(1|12)\]\.item\.name|notes\[0\]\.(text|subjectCode)|payment\.creditTransfers\[1\]\.iban)" },
         Pair { "cii/CII_example4.xml", "ubl/ubl-tc434-example4.xml", ".*",
             R"(lines\[\d+\]\.unitCode|payment\.creditTransfers\[1\]\..*|seller\.contact\.email)" },
         Pair { "cii/CII_example2.xml", "ubl/ubl-tc434-example2.xml",

@@ -52,7 +52,8 @@ TEST(ConcurrentReadTest, ThreadsReadIdenticalDocuments)
     for (int t = 0; t < threadCount; ++t) {
         ASSERT_EQ(results[t].size(), files.size() * rounds);
         for (qsizetype k = 0; k < results[t].size(); ++k)
-            EXPECT_EQ(results[t].at(k), expected.at((k % files.size() + t) % files.size())) << "thread " << t << " read " << k;
+            EXPECT_EQ(results[t].at(k), expected.at((k % files.size() + t) % files.size()))
+                << "thread " << t << " read " << k;
     }
 }
 

@@ -25,7 +25,8 @@ struct ParseCase
 };
 
 class DecimalParsing : public ::testing::TestWithParam<ParseCase>
-{ };
+{
+};
 
 TEST_P(DecimalParsing, ReadsOnlyPlainDecimalTexts)
 {
@@ -42,11 +43,12 @@ INSTANTIATE_TEST_SUITE_P(Table, DecimalParsing,
     ::testing::Values(ParseCase { " 1234.50 \n", "1234.50" }, ParseCase { "\t-0.5", "-0.5" }, ParseCase { "+19", "19" },
         ParseCase { ".5", "0.5" }, ParseCase { "5.", "5" }, ParseCase { "007.10", "7.10" },
         ParseCase { "\u00A012.00\u2003", "12.00" }, ParseCase { "1234,50", nullptr }, ParseCase { "1 234.50", nullptr },
-        ParseCase { "1e3", nullptr }, ParseCase { "1E3", nullptr }, ParseCase { "--1", nullptr }, ParseCase { "+-1", nullptr },
-        ParseCase { "1-", nullptr }, ParseCase { "1.2.3", nullptr }, ParseCase { "EUR 12.00", nullptr },
-        ParseCase { "12.00 EUR", nullptr }, ParseCase { "", nullptr }, ParseCase { "   ", nullptr }, ParseCase { "-", nullptr },
-        ParseCase { ".", nullptr }, ParseCase { "-.", nullptr }, ParseCase { "1,190.00", nullptr },
-        ParseCase { "\u0661\u0662", nullptr }, ParseCase { "NaN", nullptr }, ParseCase { "Infinity", nullptr },
+        ParseCase { "1e3", nullptr }, ParseCase { "1E3", nullptr }, ParseCase { "--1", nullptr },
+        ParseCase { "+-1", nullptr }, ParseCase { "1-", nullptr }, ParseCase { "1.2.3", nullptr },
+        ParseCase { "EUR 12.00", nullptr }, ParseCase { "12.00 EUR", nullptr }, ParseCase { "", nullptr },
+        ParseCase { "   ", nullptr }, ParseCase { "-", nullptr }, ParseCase { ".", nullptr },
+        ParseCase { "-.", nullptr }, ParseCase { "1,190.00", nullptr }, ParseCase { "\u0661\u0662", nullptr },
+        ParseCase { "NaN", nullptr }, ParseCase { "Infinity", nullptr },
         // 38 significant digits are held exactly; a 39th that is not a trailing zero is too many.
         ParseCase { "12345678901234567890123456789012345678", "12345678901234567890123456789012345678" },
         ParseCase { "0.00000000000000000000000000000000000012345678901234567890123456789012345678",
@@ -87,21 +89,24 @@ struct RoundingCase
 };
 
 class DecimalRounding : public ::testing::TestWithParam<RoundingCase>
-{ };
+{
+};
 
 TEST_P(DecimalRounding, ToTwoFractionDigits)
 {
     const Decimal value = number(GetParam().value);
-    EXPECT_EQ(value.rounded(2, Decimal::Rounding::halfAwayFromZero).toString(), QString::fromLatin1(GetParam().awayFromZero));
+    EXPECT_EQ(
+        value.rounded(2, Decimal::Rounding::halfAwayFromZero).toString(), QString::fromLatin1(GetParam().awayFromZero));
     EXPECT_EQ(value.rounded(2, Decimal::Rounding::halfEven).toString(), QString::fromLatin1(GetParam().toEven));
     EXPECT_EQ(roundedToCents(value).toString(), QString::fromLatin1(GetParam().awayFromZero));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DecimalRounding,
     ::testing::Values(RoundingCase { "0.005", "0.01", "0.00" }, RoundingCase { "-0.005", "-0.01", "-0.00" },
-        RoundingCase { "0.015", "0.02", "0.02" }, RoundingCase { "2.675", "2.68", "2.68" }, RoundingCase { "2.665", "2.67", "2.66" },
-        RoundingCase { "2.6650001", "2.67", "2.67" }, RoundingCase { "2.6649999", "2.66", "2.66" },
-        RoundingCase { "19", "19.00", "19.00" }, RoundingCase { "0.0049", "0.00", "0.00" }, RoundingCase { "0.0001", "0.00", "0.00" },
+        RoundingCase { "0.015", "0.02", "0.02" }, RoundingCase { "2.675", "2.68", "2.68" },
+        RoundingCase { "2.665", "2.67", "2.66" }, RoundingCase { "2.6650001", "2.67", "2.67" },
+        RoundingCase { "2.6649999", "2.66", "2.66" }, RoundingCase { "19", "19.00", "19.00" },
+        RoundingCase { "0.0049", "0.00", "0.00" }, RoundingCase { "0.0001", "0.00", "0.00" },
         RoundingCase { "999.995", "1000.00", "1000.00" }, RoundingCase { "-999.995", "-1000.00", "-1000.00" }));
 
 TEST(DecimalTest, ArithmeticIsExactWithinThePrecision)
@@ -168,7 +173,10 @@ for line in open(sys.argv[1]):
     ASSERT_EQ(results.size(), pairs.size());
 
     const auto show = [](const Decimal& value) {
-        return QStringLiteral("%1 %2 %3").arg(value.toString().startsWith(u'-') ? 1 : 0).arg(value.coefficientDigits()).arg(value.exponent());
+        return QStringLiteral("%1 %2 %3")
+            .arg(value.toString().startsWith(u'-') ? 1 : 0)
+            .arg(value.coefficientDigits())
+            .arg(value.exponent());
     };
     int compared = 0;
     for (qsizetype i = 0; i < pairs.size(); ++i) {
@@ -179,8 +187,8 @@ for line in open(sys.argv[1]):
         ASSERT_EQ(expected.size(), 8);
         const auto quotient = a.dividedBy(b);
         const QStringList actual = { show(a), show(b), show(a + b), show(a - b), show(a * b),
-            quotient ? show(*quotient) : QStringLiteral("none"), show(a.rounded(2, Decimal::Rounding::halfAwayFromZero)),
-            show(a.rounded(2, Decimal::Rounding::halfEven)) };
+            quotient ? show(*quotient) : QStringLiteral("none"),
+            show(a.rounded(2, Decimal::Rounding::halfAwayFromZero)), show(a.rounded(2, Decimal::Rounding::halfEven)) };
         for (int k = 0; k < 8; ++k) {
             if (expected.at(k) == u"invalid")
                 continue;

@@ -36,7 +36,8 @@ QStringList rows(const QList<Document::VATBreakdownEntry>& breakdown)
 {
     QStringList result;
     for (const auto& row : breakdown)
-        result.append(QStringLiteral("%1 %2 %3 %4").arg(text(row.categoryCode), text(row.rate), text(row.basisAmount), text(row.taxAmount)));
+        result.append(QStringLiteral("%1 %2 %3 %4")
+                          .arg(text(row.categoryCode), text(row.rate), text(row.basisAmount), text(row.taxAmount)));
     return result;
 }
 
@@ -60,7 +61,8 @@ struct DerivedCase
 };
 
 class DerivedBreakdown : public ::testing::TestWithParam<DerivedCase>
-{ };
+{
+};
 
 TEST_P(DerivedBreakdown, SumsLinesAndDocumentAllowancesPerCategoryAndRate)
 {
@@ -77,10 +79,15 @@ TEST_P(DerivedBreakdown, SumsLinesAndDocumentAllowancesPerCategoryAndRate)
 INSTANTIATE_TEST_SUITE_P(Table, DerivedBreakdown,
     ::testing::Values(
         DerivedCase { "OrderOfFirstAppearance",
-            [](Document& doc) { doc.lines = { line("100.00", "S", "19"), line("10.00", "S", "7"), line("50.00", "S", "19") }; },
+            [](Document& doc) {
+                doc.lines = { line("100.00", "S", "19"), line("10.00", "S", "7"), line("50.00", "S", "19") };
+            },
             { "S 19 150.00 28.50", "S 7 10.00 0.70" } },
         DerivedCase { "RatesEqualByValue",
-            [](Document& doc) { doc.lines = { line("100.00", "S", "19"), line("50.00", "S", "19.00") }; }, { "S 19 150.00 28.50" } },
+            [](Document& doc) {
+                doc.lines = { line("100.00", "S", "19"), line("50.00", "S", "19.00") };
+            },
+            { "S 19 150.00 28.50" } },
         DerivedCase { "Allowance",
             [](Document& doc) {
                 doc.lines = { line("100.00", "S", "19") };
@@ -116,9 +123,14 @@ INSTANTIATE_TEST_SUITE_P(Table, DerivedBreakdown,
             },
             {} },
         DerivedCase { "TextLinesIgnored",
-            [](Document& doc) { doc.lines = { line("100.00", "S", "19"), Document::Line() }; }, { "S 19 100.00 19.00" } },
+            [](Document& doc) {
+                doc.lines = { line("100.00", "S", "19"), Document::Line() };
+            },
+            { "S 19 100.00 19.00" } },
         DerivedCase { "RoundsHalfAwayFromZero",
-            [](Document& doc) { doc.lines = { line("0.10", "S", "5"), line("-0.10", "AE", "5") }; },
+            [](Document& doc) {
+                doc.lines = { line("0.10", "S", "5"), line("-0.10", "AE", "5") };
+            },
             { "S 5 0.10 0.01", "AE 5 -0.10 -0.01" } },
         DerivedCase { "ZUGFeRD1CreditNoteSignsTheCharge",
             [](Document& doc) {
@@ -161,7 +173,8 @@ struct VATTotalsCase
 };
 
 class VATTotals : public ::testing::TestWithParam<VATTotalsCase>
-{ };
+{
+};
 
 TEST_P(VATTotals, TellTotalsApartByCurrency)
 {
@@ -173,15 +186,17 @@ TEST_P(VATTotals, TellTotalsApartByCurrency)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VATTotals,
-    ::testing::Values(
-        VATTotalsCase { "DocumentAndForeign", { { d("100"), u"EUR"_qs }, { d("80"), u"GBP"_qs } }, u"EUR"_qs, std::nullopt, "100", "EUR", "80" },
-        VATTotalsCase { "ForeignFirst", { { d("80"), u"GBP"_qs }, { d("100"), u"EUR"_qs } }, u"EUR"_qs, u"GBP"_qs, "100", "EUR", "80" },
+    ::testing::Values(VATTotalsCase { "DocumentAndForeign", { { d("100"), u"EUR"_qs }, { d("80"), u"GBP"_qs } },
+                          u"EUR"_qs, std::nullopt, "100", "EUR", "80" },
+        VATTotalsCase { "ForeignFirst", { { d("80"), u"GBP"_qs }, { d("100"), u"EUR"_qs } }, u"EUR"_qs, u"GBP"_qs,
+            "100", "EUR", "80" },
         VATTotalsCase { "ForeignOnly", { { d("80"), u"GBP"_qs } }, u"EUR"_qs, std::nullopt, "80", "GBP", "<absent>" },
-        VATTotalsCase { "ForeignOnlyInTaxCurrency", { { d("80"), u"GBP"_qs } }, u"EUR"_qs, u"GBP"_qs, "<absent>", "<absent>", "80" },
-        VATTotalsCase { "TwoWithoutCurrency", { { d("100"), std::nullopt }, { d("95"), std::nullopt } }, u"EUR"_qs, std::nullopt,
-            "100", "<absent>", "95" },
-        VATTotalsCase { "NoDocumentCurrency", { { d("19.00"), u"EUR"_qs }, { d("4.75"), u"GBP"_qs } }, std::nullopt, std::nullopt,
-            "19.00", "EUR", "4.75" }),
+        VATTotalsCase { "ForeignOnlyInTaxCurrency", { { d("80"), u"GBP"_qs } }, u"EUR"_qs, u"GBP"_qs, "<absent>",
+            "<absent>", "80" },
+        VATTotalsCase { "TwoWithoutCurrency", { { d("100"), std::nullopt }, { d("95"), std::nullopt } }, u"EUR"_qs,
+            std::nullopt, "100", "<absent>", "95" },
+        VATTotalsCase { "NoDocumentCurrency", { { d("19.00"), u"EUR"_qs }, { d("4.75"), u"GBP"_qs } }, std::nullopt,
+            std::nullopt, "19.00", "EUR", "4.75" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EInvoiceDocumentTest, CalendarDaysAreTheDaysWritten)
@@ -213,11 +228,13 @@ struct ProfileCase
 };
 
 class ProfileDetection : public ::testing::TestWithParam<ProfileCase>
-{ };
+{
+};
 
 TEST_P(ProfileDetection, ByTheSpecificationIdentifier)
 {
-    const auto id = GetParam().identifier ? std::optional<QString>(QString::fromLatin1(GetParam().identifier)) : std::nullopt;
+    const auto id
+        = GetParam().identifier ? std::optional<QString>(QString::fromLatin1(GetParam().identifier)) : std::nullopt;
     const EInvoiceProfile profile = EInvoiceProfile::detect(id);
     EXPECT_EQ(profile.kind(), GetParam().kind);
     EXPECT_EQ(profile.displayName(), QString::fromUtf8(GetParam().displayName));
@@ -225,18 +242,27 @@ TEST_P(ProfileDetection, ByTheSpecificationIdentifier)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ProfileDetection,
-    ::testing::Values(
-        ProfileCase { "urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0", EInvoiceProfile::Kind::xrechnung, "XRechnung 3.0", true },
-        ProfileCase { "urn:cen.eu:en16931:2017#compliant#urn:xoev-de:kosit:standard:xrechnung_2.3", EInvoiceProfile::Kind::xrechnung, "XRechnung 2.3", true },
-        ProfileCase { "urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:extension", EInvoiceProfile::Kind::xrechnung, "XRechnung", true },
-        ProfileCase { "urn:cen.eu:en16931:2017#conformant#urn:factur-x.eu:1p0:extended", EInvoiceProfile::Kind::facturX, "Factur-X/ZUGFeRD EXTENDED", true },
-        ProfileCase { "urn:factur-x.eu:1p0:minimum", EInvoiceProfile::Kind::facturX, "Factur-X/ZUGFeRD MINIMUM", false },
-        ProfileCase { "urn:factur-x.eu:1p0:basicwl", EInvoiceProfile::Kind::facturX, "Factur-X/ZUGFeRD BASIC WL", false },
-        ProfileCase { "urn:cen.eu:en16931:2017#compliant#urn:factur-x.eu:1p0:basic", EInvoiceProfile::Kind::facturX, "Factur-X/ZUGFeRD BASIC", true },
-        ProfileCase { "urn:cen.eu:en16931:2017#conformant#urn:zugferd.de:2p0:minimum:basic", EInvoiceProfile::Kind::facturX, "Factur-X/ZUGFeRD MINIMUM", false },
+    ::testing::Values(ProfileCase { "urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:xrechnung_3.0",
+                          EInvoiceProfile::Kind::xrechnung, "XRechnung 3.0", true },
+        ProfileCase { "urn:cen.eu:en16931:2017#compliant#urn:xoev-de:kosit:standard:xrechnung_2.3",
+            EInvoiceProfile::Kind::xrechnung, "XRechnung 2.3", true },
+        ProfileCase { "urn:cen.eu:en16931:2017#compliant#urn:xeinkauf.de:kosit:extension",
+            EInvoiceProfile::Kind::xrechnung, "XRechnung", true },
+        ProfileCase { "urn:cen.eu:en16931:2017#conformant#urn:factur-x.eu:1p0:extended", EInvoiceProfile::Kind::facturX,
+            "Factur-X/ZUGFeRD EXTENDED", true },
+        ProfileCase {
+            "urn:factur-x.eu:1p0:minimum", EInvoiceProfile::Kind::facturX, "Factur-X/ZUGFeRD MINIMUM", false },
+        ProfileCase {
+            "urn:factur-x.eu:1p0:basicwl", EInvoiceProfile::Kind::facturX, "Factur-X/ZUGFeRD BASIC WL", false },
+        ProfileCase { "urn:cen.eu:en16931:2017#compliant#urn:factur-x.eu:1p0:basic", EInvoiceProfile::Kind::facturX,
+            "Factur-X/ZUGFeRD BASIC", true },
+        ProfileCase { "urn:cen.eu:en16931:2017#conformant#urn:zugferd.de:2p0:minimum:basic",
+            EInvoiceProfile::Kind::facturX, "Factur-X/ZUGFeRD MINIMUM", false },
         ProfileCase { "urn:zugferd.de:2p1:comfort", EInvoiceProfile::Kind::facturX, "Factur-X/ZUGFeRD EN 16931", true },
-        ProfileCase { "urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.0", EInvoiceProfile::Kind::peppolBIS, "Peppol BIS Billing 3.0", true },
-        ProfileCase { "URN:FERD:CROSSINDUSTRYDOCUMENT:INVOICE:1P0:COMFORT", EInvoiceProfile::Kind::zugferd1, "ZUGFeRD 1.0", true },
+        ProfileCase { "urn:cen.eu:en16931:2017#compliant#urn:fdc:peppol.eu:2017:poacc:billing:3.0",
+            EInvoiceProfile::Kind::peppolBIS, "Peppol BIS Billing 3.0", true },
+        ProfileCase { "URN:FERD:CROSSINDUSTRYDOCUMENT:INVOICE:1P0:COMFORT", EInvoiceProfile::Kind::zugferd1,
+            "ZUGFeRD 1.0", true },
         ProfileCase { " urn:cen.eu:en16931:2017 \n", EInvoiceProfile::Kind::en16931, "EN 16931", true },
         ProfileCase { "urn:example:other", EInvoiceProfile::Kind::unknown, "Unbekanntes Profil", true },
         ProfileCase { "   ", EInvoiceProfile::Kind::unknown, "Unbekanntes Profil", true },

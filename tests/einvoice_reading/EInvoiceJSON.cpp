@@ -101,7 +101,11 @@ QJsonObject party(const Document::Party& value)
         writer.value("address", postal);
     if (value.contact) {
         writer.value("contact",
-            JsonWriter().text("name", value.contact->name).text("phone", value.contact->phone).text("email", value.contact->email).object);
+            JsonWriter()
+                .text("name", value.contact->name)
+                .text("phone", value.contact->phone)
+                .text("email", value.contact->email)
+                .object);
     }
     return writer.object;
 }
@@ -166,7 +170,8 @@ QJsonObject line(const Document::Line& value)
                                   .object;
     if (!price.isEmpty())
         writer.value("price", price);
-    const QJsonObject vat = JsonWriter().text("categoryCode", value.vat.categoryCode).amount("rate", value.vat.rate).object;
+    const QJsonObject vat
+        = JsonWriter().text("categoryCode", value.vat.categoryCode).amount("rate", value.vat.rate).object;
     if (!vat.isEmpty())
         writer.value("vat", vat);
     JsonWriter item;
@@ -262,34 +267,45 @@ QJsonObject EInvoiceJSON::toJson(const EInvoiceDocument& document)
             .text("remittanceInfo", payment.remittanceInfo);
         QJsonArray transfers;
         for (const auto& transfer : payment.creditTransfers)
-            transfers.append(JsonWriter().text("iban", transfer.iban).text("accountName", transfer.accountName).text("bic", transfer.bic).object);
+            transfers.append(JsonWriter()
+                                 .text("iban", transfer.iban)
+                                 .text("accountName", transfer.accountName)
+                                 .text("bic", transfer.bic)
+                                 .object);
         value.nonEmpty("creditTransfers", transfers);
         if (payment.card)
-            value.value("card", JsonWriter().text("maskedNumber", payment.card->maskedNumber).text("holderName", payment.card->holderName).object);
+            value.value("card",
+                JsonWriter()
+                    .text("maskedNumber", payment.card->maskedNumber)
+                    .text("holderName", payment.card->holderName)
+                    .object);
         if (payment.directDebit) {
-            value.value("directDebit", JsonWriter()
-                                           .text("mandateReference", payment.directDebit->mandateReference)
-                                           .text("creditorID", payment.directDebit->creditorID)
-                                           .text("debitedIBAN", payment.directDebit->debitedIBAN)
-                                           .object);
+            value.value("directDebit",
+                JsonWriter()
+                    .text("mandateReference", payment.directDebit->mandateReference)
+                    .text("creditorID", payment.directDebit->creditorID)
+                    .text("debitedIBAN", payment.directDebit->debitedIBAN)
+                    .object);
         }
         writer.value("payment", value.object);
     }
-    writer.nonEmpty("allowances", allowanceCharges(document.allowances)).nonEmpty("charges", allowanceCharges(document.charges));
+    writer.nonEmpty("allowances", allowanceCharges(document.allowances))
+        .nonEmpty("charges", allowanceCharges(document.charges));
     const auto& totals = document.totals;
-    writer.value("totals", JsonWriter()
-                               .amount("lineTotal", totals.lineTotal)
-                               .amount("allowanceTotal", totals.allowanceTotal)
-                               .amount("chargeTotal", totals.chargeTotal)
-                               .amount("netTotal", totals.netTotal)
-                               .amount("vatTotal", totals.vatTotal)
-                               .text("vatTotalCurrency", totals.vatTotalCurrency)
-                               .amount("vatTotalInTaxCurrency", totals.vatTotalInTaxCurrency)
-                               .amount("grossTotal", totals.grossTotal)
-                               .amount("prepaid", totals.prepaid)
-                               .amount("roundingAmount", totals.roundingAmount)
-                               .amount("due", totals.due)
-                               .object);
+    writer.value("totals",
+        JsonWriter()
+            .amount("lineTotal", totals.lineTotal)
+            .amount("allowanceTotal", totals.allowanceTotal)
+            .amount("chargeTotal", totals.chargeTotal)
+            .amount("netTotal", totals.netTotal)
+            .amount("vatTotal", totals.vatTotal)
+            .text("vatTotalCurrency", totals.vatTotalCurrency)
+            .amount("vatTotalInTaxCurrency", totals.vatTotalInTaxCurrency)
+            .amount("grossTotal", totals.grossTotal)
+            .amount("prepaid", totals.prepaid)
+            .amount("roundingAmount", totals.roundingAmount)
+            .amount("due", totals.due)
+            .object);
     writer.nonEmpty("vatBreakdown", breakdown(document.vatBreakdown));
     if (document.hasDerivedVATBreakdown())
         writer.value("derivedVATBreakdown", breakdown(document.derivedVATBreakdown()));

@@ -43,7 +43,8 @@ TEST(JsonToolTest, ReportsFilesWithoutADocument)
     file.write("<a>\n<b></a>");
     file.flush();
     const QJsonObject json = runTool(file.fileName(), 1);
-    EXPECT_TRUE(json.value(u"error").toString().startsWith(u"XML-Fehler in Zeile 2: ")) << qPrintable(json.value(u"error").toString());
+    EXPECT_TRUE(json.value(u"error").toString().startsWith(u"XML-Fehler in Zeile 2: "))
+        << qPrintable(json.value(u"error").toString());
 }
 
 } // namespace

@@ -44,12 +44,14 @@ struct DateCase
 };
 
 class UBLDates : public ::testing::TestWithParam<DateCase>
-{ };
+{
+};
 
 TEST_P(UBLDates, CutToTenCharactersAndReadAsYearMonthDay)
 {
     const auto date = UBLMapper::parseDate(QString::fromLatin1(GetParam().text));
-    EXPECT_EQ(text(date), QString::fromLatin1(GetParam().expected ? GetParam().expected : "<absent>")) << GetParam().text;
+    EXPECT_EQ(text(date), QString::fromLatin1(GetParam().expected ? GetParam().expected : "<absent>"))
+        << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UBLDates,

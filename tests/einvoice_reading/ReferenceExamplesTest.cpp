@@ -104,8 +104,9 @@ void ciiAllowanceCharge(Expectations& e, const QString& key, const QString& node
 void ciiAllowancesAndCharges(Expectations& e, const QString& prefix, const QString& parent)
 {
     for (const bool charge : { false, true }) {
-        const QString items = parent + QStringLiteral("/ram:SpecifiedTradeAllowanceCharge[%1(ram:ChargeIndicator/udt:Indicator = 'true')]")
-                                           .arg(charge ? QString() : u"not"_qs);
+        const QString items = parent
+            + QStringLiteral("/ram:SpecifiedTradeAllowanceCharge[%1(ram:ChargeIndicator/udt:Indicator = 'true')]")
+                  .arg(charge ? QString() : u"not"_qs);
         const QString key = prefix + (charge ? u"charges"_qs : u"allowances"_qs);
         const int count = e.x.count(items);
         e.count(key, count);
@@ -142,22 +143,28 @@ void ciiParty(Expectations& e, const QString& key, const QString& node)
     }
     e.count(key + u".identifiers", index);
     e.expect(key + u".legalRegistrationID.value", e.T(firstPath(node, u"ram:SpecifiedLegalOrganization/ram:ID"_qs)));
-    e.expect(key + u".legalRegistrationID.schemeID", e.T(firstPath(node, u"ram:SpecifiedLegalOrganization/ram:ID/@schemeID"_qs)));
+    e.expect(key + u".legalRegistrationID.schemeID",
+        e.T(firstPath(node, u"ram:SpecifiedLegalOrganization/ram:ID/@schemeID"_qs)));
     e.expect(key + u".tradingName", e.N(firstPath(node, u"ram:SpecifiedLegalOrganization/ram:TradingBusinessName"_qs)));
     const QString contact = firstPath(node, u"ram:DefinedTradeContact"_qs);
     auto contactName = e.N(firstPath(contact, u"ram:PersonName"_qs));
     if (!contactName)
         contactName = e.N(firstPath(contact, u"ram:DepartmentName"_qs));
     e.expect(key + u".contact.name", contactName);
-    e.expect(key + u".contact.phone", e.T(firstPath(contact, u"ram:TelephoneUniversalCommunication/ram:CompleteNumber"_qs)));
+    e.expect(
+        key + u".contact.phone", e.T(firstPath(contact, u"ram:TelephoneUniversalCommunication/ram:CompleteNumber"_qs)));
     e.expect(key + u".contact.email", e.T(firstPath(contact, u"ram:EmailURIUniversalCommunication/ram:URIID"_qs)));
     ciiAddress(e, key + u".address", firstPath(node, u"ram:PostalTradeAddress"_qs));
     e.expect(key + u".electronicAddress.value", e.T(firstPath(node, u"ram:URIUniversalCommunication/ram:URIID"_qs)));
-    e.expect(key + u".electronicAddress.schemeID", e.T(firstPath(node, u"ram:URIUniversalCommunication/ram:URIID/@schemeID"_qs)));
+    e.expect(key + u".electronicAddress.schemeID",
+        e.T(firstPath(node, u"ram:URIUniversalCommunication/ram:URIID/@schemeID"_qs)));
     const QString va = node + u"/ram:SpecifiedTaxRegistration/ram:ID[@schemeID='VA']"_qs;
-    e.expect(key + u".vatID", e.x.count(va) ? e.T(QStringLiteral("(%1)[last()]").arg(va))
-                                            : e.T(QStringLiteral("(%1/ram:SpecifiedTaxRegistration/ram:ID[not(@schemeID='FC')])[1]").arg(node)));
-    e.expect(key + u".taxRegistrationID", e.T(QStringLiteral("(%1/ram:SpecifiedTaxRegistration/ram:ID[@schemeID='FC'])[last()]").arg(node)));
+    e.expect(key + u".vatID",
+        e.x.count(va)
+            ? e.T(QStringLiteral("(%1)[last()]").arg(va))
+            : e.T(QStringLiteral("(%1/ram:SpecifiedTaxRegistration/ram:ID[not(@schemeID='FC')])[1]").arg(node)));
+    e.expect(key + u".taxRegistrationID",
+        e.T(QStringLiteral("(%1/ram:SpecifiedTaxRegistration/ram:ID[@schemeID='FC'])[last()]").arg(node)));
 }
 
 void ciiLine(Expectations& e, const QString& key, const QString& node)
@@ -166,7 +173,8 @@ void ciiLine(Expectations& e, const QString& key, const QString& node)
     const QString agreement = firstPath(node, u"ram:SpecifiedLineTradeAgreement"_qs);
     const QString settlement = firstPath(node, u"ram:SpecifiedLineTradeSettlement"_qs);
     e.expect(key + u".lineID", e.T(firstPath(node, u"ram:AssociatedDocumentLineDocument/ram:LineID"_qs)));
-    e.expect(key + u".note", e.T(firstPath(node, u"ram:AssociatedDocumentLineDocument/ram:IncludedNote/ram:Content"_qs)));
+    e.expect(
+        key + u".note", e.T(firstPath(node, u"ram:AssociatedDocumentLineDocument/ram:IncludedNote/ram:Content"_qs)));
     e.expect(key + u".item.name", e.T(firstPath(product, u"ram:Name"_qs)));
     e.expect(key + u".item.description", e.T(firstPath(product, u"ram:Description"_qs)));
     e.expect(key + u".item.sellerAssignedID", e.T(firstPath(product, u"ram:SellerAssignedID"_qs)));
@@ -174,36 +182,51 @@ void ciiLine(Expectations& e, const QString& key, const QString& node)
     e.expect(key + u".item.standardID.value", e.T(firstPath(product, u"ram:GlobalID"_qs)));
     e.expect(key + u".item.standardID.schemeID", e.T(firstPath(product, u"ram:GlobalID/@schemeID"_qs)));
     e.expect(key + u".item.originCountryCode", e.T(firstPath(product, u"ram:OriginTradeCountry/ram:ID"_qs)));
-    const QString classes = product + u"/ram:DesignatedProductClassification/ram:ClassCode[1][normalize-space(.) != '']"_qs;
+    const QString classes
+        = product + u"/ram:DesignatedProductClassification/ram:ClassCode[1][normalize-space(.) != '']"_qs;
     e.count(key + u".item.classifications", e.x.count(classes));
     for (int i = 0; i < e.x.count(classes); ++i) {
         e.expect(QStringLiteral("%1.item.classifications[%2].value").arg(key).arg(i), e.T(at(classes, i)));
-        e.expect(QStringLiteral("%1.item.classifications[%2].schemeID").arg(key).arg(i), e.T(at(classes, i) + u"/@listID"_qs));
+        e.expect(QStringLiteral("%1.item.classifications[%2].schemeID").arg(key).arg(i),
+            e.T(at(classes, i) + u"/@listID"_qs));
     }
     const QString characteristics = product
         + u"/ram:ApplicableProductCharacteristic[normalize-space(ram:Description[1]) != '' and normalize-space(ram:Value[1]) != '']"_qs;
     e.count(key + u".item.attributes", e.x.count(characteristics));
     for (int i = 0; i < e.x.count(characteristics); ++i) {
-        e.expect(QStringLiteral("%1.item.attributes[%2].name").arg(key).arg(i), e.T(at(characteristics, i) + u"/ram:Description[1]"_qs));
-        e.expect(QStringLiteral("%1.item.attributes[%2].value").arg(key).arg(i), e.T(at(characteristics, i) + u"/ram:Value[1]"_qs));
+        e.expect(QStringLiteral("%1.item.attributes[%2].name").arg(key).arg(i),
+            e.T(at(characteristics, i) + u"/ram:Description[1]"_qs));
+        e.expect(QStringLiteral("%1.item.attributes[%2].value").arg(key).arg(i),
+            e.T(at(characteristics, i) + u"/ram:Value[1]"_qs));
     }
-    e.expect(key + u".orderLineReference", e.T(firstPath(agreement, u"ram:BuyerOrderReferencedDocument/ram:LineID"_qs)));
-    e.expect(key + u".price.grossPrice", e.A(firstPath(agreement, u"ram:GrossPriceProductTradePrice/ram:ChargeAmount"_qs)));
+    e.expect(
+        key + u".orderLineReference", e.T(firstPath(agreement, u"ram:BuyerOrderReferencedDocument/ram:LineID"_qs)));
+    e.expect(
+        key + u".price.grossPrice", e.A(firstPath(agreement, u"ram:GrossPriceProductTradePrice/ram:ChargeAmount"_qs)));
     e.expect(key + u".price.priceDiscount",
-        e.A(firstPath(agreement, u"ram:GrossPriceProductTradePrice/ram:AppliedTradeAllowanceCharge/ram:ActualAmount"_qs)));
+        e.A(firstPath(
+            agreement, u"ram:GrossPriceProductTradePrice/ram:AppliedTradeAllowanceCharge/ram:ActualAmount"_qs)));
     e.expect(key + u".price.netPrice", e.A(firstPath(agreement, u"ram:NetPriceProductTradePrice/ram:ChargeAmount"_qs)));
-    e.expect(key + u".price.baseQuantity", e.A(firstPath(agreement, u"ram:NetPriceProductTradePrice/ram:BasisQuantity"_qs)));
-    e.expect(key + u".price.baseQuantityUnit", e.T(firstPath(agreement, u"ram:NetPriceProductTradePrice/ram:BasisQuantity/@unitCode"_qs)));
+    e.expect(
+        key + u".price.baseQuantity", e.A(firstPath(agreement, u"ram:NetPriceProductTradePrice/ram:BasisQuantity"_qs)));
+    e.expect(key + u".price.baseQuantityUnit",
+        e.T(firstPath(agreement, u"ram:NetPriceProductTradePrice/ram:BasisQuantity/@unitCode"_qs)));
     e.expect(key + u".quantity", e.A(firstPath(node, u"ram:SpecifiedLineTradeDelivery/ram:BilledQuantity"_qs)));
-    e.expect(key + u".unitCode", e.T(firstPath(node, u"ram:SpecifiedLineTradeDelivery/ram:BilledQuantity/@unitCode"_qs)));
+    e.expect(
+        key + u".unitCode", e.T(firstPath(node, u"ram:SpecifiedLineTradeDelivery/ram:BilledQuantity/@unitCode"_qs)));
     e.expect(key + u".vat.categoryCode", e.T(firstPath(settlement, u"ram:ApplicableTradeTax/ram:CategoryCode"_qs)));
     e.expect(key + u".vat.rate", e.A(firstPath(settlement, u"ram:ApplicableTradeTax/ram:RateApplicablePercent"_qs)));
-    e.expect(key + u".period.start", e.D(firstPath(settlement, u"ram:BillingSpecifiedPeriod/ram:StartDateTime/udt:DateTimeString"_qs)));
-    e.expect(key + u".period.end", e.D(firstPath(settlement, u"ram:BillingSpecifiedPeriod/ram:EndDateTime/udt:DateTimeString"_qs)));
+    e.expect(key + u".period.start",
+        e.D(firstPath(settlement, u"ram:BillingSpecifiedPeriod/ram:StartDateTime/udt:DateTimeString"_qs)));
+    e.expect(key + u".period.end",
+        e.D(firstPath(settlement, u"ram:BillingSpecifiedPeriod/ram:EndDateTime/udt:DateTimeString"_qs)));
     ciiAllowancesAndCharges(e, key + u".", settlement);
-    e.expect(key + u".lineTotal", e.A(firstPath(settlement, u"ram:SpecifiedTradeSettlementLineMonetarySummation/ram:LineTotalAmount"_qs)));
-    e.expect(key + u".accountingCost", e.T(firstPath(settlement, u"ram:ReceivableSpecifiedTradeAccountingAccount/ram:ID"_qs)));
-    e.expect(key + u".objectID.value", e.T(firstPath(settlement, u"ram:AdditionalReferencedDocument/ram:IssuerAssignedID"_qs)));
+    e.expect(key + u".lineTotal",
+        e.A(firstPath(settlement, u"ram:SpecifiedTradeSettlementLineMonetarySummation/ram:LineTotalAmount"_qs)));
+    e.expect(key + u".accountingCost",
+        e.T(firstPath(settlement, u"ram:ReceivableSpecifiedTradeAccountingAccount/ram:ID"_qs)));
+    e.expect(key + u".objectID.value",
+        e.T(firstPath(settlement, u"ram:AdditionalReferencedDocument/ram:IssuerAssignedID"_qs)));
     e.expect(key + u".objectID.schemeID", e.T(firstPath(settlement, u"ram:AdditionalReferencedDocument/@schemeID"_qs)));
 }
 
@@ -218,8 +241,10 @@ void ciiExpectations(Expectations& e)
     const QString settlement = firstPath(transaction, u"ram:ApplicableHeaderTradeSettlement"_qs);
 
     e.expect(u"syntax"_qs, u"UN/CEFACT CII"_qs);
-    e.expect(u"customizationID"_qs, e.T(firstPath(context, u"ram:GuidelineSpecifiedDocumentContextParameter/ram:ID"_qs)));
-    e.expect(u"businessProcessID"_qs, e.T(firstPath(context, u"ram:BusinessProcessSpecifiedDocumentContextParameter/ram:ID"_qs)));
+    e.expect(
+        u"customizationID"_qs, e.T(firstPath(context, u"ram:GuidelineSpecifiedDocumentContextParameter/ram:ID"_qs)));
+    e.expect(u"businessProcessID"_qs,
+        e.T(firstPath(context, u"ram:BusinessProcessSpecifiedDocumentContextParameter/ram:ID"_qs)));
     e.expect(u"number"_qs, e.T(firstPath(header, u"ram:ID"_qs)));
     e.expect(u"typeCode"_qs, e.T(firstPath(header, u"ram:TypeCode"_qs)));
     const auto typeCode = e.T(firstPath(header, u"ram:TypeCode"_qs));
@@ -239,14 +264,22 @@ void ciiExpectations(Expectations& e)
         ciiParty(e, u"taxRepresentative"_qs, firstPath(agreement, u"ram:SellerTaxRepresentativeTradeParty"_qs));
     else
         e.expect(u"taxRepresentative"_qs, std::nullopt);
-    e.expect(u"salesOrderReference"_qs, e.T(firstPath(agreement, u"ram:SellerOrderReferencedDocument/ram:IssuerAssignedID"_qs)));
-    e.expect(u"orderReference"_qs, e.T(firstPath(agreement, u"ram:BuyerOrderReferencedDocument/ram:IssuerAssignedID"_qs)));
-    e.expect(u"contractReference"_qs, e.T(firstPath(agreement, u"ram:ContractReferencedDocument/ram:IssuerAssignedID"_qs)));
+    e.expect(u"salesOrderReference"_qs,
+        e.T(firstPath(agreement, u"ram:SellerOrderReferencedDocument/ram:IssuerAssignedID"_qs)));
+    e.expect(
+        u"orderReference"_qs, e.T(firstPath(agreement, u"ram:BuyerOrderReferencedDocument/ram:IssuerAssignedID"_qs)));
+    e.expect(
+        u"contractReference"_qs, e.T(firstPath(agreement, u"ram:ContractReferencedDocument/ram:IssuerAssignedID"_qs)));
     auto project = e.T(firstPath(agreement, u"ram:SpecifiedProcuringProject/ram:ID"_qs));
-    e.expect(u"projectReference"_qs, project ? project : e.T(firstPath(agreement, u"ram:SpecifiedProcuringProject/ram:Name"_qs)));
+    e.expect(u"projectReference"_qs,
+        project ? project : e.T(firstPath(agreement, u"ram:SpecifiedProcuringProject/ram:Name"_qs)));
     const QString references = agreement + u"/ram:AdditionalReferencedDocument"_qs;
-    e.expect(u"tenderReference"_qs, e.T(QStringLiteral("(%1[normalize-space(ram:TypeCode[1])='50'])[last()]/ram:IssuerAssignedID[1]").arg(references)));
-    e.expect(u"invoicedObjectID"_qs, e.T(QStringLiteral("(%1[normalize-space(ram:TypeCode[1])='130'])[last()]/ram:IssuerAssignedID[1]").arg(references)));
+    e.expect(u"tenderReference"_qs,
+        e.T(QStringLiteral("(%1[normalize-space(ram:TypeCode[1])='50'])[last()]/ram:IssuerAssignedID[1]")
+                .arg(references)));
+    e.expect(u"invoicedObjectID"_qs,
+        e.T(QStringLiteral("(%1[normalize-space(ram:TypeCode[1])='130'])[last()]/ram:IssuerAssignedID[1]")
+                .arg(references)));
     const QString attachments = references
         + u"[not(normalize-space(ram:TypeCode[1])='50' or normalize-space(ram:TypeCode[1])='130')]"
           u"[normalize-space(ram:IssuerAssignedID[1]) != '' or ram:AttachmentBinaryObject or normalize-space(ram:URIID[1]) != '']"_qs;
@@ -259,17 +292,20 @@ void ciiExpectations(Expectations& e)
         e.expect(key + u".mimeCode", e.T(at(attachments, i) + u"/ram:AttachmentBinaryObject[1]/@mimeCode"_qs));
         e.expect(key + u".fileName", e.T(at(attachments, i) + u"/ram:AttachmentBinaryObject[1]/@filename"_qs));
         const QString base64 = e.x.string(at(attachments, i) + u"/ram:AttachmentBinaryObject[1]"_qs);
-        e.expect(key + u".dataSize", e.x.count(at(attachments, i) + u"/ram:AttachmentBinaryObject"_qs)
+        e.expect(key + u".dataSize",
+            e.x.count(at(attachments, i) + u"/ram:AttachmentBinaryObject"_qs)
                 ? std::optional<QString>(QString::number(QByteArray::fromBase64(base64.toLatin1()).size()))
                 : std::nullopt);
     }
 
     const QString shipTo = firstPath(delivery, u"ram:ShipToTradeParty"_qs);
     const auto shipToName = e.N(firstPath(shipTo, u"ram:Name"_qs));
-    const auto deliveryDate = e.D(firstPath(delivery, u"ram:ActualDeliverySupplyChainEvent/ram:OccurrenceDateTime/udt:DateTimeString"_qs));
+    const auto deliveryDate
+        = e.D(firstPath(delivery, u"ram:ActualDeliverySupplyChainEvent/ram:OccurrenceDateTime/udt:DateTimeString"_qs));
     const auto location = e.T(firstPath(shipTo, u"ram:ID"_qs));
     const QString shipToAddress = firstPath(shipTo, u"ram:PostalTradeAddress"_qs);
-    const bool hasAddress = e.x.count(shipToAddress + u"[ram:LineOne or ram:CityName or ram:PostcodeCode or ram:CountryID]"_qs) > 0;
+    const bool hasAddress
+        = e.x.count(shipToAddress + u"[ram:LineOne or ram:CityName or ram:PostcodeCode or ram:CountryID]"_qs) > 0;
     if (shipToName || deliveryDate || location || hasAddress) {
         e.expect(u"delivery.partyName"_qs, shipToName);
         e.expect(u"delivery.date"_qs, deliveryDate);
@@ -282,18 +318,21 @@ void ciiExpectations(Expectations& e)
     auto despatch = e.T(firstPath(delivery, u"ram:DespatchAdviceReferencedDocument/ram:IssuerAssignedID"_qs));
     e.expect(u"despatchAdviceReference"_qs,
         despatch ? despatch : e.T(firstPath(delivery, u"ram:DeliveryNoteReferencedDocument/ram:IssuerAssignedID"_qs)));
-    e.expect(u"receivingAdviceReference"_qs, e.T(firstPath(delivery, u"ram:ReceivingAdviceReferencedDocument/ram:IssuerAssignedID"_qs)));
+    e.expect(u"receivingAdviceReference"_qs,
+        e.T(firstPath(delivery, u"ram:ReceivingAdviceReferencedDocument/ram:IssuerAssignedID"_qs)));
 
     e.expect(u"currencyCode"_qs, e.T(firstPath(settlement, u"ram:InvoiceCurrencyCode"_qs)));
     e.expect(u"taxCurrencyCode"_qs, e.T(firstPath(settlement, u"ram:TaxCurrencyCode"_qs)));
-    e.expect(u"accountingCost"_qs, e.T(firstPath(settlement, u"ram:ReceivableSpecifiedTradeAccountingAccount/ram:ID"_qs)));
+    e.expect(
+        u"accountingCost"_qs, e.T(firstPath(settlement, u"ram:ReceivableSpecifiedTradeAccountingAccount/ram:ID"_qs)));
     const QString terms = settlement + u"/ram:SpecifiedTradePaymentTerms"_qs;
     QStringList descriptions;
     for (int i = 0; i < e.x.count(terms); ++i) {
         if (const auto description = e.T(at(terms, i) + u"/ram:Description[1]"_qs))
             descriptions.append(*description);
     }
-    e.expect(u"paymentTermsText"_qs, descriptions.isEmpty() ? std::nullopt : std::optional<QString>(descriptions.join(u'\n')));
+    e.expect(u"paymentTermsText"_qs,
+        descriptions.isEmpty() ? std::nullopt : std::optional<QString>(descriptions.join(u'\n')));
     e.expect(u"dueDate"_qs, e.D(QStringLiteral("(%1/ram:DueDateDateTime[1]/udt:DateTimeString[1])[1]").arg(terms)));
 
     const QString means = settlement + u"/ram:SpecifiedTradeSettlementPaymentMeans"_qs;
@@ -301,25 +340,32 @@ void ciiExpectations(Expectations& e)
     e.expect(u"payment.meansTypeCode"_qs, e.T(firstCoded + u"/ram:TypeCode[1]"_qs));
     e.expect(u"payment.meansText"_qs, e.T(firstCoded + u"/ram:Information[1]"_qs));
     auto remittance = e.T(QStringLiteral("(%1/ram:PaymentReference[1][normalize-space(.) != ''])[1]").arg(means));
-    e.expect(u"payment.remittanceInfo"_qs, remittance ? remittance : e.T(firstPath(settlement, u"ram:PaymentReference"_qs)));
+    e.expect(
+        u"payment.remittanceInfo"_qs, remittance ? remittance : e.T(firstPath(settlement, u"ram:PaymentReference"_qs)));
     const QString accounts = means + u"/ram:PayeePartyCreditorFinancialAccount[1]"_qs;
     e.count(u"payment.creditTransfers"_qs, e.x.count(accounts));
     for (int i = 0; i < e.x.count(accounts); ++i) {
         const QString key = QStringLiteral("payment.creditTransfers[%1]").arg(i);
-        e.expect(key + u".iban", e.T(at(accounts, i) + u"/ram:IBANID[1]"_qs).value_or(QString()).remove(u' ').isEmpty()
+        e.expect(key + u".iban",
+            e.T(at(accounts, i) + u"/ram:IBANID[1]"_qs).value_or(QString()).remove(u' ').isEmpty()
                 ? e.T(at(accounts, i) + u"/ram:ProprietaryID[1]"_qs)
                 : std::optional<QString>(e.T(at(accounts, i) + u"/ram:IBANID[1]"_qs)->remove(u' ')));
         e.expect(key + u".accountName", e.T(at(accounts, i) + u"/ram:AccountName[1]"_qs));
-        e.expect(key + u".bic", e.T(at(accounts, i) + u"/../ram:PayeeSpecifiedCreditorFinancialInstitution[1]/ram:BICID[1]"_qs));
+        e.expect(key + u".bic",
+            e.T(at(accounts, i) + u"/../ram:PayeeSpecifiedCreditorFinancialInstitution[1]/ram:BICID[1]"_qs));
     }
     const auto creditor = e.T(firstPath(settlement, u"ram:CreditorReferenceID"_qs));
-    const auto mandate = e.T(QStringLiteral("(%1/ram:DirectDebitMandateID[1][normalize-space(.) != ''])[1]").arg(terms));
-    const auto debited = e.T(QStringLiteral("(%1/ram:PayerPartyDebtorFinancialAccount[1]/ram:IBANID[1])[last()]").arg(means));
+    const auto mandate
+        = e.T(QStringLiteral("(%1/ram:DirectDebitMandateID[1][normalize-space(.) != ''])[1]").arg(terms));
+    const auto debited
+        = e.T(QStringLiteral("(%1/ram:PayerPartyDebtorFinancialAccount[1]/ram:IBANID[1])[last()]").arg(means));
     e.expect(u"payment.directDebit.creditorID"_qs, creditor);
     e.expect(u"payment.directDebit.mandateReference"_qs, mandate);
     e.expect(u"payment.directDebit.debitedIBAN"_qs, creditor || mandate || debited ? debited : std::nullopt);
-    e.expect(u"payment.card.maskedNumber"_qs, e.T(QStringLiteral("(%1/ram:ApplicableTradeSettlementFinancialCard[1])[last()]/ram:ID[1]").arg(means)));
-    if (!e.x.count(means) && !remittance && !creditor && !mandate && !e.T(firstPath(settlement, u"ram:PaymentReference"_qs)))
+    e.expect(u"payment.card.maskedNumber"_qs,
+        e.T(QStringLiteral("(%1/ram:ApplicableTradeSettlementFinancialCard[1])[last()]/ram:ID[1]").arg(means)));
+    if (!e.x.count(means) && !remittance && !creditor && !mandate
+        && !e.T(firstPath(settlement, u"ram:PaymentReference"_qs)))
         e.expect(u"payment"_qs, std::nullopt);
 
     if (e.x.count(firstPath(settlement, u"ram:PayeeTradeParty"_qs)))
@@ -340,29 +386,37 @@ void ciiExpectations(Expectations& e)
         e.expect(key + u".exemptionReasonCode", e.T(at(taxes, i) + u"/ram:ExemptionReasonCode[1]"_qs));
     }
     e.expect(u"taxPointDate"_qs, e.D(QStringLiteral("(%1/ram:TaxPointDate[1]/udt:DateString[1])[1]").arg(taxes)));
-    e.expect(u"taxPointDateCode"_qs, e.T(QStringLiteral("(%1/ram:DueDateTypeCode[1][normalize-space(.) != ''])[last()]").arg(taxes)));
-    e.expect(u"billingPeriod.start"_qs, e.D(firstPath(settlement, u"ram:BillingSpecifiedPeriod/ram:StartDateTime/udt:DateTimeString"_qs)));
-    e.expect(u"billingPeriod.end"_qs, e.D(firstPath(settlement, u"ram:BillingSpecifiedPeriod/ram:EndDateTime/udt:DateTimeString"_qs)));
+    e.expect(u"taxPointDateCode"_qs,
+        e.T(QStringLiteral("(%1/ram:DueDateTypeCode[1][normalize-space(.) != ''])[last()]").arg(taxes)));
+    e.expect(u"billingPeriod.start"_qs,
+        e.D(firstPath(settlement, u"ram:BillingSpecifiedPeriod/ram:StartDateTime/udt:DateTimeString"_qs)));
+    e.expect(u"billingPeriod.end"_qs,
+        e.D(firstPath(settlement, u"ram:BillingSpecifiedPeriod/ram:EndDateTime/udt:DateTimeString"_qs)));
     ciiAllowancesAndCharges(e, QString(), settlement);
 
     const QString sums = firstPath(settlement, u"ram:SpecifiedTradeSettlementHeaderMonetarySummation"_qs);
-    const std::pair<const char*, const char*> totals[] = { { "lineTotal", "ram:LineTotalAmount" },
-        { "allowanceTotal", "ram:AllowanceTotalAmount" }, { "chargeTotal", "ram:ChargeTotalAmount" },
-        { "netTotal", "ram:TaxBasisTotalAmount" }, { "grossTotal", "ram:GrandTotalAmount" }, { "prepaid", "ram:TotalPrepaidAmount" },
-        { "roundingAmount", "ram:RoundingAmount" }, { "due", "ram:DuePayableAmount" } };
+    const std::pair<const char*, const char*> totals[]
+        = { { "lineTotal", "ram:LineTotalAmount" }, { "allowanceTotal", "ram:AllowanceTotalAmount" },
+              { "chargeTotal", "ram:ChargeTotalAmount" }, { "netTotal", "ram:TaxBasisTotalAmount" },
+              { "grossTotal", "ram:GrandTotalAmount" }, { "prepaid", "ram:TotalPrepaidAmount" },
+              { "roundingAmount", "ram:RoundingAmount" }, { "due", "ram:DuePayableAmount" } };
     for (const auto& [field, element] : totals)
         e.expect(u"totals."_qs + QLatin1String(field), e.A(firstPath(sums, QLatin1String(element))));
     const QString currency = e.T(firstPath(settlement, u"ram:InvoiceCurrencyCode"_qs)).value_or(QString());
-    const QString own = QStringLiteral("(%1/ram:TaxTotalAmount[not(@currencyID) or @currencyID='%2'])").arg(sums, currency);
-    const QString foreign = QStringLiteral("(%1/ram:TaxTotalAmount[@currencyID and @currencyID!='%2'])").arg(sums, currency);
+    const QString own
+        = QStringLiteral("(%1/ram:TaxTotalAmount[not(@currencyID) or @currencyID='%2'])").arg(sums, currency);
+    const QString foreign
+        = QStringLiteral("(%1/ram:TaxTotalAmount[@currencyID and @currencyID!='%2'])").arg(sums, currency);
     e.expect(u"totals.vatTotal"_qs, e.A(own + u"[1]"_qs));
     e.expect(u"totals.vatTotalCurrency"_qs, e.T(own + u"[1]/@currencyID"_qs));
     e.expect(u"totals.vatTotalInTaxCurrency"_qs, e.x.count(foreign) ? e.A(foreign + u"[1]"_qs) : e.A(own + u"[2]"_qs));
 
-    const QString preceding = settlement + u"/ram:InvoiceReferencedDocument[normalize-space(ram:IssuerAssignedID[1]) != '']"_qs;
+    const QString preceding
+        = settlement + u"/ram:InvoiceReferencedDocument[normalize-space(ram:IssuerAssignedID[1]) != '']"_qs;
     e.count(u"precedingInvoices"_qs, e.x.count(preceding));
     for (int i = 0; i < e.x.count(preceding); ++i) {
-        e.expect(QStringLiteral("precedingInvoices[%1].number").arg(i), e.T(at(preceding, i) + u"/ram:IssuerAssignedID[1]"_qs));
+        e.expect(QStringLiteral("precedingInvoices[%1].number").arg(i),
+            e.T(at(preceding, i) + u"/ram:IssuerAssignedID[1]"_qs));
         e.expect(QStringLiteral("precedingInvoices[%1].issueDate").arg(i),
             e.D(at(preceding, i) + u"/ram:FormattedIssueDateTime[1]/qdt:DateTimeString[1]"_qs));
     }
@@ -389,8 +443,9 @@ void ublAllowanceCharge(Expectations& e, const QString& key, const QString& node
 void ublAllowancesAndCharges(Expectations& e, const QString& prefix, const QString& parent)
 {
     for (const bool charge : { false, true }) {
-        const QString items = parent + QStringLiteral("/cac:AllowanceCharge[%1(normalize-space(cbc:ChargeIndicator[1]) = 'true')]")
-                                           .arg(charge ? QString() : u"not"_qs);
+        const QString items = parent
+            + QStringLiteral("/cac:AllowanceCharge[%1(normalize-space(cbc:ChargeIndicator[1]) = 'true')]")
+                  .arg(charge ? QString() : u"not"_qs);
         const QString key = prefix + (charge ? u"charges"_qs : u"allowances"_qs);
         e.count(key, e.x.count(items));
         for (int i = 0; i < e.x.count(items); ++i)
@@ -426,11 +481,16 @@ void ublParty(Expectations& e, const QString& key, const QString& node)
     ublAddress(e, key + u".address", firstPath(node, u"cac:PostalAddress"_qs));
     const QString schemes = node + u"/cac:PartyTaxScheme[normalize-space(cbc:CompanyID[1]) != '']"_qs;
     e.expect(key + u".vatID",
-        e.T(QStringLiteral("(%1[translate(normalize-space(cac:TaxScheme[1]/cbc:ID[1]), 'vat', 'VAT') = 'VAT'])[last()]/cbc:CompanyID[1]").arg(schemes)));
+        e.T(QStringLiteral("(%1[translate(normalize-space(cac:TaxScheme[1]/cbc:ID[1]), 'vat', 'VAT') = "
+                           "'VAT'])[last()]/cbc:CompanyID[1]")
+                .arg(schemes)));
     e.expect(key + u".taxRegistrationID",
-        e.T(QStringLiteral("(%1[not(translate(normalize-space(cac:TaxScheme[1]/cbc:ID[1]), 'vat', 'VAT') = 'VAT')])[last()]/cbc:CompanyID[1]").arg(schemes)));
+        e.T(QStringLiteral("(%1[not(translate(normalize-space(cac:TaxScheme[1]/cbc:ID[1]), 'vat', 'VAT') = "
+                           "'VAT')])[last()]/cbc:CompanyID[1]")
+                .arg(schemes)));
     e.expect(key + u".legalRegistrationID.value", e.T(firstPath(node, u"cac:PartyLegalEntity/cbc:CompanyID"_qs)));
-    e.expect(key + u".legalRegistrationID.schemeID", e.T(firstPath(node, u"cac:PartyLegalEntity/cbc:CompanyID/@schemeID"_qs)));
+    e.expect(key + u".legalRegistrationID.schemeID",
+        e.T(firstPath(node, u"cac:PartyLegalEntity/cbc:CompanyID/@schemeID"_qs)));
     e.expect(key + u".additionalLegalInfo", e.T(firstPath(node, u"cac:PartyLegalEntity/cbc:CompanyLegalForm"_qs)));
     e.expect(key + u".contact.name", e.N(firstPath(node, u"cac:Contact/cbc:Name"_qs)));
     e.expect(key + u".contact.phone", e.T(firstPath(node, u"cac:Contact/cbc:Telephone"_qs)));
@@ -459,26 +519,34 @@ void ublLine(Expectations& e, const QString& key, const QString& node, bool cred
     e.expect(key + u".item.buyerAssignedID", e.T(firstPath(item, u"cac:BuyersItemIdentification/cbc:ID"_qs)));
     e.expect(key + u".item.sellerAssignedID", e.T(firstPath(item, u"cac:SellersItemIdentification/cbc:ID"_qs)));
     e.expect(key + u".item.standardID.value", e.T(firstPath(item, u"cac:StandardItemIdentification/cbc:ID"_qs)));
-    e.expect(key + u".item.standardID.schemeID", e.T(firstPath(item, u"cac:StandardItemIdentification/cbc:ID/@schemeID"_qs)));
+    e.expect(key + u".item.standardID.schemeID",
+        e.T(firstPath(item, u"cac:StandardItemIdentification/cbc:ID/@schemeID"_qs)));
     e.expect(key + u".item.originCountryCode", e.T(firstPath(item, u"cac:OriginCountry/cbc:IdentificationCode"_qs)));
-    const QString classes = item + u"/cac:CommodityClassification/cbc:ItemClassificationCode[1][normalize-space(.) != '']"_qs;
+    const QString classes
+        = item + u"/cac:CommodityClassification/cbc:ItemClassificationCode[1][normalize-space(.) != '']"_qs;
     e.count(key + u".item.classifications", e.x.count(classes));
     for (int i = 0; i < e.x.count(classes); ++i) {
         e.expect(QStringLiteral("%1.item.classifications[%2].value").arg(key).arg(i), e.T(at(classes, i)));
-        e.expect(QStringLiteral("%1.item.classifications[%2].schemeID").arg(key).arg(i), e.T(at(classes, i) + u"/@listID"_qs));
+        e.expect(QStringLiteral("%1.item.classifications[%2].schemeID").arg(key).arg(i),
+            e.T(at(classes, i) + u"/@listID"_qs));
     }
     e.expect(key + u".vat.categoryCode", e.T(firstPath(item, u"cac:ClassifiedTaxCategory/cbc:ID"_qs)));
     e.expect(key + u".vat.rate", e.A(firstPath(item, u"cac:ClassifiedTaxCategory/cbc:Percent"_qs)));
-    const QString properties = item + u"/cac:AdditionalItemProperty[normalize-space(cbc:Name[1]) != '' and normalize-space(cbc:Value[1]) != '']"_qs;
+    const QString properties = item
+        + u"/cac:AdditionalItemProperty[normalize-space(cbc:Name[1]) != '' and normalize-space(cbc:Value[1]) != '']"_qs;
     e.count(key + u".item.attributes", e.x.count(properties));
     for (int i = 0; i < e.x.count(properties); ++i) {
-        e.expect(QStringLiteral("%1.item.attributes[%2].name").arg(key).arg(i), e.T(at(properties, i) + u"/cbc:Name[1]"_qs));
-        e.expect(QStringLiteral("%1.item.attributes[%2].value").arg(key).arg(i), e.T(at(properties, i) + u"/cbc:Value[1]"_qs));
+        e.expect(
+            QStringLiteral("%1.item.attributes[%2].name").arg(key).arg(i), e.T(at(properties, i) + u"/cbc:Name[1]"_qs));
+        e.expect(QStringLiteral("%1.item.attributes[%2].value").arg(key).arg(i),
+            e.T(at(properties, i) + u"/cbc:Value[1]"_qs));
     }
     e.expect(key + u".price.netPrice", e.A(firstPath(price, u"cbc:PriceAmount"_qs)));
     e.expect(key + u".price.baseQuantity", e.A(firstPath(price, u"cbc:BaseQuantity"_qs)));
     e.expect(key + u".price.baseQuantityUnit", e.T(firstPath(price, u"cbc:BaseQuantity/@unitCode"_qs)));
-    const QString discount = QStringLiteral("(%1/cac:AllowanceCharge[not(normalize-space(cbc:ChargeIndicator[1]) = 'true')])[last()]").arg(price);
+    const QString discount
+        = QStringLiteral("(%1/cac:AllowanceCharge[not(normalize-space(cbc:ChargeIndicator[1]) = 'true')])[last()]")
+              .arg(price);
     e.expect(key + u".price.priceDiscount", e.A(discount + u"/cbc:Amount[1]"_qs));
     e.expect(key + u".price.grossPrice", e.A(discount + u"/cbc:BaseAmount[1]"_qs));
 }
@@ -493,7 +561,8 @@ void ublExpectations(Expectations& e)
     e.expect(u"businessProcessID"_qs, e.T(firstPath(root, u"cbc:ProfileID"_qs)));
     e.expect(u"number"_qs, e.T(firstPath(root, u"cbc:ID"_qs)));
     e.expect(u"issueDate"_qs, e.D(firstPath(root, u"cbc:IssueDate"_qs)));
-    e.expect(u"typeCode"_qs, e.T(firstPath(root, creditNote ? u"cbc:CreditNoteTypeCode"_qs : u"cbc:InvoiceTypeCode"_qs)));
+    e.expect(
+        u"typeCode"_qs, e.T(firstPath(root, creditNote ? u"cbc:CreditNoteTypeCode"_qs : u"cbc:InvoiceTypeCode"_qs)));
     e.expect(u"taxPointDate"_qs, e.D(firstPath(root, u"cbc:TaxPointDate"_qs)));
     e.expect(u"currencyCode"_qs, e.T(firstPath(root, u"cbc:DocumentCurrencyCode"_qs)));
     e.expect(u"taxCurrencyCode"_qs, e.T(firstPath(root, u"cbc:TaxCurrencyCode"_qs)));
@@ -508,21 +577,25 @@ void ublExpectations(Expectations& e)
         // Notes of the reference files carry their subject code, if any, as "#CODE#text".
         const QString note = e.T(at(notes, i)).value_or(QString());
         const QStringList parts = note.split(u'#');
-        const bool coded = note.startsWith(u'#') && parts.size() >= 3 && !note.startsWith(u"#SKONTO#") && !note.startsWith(u"#VERZUG#");
+        const bool coded = note.startsWith(u'#') && parts.size() >= 3 && !note.startsWith(u"#SKONTO#")
+            && !note.startsWith(u"#VERZUG#");
         const QString rest = coded ? note.mid(parts.at(1).size() + 2).trimmed() : note;
         e.expect(QStringLiteral("notes[%1].text").arg(i), rest.isEmpty() ? note : rest);
-        e.expect(QStringLiteral("notes[%1].subjectCode").arg(i), coded && !parts.at(1).isEmpty() ? std::optional<QString>(parts.at(1)) : std::nullopt);
+        e.expect(QStringLiteral("notes[%1].subjectCode").arg(i),
+            coded && !parts.at(1).isEmpty() ? std::optional<QString>(parts.at(1)) : std::nullopt);
     }
     e.expect(u"billingPeriod.start"_qs, e.D(firstPath(root, u"cac:InvoicePeriod/cbc:StartDate"_qs)));
     e.expect(u"billingPeriod.end"_qs, e.D(firstPath(root, u"cac:InvoicePeriod/cbc:EndDate"_qs)));
     e.expect(u"taxPointDateCode"_qs, e.T(firstPath(root, u"cac:InvoicePeriod/cbc:DescriptionCode"_qs)));
     e.expect(u"orderReference"_qs, e.T(firstPath(root, u"cac:OrderReference/cbc:ID"_qs)));
     e.expect(u"salesOrderReference"_qs, e.T(firstPath(root, u"cac:OrderReference/cbc:SalesOrderID"_qs)));
-    const QString billing = u"/*/cac:BillingReference/cac:InvoiceDocumentReference[1][normalize-space(cbc:ID[1]) != '']"_qs;
+    const QString billing
+        = u"/*/cac:BillingReference/cac:InvoiceDocumentReference[1][normalize-space(cbc:ID[1]) != '']"_qs;
     e.count(u"precedingInvoices"_qs, e.x.count(billing));
     for (int i = 0; i < e.x.count(billing); ++i) {
         e.expect(QStringLiteral("precedingInvoices[%1].number").arg(i), e.T(at(billing, i) + u"/cbc:ID[1]"_qs));
-        e.expect(QStringLiteral("precedingInvoices[%1].issueDate").arg(i), e.D(at(billing, i) + u"/cbc:IssueDate[1]"_qs));
+        e.expect(
+            QStringLiteral("precedingInvoices[%1].issueDate").arg(i), e.D(at(billing, i) + u"/cbc:IssueDate[1]"_qs));
     }
     e.expect(u"despatchAdviceReference"_qs, e.T(firstPath(root, u"cac:DespatchDocumentReference/cbc:ID"_qs)));
     e.expect(u"receivingAdviceReference"_qs, e.T(firstPath(root, u"cac:ReceiptDocumentReference/cbc:ID"_qs)));
@@ -530,9 +603,11 @@ void ublExpectations(Expectations& e)
     e.expect(u"contractReference"_qs, e.T(firstPath(root, u"cac:ContractDocumentReference/cbc:ID"_qs)));
     e.expect(u"projectReference"_qs, e.T(firstPath(root, u"cac:ProjectReference/cbc:ID"_qs)));
     const QString references = u"/*/cac:AdditionalDocumentReference"_qs;
-    e.expect(u"invoicedObjectID"_qs, e.T(QStringLiteral("(%1[normalize-space(cbc:DocumentTypeCode[1])='130'])[last()]/cbc:ID[1]").arg(references)));
+    e.expect(u"invoicedObjectID"_qs,
+        e.T(QStringLiteral("(%1[normalize-space(cbc:DocumentTypeCode[1])='130'])[last()]/cbc:ID[1]").arg(references)));
     const QString attachments = references
-        + u"[not(normalize-space(cbc:DocumentTypeCode[1])='130')][normalize-space(cbc:ID[1]) != '' or cac:Attachment[1]/cbc:EmbeddedDocumentBinaryObject "
+        + u"[not(normalize-space(cbc:DocumentTypeCode[1])='130')][normalize-space(cbc:ID[1]) != '' or "
+          u"cac:Attachment[1]/cbc:EmbeddedDocumentBinaryObject "
           u"or normalize-space(cac:Attachment[1]/cac:ExternalReference[1]/cbc:URI[1]) != '']"_qs;
     e.count(u"attachments"_qs, e.x.count(attachments));
     for (int i = 0; i < e.x.count(attachments); ++i) {
@@ -540,17 +615,20 @@ void ublExpectations(Expectations& e)
         const QString binary = at(attachments, i) + u"/cac:Attachment[1]/cbc:EmbeddedDocumentBinaryObject[1]"_qs;
         e.expect(key + u".documentID", e.T(at(attachments, i) + u"/cbc:ID[1]"_qs));
         e.expect(key + u".description", e.T(at(attachments, i) + u"/cbc:DocumentDescription[1]"_qs));
-        e.expect(key + u".externalURL", e.T(at(attachments, i) + u"/cac:Attachment[1]/cac:ExternalReference[1]/cbc:URI[1]"_qs));
+        e.expect(key + u".externalURL",
+            e.T(at(attachments, i) + u"/cac:Attachment[1]/cac:ExternalReference[1]/cbc:URI[1]"_qs));
         e.expect(key + u".mimeCode", e.T(binary + u"/@mimeCode"_qs));
         e.expect(key + u".fileName", e.T(binary + u"/@filename"_qs));
-        e.expect(key + u".dataSize", e.x.count(binary)
+        e.expect(key + u".dataSize",
+            e.x.count(binary)
                 ? std::optional<QString>(QString::number(QByteArray::fromBase64(e.x.string(binary).toLatin1()).size()))
                 : std::nullopt);
     }
 
     ublParty(e, u"seller"_qs, firstPath(root, u"cac:AccountingSupplierParty/cac:Party"_qs));
     ublParty(e, u"buyer"_qs, firstPath(root, u"cac:AccountingCustomerParty/cac:Party"_qs));
-    for (const auto& [key, element] : { std::pair { u"payee"_qs, u"cac:PayeeParty"_qs }, std::pair { u"taxRepresentative"_qs, u"cac:TaxRepresentativeParty"_qs } }) {
+    for (const auto& [key, element] : { std::pair { u"payee"_qs, u"cac:PayeeParty"_qs },
+             std::pair { u"taxRepresentative"_qs, u"cac:TaxRepresentativeParty"_qs } }) {
         if (e.x.count(firstPath(root, element)))
             ublParty(e, key, firstPath(root, element));
         else
@@ -562,11 +640,13 @@ void ublExpectations(Expectations& e)
     const auto location = e.T(firstPath(delivery, u"cac:DeliveryLocation/cbc:ID"_qs));
     const auto deliveryName = e.T(firstPath(delivery, u"cac:DeliveryParty/cac:PartyName/cbc:Name"_qs));
     const QString address = firstPath(delivery, u"cac:DeliveryLocation/cac:Address"_qs);
-    const bool hasAddress = e.x.count(address + u"[cbc:StreetName or cbc:CityName or cbc:PostalZone or cac:Country]"_qs) > 0;
+    const bool hasAddress
+        = e.x.count(address + u"[cbc:StreetName or cbc:CityName or cbc:PostalZone or cac:Country]"_qs) > 0;
     if (deliveryDate || location || deliveryName || hasAddress) {
         e.expect(u"delivery.date"_qs, deliveryDate);
         e.expect(u"delivery.locationID.value"_qs, location);
-        e.expect(u"delivery.locationID.schemeID"_qs, e.T(firstPath(delivery, u"cac:DeliveryLocation/cbc:ID/@schemeID"_qs)));
+        e.expect(
+            u"delivery.locationID.schemeID"_qs, e.T(firstPath(delivery, u"cac:DeliveryLocation/cbc:ID/@schemeID"_qs)));
         e.expect(u"delivery.partyName"_qs, deliveryName);
         ublAddress(e, u"delivery.address"_qs, address);
     } else {
@@ -577,8 +657,10 @@ void ublExpectations(Expectations& e)
     const QString coded = QStringLiteral("(%1/cbc:PaymentMeansCode[1][normalize-space(.) != ''])[1]").arg(means);
     e.expect(u"payment.meansTypeCode"_qs, e.T(coded));
     e.expect(u"payment.meansText"_qs, e.T(coded + u"/@name"_qs));
-    e.expect(u"payment.remittanceInfo"_qs, e.T(QStringLiteral("(%1/cbc:PaymentID[1][normalize-space(.) != ''])[1]").arg(means)));
-    const QString accounts = means + u"/cac:PayeeFinancialAccount[1][normalize-space(cbc:ID[1]) != '' or normalize-space(cbc:Name[1]) != '']"_qs;
+    e.expect(u"payment.remittanceInfo"_qs,
+        e.T(QStringLiteral("(%1/cbc:PaymentID[1][normalize-space(.) != ''])[1]").arg(means)));
+    const QString accounts = means
+        + u"/cac:PayeeFinancialAccount[1][normalize-space(cbc:ID[1]) != '' or normalize-space(cbc:Name[1]) != '']"_qs;
     e.count(u"payment.creditTransfers"_qs, e.x.count(accounts));
     for (int i = 0; i < e.x.count(accounts); ++i) {
         const QString key = QStringLiteral("payment.creditTransfers[%1]").arg(i);
@@ -590,11 +672,14 @@ void ublExpectations(Expectations& e)
     const QString mandate = QStringLiteral("(%1/cac:PaymentMandate[1])[last()]").arg(means);
     e.expect(u"payment.directDebit.mandateReference"_qs, e.T(mandate + u"/cbc:ID[1]"_qs));
     e.expect(u"payment.directDebit.debitedIBAN"_qs, e.T(mandate + u"/cac:PayerFinancialAccount[1]/cbc:ID[1]"_qs));
-    auto creditor = e.T(u"(/*/cac:PayeeParty[1]/cac:PartyIdentification/cbc:ID[1][translate(@schemeID, 'sepa', 'SEPA')='SEPA'])[1]"_qs);
+    auto creditor = e.T(
+        u"(/*/cac:PayeeParty[1]/cac:PartyIdentification/cbc:ID[1][translate(@schemeID, 'sepa', 'SEPA')='SEPA'])[1]"_qs);
     if (!creditor)
-        creditor = e.T(u"(/*/cac:AccountingSupplierParty[1]/cac:Party[1]/cac:PartyIdentification/cbc:ID[1][translate(@schemeID, 'sepa', 'SEPA')='SEPA'])[1]"_qs);
+        creditor = e.T(
+            u"(/*/cac:AccountingSupplierParty[1]/cac:Party[1]/cac:PartyIdentification/cbc:ID[1][translate(@schemeID, 'sepa', 'SEPA')='SEPA'])[1]"_qs);
     e.expect(u"payment.directDebit.creditorID"_qs, creditor);
-    e.expect(u"payment.card.maskedNumber"_qs, e.T(QStringLiteral("(%1/cac:CardAccount[1])[last()]/cbc:PrimaryAccountNumberID[1]").arg(means)));
+    e.expect(u"payment.card.maskedNumber"_qs,
+        e.T(QStringLiteral("(%1/cac:CardAccount[1])[last()]/cbc:PrimaryAccountNumberID[1]").arg(means)));
     if (!e.x.count(means) && !creditor)
         e.expect(u"payment"_qs, std::nullopt);
     QStringList terms;
@@ -606,8 +691,10 @@ void ublExpectations(Expectations& e)
 
     ublAllowancesAndCharges(e, QString(), u"/*"_qs);
     const QString currency = e.T(firstPath(root, u"cbc:DocumentCurrencyCode"_qs)).value_or(QString());
-    const QString own = QStringLiteral("(/*/cac:TaxTotal/cbc:TaxAmount[1][not(@currencyID) or @currencyID='%1'])").arg(currency);
-    const QString foreign = QStringLiteral("(/*/cac:TaxTotal/cbc:TaxAmount[1][@currencyID and @currencyID!='%1'])").arg(currency);
+    const QString own
+        = QStringLiteral("(/*/cac:TaxTotal/cbc:TaxAmount[1][not(@currencyID) or @currencyID='%1'])").arg(currency);
+    const QString foreign
+        = QStringLiteral("(/*/cac:TaxTotal/cbc:TaxAmount[1][@currencyID and @currencyID!='%1'])").arg(currency);
     e.expect(u"totals.vatTotal"_qs, e.A(own + u"[1]"_qs));
     e.expect(u"totals.vatTotalCurrency"_qs, e.T(own + u"[1]/@currencyID"_qs));
     e.expect(u"totals.vatTotalInTaxCurrency"_qs, e.x.count(foreign) ? e.A(foreign + u"[1]"_qs) : e.A(own + u"[2]"_qs));
@@ -620,14 +707,17 @@ void ublExpectations(Expectations& e)
         e.expect(key + u".categoryCode", e.T(at(subtotals, i) + u"/cac:TaxCategory[1]/cbc:ID[1]"_qs));
         e.expect(key + u".rate", e.A(at(subtotals, i) + u"/cac:TaxCategory[1]/cbc:Percent[1]"_qs));
         e.expect(key + u".taxTypeCode", e.T(at(subtotals, i) + u"/cac:TaxCategory[1]/cac:TaxScheme[1]/cbc:ID[1]"_qs));
-        e.expect(key + u".exemptionReasonCode", e.T(at(subtotals, i) + u"/cac:TaxCategory[1]/cbc:TaxExemptionReasonCode[1]"_qs));
-        e.expect(key + u".exemptionReason", e.T(at(subtotals, i) + u"/cac:TaxCategory[1]/cbc:TaxExemptionReason[1]"_qs));
+        e.expect(key + u".exemptionReasonCode",
+            e.T(at(subtotals, i) + u"/cac:TaxCategory[1]/cbc:TaxExemptionReasonCode[1]"_qs));
+        e.expect(
+            key + u".exemptionReason", e.T(at(subtotals, i) + u"/cac:TaxCategory[1]/cbc:TaxExemptionReason[1]"_qs));
     }
     const QString sums = firstPath(root, u"cac:LegalMonetaryTotal"_qs);
-    const std::pair<const char*, const char*> totals[] = { { "lineTotal", "cbc:LineExtensionAmount" },
-        { "allowanceTotal", "cbc:AllowanceTotalAmount" }, { "chargeTotal", "cbc:ChargeTotalAmount" },
-        { "netTotal", "cbc:TaxExclusiveAmount" }, { "grossTotal", "cbc:TaxInclusiveAmount" }, { "prepaid", "cbc:PrepaidAmount" },
-        { "roundingAmount", "cbc:PayableRoundingAmount" }, { "due", "cbc:PayableAmount" } };
+    const std::pair<const char*, const char*> totals[]
+        = { { "lineTotal", "cbc:LineExtensionAmount" }, { "allowanceTotal", "cbc:AllowanceTotalAmount" },
+              { "chargeTotal", "cbc:ChargeTotalAmount" }, { "netTotal", "cbc:TaxExclusiveAmount" },
+              { "grossTotal", "cbc:TaxInclusiveAmount" }, { "prepaid", "cbc:PrepaidAmount" },
+              { "roundingAmount", "cbc:PayableRoundingAmount" }, { "due", "cbc:PayableAmount" } };
     for (const auto& [field, element] : totals)
         e.expect(u"totals."_qs + QLatin1String(field), e.A(firstPath(sums, QLatin1String(element))));
 
@@ -638,7 +728,8 @@ void ublExpectations(Expectations& e)
 }
 
 class ReferenceExamples : public ::testing::TestWithParam<const char*>
-{ };
+{
+};
 
 TEST_P(ReferenceExamples, EveryBusinessTermIsReadAsTheFileWritesIt)
 {
@@ -662,8 +753,9 @@ TEST_P(ReferenceExamples, EveryBusinessTermIsReadAsTheFileWritesIt)
 
 INSTANTIATE_TEST_SUITE_P(Files, ReferenceExamples,
     ::testing::Values("cii/CII_example1.xml", "cii/CII_example2.xml", "cii/CII_example3.xml", "cii/CII_example4.xml",
-        "cii/CII_example5.xml", "cii/CII_business_example_01.xml", "ubl/ubl-tc434-example1.xml", "ubl/ubl-tc434-example2.xml",
-        "ubl/ubl-tc434-example3.xml", "ubl/ubl-tc434-example4.xml", "ubl/ubl-tc434-example5.xml", "ubl/ubl-tc434-creditnote1.xml"),
+        "cii/CII_example5.xml", "cii/CII_business_example_01.xml", "ubl/ubl-tc434-example1.xml",
+        "ubl/ubl-tc434-example2.xml", "ubl/ubl-tc434-example3.xml", "ubl/ubl-tc434-example4.xml",
+        "ubl/ubl-tc434-example5.xml", "ubl/ubl-tc434-creditnote1.xml"),
     [](const auto& info) {
         std::string name = info.param;
         for (char& c : name) {

@@ -11,7 +11,8 @@
 
 ReferenceXPath::ReferenceXPath(const QByteArray& xml)
 {
-    xmlDocPtr document = xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), "reference.xml", nullptr, XML_PARSE_NONET);
+    xmlDocPtr document
+        = xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), "reference.xml", nullptr, XML_PARSE_NONET);
     if (!document)
         return;
     m_document = document;
@@ -42,8 +43,8 @@ ReferenceXPath::~ReferenceXPath()
 QString ReferenceXPath::string(const QString& expression) const
 {
     const QByteArray query = QStringLiteral("string(%1)").arg(expression).toUtf8();
-    xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(query.constData()),
-        static_cast<xmlXPathContextPtr>(m_context));
+    xmlXPathObjectPtr result = xmlXPathEvalExpression(
+        reinterpret_cast<const xmlChar*>(query.constData()), static_cast<xmlXPathContextPtr>(m_context));
     if (!result)
         return QStringLiteral("<xpath error: %1>").arg(expression);
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(result->stringval));
@@ -54,8 +55,8 @@ QString ReferenceXPath::string(const QString& expression) const
 int ReferenceXPath::count(const QString& expression) const
 {
     const QByteArray query = QStringLiteral("count(%1)").arg(expression).toUtf8();
-    xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(query.constData()),
-        static_cast<xmlXPathContextPtr>(m_context));
+    xmlXPathObjectPtr result = xmlXPathEvalExpression(
+        reinterpret_cast<const xmlChar*>(query.constData()), static_cast<xmlXPathContextPtr>(m_context));
     if (!result)
         return -1;
     const int value = static_cast<int>(result->floatval);

@@ -10,7 +10,8 @@
 namespace {
 
 class WrittenReadBack : public WrittenInvoices
-{ };
+{
+};
 
 // An amount of a written file in cents; written amounts have at most two fraction digits.
 qint64 centsOf(const std::optional<Decimal>& value)
@@ -32,7 +33,8 @@ EInvoiceDocument read(const QByteArray& xml)
     return std::get<EInvoiceDocument>(reading);
 }
 
-void checkTotals(const EInvoiceDocument& document, const ExpectedTotals& expected, const Invoice& invoice, const char* syntax)
+void checkTotals(
+    const EInvoiceDocument& document, const ExpectedTotals& expected, const Invoice& invoice, const char* syntax)
 {
     SCOPED_TRACE(syntax);
     EXPECT_EQ(document.number, invoice.invoiceNumber());
@@ -89,8 +91,8 @@ TEST_P(WrittenReadBack, ReadsTheTotalsTheWritersWrote)
     EXPECT_EQ(ubl.lines.size(), cii.lines.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WrittenReadBack, ::testing::ValuesIn(writtenCases()),
-    [](const ::testing::TestParamInfo<WrittenCase>& info) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WrittenReadBack, ::testing::ValuesIn(writtenCases()), [](const ::testing::TestParamInfo<WrittenCase>& info) {
         std::string name = info.param.name;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;

@@ -59,7 +59,8 @@ TEST(XMLTreeTest, ErrorsNameTheLineTheParserStoppedAt)
     const XMLTreeError error = failure("<?xml version=\"1.0\"?>\n<a>\n<b>\n\n\n\n<c></b>\n</a>\n");
     EXPECT_EQ(error.kind, XMLTreeError::Kind::syntax);
     EXPECT_EQ(error.line, 7);
-    EXPECT_TRUE(error.errorDescription().startsWith(u"XML-Fehler in Zeile 7: ")) << qPrintable(error.errorDescription());
+    EXPECT_TRUE(error.errorDescription().startsWith(u"XML-Fehler in Zeile 7: "))
+        << qPrintable(error.errorDescription());
     EXPECT_GT(error.errorDescription().size(), QStringLiteral("XML-Fehler in Zeile 7: ").size());
     EXPECT_EQ(XMLTreeError::empty().errorDescription(), u"Die Datei enthält kein XML-Dokument.");
 }
@@ -78,10 +79,12 @@ TEST(XMLTreeTest, FilesThatAreNoXMLFail)
 
 TEST(XMLTreeTest, LegacyEncodingsAreDecoded)
 {
-    const auto latin1 = tree(QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>M\xfcller Stra\xdf" "e</a>"));
+    const auto latin1 = tree(QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>M\xfcller Stra\xdf"
+                                        "e</a>"));
     ASSERT_TRUE(latin1);
     EXPECT_EQ(latin1->rawText(), u"Müller Straße");
-    const auto windows = tree(QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x80 12 \x84gut\x93</a>"));
+    const auto windows
+        = tree(QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x80 12 \x84gut\x93</a>"));
     ASSERT_TRUE(windows);
     EXPECT_EQ(windows->rawText(), u"€ 12 „gut“");
 }
