@@ -1,0 +1,54 @@
+#!/bin/sh
+# Fuzzes the project's packages with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Not part of CI; needs Debian's clang.
+#
+#   scripts/fuzz.sh [target] [seconds]     build into build-fuzz/ and run (default 3600 seconds)
+#
+# Targets: einvoice_reading (the default: XML tree, CII and UBL mappings), murello-pdf,
+# murello-image and murello-layout (the receipt reading package's PDF path, image path and layout).
+# Each target's corpus grows in build-fuzz/<target>/corpus; crashes, timeouts and slow inputs land in
+# build-fuzz/<target>/crashes. The run's last lines name its executions.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+target=einvoice_reading
+case "${1:-}" in
+    einvoice_reading|murello-pdf|murello-image|murello-layout) target=$1; shift ;;
+esac
+seconds=${1:-3600}
+
+case "$target" in
+    murello-*)
+        kind=${target#murello-}
+        case "$kind" in pdf) program=FuzzPDF ;; image) program=FuzzImage ;; layout) program=FuzzLayout ;; esac
+        cmake -S "$root/fuzz/Murello" -B "$root/build-fuzz/murello" -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
+        cmake --build "$root/build-fuzz/murello"
+        out="$root/build-fuzz/$target"
+        mkdir -p "$out/corpus" "$out/crashes"
+        cd "$out"
+        # Tesseract's own threads only slow the sanitised runs down.
+        OMP_THREAD_LIMIT=1 exec "$root/build-fuzz/murello/$program" -max_total_time="$seconds" -rss_limit_mb=4096 \
+            -timeout=60 -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+        ;;
+esac
+
+out="$root/build-fuzz/einvoice_reading"
+mkdir -p "$out/corpus" "$out/crashes"
+
+qt_flags=$(pkg-config --cflags Qt6Core)
+qt_libs=$(pkg-config --libs Qt6Core)
+clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
+  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -I"$root/src" $qt_flags \
+  "$root"/src/einvoice_reading/*.cpp "$root/tests/einvoice_reading/fuzz/EInvoiceReadingFuzzer.cpp" \
+  $qt_libs -o "$out/einvoice_reading_fuzzer"
+
+if [ -z "$(ls -A "$out/corpus")" ]; then
+  cp "$root"/tests/einvoice/fixtures/en16931/cii/*.xml "$root"/tests/einvoice/fixtures/en16931/ubl/*.xml "$out/corpus/"
+fi
+# Element names of both syntaxes as a dictionary, so mutations build plausible documents.
+grep -ohE '<[a-zA-Z]+:[A-Za-z]+' "$root"/tests/einvoice/fixtures/en16931/cii/*.xml "$root"/tests/einvoice/fixtures/en16931/ubl/*.xml \
+  | sed 's/^<[a-zA-Z]*://' | sort -u | sed 's/.*/"&"/' > "$out/names.dict"
+
+cd "$out"
+exec ./einvoice_reading_fuzzer -max_total_time="$seconds" -max_len=131072 -rss_limit_mb=4096 -timeout=30 \
+  -dict=names.dict -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus

@@ -1,0 +1,48 @@
+// Builds the element tree of an XML file received from outside, within fixed limits.
+#pragma once
+
+#include "einvoice_reading/XMLTreeNode.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <variant>
+
+// Why an XML file gave no tree; the description is what the user reads.
+struct XMLTreeError
+{
+    enum class Kind { syntax, empty };
+    Kind kind = Kind::empty;
+    qint64 line = 0;
+    QString message;
+
+    static XMLTreeError syntax(qint64 line, QString message) { return { Kind::syntax, line, std::move(message) }; }
+    static XMLTreeError empty() { return { Kind::empty, 0, {} }; }
+    QString errorDescription() const;
+};
+
+// The file is hostile input: no external entity or DTD is ever read, and everything that could make
+// a small file cost much memory or time has a limit. A file beyond one fails as a syntax error.
+class XMLTree
+{
+public:
+    struct Limits
+    {
+        // Received XML, attachments included, is far below this.
+        qint64 maxInputBytes = 64LL * 1024 * 1024;
+        // E-invoices nest about a dozen levels.
+        int maxDepth = 256;
+        qint64 maxElements = 1'000'000;
+        // Characters one internal entity may expand to, nested entities included.
+        int maxEntityExpansion = 4096;
+        // Character data and attribute values of the whole tree: bounds what many references to
+        // one entity could blow up to.
+        qint64 maxTextCharacters = 64LL * 1024 * 1024;
+    };
+
+    using Result = std::variant<std::unique_ptr<XMLTreeNode>, XMLTreeError>;
+
+    static Result parse(const QByteArray& bytes);
+    static Result parse(const QByteArray& bytes, const Limits& limits);
+};

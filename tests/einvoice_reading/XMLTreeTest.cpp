@@ -1,0 +1,211 @@
+// The element tree of received XML: names, namespaces, texts, errors with their line, the limits
+// against hostile files, legacy encodings, and no external entity ever read.
+#include "einvoice_reading/XMLTree.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+namespace {
+
+std::unique_ptr<XMLTreeNode> tree(const QByteArray& xml, const XMLTree::Limits& limits = {})
+{
+    auto result = XMLTree::parse(xml, limits);
+    if (auto* error = std::get_if<XMLTreeError>(&result)) {
+        ADD_FAILURE() << qPrintable(error->errorDescription());
+        return nullptr;
+    }
+    return std::move(std::get<std::unique_ptr<XMLTreeNode>>(result));
+}
+
+XMLTreeError failure(const QByteArray& xml, const XMLTree::Limits& limits = {})
+{
+    auto result = XMLTree::parse(xml, limits);
+    if (!std::holds_alternative<XMLTreeError>(result)) {
+        ADD_FAILURE() << "parsed: " << xml.left(200).toStdString();
+        return {};
+    }
+    return std::get<XMLTreeError>(result);
+}
+
+TEST(XMLTreeTest, KeepsLocalNamesNamespacesAttributesAndDirectText)
+{
+    const auto root = tree(R"(<?xml version="1.0"?>
+<rsm:CrossIndustryInvoice xmlns:rsm="urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100"
+    xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" xsi:schemaLocation="x.xsd">
+  <a currencyID="EUR">x<b>y</b>z</a><c><![CDATA[1 < 2]]> &amp; &#x41;</c>
+</rsm:CrossIndustryInvoice>)");
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->name(), u"CrossIndustryInvoice");
+    EXPECT_EQ(root->namespaceURI(), u"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100");
+    EXPECT_EQ(root->attribute(u"schemaLocation"), u"x.xsd");
+    EXPECT_FALSE(root->parent());
+    const XMLTreeNode* a = root->first({ u"a" });
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->namespaceURI(), u"");
+    EXPECT_EQ(a->attribute(u"currencyID"), u"EUR");
+    EXPECT_EQ(a->rawText(), u"xz");
+    EXPECT_EQ(a->first({ u"b" })->rawText(), u"y");
+    EXPECT_EQ(a->first({ u"b" })->parent(), a);
+    EXPECT_EQ(root->first({ u"c" })->rawText(), u"1 < 2 & A");
+    // The line breaks and indentation between children stay in the parent's text.
+    EXPECT_EQ(root->rawText(), u"\n  \n");
+}
+
+TEST(XMLTreeTest, ErrorsNameTheLineTheParserStoppedAt)
+{
+    const XMLTreeError error = failure("<?xml version=\"1.0\"?>\n<a>\n<b>\n\n\n\n<c></b>\n</a>\n");
+    EXPECT_EQ(error.kind, XMLTreeError::Kind::syntax);
+    EXPECT_EQ(error.line, 7);
+    EXPECT_TRUE(error.errorDescription().startsWith(u"XML-Fehler in Zeile 7: "))
+        << qPrintable(error.errorDescription());
+    EXPECT_GT(error.errorDescription().size(), QStringLiteral("XML-Fehler in Zeile 7: ").size());
+    EXPECT_EQ(XMLTreeError::empty().errorDescription(), u"Die Datei enthält kein XML-Dokument.");
+}
+
+TEST(XMLTreeTest, FilesThatAreNoXMLFail)
+{
+    for (const QByteArray& bytes : { QByteArray(), QByteArray("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj"),
+             QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF", 10), QByteArray("<a></a><b/>"), QByteArray("<a>") }) {
+        auto result = XMLTree::parse(bytes);
+        ASSERT_TRUE(std::holds_alternative<XMLTreeError>(result)) << bytes.toStdString();
+        const auto& error = std::get<XMLTreeError>(result);
+        EXPECT_EQ(error.kind, XMLTreeError::Kind::syntax);
+        EXPECT_GE(error.line, 1);
+    }
+}
+
+TEST(XMLTreeTest, LegacyEncodingsAreDecoded)
+{
+    const auto latin1 = tree(QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>M\xfcller Stra\xdf"
+                                        "e</a>"));
+    ASSERT_TRUE(latin1);
+    EXPECT_EQ(latin1->rawText(), u"Müller Straße");
+    const auto windows
+        = tree(QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?><a>\x80 12 \x84gut\x93</a>"));
+    ASSERT_TRUE(windows);
+    EXPECT_EQ(windows->rawText(), u"€ 12 „gut“");
+}
+
+// Neither a file nor a server named by an external entity or DTD is ever read or contacted.
+TEST(XMLTreeTest, ExternalEntitiesAndDTDsAreNeverRead)
+{
+    QTemporaryDir folder;
+    const QString secretPath = folder.filePath(QStringLiteral("secret.txt"));
+    QFile secret(secretPath);
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("GEHEIM");
+    secret.close();
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const QByteArray url = "http://127.0.0.1:" + QByteArray::number(server.serverPort()) + "/x";
+    const QByteArray fileURL = "file://" + secretPath.toUtf8();
+
+    const QList<QByteArray> documents = {
+        "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY s SYSTEM \"" + fileURL + "\">]><a>&s;</a>",
+        "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY s SYSTEM \"" + url + "\">]><a>&s;</a>",
+        "<?xml version=\"1.0\"?><!DOCTYPE a SYSTEM \"" + url + "\"><a>x</a>",
+        "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY % p SYSTEM \"" + url + "\"> %p;]><a>x</a>",
+        "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY % p SYSTEM \"" + fileURL + "\"> %p;]><a>&s;</a>",
+    };
+    for (const QByteArray& xml : documents) {
+        auto result = XMLTree::parse(xml);
+        if (auto* root = std::get_if<std::unique_ptr<XMLTreeNode>>(&result)) {
+            EXPECT_FALSE((*root)->rawText().contains(u"GEHEIM")) << xml.toStdString();
+        }
+        EXPECT_FALSE(server.waitForNewConnection(50)) << xml.toStdString();
+    }
+}
+
+TEST(XMLTreeTest, InternalEntitiesExpandUpToTheLimit)
+{
+    const auto withEntity = [](int length) {
+        return "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"" + QByteArray(length, 'x') + "\">]><a>&e;</a>";
+    };
+    const XMLTree::Limits limits;
+    const auto root = tree(withEntity(limits.maxEntityExpansion));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->rawText().size(), limits.maxEntityExpansion);
+    EXPECT_EQ(failure(withEntity(limits.maxEntityExpansion + 1)).kind, XMLTreeError::Kind::syntax);
+
+    // Nested entities: a thousand-fold blow-up in few bytes.
+    const QByteArray laughs = R"(<?xml version="1.0"?><!DOCTYPE a [
+<!ENTITY l0 "lollollollollollollollollollol">
+<!ENTITY l1 "&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;&l0;">
+<!ENTITY l2 "&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;&l1;">
+<!ENTITY l3 "&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;&l2;">
+<!ENTITY l4 "&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;&l3;">
+<!ENTITY l5 "&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;&l4;">
+<!ENTITY l6 "&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;&l5;">
+<!ENTITY l7 "&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;&l6;">
+<!ENTITY l8 "&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;&l7;">
+]>
+<a>&l8;</a>)";
+    EXPECT_EQ(failure(laughs).kind, XMLTreeError::Kind::syntax);
+}
+
+TEST(XMLTreeTest, TextOfManyEntityReferencesStopsAtTheTotalLimit)
+{
+    XMLTree::Limits limits;
+    limits.maxTextCharacters = 10'000;
+    const auto document = [](int references) {
+        QByteArray body;
+        for (int i = 0; i < references; ++i)
+            body += "&e;";
+        return "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"" + QByteArray(100, 'x') + "\">]><a>" + body + "</a>";
+    };
+    EXPECT_TRUE(tree(document(100), limits));
+    const XMLTreeError error = failure(document(101), limits);
+    EXPECT_EQ(error.kind, XMLTreeError::Kind::syntax);
+    EXPECT_EQ(error.line, 1);
+}
+
+TEST(XMLTreeTest, NestingDepthHasALimitAndDeepTreesAreReleasedWithoutRecursion)
+{
+    const auto nested = [](int depth) {
+        QByteArray xml;
+        for (int i = 0; i < depth; ++i)
+            xml += "<e>";
+        for (int i = 0; i < depth; ++i)
+            xml += "</e>";
+        return xml;
+    };
+    const XMLTree::Limits limits;
+    EXPECT_TRUE(tree(nested(limits.maxDepth)));
+    const XMLTreeError error = failure(nested(limits.maxDepth + 1));
+    EXPECT_EQ(error.kind, XMLTreeError::Kind::syntax);
+    EXPECT_TRUE(error.errorDescription().contains(QString::number(limits.maxDepth)));
+
+    // A chain far deeper than any stack would survive in a recursive release.
+    XMLTree::Limits deep;
+    deep.maxDepth = 2'000'000;
+    auto root = tree(nested(1'000'000), deep);
+    ASSERT_TRUE(root);
+    root.reset();
+}
+
+TEST(XMLTreeTest, InputSizeAndElementCountHaveLimits)
+{
+    XMLTree::Limits limits;
+    const QByteArray fits = "<a>" + QByteArray(limits.maxInputBytes - 7, ' ') + "</a>";
+    ASSERT_EQ(fits.size(), limits.maxInputBytes);
+    EXPECT_TRUE(tree(fits));
+    const QByteArray tooLarge = fits + ' ';
+    const XMLTreeError error = failure(tooLarge);
+    EXPECT_EQ(error.kind, XMLTreeError::Kind::syntax);
+    EXPECT_EQ(error.line, 1);
+
+    limits.maxElements = 100;
+    const auto elements = [](int count) {
+        QByteArray xml = "<a>";
+        for (int i = 1; i < count; ++i)
+            xml += "<b/>";
+        return xml + "</a>";
+    };
+    EXPECT_TRUE(tree(elements(100), limits));
+    EXPECT_EQ(failure(elements(101), limits).kind, XMLTreeError::Kind::syntax);
+}
+
+} // namespace
