@@ -13,8 +13,8 @@ namespace {
 
 struct PatternSource
 {
-    const char16_t* name;
-    const char16_t* text;
+    const char16_t *name;
+    const char16_t *text;
 };
 
 // "{months}" stands for the alternation of all month names, longest first.
@@ -179,7 +179,7 @@ QString Lexicon::source(Pattern pattern)
     return text;
 }
 
-const MurelloRegex& Lexicon::regex(Pattern pattern)
+const MurelloRegex &Lexicon::regex(Pattern pattern)
 {
     // Each entry is built on its own first request, so a reading that never needs a pattern never compiles it.
     static std::array<std::once_flag, patternCount> built;

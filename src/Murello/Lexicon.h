@@ -119,7 +119,7 @@ inline constexpr int patternCount = int(Pattern::twoDecimals) + 1;
 
 // The compiled pattern, built with no options on the first request under a once-only guard: concurrent first
 // requests build it once and all get the same object, which is then matched from any thread without locks.
-const MurelloRegex& regex(Pattern pattern);
+const MurelloRegex &regex(Pattern pattern);
 // The name and the source text as compiled (the month-name patterns with the month names filled in).
 QString name(Pattern pattern);
 QString source(Pattern pattern);

@@ -11,19 +11,19 @@ namespace Murello {
 
 namespace {
 
-const QStringList& currencyCodeLetters()
+const QStringList &currencyCodeLetters()
 {
     static const QStringList codes { u"eur"_qs, u"usd"_qs, u"chf"_qs, u"gbp"_qs };
     return codes;
 }
 
-const QStringList& currencyTokens()
+const QStringList &currencyTokens()
 {
     static const QStringList tokens { u"€"_qs, u"$"_qs, u"£"_qs, u"EUR"_qs, u"USD"_qs, u"CHF"_qs };
     return tokens;
 }
 
-bool containsLetter(const QString& text)
+bool containsLetter(const QString &text)
 {
     for (char32_t c : text.toUcs4()) {
         if (QChar::isLetter(c))
@@ -32,46 +32,46 @@ bool containsLetter(const QString& text)
     return false;
 }
 
-bool isAmountRow(const RowCluster& cluster)
+bool isAmountRow(const RowCluster &cluster)
 {
     if (cluster.words.isEmpty() || !std::all_of(cluster.words.cbegin(), cluster.words.cend(), isAmountLike))
         return false;
     const bool hasCents = std::any_of(cluster.words.cbegin(), cluster.words.cend(),
-        [](const TextWord& word) { return Lexicon::regex(Pattern::twoDecimals).isMatchedIn(word.text); });
+        [](const TextWord &word) { return Lexicon::regex(Pattern::twoDecimals).isMatchedIn(word.text); });
     double minX = cluster.words.first().box.minX();
-    for (const TextWord& word : cluster.words)
+    for (const TextWord &word : cluster.words)
         minX = std::min(minX, word.box.minX());
     return hasCents && minX > 0.45;
 }
 
-bool isLabelRow(const RowCluster& cluster)
+bool isLabelRow(const RowCluster &cluster)
 {
     const bool hasLetter = std::any_of(
-        cluster.words.cbegin(), cluster.words.cend(), [](const TextWord& word) { return containsLetter(word.text); });
+        cluster.words.cbegin(), cluster.words.cend(), [](const TextWord &word) { return containsLetter(word.text); });
     const bool hasRightAmount = std::any_of(cluster.words.cbegin(), cluster.words.cend(),
-        [](const TextWord& word) { return isAmountLike(word) && word.box.minX() > 0.45; });
+        [](const TextWord &word) { return isAmountLike(word) && word.box.minX() > 0.45; });
     return hasLetter && !hasRightAmount;
 }
 
-double minXOf(const RowCluster& cluster)
+double minXOf(const RowCluster &cluster)
 {
     double value = cluster.words.value(0).box.minX();
-    for (const TextWord& word : cluster.words)
+    for (const TextWord &word : cluster.words)
         value = std::min(value, word.box.minX());
     return value;
 }
 
-double maxXOf(const RowCluster& cluster)
+double maxXOf(const RowCluster &cluster)
 {
     double value = cluster.words.value(0).box.maxX();
-    for (const TextWord& word : cluster.words)
+    for (const TextWord &word : cluster.words)
         value = std::max(value, word.box.maxX());
     return value;
 }
 
 } // namespace
 
-bool isAmountLike(const TextWord& word)
+bool isAmountLike(const TextWord &word)
 {
     QString letters;
     bool hasNumber = false;
@@ -86,7 +86,7 @@ bool isAmountLike(const TextWord& word)
     return currencyTokens().contains(word.text);
 }
 
-QList<RowCluster> TextLayout::joinAmountRows(const QList<RowCluster>& clusters)
+QList<RowCluster> TextLayout::joinAmountRows(const QList<RowCluster> &clusters)
 {
     QList<qsizetype> amountRows;
     QList<qsizetype> labelRows;
@@ -101,9 +101,9 @@ QList<RowCluster> TextLayout::joinAmountRows(const QList<RowCluster>& clusters)
 
     QHash<qsizetype, QList<qsizetype>> candidates;
     for (qsizetype a : amountRows) {
-        const RowCluster& amount = clusters[a];
+        const RowCluster &amount = clusters[a];
         for (qsizetype l : labelRows) {
-            const RowCluster& label = clusters[l];
+            const RowCluster &label = clusters[l];
             if (maxXOf(label) < minXOf(amount)
                 && std::abs(label.midY - amount.midY) <= 1.25 * std::max(label.height, amount.height))
                 candidates[a].append(l);
@@ -123,7 +123,7 @@ QList<RowCluster> TextLayout::joinAmountRows(const QList<RowCluster>& clusters)
             for (qsizetype b : amountRows) {
                 if (group.contains(b))
                     continue;
-                const QList<qsizetype>& own = candidates.value(b);
+                const QList<qsizetype> &own = candidates.value(b);
                 if (std::any_of(own.cbegin(), own.cend(), [&labels](qsizetype l) { return labels.contains(l); })) {
                     group.append(b);
                     labels.unite(QSet<qsizetype>(own.cbegin(), own.cend()));

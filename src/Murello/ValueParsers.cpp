@@ -11,13 +11,13 @@ namespace Murello {
 
 namespace {
 
-std::optional<int64_t> integerOf(const QString& text, TextRange range)
+std::optional<int64_t> integerOf(const QString &text, TextRange range)
 {
     if (!range.isFound() || range.length == 0)
         return std::nullopt;
     const QByteArray bytes = text.mid(range.location, range.length).toLatin1();
-    const char* begin = bytes.constData();
-    const char* end = begin + bytes.size();
+    const char *begin = bytes.constData();
+    const char *end = begin + bytes.size();
     if (*begin == '+')
         ++begin;
     int64_t value = 0;
@@ -27,7 +27,7 @@ std::optional<int64_t> integerOf(const QString& text, TextRange range)
     return value;
 }
 
-std::optional<int64_t> monthOf(const QString& text, TextRange range)
+std::optional<int64_t> monthOf(const QString &text, TextRange range)
 {
     if (!range.isFound())
         return std::nullopt;
@@ -37,19 +37,19 @@ std::optional<int64_t> monthOf(const QString& text, TextRange range)
     return *found;
 }
 
-bool overlapsAny(TextRange range, const QList<DateToken>& tokens)
+bool overlapsAny(TextRange range, const QList<DateToken> &tokens)
 {
     return std::any_of(tokens.begin(), tokens.end(),
-        [&](const DateToken& token) { return token.range.intersection(range).length > 0; });
+        [&](const DateToken &token) { return token.range.intersection(range).length > 0; });
 }
 
-bool overlapsAnyPeriod(TextRange range, const QList<PeriodToken>& tokens)
+bool overlapsAnyPeriod(TextRange range, const QList<PeriodToken> &tokens)
 {
     return std::any_of(tokens.begin(), tokens.end(),
-        [&](const PeriodToken& token) { return token.range.intersection(range).length > 0; });
+        [&](const PeriodToken &token) { return token.range.intersection(range).length > 0; });
 }
 
-QString trimmedBlanks(const QString& text)
+QString trimmedBlanks(const QString &text)
 {
     qsizetype start = 0, end = text.size();
     while (start < end && (text.at(start) == u' ' || text.at(start) == u'\t'))
@@ -95,11 +95,11 @@ int64_t ValueParsers::expandedYear(int64_t year, int64_t referenceYear)
     return best;
 }
 
-QList<DateToken> ValueParsers::dates(const QString& folded, int64_t referenceYear)
+QList<DateToken> ValueParsers::dates(const QString &folded, int64_t referenceYear)
 {
     QList<DateToken> tokens;
-    for (const DatePass& pass : fixedDatePasses) {
-        for (const MurelloRegex::Match& match : Lexicon::regex(pass.pattern).matches(folded)) {
+    for (const DatePass &pass : fixedDatePasses) {
+        for (const MurelloRegex::Match &match : Lexicon::regex(pass.pattern).matches(folded)) {
             const auto day = integerOf(folded, match.group(pass.dayGroup));
             const auto month = pass.monthIsName ? monthOf(folded, match.group(pass.monthGroup))
                                                 : integerOf(folded, match.group(pass.monthGroup));
@@ -114,7 +114,7 @@ QList<DateToken> ValueParsers::dates(const QString& folded, int64_t referenceYea
             tokens.append({ date, DateToken::Order::fixed, std::nullopt, std::nullopt, match.range() });
         }
     }
-    for (const MurelloRegex::Match& match : Lexicon::regex(Pattern::slashDate).matches(folded)) {
+    for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::slashDate).matches(folded)) {
         const auto a = integerOf(folded, match.group(1));
         const auto b = integerOf(folded, match.group(2));
         const auto writtenYear = integerOf(folded, match.group(3));
@@ -137,14 +137,14 @@ QList<DateToken> ValueParsers::dates(const QString& folded, int64_t referenceYea
             tokens.append(token);
     }
     std::stable_sort(tokens.begin(), tokens.end(),
-        [](const DateToken& x, const DateToken& y) { return x.range.location < y.range.location; });
+        [](const DateToken &x, const DateToken &y) { return x.range.location < y.range.location; });
     return tokens;
 }
 
-QList<PeriodToken> ValueParsers::periods(const QString& folded, const QList<DateToken>& dates)
+QList<PeriodToken> ValueParsers::periods(const QString &folded, const QList<DateToken> &dates)
 {
     QList<PeriodToken> periods;
-    for (const MurelloRegex::Match& match : Lexicon::regex(Pattern::monthRange).matches(folded)) {
+    for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::monthRange).matches(folded)) {
         const auto month1 = monthOf(folded, match.group(1));
         const auto day1 = integerOf(folded, match.group(2));
         const auto month2 = monthOf(folded, match.group(3));
@@ -162,10 +162,10 @@ QList<PeriodToken> ValueParsers::periods(const QString& folded, const QList<Date
         u"bis zum"_qs, u"tot"_qs };
     QList<DateToken> sorted = dates;
     std::stable_sort(sorted.begin(), sorted.end(),
-        [](const DateToken& x, const DateToken& y) { return x.range.location < y.range.location; });
+        [](const DateToken &x, const DateToken &y) { return x.range.location < y.range.location; });
     for (qsizetype i = 0; i + 1 < sorted.size(); ++i) {
-        const DateToken& a = sorted[i];
-        const DateToken& b = sorted[i + 1];
+        const DateToken &a = sorted[i];
+        const DateToken &b = sorted[i + 1];
         const qsizetype gap = std::max<qsizetype>(0, b.range.location - a.range.end());
         const QString between = trimmedBlanks(folded.mid(a.range.end(), gap));
         if (!connectors.contains(between) || b.day < a.day)
@@ -175,7 +175,7 @@ QList<PeriodToken> ValueParsers::periods(const QString& folded, const QList<Date
             periods.append({ a.day, b.day, range });
     }
 
-    for (const MurelloRegex::Match& match : Lexicon::regex(Pattern::monthYear).matches(folded)) {
+    for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::monthYear).matches(folded)) {
         if (overlapsAnyPeriod(match.range(), periods) || overlapsAny(match.range(), dates))
             continue;
         const auto month = monthOf(folded, match.group(1));
@@ -188,10 +188,10 @@ QList<PeriodToken> ValueParsers::periods(const QString& folded, const QList<Date
     return periods;
 }
 
-QList<PercentToken> ValueParsers::percents(const QString& text)
+QList<PercentToken> ValueParsers::percents(const QString &text)
 {
     QList<PercentToken> tokens;
-    for (const MurelloRegex::Match& match : Lexicon::regex(Pattern::percent).matches(text)) {
+    for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::percent).matches(text)) {
         QString number = text.mid(match.group(1).location, match.group(1).length);
         number.replace(u',', u'.');
         if (const auto value = Decimal::parse(number))
@@ -200,7 +200,7 @@ QList<PercentToken> ValueParsers::percents(const QString& text)
     return tokens;
 }
 
-const QHash<QString, int>& ValueParsers::monthNumbers()
+const QHash<QString, int> &ValueParsers::monthNumbers()
 {
     static const QHash<QString, int> table = [] {
         const QList<QStringList> names {
@@ -228,7 +228,7 @@ const QHash<QString, int>& ValueParsers::monthNumbers()
         };
         QHash<QString, int> numbers;
         for (qsizetype month = 0; month < names.size(); ++month) {
-            for (const QString& name : names[month])
+            for (const QString &name : names[month])
                 numbers.insert(fold(name), int(month + 1));
         }
         return numbers;
@@ -236,24 +236,24 @@ const QHash<QString, int>& ValueParsers::monthNumbers()
     return table;
 }
 
-const QString& ValueParsers::monthNamePattern()
+const QString &ValueParsers::monthNamePattern()
 {
     static const QString pattern = [] {
         QStringList keys = monthNumbers().keys();
         // Ties broken alphabetically only so that the pattern text is the same in every run.
-        std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+        std::sort(keys.begin(), keys.end(), [](const QString &a, const QString &b) {
             const qsizetype lengthA = a.toUcs4().size(), lengthB = b.toUcs4().size();
             return lengthA != lengthB ? lengthA > lengthB : a < b;
         });
         QStringList escaped;
-        for (const QString& key : keys)
+        for (const QString &key : keys)
             escaped.append(u"\\Q"_qs + key + u"\\E"_qs);
         return escaped.join(u'|');
     }();
     return pattern;
 }
 
-const QSet<Decimal>& ValueParsers::knownTaxRates()
+const QSet<Decimal> &ValueParsers::knownTaxRates()
 {
     static const QSet<Decimal> rates = [] {
         QSet<Decimal> set;

@@ -26,10 +26,10 @@ TEST(LexiconTest, ConcurrentFirstRequestsGetOneObjectPerPattern)
             }
         });
     }
-    for (std::thread& thread : threads)
+    for (std::thread &thread : threads)
         thread.join();
     for (int i = 0; i < Lexicon::patternCount; ++i) {
-        const MurelloRegex* first = &Lexicon::regex(Pattern(i));
+        const MurelloRegex *first = &Lexicon::regex(Pattern(i));
         for (int t = 0; t < threadCount; ++t) {
             const int position = t % 2 ? Lexicon::patternCount - 1 - i : i;
             EXPECT_EQ(seen[t][position], first) << Lexicon::name(Pattern(i)).toStdString();
@@ -41,7 +41,7 @@ TEST(LexiconTest, EveryPatternCompilesUnderItsOwnName)
 {
     QSet<QString> names;
     for (int i = 0; i < Lexicon::patternCount; ++i) {
-        const MurelloRegex& regex = Lexicon::regex(Pattern(i));
+        const MurelloRegex &regex = Lexicon::regex(Pattern(i));
         EXPECT_EQ(regex.pattern(), Lexicon::source(Pattern(i)));
         EXPECT_FALSE(Lexicon::source(Pattern(i)).contains(u"{months}")) << Lexicon::name(Pattern(i)).toStdString();
         names.insert(Lexicon::name(Pattern(i)));
@@ -54,12 +54,12 @@ namespace {
 struct PatternExample
 {
     Pattern pattern;
-    const char16_t* text;
+    const char16_t *text;
     // The first match's text, or nullptr for no match.
-    const char16_t* match;
+    const char16_t *match;
     // A capture group and its expected text, checked when group > 0.
     int group = 0;
-    const char16_t* groupText = nullptr;
+    const char16_t *groupText = nullptr;
 };
 
 const PatternExample patternExamples[] = {
@@ -174,7 +174,7 @@ const PatternExample patternExamples[] = {
 
 TEST(LexiconTest, PatternsMatchTheirExamples)
 {
-    for (const PatternExample& example : patternExamples) {
+    for (const PatternExample &example : patternExamples) {
         const QString text = QString::fromUtf16(example.text);
         const std::string context = Lexicon::name(example.pattern).toStdString() + " on " + text.toStdString();
         const auto match = Lexicon::regex(example.pattern).firstMatch(text);
