@@ -1,6 +1,7 @@
 // Preparing a reading: the amount style and slash order chosen for the whole document and the values of each
 // segment, over small pages laid out from lines of text.
 #include "Murello/ReceiptAnalyzer.h"
+#include "Murello/TaxLineCandidates.h"
 
 #include <gtest/gtest.h>
 
@@ -94,4 +95,93 @@ TEST(ReceiptAnalyzerTest, SegmentValuesAndReferenceDay)
     ASSERT_EQ(analyzer.values()[1].periods.size(), 1);
     EXPECT_EQ(analyzer.values()[1].periods[0].end, (ReceiptDay { 2024, 3, 31 }));
     EXPECT_NEAR(analyzer.medianHeight(), 0.012, 1e-9);
+}
+
+namespace {
+
+TaxLineCandidates taxLinesOf(const QStringList &lines)
+{
+    ReceiptAnalyzer analyzer(layoutOf(lines), {}, contextIn(u"DE"_qs));
+    analyzer.prepare();
+    return TaxLineCandidates::read(analyzer);
+}
+
+std::string describe(const TaxLineCandidates &found)
+{
+    std::string out;
+    for (const LineCandidate &line : found.lines) {
+        out += line.rate.toString().toStdString() + "/" + line.net.toString().toStdString() + "/"
+            + line.tax.toString().toStdString() + " score " + std::to_string(line.score) + "; ";
+    }
+    return out;
+}
+
+struct ExpectedLine
+{
+    const char16_t *rate;
+    const char16_t *net;
+    const char16_t *tax;
+    int score;
+};
+
+struct TaxLineCase
+{
+    QStringList lines;
+    std::vector<ExpectedLine> expected;
+};
+
+} // namespace
+
+TEST(TaxLineCandidatesTest, LinesOfStatementsAndRows)
+{
+    const TaxLineCase cases[] = {
+        { { u"Gesamt 119,00 EUR inkl. 19 % MwSt"_qs }, { { u"0.19", u"100", u"19", 16 } } },
+        { { u"inkl. 19 % MwSt 119,00"_qs }, {} },
+        { { u"Summe 119,00 inkl. 19 % MwSt"_qs, u"238,00 inkl. 19 % MwSt"_qs }, { { u"0.19", u"300", u"57", 16 } } },
+        { { u"MwSt 19 % 100,00 19,00"_qs }, { { u"0.19", u"100", u"19", 28 } } },
+        { { u"19 % MwSt 100,00 19,00 119,00"_qs }, { { u"0.19", u"100", u"19", 28 } } },
+        { { u"MwSt 100,00 19,00"_qs }, { { u"0.19", u"100", u"19", 20 } } },
+        { { u"Nettobetrag 19 % 100,00"_qs, u"MwSt 19 % 19,00"_qs }, { { u"0.19", u"100", u"19", 32 } } },
+        // 0.02 fits as the tax of 0.00 but exceeds 30 % of that net plus a cent: no line, and the reverse
+        // reading (0.00 as the tax of 0.02) is not tried.
+        { { u"MwSt 19 % 0,00 0,02"_qs }, {} },
+    };
+    for (const TaxLineCase &example : cases) {
+        const TaxLineCandidates found = taxLinesOf(example.lines);
+        const std::string context = example.lines.join(u" | "_qs).toStdString() + " gave " + describe(found);
+        ASSERT_EQ(size_t(found.lines.size()), example.expected.size()) << context;
+        for (size_t i = 0; i < example.expected.size(); ++i) {
+            const LineCandidate &line = found.lines[qsizetype(i)];
+            EXPECT_EQ(line.rate, *Decimal::parse(QString::fromUtf16(example.expected[i].rate))) << context;
+            EXPECT_EQ(line.net, *Decimal::parse(QString::fromUtf16(example.expected[i].net))) << context;
+            EXPECT_EQ(line.tax, *Decimal::parse(QString::fromUtf16(example.expected[i].tax))) << context;
+            EXPECT_EQ(line.score, example.expected[i].score) << context;
+        }
+    }
+}
+
+TEST(TaxLineCandidatesTest, PartialLinesAndBaseAmounts)
+{
+    const TaxLineCandidates one = taxLinesOf({ u"MwSt 19 % 19,00"_qs });
+    ASSERT_EQ(one.partials.size(), 1);
+    EXPECT_EQ(one.partials[0].tax, Decimal(19));
+    EXPECT_EQ(one.partials[0].score, 26);
+    // The amount after "auf" is the base: only the tax stays for a partial line.
+    const TaxLineCandidates based = taxLinesOf({ u"19 % MwSt auf 100,00 = 19,00"_qs });
+    ASSERT_EQ(based.partials.size(), 1);
+    EXPECT_EQ(based.partials[0].tax, Decimal(19));
+    // A tax identifier makes the row no tax row.
+    EXPECT_TRUE(taxLinesOf({ u"USt-IdNr. 19 % 19,00"_qs }).partials.isEmpty());
+}
+
+TEST(TaxLineCandidatesTest, ReadLinesExplainTheTotal)
+{
+    const TaxLineCandidates found = taxLinesOf({ u"19 % MwSt 100,00 19,00 119,00"_qs, u"7 % MwSt 50,00 3,50 53,50"_qs });
+    TaxLines::HypothesisInput input;
+    input.lines = found.lines;
+    input.partials = found.partials;
+    const Hypothesis fits = TaxLines::bestHypothesis(*Decimal::parse(u"172.52"_qs), input);
+    ASSERT_EQ(fits.lines.size(), 2);
+    EXPECT_TRUE(fits.consistent);
+    EXPECT_NE(TaxLines::bestHypothesis(*Decimal::parse(u"172.55"_qs), input).lines.size(), 2);
 }
