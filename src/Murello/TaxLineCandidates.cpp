@@ -10,15 +10,6 @@ namespace Murello {
 
 namespace {
 
-bool hasLetter(const QString &text)
-{
-    for (char32_t c : text.toUcs4()) {
-        if (QChar::isLetter(c))
-            return true;
-    }
-    return false;
-}
-
 Decimal tolerance(const Decimal &reference)
 {
     return std::max(Decimal::fromUnits(2, 2), Decimal::fromUnits(1, 3) * reference.abs());

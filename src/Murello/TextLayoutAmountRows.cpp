@@ -2,6 +2,7 @@
 #include "Murello/TextLayout.h"
 
 #include "Murello/Lexicon.h"
+#include "Murello/TextFolding.h"
 
 #include <QSet>
 
@@ -23,15 +24,6 @@ const QStringList &currencyTokens()
     return tokens;
 }
 
-bool containsLetter(const QString &text)
-{
-    for (char32_t c : text.toUcs4()) {
-        if (QChar::isLetter(c))
-            return true;
-    }
-    return false;
-}
-
 bool isAmountRow(const RowCluster &cluster)
 {
     if (cluster.words.isEmpty() || !std::all_of(cluster.words.cbegin(), cluster.words.cend(), isAmountLike))
@@ -46,11 +38,11 @@ bool isAmountRow(const RowCluster &cluster)
 
 bool isLabelRow(const RowCluster &cluster)
 {
-    const bool hasLetter = std::any_of(
-        cluster.words.cbegin(), cluster.words.cend(), [](const TextWord &word) { return containsLetter(word.text); });
+    const bool lettered = std::any_of(
+        cluster.words.cbegin(), cluster.words.cend(), [](const TextWord &word) { return hasLetter(word.text); });
     const bool hasRightAmount = std::any_of(cluster.words.cbegin(), cluster.words.cend(),
         [](const TextWord &word) { return isAmountLike(word) && word.box.minX() > 0.45; });
-    return hasLetter && !hasRightAmount;
+    return lettered && !hasRightAmount;
 }
 
 double minXOf(const RowCluster &cluster)
