@@ -21,6 +21,10 @@ struct AmountRole
     int strength = 0;
 
     static AmountRole gross(int strength) { return { Kind::gross, strength }; }
+    // The role a folded label gives its amount: a full or bare total, a net amount or subtotal, a tax, or other.
+    // A tax word next to a tax identifier ("ust-id") is no tax, and a non-total word ("rabatt") keeps a total
+    // word from making a total unless an inclusive word stands in the label.
+    static AmountRole classify(const QString &label);
     friend bool operator==(const AmountRole &, const AmountRole &) = default;
 };
 

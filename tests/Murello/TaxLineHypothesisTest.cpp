@@ -191,3 +191,28 @@ TEST(TaxLineHypothesisTest, InferRateAndCombinations)
     EXPECT_TRUE(TaxLines::combinations(2, 3).isEmpty());
     EXPECT_EQ(TaxLines::combinations(40, 3).size(), 9880);
 }
+
+TEST(AmountRoleTest, LabelsClassify)
+{
+    using Kind = AmountRole::Kind;
+    const std::tuple<const char16_t *, Kind, int> cases[] = {
+        { u"gesamtbetrag", Kind::gross, 2 },
+        { u"total", Kind::gross, 1 },
+        { u"netto mwst", Kind::net, 0 },
+        { u"mwst netto", Kind::tax, 0 },
+        { u"ust-id", Kind::other, 0 },
+        { u"inkl. mwst", Kind::tax, 0 },
+        { u"gesamt rabatt", Kind::other, 0 },
+        // "total inkl" is itself a full total label.
+        { u"total inkl. rabatt", Kind::gross, 2 },
+        { u"betrag inkl. rabatt", Kind::gross, 1 },
+        { u"zwischensumme", Kind::net, 0 },
+        { u"", Kind::other, 0 },
+        { u"***", Kind::other, 0 },
+    };
+    for (const auto &[label, kind, strength] : cases) {
+        const AmountRole role = AmountRole::classify(QString::fromUtf16(label));
+        EXPECT_EQ(role.kind, kind) << QString::fromUtf16(label).toStdString();
+        EXPECT_EQ(role.strength, strength) << QString::fromUtf16(label).toStdString();
+    }
+}
