@@ -192,6 +192,15 @@ int editDistance(const QStringList &first, const QStringList &second)
     return previous[second.size()];
 }
 
+bool hasLetter(const QString &text)
+{
+    for (char32_t c : text.toUcs4()) {
+        if (QChar::isLetter(c))
+            return true;
+    }
+    return false;
+}
+
 double median(QList<double> values)
 {
     if (values.isEmpty())

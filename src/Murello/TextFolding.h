@@ -17,6 +17,8 @@ char32_t normalizedCharacter(char32_t character);
 QString correctKeyword(const QString &foldedWord);
 // Levenshtein distance over the given characters (grapheme clusters for the callers here).
 int editDistance(const QStringList &first, const QStringList &second);
+// At least one letter of any script.
+bool hasLetter(const QString &text);
 // The element at count/2 of the sorted values (the upper middle for an even count); 0 for none.
 double median(QList<double> values);
 

@@ -1,7 +1,8 @@
 // Joining rows that hold only right-hand amounts to the label rows they face.
 #include "Murello/TextLayout.h"
 
-#include "Murello/MurelloRegex.h"
+#include "Murello/Lexicon.h"
+#include "Murello/TextFolding.h"
 
 #include <QSet>
 
@@ -23,27 +24,12 @@ const QStringList &currencyTokens()
     return tokens;
 }
 
-const MurelloRegex &twoDecimalsPattern()
-{
-    static const MurelloRegex pattern(u"\\d[.,]\\d{2}"_qs);
-    return pattern;
-}
-
-bool containsLetter(const QString &text)
-{
-    for (char32_t c : text.toUcs4()) {
-        if (QChar::isLetter(c))
-            return true;
-    }
-    return false;
-}
-
 bool isAmountRow(const RowCluster &cluster)
 {
     if (cluster.words.isEmpty() || !std::all_of(cluster.words.cbegin(), cluster.words.cend(), isAmountLike))
         return false;
     const bool hasCents = std::any_of(cluster.words.cbegin(), cluster.words.cend(),
-        [](const TextWord &word) { return twoDecimalsPattern().isMatchedIn(word.text); });
+        [](const TextWord &word) { return Lexicon::regex(Pattern::twoDecimals).isMatchedIn(word.text); });
     double minX = cluster.words.first().box.minX();
     for (const TextWord &word : cluster.words)
         minX = std::min(minX, word.box.minX());
@@ -52,11 +38,11 @@ bool isAmountRow(const RowCluster &cluster)
 
 bool isLabelRow(const RowCluster &cluster)
 {
-    const bool hasLetter = std::any_of(
-        cluster.words.cbegin(), cluster.words.cend(), [](const TextWord &word) { return containsLetter(word.text); });
+    const bool lettered = std::any_of(
+        cluster.words.cbegin(), cluster.words.cend(), [](const TextWord &word) { return hasLetter(word.text); });
     const bool hasRightAmount = std::any_of(cluster.words.cbegin(), cluster.words.cend(),
         [](const TextWord &word) { return isAmountLike(word) && word.box.minX() > 0.45; });
-    return hasLetter && !hasRightAmount;
+    return lettered && !hasRightAmount;
 }
 
 double minXOf(const RowCluster &cluster)

@@ -1,0 +1,129 @@
+// Every regular expression of the package in one table, each compiled once per process on its first use.
+#pragma once
+
+#include "Murello/MurelloRegex.h"
+
+#include <QString>
+
+namespace Murello {
+
+// The names of the patterns, in table order. Label patterns are written in lower case for folded text;
+// the amount, identifier and address patterns meet the unfolded text with its capitals.
+enum class Pattern : int {
+    invoiceNumberLabel,
+    documentTitle,
+    bareNumberLabel,
+    otherNumberContext,
+    orderNumberLabel,
+    creditNoteTitle,
+    tillReceiptWord,
+    reverseChargeNote,
+    intraCommunityNote,
+    smallBusinessNote,
+    invoiceDateLabel,
+    bareDateLabel,
+    otherDateContext,
+    dueDateLabel,
+    serviceDateLabel,
+    servicePeriodLabel,
+    paymentTermDays,
+    immediatePayment,
+    directDebitWord,
+    cardPaymentWord,
+    paypalWord,
+    cashPaymentWord,
+    bankTransferWord,
+    alreadyPaidWord,
+    grossTotalLabel,
+    bareTotalLabel,
+    nonTotalAmountWord,
+    netTotalLabel,
+    taxWord,
+    taxIdentifierContext,
+    inclusiveWord,
+    currencyStatement,
+    billToLabel,
+    sellerLabel,
+    headerNoiseLine,
+    vatIDLabel,
+    customerSideWord,
+    taxNumberLabel,
+    bicLabel,
+    customerAccountWord,
+    amount,
+    spaceGroupedAmount,
+    wholeAmount,
+    isoDate,
+    dottedDate,
+    dashedDate,
+    slashDate,
+    percent,
+    dayMonthYear,
+    monthDayYear,
+    monthRange,
+    monthYear,
+    iban,
+    vatID,
+    bic,
+    email,
+    vatIDFormatATU,
+    vatIDFormatBE,
+    vatIDFormatBG,
+    vatIDFormatCY,
+    vatIDFormatCZ,
+    vatIDFormatDE,
+    vatIDFormatDK,
+    vatIDFormatEE,
+    vatIDFormatEL,
+    vatIDFormatES,
+    vatIDFormatFI,
+    vatIDFormatFR,
+    vatIDFormatHR,
+    vatIDFormatHU,
+    vatIDFormatIE,
+    vatIDFormatIT,
+    vatIDFormatLT,
+    vatIDFormatLU,
+    vatIDFormatLV,
+    vatIDFormatMT,
+    vatIDFormatNL,
+    vatIDFormatPL,
+    vatIDFormatPT,
+    vatIDFormatRO,
+    vatIDFormatSE,
+    vatIDFormatSI,
+    vatIDFormatSK,
+    vatIDFormatGB,
+    vatIDFormatXI,
+    vatIDFormatCHE,
+    vatIDFormatEU,
+    vatIDFormatNO,
+    spaceGroupingHint,
+    usAddressHint,
+    slashDatePrefix,
+    postalCodeCity,
+    addressSeparator,
+    postalCodeCityStrict,
+    streetAddress,
+    currencyColumnHeader,
+    currencyCodeWord,
+    baseAmountSuffix,
+    totalRowWord,
+    // Rows that hold two-decimal amounts, for joining amount rows to their labels.
+    twoDecimals,
+};
+
+namespace Lexicon {
+
+inline constexpr int patternCount = int(Pattern::twoDecimals) + 1;
+
+// The compiled pattern, built with no options on the first request under a once-only guard: concurrent first
+// requests build it once and all get the same object, which is then matched from any thread without locks.
+const MurelloRegex &regex(Pattern pattern);
+// The name and the source text as compiled (the month-name patterns with the month names filled in).
+QString name(Pattern pattern);
+QString source(Pattern pattern);
+
+} // namespace Lexicon
+
+} // namespace Murello

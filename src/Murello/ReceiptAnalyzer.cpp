@@ -1,0 +1,82 @@
+// Preparing a reading: the document's amount style and slash order, and the parsed values of every segment.
+#include "Murello/ReceiptAnalyzer.h"
+
+#include "Murello/Lexicon.h"
+#include "Murello/TextFolding.h"
+
+namespace Murello {
+
+namespace {
+
+ReceiptDay dayOf(const QDateTime &date, const QCalendar &calendar)
+{
+    const QCalendar::YearMonthDay parts = date.isValid() ? calendar.partsFromDate(date.date()) : QCalendar::YearMonthDay();
+    return { parts.year == QCalendar::Unspecified ? 2026 : parts.year,
+        parts.month == QCalendar::Unspecified ? 1 : parts.month, parts.day == QCalendar::Unspecified ? 1 : parts.day };
+}
+
+} // namespace
+
+ReceiptAnalyzer::ReceiptAnalyzer(TextLayout layout, QList<ReceiptPaymentCode> codes, MurelloContext context)
+    : m_layout(std::move(layout))
+    , m_codes(std::move(codes))
+    , m_context(std::move(context))
+    , m_referenceDay(dayOf(m_context.referenceDate, m_context.calendar))
+{ }
+
+void ReceiptAnalyzer::prepare()
+{
+    QStringList foldedTexts;
+    for (const TextSegment &segment : m_layout.segments)
+        foldedTexts.append(segment.folded);
+    const QString documentText = foldedTexts.join(u'\n');
+
+    // French and Swiss documents group thousands with spaces; elsewhere "1 234,56" is two numbers.
+    static const QStringList spaceGroupingCountries { u"FR"_qs, u"CH"_qs, u"LI"_qs };
+    m_amountStyle.allowsSpaceGrouping = Lexicon::regex(Pattern::spaceGroupingHint).isMatchedIn(documentText)
+        || (m_context.countryCode && spaceGroupingCountries.contains(m_context.countryCode->toUpper()));
+
+    m_values.clear();
+    int dayFirstVotes = 0, monthFirstVotes = 0;
+    for (const TextSegment &segment : m_layout.segments) {
+        SegmentValues values;
+        values.amounts = AmountParser::amounts(segment.text, m_amountStyle);
+        values.percents = ValueParsers::percents(segment.text);
+        values.dates = ValueParsers::dates(segment.folded, m_referenceDay.year);
+        for (const DateToken &date : values.dates) {
+            if (date.order != DateToken::Order::fixed)
+                continue;
+            const QString written = segment.folded.mid(date.range.location, date.range.length);
+            if (const auto prefix = Lexicon::regex(Pattern::slashDatePrefix).firstMatch(written)) {
+                const int first = written.mid(prefix->group(1).location, prefix->group(1).length).toInt();
+                const int second = written.mid(prefix->group(2).location, prefix->group(2).length).toInt();
+                dayFirstVotes += first > 12 ? 1 : 0;
+                monthFirstVotes += second > 12 ? 1 : 0;
+            }
+        }
+        m_values.append(values);
+    }
+    m_slashDayFirst = dayFirstVotes != monthFirstVotes
+        ? dayFirstVotes > monthFirstVotes
+        : !Lexicon::regex(Pattern::usAddressHint).isMatchedIn(documentText);
+
+    for (qsizetype i = 0; i < m_values.size(); ++i) {
+        for (DateToken &date : m_values[i].dates) {
+            if (date.order == DateToken::Order::slashAmbiguous) {
+                const std::optional<ReceiptDay> chosen = m_slashDayFirst ? date.dayFirst : date.monthFirst;
+                date.day = chosen.value_or(date.day);
+                date.order = DateToken::Order::fixed;
+                date.dayFirst.reset();
+                date.monthFirst.reset();
+            }
+        }
+        m_values[i].periods = ValueParsers::periods(m_layout.segments[i].folded, m_values[i].dates);
+    }
+
+    QList<double> heights;
+    for (const TextSegment &segment : m_layout.segments)
+        heights.append(segment.height);
+    m_medianHeight = median(heights);
+}
+
+} // namespace Murello

@@ -1,0 +1,220 @@
+// Reading VAT lines from inclusive statements, from rows of amounts and rates, and from net and tax rows.
+#include "Murello/TaxLineCandidates.h"
+
+#include "Murello/Lexicon.h"
+#include "Murello/TextFolding.h"
+
+#include <QMap>
+
+namespace Murello {
+
+namespace {
+
+Decimal tolerance(const Decimal &reference)
+{
+    return std::max(Decimal::fromUnits(2, 2), Decimal::fromUnits(1, 3) * reference.abs());
+}
+
+bool fits(const Decimal &x, const Decimal &y, const Decimal &reference)
+{
+    return (x - y).abs() <= tolerance(reference);
+}
+
+bool plausible(const Decimal &net, const Decimal &tax)
+{
+    return !net.isNegative() && !tax.isNegative() && tax <= Decimal::fromUnits(3, 1) * net + Decimal::fromUnits(1, 2);
+}
+
+bool isKnownRate(const Decimal &percent)
+{
+    return ValueParsers::knownTaxRates().contains(percent);
+}
+
+QList<ReceiptEvidence> boxesOf(const TextSegment &segment, TextRange range)
+{
+    QList<ReceiptEvidence> evidence;
+    for (const Rect &box : segment.wordBoxes(range, segment.wordRanges))
+        evidence.append({ segment.page, box });
+    return evidence;
+}
+
+struct RowAmount
+{
+    Decimal value;
+    QList<ReceiptEvidence> evidence;
+    bool isBase = false;
+};
+
+struct NetPartial
+{
+    Decimal rate;
+    Decimal net;
+    QList<ReceiptEvidence> evidence;
+};
+
+// Totals stated as including one rate ("Gesamt 119,00 EUR inkl. 19 % MwSt"), summed per rate.
+void inclusiveTotals(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines)
+{
+    QMap<Decimal, std::pair<Decimal, QList<ReceiptEvidence>>> byRate;
+    for (const TextSegment &segment : analyzer.layout().segments) {
+        if (analyzer.recipientSegments().contains(segment.id))
+            continue;
+        const auto inclusive = Lexicon::regex(Pattern::inclusiveWord).firstMatch(segment.folded);
+        if (!inclusive || !Lexicon::regex(Pattern::taxWord).isMatchedIn(segment.folded))
+            continue;
+        const SegmentValues &values = analyzer.values()[segment.id];
+        QList<Decimal> rates;
+        for (const PercentToken &percent : values.percents) {
+            if (isKnownRate(percent.value) && percent.value > Decimal(0))
+                rates.append(percent.value);
+        }
+        QList<AmountToken> amounts;
+        for (const AmountToken &token : values.amounts) {
+            if (!token.isWhole && token.value > Decimal(0))
+                amounts.append(token);
+        }
+        if (rates.size() != 1 || amounts.size() != 1)
+            continue;
+        // The amount must stand before the inclusive word, not after it ("inkl. 19 % MwSt 119,00").
+        if (fold(segment.text.left(amounts[0].range.location)).size() > inclusive->range().location)
+            continue;
+        auto &[gross, evidence] = byRate[rates[0] / Decimal(100)];
+        gross += amounts[0].value;
+        evidence += segment.textEvidence(amounts[0].range);
+    }
+    for (auto it = byRate.begin(); it != byRate.end(); ++it) {
+        const Decimal net = TaxLines::cents(it.value().first / (Decimal(1) + it.key()));
+        lines.append({ it.key(), net, it.value().first - net, 16, it.value().second });
+    }
+}
+
+void rowLines(const ReceiptAnalyzer &analyzer, QList<LineCandidate> &lines, QList<PartialLine> &partials,
+    QList<NetPartial> &netPartials)
+{
+    for (qsizetype rowIndex = 0; rowIndex < analyzer.layout().rows.size(); ++rowIndex) {
+        QList<RowAmount> amounts;
+        QList<Decimal> rates;
+        QString rowText;
+        for (const TextSegment &u : analyzer.layout().segmentsInRow(rowIndex)) {
+            if (analyzer.recipientSegments().contains(u.id))
+                continue;
+            rowText += u.folded + u' ';
+            const SegmentValues &values = analyzer.values()[u.id];
+            for (qsizetype i = 0; i < values.amounts.size(); ++i) {
+                const AmountToken &t = values.amounts[i];
+                if (t.value.isNegative() || t.isWhole)
+                    continue;
+                amounts.append({ t.value, boxesOf(u, t.range), isBaseAmount(u, values.amounts, i) });
+            }
+            for (const PercentToken &percent : values.percents) {
+                const Decimal rate = percent.value / Decimal(100);
+                if (isKnownRate(percent.value) && !rates.contains(rate))
+                    rates.append(rate);
+            }
+        }
+        if (amounts.isEmpty())
+            continue;
+        const qsizetype n = amounts.size();
+        const bool taxOK = Lexicon::regex(Pattern::taxWord).isMatchedIn(rowText)
+            && !Lexicon::regex(Pattern::taxIdentifierContext).isMatchedIn(rowText);
+        const int base = 12 + (Lexicon::regex(Pattern::totalRowWord).isMatchedIn(rowText) ? 5 : 0) - (taxOK ? 0 : 10)
+            + (n < 4 ? 8 : 0);
+        const int score = rates.isEmpty() ? base - 4 : base;
+        const Decimal one(1);
+
+        for (const Decimal &r : rates) {
+            for (qsizetype k = 0; k < n; ++k) {
+                for (qsizetype l = k + 1; l < n; ++l) {
+                    const Decimal a = amounts[k].value, b = amounts[l].value;
+                    const QList<ReceiptEvidence> evidence = amounts[k].evidence + amounts[l].evidence;
+                    std::optional<LineCandidate> line;
+                    if (fits(b, TaxLines::cents(a * r), a))
+                        line = LineCandidate { r, a, b, score + 8, evidence };
+                    else if (fits(a, TaxLines::cents(b * r), b))
+                        line = LineCandidate { r, b, a, score + 8, evidence };
+                    else if (r > Decimal(0) && fits(b, TaxLines::cents(a * (one + r)), a))
+                        line = LineCandidate { r, a, b - a, score + 4, evidence };
+                    else if (r > Decimal(0) && fits(b, TaxLines::cents(a * r / (one + r)), a))
+                        line = LineCandidate { r, a - b, b, score + 4, evidence };
+                    if (line && plausible(line->net, line->tax))
+                        lines.append(*line);
+                }
+            }
+            QList<RowAmount> notBase;
+            for (const RowAmount &amount : amounts) {
+                if (!amount.isBase)
+                    notBase.append(amount);
+            }
+            if (taxOK
+                && (notBase.size() == 1
+                    || (notBase.size() == 2 && (notBase[0].value == notBase[1].value || r.isZero())))) {
+                partials.append({ r, notBase[0].value, score + 6, notBase[0].evidence });
+            }
+            if (!taxOK && n == 1 && Lexicon::regex(Pattern::netTotalLabel).isMatchedIn(rowText))
+                netPartials.append({ r, amounts[0].value, amounts[0].evidence });
+        }
+
+        for (qsizetype y = 0; y + 2 < n; ++y) {
+            const Decimal a = amounts[y].value, b = amounts[y + 1].value, c = amounts[y + 2].value;
+            if ((a + b - c).abs() > Decimal::fromUnits(1, 2))
+                continue;
+            std::optional<Decimal> rate;
+            for (const Decimal &r : rates) {
+                if (fits(b, TaxLines::cents(a * r), a)) {
+                    rate = r;
+                    break;
+                }
+            }
+            if (!rate)
+                rate = TaxLines::inferRate(a, b);
+            if (rate && plausible(a, b)) {
+                lines.append({ *rate, a, b, score + 8,
+                    amounts[y].evidence + amounts[y + 1].evidence + amounts[y + 2].evidence });
+            }
+        }
+
+        if (rates.isEmpty() && taxOK && n == 2) {
+            const std::optional<Decimal> rate = TaxLines::inferRate(amounts[0].value, amounts[1].value);
+            if (rate && plausible(amounts[0].value, amounts[1].value)) {
+                lines.append({ *rate, amounts[0].value, amounts[1].value, score + 4,
+                    amounts[0].evidence + amounts[1].evidence });
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool isBaseAmount(const TextSegment &segment, const QList<AmountToken> &amounts, qsizetype index)
+{
+    const qsizetype start = index <= 0 ? 0 : amounts[index - 1].range.end();
+    const QString before = fold(segment.text.mid(start, std::max<qsizetype>(0, amounts[index].range.location - start)));
+    return hasLetter(before) && Lexicon::regex(Pattern::baseAmountSuffix).isMatchedIn(before.trimmed());
+}
+
+TaxLineCandidates TaxLineCandidates::read(const ReceiptAnalyzer &analyzer)
+{
+    TaxLineCandidates result;
+    QList<LineCandidate> lines;
+    QList<NetPartial> netPartials;
+    inclusiveTotals(analyzer, lines);
+    rowLines(analyzer, lines, result.partials, netPartials);
+    for (const NetPartial &p : netPartials) {
+        for (const PartialLine &q : result.partials) {
+            if (p.rate == q.rate && fits(q.tax, TaxLines::cents(p.net * p.rate), p.net))
+                lines.append({ p.rate, p.net, q.tax, q.score + 6, p.evidence + q.evidence });
+        }
+    }
+    std::stable_sort(
+        lines.begin(), lines.end(), [](const LineCandidate &a, const LineCandidate &b) { return a.score > b.score; });
+    for (const LineCandidate &line : lines) {
+        const bool seen = std::any_of(result.lines.begin(), result.lines.end(), [&](const LineCandidate &kept) {
+            return kept.rate == line.rate && kept.net == line.net && kept.tax == line.tax;
+        });
+        if (!seen)
+            result.lines.append(line);
+    }
+    return result;
+}
+
+} // namespace Murello

@@ -1,0 +1,187 @@
+// Preparing a reading: the amount style and slash order chosen for the whole document and the values of each
+// segment, over small pages laid out from lines of text.
+#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/TaxLineCandidates.h"
+
+#include <gtest/gtest.h>
+
+using namespace Murello;
+
+namespace {
+
+// Each line becomes a row of words set in a fixed-pitch grid, so the words of a line form one segment.
+TextLayout layoutOf(const QStringList &lines)
+{
+    TextPage page;
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        double x = 0.05;
+        for (const QString &word : lines[row].split(u' ', Qt::SkipEmptyParts)) {
+            const double width = 0.008 * double(word.size());
+            page.words.append({ word, Rect { x, 0.05 + 0.03 * double(row), width, 0.012 }, 1.0f, std::nullopt });
+            x += width + 0.006;
+        }
+    }
+    return TextLayout::build({ page });
+}
+
+MurelloContext contextIn(std::optional<QString> country)
+{
+    return MurelloContext({}, {}, {}, {}, QDateTime(QDate(2024, 3, 10), QTime(12, 0)), QCalendar(),
+        std::move(country), {}, false, 0, false);
+}
+
+QList<AmountToken> allAmounts(const ReceiptAnalyzer &analyzer)
+{
+    QList<AmountToken> amounts;
+    for (const SegmentValues &values : analyzer.values())
+        amounts += values.amounts;
+    return amounts;
+}
+
+} // namespace
+
+TEST(ReceiptAnalyzerTest, SpaceGroupingFollowsTheCountryOrTheWording)
+{
+    const QStringList german { u"Gesamtbetrag 1 234,56"_qs };
+    const std::tuple<QStringList, std::optional<QString>, bool> cases[] = {
+        { german, u"DE"_qs, false },
+        { german, std::nullopt, false },
+        { german, u"fr"_qs, true },
+        { german, u"CH"_qs, true },
+        { german, u"LI"_qs, true },
+        { german, u"AT"_qs, false },
+        { { u"Montant TTC 1 234,56"_qs }, u"DE"_qs, true },
+        { { u"Total 1 234,56 CHF"_qs }, std::nullopt, true },
+    };
+    for (const auto &[lines, country, grouped] : cases) {
+        ReceiptAnalyzer analyzer(layoutOf(lines), {}, contextIn(country));
+        analyzer.prepare();
+        EXPECT_EQ(analyzer.amountStyle().allowsSpaceGrouping, grouped) << lines.join(u'|').toStdString();
+        const QList<AmountToken> amounts = allAmounts(analyzer);
+        ASSERT_FALSE(amounts.isEmpty());
+        EXPECT_EQ(amounts.last().value, *Decimal::parse(grouped ? u"1234.56"_qs : u"234.56"_qs));
+    }
+}
+
+TEST(ReceiptAnalyzerTest, OneSlashOrderForTheWholeDocument)
+{
+    const auto firstDay = [](const QStringList &lines) {
+        ReceiptAnalyzer analyzer(layoutOf(lines), {}, contextIn(u"DE"_qs));
+        analyzer.prepare();
+        for (const SegmentValues &values : analyzer.values()) {
+            for (const DateToken &date : values.dates)
+                EXPECT_EQ(date.order, DateToken::Order::fixed);
+        }
+        return analyzer.values().first().dates.value(0).day;
+    };
+    // A date that can only be day first decides for the ambiguous one.
+    EXPECT_EQ(firstDay({ u"Datum 03/04/2024"_qs, u"Lieferung 25/03/2024"_qs }), (ReceiptDay { 2024, 4, 3 }));
+    EXPECT_EQ(firstDay({ u"Date 03/04/2024"_qs, u"Shipped 03/25/2024"_qs }), (ReceiptDay { 2024, 3, 4 }));
+    // No vote: day first unless the document has a US address.
+    EXPECT_EQ(firstDay({ u"Date 03/04/2024"_qs }), (ReceiptDay { 2024, 4, 3 }));
+    EXPECT_EQ(firstDay({ u"Date 03/04/2024"_qs, u"Springfield, IL 62701"_qs }), (ReceiptDay { 2024, 3, 4 }));
+}
+
+TEST(ReceiptAnalyzerTest, SegmentValuesAndReferenceDay)
+{
+    ReceiptAnalyzer analyzer(layoutOf({ u"MwSt 19 % 19,00"_qs, u"Leistungszeitraum 01.03.2024 - 31.03.2024"_qs }), {},
+        contextIn(u"DE"_qs));
+    EXPECT_EQ(analyzer.referenceDay(), (ReceiptDay { 2024, 3, 10 }));
+    analyzer.prepare();
+    ASSERT_EQ(analyzer.values().size(), analyzer.layout().segments.size());
+    ASSERT_EQ(analyzer.values().size(), 2);
+    EXPECT_EQ(analyzer.values()[0].percents.value(0).value, Decimal(19));
+    EXPECT_EQ(analyzer.values()[0].amounts.value(0).value, Decimal(19));
+    ASSERT_EQ(analyzer.values()[1].periods.size(), 1);
+    EXPECT_EQ(analyzer.values()[1].periods[0].end, (ReceiptDay { 2024, 3, 31 }));
+    EXPECT_NEAR(analyzer.medianHeight(), 0.012, 1e-9);
+}
+
+namespace {
+
+TaxLineCandidates taxLinesOf(const QStringList &lines)
+{
+    ReceiptAnalyzer analyzer(layoutOf(lines), {}, contextIn(u"DE"_qs));
+    analyzer.prepare();
+    return TaxLineCandidates::read(analyzer);
+}
+
+std::string describe(const TaxLineCandidates &found)
+{
+    std::string out;
+    for (const LineCandidate &line : found.lines) {
+        out += line.rate.toString().toStdString() + "/" + line.net.toString().toStdString() + "/"
+            + line.tax.toString().toStdString() + " score " + std::to_string(line.score) + "; ";
+    }
+    return out;
+}
+
+struct ExpectedLine
+{
+    const char16_t *rate;
+    const char16_t *net;
+    const char16_t *tax;
+    int score;
+};
+
+struct TaxLineCase
+{
+    QStringList lines;
+    std::vector<ExpectedLine> expected;
+};
+
+} // namespace
+
+TEST(TaxLineCandidatesTest, LinesOfStatementsAndRows)
+{
+    const TaxLineCase cases[] = {
+        { { u"Gesamt 119,00 EUR inkl. 19 % MwSt"_qs }, { { u"0.19", u"100", u"19", 16 } } },
+        { { u"inkl. 19 % MwSt 119,00"_qs }, {} },
+        { { u"Summe 119,00 inkl. 19 % MwSt"_qs, u"238,00 inkl. 19 % MwSt"_qs }, { { u"0.19", u"300", u"57", 16 } } },
+        { { u"MwSt 19 % 100,00 19,00"_qs }, { { u"0.19", u"100", u"19", 28 } } },
+        { { u"19 % MwSt 100,00 19,00 119,00"_qs }, { { u"0.19", u"100", u"19", 28 } } },
+        { { u"MwSt 100,00 19,00"_qs }, { { u"0.19", u"100", u"19", 20 } } },
+        { { u"Nettobetrag 19 % 100,00"_qs, u"MwSt 19 % 19,00"_qs }, { { u"0.19", u"100", u"19", 32 } } },
+        // 0.02 fits as the tax of 0.00 but exceeds 30 % of that net plus a cent: no line, and the reverse
+        // reading (0.00 as the tax of 0.02) is not tried.
+        { { u"MwSt 19 % 0,00 0,02"_qs }, {} },
+    };
+    for (const TaxLineCase &example : cases) {
+        const TaxLineCandidates found = taxLinesOf(example.lines);
+        const std::string context = example.lines.join(u" | "_qs).toStdString() + " gave " + describe(found);
+        ASSERT_EQ(size_t(found.lines.size()), example.expected.size()) << context;
+        for (size_t i = 0; i < example.expected.size(); ++i) {
+            const LineCandidate &line = found.lines[qsizetype(i)];
+            EXPECT_EQ(line.rate, *Decimal::parse(QString::fromUtf16(example.expected[i].rate))) << context;
+            EXPECT_EQ(line.net, *Decimal::parse(QString::fromUtf16(example.expected[i].net))) << context;
+            EXPECT_EQ(line.tax, *Decimal::parse(QString::fromUtf16(example.expected[i].tax))) << context;
+            EXPECT_EQ(line.score, example.expected[i].score) << context;
+        }
+    }
+}
+
+TEST(TaxLineCandidatesTest, PartialLinesAndBaseAmounts)
+{
+    const TaxLineCandidates one = taxLinesOf({ u"MwSt 19 % 19,00"_qs });
+    ASSERT_EQ(one.partials.size(), 1);
+    EXPECT_EQ(one.partials[0].tax, Decimal(19));
+    EXPECT_EQ(one.partials[0].score, 26);
+    // The amount after "auf" is the base: only the tax stays for a partial line.
+    const TaxLineCandidates based = taxLinesOf({ u"19 % MwSt auf 100,00 = 19,00"_qs });
+    ASSERT_EQ(based.partials.size(), 1);
+    EXPECT_EQ(based.partials[0].tax, Decimal(19));
+    // A tax identifier makes the row no tax row.
+    EXPECT_TRUE(taxLinesOf({ u"USt-IdNr. 19 % 19,00"_qs }).partials.isEmpty());
+}
+
+TEST(TaxLineCandidatesTest, ReadLinesExplainTheTotal)
+{
+    const TaxLineCandidates found = taxLinesOf({ u"19 % MwSt 100,00 19,00 119,00"_qs, u"7 % MwSt 50,00 3,50 53,50"_qs });
+    TaxLines::HypothesisInput input;
+    input.lines = found.lines;
+    input.partials = found.partials;
+    const Hypothesis fits = TaxLines::bestHypothesis(*Decimal::parse(u"172.52"_qs), input);
+    ASSERT_EQ(fits.lines.size(), 2);
+    EXPECT_TRUE(fits.consistent);
+    EXPECT_NE(TaxLines::bestHypothesis(*Decimal::parse(u"172.55"_qs), input).lines.size(), 2);
+}

@@ -1,0 +1,218 @@
+// The VAT split of one gross total: complete lines, rate-and-tax lines, net and tax amounts, hints and rates.
+#include "Murello/TaxLineHypothesis.h"
+
+#include <gtest/gtest.h>
+
+using namespace Murello;
+using TaxLines::HypothesisInput;
+
+namespace {
+
+Decimal d(const char16_t *text)
+{
+    return *Decimal::parse(QString::fromUtf16(text));
+}
+
+LineCandidate line(const char16_t *rate, const char16_t *net, const char16_t *tax, int score)
+{
+    return { d(rate), d(net), d(tax), score, { { score, Rect { 0.1, 0.1, 0.1, 0.01 } } } };
+}
+
+AmountCandidate candidate(const char16_t *value)
+{
+    AmountCandidate c;
+    c.value = d(value);
+    c.evidence = { { 0, Rect { 0.5, 0.5, 0.1, 0.01 } } };
+    return c;
+}
+
+} // namespace
+
+TEST(TaxLineHypothesisTest, NothingReadGivesTheStartOrTheUntaxedLine)
+{
+    const Hypothesis silent = TaxLines::bestHypothesis(d(u"50.00"), {});
+    ASSERT_EQ(silent.lines.size(), 1);
+    EXPECT_EQ(silent.lines[0].net, d(u"50"));
+    EXPECT_TRUE(silent.lines[0].tax.isZero());
+    EXPECT_EQ(silent.score, 15);
+    EXPECT_FALSE(silent.consistent);
+    EXPECT_TRUE(silent.derived);
+
+    HypothesisInput mentioned;
+    mentioned.mentionsTax = true;
+    const Hypothesis start = TaxLines::bestHypothesis(d(u"50.00"), mentioned);
+    EXPECT_TRUE(start.lines.isEmpty());
+    EXPECT_EQ(start.score, 8);
+    EXPECT_FALSE(start.consistent);
+    EXPECT_EQ(start.grossValue, d(u"50"));
+}
+
+TEST(TaxLineHypothesisTest, TwoLinesFitATotalWithinTwoCentsEach)
+{
+    HypothesisInput input;
+    input.lines = { line(u"0.19", u"100.00", u"19.00", 28), line(u"0.07", u"50.00", u"3.50", 28) };
+    const Hypothesis fits = TaxLines::bestHypothesis(d(u"172.52"), input);
+    ASSERT_EQ(fits.lines.size(), 2);
+    EXPECT_EQ(fits.score, 45 - 2 + 18);
+    EXPECT_TRUE(fits.consistent);
+    EXPECT_FALSE(fits.derived);
+    EXPECT_EQ(fits.evidence.size(), 2);
+
+    const Hypothesis misses = TaxLines::bestHypothesis(d(u"172.55"), input);
+    EXPECT_TRUE(misses.lines.size() != 2);
+    EXPECT_FALSE(misses.consistent);
+}
+
+TEST(TaxLineHypothesisTest, LinesOfOneRateNeverPair)
+{
+    HypothesisInput input;
+    input.lines = { line(u"0.19", u"100.00", u"19.00", 28), line(u"0.19", u"50.00", u"9.50", 28) };
+    input.mentionsTax = true;
+    const Hypothesis result = TaxLines::bestHypothesis(d(u"178.50"), input);
+    EXPECT_TRUE(result.lines.isEmpty());
+    EXPECT_EQ(result.score, 8);
+}
+
+TEST(TaxLineHypothesisTest, EqualScoresKeepTheFirstFound)
+{
+    HypothesisInput input;
+    // Both lines explain 119.00 alone with the same score; the first of the sorted list must win.
+    input.lines = { line(u"0.19", u"100.00", u"19.00", 24), line(u"0.19", u"100.01", u"18.99", 24) };
+    const Hypothesis result = TaxLines::bestHypothesis(d(u"119.00"), input);
+    ASSERT_EQ(result.lines.size(), 1);
+    EXPECT_EQ(result.lines[0].net, d(u"100.00"));
+    EXPECT_EQ(result.score, 45 - 1 + 8);
+}
+
+TEST(TaxLineHypothesisTest, SearchLooksAtTheFortyBestLinesOfAHugePage)
+{
+    HypothesisInput input;
+    // 5,000 amounts' worth of lines that explain nothing, best scored, and one fitting line scored lower.
+    for (int i = 0; i < 5000; ++i)
+        input.lines.append({ Decimal::fromUnits(i % 33, 2), Decimal::fromUnits(100000 + i, 2), Decimal(1), 30, {} });
+    input.lines.append(line(u"0.19", u"100.00", u"19.00", 20));
+    input.mentionsTax = true;
+    const Hypothesis result = TaxLines::bestHypothesis(d(u"119.00"), input);
+    // The fitting line is not among the 40 best, so the search does not reach it.
+    EXPECT_TRUE(result.lines.isEmpty());
+
+    input.lines.prepend(line(u"0.19", u"100.00", u"19.00", 40));
+    EXPECT_EQ(TaxLines::bestHypothesis(d(u"119.00"), input).lines.size(), 1);
+}
+
+TEST(TaxLineHypothesisTest, PartialLines)
+{
+    HypothesisInput one;
+    one.partials = { { d(u"0.19"), d(u"19.00"), 26, {} } };
+    const Hypothesis single = TaxLines::bestHypothesis(d(u"119.00"), one);
+    ASSERT_EQ(single.lines.size(), 1);
+    EXPECT_EQ(single.lines[0].net, d(u"100"));
+    EXPECT_EQ(single.score, 42 + 8);
+
+    HypothesisInput two;
+    two.partials = { { d(u"0.19"), d(u"19.00"), 26, {} }, { d(u"0.07"), d(u"3.50"), 26, {} } };
+    const Hypothesis pair = TaxLines::bestHypothesis(d(u"172.51"), two);
+    ASSERT_EQ(pair.lines.size(), 2);
+    EXPECT_EQ(pair.score, 40);
+    // Sorted by rate; the lowest rate takes the rounding difference so the lines add up exactly.
+    EXPECT_EQ(pair.lines[0].rate, d(u"0.07"));
+    EXPECT_EQ(pair.lines[0].net, d(u"50.01"));
+    EXPECT_EQ(pair.lines[0].net + pair.lines[0].tax + pair.lines[1].net + pair.lines[1].tax, d(u"172.51"));
+
+    HypothesisInput four;
+    four.mentionsTax = true;
+    for (const char16_t *rate : { u"0.19", u"0.07", u"0.1", u"0.2" })
+        four.partials.append({ d(rate), d(u"1.00"), 26, {} });
+    EXPECT_EQ(TaxLines::bestHypothesis(d(u"50.00"), four).score, 8);
+}
+
+TEST(TaxLineHypothesisTest, NetAndTaxAmounts)
+{
+    HypothesisInput input;
+    input.nets = { candidate(u"100.00") };
+    input.taxes = { candidate(u"-19.00"), candidate(u"19.00") };
+    const Hypothesis result = TaxLines::bestHypothesis(d(u"119.00"), input);
+    ASSERT_EQ(result.lines.size(), 1);
+    EXPECT_EQ(result.lines[0].rate, d(u"0.19"));
+    EXPECT_EQ(result.lines[0].score, 10);
+    EXPECT_EQ(result.score, 40);
+
+    input.taxes = { candidate(u"17.00") };
+    input.nets = { candidate(u"102.00") };
+    const Hypothesis unknownRate = TaxLines::bestHypothesis(d(u"119.00"), input);
+    EXPECT_TRUE(unknownRate.lines.isEmpty());
+    EXPECT_EQ(unknownRate.score, 30);
+    EXPECT_TRUE(unknownRate.derived);
+}
+
+TEST(TaxLineHypothesisTest, NetEqualToTheTotalAndHints)
+{
+    HypothesisInput input;
+    input.nets = { candidate(u"80.00") };
+    const Hypothesis netOnly = TaxLines::bestHypothesis(d(u"80.00"), input);
+    EXPECT_EQ(netOnly.score, 30);
+    EXPECT_TRUE(netOnly.derived);
+    input.taxHint = ReceiptTaxHint::intraCommunity;
+    const Hypothesis zeroTax = TaxLines::bestHypothesis(d(u"80.00"), input);
+    EXPECT_EQ(zeroTax.score, 38);
+    EXPECT_FALSE(zeroTax.derived);
+    EXPECT_EQ(zeroTax.evidence, input.nets[0].evidence);
+
+    HypothesisInput reverseCharge;
+    reverseCharge.taxHint = ReceiptTaxHint::reverseCharge;
+    const Hypothesis hinted = TaxLines::bestHypothesis(d(u"80.00"), reverseCharge);
+    EXPECT_EQ(hinted.score, 24);
+    EXPECT_TRUE(hinted.consistent);
+    ASSERT_EQ(hinted.lines.size(), 1);
+    EXPECT_TRUE(hinted.lines[0].rate.isZero());
+
+    HypothesisInput stated;
+    stated.taxHint = ReceiptTaxHint::smallBusiness;
+    stated.mentionsTax = true;
+    stated.statedRate = d(u"0.19");
+    const Hypothesis fromRate = TaxLines::bestHypothesis(d(u"119.00"), stated);
+    ASSERT_EQ(fromRate.lines.size(), 1);
+    EXPECT_EQ(fromRate.lines[0].net, d(u"100"));
+    EXPECT_EQ(fromRate.lines[0].tax, d(u"19"));
+    EXPECT_EQ(fromRate.score, 18);
+    EXPECT_FALSE(fromRate.consistent);
+}
+
+TEST(TaxLineHypothesisTest, InferRateAndCombinations)
+{
+    EXPECT_EQ(TaxLines::inferRate(d(u"100.00"), d(u"0")), Decimal(0));
+    EXPECT_EQ(TaxLines::inferRate(d(u"0"), d(u"19.00")), std::nullopt);
+    EXPECT_EQ(TaxLines::inferRate(d(u"100.00"), d(u"7.01")), d(u"0.07"));
+    EXPECT_EQ(TaxLines::inferRate(d(u"10.00"), d(u"0.55")), d(u"0.055"));
+    EXPECT_EQ(TaxLines::inferRate(d(u"100.00"), d(u"11.00")), std::nullopt);
+    EXPECT_EQ(TaxLines::knownRates().size(), 33);
+    EXPECT_EQ(TaxLines::combinations(4, 2),
+        (QList<QList<int>> { { 0, 1 }, { 0, 2 }, { 0, 3 }, { 1, 2 }, { 1, 3 }, { 2, 3 } }));
+    EXPECT_TRUE(TaxLines::combinations(2, 3).isEmpty());
+    EXPECT_EQ(TaxLines::combinations(40, 3).size(), 9880);
+}
+
+TEST(AmountRoleTest, LabelsClassify)
+{
+    using Kind = AmountRole::Kind;
+    const std::tuple<const char16_t *, Kind, int> cases[] = {
+        { u"gesamtbetrag", Kind::gross, 2 },
+        { u"total", Kind::gross, 1 },
+        { u"netto mwst", Kind::net, 0 },
+        { u"mwst netto", Kind::tax, 0 },
+        { u"ust-id", Kind::other, 0 },
+        { u"inkl. mwst", Kind::tax, 0 },
+        { u"gesamt rabatt", Kind::other, 0 },
+        // "total inkl" is itself a full total label.
+        { u"total inkl. rabatt", Kind::gross, 2 },
+        { u"betrag inkl. rabatt", Kind::gross, 1 },
+        { u"zwischensumme", Kind::net, 0 },
+        { u"", Kind::other, 0 },
+        { u"***", Kind::other, 0 },
+    };
+    for (const auto &[label, kind, strength] : cases) {
+        const AmountRole role = AmountRole::classify(QString::fromUtf16(label));
+        EXPECT_EQ(role.kind, kind) << QString::fromUtf16(label).toStdString();
+        EXPECT_EQ(role.strength, strength) << QString::fromUtf16(label).toStdString();
+    }
+}
