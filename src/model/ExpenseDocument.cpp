@@ -104,8 +104,13 @@ std::optional<Error> ExpenseDocument::validateForUpdate() const
     const Expense *former = owningExpense();
     if (former != expense() && keepsItsOriginals(former))
         return ExpenseRuleError::originalOfLockedExpenseCannotBeRemoved().toError();
-    // The stored file stays as it was saved; a new file comes as a new original. Name and role may change.
     const QStringList changed = changedKeys();
+    // Too large a file is the first thing to tell, whatever else the change would do.
+    if (changed.contains(QStringLiteral("fileData"))) {
+        if (const std::optional<ExpenseRuleError> refusal = sizeRefusal(fileData().value_or(QByteArray()).size()))
+            return refusal->toError();
+    }
+    // The stored file stays as it was saved; a new file comes as a new original. Name and role may change.
     std::optional<Error> readOnly;
     for (const QString &key : ExpenseChangeRecorder::protectedOriginalKeys()) {
         if (!changed.contains(key))
@@ -116,13 +121,7 @@ std::optional<Error> ExpenseDocument::validateForUpdate() const
         ExpenseRuleError::printRefusal(QStringLiteral("Original ist schreibgeschützt, Änderung an %1 verworfen").arg(key));
         readOnly = ExpenseRuleError::originalIsReadOnly().toError();
     }
-    if (readOnly)
-        return readOnly;
-    if (changed.contains(QStringLiteral("fileData"))) {
-        if (const std::optional<ExpenseRuleError> refusal = sizeRefusal(fileData().value_or(QByteArray()).size()))
-            return refusal->toError();
-    }
-    return std::nullopt;
+    return readOnly;
 }
 
 std::optional<Error> ExpenseDocument::validateForInsert() const
