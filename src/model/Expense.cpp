@@ -58,8 +58,15 @@ std::optional<Error> Expense::validateForUpdate() const
 {
     const PropertyDescription &lock = *entity().property(u"lockedAt");
     const QVariant saved = committedValue(lock);
-    if (saved.isValid() && value(lock) != saved)
+    if (saved.isValid() && value(lock) != saved) {
+        ExpenseRuleError::printRefusal(QStringLiteral("Festschreibung ist endgültig, Änderung verworfen"));
         return ExpenseRuleError::lockCannotBeUndone().toError();
+    }
+    // Leaving the trash stays allowed; only a locked expense going into it is refused.
+    if (lockedAt() && trashedAt() && changedKeys().contains(QStringLiteral("trashedAt"))) {
+        ExpenseRuleError::printRefusal(QStringLiteral("Festgeschriebene Ausgabe bleibt außerhalb des Papierkorbs"));
+        return ExpenseRuleError::lockedExpenseCannotBeTrashed().toError();
+    }
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #include "model/ExpenseDocument.h"
 
 #include "model/Expense.h"
+#include "model/ExpenseChangeRecorder.h"
 #include "model/ExpenseChangeJSON.h"
 
 #include "store/ObjectContext.h"
@@ -103,11 +104,24 @@ std::optional<Error> ExpenseDocument::validateForUpdate() const
     const Expense *former = owningExpense();
     if (former != expense() && keepsItsOriginals(former))
         return ExpenseRuleError::originalOfLockedExpenseCannotBeRemoved().toError();
-    if (changedKeys().contains(QStringLiteral("fileData"))) {
+    const QStringList changed = changedKeys();
+    // Too large a file is the first thing to tell, whatever else the change would do.
+    if (changed.contains(QStringLiteral("fileData"))) {
         if (const std::optional<ExpenseRuleError> refusal = sizeRefusal(fileData().value_or(QByteArray()).size()))
             return refusal->toError();
     }
-    return std::nullopt;
+    // The stored file stays as it was saved; a new file comes as a new original. Name and role may change.
+    std::optional<Error> readOnly;
+    for (const QString &key : ExpenseChangeRecorder::protectedOriginalKeys()) {
+        if (!changed.contains(key))
+            continue;
+        const PropertyDescription &property = *entity().property(key);
+        if (committedValue(property) == value(property))
+            continue;
+        ExpenseRuleError::printRefusal(QStringLiteral("Original ist schreibgeschützt, Änderung an %1 verworfen").arg(key));
+        readOnly = ExpenseRuleError::originalIsReadOnly().toError();
+    }
+    return readOnly;
 }
 
 std::optional<Error> ExpenseDocument::validateForInsert() const

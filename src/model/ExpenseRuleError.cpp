@@ -3,6 +3,8 @@
 
 #include "store/LocalizedStrings.h"
 
+#include <cstdio>
+
 QString ExpenseRuleError::description() const
 {
     switch (m_kind) {
@@ -14,6 +16,10 @@ QString ExpenseRuleError::description() const
         return LocalizedStrings::text(QStringLiteral("expense.error.originalCannotBeRemoved"));
     case Kind::lockCannotBeUndone:
         return LocalizedStrings::text(QStringLiteral("expense.error.lockIsFinal"));
+    case Kind::lockedExpenseCannotBeTrashed:
+        return LocalizedStrings::text(QStringLiteral("expense.error.lockedCannotBeTrashed"));
+    case Kind::originalIsReadOnly:
+        return LocalizedStrings::text(QStringLiteral("expense.error.originalIsReadOnly"));
     }
     return {};
 }
@@ -21,4 +27,11 @@ QString ExpenseRuleError::description() const
 Error ExpenseRuleError::toError() const
 {
     return Error::rule(description(), QString::fromLatin1(domain), qint64(m_kind));
+}
+
+void ExpenseRuleError::printRefusal(const QString& text)
+{
+    const QByteArray line = QStringLiteral("[Ausgaben] %1\n").arg(text).toUtf8();
+    std::fputs(line.constData(), stdout);
+    std::fflush(stdout);
 }

@@ -8,12 +8,15 @@
 class ExpenseRuleError
 {
 public:
-    // The last case keeps a saved lock from being undone or moved, in every context.
+    // From `lockCannotBeUndone` on the cases refuse what a save would otherwise change for good, in every
+    // context: a saved lock undone or moved, a locked expense put into the trash, a stored file altered.
     enum class Kind {
         fileTooLarge,
         lockedExpenseCannotBeDeleted,
         originalOfLockedExpenseCannotBeRemoved,
         lockCannotBeUndone,
+        lockedExpenseCannotBeTrashed,
+        originalIsReadOnly,
     };
 
     static constexpr char domain[] = "Tallwick.ExpenseRuleError";
@@ -28,6 +31,8 @@ public:
         return ExpenseRuleError(Kind::originalOfLockedExpenseCannotBeRemoved);
     }
     static ExpenseRuleError lockCannotBeUndone() { return ExpenseRuleError(Kind::lockCannotBeUndone); }
+    static ExpenseRuleError lockedExpenseCannotBeTrashed() { return ExpenseRuleError(Kind::lockedExpenseCannotBeTrashed); }
+    static ExpenseRuleError originalIsReadOnly() { return ExpenseRuleError(Kind::originalIsReadOnly); }
 
     Kind kind() const { return m_kind; }
     // The largest size an original may have; 0 for the other kinds.
@@ -38,6 +43,9 @@ public:
     Error toError() const;
 
     bool operator==(const ExpenseRuleError&) const = default;
+
+    // Writes one "[Ausgaben]" line on standard output: what a refused save would have changed.
+    static void printRefusal(const QString& text);
 
 private:
     explicit ExpenseRuleError(Kind kind, qint64 limitBytes = 0)

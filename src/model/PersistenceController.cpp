@@ -2,6 +2,7 @@
 #include "model/PersistenceController.h"
 
 #include "model/Entities.h"
+#include "model/ExpenseChangeRecorder.h"
 
 #include "store/LogCategories.h"
 
@@ -60,6 +61,7 @@ PersistenceController::PersistenceController(bool inMemory, const QString &store
     m_historyReader = m_persistsHistoryToken ? QStringLiteral("default")
                                              : QStringLiteral("process:") + m_container->store().processToken();
     loadStores();
+    ExpenseChangeRecorder::install(viewContext());
     for (const ContextHandler &installer : viewContextInstallers())
         installer(viewContext());
 

@@ -58,8 +58,8 @@ public:
     // What the neighbouring subsystems do after the merges (numbering), given by them.
     void setDuplicateSequenceMerger(ContextHandler handler) { m_mergeDuplicates = std::move(handler); }
     void setNumberingReconciler(ContextHandler handler) { m_reconcile = std::move(handler); }
-    // Set-up that every controller applies to its view context when it is built (the expense change
-    // recorder); register before the first controller is made.
+    // Set-up that every controller applies to its view context when it is built, after the expense change
+    // recorder; register before the first controller is made.
     static void addViewContextInstaller(ContextHandler installer);
 
     static constexpr char historyTokenKey[] = "PersistentHistoryToken";

@@ -3,6 +3,8 @@
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
+#include "model/ExpenseChangeRecorder.h"
+
 #include "store/ObjectContext.h"
 
 #include <QDateTime>
@@ -28,12 +30,14 @@ QVariant sampleValue(const PropertyDescription &attribute, int seed)
 }
 
 // Attributes that switch on a rule of their entity (a locked expense refuses every later change, an
-// issued invoice refuses changed attachments) keep their insert defaults here: this test is about
-// storage; the rules have tests of their own.
+// issued invoice refuses changed attachments, a stored original keeps its file) keep their insert
+// defaults here: this test is about storage; the rules have tests of their own.
 bool switchesOnARule(const QString &entity, const QString &attribute)
 {
     return (entity == QLatin1String("Expense") && attribute == QLatin1String("lockedAt"))
-        || (entity == QLatin1String("Invoice") && attribute == QLatin1String("statusRaw"));
+        || (entity == QLatin1String("Invoice") && attribute == QLatin1String("statusRaw"))
+        || (entity == QLatin1String("ExpenseDocument")
+            && ExpenseChangeRecorder::protectedOriginalKeys().contains(attribute));
 }
 
 class EntityRoundTrip : public StoreTest, public ::testing::WithParamInterface<QString>

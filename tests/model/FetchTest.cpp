@@ -304,7 +304,8 @@ TEST_F(StoreTest, LargeDataIsReadWhenUsedAndReleasedAfterSave)
     EXPECT_EQ(stored->roleRaw(), QStringLiteral("original"));
     EXPECT_FALSE(stored->hasLoadedValue(u"fileData"));
     EXPECT_EQ(stored->fileData(), original);
-    stored->setFileData(std::nullopt);
+    // A stored original keeps its file; a document without one stands for the absent value.
+    view().insert<ExpenseDocument>();
     ASSERT_SAVED(view());
     EXPECT_EQ(view().count(ExpenseDocument::fetchRequest().where(Predicate::equal(QStringLiteral("fileData"), QVariant()))).value(), 1);
 }

@@ -1,0 +1,28 @@
+// The named expense colours on the shared palette.
+#include "expenses/views/ExpenseColors.h"
+
+#include "payments/views/PaymentColors.h"
+#include "ui/views/DesignTokens.h"
+
+namespace ExpenseColors {
+
+QColor color(ExpenseColor color)
+{
+    switch (color) {
+    case ExpenseColor::green:
+        return PaymentColors::received();
+    case ExpenseColor::blue:
+        return DesignTokens::blue();
+    case ExpenseColor::red:
+        return DesignTokens::red();
+    case ExpenseColor::orange:
+        return DesignTokens::orange();
+    case ExpenseColor::purple:
+        return QColor(0xaf, 0x52, 0xde);
+    case ExpenseColor::secondary:
+        break;
+    }
+    return DesignTokens::secondary();
+}
+
+} // namespace ExpenseColors
