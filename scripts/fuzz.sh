@@ -25,8 +25,9 @@ case "$target" in
         out="$root/build-fuzz/$target"
         mkdir -p "$out/corpus" "$out/crashes"
         cd "$out"
-        # Tesseract's own threads only slow the sanitised runs down.
-        OMP_THREAD_LIMIT=1 exec "$root/build-fuzz/murello/$program" -max_total_time="$seconds" -rss_limit_mb=4096 \
+        # Tesseract's own threads only slow the sanitised runs down; fontconfig's process-wide state is
+        # no leak of ours.
+        OMP_THREAD_LIMIT=1 LSAN_OPTIONS="suppressions=$root/fuzz/Murello/lsan.supp" exec "$root/build-fuzz/murello/$program" -max_total_time="$seconds" -rss_limit_mb=4096 \
             -timeout=60 -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
 esac
