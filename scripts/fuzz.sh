@@ -27,7 +27,8 @@ case "$target" in
         cd "$out"
         # Tesseract's own threads only slow the sanitised runs down; fontconfig's process-wide state is
         # no leak of ours.
-        OMP_THREAD_LIMIT=1 LSAN_OPTIONS="suppressions=$root/fuzz/Murello/lsan.supp" exec "$root/build-fuzz/murello/$program" -max_total_time="$seconds" -rss_limit_mb=4096 \
+        export OMP_THREAD_LIMIT=1 LSAN_OPTIONS="suppressions=$root/fuzz/Murello/lsan.supp"
+        exec "$root/build-fuzz/murello/$program" -max_total_time="$seconds" -rss_limit_mb=4096 \
             -timeout=60 -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
 esac
