@@ -1,4 +1,4 @@
-// Profile detection by substrings of the lower-cased specification identifier, in a fixed order.
+// Profile detection by substrings of the lower-cased guideline identifier (CustomizationID or the CII guideline parameter), in a fixed order.
 #include "einvoice_reading/EInvoiceProfile.h"
 
 EInvoiceProfile EInvoiceProfile::detect(const std::optional<QString>& customizationID)

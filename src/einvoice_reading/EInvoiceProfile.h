@@ -1,4 +1,4 @@
-// The profile of a received e-invoice, told by its specification identifier.
+// The profile of a received e-invoice, told by its guideline identifier.
 #pragma once
 
 #include <QString>
