@@ -1,0 +1,42 @@
+// What the expense list reads of one expense, read once when the list is prepared, so that a keystroke
+// in the search or a switch of a filter only compares plain values.
+#pragma once
+
+#include "model/ExpenseAmounts.h"
+#include "store/Date.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+class Expense;
+
+struct ExpenseListEntry
+{
+    Expense* expense = nullptr;
+    QString foldedSearchFields;
+    QString grossText;
+    Date invoiceDate;
+    std::optional<QString> categoryKey;
+    bool markedPaid = false;
+    bool needsReview = false;
+    // In the review queue when prepared.
+    bool waitsForReview = false;
+    // The last day on which the expense is not yet overdue; none when it never is.
+    std::optional<QDate> dueDay;
+    // In the base currency; none while a foreign-currency expense lacks its conversion.
+    std::optional<ExpenseAmounts> amounts;
+    // The deductible input tax shared out over the VAT lines' rates, unrounded; read only on request.
+    QList<std::pair<double, double>> inputTaxShares;
+    Date createdAt;
+    QString idText;
+
+    // Only what the status filters read: marked paid, review and due day.
+    static ExpenseListEntry statusOf(const Expense& expense);
+    static ExpenseListEntry of(Expense& expense, const QString& baseCurrencyCode, bool withInputTaxShares);
+    // Days compare in the current time zone.
+    bool isOverdue(const Date& now) const { return dueDay && *dueDay < now.localDay(); }
+};
