@@ -9,7 +9,7 @@
 
 namespace ExpenseChangeJSON {
 
-// One JSON object of the texts, keys sorted, slashes not escaped, as UTF-8 text.
+// One JSON object of the texts as `jq -S -c` writes it: keys sorted by code point, slashes not escaped.
 std::optional<QString> text(const QMap<QString, QString>& values);
 
 } // namespace ExpenseChangeJSON

@@ -2,12 +2,15 @@
 // that refuse a save in every context.
 #include "StoreTestSupport.h"
 
+#include "model/ExpenseChangeJSON.h"
 #include "model/ExpenseChangeRecorder.h"
 
 #include "store/PersistentContainer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <functional>
@@ -55,12 +58,15 @@ protected:
 
     QList<Row> rowsOf(Expense* expense)
     {
-        QList<Row> rows;
+        // Sorted as pointers: GCC takes the moves of optional texts for reads of uninitialised ones.
+        QMultiMap<QString, ExpenseChange*> byKey;
         for (ExpenseChange* change : expense->changeLog()) {
             if (!change->isInserted())
-                rows.append({ change->fieldKey().value_or(QString()), change->valueBefore(), change->valueAfter() });
+                byKey.insert(change->fieldKey().value_or(QString()), change);
         }
-        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+        QList<Row> rows;
+        for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+            rows.append({ it.key(), it.value()->valueBefore(), it.value()->valueAfter() });
         return rows;
     }
 };
@@ -376,4 +382,69 @@ TEST_F(ExpenseHistoryTest, DeletingALockedExpenseOrItsOriginalFailsWithTheTypedE
     saved = view().saveIfChanged();
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().code(), qint64(ExpenseRuleError::Kind::lockedExpenseCannotBeDeleted));
+}
+
+// ---- The stored JSON text, as jq writes it ----------------------------------------------------------
+
+namespace {
+
+// What `jq -S -c .` makes of the text; none when jq is missing or refuses it.
+std::optional<QString> jqCanonical(const QString& text)
+{
+    const QString jq = QStandardPaths::findExecutable(QStringLiteral("jq"));
+    if (jq.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(jq, { QStringLiteral("-S"), QStringLiteral("-c"), QStringLiteral(".") });
+    if (!process.waitForStarted())
+        return std::nullopt;
+    process.write(text.toUtf8());
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput()).chopped(1);
+}
+
+} // namespace
+
+TEST(ExpenseChangeJSONTest, WritesWhatJqWritesWithSortedKeysAndPlainSlashes)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("jq")).isEmpty()) << "jq is needed for the comparison";
+    const QList<QMap<QString, QString>> cases = {
+        {},
+        { { QStringLiteral("fileName"), QStringLiteral("Belege/2024/März.pdf") }, { QStringLiteral("byteSize"), QStringLiteral("2048") } },
+        { { QStringLiteral("z"), QStringLiteral("\"quoted\" \\ back") }, { QStringLiteral("Z"), QStringLiteral("tab\there\nline") },
+            { QStringLiteral("a"), QStringLiteral("control \u0001 \u001f \u007f") }, { QStringLiteral("ä"), QStringLiteral("€ 😀 \u2028") } },
+        { { QStringLiteral("\uFFFD"), QStringLiteral("late in the plane") }, { QStringLiteral("😀"), QStringLiteral("beyond it") },
+            { QStringLiteral(""), QStringLiteral("empty key") } },
+    };
+    for (const QMap<QString, QString>& values : cases) {
+        const std::optional<QString> text = ExpenseChangeJSON::text(values);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(jqCanonical(*text), text) << text->toStdString();
+        EXPECT_FALSE(text->contains(QStringLiteral("\\/")));
+        // And it reads back as the same texts.
+        const QJsonObject object = QJsonDocument::fromJson(text->toUtf8()).object();
+        EXPECT_EQ(object.size(), values.size());
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            EXPECT_EQ(object.value(it.key()).toString(), it.value());
+    }
+}
+
+TEST_F(ExpenseHistoryTest, TheLockSnapshotIsTheCanonicalJSONOfTheValuesAfterTheSave)
+{
+    Expense* expense = savedExpense(true);
+    expense->setNotes(QStringLiteral("Kasse 1/2 \"Nord\""));
+    expense->setLockedAt(someMoment);
+    ASSERT_SAVED(view());
+    const QList<Row> rows = rowsOf(expense);
+    const auto locked = std::find_if(rows.cbegin(), rows.cend(), [](const Row& row) { return row.key == u"@locked"; });
+    ASSERT_NE(locked, rows.cend());
+    ASSERT_TRUE(locked->after);
+    EXPECT_EQ(jqCanonical(*locked->after), locked->after);
+    const QJsonObject snapshot = QJsonDocument::fromJson(locked->after->toUtf8()).object();
+    EXPECT_EQ(snapshot.value(u"notes").toString(), QStringLiteral("Kasse 1/2 \"Nord\""));
+    EXPECT_EQ(snapshot.value(u"lockedAt").toString(), QStringLiteral("2024-03-05T13:30:00Z"));
+    EXPECT_EQ(snapshot.value(u"grossTotal").toString(), QStringLiteral("100.00"));
+    EXPECT_TRUE(locked->after->contains(QStringLiteral("1/2")));
 }
