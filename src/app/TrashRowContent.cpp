@@ -2,9 +2,9 @@
 #include "app/TrashRowContent.h"
 
 #include "company/ExpenseDocumentKind.h"
+#include "expenses/ExpenseDisplay.h"
 #include "format/DateFormatting.h"
 #include "model/Expense.h"
-#include "model/ExpenseDocument.h"
 #include "model/Invoice.h"
 #include "model/Quote.h"
 #include "model/Supplier.h"
@@ -12,10 +12,7 @@
 #include "numbering/vocabulary/DocumentType.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
-#include "tax/Money.h"
 
-#include <QFileInfo>
-#include <QLocale>
 
 namespace {
 
@@ -51,16 +48,16 @@ TrashRowContent TrashRowContent::forQuote(const Quote& quote)
 TrashRowContent TrashRowContent::forExpense(const Expense& expense)
 {
     TrashRowContent row;
-    row.title = expenseTitle(expense);
+    row.title = ExpenseDisplay::displayTitle(expense);
     const std::optional<ExpenseDocumentKind> kind = ExpenseDocumentKind::fromRawValue(expense.documentKindRaw());
     if (kind && *kind != ExpenseDocumentKind::invoice)
         row.badge = kind->shortName();
     QStringList parts;
-    if (const std::optional<QString> number = expenseNumber(expense))
+    if (const std::optional<QString> number = ExpenseDisplay::displayNumber(expense))
         parts.append(*number);
     parts.append(DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(expense.invoiceDate()));
     row.subtitle = parts.join(QStringLiteral(" · "));
-    row.amountText = expenseGross(expense);
+    row.amountText = ExpenseDisplay::formattedGross(expense, ExpenseDisplay::baseCurrencyCode());
     row.trashedAt = expense.trashedAt();
     return row;
 }
@@ -84,44 +81,4 @@ QString TrashRowContent::retentionText(const Date& now) const
     if (days == 1)
         return LocalizedStrings::text(QStringLiteral("Wird in 1 Tag endgültig gelöscht"));
     return LocalizedStrings::text(QStringLiteral("Wird in %1 Tagen endgültig gelöscht")).arg(days);
-}
-
-QString TrashRowContent::expenseTitle(const Expense& expense)
-{
-    const QString seller = expense.sellerName().value_or(QString()).trimmed();
-    if (!seller.isEmpty())
-        return seller;
-    if (const Supplier* supplier = expense.supplier(); supplier && !supplier->name().trimmed().isEmpty())
-        return supplier->name().trimmed();
-    if (const ExpenseDocument* original = expense.originalDocument()) {
-        const QString name = QFileInfo(original->fileName().value_or(QString())).completeBaseName();
-        if (!name.isEmpty())
-            return name;
-    }
-    return LocalizedStrings::text(QStringLiteral("expense.untitled"));
-}
-
-std::optional<QString> TrashRowContent::expenseNumber(const Expense& expense)
-{
-    for (const std::optional<QString>& number : { expense.supplierInvoiceNumber(), expense.internalNumber() }) {
-        const QString text = number.value_or(QString()).trimmed();
-        if (!text.isEmpty())
-            return text;
-    }
-    return std::nullopt;
-}
-
-QString TrashRowContent::expenseGross(const Expense& expense)
-{
-    const Currency base = CurrencyStore::current();
-    const bool credit = ExpenseDocumentKind::fromRawValue(expense.documentKindRaw()) == ExpenseDocumentKind::creditNote;
-    const double sign = credit ? -1.0 : 1.0;
-    if (expense.currencyCode() == base.rawValue())
-        return CurrencyStore::format(Money::roundedToCents(sign * expense.grossTotal()), base);
-    if (const std::optional<double> inBase = expense.grossInBaseCurrencyValue())
-        return CurrencyStore::format(Money::roundedToCents(sign * *inBase), base);
-    if (const std::optional<Currency> own = Currency::fromRawValue(expense.currencyCode()))
-        return CurrencyStore::format(Money::roundedToCents(sign * expense.grossTotal()), *own);
-    return QLocale(QLocale::German, QLocale::Germany)
-        .toCurrencyString(Money::roundedToCents(sign * expense.grossTotal()), expense.currencyCode());
 }

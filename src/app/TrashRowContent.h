@@ -32,11 +32,4 @@ struct TrashRowContent
 
     // "Wird in 12 Tagen endgültig gelöscht"; a record without a trash date counts from now.
     QString retentionText(const Date& now) const;
-
-    // The title of an expense: seller, else supplier, else the original's file name, else "ohne Titel".
-    static QString expenseTitle(const Expense& expense);
-    // The supplier's invoice number, else the internal number; none without either.
-    static std::optional<QString> expenseNumber(const Expense& expense);
-    // The gross amount in the company's currency when the expense can be given in it, else in its own.
-    static QString expenseGross(const Expense& expense);
 };

@@ -6,6 +6,7 @@
 #include "app/TrashRowDelegate.h"
 
 #include "company/ActiveCompany.h"
+#include "expenses/ExpenseDisplay.h"
 #include "model/Expense.h"
 #include "model/Invoice.h"
 #include "model/Quote.h"
@@ -145,7 +146,7 @@ std::pair<QString, QString> TrashView::deleteConfirmation(int row) const
         return { title, localized("Das Angebot \"%1\" wird unwiderruflich gelöscht.").arg(quote->displayNumber()) };
     if (const auto* expense = dynamic_cast<const Expense*>(record))
         return { title, localized("expense.deletePermanently.confirm %@").replace(QStringLiteral("%@"),
-                            TrashRowContent::expenseTitle(*expense)) };
+                            ExpenseDisplay::displayTitle(*expense)) };
     if (const auto* supplier = dynamic_cast<const Supplier*>(record))
         return { title, localized("Der Lieferant \"%1\" wird unwiderruflich gelöscht.").arg(supplier->name().trimmed()) };
     return {};

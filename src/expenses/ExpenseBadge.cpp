@@ -1,10 +1,10 @@
 // The badges of an expense.
 #include "expenses/ExpenseBadge.h"
 
+#include "expenses/ExpenseDisplay.h"
 #include "company/ExpenseDocumentKind.h"
 #include "model/Expense.h"
 #include "store/LocalizedStrings.h"
-#include "tax/CurrencyStore.h"
 
 std::array<std::optional<ExpenseBadge>, 4> ExpenseBadge::badges(const Expense& expense)
 {
@@ -19,9 +19,8 @@ std::array<std::optional<ExpenseBadge>, 4> ExpenseBadge::badges(const Expense& e
     if (expense.isLocked())
         result[2] = ExpenseBadge { LocalizedStrings::text(QStringLiteral("expense.badge.locked")),
             QStringLiteral("lock.fill"), ExpenseColor::secondary };
-    const QString base = CurrencyStore::current() == Currency::chf ? QStringLiteral("CHF") : QStringLiteral("EUR");
     const QString code = expense.currencyCode().toUpper();
-    if (code != base)
+    if (code != ExpenseDisplay::baseCurrencyCode())
         result[3] = ExpenseBadge { code, std::nullopt, ExpenseColor::blue };
     return result;
 }

@@ -8,6 +8,7 @@
 #include "model/ExpenseDocument.h"
 #include "model/Supplier.h"
 #include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
 #include "tax/Money.h"
 #include "tax/TextTrimming.h"
 
@@ -33,6 +34,11 @@ bool isCreditNote(const Expense& expense)
 }
 
 } // namespace
+
+QString ExpenseDisplay::baseCurrencyCode()
+{
+    return CurrencyStore::current() == Currency::chf ? QStringLiteral("CHF") : QStringLiteral("EUR");
+}
 
 QString ExpenseDisplay::displayTitle(const Expense& expense)
 {

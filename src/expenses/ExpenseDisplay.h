@@ -15,6 +15,9 @@ class ExpenseDisplay
 public:
     ExpenseDisplay() = delete;
 
+    // "CHF" while the active company is Swiss, else "EUR".
+    static QString baseCurrencyCode();
+
     // The linked supplier, the seller, the file name while the expense awaits review, or "untitled".
     static QString displayTitle(const Expense& expense);
     // The supplier's invoice number, else the internal one; blanks around them do not count.

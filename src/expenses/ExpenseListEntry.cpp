@@ -4,6 +4,7 @@
 #include "expenses/ExpenseReviewQueue.h"
 #include "expenses/ExpenseSearch.h"
 #include "model/Expense.h"
+#include "tax/Money.h"
 
 #include <QUuid>
 
@@ -48,6 +49,11 @@ ExpenseListEntry ExpenseListEntry::of(Expense& expense, const QString& baseCurre
     entry.categoryKey = expense.categoryKey();
     entry.waitsForReview = ExpenseReviewQueue::waits(expense);
     entry.amounts = expense.amounts(baseCurrencyCode);
+    if (entry.amounts) {
+        entry.grossCents = Money::wholeCents(entry.amounts->gross);
+        entry.inputTaxCents = Money::wholeCents(entry.amounts->inputTax);
+        entry.netCostCents = Money::wholeCents(entry.amounts->netCost);
+    }
     if (withInputTaxShares && entry.amounts)
         entry.inputTaxShares = sharesByRate(expense, entry.amounts->inputTax);
     entry.createdAt = expense.createdAt();

@@ -29,6 +29,10 @@ struct ExpenseListEntry
     std::optional<QDate> dueDay;
     // In the base currency; none while a foreign-currency expense lacks its conversion.
     std::optional<ExpenseAmounts> amounts;
+    // The same amounts in whole cents, for sums that round each addition to cents.
+    qint64 grossCents = 0;
+    qint64 inputTaxCents = 0;
+    qint64 netCostCents = 0;
     // The deductible input tax shared out over the VAT lines' rates, unrounded; read only on request.
     QList<std::pair<double, double>> inputTaxShares;
     Date createdAt;
@@ -37,6 +41,6 @@ struct ExpenseListEntry
     // Only what the status filters read: marked paid, review and due day.
     static ExpenseListEntry statusOf(const Expense& expense);
     static ExpenseListEntry of(Expense& expense, const QString& baseCurrencyCode, bool withInputTaxShares);
-    // Days compare in the current time zone.
-    bool isOverdue(const Date& now) const { return dueDay && *dueDay < now.localDay(); }
+    // Today in the current time zone, read once by the caller: the zone is costly to consult.
+    bool isOverdue(const QDate& today) const { return dueDay && *dueDay < today; }
 };

@@ -2,8 +2,17 @@
 #include "expenses/ExpenseListIndex.h"
 
 #include "expenses/ExpenseReviewQueue.h"
-#include "expenses/ExpenseSearch.h"
 #include "model/Expense.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Between the texts of two entries; no typed text contains it.
+constexpr char entrySeparator = 0x1E;
+
+} // namespace
 
 void ExpenseListIndex::prepare(const QList<Expense*>& expenses, const QString& baseCurrencyCode, bool splitByRate)
 {
@@ -12,31 +21,111 @@ void ExpenseListIndex::prepare(const QList<Expense*>& expenses, const QString& b
     m_entries.reserve(expenses.size());
     for (Expense* expense : expenses)
         m_entries.append(ExpenseListEntry::of(*expense, baseCurrencyCode, splitByRate));
+    QList<ExpenseReviewQueue::Candidate> waiting;
+    QHash<const Expense*, const ExpenseListEntry*> entryOf;
+    for (const ExpenseListEntry& entry : std::as_const(m_entries)) {
+        if (entry.waitsForReview) {
+            waiting.append({ entry.createdAt, entry.idText, entry.expense });
+            entryOf.insert(entry.expense, &entry);
+        }
+    }
+    m_queue.clear();
+    for (const Expense* expense : ExpenseReviewQueue::ordered(std::move(waiting)))
+        m_queue.append(entryOf.value(expense));
+    m_fields.build(m_entries, &ExpenseListEntry::foldedSearchFields);
+    m_grossTexts.build(m_entries, &ExpenseListEntry::grossText);
+    m_lastSearch.reset();
 }
 
-ExpenseListIndex::Evaluation ExpenseListIndex::evaluate(const ExpenseListFilter& filter, const Date& now) const
+void ExpenseListIndex::JoinedTexts::build(const QList<ExpenseListEntry>& entries, QString ExpenseListEntry::*member)
+{
+    text.clear();
+    starts.clear();
+    starts.reserve(size_t(entries.size()) + 1);
+    for (const ExpenseListEntry& entry : entries) {
+        starts.push_back(text.size());
+        text.append((entry.*member).toUtf8());
+        text.append(entrySeparator);
+    }
+    starts.push_back(text.size());
+}
+
+void ExpenseListIndex::JoinedTexts::mark(const QString& needle, std::vector<bool>& matched) const
+{
+    const QByteArray bytes = needle.toUtf8();
+    const char* const begin = text.constData();
+    const char* const end = begin + text.size();
+    const char* from = begin;
+    while (from < end) {
+        const void* hit = memmem(from, size_t(end - from), bytes.constData(), size_t(bytes.size()));
+        if (!hit)
+            break;
+        // The entry that holds the hit; its other hits need no second look.
+        const auto next = std::upper_bound(starts.cbegin(), starts.cend(), static_cast<const char*>(hit) - begin);
+        matched[size_t(next - starts.cbegin() - 1)] = true;
+        from = begin + *next;
+    }
+}
+
+void ExpenseListIndex::matchSearch(const ExpenseSearch& search)
+{
+    // A match of the longer text is a match of the shorter one, unless only the longer one has a digit
+    // and so also looks at the amount. Among many last matches one pass over all texts is quicker.
+    const bool narrows = m_lastSearch && search.folded.contains(m_lastSearch->folded)
+        && (m_lastSearch->hasNumber || !search.hasNumber) && m_lastMatchCount < m_entries.size() / 8;
+    m_lastSearch = search;
+    // A needle with a separator in it would reach into the next field or entry.
+    const bool spansFields = search.folded.contains(QLatin1Char(entrySeparator)) || search.folded.contains(QChar(0x1F));
+    if (narrows || spansFields) {
+        if (!narrows)
+            m_matches.assign(size_t(m_entries.size()), true);
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (m_matches[size_t(i)])
+                m_matches[size_t(i)] = search.matches(m_entries[i].foldedSearchFields, m_entries[i].grossText);
+        }
+    } else {
+        m_matches.assign(size_t(m_entries.size()), false);
+        m_fields.mark(search.folded, m_matches);
+        if (search.hasNumber)
+            m_grossTexts.mark(search.folded, m_matches);
+    }
+    m_lastMatchCount = std::count(m_matches.cbegin(), m_matches.cend(), true);
+}
+
+ExpenseListIndex::Evaluation ExpenseListIndex::evaluate(const ExpenseListFilter& filter, const Date& now)
 {
     Evaluation evaluation;
     const std::optional<std::pair<Date, Date>> interval = filter.period.dateInterval(now);
     const std::optional<ExpenseSearch> search = ExpenseSearch::parse(filter.searchText);
+    if (search)
+        matchSearch(*search);
+    else
+        m_lastSearch.reset();
     const QList<ExpenseStatusFilter> statuses = ExpenseStatusFilter::allCases();
+    const QDate today = now.localDay();
     QList<const ExpenseListEntry*> shown;
-    QList<ExpenseReviewQueue::Candidate> waiting;
-    for (const ExpenseListEntry& entry : m_entries) {
-        if (entry.waitsForReview && ExpenseReviewQueue::waits(*entry.expense))
-            waiting.append({ entry.createdAt, entry.idText, entry.expense });
-        if (!filter.matches(entry, interval, search))
+    shown.reserve(m_entries.size());
+    evaluation.shown.reserve(m_entries.size());
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const ExpenseListEntry& entry = m_entries[i];
+        if ((search && !m_matches[size_t(i)]) || !filter.matches(entry, interval, std::nullopt))
             continue;
-        for (qsizetype i = 0; i < statuses.size(); ++i) {
-            if (statuses[i].keeps(entry, now))
-                ++evaluation.statusCounts[size_t(i)];
+        for (qsizetype s = 0; s < statuses.size(); ++s) {
+            if (statuses[s].keeps(entry, today))
+                ++evaluation.statusCounts[size_t(s)];
         }
-        if (filter.status.keeps(entry, now)) {
+        if (filter.status.keeps(entry, today)) {
             shown.append(&entry);
             evaluation.shown.append(entry.expense);
         }
     }
     evaluation.summary = ExpenseListSummary::of(shown, m_splitByRate);
-    evaluation.reviewQueue = ExpenseReviewQueue::ordered(std::move(waiting));
+    // Review and trash are as prepared; only an expense deleted since then drops out.
+    evaluation.reviewQueue.reserve(m_queue.size());
+    for (const ExpenseListEntry* entry : std::as_const(m_queue)) {
+        const Expense* expense = entry->expense;
+        if (!expense->isDeleted() && expense->isValid() && expense->managedObjectContext())
+            evaluation.reviewQueue.append(entry->expense);
+    }
     return evaluation;
 }

@@ -5,11 +5,15 @@
 #include "expenses/ExpenseListEntry.h"
 #include "expenses/ExpenseListFilter.h"
 #include "expenses/ExpenseListSummary.h"
+#include "expenses/ExpenseSearch.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 class Expense;
 
@@ -33,9 +37,34 @@ public:
     bool splitsByRate() const { return m_splitByRate; }
     const QList<ExpenseListEntry>& entries() const { return m_entries; }
 
-    Evaluation evaluate(const ExpenseListFilter& filter, const Date& now) const;
+    Evaluation evaluate(const ExpenseListFilter& filter, const Date& now);
 
 private:
+    // The texts of all entries joined once, with where each entry's text starts: a search looks
+    // through one long text instead of 100,000 short ones.
+    struct JoinedTexts
+    {
+        // UTF-8: a folded text contains a folded needle exactly when their UTF-8 bytes do, and the C
+        // library looks through bytes fastest.
+        QByteArray text;
+        std::vector<qsizetype> starts;
+
+        void build(const QList<ExpenseListEntry>& entries, QString ExpenseListEntry::*member);
+        // Marks the entries whose own text contains the needle.
+        void mark(const QString& needle, std::vector<bool>& matched) const;
+    };
+
+    // Which entries the search text matches. Typing on narrows: a text that contains the last one is
+    // looked for only among the last one's matches, when they are few.
+    void matchSearch(const ExpenseSearch& search);
+
     QList<ExpenseListEntry> m_entries;
     bool m_splitByRate = false;
+    // The entries that wait for review, ordered once.
+    QList<const ExpenseListEntry*> m_queue;
+    JoinedTexts m_fields;
+    JoinedTexts m_grossTexts;
+    std::vector<bool> m_matches;
+    std::optional<ExpenseSearch> m_lastSearch;
+    qsizetype m_lastMatchCount = 0;
 };

@@ -59,5 +59,6 @@ bool ExpenseSearch::matches(const QString& foldedFields, const QString& grossTex
     // A text with the separator in it would otherwise span two fields.
     if (!folded.contains(fieldSeparator) && foldedFields.contains(folded))
         return true;
-    return hasNumber && grossText.toCaseFolded().contains(folded);
+    // Digits, separators and signs only: folding would not change it.
+    return hasNumber && grossText.contains(folded);
 }

@@ -36,10 +36,10 @@ QString ExpenseStatusFilter::title() const
 
 bool ExpenseStatusFilter::keeps(const Expense& expense, const Date& now) const
 {
-    return keeps(ExpenseListEntry::statusOf(expense), now);
+    return keeps(ExpenseListEntry::statusOf(expense), now.localDay());
 }
 
-bool ExpenseStatusFilter::keeps(const ExpenseListEntry& entry, const Date& now) const
+bool ExpenseStatusFilter::keeps(const ExpenseListEntry& entry, const QDate& today) const
 {
     switch (m_value) {
     case all:
@@ -47,7 +47,7 @@ bool ExpenseStatusFilter::keeps(const ExpenseListEntry& entry, const Date& now) 
     case open:
         return !entry.markedPaid;
     case overdue:
-        return entry.isOverdue(now);
+        return entry.isOverdue(today);
     case paid:
         return entry.markedPaid;
     case toReview:

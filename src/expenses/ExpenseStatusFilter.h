@@ -3,6 +3,7 @@
 
 #include "store/Date.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -29,7 +30,8 @@ public:
 
     // Overdue compares days in the current time zone.
     bool keeps(const Expense& expense, const Date& now) const;
-    bool keeps(const ExpenseListEntry& entry, const Date& now) const;
+    // With today's date in the current time zone.
+    bool keeps(const ExpenseListEntry& entry, const QDate& today) const;
 
 private:
     Value m_value;

@@ -7,6 +7,7 @@
 #include "app/TrashActions.h"
 #include "app/TrashListModel.h"
 #include "app/TrashRowContent.h"
+#include "expenses/ExpenseDisplay.h"
 #include "app/TrashView.h"
 
 #include "model/Entities.h"
@@ -162,8 +163,20 @@ TEST_F(Trash, RowsShowWhatTheirRecordIs)
     const TrashRowContent numberedRow = TrashRowContent::forExpense(*numbered);
     EXPECT_TRUE(numberedRow.badge.isEmpty()) << "an ordinary invoice is not marked";
     EXPECT_EQ(numberedRow.subtitle, QStringLiteral("L-77 · 05.03.2026"));
-    EXPECT_EQ(numberedRow.title, TrashRowContent::expenseTitle(*numbered));
+    EXPECT_EQ(numberedRow.title, ExpenseDisplay::displayTitle(*numbered));
     EXPECT_EQ(numberedRow.title, LocalizedStrings::text(QStringLiteral("expense.untitled")));
+    // The trash reads an expense as every expense screen does: the linked supplier names it, a credit
+    // note counts negative, and an unconverted foreign amount stays in its own currency.
+    receipt->setSupplier(supplier);
+    receipt->setDocumentKindRaw(QStringLiteral("creditNote"));
+    receipt->setCurrencyCode(QStringLiteral("EUR"));
+    const TrashRowContent creditRow = TrashRowContent::forExpense(*receipt);
+    EXPECT_EQ(creditRow.title, QStringLiteral("Papier Meyer"));
+    EXPECT_EQ(creditRow.amountText, CurrencyStore::format(-59.5));
+    numbered->setCurrencyCode(QStringLiteral("USD"));
+    numbered->setGrossTotal(12);
+    EXPECT_TRUE(TrashRowContent::forExpense(*numbered).amountText->contains(QStringLiteral("12,00")))
+        << TrashRowContent::forExpense(*numbered).amountText->toStdString();
 }
 
 TEST_F(Trash, RetentionLineCountsTheDaysLeft)
@@ -205,16 +218,22 @@ TEST_F(Trash, ListsTheCompanysTrashedRecordsInSectionsNewestFirst)
     ASSERT_TRUE(view().saveIfChanged().ok());
 
     TrashListModel model(view(), CompanyScope::main());
+    // An expense is named by its linked supplier before its seller, as on every expense screen.
     EXPECT_EQ(titles(model),
         (QStringList { QStringLiteral("Rechnungen"), QStringLiteral("RE-neu"), QStringLiteral("RE-alt"), QStringLiteral("Angebote"),
-            QStringLiteral("AN-1"), QStringLiteral("Ausgaben"), QStringLiteral("Tinte"), QStringLiteral("Büromarkt"),
+            QStringLiteral("AN-1"), QStringLiteral("Ausgaben"), QStringLiteral("Mit Ausgabe"), QStringLiteral("Büromarkt"),
             QStringLiteral("Lieferanten"), QStringLiteral("Papier Meyer"), TrashListModel::footerText() }));
     EXPECT_EQ(TrashListModel::footerText(), QStringLiteral("Alles im Papierkorb wird nach 30 Tagen automatisch endgültig gelöscht."));
 
     // Once the supplier's last expense is gone for good, the supplier shows.
+    const auto supplierShown = [&] {
+        const QStringList shown = titles(model);
+        return shown.indexOf(QStringLiteral("Mit Ausgabe"), shown.indexOf(QStringLiteral("Lieferanten"))) > 0;
+    };
+    EXPECT_FALSE(supplierShown());
     ASSERT_EQ(TrashActions(view()).deleteExpense(*trashedExpense), TrashActions::Outcome::done);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return titles(model).contains(QStringLiteral("Mit Ausgabe")); }));
-    EXPECT_FALSE(titles(model).contains(QStringLiteral("Tinte")));
+    ASSERT_TRUE(TestSupport::waitUntil(supplierShown));
+    EXPECT_EQ(titles(model).count(QStringLiteral("Mit Ausgabe")), 1) << "the expense named after it is gone";
 
     Invoice* cancellation = addInvoice(QStringLiteral("RE-2026-0004"), QStringLiteral("sent"), daysAgo(12));
     cancellation->setDocumentTypeRaw(QStringLiteral("cancellation"));

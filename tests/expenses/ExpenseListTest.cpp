@@ -372,7 +372,10 @@ TEST_F(ExpenseListTest, PreparedListAgreesWithThePlainFunctions)
     ExpenseListIndex index;
     index.prepare(expenses, QStringLiteral("EUR"), true);
     for (ExpensePeriod period : ExpensePeriod::allCases()) {
-        for (const QString& text : { QString(), QStringLiteral("mü"), QStringLiteral("12"), QStringLiteral("0,5") }) {
+        // Typed on letter by letter, so that the prepared list narrows its last matches.
+        for (const QString& text : { QString(), QStringLiteral("m"), QStringLiteral("mü"), QStringLiteral("müller"),
+                 QStringLiteral("s"), QStringLiteral("schmidt"), QStringLiteral("schmidt 1"), QStringLiteral("1"),
+                 QStringLiteral("12"), QStringLiteral("0,5"), QStringLiteral("0") }) {
             for (const std::optional<QString>& key :
                 { std::optional<QString>(), std::optional<QString>(QStringLiteral("__none__")),
                     std::optional<QString>(QStringLiteral("rent")) }) {

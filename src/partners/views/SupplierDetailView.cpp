@@ -2,6 +2,8 @@
 #include "partners/views/SupplierDetailView.h"
 
 #include "company/CompanyOwned.h"
+#include "expenses/ExpenseDisplay.h"
+#include "expenses/views/ExpensePaymentChip.h"
 #include "model/Supplier.h"
 #include "partners/SupplierDetailModel.h"
 #include "partners/views/SupplierDeletionBlockedAlert.h"
@@ -52,9 +54,15 @@ public:
         column->addWidget(number);
         column->addWidget(new StyledLabel(row.kind, {TextStyle::Caption}, DesignTokens::secondary()));
         layout->addLayout(column, 1);
-        // Marked place: the payment-state chip of the expense list goes here, computed now in the
-        // current calendar, once the expense screens exist.
-        layout->addWidget(new StyledLabel(row.amount, {TextStyle::Body, QFont::Medium, true}, DesignTokens::primary()));
+        // The payment state as of now, in the same chip as on every expense screen.
+        if (row.expense)
+            layout->addWidget(new ExpensePaymentChip(ExpenseDisplay::paymentState(*row.expense, Date::now())), 0,
+                Qt::AlignVCenter);
+        // Wide enough for the usual amounts, so that the chips before them line up.
+        auto* amount = new StyledLabel(row.amount, {TextStyle::Body, QFont::Medium, true}, DesignTokens::primary());
+        amount->setMinimumWidth(96);
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        layout->addWidget(amount);
         auto* date = new StyledLabel(row.date, {TextStyle::Footnote}, DesignTokens::secondary());
         date->setFixedWidth(90);
         date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -7,6 +7,7 @@
 #include "../SupplierFixture.h"
 #include "TestSupport.h"
 #include "company/ExpenseCategory.h"
+#include "expenses/views/ExpensePaymentChip.h"
 #include "model/CompanyProfile.h"
 #include "partners/SupplierDetailModel.h"
 #include "partners/SupplierListModel.h"
@@ -188,6 +189,15 @@ TEST_F(SupplierScreensTest, DetailShowsEveryCardOfAFullSupplier)
     EXPECT_EQ(detail->content()->findChildren<QWidget*>(QStringLiteral("expenseRow")).size(), 8);
     EXPECT_EQ(detail->content()->findChildren<QWidget*>(QStringLiteral("expenseDivider")).size(), 7);
     EXPECT_TRUE(detail->content()->findChild<HeaderStat*>(QStringLiteral("Offen")));
+    // Every row carries its payment state as the expense screens show it.
+    QStringList chipTexts;
+    for (QWidget* row : detail->content()->findChildren<QWidget*>(QStringLiteral("expenseRow"))) {
+        const QList<ExpensePaymentChip*> chips = row->findChildren<ExpensePaymentChip*>();
+        ASSERT_EQ(chips.size(), 1);
+        chipTexts.append(chips.first()->text());
+    }
+    EXPECT_EQ(chipTexts.count(QStringLiteral("Bezahlt")), 6);
+    EXPECT_EQ(chipTexts.count(QStringLiteral("Offen")), 2);
     render(detail, QStringLiteral("supplier-detail.png"));
 
     auto* showAll = detail->content()->findChild<QPushButton*>(QStringLiteral("showAllExpenses"));
