@@ -11,9 +11,9 @@
 namespace {
 
 // Each line's share of the deductible input tax, in proportion to its VAT; only value added tax.
-QList<std::pair<double, double>> sharesByRate(const Expense& expense, double inputTax)
+QVarLengthArray<std::pair<double, double>, 2> sharesByRate(const Expense& expense, double inputTax)
 {
-    QList<std::pair<double, double>> shares;
+    QVarLengthArray<std::pair<double, double>, 2> shares;
     const double vatTotal = expense.vatTotal();
     if (inputTax == 0 || vatTotal == 0)
         return shares;

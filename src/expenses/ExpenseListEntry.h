@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <optional>
 #include <utility>
@@ -34,7 +35,8 @@ struct ExpenseListEntry
     qint64 inputTaxCents = 0;
     qint64 netCostCents = 0;
     // The deductible input tax shared out over the VAT lines' rates, unrounded; read only on request.
-    QList<std::pair<double, double>> inputTaxShares;
+    // Held in place for the usual one or two rates, so that a sum over many entries stays in the cache.
+    QVarLengthArray<std::pair<double, double>, 2> inputTaxShares;
     Date createdAt;
     QString idText;
 

@@ -48,22 +48,40 @@ void ExpenseListIndex::JoinedTexts::build(const QList<ExpenseListEntry>& entries
         text.append(entrySeparator);
     }
     starts.push_back(text.size());
+    byteCounts.fill(0);
+    for (const char c : std::as_const(text))
+        ++byteCounts[static_cast<unsigned char>(c)];
 }
 
 void ExpenseListIndex::JoinedTexts::mark(const QString& needle, std::vector<bool>& matched) const
 {
     const QByteArray bytes = needle.toUtf8();
+    if (bytes.isEmpty())
+        return;
+    // Looking for the needle's rarest byte skips most of the text in the C library's fast byte search.
+    qsizetype anchor = 0;
+    for (qsizetype i = 1; i < bytes.size(); ++i) {
+        if (byteCounts[static_cast<unsigned char>(bytes[i])] < byteCounts[static_cast<unsigned char>(bytes[anchor])])
+            anchor = i;
+    }
     const char* const begin = text.constData();
-    const char* const end = begin + text.size();
-    const char* from = begin;
-    while (from < end) {
-        const void* hit = memmem(from, size_t(end - from), bytes.constData(), size_t(bytes.size()));
-        if (!hit)
+    const qsizetype length = text.size();
+    qsizetype from = anchor;
+    while (from < length) {
+        const void* found = std::memchr(begin + from, bytes[anchor], size_t(length - from));
+        if (!found)
             break;
+        const qsizetype start = static_cast<const char*>(found) - begin - anchor;
+        if (start + bytes.size() > length)
+            break;
+        if (std::memcmp(begin + start, bytes.constData(), size_t(bytes.size())) != 0) {
+            from = start + anchor + 1;
+            continue;
+        }
         // The entry that holds the hit; its other hits need no second look.
-        const auto next = std::upper_bound(starts.cbegin(), starts.cend(), static_cast<const char*>(hit) - begin);
+        const auto next = std::upper_bound(starts.cbegin(), starts.cend(), start);
         matched[size_t(next - starts.cbegin() - 1)] = true;
-        from = begin + *next;
+        from = *next + anchor;
     }
 }
 

@@ -48,6 +48,8 @@ private:
         // library looks through bytes fastest.
         QByteArray text;
         std::vector<qsizetype> starts;
+        // How often each byte occurs: a search waits for the needle's rarest byte.
+        std::array<qsizetype, 256> byteCounts{};
 
         void build(const QList<ExpenseListEntry>& entries, QString ExpenseListEntry::*member);
         // Marks the entries whose own text contains the needle.
