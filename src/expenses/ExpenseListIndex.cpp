@@ -67,6 +67,8 @@ void ExpenseListIndex::JoinedTexts::mark(const QString& needle, std::vector<bool
     const char* const begin = text.constData();
     const qsizetype length = text.size();
     qsizetype from = anchor;
+    // Hits come in the order of the text, so the entry that holds one is found by walking on.
+    size_t entry = 0;
     while (from < length) {
         const void* found = std::memchr(begin + from, bytes[anchor], size_t(length - from));
         if (!found)
@@ -78,10 +80,11 @@ void ExpenseListIndex::JoinedTexts::mark(const QString& needle, std::vector<bool
             from = start + anchor + 1;
             continue;
         }
-        // The entry that holds the hit; its other hits need no second look.
-        const auto next = std::upper_bound(starts.cbegin(), starts.cend(), start);
-        matched[size_t(next - starts.cbegin() - 1)] = true;
-        from = *next + anchor;
+        while (starts[entry + 1] <= start)
+            ++entry;
+        matched[entry] = true;
+        // Its other hits need no second look.
+        from = starts[entry + 1] + anchor;
     }
 }
 
