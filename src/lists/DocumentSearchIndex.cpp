@@ -50,22 +50,48 @@ void DocumentSearchIndex::readInBackground(Kind kind, ObjectContext &view, QObje
     QObject *receiver = &owner;
     // The owner outlives the block: it holds this index, whose reader waits for the block on the
     // way out; an answer posted to an owner being destroyed is dropped with it.
-    reader->perform([reader, receiver, self, kind, number] {
-        QHash<ObjectID, QString> texts = readFoldedTexts(kind, *reader);
+    reader->perform([reader, receiver, self, kind, number, order = m_order, generation = m_orderGeneration] {
+        ReadTexts read;
+        read.texts = readFoldedTexts(kind, *reader);
         reader->reset();
+        // A document the store does not hold yet (unsaved) leaves the joining to the search.
+        const bool complete = std::all_of(order.cbegin(), order.cend(),
+                                          [&read](const ObjectID &id) { return read.texts.contains(id); });
+        if (generation && complete) {
+            read.starts.reserve(order.size() + 1);
+            for (const ObjectID &id : order) {
+                read.starts.append(read.joined.size());
+                read.joined += read.texts.value(id);
+                read.joined += QLatin1Char('\n');
+            }
+            read.starts.append(read.joined.size());
+            read.generation = generation;
+        }
         QMetaObject::invokeMethod(
-            receiver, [self, number, texts = std::move(texts)]() mutable {
+            receiver, [self, number, read = std::move(read)]() mutable {
                 // A later read replaced this one.
                 if (self->m_readNumber != number || !self->m_reader)
                     return;
-                self->adopt(std::move(texts));
+                self->adopt(std::move(read));
             },
             Qt::QueuedConnection);
     });
 }
 
-void DocumentSearchIndex::adopt(QHash<ObjectID, QString> texts)
+void DocumentSearchIndex::joinInOrder(const QList<const ManagedObject *> &documents, quint64 generation)
 {
+    m_order.clear();
+    m_order.reserve(documents.size());
+    for (const ManagedObject *document : documents)
+        m_order.append(document->objectID());
+    m_orderGeneration = generation;
+}
+
+void DocumentSearchIndex::adopt(ReadTexts read)
+{
+    QHash<ObjectID, QString> &texts = read.texts;
+    // The joined texts hold for their list generation while nothing changed during the read.
+    const bool joinedHolds = read.generation && m_changedDuringRead.isEmpty();
     // Texts made from the objects meanwhile are newer than the read ones.
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
         texts.insert(it.key(), it.value());
@@ -75,6 +101,13 @@ void DocumentSearchIndex::adopt(QHash<ObjectID, QString> texts)
     m_changedDuringRead.clear();
     m_textsRead = true;
     m_joinedGeneration.reset();
+    if (joinedHolds) {
+        m_joined = std::move(read.joined);
+        m_starts = std::move(read.starts);
+        m_joinedGeneration = read.generation;
+        m_lastWords.clear();
+        m_lastMatched.clear();
+    }
     m_reader.reset();
     if (m_ready)
         m_ready();

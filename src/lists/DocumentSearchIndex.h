@@ -46,6 +46,9 @@ public:
     // own thread; `owner`, which holds this index, takes them on its own thread and then calls
     // `ready`. Until they arrive a search reads the texts from the documents themselves.
     void readInBackground(Kind kind, ObjectContext &view, QObject &owner, std::function<void()> ready = {});
+    // The list's documents in their order: a read joins their texts as `matchAll` does, so that
+    // the first search over this list generation finds them joined already.
+    void joinInOrder(const QList<const ManagedObject *> &documents, quint64 generation);
     bool isReading() const { return m_reader != nullptr; }
     bool hasReadTexts() const { return m_textsRead; }
     // The documents a change touched (themselves, their lines, their client, an invoice's source
@@ -98,7 +101,14 @@ public:
     const QHash<QUuid, QString> &quoteNumbers() const { return m_quoteNumbers; }
 
 private:
-    void adopt(QHash<ObjectID, QString> texts);
+    struct ReadTexts
+    {
+        QHash<ObjectID, QString> texts;
+        QString joined;
+        QList<qsizetype> starts;
+        std::optional<quint64> generation;
+    };
+    void adopt(ReadTexts read);
     void forget(const ManagedObject *document);
     QString textFromObject(const ManagedObject &document) const;
 
@@ -108,6 +118,8 @@ private:
     std::function<void()> m_ready;
     std::unique_ptr<ObjectContext> m_reader;
     quint64 m_readNumber = 0;
+    QList<ObjectID> m_order;
+    std::optional<quint64> m_orderGeneration;
     bool m_textsRead = false;
     QHash<ObjectID, QString> m_texts;
     // Documents that changed while a read was under way: the read's texts of them are stale.

@@ -28,6 +28,7 @@ InvoiceListController::InvoiceListController(ObjectContext &context, const Compa
     });
     reload();
     // The search texts are read while the list is looked at, so that the first keystroke finds them.
+    m_index.joinInOrder(m_snapshot.documents, m_snapshot.generation);
     m_index.readInBackground(DocumentSearchIndex::Kind::invoices, m_context, *this);
 }
 

@@ -18,6 +18,7 @@ QuoteListController::QuoteListController(ObjectContext &context, const CompanySc
     connect(&m_context, &ObjectContext::objectsDidChange, this, &QuoteListController::objectsChanged);
     reload();
     // The search texts are read while the list is looked at, so that the first keystroke finds them.
+    m_index.joinInOrder(m_snapshot.documents, m_snapshot.generation);
     m_index.readInBackground(DocumentSearchIndex::Kind::quotes, m_context, *this);
 }
 
