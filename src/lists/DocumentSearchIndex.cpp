@@ -13,6 +13,7 @@
 #include <QObject>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -109,7 +110,9 @@ void DocumentSearchIndex::adopt(ReadTexts read)
         m_lastMatched.clear();
     }
     m_reader.reset();
-    if (m_ready)
+    if (std::exchange(m_readAgain, false) && m_kind && m_view && m_owner)
+        readInBackground(*m_kind, *m_view, *m_owner, std::move(m_ready));
+    else if (m_ready)
         m_ready();
 }
 
@@ -158,8 +161,12 @@ void DocumentSearchIndex::forgetChanged(const ObjectChanges &changes)
     m_lastWords.clear();
     m_lastMatched.clear();
     if (documents.size() + sourceQuotes.size() > readAgainAbove && m_view && m_owner) {
-        // The texts read so far serve until the new ones arrive.
-        readInBackground(*m_kind, *m_view, *m_owner, std::move(m_ready));
+        // The texts read so far serve until the new ones arrive. A read under way is not waited
+        // for here: the next one starts once it has arrived.
+        if (m_reader)
+            m_readAgain = true;
+        else
+            readInBackground(*m_kind, *m_view, *m_owner, std::move(m_ready));
         return;
     }
     for (const ManagedObject *document : std::as_const(documents))

@@ -118,6 +118,7 @@ private:
     std::function<void()> m_ready;
     std::unique_ptr<ObjectContext> m_reader;
     quint64 m_readNumber = 0;
+    bool m_readAgain = false;
     QList<ObjectID> m_order;
     std::optional<quint64> m_orderGeneration;
     bool m_textsRead = false;
