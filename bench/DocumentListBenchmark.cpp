@@ -1,8 +1,10 @@
 // Measures the invoice and quote lists on a generated company: 50,000 invoices of five lines each
 // for 10,000 clients (some cancelled, with their cancellations) and 50,000 quotes of five lines.
-// Prints how long opening a list takes (fetch and first rows), how long the search tables take to
-// prepare on the first keystroke of a search, and the median and worst time of the whole pipeline
-// per keystroke afterwards (hidden cancelled cases, period, chip counts, status filter, search).
+// Prints how long opening a list takes (fetch and first rows), how long after that the search texts
+// read in the background arrive, and the median, 95th percentile and worst time of the whole
+// pipeline per keystroke, the first of every search included (hidden cancelled cases, period, chip
+// counts, status filter, search); then the same keystrokes once more after an edit of one document
+// and one of its lines, which the texts follow.
 //   document_list_benchmark [invoices] [quotes]
 #include "lists/InvoiceListController.h"
 #include "lists/QuoteListController.h"
@@ -18,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -46,13 +49,25 @@ double ms(const QElapsedTimer& clock)
 struct Figures
 {
     double median = 0;
+    double p95 = 0;
     double worst = 0;
 };
 
 Figures figures(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
-    return {times.at(times.size() / 2), times.back()};
+    return {times.at(times.size() / 2), times.at(std::min(times.size() - 1, times.size() * 95 / 100)), times.back()};
+}
+
+// Turns the event loop until the list's search texts have arrived; the time it took.
+template <typename Controller>
+double awaitSearchTexts(Controller& controller)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!controller.searchIndex().hasReadTexts() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return ms(clock);
 }
 
 void fill(ObjectContext& context, int invoiceCount, int quoteCount)
@@ -118,38 +133,34 @@ void fill(ObjectContext& context, int invoiceCount, int quoteCount)
     }
 }
 
-// Types each text letter by letter, clears it, and reports the times of all keystrokes but the
-// first (which prepares the tables) and the time of that first one.
+// Types each text letter by letter and clears it, three times over; every keystroke counts.
 template <typename Controller>
 void typeSearches(Controller& controller, const char* name, const QStringList& texts)
 {
     QElapsedTimer clock;
     std::vector<double> keystrokes;
-    double preparation = 0;
+    std::vector<double> first;
     qsizetype rows = 0;
     for (int round = 0; round < 3; ++round) {
         for (const QString& text : texts) {
             for (qsizetype length = 1; length <= text.size(); ++length) {
-                const bool prepares = !controller.searchIndex().preparedRevision().has_value();
                 clock.restart();
                 controller.setSearchText(text.left(length));
-                const double time = ms(clock);
-                if (prepares)
-                    preparation = std::max(preparation, time);
-                else
-                    keystrokes.push_back(time);
+                keystrokes.push_back(ms(clock));
+                if (length == 1)
+                    first.push_back(keystrokes.back());
                 rows += controller.result().rows.size();
             }
-            // Clearing drops the tables; the next search prepares them again (counted apart).
             clock.restart();
             controller.setSearchText(QString());
             keystrokes.push_back(ms(clock));
         }
     }
     const Figures f = figures(keystrokes);
-    std::printf("%s: first keystroke of a search (tables prepared) up to %.1f ms; %zu further keystrokes: median %.2f ms,"
-                " worst %.2f ms (%lld rows listed in all)\n",
-        name, preparation, keystrokes.size(), f.median, f.worst, qlonglong(rows));
+    const Figures firsts = figures(first);
+    std::printf("%s: %zu keystrokes: median %.2f ms, 95th percentile %.2f ms, worst %.2f ms; first keystroke of a"
+                " search worst %.2f ms (%lld rows listed in all)\n",
+        name, keystrokes.size(), f.median, f.p95, f.worst, firsts.worst, qlonglong(rows));
 }
 
 } // namespace
@@ -179,9 +190,19 @@ int main(int argc, char** argv)
     InvoiceListController invoices(context, CompanyScope::main(), defaults);
     std::printf("invoice list opened (fetch, first rows) in %.1f ms: %lld rows, %d cancelled cases hidden\n", ms(clock),
         qlonglong(invoices.result().rows.size()), invoices.result().hiddenCaseCount);
+    std::printf("invoice search texts read in the background, arrived %.1f ms later\n", awaitSearchTexts(invoices));
     const QStringList typed = {QStringLiteral("Müller 1"), QStringLiteral("k-1234"), QStringLiteral("Fassaden"),
         QStringLiteral("RE-2024-00"), QStringLiteral("1.234,5"), QStringLiteral("Objekt 97 Etage")};
     typeSearches(invoices, "invoice search", typed);
+    {
+        // An edit of one invoice and one of its lines: only their texts are made again.
+        auto* edited = invoices.result().rows.first();
+        edited->setClientNameSnapshot(QStringLiteral("Müller Fassaden"));
+        edited->lineItems().first()->setName(QStringLiteral("Gerüststellung Hof"));
+        context.processPendingChanges();
+        typeSearches(invoices, "invoice search after an edit", typed);
+        context.rollback();
+    }
 
     std::vector<double> filters;
     for (int round = 0; round < 5; ++round) {
@@ -201,12 +222,14 @@ int main(int argc, char** argv)
     }
     invoices.resetFilters();
     Figures f = figures(filters);
-    std::printf("invoice chips, periods and the cancelled switch: %zu changes, median %.2f ms, worst %.2f ms\n",
-        filters.size(), f.median, f.worst);
+    std::printf("invoice chips, periods and the cancelled switch: %zu changes, median %.2f ms, 95th percentile %.2f ms,"
+                " worst %.2f ms\n",
+        filters.size(), f.median, f.p95, f.worst);
 
     clock.restart();
     QuoteListController quotes(context, CompanyScope::main());
     std::printf("quote list opened in %.1f ms: %lld rows\n", ms(clock), qlonglong(quotes.result().rows.size()));
+    std::printf("quote search texts read in the background, arrived %.1f ms later\n", awaitSearchTexts(quotes));
     typeSearches(quotes, "quote search", {QStringLiteral("Schulz"), QStringLiteral("AN-0012"), QStringLiteral("Gerüst"),
                                            QStringLiteral("k-1005"), QStringLiteral("2.345")});
     return 0;

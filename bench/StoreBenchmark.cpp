@@ -1,8 +1,10 @@
-// Measures the store on a generated data set: 50,000 invoices of 5 lines, 5,000 clients and
-// 100,000 expenses. Prints open plus first fetch, the full load of all invoices with their values
-// (the first one in the process, then again) beside SQLite reading the same columns itself, the
-// fetch of one company's invoices, one save, one merge of a background save, and the peak memory
-// of the measuring process.
+// Measures the store on a generated data set of ten busy years: one company, 50,000 invoices of
+// 5 lines, 50,000 quotes of 2 lines, 5,000 clients and 100,000 expenses without internal numbers.
+// Prints opening the store with the first fetch beside SQLite doing the same, the full load of all
+// invoices with their values (the first one in the process, then again) beside SQLite reading the
+// same columns itself, the fetch of one company's invoices as faults beside SQLite reading their
+// keys, one save, one merge of a background save, and the peak memory of the measuring process.
+// Repeated figures give median, 95th percentile and worst.
 //   store_benchmark [store-file]     (the file is generated first when it does not exist)
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
@@ -30,6 +32,8 @@ constexpr int invoiceCount = 50000;
 constexpr int linesPerInvoice = 5;
 constexpr int clientCount = 5000;
 constexpr int expenseCount = 100000;
+constexpr int quoteCount = 50000;
+constexpr int linesPerQuote = 2;
 
 double residentMegabytesExact()
 {
@@ -129,6 +133,59 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+double percentile(std::vector<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(double(values.size()) * share))];
+}
+
+void printSpread(const char *what, const std::vector<double> &values)
+{
+    std::printf("%-58s %10.2f ms  (95th percentile %.2f, worst %.2f, %zu rounds)\n", what, median(values),
+                percentile(values, 0.95), percentile(values, 1.0), values.size());
+    std::fflush(stdout);
+}
+
+// SQLite alone opening the file and reading the first 100 invoice numbers of the main company by date.
+double rawOpenAndFirstFetch(const QString &path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(qPrintable(path), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return -1;
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT Z_PK, invoiceNumber FROM Invoice WHERE companyID IS NULL ORDER BY invoiceDate DESC LIMIT 100",
+                       -1, &statement, nullptr);
+    qulonglong checksum = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        checksum += qulonglong(sqlite3_column_int64(statement, 0)) + qulonglong(sqlite3_column_bytes(statement, 1));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return checksum > 0 ? double(timer.nsecsElapsed()) / 1e6 : -1;
+}
+
+// SQLite alone reading the keys of all of the main company's invoices by date: what a fetch of faults reads.
+double rawKeysByDate(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(qPrintable(path), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT Z_PK FROM Invoice WHERE companyID IS NULL ORDER BY invoiceDate DESC", -1,
+                       &statement, nullptr);
+    std::vector<qint64> keys;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        keys.push_back(sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    sqlite3_close(db);
+    return keys.size() == size_t(invoiceCount) ? elapsed : -1;
+}
+
 int fill(const QString &path, UserDefaults &defaults)
 {
     PersistenceController controller(false, path, &defaults);
@@ -139,6 +196,13 @@ int fill(const QString &path, UserDefaults &defaults)
     auto context = controller.container().newBackgroundContext();
     bool ok = true;
     context->performAndWait([&] {
+        auto *company = context->insert<CompanyProfile>();
+        company->setCompanyName(QStringLiteral("Muster GmbH"));
+        company->setOwnerFirstName(QStringLiteral("Erika"));
+        company->setOwnerLastName(QStringLiteral("Muster"));
+        company->setStreet(QStringLiteral("Hauptstraße 1"));
+        company->setPostalCode(QStringLiteral("50667"));
+        company->setCity(QStringLiteral("Köln"));
         QList<ObjectID> clients;
         for (int i = 0; i < clientCount; ++i) {
             auto *client = context->insert<Client>();
@@ -179,8 +243,36 @@ int fill(const QString &path, UserDefaults &defaults)
                 context->reset();
             }
         }
+        for (int i = 0; i < quoteCount && ok; ++i) {
+            auto *quote = context->insert<Quote>();
+            quote->setQuoteNumber(QStringLiteral("AN-%1").arg(i, 6, 10, QLatin1Char('0')));
+            quote->setQuoteDate(start.addingSeconds(86400.0 * (i % 2000)));
+            quote->setStatusRaw(QStringLiteral("sent"));
+            quote->setClient(static_cast<Client *>(context->objectWithID(clients.at((i * 7) % clientCount))));
+            quote->setClientNameSnapshot(QStringLiteral("Kunde %1").arg((i * 7) % clientCount));
+            quote->setClientAddressSnapshot(QStringLiteral("Kunde\nWeg 2\n10115 Berlin"));
+            double net = 0;
+            for (int l = 0; l < linesPerQuote; ++l) {
+                auto *line = context->insert<QuoteLineItem>();
+                line->setPosition(l + 1);
+                line->setName(QStringLiteral("Leistung %1").arg(l + 1));
+                line->setQuantity(l + 2);
+                line->setUnitPrice(49.5 + l);
+                net += (l + 2) * (49.5 + l);
+                line->setQuote(quote);
+            }
+            quote->setNetTotal(net);
+            quote->setVatTotal(net * 0.19);
+            quote->setGrossTotal(net * 1.19);
+            if ((i + 1) % 2000 == 0) {
+                ok = context->saveIfChanged().ok();
+                context->reset();
+            }
+        }
         for (int i = 0; i < expenseCount && ok; ++i) {
             auto *expense = context->insert<Expense>();
+            // Captured long ago and never numbered: what the start catches up with.
+            expense->setCreatedAt(start.addingSeconds(86400.0 * (i % 2000)));
             expense->setSupplierInvoiceNumber(QStringLiteral("L-%1").arg(i));
             expense->setInvoiceDate(start.addingSeconds(86400.0 * (i % 2000)));
             expense->setGrossTotal(100 + i % 100);
@@ -225,14 +317,28 @@ int main(int argc, char **argv)
     };
 
     QElapsedTimer timer;
-    timer.start();
-    auto controller = std::make_unique<PersistenceController>(false, path, &defaults);
-    auto first = controller->viewContext().fetch<Invoice>(mainCompanyByDate().limit(100));
-    for (Invoice *invoice : first.value())
-        (void)invoice->invoiceNumber(); // what a list shows first
-    print("open store + first fetch of a company's invoices by date", double(timer.nsecsElapsed()) / 1e6);
-    if (first.value().size() != 100)
-        return 2;
+    std::unique_ptr<PersistenceController> controller;
+    {
+        // Each round opens the store anew and reads what a list shows first, beside SQLite alone
+        // doing the same on the same file; the first round of each pays for the cold file.
+        std::vector<double> store;
+        std::vector<double> raw;
+        for (int round = 0; round < 11; ++round) {
+            raw.push_back(rawOpenAndFirstFetch(path));
+            controller.reset();
+            timer.restart();
+            controller = std::make_unique<PersistenceController>(false, path, &defaults);
+            auto first = controller->viewContext().fetch<Invoice>(mainCompanyByDate().limit(100));
+            for (Invoice *invoice : first.value())
+                (void)invoice->invoiceNumber(); // what a list shows first
+            store.push_back(double(timer.nsecsElapsed()) / 1e6);
+            if (first.value().size() != 100)
+                return 2;
+        }
+        printSpread("open store + first fetch of a company's invoices by date", store);
+        printSpread("  SQLite alone opening and reading the same", raw);
+        std::printf("%-58s %10.2f x\n", "  store against SQLite alone, medians (aim: within 2 x)", median(store) / median(raw));
+    }
 
     {
         // The full load of all invoices with their values: first SQLite alone, then the first load
@@ -272,15 +378,17 @@ int main(int argc, char **argv)
             warm.push_back(double(timer.nsecsElapsed()) / 1e6);
             warmCpu.push_back(processCpuMilliseconds() - cpu);
         }
-        print("warm full load of all invoices with values (median of 3)", median(warm));
+        printSpread("warm full load of all invoices with values", warm);
         print("  of which processor time", median(warmCpu));
         context.reset();
         malloc_trim(0);
     }
 
     std::vector<double> fetches;
+    std::vector<double> rawFetches;
     qsizetype fetched = 0;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 11; ++round) {
+        rawFetches.push_back(rawKeysByDate(path));
         ObjectContext &context = controller->viewContext();
         context.reset();
         timer.restart();
@@ -288,7 +396,10 @@ int main(int argc, char **argv)
         fetches.push_back(double(timer.nsecsElapsed()) / 1e6);
         fetched = all.value().size();
     }
-    print("fetch of one company's invoices (median of 5)", median(fetches));
+    printSpread("fetch of one company's invoices as faults", fetches);
+    printSpread("  SQLite alone reading their keys by date", rawFetches);
+    std::printf("%-58s %10.2f x\n", "  store against SQLite alone, medians (aim: within 2 x)",
+                median(fetches) / median(rawFetches));
     std::printf("%-58s %10lld\n", "  invoices fetched", qlonglong(fetched));
     std::printf("%-58s %10ld MB\n", "  resident memory after the fetch", residentMegabytes());
 
@@ -333,7 +444,7 @@ int main(int argc, char **argv)
             saves.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
     }
-    print("save of one changed invoice (median of 200)", median(saves));
+    printSpread("save of one changed invoice", saves);
 
     std::vector<double> merges;
     {
@@ -356,7 +467,7 @@ int main(int argc, char **argv)
             merges.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
     }
-    print("merge of one background save into the view context (median)", median(merges));
+    printSpread("merge of one background save into the view context", merges);
     std::printf("%-58s %10ld MB\n", "peak memory of the measuring process", peakMegabytes());
     controller.reset();
     return 0;

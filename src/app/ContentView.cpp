@@ -21,7 +21,10 @@
 #include "recurring/RecurringDuplicate.h"
 #include "recurring/RecurringInvoiceScheduler.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -33,10 +36,23 @@ ContentView::ContentView(const AppServices& services, QWidget* parent)
     , m_services(services)
     , m_sidebar(new SidebarView(services, m_appState, this))
     , m_routeReceiver(new AppRouteReceiver(AppRouter::shared(), m_appState, services, this))
+    , m_catchUpBar(new QWidget(this))
+    , m_catchUpProgress(new QProgressBar(m_catchUpBar))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_sidebar);
+    layout->setSpacing(0);
+    layout->addWidget(m_sidebar, 1);
+    auto* catchUpLayout = new QHBoxLayout(m_catchUpBar);
+    catchUpLayout->setContentsMargins(12, 4, 12, 6);
+    catchUpLayout->addWidget(new QLabel(LocalizedStrings::text(QStringLiteral("catchUp.expenseNumbers")), m_catchUpBar));
+    m_catchUpProgress->setObjectName(QStringLiteral("catchUpProgress"));
+    m_catchUpProgress->setMaximumWidth(240);
+    catchUpLayout->addWidget(m_catchUpProgress);
+    catchUpLayout->addStretch(1);
+    m_catchUpBar->setObjectName(QStringLiteral("catchUpBar"));
+    m_catchUpBar->hide();
+    layout->addWidget(m_catchUpBar);
     // The window's editors find their registry here.
     UnsavedChangesRegistry::publish(this, &m_appState.unsavedChanges());
     AppState::publish(this, &m_appState);
@@ -190,12 +206,37 @@ void ContentView::showRecurringLeftAlert(const QStringList& templates)
 
 void ContentView::scheduleExpenseNumbers()
 {
-    // Expenses a capture flow saved without a number more than five minutes ago.
+    // Expenses a capture flow saved without a number more than five minutes ago; a store of many
+    // years may hold very many, numbered in slices between which the window stays usable.
     QTimer::singleShot(0, this, [this] {
         ObjectContext& view = viewContext();
+        m_catchUpClock.start();
+        QPointer<ContentView> self(this);
         DocumentIssuing(view, false, AttachedNumberAuthority::currentNumberAuthority())
-            .assignMissingExpenseNumbers(CompanyDirectory::allScopes(view), Date::now(), 300);
+            .assignMissingExpenseNumbers(
+                CompanyDirectory::allScopes(view), Date::now(), 300,
+                [self] {
+                    if (self)
+                        self->showCatchUpProgress(0, 0);
+                },
+                [self](qsizetype handled, qsizetype total) {
+                    if (self)
+                        self->showCatchUpProgress(handled, total);
+                });
     });
+}
+
+void ContentView::showCatchUpProgress(qsizetype handled, qsizetype total)
+{
+    if (handled >= total) {
+        m_catchUpBar->hide();
+        return;
+    }
+    if (m_catchUpClock.isValid() && m_catchUpClock.elapsed() < 500)
+        return;
+    m_catchUpProgress->setRange(0, int(total));
+    m_catchUpProgress->setValue(int(handled));
+    m_catchUpBar->show();
 }
 
 void ContentView::resetNavigation()

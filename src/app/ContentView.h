@@ -8,10 +8,12 @@
 #include "app/OnboardingSheet.h"
 #include "app/StepTrace.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
 class AppRouteReceiver;
+class QProgressBar;
 class SidebarView;
 
 class ContentView : public QWidget
@@ -50,6 +52,9 @@ private:
     void updateOnboarding();
     void scheduleTrashPurge();
     void scheduleExpenseNumbers();
+    // The bar at the foot of the window while the expense numbers are caught up for longer than half
+    // a second; hidden once `handled` reaches `total`.
+    void showCatchUpProgress(qsizetype handled, qsizetype total);
     // The recurring run for every company, after the current event; prints what it generated and
     // names the templates it left for the next start.
     void scheduleRecurringInvoices();
@@ -65,4 +70,7 @@ private:
     StepTrace m_activation;
     bool m_hasAppeared = false;
     bool m_wasDeactivated = false;
+    QWidget* m_catchUpBar;
+    QProgressBar* m_catchUpProgress;
+    QElapsedTimer m_catchUpClock;
 };

@@ -7,9 +7,13 @@
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
 #include "store/EntityDescription.h"
+#include "store/ObjectContext.h"
+
+#include <QMetaObject>
+#include <QObject>
 
 #include <algorithm>
-#include "store/ObjectContext.h"
+#include <utility>
 
 namespace {
 
@@ -19,7 +23,236 @@ void appendIfPresent(QStringList &fields, const std::optional<QString> &text)
         fields.append(*text);
 }
 
+// A change of more documents than this reads all texts again in the background instead of one by
+// one from the objects on the interface thread.
+constexpr qsizetype readAgainAbove = 500;
+
 } // namespace
+
+DocumentSearchIndex::DocumentSearchIndex() = default;
+
+// The reader's thread is finished (and its last block run) before the tables go.
+DocumentSearchIndex::~DocumentSearchIndex() = default;
+
+void DocumentSearchIndex::readInBackground(Kind kind, ObjectContext &view, QObject &owner, std::function<void()> ready)
+{
+    m_kind = kind;
+    m_view = &view;
+    m_owner = &owner;
+    m_ready = std::move(ready);
+    if (!view.hasLoadedStore())
+        return;
+    m_reader = std::make_unique<ObjectContext>(view.store(), ObjectContext::Concurrency::PrivateQueue);
+    m_reader->setName(QStringLiteral("Suchtexte"));
+    m_changedDuringRead.clear();
+    ObjectContext *reader = m_reader.get();
+    const quint64 number = ++m_readNumber;
+    DocumentSearchIndex *self = this;
+    QObject *receiver = &owner;
+    // The owner outlives the block: it holds this index, whose reader waits for the block on the
+    // way out; an answer posted to an owner being destroyed is dropped with it.
+    reader->perform([reader, receiver, self, kind, number, order = m_order, generation = m_orderGeneration] {
+        ReadTexts read;
+        read.texts = readFoldedTexts(kind, *reader);
+        reader->reset();
+        // A document the store does not hold yet (unsaved) leaves the joining to the search.
+        const bool complete = std::all_of(order.cbegin(), order.cend(),
+                                          [&read](const ObjectID &id) { return read.texts.contains(id); });
+        if (generation && complete) {
+            read.starts.reserve(order.size() + 1);
+            for (const ObjectID &id : order) {
+                read.starts.append(read.joined.size());
+                read.joined += read.texts.value(id);
+                read.joined += QLatin1Char('\n');
+            }
+            read.starts.append(read.joined.size());
+            read.generation = generation;
+        }
+        QMetaObject::invokeMethod(
+            receiver, [self, number, read = std::move(read)]() mutable {
+                // A later read replaced this one.
+                if (self->m_readNumber != number || !self->m_reader)
+                    return;
+                self->adopt(std::move(read));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void DocumentSearchIndex::joinInOrder(const QList<const ManagedObject *> &documents, quint64 generation)
+{
+    m_order.clear();
+    m_order.reserve(documents.size());
+    for (const ManagedObject *document : documents)
+        m_order.append(document->objectID());
+    m_orderGeneration = generation;
+}
+
+void DocumentSearchIndex::adopt(ReadTexts read)
+{
+    QHash<ObjectID, QString> &texts = read.texts;
+    // The joined texts hold for their list generation while nothing changed during the read.
+    const bool joinedHolds = read.generation && m_changedDuringRead.isEmpty();
+    // Texts made from the objects meanwhile are newer than the read ones.
+    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
+        texts.insert(it.key(), it.value());
+    for (const ObjectID &changed : std::as_const(m_changedDuringRead))
+        texts.remove(changed);
+    m_texts = std::move(texts);
+    m_changedDuringRead.clear();
+    m_textsRead = true;
+    m_joinedGeneration.reset();
+    if (joinedHolds) {
+        m_joined = std::move(read.joined);
+        m_starts = std::move(read.starts);
+        m_joinedGeneration = read.generation;
+        m_lastWords.clear();
+        m_lastMatched.clear();
+    }
+    m_reader.reset();
+    if (std::exchange(m_readAgain, false) && m_kind && m_view && m_owner)
+        readInBackground(*m_kind, *m_view, *m_owner, std::move(m_ready));
+    else if (m_ready)
+        m_ready();
+}
+
+void DocumentSearchIndex::forget(const ManagedObject *document)
+{
+    if (!document)
+        return;
+    m_texts.remove(document->objectID());
+    if (m_reader)
+        m_changedDuringRead.insert(document->objectID());
+}
+
+void DocumentSearchIndex::forgetChanged(const ObjectChanges &changes)
+{
+    if (!m_kind)
+        return;
+    const bool invoices = *m_kind == Kind::invoices;
+    QList<const ManagedObject *> documents;
+    QList<QUuid> sourceQuotes;
+    for (const QList<ManagedObject *> *objects : {&changes.inserted, &changes.updated, &changes.deleted, &changes.refreshed}) {
+        for (const ManagedObject *object : *objects) {
+            if (invoices) {
+                if (const auto *invoice = ManagedObject::as<Invoice>(object))
+                    documents.append(invoice);
+                else if (const auto *line = ManagedObject::as<InvoiceLineItem>(object))
+                    documents.append(line->isDeleted() ? nullptr : line->invoice());
+                else if (const auto *client = ManagedObject::as<Client>(object); client && !client->isDeleted())
+                    for (const Invoice *invoice : client->invoices())
+                        documents.append(invoice);
+                else if (const auto *quote = ManagedObject::as<Quote>(object))
+                    sourceQuotes.append(quote->id());
+            } else {
+                if (const auto *quote = ManagedObject::as<Quote>(object))
+                    documents.append(quote);
+                else if (const auto *line = ManagedObject::as<QuoteLineItem>(object))
+                    documents.append(line->isDeleted() ? nullptr : line->quote());
+                else if (const auto *client = ManagedObject::as<Client>(object); client && !client->isDeleted())
+                    for (const Quote *quote : client->quotes())
+                        documents.append(quote);
+            }
+        }
+    }
+    if (documents.isEmpty() && sourceQuotes.isEmpty())
+        return;
+    m_joinedGeneration.reset();
+    m_lastWords.clear();
+    m_lastMatched.clear();
+    if (documents.size() + sourceQuotes.size() > readAgainAbove && m_view && m_owner) {
+        // The texts read so far serve until the new ones arrive. A read under way is not waited
+        // for here: the next one starts once it has arrived.
+        if (m_reader)
+            m_readAgain = true;
+        else
+            readInBackground(*m_kind, *m_view, *m_owner, std::move(m_ready));
+        return;
+    }
+    for (const ManagedObject *document : std::as_const(documents))
+        forget(document);
+    if (!sourceQuotes.isEmpty() && m_view) {
+        FetchRequest request = Invoice::fetchRequest();
+        QVariantList ids;
+        for (const QUuid &id : std::as_const(sourceQuotes))
+            ids.append(id);
+        request.where(Predicate::in(QStringLiteral("sourceQuoteID"), ids));
+        if (const Result<QList<Invoice *>> found = m_view->fetch<Invoice>(request)) {
+            for (const Invoice *invoice : found.value())
+                forget(invoice);
+        }
+    }
+}
+
+const QString &DocumentSearchIndex::documentText(const ManagedObject &document)
+{
+    auto found = m_texts.find(document.objectID());
+    if (found == m_texts.end())
+        found = m_texts.insert(document.objectID(), textFromObject(document));
+    return *found;
+}
+
+QString DocumentSearchIndex::textFromObject(const ManagedObject &document) const
+{
+    // The fields the tables give, read from the document's own objects instead.
+    QStringList fields;
+    auto appendLine = [&fields](const QString &name, const std::optional<QString> &description) {
+        if (!name.isEmpty())
+            fields.append(name);
+        if (description && !description->isEmpty())
+            fields.append(*description);
+    };
+    if (const auto *invoice = ManagedObject::as<Invoice>(&document)) {
+        fields.append(invoice->invoiceNumber());
+        appendIfPresent(fields, invoice->customInvoiceNumber());
+        fields.append(invoice->clientNameSnapshot());
+        if (const Client *client = invoice->client())
+            appendIfPresent(fields, client->customerNumber());
+        appendIfPresent(fields, invoice->purchaseOrderReference());
+        appendIfPresent(fields, invoice->contractReference());
+        appendIfPresent(fields, invoice->quoteReference());
+        appendIfPresent(fields, invoice->orderConfirmationReference());
+        ObjectContext *context = invoice->managedObjectContext();
+        if (const std::optional<QUuid> source = invoice->sourceQuoteID(); source && context) {
+            if (const Quote *quote = Quote::fetch(*source, *context))
+                fields.append(quote->quoteNumber());
+        }
+        for (const InvoiceLineItem *line : invoice->lineItems())
+            appendLine(line->name(), line->itemDescription());
+    } else if (const auto *quote = ManagedObject::as<Quote>(&document)) {
+        fields.append(quote->quoteNumber());
+        fields.append(quote->clientNameSnapshot());
+        if (const Client *client = quote->client())
+            appendIfPresent(fields, client->customerNumber());
+        appendIfPresent(fields, quote->purchaseOrderReference());
+        appendIfPresent(fields, quote->contractReference());
+        appendIfPresent(fields, quote->orderConfirmationNumber());
+        for (const QuoteLineItem *line : quote->lineItems())
+            appendLine(line->name(), line->itemDescription());
+    }
+    return fields.join(QLatin1Char('\n')).toCaseFolded();
+}
+
+QHash<ObjectID, QString> DocumentSearchIndex::readFoldedTexts(Kind kind, ObjectContext &context)
+{
+    DocumentSearchIndex tables;
+    tables.rebuild(kind, 0, context);
+    FetchRequest request = kind == Kind::invoices ? Invoice::fetchRequest() : Quote::fetchRequest();
+    request.where(Predicate::equal(QStringLiteral("trashedAt"), QVariant()));
+    request.returnsObjectsAsFaults = false;
+    QHash<ObjectID, QString> texts;
+    const Result<QList<ManagedObject *>> documents = context.fetch(request);
+    if (!documents)
+        return texts;
+    texts.reserve(documents.value().size());
+    for (const ManagedObject *document : documents.value()) {
+        const QStringList fields = kind == Kind::invoices
+            ? tables.invoiceSearchFields(*static_cast<const Invoice *>(document))
+            : tables.quoteSearchFields(*static_cast<const Quote *>(document));
+        texts.insert(document->objectID(), fields.join(QLatin1Char('\n')).toCaseFolded());
+    }
+    return texts;
+}
 
 void DocumentSearchIndex::rebuild(Kind kind, int revision, ObjectContext &context)
 {
@@ -160,16 +393,12 @@ QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &do
         m_starts.reserve(count + 1);
         for (const ManagedObject *document : documents) {
             m_starts.append(m_joined.size());
-            if (const auto *invoice = ManagedObject::as<Invoice>(document))
-                m_joined += foldedInvoiceText(*invoice);
-            else if (const auto *quote = ManagedObject::as<Quote>(document))
-                m_joined += foldedQuoteText(*quote);
+            m_joined += documentText(*document);
             // Words hold no line break, so no match runs from one document into the next.
             m_joined += QLatin1Char('\n');
         }
         m_starts.append(m_joined.size());
         m_joinedGeneration = generation;
-        m_foldedTexts.clear();
         m_lastWords.clear();
         m_lastMatched.clear();
     }

@@ -1,16 +1,20 @@
-// The search tables of one list: line texts per document, customer numbers per client and quote
-// numbers per quote id, read as plain columns once per list revision while a search is typed; and
-// the match of one document's search fields against a query.
+// The search texts of one list: the folded text of every document, read from the store on a thread
+// of its own when the list opens and kept up to date from the changes of the list's context; the
+// tables they are made of (line texts per document, customer numbers per client and quote numbers
+// per quote id, read as plain columns); and the match of one document's search fields against a query.
 #pragma once
 
 #include "lists/DocumentSearchQuery.h"
 #include "store/ObjectID.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class Client;
@@ -18,7 +22,9 @@ class EntityDescription;
 class Invoice;
 class ManagedObject;
 class ObjectContext;
+class QObject;
 class Quote;
+struct ObjectChanges;
 
 class DocumentSearchIndex
 {
@@ -30,6 +36,31 @@ public:
         return DocumentSearchQuery::parse(searchText);
     }
 
+    DocumentSearchIndex();
+    ~DocumentSearchIndex();
+    DocumentSearchIndex(const DocumentSearchIndex &) = delete;
+    DocumentSearchIndex &operator=(const DocumentSearchIndex &) = delete;
+
+    // ---- Texts kept for the list's lifetime -------------------------------------------------
+    // Reads the folded text of every live document of the kind from the store on a context of its
+    // own thread; `owner`, which holds this index, takes them on its own thread and then calls
+    // `ready`. Until they arrive a search reads the texts from the documents themselves.
+    void readInBackground(Kind kind, ObjectContext &view, QObject &owner, std::function<void()> ready = {});
+    // The list's documents in their order: a read joins their texts as `matchAll` does, so that
+    // the first search over this list generation finds them joined already.
+    void joinInOrder(const QList<const ManagedObject *> &documents, quint64 generation);
+    bool isReading() const { return m_reader != nullptr; }
+    bool hasReadTexts() const { return m_textsRead; }
+    // The documents a change touched (themselves, their lines, their client, an invoice's source
+    // quote) have their texts read again from the objects when next searched; a change of very
+    // many (a refresh of everything) reads all of them again in the background.
+    void forgetChanged(const ObjectChanges &changes);
+    // The folded text a document is searched in, from the texts read or else from the document.
+    const QString &documentText(const ManagedObject &document);
+    // The texts of all documents of the kind, made on the calling context's thread.
+    static QHash<ObjectID, QString> readFoldedTexts(Kind kind, ObjectContext &context);
+
+    // ---- Tables ------------------------------------------------------------------------------
     // Reads the tables unless they were read for this revision already. A failed fetch leaves its
     // table empty: documents are then still found by their own texts.
     void rebuild(Kind kind, int revision, ObjectContext &context);
@@ -70,6 +101,30 @@ public:
     const QHash<QUuid, QString> &quoteNumbers() const { return m_quoteNumbers; }
 
 private:
+    struct ReadTexts
+    {
+        QHash<ObjectID, QString> texts;
+        QString joined;
+        QList<qsizetype> starts;
+        std::optional<quint64> generation;
+    };
+    void adopt(ReadTexts read);
+    void forget(const ManagedObject *document);
+    QString textFromObject(const ManagedObject &document) const;
+
+    std::optional<Kind> m_kind;
+    ObjectContext *m_view = nullptr;
+    QObject *m_owner = nullptr;
+    std::function<void()> m_ready;
+    std::unique_ptr<ObjectContext> m_reader;
+    quint64 m_readNumber = 0;
+    bool m_readAgain = false;
+    QList<ObjectID> m_order;
+    std::optional<quint64> m_orderGeneration;
+    bool m_textsRead = false;
+    QHash<ObjectID, QString> m_texts;
+    // Documents that changed while a read was under way: the read's texts of them are stale.
+    QSet<ObjectID> m_changedDuringRead;
     QHash<ObjectID, QString> m_lineTexts;
     QHash<ObjectID, QString> m_customerNumbers;
     QHash<QUuid, QString> m_quoteNumbers;

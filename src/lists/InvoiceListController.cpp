@@ -27,6 +27,9 @@ InvoiceListController::InvoiceListController(ObjectContext &context, const Compa
         }
     });
     reload();
+    // The search texts are read while the list is looked at, so that the first keystroke finds them.
+    m_index.joinInOrder(m_snapshot.documents, m_snapshot.generation);
+    m_index.readInBackground(DocumentSearchIndex::Kind::invoices, m_context, *this);
 }
 
 void InvoiceListController::reload()
@@ -42,7 +45,8 @@ void InvoiceListController::reload()
 void InvoiceListController::objectsChanged(const ObjectChanges &changes)
 {
     const DocumentListChange change = DocumentListChange::of(changes, m_invoices, m_scope);
-    // Edits and merges make the next search read its tables again.
+    // The search texts of what changed are made again when next searched.
+    m_index.forgetChanged(changes);
     if (change.edited)
         ++m_revision;
     if (change.refetch) {
@@ -66,8 +70,6 @@ void InvoiceListController::setSearchText(const QString &text)
     if (text == m_filter.searchText)
         return;
     m_filter.searchText = text;
-    if (!DocumentSearchIndex::query(text))
-        m_index.reset();
     recompute();
 }
 
@@ -99,7 +101,6 @@ void InvoiceListController::resetFilters()
     m_filter.status.reset();
     m_filter.period = ExpensePeriod::all;
     m_filter.searchText.clear();
-    m_index.reset();
     recompute();
 }
 

@@ -23,15 +23,14 @@ QList<DocumentStatus> visibleStatusChips(const std::optional<DocumentStatus> &se
 }
 
 InvoiceListResult compute(const InvoiceListSnapshot &snapshot, const InvoiceListFilter &filter,
-                          DocumentSearchIndex &index, int revision, ObjectContext &context, const Date &now)
+                          DocumentSearchIndex &index, int /*revision*/, ObjectContext & /*context*/,
+                        const Date &now)
 {
     InvoiceListResult result;
     const DocumentPeriodFilter period = DocumentPeriodFilter::around(filter.period, now);
     const std::optional<DocumentSearchQuery> query = DocumentSearchIndex::query(filter.searchText);
     result.hasQuery = query.has_value();
     result.anyInvoices = query ? !snapshot.rows.isEmpty() : (filter.showCancelled ? !snapshot.rows.isEmpty() : snapshot.anyUnhidden);
-    if (query)
-        index.rebuild(DocumentSearchIndex::Kind::invoices, revision, context);
 
     QList<bool> matches;
     if (query)

@@ -73,7 +73,7 @@ struct InvoiceListSnapshot
 
 namespace InvoiceListPipeline {
 
-// The index is prepared for the revision when a search is typed.
+// The index gives each document's search text: read in the background, or else from the document.
 InvoiceListResult compute(const InvoiceListSnapshot &snapshot, const InvoiceListFilter &filter,
                           DocumentSearchIndex &index, int revision, ObjectContext &context, const Date &now);
 inline InvoiceListResult compute(const QList<Invoice *> &invoices, const InvoiceListFilter &filter,

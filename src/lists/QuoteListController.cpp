@@ -17,6 +17,9 @@ QuoteListController::QuoteListController(ObjectContext &context, const CompanySc
 {
     connect(&m_context, &ObjectContext::objectsDidChange, this, &QuoteListController::objectsChanged);
     reload();
+    // The search texts are read while the list is looked at, so that the first keystroke finds them.
+    m_index.joinInOrder(m_snapshot.documents, m_snapshot.generation);
+    m_index.readInBackground(DocumentSearchIndex::Kind::quotes, m_context, *this);
 }
 
 void QuoteListController::reload()
@@ -32,7 +35,8 @@ void QuoteListController::reload()
 void QuoteListController::objectsChanged(const ObjectChanges &changes)
 {
     const DocumentListChange change = DocumentListChange::of(changes, m_quotes, m_scope);
-    // Edits and merges make the next search read its tables again.
+    // The search texts of what changed are made again when next searched.
+    m_index.forgetChanged(changes);
     if (change.edited)
         ++m_revision;
     if (change.refetch) {
@@ -56,8 +60,6 @@ void QuoteListController::setSearchText(const QString &text)
     if (text == m_filter.searchText)
         return;
     m_filter.searchText = text;
-    if (!DocumentSearchIndex::query(text))
-        m_index.reset();
     recompute();
 }
 
@@ -78,6 +80,5 @@ void QuoteListController::setPeriod(ExpensePeriod period)
 void QuoteListController::resetFilters()
 {
     m_filter = {};
-    m_index.reset();
     recompute();
 }

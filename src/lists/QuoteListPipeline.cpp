@@ -26,15 +26,14 @@ QuoteListSnapshot QuoteListSnapshot::of(const QList<Quote *> &quotes)
 namespace QuoteListPipeline {
 
 QuoteListResult compute(const QuoteListSnapshot &snapshot, const QuoteListFilter &filter, DocumentSearchIndex &index,
-                        int revision, ObjectContext &context, const Date &now)
+                        int /*revision*/, ObjectContext & /*context*/,
+                        const Date &now)
 {
     QuoteListResult result;
     result.anyQuotes = !snapshot.rows.isEmpty();
     const DocumentPeriodFilter period = DocumentPeriodFilter::around(filter.period, now);
     const std::optional<DocumentSearchQuery> query = DocumentSearchIndex::query(filter.searchText);
     result.hasQuery = query.has_value();
-    if (query)
-        index.rebuild(DocumentSearchIndex::Kind::quotes, revision, context);
     QList<bool> matches;
     if (query)
         matches = index.matchAll(snapshot.documents, snapshot.grossTotals, *query, snapshot.generation);

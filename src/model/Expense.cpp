@@ -21,7 +21,9 @@
 
 #define TW_CLASS Expense
 TALLWICK_DEFINE_ENTITY(Expense, TALLWICK_EXPENSE_PROPERTIES,
-    .index({QStringLiteral("companyID"), QStringLiteral("invoiceDate")}))
+    .index({QStringLiteral("companyID"), QStringLiteral("invoiceDate")})
+    .index({QStringLiteral("companyID"), QStringLiteral("internalNumber")})
+    .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")}))
 #undef TW_CLASS
 
 using Money::roundedToCents;

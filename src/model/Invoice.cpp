@@ -31,7 +31,10 @@
 
 #define TW_CLASS Invoice
 TALLWICK_DEFINE_ENTITY(Invoice, TALLWICK_INVOICE_PROPERTIES,
-    .index({ QStringLiteral("companyID"), QStringLiteral("invoiceDate") }).index({ QStringLiteral("invoiceNumber") }))
+    .index({ QStringLiteral("companyID"), QStringLiteral("invoiceDate") }).index({ QStringLiteral("invoiceNumber") })
+    .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")})
+    .index({ QStringLiteral("numberNeedsConfirmation") })
+    .index({ QStringLiteral("deliveryNotesNeedConfirmation") }))
 #undef TW_CLASS
 
 namespace {

@@ -109,7 +109,11 @@ void PersistenceController::startReadingHistory()
         // What the history holds so far is already in the store that this controller reads now.
         setLastHistoryToken(HistoryToken(store.identifier(), newest.value()));
     }
-    noteHistoryRead(lastHistoryToken() ? lastHistoryToken()->transaction() : newest.value());
+    // The place is written, and old history pruned, once the event loop turns: both are write
+    // transactions that the first screen need not wait for.
+    const qint64 position = lastHistoryToken() ? lastHistoryToken()->transaction() : newest.value();
+    m_historyReadPosition = std::max(m_historyReadPosition, position);
+    QTimer::singleShot(0, this, [this] { noteHistoryRead(m_historyReadPosition); });
 }
 
 void PersistenceController::noteHistoryRead(qint64 transaction)

@@ -25,7 +25,12 @@
 
 #define TW_CLASS Quote
 TALLWICK_DEFINE_ENTITY(Quote, TALLWICK_QUOTE_PROPERTIES,
-    .index({QStringLiteral("companyID"), QStringLiteral("quoteDate")}))
+    .index({QStringLiteral("companyID"), QStringLiteral("quoteDate")})
+    .index({QStringLiteral("quoteNumber")})
+    .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")})
+    .index({QStringLiteral("numberNeedsConfirmation")})
+    .index({QStringLiteral("orderConfirmationNeedsConfirmation")})
+    .index({QStringLiteral("deliveryNotesNeedConfirmation")}))
 #undef TW_CLASS
 
 void Quote::awakeFromInsert()

@@ -13,7 +13,8 @@
 
 #define TW_CLASS Supplier
 TALLWICK_DEFINE_ENTITY(Supplier, TALLWICK_SUPPLIER_PROPERTIES,
-    .index({QStringLiteral("companyID")}))
+    .index({QStringLiteral("companyID")})
+    .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")}))
 #undef TW_CLASS
 
 void Supplier::awakeFromInsert()

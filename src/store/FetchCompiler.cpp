@@ -275,7 +275,10 @@ Result<QString> orderBy(const QList<SortDescriptor> &sorts, const EntityDescript
         part += sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
         parts.append(part);
     }
-    parts.append(alias + QStringLiteral(".Z_PK ASC"));
+    // Ties follow the direction of the last key, as an index on the keys holds them: otherwise
+    // SQLite sorts every row again in a temporary table.
+    const bool descending = !sorts.isEmpty() && !sorts.last().ascending;
+    parts.append(alias + (descending ? QStringLiteral(".Z_PK DESC") : QStringLiteral(".Z_PK ASC")));
     return parts.join(QStringLiteral(", "));
 }
 

@@ -1,6 +1,7 @@
 // The store file, its schema, its history and the notice of other processes' commits.
 #include "store/PersistentStore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -123,6 +124,43 @@ Result<FileInspection> inspectExistingFile(const QString &path)
     return inspection;
 }
 
+// An index declared as "column IS NOT NULL" covers only the rows where the column holds a value:
+// for a column mostly absent (a date set on a few rows) a fetch of those rows reads only them.
+const QString setRowsOnly = QStringLiteral(" IS NOT NULL");
+
+// The indexes of an entity's table: `id`, the declared ones and one per to-one column.
+QList<QStringList> indexesOf(const EntityDescription &entity)
+{
+    QList<QStringList> indexes = entity.indexes();
+    indexes.prepend({QStringLiteral("id")});
+    for (const PropertyDescription *slot : entity.slots()) {
+        if (slot->isToOne())
+            indexes.append({slot->name});
+    }
+    return indexes;
+}
+
+// A digest of everything the schema step creates: a change to any of it runs the step again.
+QString schemaFingerprint(const ObjectModel &model)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayLiteral("store schema 1"));
+    for (const EntityDescription *entity : model.entities()) {
+        hash.addData(QByteArrayLiteral("\nentity ") + entity->name().toUtf8());
+        for (const PropertyDescription *slot : entity->slots()) {
+            if (slot->hasColumn())
+                hash.addData(QByteArrayLiteral(" ") + slot->name.toUtf8() + QByteArrayLiteral(":")
+                             + (slot->isToOne() ? QByteArrayLiteral("INTEGER")
+                                                : PersistentStore::sqlType(slot->type).toUtf8()));
+        }
+        if (!entity->lazyAttributes().isEmpty())
+            hash.addData(QByteArrayLiteral(" large-data"));
+        for (const QStringList &index : indexesOf(*entity))
+            hash.addData(QByteArrayLiteral(" index:") + index.join(QLatin1Char(',')).toUtf8());
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
 } // namespace
 
 PersistentStore::PersistentStore(const ObjectModel &model, QString path)
@@ -237,9 +275,17 @@ Status PersistentStore::load()
         return loadFailure(journal ? Error::sqlite(SQLITE_READONLY, QStringLiteral("journal_mode %1").arg(journal.value().toString()))
                                    : journal.error(),
                            m_path);
-    Status schema = createOrUpgradeSchema(connection, storedVersion);
-    if (!schema)
-        return loadFailure(schema.error(), m_path);
+    // A store whose tables and indexes already are the model's opens without a write transaction.
+    bool schemaCurrent = false;
+    if (storedVersion == m_model.version()) {
+        auto stored = connection.queryValue(QStringLiteral("SELECT value FROM Z_METADATA WHERE key='schemaFingerprint'"));
+        schemaCurrent = stored && stored.value().toString() == schemaFingerprint(m_model);
+    }
+    if (!schemaCurrent) {
+        Status schema = createOrUpgradeSchema(connection, storedVersion);
+        if (!schema)
+            return loadFailure(schema.error(), m_path);
+    }
 
     auto identifier = connection.queryValue(QStringLiteral("SELECT value FROM Z_METADATA WHERE key='storeIdentifier'"));
     if (!identifier)
@@ -263,6 +309,7 @@ void PersistentStore::close()
     m_watcher = nullptr;
     m_monitor.reset();
 }
+
 
 Status PersistentStore::createOrUpgradeSchema(SqliteConnection &connection, int storedVersion)
 {
@@ -333,19 +380,24 @@ Status PersistentStore::createOrUpgradeSchema(SqliteConnection &connection, int 
             if (!status)
                 return fail(status.error());
         }
-        QList<QStringList> indexes = entity->indexes();
-        indexes.prepend({QStringLiteral("id")});
-        for (const PropertyDescription *slot : entity->slots()) {
-            if (slot->isToOne())
-                indexes.append({slot->name});
-        }
-        for (const QStringList &index : std::as_const(indexes)) {
+        for (const QStringList &index : indexesOf(*entity)) {
             QStringList quotedColumns;
-            for (const QString &column : index)
-                quotedColumns.append(quoted(column));
-            const QString name = quoted(entity->name() + QLatin1Char('_') + index.join(QLatin1Char('_')));
-            Status status = run(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                                    .arg(name, table, quotedColumns.join(QStringLiteral(", "))));
+            QStringList nameParts;
+            QString condition;
+            for (const QString &column : index) {
+                if (column.endsWith(setRowsOnly)) {
+                    const QString name = column.chopped(setRowsOnly.size());
+                    quotedColumns.append(quoted(name));
+                    nameParts.append(name + QStringLiteral("_set"));
+                    condition = QStringLiteral(" WHERE ") + quoted(name) + setRowsOnly;
+                } else {
+                    quotedColumns.append(quoted(column));
+                    nameParts.append(column);
+                }
+            }
+            const QString name = quoted(entity->name() + QLatin1Char('_') + nameParts.join(QLatin1Char('_')));
+            Status status = run(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)%4")
+                                    .arg(name, table, quotedColumns.join(QStringLiteral(", ")), condition));
             if (!status)
                 return fail(status.error());
         }
@@ -355,6 +407,11 @@ Status PersistentStore::createOrUpgradeSchema(SqliteConnection &connection, int 
                                 .arg(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
     if (!identifier)
         return fail(identifier.error());
+    auto fingerprint = connection.queryValue(
+        QStringLiteral("INSERT OR REPLACE INTO Z_METADATA (key, value) VALUES ('schemaFingerprint', ?)"),
+        {schemaFingerprint(m_model)});
+    if (!fingerprint)
+        return fail(fingerprint.error());
     if (storedVersion != m_model.version()) {
         Status version = run(QStringLiteral("PRAGMA user_version=%1").arg(m_model.version()));
         if (!version)

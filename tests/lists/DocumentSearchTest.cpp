@@ -1,10 +1,15 @@
 // The search of both lists: amounts in every notation (and as ICU writes them), words, the search
-// tables read from the store, and which documents a query finds.
+// tables and texts read from the store and kept up to date, and which documents a query finds.
 #include "lists/DocumentSearchIndex.h"
+#include "lists/InvoiceListController.h"
 #include "lists/DocumentPeriodFilter.h"
 #include "lists/SearchAmount.h"
 
 #include "ListsFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 
 #include <unicode/unum.h>
 
@@ -206,6 +211,79 @@ TEST_F(DocumentSearchIndexTest, FindsLineTextsCustomerNumbersAndSourceQuotes)
     quotes.rebuild(DocumentSearchIndex::Kind::quotes, 1, view());
     EXPECT_TRUE(quotes.quoteNumbers().isEmpty());
     EXPECT_TRUE(DocumentSearchIndex::matches(quotes.quoteSearchFields(*quoted), *DocumentSearchIndex::query(QStringLiteral("dachrinne K-1007")), 50));
+}
+
+TEST_F(DocumentSearchIndexTest, TextsReadInTheBackgroundEqualTheTextsOfTheDocuments)
+{
+    // The store's columns and the documents' own objects give the same words, whichever a search uses.
+    Invoice* withLines = invoice(QStringLiteral("RE-1"), 100);
+    withLines->lineItems().first()->setName(QStringLiteral("Fliesenarbeiten"));
+    withLines->lineItems().first()->setItemDescription(QStringLiteral("Badezimmer im Obergeschoss"));
+    withLines->setPurchaseOrderReference(QStringLiteral("BE-77"));
+    Invoice* ofClient = invoice(QStringLiteral("RE-2"), 200);
+    ofClient->setClient(client(QStringLiteral("Adler"), QStringLiteral("K-1007")));
+    Quote* source = quote(QStringLiteral("AN-2024-17"), 300);
+    source->setClient(ofClient->client());
+    invoice(QStringLiteral("RE-3"), 300)->setSourceQuoteID(source->id());
+    ASSERT_SAVED(view());
+
+    for (const auto kind : {DocumentSearchIndex::Kind::invoices, DocumentSearchIndex::Kind::quotes}) {
+        const QHash<ObjectID, QString> read = DocumentSearchIndex::readFoldedTexts(kind, view());
+        DocumentSearchIndex fromObjects;
+        const QList<ManagedObject*> documents = kind == DocumentSearchIndex::Kind::invoices
+            ? view().fetch(Invoice::fetchRequest()).value()
+            : view().fetch(Quote::fetchRequest()).value();
+        ASSERT_EQ(read.size(), documents.size());
+        for (const ManagedObject* document : documents) {
+            QStringList stored = read.value(document->objectID()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QStringList own = fromObjects.documentText(*document).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            stored.sort();
+            own.sort();
+            EXPECT_EQ(stored, own);
+        }
+    }
+    EXPECT_TRUE(DocumentSearchIndex::readFoldedTexts(DocumentSearchIndex::Kind::invoices, view())
+                    .value(withLines->objectID())
+                    .contains(QStringLiteral("obergeschoss")));
+}
+
+TEST_F(DocumentSearchIndexTest, ListReadsItsTextsOnceAndFollowsEditsOfLinesAndClients)
+{
+    Invoice* document = invoice(QStringLiteral("RE-1"), 100);
+    Client* adler = client(QStringLiteral("Adler"), QStringLiteral("K-1007"));
+    document->setClient(adler);
+    invoice(QStringLiteral("RE-2"), 200);
+    ASSERT_SAVED(view());
+
+    InvoiceListController list(view(), CompanyScope::main(), defaults());
+    EXPECT_TRUE(list.searchIndex().isReading());
+    QElapsedTimer waited;
+    waited.start();
+    while (!list.searchIndex().hasReadTexts() && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    ASSERT_TRUE(list.searchIndex().hasReadTexts());
+    auto found = [&list](const char* text) {
+        list.setSearchText(QString::fromUtf8(text));
+        QStringList numbers;
+        for (const Invoice* row : list.result().rows)
+            numbers.append(row->invoiceNumber());
+        return numbers;
+    };
+    EXPECT_EQ(found("k-1007"), QStringList{QStringLiteral("RE-1")});
+    list.setSearchText(QString());
+
+    // A line and a client change after the texts were read: searches follow them at once, from the
+    // changed documents alone.
+    document->lineItems().first()->setName(QStringLiteral("Dachdecker"));
+    adler->setCustomerNumber(QStringLiteral("K-2000"));
+    ASSERT_SAVED(view());
+    EXPECT_FALSE(list.searchIndex().isReading());
+    EXPECT_EQ(found("dachdecker"), QStringList{QStringLiteral("RE-1")});
+    EXPECT_EQ(found("k-2000"), QStringList{QStringLiteral("RE-1")});
+    EXPECT_TRUE(found("k-1007").isEmpty());
+    EXPECT_FALSE(list.searchIndex().preparedRevision().has_value()) << "no tables read on the interface thread";
 }
 
 TEST_F(DocumentSearchIndexTest, TablesAreReadOncePerRevisionAndDroppedOnReset)

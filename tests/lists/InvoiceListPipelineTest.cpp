@@ -33,6 +33,8 @@ protected:
         return result;
     }
 
+    // The list that holds the index; it goes after the index.
+    QObject m_owner;
     DocumentSearchIndex m_index;
     int m_revision = 0;
 };
@@ -141,20 +143,23 @@ TEST_F(InvoiceListPipelineTest, EmptyStatesAndPeriodBounds)
     EXPECT_EQ(numbers(compute(march).rows), QStringList({ QStringLiteral("ST-1"), QStringLiteral("RE-1") }));
 }
 
-TEST_F(InvoiceListPipelineTest, SearchTablesFollowTheRevision)
+TEST_F(InvoiceListPipelineTest, SearchTextsFollowTheChangesTheyAreTold)
 {
     Invoice* document = invoice(QStringLiteral("RE-1"), 100);
     ASSERT_SAVED(view());
     InvoiceListFilter filter;
     filter.searchText = QStringLiteral("Gerüstbau");
     EXPECT_TRUE(compute(filter).rows.isEmpty());
-    EXPECT_EQ(m_index.preparedRevision(), 0);
-    document->lineItems().first()->setName(QStringLiteral("Gerüstbau"));
+    InvoiceLineItem* line = document->lineItems().first();
+    line->setName(QStringLiteral("Gerüstbau"));
     ASSERT_SAVED(view());
-    EXPECT_TRUE(compute(filter).rows.isEmpty());
-    ++m_revision;
+    EXPECT_TRUE(compute(filter).rows.isEmpty()) << "the text made before the edit is kept";
+    m_index.readInBackground(DocumentSearchIndex::Kind::invoices, view(), m_owner);
+    ObjectChanges changes;
+    changes.updated = {line};
+    m_index.forgetChanged(changes);
     EXPECT_EQ(compute(filter).rows.size(), 1);
-    EXPECT_EQ(m_index.preparedRevision(), 1);
+    EXPECT_FALSE(m_index.preparedRevision().has_value()) << "no tables read on the interface thread";
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Opening store files: new, older schema, newer schema, foreign files, and a process killed mid-save.
+// Opening store files: new, older schema, current schema (opened without the schema step), newer schema,
+// foreign files, and a process killed mid-save.
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
@@ -8,6 +9,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+
+#include <sqlite3.h>
 
 #include <csignal>
 
@@ -51,6 +54,45 @@ TEST_F(StoreTest, OlderSchemaIsUpgradedInPlace)
     EXPECT_EQ(connection.value()->queryValue(QStringLiteral("PRAGMA user_version")).value().toInt(), TallwickModel::version);
     EXPECT_EQ(connection.value()->queryValue(QStringLiteral("SELECT siret FROM Client")).value().toString(),
               QStringLiteral("73282932000074"));
+}
+
+TEST_F(StoreTest, SchemaStepRunsAgainOnlyWhenTheModelAsksForMore)
+{
+    view().insert<Client>()->setLastName(QStringLiteral("Bestand"));
+    ASSERT_SAVED(view());
+    closeController();
+    const QString trashIndex = QStringLiteral("Invoice_companyID_trashedAt_set");
+    auto indexSql = [&] {
+        auto connection = SqliteConnection::open(storePath(), {});
+        return connection.value()
+            ->queryValue(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name=?"), {trashIndex})
+            .value()
+            .toString();
+    };
+    // Only the rows in the trash are in the index, and a company's trash is read through it.
+    EXPECT_TRUE(indexSql().endsWith(QStringLiteral("WHERE \"trashedAt\" IS NOT NULL"))) << qPrintable(indexSql());
+    {
+        auto connection = SqliteConnection::open(storePath(), {});
+        auto plan = connection.value()->prepareUncached(QStringLiteral(
+            "EXPLAIN QUERY PLAN SELECT Z_PK FROM Invoice WHERE companyID IS NULL AND trashedAt IS NOT NULL"));
+        ASSERT_TRUE(plan.ok());
+        QString steps;
+        while (plan.value()->step() == SQLITE_ROW)
+            steps += plan.value()->columnText(3);
+        EXPECT_TRUE(steps.contains(trashIndex)) << qPrintable(steps);
+    }
+
+    // A file whose schema step already ran for this model is opened without it ...
+    execute(storePath(), QStringLiteral("DROP INDEX \"%1\"").arg(trashIndex));
+    openController();
+    closeController();
+    EXPECT_TRUE(indexSql().isEmpty());
+    // ... and one written for another model gets what this one declares.
+    execute(storePath(), QStringLiteral("UPDATE Z_METADATA SET value='anderes Modell' WHERE key='schemaFingerprint'"));
+    openController();
+    EXPECT_EQ(view().fetch<Client>(Client::fetchRequest()).value().size(), 1);
+    closeController();
+    EXPECT_FALSE(indexSql().isEmpty());
 }
 
 TEST_F(StoreTest, NewerStoreIsLeftUntouchedAndReported)

@@ -5,6 +5,7 @@
 
 #include "model/Invoice.h"
 #include "model/Quote.h"
+#include "numbering/vocabulary/DocumentStatus.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 #include "store/UserDefaults.h"
@@ -27,6 +28,19 @@ template <typename Document> bool rewriteTotals(Document& document, const EInvoi
     document.setVatTotal(vat);
     document.setGrossTotal(gross);
     return true;
+}
+
+// Live documents whose status is none of the given ones: the store hands over only the drafts
+// (and documents of an unknown status) instead of every document of many years.
+template <typename Status> FetchRequest liveWithStatusOtherThan(FetchRequest request, Status kept)
+{
+    QList<Predicate> conditions = { Predicate::equal(QStringLiteral("trashedAt"), QVariant()) };
+    for (const Status status : Status::allCases()) {
+        if (status != kept)
+            conditions.append(Predicate::notEqual(QStringLiteral("statusRaw"), status.rawValue()));
+    }
+    request.where(Predicate::all(conditions));
+    return request;
 }
 
 } // namespace
@@ -52,7 +66,8 @@ int runOnce(ObjectContext& context, UserDefaults& defaults)
 
 void repairAll(ObjectContext& context, int& counter)
 {
-    if (const Result<QList<Invoice*>> invoices = context.fetch<Invoice>(Invoice::fetchRequest())) {
+    if (const Result<QList<Invoice*>> invoices = context.fetch<Invoice>(
+            liveWithStatusOtherThan(Invoice::fetchRequest(), DocumentStatus(DocumentStatus::draft)))) {
         for (Invoice* invoice : invoices.value()) {
             if (invoice->isIssued() || invoice->isTrashed())
                 continue;
@@ -60,7 +75,7 @@ void repairAll(ObjectContext& context, int& counter)
                 ++counter;
         }
     }
-    if (const Result<QList<Quote*>> quotes = context.fetch<Quote>(Quote::fetchRequest())) {
+    if (const Result<QList<Quote*>> quotes = context.fetch<Quote>(liveWithStatusOtherThan(Quote::fetchRequest(), QuoteStatus(QuoteStatus::draft)))) {
         for (Quote* quote : quotes.value()) {
             if (quote->status().value_or(QuoteStatus::draft) != QuoteStatus::draft || quote->isTrashed())
                 continue;

@@ -16,6 +16,7 @@
 #include "store/ChangeSnapshot.h"
 #include "store/Date.h"
 #include "store/Error.h"
+#include "store/ObjectID.h"
 #include "store/Result.h"
 
 #include <QList>
@@ -131,10 +132,23 @@ public:
     void assignInternalNumber(Expense& expense, std::function<void(bool)> done) const;
     // Numbers every expense of the companies older than the minimum age that has none, one after
     // another; a second call while a run is under way returns at once.
+    // The run goes in slices that each hold the caller's thread a few milliseconds; the first slice
+    // runs within the call, so a short run is done when it returns. `progress` hears how many of how
+    // many were handled after each slice.
+    using CatchUpProgress = std::function<void(qsizetype handled, qsizetype total)>;
     void assignMissingExpenseNumbers(const QList<CompanyScope>& companies, const Date& now, double minimumAgeSeconds,
-        std::function<void()> done = {}) const;
+        std::function<void()> done = {}, CatchUpProgress progress = {}) const;
 
 private:
+    struct ExpenseCatchUp
+    {
+        QList<ObjectID> pending;
+        qsizetype next = 0;
+        std::function<void()> done;
+        CatchUpProgress progress;
+    };
+    void continueCatchUp(std::shared_ptr<ExpenseCatchUp> run) const;
+    Result<QString> nextLocalExpenseNumber(const CompanyScope& scope, const Date& now) const;
     // Sets the number, amounts, status and archive and saves; the outcome of the save or archive.
     IssueOutcome freezeAndSave(Invoice& invoice, const QString& number, const CompanyProfile& company,
         bool needsConfirmation, const ChangeSnapshot& snapshot) const;

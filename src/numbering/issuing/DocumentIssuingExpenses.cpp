@@ -10,6 +10,9 @@
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 namespace {
 
 QString expenseNumberText(const Date& date, qint64 number)
@@ -25,7 +28,32 @@ bool& catchUpRunning()
     return running;
 }
 
+// The expense behind the identifier while it still waits for its number.
+Expense* unnumbered(ObjectContext& context, const ObjectID& id)
+{
+    auto* expense = static_cast<Expense*>(context.objectWithID(id));
+    if (!expense || !expense->isValid() || expense->isDeleted()
+        || !expense->internalNumber().value_or(QString()).isEmpty())
+        return nullptr;
+    return expense;
+}
+
+// The time one slice of the catch-up may hold the interface thread.
+constexpr qint64 catchUpSliceMs = 8;
+
 } // namespace
+
+Result<QString> DocumentIssuing::nextLocalExpenseNumber(const CompanyScope& scope, const Date& now) const
+{
+    const QString key = SequenceKey(scope, SequenceKey::Base::expense()).description();
+    ObjectContext& context = *m_context;
+    return nextLocalFree(
+        key, DocumentNumbering::dateParts(now).year, [now](qint64 n) { return expenseNumberText(now, n); },
+        [&context, scope](const QString& candidate) {
+            return NumberUsage::expenseInternalNumberExists(candidate, scope, context);
+        },
+        true);
+}
 
 void DocumentIssuing::assignInternalNumber(Expense& expense, std::function<void(bool)> done) const
 {
@@ -54,14 +82,9 @@ void DocumentIssuing::assignInternalNumber(Expense& expense, std::function<void(
         }
         done(true);
     };
-    auto local = [self, key, period, now, scope, snapshot, store, done]() {
+    auto local = [self, now, scope, snapshot, store, done]() {
         ObjectContext& context = self.viewContext();
-        const Result<QString> text = self.nextLocalFree(
-            key, period, [now](qint64 n) { return expenseNumberText(now, n); },
-            [&context, scope](const QString& candidate) {
-                return NumberUsage::expenseInternalNumberExists(candidate, scope, context);
-            },
-            true);
+        const Result<QString> text = self.nextLocalExpenseNumber(scope, now);
         if (!text) {
             context.rollBack(snapshot);
             logSaveFailure(text.error(), QStringLiteral("Interne Nummer der Ausgabe"));
@@ -79,8 +102,8 @@ void DocumentIssuing::assignInternalNumber(Expense& expense, std::function<void(
     });
 }
 
-void DocumentIssuing::assignMissingExpenseNumbers(
-    const QList<CompanyScope>& companies, const Date& now, double minimumAgeSeconds, std::function<void()> done) const
+void DocumentIssuing::assignMissingExpenseNumbers(const QList<CompanyScope>& companies, const Date& now,
+    double minimumAgeSeconds, std::function<void()> done, CatchUpProgress progress) const
 {
     if (catchUpRunning()) {
         if (done)
@@ -89,32 +112,96 @@ void DocumentIssuing::assignMissingExpenseNumbers(
     }
     catchUpRunning() = true;
     const Date cutOff = now.addingSeconds(-minimumAgeSeconds);
-    auto pending = std::make_shared<QList<Expense*>>();
+    auto run = std::make_shared<ExpenseCatchUp>();
+    run->done = std::move(done);
+    run->progress = std::move(progress);
+    // Identifiers only: a store of many years may hold a hundred thousand of them.
     for (const CompanyScope& scope : companies) {
         FetchRequest request = Expense::fetchRequest();
-        request.where(scope.predicate(QStringLiteral("companyID"),
-            Predicate::either({ Predicate::equal(QStringLiteral("internalNumber"), QVariant()),
-                Predicate::equal(QStringLiteral("internalNumber"), QString()) })
-                && Predicate::less(QStringLiteral("createdAt"), QVariant::fromValue(cutOff))));
+        // Each way of having no number on its own, so that the store looks both up in the index
+        // of the numbers instead of reading every expense of the company.
+        request.where(Predicate::either({
+                          scope.predicate(QStringLiteral("companyID"),
+                              Predicate::equal(QStringLiteral("internalNumber"), QVariant())),
+                          scope.predicate(QStringLiteral("companyID"),
+                              Predicate::equal(QStringLiteral("internalNumber"), QString())),
+                      })
+            && Predicate::less(QStringLiteral("createdAt"), QVariant::fromValue(cutOff)));
         request.sortedBy(QStringLiteral("createdAt"));
-        const Result<QList<Expense*>> found = m_context->fetch<Expense>(request);
+        const Result<QList<ObjectID>> found = m_context->fetchObjectIDs(request);
         if (found)
-            pending->append(found.value());
+            run->pending.append(found.value());
     }
+    continueCatchUp(run);
+}
+
+void DocumentIssuing::continueCatchUp(std::shared_ptr<ExpenseCatchUp> run) const
+{
+    // Each slice gives the interface a turn before the next, so a long catch-up never blocks it and
+    // never nests one step inside the other.
     const DocumentIssuing self = *this;
-    auto next = std::make_shared<std::function<void(qsizetype)>>();
-    std::weak_ptr<std::function<void(qsizetype)>> weakNext = next;
-    *next = [self, pending, weakNext, done](qsizetype index) {
-        if (index >= pending->size()) {
-            catchUpRunning() = false;
-            if (done)
-                done();
+    auto later = [self, run] { QTimer::singleShot(0, self.m_context, [self, run] { self.continueCatchUp(run); }); };
+    auto finish = [run] {
+        catchUpRunning() = false;
+        if (run->progress)
+            run->progress(run->next, run->pending.size());
+        if (run->done)
+            run->done();
+    };
+    QElapsedTimer slice;
+    slice.start();
+    if (!m_issuer.authority()) {
+        // From the local counter: the numbers of a slice drawn under one lock and saved together.
+        std::shared_ptr<IssuingLock> lock = IssuingLock::acquire(*m_context);
+        if (!lock)
+            return finish();
+        const ChangeSnapshot snapshot = m_context->changeSnapshot();
+        const Date now = m_now();
+        while (run->next < run->pending.size() && slice.elapsed() < catchUpSliceMs) {
+            Expense* expense = unnumbered(*m_context, run->pending.at(run->next++));
+            if (!expense)
+                continue;
+            const Result<QString> text = nextLocalExpenseNumber(CompanyScope::fromCompanyID(expense->companyID()), now);
+            if (!text) {
+                m_context->rollBack(snapshot);
+                logSaveFailure(text.error(), QStringLiteral("Interne Nummer der Ausgabe"));
+                return finish();
+            }
+            expense->setInternalNumber(text.value());
+        }
+        const Status saved = m_context->saveIfChanged();
+        if (!saved.ok()) {
+            m_context->rollBack(snapshot);
+            logSaveFailure(saved.error(), QStringLiteral("Interne Nummer der Ausgabe"));
+            return finish();
+        }
+        if (run->next >= run->pending.size())
+            return finish();
+        if (run->progress)
+            run->progress(run->next, run->pending.size());
+        return later();
+    }
+    while (run->next < run->pending.size()) {
+        Expense* expense = unnumbered(*m_context, run->pending.at(run->next++));
+        if (!expense)
+            continue;
+        bool answered = false;
+        auto asynchronous = std::make_shared<bool>(false);
+        assignInternalNumber(*expense, [&answered, asynchronous, later](bool) {
+            if (*asynchronous)
+                return later();
+            answered = true;
+        });
+        if (!answered) {
+            // A claim at the shared counter database answers later; the run goes on from there.
+            *asynchronous = true;
             return;
         }
-        auto step = weakNext.lock();
-        self.assignInternalNumber(*pending->at(index), [step, index](bool) { (*step)(index + 1); });
-    };
-    // The chain keeps itself alive through the step in flight.
-    auto start = next;
-    (*start)(0);
+        if (run->next < run->pending.size() && slice.elapsed() >= catchUpSliceMs) {
+            if (run->progress)
+                run->progress(run->next, run->pending.size());
+            return later();
+        }
+    }
+    finish();
 }

@@ -261,10 +261,10 @@ TEST_F(ListViewsTest, ChipsSearchAndPeriodThroughTheWidgets)
         EXPECT_EQ(document->clientNameSnapshot(), QStringLiteral("Familie Yılmaz"));
         EXPECT_EQ(document->statusRaw(), QStringLiteral("sent"));
     }
-    EXPECT_TRUE(list->controller().searchIndex().preparedRevision().has_value());
+    EXPECT_FALSE(list->controller().searchIndex().preparedRevision().has_value())
+        << "a search reads no tables on the interface thread";
     EXPECT_FALSE(list->cancelledSwitch()->isVisible()) << "no switch while searching";
     list->searchField()->lineEdit()->clear();
-    EXPECT_FALSE(list->controller().searchIndex().preparedRevision().has_value()) << "tables dropped with the search";
 
     // The storno is found by search although its case is hidden.
     QTest::mouseClick(list->statusChip(DocumentStatus::sent), Qt::LeftButton);

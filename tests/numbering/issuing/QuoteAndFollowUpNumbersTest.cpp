@@ -7,7 +7,10 @@
 #include "model/Entities.h"
 #include "store/ObjectContext.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
+
+#include <algorithm>
 
 using Kind = DocumentIssuing::IssueOutcome::Kind;
 
@@ -176,4 +179,40 @@ TEST_F(QuoteIssuingTest, CatchUpNumbersOnlyExpensesOlderThanTheMinimumAge)
     EXPECT_EQ(trashed->internalNumber(), QStringLiteral("ER-2025-0001"));
     EXPECT_EQ(old->internalNumber(), QStringLiteral("ER-2025-0002"));
     EXPECT_FALSE(fresh->internalNumber().has_value());
+}
+
+TEST_F(QuoteIssuingTest, LongCatchUpRunsInSlicesAndNumbersEveryExpenseOnce)
+{
+    // Many years of unnumbered expenses: the run hands the thread back between slices instead of
+    // numbering them all in one go (or one call inside the other), and still gives each its own number
+    // in the order they were captured.
+    constexpr int count = 3000;
+    QList<Expense*> expenses;
+    for (int i = 0; i < count; ++i) {
+        Expense* created = expense();
+        created->setCreatedAt(m_today.addingSeconds(-400.0 - (count - i)));
+        expenses.append(created);
+    }
+    ASSERT_SAVED(view());
+
+    bool finished = false;
+    QList<qsizetype> reported;
+    issuing().assignMissingExpenseNumbers(
+        { CompanyScope::main() }, m_today, 300, [&] { finished = true; },
+        [&](qsizetype handled, qsizetype total) {
+            EXPECT_EQ(total, count);
+            reported.append(handled);
+        });
+    EXPECT_FALSE(finished) << "the whole run held the caller's thread";
+    for (int turn = 0; turn < 100000 && !finished; ++turn)
+        QCoreApplication::processEvents();
+
+    ASSERT_TRUE(finished);
+    ASSERT_GE(reported.size(), 2);
+    EXPECT_TRUE(std::is_sorted(reported.cbegin(), reported.cend()));
+    EXPECT_EQ(reported.last(), count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(expenses.at(i)->internalNumber(), QStringLiteral("ER-2025-%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+    EXPECT_FALSE(view().hasChanges());
+    EXPECT_EQ(counter(QStringLiteral("expense"), 2025), count);
 }
