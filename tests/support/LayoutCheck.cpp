@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollBar>
@@ -120,9 +121,12 @@ void checkReach(const QWidget* widget, QStringList& found)
                      .arg(sizeText(widget->size()), describe(parent), sizeText(parent->size()));
 }
 
+// Geometry and the drawn pixels: animations of colour and opacity move no widget.
 QString signature(QWidget* screen)
 {
-    QString text = sizeText(screen->size());
+    const QImage drawn = screen->grab().toImage();
+    QString text = sizeText(screen->size()) + QLatin1Char('#')
+        + QString::number(qHash(QByteArrayView(drawn.constBits(), drawn.sizeInBytes())));
     const QList<QWidget*> widgets = screen->findChildren<QWidget*>();
     for (const QWidget* widget : widgets)
         if (widget->isVisibleTo(screen))

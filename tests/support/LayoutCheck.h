@@ -25,7 +25,8 @@ struct WindowSize
 // the main window's.
 QList<WindowSize> windowSizes(const QWidget* screen);
 
-// Turns the event loop until no geometry changes any more and no animation below the widget runs.
+// Turns the event loop until neither the geometry nor the drawn picture changes any more and no
+// animation below the widget runs.
 void settle(QWidget* screen);
 
 // What is wrong with the screen's layout as it stands, one sentence per fault; empty when it holds.
