@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -147,9 +148,10 @@ bool animating(QWidget* screen)
 
 QList<WindowSize> windowSizes(const QWidget* screen)
 {
-    // A sheet's own minimum stands for the main window's.
+    // A sheet's own minimum stands for the main window's; a screen lives in a main window.
     const QSize own = screen->minimumSize();
-    const QSize minimum = own.isEmpty() ? minimumWindow : own;
+    const bool sheet = qobject_cast<const QDialog*>(screen) != nullptr;
+    const QSize minimum = sheet && !own.isEmpty() ? own : minimumWindow.expandedTo(own);
     return { { QStringLiteral("-min"), minimum }, { QString(), standardWindow.expandedTo(own) },
         { QStringLiteral("-tall"), tallWindow.expandedTo(own) } };
 }

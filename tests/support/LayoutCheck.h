@@ -21,8 +21,8 @@ struct WindowSize
     QString suffix; // added to the picture's name: "-min", "", "-tall"
     QSize size;
 };
-// The three sizes; a screen or sheet with a minimum of its own is checked at that minimum instead of
-// the main window's.
+// The three sizes; a sheet with a minimum of its own is checked at that minimum instead of the
+// main window's.
 QList<WindowSize> windowSizes(const QWidget* screen);
 
 // Turns the event loop until neither the geometry nor the drawn picture changes any more and no
