@@ -76,7 +76,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("envelope.fill"), QStringLiteral("mail-unread-symbolic") },
         { QStringLiteral("phone"), QStringLiteral("call-start-symbolic") },
         { QStringLiteral("percent"), QStringLiteral(":/icons/percent-symbolic.svg") },
-        { QStringLiteral("banknote"), QStringLiteral("auth-smartcard-symbolic") },
+        { QStringLiteral("banknote"), QStringLiteral(":/icons/banknote-symbolic.svg") },
         { QStringLiteral("photo"), QStringLiteral("image-x-generic-symbolic") },
         { QStringLiteral("photo.badge.plus"), QStringLiteral("insert-image-symbolic") },
         { QStringLiteral("lock.doc"), QStringLiteral("changes-prevent-symbolic") },
