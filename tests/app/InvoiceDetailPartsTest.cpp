@@ -44,6 +44,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -253,6 +255,43 @@ TEST_F(InvoiceDetailParts, ADraftShowsTheDeliveryNoteHintInsteadOfTheEntry)
     EXPECT_FALSE(ids.contains(u"deliveryNote"_qs));
     ASSERT_TRUE(ids.contains(u"deliveryNoteHint"_qs));
     EXPECT_EQ(menuOf(screen)->state().deliveryNoteHint, LocalizedStrings::text(u"deliveryNote.hint.invoice"_qs));
+}
+
+TEST_F(InvoiceDetailParts, AnExportKeepsTheFurtherFormatsOpenAndTheScreenWhereItWas)
+{
+    Invoice* invoice = addSentInvoice();
+    QStringList saved;
+    ExportService::overrideSavePanel([&](const ExportFile& file, QWidget*) -> std::optional<QString> {
+        saved.append(file.fileName);
+        return std::nullopt;
+    });
+    auto app = std::make_unique<TallwickApp>([this] { return services(); });
+    const auto screenOwner = openDetail(*invoice);
+    InvoiceDetailView& screen = *screenOwner;
+    screen.resize(1100, 500);
+    TestSupport::spin(50);
+    ASSERT_NE(menuOf(screen), nullptr);
+    qobject_cast<QAbstractButton*>(menuOf(screen)->rowWidget(u"more"_qs))->click();
+    ASSERT_TRUE(menuOf(screen)->shownRowIds().contains(u"plainPDF"_qs));
+    auto* scroll = screen.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    TestSupport::spin(50);
+    const int scrolled = scroll->verticalScrollBar()->maximum() / 2;
+    ASSERT_GT(scrolled, 0) << "the content is taller than the window";
+    scroll->verticalScrollBar()->setValue(scrolled);
+
+    InvoiceExportMenu* before = menuOf(screen);
+    qobject_cast<QAbstractButton*>(before->rowWidget(u"plainPDF"_qs))->click();
+    TestSupport::spin(50);
+    ASSERT_EQ(saved.size(), 1);
+    ASSERT_NE(menuOf(screen), nullptr);
+    EXPECT_TRUE(menuOf(screen)->shownRowIds().contains(u"plainPDF"_qs)) << "the further formats stay open";
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled);
+    // Closed by the user, they stay closed across the next export too.
+    qobject_cast<QAbstractButton*>(menuOf(screen)->rowWidget(u"more"_qs))->click();
+    qobject_cast<QAbstractButton*>(menuOf(screen)->rowWidget(u"save"_qs))->click();
+    TestSupport::spin(50);
+    EXPECT_FALSE(menuOf(screen)->shownRowIds().contains(u"plainPDF"_qs));
 }
 
 TEST_F(InvoiceDetailParts, TheListsReminderOpensTheSheetOnceForARemindableInvoiceAndExportsItsLetterLater)

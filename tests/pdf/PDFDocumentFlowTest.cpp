@@ -78,6 +78,35 @@ protected:
     }
 };
 
+TEST_F(PDFDocumentFlowTest, RowNamesStandOnTheBaselineOfTheirNumberCells)
+{
+    // Fonts of different ascent: the name's first line and the cells share one baseline in each.
+    for (DesignSettings::FontFamily family : { DesignSettings::FontFamily::helveticaNeue, DesignSettings::FontFamily::raleway,
+             DesignSettings::FontFamily::montserrat, DesignSettings::FontFamily::lato, DesignSettings::FontFamily::barlow }) {
+        SCOPED_TRACE(qPrintable(DesignSettings::rawValue(family)));
+        DesignSettings design;
+        design.fontFamily = family;
+        PDFTemplateRenderer flowRenderer(PDFPageLayout::make(design, false), PDFStyleConfiguration::make(*company, design),
+            PDFFooterComponent(company, DocumentLanguage::german));
+        PDFDocumentBody content = body(0);
+        content.lineItemTable->items = { row(1, QStringLiteral("Wartung"), QStringLiteral("Kältetechnik vor Ort")), row(2, QStringLiteral("Montage")) };
+        const Result<QByteArray> pdf = PDFDocumentFlow::drawBody(flowRenderer, content);
+        ASSERT_TRUE(pdf.ok());
+        const QList<PDFWord> words = PDFReadBack::words(*pdf, 0);
+        const PDFWord name = PDFReadBack::find(words, QStringLiteral("Wartung"));
+        const PDFWord unit = PDFReadBack::find(words, QStringLiteral("Stück"));
+        ASSERT_FALSE(name.text.isEmpty());
+        ASSERT_FALSE(unit.text.isEmpty());
+        // Same face and size: equal boxes from the baseline down mean equal baselines.
+        EXPECT_NEAR(name.bottom, unit.bottom, 0.05);
+        // A name without a description too.
+        const PDFWord second = PDFReadBack::find(words, QStringLiteral("Montage"));
+        const PDFWord secondUnit = PDFReadBack::findLast(words, QStringLiteral("Stück"));
+        ASSERT_FALSE(second.text.isEmpty());
+        EXPECT_NEAR(second.bottom, secondUnit.bottom, 0.05);
+    }
+}
+
 TEST_F(PDFDocumentFlowTest, BillGoesUnderTheContentWithTheFooterAboveIt)
 {
     DrawnBill drawn;

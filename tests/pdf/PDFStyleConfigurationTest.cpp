@@ -81,10 +81,15 @@ TEST(PDFStyleConfigurationTest, ShippedFamiliesAreUsedAndOthersFallBackToHelveti
         { D::FontFamily::openSans, u"OpenSans-Regular", u"OpenSans-Bold" },
         { D::FontFamily::montserrat, u"Montserrat-Regular", u"Montserrat-Bold" },
         { D::FontFamily::raleway, u"Raleway-Regular", u"Raleway-Bold" },
-        // Not shipped (no open licence, or not packaged): Helvetica Neue's names.
-        { D::FontFamily::georgia, u"HelveticaNeue", u"HelveticaNeue-Bold" },
-        { D::FontFamily::barlow, u"HelveticaNeue", u"HelveticaNeue-Bold" },
-        { D::FontFamily::timesNewRoman, u"HelveticaNeue", u"HelveticaNeue-Bold" },
+        { D::FontFamily::barlow, u"Barlow-Regular", u"Barlow-Bold" },
+        { D::FontFamily::outfit, u"Outfit-Regular", u"Outfit-Bold" },
+        // Drawn in a shipped open serif face under the family's own names.
+        { D::FontFamily::timesNewRoman, u"TimesNewRomanPSMT", u"TimesNewRomanPS-BoldMT" },
+        { D::FontFamily::palatino, u"Palatino-Roman", u"Palatino-Bold" },
+        { D::FontFamily::georgia, u"Georgia", u"Georgia-Bold" },
+        // Not shipped and no open face of its kind: Helvetica Neue's names.
+        { D::FontFamily::futura, u"HelveticaNeue", u"HelveticaNeue-Bold" },
+        { D::FontFamily::avenirNext, u"HelveticaNeue", u"HelveticaNeue-Bold" },
     };
     for (const Case& c : cases) {
         D design = D::standard();

@@ -12,10 +12,11 @@ TEST(PDFFontsTest, ShippedFamiliesAreAvailableByRegularAndBoldNames)
 {
     ASSERT_TRUE(PDFFonts::registerApplicationFonts());
     for (D::FontFamily family : { D::FontFamily::helveticaNeue, D::FontFamily::lato, D::FontFamily::montserrat,
-             D::FontFamily::openSans, D::FontFamily::raleway, D::FontFamily::roboto })
+             D::FontFamily::openSans, D::FontFamily::raleway, D::FontFamily::roboto, D::FontFamily::barlow,
+             D::FontFamily::outfit, D::FontFamily::timesNewRoman, D::FontFamily::palatino, D::FontFamily::georgia,
+             D::FontFamily::baskerville, D::FontFamily::charter, D::FontFamily::didot })
         EXPECT_TRUE(PDFFonts::isAvailable(family)) << qPrintable(D::rawValue(family));
-    for (D::FontFamily family : { D::FontFamily::georgia, D::FontFamily::arial, D::FontFamily::timesNewRoman,
-             D::FontFamily::barlow, D::FontFamily::outfit, D::FontFamily::avenirNext, D::FontFamily::didot })
+    for (D::FontFamily family : { D::FontFamily::arial, D::FontFamily::avenirNext, D::FontFamily::futura })
         EXPECT_FALSE(PDFFonts::isAvailable(family)) << qPrintable(D::rawValue(family));
 }
 
@@ -36,15 +37,26 @@ TEST(PDFFontsTest, NamesResolveToTheFaceTheTextEngineLoads)
         { u"Montserrat-Bold", u"Montserrat-Bold" },
         { u"OpenSans-Regular", u"OpenSans" },
         { u"OpenSans-Bold", u"OpenSans-Bold" },
+        { u"Barlow-Regular", u"Barlow-Regular" },
+        { u"Barlow-Bold", u"Barlow-Bold" },
+        { u"Outfit-Regular", u"Outfit-Regular" },
+        { u"Outfit-Bold", u"Outfit-Bold" },
+        // Serif families stay serif: Times and Palatino in their metric-compatible open faces.
+        { u"TimesNewRomanPSMT", u"LiberationSerif" },
+        { u"TimesNewRomanPS-BoldMT", u"LiberationSerif-Bold" },
+        { u"Palatino-Roman", u"P052-Roman" },
+        { u"Palatino-Bold", u"P052-Bold" },
+        { u"Georgia", u"LiberationSerif" },
+        { u"Georgia-Bold", u"LiberationSerif-Bold" },
         // Unknown names draw in Liberation Sans of the weight the name suggests.
-        { u"Georgia", u"LiberationSans" },
-        { u"Georgia-Bold", u"LiberationSans-Bold" },
+        { u"Futura-Medium", u"LiberationSans" },
+        { u"Futura-Bold", u"LiberationSans-Bold" },
     };
     for (const Case& c : cases) {
         const QString name = QString::fromUtf16(c.name);
         EXPECT_EQ(PDFFonts::loadedPostScriptName(name), QString::fromUtf16(c.loaded)) << qPrintable(name);
     }
-    EXPECT_FALSE(PDFFonts::exactFace(u"Georgia"_qs).has_value());
+    EXPECT_FALSE(PDFFonts::exactFace(u"Futura-Medium"_qs).has_value());
 }
 
 TEST(PDFTypesetterTest, WidthsAreTheFontsOwnAndScaleWithTheSize)

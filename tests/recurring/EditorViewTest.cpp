@@ -1,6 +1,7 @@
 // The recurring template editor on screen, offscreen: a new template with a past start confirmed,
 // generated and followed by its detail; an unchanged edit; Skonto under direct debit; the lead
 // days; switching on with past periods; a failed run told; PNGs of a new and an edited template.
+#include "LayoutCheck.h"
 #include "RecurringTestSupport.h"
 
 #include "recurring/views/RecurringCaptureFlow.h"
@@ -31,16 +32,16 @@
 
 namespace {
 
+// Screens pass the layout check at every window size; alerts are pictured as they stand.
 void saveEditorPng(QWidget& widget, const QString& name)
 {
-    // Widgets added while the screen shows are laid out over a few turns of the loop, and changed
-    // dates roll into place.
-    for (int turn = 0; turn < 3; ++turn) {
-        QCoreApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-    QTest::qWait(800);
     QDir().mkpath(QStringLiteral("recurring-screens"));
+    if (widget.isWindow() && !qobject_cast<QMessageBox*>(&widget)) {
+        EXPECT_THAT(LayoutCheck::checkAtWindowSizes(&widget, QStringLiteral("recurring-screens"), name + QStringLiteral(".png")),
+            testing::IsEmpty());
+        return;
+    }
+    LayoutCheck::settle(widget.window());
     widget.grab().save(QStringLiteral("recurring-screens/%1.png").arg(name));
 }
 

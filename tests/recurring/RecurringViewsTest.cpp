@@ -1,5 +1,6 @@
 // The recurring list, its cards and the detail screen, offscreen: contents, menus, the early
 // generation, switching on with past periods, rollbacks of failed saves, and PNGs of each screen.
+#include "LayoutCheck.h"
 #include "RecurringTestSupport.h"
 
 #include "recurring/RecurringListModel.h"
@@ -25,9 +26,16 @@
 
 namespace {
 
+// Screens pass the layout check at every window size; alerts are pictured as they stand.
 void savePng(QWidget& widget, const QString& name)
 {
     QDir().mkpath(QStringLiteral("recurring-screens"));
+    if (widget.isWindow() && !qobject_cast<QMessageBox*>(&widget)) {
+        EXPECT_THAT(LayoutCheck::checkAtWindowSizes(&widget, QStringLiteral("recurring-screens"), name + QStringLiteral(".png")),
+            testing::IsEmpty());
+        return;
+    }
+    LayoutCheck::settle(widget.window());
     widget.grab().save(QStringLiteral("recurring-screens/%1.png").arg(name));
 }
 

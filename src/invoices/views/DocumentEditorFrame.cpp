@@ -1,6 +1,7 @@
 // The shared frame of the document editors.
 #include "invoices/views/DocumentEditorFrame.h"
 
+#include "ui/views/CancelToolbarButton.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
@@ -74,7 +75,7 @@ DocumentEditorFrame::DocumentEditorFrame(QWidget& screen, Setup setup)
     m_title = new StyledLabel(QString(), FontSpec(TextStyle::Title3, QFont::Bold), DesignTokens::primary(), &screen);
     toolbar->addWidget(m_title);
     toolbar->addStretch(1);
-    m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")), &screen);
+    m_cancel = new CancelToolbarButton(&screen);
     // The screen is the editor: leaving it asks first while its input is unsaved.
     QObject::connect(m_cancel, &QPushButton::clicked, &screen, [&screen] { UnsavedChangesGuard::requestCancel(&screen); });
     toolbar->addWidget(m_cancel);

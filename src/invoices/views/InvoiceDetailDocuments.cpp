@@ -42,7 +42,12 @@ QWidget* makeBody(InvoiceDetailView& screen)
 
 QWidget* makeExportMenu(InvoiceDetailView& screen, QWidget* parent)
 {
-    return new InvoiceExportMenu(actions(screen), parent);
+    auto* menu = new InvoiceExportMenu(actions(screen), parent);
+    static const QString moreFormats = QStringLiteral("exportMenu.moreFormats");
+    menu->setMoreFormatsShown(screen.isSectionOpen(moreFormats));
+    QObject::connect(menu, &InvoiceExportMenu::moreFormatsToggled, &screen,
+        [&screen](bool shown) { screen.setSectionOpen(moreFormats, shown); });
+    return menu;
 }
 
 InvoiceExportActions& actions(InvoiceDetailView& screen)

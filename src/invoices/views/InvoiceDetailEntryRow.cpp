@@ -8,6 +8,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int verticalPadding = 12;
@@ -33,7 +35,10 @@ InvoiceDetailEntryRow::InvoiceDetailEntryRow(
     setFocusPolicy(Qt::TabFocus);
     setAccessibleName(m_title);
     setAccessibleDescription(m_subtitle);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Title and subtitle wrap onto as many lines as the column's width needs, as the other cards' texts do.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setAttribute(Qt::WA_Hover);
 }
 
@@ -45,10 +50,39 @@ void InvoiceDetailEntryRow::setTrailingSymbol(const QString& symbol)
 
 QSize InvoiceDetailEntryRow::sizeHint() const
 {
+    return { 320, heightForWidth(320) };
+}
+
+QSize InvoiceDetailEntryRow::minimumSizeHint() const
+{
+    return { symbolColumn + spacing + 80, heightForWidth(symbolColumn + spacing + 80) };
+}
+
+bool InvoiceDetailEntryRow::hasHeightForWidth() const
+{
+    return true;
+}
+
+int InvoiceDetailEntryRow::heightForWidth(int width) const
+{
+    const int textWidth = std::max(1, width - textLeft() - trailingRoom());
     const QFontMetrics title(fontOf(FontSpec(TextStyle::Body, QFont::Medium)));
     const QFontMetrics subtitle(fontOf(FontSpec(TextStyle::Subheadline)));
-    const int text = title.height() + (m_subtitle.isEmpty() ? 0 : 2 + subtitle.height());
-    return { 320, 2 * verticalPadding + text };
+    const int flags = Qt::AlignLeft | Qt::TextWordWrap;
+    int text = title.boundingRect(QRect(0, 0, textWidth, 100000), flags, m_title).height();
+    if (!m_subtitle.isEmpty())
+        text += 2 + subtitle.boundingRect(QRect(0, 0, textWidth, 100000), flags, m_subtitle).height();
+    return 2 * verticalPadding + text;
+}
+
+int InvoiceDetailEntryRow::textLeft()
+{
+    return symbolColumn + spacing;
+}
+
+int InvoiceDetailEntryRow::trailingRoom()
+{
+    return QFontMetrics(fontOf(FontSpec(TextStyle::Caption, QFont::DemiBold))).height() + 12;
 }
 
 void InvoiceDetailEntryRow::paintEvent(QPaintEvent*)
@@ -67,22 +101,25 @@ void InvoiceDetailEntryRow::paintEvent(QPaintEvent*)
     const QPixmap chevron = SymbolIcon::pixmap(m_trailing, chevronEdge, DesignTokens::quaternary(), devicePixelRatioF());
     painter.drawPixmap(QRect(width() - chevronEdge - 4, (height() - chevronEdge) / 2, chevronEdge, chevronEdge), chevron);
 
-    const int left = symbolColumn + spacing;
-    const int textWidth = width() - left - chevronEdge - 12;
+    const int left = textLeft();
+    const int textWidth = std::max(1, width() - left - trailingRoom());
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
     const QFontMetrics titleMetrics(titleFont);
     const QFontMetrics subtitleMetrics(subtitleFont);
-    const int block = titleMetrics.height() + (m_subtitle.isEmpty() ? 0 : 2 + subtitleMetrics.height());
+    const QRect titleBox = titleMetrics.boundingRect(QRect(0, 0, textWidth, 100000), flags, m_title);
+    const QRect subtitleBox = m_subtitle.isEmpty()
+        ? QRect()
+        : subtitleMetrics.boundingRect(QRect(0, 0, textWidth, 100000), flags, m_subtitle);
+    const int block = titleBox.height() + (m_subtitle.isEmpty() ? 0 : 2 + subtitleBox.height());
     int y = (height() - block) / 2;
     painter.setFont(titleFont);
     painter.setPen(isEnabled() ? DesignTokens::primary() : DesignTokens::tertiary());
-    painter.drawText(QRect(left, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        titleMetrics.elidedText(m_title, Qt::ElideRight, textWidth));
+    painter.drawText(QRect(left, y, textWidth, titleBox.height()), flags, m_title);
     if (!m_subtitle.isEmpty()) {
-        y += titleMetrics.height() + 2;
+        y += titleBox.height() + 2;
         painter.setFont(subtitleFont);
         painter.setPen(DesignTokens::secondary());
-        painter.drawText(QRect(left, y, textWidth, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-            subtitleMetrics.elidedText(m_subtitle, Qt::ElideRight, textWidth));
+        painter.drawText(QRect(left, y, textWidth, subtitleBox.height()), flags, m_subtitle);
     }
     if (hasFocus()) {
         painter.setPen(QPen(DesignTokens::accent(), 1.5));

@@ -1,5 +1,5 @@
 // The compact entry of the invoice detail's document cards: a tinted symbol in a 32-point column,
-// a title over a subtitle and a chevron; the whole row is the button.
+// a title over a subtitle, both wrapping, and a chevron; the whole row is the button.
 #pragma once
 
 #include <QAbstractButton>
@@ -23,11 +23,17 @@ public:
     const QString& trailingSymbol() const { return m_trailing; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static int textLeft();
+    static int trailingRoom();
+
     QString m_symbol;
     QColor m_tint;
     QString m_title;

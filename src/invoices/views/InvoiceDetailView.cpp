@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -317,10 +318,17 @@ void InvoiceDetailView::build()
     if (m_editor)
         return;
     QWidget* old = m_scroll->takeWidget();
+    const int scrolled = m_scroll->verticalScrollBar()->value();
     m_content = buildContent();
     m_scroll->setWidget(m_content);
     if (old)
         old->deleteLater();
+    if (scrolled > 0) {
+        // The new content has its height once laid out; until then the position would be cut to 0.
+        m_content->adjustSize();
+        m_scroll->verticalScrollBar()->setValue(scrolled);
+        after(0, [this, scrolled] { m_scroll->verticalScrollBar()->setValue(scrolled); });
+    }
     InvoiceDetailSections::updateToolbar(*this, m_detailFace);
     Q_EMIT redrawn();
 }

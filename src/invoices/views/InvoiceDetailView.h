@@ -9,6 +9,7 @@
 #include "payments/PaymentEntryState.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QMessageBox>
 #include <QPointer>
 #include <QUuid>
@@ -93,8 +94,13 @@ public:
     int warningFeedback() const { return m_warningFeedback; }
 
     // ---- Host: what the parts do -------------------------------------------------------------------
-    // Builds the content anew from the store (the parts are created again).
+    // Builds the content anew from the store (the parts are created again); the scroll position and
+    // the open sections stay as they were.
     void redraw();
+    // Whether a section or menu of the content is open, by the part's own key; what the user opened
+    // stays open across redraws for as long as the screen lives.
+    bool isSectionOpen(const QString& key) const { return m_openSections.value(key, false); }
+    void setSectionOpen(const QString& key, bool open) { m_openSections.insert(key, open); }
     // Runs `step` after the delay on the main thread, unless the screen is gone by then.
     void after(int milliseconds, std::function<void()> step);
     // A successful action: feedback and, 0.6 s later, the announcement of the key's text.
@@ -213,6 +219,7 @@ private:
     Reminder* m_pendingReminderExport = nullptr;
     std::optional<QString> m_pendingReminderError;
     bool m_fitsWideLayout = true;
+    QHash<QString, bool> m_openSections;
 
     QStackedWidget* m_faces = nullptr;
     QWidget* m_detailFace = nullptr;

@@ -139,7 +139,18 @@ InvoiceExportMenu::State InvoiceExportMenu::readState() const
 
 void InvoiceExportMenu::refresh()
 {
+    // The user's choice to see the further formats outlives a new reading of the invoice.
+    const bool showMoreFormats = m_state.showMoreFormats;
     m_state = readState();
+    m_state.showMoreFormats = showMoreFormats;
+    rebuild();
+}
+
+void InvoiceExportMenu::setMoreFormatsShown(bool shown)
+{
+    if (m_state.showMoreFormats == shown)
+        return;
+    m_state.showMoreFormats = shown;
     rebuild();
 }
 
@@ -219,8 +230,8 @@ void InvoiceExportMenu::trigger(const QString& id)
     else if (id == QLatin1String("deliveryNote"))
         m_actions.showDeliveryNoteSheet();
     else if (id == QLatin1String("more")) {
-        m_state.showMoreFormats = !m_state.showMoreFormats;
-        rebuild();
+        setMoreFormatsShown(!m_state.showMoreFormats);
+        Q_EMIT moreFormatsToggled(m_state.showMoreFormats);
     } else if (id == QLatin1String("plainPDF"))
         m_actions.exportPlainPDFChecked();
     else if (id == QLatin1String("hybridPDF"))

@@ -62,9 +62,15 @@ public:
     // Reads the state from the invoice again and rebuilds the rows.
     void refresh();
     const State& state() const { return m_state; }
+    // Opens or closes the further formats as "Weitere Exportformate" does, without announcing it.
+    void setMoreFormatsShown(bool shown);
     // The row widget of an id; none when the row is not shown.
     QWidget* rowWidget(const QString& id) const;
     QStringList shownRowIds() const;
+
+Q_SIGNALS:
+    // The user opened or closed the further formats.
+    void moreFormatsToggled(bool shown);
 
 private:
     State readState() const;

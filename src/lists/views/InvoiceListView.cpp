@@ -8,6 +8,7 @@
 #include "lists/InvoiceQuickActions.h"
 #include "lists/InvoiceRowMenu.h"
 #include "lists/views/DocumentListEmptyState.h"
+#include "lists/views/FilterBarScroll.h"
 #include "lists/views/FilterChip.h"
 #include "lists/views/InvoiceRowDelegate.h"
 #include "lists/views/PeriodChip.h"
@@ -158,15 +159,7 @@ InvoiceListView::InvoiceListView(ObjectContext &context, const CompanyScope &sco
                                          .arg(DesignTokens::secondary().name(), DesignTokens::primary().name()));
     connect(m_cancelledSwitch, &QPushButton::clicked, m_controller, &InvoiceListController::toggleShowCancelled);
     chips->addWidget(m_cancelledSwitch);
-    auto *barScroll = new QScrollArea;
-    barScroll->setWidget(bar);
-    barScroll->setWidgetResizable(true);
-    barScroll->setFrameShape(QFrame::NoFrame);
-    barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    barScroll->setFixedHeight(bar->sizeHint().height());
-    barScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    column->addWidget(barScroll);
+    column->addWidget(new FilterBarScroll(bar));
 
     // Banner for invoice numbers used twice.
     m_banner = new QFrame;

@@ -50,6 +50,28 @@ int paintBadges(QPainter &painter, int x, const QRect &line, const QList<Invoice
     return x;
 }
 
+// Where the next piece of a compact card's badge rows goes: on the current row when it fits,
+// otherwise at the start of the next one, so that no badge is left out in a narrow window.
+struct BadgeFlow
+{
+    QRect area;
+    int x;
+    int y;
+
+    static constexpr int rowGap = 4;
+
+    QRect place(int width)
+    {
+        if (x > area.left() && x + width > area.right()) {
+            x = area.left();
+            y += RowCardPainter::badgeHeight() + rowGap;
+        }
+        const QRect line(x, y, area.right() - x + 1, RowCardPainter::badgeHeight());
+        x += width + 6;
+        return line;
+    }
+};
+
 } // namespace
 
 InvoiceRowDelegate::InvoiceRowDelegate(QObject *parent) : QStyledItemDelegate(parent), m_now(&Date::now) {}
@@ -63,7 +85,8 @@ QSize InvoiceRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
 {
     const int first = std::max(QFontMetrics(numberFont()).height(), QFontMetrics(amountFont(m_compact)).height());
     const int detail = QFontMetrics(detailFont()).height();
-    const int lines = m_compact ? first + 6 + RowCardPainter::badgeHeight() + 6 + detail
+    // Compact cards keep room for a second row of badges, which narrow windows need.
+    const int lines = m_compact ? first + 6 + 2 * RowCardPainter::badgeHeight() + BadgeFlow::rowGap + 6 + detail
                                 : std::max(first, RowCardPainter::badgeHeight()) + 8 + detail;
     return QSize(option.rect.width(), lines + 2 * RowCardPainter::padding + RowCardPainter::cardSpacing + 2);
 }
@@ -97,18 +120,26 @@ void InvoiceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawText(QRect(first.left(), y, first.width() - amountWidth - 8, firstHeight), Qt::AlignLeft | Qt::AlignVCenter,
                           numberMetrics.elidedText(card->number, Qt::ElideMiddle, first.width() - amountWidth - 8));
         y += firstHeight + 6;
-        const QRect badgesLine(content.left(), y, content.width(), RowCardPainter::badgeHeight());
-        QList<InvoiceRowCardContent::Badge> badges;
-        for (const auto &badge : {card->typeBadge, std::optional(card->statusBadge), card->overdueBadge, card->partialBadge})
-            if (badge)
-                badges.append(*badge);
-        int x = paintBadges(*painter, content.left(), badgesLine, badges);
-        if (card->remainingAmount)
-            x += RowCardPainter::paintLabel(*painter, x, badgesLine, badgesLine.right() - x, {}, *card->remainingAmount,
-                                            captionFont(), orange) + 6;
-        if (card->remindedBadge)
-            paintBadges(*painter, x, badgesLine, {*card->remindedBadge});
-        y += RowCardPainter::badgeHeight() + 6;
+        BadgeFlow flow{QRect(content.left(), y, content.width(), 2 * RowCardPainter::badgeHeight() + BadgeFlow::rowGap),
+                       content.left(), y};
+        for (const auto &badge : {card->typeBadge, std::optional(card->statusBadge), card->overdueBadge, card->partialBadge}) {
+            if (!badge)
+                continue;
+            const BadgeStyle style = styleOf(*badge);
+            const QRect line = flow.place(RowCardPainter::badgeWidth(badge->text, style));
+            RowCardPainter::paintBadge(*painter, line.left(), line, badge->text, style);
+        }
+        if (card->remainingAmount) {
+            const int width = QFontMetrics(captionFont()).horizontalAdvance(*card->remainingAmount);
+            const QRect line = flow.place(width);
+            RowCardPainter::paintLabel(*painter, line.left(), line, width, {}, *card->remainingAmount, captionFont(), orange);
+        }
+        if (card->remindedBadge) {
+            const BadgeStyle style = styleOf(*card->remindedBadge);
+            const QRect line = flow.place(RowCardPainter::badgeWidth(card->remindedBadge->text, style));
+            RowCardPainter::paintBadge(*painter, line.left(), line, card->remindedBadge->text, style);
+        }
+        y += 2 * RowCardPainter::badgeHeight() + BadgeFlow::rowGap + 6;
         const QRect third(content.left(), y, content.width(), detailHeight);
         QString trailing = card->invoiceDate;
         int right = third.right();

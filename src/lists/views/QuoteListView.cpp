@@ -6,6 +6,7 @@
 #include "lists/QuoteListController.h"
 #include "lists/QuoteRowMenu.h"
 #include "lists/views/DocumentListEmptyState.h"
+#include "lists/views/FilterBarScroll.h"
 #include "lists/views/FilterChip.h"
 #include "lists/views/PeriodChip.h"
 #include "lists/views/QuoteRowDelegate.h"
@@ -97,15 +98,7 @@ QuoteListView::QuoteListView(ObjectContext &context, const CompanyScope &scope, 
     chips->addWidget(m_periodChip);
     connect(m_periodChip, &PeriodChip::periodChosen, m_controller, &QuoteListController::setPeriod);
     chips->addStretch(1);
-    auto *barScroll = new QScrollArea;
-    barScroll->setWidget(bar);
-    barScroll->setWidgetResizable(true);
-    barScroll->setFrameShape(QFrame::NoFrame);
-    barScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    barScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    barScroll->setFixedHeight(bar->sizeHint().height());
-    barScroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    column->addWidget(barScroll);
+    column->addWidget(new FilterBarScroll(bar));
 
     m_content = new QStackedWidget;
     auto *contentRow = new QHBoxLayout;

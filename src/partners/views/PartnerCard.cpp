@@ -6,13 +6,17 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QVBoxLayout>
 
 PartnerCard::PartnerCard(const QString& titleKey, const QString& symbol, QWidget* parent)
     : RoundedBox(12, parent)
 {
-    setFill(DesignTokens::withOpacity(DesignTokens::primary(), 0.03));
+    // The cards' ground, as every other card has it: on the window's grey the fields' own grey
+    // stood on grey.
+    setFill(QGuiApplication::palette().color(QPalette::Base));
     setBorder(DesignTokens::border(), 1);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 16);

@@ -2,6 +2,7 @@
 #include "partners/views/PartnerFormControls.h"
 
 #include "store/LocalizedStrings.h"
+#include "ui/views/CancelToolbarButton.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernMenuField.h"
@@ -36,7 +37,7 @@ FormPage formPage(QWidget* owner, const QString& title)
     toolbar->setSpacing(12);
     toolbar->addWidget(new StyledLabel(title, {TextStyle::Title3, QFont::Bold}, DesignTokens::primary()));
     toolbar->addStretch(1);
-    page.cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")));
+    page.cancel = new CancelToolbarButton;
     toolbar->addWidget(page.cancel);
     page.save = new SaveToolbarButton(false, owner);
     toolbar->addWidget(page.save);

@@ -28,7 +28,9 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,10 +41,18 @@ const QList<SettlementReason> offeredReasons { SettlementReason::skonto, Settlem
 
 using LocalizedStrings::text;
 
-QWidget* limited(QWidget* widget, int maximumWidth)
+// Centred and at most the given width, yet as wide as that where the sheet has the room. A centring
+// alignment would instead leave wrapping texts their height at the column's full width, cut short.
+QHBoxLayout* centred(QWidget* widget, int maximumWidth)
 {
     widget->setMaximumWidth(maximumWidth);
-    return widget;
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(1);
+    row->addWidget(widget, 1000);
+    row->addStretch(1);
+    return row;
 }
 
 } // namespace
@@ -83,16 +93,14 @@ PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& 
     column->addLayout(form);
 
     m_amount = new ModernCurrencyField(QStringLiteral("Eingegangener Betrag"), m_state.amount, {});
-    form->addWidget(limited(m_amount, 250), 0, Qt::AlignHCenter);
-    m_amount->setMinimumWidth(250);
+    form->addLayout(centred(m_amount, 250));
     m_openAmount = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::secondary());
     form->addWidget(m_openAmount, 0, Qt::AlignHCenter);
 
     m_date = new DateBinding(m_state.date, this);
     auto* dateRow = new ModernDateRow(QStringLiteral("Zahlungsdatum"), m_date, QStringLiteral("banknote"),
         std::nullopt, { DateShortcut::today(), DateShortcut::yesterday() });
-    dateRow->setMinimumWidth(300);
-    form->addWidget(limited(dateRow, 300), 0, Qt::AlignHCenter);
+    form->addLayout(centred(dateRow, 300));
 
     auto* methodLine = new QWidget;
     auto* methodLayout = new QHBoxLayout(methodLine);
@@ -103,15 +111,12 @@ PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& 
     methodLayout->addSpacing(8);
     m_method = new PaymentMethodMenu(m_state.method);
     methodLayout->addWidget(m_method);
-    methodLine->setMinimumWidth(300);
-    form->addWidget(limited(methodLine, 300), 0, Qt::AlignHCenter);
+    form->addLayout(centred(methodLine, 300));
 
     m_restArea = buildRestArea();
-    m_restArea->setMinimumWidth(360);
-    form->addWidget(limited(m_restArea, 360), 0, Qt::AlignHCenter);
+    form->addLayout(centred(m_restArea, 360));
     m_lockNotice = buildLockNotice();
-    m_lockNotice->setMinimumWidth(360);
-    form->addWidget(limited(m_lockNotice, 360), 0, Qt::AlignHCenter);
+    form->addLayout(centred(m_lockNotice, 360));
     column->addStretch(1);
 
     m_bar = new QWidget;
@@ -231,6 +236,19 @@ QWidget* PaymentEntrySheet::buildLockNotice()
 {
     auto* label = new StyledLabel(text("payments.locked.message"), { TextStyle::Subheadline }, DesignTokens::orange());
     return SymbolTextRow::make(QStringLiteral("lock.fill"), label, DesignTokens::orange(), { TextStyle::Subheadline });
+}
+
+QSize PaymentEntrySheet::sizeHint() const
+{
+    // Opens tall enough for the form with its rest panel, where a scroll area alone would ask for
+    // a few lines only.
+    const QSize content = m_scroll->widget()->sizeHint();
+    QSize ideal(content.width() + m_scroll->verticalScrollBar()->sizeHint().width(),
+        content.height() + m_bar->sizeHint().height());
+    ideal = ideal.expandedTo(idealSheetSize);
+    if (const QScreen* shown = screen())
+        ideal = ideal.boundedTo(shown->availableSize() * 0.9);
+    return ideal.expandedTo(minimumSheetSize);
 }
 
 void PaymentEntrySheet::showEvent(QShowEvent* event)

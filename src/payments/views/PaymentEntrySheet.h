@@ -25,6 +25,8 @@ class PaymentEntrySheet : public EditorSheet
 
 public:
     static constexpr QSize minimumSheetSize { 420, 320 };
+    // Room for the form and the rest panel with its two-line hint.
+    static constexpr QSize idealSheetSize { 460, 640 };
 
     PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& state, QWidget* parent = nullptr);
 
@@ -43,6 +45,7 @@ public:
     void cancel() override;
     // Derives every shown value anew from the invoice and the sheet's values.
     void refresh();
+    QSize sizeHint() const override;
 
     ModernCurrencyField* amountField() const { return m_amount; }
     DateBinding* dateBinding() const { return m_date; }

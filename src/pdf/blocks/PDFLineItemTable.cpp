@@ -158,9 +158,17 @@ struct PDFLineItemTable::Pass
         }
     }
 
-    void drawCells(const LineItemData& row, const CellTexts& cells, double top)
+    // The single-line cells stand on the baseline of the name's first line, which the font's ascent
+    // places; without a name, bodyFontSize below the row's inset.
+    double cellBaseline(const PDFTextFrame* name, double top) const
     {
-        const double baseline = top - style.bodyFontSize - 4;
+        if (name && name->length() > 0 && !name->lines().isEmpty())
+            return top - 4 - name->lines().first().baseline;
+        return top - style.bodyFontSize - 4;
+    }
+
+    void drawCells(const LineItemData& row, const CellTexts& cells, double baseline)
+    {
         const PDFFont regular = style.regular(style.bodyFontSize);
         const PDFFont bold = style.bold(style.bodyFontSize);
         double left = x0;
@@ -224,7 +232,7 @@ struct PDFLineItemTable::Pass
             shade(y, rowH);
         if (hasText && h > 0)
             frame.draw(canvas, descriptionBox()->first + 4, y - 4);
-        drawCells(row, cells, y);
+        drawCells(row, cells, cellBaseline(hasText && h > 0 ? &frame : nullptr, y));
         y -= rowH;
         separator();
         ++counter;
@@ -254,7 +262,7 @@ struct PDFLineItemTable::Pass
                         shade(y, partH);
                     frame.draw(canvas, descX, y - 4, shownLines);
                     if (first)
-                        drawCells(row, cells, y);
+                        drawCells(row, cells, cellBaseline(&frame, y));
                     if (textLeft) {
                         breakPage();
                         first = false;
@@ -273,7 +281,7 @@ struct PDFLineItemTable::Pass
                 if (hasRest && h > 0)
                     frame.draw(canvas, descX, y - 4);
                 if (first)
-                    drawCells(row, cells, y);
+                    drawCells(row, cells, cellBaseline(hasRest && h > 0 ? &frame : nullptr, y));
                 y -= std::max(R, h + 8);
                 return;
             }

@@ -85,8 +85,9 @@ Registry& registry()
 }
 
 // Names of faces that do not ship under these names: Helvetica (Neue) cannot be shipped and is
-// drawn with the metric-compatible Liberation Sans; the shipped Open Sans names its regular face
-// without the "-Regular" suffix.
+// drawn with the metric-compatible Liberation Sans, Times with Liberation Serif and Palatino with
+// URW's P052; the other serif families keep a serif face in Liberation Serif. The shipped Open Sans
+// names its regular face without the "-Regular" suffix.
 const QHash<QString, QString>& aliases()
 {
     static const QHash<QString, QString> table {
@@ -96,6 +97,20 @@ const QHash<QString, QString>& aliases()
         { QStringLiteral("Helvetica Neue Bold"), QStringLiteral("LiberationSans-Bold") },
         { QStringLiteral("Helvetica"), QStringLiteral("LiberationSans") },
         { QStringLiteral("Helvetica-Bold"), QStringLiteral("LiberationSans-Bold") },
+        { QStringLiteral("TimesNewRomanPSMT"), QStringLiteral("LiberationSerif") },
+        { QStringLiteral("TimesNewRomanPS-BoldMT"), QStringLiteral("LiberationSerif-Bold") },
+        { QStringLiteral("Times-Roman"), QStringLiteral("LiberationSerif") },
+        { QStringLiteral("Times-Bold"), QStringLiteral("LiberationSerif-Bold") },
+        { QStringLiteral("Palatino-Roman"), QStringLiteral("P052-Roman") },
+        { QStringLiteral("Palatino-Bold"), QStringLiteral("P052-Bold") },
+        { QStringLiteral("Georgia"), QStringLiteral("LiberationSerif") },
+        { QStringLiteral("Georgia-Bold"), QStringLiteral("LiberationSerif-Bold") },
+        { QStringLiteral("Baskerville"), QStringLiteral("LiberationSerif") },
+        { QStringLiteral("Baskerville-Bold"), QStringLiteral("LiberationSerif-Bold") },
+        { QStringLiteral("Charter-Roman"), QStringLiteral("LiberationSerif") },
+        { QStringLiteral("Charter-Bold"), QStringLiteral("LiberationSerif-Bold") },
+        { QStringLiteral("Didot"), QStringLiteral("LiberationSerif") },
+        { QStringLiteral("Didot-Bold"), QStringLiteral("LiberationSerif-Bold") },
         { QStringLiteral("OpenSans-Regular"), QStringLiteral("OpenSans") },
     };
     return table;

@@ -28,6 +28,10 @@ CountryPickerField::CountryPickerField(const QString& label, const QString& coun
     column->setSpacing(5);
     m_menu = new QComboBox;
     m_menu->setMaxVisibleItems(20);
+    // The longest country names would make the field wider than the narrow card columns; there the
+    // chosen name is shortened, the open list shows it whole.
+    m_menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_menu->setMinimumContentsLength(16);
     AppScaledFontModifier::apply(m_menu, { TextStyle::Body });
     m_row = new ModernMenuField(label, QStringLiteral("globe"), m_menu, this);
     column->addWidget(m_row);

@@ -17,7 +17,8 @@ ItemMoveButtons::ItemMoveButtons(bool canMoveUp, bool canMoveDown, std::function
     m_up = new SymbolButton(QStringLiteral("chevron.up"), font);
     m_down = new SymbolButton(QStringLiteral("chevron.down"), font);
     for (SymbolButton* button : { m_up, m_down }) {
-        button->setColors(DesignTokens::secondary(), DesignTokens::withOpacity(DesignTokens::secondary(), 0.3));
+        // Disabled, an arrow stays readable as an arrow that does not apply here.
+        button->setColors(DesignTokens::secondary(), DesignTokens::tertiary());
         button->setFrameSize(QSize(24, 16));
         column->addWidget(button);
     }

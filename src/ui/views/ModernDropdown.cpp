@@ -21,10 +21,12 @@ ModernDropdown::ModernDropdown(const QString& titleKey, const QVariantList& opti
     , m_identity(std::move(identity))
 {
     m_text = new StyledLabel(QString(), { TextStyle::Subheadline }, DesignTokens::primary());
+    // Long choices (the agricultural flat rate with its paragraph) take a second line in a narrow
+    // card instead of being cut.
+    m_text->setWordWrap(true);
     m_chevron
         = new SymbolView(QStringLiteral("chevron.up.chevron.down"), { TextStyle::Caption }, DesignTokens::secondary());
-    boxRow()->addWidget(m_text);
-    boxRow()->addStretch(1);
+    boxRow()->addWidget(m_text, 1);
     boxRow()->addWidget(m_chevron);
     box()->setCursor(Qt::PointingHandCursor);
     box()->setFocusPolicy(Qt::TabFocus);

@@ -12,10 +12,6 @@
 
 namespace PrimaryActionButtonStyle {
 
-namespace {
-constexpr double iconGap = 6;
-}
-
 QSize labelSize(const QString& title, const QString& icon, const QFont& font)
 {
     const QFontMetricsF metrics(font);

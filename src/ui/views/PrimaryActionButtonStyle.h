@@ -17,6 +17,8 @@ inline constexpr int horizontalPadding = 18;
 inline constexpr int verticalPadding = 9;
 inline constexpr double pressedScale = 0.97;
 inline constexpr double pressedOpacity = 0.92;
+// Between the symbol and the title.
+inline constexpr double iconGap = 6;
 
 struct Shadow
 {

@@ -13,7 +13,9 @@
 
 SaveToolbarButton::SaveToolbarButton(bool isDisabled, QWidget* parent)
     : QAbstractButton(parent)
-    , m_icon(QStringLiteral("square.and.arrow.down.fill"))
+    // A checkmark, as every other "Speichern" shows: the theme draws the download tray as a
+    // download, which saving in place is not.
+    , m_icon(QStringLiteral("checkmark"))
     , m_pressed(false)
 {
     setText(LocalizedStrings::text(QStringLiteral("Speichern")));

@@ -11,9 +11,10 @@
 SummaryRow::SummaryRow(const QString& titleKey, const QString& value, Style style, QWidget* parent)
     : QWidget(parent)
 {
-    const TextStyle text = style.total ? TextStyle::Headline : TextStyle::Subheadline;
-    const std::optional<QFont::Weight> weight
-        = style.total || style.semibold ? std::optional<QFont::Weight>(QFont::DemiBold) : std::nullopt;
+    const TextStyle text = style.total ? TextStyle::Title3 : TextStyle::Body;
+    const std::optional<QFont::Weight> weight = style.total ? std::optional<QFont::Weight>(QFont::Bold)
+        : style.semibold                                   ? std::optional<QFont::Weight>(QFont::DemiBold)
+                                                           : std::nullopt;
     const QColor color = style.secondary ? DesignTokens::secondary() : DesignTokens::primary();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

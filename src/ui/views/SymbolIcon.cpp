@@ -59,7 +59,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("bubble.left.and.text.bubble.right"), QStringLiteral("mail-message-new-symbolic") },
         { QStringLiteral("gear"), QStringLiteral("preferences-system-symbolic") },
         // Units of measure and their settings.
-        { QStringLiteral("ruler"), QStringLiteral("accessories-calculator-symbolic") },
+        { QStringLiteral("ruler"), QStringLiteral(":/icons/ruler-symbolic.svg") },
         { QStringLiteral("list.bullet"), QStringLiteral("view-list-bullet-symbolic") },
         { QStringLiteral("xmark"), QStringLiteral("window-close-symbolic") },
         { QStringLiteral("chevron.up"), QStringLiteral("go-up-symbolic") },
@@ -75,8 +75,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("envelope"), QStringLiteral("mail-unread-symbolic") },
         { QStringLiteral("envelope.fill"), QStringLiteral("mail-unread-symbolic") },
         { QStringLiteral("phone"), QStringLiteral("call-start-symbolic") },
-        { QStringLiteral("percent"), QStringLiteral("accessories-calculator-symbolic") },
-        { QStringLiteral("banknote"), QStringLiteral("auth-smartcard-symbolic") },
+        { QStringLiteral("percent"), QStringLiteral(":/icons/percent-symbolic.svg") },
+        { QStringLiteral("banknote"), QStringLiteral(":/icons/banknote-symbolic.svg") },
         { QStringLiteral("photo"), QStringLiteral("image-x-generic-symbolic") },
         { QStringLiteral("photo.badge.plus"), QStringLiteral("insert-image-symbolic") },
         { QStringLiteral("lock.doc"), QStringLiteral("changes-prevent-symbolic") },
@@ -86,7 +86,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("person.crop.circle.badge.plus"), QStringLiteral("contact-new-symbolic") },
         { QStringLiteral("number"), QStringLiteral("accessories-character-map-symbolic") },
         { QStringLiteral("number.circle"), QStringLiteral("accessories-character-map-symbolic") },
-        { QStringLiteral("eurosign.circle"), QStringLiteral("accessories-calculator-symbolic") },
+        { QStringLiteral("eurosign.circle"), QStringLiteral(":/icons/eurosign-circle-symbolic.svg") },
         { QStringLiteral("checkmark.seal"), QStringLiteral("application-certificate-symbolic") },
         { QStringLiteral("doc.badge.gearshape"), QStringLiteral("emblem-system-symbolic") },
         { QStringLiteral("globe.europe.africa"), QStringLiteral("web-browser-symbolic") },
@@ -247,6 +247,8 @@ QIcon icon(const QString& symbol)
     if (!themeInstalled)
         installIconTheme();
     const QString name = themeName(symbol);
+    if (name.startsWith(QLatin1String(":/")))
+        return QIcon(name);
     return name.isEmpty() ? QIcon() : QIcon::fromTheme(name);
 }
 

@@ -24,7 +24,8 @@ inline constexpr char fallbackThemeName[] = "Adwaita";
 // the application object exists and before the first icon is drawn.
 void installIconTheme();
 
-// The freedesktop icon name of a symbol; empty for a symbol the table does not know.
+// The freedesktop icon name of a symbol, or the resource path (":/icons/…") of one of our own
+// symbolic icons; empty for a symbol the table does not know.
 QString themeName(const QString& symbol);
 // Every symbol the table knows.
 QStringList symbols();

@@ -44,8 +44,8 @@ TEST(DocumentEditorFrameTest, WidthClassesStackTheColumnsAndNarrowCardsAndInsets
     EXPECT_EQ(frame.card(QStringLiteral("Positionen")), right);
     EXPECT_EQ(frame.card(QStringLiteral("Zahlung")), nullptr);
 
-    const int regular = CardContainer::regularPadding + CardContainer::shadowMargin;
-    const int compact = CardContainer::compactPadding + CardContainer::shadowMargin;
+    const int regular = 18;
+    const int compact = 14;
     struct Case
     {
         int width;
@@ -71,8 +71,8 @@ TEST(DocumentEditorFrameTest, WidthClassesStackTheColumnsAndNarrowCardsAndInsets
         EXPECT_EQ(columns->spacing(), c.stacked ? 20 : 24);
         EXPECT_EQ(frame.leftColumn()->parentWidget()->maximumWidth(), c.leftMaximum);
         EXPECT_EQ(formOf(frame)->contentsMargins(), QMargins(c.inset, c.inset, c.inset, c.inset));
-        EXPECT_EQ(left->layout()->contentsMargins().left(), c.cardPadding);
-        EXPECT_EQ(right->layout()->contentsMargins().left(), c.cardPadding);
+        EXPECT_EQ(left->contentPadding(), c.cardPadding);
+        EXPECT_EQ(right->contentPadding(), c.cardPadding);
     }
 }
 

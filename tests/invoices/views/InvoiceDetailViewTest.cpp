@@ -11,6 +11,7 @@
 #include "invoices/views/InvoiceExportMenu.h"
 #include "numbering/authority/CasNumberAuthority.h"
 #include "numbering/authority/MemoryCounterStore.h"
+#include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "UnsavedChangesQuestion.h"
 #include "einvoice/amounts/EInvoiceAmounts.h"
@@ -177,10 +178,16 @@ protected:
         return box && box->objectName() == name ? box : nullptr;
     }
 
+    // Screens and sheets pass the layout check at every window size; alerts are pictured as they stand.
     void render(QWidget* widget, const QString& name)
     {
-        TestSupport::spin(20);
-        widget->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/%1.png").arg(name));
+        if (qobject_cast<QMessageBox*>(widget)) {
+            LayoutCheck::settle(widget);
+            widget->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/%1.png").arg(name));
+            return;
+        }
+        EXPECT_THAT(LayoutCheck::checkAtWindowSizes(widget, QStringLiteral(TALLWICK_PNG_DIR), name + QStringLiteral(".png")),
+            testing::IsEmpty());
     }
 
     InvoiceArchiving m_previousArchiving;

@@ -5,6 +5,7 @@
 
 #include "InvoiceEditorScreenFixture.h"
 #include "InvoiceEditorTestSupport.h"
+#include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "invoices/views/AttachmentPreviewSheet.h"
 #include "invoices/views/AttachmentRow.h"
@@ -119,7 +120,7 @@ protected:
     }
     void savePicture(QWidget* widget, const QString& name)
     {
-        TestSupport::spin(60);
+        LayoutCheck::settle(widget->window());
         const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
         ASSERT_TRUE(widget->grab().save(path)) << qPrintable(path);
     }
@@ -208,6 +209,8 @@ TEST_F(InvoiceEditorCardsTest, ChipsOpenSectionsAndRemovingAReferenceEmptiesIt)
     QTest::mouseClick(card->chip(QStringLiteral("Leistungsdatum")), Qt::LeftButton);
     EXPECT_FALSE(card->deliverySection()->isHidden());
     screen.model().setDeliveryDate(localTime(2024, 3, 5));
+    // A user meets the section once it is laid out.
+    LayoutCheck::settle(&screen);
     QTest::mouseClick(card->deliverySection()->removeButton(), Qt::LeftButton);
     EXPECT_FALSE(screen.model().hasDeliveryDate());
     EXPECT_EQ(screen.model().deliveryDate().localDay(), QDate(2024, 3, 5));
@@ -696,10 +699,11 @@ TEST_F(InvoiceEditorCardsTest, PicturesOfTheEditorWithEverySectionOpen)
     screen.addLoadedAttachments({ loaded(pngBytes(600, 400), QStringLiteral("Baustelle Nord.png")),
                                      loaded(QByteArray("Datum;Stunden\n2024-03-04;6\n"), QStringLiteral("Stundenzettel.csv")) },
         {});
-    savePicture(&screen, QStringLiteral("invoice-editor-cards.png"));
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(&screen, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("invoice-editor-cards.png")),
+        testing::IsEmpty());
     // In a window of ordinary size the form scrolls; its content keeps every field's height.
     screen.resize(1180, 860);
-    TestSupport::spin(60);
+    LayoutCheck::settle(&screen);
     QWidget* content = screen.findChild<QScrollArea*>()->widget();
     EXPECT_GE(content->height(), content->minimumSizeHint().height());
     savePicture(content, QStringLiteral("invoice-editor-cards-scrolled-content.png"));

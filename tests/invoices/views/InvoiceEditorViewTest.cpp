@@ -4,6 +4,7 @@
 
 #include "InvoiceEditorScreenFixture.h"
 #include "InvoiceEditorTestSupport.h"
+#include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "invoices/views/LineItemEditForm.h"
 #include "invoices/views/LineItemListView.h"
@@ -48,9 +49,7 @@ protected:
     }
     void savePicture(const QString& name)
     {
-        TestSupport::spin(50);
-        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
-        ASSERT_TRUE(m_screen->grab().save(path)) << qPrintable(path);
+        EXPECT_THAT(LayoutCheck::checkAtWindowSizes(m_screen.get(), QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
     }
     Client* namedClient()
     {
@@ -331,7 +330,9 @@ TEST_F(InvoiceEditorViewTest, PicturesOfTheScreen)
         InvoiceEditorView& screen = open({}, QSize(760, 1900));
         screen.model().setSelectedClient(namedClient());
         fillPositions(screen.model());
-        savePicture(QStringLiteral("invoice-editor-narrow.png"));
+        LayoutCheck::settle(&screen);
+        ASSERT_TRUE(screen.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/invoice-editor-narrow.png")));
+        EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty());
     }
 }
 

@@ -5,6 +5,8 @@
 #include "lists/views/QuoteListView.h"
 
 #include "ListsFixture.h"
+#include "LayoutCheck.h"
+#include "lists/views/FilterBarScroll.h"
 #include "TestSupport.h"
 
 #include "lists/DocumentRowsModel.h"
@@ -27,6 +29,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QWheelEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -228,18 +231,37 @@ TEST_F(ListViewsTest, RendersBothListsOfARealisticMonth)
     EXPECT_EQ(invoicesList->allChip()->count(), 24);
     EXPECT_TRUE(invoicesList->statusChip(DocumentStatus::draft)->isVisible());
     EXPECT_FALSE(invoicesList->statusChip(DocumentStatus::cancelled)->isVisible());
-    savePng(invoicesList, "invoice-list.png");
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(invoicesList, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("invoice-list.png")),
+        testing::IsEmpty());
+    // Beside the sidebar of the smallest window.
     invoicesList->resize(520, 760);
-    QCoreApplication::processEvents();
+    LayoutCheck::settle(invoicesList);
     EXPECT_TRUE(invoicesList->delegate()->isCompact());
+    EXPECT_THAT(LayoutCheck::problems(invoicesList), testing::IsEmpty());
     savePng(invoicesList, "invoice-list-compact.png");
+    // The switch at the bar's end is reached with the mouse wheel.
+    auto* barScroll = invoicesList->findChild<FilterBarScroll*>();
+    ASSERT_NE(barScroll, nullptr);
+    QWidget* cancelled = invoicesList->cancelledSwitch();
+    const auto inView = [&] {
+        return barScroll->viewport()->rect().contains(QRect(cancelled->mapTo(barScroll->viewport(), QPoint()), cancelled->size()));
+    };
+    EXPECT_FALSE(inView());
+    for (int turn = 0; turn < 40 && !inView(); ++turn) {
+        QWheelEvent wheel(QPointF(10, 10), QPointF(barScroll->viewport()->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(barScroll->viewport(), &wheel);
+    }
+    EXPECT_TRUE(inView());
 
     QuoteListView* quotesList = showQuotes();
     EXPECT_EQ(quotesList->rows().rowCount(), 8);
     EXPECT_EQ(quotesList->statusChip(QuoteStatus::sent)->count(), 3);
-    savePng(quotesList, "quote-list.png");
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(quotesList, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("quote-list.png")),
+        testing::IsEmpty());
     quotesList->resize(520, 760);
-    QCoreApplication::processEvents();
+    LayoutCheck::settle(quotesList);
+    EXPECT_THAT(LayoutCheck::problems(quotesList), testing::IsEmpty());
     savePng(quotesList, "quote-list-compact.png");
 }
 

@@ -3,6 +3,7 @@
 #include "partners/views/ClientEditorView.h"
 
 #include "StoreTestSupport.h"
+#include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
@@ -89,10 +90,7 @@ protected:
 
     void render(const QString& name)
     {
-        // Switches finish their animation first.
-        QTest::qWait(400);
-        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
-        ASSERT_TRUE(m_window->grab().save(path)) << qPrintable(path);
+        EXPECT_THAT(LayoutCheck::checkAtWindowSizes(m_window.get(), QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
     }
 
     QList<Client*> clients() { return view().fetch<Client>(Client::fetchRequest()).value(); }

@@ -4,6 +4,7 @@
 
 #include "../ManualTimer.h"
 #include "StoreTestSupport.h"
+#include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "store/LocalizedStrings.h"
 #include "model/Supplier.h"
@@ -75,9 +76,7 @@ protected:
 
     void render(const QString& name)
     {
-        QApplication::processEvents();
-        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
-        ASSERT_TRUE(m_window->grab().save(path)) << qPrintable(path);
+        EXPECT_THAT(LayoutCheck::checkAtWindowSizes(m_window.get(), QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
     }
 
     std::shared_ptr<ManualTimerState> m_timer;

@@ -1,12 +1,15 @@
 // The payment entry sheet on screen: the rest panel with the Skonto proposal until the user
 // chooses, the excess warning, the confirm rule, the lock notice, the method menu, recording with
 // its save and rollback; the editor's payment row; and the rendered sheet.
+#include "LayoutCheck.h"
 #include "PaymentViewsTestSupport.h"
 #include "UnsavedChangesQuestion.h"
 
 #include "payments/views/EditorPaymentRow.h"
 #include "payments/views/MenuChoiceButton.h"
 #include "payments/views/PaymentEntrySheet.h"
+
+#include "LayoutCheck.h"
 #include "payments/views/PaymentMethodMenu.h"
 
 #include "ui/views/DateBinding.h"
@@ -292,6 +295,24 @@ TEST_F(PaymentEntrySheetTest, EditorPaymentRowEditsAndRemovesItsDraft)
     row->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/EditorPaymentRow.png"));
 }
 
+TEST_F(PaymentEntrySheetTest, OpensWithTheRestPanelAndItsHintInView)
+{
+    Invoice* document = skontoInvoice();
+    m_sheet = new PaymentEntrySheet(*document, PaymentEntryState::forRecording(*document, day(2024, 3, 5)));
+    m_sheet->show();
+    QApplication::setActiveWindow(m_sheet);
+    typeAmount(m_sheet, QStringLiteral("80"));
+    QTest::mouseClick(m_sheet->restPicker()->segment(1), Qt::LeftButton);
+    LayoutCheck::settle(m_sheet);
+    QWidget* viewport = m_sheet->restHint()->parentWidget()->parentWidget()->parentWidget();
+    while (viewport && !viewport->objectName().startsWith(QLatin1String("qt_scrollarea_viewport")))
+        viewport = viewport->parentWidget();
+    ASSERT_NE(viewport, nullptr);
+    const QRect hint(m_sheet->restHint()->mapTo(viewport, QPoint()), m_sheet->restHint()->size());
+    EXPECT_TRUE(viewport->rect().contains(hint)) << hint.bottom() << " below " << viewport->height();
+    EXPECT_GE(m_sheet->restHint()->height(), m_sheet->restHint()->heightForWidth(m_sheet->restHint()->width()));
+}
+
 TEST_F(PaymentEntrySheetTest, RendersTheSheetWithItsRestPanel)
 {
     PaymentEntrySheet* sheet = open(skontoInvoice());
@@ -300,12 +321,12 @@ TEST_F(PaymentEntrySheetTest, RendersTheSheetWithItsRestPanel)
     choose(sheet->reasonMenu(), 1);
     choose(sheet->methodMenu(), 1);
     sheet->setFocus();
-    TestSupport::spin(50);
-    EXPECT_TRUE(sheet->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/PaymentEntrySheet.png")));
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(sheet, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("PaymentEntrySheet.png")),
+        testing::IsEmpty());
     typeAmount(sheet, QStringLiteral("120"));
     sheet->setFocus();
-    TestSupport::spin(50);
-    EXPECT_TRUE(sheet->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/PaymentEntrySheet-excess.png")));
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(sheet, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("PaymentEntrySheet-excess.png")),
+        testing::IsEmpty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The deposit invoice sheet, offscreen: the 30 % start, chips, typed percentages, the fixed amount,
 // the live split per rate and the warning that does not block; PNGs.
+#include "LayoutCheck.h"
 #include "../FollowUpTestSupport.h"
 
 #include "quotes/views/DepositInvoiceSheet.h"
@@ -8,16 +9,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
 
 namespace {
 
+// Sheets pass the layout check at every window size; cards and alerts are pictured as they stand.
 void savePNG(QWidget* widget, const char* name)
 {
     widget->show();
-    QApplication::processEvents();
+    if (qobject_cast<QDialog*>(widget) && !qobject_cast<QMessageBox*>(widget)) {
+        EXPECT_THAT(LayoutCheck::checkAtWindowSizes(widget, QStringLiteral(TALLWICK_PNG_DIR), QString::fromLatin1(name)), testing::IsEmpty());
+        return;
+    }
+    LayoutCheck::settle(widget->window());
     const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + QString::fromLatin1(name);
     EXPECT_TRUE(widget->grab().save(path)) << qPrintable(path);
 }

@@ -1,6 +1,7 @@
 // The delivery note sheet and the delivery notes card, offscreen: seeding, ticks and quantities in
 // the locale, hints, the red invalid fields, the address chip, the number prompt against an
 // unreachable counter store, and the card's rows; PNGs of each.
+#include "LayoutCheck.h"
 #include "../FollowUpTestSupport.h"
 
 #include "quotes/views/DeliveryNoteHintRow.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -24,10 +26,15 @@
 
 namespace {
 
+// Sheets pass the layout check at every window size; cards and alerts are pictured as they stand.
 void saveFollowUpPNG(QWidget* widget, const char* name)
 {
     widget->show();
-    QApplication::processEvents();
+    if (qobject_cast<QDialog*>(widget) && !qobject_cast<QMessageBox*>(widget)) {
+        EXPECT_THAT(LayoutCheck::checkAtWindowSizes(widget, QStringLiteral(TALLWICK_PNG_DIR), QString::fromLatin1(name)), testing::IsEmpty());
+        return;
+    }
+    LayoutCheck::settle(widget->window());
     const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + QString::fromLatin1(name);
     EXPECT_TRUE(widget->grab().save(path)) << qPrintable(path);
 }

@@ -1,6 +1,7 @@
 // The order confirmation sheet, offscreen: seeding for a first and a new confirmation, the preview's
 // count, discount notes and sum, and the number prompt whose "Abbrechen" leaves no claimed counter
 // behind; PNGs.
+#include "LayoutCheck.h"
 #include "../FollowUpTestSupport.h"
 
 #include "quotes/views/OrderConfirmationSheet.h"
@@ -44,8 +45,7 @@ TEST_F(OrderConfirmationSheetTest, FirstConfirmationTicksEveryLineAndNamesTheDra
                                          QStringLiteral("Fester Rabatt des Angebots wird übernommen"),
                                          QStringLiteral("Auftragssumme (brutto)") }));
     sheet.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(sheet.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/order-confirmation-sheet.png")));
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(&sheet, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("order-confirmation-sheet.png")), testing::IsEmpty());
 
     // A fixed discount leaves with the first unticked line; the hint says so.
     sheet.toggle(sheet.offeredLines()[2]);

@@ -1,6 +1,7 @@
 // The quote detail screen, offscreen: header states, the action area per state, issuing first with
 // the number-uncertainty dialog against an offline counter store, a quote in the trash, a number
 // claimed for a quote accepted from its draft, conversions that open the new invoice; PNGs.
+#include "LayoutCheck.h"
 #include "../FollowUpTestSupport.h"
 
 #include "quotes/views/QuoteDetailView.h"
@@ -43,7 +44,9 @@ void saveDetailPNG(QWidget* widget, const char* name)
 {
     widget->resize(1100, 900);
     widget->show();
-    QApplication::processEvents();
+    QString checked = QString::fromLatin1(name);
+    checked.insert(checked.size() - 4, QStringLiteral("-checked"));
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(widget, QStringLiteral(TALLWICK_PNG_DIR), checked), testing::IsEmpty());
     // Tall enough for the whole page, so the picture shows every card.
     if (auto* scroll = widget->findChild<QScrollArea*>(QStringLiteral("quoteDetailScroll")); scroll && scroll->widget()) {
         QWidget* page = scroll->widget();

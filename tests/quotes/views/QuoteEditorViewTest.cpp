@@ -1,6 +1,7 @@
 // The quote editor screen and the new-quote flow, offscreen: the three modes, the set-up taken once,
 // the banner and save button, validity shortcuts, client change, positions and their numbers, the
 // save with its failure alert, cancel, the flow's hand-over to the detail screen, and pictures.
+#include "LayoutCheck.h"
 #include "quotes/views/QuoteEditorView.h"
 
 #include "QuoteEditorFixture.h"
@@ -74,9 +75,7 @@ protected:
     }
     void savePicture(QWidget& widget, const QString& name)
     {
-        TestSupport::spin(50);
-        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
-        ASSERT_TRUE(widget.grab().save(path)) << qPrintable(path);
+        EXPECT_THAT(LayoutCheck::checkAtWindowSizes(&widget, QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
     }
     Client* namedClient()
     {

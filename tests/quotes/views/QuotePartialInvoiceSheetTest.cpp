@@ -1,5 +1,6 @@
 // The partial invoice sheet, offscreen: open lines ticked, invoiced lines marked, the count and sum
 // of the choice and the discount notes; a PNG.
+#include "LayoutCheck.h"
 #include "../FollowUpTestSupport.h"
 
 #include "quotes/views/QuotePartialInvoiceSheet.h"
@@ -44,8 +45,7 @@ TEST_F(QuotePartialInvoiceSheetTest, OpenLinesStartTickedAndInvoicedOnesAreMarke
     // 100 + 300 + 80 net less 10 %, with 19 %.
     EXPECT_EQ(sheet.sumText(), CurrencyStore::format(Money::roundedToCents(432 * 1.19)));
     sheet.show();
-    QApplication::processEvents();
-    EXPECT_TRUE(sheet.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/partial-invoice-sheet.png")));
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(&sheet, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("partial-invoice-sheet.png")), testing::IsEmpty());
 
     // Only the text line left ticked: the button waits for an open line.
     for (QuoteLineItem* line : { lines[0], lines[3], lines[4] })

@@ -11,6 +11,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,13 +201,14 @@ TEST_F(TextSizePickerTest, AnUnknownStoredValueShowsStandardAndATapStoresTheSegm
     ASSERT_TRUE(window.window.grab().save(sharedViewPngPath("text-size-picker.png")));
 }
 
-TEST(SymbolIconTest, EverySymbolComesFromTheIconThemeAndTakesTheWantedColour)
+TEST(SymbolIconTest, EverySymbolComesFromTheIconThemeOrOurOwnIconsAndTakesTheWantedColour)
 {
     SymbolIcon::installIconTheme();
     EXPECT_EQ(QIcon::fallbackThemeName(), QStringLiteral("Adwaita"));
     for (const QString& symbol : SymbolIcon::symbols()) {
         SCOPED_TRACE(symbol.toStdString());
-        EXPECT_TRUE(QIcon::hasThemeIcon(SymbolIcon::themeName(symbol)));
+        const QString name = SymbolIcon::themeName(symbol);
+        EXPECT_TRUE(name.startsWith(QLatin1String(":/icons/")) ? QFile::exists(name) : QIcon::hasThemeIcon(name));
         const QImage image = SymbolIcon::pixmap(symbol, 24, QColor(0, 0x7a, 0xff)).toImage();
         ASSERT_FALSE(image.isNull());
         int inked = 0;

@@ -1,0 +1,237 @@
+// The layout check of the widget tests.
+#include "LayoutCheck.h"
+
+#include "TestSupport.h"
+
+#include <QAbstractAnimation>
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QScrollBar>
+#include <QWidget>
+
+namespace LayoutCheck {
+
+namespace {
+
+QString describe(const QWidget* widget)
+{
+    QString text;
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        text = label->text();
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        text = button->text();
+    if (text.isEmpty())
+        text = widget->accessibleName();
+    text = text.simplified();
+    if (text.size() > 40)
+        text = text.left(39) + QChar(0x2026);
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        name += QLatin1Char('#') + widget->objectName();
+    if (!text.isEmpty())
+        name += QStringLiteral(" \"%1\"").arg(text);
+    return name;
+}
+
+QString sizeText(QSize size) { return QStringLiteral("%1×%2").arg(size.width()).arg(size.height()); }
+
+// Qt's own internals (scroll bar containers, the viewport) are not the screen's controls.
+bool isInternal(const QWidget* widget)
+{
+    return widget->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QScrollBar*>(widget);
+}
+
+bool insideScrollBar(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<const QScrollBar*>(w))
+            return true;
+    return false;
+}
+
+// The smallest size a layout gives the widget when its container has the room, as Qt's own layouts
+// work it out from the size policy, the hints and an explicit minimum.
+QSize smallestSize(const QWidget* widget)
+{
+    const QSizePolicy policy = widget->sizePolicy();
+    const QSize hint = widget->sizeHint();
+    const QSize minimumHint = widget->minimumSizeHint();
+    const QSize explicitMinimum = widget->minimumSize();
+    auto along = [](QSizePolicy::Policy p, int hinted, int minimumHinted, int explicitly) {
+        if (explicitly > 0)
+            return explicitly;
+        if (p == QSizePolicy::Ignored)
+            return 0;
+        if (p & QSizePolicy::ShrinkFlag)
+            return std::max(minimumHinted, 0);
+        return std::max({ hinted, minimumHinted, 0 });
+    };
+    int width = along(policy.horizontalPolicy(), hint.width(), minimumHint.width(), explicitMinimum.width());
+    int height = along(policy.verticalPolicy(), hint.height(), minimumHint.height(), explicitMinimum.height());
+    if (widget->hasHeightForWidth() && explicitMinimum.height() <= 0 && policy.verticalPolicy() != QSizePolicy::Ignored) {
+        const int needed = widget->heightForWidth(widget->width());
+        if (needed >= 0)
+            height = needed;
+    }
+    return { width, height };
+}
+
+bool manages(const QLayout* layout, const QWidget* widget)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget)
+            return true;
+        if (item->layout() && manages(item->layout(), widget))
+            return true;
+    }
+    return false;
+}
+
+const QAbstractScrollArea* scrollAreaOfViewport(const QWidget* widget)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget ? widget->parentWidget() : nullptr);
+    return area && area->viewport() == widget ? area : nullptr;
+}
+
+void checkReach(const QWidget* widget, QStringList& found)
+{
+    const QWidget* parent = widget->parentWidget();
+    if (const QAbstractScrollArea* area = scrollAreaOfViewport(parent)) {
+        const QRect content = widget->geometry();
+        if (content.width() > parent->width() + 1 && area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            found << QStringLiteral("%1 is %2 wide in a %3 wide view that does not scroll sideways")
+                         .arg(describe(widget)).arg(content.width()).arg(parent->width());
+        if (content.height() > parent->height() + 1 && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            found << QStringLiteral("%1 is %2 high in a %3 high view that does not scroll")
+                         .arg(describe(widget)).arg(content.height()).arg(parent->height());
+        return;
+    }
+    if (!parent->rect().adjusted(-1, -1, 1, 1).contains(widget->geometry()))
+        found << QStringLiteral("%1 at %2,%3 size %4 is cut off by %5 of size %6")
+                     .arg(describe(widget))
+                     .arg(widget->x())
+                     .arg(widget->y())
+                     .arg(sizeText(widget->size()), describe(parent), sizeText(parent->size()));
+}
+
+// Geometry and the drawn pixels: animations of colour and opacity move no widget.
+QString signature(QWidget* screen)
+{
+    const QImage drawn = screen->grab().toImage();
+    QString text = sizeText(screen->size()) + QLatin1Char('#')
+        + QString::number(qHash(QByteArrayView(drawn.constBits(), drawn.sizeInBytes())));
+    const QList<QWidget*> widgets = screen->findChildren<QWidget*>();
+    for (const QWidget* widget : widgets)
+        if (widget->isVisibleTo(screen))
+            text += QStringLiteral(";%1,%2,%3,%4").arg(widget->x()).arg(widget->y()).arg(widget->width()).arg(widget->height());
+    return text;
+}
+
+bool animating(QWidget* screen)
+{
+    const QList<QAbstractAnimation*> animations = screen->findChildren<QAbstractAnimation*>();
+    for (const QAbstractAnimation* animation : animations)
+        if (animation->state() == QAbstractAnimation::Running && animation->loopCount() != -1)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QList<WindowSize> windowSizes(const QWidget* screen)
+{
+    // A sheet's own minimum stands for the main window's; a screen lives in a main window.
+    const QSize own = screen->minimumSize();
+    const bool sheet = qobject_cast<const QDialog*>(screen) != nullptr;
+    const QSize minimum = sheet && !own.isEmpty() ? own : minimumWindow.expandedTo(own);
+    return { { QStringLiteral("-min"), minimum }, { QString(), standardWindow.expandedTo(own) },
+        { QStringLiteral("-tall"), tallWindow.expandedTo(own) } };
+}
+
+void settle(QWidget* screen)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QString last;
+    int stableRounds = 0;
+    while (clock.elapsed() < 4000 && stableRounds < 3) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        TestSupport::spin(15);
+        const QString now = signature(screen);
+        stableRounds = (now == last && !animating(screen)) ? stableRounds + 1 : 0;
+        last = now;
+    }
+}
+
+QStringList problems(QWidget* screen)
+{
+    QStringList found;
+    const QList<QWidget*> widgets = screen->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (widget->isWindow() || !widget->isVisibleTo(screen) || insideScrollBar(widget))
+            continue;
+        if (widget->property("elided").toBool())
+            found << QStringLiteral("%1 shows its text cut short").arg(describe(widget));
+        if (!isInternal(widget)) {
+            checkReach(widget, found);
+            if (!widget->layout()) {
+                const QSize smallest = smallestSize(widget);
+                if (widget->width() + 1 < smallest.width() || widget->height() + 1 < smallest.height())
+                    found << QStringLiteral("%1 is %2, smaller than its least size %3")
+                                 .arg(describe(widget), sizeText(widget->size()), sizeText(smallest));
+            }
+        }
+        const QLayout* layout = widget->layout();
+        if (!layout)
+            continue;
+        QList<const QWidget*> managed;
+        for (const QObject* child : widget->children()) {
+            const auto* sibling = qobject_cast<const QWidget*>(child);
+            if (sibling && !sibling->isWindow() && sibling->isVisibleTo(screen) && manages(layout, sibling))
+                managed << sibling;
+        }
+        for (qsizetype i = 0; i < managed.size(); ++i)
+            for (qsizetype j = i + 1; j < managed.size(); ++j) {
+                const QRect overlap = managed[i]->geometry().intersected(managed[j]->geometry());
+                if (overlap.width() > 1 && overlap.height() > 1)
+                    found << QStringLiteral("%1 overlaps %2 by %3").arg(describe(managed[i]), describe(managed[j]), sizeText(overlap.size()));
+            }
+    }
+    return found;
+}
+
+QStringList checkAtWindowSizes(QWidget* screen, const QString& folder, const QString& pictureName)
+{
+    QStringList found;
+    const bool wasVisible = screen->isVisible();
+    const QSize before = screen->size();
+    for (const WindowSize& size : windowSizes(screen)) {
+        screen->resize(size.size);
+        if (!screen->isVisible())
+            screen->show();
+        settle(screen);
+        QString name = pictureName;
+        name.insert(name.endsWith(QLatin1String(".png")) ? name.size() - 4 : name.size(), size.suffix);
+        if (!name.endsWith(QLatin1String(".png")))
+            name += QLatin1String(".png");
+        if (!screen->grab().save(QDir(folder).filePath(name)))
+            found << QStringLiteral("%1: the picture could not be saved").arg(name);
+        for (const QString& problem : problems(screen))
+            found << QStringLiteral("%1 at %2: %3").arg(pictureName, sizeText(screen->size()), problem);
+    }
+    screen->resize(before);
+    if (!wasVisible)
+        screen->hide();
+    settle(screen);
+    return found;
+}
+
+} // namespace LayoutCheck

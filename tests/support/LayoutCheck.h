@@ -1,0 +1,40 @@
+// The layout check of the widget tests: a screen laid out at the window sizes a user meets must show
+// every control whole, apart, unelided and within reach, and its pictures are taken once it has settled.
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace LayoutCheck {
+
+// The smallest main window, the window a new user starts with, and a tall screen turned upright.
+inline constexpr QSize minimumWindow { 800, 500 };
+inline constexpr QSize standardWindow { 1100, 700 };
+inline constexpr QSize tallWindow { 1280, 2600 };
+
+struct WindowSize
+{
+    QString suffix; // added to the picture's name: "-min", "", "-tall"
+    QSize size;
+};
+// The three sizes; a sheet with a minimum of its own is checked at that minimum instead of the
+// main window's.
+QList<WindowSize> windowSizes(const QWidget* screen);
+
+// Turns the event loop until neither the geometry nor the drawn picture changes any more and no
+// animation below the widget runs.
+void settle(QWidget* screen);
+
+// What is wrong with the screen's layout as it stands, one sentence per fault; empty when it holds.
+// Widgets that show a cut text mark it with the dynamic property "elided".
+QStringList problems(QWidget* screen);
+
+// Shows the screen at each of the three sizes, lets it settle, saves a picture per size into the
+// folder and collects the problems, each prefixed with the size it was seen at.
+QStringList checkAtWindowSizes(QWidget* screen, const QString& folder, const QString& pictureName);
+
+} // namespace LayoutCheck
