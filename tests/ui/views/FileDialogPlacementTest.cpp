@@ -35,7 +35,8 @@ TEST(FileDialogPlacementTest, SaveDialogStartsInTheKeptFolderAndKeepsTheAccepted
     const QString elsewhere = root.filePath(QStringLiteral("Ablage"));
     dialog.setDirectory(elsewhere);
     dialog.selectFile(QDir(elsewhere).filePath(QStringLiteral("RE-2026-001.pdf")));
-    dialog.accept();
+    // As the dialog's own button does.
+    static_cast<QDialog&>(dialog).accept();
     EXPECT_EQ(FileDialogFolders::startFolder(defaults, QStringLiteral("export.pdf")), elsewhere);
 
     // A dialog that is cancelled keeps nothing.
