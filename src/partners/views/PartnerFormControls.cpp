@@ -37,6 +37,8 @@ FormPage formPage(QWidget* owner, const QString& title)
     toolbar->addWidget(new StyledLabel(title, {TextStyle::Title3, QFont::Bold}, DesignTokens::primary()));
     toolbar->addStretch(1);
     page.cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")));
+    // Return in a field of the form must never press "Abbrechen" in the sheet around it.
+    page.cancel->setAutoDefault(false);
     toolbar->addWidget(page.cancel);
     page.save = new SaveToolbarButton(false, owner);
     toolbar->addWidget(page.save);
