@@ -93,13 +93,13 @@ TEST(DocumentKindWordsTest, OnlyTheStandardInvoiceIsCalledAnInvoiceAlone)
 TEST(DocumentKindWordsTest, InvoiceDocumentsTakeTheWordsOfTheirType)
 {
     const std::pair<std::optional<DocumentType>, const char*> cases[] = {
-        {std::nullopt, "Rechnungsnr."},
-        {DocumentType::standard, "Rechnungsnr."},
-        {DocumentType::cancellation, "Stornonr."},
-        {DocumentType::creditNote, "Gutschriftsnr."},
-        {DocumentType::deposit, "Abschlagsrechnungsnr."},
-        {DocumentType::finalInvoice, "Schlussrechnungsnr."},
-        {DocumentType::correction, "Berichtigungsnr."},
+        { std::nullopt, "Rechnungsnr." },
+        { DocumentType::standard, "Rechnungsnr." },
+        { DocumentType::cancellation, "Stornonr." },
+        { DocumentType::creditNote, "Gutschriftsnr." },
+        { DocumentType::deposit, "Abschlagsrechnungsnr." },
+        { DocumentType::finalInvoice, "Schlussrechnungsnr." },
+        { DocumentType::correction, "Berichtigungsnr." },
     };
     for (const auto& [type, label] : cases)
         EXPECT_EQ(DocumentKindWords::of(type).numberLabel(), utf8(label)) << label;

@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(root.isValid());
         savedHome = qgetenv("HOME");
         savedTemp = qgetenv("TMPDIR");
-        for (const char* folder : {"home/Documents", "home/Rechnungen/2026", "tmp/export"})
+        for (const char* folder : { "home/Documents", "home/Rechnungen/2026", "tmp/export" })
             ASSERT_TRUE(QDir(root.path()).mkpath(QString::fromLatin1(folder)));
         qputenv("HOME", path("home").toUtf8());
         qputenv("TMPDIR", path("tmp").toUtf8());
@@ -38,7 +38,7 @@ protected:
     QTemporaryDir root;
     QByteArray savedHome;
     QByteArray savedTemp;
-    UserDefaults defaults{root.filePath(QStringLiteral("settings.ini"))};
+    UserDefaults defaults { root.filePath(QStringLiteral("settings.ini")) };
 };
 
 TEST_F(FileDialogFoldersTest, StartsInTheKeptFolderElseInTheDocumentsFolder)
@@ -51,14 +51,14 @@ TEST_F(FileDialogFoldersTest, StartsInTheKeptFolderElseInTheDocumentsFolder)
         const char* expected;
     };
     const Case cases[] = {
-        {"nothing kept", std::nullopt, "", "home/Documents"},
-        {"kept folder", "home/Rechnungen/2026", "", "home/Rechnungen/2026"},
-        {"kept folder gone", "home/Alt", "", "home/Documents"},
-        {"kept temporary folder", "tmp/export", "", "home/Documents"},
-        {"temporary root itself", "tmp", "", "home/Documents"},
-        {"fallback without a kept folder", std::nullopt, "home/Rechnungen", "home/Rechnungen"},
-        {"kept folder wins over the fallback", "home/Rechnungen/2026", "home/Documents", "home/Rechnungen/2026"},
-        {"temporary fallback", std::nullopt, "tmp/export", "home/Documents"},
+        { "nothing kept", std::nullopt, "", "home/Documents" },
+        { "kept folder", "home/Rechnungen/2026", "", "home/Rechnungen/2026" },
+        { "kept folder gone", "home/Alt", "", "home/Documents" },
+        { "kept temporary folder", "tmp/export", "", "home/Documents" },
+        { "temporary root itself", "tmp", "", "home/Documents" },
+        { "fallback without a kept folder", std::nullopt, "home/Rechnungen", "home/Rechnungen" },
+        { "kept folder wins over the fallback", "home/Rechnungen/2026", "home/Documents", "home/Rechnungen/2026" },
+        { "temporary fallback", std::nullopt, "tmp/export", "home/Documents" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,14 +8,14 @@
 #include <QFileDialog>
 #include <QPointer>
 
-void FileDialogPlacement::place(QFileDialog& dialog, const QString& kind, const QString& proposedName,
-                                const QString& fallbackFolder)
+void FileDialogPlacement::place(
+    QFileDialog& dialog, const QString& kind, const QString& proposedName, const QString& fallbackFolder)
 {
     place(dialog, kind, proposedName, fallbackFolder, UserDefaults::standard());
 }
 
 void FileDialogPlacement::place(QFileDialog& dialog, const QString& kind, const QString& proposedName,
-                                const QString& fallbackFolder, UserDefaults& defaults)
+    const QString& fallbackFolder, UserDefaults& defaults)
 {
     const QString folder = FileDialogFolders::startFolder(defaults, kind, fallbackFolder);
     dialog.setDirectory(folder);

@@ -13,8 +13,8 @@ namespace FileDialogPlacement {
 // name selected in a save dialog, and keeps the folder of the accepted choice in the settings.
 // Without a kept folder the dialog starts in the fallback folder, or in the documents folder.
 void place(QFileDialog& dialog, const QString& kind, const QString& proposedName = QString(),
-           const QString& fallbackFolder = QString());
+    const QString& fallbackFolder = QString());
 void place(QFileDialog& dialog, const QString& kind, const QString& proposedName, const QString& fallbackFolder,
-           UserDefaults& defaults);
+    UserDefaults& defaults);
 
 } // namespace FileDialogPlacement

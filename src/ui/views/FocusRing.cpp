@@ -29,8 +29,8 @@ FocusRing::FocusRing(QWidget* parent)
 
 void FocusRing::install(QApplication& application)
 {
-    QObject::connect(&application, &QApplication::focusChanged, &application,
-                     [](QWidget*, QWidget* now) { follow(now); });
+    QObject::connect(
+        &application, &QApplication::focusChanged, &application, [](QWidget*, QWidget* now) { follow(now); });
     follow(QApplication::focusWidget());
 }
 

@@ -3,8 +3,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QButtonGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QLayout>
 #include <QScrollArea>
 #include <QSet>

@@ -36,7 +36,8 @@ class InvoiceKeyboardTest : public InvoiceEditorScreenTest
 protected:
     InvoiceEditorView& open(InvoiceEditorView::Inputs inputs)
     {
-        m_screen = std::make_unique<InvoiceEditorView>(view(), CompanyScope::main(), m_company, defaults(), std::move(inputs));
+        m_screen = std::make_unique<InvoiceEditorView>(
+            view(), CompanyScope::main(), m_company, defaults(), std::move(inputs));
         m_screen->resize(1180, 860);
         m_screen->show();
         QApplication::setActiveWindow(m_screen.get());
@@ -59,7 +60,8 @@ protected:
     {
         QStringList names;
         for (; widget; widget = widget->parentWidget())
-            names.append(QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') + widget->objectName());
+            names.append(
+                QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') + widget->objectName());
         return names.join(QStringLiteral(" < ")).toStdString();
     }
     static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

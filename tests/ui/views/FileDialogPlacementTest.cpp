@@ -1,8 +1,8 @@
 // A file dialog opens in the folder kept for its kind of file, proposes the file name there, and
 // keeps the folder the user accepts in.
+#include "ui/views/FileDialogPlacement.h"
 #include "store/UserDefaults.h"
 #include "ui/FileDialogFolders.h"
-#include "ui/views/FileDialogPlacement.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -17,7 +17,7 @@ TEST(FileDialogPlacementTest, SaveDialogStartsInTheKeptFolderAndKeepsTheAccepted
     const QByteArray savedTemp = qgetenv("TMPDIR");
     // The test's folders must not lie in the temporary folder the rule passes over.
     qputenv("TMPDIR", root.filePath(QStringLiteral("tmp")).toUtf8());
-    for (const char* folder : {"tmp", "Rechnungen", "Ablage"})
+    for (const char* folder : { "tmp", "Rechnungen", "Ablage" })
         ASSERT_TRUE(QDir(root.path()).mkpath(QString::fromLatin1(folder)));
     UserDefaults defaults(root.filePath(QStringLiteral("settings.ini")));
     const QString kept = root.filePath(QStringLiteral("Rechnungen"));
@@ -26,8 +26,8 @@ TEST(FileDialogPlacementTest, SaveDialogStartsInTheKeptFolderAndKeepsTheAccepted
     QFileDialog dialog(nullptr, QStringLiteral("Exportieren"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    FileDialogPlacement::place(dialog, QStringLiteral("export.pdf"), QStringLiteral("RE-2026-001.pdf"), QString(),
-                               defaults);
+    FileDialogPlacement::place(
+        dialog, QStringLiteral("export.pdf"), QStringLiteral("RE-2026-001.pdf"), QString(), defaults);
     EXPECT_EQ(dialog.directory().absolutePath(), kept);
     ASSERT_FALSE(dialog.selectedFiles().isEmpty());
     EXPECT_EQ(dialog.selectedFiles().first(), QDir(kept).filePath(QStringLiteral("RE-2026-001.pdf")));

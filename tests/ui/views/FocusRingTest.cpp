@@ -32,8 +32,8 @@ QColor leftOf(const QImage& picture, QWidget* window, QWidget* widget)
 {
     const QPoint topLeft = widget->mapTo(window, QPoint(0, 0));
     const qreal ratio = picture.devicePixelRatio();
-    const QPoint at(qRound((topLeft.x() - FocusRing::width / 2.0) * ratio),
-                    qRound((topLeft.y() + widget->height() / 2.0) * ratio));
+    const QPoint at(
+        qRound((topLeft.x() - FocusRing::width / 2.0) * ratio), qRound((topLeft.y() + widget->height() / 2.0) * ratio));
     return picture.pixelColor(at);
 }
 
@@ -41,7 +41,7 @@ QColor leftOf(const QImage& picture, QWidget* window, QWidget* widget)
 
 TEST(FocusRingTest, FollowsTheFocusAndIsDrawnRoundEveryControlAtEveryTextSize)
 {
-    for (const double factor : {1.0, 1.3}) {
+    for (const double factor : { 1.0, 1.3 }) {
         SCOPED_TRACE(factor);
         TextSizeFactor size(factor);
         QWidget window;
