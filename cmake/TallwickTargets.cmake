@@ -60,7 +60,7 @@ function(tallwick_add_test name)
   if(ARG_WIDGETS)
     # A widget application instead of a core one; the file only registers a factory.
     list(APPEND ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/WidgetApplication.cpp)
-    list(APPEND ARG_DEPENDS Qt6::Widgets tallwick_widgettestsupport)
+    list(APPEND ARG_DEPENDS Qt6::Widgets tallwick_widgettestsupport tallwick_ui_views)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock tallwick_testsupport)

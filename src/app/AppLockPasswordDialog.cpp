@@ -40,6 +40,13 @@ AppLockPasswordDialog::AppLockPasswordDialog(QWidget* parent)
     m_field->setEchoMode(QLineEdit::Password);
     m_field->setMinimumWidth(300);
     column->addWidget(m_field);
+    m_fieldError = new StyledLabel(QString(), { TextStyle::Subheadline }, DesignTokens::red(), this);
+    m_fieldError->setObjectName(QStringLiteral("appLockFieldError"));
+    m_fieldError->setWordWrap(true);
+    m_fieldError->hide();
+    column->addWidget(m_fieldError);
+    // The word stays until the user types again, so it is read before it goes.
+    connect(m_field, &QLineEdit::textEdited, m_fieldError, &QWidget::hide);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("appLock.prompt.cancel")), this);
@@ -114,12 +121,28 @@ void AppLockPasswordDialog::inform(const QString& reason, const QString& text, b
     present(reason);
 }
 
+void AppLockPasswordDialog::refused()
+{
+    showFieldError(QStringLiteral("appLock.prompt.wrongPassword"));
+}
+
+void AppLockPasswordDialog::showFieldError(const QString& key)
+{
+    m_fieldError->setText(LocalizedStrings::text(key));
+    m_fieldError->show();
+    m_field->clear();
+    m_field->setEnabled(true);
+    m_field->setFocus(Qt::OtherFocusReason);
+}
+
 void AppLockPasswordDialog::finish()
 {
     answer(std::nullopt);
     m_messageLines.clear();
     m_messages->clear();
     m_messages->hide();
+    m_fieldError->clear();
+    m_fieldError->hide();
     m_field->clear();
     hide();
 }
@@ -128,6 +151,12 @@ void AppLockPasswordDialog::accept()
 {
     if (!m_answer)
         return;
+    // An empty password is never right for an account the lock can be switched on for; saying so
+    // here spares the user the login system's delay on a refusal.
+    if (m_field->text().isEmpty()) {
+        showFieldError(QStringLiteral("appLock.prompt.emptyPassword"));
+        return;
+    }
     QByteArray typed = m_field->text().toUtf8();
     m_field->clear();
     answer(std::move(typed));
@@ -140,6 +169,7 @@ void AppLockPasswordDialog::accept()
 void AppLockPasswordDialog::reject()
 {
     m_field->clear();
+    m_fieldError->hide();
     answer(std::nullopt);
     hide();
 }

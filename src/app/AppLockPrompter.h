@@ -20,6 +20,8 @@ public:
                      std::function<void(std::optional<QByteArray>)> answer) = 0;
     // A message of the login system shown beside the question (an error when `isError`).
     virtual void inform(const QString& reason, const QString& text, bool isError) = 0;
+    // The login system refused what was typed; the same question follows at once.
+    virtual void refused() = 0;
     // The conversation is over; whatever is still shown of it closes.
     virtual void finish() = 0;
 

@@ -33,6 +33,10 @@ struct Conversation
     QString reason;
     std::shared_ptr<DeviceOwnerAuthenticator::MainThreadLink> link;
     AppLockPrompter* prompter = nullptr;
+    // Written by the conversation on the worker thread only: whether the current round got an
+    // answer, and whether the user cancelled a question.
+    bool answered = false;
+    bool cancelled = false;
 };
 
 void wipe(QByteArray& secret)
@@ -85,7 +89,7 @@ int converse(int count, const pam_message** messages, pam_response** responses, 
 {
     if (count <= 0 || count > PAM_MAX_NUM_MSG || !messages || !responses || !data)
         return PAM_CONV_ERR;
-    const auto& conversation = *static_cast<const Conversation*>(data);
+    auto& conversation = *static_cast<Conversation*>(data);
     auto* replies = static_cast<pam_response*>(std::calloc(static_cast<size_t>(count), sizeof(pam_response)));
     if (!replies)
         return PAM_BUF_ERR;
@@ -107,9 +111,11 @@ int converse(int count, const pam_message** messages, pam_response** responses, 
             std::optional<QByteArray> answer =
                 askOnMainThread(conversation, text, message->msg_style == PAM_PROMPT_ECHO_ON);
             if (!answer) {
+                conversation.cancelled = true;
                 dropReplies();
                 return PAM_CONV_ERR;
             }
+            conversation.answered = true;
             // PAM takes the copy and wipes it when it frees it.
             replies[i].resp = strndup(answer->constData(), static_cast<size_t>(answer->size()));
             wipe(*answer);
@@ -137,19 +143,40 @@ int converse(int count, const pam_message** messages, pam_response** responses, 
     return PAM_SUCCESS;
 }
 
-bool runConversation(const Conversation& conversation)
+int runRound(Conversation& conversation)
 {
-    pam_conv callbacks{&converse, const_cast<Conversation*>(&conversation)};
+    conversation.answered = false;
+    pam_conv callbacks{&converse, &conversation};
     pam_handle_t* handle = nullptr;
     int status = pam_start(conversation.service.constData(), conversation.user.constData(), &callbacks, &handle);
     if (status != PAM_SUCCESS) {
         if (handle)
             pam_end(handle, status);
-        return false;
+        return status;
     }
     status = pam_authenticate(handle, 0);
     pam_end(handle, status);
-    return status == PAM_SUCCESS;
+    return status;
+}
+
+// A refused password asks again in the same prompt, as a login screen does, until the user gets
+// it right or cancels. Only a round in which the user answered is repeated: a module that refuses
+// without asking would otherwise spin, and a locked account (PAM_MAXTRIES) ends it.
+bool runConversation(Conversation& conversation)
+{
+    for (;;) {
+        const int status = runRound(conversation);
+        if (status == PAM_SUCCESS)
+            return true;
+        if (status != PAM_AUTH_ERR || conversation.cancelled || !conversation.answered)
+            return false;
+        const bool posted = onMainThread(conversation, [prompter = conversation.prompter] {
+            if (prompter)
+                prompter->refused();
+        });
+        if (!posted)
+            return false;
+    }
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "store/SaveFailure.h"
 #include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/SymbolIcon.h"
 
 #include <QAction>
@@ -94,6 +95,8 @@ void TallwickApp::configureProcess()
     if (!installQtTranslations())
         qWarning("Deutsche Übersetzungen von Qt fehlen (Paket qt6-translations-l10n)");
     SymbolIcon::installIconTheme();
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        FocusRing::install(*application);
     installTerminationHandler();
 
     setSaveFailureAlertPresenter([](const QString& title, const QString& message) {

@@ -11,6 +11,7 @@
 #include "model/InvoicePayment.h"
 #include "numbering/issuing/DocumentIssuing.h"
 #include "numbering/issuing/InvoiceCorrectionService.h"
+#include "numbering/vocabulary/DocumentKindWords.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
@@ -114,11 +115,7 @@ QString navigationTitle(const Invoice& invoice)
 
 QString duplicateActionTitle(const Invoice& invoice)
 {
-    switch (DocumentType::fromStored(invoice.documentTypeRaw())) {
-    case DocumentType::deposit: return text("Abschlagsrechnung duplizieren");
-    case DocumentType::finalInvoice: return text("Schlussrechnung duplizieren");
-    default: return text("Rechnung duplizieren");
-    }
+    return DocumentKindWords::of(DocumentType::fromStored(invoice.documentTypeRaw())).duplicateTitle();
 }
 
 QString trashMessage(const Invoice& invoice)

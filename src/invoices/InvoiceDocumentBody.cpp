@@ -10,6 +10,7 @@
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
 #include "numbering/DocumentPlaceholders.h"
+#include "numbering/vocabulary/DocumentKindWords.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/MarginScheme.h"
 #include "payments/SkontoTier.h"
@@ -105,9 +106,10 @@ QList<InvoiceDocumentBody::InfoRow> InvoiceDocumentBody::detailRows(const Invoic
 {
     QList<InfoRow> rows;
     const auto add = [&rows](const char* label, const QString& value) { rows.append({ .label = text(label), .value = value }); };
-    rows.append({ .label = text("Rechnungsnr."), .value = invoice.displayNumber(), .isMono = true });
+    const DocumentKindWords words = DocumentKindWords::of(invoice.documentType());
+    rows.append({ .label = words.numberLabel(), .value = invoice.displayNumber(), .isMono = true });
     rows.append(InfoRow::divider());
-    add("Rechnungsdatum", dateText(invoice.invoiceDate()));
+    rows.append({ .label = words.dateLabel(), .value = dateText(invoice.invoiceDate()) });
     if (invoice.deliveryDate())
         add("Leistungsdatum", dateText(*invoice.deliveryDate()));
     if (invoice.serviceDays())

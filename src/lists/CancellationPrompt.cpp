@@ -4,6 +4,7 @@
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Invoice.h"
 #include "numbering/issuing/InvoiceCorrectionService.h"
+#include "numbering/vocabulary/DocumentKindWords.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
@@ -71,7 +72,8 @@ QString message(const Invoice &invoice, bool listShowsCancelled)
 
 QString uncertaintyTitle()
 {
-    return LocalizedStrings::text(QStringLiteral("Rechnungsnummer kann nicht eindeutig bestätigt werden"));
+    // The number in doubt is that of the cancellation being issued, not of the cancelled invoice.
+    return DocumentKindWords(DocumentKind::cancellation).numberUncertaintyTitle();
 }
 
 QString uncertaintyMessage()

@@ -31,6 +31,7 @@
 #include "recurring/views/RecurringInvoiceEditorView.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/GuardedEditor.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include <QAbstractButton>
@@ -451,4 +452,17 @@ TEST_F(EditorExits, SupplierEditorFromTheListAndTheDetail)
         list->detail()->showEditor();
         return waitForEditor<SupplierEditorView>();
     });
+}
+
+TEST_F(EditorExits, StrgNOpensANewInvoiceWithTheFocusInItsFirstField)
+{
+    m_window->activateWindow();
+    QApplication::setActiveWindow(m_window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(m_window), Qt::Key_N,
+                    Qt::ControlModifier);
+    auto* invoice = static_cast<InvoiceEditorView*>(waitForEditor<InvoiceEditorView>());
+    ASSERT_NE(invoice, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil(
+        [&] { return QApplication::focusWidget() == invoice->clientCard()->chooseButton(); }));
 }

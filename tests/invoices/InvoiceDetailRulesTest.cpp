@@ -197,8 +197,10 @@ TEST_F(InvoiceDetailRulesTest, TheDuplicateActionIsNamedAfterTheDocumentType)
         QStringLiteral("Abschlagsrechnung duplizieren"));
     EXPECT_EQ(InvoiceDetailRules::duplicateActionTitle(*addInvoice(QStringLiteral("sent"), {}, DocumentType::finalInvoice)),
         QStringLiteral("Schlussrechnung duplizieren"));
-    EXPECT_EQ(InvoiceDetailRules::duplicateActionTitle(*addInvoice(QStringLiteral("sent"), {}, DocumentType::cancellation)),
+    EXPECT_EQ(InvoiceDetailRules::duplicateActionTitle(*addInvoice(QStringLiteral("sent"), {}, DocumentType::standard)),
         QStringLiteral("Rechnung duplizieren"));
+    EXPECT_EQ(InvoiceDetailRules::duplicateActionTitle(*addInvoice(QStringLiteral("sent"), {}, DocumentType::cancellation)),
+        QStringLiteral("Stornorechnung duplizieren"));
 }
 
 TEST_F(InvoiceDetailRulesTest, PageBreaksDoNotCountAsPositions)

@@ -319,3 +319,33 @@ TEST_F(DocumentBody, XRechnungDropsTheNumberOfADraftOnly)
         text("Für den XRechnung-Export fehlen folgende Angaben:") + u"\n\n• "_qs + text("einvoice.precheck.leitwegID")
             + u"\n• "_qs + text("einvoice.precheck.phone.short"));
 }
+
+TEST_F(DocumentBody, NumberAndDateRowsNameTheDocumentByItsType)
+{
+    const struct
+    {
+        DocumentType type;
+        QString numberLabel;
+        QString dateLabel;
+    } cases[] = {
+        { DocumentType::standard, u"Rechnungsnr."_qs, u"Rechnungsdatum"_qs },
+        { DocumentType::cancellation, u"Stornonr."_qs, u"Stornodatum"_qs },
+        { DocumentType::creditNote, u"Gutschriftsnr."_qs, u"Gutschriftsdatum"_qs },
+        { DocumentType::deposit, u"Abschlagsrechnungsnr."_qs, u"Datum der Abschlagsrechnung"_qs },
+        { DocumentType::finalInvoice, u"Schlussrechnungsnr."_qs, u"Datum der Schlussrechnung"_qs },
+        { DocumentType::correction, u"Berichtigungsnr."_qs, u"Berichtigungsdatum"_qs },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.numberLabel.toStdString());
+        document->setDocumentType(c.type);
+        const auto rows = InvoiceDocumentBody::detailRows(*document, profile);
+        ASSERT_GE(rows.size(), 3);
+        EXPECT_EQ(rows[0].label, c.numberLabel);
+        EXPECT_EQ(rows[0].value, document->displayNumber());
+        EXPECT_TRUE(valueOf(rows, c.dateLabel).has_value());
+        if (c.type != DocumentType::standard) {
+            EXPECT_EQ(valueOf(rows, u"Rechnungsnr."_qs), std::nullopt);
+            EXPECT_EQ(valueOf(rows, u"Rechnungsdatum"_qs), std::nullopt);
+        }
+    }
+}

@@ -3,6 +3,7 @@
 // days; switching on with past periods; a failed run told; PNGs of a new and an edited template.
 #include "LayoutCheck.h"
 #include "RecurringTestSupport.h"
+#include "TestSupport.h"
 
 #include "recurring/views/RecurringCaptureFlow.h"
 #include "recurring/views/RecurringInvoiceDetailView.h"
@@ -20,12 +21,14 @@
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/OptionalFieldSection.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -403,4 +406,29 @@ TEST_F(EditorViewTest, AFullTemplateRendersEveryCard)
     EXPECT_TRUE(totals.contains(QStringLiteral("Stammkundenrabatt")));
     EXPECT_TRUE(totals.contains(QStringLiteral("Enthaltene Arbeitskosten (brutto)")));
     saveEditorPng(editor, QStringLiteral("editor-edit-full"));
+}
+
+TEST_F(EditorViewTest, ANewTemplateStartsInItsNameFieldAndTabWalksInReadingOrder)
+{
+    RecurringInvoiceEditorView editor(view(), CompanyScope::main(), m_company, defaults(), {});
+    prepare(editor, editor);
+    QApplication::setActiveWindow(&editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QLineEdit* name = editor.control<ModernTextField>(QStringLiteral("name"))->lineEdit();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return name->hasFocus(); }));
+    QTest::keyClicks(name, QStringLiteral("Webhosting"));
+    EXPECT_EQ(editor.control<ModernTextField>(QStringLiteral("name"))->text(), QStringLiteral("Webhosting"));
+
+    const QList<QWidget*> order = ReadingOrder::controls(&editor);
+    const qsizetype start = order.indexOf(name);
+    ASSERT_GE(start, 0);
+    EXPECT_EQ(order.indexOf(editor.cancelButton()), 0);
+    for (qsizetype step = 1; step <= order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* expected = order[(start + step) % order.size()];
+        ASSERT_TRUE(QApplication::focusWidget() == expected || expected->isAncestorOf(QApplication::focusWidget()))
+            << "step " << step;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), order[(start - 1 + order.size()) % order.size()]);
 }

@@ -1,12 +1,16 @@
-// Makes the test program's application object a widget application.
+// Makes the test program's application object a widget application, with the application's focus
+// ring, so the screens render as the user sees them.
 #include "TestSupport.h"
+#include "ui/views/FocusRing.h"
 
 #include <QApplication>
 
 namespace {
 const bool widgetApplication = [] {
     TestSupport::setApplicationFactory([](int& argc, char** argv) {
-        return std::unique_ptr<QCoreApplication>(std::make_unique<QApplication>(argc, argv));
+        auto application = std::make_unique<QApplication>(argc, argv);
+        FocusRing::install(*application);
+        return std::unique_ptr<QCoreApplication>(std::move(application));
     });
     return true;
 }();

@@ -9,6 +9,7 @@
 #include "model/CatalogItem.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FileDialogPlacement.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ScaledFont.h"
@@ -30,7 +31,6 @@
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -437,8 +437,7 @@ void CatalogListView::defaultCSVSaver(const CatalogExport::File& file)
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setNameFilter(text("CSV-Dateien (*.csv)"));
     dialog->setDefaultSuffix(QStringLiteral("csv"));
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    dialog->selectFile(file.fileName);
+    FileDialogPlacement::place(*dialog, QStringLiteral("export.csv"), file.fileName);
     connect(dialog, &QFileDialog::fileSelected, this, [this, data = file.data](const QString& path) {
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {

@@ -17,6 +17,7 @@
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FileDialogPlacement.h"
 #include "ui/views/FormBanner.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDropdown.h"
@@ -742,6 +743,7 @@ QWidget* CompanyProfileView::buildLogoCard()
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setNameFilter(text("Logos (*.png *.jpg *.jpeg *.heic *.heif *.svg *.pdf)"));
+        FileDialogPlacement::place(*dialog, QStringLiteral("logo"));
         connect(dialog, &QFileDialog::fileSelected, this, &CompanyProfileView::importLogo);
         dialog->open();
     });

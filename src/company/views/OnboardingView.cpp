@@ -11,6 +11,7 @@
 #include "store/SaveFailure.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FileDialogPlacement.h"
 #include "ui/views/ModernOptionCard.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
@@ -707,6 +708,7 @@ void OnboardingView::openLogoDialog()
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(text("Bilder") + QStringLiteral(" (*.png *.jpg *.jpeg *.heic *.heif *.svg *.pdf)"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    FileDialogPlacement::place(*dialog, QStringLiteral("logo"));
     connect(dialog, &QFileDialog::fileSelected, this, &OnboardingView::importLogo);
     dialog->open();
 }
@@ -737,6 +739,7 @@ void OnboardingView::openBackupDialog()
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(text("Quorvel-Datensicherung") + QStringLiteral(" (*.twbackup)"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    FileDialogPlacement::place(*dialog, QStringLiteral("backup"));
     connect(dialog, &QFileDialog::fileSelected, this, &OnboardingView::chooseBackup);
     dialog->open();
 }

@@ -4,6 +4,7 @@
 #include "export/ExportFileNames.h"
 #include "export/MailComposer.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/FileDialogPlacement.h"
 
 #include <poppler-qt6.h>
 
@@ -16,7 +17,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <memory>
 
@@ -126,12 +126,14 @@ void ExportService::save(const ExportFile& file, const QList<ExportFile>& extras
             done(false);
         return;
     }
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, text("Exportieren"), QDir(folder).filePath(name),
+    auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, text("Exportieren"), QString(),
         ExportContentTypes::fileFilter(file.contentType));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     const QString suffix = ExportContentTypes::suffix(file.contentType);
+    // Each kind of export keeps its own folder: PDFs go elsewhere than DATEV batches.
+    FileDialogPlacement::place(*dialog, suffix.isEmpty() ? QStringLiteral("export") : QStringLiteral("export.") + suffix,
+        name);
     if (!suffix.isEmpty())
         dialog->setDefaultSuffix(suffix);
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);

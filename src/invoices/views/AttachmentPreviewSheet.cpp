@@ -5,6 +5,7 @@
 #include "settings/views/PDFPagesView.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FileDialogPlacement.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QStackedWidget>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -191,10 +191,10 @@ QString AttachmentPreviewSheet::proposedFileName(const InvoiceAttachment& attach
 
 void AttachmentPreviewSheet::saveCopy()
 {
-    auto* dialog = new QFileDialog(this, text("Sichern …"),
-        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + proposedFileName(m_attachment));
+    auto* dialog = new QFileDialog(this, text("Sichern …"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
+    FileDialogPlacement::place(*dialog, QStringLiteral("attachment.copy"), proposedFileName(m_attachment));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) { writeCopy(path); });
     dialog->open();

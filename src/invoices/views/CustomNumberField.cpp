@@ -4,6 +4,7 @@
 #include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/views/SymbolCaption.h"
 #include "numbering/CustomNumberValidator.h"
+#include "numbering/vocabulary/DocumentKindWords.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernTextField.h"
@@ -42,6 +43,7 @@ void CustomNumberField::setCompany(CompanyProfile* company)
 
 void CustomNumberField::refresh()
 {
+    m_field->caption()->setText(DocumentKindWords::of(m_model.documentType()).numberLabel());
     if (m_field->text() != m_model.customInvoiceNumber())
         m_field->setText(m_model.customInvoiceNumber());
     const QString preview = m_model.previewInvoiceNumber();

@@ -18,15 +18,18 @@
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -130,11 +133,27 @@ DocumentEditorFrame::DocumentEditorFrame(QWidget& screen, Setup setup)
     m_form->addStretch(1);
 
     m_screenEvents = new DocumentEditorScreenEvents(screen, [this](QEvent::Type type) {
-        if (type == QEvent::Resize)
+        if (type == QEvent::Resize) {
             fitToWidth(m_screen.width());
-        else if (m_setup.appear)
+            return;
+        }
+        if (m_setup.appear)
             m_setup.appear();
+        if (!m_shown) {
+            m_shown = true;
+            // A new document starts with typing in its first field, not on the toolbar; after the
+            // sheet has given its own first focus.
+            QTimer::singleShot(0, m_columns, [columns = m_columns] {
+                if (!columns->isAncestorOf(QApplication::focusWidget()))
+                    ReadingOrder::focusFirst(columns);
+            });
+        }
     });
+}
+
+bool DocumentEditorFrame::focusNextPrevChild(bool next)
+{
+    return ReadingOrder::step(&m_screen, next);
 }
 
 // The screen may outlive the frame (the editor's members go before its widgets).
@@ -243,6 +262,23 @@ void DocumentEditorFrame::pickClient(QWidget& screen, ObjectContext& context, co
     layout->addWidget(picker);
     QObject::connect(picker, &ClientPickerView::selectionChanged, &screen, std::move(chosen));
     QObject::connect(picker, &ClientPickerView::finished, sheet, &QDialog::accept);
+    // The card's buttons are built anew for the chosen client: the keyboard goes back to the card
+    // it came from instead of nowhere.
+    QPointer<QWidget> origin;
+    for (QWidget* widget = QApplication::focusWidget(); widget && widget != &screen; widget = widget->parentWidget()) {
+        if (qobject_cast<CardContainer*>(widget)) {
+            origin = widget;
+            break;
+        }
+    }
+    QObject::connect(sheet, &QDialog::finished, &screen, [origin] {
+        if (!origin)
+            return;
+        QTimer::singleShot(0, origin.data(), [origin] {
+            if (origin)
+                ReadingOrder::focusFirst(origin);
+        });
+    });
     sheet->open();
 }
 

@@ -82,6 +82,9 @@ public:
     };
     Notes addNotesCard(QVBoxLayout* column);
     CardContainer* card(const QString& title) const;
+    // Tab and Shift+Tab on the screen: every control in reading order, toolbar first, then the left
+    // column and the right one. The screen's own focusNextPrevChild hands over to this.
+    bool focusNextPrevChild(bool next);
     // The size classes of the screen's width: compact cards and insets below 700 pixels, the columns
     // stacked below 980. Runs at each new size of the screen.
     void fitToWidth(int width);
@@ -123,4 +126,6 @@ private:
     QPointer<QMessageBox> m_alert;
     // Watches the screen for its showings and new sizes.
     QObject* m_screenEvents = nullptr;
+    // Whether the screen was shown before: its first showing puts the focus in the first field.
+    bool m_shown = false;
 };

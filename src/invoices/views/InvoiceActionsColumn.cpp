@@ -15,6 +15,7 @@
 #include "invoices/views/InvoiceActionsRemindersSection.h"
 
 #include "model/Invoice.h"
+#include "numbering/vocabulary/DocumentKindWords.h"
 #include "payments/CorrectionOutcome.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/PaymentEntryState.h"
@@ -110,7 +111,7 @@ QWidget* InvoiceActionsColumn::buildStatusArea()
     switch (m_statusArea) {
     case StatusArea::markAsSent:
         m_markAsSent = new InvoiceActionCard(QStringLiteral("paperplane.fill"), Qt::white, DesignTokens::blue(),
-            QStringLiteral("Als versendet markieren"), QStringLiteral("Rechnung wurde an den Kunden gesendet"));
+            QStringLiteral("Als versendet markieren"), DocumentKindWords::of(invoice.documentType()).sentSubtitle());
         connect(m_markAsSent, &QAbstractButton::clicked, this, [this] {
             QTimer::singleShot(0, this, &InvoiceActionsColumn::markAsSent);
         });
@@ -129,7 +130,7 @@ QWidget* InvoiceActionsColumn::buildStatusArea()
         auto* column = new QVBoxLayout(area);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(16);
-        column->addWidget(InvoiceActionsPanels::cancelledStamp());
+        column->addWidget(InvoiceActionsPanels::cancelledStamp(invoice.documentType()));
         if (m_statusArea == StatusArea::cancelledStampWithPayments)
             column->addWidget(buildPaymentsCard());
         return area;
@@ -166,7 +167,7 @@ QWidget* InvoiceActionsColumn::buildPaymentSection()
         m_recordPayment = new InvoiceActionCard(QStringLiteral("checkmark.circle.fill"), Qt::white,
             InvoiceActionColors::green(), QStringLiteral("Zahlung erfassen"),
             partlyPaid ? QStringLiteral("Weitere Zahlung oder den Rest buchen")
-                       : QStringLiteral("Zahlungseingang für diese Rechnung buchen"));
+                       : DocumentKindWords::of(invoice.documentType()).paymentSubtitle());
         connect(m_recordPayment, &QAbstractButton::clicked, this, &InvoiceActionsColumn::openPaymentSheet);
         column->addWidget(m_recordPayment);
     }
@@ -175,14 +176,7 @@ QWidget* InvoiceActionsColumn::buildPaymentSection()
 
 QString InvoiceActionsColumn::duplicateTitle(const Invoice& invoice)
 {
-    switch (invoice.documentType()) {
-    case DocumentType::deposit:
-        return LocalizedStrings::text(QStringLiteral("Abschlagsrechnung duplizieren"));
-    case DocumentType::finalInvoice:
-        return LocalizedStrings::text(QStringLiteral("Schlussrechnung duplizieren"));
-    default:
-        return LocalizedStrings::text(QStringLiteral("Rechnung duplizieren"));
-    }
+    return DocumentKindWords::of(invoice.documentType()).duplicateTitle();
 }
 
 QWidget* InvoiceActionsColumn::buildCard(Card card)

@@ -4,6 +4,7 @@
 #include "invoices/views/InvoiceActionColors.h"
 
 #include "format/DateFormatting.h"
+#include "numbering/vocabulary/DocumentKindWords.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
@@ -52,7 +53,7 @@ QWidget* noPaymentRequired()
     return box;
 }
 
-QWidget* cancelledStamp()
+QWidget* cancelledStamp(std::optional<DocumentType> type)
 {
     auto* box = new RoundedBox(12);
     box->setObjectName(QStringLiteral("cancelledStamp"));
@@ -64,7 +65,7 @@ QWidget* cancelledStamp()
     row->addWidget(new SymbolView(QStringLiteral("xmark.circle.fill"), { TextStyle::Title2 }, DesignTokens::secondary()),
         0, Qt::AlignVCenter);
     row->addWidget(wrapping(new StyledLabel(
-                       text("Diese Rechnung wurde storniert"), { TextStyle::Body, QFont::Medium }, DesignTokens::secondary())),
+                       DocumentKindWords::of(type).cancelledNotice(), { TextStyle::Body, QFont::Medium }, DesignTokens::secondary())),
         1);
     return box;
 }

@@ -3,6 +3,7 @@
 // and the inset dividers between the entries of a card.
 #pragma once
 
+#include "numbering/vocabulary/DocumentType.h"
 #include "store/Date.h"
 
 #include <QString>
@@ -14,8 +15,8 @@ namespace InvoiceActionsPanels {
 
 // "Keine Zahlung erforderlich" for cancellations and credit notes.
 QWidget* noPaymentRequired();
-// "Diese Rechnung wurde storniert".
-QWidget* cancelledStamp();
+// "Diese Rechnung wurde storniert", the document named by its own kind.
+QWidget* cancelledStamp(std::optional<DocumentType> type);
 // "Bezahlt am 03.04.2024" ("Bar bezahlt am" when every payment was cash) with the paid amount.
 QWidget* paidLine(const InvoicePaymentLedger& ledger, const Date& date);
 // The label of the paid line.

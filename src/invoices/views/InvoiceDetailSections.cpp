@@ -8,6 +8,7 @@
 #include "model/DocumentLine.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
+#include "numbering/vocabulary/DocumentKindWords.h"
 #include "payments/PaymentEntryState.h"
 #include "settings/PDFPreviewItem.h"
 #include "store/LocalizedStrings.h"
@@ -252,7 +253,8 @@ QWidget* documentBody(InvoiceDetailView& screen)
     details->setObjectName(QStringLiteral("detailsCard"));
     details->contentLayout()->setSpacing(10);
     details->contentLayout()->addWidget(new ModernInfoRow(QStringLiteral("Nummer"), invoice.displayNumber()));
-    details->contentLayout()->addWidget(new ModernInfoRow(QStringLiteral("Rechnungsdatum"), germanDate(invoice.invoiceDate())));
+    details->contentLayout()->addWidget(
+        new ModernInfoRow(DocumentKindWords::of(invoice.documentType()).dateLabel(), germanDate(invoice.invoiceDate())));
     if (invoice.documentType().isOrdinaryInvoice())
         details->contentLayout()->addWidget(new ModernInfoRow(QStringLiteral("Fällig am"), germanDate(invoice.dueDate())));
     column->addWidget(details);
@@ -320,7 +322,7 @@ QWidget* actionArea(InvoiceDetailView& screen)
         return button;
     };
     if (InvoiceDetailRules::isEditable(invoice)) {
-        auto* issue = new ModernActionButton(QStringLiteral("Rechnung ausstellen"), QStringLiteral("checkmark.seal"),
+        auto* issue = new ModernActionButton(DocumentKindWords::of(invoice.documentType()).issueTitle(), QStringLiteral("checkmark.seal"),
             ModernActionButton::ActionStyle::Primary);
         issue->setObjectName(QStringLiteral("issue"));
         QObject::connect(issue, &QAbstractButton::clicked, &screen, [&screen] { screen.requestIssue(); });

@@ -1,6 +1,7 @@
 // The invoice detail screen: faces, content, guards and the host operations.
 #include "invoices/views/InvoiceDetailView.h"
 
+#include "numbering/vocabulary/DocumentKindWords.h"
 #include "ui/views/SheetDialog.h"
 
 #include "company/CompanyDirectory.h"
@@ -809,7 +810,7 @@ void InvoiceDetailView::issue(std::function<void()> then)
         using Kind = DocumentIssuing::IssueOutcome::Kind;
         switch (outcome.kind) {
         case Kind::issued:
-            self->noteSuccess(QStringLiteral("announce.invoiceIssued"));
+            self->noteSuccess(DocumentKindWords::of(self->m_invoice->documentType()).issuedNotice());
             then();
             break;
         case Kind::uncertain:
@@ -833,7 +834,8 @@ void InvoiceDetailView::issue(std::function<void()> then)
 void InvoiceDetailView::showIssueUncertainty()
 {
     // The number is claimed from the counter store the application attached, not from a cloud.
-    presentUncertainty(text("Rechnungsnummer kann nicht eindeutig bestätigt werden"), text("issue.uncertainty.counterStore"),
+    presentUncertainty(DocumentKindWords::of(m_invoice->documentType()).numberUncertaintyTitle(),
+        text("issue.uncertainty.counterStore"),
         QStringLiteral("issueUncertainty"), text("Als Entwurf behalten"), QStringLiteral("keepDraft"),
         [this](Uncertainty choice) {
             switch (choice) {
@@ -867,7 +869,7 @@ void InvoiceDetailView::forceIssue()
     }
     const DocumentIssuing issuing(m_context, true, nullptr);
     if (issuing.issueInvoice(*m_invoice, *profile, false)) {
-        noteSuccess(QStringLiteral("announce.invoiceIssued"));
+        noteSuccess(DocumentKindWords::of(m_invoice->documentType()).issuedNotice());
         (*action)();
     } else if (m_invoice->isValid() && InvoiceDetailRules::isEditable(*m_invoice)) {
         // The issuer refused without a word (a failed check or save); the draft stays as it was.

@@ -9,6 +9,7 @@
 #include "invoices/views/OperationNaturePicker.h"
 #include "invoices/views/ServiceDaysList.h"
 #include "model/CompanyProfile.h"
+#include "numbering/vocabulary/DocumentKindWords.h"
 #include "store/LocalizedStrings.h"
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/AddFieldChip.h"
@@ -261,6 +262,9 @@ void InvoiceDocumentDataCard::refresh()
     m_numberRow->setVisible(preview);
     m_numberRow->value()->setText(m_model.previewInvoiceNumber());
     m_numberDivider->setVisible(custom || preview);
+    const DocumentKindWords words = DocumentKindWords::of(m_model.documentType());
+    m_numberRow->label()->setText(words.numberLabel());
+    m_invoiceDateRow->caption()->setText(words.dateLabel());
 
     if (m_invoiceDate->value() != m_model.invoiceDate()) {
         m_invoiceDate->setValue(m_model.invoiceDate());

@@ -23,6 +23,7 @@
 #include "tax/CompanyCountry.h"
 #include "tax/TextTrimming.h"
 #include "ui/views/CardContainer.h"
+#include "ui/views/FileDialogPlacement.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
@@ -467,12 +468,14 @@ void InvoiceEditorView::openAttachmentSource(AttachmentSource source)
     if (photos) {
         // The picture folder stands in for a photo library: images only.
         dialog->setWindowTitle(LocalizedStrings::text(QStringLiteral("Foto wählen …")));
-        dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+        FileDialogPlacement::place(*dialog, QStringLiteral("attachment.photo"), QString(),
+            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
         dialog->setNameFilter(LocalizedStrings::text(QStringLiteral("Bilder"))
             + QStringLiteral(" (*.jpg *.jpeg *.JPG *.JPEG *.png *.PNG *.heic *.HEIC *.webp *.gif *.bmp *.tif *.tiff)"));
     } else {
         dialog->setWindowTitle(LocalizedStrings::text(QStringLiteral("Datei wählen …")));
         dialog->setNameFilter(InvoiceAttachmentLoader::fileDialogFilter());
+        FileDialogPlacement::place(*dialog, QStringLiteral("attachment.file"));
     }
     connect(dialog, &QFileDialog::filesSelected, this, [this, photos](const QStringList& files) {
         if (files.isEmpty())
@@ -569,4 +572,9 @@ void InvoiceEditorView::addLoadedAttachments(
     const QString message = attachmentMessage(*m_model, attachments, failures);
     if (!message.isEmpty())
         showAlert(LocalizedStrings::text(QStringLiteral("attachment.notAdded.title")), message, { { QStringLiteral("OK"), {} } });
+}
+
+bool InvoiceEditorView::focusNextPrevChild(bool next)
+{
+    return (m_frame && m_frame->focusNextPrevChild(next)) || QWidget::focusNextPrevChild(next);
 }

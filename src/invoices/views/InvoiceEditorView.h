@@ -167,6 +167,10 @@ Q_SIGNALS:
     // The window's company profile sheet is wanted (banner or save alert).
     void profileRequested();
 
+protected:
+    // Tab walks the screen in reading order (the frame's rule).
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void buildForm();
     void refresh();

@@ -58,6 +58,7 @@ ClientPickerView::ClientPickerView(ObjectContext& context, const CompanyScope& s
     });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { activateRow(index.row()); });
     connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { activateRow(index.row()); });
+    PartnerPickerParts::enableKeyboard(header, m_list, [this](int row) { activateRow(row); });
     connect(m_newClient, &SymbolButton::clicked, this, &ClientPickerView::showNewClient);
     connect(m_emptyNewClient, &ModernActionButton::clicked, this, &ClientPickerView::showNewClient);
     connect(m_cancel, &QPushButton::clicked, this, &ClientPickerView::cancel);

@@ -1,10 +1,13 @@
 // The frame the client and supplier pickers share: the header row with title, search field, the
-// new-record button and "Abbrechen", and the empty state with its large symbol and button.
+// new-record button and "Abbrechen", the empty state with its large symbol and button, and the keys
+// that walk and choose.
 #pragma once
 
 #include "partners/views/PartnerPickerRowDelegate.h"
 
 #include <QString>
+
+#include <functional>
 
 class LegacySheetSearchField;
 class QAbstractItemModel;
@@ -38,5 +41,11 @@ struct EmptyState
 };
 // Centred: the 48-point symbol, the title, the text and the prominent button with a plus.
 EmptyState emptyState(const QString& symbol, const QString& titleKey, const QString& textKey, const QString& buttonKey);
+
+// The picker by keyboard: typing filters; Down moves from the search into the list; Return chooses
+// the highlighted row, or from the search field the highlighted or only match; Up on the first row
+// goes back to the search. Tab walks search, list, the new-record button and "Abbrechen"; Return
+// never reaches the sheet's buttons. `choose` gets the chosen row.
+void enableKeyboard(const Header& header, QListView* list, std::function<void(int row)> choose);
 
 } // namespace PartnerPickerParts

@@ -41,7 +41,9 @@ void PartnerPickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect rect = option.rect.adjusted(horizontalInset, verticalInset, -horizontalInset, -verticalInset);
-    if (option.state & QStyle::State_MouseOver)
+    if (option.state & QStyle::State_HasFocus)
+        painter->fillRect(option.rect, DesignTokens::selectedFill());
+    else if (option.state & QStyle::State_MouseOver)
         painter->fillRect(option.rect, DesignTokens::withOpacity(DesignTokens::primary(), 0.05));
     const auto kind = Kind(index.data(KindRole).toInt());
     const QString name = index.data(NameRole).toString();

@@ -65,6 +65,7 @@ SupplierPickerView::SupplierPickerView(ObjectContext& context, const CompanyScop
     });
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { activateRow(index.row()); });
     connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { activateRow(index.row()); });
+    PartnerPickerParts::enableKeyboard(header, m_list, [this](int row) { activateRow(row); });
     connect(m_newSupplier, &SymbolButton::clicked, this, &SupplierPickerView::showNewSupplier);
     connect(m_emptyNewSupplier, &ModernActionButton::clicked, this, &SupplierPickerView::showNewSupplier);
     connect(m_cancel, &QPushButton::clicked, this, &SupplierPickerView::cancel);

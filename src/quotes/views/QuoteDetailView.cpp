@@ -10,6 +10,7 @@
 #include "model/Invoice.h"
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
+#include "numbering/vocabulary/DocumentKindWords.h"
 #include "pdf/render/PDFGenerator.h"
 #include "quotes/DeliveryNoteService.h"
 #include "quotes/OrderConfirmationService.h"
@@ -888,7 +889,7 @@ QWidget* QuoteDetailView::buildActions()
             break;
         case Element::markSent:
             column->addWidget(makeTile(element, QStringLiteral("paperplane.fill"), DesignTokens::blue(),
-                QStringLiteral("Als versendet markieren"), QStringLiteral("Angebot wurde an den Kunden gesendet"),
+                QStringLiteral("Als versendet markieren"), DocumentKindWords(DocumentKind::quote).sentSubtitle(),
                 [this] { markAsSent(); }));
             break;
         case Element::convertedBanner: {

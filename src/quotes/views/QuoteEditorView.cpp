@@ -510,3 +510,8 @@ ModernActionButton* QuoteEditorView::clientButton() const
 {
     return m_model->selectedClient() ? m_changeClient : m_chooseClient;
 }
+
+bool QuoteEditorView::focusNextPrevChild(bool next)
+{
+    return (m_frame && m_frame->focusNextPrevChild(next)) || QWidget::focusNextPrevChild(next);
+}

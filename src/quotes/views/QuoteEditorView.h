@@ -125,6 +125,10 @@ public:
 Q_SIGNALS:
     void hasChangesChanged(bool hasChanges);
 
+protected:
+    // Tab walks the screen in reading order (the frame's rule).
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void buildForm();
     void refresh();

@@ -941,3 +941,8 @@ void RecurringInvoiceEditorView::showCatalogPicker()
     DocumentEditorFrame::pickCatalogItems(catalogPicker(), *this,
         [this](const QList<const CatalogItem*>& items) { m_form->document().addCatalogItems(items); });
 }
+
+bool RecurringInvoiceEditorView::focusNextPrevChild(bool next)
+{
+    return (m_frame && m_frame->focusNextPrevChild(next)) || QWidget::focusNextPrevChild(next);
+}

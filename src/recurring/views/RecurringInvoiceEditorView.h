@@ -98,6 +98,8 @@ Q_SIGNALS:
     void profileRequested();
 
 protected:
+    // Tab walks the screen in reading order (the frame's rule).
+    bool focusNextPrevChild(bool next) override;
     bool event(QEvent* event) override;
 
 private:

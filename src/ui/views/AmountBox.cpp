@@ -4,6 +4,7 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/UnitLabel.h"
 
@@ -18,6 +19,7 @@ AmountBox::AmountBox(const QString& placeholder, std::function<QString()> unit, 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
     row->setSpacing(4);
+    setProperty(FocusRing::hostProperty, true);
     m_edit = new QLineEdit;
     m_edit->setFrame(false);
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));

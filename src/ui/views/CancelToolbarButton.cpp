@@ -19,6 +19,8 @@ CancelToolbarButton::CancelToolbarButton(QWidget* parent)
     AppScaledFontModifier::apply(this, { TextStyle::Body, QFont::Medium });
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // Return in a field of the form must never press "Abbrechen" in the sheet around it.
+    setAutoDefault(false);
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

@@ -2,6 +2,7 @@
 #include "ui/views/CaptionedField.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
 
@@ -22,6 +23,7 @@ CaptionedField::CaptionedField(const QString& captionKey, const Look& look, QWid
     m_box = new RoundedBox(8);
     m_box->setFill(DesignTokens::withOpacity(DesignTokens::secondary(), look.boxFillOpacity));
     m_box->setBorder(DesignTokens::border(), 1);
+    m_box->setProperty(FocusRing::hostProperty, true);
     m_boxRow = new QHBoxLayout(m_box);
     m_boxRow->setContentsMargins(look.boxMargins);
     column->addWidget(m_box);

@@ -3,6 +3,7 @@
 
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/SymbolButton.h"
 #include "ui/views/SymbolView.h"
 
@@ -14,6 +15,7 @@ LegacySheetSearchField::LegacySheetSearchField(const QString& prompt, QWidget* p
 {
     setFill(DesignTokens::withOpacity(DesignTokens::secondary(), 0.08));
     setBorder(DesignTokens::border(), 1);
+    setProperty(FocusRing::hostProperty, true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(6);

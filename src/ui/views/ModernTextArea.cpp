@@ -15,6 +15,8 @@ ModernTextArea::ModernTextArea(const QString& labelKey, const QString& placehold
     m_editor = new QPlainTextEdit;
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setMinimumHeight(minimumEditorHeight);
+    // A tab character has no place in a note; Tab walks on to the next control.
+    m_editor->setTabChangesFocus(true);
     // The editor's own background stays hidden so that the box fill shows through; the built-in
     // placeholder sits at the document margin, 12 by 10 points from the box edge.
     m_editor->viewport()->setAutoFillBackground(false);

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 SheetDialog::SheetDialog(QWidget* window)
     : QDialog(window, Qt::Sheet)
@@ -32,6 +33,24 @@ bool SheetDialog::hasSheet(const QWidget* window)
             return true;
     }
     return false;
+}
+
+void SheetDialog::setVisible(bool visible)
+{
+    if (!visible || isVisible()) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    QList<QPushButton*> chosen;
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->isDefault())
+            chosen.append(button);
+    }
+    QDialog::setVisible(true);
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->isDefault() && !chosen.contains(button))
+            button->setDefault(false);
+    }
 }
 
 void SheetDialog::closeEvent(QCloseEvent* event)

@@ -21,6 +21,10 @@ public:
     // Whether the window shows a sheet (the menu commands refuse while it does).
     static bool hasSheet(const QWidget* window);
 
+    // Return in a field presses only a button the sheet's code made its default; Qt's own choice of
+    // the first push button (often "Abbrechen") is taken back when the sheet is shown.
+    void setVisible(bool visible) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

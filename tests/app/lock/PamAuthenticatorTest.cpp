@@ -1,11 +1,17 @@
 // The owner's login check through the real PAM library (loaded through pam_wrapper, with test
-// service files): right and wrong password, a cancelled prompt and the login system's messages.
+// service files): right and wrong password, a cancelled prompt, the login system's messages and
+// the application's own prompt typed into.
+#include "app/AppLockPasswordDialog.h"
 #include "app/AppLockPrompter.h"
 #include "app/DeviceOwnerAuthenticator.h"
+#include "store/LocalizedStrings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -14,15 +20,17 @@
 
 namespace {
 
-// Answers every question with a fixed text (or cancels) and records what it was shown.
+// Answers the questions with the scripted texts in turn, cancels once they are used up, and
+// records what it was shown.
 class ScriptedPrompter : public AppLockPrompter
 {
 public:
-    std::optional<QByteArray> answer;
+    QList<std::optional<QByteArray>> answers;
     QStringList questions;
     QStringList reasons;
     QStringList infos;
     QStringList errors;
+    int refusals = 0;
     int finished = 0;
     Qt::HANDLE askedOn = nullptr;
 
@@ -32,11 +40,20 @@ public:
         askedOn = QThread::currentThreadId();
         reasons << reason;
         questions << prompt;
-        reply(answer);
+        reply(answers.isEmpty() ? std::nullopt : answers.takeFirst());
     }
     void inform(const QString&, const QString& text, bool isError) override { (isError ? errors : infos) << text; }
+    void refused() override { ++refusals; }
     void finish() override { ++finished; }
 };
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
 
 class PamAuthenticatorTest : public ::testing::Test
 {
@@ -76,37 +93,53 @@ protected:
 TEST_F(PamAuthenticatorTest, RightPasswordAuthenticatesAndAsksOnTheMainThread)
 {
     DeviceOwnerAuthenticator authenticator(&prompter, "tallwick-test", noProbe());
-    prompter.answer = QByteArray("Sommer2026!");
+    prompter.answers = {QByteArray("Sommer2026!")};
     EXPECT_EQ(run(authenticator), std::optional<bool>(true));
     ASSERT_EQ(prompter.questions.size(), 1);
+    EXPECT_EQ(prompter.refusals, 0);
     EXPECT_EQ(prompter.askedOn, QThread::currentThreadId());
     EXPECT_EQ(prompter.reasons, QStringList{QStringLiteral("Quorvel entsperren")});
     EXPECT_EQ(prompter.finished, 1);
 }
 
-TEST_F(PamAuthenticatorTest, WrongOrEmptyPasswordFails)
+TEST_F(PamAuthenticatorTest, WrongOrEmptyPasswordIsRefusedAndAskedAgainUntilCancelled)
 {
     for (const QByteArray& typed : {QByteArray("sommer2026!"), QByteArray("Sommer2026"), QByteArray()}) {
         SCOPED_TRACE(typed.toStdString());
-        DeviceOwnerAuthenticator authenticator(&prompter, "tallwick-test", noProbe());
-        prompter.answer = typed;
+        ScriptedPrompter scripted;
+        DeviceOwnerAuthenticator authenticator(&scripted, "tallwick-test", noProbe());
+        scripted.answers = {typed, std::nullopt};
         EXPECT_EQ(run(authenticator), std::optional<bool>(false));
+        EXPECT_EQ(scripted.questions.size(), 2);
+        EXPECT_EQ(scripted.refusals, 1);
+        EXPECT_EQ(scripted.finished, 1);
     }
+}
+
+TEST_F(PamAuthenticatorTest, RightPasswordAfterWrongOnesAuthenticates)
+{
+    DeviceOwnerAuthenticator authenticator(&prompter, "tallwick-test", noProbe());
+    prompter.answers = {QByteArray("falsch"), QByteArray(), QByteArray("Sommer2026!")};
+    EXPECT_EQ(run(authenticator), std::optional<bool>(true));
+    EXPECT_EQ(prompter.questions.size(), 3);
+    EXPECT_EQ(prompter.refusals, 2);
+    EXPECT_EQ(prompter.finished, 1);
 }
 
 TEST_F(PamAuthenticatorTest, CancelledPromptFailsAfterOneQuestion)
 {
     DeviceOwnerAuthenticator authenticator(&prompter, "tallwick-test", noProbe());
-    prompter.answer = std::nullopt;
+    prompter.answers = {std::nullopt, QByteArray("Sommer2026!")};
     EXPECT_EQ(run(authenticator), std::optional<bool>(false));
     EXPECT_EQ(prompter.questions.size(), 1);
+    EXPECT_EQ(prompter.refusals, 0);
     EXPECT_EQ(prompter.finished, 1);
 }
 
 TEST_F(PamAuthenticatorTest, InformationAndErrorMessagesReachThePrompter)
 {
     DeviceOwnerAuthenticator authenticator(&prompter, "tallwick-test-chatty", noProbe());
-    prompter.answer = QByteArray("Sommer2026!");
+    prompter.answers = {QByteArray("Sommer2026!")};
     EXPECT_EQ(run(authenticator), std::optional<bool>(true));
     // The chatty module says lines of both kinds before the question; they reach the prompter as
     // information and as errors, and the messages do not disturb the outcome.
@@ -117,18 +150,19 @@ TEST_F(PamAuthenticatorTest, InformationAndErrorMessagesReachThePrompter)
     EXPECT_NE(chattyError, chattyInfo);
 
     ScriptedPrompter wrong;
-    wrong.answer = QByteArray("falsch");
+    wrong.answers = {QByteArray("falsch")};
     DeviceOwnerAuthenticator second(&wrong, "tallwick-test-chatty", noProbe());
     EXPECT_EQ(run(second), std::optional<bool>(false));
-    // Messages arrive on a failure as well, and nothing more is asked after the wrong answer.
+    // Messages arrive on a failure as well; the refused answer is asked once more, then cancelled.
     EXPECT_TRUE(wrong.errors.contains(chattyError));
     EXPECT_TRUE(wrong.infos.contains(chattyInfo));
-    EXPECT_EQ(wrong.questions.size(), 1);
+    EXPECT_EQ(wrong.questions.size(), 2);
+    EXPECT_EQ(wrong.refusals, 1);
 }
 
 TEST_F(PamAuthenticatorTest, AnswerOfADiscardedAuthenticatorIsDropped)
 {
-    prompter.answer = QByteArray("Sommer2026!");
+    prompter.answers = {QByteArray("Sommer2026!")};
     bool called = false;
     {
         DeviceOwnerAuthenticator authenticator(&prompter, "tallwick-test", noProbe());
@@ -167,6 +201,48 @@ TEST_F(PamAuthenticatorTest, NoPrompterInstalledCancels)
 {
     DeviceOwnerAuthenticator authenticator(nullptr, "tallwick-test", noProbe());
     EXPECT_EQ(run(authenticator), std::optional<bool>(false));
+}
+
+TEST_F(PamAuthenticatorTest, PromptAnswersWrongAndEmptyPasswordsAtTheFieldAndStaysOpen)
+{
+    AppLockPasswordDialog dialog;
+    DeviceOwnerAuthenticator authenticator(&dialog, "tallwick-test", noProbe());
+    std::optional<bool> outcome;
+    authenticator.authenticate(QStringLiteral("Quorvel entsperren"), [&](bool success) { outcome = success; });
+    QLineEdit* field = dialog.field();
+    ASSERT_TRUE(waitFor([&] { return dialog.isVisible() && field->isEnabled(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    EXPECT_FALSE(dialog.fieldError()->isVisible());
+
+    const auto expectAnsweredAtTheField = [&](const char* key) {
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(dialog.fieldError()->isVisible());
+        EXPECT_EQ(dialog.fieldError()->text(), LocalizedStrings::text(QString::fromLatin1(key)));
+        EXPECT_TRUE(field->text().isEmpty());
+        EXPECT_TRUE(field->isEnabled());
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_FALSE(outcome.has_value());
+    };
+
+    QTest::keyClicks(field, QStringLiteral("Sommer2025!"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return dialog.fieldError()->isVisible() && field->isEnabled(); }));
+    expectAnsweredAtTheField("appLock.prompt.wrongPassword");
+    EXPECT_EQ(dialog.fieldError()->text(), QStringLiteral("Das Passwort ist falsch. Bitte versuchen Sie es erneut."));
+
+    // Typing again takes the word away; an empty field is answered without asking the system.
+    QTest::keyClick(field, Qt::Key_A);
+    EXPECT_FALSE(dialog.fieldError()->isVisible());
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClick(field, Qt::Key_Return);
+    expectAnsweredAtTheField("appLock.prompt.emptyPassword");
+
+    QTest::keyClicks(field, QStringLiteral("Sommer2026!"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
+    EXPECT_TRUE(*outcome);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.fieldError()->isVisible());
 }
 
 } // namespace

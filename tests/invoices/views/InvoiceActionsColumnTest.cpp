@@ -679,3 +679,51 @@ TEST_F(InvoiceActionsColumnTest, TheReminderSheetAsksBeforeTypedInputIsThrownAwa
     for (const UnsavedChangesQuestion::SheetCase& sheetCase : cases)
         UnsavedChangesQuestion::expectGuarded(sheetCase);
 }
+
+TEST_F(InvoiceActionsColumnTest, SendingAndCancellationNameTheDocumentByItsType)
+{
+    const struct
+    {
+        DocumentType type;
+        QString sent;
+        QString cancelled;
+        bool offersMarkAsSent;
+    } cases[] = {
+        { DocumentType::standard, QStringLiteral("Rechnung wurde an den Kunden gesendet"),
+            QStringLiteral("Diese Rechnung wurde storniert"), true },
+        { DocumentType::creditNote, QStringLiteral("Gutschrift wurde an den Kunden gesendet"),
+            QStringLiteral("Diese Gutschrift wurde storniert"), true },
+        { DocumentType::cancellation, QStringLiteral("Stornorechnung wurde an den Kunden gesendet"),
+            QStringLiteral("Diese Stornorechnung wurde storniert"), false },
+        { DocumentType::correction, QStringLiteral("Rechnungsberichtigung wurde an den Kunden gesendet"),
+            QStringLiteral("Diese Rechnungsberichtigung wurde storniert"), false },
+        { DocumentType::deposit, QStringLiteral("Abschlagsrechnung wurde an den Kunden gesendet"),
+            QStringLiteral("Diese Abschlagsrechnung wurde storniert"), true },
+        { DocumentType::finalInvoice, QStringLiteral("Schlussrechnung wurde an den Kunden gesendet"),
+            QStringLiteral("Diese Schlussrechnung wurde storniert"), true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.rawValue().toStdString());
+        Invoice* draft = issued(QStringLiteral("draft"), c.type);
+        ASSERT_SAVED(view());
+        InvoiceActionsColumn* column = show(draft, m_company);
+        if (c.offersMarkAsSent) {
+            ASSERT_TRUE(column->markAsSentCard());
+        }
+        if (column->markAsSentCard()) {
+            EXPECT_EQ(column->markAsSentCard()->subtitleText(), c.sent);
+        }
+
+        Invoice* cancelled = issued(QStringLiteral("cancelled"), c.type);
+        ASSERT_SAVED(view());
+        show(cancelled, m_company);
+        if (QWidget* stamp = m_window->findChild<QWidget*>(QStringLiteral("cancelledStamp"))) {
+            QStringList texts;
+            for (const QLabel* label : stamp->findChildren<QLabel*>())
+                texts.append(label->text());
+            EXPECT_TRUE(texts.contains(c.cancelled)) << texts.join(QLatin1Char('|')).toStdString();
+        } else {
+            EXPECT_TRUE(c.type.referencesOriginalInvoice()) << "an ordinary invoice shows its stamp";
+        }
+    }
+}

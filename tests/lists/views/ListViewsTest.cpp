@@ -434,7 +434,8 @@ TEST_F(ListViewsTest, UncertainNumberOffersRetryAndForce)
     list->issueCancellation(*sent, false);
     QMessageBox* dialog = visibleBox(QStringLiteral("uncertaintyDialog"));
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->text(), QStringLiteral("Rechnungsnummer kann nicht eindeutig bestätigt werden"));
+    // The number in doubt is that of the cancellation being issued.
+    EXPECT_EQ(dialog->text(), QStringLiteral("Nummer der Stornorechnung kann nicht eindeutig bestätigt werden"));
     EXPECT_TRUE(dialog->informativeText().contains(QStringLiteral("Nummernspeicher")));
     EXPECT_FALSE(dialog->informativeText().contains(QStringLiteral("iCloud")));
     EXPECT_EQ(countOf("cancellation"), 0);

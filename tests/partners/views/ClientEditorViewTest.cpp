@@ -12,6 +12,7 @@
 #include "ui/views/AddFieldChip.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/SheetDialog.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -320,3 +321,38 @@ TEST_F(ClientEditorViewTest, UnreadableContactsAreSaidAndKept)
 }
 
 } // namespace
+
+// In the sheet the client picker opens it in, Return in a one-line field neither cancels the form
+// nor closes the sheet: the form has no default action.
+TEST_F(ClientEditorViewTest, ReturnInAOneLineFieldNeverCancelsTheSheet)
+{
+    QWidget host;
+    host.resize(1000, 900);
+    host.show();
+    auto* sheet = new SheetDialog(&host);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    ClientEditorView::Inputs inputs;
+    inputs.onDismiss = [this] { ++m_dismissed; };
+    auto* editor = new ClientEditorView(view(), CompanyScope::main(), m_profile, std::move(inputs));
+    layout->addWidget(editor);
+    sheet->resize(960, 760);
+    sheet->open();
+    QApplication::setActiveWindow(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+
+    for (QString ClientForm::*field : {&ClientForm::lastName, &ClientForm::customerNumber}) {
+        QLineEdit* edit = editor->field(field)->lineEdit();
+        edit->setFocus();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return edit->hasFocus(); }));
+        QTest::keyClicks(edit, QStringLiteral("Hoffmann"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Enter);
+        TestSupport::spin();
+        EXPECT_TRUE(sheet->isVisible());
+        EXPECT_EQ(m_dismissed, 0);
+        EXPECT_TRUE(edit->hasFocus());
+    }
+    EXPECT_TRUE(clients().isEmpty());
+    delete sheet;
+}

@@ -12,12 +12,14 @@
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernTextField.h"
+#include "ui/views/SheetDialog.h"
 #include "ui/views/SymbolButton.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -189,3 +191,118 @@ TEST_F(ClientPickerViewTest, EmptyStateWithoutClients)
 }
 
 } // namespace
+
+namespace {
+
+// The picker in the sheet its callers give it, where a stray Return would press "Abbrechen".
+class ClientPickerKeyboardTest : public ClientPickerViewTest
+{
+protected:
+    ClientPickerView* showInSheet()
+    {
+        m_host = std::make_unique<QWidget>();
+        m_host->resize(600, 500);
+        m_host->show();
+        auto* sheet = new SheetDialog(m_host.get());
+        auto* layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* picker = new ClientPickerView(view(), CompanyScope::main(), m_profile, defaults(), nullptr, sheet);
+        layout->addWidget(picker);
+        sheet->resize(480, 420);
+        sheet->open();
+        QApplication::setActiveWindow(sheet);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+        m_keyboardSheet = sheet;
+        return picker;
+    }
+    static void press(Qt::Key key)
+    {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClick(focused, key);
+    }
+
+    std::unique_ptr<QWidget> m_host;
+    QPointer<SheetDialog> m_keyboardSheet;
+};
+
+} // namespace
+
+TEST_F(ClientPickerKeyboardTest, TypingFiltersAndReturnChoosesTheOnlyOrTheHighlightedMatch)
+{
+    Client* nordlicht = stored(QStringLiteral("Nordlicht Design GmbH"), QStringLiteral("24103"), QStringLiteral("Kiel"));
+    Client* sommer = stored(QStringLiteral("Bäckerei Sommer"), QStringLiteral("80331"), QStringLiteral("München"));
+    stored(QStringLiteral("Bäckerei Winter"), QStringLiteral("80333"), QStringLiteral("München"));
+    ASSERT_SAVED(view());
+
+    struct Case
+    {
+        const char* name;
+        QString typed;
+        QList<Qt::Key> keys;
+        Client* chosen; // none: the sheet stays open with nothing chosen
+    };
+    const Case cases[] = {
+        {"Return on the only match", QStringLiteral("Nordl"), {Qt::Key_Return}, nordlicht},
+        {"Enter on the only match", QStringLiteral("24103"), {Qt::Key_Enter}, nordlicht},
+        {"Down and Return on the only match", QStringLiteral("Nordl"), {Qt::Key_Down, Qt::Key_Return}, nordlicht},
+        {"Down, Down, Return picks the second match", QStringLiteral("ckerei"),
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, sommer},
+        {"Return with several matches and none highlighted", QStringLiteral("ckerei"), {Qt::Key_Return}, nullptr},
+        {"Return without any match", QStringLiteral("xyz"), {Qt::Key_Return}, nullptr},
+        {"Up from the list goes back to the search", QStringLiteral("ckerei"),
+         {Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClientPickerView* picker = showInSheet();
+        QList<Client*> chosen;
+        QObject::connect(picker, &ClientPickerView::selectionChanged, [&chosen](Client* client) { chosen.append(client); });
+        // The sheet opens ready for typing.
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return picker->searchField()->lineEdit()->hasFocus(); }));
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        for (Qt::Key key : c.keys)
+            press(key);
+        TestSupport::spin();
+        if (c.chosen) {
+            ASSERT_EQ(chosen.size(), 1);
+            EXPECT_EQ(chosen.first(), c.chosen);
+            EXPECT_FALSE(m_keyboardSheet && m_keyboardSheet->isVisible());
+        } else {
+            EXPECT_TRUE(chosen.isEmpty());
+            ASSERT_TRUE(m_keyboardSheet);
+            EXPECT_TRUE(m_keyboardSheet->isVisible()) << "Return must not press \"Abbrechen\"";
+            // Escape leaves without a choice.
+            press(Qt::Key_Escape);
+            TestSupport::spin();
+            EXPECT_FALSE(m_keyboardSheet && m_keyboardSheet->isVisible());
+            EXPECT_TRUE(chosen.isEmpty());
+        }
+        m_host.reset();
+    }
+}
+
+TEST_F(ClientPickerKeyboardTest, TabWalksSearchListNewClientAndCancel)
+{
+    stored(QStringLiteral("Nordlicht Design GmbH"), QStringLiteral("24103"), QStringLiteral("Kiel"));
+    stored(QStringLiteral("Bäckerei Sommer"), QStringLiteral("80331"), QStringLiteral("München"));
+    ASSERT_SAVED(view());
+    ClientPickerView* picker = showInSheet();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return picker->searchField()->lineEdit()->hasFocus(); }));
+    const QList<QWidget*> expected{picker->list(), picker->newClientButton(), picker->cancelButton(),
+                                   picker->searchField()->lineEdit()};
+    for (QWidget* next : expected) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
+    }
+    for (auto it = expected.rbegin() + 1; it != expected.rend(); ++it) {
+        press(Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), *it) << (*it)->metaObject()->className();
+    }
+    // Return in the list chooses the highlighted row.
+    ASSERT_EQ(QApplication::focusWidget(), picker->list());
+    QSignalSpy chosen(picker, &ClientPickerView::selectionChanged);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(chosen.size(), 1);
+}

@@ -233,3 +233,26 @@ TEST_F(SupplierPickerViewTest, EmptyStateWithoutSuppliers)
 }
 
 } // namespace
+
+TEST_F(SupplierPickerViewTest, ReturnChoosesTheOnlyMatchAndNeverCancels)
+{
+    stored(QStringLiteral("Druckerei Kunz"), QStringLiteral("80331"), QStringLiteral("München"));
+    Supplier* maier = stored(QStringLiteral("Maier Bürobedarf"), QStringLiteral("10115"), QStringLiteral("Berlin"));
+    ASSERT_SAVED(view());
+    SupplierPickerView* picker = show();
+    QList<Supplier*> chosen;
+    QObject::connect(picker, &SupplierPickerView::selectionChanged, [&chosen](Supplier* supplier) { chosen.append(supplier); });
+    QLineEdit* search = picker->searchField()->lineEdit();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return search->hasFocus(); }));
+    // Two matches and none highlighted: Return chooses nothing and leaves the sheet open.
+    QTest::keyClicks(search, QStringLiteral("er"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_TRUE(m_sheet->isVisible());
+    // One match beside the clearing row: Return takes it.
+    QTest::keyClicks(search, QStringLiteral(" B"));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.first(), maier);
+    EXPECT_FALSE(m_sheet->isVisible());
+}

@@ -11,6 +11,9 @@
 #include "invoices/views/LineItemListView.h"
 #include "invoices/views/LineItemRow.h"
 #include "invoices/views/VATExemptionPicker.h"
+// The picker hands out its client editor, which it only declares.
+#include "partners/views/ClientEditorView.h"
+#include "partners/views/ClientPickerView.h"
 #include "quotes/views/QuoteCaptureFlow.h"
 #include "store/LocalizedStrings.h"
 #include "tax/AgriculturalFlatRates.h"
@@ -21,13 +24,16 @@
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernInfoRow.h"
+#include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernToggle.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QMessageBox>
 #include <QTest>
@@ -554,4 +560,37 @@ TEST_F(QuoteEditorViewTest, FilledEditorPicture)
     TestSupport::spin();
     EXPECT_TRUE(model.flatRateMismatches().isEmpty());
     EXPECT_EQ(screen.lineItems()->flatRateHint(), nullptr);
+}
+
+TEST_F(QuoteEditorViewTest, ANewQuoteStartsOnItsClientAndTabWalksInReadingOrder)
+{
+    Client* client = addClient(QStringLiteral("Nordlicht Design GmbH"));
+    ASSERT_SAVED(view());
+    QuoteEditorView& screen = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::focusWidget() == screen.clientButton(); }));
+
+    // The picker takes the only match with Return, and the keyboard is back on the client card.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        auto* picker = screen.findChild<ClientPickerView*>();
+        return picker && picker->searchField()->lineEdit()->hasFocus();
+    }));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nord"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.model().selectedClient() == client; }));
+    // The window manager gives the window back its activation when the sheet closes; the offscreen
+    // platform has none.
+    QApplication::setActiveWindow(&screen);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::focusWidget() == screen.clientButton(); }));
+
+    const QList<QWidget*> order = ReadingOrder::controls(&screen);
+    const qsizetype start = order.indexOf(screen.clientButton());
+    ASSERT_GE(start, 0);
+    for (qsizetype step = 1; step <= order.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* expected = order[(start + step) % order.size()];
+        ASSERT_TRUE(QApplication::focusWidget() == expected || expected->isAncestorOf(QApplication::focusWidget()))
+            << "step " << step;
+    }
 }

@@ -1,0 +1,155 @@
+// The focus ring that follows the keyboard focus.
+#include "ui/views/FocusRing.h"
+
+#include "ui/views/DesignTokens.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+
+QPointer<FocusRing>& shownRing()
+{
+    static QPointer<FocusRing> ring;
+    return ring;
+}
+
+} // namespace
+
+FocusRing::FocusRing(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("focusRing"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoChildEventsForParent);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void FocusRing::install(QApplication& application)
+{
+    QObject::connect(
+        &application, &QApplication::focusChanged, &application, [](QWidget*, QWidget* now) { follow(now); });
+    follow(QApplication::focusWidget());
+}
+
+FocusRing* FocusRing::current()
+{
+    return shownRing().data();
+}
+
+QWidget* FocusRing::target(QWidget* focused)
+{
+    if (!focused)
+        return nullptr;
+    // A text field's focus sits on its line edit, inside the frame the user sees as the field.
+    for (QWidget* candidate = focused->parentWidget(); candidate && !candidate->isWindow();
+         candidate = candidate->parentWidget()) {
+        if (candidate->property(hostProperty).toBool())
+            return candidate;
+    }
+    return focused;
+}
+
+void FocusRing::follow(QWidget* focused)
+{
+    QWidget* target = FocusRing::target(focused);
+    // Windows and menus need none: a window's focus is its title bar, a menu shows its own row.
+    const bool ringed = target && !target->isWindow() && target->parentWidget() && !qobject_cast<QMenu*>(target)
+        && !qobject_cast<FocusRing*>(target);
+    QPointer<FocusRing>& ring = shownRing();
+    if (!ringed) {
+        if (ring)
+            ring->setWidget(nullptr);
+        return;
+    }
+    // The ring lives beside the control in its parent: it scrolls and moves with it, and a parent
+    // that goes takes it along.
+    if (!ring)
+        ring = new FocusRing(target->parentWidget());
+    ring->setWidget(target);
+}
+
+void FocusRing::setWidget(QWidget* widget)
+{
+    if (m_widget)
+        m_widget->removeEventFilter(this);
+    for (const QPointer<QWidget>& watched : std::as_const(m_watched)) {
+        if (watched)
+            watched->removeEventFilter(this);
+    }
+    m_watched.clear();
+    m_widget = widget;
+    if (!widget) {
+        hide();
+        return;
+    }
+    // The ring sits in the nearest ancestor that has room for it all round, so a field flush with
+    // the edge of its frame is not cut off there.
+    QWidget* host = widget->parentWidget();
+    QRect band = widget->geometry().adjusted(-width, -width, width, width);
+    while (!host->isWindow() && host->parentWidget() && !host->rect().contains(band)) {
+        band.translate(host->pos());
+        m_watched.append(host);
+        host = host->parentWidget();
+    }
+    if (parentWidget() != host)
+        setParent(host);
+    widget->installEventFilter(this);
+    for (const QPointer<QWidget>& watched : std::as_const(m_watched))
+        watched->installEventFilter(this);
+    place();
+}
+
+void FocusRing::place()
+{
+    if (!m_widget || !m_widget->isVisible() || !parentWidget()) {
+        hide();
+        return;
+    }
+    const QRect control(m_widget->mapTo(parentWidget(), QPoint(0, 0)), m_widget->size());
+    setGeometry(control.adjusted(-width, -width, width, width));
+    // Only the band round the control is the ring's; the control itself stays as it draws.
+    setMask(QRegion(rect()) - QRegion(rect().adjusted(width, width, -width, -width)));
+    show();
+    raise();
+    update();
+}
+
+bool FocusRing::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_widget) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::ZOrderChange:
+            place();
+            break;
+        case QEvent::Hide:
+            hide();
+            break;
+        case QEvent::ParentChange:
+            setWidget(m_widget);
+            break;
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        place();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FocusRing::paintEvent(QPaintEvent*)
+{
+    if (!m_widget)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF band = QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
+    painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::accent(), 0.85), width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(band, 4, 4);
+}

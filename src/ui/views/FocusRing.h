@@ -1,0 +1,45 @@
+// The application's focus indicator: one ring in the accent colour around whichever control has the
+// keyboard focus, the same for every control and every style, so one always sees where typing goes.
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QApplication;
+
+class FocusRing : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Property a control's frame sets when the focus lands on a child inside it (a text field's
+    // rounded box around its line edit): the ring then goes round the frame.
+    static constexpr const char* hostProperty = "focusRingHost";
+    // Width of the ring, drawn just outside the control.
+    static constexpr int width = 2;
+
+    // Follows the focus in every window of the application from now on.
+    static void install(QApplication& application);
+    // The ring now shown, none before the first focus.
+    static FocusRing* current();
+    // The widget the ring goes round for a focused widget.
+    static QWidget* target(QWidget* focused);
+
+    // The control the ring goes round; none while no control has the focus.
+    QWidget* widget() const { return m_widget; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit FocusRing(QWidget* parent);
+    void setWidget(QWidget* widget);
+    void place();
+    static void follow(QWidget* focused);
+
+    QPointer<QWidget> m_widget;
+    // The control's ancestors below the ring's parent: moving one of them moves the control.
+    QList<QPointer<QWidget>> m_watched;
+};

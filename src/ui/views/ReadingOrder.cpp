@@ -1,0 +1,148 @@
+// The reading order of a screen's controls.
+#include "ui/views/ReadingOrder.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QLayout>
+#include <QScrollArea>
+#include <QSet>
+#include <QWidget>
+
+namespace {
+
+// Of a group of choices that exclude each other (radio buttons, segments) Tab stops at the chosen
+// one only, as everywhere else; the arrow keys move inside the group.
+bool isUnchosenChoice(const QWidget* widget)
+{
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    if (!button || !button->isCheckable() || button->isChecked())
+        return false;
+    if (const QButtonGroup* group = button->group())
+        return group->exclusive() && group->checkedButton();
+    return false;
+}
+
+bool takesTab(const QWidget* widget, const QWidget* root)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisibleTo(root)
+        && !isUnchosenChoice(widget);
+}
+
+class ReadingOrderWalk
+{
+public:
+    explicit ReadingOrderWalk(QWidget* root)
+        : m_root(root)
+    { }
+
+    QList<QWidget*> run()
+    {
+        visitChildren(m_root);
+        return m_order;
+    }
+
+private:
+    void visit(QWidget* widget)
+    {
+        if (m_seen.contains(widget) || widget->isWindow() || !widget->isVisibleTo(m_root))
+            return;
+        m_seen.insert(widget);
+        if (auto* scroll = qobject_cast<QScrollArea*>(widget)) {
+            // The scroll area is only the window onto its content.
+            if (scroll->widget())
+                visit(scroll->widget());
+            return;
+        }
+        if (takesTab(widget, m_root)) {
+            m_order.append(widget);
+            // What lies inside a control (a list's viewport, a proxied line edit) is part of it.
+            if (widget->focusProxy() || qobject_cast<QAbstractScrollArea*>(widget) || !widget->layout())
+                return;
+        }
+        visitChildren(widget);
+    }
+
+    void visitChildren(QWidget* widget)
+    {
+        if (QLayout* layout = widget->layout())
+            visitLayout(layout);
+        // Children no layout places come after the placed ones, in the order they were added.
+        for (QObject* child : widget->children()) {
+            if (auto* childWidget = qobject_cast<QWidget*>(child))
+                visit(childWidget);
+        }
+    }
+
+    void visitLayout(QLayout* layout)
+    {
+        for (int i = 0; i < layout->count(); ++i) {
+            QLayoutItem* item = layout->itemAt(i);
+            if (QWidget* widget = item->widget())
+                visit(widget);
+            else if (QLayout* inner = item->layout())
+                visitLayout(inner);
+        }
+    }
+
+    QWidget* m_root;
+    QSet<QWidget*> m_seen;
+    QList<QWidget*> m_order;
+};
+
+// The control of the order that holds the focus widget (itself, or the control it lies inside).
+qsizetype indexOfFocus(const QList<QWidget*>& order)
+{
+    for (QWidget* focused = QApplication::focusWidget(); focused; focused = focused->parentWidget()) {
+        const qsizetype index = order.indexOf(focused);
+        if (index >= 0)
+            return index;
+        if (focused->isWindow())
+            break;
+    }
+    return -1;
+}
+
+// A control reached by the keyboard is scrolled into view.
+void focusVisibly(QWidget* control, Qt::FocusReason reason)
+{
+    control->setFocus(reason);
+    for (QWidget* ancestor = control->parentWidget(); ancestor && !ancestor->isWindow();
+         ancestor = ancestor->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(ancestor)) {
+            scroll->ensureWidgetVisible(control);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+QList<QWidget*> ReadingOrder::controls(QWidget* root)
+{
+    return root ? ReadingOrderWalk(root).run() : QList<QWidget*>();
+}
+
+bool ReadingOrder::step(QWidget* root, bool next)
+{
+    const QList<QWidget*> order = controls(root);
+    if (order.isEmpty())
+        return false;
+    const qsizetype at = indexOfFocus(order);
+    if (at < 0)
+        return false;
+    const qsizetype count = order.size();
+    const qsizetype target = (at + (next ? 1 : count - 1)) % count;
+    focusVisibly(order[target], next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+bool ReadingOrder::focusFirst(QWidget* root)
+{
+    const QList<QWidget*> order = controls(root);
+    if (order.isEmpty())
+        return false;
+    focusVisibly(order.first(), Qt::TabFocusReason);
+    return true;
+}

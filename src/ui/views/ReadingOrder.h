@@ -1,0 +1,21 @@
+// Tab and Shift+Tab in reading order: the controls of a screen as its layouts place them, top to
+// bottom and left to right column by column, whatever order they were created in. Screens whose
+// cards rebuild their controls keep a walkable order this way.
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+namespace ReadingOrder {
+
+// The controls under `root` that take the focus by Tab, in reading order: the items of each layout
+// in turn, a control with a focus proxy or an inner viewport counted once.
+QList<QWidget*> controls(QWidget* root);
+// Moves the focus to the next or previous control under `root` after the focused one, wrapping at
+// the ends; false when the focus is not under `root` or nothing takes it.
+bool step(QWidget* root, bool next);
+// Gives the focus to the first control under `root`; false when there is none.
+bool focusFirst(QWidget* root);
+
+} // namespace ReadingOrder

@@ -1,0 +1,92 @@
+// The focus ring: it follows the keyboard focus from control to control, goes round a text field's
+// frame rather than its inner line edit, and is drawn in the accent colour at every text size.
+#include "WidgetTestSupport.h"
+
+#include "ui/views/DesignTokens.h"
+#include "ui/views/FocusRing.h"
+#include "ui/views/ModernTextField.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QString pngPath(const QString& name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+// Whether a pixel is close to the accent colour the ring is drawn in.
+bool isAccent(const QColor& pixel)
+{
+    const QColor accent = DesignTokens::accent();
+    return std::abs(pixel.red() - accent.red()) < 70 && std::abs(pixel.green() - accent.green()) < 70
+        && std::abs(pixel.blue() - accent.blue()) < 70;
+}
+
+// The pixel in the middle of the band just left of the widget, in the window's picture.
+QColor leftOf(const QImage& picture, QWidget* window, QWidget* widget)
+{
+    const QPoint topLeft = widget->mapTo(window, QPoint(0, 0));
+    const qreal ratio = picture.devicePixelRatio();
+    const QPoint at(
+        qRound((topLeft.x() - FocusRing::width / 2.0) * ratio), qRound((topLeft.y() + widget->height() / 2.0) * ratio));
+    return picture.pixelColor(at);
+}
+
+} // namespace
+
+TEST(FocusRingTest, FollowsTheFocusAndIsDrawnRoundEveryControlAtEveryTextSize)
+{
+    for (const double factor : { 1.0, 1.3 }) {
+        SCOPED_TRACE(factor);
+        TextSizeFactor size(factor);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(20, 20, 20, 20);
+        auto* field = new ModernTextField(QStringLiteral("Firma"), QStringLiteral("Name"));
+        auto* check = new QCheckBox(QStringLiteral("Kleinunternehmer"));
+        auto* button = new QPushButton(QStringLiteral("Speichern"));
+        check->setFocusPolicy(Qt::StrongFocus);
+        button->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(field);
+        layout->addWidget(check);
+        layout->addWidget(button);
+        window.resize(360, window.sizeHint().height());
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+        ASSERT_TRUE(ControlWindow::focus(field->lineEdit()));
+        FocusRing* ring = FocusRing::current();
+        ASSERT_NE(ring, nullptr);
+        // The ring goes round the field's box, not round the line edit inside it.
+        QWidget* box = field->lineEdit()->parentWidget();
+        EXPECT_EQ(ring->widget(), box);
+        EXPECT_TRUE(ring->isVisible());
+        const QRect ringArea(ring->mapTo(&window, QPoint(0, 0)), ring->size());
+        const QRect boxArea(box->mapTo(&window, QPoint(0, 0)), box->size());
+        EXPECT_EQ(ringArea, boxArea.adjusted(-FocusRing::width, -FocusRing::width, FocusRing::width, FocusRing::width));
+        QImage picture = window.grab().toImage();
+        EXPECT_TRUE(isAccent(leftOf(picture, &window, box))) << leftOf(picture, &window, box).name().toStdString();
+        picture.save(pngPath(QStringLiteral("focus-ring-field-%1.png").arg(factor)));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(check->hasFocus());
+        EXPECT_EQ(FocusRing::current()->widget(), check);
+        picture = window.grab().toImage();
+        EXPECT_TRUE(isAccent(leftOf(picture, &window, check)));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(button->hasFocus());
+        EXPECT_EQ(FocusRing::current()->widget(), button);
+        picture = window.grab().toImage();
+        EXPECT_TRUE(isAccent(leftOf(picture, &window, button)));
+        picture.save(pngPath(QStringLiteral("focus-ring-button-%1.png").arg(factor)));
+        // Without focus there is no ring in the picture.
+        EXPECT_FALSE(isAccent(leftOf(picture, &window, check)));
+    }
+}
