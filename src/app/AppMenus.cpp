@@ -1,6 +1,7 @@
 // The menu bar every window carries.
 #include "app/AppMenus.h"
 
+#include "app/AppLockManager.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/SymbolIcon.h"
 #include "company/CompanyMenuState.h"
@@ -10,11 +11,13 @@
 #include <QMenu>
 #include <QMenuBar>
 
-AppMenus::AppMenus(FocusedWindowTracker& focus, const AppServices& services, const Actions& actions, QObject* parent)
+AppMenus::AppMenus(FocusedWindowTracker& focus, const AppServices& services, AppLockManager& lock,
+    const Actions& actions, QObject* parent)
     : QObject(parent)
-    , m_newItems(focus, actions.openWindow)
+    , m_newItems(focus, lock, actions.openWindow)
     , m_appCommands(focus, services.defaults, [] {})
-    , m_companies(focus, services)
+    , m_companies(focus, services, lock)
+    , m_lock(lock)
     , m_settings(new QAction(LocalizedStrings::text(QStringLiteral("Einstellungen …")), this))
     , m_quit(new QAction(LocalizedStrings::text(QStringLiteral("Quorvel beenden")), this))
     , m_checkForUpdates(new QAction(LocalizedStrings::text(QStringLiteral("Nach Updates suchen …")), this))
@@ -33,8 +36,9 @@ AppMenus::AppMenus(FocusedWindowTracker& focus, const AppServices& services, con
     connect(m_settings, &QAction::triggered, this, actions.showSettings);
     connect(m_quit, &QAction::triggered, this, actions.quit);
     connect(m_about, &QAction::triggered, this, actions.about);
-    // Marked place: the update-feed check asks for updates here once the updater exists.
-    m_checkForUpdates->setEnabled(false);
+    if (actions.checkForUpdates)
+        connect(m_checkForUpdates, &QAction::triggered, this, actions.checkForUpdates);
+    m_checkForUpdates->setEnabled(bool(actions.checkForUpdates));
     // Marked place: receipt import through an open panel belongs to the receipt intake.
     m_appCommands.importReceipts()->setEnabled(false);
 }
@@ -70,6 +74,7 @@ void AppMenus::fill(QMenuBar* bar)
     CompanyMenuState& state = m_companies.menuState();
     connect(&state, &CompanyMenuState::companiesChanged, company, [this, company] { m_companies.fill(company); });
     connect(&state, &CompanyMenuState::scopeChanged, company, [this, company] { m_companies.fill(company); });
+    connect(&m_lock, &AppLockManager::lockedChanged, company, [this, company] { m_companies.fill(company); });
     m_companies.fill(company);
 
     QMenu* help = bar->addMenu(LocalizedStrings::text(QStringLiteral("Hilfe")));

@@ -8,6 +8,7 @@
 
 #include <QObject>
 
+class AppLockManager;
 class QAction;
 class QMenuBar;
 
@@ -22,10 +23,12 @@ public:
         std::function<void()> showSettings;
         std::function<void()> quit;
         std::function<void()> about;
+        std::function<void()> checkForUpdates;
     };
 
-    AppMenus(
-        FocusedWindowTracker& focus, const AppServices& services, const Actions& actions, QObject* parent = nullptr);
+    // `lock` is the application lock: the new-item and company commands rest while it is locked.
+    AppMenus(FocusedWindowTracker& focus, const AppServices& services, AppLockManager& lock, const Actions& actions,
+        QObject* parent = nullptr);
     ~AppMenus() override;
 
     NewItemCommands& newItems() { return m_newItems; }
@@ -42,6 +45,7 @@ private:
     NewItemCommands m_newItems;
     AppMenuCommands m_appCommands;
     CompanyCommands m_companies;
+    AppLockManager& m_lock;
     QAction* m_settings;
     QAction* m_quit;
     QAction* m_checkForUpdates;

@@ -80,7 +80,6 @@ AppWindow* AppWindows::open(AppWindow::Kind kind)
     connect(window, &QObject::destroyed, this, [this](QObject* closed) {
         if (!m_windows.removeOne(static_cast<AppWindow*>(closed)))
             return;
-        Q_EMIT windowClosed();
         if (windows().isEmpty())
             Q_EMIT lastWindowClosed();
     });

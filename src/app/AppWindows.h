@@ -42,7 +42,6 @@ public:
 
 Q_SIGNALS:
     void windowOpened(AppWindow* window);
-    void windowClosed();
     void lastWindowClosed();
 
 private:

@@ -1,6 +1,7 @@
 // The company menu.
 #include "app/CompanyCommands.h"
 
+#include "app/AppLockManager.h"
 #include "app/FocusedWindowTracker.h"
 #include "app/SystemBeep.h"
 #include "ui/views/UnsavedChangesRegistry.h"
@@ -16,10 +17,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-CompanyCommands::CompanyCommands(FocusedWindowTracker& focus, const AppServices& services, QObject* parent)
+CompanyCommands::CompanyCommands(
+    FocusedWindowTracker& focus, const AppServices& services, AppLockManager& lock, QObject* parent)
     : QObject(parent)
     , m_focus(focus)
     , m_services(services)
+    , m_lock(lock)
 {
     // Screens that switch the company ask the same question while any editor holds unsaved input.
     CompanySwitch::setUnsavedInputProbe([] { return !UnsavedChangesRegistry::allEditorIDs().isEmpty(); });
@@ -40,7 +43,6 @@ CompanyMenuState& CompanyCommands::menuState() const
 void CompanyCommands::fill(QMenu* menu)
 {
     menu->clear();
-    // Marked place: the whole content is disabled while the application is locked.
     CompanyMenuState& state = m_services.activeCompany.menuState();
     // Ctrl+1 to Ctrl+0 choose the sections; the companies take Ctrl+Alt with their digit.
     static constexpr Qt::Key digits[] = { Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_5, Qt::Key_6,
@@ -68,13 +70,16 @@ void CompanyCommands::fill(QMenu* menu)
     QAction* manage = menu->addAction(LocalizedStrings::text(QStringLiteral("company.manage.menu")));
     manage->setObjectName(QStringLiteral("companyManage"));
     connect(manage, &QAction::triggered, this, [this] { present(CompanySheet::manage); });
+    // While locked nothing in the menu acts, its shortcuts included.
+    for (QAction* action : menu->actions())
+        action->setEnabled(!m_lock.isLocked());
 }
 
 void CompanyCommands::select(const CompanyScope& scope)
 {
     if (scope == m_services.activeCompany.scope())
         return;
-    if (m_focus.keyWindowShowsSheet()) {
+    if (m_lock.isLocked() || m_focus.keyWindowShowsSheet()) {
         SystemBeep::shared().beep();
         return;
     }
@@ -109,7 +114,7 @@ void CompanyCommands::switchTo(const CompanyScope& scope)
 void CompanyCommands::present(CompanySheet sheet)
 {
     CompanySheetPresenter* presenter = m_focus.focusedCompanySheetPresenter();
-    if (!presenter || m_focus.keyWindowShowsSheet()) {
+    if (!presenter || m_lock.isLocked() || m_focus.keyWindowShowsSheet()) {
         SystemBeep::shared().beep();
         return;
     }

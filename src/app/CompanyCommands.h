@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+class AppLockManager;
 class CompanyMenuState;
 class CompanyScope;
 class FocusedWindowTracker;
@@ -16,17 +17,19 @@ class CompanyCommands : public QObject
     Q_OBJECT
 
 public:
-    CompanyCommands(FocusedWindowTracker& focus, const AppServices& services, QObject* parent = nullptr);
+    CompanyCommands(
+        FocusedWindowTracker& focus, const AppServices& services, AppLockManager& lock, QObject* parent = nullptr);
     ~CompanyCommands() override;
 
     // The menu's title, from the string tables.
     static QString title();
     CompanyMenuState& menuState() const;
     // Fills the menu with the current companies: the first nine carry Ctrl+Alt with their digit.
-    // Called whenever the companies or the active one change, and each time the menu opens.
+    // Called whenever the companies, the active one or the lock change, and each time the menu opens;
+    // while the application is locked every entry is disabled.
     void fill(QMenu* menu);
     // Switches to a company chosen in the menu: nothing for the active one, a beep while the key window
-    // shows a sheet; with unsaved input anywhere, only after the user chose to discard it.
+    // shows a sheet or the application is locked; with unsaved input anywhere, only after the user chose to discard it.
     void select(const CompanyScope& scope);
     // Adding or managing companies: a sheet of the focused window; a beep while no window's sheet
     // presenter has the focus or the key window shows a sheet.
@@ -37,4 +40,5 @@ private:
 
     FocusedWindowTracker& m_focus;
     AppServices m_services;
+    AppLockManager& m_lock;
 };

@@ -2,7 +2,6 @@
 #include "app/InvoiceEditorSheet.h"
 
 #include "app/GuardedEditorSheet.h"
-#include "company/ActiveCompany.h"
 #include "invoices/views/InvoiceCaptureFlow.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "invoices/views/InvoiceEditorView.h"
@@ -11,14 +10,9 @@
 
 namespace InvoiceEditorSheet {
 
-void present(QWidget* anchor, ObjectContext& context, ActiveCompany& activeCompany, CompanyProfile* profile,
-    UserDefaults& defaults, InvoiceEditorView::Inputs inputs)
-{
-    present(anchor, context, activeCompany.scope(), profile, defaults, std::move(inputs));
-}
-
 void present(QWidget* anchor, ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile,
-    UserDefaults& defaults, InvoiceEditorView::Inputs inputs)
+    UserDefaults& defaults, InvoiceEditorView::Inputs inputs,
+    std::function<void(QWidget* anchor, const CompanyScope& scope)> openProfile)
 {
     GuardedEditorSheet guarded(anchor, QSize(720, 560), QSize(1100, 780));
     SheetDialog* sheet = guarded.sheet();
@@ -29,10 +23,16 @@ void present(QWidget* anchor, ObjectContext& context, const CompanyScope& scope,
         guarded.layout()->addWidget(flow);
         QObject::connect(flow, &InvoiceCaptureFlow::dismissRequested, sheet, &SheetDialog::accept);
         QObject::connect(flow, &InvoiceCaptureFlow::detailShown, sheet, [sheet] { sheet->setMinimumSize(900, 640); });
+        if (openProfile)
+            QObject::connect(flow, &InvoiceCaptureFlow::profileRequested, sheet,
+                [sheet, openProfile](const CompanyScope& company) { openProfile(sheet, company); });
         sheet->present();
         return;
     }
     auto* editor = new InvoiceEditorView(context, scope, profile, defaults, std::move(inputs));
+    if (openProfile)
+        QObject::connect(editor, &InvoiceEditorView::profileRequested, sheet,
+            [sheet, openProfile](const CompanyScope& company) { openProfile(sheet, company); });
     guarded.layout()->addWidget(editor);
     sheet->present();
 }

@@ -1,6 +1,7 @@
 // The new-item commands of the file menu and "Neues Fenster".
 #include "app/NewItemCommands.h"
 
+#include "app/AppLockManager.h"
 #include "app/AppState.h"
 #include "app/FocusedWindowTracker.h"
 #include "app/SystemBeep.h"
@@ -11,9 +12,11 @@
 #include <QAction>
 #include <QApplication>
 
-NewItemCommands::NewItemCommands(FocusedWindowTracker& focus, std::function<void()> openWindow, QObject* parent)
+NewItemCommands::NewItemCommands(
+    FocusedWindowTracker& focus, AppLockManager& lock, std::function<void()> openWindow, QObject* parent)
     : QObject(parent)
     , m_focus(focus)
+    , m_lock(lock)
     , m_newInvoice(new QAction(LocalizedStrings::text(QStringLiteral("Neue Rechnung")), this))
     , m_newQuote(new QAction(LocalizedStrings::text(QStringLiteral("Neues Angebot")), this))
     , m_newClient(new QAction(LocalizedStrings::text(QStringLiteral("Neuer Kunde")), this))
@@ -32,6 +35,7 @@ NewItemCommands::NewItemCommands(FocusedWindowTracker& focus, std::function<void
     connect(m_newClient, &QAction::triggered, this, [this] { requestNewItem(NewItem::client); });
     connect(m_newWindow, &QAction::triggered, this, [openWindow = std::move(openWindow)] { openWindow(); });
     connect(&focus, &FocusedWindowTracker::focusChanged, this, &NewItemCommands::updateEnabled);
+    connect(&lock, &AppLockManager::lockedChanged, this, &NewItemCommands::updateEnabled);
     updateEnabled();
 }
 
@@ -40,14 +44,13 @@ NewItemCommands::~NewItemCommands() = default;
 void NewItemCommands::requestNewItem(NewItem item)
 {
     AppState* state = m_focus.focusedAppState();
-    if (!state || m_focus.keyWindowShowsSheet() || !state->requestNewItem(item))
+    if (!state || m_lock.isLocked() || m_focus.keyWindowShowsSheet() || !state->requestNewItem(item))
         SystemBeep::shared().beep();
 }
 
 void NewItemCommands::updateEnabled()
 {
-    // Marked place: also disabled while the application lock holds the application locked.
-    const bool enabled = m_focus.focusedAppState() != nullptr;
+    const bool enabled = m_focus.focusedAppState() != nullptr && !m_lock.isLocked();
     for (QAction* action : { m_newInvoice, m_newQuote, m_newClient })
         action->setEnabled(enabled);
 }

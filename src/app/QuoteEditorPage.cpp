@@ -26,7 +26,7 @@ std::function<void()> deferred(std::function<void()> leave)
 } // namespace
 
 QWidget* make(const AppServices& services, CompanyProfile* profile, Client* client, Quote* duplicateSource,
-    std::function<void(const QUuid&)> saved, std::function<void()> leave)
+    std::function<void(const QUuid&)> saved, std::function<void()> leave, std::function<QWidget*(Quote&)> detail)
 {
     ObjectContext& context = services.persistence.viewContext();
     const std::function<void()> leaveLater = deferred(std::move(leave));
@@ -42,6 +42,8 @@ QWidget* make(const AppServices& services, CompanyProfile* profile, Client* clie
     }
     auto* flow = new QuoteCaptureFlow(
         context, services.activeCompany.scope(), profile, services.defaults, client, &services.activeCompany);
+    if (detail)
+        flow->setOwnDetailScreen(std::move(detail));
     QObject::connect(flow, &QuoteCaptureFlow::closeRequested, flow, leaveLater);
     // Without a detail screen in the flow, the list shows the saved quote itself.
     QPointer<QuoteCaptureFlow> held(flow);

@@ -16,9 +16,10 @@ struct AppServices;
 namespace QuoteEditorPage {
 
 // `saved` runs with the saved quote's id when the list is to show it; `leave` takes the page off
-// the list. `profile` may be null.
+// the list. `profile` may be null. A new quote's page shows `detail(quote)` once saved, where given.
 QWidget* make(const AppServices& services, CompanyProfile* profile, Client* client, Quote* duplicateSource,
-    std::function<void(const QUuid&)> saved, std::function<void()> leave);
+    std::function<void(const QUuid&)> saved, std::function<void()> leave,
+    std::function<QWidget*(Quote&)> detail = {});
 
 // A new quote for `client` pushed over the client's screen: in the client's own company, whichever
 // company the window shows, with that company's `profile` (may be null). After the first save the

@@ -4,27 +4,22 @@
 #include "app/AppRouteHandler.h"
 #include "app/AppState.h"
 #include "app/DocumentListRoutes.h"
-#include "app/InvoiceEditorSheet.h"
 #include "app/QuoteEditorPage.h"
 #include "app/NewItemRequestHandler.h"
-#include "app/RecurringEditorSheet.h"
 #include "app/SettingsView.h"
 #include "app/TrashView.h"
 #include "app/WindowRoot.h"
-#include "ui/views/SheetDialog.h"
 #include "ui/views/UnsavedChangesGuard.h"
 #include "catalog/views/CatalogItemEditorView.h"
 #include "catalog/views/CatalogListView.h"
 #include "export/views/ExportService.h"
 #include "pdf/render/PDFGenerator.h"
-#include "quotes/views/QuoteCaptureFlow.h"
 #include "quotes/views/QuoteDetailView.h"
 #include "settings/views/PDFPreviewSheet.h"
 
 #include "company/ActiveCompany.h"
-#include "company/CompanyDirectory.h"
-#include "company/CompanyOwned.h"
 #include "company/CurrentCompanyProfile.h"
+#include "company/views/CompanySidebarHeader.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
@@ -62,18 +57,6 @@ namespace {
 
 constexpr int tabRole = Qt::UserRole + 1;
 
-// An invoice made on or listed by a quote's detail opens over it in its own detail screen; leaving
-// it for the trash brings the quote back.
-void installQuoteDetailInvoiceScreen(const AppServices& services)
-{
-    QuoteDetailView::setInvoiceScreen([services](ObjectContext& context, Invoice& invoice, CompanyProfile* windowProfile,
-                                          std::function<void()> close) -> QWidget* {
-        auto* detail = new InvoiceDetailView(context, invoice, windowProfile, services.defaults, std::nullopt, std::nullopt);
-        QObject::connect(detail, &InvoiceDetailView::dismissRequested, detail, std::move(close));
-        return detail;
-    });
-}
-
 } // namespace
 
 SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidget* parent)
@@ -81,6 +64,9 @@ SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidge
     , m_services(services)
     , m_appState(appState)
     , m_profile(new CurrentCompanyProfile(this))
+    , m_screens(services, [profile = QPointer<CurrentCompanyProfile>(m_profile)] {
+        return profile ? profile->profile() : nullptr;
+    })
     , m_list(new QListWidget(this))
     , m_subtitle(new QLabel(this))
 {
@@ -94,8 +80,10 @@ SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidge
     auto* sidebarLayout = new QVBoxLayout(sidebar);
     sidebarLayout->setContentsMargins(0, 0, 0, 0);
     sidebarLayout->setSpacing(0);
-    // Marked place: the company header of the company subsystem, shown above the sections while the
-    // active company list holds at least two companies.
+    // The company header shows itself while the active company list holds at least two companies.
+    m_companyHeader = new CompanySidebarHeader(services.persistence.viewContext(), services.activeCompany,
+        companySheets(), sidebar);
+    sidebarLayout->addWidget(m_companyHeader);
     m_list->setObjectName(QStringLiteral("sidebarSections"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setAccessibleName(QStringLiteral("Quorvel"));
@@ -270,27 +258,6 @@ CompanySheetPresenter* SidebarView::companySheets() const
     return nullptr;
 }
 
-std::function<void(Invoice*)> SidebarView::generatedInvoiceOpener(QStackedWidget* stack, QWidget* base, const QString& backTitle)
-{
-    auto invoicePage = std::make_shared<QWidget*>(nullptr);
-    QPointer<QStackedWidget> pages(stack);
-    QPointer<QWidget> under(base);
-    auto back = [pages, under, invoicePage] {
-        if (pages && under)
-            PushedPage::pop(*pages, under, *invoicePage);
-    };
-    return [this, pages, back, invoicePage, backTitle](Invoice* invoice) {
-        if (!pages || !invoice || !invoice->isValid() || invoice->isDeleted())
-            return;
-        back();
-        auto* detail = new InvoiceDetailView(m_services.persistence.viewContext(), *invoice, m_profile->profile(),
-            m_services.defaults, std::nullopt, std::nullopt);
-        // Closing (trash, a deleted invoice) goes back once the detail's call returned.
-        connect(detail, &InvoiceDetailView::dismissRequested, pages, [pages, back] { QTimer::singleShot(0, pages, back); });
-        *invoicePage = PushedPage::push(*pages, detail, backTitle, back, 12);
-    };
-}
-
 QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
 {
     if (tab == AppTab::suppliers) {
@@ -302,68 +269,43 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         return suppliers;
     }
     if (tab == AppTab::clients) {
-        // The client's quotes open their detail here, and quotes made for the client too.
-        installQuoteDetailInvoiceScreen(m_services);
         ObjectContext& context = m_services.persistence.viewContext();
         auto* clients = new ClientListView(context, m_services.activeCompany.scope(), m_profile->profile(),
             m_services.defaults, &m_services.activeCompany, parent);
         clients->setObjectName(tab.rawValue());
         ClientDocumentHandlers handlers;
-        // A new invoice for the client opens the editor sheet in the client's own company.
-        handlers.newInvoice = [this, &context](Client& client) -> QWidget* {
-            InvoiceEditorView::Inputs inputs;
-            inputs.newDocumentType = DocumentType::standard;
-            inputs.prefilledClient = &client;
-            InvoiceEditorSheet::present(this, context, CompanyOwned::companyScope(client),
-                CompanyDirectory::profile(client, m_profile->profile(), context), m_services.defaults, std::move(inputs));
-            return nullptr;
-        };
-        // A new template for the client opens the template editor sheet.
-        handlers.newRecurring = [this, &context](Client& client) -> QWidget* {
-            RecurringEditorSheet::Request request;
-            request.prefilledClient = &client;
-            RecurringEditorSheet::present(this, context, m_services.activeCompany, m_profile->profile(),
-                m_services.defaults, std::move(request));
-            return nullptr;
-        };
         // The client's documents and templates open over its detail; closing one goes back to it.
         QPointer<ClientListView> clientList(clients);
         const auto popLater = [clientList] {
             if (clientList)
                 QMetaObject::invokeMethod(clientList, &ClientListView::popOverDetail, Qt::QueuedConnection);
         };
-        handlers.invoiceDetail = [this, &context, popLater](Invoice& invoice) -> QWidget* {
-            auto* detail = new InvoiceDetailView(context, invoice, m_profile->profile(), m_services.defaults,
-                std::nullopt, std::nullopt);
-            connect(detail, &InvoiceDetailView::dismissRequested, detail, popLater);
-            return detail;
+        // Every screen reached from a client is the one its own section shows, wired alike.
+        handlers.invoiceDetail = [this, popLater](Invoice& invoice) -> QWidget* {
+            return m_screens.invoiceDetail(invoice, std::nullopt, popLater);
         };
-        handlers.quoteDetail = [this, &context, popLater](Quote& quote) -> QWidget* {
-            auto* detail = new QuoteDetailView(context, quote, m_profile->profile(), std::nullopt);
-            connect(detail, &QuoteDetailView::dismissRequested, detail, popLater);
-            return detail;
+        handlers.quoteDetail = [this, popLater](Quote& quote) -> QWidget* {
+            return m_screens.quoteDetail(quote, std::nullopt, popLater);
         };
-        handlers.recurringDetail = [this, &context, popLater](RecurringInvoice& recurring) -> QWidget* {
-            // The template's generated invoices open over it, within the client's screens.
-            auto* pages = new QStackedWidget;
-            auto* detail = new RecurringInvoiceDetailView(context, recurring, &Date::now, pages);
-            pages->addWidget(detail);
-            detail->setInvoiceHandler(generatedInvoiceOpener(pages, detail, recurring.name()));
-            connect(detail, &RecurringInvoiceDetailView::closeRequested, pages, popLater);
-            return pages;
+        handlers.recurringDetail
+            = [this, popLater](RecurringInvoice& recurring) -> QWidget* { return m_screens.recurringDetail(recurring, popLater); };
+        // New documents for the client are written in the client's own company; a new quote over its
+        // detail (once saved the editor becomes the quote's detail), invoices and templates in sheets.
+        handlers.newQuote = [this, popLater](Client& client) -> QWidget* { return m_screens.newQuoteForClient(client, popLater); };
+        handlers.newInvoice = [this, clients](Client& client) -> QWidget* {
+            InvoiceEditorView::Inputs inputs;
+            inputs.newDocumentType = DocumentType::standard;
+            inputs.prefilledClient = &client;
+            m_screens.presentInvoiceEditor(clients, std::move(inputs));
+            return nullptr;
         };
-        // A new quote for the client is written over its detail, in the client's own company; once
-        // saved the editor becomes the quote's detail, which goes back to the client when closing.
-        handlers.newQuote = [this, &context, popLater](Client& client) -> QWidget* {
-            CompanyProfile* profile = CompanyDirectory::profile(client, m_profile->profile(), context);
-            return QuoteEditorPage::makeForClient(m_services, client, profile,
-                [this, &context, popLater](Quote& quote) -> QWidget* {
-                    auto* detail = new QuoteDetailView(context, quote,
-                        CompanyDirectory::profile(quote, m_profile->profile(), context), std::nullopt);
-                    connect(detail, &QuoteDetailView::dismissRequested, detail, popLater);
-                    return detail;
-                },
-                popLater);
+        handlers.newRecurring = [this, clients, clientList, popLater](Client& client) -> QWidget* {
+            // The new template's generated invoices open over the client's detail once the sheet closed.
+            m_screens.presentRecurringEditor(clients, nullptr, &client, [this, clientList, popLater](Invoice* invoice) {
+                if (clientList && invoice)
+                    clientList->pushOverDetail(m_screens.invoiceDetail(*invoice, std::nullopt, popLater));
+            });
+            return nullptr;
         };
         clients->setDocumentHandlers(std::move(handlers));
         // Marked place: the CSV import of clients (setImportHandler) is installed here.
@@ -397,23 +339,22 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             connect(attached, &AttachedNumberAuthority::changed, invoices,
                 [invoices] { invoices->setNumberAuthority(AttachedNumberAuthority::currentNumberAuthority()); });
         InvoiceListNavigation navigation;
-        navigation.invoiceDetail = [this, invoices](Invoice& invoice, std::optional<DocumentMenuAction> action) -> QWidget* {
-            auto* detail = new InvoiceDetailView(m_services.persistence.viewContext(), invoice, m_profile->profile(),
-                m_services.defaults, std::nullopt, action);
-            // Closing (trash, a deleted invoice) goes back to the list once the detail's call returned.
-            connect(detail, &InvoiceDetailView::dismissRequested, invoices,
-                [invoices] { QMetaObject::invokeMethod(invoices, &InvoiceListView::popToList, Qt::QueuedConnection); });
-            return detail;
+        QPointer<InvoiceListView> invoiceList(invoices);
+        navigation.invoiceDetail = [this, invoiceList](Invoice& invoice, std::optional<DocumentMenuAction> action) -> QWidget* {
+            // Closing (trash, a deleted invoice) goes back to the list.
+            return m_screens.invoiceDetail(invoice, action, [invoiceList] {
+                if (invoiceList)
+                    invoiceList->popToList();
+            });
         };
-        navigation.captureFlow = [this](std::optional<DocumentType> type, Client* client, Invoice* duplicateSource) -> QWidget* {
+        navigation.captureFlow = [this, invoices](std::optional<DocumentType> type, Client* client, Invoice* duplicateSource) -> QWidget* {
             InvoiceEditorView::Inputs inputs;
             if (duplicateSource)
                 inputs.duplicateSource = duplicateSource;
             else
                 inputs.newDocumentType = type.value_or(DocumentType::standard);
             inputs.prefilledClient = client;
-            InvoiceEditorSheet::present(this, m_services.persistence.viewContext(), m_services.activeCompany,
-                m_profile->profile(), m_services.defaults, std::move(inputs));
+            m_screens.presentInvoiceEditor(invoices, std::move(inputs));
             return nullptr;
         };
         invoices->setNavigation(std::move(navigation));
@@ -424,76 +365,29 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         return invoices;
     }
     if (tab == AppTab::quotes) {
-        installQuoteDetailInvoiceScreen(m_services);
         auto* quotes = new QuoteListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(), parent);
         quotes->setObjectName(tab.rawValue());
         // New quotes and copies are written in the editor pushed over the list; a saved quote shows
         // its detail screen, in the list and in place of the new-quote flow's editor.
         QuoteListNavigation navigation;
         QPointer<QuoteListView> list(quotes);
-        auto makeDetail = [this, list](Quote& quote, std::optional<DocumentMenuAction> action) -> QuoteDetailView* {
-            auto* detail = new QuoteDetailView(m_services.persistence.viewContext(), quote, m_profile->profile(), action);
-            QObject::connect(detail, &QuoteDetailView::duplicateRequested, detail, [this, list, detail](Quote& source) {
-                // The copy is written in a window-modal sheet; the saved copy then opens in the list.
-                auto* sheet = new SheetDialog(detail->window());
-                sheet->setAttribute(Qt::WA_DeleteOnClose);
-                sheet->setWindowTitle(QStringLiteral("Angebot duplizieren"));
-                sheet->resize(900, 760);
-                QPointer<QDialog> held(sheet);
-                auto* layout = new QVBoxLayout(sheet);
-                layout->setContentsMargins(0, 0, 0, 0);
-                layout->addWidget(QuoteEditorPage::make(m_services, m_profile->profile(), nullptr, &source,
-                    [list, held](const QUuid& saved) {
-                        // Saved: nothing is left to lose, the sheet closes without asking.
-                        if (held)
-                            held->accept();
-                        if (list)
-                            QTimer::singleShot(0, list, [list, saved] {
-                                if (list)
-                                    list->openQuote(saved);
-                            });
-                    },
-                    [held] {
-                        if (held)
-                            held->close();
-                    }));
-                sheet->open();
-            });
-            return detail;
+        const auto popToList = [list] {
+            if (list)
+                list->popToList();
         };
-        navigation.quoteDetail = [makeDetail, list](Quote& quote, std::optional<DocumentMenuAction> action) -> QWidget* {
-            QuoteDetailView* detail = makeDetail(quote, action);
-            QObject::connect(detail, &QuoteDetailView::dismissRequested, detail, [list] {
-                if (list)
-                    QTimer::singleShot(0, list, [list] {
-                        if (list)
-                            list->popToList();
-                    });
-            });
-            return detail;
+        // A copy saved from a detail opens in the list.
+        const auto showQuote = [list](const QUuid& saved) {
+            if (list)
+                list->openQuote(saved);
         };
-        // Both factories serve every window and outlive this one: they hold no pointer into it that
-        // could dangle once it closes.
-        QPointer<SidebarView> self(this);
-        QuoteDetailView::setEditorFactory([services = m_services, self](Quote& quote, std::function<void()> done) -> QWidget* {
-            QuoteEditorView::Inputs inputs;
-            inputs.existingQuote = &quote;
-            inputs.activeCompany = &services.activeCompany;
-            inputs.onSave = [done](const QUuid&) { done(); };
-            inputs.onDismiss = done;
-            ObjectContext& context = services.persistence.viewContext();
-            CompanyProfile* profile = CompanyDirectory::profile(quote, self ? self->m_profile->profile() : nullptr, context);
-            return new QuoteEditorView(context, services.activeCompany.scope(), profile, services.defaults, std::move(inputs));
-        });
-        QuoteCaptureFlow::setDetailScreen([self, makeDetail](Quote& quote) -> QWidget* {
-            return self ? makeDetail(quote, std::nullopt) : nullptr;
-        });
-        navigation.quoteEditor = [this, list](Client* client, Quote* duplicateSource,
+        navigation.quoteDetail = [this, popToList, showQuote](Quote& quote, std::optional<DocumentMenuAction> action) -> QWidget* {
+            return m_screens.quoteDetail(quote, action, popToList, showQuote);
+        };
+        navigation.quoteEditor = [this, popToList, showQuote](Client* client, Quote* duplicateSource,
                                      std::function<void(const QUuid&)> saved) -> QWidget* {
             return QuoteEditorPage::make(m_services, m_profile->profile(), client, duplicateSource, std::move(saved),
-                [list] {
-                    if (list)
-                        list->popToList();
+                popToList, [this, popToList, showQuote](Quote& quote) -> QWidget* {
+                    return m_screens.quoteDetail(quote, std::nullopt, popToList, showQuote);
                 });
         };
         quotes->setNavigation(std::move(navigation));
@@ -535,23 +429,13 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         recurringPages->addWidget(recurring);
         // A generated invoice (from a template's detail, its early generation or a new template's
         // sheet) opens its detail over the recurring screen; going back shows the screen as it was.
-        auto openGeneratedInvoice = generatedInvoiceOpener(recurringPages, recurring,
+        auto openGeneratedInvoice = m_screens.invoiceOpener(recurringPages, recurring,
             LocalizedStrings::text(QStringLiteral("Wiederkehrend")));
         recurring->setInvoiceHandler(openGeneratedInvoice);
         // A new template and "Bearbeiten" open the template editor as a sheet; a new one shows its
         // detail there once saved.
         recurring->setEditorHandler([this, recurring, openGeneratedInvoice](RecurringInvoice* existing) {
-            RecurringEditorSheet::Request request;
-            request.existingItem = existing;
-            request.openInvoice = openGeneratedInvoice;
-            request.editTemplate = [this, recurring](RecurringInvoice* edited) {
-                RecurringEditorSheet::Request again;
-                again.existingItem = edited;
-                RecurringEditorSheet::present(recurring, m_services.persistence.viewContext(), m_services.activeCompany,
-                    m_profile->profile(), m_services.defaults, std::move(again));
-            };
-            RecurringEditorSheet::present(recurring, m_services.persistence.viewContext(), m_services.activeCompany,
-                m_profile->profile(), m_services.defaults, std::move(request));
+            m_screens.presentRecurringEditor(recurring, existing, nullptr, openGeneratedInvoice);
         });
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, recurring, [this] { rebuildScreen(); });
         return recurringPages;

@@ -5,6 +5,7 @@
 
 #include "app/AppServices.h"
 #include "app/AppTab.h"
+#include "app/ScreenFactory.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -14,6 +15,7 @@
 
 class AppState;
 class CompanySheetPresenter;
+class CompanySidebarHeader;
 class CurrentCompanyProfile;
 class Invoice;
 class QLabel;
@@ -40,6 +42,10 @@ public:
     QListWidgetItem* row(AppTab tab) const;
     // The screen the detail column shows; rebuilt with every new navigation identity.
     QWidget* screen() const { return m_screen; }
+    // Builds this window's detail and editor screens.
+    const ScreenFactory& screens() const { return m_screens; }
+    // The active company with the company switch; hidden with a single company.
+    CompanySidebarHeader* companyHeader() const { return m_companyHeader; }
     // The detail column's subtitle: the active company's name while the user keeps several.
     QString subtitle() const;
     // The confirmation of a pending section change while it is shown.
@@ -55,14 +61,14 @@ private:
     void showSectionAlert();
     void listRowChanged(int row);
     QWidget* makeScreen(AppTab tab, QWidget* parent);
-    // Opens a generated invoice's detail over `base`, a page of `pages`; back returns to `base`.
-    std::function<void(Invoice*)> generatedInvoiceOpener(QStackedWidget* pages, QWidget* base, const QString& backTitle);
     // The company sheets of the window this sidebar sits in.
     CompanySheetPresenter* companySheets() const;
 
     AppServices m_services;
     AppState& m_appState;
     CurrentCompanyProfile* m_profile;
+    ScreenFactory m_screens;
+    CompanySidebarHeader* m_companyHeader = nullptr;
     QListWidget* m_list;
     QLabel* m_subtitle;
     QVBoxLayout* m_detailLayout;

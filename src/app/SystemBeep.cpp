@@ -13,5 +13,4 @@ void SystemBeep::beep()
 {
     ++m_count;
     QApplication::beep();
-    Q_EMIT beeped();
 }

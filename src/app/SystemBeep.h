@@ -13,9 +13,6 @@ public:
     void beep();
     int count() const { return m_count; }
 
-Q_SIGNALS:
-    void beeped();
-
 private:
     SystemBeep() = default;
     int m_count = 0;

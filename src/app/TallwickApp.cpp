@@ -4,7 +4,10 @@
 #include "app/AppDelegate.h"
 #include "app/AppLockPasswordDialog.h"
 #include "app/AppLockWindowCoordinator.h"
+#include "app/AppLockManager.h"
 #include "app/AppMenus.h"
+#include "app/UpdateChecker.h"
+#include "app/UpdateNotice.h"
 #include "app/AppWindow.h"
 #include "app/AppWindows.h"
 #include "app/FocusedWindowTracker.h"
@@ -41,6 +44,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QDesktopServices>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -173,11 +177,11 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
             const QList<PendingRecurrenceReleases::Entry> releases = RecurringDraftRelease::rewindTemplate(draft, now);
             return DraftTemplateHook::AfterSave([releases, &defaults] { RecurringDraftRelease::queueReleases(releases, defaults); });
         });
-        // Positions are taken from the catalog of the window's company.
+        // Positions are taken from the catalog of the document's company.
         ObjectContext& view = m_services->persistence.viewContext();
-        ActiveCompany& activeCompany = m_services->activeCompany;
-        auto catalogPicker = [&view, &activeCompany](QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked) {
-            CatalogItemPickerView::present(anchor, view, activeCompany.scope(), [picked](const QList<CatalogItem*>& items) {
+        auto catalogPicker = [&view](QWidget* anchor, const CompanyScope& scope,
+                                 std::function<void(QList<const CatalogItem*>)> picked) {
+            CatalogItemPickerView::present(anchor, view, scope, [picked](const QList<CatalogItem*>& items) {
                 picked(QList<const CatalogItem*>(items.cbegin(), items.cend()));
             });
         };
@@ -186,7 +190,14 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         QuoteEditorView::setCatalogPicker(catalogPicker);
         RecurringInvoiceEditorView::setCatalogPicker(catalogPicker);
     });
-    // Marked place: the update-feed checker is created and started here.
+    trace.run(QStringLiteral("updateChecker"), [&] {
+        // Checks only when asked from the menu; the package manager installs what it finds.
+        m_updates = new UpdateChecker(m_services->defaults, QApplication::applicationVersion(), this);
+        connect(m_updates, &UpdateChecker::finished, this, [](const UpdateChecker::Outcome& outcome) {
+            UpdateNotice::present(QApplication::activeWindow(), outcome, QApplication::applicationVersion(),
+                [](const QUrl& url) { QDesktopServices::openUrl(url); });
+        });
+    });
     trace.run(QStringLiteral("appLockCoordinator"), [&] {
         // Before the first window: a process started with the lock on shows every window covered.
         static AppLockPasswordDialog* prompt = new AppLockPasswordDialog;
@@ -236,10 +247,12 @@ void TallwickApp::buildScenes()
     AppTextSize::followStoredSetting(m_services->defaults);
     m_focus = new FocusedWindowTracker(this);
     m_windows = new AppWindows(*m_services);
-    m_menus = new AppMenus(*m_focus, *m_services,
+    m_menus = new AppMenus(*m_focus, *m_services, AppLockManager::shared(),
         { [this] { m_windows->openAdditionalWindow(); }, [this] { m_windows->showSettingsWindow(); },
-            [this] { requestQuit(); }, [this] { showAbout(); } },
+            [this] { requestQuit(); }, [this] { showAbout(); }, [this] { checkForUpdates(); } },
         this);
+    // Without a feed the item stays available and says so; choosing it explains where a feed is set.
+    updateCheckTip();
     m_windows->setMenuBarBuilder([this](QMenuBar* bar) { m_menus->fill(bar); });
     connect(m_windows, &AppWindows::windowOpened, m_focus, &FocusedWindowTracker::watch);
     connect(m_windows, &AppWindows::windowOpened, m_focus, &FocusedWindowTracker::focusChanged);
@@ -292,6 +305,19 @@ void TallwickApp::requestQuit()
     // The user has decided: windows that would refuse to close are not asked again.
     if (m_delegate->shouldTerminate([] { QCoreApplication::exit(0); }))
         QCoreApplication::exit(0);
+}
+
+void TallwickApp::checkForUpdates()
+{
+    updateCheckTip();
+    m_updates->check();
+}
+
+void TallwickApp::updateCheckTip()
+{
+    const QString tip = m_updates->feedURL() ? QString() : LocalizedStrings::text(QStringLiteral("update.noFeed.tip"));
+    m_menus->checkForUpdates()->setStatusTip(tip);
+    m_menus->checkForUpdates()->setToolTip(tip);
 }
 
 void TallwickApp::showAbout()

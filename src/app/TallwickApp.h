@@ -13,6 +13,7 @@
 
 class AppDelegate;
 class AppMenus;
+class UpdateChecker;
 class AppWindows;
 class FocusedWindowTracker;
 
@@ -42,6 +43,9 @@ public:
     AppWindows& windows() const { return *m_windows; }
     FocusedWindowTracker& focus() const { return *m_focus; }
     AppMenus& menus() const { return *m_menus; }
+    UpdateChecker& updates() const { return *m_updates; }
+    // "Nach Updates suchen …": the feed's answer in a notice; without a feed, the notice says so.
+    void checkForUpdates();
 
     // The first window of the main group, at launch.
     void openMainWindow();
@@ -59,6 +63,7 @@ private:
     void buildScenes();
     void bringWindowForward();
     void showAbout();
+    void updateCheckTip();
 
     QStringList m_startupSteps;
     AppDelegate* m_delegate = nullptr;
@@ -66,4 +71,5 @@ private:
     FocusedWindowTracker* m_focus = nullptr;
     AppWindows* m_windows = nullptr;
     AppMenus* m_menus = nullptr;
+    UpdateChecker* m_updates = nullptr;
 };

@@ -522,8 +522,8 @@ Result<CompanyProfile*> CompanyProfileForm::writeProfile(CompanyProfile* profile
         if (!m_scope.isMain())
             return Error::rule(text("company.profileMissing"));
         profile = context.insert<CompanyProfile>();
-        // Marked place: a new main profile starts with the design of new companies once the
-        // design settings of the documents exist.
+        // A main company made here starts with the design new companies get in the onboarding.
+        profile->setDesignSettings(DesignSettings::standard());
     } else if (CompanyDirectory::scope(*profile) != m_scope) {
         // The form holds the input of its own company only.
         return Error::rule(text("company.profileOfOtherCompany"));

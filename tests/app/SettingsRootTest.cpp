@@ -5,6 +5,8 @@
 #include "app/LegalPages.h"
 #include "app/StoredLogoMigration.h"
 #include "app/SettingsView.h"
+#include "numbering/authority/views/CounterResetCard.h"
+#include "ui/views/ModernActionButton.h"
 #include "app/SystemInfo.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
@@ -49,8 +51,8 @@ TEST_F(SettingsRoot, OneCompanyOffersAddingOneBelowTheProfile)
     settings.show();
     EXPECT_FALSE(settings.companyCard()->isVisible());
     EXPECT_EQ(rowNames(settings),
-        (QStringList { QStringLiteral("companyProfile"), QStringLiteral("companyAdd"), QStringLiteral("units"),
-            QStringLiteral("eInvoice") }));
+        (QStringList { QStringLiteral("companyProfile"), QStringLiteral("companyAdd"), QStringLiteral("invoiceDefaults"),
+            QStringLiteral("units"), QStringLiteral("eInvoice") }));
     EXPECT_EQ(settings.row(QStringLiteral("units"))->titleText(), QStringLiteral("Einheiten"));
     EXPECT_EQ(settings.row(QStringLiteral("companyProfile"))->subtitleText(),
         QStringLiteral("Name, Adresse, Logo und Kontaktdaten"));
@@ -103,6 +105,21 @@ TEST_F(SettingsRoot, ARowOpensItsScreenAndBackLeadsHome)
     ASSERT_NE(back, nullptr);
     back->click();
     EXPECT_EQ(settings.currentScreen(), root);
+}
+
+TEST_F(SettingsRoot, TheInvoiceSettingsOfferTheCounterResetOfTheWindowsCompany)
+{
+    addMainProfile(QStringLiteral("Muster GmbH"));
+    m_company->refresh(view());
+    SettingsView settings(services(), nullptr);
+    settings.show();
+    settings.row(QStringLiteral("invoiceDefaults"))->click();
+    auto* card = settings.currentScreen()->findChild<CounterResetCard*>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->resetButton()->isEnabled()) << "nothing issued yet";
+    card->resetButton()->click();
+    ASSERT_NE(card->confirmation(), nullptr) << "asked first";
+    card->confirmation()->reject();
 }
 
 TEST(SystemInfoAlone, ReadsTheDistributionFromOsRelease)

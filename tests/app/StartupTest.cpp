@@ -34,7 +34,8 @@ TEST_F(Startup, RunsItsStepsInOrderAndOpensTheStoreOnce)
     });
     EXPECT_EQ(app.startupSteps(),
         (QStringList {
-            QStringLiteral("appDelegate"), QStringLiteral("persistence"), QStringLiteral("appLockCoordinator"), QStringLiteral("temporaryFolders"),
+            QStringLiteral("appDelegate"), QStringLiteral("persistence"), QStringLiteral("updateChecker"),
+            QStringLiteral("appLockCoordinator"), QStringLiteral("temporaryFolders"),
             QStringLiteral("receiptWindowOpener") }));
     EXPECT_EQ(storeOpened, 1);
     EXPECT_EQ(&app.services().persistence, m_controller.get());

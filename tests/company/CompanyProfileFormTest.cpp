@@ -46,6 +46,24 @@ TEST_F(CompanyProfileFormTest, WithoutProfileShowsInitialValuesAndSavingCreatesT
     ASSERT_EQ(profiles.size(), 1);
     EXPECT_EQ(profiles.first()->companyName(), QStringLiteral("Bäckerei Korn"));
     EXPECT_FALSE(form.hasUnsavedChanges());
+    // It starts with the design new companies get, stored (it differs from the plain default).
+    EXPECT_EQ(profiles.first()->designSettings().infoBlockAlignment, DesignSettings::InfoBlockAlignment::right);
+    EXPECT_TRUE(profiles.first()->designSettingsData().has_value());
+    EXPECT_EQ(profiles.first()->designSettings().toJSON(), DesignSettings::standard().toJSON());
+}
+
+TEST_F(CompanyProfileFormTest, SavingAnExistingProfileLeavesItsDesign)
+{
+    CompanyProfile* profile = insertMainProfile(view(), QStringLiteral("Korn"));
+    DesignSettings design;
+    design.infoBlockAlignment = DesignSettings::InfoBlockAlignment::din;
+    profile->setDesignSettings(design);
+    ASSERT_SAVED(view());
+    CompanyProfileForm form;
+    loadMain(form);
+    form.edit([](Values& v) { v.companyName = QStringLiteral("Korn & Söhne"); });
+    ASSERT_TRUE(form.save(profile, view(), nullptr).ok());
+    EXPECT_EQ(profile->designSettings().infoBlockAlignment, DesignSettings::InfoBlockAlignment::din);
 }
 
 TEST_F(CompanyProfileFormTest, AdditionalCompanyWithoutProfileFailsAndCreatesNothing)

@@ -334,7 +334,7 @@ TEST_F(RecurringViewsTest, EarlyGenerationAsksThenCreatesOnce)
     RecurringInvoiceDetailView detail(view(), *recurring, [] { return at(2025, 7, 1, 10); });
     detail.early().setSchedulerFactory([this](ObjectContext&) { return scheduler(); });
     QList<Invoice*> created;
-    QObject::connect(&detail, &RecurringInvoiceDetailView::invoiceCreated, [&](Invoice* invoice) { created.append(invoice); });
+    detail.setInvoiceHandler([&](Invoice* invoice) { created.append(invoice); });
     detail.resize(1000, 800);
     detail.show();
     QApplication::processEvents();

@@ -226,14 +226,15 @@ QMenu* CatalogListView::exportMenu()
 {
     QMenu* menu = m_exportButton->menu();
     menu->clear();
-    QAction* import = menu->addAction(SymbolIcon::icon(QStringLiteral("square.and.arrow.down")), text("Importieren…"));
-    import->setObjectName(QStringLiteral("import"));
-    // Marked place: the CSV import wizard for catalog items opens here once it exists.
-    import->setEnabled(bool(m_import));
-    connect(import, &QAction::triggered, this, [this] {
-        if (m_import)
-            m_import();
-    });
+    // The import is offered once an import is installed.
+    if (m_import) {
+        QAction* import = menu->addAction(SymbolIcon::icon(QStringLiteral("square.and.arrow.down")), text("Importieren…"));
+        import->setObjectName(QStringLiteral("import"));
+        connect(import, &QAction::triggered, this, [this] {
+            if (m_import)
+                m_import();
+        });
+    }
     const QList<CatalogItem*>& shown = m_model->shownItems();
     if (!shown.isEmpty() && m_profile) {
         menu->addSection(LocalizedStrings::format(QStringLiteral("%lld Positionen"), { int(shown.size()) }));

@@ -1,6 +1,7 @@
 // The shared frame of the document editors.
 #include "invoices/views/DocumentEditorFrame.h"
 
+#include "company/views/CompanyContextLine.h"
 #include "ui/views/CancelToolbarButton.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/UnsavedChangesGuard.h"
@@ -230,6 +231,23 @@ QMessageBox* DocumentEditorFrame::replaceAlert(QMessageBox::Icon icon, const QSt
     return alert;
 }
 
+QWidget* DocumentEditorFrame::companyHeader(
+    QWidget* content, ActiveCompany* activeCompany, const CompanyScope& documentCompany, QWidget* below)
+{
+    auto* header = new QWidget(content);
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    if (activeCompany) {
+        auto* contextLine = new CompanyContextLine(*activeCompany, std::nullopt, header);
+        contextLine->setEnvironmentScope(documentCompany);
+        column->addWidget(contextLine);
+    }
+    if (below)
+        column->addWidget(below);
+    return header;
+}
+
 QFrame* DocumentEditorFrame::divider(QWidget* parent)
 {
     auto* line = new QFrame(parent);
@@ -283,12 +301,13 @@ void DocumentEditorFrame::pickClient(QWidget& screen, ObjectContext& context, co
 }
 
 void DocumentEditorFrame::pickCatalogItems(
-    const CatalogPicker& picker, QWidget& screen, std::function<void(const QList<const CatalogItem*>&)> add)
+    const CatalogPicker& picker, QWidget& screen, const CompanyScope& scope,
+    std::function<void(const QList<const CatalogItem*>&)> add)
 {
     if (!picker)
         return;
     QPointer<QWidget> alive(&screen);
-    picker(&screen, [alive, add = std::move(add)](const QList<const CatalogItem*>& items) {
+    picker(&screen, scope, [alive, add = std::move(add)](const QList<const CatalogItem*>& items) {
         if (alive)
             add(items);
     });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "catalog/UnitCreationRequest.h"
+#include "company/scope/CompanyScope.h"
 
 #include <QList>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 
 #include <functional>
 
+class ActiveCompany;
 class CardContainer;
 class CatalogItem;
 class Client;
@@ -38,7 +40,9 @@ class DocumentEditorFrame
 public:
     // Picks catalog items for the positions; returns at once, the picked items arrive through the
     // callback (none when cancelled).
-    using CatalogPicker = std::function<void(QWidget* anchor, std::function<void(QList<const CatalogItem*>)> picked)>;
+    // Offers the catalog items of the document's company, whichever company the window shows.
+    using CatalogPicker = std::function<void(
+        QWidget* anchor, const CompanyScope& scope, std::function<void(QList<const CatalogItem*>)> picked)>;
 
     struct Setup
     {
@@ -94,6 +98,10 @@ public:
     QMessageBox* replaceAlert(QMessageBox::Icon icon, const QString& title, const QString& text);
     QMessageBox* alert() const { return m_alert; }
 
+    // The form's header: the line naming the document's company (with `activeCompany`, while the
+    // user keeps several) over `below` (may be null).
+    static QWidget* companyHeader(
+        QWidget* content, ActiveCompany* activeCompany, const CompanyScope& documentCompany, QWidget* below);
     // The thin line between the toolbar and the form, and between rows of a card.
     static QFrame* divider(QWidget* parent);
     // Leaves the screen without saving: `dismiss` when given, otherwise its window closes.
@@ -103,7 +111,8 @@ public:
         UserDefaults& defaults, Client* selected, std::function<void(Client*)> chosen);
     // Runs the installed catalog picker, if any; the picked items reach `add` only while the screen lives.
     static void pickCatalogItems(
-        const CatalogPicker& picker, QWidget& screen, std::function<void(const QList<const CatalogItem*>&)> add);
+        const CatalogPicker& picker, QWidget& screen, const CompanyScope& scope,
+        std::function<void(const QList<const CatalogItem*>&)> add);
     // The sheet on the screen that creates an own unit when a row of `list` asks for one: `apply`
     // gives the unit to that row, and the list offers it from then on.
     static UnitCreationSheet* unitCreation(QWidget& screen, ObjectContext& context, LineItemListView* list,

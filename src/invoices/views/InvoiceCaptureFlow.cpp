@@ -24,6 +24,7 @@ InvoiceCaptureFlow::InvoiceCaptureFlow(ObjectContext& context, const CompanyScop
             Q_EMIT dismissRequested();
     };
     m_editor = new InvoiceEditorView(context, scope, profile, defaults, std::move(inputs));
+    connect(m_editor, &InvoiceEditorView::profileRequested, this, &InvoiceCaptureFlow::profileRequested);
     m_stack->addWidget(m_editor);
 }
 
@@ -34,6 +35,7 @@ void InvoiceCaptureFlow::editorSaved(const QUuid& id)
         return;
     m_detail = new InvoiceDetailView(m_context, *invoice, m_profile, m_defaults);
     connect(m_detail, &InvoiceDetailView::dismissRequested, this, &InvoiceCaptureFlow::dismissRequested);
+    connect(m_detail, &InvoiceDetailView::profileRequested, this, &InvoiceCaptureFlow::profileRequested);
     m_stack->addWidget(m_detail);
     m_stack->setCurrentWidget(m_detail);
     // The editor is still inside its save call: it goes once that has returned.

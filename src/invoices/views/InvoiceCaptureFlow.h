@@ -32,6 +32,8 @@ Q_SIGNALS:
     void dismissRequested();
     // The saved invoice's detail screen now shows in place of the editor.
     void detailShown(InvoiceDetailView* detail);
+    // The editor or the detail asks for the profile of the document's company.
+    void profileRequested(const CompanyScope& scope);
 
 private:
     void editorSaved(const QUuid& id);

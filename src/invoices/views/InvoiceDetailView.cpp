@@ -1,5 +1,7 @@
 // The invoice detail screen: faces, content, guards and the host operations.
 #include "invoices/views/InvoiceDetailView.h"
+#include "invoices/views/RelatedDocumentRow.h"
+#include "model/Quote.h"
 
 #include "numbering/vocabulary/DocumentKindWords.h"
 #include "ui/views/SheetDialog.h"
@@ -200,7 +202,34 @@ void InvoiceDetailView::openInvoice(const QUuid& id)
     popPushed();
     m_pushed = new InvoiceDetailView(m_context, *target, m_currentProfile, m_defaults, m_invoiceID, std::nullopt);
     connect(m_pushed, &InvoiceDetailView::dismissRequested, this, [this] { popPushed(); });
+    connect(m_pushed, &InvoiceDetailView::profileRequested, this, &InvoiceDetailView::profileRequested);
     m_pushedPage = PushedPage::push(*m_faces, m_pushed, navigationTitle(), [this] { popPushed(); });
+}
+
+void InvoiceDetailView::setQuoteScreen(QuoteScreen screen)
+{
+    m_quoteScreen = std::move(screen);
+    // The link to the quote follows; other invoices have none to show.
+    if (m_invoice->sourceQuoteID())
+        build();
+}
+
+void InvoiceDetailView::openSourceQuote()
+{
+    const std::optional<QUuid> quoteID = m_invoice->sourceQuoteID();
+    if (!m_quoteScreen || !quoteID || !Quote::fetch(*quoteID, m_context))
+        return;
+    popPushed();
+    QPointer<InvoiceDetailView> self(this);
+    QWidget* screen = m_quoteScreen(*quoteID, [self] {
+        if (self)
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->popPushed();
+            });
+    });
+    if (screen)
+        m_pushedPage = PushedPage::push(*m_faces, screen, navigationTitle(), [this] { popPushed(); });
 }
 
 void InvoiceDetailView::popPushed()
@@ -352,6 +381,19 @@ QWidget* InvoiceDetailView::buildContent()
 
     for (const InvoiceDetailRules::RelatedRow& row : InvoiceDetailRules::relatedRows(*m_invoice, m_context))
         column->addWidget(InvoiceDetailSections::relatedRow(*this, row, QStringLiteral("relatedRow")));
+    // The quote the invoice was made from leads back to it.
+    if (const Quote* quote = m_invoice->sourceQuoteID() ? Quote::fetch(*m_invoice->sourceQuoteID(), m_context) : nullptr;
+        quote && m_quoteScreen) {
+        InvoiceDetailRules::RelatedRow row;
+        row.symbol = QStringLiteral("doc.text.magnifyingglass");
+        row.title = LocalizedStrings::format(QStringLiteral("Aus Angebot %@"), { quote->displayNumber() });
+        row.subtitle = text("Angebot öffnen");
+        row.target = quote->id();
+        auto* link = new RelatedDocumentRow(row);
+        link->setObjectName(QStringLiteral("sourceQuote"));
+        connect(link, &QAbstractButton::clicked, this, &InvoiceDetailView::openSourceQuote);
+        column->addWidget(link);
+    }
     column->addWidget(InvoiceDetailSections::statusCard(*m_invoice));
     if (InvoiceDetailRules::hasDuplicateNumber(*m_invoice, m_context))
         column->addWidget(InvoiceDetailSections::duplicateNumberBanner());
@@ -533,6 +575,7 @@ void InvoiceDetailView::requestEdit()
     inputs.onDismiss = [this] { QTimer::singleShot(0, this, [this] { closeEditor(); }); };
     m_editor = new InvoiceEditorView(
         m_context, CompanyScope::fromCompanyID(m_invoice->companyID()), invoiceProfile(), m_defaults, std::move(inputs));
+    connect(m_editor, &InvoiceEditorView::profileRequested, this, &InvoiceDetailView::profileRequested);
     m_faces->addWidget(m_editor);
     m_faces->setCurrentWidget(m_editor);
 }
@@ -917,6 +960,7 @@ void InvoiceDetailView::openFollowUp(FollowUp kind)
     inputs.onDismiss = [sheet] { sheet->accept(); };
     auto* editor = new InvoiceEditorView(m_context, CompanyScope::fromCompanyID(m_invoice->companyID()), invoiceProfile(),
         m_defaults, std::move(inputs), sheet);
+    connect(editor, &InvoiceEditorView::profileRequested, this, &InvoiceDetailView::profileRequested);
     layout->addWidget(editor);
     presentSheet(sheet, [this, saved, opens] {
         const std::optional<QUuid> id = *saved;

@@ -4,6 +4,7 @@
 // application installs; they work through the host operations of this screen.
 #pragma once
 
+#include "company/scope/CompanyScope.h"
 #include "invoices/InvoiceAttachmentsDisplay.h"
 #include "lists/DocumentMenuAction.h"
 #include "payments/PaymentEntryState.h"
@@ -67,6 +68,11 @@ public:
     using AuthorityProvider = std::function<std::shared_ptr<NumberAuthority>()>;
     static void setNumberAuthorityProvider(AuthorityProvider provider);
 
+    // The detail screen of the quote the invoice was made from, pushed over this screen; `close`
+    // brings the invoice back. Set by whoever builds the screen; without it the quote is not linked.
+    using QuoteScreen = std::function<QWidget*(const QUuid& quoteID, std::function<void()> close)>;
+    void setQuoteScreen(QuoteScreen screen);
+
     // The follow-up documents the editor sheets write from this invoice.
     enum class FollowUp { creditNote, remainderCreditNote, correction, finalInvoice, duplicate };
 
@@ -110,6 +116,8 @@ public:
     void openRelatedInvoice(const QUuid& id);
     // Pushes the detail of the invoice with this screen as its parent; a missing one pushes nothing.
     void openInvoice(const QUuid& id);
+    // Pushes the detail of the quote the invoice was made from; nothing without one.
+    void openSourceQuote();
     // Shows a PDF in the shared preview sheet.
     void previewPDF(const PDFPreviewItem& item);
     // The payment step: the sheet with these values; once it closed after a confirmation, the
@@ -156,6 +164,8 @@ Q_SIGNALS:
     void dismissRequested();
     // The content was built anew.
     void redrawn();
+    // An editor opened here asks for the profile of its document's company.
+    void profileRequested(const CompanyScope& scope);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -232,6 +242,7 @@ private:
     InvoiceAttachmentsDetailCard* m_attachmentsCard = nullptr;
     InvoiceEditorView* m_editor = nullptr;
     QWidget* m_pushedPage = nullptr;
+    QuoteScreen m_quoteScreen;
     InvoiceDetailView* m_pushed = nullptr;
     QPointer<QMessageBox> m_alert;
     QPointer<QDialog> m_sheet;

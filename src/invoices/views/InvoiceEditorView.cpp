@@ -16,6 +16,7 @@
 #include "invoices/views/LineItemListView.h"
 #include "invoices/views/TaxModePicker.h"
 #include "invoices/views/ValidationHintRow.h"
+#include "company/CompanyDirectory.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
@@ -127,6 +128,13 @@ CompanyProfile* InvoiceEditorView::documentCompany() const
     return m_setup.loadedSnapshot ? m_setup.documentCompany : m_profile;
 }
 
+void InvoiceEditorView::requestProfile()
+{
+    // The profile that lacks what the document asks for is that of the document's own company.
+    const CompanyProfile* company = documentCompany();
+    Q_EMIT profileRequested(company ? CompanyDirectory::scope(*company) : m_scope);
+}
+
 bool InvoiceEditorView::isProfileIncomplete(const CompanyProfile* profile)
 {
     if (!profile)
@@ -185,12 +193,15 @@ void InvoiceEditorView::buildForm()
 {
     m_frame = std::make_unique<DocumentEditorFrame>(*this,
         DocumentEditorFrame::Setup { .save = [this] { attemptSave(); },
-            .openProfile = [this] { Q_EMIT profileRequested(); },
+            .openProfile = [this] { requestProfile(); },
             .header = [this](QWidget* content) -> QWidget* {
                 m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("invoice"), content);
                 connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, &InvoiceEditorView::saveAsNew);
                 connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, &InvoiceEditorView::discardInput);
-                return m_storedNotice;
+                // A document of another company than the window's says whose it is.
+                const CompanyProfile* company = documentCompany();
+                return DocumentEditorFrame::companyHeader(
+                    content, m_inputs.activeCompany, company ? CompanyDirectory::scope(*company) : m_scope, m_storedNotice);
             },
             .appear = [this] { prefillOnAppear(); } });
     QVBoxLayout* left = m_frame->leftColumn();
@@ -327,9 +338,10 @@ void InvoiceEditorView::prefillOnAppear()
         m_unitCreation->setProfile(m_setup.documentCompany);
         m_clientCard->setCompany(m_setup.documentCompany);
         m_documentData->setCompany(m_setup.documentCompany);
-        m_taxCard->setCompany(m_setup.documentCompany);
         m_summary->setCompany(m_setup.documentCompany);
     }
+    // The tax-mode choices depend on the document's company (its flat-rate scheme), known only now.
+    m_taxCard->setCompany(m_setup.documentCompany);
     m_documentData->showLoadedReferences();
     if (m_model->discountValue() != 0)
         m_summary->setDiscountFieldShown(true);
@@ -350,7 +362,7 @@ void InvoiceEditorView::presentValidation(const InvoiceValidationResult& result)
     if (result.hasErrors()) {
         QList<QPair<QString, std::function<void()>>> buttons;
         if (isProfileIncomplete(company))
-            buttons.append({ QStringLiteral("Unternehmensprofil öffnen"), [this] { Q_EMIT profileRequested(); } });
+            buttons.append({ QStringLiteral("Unternehmensprofil öffnen"), [this] { requestProfile(); } });
         buttons.append({ QStringLiteral("OK"), {} });
         showAlert(LocalizedStrings::text(QStringLiteral("Speichern nicht möglich")), errorList(m_model->validationIssues()),
             buttons);
@@ -446,8 +458,9 @@ void InvoiceEditorView::showClientPicker()
 
 void InvoiceEditorView::showCatalogPicker()
 {
-    DocumentEditorFrame::pickCatalogItems(
-        catalogPicker(), *this, [this](const QList<const CatalogItem*>& items) { m_model->addCatalogItems(items); });
+    const CompanyProfile* company = documentCompany();
+    DocumentEditorFrame::pickCatalogItems(catalogPicker(), *this, company ? CompanyDirectory::scope(*company) : m_scope,
+        [this](const QList<const CatalogItem*>& items) { m_model->addCatalogItems(items); });
 }
 
 // ---- Attachments ---------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+class ActiveCompany;
 class AttachmentDropTarget;
 class CardContainer;
 class InvoiceAttachmentsEditorCard;
@@ -70,6 +71,8 @@ public:
         std::function<void(const QUuid&)> onSave;
         // Runs instead of closing the screen's window.
         std::function<void()> onDismiss;
+        // Names the document's company above the form while the user keeps several; none: no line.
+        ActiveCompany* activeCompany = nullptr;
     };
 
     // Picks catalog items for the positions; the application installs the catalog's picker here.
@@ -164,14 +167,15 @@ Q_SIGNALS:
     void hasChangesChanged(bool hasChanges);
     // A background load of attachments has ended and its result was added.
     void attachmentsLoaded();
-    // The window's company profile sheet is wanted (banner or save alert).
-    void profileRequested();
+    // The profile of the document's company is wanted (banner or save alert).
+    void profileRequested(const CompanyScope& scope);
 
 protected:
     // Tab walks the screen in reading order (the frame's rule).
     bool focusNextPrevChild(bool next) override;
 
 private:
+    void requestProfile();
     void buildForm();
     void refresh();
     void refreshHints();

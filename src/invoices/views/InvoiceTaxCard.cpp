@@ -39,8 +39,11 @@ InvoiceTaxCard::InvoiceTaxCard(InvoiceEditorViewModel& model, CompanyProfile* co
 
 void InvoiceTaxCard::setCompany(CompanyProfile* company)
 {
+    // The picker's choices follow the company's country and flat-rate scheme; the same ones keep it.
+    const bool samePicker = company == m_company && m_pickerOffersFlatRate == m_model.companyUsesFlatRate();
     m_company = company;
-    placePicker();
+    if (!samePicker)
+        placePicker();
     refresh();
 }
 
@@ -48,8 +51,9 @@ void InvoiceTaxCard::placePicker()
 {
     const CompanyCountry country
         = m_company ? CompanyCountry::fromStored(m_company->country()) : CompanyCountry(CompanyCountry::germany);
+    m_pickerOffersFlatRate = m_model.companyUsesFlatRate();
     auto* picker = new TaxModePicker(
-        m_model.taxMode(), m_model.flatRateScheme(), country, true, m_model.companyUsesFlatRate(), this);
+        m_model.taxMode(), m_model.flatRateScheme(), country, true, m_pickerOffersFlatRate, this);
     connect(picker, &TaxModePicker::taxModeChosen, &m_model, &InvoiceEditorViewModel::setTaxMode);
     connect(picker, &TaxModePicker::flatRateChosen, &m_model, &InvoiceEditorViewModel::setFlatRateScheme);
     if (m_picker) {

@@ -35,6 +35,7 @@ private:
     CompanyProfile* m_company;
     QVBoxLayout* m_layout;
     TaxModePicker* m_picker = nullptr;
+    bool m_pickerOffersFlatRate = false;
     QWidget* m_suggestion;
     SymbolCaption* m_reverseChargeHint;
     ModernToggle* m_gross;

@@ -296,7 +296,8 @@ void InvoiceListView::refresh()
         {duplicates.size()}));
 
     CompanyProfile *profile = m_profile ? m_profile() : nullptr;
-    m_datev->setVisible(profile && profile->isValid() && profile->datevEnabled());
+    // Offered only where it leads somewhere: a company that uses DATEV and an export to open.
+    m_datev->setVisible(bool(m_navigation.datevExport) && profile && profile->isValid() && profile->datevEnabled());
 
     if (!result.rows.isEmpty()) {
         m_content->setCurrentWidget(m_list);

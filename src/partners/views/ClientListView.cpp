@@ -82,8 +82,9 @@ ClientListView::ClientListView(ObjectContext& context, const CompanyScope& scope
     m_importButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_importButton->setToolTip(text("Kunden importieren"));
     m_importButton->setAutoRaise(true);
-    // Marked place: the CSV import wizard for clients is installed with setImportHandler.
+    // Shown once a CSV import for clients is installed with setImportHandler.
     m_importButton->setEnabled(false);
+    m_importButton->setVisible(false);
     header->addWidget(m_importButton);
 
     m_newClient = new ModernActionButton(QStringLiteral("Neuer Kunde"), QStringLiteral("plus"),
@@ -200,6 +201,7 @@ void ClientListView::setImportHandler(std::function<void()> handler)
 {
     m_import = std::move(handler);
     m_importButton->setEnabled(bool(m_import));
+    m_importButton->setVisible(bool(m_import));
 }
 
 void ClientListView::rowClicked(const QModelIndex& index)

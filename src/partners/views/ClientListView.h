@@ -48,6 +48,9 @@ public:
     // ---- Seams the application installs -----------------------------------------------------------
     // New documents for a client and opening its documents, handed to every client detail.
     void setDocumentHandlers(ClientDocumentHandlers handlers);
+    // Shows a screen over the client detail (a document opened from a sheet the detail started),
+    // replacing any shown there.
+    void pushOverDetail(QWidget* screen);
     // Takes away the screen pushed over the client detail (a template's detail that closes itself).
     void popOverDetail();
     // Opens the CSV import for clients; without it "Import" is disabled.
@@ -92,7 +95,6 @@ private:
     void updateSelectionBar();
     void rowClicked(const QModelIndex& index);
     void push(QWidget* screen, std::function<void()> back = {});
-    void pushOverDetail(QWidget* screen);
     void readFiguresInView();
 
     ObjectContext& m_context;

@@ -71,7 +71,7 @@ QuoteDetailView::InvoiceScreen& quoteDetailInvoiceScreen()
     return factory;
 }
 
-QuoteDetailView::EditorFactory& editorFactory()
+QuoteDetailView::EditorFactory& sharedEditorFactory()
 {
     static QuoteDetailView::EditorFactory factory;
     return factory;
@@ -102,7 +102,25 @@ void QuoteDetailView::setInvoiceScreen(InvoiceScreen factory)
 
 void QuoteDetailView::setEditorFactory(EditorFactory factory)
 {
-    editorFactory() = std::move(factory);
+    sharedEditorFactory() = std::move(factory);
+}
+
+void QuoteDetailView::setScreens(InvoiceScreen invoiceScreen, EditorFactory editor)
+{
+    m_invoiceScreenFactory = std::move(invoiceScreen);
+    m_editorFactory = std::move(editor);
+    // "Bearbeiten" follows the editor.
+    redraw();
+}
+
+const QuoteDetailView::InvoiceScreen& QuoteDetailView::invoiceScreenFactory() const
+{
+    return m_invoiceScreenFactory ? m_invoiceScreenFactory : quoteDetailInvoiceScreen();
+}
+
+const QuoteDetailView::EditorFactory& QuoteDetailView::editorFactory() const
+{
+    return m_editorFactory ? m_editorFactory : sharedEditorFactory();
 }
 
 void QuoteDetailView::setNumberAuthority(std::shared_ptr<NumberAuthority> authority)
@@ -267,15 +285,17 @@ void QuoteDetailView::issueIfNeeded(std::function<void()> then)
 
 void QuoteDetailView::presentUncertainty()
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Nummer nicht bestätigt"),
-        QStringLiteral("Wir konnten die nächste Nummer gerade nicht im gemeinsamen Nummernspeicher reservieren (keine Verbindung). "
-                       "Auf einem anderen Rechner könnte dieselbe Nummer entstehen."),
-        QMessageBox::NoButton, this);
+    // The number is claimed from the counter store the application attached, not from a cloud.
+    const QString title = LocalizedStrings::text(QStringLiteral("Angebotsnummer kann nicht eindeutig bestätigt werden"));
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setInformativeText(LocalizedStrings::text(QStringLiteral("issue.uncertainty.counterStore")));
     box->setObjectName(QStringLiteral("issueUncertainty"));
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QAbstractButton* retry = box->addButton(QStringLiteral("Erneut versuchen"), QMessageBox::AcceptRole);
-    QAbstractButton* force = box->addButton(QStringLiteral("Trotzdem ausstellen (ohne Garantie)"), QMessageBox::DestructiveRole);
-    QAbstractButton* keep = box->addButton(QStringLiteral("Als Entwurf behalten"), QMessageBox::RejectRole);
+    QAbstractButton* retry = box->addButton(LocalizedStrings::text(QStringLiteral("Erneut versuchen")), QMessageBox::AcceptRole);
+    QAbstractButton* force = box->addButton(
+        LocalizedStrings::text(QStringLiteral("Trotzdem ausstellen (ohne Garantie)")), QMessageBox::DestructiveRole);
+    QAbstractButton* keep
+        = box->addButton(LocalizedStrings::text(QStringLiteral("Als Entwurf behalten")), QMessageBox::RejectRole);
     connect(retry, &QAbstractButton::clicked, this, &QuoteDetailView::retryIssue);
     connect(force, &QAbstractButton::clicked, this, &QuoteDetailView::forceIssue);
     connect(keep, &QAbstractButton::clicked, this, &QuoteDetailView::keepDraft);
@@ -370,7 +390,6 @@ void QuoteDetailView::convertToInvoice()
     if (!made)
         return showError(errorText(made.error()));
     // The screen stays: the converted quote shows its banner and its link to the invoice.
-    Q_EMIT invoiceCreated(made.value()->id());
     redraw();
 }
 
@@ -412,7 +431,6 @@ void QuoteDetailView::createPartialInvoice(const QList<QuoteLineItem*>& lines)
 
 void QuoteDetailView::openCreatedInvoice(const QUuid& id)
 {
-    Q_EMIT invoiceCreated(id);
     // On the next turn, once the sheet that made the invoice has closed.
     QPointer<QuoteDetailView> self(this);
     QTimer::singleShot(0, this, [self, id] {
@@ -424,11 +442,11 @@ void QuoteDetailView::openCreatedInvoice(const QUuid& id)
 void QuoteDetailView::openInvoice(const QUuid& invoiceID)
 {
     Invoice* invoice = Invoice::fetch(invoiceID, m_context);
-    if (!invoice || !quoteDetailInvoiceScreen())
+    if (!invoice || !invoiceScreenFactory())
         return;
     closeInvoice();
     QPointer<QuoteDetailView> self(this);
-    QWidget* screen = quoteDetailInvoiceScreen()(m_context, *invoice, m_profile, [self] {
+    QWidget* screen = invoiceScreenFactory()(m_context, *invoice, m_profile, [self] {
         // Later: the invoice screen may still be inside the call that closes it.
         if (self)
             QTimer::singleShot(0, self, [self] {
@@ -904,6 +922,19 @@ QWidget* QuoteDetailView::buildActions()
             line->addWidget(new SymbolView(QStringLiteral("checkmark.seal.fill"), FontSpec(TextStyle::Title2), green, banner));
             line->addWidget(new StyledLabel(QStringLiteral("In Rechnung umgewandelt"), FontSpec(TextStyle::Body, QFont::DemiBold),
                 green, banner), 1);
+            // The invoice made from the quote is one click away.
+            if (const std::optional<QUuid> invoiceID = m_quote->convertedToInvoiceID();
+                invoiceID && invoiceScreenFactory()) {
+                if (const Invoice* invoice = Invoice::fetch(*invoiceID, m_context)) {
+                    auto* open = new QPushButton(SymbolIcon::icon(QStringLiteral("arrow.right.circle")),
+                        LocalizedStrings::format(QStringLiteral("Rechnung %@ öffnen"), { invoice->displayNumber() }), banner);
+                    open->setObjectName(QStringLiteral("openConvertedInvoice"));
+                    open->setFlat(true);
+                    const QUuid id = *invoiceID;
+                    connect(open, &QPushButton::clicked, this, [this, id] { openInvoice(id); });
+                    line->addWidget(open);
+                }
+            }
             column->addWidget(banner);
             break;
         }

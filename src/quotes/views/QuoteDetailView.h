@@ -46,6 +46,9 @@ public:
     // The application installs the quote editor here; without it "Bearbeiten" is not offered.
     using EditorFactory = std::function<QWidget*(Quote& quote, std::function<void()> done)>;
     static void setEditorFactory(EditorFactory factory);
+    // The invoice screen and the in-place editor of this one screen, set by whoever builds it; they
+    // take the place of the process-wide ones above, which remain for screens built on their own.
+    void setScreens(InvoiceScreen invoiceScreen, EditorFactory editor);
     // Replaces the application's number authority for issuing (tests); none restores it.
     static void setNumberAuthority(std::shared_ptr<NumberAuthority> authority);
 
@@ -109,7 +112,6 @@ public:
 
 Q_SIGNALS:
     void redrawn();
-    void invoiceCreated(const QUuid& id);
     // "Angebot duplizieren": the presenter opens the editor for a copy and then the saved copy.
     void duplicateRequested(Quote& source);
     // The quote went to the trash: the presenter closes the screen.
@@ -146,8 +148,13 @@ private:
     QAbstractButton* makeTile(QuoteDetailActions::Element element, const QString& symbol, const QColor& tint,
         const QString& title, const QString& subtitle, std::function<void()> action);
 
+    const InvoiceScreen& invoiceScreenFactory() const;
+    const EditorFactory& editorFactory() const;
+
     ObjectContext& m_context;
     Quote* m_quote;
+    InvoiceScreen m_invoiceScreenFactory;
+    EditorFactory m_editorFactory;
     CompanyProfile* m_profile;
     std::optional<DocumentMenuAction> m_initialAction;
     bool m_initialActionDone = false;

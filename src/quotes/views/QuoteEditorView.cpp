@@ -4,7 +4,6 @@
 #include "quotes/QuoteEditorSummary.h"
 #include "quotes/views/QuoteEditorLineItems.h"
 
-#include "company/views/CompanyContextLine.h"
 #include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/views/DocumentEditorFrame.h"
 #include "invoices/views/FlatRateSuggestionHint.h"
@@ -136,20 +135,10 @@ void QuoteEditorView::buildForm()
     m_frame = std::make_unique<DocumentEditorFrame>(*this,
         DocumentEditorFrame::Setup { .save = [this] { save(); },
             .header = [this](QWidget* content) -> QWidget* {
-                auto* header = new QWidget(content);
-                auto* column = new QVBoxLayout(header);
-                column->setContentsMargins(0, 0, 0, 0);
-                column->setSpacing(12);
-                if (m_inputs.activeCompany) {
-                    auto* contextLine = new CompanyContextLine(*m_inputs.activeCompany, std::nullopt, header);
-                    contextLine->setEnvironmentScope(m_scope);
-                    column->addWidget(contextLine);
-                }
-                m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("quote"), header);
+                m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("quote"), content);
                 connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, &QuoteEditorView::saveAsNew);
                 connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, &QuoteEditorView::discardInput);
-                column->addWidget(m_storedNotice);
-                return header;
+                return DocumentEditorFrame::companyHeader(content, m_inputs.activeCompany, m_scope, m_storedNotice);
             },
             .appear = [this] { setUpOnAppear(); } });
     QVBoxLayout* left = m_frame->leftColumn();
@@ -503,7 +492,7 @@ void QuoteEditorView::showClientPicker()
 void QuoteEditorView::showCatalogPicker()
 {
     DocumentEditorFrame::pickCatalogItems(
-        catalogPicker(), *this, [this](const QList<const CatalogItem*>& items) { m_model->addCatalogItems(items); });
+        catalogPicker(), *this, m_scope, [this](const QList<const CatalogItem*>& items) { m_model->addCatalogItems(items); });
 }
 
 ModernActionButton* QuoteEditorView::clientButton() const

@@ -198,7 +198,6 @@ RecurringInvoiceDetailView::RecurringInvoiceDetailView(
             m_editHandler(this->recurring());
     });
     connect(m_early, &EarlyRecurringGeneration::workingChanged, this, [this] { rebuild(); });
-    connect(m_early, &EarlyRecurringGeneration::created, this, &RecurringInvoiceDetailView::invoiceCreated);
     connect(m_early, &EarlyRecurringGeneration::created, this, [this](Invoice* invoice) {
         if (m_invoiceHandler)
             m_invoiceHandler(invoice);

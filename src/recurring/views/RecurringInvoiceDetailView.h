@@ -55,8 +55,6 @@ public:
 Q_SIGNALS:
     // The template is gone or deleted: the screen is to be left.
     void closeRequested();
-    // An early generation made this invoice.
-    void invoiceCreated(Invoice* invoice);
 
 private:
     void contextChanged(const ObjectChanges& changes);

@@ -230,7 +230,13 @@ void RecurringInvoiceEditorView::buildForm()
 {
     m_frame = std::make_unique<DocumentEditorFrame>(*this,
         DocumentEditorFrame::Setup { .save = [this] { requestSave(); },
-            .openProfile = [this] { Q_EMIT profileRequested(); },
+            .openProfile = [this] { Q_EMIT profileRequested(m_scope); },
+            .header = [this](QWidget* content) -> QWidget* {
+                // A template of another company than the window's says whose it is.
+                return m_inputs.activeCompany
+                    ? DocumentEditorFrame::companyHeader(content, m_inputs.activeCompany, m_scope, nullptr)
+                    : nullptr;
+            },
             .appear = [this] { prepareOnAppear(); } });
     m_frame->titleLabel()->setText(title());
     QVBoxLayout* left = m_frame->leftColumn();
@@ -938,7 +944,7 @@ void RecurringInvoiceEditorView::showClientPicker()
 
 void RecurringInvoiceEditorView::showCatalogPicker()
 {
-    DocumentEditorFrame::pickCatalogItems(catalogPicker(), *this,
+    DocumentEditorFrame::pickCatalogItems(catalogPicker(), *this, m_scope,
         [this](const QList<const CatalogItem*>& items) { m_form->document().addCatalogItems(items); });
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class ActiveCompany;
 class CardContainer;
 class CatalogItem;
 class Client;
@@ -47,6 +48,8 @@ public:
         std::function<void(RecurringInvoice*)> onSave {};
         // Runs instead of closing the screen's window.
         std::function<void()> onDismiss {};
+        // Names the template's company above the form while the user keeps several; none: no line.
+        ActiveCompany* activeCompany = nullptr;
     };
 
     // Picks catalog items for the lines; the application installs the catalog's picker.
@@ -94,8 +97,8 @@ public:
 
 Q_SIGNALS:
     void hasChangesChanged(bool hasChanges);
-    // The window's company profile sheet is wanted.
-    void profileRequested();
+    // The profile of the template's company is wanted.
+    void profileRequested(const CompanyScope& scope);
 
 protected:
     // Tab walks the screen in reading order (the frame's rule).

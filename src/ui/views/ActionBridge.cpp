@@ -12,14 +12,9 @@ ActionBridge::ActionBridge(std::function<void()> action, QWidget* parent)
 
 void ActionBridge::setTrigger(bool trigger)
 {
-    if (trigger == m_trigger)
-        return;
-    m_trigger = trigger;
-    Q_EMIT triggerChanged(m_trigger);
+    // The trigger is back at false before the action runs: it never stays set.
     if (!trigger)
         return;
-    m_trigger = false;
-    Q_EMIT triggerChanged(false);
     if (m_action)
         m_action();
 }

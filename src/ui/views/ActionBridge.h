@@ -9,7 +9,7 @@
 class ActionBridge : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(bool trigger READ trigger WRITE setTrigger NOTIFY triggerChanged)
+    Q_PROPERTY(bool trigger READ trigger WRITE setTrigger)
 
 public:
     ActionBridge(std::function<void()> action, QWidget* parent);
@@ -18,9 +18,6 @@ public:
     // A change to true resets the trigger first and then runs the action once; a change to false
     // does nothing.
     void setTrigger(bool trigger);
-
-Q_SIGNALS:
-    void triggerChanged(bool trigger);
 
 private:
     std::function<void()> m_action;

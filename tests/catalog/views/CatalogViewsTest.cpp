@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QAction>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -217,22 +218,28 @@ TEST_F(CatalogViewsTest, ExportMenuOffersExportsOnlyWithShownItemsAndAProfile)
     EXPECT_EQ(empty->emptyTitle()->text(), QStringLiteral("Keine Positionen"));
     EXPECT_FALSE(empty->selectButton()->isEnabled());
     EXPECT_FALSE(empty->filterButton()->isVisible());
-    EXPECT_EQ(actionTexts(empty->exportMenu()), QStringList{ QStringLiteral("Importieren…") });
+    // The import shows only once an import is installed; until then nothing leads there.
+    EXPECT_EQ(actionTexts(empty->exportMenu()), QStringList());
+    int imports = 0;
+    empty->setImportHandler([&] { ++imports; });
+    QMenu* withImport = empty->exportMenu();
+    EXPECT_EQ(actionTexts(withImport), QStringList{ QStringLiteral("Importieren…") });
+    withImport->findChild<QAction*>(QStringLiteral("import"))->trigger();
+    EXPECT_EQ(imports, 1);
     empty.reset();
 
     fillCatalog();
     auto screen = listView();
     screen->setPriceListDrawer([](const CompanyProfile&, const QList<CatalogItem*>&, Date) { return QByteArray("%PDF"); });
     EXPECT_EQ(actionTexts(screen->exportMenu()),
-        (QStringList{ QStringLiteral("Importieren…"), QStringLiteral("[10 Positionen]"), QStringLiteral("Katalog als PDF…"),
-            QStringLiteral("CSV exportieren…") }));
+        (QStringList{ QStringLiteral("[10 Positionen]"), QStringLiteral("Katalog als PDF…"), QStringLiteral("CSV exportieren…") }));
     QMenu* menu = screen->exportMenu();
     menu->popup(screen->mapToGlobal(QPoint(600, 60)));
     render(menu, QStringLiteral("catalog-export-menu.png"));
     menu->hide();
 
     auto noProfile = std::make_unique<CatalogListView>(view(), CompanyScope::main(), nullptr);
-    EXPECT_EQ(actionTexts(noProfile->exportMenu()), QStringList{ QStringLiteral("Importieren…") });
+    EXPECT_EQ(actionTexts(noProfile->exportMenu()), QStringList());
 }
 
 TEST_F(CatalogViewsTest, ExportsHoldExactlyTheShownItems)

@@ -181,21 +181,26 @@ TEST(DocumentEditorFrameTest, CatalogItemsReachOnlyAScreenThatStillLives)
 {
     std::function<void(QList<const CatalogItem*>)> deliver;
     QWidget* anchor = nullptr;
+    std::optional<CompanyScope> askedScope;
     const DocumentEditorFrame::CatalogPicker picker
-        = [&](QWidget* shownOn, std::function<void(QList<const CatalogItem*>)> picked) {
+        = [&](QWidget* shownOn, const CompanyScope& scope, std::function<void(QList<const CatalogItem*>)> picked) {
               anchor = shownOn;
+              askedScope = scope;
               deliver = std::move(picked);
           };
     int added = 0;
     auto screen = std::make_unique<QWidget>();
+    // The picker offers the catalog of the document's company, handed through as it is.
+    const CompanyScope documentCompany = CompanyScope::additional(QUuid::createUuid());
     DocumentEditorFrame::pickCatalogItems(
-        picker, *screen, [&](const QList<const CatalogItem*>& items) { added += int(items.size()); });
+        picker, *screen, documentCompany, [&](const QList<const CatalogItem*>& items) { added += int(items.size()); });
     EXPECT_EQ(anchor, screen.get());
+    EXPECT_EQ(askedScope, documentCompany);
     deliver({ nullptr, nullptr });
     EXPECT_EQ(added, 2);
 
-    DocumentEditorFrame::pickCatalogItems(
-        picker, *screen, [&](const QList<const CatalogItem*>& items) { added += int(items.size()); });
+    DocumentEditorFrame::pickCatalogItems(picker, *screen, CompanyScope::main(),
+        [&](const QList<const CatalogItem*>& items) { added += int(items.size()); });
     screen.reset();
     deliver({ nullptr });
     EXPECT_EQ(added, 2);
@@ -203,6 +208,7 @@ TEST(DocumentEditorFrameTest, CatalogItemsReachOnlyAScreenThatStillLives)
     // Without an installed picker nothing opens.
     QWidget other;
     deliver = nullptr;
-    DocumentEditorFrame::pickCatalogItems({}, other, [&](const QList<const CatalogItem*>&) { ++added; });
+    DocumentEditorFrame::pickCatalogItems(
+        {}, other, CompanyScope::main(), [&](const QList<const CatalogItem*>&) { ++added; });
     EXPECT_FALSE(deliver);
 }

@@ -274,14 +274,18 @@ TEST_F(InvoiceEditorViewTest, CatalogButtonHandsPickedItemsToThePositions)
 {
     CatalogItem* item = addCatalogItem(QStringLiteral("Wartung"), 80, 0.19);
     int asked = 0;
-    InvoiceEditorView::setCatalogPicker([&](QWidget*, std::function<void(QList<const CatalogItem*>)> picked) {
-        ++asked;
-        picked({ item });
-    });
+    std::optional<CompanyScope> scope;
+    InvoiceEditorView::setCatalogPicker(
+        [&](QWidget*, const CompanyScope& company, std::function<void(QList<const CatalogItem*>)> picked) {
+            ++asked;
+            scope = company;
+            picked({ item });
+        });
     InvoiceEditorView& screen = open();
     screen.lineItems()->addButton(1)->click();
     InvoiceEditorView::setCatalogPicker({});
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(scope, CompanyScope::main()) << "the catalog of the document's company";
     ASSERT_EQ(screen.model().lineItems().size(), 1);
     EXPECT_EQ(screen.model().lineItems().first().name, QStringLiteral("Wartung"));
 }
@@ -334,6 +338,34 @@ TEST_F(InvoiceEditorViewTest, PicturesOfTheScreen)
         ASSERT_TRUE(screen.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/invoice-editor-narrow.png")));
         EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InvoiceEditorViewTest, TheFlatRateStaysOfferedAfterSwitchingToRegularAndBack)
+{
+    // A farm under the agricultural flat rate: its documents start with the scheme.
+    m_company->setFlatRateSchemeRaw(QStringLiteral("de.24"));
+    ASSERT_SAVED(view());
+    InvoiceEditorView& screen = open();
+    TaxModePicker* picker = screen.taxModePicker();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(picker->options().contains(TaxModeChoice::agriculturalFlatRate));
+
+    screen.taxModePicker()->choose(TaxModeChoice::regular);
+    EXPECT_EQ(screen.model().flatRateScheme(), std::nullopt);
+    ASSERT_TRUE(screen.taxModePicker()->options().contains(TaxModeChoice::agriculturalFlatRate))
+        << "the company's scheme is still offered once the document left it";
+    screen.taxModePicker()->choose(TaxModeChoice::agriculturalFlatRate);
+    EXPECT_EQ(screen.model().flatRateScheme(), std::optional(FlatRateScheme(FlatRateScheme::germanAgriculture)));
+
+    // A company without the scheme does not offer it.
+    m_company->setFlatRateSchemeRaw(std::nullopt);
+    ASSERT_SAVED(view());
+    InvoiceEditorView& plain = open();
+    EXPECT_FALSE(plain.taxModePicker()->options().contains(TaxModeChoice::agriculturalFlatRate));
 }
 
 } // namespace

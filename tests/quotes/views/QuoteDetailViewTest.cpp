@@ -178,8 +178,11 @@ TEST_F(QuoteDetailViewTest, UncertainNumberAsksAndRunsTheWaitingActionAtMostOnce
     int ran = 0;
     screen.issueIfNeeded([&] { ++ran; });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() != nullptr; }, 10000));
-    EXPECT_TRUE(screen.uncertaintyDialog()->text().contains(QStringLiteral("gemeinsamen Nummernspeicher")));
-    EXPECT_FALSE(screen.uncertaintyDialog()->text().contains(QStringLiteral("iCloud")));
+    EXPECT_EQ(screen.uncertaintyDialog()->windowTitle(),
+        QStringLiteral("Angebotsnummer kann nicht eindeutig bestätigt werden"));
+    EXPECT_EQ(screen.uncertaintyDialog()->text(), screen.uncertaintyDialog()->windowTitle());
+    EXPECT_TRUE(screen.uncertaintyDialog()->informativeText().contains(QStringLiteral("gemeinsamen Nummernspeicher")));
+    EXPECT_FALSE(screen.uncertaintyDialog()->informativeText().contains(QStringLiteral("iCloud")));
     detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Als Entwurf behalten"))->click();
     EXPECT_FALSE(screen.hasPendingIssuedAction());
     EXPECT_EQ(q->statusRaw(), QStringLiteral("draft"));
