@@ -20,9 +20,7 @@ class CounterAuthoritySettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_server = PostgresTestServer::shared();
-        if (!m_server)
-            GTEST_SKIP() << "PostgreSQL server not available: " << PostgresTestServer::why().toStdString();
+        TALLWICK_REQUIRE_POSTGRES(m_server);
     }
     std::optional<QString> attach(const CounterDatabase& database, const QString& password)
     {

@@ -12,9 +12,8 @@
 
 TEST(ManyProcessClaims, NoTwoProcessesEverGetTheSameNumber)
 {
-    PostgresTestServer* server = PostgresTestServer::shared();
-    if (!server)
-        GTEST_SKIP() << "PostgreSQL server not available: " << PostgresTestServer::why().toStdString();
+    PostgresTestServer* server = nullptr;
+    TALLWICK_REQUIRE_POSTGRES(server);
     const CounterDatabase database = server->database();
     // An empty database: the processes also race to create the table.
     ASSERT_TRUE(server->execute(QStringLiteral("DROP TABLE IF EXISTS document_number_counter")));

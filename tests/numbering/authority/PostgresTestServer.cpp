@@ -1,6 +1,7 @@
 // The throw-away PostgreSQL server of the tests.
 #include "PostgresTestServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -63,6 +64,40 @@ PostgresTestServer* PostgresTestServer::shared()
 QString PostgresTestServer::why()
 {
     return g_why;
+}
+
+bool PostgresTestServer::mustRun()
+{
+    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+bool PostgresTestServer::startGuard(QString& failure) const
+{
+    // A shell in a session of its own waits for this program to end, however it ends, then stops
+    // the server at once and removes the cluster's folder. After a normal end both are gone already.
+    const QString data = m_folder->filePath(QStringLiteral("data"));
+    QStringList stop { m_binaries + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-m"),
+        QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop") };
+    if (!m_runAs.isEmpty())
+        stop = QStringList { QStringLiteral("runuser"), QStringLiteral("-u"), m_runAs, QStringLiteral("--") } + stop;
+    const QString script = QStringLiteral("while [ -d \"/proc/$0\" ]; do sleep 1; done; \"$@\" >/dev/null 2>&1; "
+                                          "rm -rf \"$GUARDED_FOLDER\"");
+    QProcess guard;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GUARDED_FOLDER"), m_folder->path());
+    guard.setProcessEnvironment(environment);
+    guard.setProgram(QStringLiteral("setsid"));
+    guard.setArguments(QStringList { QStringLiteral("sh"), QStringLiteral("-c"), script,
+                           QString::number(QCoreApplication::applicationPid()) }
+        + stop);
+    guard.setStandardInputFile(QProcess::nullDevice());
+    guard.setStandardOutputFile(QProcess::nullDevice());
+    guard.setStandardErrorFile(QProcess::nullDevice());
+    if (!guard.startDetached()) {
+        failure = QStringLiteral("cannot start the guard process (setsid, sh)");
+        return false;
+    }
+    return true;
 }
 
 void PostgresTestServer::stopShared()
@@ -154,6 +189,8 @@ bool PostgresTestServer::start(QString& failure)
             failure))
         return false;
     m_running = true;
+    if (!startGuard(failure))
+        return false;
     return execute(QStringLiteral("SELECT 1"));
 }
 

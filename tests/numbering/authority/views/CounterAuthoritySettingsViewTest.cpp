@@ -30,9 +30,7 @@ class CounterAuthoritySettingsViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_server = PostgresTestServer::shared();
-        if (!m_server)
-            GTEST_SKIP() << "PostgreSQL server not available: " << PostgresTestServer::why().toStdString();
+        TALLWICK_REQUIRE_POSTGRES(m_server);
     }
     std::unique_ptr<CounterAuthoritySettingsView> page()
     {
