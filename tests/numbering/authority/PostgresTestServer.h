@@ -23,6 +23,10 @@ public:
     CounterDatabase database() const;
     QString password() const { return m_password; }
     int port() const { return m_port; }
+    // The server speaks TLS with a certificate for "localhost" and 127.0.0.1 signed by a CA made for
+    // this run (caCertificate); otherCaCertificate is a CA that signed nothing of it.
+    QString caCertificate() const { return m_folder->filePath(QStringLiteral("ca.crt")); }
+    QString otherCaCertificate() const { return m_folder->filePath(QStringLiteral("other-ca.crt")); }
     QString folder() const { return m_folder->path(); }
     // Runs SQL as the owner of the cluster; false on failure.
     bool execute(const QString& sql) const;
@@ -33,6 +37,8 @@ private:
     PostgresTestServer() = default;
     bool start(QString& failure);
     bool run(const QString& program, const QStringList& arguments, QString& failure, int timeoutMs = 60000) const;
+    // The CA, the server's key and certificate, and an unrelated CA, made with openssl.
+    bool makeCertificates(QString& failure) const;
     // Starts the process that stops the server and removes its folder once this program is gone.
     bool startGuard(QString& failure) const;
 
