@@ -170,7 +170,7 @@ QString issueConfirmationMessage(const Invoice& invoice, const CompanyProfile* c
         message += paragraph
             + text(ifDifferent ? "issueConfirm.serviceDateMissingIfDifferent" : "issueConfirm.serviceDateMissing");
     }
-    for (const ValidationIssue& warning : InvoiceAmountRules::austrianVATIDIssues(invoice, company))
+    for (const ValidationIssue& warning : InvoiceAmountRules::vatIDWarnings(invoice, company))
         message += paragraph + warning.message;
     return message;
 }

@@ -3,7 +3,6 @@
 
 #include "einvoice/archive/InvoiceArchive.h"
 #include "einvoice/archive/InvoiceDocuments.h"
-#include "einvoice/checks/EInvoicePrecheck.h"
 #include "einvoice/checks/EInvoiceValidator.h"
 #include "einvoice/checks/PeppolPrecheck.h"
 #include "model/CompanyProfile.h"
@@ -40,19 +39,25 @@ QStringList missingEInvoiceFields(Invoice& invoice, const CompanyProfile* compan
         return {};
     if (!company)
         return { text("Unternehmensprofil") };
-    return EInvoiceValidator::sellerMissingFields(*company) + EInvoiceValidator::issues(invoice);
+    return EInvoiceValidator::allIssues(invoice, sellerOf(invoice, *company), EInvoiceFormat::cii);
 }
 
 std::optional<QString> eInvoiceExportWarning(Invoice& invoice, const CompanyProfile* company)
 {
-    const QStringList missing = missingEInvoiceFields(invoice, company);
-    if (missing.isEmpty())
+    if (InvoiceArchive::hasArchivedEInvoice(invoice, EInvoiceFormat::cii))
         return std::nullopt;
-    const QStringList document = company ? EInvoiceValidator::issues(invoice) : QStringList();
     QStringList profile;
-    for (const QString& entry : missing) {
-        if (!document.contains(entry))
-            profile.append(entry);
+    QStringList document;
+    if (!company) {
+        profile.append(text("Unternehmensprofil"));
+    } else {
+        // What the company profile must supply goes to the settings; the rest is the document's.
+        const QStringList invoiceIssues = EInvoiceValidator::issues(invoice);
+        for (const EInvoiceValidationIssue& issue :
+            EInvoiceValidator::readinessIssues(invoice, sellerOf(invoice, *company), EInvoiceFormat::cii)) {
+            const bool ofProfile = issue.field.startsWith(QLatin1String("company.")) && !invoiceIssues.contains(issue.message);
+            (ofProfile ? profile : document).append(issue.message);
+        }
     }
     QStringList parts;
     if (!profile.isEmpty())
@@ -73,7 +78,8 @@ std::optional<QString> xRechnungExportWarning(Invoice& invoice, const CompanyPro
         return std::nullopt;
     const bool draft = isDraftOrUnknown(invoice);
     QStringList messages;
-    for (const EInvoiceValidationIssue& issue : EInvoicePrecheck::issues(invoice, sellerOf(invoice, *company))) {
+    for (const EInvoiceValidationIssue& issue :
+        EInvoiceValidator::readinessIssues(invoice, sellerOf(invoice, *company), EInvoiceFormat::xrechnung)) {
         if (draft && issue.field == QLatin1String("invoiceNumber"))
             continue;
         messages.append(issue.message);
@@ -87,7 +93,18 @@ std::optional<QString> peppolExportWarning(Invoice& invoice, const CompanyProfil
 {
     if (!company)
         return std::nullopt;
-    return PeppolPrecheck::warning(invoice, sellerOf(invoice, *company));
+    const EInvoiceSellerValues seller = sellerOf(invoice, *company);
+    if (const std::optional<QString> warning = PeppolPrecheck::warning(invoice, seller))
+        return warning;
+    // What the UBL file itself needs beyond the export pre-check before it.
+    const QStringList shown = EInvoiceValidator::allIssues(invoice, seller, EInvoiceFormat::cii);
+    QStringList remaining;
+    for (const QString& message : EInvoiceValidator::allIssues(invoice, seller, EInvoiceFormat::peppol))
+        if (!shown.contains(message))
+            remaining.append(message);
+    if (remaining.isEmpty())
+        return std::nullopt;
+    return bulletText(text("peppol.precheck.title"), remaining);
 }
 
 } // namespace InvoiceExportChecks

@@ -157,6 +157,7 @@ bool RecurringInvoiceScheduler::runOnce(const CompanyProfile& company, const Dat
     const ChangeSnapshot snapshot = m_context->changeSnapshot();
     QList<RecurringInvoice*> touched;
     QList<QUuid> skippedNow;
+    QList<std::pair<QUuid, Date>> claimedNow;
     auto leave = [&](RecurringInvoice& recurring, const QString& reason) {
         if (!skipped().contains(recurring.id()))
             skippedNow.append(recurring.id());
@@ -189,6 +190,8 @@ bool RecurringInvoiceScheduler::runOnce(const CompanyProfile& company, const Dat
             const bool wantsIssue = decision == OccurrenceDecision::generateAndIssue;
             const Generated generated = makeInvoice(*recurring, company, dueDate, std::nullopt, now, wantsIssue);
             result.generated.append(generated.invoice);
+            if (m_claims && decision != OccurrenceDecision::generateUnclaimed)
+                claimedNow.append({ recurring->id(), dueDate });
             if (!touched.contains(recurring))
                 touched.append(recurring);
             if (decision == OccurrenceDecision::generateUnclaimed) {
@@ -216,8 +219,10 @@ bool RecurringInvoiceScheduler::runOnce(const CompanyProfile& company, const Dat
             stored.append(invoice);
     }
     const Status saved = m_context->saveIfChanged();
-    if (saved)
+    if (saved) {
+        confirmClaims(claimedNow);
         return true;
+    }
     m_context->rollBack(snapshot);
     result.generated = stored;
     if (isConflict(saved.error())) {
@@ -292,7 +297,23 @@ Result<RecurringInvoiceScheduler::EarlyResult> RecurringInvoiceScheduler::genera
         logSaveFailure(saved.error(), QStringLiteral("Serienrechnung vorziehen"));
         return saved.error();
     }
+    if (m_claims && (decision == OccurrenceDecision::generateDraft || decision == OccurrenceDecision::generateAndIssue))
+        confirmClaims({ { recurring.id(), *early } });
     return result;
+}
+
+void RecurringInvoiceScheduler::confirmClaims(const QList<std::pair<QUuid, Date>>& occurrences)
+{
+    // Only once the invoices are saved: a machine that dies before leaves a hold that expires.
+    for (const auto& [templateID, dueDate] : occurrences) {
+        if (m_claimsUnavailable)
+            return;
+        if (m_claims->confirm(templateID, dueDate.toDateTime())) {
+            m_claimsUnavailable = true;
+            qCWarning(lcRecurring).noquote()
+                << QStringLiteral("Erzeugung von Vorlage %1 nicht bestätigt").arg(templateID.toString(QUuid::WithoutBraces).toUpper());
+        }
+    }
 }
 
 void RecurringInvoiceScheduler::flushPendingReleases()
@@ -331,6 +352,8 @@ void RecurringInvoiceScheduler::reconcilePendingClaims(const CompanyProfile& com
             return;
         }
         m_pending.remove(entry);
+        if (!std::get<bool>(answer))
+            confirmClaims({ { entry.templateID, entry.date } });
         const bool untouched = !invoice->isIssued() && !invoice->isTrashed()
             && std::abs(invoice->updatedAt().secondsSinceReference() - entry.generatedAt.secondsSinceReference()) < 1;
         if (!untouched)

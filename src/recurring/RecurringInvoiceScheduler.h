@@ -131,6 +131,8 @@ private:
     // One pass over the fetched templates; false when the final save met another process's save.
     bool runOnce(const CompanyProfile& company, const Date& now, RunResult& result);
     bool issue(Invoice& invoice, const CompanyProfile& company) const;
+    // Marks saved occurrences as generated in the claim service; a failure stops further claims.
+    void confirmClaims(const QList<std::pair<QUuid, Date>>& occurrences);
 
     ObjectContext* m_context;
     UserDefaults* m_defaults;

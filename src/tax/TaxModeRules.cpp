@@ -229,7 +229,7 @@ void TaxModeRules::addAustrianUIDIssues(const Input& input, QList<ValidationIssu
     }
 }
 
-QList<ValidationIssue> TaxModeRules::austrianVATIDIssues(const Input& input)
+QList<ValidationIssue> TaxModeRules::vatIDWarnings(const Input& input)
 {
     QList<ValidationIssue> issues = warnings(input);
     issues.removeIf([](const ValidationIssue& issue) {

@@ -55,7 +55,7 @@ public:
         const std::optional<QString>& clientCountry, const std::optional<QString>& clientVATID,
         CompanyCountry companyCountry);
 
-    // The findings of `warnings` on the fields "company.vatID" and "client.vatID", in their order:
-    // the UID issues of an Austrian company's document.
-    static QList<ValidationIssue> austrianVATIDIssues(const Input& input);
+    // The findings of `warnings` on the fields "company.vatID" and "client.vatID", in their order,
+    // for a company of any country: the issue confirmation repeats them.
+    static QList<ValidationIssue> vatIDWarnings(const Input& input);
 };

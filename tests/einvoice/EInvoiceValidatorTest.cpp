@@ -134,3 +134,51 @@ TEST_F(EInvoiceChecks, WhatWouldMakeTheFileInvalid)
     EXPECT_TRUE(all.contains(u"Ihre USt-IdNr. (für Reverse Charge und innergemeinschaftliche Lieferungen)"_qs));
     EXPECT_TRUE(all.contains(u"USt-IdNr. des Kunden (innergemeinschaftliche Lieferung)"_qs));
 }
+
+TEST_F(EInvoiceChecks, IntraCommunitySupplyIsReadyOnlyWithItsDeliveryDateOrPeriod)
+{
+    const EInvoiceSellerValues values = seller(u"DE"_qs);
+    Invoice* document = invoice(client(u"FR"_qs, u"Boulangerie Dupont SAS"_qs, u"5 rue Lepic"_qs, u"75018"_qs,
+        u"Paris"_qs, u"FR83404833048"_qs));
+    document->setTaxModeRaw(u"intraCommunitySupply"_qs);
+    line(document, u"Maschinenteil"_qs, 2, 310, 0.19);
+    const QString reason = u"Lieferdatum oder Leistungszeitraum (innergemeinschaftliche Lieferung)"_qs;
+    EXPECT_EQ(EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::cii), QStringList { reason });
+    EXPECT_EQ(EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::peppol), QStringList { reason });
+
+    document->setServicePeriodStart(day(2024, 3, 1));
+    document->setServicePeriodEnd(day(2024, 3, 31));
+    EXPECT_TRUE(EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::cii).isEmpty());
+    document->setServicePeriodStart(std::nullopt);
+    document->setServicePeriodEnd(std::nullopt);
+    document->setDeliveryDate(day(2024, 3, 12));
+    EXPECT_TRUE(EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::cii).isEmpty());
+}
+
+TEST_F(EInvoiceChecks, ReadinessNamesEachFieldOnceThePreCheckFirst)
+{
+    CompanyProfile* profile = company(u"DE"_qs);
+    profile->setPhone(std::nullopt);
+    Invoice* document = invoice(germanClient());
+    line(document, u"Wartung"_qs, 1, 100, 0.19);
+    const EInvoiceSellerValues values = EInvoiceSellerValues::fromCompany(*profile);
+
+    // The XRechnung pre-check's own words stand for the telephone, the Leitweg-ID and the date;
+    // the file's duties repeat none of them.
+    const QList<EInvoiceValidationIssue> issues
+        = EInvoiceValidator::readinessIssues(*document, values, EInvoiceFormat::xrechnung);
+    QStringList fields;
+    for (const EInvoiceValidationIssue& issue : issues)
+        fields.append(issue.field);
+    EXPECT_EQ(fields, (QStringList { u"deliveryDate"_qs, u"client.leitwegID"_qs, u"company.phone"_qs }));
+
+    // A cash invoice of an export without the seller's VAT number: the export rule, then nothing
+    // the file would add on top.
+    Invoice* exported = invoice(client(u"CH"_qs, u"Uhren AG"_qs, u"Rue du Marché 2"_qs, u"2300"_qs, u"La Chaux-de-Fonds"_qs));
+    exported->setTaxModeRaw(u"exportSupply"_qs);
+    line(exported, u"Uhrwerk"_qs, 1, 900, 0);
+    EInvoiceSellerValues withoutVAT = values;
+    withoutVAT.vatID.reset();
+    EXPECT_EQ(EInvoiceValidator::allIssues(*exported, withoutVAT, EInvoiceFormat::cii),
+        QStringList { u"Ihre USt-IdNr. (für Ausfuhrlieferungen)"_qs });
+}

@@ -5,8 +5,10 @@
 #include "EInvoiceFixtures.h"
 #include "WrittenXML.h"
 #include "WrittenCases.h"
+#include "HybridPDFSupport.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
+#include "einvoice/archive/InvoiceDocuments.h"
 #include "einvoice/checks/EInvoiceValidator.h"
 #include "einvoice/cii/ZUGFeRDGenerator.h"
 #include "einvoice/parties/EInvoiceSellerValues.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -55,6 +58,13 @@ QString schemaErrors(const QString& path)
     return QString::fromUtf8(lint.readAllStandardError());
 }
 
+// A reason a user reads: a German text, never a key of the string tables left untranslated.
+bool isGermanReason(const QString& reason)
+{
+    static const QRegularExpression key(QStringLiteral("^[a-z][A-Za-z0-9]*(\\.[A-Za-z0-9]+)+( %@)?$"));
+    return !reason.trimmed().isEmpty() && !key.match(reason).hasMatch();
+}
+
 const QStringList categoryCodes = { u"S"_qs, u"Z"_qs, u"E"_qs, u"AE"_qs, u"K"_qs, u"G"_qs, u"O"_qs, u"L"_qs, u"M"_qs };
 
 void checkCII(const QByteArray& bytes, const Invoice& invoice, const QString& currency, bool xrechnung)
@@ -82,6 +92,14 @@ void checkCII(const QByteArray& bytes, const Invoice& invoice, const QString& cu
         EXPECT_TRUE(xml.has(u"ram:SpecifiedTradeSettlementPaymentMeans/ram:TypeCode"_qs));                // BR-DE-1
         EXPECT_TRUE(xml.has(u"ram:SellerTradeParty/ram:URIUniversalCommunication/ram:URIID"_qs));         // BT-34
         EXPECT_TRUE(xml.has(u"ram:BuyerTradeParty/ram:URIUniversalCommunication/ram:URIID"_qs));          // BT-49
+    }
+
+    // BR-IC-11, BR-IC-12: an intra-community supply states its delivery date or invoicing period
+    // and the country delivered to.
+    if (xml.texts(u"ram:ApplicableHeaderTradeSettlement/ram:ApplicableTradeTax/ram:CategoryCode"_qs).contains(u"K"_qs)) {
+        EXPECT_TRUE(xml.has(u"ram:ActualDeliverySupplyChainEvent/ram:OccurrenceDateTime/udt:DateTimeString"_qs)
+            || xml.has(u"ram:BillingSpecifiedPeriod/ram:StartDateTime/udt:DateTimeString"_qs));
+        EXPECT_FALSE(xml.text(u"ram:ShipToTradeParty/ram:PostalTradeAddress/ram:CountryID"_qs).isEmpty());
     }
 
     const QList<WrittenElement> lineIDs = xml.all(u"ram:AssociatedDocumentLineDocument/ram:LineID"_qs);
@@ -145,6 +163,11 @@ void checkUBL(const QByteArray& bytes, const Invoice& invoice, const QString& cu
         EXPECT_TRUE(CountryNameNormalizer::isKnownCode(country)) << qPrintable(country);
     for (const QString& code : xml.texts(u"cac:TaxCategory/cbc:ID"_qs))
         EXPECT_TRUE(categoryCodes.contains(code)) << qPrintable(code);
+    // BR-IC-11, BR-IC-12 in UBL.
+    if (xml.texts(u"cac:TaxTotal/cac:TaxSubtotal/cac:TaxCategory/cbc:ID"_qs).contains(u"K"_qs)) {
+        EXPECT_TRUE(xml.has(u"cac:Delivery/cbc:ActualDeliveryDate"_qs) || xml.has(u"cac:InvoicePeriod/cbc:StartDate"_qs));
+        EXPECT_FALSE(xml.text(u"cac:Delivery/cac:DeliveryLocation/cac:Address/cac:Country/cbc:IdentificationCode"_qs).isEmpty());
+    }
 
     const ExpectedTotals expected = expectedTotals(invoice, creditNote);
     const QString total = u"cac:LegalMonetaryTotal/"_qs;
@@ -164,48 +187,69 @@ void checkUBL(const QByteArray& bytes, const Invoice& invoice, const QString& cu
 
 } // namespace
 
-TEST_P(WrittenInvoices, FilesValidateAndStateTheEngineTotals)
+// The files are what the application hands out: the invoice is issued with its archive built as at
+// issue, and each format is taken as the export takes it, where the one readiness check lets it go.
+// Refused formats leave no file behind and name their reasons in German.
+TEST_P(WrittenInvoices, ReadyFilesPassAndRefusedOnesNameTheirReason)
 {
     auto [document, seller] = GetParam().build(*this);
+    document->setStatusRaw(u"sent"_qs);
     ASSERT_SAVED(view());
     const QString name = QString::fromLatin1(GetParam().name);
-    const EInvoiceSellerValues values = EInvoiceSellerValues::fromCompany(*seller);
+    const InvoiceDocuments documents { *document, *seller, day(2024, 3, 15) };
+    ASSERT_TRUE(InvoiceArchive::build(documents).ok());
+    const EInvoiceSellerValues values = documents.sellerValues();
     const QString currency = values.currencyCode();
-
-    const QByteArray cii = ZUGFeRDGenerator(ZUGFeRDProfile::comfort).generate(*document, *seller);
-    const QByteArray xrechnung = ZUGFeRDGenerator(ZUGFeRDProfile::xrechnung).generate(*document, *seller);
-    const QByteArray ubl = PeppolBISGenerator().generate(*document, *seller);
-    const QString ciiPath = writtenPath(name + u".cii.xml"_qs);
-    const QString xrechnungPath = writtenPath(name + u".xrechnung.xml"_qs);
-    writeFile(ciiPath, cii);
-    writeFile(xrechnungPath, xrechnung);
-    writeFile(writtenPath(name + u".ubl.xml"_qs), ubl);
-
-    EXPECT_EQ(schemaErrors(ciiPath), QString());
-    EXPECT_EQ(schemaErrors(xrechnungPath), QString());
-    // "Ready" means the file passes: where the checks find nothing, the format's duties are
-    // checked in the file too.
-    const bool xrechnungReady = EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::xrechnung).isEmpty();
-    const bool peppolReady = EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::peppol).isEmpty();
-    EXPECT_TRUE(EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::cii).isEmpty())
-        << qPrintable(EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::cii).join(u"; "_qs));
-    // The public buyer with its Leitweg-ID is ready for XRechnung; every buyer with a VAT number for Peppol.
-    if (name == QLatin1String("de-leitweg-id")) {
-        EXPECT_TRUE(xrechnungReady);
-    }
-    if (document->clientVATIDSnapshot()) {
-        EXPECT_TRUE(peppolReady) << qPrintable(EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::peppol).join(u"; "_qs));
-    }
-    checkCII(cii, *document, currency, false);
-    checkCII(xrechnung, *document, currency, xrechnungReady);
+    const QStringList expectedReady = QString::fromLatin1(GetParam().readyIn).split(u' ', Qt::SkipEmptyParts);
     const std::optional<DocumentType> type = document->storedDocumentType();
-    const bool creditNote = type == DocumentType::creditNote
+    const bool ublCreditNote = type == DocumentType::creditNote
         || (type == DocumentType::cancellation && !PeppolBISGenerator::isDomesticGerman(*document, values));
-    checkUBL(ubl, *document, currency, creditNote, peppolReady);
 
-    // The same values give the same bytes, also through the seller values.
-    EXPECT_EQ(ZUGFeRDGenerator(ZUGFeRDProfile::comfort).generate(*document, values), cii);
-    EXPECT_EQ(PeppolBISGenerator().generate(*document, values), ubl);
+    const bool ciiReady = EInvoiceValidator::allIssues(*document, values, EInvoiceFormat::cii).isEmpty();
+    // The archive froze the CII file exactly when it was ready (a Swiss company's never).
+    EXPECT_EQ(InvoiceArchive::load(*document)->eInvoice(EInvoiceFormat::cii).has_value(),
+        ciiReady && seller->country() != QLatin1String("CH"));
+
+    for (const EInvoiceFormat format : { EInvoiceFormat::cii, EInvoiceFormat::xrechnung, EInvoiceFormat::peppol }) {
+        const QString key = archiveKey(format);
+        SCOPED_TRACE(qPrintable(key));
+        const QString path = writtenPath(name + u"."_qs + (format == EInvoiceFormat::peppol ? u"ubl"_qs : key) + u".xml"_qs);
+        QFile::remove(path);
+        const QStringList issues = EInvoiceValidator::allIssues(*document, values, format);
+        EXPECT_EQ(issues.isEmpty(), expectedReady.contains(key)) << qPrintable(issues.join(u"; "_qs));
+        if (!issues.isEmpty()) {
+            for (const QString& issue : issues)
+                EXPECT_TRUE(isGermanReason(issue)) << qPrintable(issue);
+            continue;
+        }
+        const Result<QByteArray, InvoiceDocuments::Failure> bytes = documents.eInvoiceXML(format);
+        ASSERT_TRUE(bytes.ok());
+        writeFile(path, bytes.value());
+        if (format == EInvoiceFormat::peppol) {
+            checkUBL(bytes.value(), *document, currency, ublCreditNote, true);
+        } else {
+            EXPECT_EQ(schemaErrors(path), QString());
+            checkCII(bytes.value(), *document, currency, format == EInvoiceFormat::xrechnung);
+        }
+    }
+
+    const QString hybridPath = QDir(HybridPDF::hybridDirectory()).filePath(name + u".pdf"_qs);
+    QFile::remove(hybridPath);
+    if (!ciiReady)
+        return;
+    // The hybrid PDF as the export makes it: the invoice drawn by the PDF generator, the CII inside.
+    const Result<QByteArray, InvoiceDocuments::Failure> hybrid = documents.hybridPDF();
+    ASSERT_TRUE(hybrid.ok()) << qPrintable(hybrid.error().description());
+    writeFile(hybridPath, hybrid.value());
+    const HybridPDF::ToolRun check = HybridPDF::run(u"qpdf"_qs, { u"--check"_qs, hybridPath });
+    EXPECT_EQ(check.exitCode, 0) << qPrintable(check.output);
+    const QString detached = HybridPDF::writeTemporary({}, name + u".xml"_qs);
+    ASSERT_EQ(HybridPDF::run(u"pdfdetach"_qs, { u"-save"_qs, u"1"_qs, u"-o"_qs, detached, hybridPath }).exitCode, 0);
+    QFile inside(detached);
+    ASSERT_TRUE(inside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inside.readAll(), documents.eInvoiceXML(EInvoiceFormat::cii).value());
+    const HybridPDF::ToolRun text = HybridPDF::run(u"pdftotext"_qs, { hybridPath, u"-"_qs });
+    EXPECT_TRUE(text.output.contains(document->invoiceNumber())) << qPrintable(text.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WrittenInvoices, ::testing::ValuesIn(writtenCases()),

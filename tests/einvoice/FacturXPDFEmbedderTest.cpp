@@ -77,7 +77,7 @@ protected:
     // Keeps the file for other tools to check and returns its path.
     static QString keep(const QByteArray& bytes, const QString& name)
     {
-        const QString path = QDir(HybridPDF::hybridDirectory()).filePath(name);
+        const QString path = QDir(HybridPDF::embedderDirectory()).filePath(name);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);

@@ -103,12 +103,26 @@ ToolRun run(const QString& program, const QStringList& arguments)
         QString::fromUtf8(process.readAll()) };
 }
 
-QString hybridDirectory()
+namespace {
+
+QString localeFolder(const QString& base)
 {
     const QString locale = qEnvironmentVariable("LC_ALL");
-    const QString path = QStringLiteral(EINVOICE_HYBRID_DIR) + (locale.isEmpty() ? QString() : QStringLiteral("-") + locale);
+    const QString path = base + (locale.isEmpty() ? QString() : QStringLiteral("-") + locale);
     QDir().mkpath(path);
     return path;
+}
+
+} // namespace
+
+QString hybridDirectory()
+{
+    return localeFolder(QStringLiteral(EINVOICE_HYBRID_DIR));
+}
+
+QString embedderDirectory()
+{
+    return localeFolder(QStringLiteral(EINVOICE_EMBEDDER_DIR));
 }
 
 QString writeTemporary(const QByteArray& bytes, const QString& name)

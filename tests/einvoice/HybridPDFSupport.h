@@ -34,8 +34,12 @@ struct ToolRun
 };
 ToolRun run(const QString& program, const QStringList& arguments);
 // Where the tests keep the hybrid files for other tools: build/tests/einvoice/hybrid (with the
-// locale appended when the program runs under another one, so two runs never share files).
+// locale appended when the program runs under another one, so two runs never share files). Only
+// hybrid PDFs of the realistic invoices as the application exports them go there.
 QString hybridDirectory();
+// Where the embedder tests keep their hybrids of hand-drawn pages and of the EN 16931 examples:
+// build/tests/einvoice/embedder, likewise per locale.
+QString embedderDirectory();
 // Writes the bytes to a file in a temporary place and returns its path (kept for the test's life).
 QString writeTemporary(const QByteArray& bytes, const QString& name);
 

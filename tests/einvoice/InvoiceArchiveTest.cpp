@@ -254,11 +254,7 @@ TEST_F(InvoiceArchiveTest, HybridOfAnIssuedInvoiceCarriesTheArchivedXML)
     EXPECT_TRUE(hybrid.value().startsWith(archive.pdf));
     EXPECT_TRUE(hybrid.value().contains("/CreationDate (" + FacturXPDFEmbedder::pdfDate(issueMoment).toLatin1() + ")"));
 
-    const QString path = QDir(HybridPDF::hybridDirectory()).filePath(QStringLiteral("issued-invoice.pdf"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(hybrid.value());
-    file.close();
+    const QString path = HybridPDF::writeTemporary(hybrid.value(), QStringLiteral("issued-invoice.pdf"));
     const HybridPDF::ToolRun check = HybridPDF::run(QStringLiteral("qpdf"), { QStringLiteral("--check"), path });
     EXPECT_EQ(check.exitCode, 0) << qPrintable(check.output);
     const QString detached = HybridPDF::writeTemporary({}, QStringLiteral("issued-invoice.xml"));

@@ -9,10 +9,24 @@
 
 namespace {
 
+// What a German business buyer asks to find on an XRechnung: its own reference (BT-10).
+void withBuyerReference(Invoice* document)
+{
+    document->setClientLeitwegIDSnapshot(u"Bestellung 4500012345"_qs);
+}
+
+// Goods delivered a few days before the invoice date.
+Invoice* delivered(Invoice* document)
+{
+    document->setDeliveryDate(day(2024, 3, 12));
+    return document;
+}
+
 std::pair<Invoice*, CompanyProfile*> standardGerman(WrittenInvoices& t)
 {
     CompanyProfile* seller = t.company(u"DE"_qs);
-    Invoice* document = t.invoice(t.germanClient());
+    Invoice* document = delivered(t.invoice(t.germanClient()));
+    withBuyerReference(document);
     InvoiceLineItem* design = t.line(document, u"Webdesign"_qs, 12.5, 95, 0.19, u"Std."_qs);
     design->setItemDescription(u"Gestaltung der Startseite & Unterseiten"_qs);
     InvoiceLineItem* hosting = t.line(document, u"Hosting <Jahrespaket>"_qs, 1, 240, 0.19, u"Pauschal"_qs);
@@ -43,7 +57,9 @@ std::pair<Invoice*, CompanyProfile*> germanWithMode(
     WrittenInvoices& t, const QString& mode, const QString& clientCountry, const std::optional<QString>& clientVATID)
 {
     CompanyProfile* seller = t.company(u"DE"_qs);
-    Invoice* document = t.invoice(clientIn(t, clientCountry, clientVATID));
+    Invoice* document = delivered(t.invoice(clientIn(t, clientCountry, clientVATID)));
+    if (clientCountry == QLatin1String("DE"))
+        withBuyerReference(document);
     document->setTaxModeRaw(mode);
     t.line(document, u"Maschinenteil A-17"_qs, 4, 310.25, 0.19, u"Stück"_qs);
     t.line(document, u"Montage"_qs, 6, 85, 0.19, u"Stunden"_qs);
@@ -67,6 +83,9 @@ std::pair<Invoice*, CompanyProfile*> inCountry(WrittenInvoices& t, const QString
 {
     CompanyProfile* seller = t.company(country);
     Invoice* document = t.invoice(clientIn(t, country, domesticVATID(country)));
+    // Consulting over the month of March.
+    document->setServicePeriodStart(day(2024, 3, 1));
+    document->setServicePeriodEnd(day(2024, 3, 31));
     document->setLanguageCodeSnapshot(country == QLatin1String("FR") || country == QLatin1String("LU") ? u"fr"_qs
             : country == QLatin1String("NL")                                                           ? u"nl"_qs
                                                                                                        : u"de"_qs);
@@ -92,7 +111,8 @@ const WrittenCase cases[] = {
     { "de-mixed-rates",
         [](WrittenInvoices& t) {
             CompanyProfile* seller = t.company(u"DE"_qs);
-            Invoice* document = t.invoice(t.germanClient());
+            Invoice* document = delivered(t.invoice(t.germanClient()));
+            withBuyerReference(document);
             t.line(document, u"Fachbuch"_qs, 3, 24.9, 0.07);
             t.line(document, u"Schulung"_qs, 1, 890, 0.19, u"Tag"_qs);
             t.line(document, u"Versand ins Ausland"_qs, 1, 15, 0);
@@ -104,7 +124,8 @@ const WrittenCase cases[] = {
     { "de-gross-entry",
         [](WrittenInvoices& t) {
             CompanyProfile* seller = t.company(u"DE"_qs);
-            Invoice* document = t.invoice(t.germanClient());
+            Invoice* document = delivered(t.invoice(t.germanClient()));
+            withBuyerReference(document);
             document->setPricesIncludeVat(true);
             document->setAmountsVersion(1);
             document->setDiscountValue(10);
@@ -116,7 +137,8 @@ const WrittenCase cases[] = {
     { "de-allowances",
         [](WrittenInvoices& t) {
             CompanyProfile* seller = t.company(u"DE"_qs);
-            Invoice* document = t.invoice(t.germanClient());
+            Invoice* document = delivered(t.invoice(t.germanClient()));
+            withBuyerReference(document);
             document->setDiscountValue(50);
             document->setDiscountLabel(u"Treuerabatt"_qs);
             InvoiceLineItem* first = t.line(document, u"Bürostuhl"_qs, 4, 289, 0.19);
@@ -125,15 +147,15 @@ const WrittenCase cases[] = {
             return std::pair { document, seller };
         } },
     { "de-reverse-charge",
-        [](WrittenInvoices& t) { return germanWithMode(t, u"reverseCharge"_qs, u"AT"_qs, u"ATU87654321"_qs); } },
+        [](WrittenInvoices& t) { return germanWithMode(t, u"reverseCharge"_qs, u"AT"_qs, u"ATU87654321"_qs); }, "cii peppol" },
     { "de-intra-community",
         [](WrittenInvoices& t) {
             return germanWithMode(t, u"intraCommunitySupply"_qs, u"FR"_qs, u"FR83404833048"_qs);
-        } },
+        }, "cii peppol" },
     { "de-export",
         [](WrittenInvoices& t) {
             return germanWithMode(t, u"exportSupply"_qs, u"CH"_qs, u"CHE-987.654.321 MWST"_qs);
-        } },
+        }, "cii peppol" },
     { "de-small-business",
         [](WrittenInvoices& t) { return germanWithMode(t, u"kleinunternehmer"_qs, u"DE"_qs, std::nullopt); } },
     { "de-margin-scheme",
@@ -144,7 +166,8 @@ const WrittenCase cases[] = {
         [](WrittenInvoices& t) {
             CompanyProfile* seller = t.company(u"DE"_qs);
             seller->setFlatRateSchemeRaw(u"de.24"_qs);
-            Invoice* document = t.invoice(t.germanClient());
+            Invoice* document = delivered(t.invoice(t.germanClient()));
+            withBuyerReference(document);
             document->setFlatRateSchemeRaw(u"de.24"_qs);
             t.line(document, u"Kartoffeln"_qs, 500, 0.8, 0.09, u"kg"_qs);
             return std::pair { document, seller };
@@ -152,6 +175,9 @@ const WrittenCase cases[] = {
     { "de-skonto",
         [](WrittenInvoices& t) {
             auto [document, seller] = standardGerman(t);
+            // Both discount periods end before the thirty days of the payment term.
+            document->setPaymentTermDays(30);
+            document->setDueDate(day(2024, 4, 14));
             document->setSkontoPercent(2);
             document->setSkontoDays(10);
             document->setSkonto2Percent(1);
@@ -161,7 +187,8 @@ const WrittenCase cases[] = {
     { "de-final-invoice",
         [](WrittenInvoices& t) {
             CompanyProfile* seller = t.company(u"DE"_qs);
-            Invoice* document = t.invoice(t.germanClient(), u"SR-2024-0003"_qs);
+            Invoice* document = delivered(t.invoice(t.germanClient(), u"SR-2024-0003"_qs));
+            withBuyerReference(document);
             document->setDocumentTypeRaw(u"finalInvoice"_qs);
             t.line(document, u"Dachsanierung gesamt"_qs, 1, 24000, 0.19, u"Pauschal"_qs);
             document->setDepositDeductions({ deduction(u"AR-2024-0001"_qs, day(2024, 1, 10), 8000),
@@ -175,11 +202,12 @@ const WrittenCase cases[] = {
             document->setDocumentTypeRaw(u"deposit"_qs);
             t.line(document, u"Abschlag 1 Dachsanierung"_qs, 1, 8000, 0.19, u"Pauschal"_qs);
             return std::pair { document, seller };
-        } },
+        }, "cii peppol" },
     { "de-credit-note",
         [](WrittenInvoices& t) {
             CompanyProfile* seller = t.company(u"DE"_qs);
-            Invoice* document = t.invoice(t.germanClient(), u"GS-2024-0001"_qs);
+            Invoice* document = delivered(t.invoice(t.germanClient(), u"GS-2024-0001"_qs));
+            withBuyerReference(document);
             document->setDocumentTypeRaw(u"creditNote"_qs);
             document->setOriginalInvoiceNumberSnapshot(u"RE-2024-0042"_qs);
             document->setOriginalInvoiceDateSnapshot(day(2024, 3, 1));
@@ -190,7 +218,8 @@ const WrittenCase cases[] = {
     { "de-cancellation",
         [](WrittenInvoices& t) {
             CompanyProfile* seller = t.company(u"DE"_qs);
-            Invoice* document = t.invoice(t.germanClient(), u"ST-2024-0001"_qs);
+            Invoice* document = delivered(t.invoice(t.germanClient(), u"ST-2024-0001"_qs));
+            withBuyerReference(document);
             document->setDocumentTypeRaw(u"cancellation"_qs);
             document->setOriginalInvoiceNumberSnapshot(u"RE-2024-0042"_qs);
             t.line(document, u"Webdesign"_qs, -12.5, 95, 0.19, u"Std."_qs);
@@ -199,16 +228,17 @@ const WrittenCase cases[] = {
     { "at-cancellation",
         [](WrittenInvoices& t) {
             CompanyProfile* seller = t.company(u"DE"_qs);
-            Invoice* document = t.invoice(clientIn(t, u"AT"_qs, u"ATU87654321"_qs), u"ST-2024-0002"_qs);
+            Invoice* document = delivered(t.invoice(clientIn(t, u"AT"_qs, u"ATU87654321"_qs), u"ST-2024-0002"_qs));
             document->setDocumentTypeRaw(u"cancellation"_qs);
             document->setOriginalInvoiceNumberSnapshot(u"RE-2024-0043"_qs);
             t.line(document, u"Maschinenteil A-17"_qs, -4, 310.25, 0.19);
             return std::pair { document, seller };
-        } },
+        }, "cii peppol" },
     { "de-correction",
         [](WrittenInvoices& t) {
             CompanyProfile* seller = t.company(u"DE"_qs);
-            Invoice* document = t.invoice(t.germanClient(), u"RB-2024-0001"_qs);
+            Invoice* document = delivered(t.invoice(t.germanClient(), u"RB-2024-0001"_qs));
+            withBuyerReference(document);
             document->setDocumentTypeRaw(u"correction"_qs);
             document->setOriginalInvoiceNumberSnapshot(u"RE-2024-0042"_qs);
             document->setOriginalInvoiceDateSnapshot(day(2024, 3, 1));
@@ -221,7 +251,7 @@ const WrittenCase cases[] = {
             Client* authority = t.client(
                 u"DE"_qs, u"Bezirksamt Mitte von Berlin"_qs, u"Karl-Marx-Allee 31"_qs, u"10178"_qs, u"Berlin"_qs);
             authority->setEmail(std::nullopt);
-            Invoice* document = t.invoice(authority);
+            Invoice* document = delivered(t.invoice(authority));
             document->setClientLeitwegIDSnapshot(u"04011000-1234512345-06"_qs);
             document->setPurchaseOrderReference(u"BEST-4711"_qs);
             document->setContractReference(u"RV-2024-17"_qs);
@@ -237,7 +267,7 @@ const WrittenCase cases[] = {
             document->setDebtorIBANSnapshot(u"DE02 1203 0000 0000 2020 51"_qs);
             return std::pair { document, seller };
         } },
-    { "at-standard", [](WrittenInvoices& t) { return inCountry(t, u"AT"_qs, 0.2); } },
+    { "at-standard", [](WrittenInvoices& t) { return inCountry(t, u"AT"_qs, 0.2); }, "cii peppol" },
     { "fr-services",
         [](WrittenInvoices& t) {
             auto [document, seller] = inCountry(t, u"FR"_qs, 0.2);
@@ -247,7 +277,7 @@ const WrittenCase cases[] = {
             document->setSkontoPercent(1.5);
             document->setSkontoDays(8);
             return std::pair { document, seller };
-        } },
+        }, "cii peppol" },
     { "lu-consumer",
         [](WrittenInvoices& t) {
             auto [document, seller] = inCountry(t, u"LU"_qs, 0.17);
@@ -255,9 +285,9 @@ const WrittenCase cases[] = {
             document->client()->setFirstName(u"Marie"_qs);
             document->client()->setLastName(u"Schmit"_qs);
             return std::pair { document, seller };
-        } },
-    { "nl-standard", [](WrittenInvoices& t) { return inCountry(t, u"NL"_qs, 0.21); } },
-    { "ch-standard", [](WrittenInvoices& t) { return inCountry(t, u"CH"_qs, 0.081); } },
+        }, "cii" },
+    { "nl-standard", [](WrittenInvoices& t) { return inCountry(t, u"NL"_qs, 0.21); }, "cii peppol" },
+    { "ch-standard", [](WrittenInvoices& t) { return inCountry(t, u"CH"_qs, 0.081); }, "cii peppol" },
 };
 
 } // namespace

@@ -15,6 +15,9 @@ struct WrittenCase
     const char* name;
     // The invoice and its seller, built in the test's store.
     std::function<std::pair<Invoice*, CompanyProfile*>(WrittenInvoices&)> build;
+    // The formats the application lets the invoice leave in, by archive key; every other format
+    // is refused with the German reason.
+    const char* readyIn = "cii xrechnung peppol";
 };
 
 class WrittenInvoices : public EInvoiceStoreTest, public ::testing::WithParamInterface<WrittenCase>

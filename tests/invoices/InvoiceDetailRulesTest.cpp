@@ -7,6 +7,7 @@
 #include "invoices/InvoiceDetailRules.h"
 #include "recurring/RecurringDuplicateRow.h"
 #include "model/AdditionalCompany.h"
+#include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
@@ -133,6 +134,57 @@ TEST_F(InvoiceDetailRulesTest, TheServiceDateParagraphFollowsTheCompanysCountryA
     Invoice* delivered = addInvoice(QStringLiteral("draft"), QString());
     delivered->setDeliveryDate(localTime(2026, 3, 1));
     EXPECT_EQ(paragraphs(InvoiceDetailRules::issueConfirmationMessage(*delivered, m_company)).size(), 2);
+}
+
+TEST_F(InvoiceDetailRulesTest, TheVATIDWarningsCloseTheConfirmationForEveryCompanyCountry)
+{
+    const QString ownMissing
+        = LocalizedStrings::text(QStringLiteral("Eigene USt-IdNr. in Einstellungen fehlt (Pflicht bei innergemeinschaftlicher Lieferung)"));
+    const QString clientMissing
+        = LocalizedStrings::text(QStringLiteral("USt-IdNr. des Kunden fehlt (Pflicht bei innergemeinschaftlicher Lieferung)"));
+    const QString ownCountry = LocalizedStrings::text(QStringLiteral("Die USt-IdNr. des Kunden stammt aus dem eigenen Land. "
+                                                                     "Innergemeinschaftlich geliefert wird nur "
+                                                                     "an Unternehmen in einem anderen EU-Land."));
+    struct Case
+    {
+        const char* country;
+        const char* clientVATID; // null: none
+        QStringList expected;    // the closing paragraphs
+    };
+    const Case cases[] = {
+        { "DE", nullptr, { ownMissing, clientMissing } },
+        { "AT", nullptr, { ownMissing, clientMissing } },
+        { "CH", nullptr, { ownMissing, clientMissing } },
+        { "FR", nullptr, { ownMissing, clientMissing } },
+        { "LU", nullptr, { ownMissing, clientMissing } },
+        { "NL", nullptr, { ownMissing, clientMissing } },
+        { "FR", "FR83404833048", { ownMissing, ownCountry } },
+        { "NL", "NL004495445B01", { ownMissing, ownCountry } },
+    };
+    for (const Case& c : cases) {
+        m_company->setCountry(QString::fromLatin1(c.country));
+        m_company->setVatID(std::nullopt);
+        auto* buyer = view().insert<Client>();
+        buyer->setIsCompany(true);
+        buyer->setCompanyName(QStringLiteral("Acheteur SA"));
+        buyer->setCountry(QStringLiteral("BE"));
+        Invoice* invoice = addInvoice(QStringLiteral("draft"), QString());
+        invoice->setClient(buyer);
+        invoice->setClientVATIDSnapshot(c.clientVATID ? std::optional(QString::fromLatin1(c.clientVATID)) : std::nullopt);
+        invoice->setDeliveryDate(localTime(2026, 3, 1));
+        invoice->setTaxModeRaw(QStringLiteral("intraCommunitySupply"));
+        addLine(*invoice, 1, 100);
+        const QStringList parts = paragraphs(InvoiceDetailRules::issueConfirmationMessage(*invoice, m_company));
+        EXPECT_EQ(parts.mid(parts.size() - c.expected.size()), c.expected) << c.country;
+        EXPECT_EQ(parts.size(), 2 + c.expected.size()) << c.country << ": " << qPrintable(parts.join(u" | "));
+    }
+
+    // A regular invoice of a German company with its VAT ID asks nothing.
+    m_company->setCountry(QStringLiteral("DE"));
+    m_company->setVatID(QStringLiteral("DE123456789"));
+    Invoice* regular = addInvoice(QStringLiteral("draft"), QString());
+    regular->setDeliveryDate(localTime(2026, 3, 1));
+    EXPECT_EQ(paragraphs(InvoiceDetailRules::issueConfirmationMessage(*regular, m_company)).size(), 2);
 }
 
 TEST_F(InvoiceDetailRulesTest, DocumentsReferringToAnotherGetNeitherTheCorrectionsSentenceNorTheCustomNumber)

@@ -304,6 +304,24 @@ TEST_F(DocumentBody, ExportWarningSplitsProfileAndDocument)
             + text("einvoice.missing.document.title") + u"\n\n• "_qs + text("einvoice.missing.buyerVATPrefix"));
 }
 
+// The CII and hybrid exports ask what the archive asks at issue: the export VAT number and the
+// file's own duties too.
+TEST_F(DocumentBody, ExportCheckIsTheArchivesCheck)
+{
+    profile->setVatID(std::nullopt);
+    document->setTaxModeRaw(u"exportSupply"_qs);
+    // A text line only: nothing the file could bill.
+    for (InvoiceLineItem* item : document->sortedLineItems())
+        item->setItemType(u"text"_qs);
+    const std::optional<QString> warning = InvoiceExportChecks::eInvoiceExportWarning(*document, profile);
+    ASSERT_TRUE(warning.has_value());
+    EXPECT_EQ(*warning,
+        u"Folgende Pflichtfelder für E-Rechnungen fehlen im Unternehmensprofil:\n\n• "_qs
+            + text("einvoice.missing.sellerVATIDExport") + u"\n\nBitte in den Einstellungen ergänzen.\n\n"_qs
+            + text("einvoice.missing.document.title") + u"\n\n• "_qs + text("einvoice.missing.lines"));
+    EXPECT_FALSE(InvoiceExportChecks::missingEInvoiceFields(*document, profile).isEmpty());
+}
+
 TEST_F(DocumentBody, XRechnungDropsTheNumberOfADraftOnly)
 {
     document->setClientLeitwegIDSnapshot(u"991-12345-67"_qs);

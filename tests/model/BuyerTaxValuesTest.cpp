@@ -85,7 +85,7 @@ TEST_F(BuyerTaxValuesTest, AustrianIssuesOfAnInvoice)
     invoice->addToLineItems(priced);
     EXPECT_EQ(invoice->grossTotal(), 0);
     // The UID error stands in for the export warning; the export rule's other findings are dropped.
-    EXPECT_EQ(issueSummary(InvoiceAmountRules::austrianVATIDIssues(*invoice, company)), QStringList({"E:company.vatID"}));
+    EXPECT_EQ(issueSummary(InvoiceAmountRules::vatIDWarnings(*invoice, company)), QStringList({"E:company.vatID"}));
 
     // Only exempt standard lines (a text line does not count) need no own UID.
     invoice->setTaxModeRaw(QStringLiteral("regular"));
@@ -97,16 +97,16 @@ TEST_F(BuyerTaxValuesTest, AustrianIssuesOfAnInvoice)
     text->setItemType(QStringLiteral("text"));
     invoice->addToLineItems(exempt);
     invoice->addToLineItems(text);
-    EXPECT_TRUE(InvoiceAmountRules::austrianVATIDIssues(*invoice, company).isEmpty());
+    EXPECT_TRUE(InvoiceAmountRules::vatIDWarnings(*invoice, company).isEmpty());
     exempt->setVatCategoryRaw(QStringLiteral("Z"));
-    EXPECT_EQ(issueSummary(InvoiceAmountRules::austrianVATIDIssues(*invoice, company)), QStringList({"E:company.vatID"}));
+    EXPECT_EQ(issueSummary(InvoiceAmountRules::vatIDWarnings(*invoice, company)), QStringList({"E:company.vatID"}));
 
     // At 400.00 exactly the own UID is not yet required.
     priced->setUnitPrice(400);
-    EXPECT_TRUE(InvoiceAmountRules::austrianVATIDIssues(*invoice, company).isEmpty());
+    EXPECT_TRUE(InvoiceAmountRules::vatIDWarnings(*invoice, company).isEmpty());
     priced->setUnitPrice(1000);
 
     company->setCountry(QStringLiteral("DE"));
-    EXPECT_TRUE(InvoiceAmountRules::austrianVATIDIssues(*invoice, company).isEmpty());
-    EXPECT_TRUE(InvoiceAmountRules::austrianVATIDIssues(*invoice, nullptr).isEmpty());
+    EXPECT_TRUE(InvoiceAmountRules::vatIDWarnings(*invoice, company).isEmpty());
+    EXPECT_TRUE(InvoiceAmountRules::vatIDWarnings(*invoice, nullptr).isEmpty());
 }

@@ -197,6 +197,14 @@ TEST(StoreLoadFailures, ReadOnlyFileOrFolderIsReportedAsMissingWritePermission)
     }
     ::chmod(QFile::encodeName(existing).constData(), 0644);
     const QString missing = dir.filePath(QStringLiteral("new/Tallwick.sqlite"));
+    // The unprivileged child may not enter the build folder when the checkout lies in a home only
+    // its owner may enter: it runs a copy of the helper from the open temporary folder.
+    QTemporaryDir helperDir;
+    ASSERT_TRUE(helperDir.isValid());
+    ::chmod(QFile::encodeName(helperDir.path()).constData(), 0755);
+    const QString helper = helperDir.filePath(QStringLiteral("store_writer"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(STORE_WRITER_PATH), helper));
+    ::chmod(QFile::encodeName(helper).constData(), 0755);
     for (const QString &path : {existing, missing}) {
         SCOPED_TRACE(qPrintable(path));
         QProcess child;
@@ -210,8 +218,8 @@ TEST(StoreLoadFailures, ReadOnlyFileOrFolderIsReportedAsMissingWritePermission)
         environment.insert(QStringLiteral("HOME"), QDir::tempPath());
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), QDir::tempPath());
         child.setProcessEnvironment(environment);
-        child.start(QStringLiteral(STORE_WRITER_PATH), {path, QStringLiteral("load-error")});
-        ASSERT_TRUE(child.waitForFinished(30000));
+        child.start(helper, {path, QStringLiteral("load-error")});
+        ASSERT_TRUE(child.waitForFinished(30000)) << qPrintable(child.errorString());
         // The last line is the one of the command; the controller's own report comes before it.
         const QString output = QString::fromUtf8(child.readAllStandardOutput()).trimmed().section(QLatin1Char('\n'), -1);
         EXPECT_TRUE(output.startsWith(QString::number(StoreErrorCode::FileWriteNoPermission) + QLatin1Char(' ')))

@@ -22,6 +22,7 @@ public:
     int failFrom = 0;
     QList<QDate> claimed;
     QList<QDate> released;
+    QList<QDate> confirmed;
     bool releaseFails = false;
 
     std::variant<bool, NumberAuthorityError> claim(const QUuid&, const QDateTime& date) override
@@ -36,6 +37,11 @@ public:
         if (releaseFails)
             return NumberAuthorityError::couldNotClaim;
         released.append(date.toTimeZone(QTimeZone("Europe/Berlin")).date());
+        return std::nullopt;
+    }
+    std::optional<NumberAuthorityError> confirm(const QUuid&, const QDateTime& date) override
+    {
+        confirmed.append(date.toTimeZone(QTimeZone("Europe/Berlin")).date());
         return std::nullopt;
     }
 };
@@ -268,6 +274,30 @@ TEST_F(SchedulerTest, ClaimHeldElsewhereSkipsTheDateButMovesOn)
     EXPECT_EQ(generatedDays(*recurring), QList<QDate> { QDate(2025, 4, 1) });
     EXPECT_EQ(dayOf(recurring->nextGenerationDate()), QDate(2025, 5, 1));
     EXPECT_FALSE(run.failure);
+}
+
+// A machine that comes back days later never generates again what another one generated and saved;
+// only a hold whose generation was never confirmed is taken over.
+TEST_F(SchedulerTest, ASavedGenerationIsNeverTakenOverHoweverLateTheOtherMachineComes)
+{
+    RecurringInvoice* recurring = addTemplate({ .start = at(2025, 3, 1) });
+    auto store = std::make_shared<MemoryCounterStore>();
+    double clock = 1'000'000;
+    store->setClock([&clock] { return clock; });
+    const QUuid other = QUuid::createUuid();
+    // Another machine claimed an occurrence of a second template and died before saving it.
+    CasRecurrenceClaimer dead(store, 7, 5);
+    ASSERT_FALSE(std::get<bool>(dead.claim(other, at(2025, 3, 1).toDateTime())));
+
+    auto claims = std::make_shared<CasRecurrenceClaimer>(store, 8, 5);
+    scheduler(claims).run(*m_company, at(2025, 3, 2));
+    ASSERT_EQ(generatedDays(*recurring), QList<QDate> { QDate(2025, 3, 1) });
+    EXPECT_EQ(store->record(CasRecurrenceClaimer::recordName(recurring->id(), at(2025, 3, 1).toDateTime()))->value, -8);
+
+    clock += 3 * 24 * 3600.0;
+    CasRecurrenceClaimer late(store, 9, 5);
+    EXPECT_TRUE(std::get<bool>(late.claim(recurring->id(), at(2025, 3, 1).toDateTime())));
+    EXPECT_FALSE(std::get<bool>(late.claim(other, at(2025, 3, 1).toDateTime())));
 }
 
 TEST_F(SchedulerTest, UnreachableClaimServiceMakesJournaledDraftsThatTheNextRunSettles)

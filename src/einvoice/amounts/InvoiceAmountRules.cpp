@@ -72,18 +72,16 @@ std::optional<QString> InvoiceAmountRules::depositDeductionsNote(
     return lines.join(QLatin1Char('\n'));
 }
 
-QList<ValidationIssue> InvoiceAmountRules::austrianVATIDIssues(const Invoice& invoice, const CompanyProfile* company)
+QList<ValidationIssue> InvoiceAmountRules::vatIDWarnings(const Invoice& invoice, const CompanyProfile* company)
 {
-    if (!company || company->companyCountry() != CompanyCountry::austria)
-        return {};
     const Client* client = invoice.client();
     TaxModeRules::Input input;
     input.taxMode = TaxMode::fromStored(invoice.taxModeRaw());
-    input.companyCountry = CompanyCountry::austria;
-    input.companyVATID = company->vatID();
+    input.companyCountry = company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    input.companyVATID = company ? company->vatID() : std::nullopt;
     input.clientCountry = client ? std::optional<QString>(client->country()) : std::nullopt;
     input.clientVATID = invoice.clientVATIDSnapshot();
-    input.hasDeliveryInfo = true;
+    input.hasDeliveryInfo = invoice.deliveryDate() || invoice.servicePeriod();
     input.positionsWithoutPurchasePrice = 0;
     input.documentType = invoice.documentType();
     input.grossTotal = EInvoiceAmounts::forInvoice(invoice).grandTotal();
@@ -98,7 +96,7 @@ QList<ValidationIssue> InvoiceAmountRules::austrianVATIDIssues(const Invoice& in
     }
     input.onlyExemptLines = hasStandardLine && allExempt;
     input.companyUsesAgriculturalFlatRate = false;
-    return TaxModeRules::austrianVATIDIssues(input);
+    return TaxModeRules::vatIDWarnings(input);
 }
 
 double InvoiceAmountRules::flatRateRetainedVAT(const Invoice& invoice, CompanyCountry companyCountry)

@@ -21,9 +21,10 @@ std::optional<QString> staleLineItemsWarning(const Invoice& invoice);
 // The e-invoice note that lists the deducted deposits and the remaining amount; none without deductions.
 std::optional<QString> depositDeductionsNote(
     const Invoice& invoice, std::optional<DocumentLanguage> language, bool swiss);
-// The UID issues of an Austrian company's invoice (fields "company.vatID" and "client.vatID");
-// none for any other company.
-QList<ValidationIssue> austrianVATIDIssues(const Invoice& invoice, const CompanyProfile* company);
+// The tax-mode warnings about the company's or the client's VAT identification number (fields
+// "company.vatID" and "client.vatID") for the invoice's company, whatever its country; without a
+// profile the company counts as German.
+QList<ValidationIssue> vatIDWarnings(const Invoice& invoice, const CompanyProfile* company);
 // The VAT the invoice keeps under the agricultural flat-rate scheme, from the standard-rated
 // categories of its amounts; 0 outside the scheme. Unrounded.
 double flatRateRetainedVAT(const Invoice& invoice, CompanyCountry companyCountry);

@@ -129,11 +129,7 @@ Result<void, InvoiceDocuments::Failure> InvoiceDocuments::buildArchive() const
     // the checks is archived with its CII XML.
     if (!isSwissCompany(company)) {
         const EInvoiceSellerValues seller = liveSeller(company);
-        QStringList issues = EInvoiceValidator::sellerMissingFields(company);
-        issues += EInvoiceValidator::sellerVATIDExportIssues(invoice, seller);
-        issues += EInvoiceValidator::issues(invoice);
-        issues += EInvoiceValidator::fileIssues(invoice, seller, EInvoiceFormat::cii);
-        if (issues.isEmpty())
+        if (EInvoiceValidator::readinessIssues(invoice, seller, EInvoiceFormat::cii).isEmpty())
             archive.eInvoices.insert(archiveKey(EInvoiceFormat::cii),
                 makeEInvoiceXML(EInvoiceFormat::cii, company, attachments));
     }

@@ -2,6 +2,9 @@
 #include "payments/InvoicePaymentRules.h"
 #include "einvoice/checks/EInvoiceValidator.h"
 
+#include "einvoice/checks/EInvoicePrecheck.h"
+#include "einvoice/checks/PeppolPrecheck.h"
+
 #include "einvoice/parties/EInvoiceClientValues.h"
 #include "einvoice/parties/EInvoiceSellerValues.h"
 #include "einvoice/parties/PeppolParticipantID.h"
@@ -13,6 +16,9 @@
 #include "model/VATIDPrefix.h"
 #include "tax/Siren.h"
 #include "tax/TextTrimming.h"
+#include "tax/VATExemption.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -33,24 +39,85 @@ TaxMode taxModeOf(const Invoice& invoice)
     return TaxMode::fromStored(invoice.taxModeRaw());
 }
 
+QStringList messagesOf(const QList<EInvoiceValidationIssue>& issues)
+{
+    QStringList messages;
+    for (const EInvoiceValidationIssue& issue : issues)
+        messages.append(issue.message);
+    return messages;
+}
+
+class FieldIssues
+{
+public:
+    void require(bool missing, const char* key, const char* field)
+    {
+        if (missing)
+            m_issues.append({ QUuid::createUuid(), text(key), QString::fromUtf8(field) });
+    }
+    QList<EInvoiceValidationIssue> take() { return std::move(m_issues); }
+
+private:
+    QList<EInvoiceValidationIssue> m_issues;
+};
+
+QList<EInvoiceValidationIssue> sellerFieldIssues(const EInvoiceSellerValues& seller)
+{
+    FieldIssues found;
+    const bool noVATID = isEmptyTrimmed(seller.vatID);
+    const std::optional<QString> taxNumber = seller.normalizedTaxNumber();
+    found.require(noVATID && (!taxNumber || taxNumber->isEmpty()), "USt-IdNr. oder Steuernummer", "company.tax");
+    if (seller.companyCountry == CompanyCountry::france) {
+        found.require(noVATID && isEmptyTrimmed(seller.email), "E-Mail-Adresse", "company.email");
+        found.require(!hasNineDigits(seller.siret), "SIRET (Frankreich)", "company.siret");
+    }
+    found.require(vatIDLacksCountryPrefix(seller.vatID), "einvoice.missing.sellerVATPrefix", "company.vatID");
+    return found.take();
+}
+
+QList<EInvoiceValidationIssue> invoiceIssues(const Invoice& invoice)
+{
+    FieldIssues found;
+    found.require(invoice.hasTaxExemptLines() && !VATExemption::fromStoredValue(invoice.vatExemptionRaw()),
+        "vatExemption.title", "invoice.vatExemption");
+    found.require(EInvoiceValidator::isBuyerCountryMissing(invoice), "einvoice.missing.buyerCountry", "client.country");
+    found.require(vatIDLacksCountryPrefix(invoice.clientVATIDSnapshot()), "einvoice.missing.buyerVATPrefix", "client.vatID");
+    found.require(EInvoiceValidator::isReverseChargeBuyerIDMissing(invoice), "einvoice.missing.buyerVATIDReverseCharge",
+        "client.vatID");
+    if (InvoicePaymentRules::paymentMeans(invoice) == EInvoicePaymentMeans::directDebit) {
+        found.require(isEmptyTrimmed(invoice.creditorIDSnapshot()), "Gläubiger-ID (für Lastschrift)", "company.glaeubigerID");
+        found.require(isEmptyTrimmed(invoice.mandateReferenceSnapshot()), "Mandatsreferenz (für Lastschrift)",
+            "invoice.mandateReference");
+        const QString debtorIBAN = TextTrimming::trimmed(invoice.debtorIBANSnapshot().value_or(QString()));
+        found.require(debtorIBAN.isEmpty(), "Schuldner-IBAN (für Lastschrift)", "invoice.debtorIBAN");
+        found.require(!debtorIBAN.isEmpty() && (!isValidIBAN(debtorIBAN) || !isValidIBANChecksum(debtorIBAN)),
+            "Schuldner-IBAN ungültig (für Lastschrift)", "invoice.debtorIBAN");
+    }
+    return found.take();
+}
+
+// The Peppol pre-check's texts with the field of the address each concerns, so that the file's
+// own address duties do not say the same again.
+QList<EInvoiceValidationIssue> peppolIssues(const Invoice& invoice, const EInvoiceSellerValues& seller)
+{
+    QList<EInvoiceValidationIssue> found;
+    QStringList identifier = PeppolPrecheck::identifierIssues(invoice, seller);
+    if (!identifier.isEmpty() && !PeppolParticipantID::forSeller(seller))
+        found.append({ QUuid::createUuid(), identifier.takeFirst(), QStringLiteral("company.endpoint") });
+    if (!identifier.isEmpty())
+        found.append({ QUuid::createUuid(), identifier.takeFirst(), QStringLiteral("client.endpoint") });
+    for (const QString& message : PeppolPrecheck::contactIssues(invoice, seller))
+        found.append({ QUuid::createUuid(), message, QStringLiteral("company.contact") });
+    for (const QString& message : PeppolPrecheck::dutchAddressIssues(invoice, seller))
+        found.append({ QUuid::createUuid(), message, QStringLiteral("company.address") });
+    return found;
+}
+
 } // namespace
 
 QStringList EInvoiceValidator::sellerMissingFields(const EInvoiceSellerValues& seller)
 {
-    QStringList missing;
-    const bool noVATID = isEmptyTrimmed(seller.vatID);
-    const std::optional<QString> taxNumber = seller.normalizedTaxNumber();
-    if (noVATID && (!taxNumber || taxNumber->isEmpty()))
-        missing.append(text("USt-IdNr. oder Steuernummer"));
-    if (seller.companyCountry == CompanyCountry::france) {
-        if (noVATID && isEmptyTrimmed(seller.email))
-            missing.append(text("E-Mail-Adresse"));
-        if (!hasNineDigits(seller.siret))
-            missing.append(text("SIRET (Frankreich)"));
-    }
-    if (vatIDLacksCountryPrefix(seller.vatID))
-        missing.append(text("einvoice.missing.sellerVATPrefix"));
-    return missing;
+    return messagesOf(sellerFieldIssues(seller));
 }
 
 QStringList EInvoiceValidator::sellerMissingFields(const CompanyProfile& company)
@@ -88,27 +155,7 @@ bool EInvoiceValidator::isReverseChargeBuyerIDMissing(const Invoice& invoice)
 
 QStringList EInvoiceValidator::issues(const Invoice& invoice)
 {
-    QStringList found;
-    if (invoice.hasTaxExemptLines() && !VATExemption::fromStoredValue(invoice.vatExemptionRaw()))
-        found.append(text("vatExemption.title"));
-    if (isBuyerCountryMissing(invoice))
-        found.append(text("einvoice.missing.buyerCountry"));
-    if (vatIDLacksCountryPrefix(invoice.clientVATIDSnapshot()))
-        found.append(text("einvoice.missing.buyerVATPrefix"));
-    if (isReverseChargeBuyerIDMissing(invoice))
-        found.append(text("einvoice.missing.buyerVATIDReverseCharge"));
-    if (InvoicePaymentRules::paymentMeans(invoice) == EInvoicePaymentMeans::directDebit) {
-        if (isEmptyTrimmed(invoice.creditorIDSnapshot()))
-            found.append(text("Gläubiger-ID (für Lastschrift)"));
-        if (isEmptyTrimmed(invoice.mandateReferenceSnapshot()))
-            found.append(text("Mandatsreferenz (für Lastschrift)"));
-        const QString debtorIBAN = TextTrimming::trimmed(invoice.debtorIBANSnapshot().value_or(QString()));
-        if (debtorIBAN.isEmpty())
-            found.append(text("Schuldner-IBAN (für Lastschrift)"));
-        else if (!isValidIBAN(debtorIBAN) || !isValidIBANChecksum(debtorIBAN))
-            found.append(text("Schuldner-IBAN ungültig (für Lastschrift)"));
-    }
-    return found;
+    return messagesOf(invoiceIssues(invoice));
 }
 
 std::optional<std::pair<QString, QString>> EInvoiceValidator::buyerElectronicAddress(const Invoice& invoice)
@@ -127,61 +174,90 @@ std::optional<std::pair<QString, QString>> EInvoiceValidator::buyerElectronicAdd
     return std::nullopt;
 }
 
-QStringList EInvoiceValidator::fileIssues(const Invoice& invoice, const EInvoiceSellerValues& seller, EInvoiceFormat format)
+QList<EInvoiceValidationIssue> EInvoiceValidator::fileDuties(
+    const Invoice& invoice, const EInvoiceSellerValues& seller, EInvoiceFormat format)
 {
-    QStringList found;
-    const auto require = [&found](bool missing, const char* key) {
-        if (missing)
-            found.append(text(key));
-    };
+    FieldIssues found;
     const bool xrechnung = format == EInvoiceFormat::xrechnung;
     const bool peppol = format == EInvoiceFormat::peppol;
 
-    require(TextTrimming::trimmed(seller.displayName).isEmpty(), "einvoice.missing.sellerName");
-    require(TextTrimming::trimmed(seller.street).isEmpty(), "einvoice.missing.sellerStreet");
-    require(TextTrimming::trimmed(seller.postalCode).isEmpty(), "einvoice.missing.sellerPostalCode");
-    require(TextTrimming::trimmed(seller.city).isEmpty(), "einvoice.missing.sellerCity");
+    found.require(TextTrimming::trimmed(seller.displayName).isEmpty(), "einvoice.missing.sellerName", "company.name");
+    found.require(TextTrimming::trimmed(seller.street).isEmpty(), "einvoice.missing.sellerStreet", "company.address");
+    found.require(TextTrimming::trimmed(seller.postalCode).isEmpty(), "einvoice.missing.sellerPostalCode", "company.address");
+    found.require(TextTrimming::trimmed(seller.city).isEmpty(), "einvoice.missing.sellerCity", "company.address");
 
     const QStringList addressLines = invoice.clientAddressLines();
     const AddressParsing::PostalCodeAndTown town = invoice.clientPostalCodeAndTown();
-    require(TextTrimming::trimmed(invoice.clientNameSnapshot()).isEmpty(), "einvoice.missing.buyerName");
-    require(addressLines.size() < 2 || TextTrimming::trimmed(addressLines.at(addressLines.size() - 2)).isEmpty(),
-        "einvoice.missing.buyerStreet");
-    require(TextTrimming::trimmed(town.postalCode).isEmpty(), "einvoice.missing.buyerPostalCode");
-    require(TextTrimming::trimmed(town.town).isEmpty(), "einvoice.missing.buyerCity");
+    found.require(TextTrimming::trimmed(invoice.clientNameSnapshot()).isEmpty(), "einvoice.missing.buyerName", "client.name");
+    found.require(addressLines.size() < 2 || TextTrimming::trimmed(addressLines.at(addressLines.size() - 2)).isEmpty(),
+        "einvoice.missing.buyerStreet", "client.address");
+    found.require(TextTrimming::trimmed(town.postalCode).isEmpty(), "einvoice.missing.buyerPostalCode", "client.address");
+    found.require(TextTrimming::trimmed(town.town).isEmpty(), "einvoice.missing.buyerCity", "client.address");
 
     bool hasLine = false;
     for (const InvoiceLineItem* item : invoice.sortedLineItems())
         hasLine = hasLine || item->itemType() == QLatin1String("standard");
-    require(!hasLine, "einvoice.missing.lines");
+    found.require(!hasLine, "einvoice.missing.lines", "lineItems");
 
     const TaxMode mode = taxModeOf(invoice);
     const bool noSellerVATID = isEmptyTrimmed(seller.vatID);
-    require((mode == TaxMode::reverseCharge || mode == TaxMode::intraCommunitySupply) && noSellerVATID,
-        "einvoice.missing.sellerVATIDReverseCharge");
-    require(mode == TaxMode::intraCommunitySupply && isEmptyTrimmed(invoice.clientVATIDSnapshot()),
-        "einvoice.missing.buyerVATIDIntraCommunity");
+    found.require((mode == TaxMode::reverseCharge || mode == TaxMode::intraCommunitySupply) && noSellerVATID,
+        "einvoice.missing.sellerVATIDReverseCharge", "company.vatID");
+    found.require(mode == TaxMode::intraCommunitySupply && isEmptyTrimmed(invoice.clientVATIDSnapshot()),
+        "einvoice.missing.buyerVATIDIntraCommunity", "client.vatID");
+    // An intra-community supply states when it was delivered: the delivery date or the invoicing period.
+    found.require(mode == TaxMode::intraCommunitySupply && !invoice.deliveryDate() && !invoice.servicePeriod(),
+        "einvoice.missing.deliveryDateIntraCommunity", "deliveryDate");
 
     if (peppol) {
-        require(!PeppolParticipantID::forSeller(seller), "einvoice.missing.sellerEndpoint");
-        require(!PeppolParticipantID::forClient(invoice), "einvoice.missing.buyerEndpoint");
+        found.require(!PeppolParticipantID::forSeller(seller), "einvoice.missing.sellerEndpoint", "company.endpoint");
+        found.require(!PeppolParticipantID::forClient(invoice), "einvoice.missing.buyerEndpoint", "client.endpoint");
     }
     if (xrechnung) {
         const bool sellerAddress = !seller.email.isEmpty()
             || (!noSellerVATID && VATSchemeID::forCountry(seller.companyCountry.rawValue()));
-        require(!sellerAddress, "einvoice.missing.sellerElectronicAddress");
-        require(!buyerElectronicAddress(invoice), "einvoice.missing.buyerElectronicAddress");
-        require(isEmptyTrimmed(invoice.clientLeitwegIDSnapshot()), "einvoice.missing.buyerReference");
-        require(isEmptyTrimmed(seller.phone), "einvoice.missing.sellerPhone");
-        require(TextTrimming::trimmed(seller.email).isEmpty(), "einvoice.missing.sellerEmail");
-        require(InvoicePaymentRules::paymentMeans(invoice) == EInvoicePaymentMeans::creditTransfer && isEmptyTrimmed(seller.iban),
-            "einvoice.missing.sellerIBAN");
+        found.require(!sellerAddress, "einvoice.missing.sellerElectronicAddress", "company.email");
+        found.require(!buyerElectronicAddress(invoice), "einvoice.missing.buyerElectronicAddress", "client.email");
+        found.require(isEmptyTrimmed(invoice.clientLeitwegIDSnapshot()), "einvoice.missing.buyerReference", "client.leitwegID");
+        found.require(isEmptyTrimmed(seller.phone), "einvoice.missing.sellerPhone", "company.phone");
+        found.require(TextTrimming::trimmed(seller.email).isEmpty(), "einvoice.missing.sellerEmail", "company.email");
+        found.require(
+            InvoicePaymentRules::paymentMeans(invoice) == EInvoicePaymentMeans::creditTransfer && isEmptyTrimmed(seller.iban),
+            "einvoice.missing.sellerIBAN", "company.iban");
+    }
+    return found.take();
+}
+
+QStringList EInvoiceValidator::fileIssues(const Invoice& invoice, const EInvoiceSellerValues& seller, EInvoiceFormat format)
+{
+    return messagesOf(fileDuties(invoice, seller, format));
+}
+
+QList<EInvoiceValidationIssue> EInvoiceValidator::readinessIssues(
+    const Invoice& invoice, const EInvoiceSellerValues& seller, EInvoiceFormat format)
+{
+    QList<EInvoiceValidationIssue> found;
+    if (format == EInvoiceFormat::xrechnung) {
+        found = EInvoicePrecheck::issues(invoice, seller);
+    } else {
+        found = sellerFieldIssues(seller);
+        if (needsSellerVATIDForExport(invoice, seller))
+            found.append({ QUuid::createUuid(), text("einvoice.missing.sellerVATIDExport"), QStringLiteral("company.vatID") });
+        found.append(invoiceIssues(invoice));
+        if (format == EInvoiceFormat::peppol)
+            found.append(peppolIssues(invoice, seller));
+    }
+    // The pre-check's message stands for its field; a duty of the file adds only what none names.
+    for (const EInvoiceValidationIssue& duty : fileDuties(invoice, seller, format)) {
+        const bool named = std::any_of(found.cbegin(), found.cend(),
+            [&duty](const EInvoiceValidationIssue& issue) { return issue.field == duty.field; });
+        if (!named)
+            found.append(duty);
     }
     return found;
 }
 
 QStringList EInvoiceValidator::allIssues(const Invoice& invoice, const EInvoiceSellerValues& seller, EInvoiceFormat format)
 {
-    return sellerMissingFields(seller) + sellerVATIDExportIssues(invoice, seller) + issues(invoice)
-        + fileIssues(invoice, seller, format);
+    return messagesOf(readinessIssues(invoice, seller, format));
 }

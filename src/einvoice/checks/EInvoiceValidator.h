@@ -2,7 +2,10 @@
 // a fixed order, so that an empty list means the file will be accepted.
 #pragma once
 
+#include "einvoice/checks/EInvoiceValidationIssue.h"
 #include "einvoice/parties/EInvoiceFormat.h"
+
+#include <QList>
 
 #include <QString>
 #include <QStringList>
@@ -36,12 +39,21 @@ public:
 
     // What else the file of the format needs to pass its validator: names and postal addresses of
     // both parties, at least one line, the electronic addresses, the VAT numbers of reverse charge
-    // and intra-community supplies, and the XRechnung duties (Leitweg-ID, seller's telephone and
-    // e-mail, payment instructions).
+    // and intra-community supplies, the delivery date or invoicing period of an intra-community
+    // supply, and the XRechnung duties (Leitweg-ID, seller's telephone and e-mail, payment
+    // instructions). Each names the form field it concerns.
+    static QList<EInvoiceValidationIssue> fileDuties(
+        const Invoice& invoice, const EInvoiceSellerValues& seller, EInvoiceFormat format);
     static QStringList fileIssues(const Invoice& invoice, const EInvoiceSellerValues& seller, EInvoiceFormat format);
 
-    // Everything in this order: seller fields, export VAT number, invoice issues, file issues.
-    // Empty means ready.
+    // The one answer to "may this file be written": the format's own pre-check first (for CII and
+    // Peppol the seller fields, the export VAT number and the invoice issues; for XRechnung the
+    // XRechnung pre-check; for Peppol then the Peppol addresses and country duties), then every
+    // duty of the file whose field no earlier issue names. Empty means ready: the file passes.
+    // The archive, the issue and every export of the invoice screen ask this.
+    static QList<EInvoiceValidationIssue> readinessIssues(
+        const Invoice& invoice, const EInvoiceSellerValues& seller, EInvoiceFormat format);
+    // The messages of `readinessIssues`.
     static QStringList allIssues(const Invoice& invoice, const EInvoiceSellerValues& seller, EInvoiceFormat format);
 };
 

@@ -30,9 +30,10 @@ std::variant<bool, NumberAuthorityError> CasRecurrenceClaimer::claim(const QUuid
     const auto failure = CounterUpdate::run(*m_store, recordName(templateId, date), m_maxRetries,
         [this, &heldElsewhere](const LoadedCounter& counter) -> CounterUpdate::Decision {
             heldElsewhere = false;
-            if (counter.value == m_deviceToken)
+            if (counter.value == m_deviceToken || counter.value == -m_deviceToken)
                 return std::nullopt;
-            const bool expired = counter.ageSeconds && *counter.ageSeconds >= m_expirySeconds;
+            // A confirmed generation never expires; an unconfirmed hold does.
+            const bool expired = counter.value > 0 && counter.ageSeconds && *counter.ageSeconds >= m_expirySeconds;
             if (counter.value != 0 && !expired) {
                 heldElsewhere = true;
                 return std::nullopt;
@@ -48,8 +49,19 @@ std::optional<NumberAuthorityError> CasRecurrenceClaimer::release(const QUuid& t
 {
     return CounterUpdate::run(*m_store, recordName(templateId, date), m_maxRetries,
         [this](const LoadedCounter& counter) -> CounterUpdate::Decision {
-            if (counter.value != m_deviceToken)
+            if (counter.value != m_deviceToken && counter.value != -m_deviceToken)
                 return std::nullopt;
             return std::optional<qint64>(0);
+        });
+}
+
+std::optional<NumberAuthorityError> CasRecurrenceClaimer::confirm(const QUuid& templateId, const QDateTime& date)
+{
+    return CounterUpdate::run(*m_store, recordName(templateId, date), m_maxRetries,
+        [this](const LoadedCounter& counter) -> CounterUpdate::Decision {
+            // Another machine that took over an expired hold keeps it; a confirmed one stays.
+            if (counter.value != m_deviceToken && counter.value != 0)
+                return std::nullopt;
+            return std::optional<qint64>(-m_deviceToken);
         });
 }

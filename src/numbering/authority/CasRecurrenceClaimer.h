@@ -1,6 +1,7 @@
 // Recurrence claims in the counter store: the record of an occurrence holds the token of the machine
-// that holds it, 0 when free. A hold older than the expiry counts as free, so a machine that is
-// gone for good does not block an occurrence for ever.
+// that holds it, 0 when free, and the negated token once that machine confirmed the occurrence as
+// generated. Only an unconfirmed hold older than the expiry counts as free, so a machine that died
+// before saving does not block an occurrence for ever, while a generated one is never generated again.
 #pragma once
 
 #include "numbering/authority/CounterStore.h"
@@ -22,6 +23,7 @@ public:
 
     std::variant<bool, NumberAuthorityError> claim(const QUuid& templateId, const QDateTime& date) override;
     std::optional<NumberAuthorityError> release(const QUuid& templateId, const QDateTime& date) override;
+    std::optional<NumberAuthorityError> confirm(const QUuid& templateId, const QDateTime& date) override;
 
 private:
     std::shared_ptr<CounterStore> m_store;

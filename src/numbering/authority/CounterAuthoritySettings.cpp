@@ -12,6 +12,7 @@ const QString hostKey = QStringLiteral("counterDatabase.host");
 const QString portKey = QStringLiteral("counterDatabase.port");
 const QString databaseKey = QStringLiteral("counterDatabase.database");
 const QString userKey = QStringLiteral("counterDatabase.user");
+const QString caCertificateKey = QStringLiteral("counterDatabase.caCertificate");
 
 }
 
@@ -33,6 +34,7 @@ CounterDatabase CounterAuthoritySettings::database() const
     database.port = m_defaults.value(portKey, 5432).toInt();
     database.database = m_defaults.stringValue(databaseKey);
     database.user = m_defaults.stringValue(userKey);
+    database.caCertificateFile = m_defaults.stringValue(caCertificateKey);
     return database;
 }
 
@@ -70,6 +72,10 @@ void CounterAuthoritySettings::keep(const CounterDatabase& database, const QStri
         m_defaults.setValue(portKey, database.port);
         m_defaults.setValue(databaseKey, database.database.trimmed());
         m_defaults.setValue(userKey, database.user.trimmed());
+        if (database.caCertificateFile.trimmed().isEmpty())
+            m_defaults.remove(caCertificateKey);
+        else
+            m_defaults.setValue(caCertificateKey, database.caCertificateFile.trimmed());
         m_defaults.setValue(attachedKey, true);
         m_defaults.sync();
         done(std::nullopt);
@@ -89,7 +95,7 @@ void CounterAuthoritySettings::detach(SecretStore::Done done)
 {
     const QString stored = account(database());
     m_defaults.setValue(attachedKey, false);
-    for (const QString& key : { hostKey, portKey, databaseKey, userKey })
+    for (const QString& key : { hostKey, portKey, databaseKey, userKey, caCertificateKey })
         m_defaults.remove(key);
     m_defaults.sync();
     m_secrets.remove(stored, std::move(done));

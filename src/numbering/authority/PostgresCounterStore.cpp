@@ -61,42 +61,51 @@ void PostgresCounterStore::dropConnection()
     m_schemaReady = false;
 }
 
-QString PostgresCounterStore::connectionFailure(const QString& driverText)
+QString PostgresCounterStore::connectionFailure(const QString& driverText, const CounterDatabase& database)
 {
-    struct Meaning
-    {
-        QStringList signs;
-        const char* text;
+    const auto says = [&driverText](std::initializer_list<const char*> signs) {
+        return std::any_of(signs.begin(), signs.end(),
+            [&](const char* sign) { return driverText.contains(QLatin1String(sign), Qt::CaseInsensitive); });
     };
+    const QString certificate = database.rootCertificateFile();
     // libpq's own texts, in the order that decides: an authentication failure also names the host.
-    static const QList<Meaning> meanings = {
-        { { QStringLiteral("password authentication failed"), QStringLiteral("no password supplied"),
-              QStringLiteral("authentication failed") },
-            "Benutzer oder Passwort sind falsch." },
-        { { QStringLiteral("no pg_hba.conf entry") }, "Der Server lässt diesen Rechner oder Benutzer nicht zu." },
-        { { QStringLiteral("role \"") }, "Diesen Benutzer gibt es auf dem Server nicht." },
-        { { QStringLiteral("database \"") }, "Diese Datenbank gibt es auf dem Server nicht." },
-        { { QStringLiteral("certificate"), QStringLiteral("SSL"), QStringLiteral("server name") },
-            "Die Verbindung lässt sich nicht sicher prüfen: Das Zertifikat des Servers fehlt, ist nicht "
-            "vertrauenswürdig oder passt nicht zum Servernamen." },
-        { { QStringLiteral("could not translate host name"), QStringLiteral("Name or service not known"),
-              QStringLiteral("name resolution") },
-            "Einen Server dieses Namens gibt es nicht." },
-        { { QStringLiteral("Connection refused") },
-            "Der Server nimmt keine Verbindungen an. Läuft er, und stimmen Server und Port?" },
-        { { QStringLiteral("timeout expired"), QStringLiteral("timed out") }, "Der Server antwortet nicht." },
-        { { QStringLiteral("Network is unreachable"), QStringLiteral("No route to host") },
-            "Das Netzwerk zum Server ist nicht erreichbar." },
-    };
     QString meaning;
-    for (const Meaning& candidate : meanings) {
-        const bool matches = std::any_of(candidate.signs.cbegin(), candidate.signs.cend(),
-            [&](const QString& sign) { return driverText.contains(sign, Qt::CaseInsensitive); });
-        if (matches) {
-            meaning = QString::fromUtf8(candidate.text);
-            break;
-        }
-    }
+    if (says({ "password authentication failed", "no password supplied", "authentication failed" }))
+        meaning = QStringLiteral("Benutzer oder Passwort sind falsch.");
+    else if (says({ "too many clients", "remaining connection slots", "too many connections" }))
+        meaning = QStringLiteral("Der Server ist voll: Er nimmt gerade keine weitere Verbindung an. Bitte später noch "
+                                 "einmal versuchen oder den Betreiber fragen.");
+    else if (says({ "no pg_hba.conf entry" }))
+        meaning = QStringLiteral("Der Server lässt diesen Rechner oder Benutzer nicht zu.");
+    else if (says({ "role \"" }))
+        meaning = QStringLiteral("Diesen Benutzer gibt es auf dem Server nicht.");
+    else if (says({ "database \"" }))
+        meaning = QStringLiteral("Diese Datenbank gibt es auf dem Server nicht.");
+    else if (says({ "root certificate file" }) && says({ "does not exist", "no such file" }))
+        meaning = QStringLiteral("Das Zertifikat der Zertifizierungsstelle fehlt: Die Datei „%1“ gibt es nicht. "
+                                 "Bitte die Datei wählen, die der Betreiber des Servers mitgibt.")
+                      .arg(certificate);
+    else if (says({ "does not match host name" }))
+        meaning = QStringLiteral("Das Zertifikat des Servers gilt nicht für den Namen „%1“.").arg(database.host.trimmed());
+    else if (says({ "certificate verify failed", "self-signed certificate", "self signed certificate",
+                 "unable to get local issuer", "certificate has expired" }))
+        meaning = QStringLiteral("Das Zertifikat des Servers ist nicht vertrauenswürdig: Die Zertifizierungsstelle in "
+                                 "„%1“ hat es nicht unterschrieben.")
+                      .arg(certificate);
+    else if (says({ "could not read root certificate", "could not load root certificate", "no certificate" }))
+        meaning = QStringLiteral("Die Datei „%1“ enthält kein lesbares Zertifikat.").arg(certificate);
+    else if (says({ "server does not support SSL", "SSL", "certificate" }))
+        meaning = QStringLiteral("Die Verbindung lässt sich nicht sicher prüfen: Der Server bietet keine "
+                                 "verschlüsselte Verbindung mit einem Zertifikat an, das sich mit „%1“ prüfen lässt.")
+                      .arg(certificate);
+    else if (says({ "could not translate host name", "Name or service not known", "name resolution" }))
+        meaning = QStringLiteral("Einen Server dieses Namens gibt es nicht.");
+    else if (says({ "Connection refused" }))
+        meaning = QStringLiteral("Der Server nimmt keine Verbindungen an. Läuft er, und stimmen Server und Port?");
+    else if (says({ "timeout expired", "timed out" }))
+        meaning = QStringLiteral("Der Server antwortet nicht.");
+    else if (says({ "Network is unreachable", "No route to host" }))
+        meaning = QStringLiteral("Das Netzwerk zum Server ist nicht erreichbar.");
     if (meaning.isEmpty()) {
         meaning = driverText.section(QLatin1Char('\n'), 0, 0).simplified();
         if (meaning.isEmpty())
@@ -105,12 +114,29 @@ QString PostgresCounterStore::connectionFailure(const QString& driverText)
     return QStringLiteral("Keine Verbindung zur Zählerdatenbank: ") + meaning;
 }
 
+QString PostgresCounterStore::tableFailure(const QSqlError& error)
+{
+    const QString state = error.nativeErrorCode();
+    // Another machine holds a lock on the table (it is being created or changed): the statement
+    // timeout or the lock wait ends first.
+    if (state == QLatin1String("55P03") || state == QLatin1String("57014") || state == QLatin1String("40P01"))
+        return QStringLiteral("Die Zählertabelle ist gerade von einem anderen Rechner gesperrt. Bitte gleich noch "
+                              "einmal versuchen.");
+    if (state == QLatin1String("53100") || state == QLatin1String("53200"))
+        return QStringLiteral("Der Server ist voll: Auf ihm ist kein Platz für die Zählertabelle frei.");
+    if (state == QLatin1String("42501"))
+        return QStringLiteral("Der Benutzer darf in dieser Datenbank keine Tabelle anlegen.");
+    return QStringLiteral("Die Zählertabelle ist nicht verfügbar: %1").arg(error.databaseText().trimmed());
+}
+
 std::optional<QString> PostgresCounterStore::open()
 {
     if (!driverAvailable())
         return QStringLiteral("Der PostgreSQL-Treiber ist nicht installiert.");
     if (!m_database.isComplete())
         return QStringLiteral("Server, Datenbank und Benutzer müssen angegeben sein.");
+    if (!m_database.hasUsableCertificatePath())
+        return QStringLiteral("Der Pfad des CA-Zertifikats darf kein Semikolon enthalten.");
     if (!QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(driverName), m_connectionName);
         db.setHostName(m_database.host.trimmed());
@@ -127,7 +153,7 @@ std::optional<QString> PostgresCounterStore::open()
             // The driver's text names host and user, never the password.
             const QString reason = db.lastError().databaseText().trimmed();
             qCWarning(counterStoreLog) << "Verbindung zur Zählerdatenbank fehlgeschlagen:" << reason;
-            failure = connectionFailure(reason);
+            failure = connectionFailure(reason, m_database);
         } else if (!m_schemaReady) {
             QSqlQuery query(db);
             const QString timeout
@@ -139,11 +165,12 @@ std::optional<QString> PostgresCounterStore::open()
                     || (query.exec(QStringLiteral("SELECT to_regclass('document_number_counter') IS NOT NULL"))
                         && query.next() && query.value(0).toBool());
             };
+            // The probe waits for a lock another machine holds on the table, bounded by the timeout.
             if (!query.exec(timeout) || !query.exec(QStringLiteral("SET client_min_messages = warning"))
-                || !tableReady()) {
-                const QString reason = query.lastError().databaseText().trimmed();
-                qCWarning(counterStoreLog) << "Zählertabelle nicht bereit:" << reason;
-                failure = QStringLiteral("Die Zählertabelle ist nicht verfügbar: %1").arg(reason);
+                || !tableReady() || !query.exec(QStringLiteral("SELECT 1 FROM document_number_counter LIMIT 0"))) {
+                const QSqlError error = query.lastError();
+                qCWarning(counterStoreLog) << "Zählertabelle nicht bereit:" << error.databaseText().trimmed();
+                failure = tableFailure(error);
             } else {
                 m_schemaReady = true;
             }

@@ -27,7 +27,9 @@ public:
     static bool driverAvailable();
     // "Keine Verbindung zur Zählerdatenbank: " and what the driver's failure to connect means, in
     // German; an unknown failure keeps the driver's first line.
-    static QString connectionFailure(const QString& driverText);
+    static QString connectionFailure(const QString& driverText, const CounterDatabase& database = {});
+    // Why the counter table cannot be used, in German: locked by another machine, server full, no right.
+    static QString tableFailure(const QSqlError& error);
     // The server's answer: SQLSTATE class 53 "insufficient resources" with disk_full is a full storage.
     static CounterStoreError classify(const QSqlError& error);
 

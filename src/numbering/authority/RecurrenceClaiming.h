@@ -16,4 +16,7 @@ public:
     virtual std::variant<bool, NumberAuthorityError> claim(const QUuid& templateId, const QDateTime& date) = 0;
     // Frees the occurrence unless another machine holds it.
     virtual std::optional<NumberAuthorityError> release(const QUuid& templateId, const QDateTime& date) = 0;
+    // Marks the occurrence this machine holds as generated and saved: from then on no other machine
+    // takes it over, however late it comes.
+    virtual std::optional<NumberAuthorityError> confirm(const QUuid& templateId, const QDateTime& date) = 0;
 };

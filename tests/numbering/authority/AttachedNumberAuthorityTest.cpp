@@ -20,9 +20,7 @@ class AttachedNumberAuthorityTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_server = PostgresTestServer::shared();
-        if (!m_server)
-            GTEST_SKIP() << "PostgreSQL server not available: " << PostgresTestServer::why().toStdString();
+        TALLWICK_REQUIRE_POSTGRES(m_server);
     }
     // Waits for the answer of an operation that completes on the event loop.
     template<typename Operation>

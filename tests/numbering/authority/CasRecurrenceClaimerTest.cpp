@@ -92,6 +92,33 @@ TEST_F(RecurrenceClaimTest, HoldOfAMachineThatIsGoneExpires)
     EXPECT_TRUE(std::get<bool>(machine(7).claim(templateId, m_date)));
 }
 
+TEST_F(RecurrenceClaimTest, AConfirmedGenerationNeverExpires)
+{
+    EXPECT_FALSE(std::get<bool>(machine(7).claim(templateId, m_date)));
+    EXPECT_EQ(machine(7).confirm(templateId, m_date), std::nullopt);
+    EXPECT_EQ(m_store->record(name())->value, -7);
+    m_clock += 400 * 24 * 3600.0;
+    EXPECT_TRUE(std::get<bool>(machine(9).claim(templateId, m_date))) << "another machine never takes it over";
+    EXPECT_EQ(m_store->record(name())->value, -7);
+    // The machine that generated it still holds it; confirming again changes nothing.
+    EXPECT_FALSE(std::get<bool>(machine(7).claim(templateId, m_date)));
+    EXPECT_EQ(machine(7).confirm(templateId, m_date), std::nullopt);
+    EXPECT_EQ(machine(9).release(templateId, m_date), std::nullopt);
+    EXPECT_EQ(m_store->record(name())->value, -7);
+    // Its draft went to the trash: the release frees the occurrence.
+    EXPECT_EQ(machine(7).release(templateId, m_date), std::nullopt);
+    EXPECT_FALSE(std::get<bool>(machine(9).claim(templateId, m_date)));
+}
+
+TEST_F(RecurrenceClaimTest, AConfirmationDoesNotTakeOverAnotherMachinesHold)
+{
+    EXPECT_FALSE(std::get<bool>(machine(7).claim(templateId, m_date)));
+    m_clock += 3600;
+    EXPECT_FALSE(std::get<bool>(machine(9).claim(templateId, m_date)));
+    EXPECT_EQ(machine(7).confirm(templateId, m_date), std::nullopt);
+    EXPECT_EQ(m_store->record(name())->value, 9);
+}
+
 TEST_F(RecurrenceClaimTest, FailuresAreReported)
 {
     EXPECT_EQ(std::get<NumberAuthorityError>(machine(7, 0).claim(templateId, m_date)),

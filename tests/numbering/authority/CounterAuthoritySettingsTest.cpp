@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,9 +22,7 @@ class CounterAuthoritySettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_server = PostgresTestServer::shared();
-        if (!m_server)
-            GTEST_SKIP() << "PostgreSQL server not available: " << PostgresTestServer::why().toStdString();
+        TALLWICK_REQUIRE_POSTGRES(m_server);
     }
     std::optional<QString> attach(const CounterDatabase& database, const QString& password)
     {
@@ -101,4 +101,87 @@ TEST_F(CounterAuthoritySettingsTest, MissingPasswordGivesNoAuthorityAndSaysWhy)
     EXPECT_FALSE(why.isEmpty());
 }
 
+}
+
+// Over TLS with the server's certificate and name checked (verify-full), against the run's own CA:
+// each way of failing is told apart in German.
+TEST_F(CounterAuthoritySettingsTest, TheServerIsCheckedAgainstTheChosenCACertificate)
+{
+    CounterDatabase trusted = m_server->database();
+    trusted.caCertificateFile = m_server->caCertificate();
+    ASSERT_TRUE(trusted.connectOptions().contains(QStringLiteral("sslmode=verify-full")));
+    EXPECT_EQ(CounterAuthoritySettings::check(trusted, m_server->password()), std::nullopt);
+    CounterDatabase byName = trusted;
+    byName.host = QStringLiteral("localhost");
+    EXPECT_EQ(CounterAuthoritySettings::check(byName, m_server->password()), std::nullopt);
+    ASSERT_EQ(attach(trusted, m_server->password()), std::nullopt);
+    EXPECT_EQ(m_settings.database().caCertificateFile, m_server->caCertificate());
+
+    CounterDatabase other = trusted;
+    other.caCertificateFile = m_server->otherCaCertificate();
+    CounterDatabase missing = trusted;
+    missing.caCertificateFile = m_folder.filePath(QStringLiteral("fehlt.crt"));
+    CounterDatabase closed = trusted;
+    closed.port = 1;
+    struct Case
+    {
+        const char* name;
+        CounterDatabase database;
+        QString password;
+        QString told;
+    };
+    const QList<Case> cases {
+        { "untrusted", other, m_server->password(),
+            QStringLiteral("Das Zertifikat des Servers ist nicht vertrauenswürdig: Die Zertifizierungsstelle in „%1“ hat "
+                           "es nicht unterschrieben.")
+                .arg(m_server->otherCaCertificate()) },
+        { "missing file", missing, m_server->password(),
+            QStringLiteral("Die Datei „%1“ gibt es nicht.").arg(missing.caCertificateFile) },
+        { "wrong password", trusted, QStringLiteral("falsch"), QStringLiteral("Benutzer oder Passwort sind falsch.") },
+        { "no connection", closed, m_server->password(), QStringLiteral("Der Server nimmt keine Verbindungen an.") },
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> failure = CounterAuthoritySettings::check(c.database, c.password);
+        ASSERT_TRUE(failure.has_value()) << c.name;
+        EXPECT_TRUE(failure->startsWith(QStringLiteral("Keine Verbindung zur Zählerdatenbank: "))) << qPrintable(*failure);
+        EXPECT_TRUE(failure->contains(c.told)) << c.name << ": " << qPrintable(*failure);
+        EXPECT_FALSE(failure->contains(m_server->password())) << c.name;
+    }
+}
+
+TEST_F(CounterAuthoritySettingsTest, AFullServerAndALockedTableAreToldApart)
+{
+    // A user the server admits no connection of: as when every slot is taken.
+    ASSERT_TRUE(m_server->execute(QStringLiteral("DROP ROLE IF EXISTS buero; "
+                                                 "CREATE ROLE buero LOGIN PASSWORD 'geheim' CONNECTION LIMIT 0")));
+    CounterDatabase full = m_server->database();
+    full.user = QStringLiteral("buero");
+    const std::optional<QString> fullFailure = CounterAuthoritySettings::check(full, QStringLiteral("geheim"));
+    ASSERT_TRUE(fullFailure.has_value());
+    EXPECT_TRUE(fullFailure->contains(QStringLiteral("Der Server ist voll"))) << qPrintable(*fullFailure);
+
+    // Another machine holds the table locked while this one checks it.
+    ASSERT_EQ(CounterAuthoritySettings::check(m_server->database(), m_server->password()), std::nullopt);
+    const QString name = QStringLiteral("locking-machine");
+    {
+        QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        const CounterDatabase target = m_server->database();
+        locker.setHostName(target.host);
+        locker.setPort(target.port);
+        locker.setDatabaseName(target.database);
+        locker.setUserName(target.user);
+        locker.setPassword(m_server->password());
+        ASSERT_TRUE(locker.open());
+        ASSERT_TRUE(locker.transaction());
+        QSqlQuery lock(locker);
+        ASSERT_TRUE(lock.exec(QStringLiteral("LOCK TABLE document_number_counter IN ACCESS EXCLUSIVE MODE")));
+        CounterDatabase waiting = m_server->database();
+        waiting.statementTimeoutMilliseconds = 300;
+        const std::optional<QString> locked = CounterAuthoritySettings::check(waiting, m_server->password());
+        locker.rollback();
+        locker.close();
+        ASSERT_TRUE(locked.has_value());
+        EXPECT_TRUE(locked->contains(QStringLiteral("gerade von einem anderen Rechner gesperrt"))) << qPrintable(*locked);
+    }
+    QSqlDatabase::removeDatabase(name);
 }

@@ -41,7 +41,8 @@ TEST(CounterDatabase, ConnectionFailuresAreToldInGerman)
     const QList<std::pair<QString, QString>> cases = {
         { QStringLiteral("connection to server at \"nummern.example.de\" (192.0.2.7), port 5432 failed: "
                          "server certificate for \"db.example.de\" does not match host name \"nummern.example.de\""),
-            QStringLiteral("Die Verbindung lässt sich nicht sicher prüfen") },
+            QStringLiteral("Das Zertifikat des Servers gilt nicht für den Namen „nummern.example.de“.") },
+        { QStringLiteral("FATAL:  sorry, too many clients already"), QStringLiteral("Der Server ist voll") },
         { QStringLiteral("could not translate host name \"nummern.example.de\" to address: Name or service not known"),
             QStringLiteral("Einen Server dieses Namens gibt es nicht.") },
         { QStringLiteral("connection to server at \"192.0.2.7\", port 5432 failed: timeout expired"),
@@ -52,9 +53,29 @@ TEST(CounterDatabase, ConnectionFailuresAreToldInGerman)
             QStringLiteral("server closed the connection unexpectedly") },
     };
     for (const auto& [driverText, meaning] : cases) {
-        const QString told = PostgresCounterStore::connectionFailure(driverText);
+        CounterDatabase database;
+        database.host = QStringLiteral("nummern.example.de");
+        const QString told = PostgresCounterStore::connectionFailure(driverText, database);
         EXPECT_TRUE(told.startsWith(QStringLiteral("Keine Verbindung zur Zählerdatenbank: ") + meaning))
             << told.toStdString();
         EXPECT_FALSE(told.contains(QLatin1Char('\n')));
     }
+}
+
+TEST(CounterDatabase, AChosenCACertificateIsAlwaysCheckedAndQuotedSafely)
+{
+    CounterDatabase database;
+    database.host = QStringLiteral("127.0.0.1");
+    database.caCertificateFile = QStringLiteral("/home/erika/Zertifikate/Büro's CA.pem");
+    const QStringList options = database.connectOptions().split(QLatin1Char(';'));
+    EXPECT_TRUE(options.contains(QStringLiteral("sslmode=verify-full")));
+    EXPECT_TRUE(options.contains(QStringLiteral("sslrootcert='/home/erika/Zertifikate/Büro\\'s CA.pem'")))
+        << database.connectOptions().toStdString();
+    EXPECT_EQ(database.rootCertificateFile(), database.caCertificateFile);
+
+    // A semicolon would end the option and start another: such a path is refused, never passed on.
+    database.caCertificateFile = QStringLiteral("/tmp/a.pem;sslmode=disable");
+    EXPECT_FALSE(database.hasUsableCertificatePath());
+    EXPECT_FALSE(database.connectOptions().contains(QStringLiteral("sslrootcert")));
+    EXPECT_FALSE(database.connectOptions().contains(QStringLiteral("sslmode=disable")));
 }

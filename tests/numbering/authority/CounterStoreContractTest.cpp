@@ -112,9 +112,8 @@ protected:
         if (GetParam() == "Memory") {
             m_harness = std::make_unique<MemoryHarness>();
         } else {
-            PostgresTestServer* server = PostgresTestServer::shared();
-            if (!server)
-                GTEST_SKIP() << "PostgreSQL server not available: " << PostgresTestServer::why().toStdString();
+            PostgresTestServer* server = nullptr;
+            TALLWICK_REQUIRE_POSTGRES(server);
             m_harness = std::make_unique<PostgresHarness>(*server);
         }
         m_store = m_harness->store();

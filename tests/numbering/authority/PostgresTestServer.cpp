@@ -1,6 +1,7 @@
 // The throw-away PostgreSQL server of the tests.
 #include "PostgresTestServer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +65,90 @@ PostgresTestServer* PostgresTestServer::shared()
 QString PostgresTestServer::why()
 {
     return g_why;
+}
+
+bool PostgresTestServer::mustRun()
+{
+    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+bool PostgresTestServer::makeCertificates(QString& failure) const
+{
+    const auto openssl = [&](const QStringList& arguments) {
+        QProcess process;
+        process.setWorkingDirectory(m_folder->path());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral("openssl"), arguments);
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+            failure = QStringLiteral("openssl failed (package openssl): ") + QString::fromLocal8Bit(process.readAll()).trimmed();
+            return false;
+        }
+        return true;
+    };
+    const auto authority = [&](const QString& name, const QString& commonName) {
+        return openssl({ QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+            QStringLiteral("-nodes"), QStringLiteral("-keyout"), name + QStringLiteral(".key"), QStringLiteral("-out"),
+            name + QStringLiteral(".crt"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+            QStringLiteral("/CN=") + commonName });
+    };
+    QFile extensions(m_folder->filePath(QStringLiteral("server.ext")));
+    if (!extensions.open(QIODevice::WriteOnly) || extensions.write("subjectAltName=DNS:localhost,IP:127.0.0.1\n") < 0) {
+        failure = QStringLiteral("cannot write the certificate extensions");
+        return false;
+    }
+    extensions.close();
+    if (!authority(QStringLiteral("ca"), QStringLiteral("Quorvel Test CA"))
+        || !authority(QStringLiteral("other-ca"), QStringLiteral("Unrelated Test CA"))
+        || !openssl({ QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"), QStringLiteral("-nodes"),
+            QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"), QStringLiteral("server.csr"),
+            QStringLiteral("-subj"), QStringLiteral("/CN=localhost") })
+        || !openssl({ QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("server.csr"),
+            QStringLiteral("-CA"), QStringLiteral("ca.crt"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
+            QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), QStringLiteral("server.crt"), QStringLiteral("-days"),
+            QStringLiteral("2"), QStringLiteral("-extfile"), QStringLiteral("server.ext") }))
+        return false;
+    // The server reads its key only when no one else may.
+    for (const char* name : { "server.key", "server.crt" }) {
+        const QByteArray path = QFile::encodeName(m_folder->filePath(QString::fromLatin1(name)));
+        ::chmod(path.constData(), 0600);
+        if (!m_runAs.isEmpty()) {
+            const passwd* user = getpwnam(m_runAs.toLocal8Bit().constData());
+            if (!user || chown(path.constData(), user->pw_uid, user->pw_gid) != 0) {
+                failure = QStringLiteral("cannot hand the server key to the postgres user");
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool PostgresTestServer::startGuard(QString& failure) const
+{
+    // A shell in a session of its own waits for this program to end, however it ends, then stops
+    // the server at once and removes the cluster's folder. After a normal end both are gone already.
+    const QString data = m_folder->filePath(QStringLiteral("data"));
+    QStringList stop { m_binaries + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-m"),
+        QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("stop") };
+    if (!m_runAs.isEmpty())
+        stop = QStringList { QStringLiteral("runuser"), QStringLiteral("-u"), m_runAs, QStringLiteral("--") } + stop;
+    const QString script = QStringLiteral("while [ -d \"/proc/$0\" ]; do sleep 1; done; \"$@\" >/dev/null 2>&1; "
+                                          "rm -rf \"$GUARDED_FOLDER\"");
+    QProcess guard;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("GUARDED_FOLDER"), m_folder->path());
+    guard.setProcessEnvironment(environment);
+    guard.setProgram(QStringLiteral("setsid"));
+    guard.setArguments(QStringList { QStringLiteral("sh"), QStringLiteral("-c"), script,
+                           QString::number(QCoreApplication::applicationPid()) }
+        + stop);
+    guard.setStandardInputFile(QProcess::nullDevice());
+    guard.setStandardOutputFile(QProcess::nullDevice());
+    guard.setStandardErrorFile(QProcess::nullDevice());
+    if (!guard.startDetached()) {
+        failure = QStringLiteral("cannot start the guard process (setsid, sh)");
+        return false;
+    }
+    return true;
 }
 
 void PostgresTestServer::stopShared()
@@ -143,8 +229,11 @@ bool PostgresTestServer::start(QString& failure)
                 QStringLiteral("--no-sync"), QStringLiteral("-E"), QStringLiteral("UTF8") },
             failure))
         return false;
+    if (!makeCertificates(failure))
+        return false;
     m_port = freePort();
-    const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c max_connections=40")
+    const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c max_connections=40 "
+                                           "-c ssl=on -c ssl_cert_file=%2/server.crt -c ssl_key_file=%2/server.key")
                                 .arg(m_port)
                                 .arg(m_folder->path());
     if (!run(QStringLiteral("pg_ctl"),
@@ -154,6 +243,8 @@ bool PostgresTestServer::start(QString& failure)
             failure))
         return false;
     m_running = true;
+    if (!startGuard(failure))
+        return false;
     return execute(QStringLiteral("SELECT 1"));
 }
 

@@ -12,6 +12,9 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -107,6 +110,18 @@ CounterAuthoritySettingsView::CounterAuthoritySettingsView(AttachedNumberAuthori
     m_password = new ModernTextField(QStringLiteral("Passwort"), QStringLiteral("Passwort des Benutzers"));
     m_password->lineEdit()->setEchoMode(QLineEdit::Password);
     fields->addWidget(m_password);
+    m_caCertificate = new ModernTextField(QStringLiteral("CA-Zertifikat des Servers"),
+        localized(QStringLiteral("Leer: %1")).arg(CounterDatabase().rootCertificateFile()));
+    m_chooseCACertificate = new ModernActionButton(
+        QStringLiteral("Wählen …"), QStringLiteral("doc.badge.plus"), ModernActionButton::ActionStyle::Secondary);
+    m_chooseCACertificate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* certificateRow = new QHBoxLayout;
+    certificateRow->setSpacing(12);
+    certificateRow->addWidget(m_caCertificate, 1);
+    certificateRow->addWidget(m_chooseCACertificate, 0, Qt::AlignBottom);
+    fields->addLayout(certificateRow);
+    m_caCertificate->setObjectName(QStringLiteral("counterAuthorityCACertificate"));
+    m_chooseCACertificate->setObjectName(QStringLiteral("counterAuthorityChooseCACertificate"));
     m_host->setObjectName(QStringLiteral("counterAuthorityHost"));
     m_port->setObjectName(QStringLiteral("counterAuthorityPort"));
     m_database->setObjectName(QStringLiteral("counterAuthorityDatabase"));
@@ -119,7 +134,9 @@ CounterAuthoritySettingsView::CounterAuthoritySettingsView(AttachedNumberAuthori
         0, Qt::AlignTop);
     note->addWidget(wrapped(QStringLiteral("Das Passwort liegt nur im Schlüsselbund dieses Rechners. Zu einem Server "
                                            "außerhalb dieses Rechners verbindet sich Quorvel nur verschlüsselt und "
-                                           "nur, wenn sein Zertifikat zum Servernamen passt."),
+                                           "nur, wenn sein Zertifikat zum Servernamen passt und von der "
+                                           "Zertifizierungsstelle im CA-Zertifikat unterschrieben ist. Diese Datei "
+                                           "gibt der Betreiber des Servers mit."),
                         { TextStyle::Footnote }, DesignTokens::secondary()),
         1);
     fields->addLayout(note);
@@ -148,6 +165,7 @@ CounterAuthoritySettingsView::CounterAuthoritySettingsView(AttachedNumberAuthori
     connect(m_attach, &QAbstractButton::clicked, this, &CounterAuthoritySettingsView::attach);
     connect(m_check, &QAbstractButton::clicked, this, &CounterAuthoritySettingsView::check);
     connect(m_detach, &QAbstractButton::clicked, this, &CounterAuthoritySettingsView::requestDetach);
+    connect(m_chooseCACertificate, &QAbstractButton::clicked, this, &CounterAuthoritySettingsView::chooseCACertificate);
     connect(m_password->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         if (!m_attached.settings().isAttached())
             attach();
@@ -183,6 +201,7 @@ void CounterAuthoritySettingsView::showAttachment()
         m_port->setText(QString::number(database.port));
         m_database->setText(database.database);
         m_user->setText(database.user);
+        m_caCertificate->setText(database.caCertificateFile);
         m_password->setText(QString());
         m_password->lineEdit()->setPlaceholderText(localized(QStringLiteral("Im Schlüsselbund gespeichert")));
         if (!m_attached.failure().isEmpty())
@@ -240,8 +259,9 @@ void CounterAuthoritySettingsView::setBusy(bool busy)
 {
     m_busy = busy;
     const bool attached = m_attached.settings().isAttached();
-    for (ModernTextField* field : { m_host, m_port, m_database, m_user, m_password })
+    for (ModernTextField* field : { m_host, m_port, m_database, m_user, m_password, m_caCertificate })
         field->setEnabled(!attached && !busy);
+    m_chooseCACertificate->setEnabled(!attached && !busy);
     m_attach->setVisible(!attached);
     m_attach->setEnabled(!busy);
     m_check->setVisible(attached);
@@ -259,6 +279,7 @@ void CounterAuthoritySettingsView::attach()
     database.port = m_port->text().trimmed().isEmpty() ? 5432 : m_port->text().trimmed().toInt();
     database.database = m_database->text().trimmed();
     database.user = m_user->text().trimmed();
+    database.caCertificateFile = m_caCertificate->text().trimmed();
     if (!database.isComplete()) {
         setState(State::detached, localized(QStringLiteral("Server, Datenbank und Benutzer müssen angegeben sein.")));
         return;
@@ -279,6 +300,24 @@ void CounterAuthoritySettingsView::attach()
         self->setState(State::reachable);
         self->showAttachment();
     });
+}
+
+void CounterAuthoritySettingsView::chooseCACertificate()
+{
+    auto* panel = new QFileDialog(window(), localized(QStringLiteral("CA-Zertifikat des Servers wählen")));
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setWindowModality(Qt::WindowModal);
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setNameFilters({ localized(QStringLiteral("Zertifikate (*.crt *.pem *.cer)")),
+        localized(QStringLiteral("Alle Dateien (*)")) });
+    const QString current = m_caCertificate->text().trimmed();
+    panel->setDirectory(current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath());
+    QPointer<CounterAuthoritySettingsView> self(this);
+    connect(panel, &QFileDialog::fileSelected, this, [self](const QString& file) {
+        if (self)
+            self->m_caCertificate->setText(file);
+    });
+    panel->open();
 }
 
 void CounterAuthoritySettingsView::check()

@@ -30,6 +30,11 @@ public:
     ModernTextField* databaseField() const { return m_database; }
     ModernTextField* userField() const { return m_user; }
     ModernTextField* passwordField() const { return m_password; }
+    // The file of the certificate authority the server's certificate is checked against.
+    ModernTextField* caCertificateField() const { return m_caCertificate; }
+
+    // Lets the user pick the CA certificate file (a window-modal open panel).
+    void chooseCACertificate();
 
     // Attaches the database of the fields after one successful connection.
     void attach();
@@ -60,6 +65,8 @@ private:
     ModernTextField* m_database;
     ModernTextField* m_user;
     ModernTextField* m_password;
+    ModernTextField* m_caCertificate;
+    ModernActionButton* m_chooseCACertificate;
     ModernActionButton* m_attach;
     ModernActionButton* m_check;
     ModernActionButton* m_detach;

@@ -13,6 +13,8 @@
 #include "ui/views/StatusBadge.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,9 +32,7 @@ class CounterAuthoritySettingsViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_server = PostgresTestServer::shared();
-        if (!m_server)
-            GTEST_SKIP() << "PostgreSQL server not available: " << PostgresTestServer::why().toStdString();
+        TALLWICK_REQUIRE_POSTGRES(m_server);
     }
     std::unique_ptr<CounterAuthoritySettingsView> page()
     {
@@ -109,6 +109,41 @@ TEST_F(CounterAuthoritySettingsViewTest, WrongPasswordKeepsNothingAndRightOneAtt
     EXPECT_FALSE(button(view.get(), "counterAuthorityAttach")->isVisible());
     EXPECT_TRUE(button(view.get(), "counterAuthorityDetach")->isVisible());
     render(view.get(), QStringLiteral("counter-authority-attached.png"));
+}
+
+// The server's certificate is checked against the CA file chosen on the page: a foreign CA is named
+// in the refusal, the server's own CA attaches over TLS and stays with the settings.
+TEST_F(CounterAuthoritySettingsViewTest, TheChosenCACertificateDecidesWhetherTheServerIsTrusted)
+{
+    auto view = page();
+    fillIn(*view, m_server->password());
+    // The open panel fills the field with the file picked.
+    QTimer::singleShot(0, [&] {
+        TestSupport::waitUntil([] { return QApplication::activeModalWidget() != nullptr; }, 5000);
+        auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!panel)
+            panel = view->window()->findChild<QFileDialog*>();
+        ASSERT_NE(panel, nullptr);
+        panel->selectFile(m_server->otherCaCertificate());
+        static_cast<QDialog*>(panel)->accept();
+    });
+    QTest::mouseClick(button(view.get(), "counterAuthorityChooseCACertificate"), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !view->caCertificateField()->text().isEmpty(); }, 10000));
+    EXPECT_EQ(view->caCertificateField()->text(), m_server->otherCaCertificate());
+
+    QTest::mouseClick(button(view.get(), "counterAuthorityAttach"), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return settled(*view); }, 20000));
+    EXPECT_EQ(view->state(), State::detached);
+    EXPECT_TRUE(view->stateText().contains(QStringLiteral("nicht vertrauenswürdig")));
+    EXPECT_TRUE(view->stateText().contains(m_server->otherCaCertificate())) << view->stateText().toStdString();
+    render(view.get(), QStringLiteral("counter-authority-untrusted.png"));
+
+    type(view->caCertificateField(), m_server->caCertificate());
+    QTest::mouseClick(button(view.get(), "counterAuthorityAttach"), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return settled(*view); }, 20000));
+    EXPECT_EQ(view->state(), State::reachable) << view->stateText().toStdString();
+    EXPECT_EQ(m_settings.database().caCertificateFile, m_server->caCertificate());
+    EXPECT_FALSE(view->caCertificateField()->isEnabled());
 }
 
 TEST_F(CounterAuthoritySettingsViewTest, AttachedDatabaseThatDoesNotAnswerShowsWhy)
