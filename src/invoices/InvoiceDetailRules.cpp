@@ -123,7 +123,7 @@ QString duplicateActionTitle(const Invoice& invoice)
 
 QString trashMessage(const Invoice& invoice)
 {
-    return format("invoice.trash.message %@ %lld", { invoice.displayNumber(), 30 });
+    return LocalizedStrings::plural(QStringLiteral("invoice.trash.message %@ %lld"), 30, { invoice.displayNumber(), 30 });
 }
 
 // ---- Issuing ----------------------------------------------------------------------------------------
@@ -160,7 +160,7 @@ QString issueConfirmationMessage(const Invoice& invoice, const CompanyProfile* c
             for (const InvoiceAttachment& attachment : list->items)
                 names.append(attachment.name);
             message += paragraph
-                + format("issueConfirm.attachments %lld %@", { qlonglong(names.size()), joinedList(names) });
+                + LocalizedStrings::plural(QStringLiteral("issueConfirm.attachments %lld %@"), names.size(), { qlonglong(names.size()), joinedList(names) });
         }
     }
     if (invoice.lacksServiceDate()) {
@@ -288,7 +288,7 @@ QString recurringDuplicateText(const QList<Invoice*>& others)
             return format("recurring.duplicate.detail.issued %@", { other.displayNumber() });
         return text("recurring.duplicate.detail.draft");
     }
-    return format("recurring.duplicate.detail.many %lld", { qlonglong(others.size()) });
+    return LocalizedStrings::plural(QStringLiteral("recurring.duplicate.detail.many %lld"), others.size());
 }
 
 QList<RelatedRow> relatedRows(const Invoice& invoice, ObjectContext& context)
@@ -326,7 +326,7 @@ QList<RelatedRow> relatedRows(const Invoice& invoice, ObjectContext& context)
             row.subtitle = format("Gutschrift %@", { creditNotes.first()->invoiceNumber() });
             row.target = creditNotes.first()->id();
         } else {
-            row.subtitle = format("%d Gutschriften vorhanden", { qlonglong(creditNotes.size()) });
+            row.subtitle = LocalizedStrings::plural(QStringLiteral("%d Gutschriften vorhanden"), creditNotes.size());
         }
         rows.append(row);
     }
@@ -339,8 +339,8 @@ QList<RelatedRow> relatedRows(const Invoice& invoice, ObjectContext& context)
         if (corrections.size() == 1)
             row.subtitle = format("Rechnungsberichtigung %@", { current->displayNumber() });
         else
-            row.subtitle = format(
-                "%d Berichtigungen – aktuell gilt %@", { qlonglong(corrections.size()), current->displayNumber() });
+            row.subtitle = LocalizedStrings::plural(QStringLiteral("%d Berichtigungen – aktuell gilt %@"),
+                corrections.size(), { qlonglong(corrections.size()), current->displayNumber() });
         row.target = current->id();
         rows.append(row);
     }

@@ -495,9 +495,7 @@ void QuoteDetailView::startEditing()
 void QuoteDetailView::confirmMoveToTrash()
 {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Angebot löschen?"),
-        LocalizedStrings::format(
-            QStringLiteral("Das Angebot \"%@\" wird in den Papierkorb verschoben und kann dort %lld Tage lang wiederhergestellt werden."),
-            { m_quote->displayNumber(), 30 }),
+        LocalizedStrings::plural(QStringLiteral("quote.trash.message %@ %lld"), 30, { m_quote->displayNumber(), 30 }),
         QMessageBox::Cancel, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("deleteConfirmation"));
