@@ -284,7 +284,7 @@ void ReminderSheet::showState()
 void ReminderSheet::createAndClose()
 {
     if (!m_company) {
-        m_pendingError = text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten.");
+        m_pendingError = text("company.profileNotSetUp");
         accept();
         return;
     }

@@ -541,7 +541,7 @@ void InvoiceListView::issueCancellation(Invoice &invoice, bool force)
 {
     CompanyProfile *profile = m_profile ? m_profile() : nullptr;
     if (!profile || !profile->isValid()) {
-        showError(text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."));
+        showError(text("company.profileNotSetUp"));
         return;
     }
     const DocumentIssuing issuing(m_context, true, m_authority);

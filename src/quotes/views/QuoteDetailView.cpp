@@ -220,7 +220,7 @@ void QuoteDetailView::issueIfNeeded(std::function<void()> then)
             return then();
         CompanyProfile* company = profile();
         if (!company)
-            return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+            return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
         QPointer<QuoteDetailView> self(this);
         makeIssuing().claimQuoteNumber(*company, [self, then](std::optional<QString> number) {
             if (!self)
@@ -244,7 +244,7 @@ void QuoteDetailView::issueIfNeeded(std::function<void()> then)
         return showError(QStringLiteral("Das Angebot liegt im Papierkorb. Stellen Sie es zuerst wieder her."));
     CompanyProfile* company = profile();
     if (!company)
-        return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
     QPointer<QuoteDetailView> self(this);
     makeIssuing().issueQuote(*m_quote, *company, [self, then](DocumentIssuing::IssueOutcome outcome) {
         if (!self)
@@ -307,7 +307,7 @@ void QuoteDetailView::forceIssue()
     };
     CompanyProfile* company = profile();
     if (!company)
-        return refuse(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        return refuse(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
     // The local counter numbers the quote and flags the number for confirmation.
     if (makeIssuing().issueQuoteLocally(*m_quote, *company)
         || QuoteDetailActions::storedStatus(*m_quote) != QuoteStatus::draft)
@@ -364,7 +364,7 @@ void QuoteDetailView::convertToInvoice()
 {
     CompanyProfile* company = profile();
     if (!company)
-        return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
     Result<Invoice*> made = QuoteToInvoiceConverter(m_context).convert(*m_quote, *company);
     if (!made)
         return showError(errorText(made.error()));
@@ -377,7 +377,7 @@ void QuoteDetailView::createFinalInvoice()
 {
     CompanyProfile* company = profile();
     if (!company)
-        return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
     Result<Invoice*> made = QuoteToInvoiceConverter(m_context).makeFinalInvoice(*m_quote, *company);
     if (!made)
         return showError(errorText(made.error()));
@@ -389,7 +389,7 @@ void QuoteDetailView::createDepositInvoice(const QuoteDepositAllocation& allocat
 {
     CompanyProfile* company = profile();
     if (!company)
-        return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
     Result<Invoice*> made = QuoteToInvoiceConverter(m_context).makeDepositInvoice(*m_quote, *company, allocation);
     if (!made)
         return showError(errorText(made.error()));
@@ -401,7 +401,7 @@ void QuoteDetailView::createPartialInvoice(const QList<QuoteLineItem*>& lines)
 {
     CompanyProfile* company = profile();
     if (!company)
-        return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
     Result<Invoice*> made = QuoteToInvoiceConverter(m_context).makePartialInvoice(*m_quote, *company, lines);
     if (!made)
         return showError(errorText(made.error()));
@@ -528,7 +528,7 @@ std::optional<QByteArray> QuoteDetailView::renderPDF()
 {
     CompanyProfile* company = profile();
     if (!company) {
-        showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
         return std::nullopt;
     }
     Result<QByteArray> pdf = PDFGenerator::forCompany(*company).makeQuotePDF(*m_quote);
@@ -860,7 +860,7 @@ QWidget* QuoteDetailView::buildActions()
                 [this] {
                     auto* sheet = new QuotePartialInvoiceSheet(*m_quote, [this](const QList<QuoteLineItem*>& lines) {
                         if (!profile())
-                            return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+                            return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
                         if (auto* open = findChild<QuotePartialInvoiceSheet*>())
                             open->accept();
                         QTimer::singleShot(0, this, [this, lines] { createPartialInvoice(lines); });
