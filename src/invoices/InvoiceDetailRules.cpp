@@ -12,6 +12,7 @@
 #include "numbering/issuing/DocumentIssuing.h"
 #include "numbering/issuing/InvoiceCorrectionService.h"
 #include "payments/InvoicePaymentLedger.h"
+#include "pdf/blocks/SwissQRBillData.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/PersistentHistory.h"
@@ -162,6 +163,12 @@ QString issueConfirmationMessage(const Invoice& invoice, const CompanyProfile* c
             message += paragraph
                 + LocalizedStrings::plural(QStringLiteral("issueConfirm.attachments %lld %@"), names.size(), { qlonglong(names.size()), joinedList(names) });
         }
+    }
+    // A Swiss invoice whose payment part cannot be drawn is told before it is locked for good.
+    if (company) {
+        const auto bill = SwissQRBillData::forInvoice(invoice, *company);
+        if (!bill.ok())
+            message += paragraph + SwissQRBillData::description(bill.error(), DocumentLanguage::german);
     }
     if (invoice.lacksServiceDate()) {
         bool ifDifferent = false;
