@@ -46,8 +46,11 @@ QList<DocumentTextTable::Entry> DocumentTextTable::builtInEntries()
         { u"Umsatzsteuerbefreit gemäß §6 Abs. 1 Z 27 UStG", u"", u"Exempt from VAT under §6(1) no. 27 UStG",
             u"Exonéré de TVA selon le §6, al. 1, n° 27 UStG", u"Zwolnione z VAT na podstawie §6 ust. 1 pkt 27 UStG",
             u"Vrijgesteld van btw op grond van §6 lid 1 nr. 27 UStG" },
-        { u"Umsatz unter CHF 100.000", u"", u"Turnover below CHF 100,000",
-            u"Chiffre d'affaires inférieur à CHF 100 000", u"Obrót poniżej 100 000 CHF", u"Omzet onder CHF 100.000" },
+        { u"Umsatz unter CHF 100’000", u"", u"Turnover below CHF 100,000",
+            u"Chiffre d'affaires inférieur à CHF 100 000", u"Obrót poniżej 100 000 CHF", u"Omzet onder CHF 100’000" },
+        // The same note as older documents stored it, with a German thousands mark.
+        { u"Umsatz unter CHF 100.000", u"Umsatz unter CHF 100’000", u"Turnover below CHF 100,000",
+            u"Chiffre d'affaires inférieur à CHF 100 000", u"Obrót poniżej 100 000 CHF", u"Omzet onder CHF 100’000" },
         { u"Steuerfrei nach Art. 57bis LTVA (Kleinunternehmerregelung, Umsatz bis 50.000 €)", u"",
             u"Exempt from VAT under Art. 57bis LTVA (small business scheme, turnover up to €50,000)",
             u"Exonéré de TVA selon l'art. 57bis LTVA (régime des petites entreprises, chiffre d'affaires jusqu'à 50 "
