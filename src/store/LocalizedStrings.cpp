@@ -99,9 +99,19 @@ QString fromUnicode(const icu::UnicodeString &text)
 
 } // namespace
 
+static QMutex overrideMutex;
+static QString overriddenLanguage;
+
 QString interfaceLanguage()
 {
-    return QStringLiteral("de");
+    QMutexLocker locker(&overrideMutex);
+    return overriddenLanguage.isEmpty() ? QStringLiteral("de") : overriddenLanguage;
+}
+
+void setInterfaceLanguage(const QString &language)
+{
+    QMutexLocker locker(&overrideMutex);
+    overriddenLanguage = supportedLanguages.contains(language) ? language : QString();
 }
 
 void useInterfaceLocale()

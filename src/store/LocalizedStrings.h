@@ -12,6 +12,8 @@ namespace LocalizedStrings {
 // The interface language: German, whatever language the session runs in. Documents keep their
 // own language and ask for it by name.
 QString interfaceLanguage();
+// Overrides the interface language (tests of the other tables); an empty text returns to German.
+void setInterfaceLanguage(const QString &language);
 // Makes German the locale of everything the process formats without naming a locale (Qt's and
 // ICU's defaults): month and weekday names, country names, number and date forms of the controls.
 // Called once at start, before any window exists; the session's own locale is never used.

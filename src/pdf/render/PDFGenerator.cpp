@@ -13,6 +13,7 @@
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
+#include "model/Reminder.h"
 #include "numbering/DocumentPlaceholders.h"
 #include "numbering/vocabulary/DocumentType.h"
 #include "payments/DocumentPaymentState.h"
