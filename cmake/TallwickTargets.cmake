@@ -119,3 +119,21 @@ function(tallwick_tune_autogen dir)
     tallwick_tune_autogen(${subdir})
   endforeach()
 endfunction()
+
+# Runs a test program once more under an English and a French session: what the program shows
+# must not follow the session's language.
+function(tallwick_add_locale_runs name)
+  get_test_property(${name} LABELS labels)
+  get_test_property(${name} TIMEOUT timeout)
+  get_test_property(${name} ENVIRONMENT env)
+  if(NOT env)
+    set(env)
+  endif()
+  foreach(locale en_US fr_FR)
+    set(locale_env ${env})
+    list(APPEND locale_env LANG=${locale}.UTF-8 LC_ALL=${locale}.UTF-8 LANGUAGE=${locale})
+    add_test(NAME ${name}_${locale} COMMAND ${name})
+    set_tests_properties(${name}_${locale} PROPERTIES LABELS ${labels} TIMEOUT ${timeout}
+      ENVIRONMENT "${locale_env}")
+  endforeach()
+endfunction()

@@ -43,12 +43,19 @@ install_missing() {
         echo "Installing the PAM service tallwick"
         as_root install -m 644 "$root/resources/linux/pam/tallwick" /etc/pam.d/tallwick
     fi
-    # The tests check that numbers never follow the locale: they need a German locale to switch to.
-    if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
-        echo "Generating the locale de_DE.UTF-8"
-        as_root sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-        as_root grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen \
-            || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen > /dev/null
+    # The tests check that numbers never follow the locale: they need a German locale to switch to,
+    # and run again under an English and a French session to show the interface stays German.
+    local wanted=() name
+    for name in de_DE en_US fr_FR; do
+        locale -a 2>/dev/null | grep -qi "^$name\.utf8$" || wanted+=("$name")
+    done
+    if [ ${#wanted[@]} -gt 0 ]; then
+        echo "Generating the locales ${wanted[*]/%/.UTF-8}"
+        for name in "${wanted[@]}"; do
+            as_root sed -i "s/^# *$name.UTF-8 UTF-8/$name.UTF-8 UTF-8/" /etc/locale.gen
+            as_root grep -q "^$name.UTF-8 UTF-8" /etc/locale.gen \
+                || echo "$name.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen > /dev/null
+        done
         as_root locale-gen > /dev/null
     fi
 }

@@ -1,6 +1,7 @@
 // The addresses of the legal pages.
 #include "app/LegalPages.h"
 
+#include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 
 #include <QLocale>
@@ -31,7 +32,7 @@ LegalPages LegalPages::forLanguage(const QString& language, const QString& baseA
 
 LegalPages LegalPages::current(const UserDefaults& defaults)
 {
-    // The interface is German; the pages follow it.
+    // The pages are in the language of the screen that links them.
     const QString base = defaults.value(QString::fromLatin1(baseAddressKey), QString::fromLatin1(defaultBaseAddress)).toString();
-    return forLanguage(QStringLiteral("de"), base);
+    return forLanguage(LocalizedStrings::interfaceLanguage(), base);
 }

@@ -95,6 +95,8 @@ void TallwickApp::configureProcess()
     QApplication::setApplicationDisplayName(QStringLiteral("Quorvel"));
     QApplication::setApplicationVersion(QStringLiteral(TALLWICK_VERSION));
     qApp->setProperty("applicationBuild", QStringLiteral(TALLWICK_BUILD));
+    // The interface is German whatever the session's language is.
+    LocalizedStrings::useInterfaceLocale();
     QGuiApplication::setDesktopFileName(QStringLiteral("com.vorlix.Tallwick"));
     if (!installQtTranslations())
         qWarning("Deutsche Übersetzungen von Qt fehlen (Paket qt6-translations-l10n)");

@@ -64,8 +64,7 @@ QString TrashListModel::sectionTitle(Section section)
 
 QString TrashListModel::footerText()
 {
-    return LocalizedStrings::text(QStringLiteral("Alles im Papierkorb wird nach %1 Tagen automatisch endgültig gelöscht."))
-        .arg(TrashRetention::retentionDays);
+    return LocalizedStrings::plural(QStringLiteral("trash.retention.footer %lld"), TrashRetention::retentionDays);
 }
 
 void TrashListModel::reload()

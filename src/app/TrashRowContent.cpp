@@ -78,7 +78,5 @@ QString TrashRowContent::retentionText(const Date& now) const
         return LocalizedStrings::text(QStringLiteral("Aufbewahrungspflichtig – wird nicht endgültig gelöscht"));
     if (days == 0)
         return LocalizedStrings::text(QStringLiteral("Wird heute endgültig gelöscht"));
-    if (days == 1)
-        return LocalizedStrings::text(QStringLiteral("Wird in 1 Tag endgültig gelöscht"));
-    return LocalizedStrings::text(QStringLiteral("Wird in %1 Tagen endgültig gelöscht")).arg(days);
+    return LocalizedStrings::plural(QStringLiteral("trash.retention.days %lld"), days);
 }

@@ -10,7 +10,7 @@ std::optional<QString> CustomUnitNameCheck::message(const QString& trimmedName) 
     case Kind::available:
         return std::nullopt;
     case Kind::tooLong:
-        return LocalizedStrings::format(QStringLiteral("Höchstens %lld Zeichen."), { maximumLength });
+        return LocalizedStrings::plural(QStringLiteral("Höchstens %lld Zeichen."), maximumLength);
     case Kind::conflictsWithFixedUnit:
         return LocalizedStrings::format(
             QStringLiteral("„%@“ gibt es schon als feste Einheit „%@“."), { trimmedName, fixedUnit });

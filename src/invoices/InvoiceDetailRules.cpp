@@ -13,6 +13,7 @@
 #include "numbering/issuing/InvoiceCorrectionService.h"
 #include "numbering/vocabulary/DocumentKindWords.h"
 #include "payments/InvoicePaymentLedger.h"
+#include "pdf/blocks/SwissQRBillData.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/PersistentHistory.h"
@@ -120,7 +121,7 @@ QString duplicateActionTitle(const Invoice& invoice)
 
 QString trashMessage(const Invoice& invoice)
 {
-    return format("invoice.trash.message %@ %lld", { invoice.displayNumber(), 30 });
+    return LocalizedStrings::plural(QStringLiteral("invoice.trash.message %@ %lld"), 30, { invoice.displayNumber(), 30 });
 }
 
 // ---- Issuing ----------------------------------------------------------------------------------------
@@ -157,8 +158,14 @@ QString issueConfirmationMessage(const Invoice& invoice, const CompanyProfile* c
             for (const InvoiceAttachment& attachment : list->items)
                 names.append(attachment.name);
             message += paragraph
-                + format("issueConfirm.attachments %lld %@", { qlonglong(names.size()), joinedList(names) });
+                + LocalizedStrings::plural(QStringLiteral("issueConfirm.attachments %lld %@"), names.size(), { qlonglong(names.size()), joinedList(names) });
         }
+    }
+    // A Swiss invoice whose payment part cannot be drawn is told before it is locked for good.
+    if (company) {
+        const auto bill = SwissQRBillData::forInvoice(invoice, *company);
+        if (!bill.ok())
+            message += paragraph + SwissQRBillData::description(bill.error(), DocumentLanguage::german);
     }
     if (invoice.lacksServiceDate()) {
         bool ifDifferent = false;
@@ -285,7 +292,7 @@ QString recurringDuplicateText(const QList<Invoice*>& others)
             return format("recurring.duplicate.detail.issued %@", { other.displayNumber() });
         return text("recurring.duplicate.detail.draft");
     }
-    return format("recurring.duplicate.detail.many %lld", { qlonglong(others.size()) });
+    return LocalizedStrings::plural(QStringLiteral("recurring.duplicate.detail.many %lld"), others.size());
 }
 
 QList<RelatedRow> relatedRows(const Invoice& invoice, ObjectContext& context)
@@ -323,7 +330,7 @@ QList<RelatedRow> relatedRows(const Invoice& invoice, ObjectContext& context)
             row.subtitle = format("Gutschrift %@", { creditNotes.first()->invoiceNumber() });
             row.target = creditNotes.first()->id();
         } else {
-            row.subtitle = format("%d Gutschriften vorhanden", { qlonglong(creditNotes.size()) });
+            row.subtitle = LocalizedStrings::plural(QStringLiteral("%d Gutschriften vorhanden"), creditNotes.size());
         }
         rows.append(row);
     }
@@ -336,8 +343,8 @@ QList<RelatedRow> relatedRows(const Invoice& invoice, ObjectContext& context)
         if (corrections.size() == 1)
             row.subtitle = format("Rechnungsberichtigung %@", { current->displayNumber() });
         else
-            row.subtitle = format(
-                "%d Berichtigungen – aktuell gilt %@", { qlonglong(corrections.size()), current->displayNumber() });
+            row.subtitle = LocalizedStrings::plural(QStringLiteral("%d Berichtigungen – aktuell gilt %@"),
+                corrections.size(), { qlonglong(corrections.size()), current->displayNumber() });
         row.target = current->id();
         rows.append(row);
     }

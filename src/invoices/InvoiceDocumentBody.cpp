@@ -134,7 +134,7 @@ QList<InvoiceDocumentBody::InfoRow> InvoiceDocumentBody::detailRows(const Invoic
     if (invoice.documentType().isOrdinaryInvoice()) {
         rows.append(InfoRow::divider());
         add("Fällig am", dateText(invoice.dueDate()));
-        add("Zahlungsziel", LocalizedStrings::format(QStringLiteral("%lld Tage"), { invoice.paymentTermDays() }));
+        add("Zahlungsziel", LocalizedStrings::plural(QStringLiteral("%lld Tage"), invoice.paymentTermDays()));
         if (const std::optional<QString> skonto = SkontoTier::summary(SkontoTier::applicableTiers(invoice), invoice.invoiceDate()))
             add("Skonto", *skonto);
     }

@@ -73,7 +73,7 @@ std::optional<QString> eInvoiceExportWarning(Invoice& invoice, const CompanyProf
 std::optional<QString> xRechnungExportWarning(Invoice& invoice, const CompanyProfile* company)
 {
     if (!company)
-        return text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten.");
+        return text("company.profileNotSetUp");
     if (InvoiceArchive::hasArchivedEInvoice(invoice, EInvoiceFormat::xrechnung))
         return std::nullopt;
     const bool draft = isDraftOrUnknown(invoice);

@@ -47,10 +47,10 @@ BulkDeletionPlan BulkDeletionPlan::forCatalogItems(const QList<CatalogItem *> &s
 QString BulkDeletionPlan::title() const
 {
     if (kind == Kind::catalogItems)
-        return LocalizedStrings::format(QStringLiteral("bulkDelete.catalog.title %lld"), {deletable.size()});
+        return LocalizedStrings::plural(QStringLiteral("bulkDelete.catalog.title %lld"), deletable.size());
     if (!deletable.isEmpty())
-        return LocalizedStrings::format(QStringLiteral("bulkDelete.clients.title %lld"), {deletable.size()});
-    return LocalizedStrings::format(QStringLiteral("bulkDelete.clients.noneTitle %lld"), {keptNames.size()});
+        return LocalizedStrings::plural(QStringLiteral("bulkDelete.clients.title %lld"), deletable.size());
+    return LocalizedStrings::plural(QStringLiteral("bulkDelete.clients.noneTitle %lld"), keptNames.size());
 }
 
 QString BulkDeletionPlan::keptNamesText() const
@@ -58,7 +58,7 @@ QString BulkDeletionPlan::keptNamesText() const
     QString text = keptNames.mid(0, shownKeptNames).join(QStringLiteral(", "));
     if (keptNames.size() > shownKeptNames) {
         text += QLatin1Char(' ')
-            + LocalizedStrings::format(QStringLiteral("bulkDelete.moreNames %lld"), {keptNames.size() - shownKeptNames});
+            + LocalizedStrings::plural(QStringLiteral("bulkDelete.moreNames %lld"), keptNames.size() - shownKeptNames);
     }
     return text;
 }
@@ -66,13 +66,13 @@ QString BulkDeletionPlan::keptNamesText() const
 QString BulkDeletionPlan::message() const
 {
     if (kind == Kind::catalogItems)
-        return LocalizedStrings::format(QStringLiteral("bulkDelete.catalog.message %lld"), {deletable.size()});
+        return LocalizedStrings::plural(QStringLiteral("bulkDelete.catalog.message %lld"), deletable.size());
     QStringList paragraphs;
     if (!deletable.isEmpty())
-        paragraphs.append(LocalizedStrings::format(QStringLiteral("bulkDelete.clients.message %lld"), {deletable.size()}));
+        paragraphs.append(LocalizedStrings::plural(QStringLiteral("bulkDelete.clients.message %lld"), deletable.size()));
     if (!keptNames.isEmpty()) {
         paragraphs.append(
-            LocalizedStrings::format(QStringLiteral("bulkDelete.clients.kept %lld %@"), {keptNames.size(), keptNamesText()}));
+            LocalizedStrings::plural(QStringLiteral("bulkDelete.clients.kept %lld %@"), keptNames.size(), {keptNames.size(), keptNamesText()}));
     }
     return paragraphs.join(QStringLiteral("\n\n"));
 }

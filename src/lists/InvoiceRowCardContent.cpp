@@ -86,7 +86,7 @@ std::optional<InvoiceRowCardContent> InvoiceRowCardContent::of(const Invoice &in
         card.paidDate = dateText(*invoice.paidDate());
         card.paidLine = LocalizedStrings::format(QStringLiteral("Bezahlt %@"), {*card.paidDate});
     } else if (stored == DocumentStatus::sent && invoice.documentType().isOrdinaryInvoice()) {
-        card.dueLine = LocalizedStrings::format(QStringLiteral("Fällig %@"), {dateText(invoice.dueDate())});
+        card.dueLine = LocalizedStrings::format(QStringLiteral("invoiceRow.due %@"), {dateText(invoice.dueDate())});
         card.dueLineIsOverdue = overdueNow;
     }
     if (const std::optional<InvoicePaymentLedger::LegacyMark> mark = ledger.legacyMark) {

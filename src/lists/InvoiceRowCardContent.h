@@ -39,7 +39,7 @@ struct InvoiceRowCardContent
     // "Bezahlt 03.02.2025" (regular) and the date alone (compact).
     std::optional<QString> paidLine;
     std::optional<QString> paidDate;
-    // "Fällig 03.02.2025", red when overdue.
+    // "fällig 03.02.2025", red when overdue.
     std::optional<QString> dueLine;
     bool dueLineIsOverdue = false;
     std::optional<QString> remainingAmount;

@@ -75,7 +75,7 @@ QString CustomNumberValidator::message(CustomNumberCheck check)
     case CustomNumberCheck::invalidCharacters:
         return LocalizedStrings::text(QStringLiteral("customNumber.invalidCharacters"));
     case CustomNumberCheck::tooLong:
-        return LocalizedStrings::format(QStringLiteral("customNumber.tooLong %lld"), { maximumLength });
+        return LocalizedStrings::plural(QStringLiteral("customNumber.tooLong %lld"), maximumLength);
     case CustomNumberCheck::matchesAutomaticFormat:
         return LocalizedStrings::text(QStringLiteral("customNumber.matchesAutomaticFormat"));
     case CustomNumberCheck::alreadyUsed:

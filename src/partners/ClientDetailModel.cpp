@@ -257,7 +257,7 @@ std::optional<QString> ClientDetailModel::paymentTermText() const
     const std::optional<qint32> days = m_client->defaultPaymentTermDaysValue();
     if (!days)
         return std::nullopt;
-    return LocalizedStrings::format(QStringLiteral("%lld Tage"), { std::clamp(*days, 0, 365) });
+    return LocalizedStrings::plural(QStringLiteral("%lld Tage"), std::clamp(*days, 0, 365));
 }
 
 QString ClientDetailModel::invoicesTitle() const

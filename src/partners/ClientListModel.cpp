@@ -97,10 +97,7 @@ QString ClientListModel::initials(const Client& client)
 
 QString ClientListModel::countText(int count)
 {
-    // "1 Rechnungen" would read wrong.
-    if (count == 1)
-        return LocalizedStrings::text(QStringLiteral("1 Rechnung"));
-    return LocalizedStrings::format(QStringLiteral("%lld Rechnungen"), { count });
+    return LocalizedStrings::plural(QStringLiteral("%lld Rechnungen"), count);
 }
 
 QVariant ClientListModel::data(const QModelIndex& index, int role) const

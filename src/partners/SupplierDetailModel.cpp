@@ -161,7 +161,7 @@ QList<SupplierDetailModel::InfoRow> SupplierDetailModel::defaultRows() const
         rows.append({LocalizedStrings::text(QStringLiteral("Zahlungsart")), method->localizedName()});
     if (const int days = m_supplier->defaultPaymentTermDays(); days > 0)
         rows.append({LocalizedStrings::text(QStringLiteral("Zahlungsziel")),
-            LocalizedStrings::format(QStringLiteral("%lld Tage"), {days})});
+            LocalizedStrings::plural(QStringLiteral("%lld Tage"), days)});
     return rows;
 }
 
@@ -243,8 +243,7 @@ SupplierDetailModel::TrashRequest SupplierDetailModel::requestTrash() const
 
 QString SupplierDetailModel::trashConfirmationMessage() const
 {
-    return LocalizedStrings::format(QStringLiteral("Der Lieferant \"%@\" wird in den Papierkorb verschoben und kann "
-                                                   "dort %lld Tage lang wiederhergestellt werden."),
+    return LocalizedStrings::plural(QStringLiteral("supplier.trash.message %@ %lld"), SupplierTrashing::trashRetentionDays,
         {title(), SupplierTrashing::trashRetentionDays});
 }
 

@@ -103,9 +103,7 @@ QString SupplierListModel::countText(int count)
 {
     if (count == 0)
         return LocalizedStrings::text(QStringLiteral("Neu"));
-    if (count == 1)
-        return LocalizedStrings::text(QStringLiteral("1 Ausgabe"));
-    return LocalizedStrings::format(QStringLiteral("%lld Ausgaben"), {count});
+    return LocalizedStrings::plural(QStringLiteral("%lld Ausgaben"), count);
 }
 
 QString SupplierListModel::badgeText(const QString& name)

@@ -98,15 +98,15 @@ QString RecurringDuplicate::message() const
     const Invoice& first = *m_invoices.first();
     const qlonglong count = m_invoices.size();
     if (first.servicePeriodStart() && first.servicePeriodEnd()) {
-        return LocalizedStrings::format(QStringLiteral("recurring.duplicate.message.period %@ %@ %lld"),
+        return LocalizedStrings::plural(QStringLiteral("recurring.duplicate.message.period %@ %@ %lld"), count,
             { germanDate(*first.servicePeriodStart()), germanDate(*first.servicePeriodEnd()), count });
     }
     if (first.deliveryDate()) {
-        return LocalizedStrings::format(
-            QStringLiteral("recurring.duplicate.message.delivery %@ %lld"), { germanDate(*first.deliveryDate()), count });
+        return LocalizedStrings::plural(
+            QStringLiteral("recurring.duplicate.message.delivery %@ %lld"), count, { germanDate(*first.deliveryDate()), count });
     }
-    return LocalizedStrings::format(
-        QStringLiteral("recurring.duplicate.message.invoiceDate %@ %lld"), { germanDate(first.invoiceDate()), count });
+    return LocalizedStrings::plural(
+        QStringLiteral("recurring.duplicate.message.invoiceDate %@ %lld"), count, { germanDate(first.invoiceDate()), count });
 }
 
 QString RecurringDuplicate::draftLabel(const Invoice& invoice) const

@@ -137,9 +137,7 @@ RecurringEditorForm::ImmediateCounts RecurringEditorForm::immediateInvoiceCounts
 QString RecurringEditorForm::pastInvoicesMessage() const
 {
     const ImmediateCounts counts = immediateInvoiceCounts();
-    QString message = LocalizedStrings::format(QStringLiteral("Das Startdatum liegt in der Vergangenheit. Es werden "
-                                                              "sofort %lld Rechnung(en) für vergangene Zeiträume erstellt."),
-        { qlonglong(counts.past) });
+    QString message = LocalizedStrings::plural(QStringLiteral("recurring.start.pastPeriods %lld"), counts.past);
     if (counts.ahead > 0)
         message += QLatin1Char(' ') + LocalizedStrings::text(QStringLiteral("recurring.lead.pastWarning.ahead"));
     return message;

@@ -3,12 +3,18 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include <QMutex>
 #include <QRegularExpression>
+
+#include <unicode/locid.h>
+#include <unicode/plurrule.h>
+#include <unicode/strenum.h>
+#include <unicode/unistr.h>
+
+#include <memory>
 
 namespace LocalizedStrings {
 
@@ -17,64 +23,108 @@ namespace {
 const QStringList supportedLanguages = {QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("fr"),
                                         QStringLiteral("pl")};
 
-QMutex mutex;
-QString overriddenLanguage;
+const QString otherCategory = QStringLiteral("other");
 
-const QHash<QString, QString> &table(const QString &language)
+// A plain text, or the forms of a counted text by plural category.
+struct Entry
 {
-    static QHash<QString, QHash<QString, QString>> tables;
+    QString text;
+    QHash<QString, QString> forms;
+};
+
+const QHash<QString, Entry> &table(const QString &language)
+{
+    static QHash<QString, QHash<QString, Entry>> tables;
     static QMutex tablesMutex;
     QMutexLocker locker(&tablesMutex);
     auto it = tables.find(language);
     if (it == tables.end()) {
         // Each subsystem keeps its own table file per language: strings/<language>/<folder>.json.
-        QHash<QString, QString> entries;
+        QHash<QString, Entry> entries;
         const QDir folder(QStringLiteral(":/strings/%1").arg(language));
         for (const QString &name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
             QFile file(folder.filePath(name));
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
-            for (auto entry = object.begin(); entry != object.end(); ++entry)
-                entries.insert(entry.key(), entry.value().toString());
+            for (auto value = object.begin(); value != object.end(); ++value) {
+                Entry entry;
+                if (value->isObject()) {
+                    const QJsonObject forms = value->toObject();
+                    for (auto form = forms.begin(); form != forms.end(); ++form)
+                        entry.forms.insert(form.key(), form.value().toString());
+                    entry.text = entry.forms.value(otherCategory);
+                } else {
+                    entry.text = value->toString();
+                }
+                entries.insert(value.key(), entry);
+            }
         }
         it = tables.insert(language, entries);
     }
     return *it;
 }
 
-} // namespace
-
-QString interfaceLanguage()
-{
-    {
-        QMutexLocker locker(&mutex);
-        if (!overriddenLanguage.isEmpty())
-            return overriddenLanguage;
-    }
-    for (const QString &preferred : QLocale().uiLanguages()) {
-        const QString language = preferred.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
-        if (supportedLanguages.contains(language))
-            return language;
-    }
-    return QStringLiteral("de");
-}
-
-void setInterfaceLanguage(const QString &language)
-{
-    QMutexLocker locker(&mutex);
-    overriddenLanguage = supportedLanguages.contains(language) ? language : QString();
-}
-
-QString text(const QString &key, const QString &language)
+// The entry of a key in the language, else in German; null when neither has it.
+const Entry *entry(const QString &key, const QString &language)
 {
     const auto &entries = table(language);
     auto it = entries.constFind(key);
     if (it != entries.cend())
-        return *it;
+        return &*it;
     const auto &german = table(QStringLiteral("de"));
     it = german.constFind(key);
-    return it != german.cend() ? *it : key;
+    return it != german.cend() ? &*it : nullptr;
+}
+
+const icu::PluralRules *rules(const QString &language)
+{
+    static QHash<QString, std::shared_ptr<icu::PluralRules>> cache;
+    static QMutex cacheMutex;
+    QMutexLocker locker(&cacheMutex);
+    auto it = cache.find(language);
+    if (it == cache.end()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::shared_ptr<icu::PluralRules> made(
+            icu::PluralRules::forLocale(icu::Locale(language.toLatin1().constData()), status));
+        it = cache.insert(language, U_SUCCESS(status) ? made : nullptr);
+    }
+    return it->get();
+}
+
+QString fromUnicode(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+} // namespace
+
+static QMutex overrideMutex;
+static QString overriddenLanguage;
+
+QString interfaceLanguage()
+{
+    QMutexLocker locker(&overrideMutex);
+    return overriddenLanguage.isEmpty() ? QStringLiteral("de") : overriddenLanguage;
+}
+
+void setInterfaceLanguage(const QString &language)
+{
+    QMutexLocker locker(&overrideMutex);
+    overriddenLanguage = supportedLanguages.contains(language) ? language : QString();
+}
+
+void useInterfaceLocale()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("de_DE"), status);
+}
+
+QString text(const QString &key, const QString &language)
+{
+    const Entry *found = entry(key, language);
+    return found ? found->text : key;
 }
 
 QString text(const QString &key)
@@ -104,6 +154,62 @@ QString fill(const QString &pattern, const QVariantList &arguments)
     }
     result += QStringView(pattern).mid(last);
     return result;
+}
+
+QString plural(const QString &key, double count, const QVariantList &arguments)
+{
+    return plural(key, count, arguments, interfaceLanguage());
+}
+
+QString plural(const QString &key, double count, const QVariantList &arguments, const QString &language)
+{
+    const QVariantList filling = arguments.isEmpty() ? QVariantList{count} : arguments;
+    const Entry *found = entry(key, language);
+    if (!found)
+        return fill(key, filling);
+    // A German fallback is chosen by German rules.
+    const bool own = table(language).contains(key);
+    const QString category = pluralCategory(own ? language : QStringLiteral("de"), count);
+    const QString form = found->forms.value(category, found->forms.value(otherCategory, found->text));
+    return fill(form, filling);
+}
+
+QString pluralCategory(const QString &language, double count)
+{
+    const icu::PluralRules *languageRules = rules(language);
+    return languageRules ? fromUnicode(languageRules->select(count)) : otherCategory;
+}
+
+QStringList pluralCategories(const QString &language)
+{
+    QStringList categories;
+    const icu::PluralRules *languageRules = rules(language);
+    if (!languageRules)
+        return {otherCategory};
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::StringEnumeration> keywords(languageRules->getKeywords(status));
+    while (U_SUCCESS(status) && keywords) {
+        const icu::UnicodeString *keyword = keywords->snext(status);
+        if (!keyword)
+            break;
+        categories.append(fromUnicode(*keyword));
+    }
+    return categories;
+}
+
+QStringList tableLanguages()
+{
+    return supportedLanguages;
+}
+
+QStringList keys(const QString &language)
+{
+    return table(language).keys();
+}
+
+QHash<QString, QString> pluralForms(const QString &key, const QString &language)
+{
+    return table(language).value(key).forms;
 }
 
 } // namespace LocalizedStrings

@@ -1,6 +1,7 @@
 // The currency of the active company and the currency texts of amounts.
 #include "tax/CurrencyStore.h"
 
+#include <unicode/decimfmt.h>
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
 
@@ -31,6 +32,25 @@ icu::NumberFormat* currencyFormatter(Currency currency)
         formatter->setCurrency(code.c_str(), status);
         if (U_FAILURE(status))
             return nullptr;
+        // Swiss usage puts the minus beside the number, "CHF -1’850.50"; de_CH's own pattern glues
+        // it to the code ("CHF-1’850.50").
+        if (currency == Currency::chf) {
+            if (auto* decimal = dynamic_cast<icu::DecimalFormat*>(formatter.get())) {
+                icu::UnicodeString pattern;
+                decimal->toPattern(pattern);
+                const int32_t split = pattern.indexOf(u';');
+                const icu::UnicodeString positive = split < 0 ? pattern : icu::UnicodeString(pattern, 0, split);
+                const int32_t number = positive.indexOf(u'#');
+                if (number > 0) {
+                    icu::UnicodeString negative(positive, 0, number);
+                    negative += u'-';
+                    negative += icu::UnicodeString(positive, number);
+                    decimal->applyPattern(positive + u';' + negative, status);
+                    if (U_FAILURE(status))
+                        return nullptr;
+                }
+            }
+        }
         slot = std::move(formatter);
     }
     return slot.get();

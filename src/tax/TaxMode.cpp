@@ -166,7 +166,7 @@ QString exemptionKey(TaxMode mode, CompanyCountry country)
     case CompanyCountry::austria:
         return QStringLiteral("Umsatzsteuerbefreit gemäß §6 Abs. 1 Z 27 UStG");
     case CompanyCountry::switzerland:
-        return QStringLiteral("Umsatz unter CHF 100.000");
+        return QStringLiteral("Umsatz unter CHF 100’000");
     case CompanyCountry::france:
         return QStringLiteral("TVA non applicable, article 293 B du CGI");
     case CompanyCountry::luxembourg:

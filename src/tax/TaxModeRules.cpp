@@ -192,10 +192,10 @@ QList<ValidationIssue> TaxModeRules::warnings(const Input& input)
     case TaxMode::marginCollectors:
         if (input.positionsWithoutPurchasePrice >= 1 && input.documentType != DocumentType::creditNote) {
             issues.append(ValidationIssue::warning(
-                LocalizedStrings::format(
+                LocalizedStrings::plural(
                     QStringLiteral("Einkaufspreis fehlt bei %lld Positionen: Die Marge und die darin enthaltene "
                                    "Umsatzsteuer lassen sich dort nicht berechnen (Auswertung, DATEV-Export)."),
-                    { input.positionsWithoutPurchasePrice }),
+                    input.positionsWithoutPurchasePrice),
                 QStringLiteral("lineItems")));
         }
         break;

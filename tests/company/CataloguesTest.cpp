@@ -269,7 +269,7 @@ const TaxModeTexts taxModeTexts[] = {
         u"Steuerfreie Leistung nach § 19 Abs. 1 UStG (Kleinunternehmerregelung)." },
     { TaxMode::kleinunternehmer, C::austria, u"Kleinunternehmer (§ 6 Abs. 1 Z 27 UStG)",
         u"Umsatzsteuerbefreit gemäß §6 Abs. 1 Z 27 UStG", u"Umsatzsteuerbefreit gemäß §6 Abs. 1 Z 27 UStG." },
-    { TaxMode::kleinunternehmer, C::switzerland, u"Nicht MWST-pflichtig", u"Umsatz unter CHF 100.000",
+    { TaxMode::kleinunternehmer, C::switzerland, u"Nicht MWST-pflichtig", u"Umsatz unter CHF 100’000",
         u"Nicht MWST-pflichtig." },
     { TaxMode::kleinunternehmer, C::france, u"Franchise en base de TVA (Art. 293 B CGI)",
         u"TVA non applicable, article 293 B du CGI", u"TVA non applicable, article 293 B du code général des impôts." },

@@ -187,6 +187,28 @@ TEST_F(InvoiceDetailRulesTest, TheVATIDWarningsCloseTheConfirmationForEveryCompa
     EXPECT_EQ(paragraphs(InvoiceDetailRules::issueConfirmationMessage(*regular, m_company)).size(), 2);
 }
 
+TEST_F(InvoiceDetailRulesTest, ASwissInvoiceWhosePaymentPartCannotBeDrawnIsWarnedOfBeforeIssuing)
+{
+    m_company->setCountry(QStringLiteral("CH"));
+    m_company->setCompanyName(QStringLiteral("Muster AG"));
+    m_company->setAccountHolder(QStringLiteral("Muster AG"));
+    m_company->setStreet(QStringLiteral("Bundesgasse 3"));
+    m_company->setPostalCode(QStringLiteral("3011"));
+    m_company->setCity(QStringLiteral("Bern"));
+    m_company->setIban(QStringLiteral("DE89 3704 0044 0532 0130 00"));
+    Invoice* invoice = addInvoice(QStringLiteral("draft"), QString());
+    invoice->setDeliveryDate(localTime(2026, 3, 1));
+    invoice->setLanguageCodeSnapshot(QStringLiteral("fr"));
+    addLine(*invoice, 2, 50);
+    const QString message = InvoiceDetailRules::issueConfirmationMessage(*invoice, m_company);
+    // The confirmation is German whatever the document's language is.
+    EXPECT_TRUE(message.contains(QStringLiteral("Der QR-Zahlteil fehlt: Im Firmenprofil ist keine gültige Schweizer")))
+        << qPrintable(message);
+
+    m_company->setIban(QStringLiteral("CH93 0076 2011 6238 5295 7"));
+    EXPECT_FALSE(InvoiceDetailRules::issueConfirmationMessage(*invoice, m_company).contains(QStringLiteral("QR-Zahlteil")));
+}
+
 TEST_F(InvoiceDetailRulesTest, DocumentsReferringToAnotherGetNeitherTheCorrectionsSentenceNorTheCustomNumber)
 {
     for (DocumentType type : { DocumentType::creditNote, DocumentType::cancellation, DocumentType::correction }) {

@@ -113,6 +113,13 @@ TEST_F(BulkDeletionTest, ClientsWithDocumentsOrLiveTemplatesAreKeptByName)
             + text("bulkDelete.clients.kept %lld %@",
                 { 5, QStringLiteral("Berger, Conrad, Dorn, Fink, Gast & Söhne GmbH") }));
     EXPECT_EQ(plan.title(), QStringLiteral("2 Kunden löschen?"));
+
+    // One of each reads in the singular: never "1 Kunden löschen?".
+    const BulkDeletionPlan single = BulkDeletionPlan::forClients({ free1, firm });
+    EXPECT_EQ(single.title(), QStringLiteral("Einen Kunden löschen?"));
+    EXPECT_EQ(single.message(),
+        QStringLiteral("Der Kunde wird endgültig gelöscht. Dies kann nicht rückgängig gemacht werden.\n\n"
+                       "Nicht gelöscht wird ein Kunde mit Belegen oder wiederkehrenden Rechnungen: Gast & Söhne GmbH"));
 }
 
 TEST_F(BulkDeletionTest, OnlyBlockedClientsGiveNoDeleteButtonAndTheKeptParagraphAlone)
@@ -136,8 +143,8 @@ TEST_F(BulkDeletionTest, KeptNamesShowFiveThenHowManyMore)
     };
     const QList<Case> cases = {
         { 5, QStringLiteral("K1, K2, K3, K4, K5") },
-        { 6, QStringLiteral("K1, K2, K3, K4, K5 ") + text("bulkDelete.moreNames %lld", { 1 }) },
-        { 7, QStringLiteral("K1, K2, K3, K4, K5 ") + text("bulkDelete.moreNames %lld", { 2 }) },
+        { 6, QStringLiteral("K1, K2, K3, K4, K5 und 1 weiterer") },
+        { 7, QStringLiteral("K1, K2, K3, K4, K5 und 2 weitere") },
     };
     for (const Case& c : cases) {
         BulkDeletionPlan plan;

@@ -48,7 +48,7 @@ TEST_F(RowContentTest, InvoiceCardsByStatusAndPayments)
     EXPECT_EQ(late.overdueBadge->style, InvoiceRowCardContent::Badge::Style::solid);
     ASSERT_TRUE(late.remindedBadge.has_value());
     EXPECT_EQ(late.remindedBadge->text, QStringLiteral("2× gemahnt"));
-    EXPECT_EQ(late.dueLine, QStringLiteral("Fällig 24.03.2024"));
+    EXPECT_EQ(late.dueLine, QStringLiteral("fällig 24.03.2024"));
     EXPECT_TRUE(late.dueLineIsOverdue);
     EXPECT_EQ(card(overdue, localDay(2024, 3, 20)).statusTint, RowTint::blue) << "before the due day";
 

@@ -252,7 +252,7 @@ TEST_F(SupplierDetailModelTest, TrashIsRefusedBeforeTheDialogAndAgainWhenAnExpen
     SupplierDetailModel model(*free, nullptr);
     ASSERT_EQ(model.requestTrash(), SupplierDetailModel::TrashRequest::confirm);
     EXPECT_EQ(model.trashConfirmationMessage(),
-        QStringLiteral("Der Lieferant \"Bauer KG\" wird in den Papierkorb verschoben und kann dort 30 Tage lang "
+        QStringLiteral("Der Lieferant „Bauer KG“ wird in den Papierkorb verschoben und kann dort 30 Tage lang "
                        "wiederhergestellt werden."));
     expense(free, {.gross = 1});
     ASSERT_SAVED(view());

@@ -228,6 +228,9 @@ TEST_F(PDFReminderTest, DrawnReminderReadsBack)
     EXPECT_TRUE(text.contains(QStringLiteral("1.013,44 €")));
     EXPECT_TRUE(text.contains(QStringLiteral("Mahngebühr")));
     EXPECT_TRUE(text.contains(QStringLiteral("16.03.2026")));
+    // The claim carries no VAT of its own: its total is not a net amount.
+    EXPECT_TRUE(text.contains(QStringLiteral("Gesamtbetrag"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Nettobetrag"))) << qPrintable(text);
 }
 
 TEST_F(PDFReminderTest, ASwissReminderEndsWithItsQRBillInFrancs)

@@ -235,14 +235,18 @@ TEST_F(SwissQRBill, ABillThatCannotBeMadeIsReportedWithItsReason)
     const auto noAccount = SwissQRBillData::forInvoice(*document, *company);
     ASSERT_FALSE(noAccount.ok());
     EXPECT_EQ(noAccount.error(), SwissQRBillData::Failure::noAccount);
-    EXPECT_TRUE(SwissQRBillData::description(noAccount.error()).contains(u"IBAN"_qs));
+    EXPECT_TRUE(SwissQRBillData::description(noAccount.error(), DocumentLanguage::german).contains(u"IBAN"_qs));
+    // A French customer's invoice says it in French.
+    EXPECT_TRUE(SwissQRBillData::description(noAccount.error(), DocumentLanguage::french)
+                    .startsWith(u"La section paiement QR manque"_qs));
 
     company->setIban(QStringLiteral("CH93 0076 2011 6238 5295 7"));
     company->setCity(QStringLiteral(" "));
     const auto noTown = SwissQRBillData::forInvoice(*document, *company);
     ASSERT_FALSE(noTown.ok());
     EXPECT_EQ(noTown.error(), SwissQRBillData::Failure::incompleteAddress);
-    EXPECT_TRUE(SwissQRBillData::description(noTown.error()).contains(u"Adresse"_qs));
+    EXPECT_TRUE(SwissQRBillData::description(noTown.error(), std::nullopt).contains(u"Adresse"_qs));
+    EXPECT_TRUE(SwissQRBillData::description(noTown.error(), DocumentLanguage::english).contains(u"postcode"_qs));
 
     // An empty street is allowed; an empty postal code is not.
     company->setCity(QStringLiteral("Zürich"));

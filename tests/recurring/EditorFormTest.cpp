@@ -522,7 +522,7 @@ TEST_F(EditorFormTest, ThePastMessageNamesTheCountAndTheLead)
     auto editor = form();
     editor->prepare();
     editor->setStartDate(at(2025, 4, 1));
-    EXPECT_TRUE(editor->pastInvoicesMessage().contains(QStringLiteral(" 2 Rechnung(en)")));
+    EXPECT_TRUE(editor->pastInvoicesMessage().contains(QStringLiteral(" 2 Rechnungen")));
     EXPECT_FALSE(editor->pastInvoicesMessage().endsWith(LocalizedStrings::text(QStringLiteral("recurring.lead.pastWarning.ahead"))));
     editor->setServicePeriodMode(RecurringServicePeriodMode::currentPeriod);
     editor->setLeadDays(27);

@@ -149,7 +149,7 @@ TEST_F(EditorViewTest, ANewTemplateWithAPastStartIsConfirmedGeneratedAndShowsIts
     QMessageBox* alert = editor->alert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->text(), QStringLiteral("Rechnungen für die Vergangenheit"));
-    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("sofort 2 Rechnung(en)")));
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("sofort 2 Rechnungen")));
     EXPECT_TRUE(view().fetch<RecurringInvoice>(RecurringInvoice::fetchRequest()).value().isEmpty());
 
     testing::internal::CaptureStdout();
@@ -179,7 +179,7 @@ TEST_F(EditorViewTest, CancellingThePastQuestionSavesNothing)
     flow.editor()->form().setStartDate(at(2025, 5, 20, 8));
     flow.editor()->requestSave();
     ASSERT_TRUE(flow.editor()->alert());
-    EXPECT_TRUE(flow.editor()->alert()->informativeText().contains(QStringLiteral("sofort 1 Rechnung(en)")));
+    EXPECT_TRUE(flow.editor()->alert()->informativeText().contains(QStringLiteral("sofort 1 Rechnung ")));
     editorAlertButton(flow.editor()->alert(), QStringLiteral("Abbrechen"))->click();
     QApplication::processEvents();
     EXPECT_EQ(m_runs, 0);
@@ -312,7 +312,7 @@ TEST_F(EditorViewTest, SwitchingOnATemplateWithPastDatesAsksFirst)
     EXPECT_FALSE(active->isOn());
     active->setOn(true);
     ASSERT_TRUE(editor.alert());
-    EXPECT_TRUE(editor.alert()->informativeText().contains(QStringLiteral(" 2 Rechnung(en)")));
+    EXPECT_TRUE(editor.alert()->informativeText().contains(QStringLiteral(" 2 Rechnungen")));
     EXPECT_FALSE(editor.form().isActive());
     EXPECT_FALSE(active->isOn());
     editorAlertButton(editor.alert(), QStringLiteral("Trotzdem aktivieren"))->click();

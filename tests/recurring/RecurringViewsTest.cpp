@@ -194,7 +194,7 @@ TEST_F(RecurringViewsTest, SwitchingOnWithPastPeriodsAsksHowManyInvoicesFollow)
     list.requestActive(0, true);
     QMessageBox* alert = list.openAlert();
     ASSERT_NE(alert, nullptr);
-    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("3 Rechnung(en)"))) << qPrintable(alert->informativeText());
+    EXPECT_TRUE(alert->informativeText().contains(QStringLiteral("3 Rechnungen"))) << qPrintable(alert->informativeText());
     EXPECT_FALSE(recurring->isActive()) << "nothing changes before the answer";
     button(alert, QStringLiteral("Trotzdem aktivieren"))->click();
     EXPECT_TRUE(recurring->isActive());

@@ -2,6 +2,8 @@
 // application for tests declared with WIDGETS, see WidgetApplication.cpp).
 #include "TestSupport.h"
 
+#include "store/LocalizedStrings.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -14,6 +16,8 @@ int main(int argc, char **argv)
     QTemporaryDir home;
     for (const char *variable : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
         qputenv(variable, (home.path() + QLatin1Char('/') + QString::fromLatin1(variable)).toUtf8());
+    // The interface is German whatever the session's language is, as in the application.
+    LocalizedStrings::useInterfaceLocale();
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<QCoreApplication> app = TestSupport::makeApplication(argc, argv);
     return RUN_ALL_TESTS();

@@ -152,6 +152,8 @@ TEST(CurrencyStoreTest, CurrencyTexts)
     EXPECT_EQ(CurrencyStore::format(1234.5, Currency::eur), QStringLiteral("1.234,50\u00a0€"));
     EXPECT_EQ(CurrencyStore::format(-3, Currency::eur), QStringLiteral("-3,00\u00a0€"));
     EXPECT_EQ(CurrencyStore::format(1234.5, Currency::chf), QStringLiteral("CHF\u00a01’234.50"));
+    // The Swiss minus stands beside the number, never glued to the code.
+    EXPECT_EQ(CurrencyStore::format(-1850.5, Currency::chf), QStringLiteral("CHF\u00a0-1’850.50"));
     EXPECT_EQ(CurrencyStore::formatDecimal(1234.5), QStringLiteral("1.234,50"));
     EXPECT_EQ(CurrencyStore::formatDecimal(-3), QStringLiteral("-3,00"));
     EXPECT_EQ(Currency(Currency::chf).fallbackText(), QStringLiteral("0,00 CHF"));

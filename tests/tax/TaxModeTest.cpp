@@ -174,8 +174,8 @@ TEST(TaxModeTextsTest, EveryNoteHasATextInEveryDocumentLanguage)
         }
     }
     // A German key that Dutch lacks falls back to English; a missing key comes back as itself.
-    EXPECT_EQ(DocumentLanguage::localizedString(QStringLiteral("Umsatz unter CHF 100.000"), DocumentLanguage::dutch),
-        QStringLiteral("Omzet onder CHF 100.000"));
+    EXPECT_EQ(DocumentLanguage::localizedString(QStringLiteral("Umsatz unter CHF 100’000"), DocumentLanguage::dutch),
+        QStringLiteral("Omzet onder CHF 100’000"));
     EXPECT_EQ(DocumentLanguage::localizedString(QStringLiteral("nicht vorhanden"), DocumentLanguage::french),
         QStringLiteral("nicht vorhanden"));
 }

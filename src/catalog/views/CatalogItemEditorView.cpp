@@ -443,8 +443,8 @@ void CatalogItemEditorView::updatePreview()
     m_previewPrice->setVisible(!freeText);
     m_previewUnit->setVisible(!freeText);
     m_previewPrice->setText(CurrencyStore::format(form.unitPrice));
-    m_previewUnit->setText(LocalizedStrings::text(QStringLiteral("pro")) + QLatin1Char(' ') + form.unit
-        + QStringLiteral(" · ") + m_model->vatLongLabel());
+    // "pro Stunde", as the catalog list reads, never "pro Stunden".
+    m_previewUnit->setText(CatalogRowsModel::unitText(form.unit) + QStringLiteral(" · ") + m_model->vatLongLabel());
 }
 
 bool CatalogItemEditorView::hasChanges() const

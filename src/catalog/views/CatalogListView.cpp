@@ -237,7 +237,7 @@ QMenu* CatalogListView::exportMenu()
     }
     const QList<CatalogItem*>& shown = m_model->shownItems();
     if (!shown.isEmpty() && m_profile) {
-        menu->addSection(LocalizedStrings::format(QStringLiteral("%lld Positionen"), { int(shown.size()) }));
+        menu->addSection(LocalizedStrings::plural(QStringLiteral("%lld Positionen"), shown.size()));
         QAction* pdf = menu->addAction(SymbolIcon::icon(QStringLiteral("doc.richtext")), text("Katalog als PDF…"));
         pdf->setObjectName(QStringLiteral("exportPDF"));
         pdf->setEnabled(bool(m_drawer));

@@ -16,8 +16,8 @@ QString InvoiceAttachmentLoadFailure::message(Error error)
     case Error::notAllowed:
         return LocalizedStrings::text(QStringLiteral("attachment.error.notAllowed"));
     case Error::overPickLimit:
-        return LocalizedStrings::format(
-            QStringLiteral("attachment.error.overPickLimit %lld"), { qint64(InvoiceAttachmentLoader::photoPickLimit) });
+        return LocalizedStrings::plural(
+            QStringLiteral("attachment.error.overPickLimit %lld"), InvoiceAttachmentLoader::photoPickLimit);
     }
     return {};
 }

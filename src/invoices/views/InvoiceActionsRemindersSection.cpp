@@ -36,7 +36,7 @@ std::optional<QByteArray> letterOf(InvoiceActionsHost& host, Reminder& reminder)
 {
     CompanyProfile* company = host.companyProfile();
     if (!company) {
-        host.showError(text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."));
+        host.showError(text("company.profileNotSetUp"));
         return std::nullopt;
     }
     const Result<QByteArray> letter = ReminderLetter::stored(reminder, *company);

@@ -64,10 +64,8 @@ QString InvoiceAttachmentsEditorCard::summaryText(const QList<InvoiceAttachment>
         total += attachment.byteSize;
     const QString totalText = ByteCountText::fileStyle(total);
     const QString limitText = ByteCountText::fileStyle(InvoiceAttachmentList::totalLimit);
-    if (attachments.size() == 1)
-        return LocalizedStrings::format(QStringLiteral("attachment.summary.one %@ %@"), { totalText, limitText });
-    return LocalizedStrings::format(
-        QStringLiteral("attachment.summary.other %lld %@ %@"), { qint64(attachments.size()), totalText, limitText });
+    return LocalizedStrings::plural(QStringLiteral("attachment.summary %lld %@ %@"), attachments.size(),
+        { qint64(attachments.size()), totalText, limitText });
 }
 
 void InvoiceAttachmentsEditorCard::refresh()

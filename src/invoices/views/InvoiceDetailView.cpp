@@ -692,7 +692,7 @@ void InvoiceDetailView::issueCancellation(bool force)
         return;
     CompanyProfile* profile = invoiceProfile();
     if (!profile) {
-        showCorrectionError(text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."));
+        showCorrectionError(text("company.profileNotSetUp"));
         return;
     }
     const DocumentIssuing issuing(m_context, true, numberAuthority());
@@ -842,7 +842,7 @@ void InvoiceDetailView::issue(std::function<void()> then)
     }
     CompanyProfile* profile = invoiceProfile();
     if (!profile) {
-        showCorrectionError(text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."));
+        showCorrectionError(text("company.profileNotSetUp"));
         return;
     }
     const DocumentIssuing issuing(m_context, true, numberAuthority());
@@ -898,7 +898,7 @@ void InvoiceDetailView::forceIssue()
     if (!profile) {
         // Said, not swallowed: the user chose to issue and must learn why nothing happened.
         after(handOverDelay,
-            [this] { showCorrectionError(text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten.")); });
+            [this] { showCorrectionError(text("company.profileNotSetUp")); });
         return;
     }
     if (!InvoiceDetailRules::isEditable(*m_invoice)) {

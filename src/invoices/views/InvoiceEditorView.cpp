@@ -383,7 +383,7 @@ void InvoiceEditorView::performSave()
     QString failure;
     if (!company) {
         failure = LocalizedStrings::text(
-            QStringLiteral("Kein Unternehmensprofil vorhanden. Bitte zuerst in Einstellungen anlegen."));
+            LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
     } else {
         const Result<Invoice*> saved = m_model->save(company);
         if (saved.ok()) {

@@ -28,7 +28,7 @@ using LocalizedStrings::text;
 
 QString missingProfileText()
 {
-    return text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten.");
+    return text("company.profileNotSetUp");
 }
 
 QString hybridFailureText()

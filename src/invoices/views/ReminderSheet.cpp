@@ -259,7 +259,7 @@ void ReminderSheet::showState()
     m_paidRow->value()->setText(paid ? CurrencyStore::format(*paid) : QString());
     const std::optional<int> overdue = ReminderSheetState::daysOverdue(m_invoice, m_today);
     m_overdueRow->setVisible(overdue.has_value());
-    m_overdueRow->value()->setText(overdue ? LocalizedStrings::format(QStringLiteral("%lld Tagen"), { *overdue }) : QString());
+    m_overdueRow->value()->setText(overdue ? LocalizedStrings::plural(QStringLiteral("%lld Tagen"), *overdue) : QString());
 
     const bool dutchConsumer = ReminderSheetState::showsDutchConsumerHints(m_invoice, m_company);
     m_dutchHint->setVisible(dutchConsumer);
@@ -284,7 +284,7 @@ void ReminderSheet::showState()
 void ReminderSheet::createAndClose()
 {
     if (!m_company) {
-        m_pendingError = text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten.");
+        m_pendingError = text("company.profileNotSetUp");
         accept();
         return;
     }

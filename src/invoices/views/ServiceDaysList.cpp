@@ -42,8 +42,9 @@ ServiceDaysList::ServiceDaysList(InvoiceEditorViewModel& model, QWidget* parent)
     layout->addLayout(m_rowsLayout);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    m_addDay = addButton(QStringLiteral("+ Tag"), this);
-    m_addRange = addButton(QStringLiteral("+ Zeitraum"), this);
+    // The icon is the plus; the title adds none of its own.
+    m_addDay = addButton(QStringLiteral("Tag"), this);
+    m_addRange = addButton(QStringLiteral("Zeitraum"), this);
     buttons->addWidget(m_addDay);
     buttons->addWidget(m_addRange);
     buttons->addStretch(1);

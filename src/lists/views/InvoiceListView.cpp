@@ -283,17 +283,15 @@ void InvoiceListView::refresh()
                                    : LocalizedStrings::format(QStringLiteral("invoiceList.cancelled.showAll %lld"), {cases}));
     m_cancelledSwitch->setIcon(SymbolIcon::icon(filter.showCancelled ? QStringLiteral("eye.slash") : QStringLiteral("eye"),
                                                 DesignTokens::secondary()));
-    const QString help = LocalizedStrings::format(
+    const QString help = LocalizedStrings::plural(
         filter.showCancelled ? QStringLiteral("invoiceList.cancelledShown %lld") : QStringLiteral("invoiceList.cancelledHidden %lld"),
-        {cases});
+        cases);
     m_cancelledSwitch->setToolTip(help);
     m_cancelledSwitch->setAccessibleDescription(help);
 
     const QStringList &duplicates = m_controller->duplicateNumbers();
     m_banner->setVisible(!duplicates.isEmpty());
-    m_bannerText->setText(LocalizedStrings::format(
-        QStringLiteral("%lld doppelte Rechnungsnummer(n) – bitte korrigieren (z. B. stornieren und neu ausstellen)."),
-        {duplicates.size()}));
+    m_bannerText->setText(LocalizedStrings::plural(QStringLiteral("invoiceList.duplicateNumbers %lld"), duplicates.size()));
 
     CompanyProfile *profile = m_profile ? m_profile() : nullptr;
     // Offered only where it leads somewhere: a company that uses DATEV and an export to open.
@@ -482,7 +480,7 @@ void InvoiceListView::requestMarkUnpaid(Invoice &invoice)
     const qsizetype entries = InvoicePaymentLedger::of(invoice).entries.size();
     auto *box = new QMessageBox(QMessageBox::Warning, text("markUnpaid.confirm.title"), text("markUnpaid.confirm.title"),
                                 QMessageBox::NoButton, this);
-    box->setInformativeText(LocalizedStrings::format(QStringLiteral("markUnpaid.confirm.message %lld"), {entries}));
+    box->setInformativeText(LocalizedStrings::plural(QStringLiteral("markUnpaid.confirm.message %lld"), entries));
     box->setObjectName(QStringLiteral("markUnpaidAlert"));
     QPushButton *confirm = box->addButton(text("markUnpaid.confirm.button"), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("confirm"));
@@ -537,7 +535,7 @@ void InvoiceListView::issueCancellation(Invoice &invoice, bool force)
 {
     CompanyProfile *profile = m_profile ? m_profile() : nullptr;
     if (!profile || !profile->isValid()) {
-        showError(text("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."));
+        showError(text("company.profileNotSetUp"));
         return;
     }
     const DocumentIssuing issuing(m_context, true, m_authority);

@@ -46,8 +46,11 @@ QList<DocumentTextTable::Entry> DocumentTextTable::builtInEntries()
         { u"Umsatzsteuerbefreit gemäß §6 Abs. 1 Z 27 UStG", u"", u"Exempt from VAT under §6(1) no. 27 UStG",
             u"Exonéré de TVA selon le §6, al. 1, n° 27 UStG", u"Zwolnione z VAT na podstawie §6 ust. 1 pkt 27 UStG",
             u"Vrijgesteld van btw op grond van §6 lid 1 nr. 27 UStG" },
-        { u"Umsatz unter CHF 100.000", u"", u"Turnover below CHF 100,000",
-            u"Chiffre d'affaires inférieur à CHF 100 000", u"Obrót poniżej 100 000 CHF", u"Omzet onder CHF 100.000" },
+        { u"Umsatz unter CHF 100’000", u"", u"Turnover below CHF 100,000",
+            u"Chiffre d'affaires inférieur à CHF 100 000", u"Obrót poniżej 100 000 CHF", u"Omzet onder CHF 100’000" },
+        // The same note as older documents stored it, with a German thousands mark.
+        { u"Umsatz unter CHF 100.000", u"Umsatz unter CHF 100’000", u"Turnover below CHF 100,000",
+            u"Chiffre d'affaires inférieur à CHF 100 000", u"Obrót poniżej 100 000 CHF", u"Omzet onder CHF 100’000" },
         { u"Steuerfrei nach Art. 57bis LTVA (Kleinunternehmerregelung, Umsatz bis 50.000 €)", u"",
             u"Exempt from VAT under Art. 57bis LTVA (small business scheme, turnover up to €50,000)",
             u"Exonéré de TVA selon l'art. 57bis LTVA (régime des petites entreprises, chiffre d'affaires jusqu'à 50 "
@@ -302,6 +305,28 @@ QList<DocumentTextTable::Entry> DocumentTextTable::builtInEntries()
             u"Betalen met code" },
         { u"pdf.qr.hint", u"Mit der Banking-App scannen", u"Scan with your banking app",
             u"Scannez avec votre application bancaire", u"Zeskanuj aplikacją bankową", u"Scan met je bankapp" },
+        // Printed where a Swiss payment part cannot be drawn, in the document's own language.
+        { u"pdf.swissQR.noAccount",
+            u"Der QR-Zahlteil fehlt: Im Firmenprofil ist keine gültige Schweizer oder Liechtensteiner IBAN oder "
+            u"QR-IBAN hinterlegt.",
+            u"The QR payment part is missing: the company profile holds no valid Swiss or Liechtenstein IBAN or QR-IBAN.",
+            u"La section paiement QR manque : le profil de l'entreprise ne contient aucun IBAN ou QR-IBAN suisse ou "
+            u"liechtensteinois valable.",
+            u"Brak części płatniczej QR: w profilu firmy nie ma ważnego szwajcarskiego ani liechtensteińskiego numeru "
+            u"IBAN lub QR-IBAN.",
+            u"Het QR-betaaldeel ontbreekt: in het bedrijfsprofiel staat geen geldige Zwitserse of Liechtensteinse IBAN "
+            u"of QR-IBAN." },
+        { u"pdf.swissQR.incompleteAddress",
+            u"Der QR-Zahlteil fehlt: Die Adresse der Firma ist unvollständig. Der QR-Zahlteil braucht den Namen, die "
+            u"Postleitzahl und den Ort.",
+            u"The QR payment part is missing: the company's address is incomplete. The payment part needs the name, "
+            u"the postcode and the town.",
+            u"La section paiement QR manque : l'adresse de l'entreprise est incomplète. La section paiement a besoin "
+            u"du nom, du code postal et de la localité.",
+            u"Brak części płatniczej QR: adres firmy jest niepełny. Część płatnicza wymaga nazwy, kodu pocztowego "
+            u"i miejscowości.",
+            u"Het QR-betaaldeel ontbreekt: het adres van het bedrijf is onvolledig. Het betaaldeel heeft de naam, "
+            u"de postcode en de plaats nodig." },
 
         // Headings of the reminder letters; "%lld" is the dunning count (level minus one).
         { u"Zahlungserinnerung", u"", u"Payment reminder", u"Rappel de paiement", u"Przypomnienie o płatności",

@@ -170,7 +170,7 @@ QString ReminderSheetState::interestSummary(const Invoice& invoice, const Compan
 {
     const InterestPreview preview = interestPreview(invoice, company, today);
     return CurrencyStore::format(preview.amount) + QStringLiteral(" (")
-        + LocalizedStrings::format(QStringLiteral("%lld Tage"), { preview.days }) + QLatin1Char(')');
+        + LocalizedStrings::plural(QStringLiteral("%lld Tage"), preview.days) + QLatin1Char(')');
 }
 
 ReminderService::Request ReminderSheetState::request(

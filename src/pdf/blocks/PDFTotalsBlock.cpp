@@ -74,7 +74,7 @@ double PDFTotalsBlock::draw(
             row(vatLabel(entry, "pdf.vatIncludedLine"), entry.vat, false);
         row(DocumentLanguage::localizedString("Nettobetrag", language), netTotal, false);
     } else {
-        if (!taxMode.isMarginScheme()) {
+        if (!taxMode.isMarginScheme() && !totalOnly) {
             row(DocumentLanguage::localizedString("Nettobetrag", language), netTotal, false);
             if (taxMode == TaxMode::regular) {
                 for (const VATBreakdownRow& entry : vatBreakdown)

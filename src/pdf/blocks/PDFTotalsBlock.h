@@ -31,6 +31,8 @@ struct PDFTotalsBlock
     CompanyCountry country = CompanyCountry::germany;
     // Gross order: total first, the VAT contained, the net last.
     bool pricesIncludeVat = false;
+    // Sums that carry no VAT of their own (a reminder's claim): the total alone, no net row.
+    bool totalOnly = false;
     double subtotalNet = 0;
     // Also decides whether the discount rows are drawn at all.
     double discountNet = 0;

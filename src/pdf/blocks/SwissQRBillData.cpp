@@ -30,17 +30,15 @@ Result<std::optional<SwissQRBillData>, SwissQRBillData::Failure> billOf(const In
 
 } // namespace
 
-QString SwissQRBillData::description(Failure failure)
+QString SwissQRBillData::description(Failure failure, std::optional<DocumentLanguage> language)
 {
     switch (failure) {
     case Failure::noAccount:
-        return QStringLiteral("Der QR-Zahlteil fehlt: Im Firmenprofil ist keine gültige Schweizer oder "
-                              "Liechtensteiner IBAN oder QR-IBAN hinterlegt.");
+        return DocumentLanguage::localizedString(QStringLiteral("pdf.swissQR.noAccount"), language);
     case Failure::incompleteAddress:
         break;
     }
-    return QStringLiteral("Der QR-Zahlteil fehlt: Die Adresse der Firma ist unvollständig. Der QR-Zahlteil "
-                          "braucht den Namen, die Postleitzahl und den Ort.");
+    return DocumentLanguage::localizedString(QStringLiteral("pdf.swissQR.incompleteAddress"), language);
 }
 
 Result<std::optional<SwissQRBillData>, SwissQRBillData::Failure> SwissQRBillData::forInvoice(

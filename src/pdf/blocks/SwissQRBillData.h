@@ -18,8 +18,9 @@ struct SwissQRBillData
 {
     // Why a document that is due a bill cannot have one: the document must tell its reader.
     enum class Failure { noAccount, incompleteAddress };
-    // The German sentence for the document and the preview.
-    static QString description(Failure failure);
+    // The sentence the document prints in its own language (the preview's language without one);
+    // the issue confirmation asks for it in German.
+    static QString description(Failure failure, std::optional<DocumentLanguage> language);
 
     SwissQRPayload payload;
     // The invoice's document language; none lets the labels follow the application's language.

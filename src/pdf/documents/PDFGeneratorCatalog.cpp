@@ -105,7 +105,7 @@ Result<QByteArray> PDFGenerator::makeCatalogPDF(const QList<CatalogItem*>& items
 
     const QString subtitle = LocalizedStrings::format(QStringLiteral("pdf.catalog.asOf"),
                                  { DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier()).format(date) })
-        + QStringLiteral(" \u00B7 ") + LocalizedStrings::format(QStringLiteral("%lld Positionen"), { qlonglong(items.size()) });
+        + QStringLiteral(" \u00B7 ") + LocalizedStrings::plural(QStringLiteral("%lld Positionen"), items.size());
 
     const std::unique_ptr<PDFTemplateRenderer> renderer = makeRenderer(std::nullopt);
     const auto pass = [&]() -> Result<QByteArray> {

@@ -133,6 +133,7 @@ PDFDocumentBody PDFGenerator::reminderBody(const Reminder& reminder) const
     PDFTotalsBlock totals;
     totals.netTotal = reminder.totalAmount();
     totals.grossTotal = reminder.totalAmount();
+    totals.totalOnly = true;
     totals.taxMode = TaxMode::regular;
     totals.country = country;
     totals.language = language;

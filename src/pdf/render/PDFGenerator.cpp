@@ -13,6 +13,7 @@
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
+#include "model/Reminder.h"
 #include "numbering/DocumentPlaceholders.h"
 #include "numbering/vocabulary/DocumentType.h"
 #include "payments/DocumentPaymentState.h"
@@ -219,21 +220,24 @@ SwissQRBillDrawer PDFGenerator::swissQRBill(const Invoice& invoice) const
 {
     if (!company)
         return {};
-    return swissQRBill(SwissQRBillData::forInvoice(invoice, *company));
+    return swissQRBill(SwissQRBillData::forInvoice(invoice, *company), invoice.documentLanguage());
 }
 
 SwissQRBillDrawer PDFGenerator::swissQRBill(const Reminder& reminder) const
 {
     if (!company)
         return {};
-    return swissQRBill(SwissQRBillData::forReminder(reminder, *company));
+    const Invoice* invoice = reminder.invoice();
+    return swissQRBill(SwissQRBillData::forReminder(reminder, *company),
+        invoice ? invoice->documentLanguage() : std::nullopt);
 }
 
 SwissQRBillDrawer PDFGenerator::swissQRBill(
-    const Result<std::optional<SwissQRBillData>, SwissQRBillData::Failure>& data) const
+    const Result<std::optional<SwissQRBillData>, SwissQRBillData::Failure>& data,
+    std::optional<DocumentLanguage> language) const
 {
     if (!data.ok()) {
-        const QString text = SwissQRBillData::description(data.error());
+        const QString text = SwissQRBillData::description(data.error(), language);
         const PDFFont font = style.bold(style.bodyFontSize);
         const PDFColor color = style.textColor;
         const double left = layout.marginLeft;

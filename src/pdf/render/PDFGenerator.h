@@ -122,5 +122,6 @@ public:
     SwissQRBillDrawer swissQRBill(const Reminder& reminder) const;
 
 private:
-    SwissQRBillDrawer swissQRBill(const Result<std::optional<SwissQRBillData>, SwissQRBillData::Failure>& data) const;
+    SwissQRBillDrawer swissQRBill(const Result<std::optional<SwissQRBillData>, SwissQRBillData::Failure>& data,
+        std::optional<DocumentLanguage> language) const;
 };

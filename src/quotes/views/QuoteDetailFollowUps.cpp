@@ -218,7 +218,7 @@ CardContainer* QuoteDetailFollowUps::orderConfirmation(const Quote& quote, const
         const auto standard = std::count_if(lines.cbegin(), lines.cend(),
             [](const QuoteLineItem* line) { return line->itemType() == QLatin1String("standard"); });
         column->addSpacing(6);
-        column->addWidget(new StyledLabel(LocalizedStrings::format(QStringLiteral("%lld von %lld Positionen beauftragt"),
+        column->addWidget(new StyledLabel(LocalizedStrings::plural(QStringLiteral("%lld von %lld Positionen beauftragt"), standard,
                                               { qlonglong(quote.billableLineItems().size()), qlonglong(standard) }),
             FontSpec(TextStyle::Subheadline), DesignTokens::secondary()));
     }

@@ -239,7 +239,7 @@ void QuoteDetailView::issueIfNeeded(std::function<void()> then)
             return then();
         CompanyProfile* company = profile();
         if (!company)
-            return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+            return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
         QPointer<QuoteDetailView> self(this);
         makeIssuing().claimQuoteNumber(*company, [self, then](std::optional<QString> number) {
             if (!self)
@@ -263,7 +263,7 @@ void QuoteDetailView::issueIfNeeded(std::function<void()> then)
         return showError(QStringLiteral("Das Angebot liegt im Papierkorb. Stellen Sie es zuerst wieder her."));
     CompanyProfile* company = profile();
     if (!company)
-        return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
     QPointer<QuoteDetailView> self(this);
     makeIssuing().issueQuote(*m_quote, *company, [self, then](DocumentIssuing::IssueOutcome outcome) {
         if (!self)
@@ -328,7 +328,7 @@ void QuoteDetailView::forceIssue()
     };
     CompanyProfile* company = profile();
     if (!company)
-        return refuse(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        return refuse(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
     // The local counter numbers the quote and flags the number for confirmation.
     if (makeIssuing().issueQuoteLocally(*m_quote, *company)
         || QuoteDetailActions::storedStatus(*m_quote) != QuoteStatus::draft)
@@ -385,7 +385,7 @@ void QuoteDetailView::convertToInvoice()
 {
     CompanyProfile* company = profile();
     if (!company)
-        return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
     Result<Invoice*> made = QuoteToInvoiceConverter(m_context).convert(*m_quote, *company);
     if (!made)
         return showError(errorText(made.error()));
@@ -397,7 +397,7 @@ void QuoteDetailView::createFinalInvoice()
 {
     CompanyProfile* company = profile();
     if (!company)
-        return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
     Result<Invoice*> made = QuoteToInvoiceConverter(m_context).makeFinalInvoice(*m_quote, *company);
     if (!made)
         return showError(errorText(made.error()));
@@ -409,7 +409,7 @@ void QuoteDetailView::createDepositInvoice(const QuoteDepositAllocation& allocat
 {
     CompanyProfile* company = profile();
     if (!company)
-        return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
     Result<Invoice*> made = QuoteToInvoiceConverter(m_context).makeDepositInvoice(*m_quote, *company, allocation);
     if (!made)
         return showError(errorText(made.error()));
@@ -421,7 +421,7 @@ void QuoteDetailView::createPartialInvoice(const QList<QuoteLineItem*>& lines)
 {
     CompanyProfile* company = profile();
     if (!company)
-        return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
     Result<Invoice*> made = QuoteToInvoiceConverter(m_context).makePartialInvoice(*m_quote, *company, lines);
     if (!made)
         return showError(errorText(made.error()));
@@ -514,9 +514,7 @@ void QuoteDetailView::startEditing()
 void QuoteDetailView::confirmMoveToTrash()
 {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Angebot löschen?"),
-        LocalizedStrings::format(
-            QStringLiteral("Das Angebot \"%@\" wird in den Papierkorb verschoben und kann dort %lld Tage lang wiederhergestellt werden."),
-            { m_quote->displayNumber(), 30 }),
+        LocalizedStrings::plural(QStringLiteral("quote.trash.message %@ %lld"), 30, { m_quote->displayNumber(), 30 }),
         QMessageBox::Cancel, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("deleteConfirmation"));
@@ -549,7 +547,7 @@ std::optional<QByteArray> QuoteDetailView::renderPDF()
 {
     CompanyProfile* company = profile();
     if (!company) {
-        showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+        showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
         return std::nullopt;
     }
     Result<QByteArray> pdf = PDFGenerator::forCompany(*company).makeQuotePDF(*m_quote);
@@ -881,7 +879,7 @@ QWidget* QuoteDetailView::buildActions()
                 [this] {
                     auto* sheet = new QuotePartialInvoiceSheet(*m_quote, [this](const QList<QuoteLineItem*>& lines) {
                         if (!profile())
-                            return showError(QStringLiteral("Kein Unternehmensprofil vorhanden."));
+                            return showError(LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
                         if (auto* open = findChild<QuotePartialInvoiceSheet*>())
                             open->accept();
                         QTimer::singleShot(0, this, [this, lines] { createPartialInvoice(lines); });

@@ -431,7 +431,7 @@ void QuoteEditorView::save()
         return;
     if (!m_profile) {
         showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")),
-            LocalizedStrings::text(QStringLiteral("Kein Unternehmensprofil vorhanden.")));
+            LocalizedStrings::text(QStringLiteral("company.profileNotSetUp")));
         return;
     }
     const Result<Quote*> saved = m_model->save(m_profile);

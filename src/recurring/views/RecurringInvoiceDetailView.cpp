@@ -54,7 +54,7 @@ QString germanDay(const Date& date)
 
 QString days(int count)
 {
-    return LocalizedStrings::format(QStringLiteral("%lld Tage"), { qlonglong(count) });
+    return LocalizedStrings::plural(QStringLiteral("%lld Tage"), count);
 }
 
 QFrame* divider()
@@ -401,7 +401,7 @@ CardContainer* RecurringInvoiceDetailView::buildScheduleCard(RecurringInvoice& r
     if (!tiers.isEmpty()) {
         QStringList texts;
         for (const SkontoTier& tier : tiers) {
-            texts.append(LocalizedStrings::format(QStringLiteral("skonto.tierShort"),
+            texts.append(LocalizedStrings::plural(QStringLiteral("skonto.tierShort"), tier.days,
                 { SkontoTier::percentText(std::nullopt, tier.percent), qlonglong(tier.days) }));
         }
         rows->addWidget(new ModernInfoRow(QStringLiteral("Skonto"), texts.join(QStringLiteral(", "))));

@@ -830,7 +830,7 @@ void RecurringInvoiceEditorView::requestActive(bool active)
     // Switching on makes the missed periods' invoices with the next run: the user decides first.
     m_activeToggle->setOn(false);
     QMessageBox* alert = showAlert(QMessageBox::Question, text(QStringLiteral("Vorlage aktivieren?")),
-        LocalizedStrings::format(QStringLiteral("recurring.activate.pastPeriods %lld"), { qlonglong(pastDue) }));
+        LocalizedStrings::plural(QStringLiteral("recurring.activate.pastPeriods %lld"), pastDue));
     QPushButton* confirm = alert->addButton(text(QStringLiteral("Trotzdem aktivieren")), QMessageBox::AcceptRole);
     alert->setEscapeButton(alert->addButton(text(QStringLiteral("Abbrechen")), QMessageBox::RejectRole));
     connect(confirm, &QPushButton::clicked, this, [this] { m_form->setActive(true); });

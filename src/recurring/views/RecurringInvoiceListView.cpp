@@ -195,8 +195,8 @@ void RecurringInvoiceListView::requestActive(int row, bool active)
     // Switching on makes the missed periods' invoices at once: the user decides first.
     auto* alert = new QMessageBox(QMessageBox::Question, text("Vorlage aktivieren?"), text("Vorlage aktivieren?"),
         QMessageBox::NoButton, this);
-    alert->setInformativeText(LocalizedStrings::format(
-        QStringLiteral("recurring.activate.pastPeriods %lld"), { qlonglong(pastDue) }));
+    alert->setInformativeText(LocalizedStrings::plural(
+        QStringLiteral("recurring.activate.pastPeriods %lld"), pastDue));
     QPushButton* confirm = alert->addButton(text("Trotzdem aktivieren"), QMessageBox::AcceptRole);
     alert->addButton(text("Abbrechen"), QMessageBox::RejectRole);
     const ObjectID id = recurring->objectID();

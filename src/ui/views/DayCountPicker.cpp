@@ -25,7 +25,7 @@ DayCountPicker::DayCountPicker(
     for (int count : quickPicks) {
         if (count < minimum || count > maximum)
             continue;
-        auto* chip = new QuickPickChip(LocalizedStrings::format(QStringLiteral("%lld Tage"), { count }), count == days);
+        auto* chip = new QuickPickChip(LocalizedStrings::plural(QStringLiteral("%lld Tage"), count), count == days);
         connect(chip, &QuickPickChip::clicked, this, [this, count] { setDays(count); });
         flow->addWidget(chip);
         m_chips.append(chip);

@@ -51,8 +51,8 @@ ModernStepper::ModernStepper(
 
 QString ModernStepper::numberText() const
 {
-    // The whole format is one string-table entry, so "%lld Tage" is translated as one.
-    return LocalizedStrings::format(QStringLiteral("%lld ") + m_suffix, { m_value });
+    // The whole format is one string-table entry, so "%lld Tage" takes its plural form as one.
+    return LocalizedStrings::plural(QStringLiteral("%lld ") + m_suffix, m_value);
 }
 
 void ModernStepper::setValue(int value)

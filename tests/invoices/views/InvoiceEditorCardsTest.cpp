@@ -277,7 +277,7 @@ TEST_F(InvoiceEditorCardsTest, OwnNumberIsCheckedWhileTyping)
     EXPECT_FALSE(field->showsError());
     QTest::keyClicks(edit, QStringLiteral("A"));
     ASSERT_TRUE(field->showsError());
-    EXPECT_EQ(field->shownMessage(), LocalizedStrings::format(QStringLiteral("customNumber.tooLong %lld"), { 36 }));
+    EXPECT_EQ(field->shownMessage(), QStringLiteral("Die Nummer darf höchstens 36 Zeichen lang sein."));
 
     edit->clear();
     QTest::keyClicks(edit, QStringLiteral("RE-ANDERE-1"));
@@ -545,10 +545,8 @@ TEST_F(InvoiceEditorCardsTest, LoadedAttachmentsAppearWithTheirSummaryAndOverflo
     ASSERT_TRUE(screen.attachmentsCard()->isVisible());
     EXPECT_EQ(screen.attachmentsCard()->rowCount(), 1);
     EXPECT_EQ(screen.attachmentsCard()->summaryLabel()->text(),
-        LocalizedStrings::format(QStringLiteral("attachment.summary.one %@ %@"),
-            { QStringLiteral("%1 Byte").arg(photo.byteSize), QStringLiteral("6 MB") }));
-    EXPECT_EQ(InvoiceAttachmentsEditorCard::summaryText({}),
-        LocalizedStrings::format(QStringLiteral("attachment.summary.other %lld %@ %@"), { 0, QStringLiteral("0 Byte"), QStringLiteral("6 MB") }));
+        QStringLiteral("1 Anhang · %1 Byte von höchstens 6 MB").arg(photo.byteSize));
+    EXPECT_EQ(InvoiceAttachmentsEditorCard::summaryText({}), QStringLiteral("0 Anhänge · 0 Byte von höchstens 6 MB"));
 }
 
 TEST_F(InvoiceEditorCardsTest, AFileAlreadyAttachedIsNamedInsteadOfDroppedSilently)

@@ -186,7 +186,7 @@ TEST_F(InvoiceEditorSaveFlowTest, MissingProfileIsReportedWithoutSaving)
     ASSERT_NE(m_screen->alert(), nullptr);
     EXPECT_EQ(m_screen->alert()->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
     EXPECT_EQ(m_screen->alert()->text(),
-        QStringLiteral("Kein Unternehmensprofil vorhanden. Bitte zuerst in Einstellungen anlegen."));
+        QStringLiteral("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."));
 }
 
 TEST_F(InvoiceEditorSaveFlowTest, CtrlSRunsTheFlowOnlyWhileSavingIsPossible)

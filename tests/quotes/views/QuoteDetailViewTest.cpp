@@ -373,7 +373,7 @@ TEST_F(QuoteDetailViewTest, FailedMoveToTheTrashIsRolledBackAndTheScreenStays)
     auto* confirmation = screen.findChild<QMessageBox*>(QStringLiteral("deleteConfirmation"));
     ASSERT_TRUE(confirmation);
     EXPECT_EQ(confirmation->text(),
-        QStringLiteral("Das Angebot \"AN-2024-007\" wird in den Papierkorb verschoben und kann dort 30 Tage lang wiederhergestellt werden."));
+        QStringLiteral("Das Angebot „AN-2024-007“ wird in den Papierkorb verschoben und kann dort 30 Tage lang wiederhergestellt werden."));
     detailButtonTitled(confirmation, QStringLiteral("In den Papierkorb"))->click();
     EXPECT_FALSE(q->isTrashed());
     EXPECT_FALSE(view().hasChanges());

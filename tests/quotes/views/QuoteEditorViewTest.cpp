@@ -420,7 +420,7 @@ TEST_F(QuoteEditorViewTest, WithoutAProfileNothingIsWritten)
     m_screen->model().addLineItem();
     m_screen->save();
     ASSERT_NE(m_screen->alert(), nullptr);
-    EXPECT_EQ(m_screen->alert()->text(), QStringLiteral("Kein Unternehmensprofil vorhanden."));
+    EXPECT_EQ(m_screen->alert()->text(), QStringLiteral("Unternehmensprofil fehlt – bitte in den Einstellungen einrichten."));
     EXPECT_EQ(count(Quote::fetchRequest()), 0);
 }
 

@@ -97,7 +97,7 @@ TEST(StepperTest, ButtonsWorkOnlyInsideTheRange)
     EXPECT_EQ(stepper->value(), 0);
     QTest::mouseClick(stepper->plusButton(), Qt::LeftButton);
     EXPECT_EQ(stepper->value(), 1);
-    EXPECT_EQ(stepper->numberLabel()->text(), QStringLiteral("1 Tage"));
+    EXPECT_EQ(stepper->numberLabel()->text(), QStringLiteral("1 Tag"));
 
     stepper->setValue(95);
     EXPECT_FALSE(stepper->plusButton()->isEnabled());

@@ -1,0 +1,136 @@
+// The string tables: counted texts in every language's plural forms, one interface language.
+#include "store/LocalizedStrings.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QRegularExpression placeholder(QStringLiteral("%(@|lld|ld|d|[1-9])"));
+
+// Arguments for a counted text: the count for every number placeholder, a marked word for every
+// text placeholder, in the order of the German text's placeholders.
+QVariantList argumentsFor(const QString &key, double count)
+{
+    const QString german = LocalizedStrings::pluralForms(key, QStringLiteral("de")).value(QStringLiteral("other"));
+    const QString pattern = german.isEmpty() ? key : german;
+    QVariantList arguments;
+    auto it = placeholder.globalMatch(pattern);
+    while (it.hasNext()) {
+        const QString kind = it.next().captured(1);
+        if (kind.front().isDigit())
+            continue;
+        arguments.append(kind == QLatin1String("@") ? QVariant(QStringLiteral("«Wort»")) : QVariant(count));
+    }
+    return arguments;
+}
+
+TEST(LocalizedStringsTest, everyCountedTextHasExactlyThePluralFormsOfItsLanguage)
+{
+    int counted = 0;
+    for (const QString &language : LocalizedStrings::tableLanguages()) {
+        const QStringList categories = LocalizedStrings::pluralCategories(language);
+        const QSet<QString> wanted(categories.cbegin(), categories.cend());
+        for (const QString &key : LocalizedStrings::keys(language)) {
+            const QHash<QString, QString> forms = LocalizedStrings::pluralForms(key, language);
+            if (forms.isEmpty())
+                continue;
+            ++counted;
+            const QStringList present = forms.keys();
+            EXPECT_EQ(QSet<QString>(present.cbegin(), present.cend()), wanted)
+                << language.toStdString() << ": " << key.toStdString();
+        }
+    }
+    EXPECT_GT(counted, 30);
+}
+
+TEST(LocalizedStringsTest, everyCountedTextReadsWholeForEveryCount)
+{
+    for (const QString &language : LocalizedStrings::tableLanguages()) {
+        for (const QString &key : LocalizedStrings::keys(language)) {
+            if (LocalizedStrings::pluralForms(key, language).isEmpty())
+                continue;
+            for (const double count : {0.0, 1.0, 2.0, 5.0, 22.0, 1.5}) {
+                const QString shown = LocalizedStrings::plural(key, count, argumentsFor(key, count), language);
+                const QString where = language + QStringLiteral(" ") + key + QStringLiteral(" @ ")
+                    + QString::number(count) + QStringLiteral(": ") + shown;
+                EXPECT_FALSE(shown.contains(placeholder)) << where.toStdString();
+                EXPECT_FALSE(shown.trimmed().isEmpty()) << where.toStdString();
+                // Only the form of exactly one may leave the number out ("Einen Kunden löschen?").
+                if (count != 1.0) {
+                    EXPECT_TRUE(shown.contains(QVariant(count).toString())) << where.toStdString();
+                }
+            }
+        }
+    }
+}
+
+struct PluralCase
+{
+    const char *language;
+    const char *key;
+    double count;
+    const char *expected;
+};
+
+class PluralFormTest : public ::testing::TestWithParam<PluralCase>
+{
+};
+
+TEST_P(PluralFormTest, choosesTheFormOfTheLanguagesRules)
+{
+    const PluralCase &c = GetParam();
+    const QString key = QString::fromUtf8(c.key);
+    EXPECT_EQ(LocalizedStrings::plural(key, c.count, argumentsFor(key, c.count), QString::fromLatin1(c.language)),
+        QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PluralFormTest,
+    ::testing::Values(PluralCase{"de", "%lld Tage", 1, "1 Tag"}, PluralCase{"de", "%lld Tage", 0, "0 Tage"},
+        PluralCase{"de", "%lld Tage", 1.5, "1.5 Tage"}, PluralCase{"de", "%lld Tage", 22, "22 Tage"},
+        PluralCase{"de", "bulkDelete.clients.title %lld", 1, "Einen Kunden löschen?"},
+        PluralCase{"de", "bulkDelete.clients.title %lld", 2, "2 Kunden löschen?"},
+        PluralCase{"de", "issueConfirm.attachments %lld %@", 1, "1 Anhang wird Teil des ausgestellten Belegs: «Wort»."},
+        PluralCase{"de", "bulkDelete.clients.kept %lld %@", 1,
+            "Nicht gelöscht wird ein Kunde mit Belegen oder wiederkehrenden Rechnungen: «Wort»"},
+        PluralCase{"de", "recurring.start.pastPeriods %lld", 3,
+            "Das Startdatum liegt in der Vergangenheit. Es werden sofort 3 Rechnungen für vergangene Zeiträume erstellt."},
+        PluralCase{"en", "%lld Tage", 1, "1 day"}, PluralCase{"en", "%lld Tage", 1.5, "1.5 days"},
+        PluralCase{"fr", "%lld Tage", 0, "0 jour"}, PluralCase{"fr", "%lld Tage", 1.5, "1.5 jour"},
+        PluralCase{"fr", "%lld Tage", 2, "2 jours"}, PluralCase{"pl", "%lld Tage", 1, "1 dzień"},
+        PluralCase{"pl", "%lld Tage", 22, "22 dni"}, PluralCase{"pl", "%lld Tage", 5, "5 dni"},
+        PluralCase{"pl", "%lld Tage", 1.5, "1.5 dnia"}, PluralCase{"pl", "Höchstens %lld Zeichen.", 3, "Najwyżej 3 znaki."},
+        PluralCase{"pl", "Höchstens %lld Zeichen.", 12, "Najwyżej 12 znaków."}));
+
+TEST(LocalizedStringsTest, aKeyOnlyGermanHasIsCountedByGermanRules)
+{
+    // English has no text of its own for it: the German one-form is the right one for 1.
+    EXPECT_EQ(LocalizedStrings::plural(QStringLiteral("%lld Rechnungen"), 1, {}, QStringLiteral("en")),
+        QStringLiteral("1 Rechnung"));
+}
+
+TEST(LocalizedStringsTest, pluralRulesAreTheCldrCategoriesOfEachLanguage)
+{
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    EXPECT_EQ(sorted(LocalizedStrings::pluralCategories(QStringLiteral("de"))), QStringList({"one", "other"}));
+    EXPECT_EQ(sorted(LocalizedStrings::pluralCategories(QStringLiteral("nl"))), QStringList({"one", "other"}));
+    EXPECT_EQ(sorted(LocalizedStrings::pluralCategories(QStringLiteral("fr"))), QStringList({"many", "one", "other"}));
+    EXPECT_EQ(sorted(LocalizedStrings::pluralCategories(QStringLiteral("pl"))),
+        QStringList({"few", "many", "one", "other"}));
+}
+
+TEST(LocalizedStringsTest, theInterfaceIsGermanWhateverTheSessionLanguage)
+{
+    // The suite runs again under English and French sessions; the texts stay German there too.
+    EXPECT_EQ(LocalizedStrings::interfaceLanguage(), QStringLiteral("de"));
+    EXPECT_EQ(LocalizedStrings::text(QStringLiteral("saveFailure.diskFull")),
+        QStringLiteral("Auf dem Datenträger ist nicht mehr genug Platz frei."));
+    EXPECT_EQ(LocalizedStrings::plural(QStringLiteral("%lld Tage"), 1), QStringLiteral("1 Tag"));
+}
+
+} // namespace
