@@ -38,6 +38,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include "ui/views/StoredRecordNotice.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QSet>
 #include <QStandardPaths>
@@ -337,7 +338,7 @@ void InvoiceEditorView::prefillOnAppear()
 
 void InvoiceEditorView::attemptSave()
 {
-    if (m_frame->saveButton()->isDisabled())
+    if (m_frame->saveButton()->isDisabled() || TypedInputCheck::refuse(this))
         return;
     presentValidation(m_model->validate(documentCompany()));
 }
