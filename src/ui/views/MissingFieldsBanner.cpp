@@ -7,11 +7,14 @@
 #include "store/LocalizedStrings.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 MissingFieldsBanner::MissingFieldsBanner(const QStringList& missingFields, QWidget* parent)
     : FormBanner(3, parent)
@@ -57,7 +60,10 @@ bool MissingFieldsBanner::event(QEvent* event)
 
 void MissingFieldsBanner::keepFormInPlace()
 {
-    const int shown = isVisible() ? height() : 0;
+    // The layout's spacing below the banner comes and goes with it.
+    const QLayout* around = parentWidget() ? parentWidget()->layout() : nullptr;
+    const int spacing = around ? std::max(0, around->spacing()) : 0;
+    const int shown = isVisible() ? height() + spacing : 0;
     const int delta = shown - m_shownHeight;
     m_shownHeight = shown;
     if (delta == 0)
