@@ -39,6 +39,26 @@ bool isPlainAddress(const QString& address)
     return true;
 }
 
+// xdg-email starts and then fails quietly when the desktop names no program for mail links: asked
+// once whether it names one, so that the user hears of it instead of waiting for a mail that never opens.
+bool desktopNamesMailProgram()
+{
+    static const bool names = [] {
+        const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+        if (query.isEmpty())
+            return true;
+        QProcess process;
+        process.start(query, { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto") });
+        if (!process.waitForFinished(3000)) {
+            process.kill();
+            process.waitForFinished(500);
+            return true;
+        }
+        return process.exitCode() == 0 && !process.readAllStandardOutput().trimmed().isEmpty();
+    }();
+    return names;
+}
+
 } // namespace
 
 bool MailComposer::canComposeMail()
@@ -72,7 +92,7 @@ QStringList MailComposer::arguments(const MailDraft& draft, const QStringList& a
 
 Status MailComposer::compose(const MailDraft& draft)
 {
-    if (!canComposeMail() || mailProgram().isEmpty())
+    if (!canComposeMail() || mailProgram().isEmpty() || (!overriddenAnswer() && !desktopNamesMailProgram()))
         return Error(QString::fromLatin1(errorDomain), 1,
             LocalizedStrings::text(QStringLiteral("Auf diesem System ist kein E-Mail-Programm eingerichtet.")));
     // A private folder (mode 0700) of its own per mail: two attachments of one name never meet and

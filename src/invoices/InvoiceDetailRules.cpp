@@ -393,7 +393,19 @@ bool isRelatedChange(const ObjectChanges& changes, const QUuid& invoiceID, const
         if (std::any_of(list->begin(), list->end(), related))
             return true;
     }
-    return false;
+    // A payment taken back or removed: its row is gone from the invoice, which it names only in
+    // its committed values, and status, paid date and every card change with it.
+    return std::any_of(changes.deleted.begin(), changes.deleted.end(), [&](const ManagedObject* object) {
+        if (object->entity().name() != QLatin1String("InvoicePayment"))
+            return false;
+        if (related(object))
+            return true;
+        const auto* owner = object->committedValues({ QStringLiteral("invoice") })
+                                .value(QStringLiteral("invoice"))
+                                .value<ManagedObject*>();
+        return owner && owner->entity().name() == QLatin1String("Invoice")
+            && static_cast<const Invoice*>(owner)->id() == invoiceID;
+    });
 }
 
 bool isRelatedMerge(

@@ -11,6 +11,7 @@
 #include "model/InvoiceLineItem.h"
 #include "numbering/DocumentPlaceholders.h"
 #include "numbering/vocabulary/DocumentKindWords.h"
+#include "payments/InvoiceAmountFigures.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/MarginScheme.h"
 #include "payments/SkontoTier.h"
@@ -208,7 +209,12 @@ InvoiceDocumentBody::Totals InvoiceDocumentBody::totals(const Invoice& invoice, 
         }
     }
     totals.rows.append(SummaryRow::divider());
-    totals.rows.append({ .label = text("Gesamtbetrag"), .value = amount(invoice.grossTotal()), .isTotal = true });
+    const InvoiceAmountFigures figures = InvoiceAmountFigures::of(invoice);
+    totals.rows.append({ .label = text("Gesamtbetrag"), .value = amount(figures.gross), .isTotal = figures.deductions == 0 });
+    if (figures.deductions != 0) {
+        totals.rows.append(secondary(text("invoice.amounts.deposits"), amount(-figures.deductions)));
+        totals.rows.append({ .label = text("invoice.amounts.due"), .value = amount(figures.amountDue), .isTotal = true });
+    }
     const double standardRate = country.standardVATRate().rate;
     if (const std::optional<MarginScheme> scheme
         = MarginScheme::forInvoice(invoice, standardRate, country == CompanyCountry::switzerland)) {

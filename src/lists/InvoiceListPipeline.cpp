@@ -4,6 +4,7 @@
 #include "lists/CancelledDocuments.h"
 #include "lists/DocumentPeriodFilter.h"
 #include "model/Invoice.h"
+#include "payments/InvoiceAmountFigures.h"
 #include "payments/InvoicePaymentRules.h"
 
 #include <array>
@@ -88,7 +89,8 @@ InvoiceListSnapshot InvoiceListSnapshot::of(const QList<Invoice *> &invoices)
             if (type == DocumentType::cancellation || type == DocumentType::correction)
                 caseKey = invoice->originalInvoiceID().value_or(id);
         }
-        snapshot.rows.append({invoice, invoice->invoiceDate().secondsSinceReference(), invoice->grossTotal(),
+        // Sorted and searched by what the document asks for, as its row shows it.
+        snapshot.rows.append({invoice, invoice->invoiceDate().secondsSinceReference(), InvoiceAmountFigures::storedAmountDue(*invoice),
                               InvoicePaymentRules::effectiveStatus(*invoice), isHidden, caseKey});
         snapshot.anyUnhidden = snapshot.anyUnhidden || !isHidden;
         snapshot.documents.append(invoice);

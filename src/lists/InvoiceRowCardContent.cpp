@@ -4,6 +4,7 @@
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "format/DateFormatting.h"
 #include "model/Invoice.h"
+#include "payments/InvoiceAmountFigures.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/InvoicePaymentRules.h"
 #include "store/LocalizedStrings.h"
@@ -57,13 +58,13 @@ std::optional<InvoiceRowCardContent> InvoiceRowCardContent::of(const Invoice &in
     card.statusTint = statusTintOf(invoice, now);
 
     const InvoicePaymentLedger ledger = InvoicePaymentLedger::of(invoice);
-    const double entriesTotal = InvoicePaymentLedger::total(ledger.entries);
-    card.showsPartial = invoice.isAwaitingPayment() && !ledger.isSettled() && Money::wholeCents(entriesTotal) > 0;
-    if (ledger.requestsPayment && !ledger.isSettled())
-        card.openAmount = std::max(0.0, Money::roundedToCents(ledger.amountDue - entriesTotal));
+    const InvoiceAmountFigures figures = InvoiceAmountFigures::of(invoice, ledger);
+    card.showsPartial = invoice.isAwaitingPayment() && !ledger.isSettled() && Money::wholeCents(figures.received) > 0;
+    card.openAmount = figures.open;
 
     card.number = invoice.displayNumber();
-    card.amount = CurrencyStore::format(invoice.grossTotal());
+    // What the document asks for, as its PDF: a final invoice less its deposits.
+    card.amount = CurrencyStore::format(figures.amountDue);
     card.client = invoice.clientNameSnapshot().isEmpty() ? text("Kein Kunde") : invoice.clientNameSnapshot();
     card.invoiceDate = dateText(invoice.invoiceDate());
 

@@ -1,6 +1,9 @@
 // The client detail's content.
 #include "partners/ClientDetailModel.h"
 
+#include "partners/ClientInvoiceFigures.h"
+#include "payments/InvoiceAmountFigures.h"
+
 #include "company/CompanyDirectory.h"
 #include "format/DateFormatting.h"
 #include "model/ClientContact.h"
@@ -152,17 +155,19 @@ int ClientDetailModel::quoteCount() const
     return isGone() ? 0 : int(m_client->activeQuotes().size());
 }
 
+int ClientDetailModel::issuedInvoiceCount() const
+{
+    return isGone() ? 0 : ClientInvoiceFigures::of(*m_client).count;
+}
+
 std::optional<QString> ClientDetailModel::totalText() const
 {
     if (isGone())
         return std::nullopt;
-    const QList<Invoice*> invoices = m_client->activeInvoices();
-    if (invoices.isEmpty())
+    const ClientInvoiceFigures figures = ClientInvoiceFigures::of(*m_client);
+    if (figures.count == 0 && figures.total == 0)
         return std::nullopt;
-    double sum = 0;
-    for (const Invoice* invoice : invoices)
-        sum += invoice->grossTotal();
-    return CurrencyStore::format(Money::roundedToCents(sum));
+    return CurrencyStore::format(figures.total);
 }
 
 CompanyProfile* ClientDetailModel::companyProfile() const
@@ -278,7 +283,7 @@ ClientDetailModel::DocumentRow ClientDetailModel::rowFor(Invoice& invoice)
     row.number = invoice.displayNumber();
     row.status = status.displayName();
     row.tint = invoiceTint(status);
-    row.amount = CurrencyStore::format(invoice.grossTotal());
+    row.amount = CurrencyStore::format(InvoiceAmountFigures::of(invoice).amountDue);
     row.date = germanDates().format(invoice.invoiceDate());
     return row;
 }

@@ -85,8 +85,10 @@ public:
     // "Unternehmen" or "Privatperson".
     QString kindText() const;
     int invoiceCount() const;
+    // The header's "Rechnungen": issued invoices only, no drafts, credit notes or corrections.
+    int issuedInvoiceCount() const;
     int quoteCount() const;
-    // The sum over the active invoices, only when there is one.
+    // What the issued documents come to, each amount once; none without issued documents.
     std::optional<QString> totalText() const;
 
     // ---- Left column --------------------------------------------------------------------------

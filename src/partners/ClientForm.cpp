@@ -1,6 +1,7 @@
 // The client editor's fields: filling, checks, snapshot, writing back.
 #include "partners/ClientForm.h"
 
+#include "model/IdentifierChecks.h"
 #include "model/Client.h"
 #include "model/IBANChecks.h"
 #include "model/ParseIntField.h"
@@ -181,7 +182,28 @@ QStringList ClientForm::taxModeWarnings(const ClientCompanyFacts& company) const
 
 std::optional<QString> ClientForm::vatIDHint() const
 {
-    return Client::vatIDPrefixWarning(vatID, country);
+    if (std::optional<QString> prefix = Client::vatIDPrefixWarning(vatID, country))
+        return prefix;
+    return IdentifierChecks::vatIDHint(vatID);
+}
+
+std::optional<QString> ClientForm::emailHint() const
+{
+    for (const QString& address : ClientContact::splitEmailAddresses(email)) {
+        if (std::optional<QString> hint = IdentifierChecks::emailHint(address))
+            return hint;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ClientForm::phoneHint() const
+{
+    return IdentifierChecks::phoneHint(phone);
+}
+
+std::optional<QString> ClientForm::postalCodeHint() const
+{
+    return IdentifierChecks::postalCodeHint(postalCode, countryCode().value_or(QString()));
 }
 
 bool ClientForm::hasSeveralEmailAddresses() const

@@ -67,8 +67,13 @@ struct ClientForm
     std::optional<TaxModeChoice> selectedTaxModeChoice(const ClientCompanyFacts& company) const;
     // The warnings of the chosen tax mode about the client's VAT identifier and the mode itself.
     QStringList taxModeWarnings(const ClientCompanyFacts& company) const;
-    // The hint under the VAT identifier: no country prefix, or one of another country.
+    // The hint under the VAT identifier: no country prefix, one of another country, or a number that
+    // fails its country's pattern or check digit.
     std::optional<QString> vatIDHint() const;
+    // The checks of the typed e-mail addresses, telephone number and postal code (for the country).
+    std::optional<QString> emailHint() const;
+    std::optional<QString> phoneHint() const;
+    std::optional<QString> postalCodeHint() const;
     // The e-mail field holds two or more addresses.
     bool hasSeveralEmailAddresses() const;
     // The ISO code of the country field (a code or a known name); none for other texts.

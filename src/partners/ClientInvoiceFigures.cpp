@@ -3,6 +3,8 @@
 
 #include "model/Client.h"
 #include "model/Invoice.h"
+#include "payments/InvoiceAmountFigures.h"
+#include "numbering/vocabulary/DocumentStatus.h"
 #include "store/ObjectContext.h"
 #include "tax/Money.h"
 
@@ -36,14 +38,23 @@ QSet<const ManagedObject*> clientsWithUnsavedInvoices(ObjectContext& context)
 
 ClientInvoiceFigures ClientInvoiceFigures::of(const Client& client)
 {
-    ClientInvoiceFigures figures;
-    double sum = 0;
+    QList<const Invoice*> invoices;
     // Read through the relationship, without the date order the detail's rows need.
     for (const Invoice* invoice : client.invoices()) {
-        if (!invoice || invoice->isDeleted() || invoice->isTrashed())
-            continue;
-        ++figures.count;
-        sum += invoice->grossTotal();
+        if (invoice)
+            invoices.append(invoice);
+    }
+    return of(invoices);
+}
+
+ClientInvoiceFigures ClientInvoiceFigures::of(const QList<const Invoice*>& invoices)
+{
+    ClientInvoiceFigures figures;
+    double sum = 0;
+    for (const Invoice* invoice : invoices) {
+        if (InvoiceAmountFigures::countsAsInvoice(*invoice))
+            ++figures.count;
+        sum += InvoiceAmountFigures::clientTotalShare(*invoice);
     }
     figures.total = Money::roundedToCents(sum);
     return figures;
@@ -76,15 +87,14 @@ QHash<const Client*, ClientInvoiceFigures> ClientInvoiceFigures::of(
     if (stored.isEmpty())
         return figures;
 
+    // The amounts due come from the documents' lines and deductions, which no grouped sum of the
+    // store knows: one read of the issued documents, then the same rule as through the relationship.
     FetchRequest request(Invoice::entityDescription());
     request.predicate = Predicate::in(QStringLiteral("client"), stored)
-        && Predicate::equal(QStringLiteral("trashedAt"), QVariant());
-    request.propertiesToFetch = { FetchExpression::property(QStringLiteral("client")),
-        FetchExpression::count(QStringLiteral("count")),
-        FetchExpression::sum(QStringLiteral("total"), QStringLiteral("grossTotal")) };
-    request.propertiesToGroupBy = { QStringLiteral("client") };
+        && Predicate::equal(QStringLiteral("trashedAt"), QVariant())
+        && Predicate::notEqual(QStringLiteral("statusRaw"), DocumentStatus(DocumentStatus::draft).rawValue());
     counted();
-    const Result<QList<QVariantMap>> rows = context.fetchDictionaries(request);
+    const Result<QList<ManagedObject*>> rows = context.fetch(request);
     if (!rows) {
         // An unreadable store still shows what the relationships know.
         for (const QVariant& id : std::as_const(stored)) {
@@ -93,12 +103,16 @@ QHash<const Client*, ClientInvoiceFigures> ClientInvoiceFigures::of(
         }
         return figures;
     }
-    for (const QVariantMap& row : rows.value()) {
-        const Client* client = byKey.value(row.value(QStringLiteral("client")).value<ObjectID>().primaryKey());
-        if (!client)
+    QHash<const Client*, QList<const Invoice*>> invoicesOf;
+    for (const ManagedObject* object : rows.value()) {
+        const Invoice* invoice = ManagedObject::as<Invoice>(object);
+        if (!invoice || !invoice->client())
             continue;
-        figures.insert(client,
-            { row.value(QStringLiteral("count")).toInt(), Money::roundedToCents(row.value(QStringLiteral("total")).toDouble()) });
+        const Client* client = byKey.value(invoice->client()->objectID().primaryKey());
+        if (client)
+            invoicesOf[client].append(invoice);
     }
+    for (auto it = invoicesOf.cbegin(); it != invoicesOf.cend(); ++it)
+        figures.insert(it.key(), of(it.value()));
     return figures;
 }

@@ -1,20 +1,24 @@
-// How many invoices of a client are outside the trash and what they come to, as the client list's
-// cards and the client detail's header show them.
+// How many issued invoices a client has outside the trash and what its issued documents come to,
+// each amount once, as the client list's cards and the client detail's header show them.
 #pragma once
 
 #include <QHash>
 #include <QList>
 
 class Client;
+class Invoice;
 class ObjectContext;
 
 struct ClientInvoiceFigures
 {
+    // Issued invoices that ask for payment: no drafts, credit notes, cancellations or corrections.
     int count = 0;
-    // The gross totals of every type and status, drafts included, rounded to cents.
+    // What the issued documents ask for, rounded to cents: final invoices less their deposits,
+    // credit notes less, corrections and cancelled invoices nothing.
     double total = 0;
 
     static ClientInvoiceFigures of(const Client& client);
+    static ClientInvoiceFigures of(const QList<const Invoice*>& invoices);
     // The figures of several clients of `context` with one grouped read of the store. A client whose
     // invoices hold unsaved changes in the context (or that is not saved yet) is read through its
     // relationship instead, so that both ways give the same figures. `reads` counts the reads done.

@@ -56,6 +56,25 @@ icu::NumberFormat* currencyFormatter(Currency currency)
     return slot.get();
 }
 
+// The unit-price form of the currency texts: two to four fraction digits, as documents print them.
+icu::NumberFormat* unitPriceFormatter(Currency currency)
+{
+    thread_local std::unique_ptr<icu::NumberFormat> formatters[2];
+    std::unique_ptr<icu::NumberFormat>& slot = formatters[currency == Currency::chf ? 1 : 0];
+    if (!slot) {
+        icu::NumberFormat* plain = currencyFormatter(currency);
+        if (!plain)
+            return nullptr;
+        std::unique_ptr<icu::NumberFormat> formatter(plain->clone());
+        if (!formatter)
+            return nullptr;
+        formatter->setMinimumFractionDigits(2);
+        formatter->setMaximumFractionDigits(4);
+        slot = std::move(formatter);
+    }
+    return slot.get();
+}
+
 icu::NumberFormat* decimalFormatter()
 {
     thread_local std::unique_ptr<icu::NumberFormat> formatter;
@@ -103,6 +122,16 @@ QString CurrencyStore::format(double amount, Currency currency)
     icu::UnicodeString text;
     formatter->format(amount, text);
     return text.isEmpty() ? currency.fallbackText() : toQString(text);
+}
+
+QString CurrencyStore::formatUnitPrice(double amount)
+{
+    icu::NumberFormat* formatter = unitPriceFormatter(currentCurrency);
+    if (!formatter)
+        return currentCurrency.fallbackText();
+    icu::UnicodeString text;
+    formatter->format(amount, text);
+    return text.isEmpty() ? currentCurrency.fallbackText() : toQString(text);
 }
 
 QString CurrencyStore::formatDecimal(double amount)

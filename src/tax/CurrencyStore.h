@@ -26,6 +26,8 @@ public:
     static QString format(double amount);
     // The amount in the given currency; the fixed zero text of the currency when formatting fails.
     static QString format(double amount, Currency currency);
+    // A unit price as documents print it, with two to four decimals: "1,235 €", "12,50 €".
+    static QString formatUnitPrice(double amount);
     // The amount as a plain German number with two decimals, without currency: "1.234,50".
     static QString formatDecimal(double amount);
 };

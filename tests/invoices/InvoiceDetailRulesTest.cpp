@@ -508,7 +508,10 @@ TEST_F(InvoiceDetailRulesTest, PaymentsAndDocumentsOfTheChainAreRelatedChangesOt
     EXPECT_TRUE(related({ credit }, true));
     EXPECT_TRUE(related({ original }, true)) << "the invoice it refers to";
     EXPECT_FALSE(related({ unrelated, foreignPayment }));
+    // A payment taken back changes status, paid date and every card of the invoice it belonged to.
     ObjectChanges deletedOnly;
     deletedOnly.deleted = { payment };
+    EXPECT_TRUE(InvoiceDetailRules::isRelatedChange(deletedOnly, invoice->id(), std::nullopt));
+    deletedOnly.deleted = { foreignPayment };
     EXPECT_FALSE(InvoiceDetailRules::isRelatedChange(deletedOnly, invoice->id(), std::nullopt));
 }

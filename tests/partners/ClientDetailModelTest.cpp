@@ -4,6 +4,7 @@
 
 #include "model/AdditionalCompany.h"
 #include "model/ClientContact.h"
+#include "model/DepositDeduction.h"
 #include "model/CompanyProfile.h"
 #include "numbering/vocabulary/DocumentStatus.h"
 #include "partners/ClientDetailModel.h"
@@ -20,7 +21,7 @@ using ClientDetailModelTest = ClientFixture;
 
 using LocalizedStrings::text;
 
-TEST_F(ClientDetailModelTest, HeaderFiguresCountDraftsAndLeaveTheTrashOut)
+TEST_F(ClientDetailModelTest, HeaderFiguresCountIssuedInvoicesOnlyAndLeaveTheTrashOut)
 {
     Client* client = person(QStringLiteral("anna"), QStringLiteral("berg"));
     ASSERT_SAVED(view());
@@ -38,10 +39,27 @@ TEST_F(ClientDetailModelTest, HeaderFiguresCountDraftsAndLeaveTheTrashOut)
     invoice(client, { .gross = 500, .trashed = true });
     quote(client, 50, QStringLiteral("sent"));
     ASSERT_SAVED(view());
-    EXPECT_EQ(model.invoiceCount(), 2);
+    EXPECT_EQ(model.invoiceCount(), 2) << "the documents card lists the draft too";
+    EXPECT_EQ(model.issuedInvoiceCount(), 1) << "the header counts what was issued";
     EXPECT_EQ(model.quoteCount(), 1);
-    EXPECT_EQ(model.totalText(), CurrencyStore::format(119.99));
+    EXPECT_EQ(model.totalText(), CurrencyStore::format(19.99));
     EXPECT_FALSE(model.showsNoDocuments());
+}
+
+TEST_F(ClientDetailModelTest, AFinalInvoiceAndItsDepositCountOnceAndACorrectionAddsNothing)
+{
+    Client* client = person(QStringLiteral("anna"), QStringLiteral("berg"));
+    ClientDetailModel model(*client, nullptr);
+    Invoice* deposit = invoice(client, { .gross = 1606.14, .type = QStringLiteral("deposit") });
+    Invoice* final = invoice(client, { .gross = 5353.80, .type = QStringLiteral("finalInvoice") });
+    DepositDeduction deduction;
+    deduction.id = deposit->id();
+    deduction.grossTotal = 1606.14;
+    final->setDepositDeductionsJSON(DepositDeduction::encodeList({ deduction }));
+    invoice(client, { .gross = 5353.80, .type = QStringLiteral("correction") });
+    ASSERT_SAVED(view());
+    EXPECT_EQ(model.issuedInvoiceCount(), 2) << "deposit and final invoice; the correction is no invoice";
+    EXPECT_EQ(model.totalText(), CurrencyStore::format(5353.80)) << "1.606,14 received ahead, 3.747,66 asked at the end";
 }
 
 TEST_F(ClientDetailModelTest, InitialsAndKindFollowTheClient)

@@ -100,7 +100,7 @@ TEST_F(ClientListModelTest, OrdersByTheStoredSettingAndKeepsTheChoice)
     EXPECT_EQ(other->sortOrder(), ClientSortOrder(ClientSortOrder::customerNumber));
 }
 
-TEST_F(ClientListModelTest, CountsAndSumsActiveInvoicesOfEveryTypeAndStatus)
+TEST_F(ClientListModelTest, CountsIssuedInvoicesAndSumsWhatTheyAskLessCredits)
 {
     Client* client = person(QStringLiteral("Anna"), QStringLiteral("Berg"));
     Client* fresh = person(QStringLiteral("Neu"), QStringLiteral("Kunde"));
@@ -113,9 +113,9 @@ TEST_F(ClientListModelTest, CountsAndSumsActiveInvoicesOfEveryTypeAndStatus)
 
     auto model = makeModel();
     const int row = model->rowOf(client);
-    EXPECT_EQ(model->figuresAt(row), (ClientInvoiceFigures{ 3, 269.25 }));
-    EXPECT_EQ(model->data(model->index(row), ClientListModel::CountTextRole).toString(),
-        LocalizedStrings::format(QStringLiteral("%lld Rechnungen"), { 3 }));
+    // No draft, no trash; the credit note is no invoice and takes its amount off.
+    EXPECT_EQ(model->figuresAt(row), (ClientInvoiceFigures{ 1, 150.25 }));
+    EXPECT_EQ(model->data(model->index(row), ClientListModel::CountTextRole).toString(), QStringLiteral("1 Rechnung"));
     EXPECT_EQ(ClientListModel::countText(1), QStringLiteral("1 Rechnung")) << "never \"1 Rechnungen\"";
     const int freshRow = model->rowOf(fresh);
     EXPECT_EQ(model->data(model->index(freshRow), ClientListModel::InvoiceCountRole).toInt(), 0);
@@ -174,7 +174,7 @@ TEST_F(ClientListModelTest, CardsComingIntoViewReadTheirFiguresInOneReadOfTheSto
         Client* client;
         ClientInvoiceFigures expected;
     } cases[] = {
-        { anna, { 3, 269.25 } },
+        { anna, { 1, 150.25 } },
         // A quote is no invoice; a client without invoices still gets its figures.
         { max, { 0, 0 } },
         { eva, { 2, 80.3 } },
@@ -191,8 +191,11 @@ TEST_F(ClientListModelTest, CardsComingIntoViewReadTheirFiguresInOneReadOfTheSto
     invoice(eva, { .gross = 10, .status = QStringLiteral("draft") });
     view().processPendingChanges();
     model->readFigures(0, 2);
-    EXPECT_EQ(model->figuresAt(model->rowOf(eva)), (ClientInvoiceFigures{ 3, 90.3 }));
-    EXPECT_EQ(model->figuresAt(model->rowOf(anna)), (ClientInvoiceFigures{ 3, 269.25 }));
+    invoice(eva, { .gross = 5, .status = QStringLiteral("sent") });
+    view().processPendingChanges();
+    model->readFigures(0, 2);
+    EXPECT_EQ(model->figuresAt(model->rowOf(eva)), (ClientInvoiceFigures{ 3, 85.3 })) << "the draft adds nothing";
+    EXPECT_EQ(model->figuresAt(model->rowOf(anna)), (ClientInvoiceFigures{ 1, 150.25 }));
 }
 
 TEST_F(ClientListModelTest, AChangeMergedToAnInvoiceNeverLoadedHereRereadsTheCards)
@@ -208,6 +211,7 @@ TEST_F(ClientListModelTest, AChangeMergedToAnInvoiceNeverLoadedHereRereadsTheCar
             auto* invoice = background.insert<Invoice>();
             invoice->setClient(owner);
             invoice->setGrossTotal(gross);
+            invoice->setStatusRaw(QStringLiteral("sent"));
             invoice->setInvoiceNumber(QStringLiteral("RE-%1").arg(gross));
         }
     });

@@ -26,6 +26,7 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -344,6 +345,8 @@ QWidget* CatalogItemEditorView::buildPriceCard()
         if (value)
             m_model->setDefaultQuantity(*value);
     });
+    TypedInputCheck::watch(m_quantity, TypedInputCheck::Expected::quantity,
+        [](const QString& typed) { return AmountInput::parse(typed).has_value(); });
     return m_priceCard;
 }
 

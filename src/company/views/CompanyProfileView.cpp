@@ -31,6 +31,8 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/TypedInputCheck.h"
+#include "model/IdentifierChecks.h"
 
 #include <QCheckBox>
 #include <QLayout>
@@ -942,16 +944,18 @@ void CompanyProfileView::refresh()
     p.taxNumber->caption()->setText(country.taxNumberLabel());
     p.vatID->caption()->setText(country.vatIDLabel());
     static const QHash<CompanyCountry::Value, std::pair<const char*, const char*>> placeholders {
-        { CompanyCountry::germany, { "12/345/67890", "DE123456789" } },
-        { CompanyCountry::austria, { "12-3456789", "ATU12345678" } },
-        { CompanyCountry::switzerland, { "CHE-123.456.789", "CHE-123.456.789 MWST" } },
-        { CompanyCountry::france, { "1234567890123", "FR12345678901" } },
-        { CompanyCountry::luxembourg, { "20192400123", "LU12345678" } },
-        { CompanyCountry::netherlands, { "", "NL123456789B01" } },
+        // Examples that pass the checks below, check digits included.
+        { CompanyCountry::germany, { "12/345/67890", "DE123456788" } },
+        { CompanyCountry::austria, { "12-3456789", "ATU12345675" } },
+        { CompanyCountry::switzerland, { "CHE-123.456.788", "CHE-123.456.788 MWST" } },
+        { CompanyCountry::france, { "1234567890123", "FR32123456789" } },
+        { CompanyCountry::luxembourg, { "20192400123", "LU12345613" } },
+        { CompanyCountry::netherlands, { "", "NL123456789B13" } },
     };
     const auto [taxPlaceholder, vatPlaceholder] = placeholders.value(country);
     p.taxNumber->lineEdit()->setPlaceholderText(QString::fromUtf8(taxPlaceholder));
     p.vatID->lineEdit()->setPlaceholderText(QString::fromUtf8(vatPlaceholder));
+    showIdentifierHints();
     p.identifierWarning->setVisible(m_form.isTaxIdentifierMissing());
     p.identifierWarningText->setText(m_form.taxIdentifierWarning());
 
@@ -1161,8 +1165,41 @@ void CompanyProfileView::addHeaderWidget(QWidget* widget)
     m_header->insertWidget(m_header->indexOf(m_saveButton), widget);
 }
 
+void CompanyProfileView::showIdentifierHints()
+{
+    Parts& p = *m_parts;
+    const Values& v = m_form.values();
+    const bool swiss = m_form.companyCountry() == CompanyCountry::switzerland;
+    p.vatID->setHint(IdentifierChecks::vatIDHint(v.vatID));
+    // The Swiss UID is the company number the VAT ID is made of.
+    p.taxNumber->setHint(swiss ? IdentifierChecks::vatIDHint(v.taxNumber) : std::nullopt);
+    p.postalCode->setHint(IdentifierChecks::postalCodeHint(v.postalCode, m_form.companyCountry().rawValue()));
+    const auto hint = [this](const char* name, std::optional<QString> text) {
+        if (auto* field = m_page->findChild<ModernTextField*>(QString::fromLatin1(name)))
+            field->setHint(text);
+    };
+    hint("email", IdentifierChecks::emailHint(v.email));
+    hint("phone", IdentifierChecks::phoneHint(v.phone));
+    hint("bic", IdentifierChecks::bicHint(v.bic));
+}
+
+bool CompanyProfileView::marksAnyField() const
+{
+    if (!ibanHint().isEmpty() || !secondIBANHint().isEmpty() || TypedInputCheck::firstMarked(m_page))
+        return true;
+    const QList<CaptionedField*> fields = m_page->findChildren<CaptionedField*>();
+    return std::any_of(fields.cbegin(), fields.cend(), [](const CaptionedField* field) {
+        return !field->isHidden() && !field->hintText().isEmpty();
+    });
+}
+
 void CompanyProfileView::showSavedIndicator()
 {
+    // "Gesichert" above a field the form itself marks as wrong would tell the user all is well.
+    if (marksAnyField()) {
+        m_savedIndicator->hide();
+        return;
+    }
     placeSavedIndicator();
     m_savedIndicator->show();
     m_savedIndicator->raise();

@@ -127,6 +127,10 @@ private:
     // The owner's title, first and last name in the regular or the narrow arrangement.
     void placeOwnerFields(bool compact);
     void showSavedIndicator();
+    // The checks of the identifiers typed, as hints beneath their fields.
+    void showIdentifierHints();
+    // Whether a field of the form shows a hint that its text is wrong.
+    bool marksAnyField() const;
     void placeSavedIndicator();
     void showCountryAlert();
     CompanyProfile* storedProfile();

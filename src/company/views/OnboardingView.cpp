@@ -535,6 +535,11 @@ QWidget* OnboardingView::buildDefaults()
     field->setObjectName(QStringLiteral("nextInvoiceNumber"));
     field->setMaximumWidth(160);
     connect(field, &ModernTextField::textChanged, &m_wizard, &OnboardingWizard::setNextInvoiceNumberText);
+    // A greyed button alone does not say what is wrong with the number.
+    connect(field, &ModernTextField::textChanged, field, [field](const QString& typed) {
+        const bool readable = typed.trimmed().isEmpty() || OnboardingWizard::parseNextInvoiceNumber(typed).has_value();
+        field->setHint(readable ? std::nullopt : std::optional(text("company.add.nextInvoiceNumber.invalid")));
+    });
     FieldParts parts;
     parts.field = field;
     m_fields.insert(QStringLiteral("nextInvoiceNumber"), parts);

@@ -6,6 +6,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/UnitLabel.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include "format/AmountInput.h"
 #include "format/IcuText.h"
@@ -61,6 +62,8 @@ ExpenseAmountField::ExpenseAmountField(
     connect(m_box, &AmountBox::focusChanged, this, &ExpenseAmountField::focusChanged);
     connect(lineEdit(), &QLineEdit::textEdited, this, &ExpenseAmountField::textEdited);
     connect(lineEdit(), &QLineEdit::returnPressed, this, &ExpenseAmountField::showValue);
+    TypedInputCheck::watch(lineEdit(), TypedInputCheck::Expected::amount, &ExpenseAmountField::isReadable);
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] { m_box->setInvalid(!isReadable(text())); });
 }
 
 QLineEdit* ExpenseAmountField::lineEdit() const
@@ -129,6 +132,9 @@ void ExpenseAmountField::showEvent(QShowEvent* event)
 
 void ExpenseAmountField::showValue()
 {
+    // Text that is no amount stays as typed and marked: the amount held was never typed.
+    if (!isReadable(text()))
+        return;
     const QString shown = displayText(m_value, activeCompanyIsSwiss());
     lineEdit()->setPlaceholderText(shown);
     lineEdit()->setText(shown);
@@ -154,6 +160,11 @@ void ExpenseAmountField::textEdited(const QString& text)
         if (m_onEdit)
             m_onEdit(*amount);
     }
+}
+
+bool ExpenseAmountField::isReadable(const QString& text)
+{
+    return text.isEmpty() || AmountInput::parse(text).has_value();
 }
 
 QString ExpenseAmountField::displayText(double value, bool swiss)

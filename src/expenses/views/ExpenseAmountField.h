@@ -52,6 +52,8 @@ public:
     // ---- The rules, for the active company's country (a Swiss company: de_CH) ------------------------
     // Two fraction digits, no grouping, the decimal separator of de_DE or de_CH.
     static QString displayText(double value, bool swiss);
+    // Empty (the amount stays) or a number; any other text is marked and kept.
+    static bool isReadable(const QString& text);
     // "€" or "CHF" for those codes; for a code not three characters long the company's; ICU's symbol in
     // the company's locale for any other.
     static QString currencySymbol(const QString& code, bool swiss);

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
@@ -174,8 +175,23 @@ void ExportService::mail(const MailDraft& draft, QWidget* parent)
         return;
     }
     const Status status = MailComposer::compose(draft);
-    if (!status)
-        showAlert(parent, text("E-Mail konnte nicht erstellt werden"), status.error().description());
+    if (status)
+        return;
+    auto* box = new QMessageBox(QMessageBox::Warning, text("E-Mail konnte nicht erstellt werden"),
+        status.error().description(), QMessageBox::NoButton, parent ? parent->window() : nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // Without a mail program the user still gets the document: saved, it can be sent by hand.
+    if (!draft.attachments.isEmpty()) {
+        box->setInformativeText(text("mail.unavailable.saveInstead"));
+        QPushButton* saveInstead = box->addButton(text("Datei sichern …"), QMessageBox::AcceptRole);
+        QObject::connect(saveInstead, &QAbstractButton::clicked, box,
+            [attachments = draft.attachments, parent = QPointer<QWidget>(parent)] {
+                ExportService::save(attachments.first(), attachments.mid(1), parent);
+            });
+    }
+    box->addButton(draft.attachments.isEmpty() ? QMessageBox::Ok : QMessageBox::Cancel);
+    box->open();
 }
 
 void ExportService::overrideSavePanel(SavePanel panel)

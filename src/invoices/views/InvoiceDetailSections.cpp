@@ -9,6 +9,7 @@
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
 #include "numbering/vocabulary/DocumentKindWords.h"
+#include "payments/InvoiceAmountFigures.h"
 #include "payments/PaymentEntryState.h"
 #include "settings/PDFPreviewItem.h"
 #include "store/LocalizedStrings.h"
@@ -168,11 +169,15 @@ QWidget* statusCard(const Invoice& invoice)
 
     auto* amount = new QVBoxLayout;
     amount->setSpacing(3);
-    auto* gross = new StyledLabel(CurrencyStore::format(invoice.grossTotal()), { TextStyle::Title, QFont::Bold, true },
+    // What the document asks for, as its PDF: a final invoice less the deposits it deducts.
+    const InvoiceAmountFigures figures = InvoiceAmountFigures::of(invoice);
+    auto* gross = new StyledLabel(CurrencyStore::format(figures.amountDue), { TextStyle::Title, QFont::Bold, true },
         DesignTokens::primary());
     gross->setObjectName(QStringLiteral("grossAmount"));
     amount->addWidget(gross, 0, Qt::AlignRight);
-    amount->addWidget(new StyledLabel(text("Brutto"), { TextStyle::Subheadline }, DesignTokens::secondary()), 0, Qt::AlignRight);
+    amount->addWidget(new StyledLabel(figures.deductions != 0 ? text("invoice.amounts.due") : text("Brutto"),
+                          { TextStyle::Subheadline }, DesignTokens::secondary()),
+        0, Qt::AlignRight);
     row->addLayout(amount);
     return card;
 }
@@ -304,7 +309,14 @@ QWidget* documentBody(InvoiceDetailView& screen)
     amounts->contentLayout()->setSpacing(10);
     amounts->contentLayout()->addWidget(new SummaryRow(QStringLiteral("Netto"), CurrencyStore::format(invoice.netTotal())));
     amounts->contentLayout()->addWidget(new SummaryRow(QStringLiteral("USt."), CurrencyStore::format(invoice.vatTotal())));
-    amounts->contentLayout()->addWidget(new SummaryRow(QStringLiteral("Gesamt"), CurrencyStore::format(invoice.grossTotal())));
+    const InvoiceAmountFigures figures = InvoiceAmountFigures::of(invoice);
+    amounts->contentLayout()->addWidget(new SummaryRow(QStringLiteral("Gesamt"), CurrencyStore::format(figures.gross)));
+    if (figures.deductions != 0) {
+        amounts->contentLayout()->addWidget(
+            new SummaryRow(QStringLiteral("invoice.amounts.deposits"), CurrencyStore::format(-figures.deductions)));
+        amounts->contentLayout()->addWidget(
+            new SummaryRow(QStringLiteral("invoice.amounts.due"), CurrencyStore::format(figures.amountDue)));
+    }
     column->addWidget(amounts);
     return body;
 }

@@ -40,6 +40,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include "ui/views/StoredRecordNotice.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QSet>
 #include <QStandardPaths>
@@ -350,7 +351,7 @@ void InvoiceEditorView::prefillOnAppear()
 
 void InvoiceEditorView::attemptSave()
 {
-    if (m_frame->saveButton()->isDisabled())
+    if (m_frame->saveButton()->isDisabled() || TypedInputCheck::refuse(this))
         return;
     presentValidation(m_model->validate(documentCompany()));
 }

@@ -11,12 +11,14 @@
 #include "ui/views/ItemMoveButtons.h"
 #include "ui/views/StyledLabel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -32,7 +34,18 @@ StyledLabel* cell(int width, const FontSpec& font, QWidget* parent)
     auto* label = new StyledLabel(QString(), font, DesignTokens::primary(), parent);
     label->setFixedWidth(width);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setWordWrap(true);
     return label;
+}
+
+// The column's width, or more when one word of the text (a long number) does not fit in it.
+void fitToWords(StyledLabel* label, int width)
+{
+    const QFontMetrics metrics(label->font());
+    int widest = width;
+    for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word) + 2);
+    label->setFixedWidth(widest);
 }
 
 } // namespace
@@ -138,7 +151,7 @@ void LineItemRow::updateCompactLine()
     } else {
         badges.append(span(quantityText(m_line), DesignTokens::secondary()));
         badges.append(span(QStringLiteral("×"), DesignTokens::tertiary()));
-        badges.append(span(CurrencyStore::format(m_line.unitPrice), DesignTokens::secondary()));
+        badges.append(span(CurrencyStore::formatUnitPrice(m_line.unitPrice), DesignTokens::secondary()));
         if (badge)
             badges.append(span(*badge, DesignTokens::accent()));
     }
@@ -155,7 +168,10 @@ void LineItemRow::updateCompactLine()
     m_description->setVisible(showsDescription);
     m_badges->setVisible(!editing && !badges.isEmpty());
     m_quantity->setText(quantityText(m_line));
-    m_price->setText(CurrencyStore::format(m_line.unitPrice));
+    m_price->setText(CurrencyStore::formatUnitPrice(m_line.unitPrice));
+    // The unit goes under the number rather than the number under the next column.
+    fitToWords(m_quantity, quantityColumnWidth);
+    fitToWords(m_price, amountColumnWidth);
     m_total->setText(CurrencyStore::format(m_line.discountedTotal()));
     m_quantity->setVisible(m_inputs.showsColumns && !editing);
     m_price->setVisible(m_inputs.showsColumns && !editing);

@@ -5,6 +5,7 @@
 #include "format/IcuText.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <unicode/numberformatter.h>
 
@@ -19,6 +20,7 @@ QuantityField::QuantityField(double quantity, QWidget* parent)
     setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     AppScaledFontModifier::apply(this, FontSpec(TextStyle::Subheadline, std::nullopt, true));
     showQuantity();
+    TypedInputCheck::watch(this, TypedInputCheck::Expected::quantity, &QuantityField::isReadable);
     connect(this, &QLineEdit::textEdited, this, &QuantityField::textWasEdited);
     connect(this, &QLineEdit::returnPressed, this, &QuantityField::showQuantity);
 }
@@ -33,6 +35,11 @@ QString QuantityField::format(double quantity)
     if (U_FAILURE(status) || text.isEmpty())
         return QString::number(quantity, 'g', 17);
     return IcuText::fromUnicode(text);
+}
+
+bool QuantityField::isReadable(const QString& text)
+{
+    return AmountInput::parse(text).has_value();
 }
 
 void QuantityField::setQuantity(double quantity)
@@ -63,6 +70,9 @@ void QuantityField::focusOutEvent(QFocusEvent* event)
 
 void QuantityField::showQuantity()
 {
+    // Text that is no quantity stays as typed and marked: the quantity held was never typed.
+    if (!isReadable(text()))
+        return;
     const QString shown = format(m_quantity);
     if (text() != shown)
         setText(shown);

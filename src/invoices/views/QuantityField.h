@@ -17,6 +17,8 @@ public:
 
     // "1.234,5", "2", "0,123457": de_DE with 0 to 6 fraction digits, whatever the company's country.
     static QString format(double quantity);
+    // Whether a text is a quantity; a field holding another text is marked and keeps it.
+    static bool isReadable(const QString& text);
 
 Q_SIGNALS:
     // Every readable number the user types that differs from the quantity held.

@@ -25,6 +25,7 @@
 #include "ui/views/SheetColumn.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -175,6 +176,8 @@ QWidget* ReminderSheet::buildDetailsCard()
         }
     });
     connect(m_rate, &QLineEdit::editingFinished, this, [this] { refresh(); });
+    TypedInputCheck::watch(m_rate, TypedInputCheck::Expected::percent,
+        [](const QString& typed) { return typed.trimmed().isEmpty() || AmountInput::parse(typed).has_value(); });
 
     m_luxembourgCaption = reminderCaption();
     m_luxembourgCaption->setText(text("reminder.interest.luxembourgInvoicedLate"));
@@ -283,6 +286,8 @@ void ReminderSheet::showState()
 
 void ReminderSheet::createAndClose()
 {
+    if (TypedInputCheck::refuse(this))
+        return;
     if (!m_company) {
         m_pendingError = text("company.profileNotSetUp");
         accept();

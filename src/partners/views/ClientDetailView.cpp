@@ -375,7 +375,7 @@ QWidget* ClientDetailView::buildHeader()
         stat->setObjectName(QString::fromUtf8(label));
         stats->addWidget(stat);
     };
-    addStat(QString::number(m_model->invoiceCount()), "Rechnungen");
+    addStat(QString::number(m_model->issuedInvoiceCount()), "Rechnungen");
     addStat(QString::number(m_model->quoteCount()), "Angebote");
     if (const std::optional<QString> total = m_model->totalText())
         addStat(*total, "Gesamt");

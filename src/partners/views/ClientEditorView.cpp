@@ -583,6 +583,9 @@ void ClientEditorView::refresh()
     m_vatHintText->setText(vatHint.value_or(QString()));
     m_vatHint->setVisible(vatHint.has_value());
     m_multipleHint->setVisible(form.hasSeveralEmailAddresses());
+    field(&ClientForm::email)->setHint(form.emailHint());
+    field(&ClientForm::phone)->setHint(form.phoneHint());
+    field(&ClientForm::postalCode)->setHint(form.postalCodeHint());
     m_siretField->setVisible(m_model->showsSiret());
 
     m_datevBlock->setVisible(m_model->showsDatev());

@@ -23,6 +23,7 @@
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -134,7 +135,7 @@ PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& 
 
     connect(m_cancel, &QAbstractButton::clicked, this, &PaymentEntrySheet::requestCancel);
     connect(m_confirm, &QAbstractButton::clicked, this, [this] {
-        if (m_state.confirmDisabled(m_invoice))
+        if (TypedInputCheck::refuse(this) || m_state.confirmDisabled(m_invoice))
             return;
         Q_EMIT confirmed();
         accept();
@@ -146,6 +147,7 @@ PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& 
         m_state.setAmount(*value, m_invoice);
         refresh();
     });
+    connect(m_amount, &ModernCurrencyField::readabilityChanged, this, [this] { refresh(); });
     connect(m_date, &DateBinding::valueChanged, this, [this](const Date& date) {
         m_state.setDate(date, m_invoice);
         refresh();
@@ -276,7 +278,8 @@ void PaymentEntrySheet::refresh()
     m_restHint->setText(LocalizedStrings::text(m_state.restHintKey()));
 
     m_lockNotice->setVisible(PaymentEntryState::showsLockNotice(m_invoice));
-    m_confirm->setEnabled(!m_state.confirmDisabled(m_invoice));
+    // A text that is no amount would book the last good one.
+    m_confirm->setEnabled(!m_state.confirmDisabled(m_invoice) && m_amount->isTextReadable());
     reportChanges();
 }
 

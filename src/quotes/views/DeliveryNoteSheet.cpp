@@ -26,6 +26,7 @@
 #include "ui/views/SheetColumn.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QHBoxLayout>
 #include <QHash>
@@ -373,7 +374,7 @@ DeliveryNoteService DeliveryNoteSheet::service() const
 
 void DeliveryNoteSheet::startCreation()
 {
-    if (d->isWorking)
+    if (d->isWorking || TypedInputCheck::refuse(this))
         return;
     d->isWorking = true;
     refresh();
@@ -514,6 +515,8 @@ void DeliveryNoteSheet::build()
             row.quantity->setFont(ScaledFont::font({ TextStyle::Body, std::nullopt, true }));
             connect(row.quantity, &QLineEdit::textEdited, this,
                 [this, id = item.id](const QString& text) { setQuantityText(id, text); });
+            TypedInputCheck::watch(row.quantity, TypedInputCheck::Expected::quantity,
+                [](const QString& text) { return text.trimmed().isEmpty() || parseQuantity(text).has_value(); });
             rowLayout->addWidget(row.quantity, 0, Qt::AlignVCenter);
             row.unit = new StyledLabel(UnitVocabulary::inflectedName(item.unit, item.quantity, language),
                 { TextStyle::Subheadline }, DesignTokens::secondary());

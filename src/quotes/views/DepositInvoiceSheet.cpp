@@ -20,6 +20,7 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -236,6 +237,8 @@ bool DepositInvoiceSheet::hasChanges() const
 
 void DepositInvoiceSheet::create()
 {
+    if (TypedInputCheck::refuse(this))
+        return;
     if (const std::optional<QuoteDepositAllocation> current = allocation(); current && d->onCreate)
         d->onCreate(*current);
 }
@@ -300,6 +303,8 @@ void DepositInvoiceSheet::build()
                                        .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.15).name(QColor::HexArgb),
                                            DesignTokens::withOpacity(DesignTokens::accent(), 0.4).name(QColor::HexArgb)));
     connect(d->percentField, &QLineEdit::textEdited, this, [this](const QString& text) { setPercentText(text); });
+    TypedInputCheck::watch(d->percentField, TypedInputCheck::Expected::percent,
+        [](const QString& text) { return AmountInput::parse(text).has_value(); });
     percentLayout->addWidget(d->percentField, 1);
     percentLayout->addWidget(new StyledLabel(QStringLiteral("%"), { TextStyle::Subheadline }, DesignTokens::secondary()));
     input->contentLayout()->addWidget(d->percentRow);

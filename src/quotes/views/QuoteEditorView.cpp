@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include "ui/views/StoredRecordNotice.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -427,7 +428,7 @@ void QuoteEditorView::setUpOnAppear()
 
 void QuoteEditorView::save()
 {
-    if (m_frame->saveButton()->isDisabled())
+    if (m_frame->saveButton()->isDisabled() || TypedInputCheck::refuse(this))
         return;
     if (!m_profile) {
         showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")),

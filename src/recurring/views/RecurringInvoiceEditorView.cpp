@@ -44,6 +44,7 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -839,7 +840,7 @@ void RecurringInvoiceEditorView::requestActive(bool active)
 
 void RecurringInvoiceEditorView::requestSave()
 {
-    if (!m_form->missingFields().isEmpty() || m_running)
+    if (!m_form->missingFields().isEmpty() || m_running || TypedInputCheck::refuse(this))
         return;
     if (!m_form->isNew() || m_form->immediateInvoiceCounts().past <= 0) {
         save();

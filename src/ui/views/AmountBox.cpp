@@ -51,8 +51,18 @@ void AmountBox::setWarning(bool warning)
     update();
 }
 
+void AmountBox::setInvalid(bool invalid)
+{
+    if (invalid == m_isInvalid)
+        return;
+    m_isInvalid = invalid;
+    update();
+}
+
 QColor AmountBox::borderColor() const
 {
+    if (m_isInvalid)
+        return DesignTokens::withOpacity(DesignTokens::red(), 0.8);
     if (isFocused())
         return DesignTokens::withOpacity(DesignTokens::accent(), 0.4);
     return m_isWarning ? DesignTokens::withOpacity(DesignTokens::orange(), 0.6) : DesignTokens::border();

@@ -26,6 +26,9 @@ public:
     // An unfocused box with a warning is framed in orange.
     bool isWarning() const { return m_isWarning; }
     void setWarning(bool warning);
+    // A box whose text is no number is framed in red, focused or not.
+    bool isInvalid() const { return m_isInvalid; }
+    void setInvalid(bool invalid);
     // The frame of the current focus state.
     QColor fillColor() const;
     QColor borderColor() const;
@@ -42,4 +45,5 @@ private:
     QLineEdit* m_edit;
     UnitLabel* m_unit;
     bool m_isWarning = false;
+    bool m_isInvalid = false;
 };

@@ -33,3 +33,22 @@ QString CaptionedField::captionText() const
 {
     return m_caption ? m_caption->text() : QString();
 }
+
+void CaptionedField::setHint(const std::optional<QString>& hint)
+{
+    if (!hint && !m_hint)
+        return;
+    if (!m_hint) {
+        m_hint = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::orange(), this);
+        m_hint->setObjectName(QStringLiteral("fieldHint"));
+        m_hint->setWordWrap(true);
+        layout()->addWidget(m_hint);
+    }
+    m_hint->setText(hint.value_or(QString()));
+    m_hint->setVisible(hint.has_value());
+}
+
+QString CaptionedField::hintText() const
+{
+    return m_hint && !m_hint->isHidden() ? m_hint->text() : QString();
+}

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QHBoxLayout;
 class RoundedBox;
 class StyledLabel;
@@ -32,7 +34,12 @@ public:
     // The row inside the box that holds the control's own content.
     QHBoxLayout* boxRow() const { return m_boxRow; }
 
+    // A hint beneath the box, in orange (a check of the typed text); none hides it.
+    void setHint(const std::optional<QString>& hint);
+    QString hintText() const;
+
 private:
+    StyledLabel* m_hint = nullptr;
     StyledLabel* m_caption = nullptr;
     RoundedBox* m_box;
     QHBoxLayout* m_boxRow;

@@ -6,6 +6,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/TypedInputCheck.h"
 #include "ui/views/SymbolButton.h"
 
 #include "format/AmountInput.h"
@@ -20,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -37,9 +39,13 @@ DiscountFieldRow::DiscountFieldRow(
     , m_isPercentage(isPercentage)
     , m_label(std::move(label))
 {
-    auto* row = new QHBoxLayout(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
+    column->addLayout(row);
 
     m_labelView = new StyledLabel(QString(), { TextStyle::Subheadline }, DesignTokens::secondary());
     m_labelView->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -76,6 +82,7 @@ DiscountFieldRow::DiscountFieldRow(
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
         if (m_box->isFocused())
             commit();
+        showReadability();
     });
     connect(lineEdit(), &QLineEdit::editingFinished, this, &DiscountFieldRow::editingFinished);
 
@@ -86,6 +93,11 @@ DiscountFieldRow::DiscountFieldRow(
         connect(m_removeButton, &SymbolButton::clicked, this, &DiscountFieldRow::removeRequested);
         row->addWidget(m_removeButton);
     }
+    m_hint = new StyledLabel(TypedInputCheck::message(TypedInputCheck::Expected::amount), { TextStyle::Caption },
+        DesignTokens::red());
+    m_hint->setAlignment(Qt::AlignRight);
+    m_hint->hide();
+    column->addWidget(m_hint);
     showLabelState();
     setTextValue(displayText(m_value));
 }
@@ -135,8 +147,30 @@ void DiscountFieldRow::commit()
     writeValue(std::max(*parsed, 0.0));
 }
 
+bool DiscountFieldRow::isTextReadable() const
+{
+    return AmountInput::parse(textValue()).has_value();
+}
+
+void DiscountFieldRow::showReadability()
+{
+    if (!m_hint)
+        return;
+    const bool readable = isTextReadable();
+    m_box->setInvalid(!readable);
+    m_hint->setText(TypedInputCheck::message(
+        m_isPercentage ? TypedInputCheck::Expected::percent : TypedInputCheck::Expected::amount));
+    m_hint->setVisible(!readable);
+    TypedInputCheck::mark(lineEdit(),
+        readable ? std::nullopt
+                 : std::optional(m_isPercentage ? TypedInputCheck::Expected::percent : TypedInputCheck::Expected::amount));
+}
+
 void DiscountFieldRow::editingFinished()
 {
+    // An unreadable text stays as typed, so that nobody takes the last good discount for it.
+    if (!isTextReadable())
+        return;
     if (textValue() != displayText(m_value))
         commit();
     setTextValue(displayText(m_value));
@@ -160,6 +194,7 @@ void DiscountFieldRow::setPercentage(bool isPercentage)
     // Only the unit changes; the number stays.
     m_isPercentage = isPercentage;
     setTextValue(displayText(m_value));
+    showReadability();
     m_box->update();
     Q_EMIT percentageChanged(m_isPercentage);
 }

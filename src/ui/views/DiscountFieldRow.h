@@ -49,6 +49,10 @@ public:
 
     AmountBox* box() const { return m_box; }
     QLineEdit* lineEdit() const;
+    // False while the box holds a text that is no number; the row then says what it expects
+    // beneath the box, keeps that text on Return and focus loss, and the form's actions refuse.
+    bool isTextReadable() const;
+    StyledLabel* hint() const { return m_hint; }
     SegmentedPicker* picker() const { return m_picker; }
     StyledLabel* labelView() const { return m_labelView; }
     QPlainTextEdit* labelEditor() const { return m_labelEditor; }
@@ -71,6 +75,7 @@ private:
     void labelEdited();
     void showLabelState();
     void setTextValue(const QString& text);
+    void showReadability();
 
     double m_value;
     bool m_isPercentage;
@@ -78,6 +83,7 @@ private:
     bool m_editingLabel = false;
     StyledLabel* m_labelView;
     QPlainTextEdit* m_labelEditor = nullptr;
+    StyledLabel* m_hint = nullptr;
     SegmentedPicker* m_picker;
     AmountBox* m_box;
     SymbolButton* m_removeButton = nullptr;

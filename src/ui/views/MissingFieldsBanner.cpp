@@ -6,7 +6,15 @@
 
 #include "store/LocalizedStrings.h"
 
+#include <QEvent>
+#include <QLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 MissingFieldsBanner::MissingFieldsBanner(const QStringList& missingFields, QWidget* parent)
     : FormBanner(3, parent)
@@ -33,4 +41,45 @@ void MissingFieldsBanner::setMissingFields(const QStringList& missingFields)
     m_missingFields = missingFields;
     m_message->setText(message(missingFields));
     setVisible(!missingFields.isEmpty());
+}
+
+bool MissingFieldsBanner::event(QEvent* event)
+{
+    const bool result = FormBanner::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Resize:
+        keepFormInPlace();
+        break;
+    default:
+        break;
+    }
+    return result;
+}
+
+void MissingFieldsBanner::keepFormInPlace()
+{
+    // The layout's spacing below the banner comes and goes with it.
+    const QLayout* around = parentWidget() ? parentWidget()->layout() : nullptr;
+    const int spacing = around ? std::max(0, around->spacing()) : 0;
+    const int shown = isVisible() ? height() + spacing : 0;
+    const int delta = shown - m_shownHeight;
+    m_shownHeight = shown;
+    if (delta == 0)
+        return;
+    QScrollArea* area = nullptr;
+    for (QWidget* ancestor = parentWidget(); ancestor && !area; ancestor = ancestor->parentWidget())
+        area = qobject_cast<QScrollArea*>(ancestor);
+    if (!area || !area->widget() || !area->widget()->isAncestorOf(this))
+        return;
+    QScrollBar* bar = area->verticalScrollBar();
+    // Only a banner above what the user looks at moves the form; one in view stays in view.
+    if (mapTo(area->widget(), QPoint(0, 0)).y() >= bar->value())
+        return;
+    // After the layout has given the form its new height, so that the new value is in range.
+    QTimer::singleShot(0, bar, [bar = QPointer<QScrollBar>(bar), delta] {
+        if (bar)
+            bar->setValue(bar->value() + delta);
+    });
 }

@@ -1,4 +1,6 @@
 // The banner that names the required fields still empty; it takes no space while none is missing.
+// When it grows or shrinks above the visible part of a scrolled form, the form is scrolled by as much,
+// so that the field under the pointer stays where it is.
 #pragma once
 
 #include "ui/views/FormBanner.h"
@@ -21,7 +23,13 @@ public:
     static QString message(const QStringList& missingFields);
     StyledLabel* messageLabel() const { return m_message; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void keepFormInPlace();
+
     QStringList m_missingFields;
+    int m_shownHeight = 0;
     StyledLabel* m_message;
 };

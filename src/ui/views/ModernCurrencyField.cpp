@@ -4,6 +4,7 @@
 #include "ui/views/AmountBox.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include "format/AmountInput.h"
 #include "format/CurrencySymbol.h"
@@ -29,6 +30,11 @@ ModernCurrencyField::ModernCurrencyField(
     m_box = new AmountBox(
         m_options.isOptional ? QString() : QStringLiteral("0,00"), [] { return CurrencySymbol::current(); });
     column->addWidget(m_box);
+    m_hint = new StyledLabel(TypedInputCheck::message(TypedInputCheck::Expected::amount), { TextStyle::Caption },
+        DesignTokens::red());
+    m_hint->setWordWrap(true);
+    m_hint->hide();
+    column->addWidget(m_hint);
     setFocusProxy(m_box);
     connect(lineEdit(), &QLineEdit::textChanged, this, &ModernCurrencyField::textEdited);
     connect(lineEdit(), &QLineEdit::editingFinished, this, &ModernCurrencyField::commit);
@@ -59,6 +65,27 @@ void ModernCurrencyField::setTextValue(const QString& text)
 {
     if (text != lineEdit()->text())
         lineEdit()->setText(text);
+    showReadability();
+}
+
+bool ModernCurrencyField::isTextReadable() const
+{
+    const QString text = textValue();
+    if (text.isEmpty())
+        return m_options.isOptional || !m_value;
+    return readAmount(text).has_value();
+}
+
+void ModernCurrencyField::showReadability()
+{
+    const bool readable = isTextReadable();
+    m_box->setInvalid(!readable);
+    m_hint->setVisible(!readable);
+    TypedInputCheck::mark(lineEdit(), readable ? std::nullopt : std::optional(TypedInputCheck::Expected::amount));
+    if (readable == m_readable)
+        return;
+    m_readable = readable;
+    Q_EMIT readabilityChanged(readable);
 }
 
 std::optional<double> ModernCurrencyField::readAmount(const QString& text) const
@@ -85,20 +112,28 @@ void ModernCurrencyField::writeValue(std::optional<double> value)
 
 void ModernCurrencyField::textEdited(const QString& text)
 {
-    if (!m_box->isFocused())
+    if (!m_box->isFocused()) {
+        showReadability();
         return;
+    }
     if (!text.isEmpty()) {
         if (const std::optional<double> amount = readAmount(text))
             writeValue(amount);
-        return;
-    }
-    if (m_options.isOptional && m_value)
+    } else if (m_options.isOptional && m_value) {
         writeValue(std::nullopt);
+    }
+    showReadability();
 }
 
 void ModernCurrencyField::commit()
 {
     const QString text = textValue();
+    // Replacing it by the last good amount would show, and let the form use, an amount the user
+    // never typed.
+    if (!isTextReadable()) {
+        showReadability();
+        return;
+    }
     if (!text.isEmpty()) {
         if (text != displayText(m_value)) {
             if (const std::optional<double> amount = readAmount(text))

@@ -1,6 +1,6 @@
 // A field for one money amount: it writes the amount while the user types, so totals elsewhere
 // follow each keystroke, and writes the text anew in German notation on Return or when the box
-// loses the focus.
+// loses the focus. While its text is no amount it is marked and says what it expects.
 #pragma once
 
 #include <QWidget>
@@ -37,14 +37,20 @@ public:
     // The text derived from an amount: empty for none, "1.234,50" otherwise.
     static QString displayText(std::optional<double> value);
     QString textValue() const;
-    // Takes the text as the amount and shows it anew in German notation (Return, focus loss).
+    // Takes the text as the amount and shows it anew in German notation (Return, focus loss). A
+    // text that is no amount stays as typed, marked, so that nobody acts on an amount not typed.
     void commit();
+    // False while the box holds a text that is no amount the field takes (a required field
+    // emptied by the user included); the field then says what it expects beneath the box.
+    bool isTextReadable() const;
+    StyledLabel* hint() const { return m_hint; }
 
     AmountBox* box() const { return m_box; }
     QLineEdit* lineEdit() const;
 
 Q_SIGNALS:
     void valueChanged(std::optional<double> value);
+    void readabilityChanged(bool readable);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -55,10 +61,13 @@ private:
     void textEdited(const QString& text);
     void valueDidChange();
     void setTextValue(const QString& text);
+    void showReadability();
 
     std::optional<double> m_value;
     Options m_options;
     StyledLabel* m_label = nullptr;
     AmountBox* m_box;
+    StyledLabel* m_hint;
+    bool m_readable = true;
     bool m_appeared = false;
 };

@@ -4,12 +4,14 @@
 #include "ui/views/AmountBox.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include "format/AmountInput.h"
 #include "store/LocalizedStrings.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -24,20 +26,33 @@ PercentFieldRow::PercentFieldRow(const QString& labelKey, double value, QWidget*
     : QWidget(parent)
     , m_value(value)
 {
-    auto* row = new QHBoxLayout(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
+    column->addLayout(row);
     m_label = new StyledLabel(LocalizedStrings::text(labelKey), { TextStyle::Subheadline }, DesignTokens::primary());
     row->addWidget(m_label);
     row->addStretch(1);
     m_box = new AmountBox(QStringLiteral("0"), [] { return QStringLiteral("%"); });
     m_box->setFixedWidth(boxWidth);
     row->addWidget(m_box);
+    m_hint = new StyledLabel(TypedInputCheck::message(TypedInputCheck::Expected::percent), { TextStyle::Caption },
+        DesignTokens::red());
+    m_hint->setAlignment(Qt::AlignRight);
+    m_hint->hide();
+    column->addWidget(m_hint);
     connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
         if (m_box->isFocused())
             commit();
+        showReadability();
     });
     connect(lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        // An unreadable text stays as typed, so that nobody takes the last good rate for it.
+        if (!isTextReadable())
+            return;
         if (textValue() != displayText(m_value))
             commit();
         setTextValue(displayText(m_value));
@@ -64,6 +79,19 @@ void PercentFieldRow::setTextValue(const QString& text)
 {
     if (text != lineEdit()->text())
         lineEdit()->setText(text);
+}
+
+bool PercentFieldRow::isTextReadable() const
+{
+    return AmountInput::parse(textValue()).has_value();
+}
+
+void PercentFieldRow::showReadability()
+{
+    const bool readable = isTextReadable();
+    m_box->setInvalid(!readable);
+    m_hint->setVisible(!readable);
+    TypedInputCheck::mark(lineEdit(), readable ? std::nullopt : std::optional(TypedInputCheck::Expected::percent));
 }
 
 void PercentFieldRow::commit()

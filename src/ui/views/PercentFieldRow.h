@@ -29,6 +29,10 @@ public:
     StyledLabel* label() const { return m_label; }
     AmountBox* box() const { return m_box; }
     QLineEdit* lineEdit() const;
+    // False while the box holds a text that is no number; the row then says what it expects
+    // beneath the box, keeps that text on Return and focus loss, and the form's actions refuse.
+    bool isTextReadable() const;
+    StyledLabel* hint() const { return m_hint; }
 
 Q_SIGNALS:
     void valueChanged(double value);
@@ -39,8 +43,10 @@ protected:
 private:
     void writeValue(double value);
     void setTextValue(const QString& text);
+    void showReadability();
 
     double m_value;
     StyledLabel* m_label;
     AmountBox* m_box;
+    StyledLabel* m_hint;
 };

@@ -4,6 +4,7 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/PrimaryActionButtonStyle.h"
 #include "ui/views/ScaledFont.h"
+#include "ui/views/TypedInputCheck.h"
 
 #include "store/LocalizedStrings.h"
 
@@ -29,15 +30,23 @@ SaveToolbarButton::SaveToolbarButton(bool isDisabled, QWidget* parent)
     addAction(m_shortcut);
     connect(m_shortcut, &QAction::triggered, this, [this] {
         if (isEnabled())
-            Q_EMIT saveRequested();
+            requestSave();
     });
-    connect(this, &QAbstractButton::clicked, this, &SaveToolbarButton::saveRequested);
+    connect(this, &QAbstractButton::clicked, this, &SaveToolbarButton::requestSave);
     connect(
         this, &QAbstractButton::pressed, this, [this] { m_pressed.animateTo(true, SpringAnimation::quickSpring()); });
     connect(
         this, &QAbstractButton::released, this, [this] { m_pressed.animateTo(false, SpringAnimation::quickSpring()); });
     connect(&m_pressed, &AnimatedProgress::valueChanged, this, qOverload<>(&QWidget::update));
     setDisabledState(isDisabled);
+}
+
+void SaveToolbarButton::requestSave()
+{
+    // A number field of the window that holds no number would be saved with its last good value.
+    if (TypedInputCheck::refuse(window()))
+        return;
+    Q_EMIT saveRequested();
 }
 
 void SaveToolbarButton::setDisabledState(bool disabled)

@@ -26,6 +26,8 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 Q_SIGNALS:
+    // Not sent while a number field of the window holds a text that is no number: the button
+    // then says what that field expects instead.
     void saveRequested();
 
 protected:
@@ -33,6 +35,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void requestSave();
+
     QString m_icon;
     QAction* m_shortcut;
     AnimatedProgress m_pressed;

@@ -7,6 +7,7 @@
 #include "expenses/views/ExpenseVATLineFields.h"
 
 #include "tax/CurrencyStore.h"
+#include "ui/views/TypedInputCheck.h"
 #include "ui/views/AmountBox.h"
 #include "ui/views/DesignTokens.h"
 
@@ -122,7 +123,7 @@ TEST_F(AmountFieldTest, FocusEmptiesTheFieldTypingReportsAndLeavingShowsTheValue
     EXPECT_EQ(field->text(), QStringLiteral("99,00"));
 }
 
-TEST_F(AmountFieldTest, LettersReportNothingAndReturnRestoresTheValue)
+TEST_F(AmountFieldTest, LettersReportNothingAndStayMarkedAfterReturn)
 {
     ExpenseAmountField* field = makeField(12.34);
     ownerTakes = false;
@@ -131,7 +132,10 @@ TEST_F(AmountFieldTest, LettersReportNothingAndReturnRestoresTheValue)
     QTest::keyClicks(field->lineEdit(), QStringLiteral(""));
     EXPECT_TRUE(reported.empty());
     QTest::keyClick(field->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(field->text(), QStringLiteral("12,34"));
+    // Showing 12,34 again would offer an amount the user did not type.
+    EXPECT_EQ(field->text(), QStringLiteral("ab"));
+    EXPECT_TRUE(field->box()->isInvalid());
+    EXPECT_EQ(TypedInputCheck::markedMessage(field->lineEdit()), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben"));
     field->lineEdit()->clear();
     QTest::keyClicks(field->lineEdit(), QStringLiteral("12,344"));
     // 1, 12, 12, 12,3 and 12,34 differ or round to the value; 12,344 rounds to it.

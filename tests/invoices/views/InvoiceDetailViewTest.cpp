@@ -288,6 +288,42 @@ TEST_F(InvoiceDetailViewTest, OnlyRelatedChangesRaiseTheRevisionAndRedraw)
     EXPECT_EQ(screen.content()->findChildren<QWidget*>(QStringLiteral("relatedRow")).size(), 1);
 }
 
+TEST_F(InvoiceDetailViewTest, TakingAPaymentBackRedrawsTheStatusAndEveryCardAsBookingDoes)
+{
+    Invoice* invoice = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-003"));
+    InvoiceDetailView& screen = open(*invoice);
+    const auto statusTitle = [&screen] {
+        auto* title = screen.content()->findChild<StyledLabel*>(QStringLiteral("statusTitle"));
+        return title ? title->text() : QString();
+    };
+    const auto offersPayment = [&screen] {
+        return screen.content()->findChild<QWidget*>(QStringLiteral("recordPayment")) != nullptr;
+    };
+    const QString openTitle = statusTitle();
+    const bool offeredAtFirst = offersPayment();
+    ASSERT_FALSE(openTitle.isEmpty());
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*invoice, 0, true, Date::now(), std::nullopt, {}));
+        ASSERT_SAVED(view());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return statusTitle() != openTitle; })) << "booked: the header says paid";
+        EXPECT_EQ(invoice->statusRaw(), QStringLiteral("paid"));
+        EXPECT_TRUE(invoice->paidDate().has_value());
+        EXPECT_FALSE(offersPayment());
+
+        // What "Zahlung zurücknehmen" does.
+        ASSERT_TRUE(InvoicePaymentLedger::revertPayments(*invoice));
+        ASSERT_SAVED(view());
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return statusTitle() == openTitle; }))
+            << "taken back: the header no longer says " << qPrintable(statusTitle());
+        EXPECT_EQ(invoice->statusRaw(), QStringLiteral("sent"));
+        EXPECT_FALSE(invoice->paidDate().has_value());
+        EXPECT_EQ(offersPayment(), offeredAtFirst);
+        EXPECT_EQ(screen.content()->findChild<StyledLabel*>(QStringLiteral("partialPayment")), nullptr);
+    }
+}
+
 // ---- Attachments --------------------------------------------------------------------------------------------
 
 // Another window's work: a context of its own saves, the view context merges.

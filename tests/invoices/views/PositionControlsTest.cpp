@@ -24,7 +24,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QFontMetrics>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -109,9 +111,10 @@ TEST_F(PositionControlsTest, TypedQuantitiesAreWrittenAtOnceAndShownGermanWhenLe
         { "1.234,56", 1234.56, u"1.234,56" },
         { "1,234.56", 1234.56, u"1.234,56" },
         { "-2", -2, u"-2" },
-        // The "2" already was a number: it stays the last valid quantity.
-        { "2 Stk", 2, u"2" },
-        { "Stk", std::nullopt, u"3" },
+        // The "2" already was a number and stays the last valid quantity, but the text that is no
+        // quantity stays as typed, marked, instead of showing a quantity the user did not type.
+        { "2 Stk", 2, u"2 Stk" },
+        { "Stk", std::nullopt, u"Stk" },
         { "", std::nullopt, u"3" },
     };
     for (const auto& c : cases) {
@@ -490,3 +493,36 @@ TEST_F(PositionControlsTest, TaxModeChoicesWriteModeThenScheme)
 }
 
 } // namespace
+
+// A unit price of three decimals and a quantity with a long unit, as the user typed them: neither
+// rounded to cents nor cut off by the width of their column.
+TEST_F(PositionControlsTest, TheRowShowsEveryTypedDecimalAndNeverCutsTheQuantity)
+{
+    for (const double quantity : { 12.5, 1234.567 }) {
+        LineItemFormData row = line(quantity, 1.235);
+        row.unit = QStringLiteral("Stunde");
+        LineItemRow::Inputs inputs;
+        inputs.number = 1;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* shown = new LineItemRow(row, inputs);
+        layout->addWidget(shown);
+        window.resize(720, 120);
+        window.show();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return window.isVisible(); }));
+        EXPECT_EQ(shown->priceCell()->text(), CurrencyStore::formatUnitPrice(1.235));
+        EXPECT_TRUE(shown->priceCell()->text().startsWith(QStringLiteral("1,235"))) << qPrintable(shown->priceCell()->text());
+        const QString quantityText = shown->quantityCell()->text();
+        EXPECT_EQ(quantityText, LineItemRow::quantityText(row));
+        EXPECT_TRUE(quantityText.startsWith(QuantityField::format(quantity)));
+        const QFontMetrics metrics(shown->quantityCell()->font());
+        for (const QString& word : quantityText.split(QLatin1Char(' ')))
+            EXPECT_LE(metrics.horizontalAdvance(word), shown->quantityCell()->contentsRect().width()) << qPrintable(word);
+        EXPECT_GE(shown->quantityCell()->height(), shown->quantityCell()->heightForWidth(shown->quantityCell()->width()))
+            << "both lines of the wrapped quantity are shown";
+
+        inputs.showsColumns = false;
+        LineItemRow narrow(row, inputs);
+        EXPECT_TRUE(narrow.badgeLabel()->text().contains(CurrencyStore::formatUnitPrice(1.235).toHtmlEscaped()));
+    }
+}

@@ -214,6 +214,8 @@ TEST_F(ClientEditorViewTest, CompanyWithDirectDebitAndTheCreditorWarning)
     type(editor, &ClientForm::vatID, QStringLiteral("123456789"));
     EXPECT_TRUE(editor->vatHint()->isVisible());
     type(editor, &ClientForm::vatID, QStringLiteral("DE123456789"));
+    EXPECT_TRUE(editor->vatHint()->isVisible()) << "its check digit would be 8";
+    type(editor, &ClientForm::vatID, QStringLiteral("DE123456788"));
     EXPECT_FALSE(editor->vatHint()->isVisible());
 
     // DATEV: the suggestion goes in by the button, which then goes.

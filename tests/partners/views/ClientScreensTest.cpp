@@ -409,8 +409,8 @@ TEST_F(ClientScreensTest, DetailOfANewClientShowsZeroFiguresAndTheEmptyDocuments
     EXPECT_TRUE(detail->shownTexts().contains(QStringLiteral("AB")));
     EXPECT_TRUE(detail->shownTexts().contains(QStringLiteral("Keine Kontaktdaten hinterlegt")));
 
-    // An invoice saved meanwhile shows at once.
-    invoice(client, { .gross = 50, .status = QStringLiteral("draft") });
+    // An invoice issued meanwhile shows at once.
+    invoice(client, { .gross = 50, .status = QStringLiteral("sent") });
     ASSERT_SAVED(view());
     EXPECT_EQ(detail->content()->findChild<HeaderStat*>(QStringLiteral("Rechnungen"))->value()->text(), QStringLiteral("1"));
     EXPECT_EQ(detail->card(QStringLiteral("Dokumente")), nullptr);

@@ -218,6 +218,34 @@ TEST_F(PaymentEntrySheetTest, ConfirmingRecordsSavesAndAnnounces)
     EXPECT_TRUE(m_saveFailures.isEmpty());
 }
 
+TEST_F(PaymentEntrySheetTest, AnAmountThatIsNoNumberBooksNothingAndSaysWhatItExpects)
+{
+    Invoice* document = invoice(1753.31);
+    ASSERT_SAVED(view());
+    showInWindow(new QWidget);
+    PaymentEntrySheet* sheet = PaymentEntrySheet::presentForRecording(*document, window());
+    for (const QString& typed : { QStringLiteral("abc"), QStringLiteral("12x"), QString() }) {
+        typeAmount(sheet, typed);
+        EXPECT_FALSE(sheet->confirmButton()->isEnabled()) << qPrintable(typed);
+        EXPECT_TRUE(sheet->amountField()->hint()->isVisible()) << qPrintable(typed);
+        EXPECT_EQ(sheet->amountField()->hint()->text(), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben"));
+        // Return would once have put the last good amount back and booked it.
+        QTest::keyClick(sheet->amountField()->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(sheet->amountField()->textValue(), typed);
+        sheet->confirmButton()->click();
+        QApplication::processEvents();
+        EXPECT_TRUE(sheet->isVisible()) << qPrintable(typed);
+        EXPECT_TRUE(document->paymentRows().isEmpty()) << qPrintable(typed);
+        EXPECT_EQ(document->statusRaw(), QStringLiteral("sent"));
+    }
+    typeAmount(sheet, QStringLiteral("12"));
+    EXPECT_TRUE(sheet->confirmButton()->isEnabled());
+    EXPECT_FALSE(sheet->amountField()->hint()->isVisible());
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return document->paymentRows().size() == 1; }));
+    EXPECT_EQ(document->statusRaw(), QStringLiteral("sent")) << "12,00 of 1.753,31 leaves the invoice open";
+}
+
 TEST_F(PaymentEntrySheetTest, AFailedSaveRollsBackAndSaysSo)
 {
     Invoice* document = invoice(100);

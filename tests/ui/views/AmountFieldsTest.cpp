@@ -42,7 +42,7 @@ protected:
     std::unique_ptr<ControlWindow> window;
 };
 
-TEST_F(CurrencyFieldTest, ARequiredFieldKeepsItsAmountWhileEmptyAndShowsItAgainOnLeaving)
+TEST_F(CurrencyFieldTest, ARequiredFieldEmptiedByTheUserKeepsItsAmountButStaysEmptyAndMarked)
 {
     ModernCurrencyField* field = makeField(100);
     EXPECT_EQ(field->textValue(), QStringLiteral("100,00"));
@@ -51,9 +51,14 @@ TEST_F(CurrencyFieldTest, ARequiredFieldKeepsItsAmountWhileEmptyAndShowsItAgainO
     typeOver(field->lineEdit(), QString());
     EXPECT_EQ(field->textValue(), QString());
     EXPECT_EQ(field->value(), 100.0);
+    EXPECT_FALSE(field->isTextReadable());
     ASSERT_TRUE(window->leave());
-    EXPECT_EQ(field->textValue(), QStringLiteral("100,00"));
+    // Showing 100,00 again would offer an amount the user has just removed.
+    EXPECT_EQ(field->textValue(), QString());
+    EXPECT_FALSE(field->isTextReadable());
     EXPECT_EQ(field->value(), 100.0);
+    typeOver(field->lineEdit(), QStringLiteral("80"));
+    EXPECT_TRUE(field->isTextReadable());
 }
 
 TEST_F(CurrencyFieldTest, AnOptionalFieldLosesItsAmountAtOnceWhenCleared)
@@ -86,16 +91,28 @@ TEST_F(CurrencyFieldTest, TypingWritesAtEachKeystrokeAndReturnNormalisesTheText)
     EXPECT_EQ(field->value(), 12.5);
 }
 
-TEST_F(CurrencyFieldTest, UnreadableTextKeepsTheAmountAndReturnRestoresItsText)
+TEST_F(CurrencyFieldTest, UnreadableTextKeepsTheAmountAndStaysMarkedAfterReturn)
 {
     ModernCurrencyField* field = makeField(7.5);
+    std::vector<bool> reported;
+    QObject::connect(field, &ModernCurrencyField::readabilityChanged, field, [&](bool readable) { reported.push_back(readable); });
     ASSERT_TRUE(ControlWindow::focus(field->lineEdit()));
-    for (const QString& typed : { QStringLiteral("abc"), QStringLiteral("1.000.000.000") }) {
+    for (const QString& typed : { QStringLiteral("abc"), QStringLiteral("1.000.000.000"), QStringLiteral("12x") }) {
         typeOver(field->lineEdit(), typed);
         EXPECT_EQ(field->value(), 7.5) << typed.toStdString();
         QTest::keyClick(field->lineEdit(), Qt::Key_Return);
-        EXPECT_EQ(field->textValue(), QStringLiteral("7,50"));
+        EXPECT_EQ(field->textValue(), typed);
+        EXPECT_FALSE(field->isTextReadable()) << typed.toStdString();
+        EXPECT_TRUE(field->hint()->isVisible());
+        EXPECT_EQ(field->hint()->text(), QStringLiteral("Bitte einen Betrag wie 1.234,56 eingeben"));
+        EXPECT_TRUE(field->box()->isInvalid());
     }
+    typeOver(field->lineEdit(), QStringLiteral("9"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(field->textValue(), QStringLiteral("9,00"));
+    EXPECT_FALSE(field->hint()->isVisible());
+    EXPECT_FALSE(field->box()->isInvalid());
+    EXPECT_EQ(reported, (std::vector<bool> { false, true }));
 }
 
 TEST_F(CurrencyFieldTest, BlanksReadAsZero)
@@ -128,7 +145,8 @@ TEST_F(CurrencyFieldTest, NegativeAmountsOnlyWhereAllowed)
     typeOver(refusing->lineEdit(), QStringLiteral("-5"));
     EXPECT_EQ(refusing->value(), 10.0);
     QTest::keyClick(refusing->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(refusing->textValue(), QStringLiteral("10,00"));
+    EXPECT_EQ(refusing->textValue(), QStringLiteral("-5"));
+    EXPECT_FALSE(refusing->isTextReadable());
 
     ModernCurrencyField* allowing = makeField(10, { .allowsNegative = true });
     ASSERT_TRUE(ControlWindow::focus(allowing->lineEdit()));

@@ -13,8 +13,46 @@
 #include <QEnterEvent>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QTest>
+
+// The banner above a scrolled form comes and goes without moving the field the user works in.
+TEST(MissingFieldsBannerTest, ComingAndGoingAboveTheVisiblePartLeavesTheFormInPlace)
+{
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    auto* banner = new MissingFieldsBanner(QStringList());
+    column->addWidget(banner);
+    auto* spacer = new QWidget;
+    spacer->setFixedHeight(1200);
+    column->addWidget(spacer);
+    auto* field = new QLineEdit;
+    column->addWidget(field);
+    area.setWidget(content);
+    area.resize(400, 300);
+    area.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return area.isVisible(); }, 2000));
+    area.ensureWidgetVisible(field);
+    QApplication::processEvents();
+    const auto fieldTop = [&] { return field->mapTo(&area, QPoint(0, 0)).y(); };
+    const int before = fieldTop();
+    ASSERT_GT(area.verticalScrollBar()->value(), 0) << "the form is scrolled down to the field";
+
+    banner->setMissingFields({ QStringLiteral("Kunde"), QStringLiteral("Datum") });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return banner->isVisible() && banner->height() > 20; }, 2000));
+    TestSupport::spin(5);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return fieldTop() == before; }, 2000))
+        << "appearing: the field moved from " << before << " to " << fieldTop();
+    banner->setMissingFields({});
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return fieldTop() == before; }, 2000))
+        << "going: the field moved from " << before << " to " << fieldTop();
+}
 
 TEST(MissingFieldsBannerTest, NamesTheMissingFieldsInTheEditorsOrder)
 {

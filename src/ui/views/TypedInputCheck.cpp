@@ -1,0 +1,120 @@
+// Marks of unreadable typed numbers and the guard of the actions that would use them.
+#include "ui/views/TypedInputCheck.h"
+
+#include "ui/views/DesignTokens.h"
+
+#include "store/LocalizedStrings.h"
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPalette>
+#include <QVariant>
+
+namespace {
+
+constexpr const char* markProperty = "typedInputProblem";
+constexpr const char* paletteSavedProperty = "typedInputSavedTextColor";
+
+QString messageKey(TypedInputCheck::Expected expected)
+{
+    switch (expected) {
+    case TypedInputCheck::Expected::amount:
+        return QStringLiteral("input.expects.amount");
+    case TypedInputCheck::Expected::percent:
+        return QStringLiteral("input.expects.percent");
+    case TypedInputCheck::Expected::quantity:
+        return QStringLiteral("input.expects.quantity");
+    }
+    return QStringLiteral("input.expects.amount");
+}
+
+void paintMarked(QWidget* box, bool marked)
+{
+    QPalette palette = box->palette();
+    if (marked) {
+        if (!box->property(paletteSavedProperty).isValid())
+            box->setProperty(paletteSavedProperty, palette.color(QPalette::Text));
+        palette.setColor(QPalette::Text, DesignTokens::red());
+    } else {
+        const QVariant saved = box->property(paletteSavedProperty);
+        if (!saved.isValid())
+            return;
+        palette.setColor(QPalette::Text, saved.value<QColor>());
+        box->setProperty(paletteSavedProperty, QVariant());
+    }
+    box->setPalette(palette);
+}
+
+} // namespace
+
+namespace TypedInputCheck {
+
+QString message(Expected expected)
+{
+    return LocalizedStrings::text(messageKey(expected));
+}
+
+void mark(QWidget* box, std::optional<Expected> problem)
+{
+    if (!box)
+        return;
+    const QString shown = problem ? message(*problem) : QString();
+    if (box->property(markProperty).toString() == shown)
+        return;
+    box->setProperty(markProperty, shown.isEmpty() ? QVariant() : QVariant(shown));
+    box->setToolTip(shown);
+    box->setAccessibleDescription(shown);
+    paintMarked(box, problem.has_value());
+}
+
+bool isMarked(const QWidget* box)
+{
+    return box && !markedMessage(box).isEmpty();
+}
+
+QString markedMessage(const QWidget* box)
+{
+    return box ? box->property(markProperty).toString() : QString();
+}
+
+void watch(QLineEdit* box, Expected expected, std::function<bool(const QString&)> readable, QWidget* hint)
+{
+    auto update = [box, expected, readable = std::move(readable), hint](const QString& text) {
+        const bool bad = !readable(text);
+        mark(box, bad ? std::optional<Expected>(expected) : std::nullopt);
+        if (hint)
+            hint->setVisible(bad);
+    };
+    if (hint)
+        hint->setVisible(false);
+    QObject::connect(box, &QLineEdit::textChanged, box, update);
+    update(box->text());
+}
+
+QWidget* firstMarked(const QWidget* root)
+{
+    if (!root)
+        return nullptr;
+    const QList<QWidget*> children = root->findChildren<QWidget*>();
+    for (QWidget* child : children) {
+        if (isMarked(child) && child->isVisibleTo(root->window()))
+            return child;
+    }
+    return nullptr;
+}
+
+bool refuse(QWidget* root)
+{
+    QWidget* box = firstMarked(root);
+    if (!box)
+        return false;
+    box->setFocus(Qt::OtherFocusReason);
+    auto* alert = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("input.unreadable.title")),
+        markedMessage(box), QMessageBox::Ok, root->window());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+    return true;
+}
+
+} // namespace TypedInputCheck
