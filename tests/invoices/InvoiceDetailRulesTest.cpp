@@ -164,6 +164,15 @@ TEST_F(InvoiceDetailRulesTest, TheVATIDWarningsCloseTheConfirmationForEveryCompa
     for (const Case& c : cases) {
         m_company->setCountry(QString::fromLatin1(c.country));
         m_company->setVatID(std::nullopt);
+        if (QLatin1String(c.country) == QLatin1String("CH")) {
+            // A payable Swiss bill, so that the VAT-ID warnings alone close the confirmation.
+            m_company->setCompanyName(QStringLiteral("Muster AG"));
+            m_company->setAccountHolder(QStringLiteral("Muster AG"));
+            m_company->setStreet(QStringLiteral("Bundesgasse 3"));
+            m_company->setPostalCode(QStringLiteral("3011"));
+            m_company->setCity(QStringLiteral("Bern"));
+            m_company->setIban(QStringLiteral("CH93 0076 2011 6238 5295 7"));
+        }
         auto* buyer = view().insert<Client>();
         buyer->setIsCompany(true);
         buyer->setCompanyName(QStringLiteral("Acheteur SA"));

@@ -45,7 +45,9 @@ QString sizeText(QSize size) { return QStringLiteral("%1×%2").arg(size.width())
 // Qt's own internals (scroll bar containers, the viewport) are not the screen's controls.
 bool isInternal(const QWidget* widget)
 {
-    return widget->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QScrollBar*>(widget);
+    // The focus ring is drawn just outside its control on purpose, so a window's edge may clip it.
+    return widget->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QScrollBar*>(widget)
+        || widget->inherits("FocusRing");
 }
 
 bool insideScrollBar(const QWidget* widget)
