@@ -1,6 +1,7 @@
 // Sheets that are editors of their own form.
 #include "ui/views/EditorSheet.h"
 
+#include "ui/views/DialogDefaultButton.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
 EditorSheet::EditorSheet(QWidget* parent)
@@ -31,4 +32,13 @@ void EditorSheet::reportChanges()
         return;
     m_reportedChanges = changes;
     Q_EMIT hasChangesChanged(changes);
+}
+
+void EditorSheet::setVisible(bool visible)
+{
+    if (!visible || isVisible()) {
+        QDialog::setVisible(visible);
+        return;
+    }
+    DialogDefaultButton::showKeepingOnlyChosen(*this, [this] { QDialog::setVisible(true); });
 }

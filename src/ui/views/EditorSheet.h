@@ -21,6 +21,8 @@ public:
 public Q_SLOTS:
     // An accepted sheet has stored its input or handed it on: closing it asks nothing.
     void done(int result) override;
+    // Return presses only a button the sheet made its default, never the first one Qt would pick.
+    void setVisible(bool visible) override;
 
 Q_SIGNALS:
     void hasChangesChanged(bool hasChanges);

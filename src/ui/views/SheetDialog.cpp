@@ -1,6 +1,7 @@
 // Sheets as window-modal dialogs.
 #include "ui/views/SheetDialog.h"
 
+#include "ui/views/DialogDefaultButton.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
 #include <QAction>
@@ -41,16 +42,7 @@ void SheetDialog::setVisible(bool visible)
         QDialog::setVisible(visible);
         return;
     }
-    QList<QPushButton*> chosen;
-    for (QPushButton* button : findChildren<QPushButton*>()) {
-        if (button->isDefault())
-            chosen.append(button);
-    }
-    QDialog::setVisible(true);
-    for (QPushButton* button : findChildren<QPushButton*>()) {
-        if (button->isDefault() && !chosen.contains(button))
-            button->setDefault(false);
-    }
+    DialogDefaultButton::showKeepingOnlyChosen(*this, [this] { QDialog::setVisible(true); });
 }
 
 void SheetDialog::closeEvent(QCloseEvent* event)

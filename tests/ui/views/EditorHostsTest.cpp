@@ -3,6 +3,7 @@
 #include "GuardedTestEditor.h"
 #include "TestSupport.h"
 
+#include "ui/views/EditorSheet.h"
 #include "ui/views/PushedPage.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/UnsavedChangesGuard.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -196,4 +198,49 @@ TEST_F(EditorHostsTest, LeavingAHostAsksOnceForAllItsEditorsAndOnlyForThoseHoldi
     first->field()->clear();
     second->field()->clear();
     TestSupport::spin(0);
+}
+
+namespace {
+
+// A sheet of its own form whose first button is "Abbrechen", as the small follow-up sheets are.
+class ReturnTestSheet : public EditorSheet
+{
+public:
+    explicit ReturnTestSheet(bool withDefault)
+    {
+        auto* layout = new QVBoxLayout(this);
+        field = new QLineEdit(this);
+        cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+        createButton = new QPushButton(QStringLiteral("Erstellen"), this);
+        layout->addWidget(field);
+        layout->addWidget(cancelButton);
+        layout->addWidget(createButton);
+        if (withDefault)
+            createButton->setDefault(true);
+        connect(cancelButton, &QPushButton::clicked, this, [this] { ++cancelled; });
+        connect(createButton, &QPushButton::clicked, this, [this] { ++created; });
+    }
+    bool hasChanges() const override { return false; }
+
+    QLineEdit* field = nullptr;
+    QPushButton* cancelButton = nullptr;
+    QPushButton* createButton = nullptr;
+    int cancelled = 0;
+    int created = 0;
+};
+
+} // namespace
+
+TEST_F(EditorHostsTest, ReturnInAFieldOfAnEditorSheetPressesOnlyTheButtonItChoseNeverAbbrechen)
+{
+    for (const bool withDefault : { false, true }) {
+        ReturnTestSheet sheet(withDefault);
+        sheet.show();
+        sheet.activateWindow();
+        sheet.field->setFocus();
+        QTest::keyClick(sheet.field, Qt::Key_Return);
+        EXPECT_EQ(sheet.cancelled, 0) << withDefault;
+        EXPECT_EQ(sheet.created, withDefault ? 1 : 0) << withDefault;
+        EXPECT_FALSE(sheet.cancelButton->isDefault()) << withDefault;
+    }
 }
