@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QScrollArea>
 #include <QPainter>
 
 namespace {
@@ -55,9 +56,10 @@ QWidget* FocusRing::target(QWidget* focused)
 void FocusRing::follow(QWidget* focused)
 {
     QWidget* target = FocusRing::target(focused);
-    // Windows and menus need none: a window's focus is its title bar, a menu shows its own row.
+    // Windows and menus need none: a window's focus is its title bar, a menu shows its own row. A
+    // scroll area holding a form is no control: a ring round it would only frame the window.
     const bool ringed = target && !target->isWindow() && target->parentWidget() && !qobject_cast<QMenu*>(target)
-        && !qobject_cast<FocusRing*>(target);
+        && !qobject_cast<FocusRing*>(target) && !qobject_cast<QScrollArea*>(target);
     QPointer<FocusRing>& ring = shownRing();
     if (!ringed) {
         if (ring)
