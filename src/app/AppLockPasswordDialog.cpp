@@ -123,6 +123,14 @@ void AppLockPasswordDialog::inform(const QString& reason, const QString& text, b
 
 void AppLockPasswordDialog::refused()
 {
+    // The field opens again only once the login system asks anew: typing before that would go
+    // nowhere, and Return would be lost without a word.
+    if (!m_answer) {
+        m_fieldError->setText(LocalizedStrings::text(QStringLiteral("appLock.prompt.wrongPassword")));
+        m_fieldError->show();
+        m_field->clear();
+        return;
+    }
     showFieldError(QStringLiteral("appLock.prompt.wrongPassword"));
 }
 
