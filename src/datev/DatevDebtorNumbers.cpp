@@ -1,6 +1,13 @@
 // The next free DATEV debtor account number.
 #include "datev/DatevDebtorNumbers.h"
 
+#include "datev/DatevExportConfig.h"
+
+#include "company/CompanyDirectory.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "store/Date.h"
+#include "store/ObjectContext.h"
 #include "tax/TextTrimming.h"
 
 #include <algorithm>
@@ -49,6 +56,16 @@ Range range(int accountLength)
     return {unit, 7 * unit - 1};
 }
 
+qint64 lowerBound(int accountLength)
+{
+    return range(accountLength).lowest;
+}
+
+qint64 upperBound(int accountLength)
+{
+    return range(accountLength).highest;
+}
+
 std::optional<QString> next(const QStringList& existing, int accountLength,
     const std::optional<QString>& collectiveDebtorAccount)
 {
@@ -67,6 +84,61 @@ std::optional<QString> next(const QStringList& existing, int accountLength,
     if (largest + 1 > debtors.highest)
         return std::nullopt;
     return QString::number(largest + 1);
+}
+
+namespace {
+
+QString trimmedNumber(const Client& client)
+{
+    const std::optional<QString> stored = client.datevDebitorNumber();
+    return stored ? TextTrimming::trimmedBlanks(*stored) : QString();
+}
+
+} // namespace
+
+int assignMissing(const CompanyProfile& profile, ObjectContext& context)
+{
+    FetchRequest request(Client::entityDescription());
+    request.where(CompanyDirectory::scope(profile).predicate()).sortedBy(QStringLiteral("createdAt"));
+    const Result<QList<Client*>> fetched = context.fetch<Client>(request);
+    if (!fetched)
+        return 0;
+    const int length = DatevExportConfig::sachkontenLengthOf(profile);
+    const QString collective = DatevExportConfig::sammeldebitorOf(profile);
+    QStringList existing;
+    for (const Client* client : fetched.value()) {
+        const QString number = trimmedNumber(*client);
+        if (!number.isEmpty())
+            existing.append(number);
+    }
+    int assigned = 0;
+    for (Client* client : fetched.value()) {
+        if (!trimmedNumber(*client).isEmpty())
+            continue;
+        const std::optional<QString> number = next(existing, length, collective);
+        if (!number)
+            break;
+        client->setDatevDebitorNumber(*number);
+        client->setUpdatedAt(Date::now());
+        existing.append(*number);
+        ++assigned;
+    }
+    return assigned;
+}
+
+int missingCount(const CompanyScope& scope, ObjectContext& context)
+{
+    FetchRequest request(Client::entityDescription());
+    request.where(scope.predicate());
+    const Result<QList<Client*>> fetched = context.fetch<Client>(request);
+    if (!fetched)
+        return 0;
+    int count = 0;
+    for (const Client* client : fetched.value()) {
+        if (trimmedNumber(*client).isEmpty())
+            ++count;
+    }
+    return count;
 }
 
 } // namespace DatevDebtorNumbers
