@@ -171,13 +171,15 @@ std::optional<std::pair<QString, QString>> DatevStammdatenExportService::splitVA
 
 void DatevStammdatenExportService::setField(QStringList& record, int column, const QString& text, qsizetype maximumLength)
 {
-    QString value = DatevCSVWriter::windows1252Folded(text);
-    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    for (QChar& c : value) {
+    // Blanks first: folding would turn a paragraph separator into "?".
+    QString oneLine = text;
+    oneLine.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    for (QChar& c : oneLine) {
         if (isControl(c))
             c = QLatin1Char(' ');
     }
-    value = trimmedSpacesAndTabs(DatevCSVWriter::leftGraphemes(value, maximumLength));
+    const QString value
+        = trimmedSpacesAndTabs(DatevCSVWriter::leftGraphemes(DatevCSVWriter::windows1252Folded(oneLine), maximumLength));
     if (!value.isEmpty())
         record[column - 1] = DatevCSVWriter::quoted(value);
 }
