@@ -1,4 +1,7 @@
-// The next free debtor number over the range of the account length.
+// The next free debtor number over the range of the account length, and the numbering of a
+// company's clients without one.
+#include "DatevTestSupport.h"
+
 #include "datev/DatevDebtorNumbers.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +50,54 @@ TEST(DatevDebtorNumbersTest, RangeOfEachLength)
     EXPECT_EQ(DatevDebtorNumbers::range(8).lowest, 100000000);
     EXPECT_EQ(DatevDebtorNumbers::range(8).highest, 699999999);
     EXPECT_EQ(DatevDebtorNumbers::range(-3).highest, 69999);
+}
+
+} // namespace
+
+namespace {
+
+class DatevDebtorNumberingTest : public DatevStoreTest
+{
+protected:
+    Client* clientCreatedAt(const QString& name, const std::optional<QString>& debtor, int minute)
+    {
+        Client* customer = client(name, debtor);
+        customer->setCreatedAt(datevDay(2025, 1, 1, 10, minute));
+        return customer;
+    }
+};
+
+TEST_F(DatevDebtorNumberingTest, NumbersInCreationOrderBehindTheCollectiveDebtor)
+{
+    CompanyProfile* profile = company();
+    profile->setDatevSammeldebitorAccount(QStringLiteral("12000"));
+    Client* second = clientCreatedAt(QStringLiteral("Zweiter"), std::nullopt, 2);
+    Client* first = clientCreatedAt(QStringLiteral("Erster"), QStringLiteral("  "), 1);
+    clientCreatedAt(QStringLiteral("Alt"), QStringLiteral("10500"), 0);
+    auto* other = view().insert<AdditionalCompany>();
+    Client* foreign = clientCreatedAt(QStringLiteral("Fremd"), std::nullopt, 3);
+    foreign->setCompanyID(other->id());
+    ASSERT_SAVED(view());
+
+    EXPECT_EQ(DatevDebtorNumbers::missingCount(CompanyScope::main(), view()), 2);
+    EXPECT_EQ(DatevDebtorNumbers::assignMissing(*profile, view()), 2);
+    EXPECT_EQ(first->datevDebitorNumber(), QStringLiteral("12001"));
+    EXPECT_EQ(second->datevDebitorNumber(), QStringLiteral("12002"));
+    EXPECT_EQ(foreign->datevDebitorNumber(), std::nullopt);
+    EXPECT_EQ(DatevDebtorNumbers::missingCount(CompanyScope::main(), view()), 0);
+    EXPECT_EQ(DatevDebtorNumbers::missingCount(CompanyScope::additional(other->id()), view()), 1);
+}
+
+TEST_F(DatevDebtorNumberingTest, UsedUpRangeAssignsNone)
+{
+    CompanyProfile* profile = company();
+    profile->setDatevSammeldebitorAccount(QStringLiteral("69999"));
+    Client* open = clientCreatedAt(QStringLiteral("Offen"), std::nullopt, 1);
+    ASSERT_SAVED(view());
+    EXPECT_EQ(DatevDebtorNumbers::assignMissing(*profile, view()), 0);
+    EXPECT_EQ(open->datevDebitorNumber(), std::nullopt);
+    EXPECT_EQ(DatevDebtorNumbers::lowerBound(5), 100000);
+    EXPECT_EQ(DatevDebtorNumbers::upperBound(2), 69999);
 }
 
 } // namespace
