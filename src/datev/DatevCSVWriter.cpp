@@ -14,17 +14,19 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
 const QLatin1Char separator(';');
 const QLatin1String lineEnd("\r\n");
 
-// A text of ASCII characters without CR is one grapheme per character; no break iterator needed.
-bool isPlainAscii(QStringView text)
+// Below U+0300 every character but CR is a grapheme of its own and already composed: no combining
+// marks, no Hangul, no emoji. Most texts of an export need no break iterator.
+bool isSimple(QStringView text)
 {
     for (const QChar c : text) {
-        if (c.unicode() >= 0x80 || c.unicode() == u'\r')
+        if (c.unicode() >= 0x300 || c.unicode() == u'\r')
             return false;
     }
     return true;
@@ -41,20 +43,54 @@ icu::BreakIterator* characterIterator()
     return iterator.get();
 }
 
-QString composed(const QString& text)
+QString composed(QStringView text)
 {
-    if (isPlainAscii(text))
-        return text;
+    if (isSimple(text))
+        return text.toString();
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status))
-        return text;
-    const icu::UnicodeString result = nfc->normalize(IcuText::toUnicode(text), status);
-    return U_SUCCESS(status) ? IcuText::fromUnicode(result) : text;
+        return text.toString();
+    const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    const icu::UnicodeString result = nfc->normalize(source, status);
+    return U_SUCCESS(status) ? IcuText::fromUnicode(result) : text.toString();
 }
 
-std::optional<QString> umlautFold(const QString& grapheme)
+// Calls the function with each grapheme of the text, in order.
+template <typename Function> void forEachGrapheme(QStringView text, Function&& function)
 {
+    if (isSimple(text)) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            function(text.mid(i, 1));
+        return;
+    }
+    icu::BreakIterator* iterator = characterIterator();
+    if (!iterator) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            function(text.mid(i, 1));
+        return;
+    }
+    const icu::UnicodeString unicode(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    iterator->setText(unicode);
+    int32_t start = iterator->first();
+    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next())
+        function(text.mid(start, end - start));
+}
+
+std::optional<QString> umlautFold(QStringView grapheme)
+{
+    if (grapheme.size() == 1) {
+        switch (grapheme.front().unicode()) {
+        case u'ä': return QStringLiteral("ae");
+        case u'ö': return QStringLiteral("oe");
+        case u'ü': return QStringLiteral("ue");
+        case u'Ä': return QStringLiteral("Ae");
+        case u'Ö': return QStringLiteral("Oe");
+        case u'Ü': return QStringLiteral("Ue");
+        case u'ß': return QStringLiteral("ss");
+        default: return std::nullopt;
+        }
+    }
     const QHash<QString, QString>& folds = DatevCSVWriter::umlautFolds();
     const auto found = folds.constFind(composed(grapheme));
     if (found == folds.cend())
@@ -62,7 +98,7 @@ std::optional<QString> umlautFold(const QString& grapheme)
     return found.value();
 }
 
-QString transliterated(const QString& text)
+QString transliterated(QStringView text)
 {
     thread_local std::unique_ptr<icu::Transliterator> transliterator = [] {
         UErrorCode status = U_ZERO_ERROR;
@@ -72,7 +108,7 @@ QString transliterated(const QString& text)
     }();
     if (!transliterator)
         return {};
-    icu::UnicodeString unicode = IcuText::toUnicode(text);
+    icu::UnicodeString unicode(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
     transliterator->transliterate(unicode);
     return IcuText::fromUnicode(unicode);
 }
@@ -84,7 +120,7 @@ bool isAsciiLetterOrDigit(QChar c)
 }
 
 // A single character of the allowed set.
-bool isOneOf(const QString& grapheme, QLatin1String allowed)
+bool isOneOf(QStringView grapheme, QLatin1String allowed)
 {
     if (grapheme.size() != 1)
         return false;
@@ -92,7 +128,7 @@ bool isOneOf(const QString& grapheme, QLatin1String allowed)
     return isAsciiLetterOrDigit(c) || (c.unicode() < 0x80 && allowed.contains(char(c.unicode())));
 }
 
-bool isLineBreakStart(const QString& grapheme)
+bool isLineBreakStart(QStringView grapheme)
 {
     const char16_t u = grapheme.front().unicode();
     return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
@@ -115,42 +151,34 @@ QString DatevCSVWriter::description(WriteError)
 QStringList DatevCSVWriter::graphemes(QStringView text)
 {
     QStringList result;
-    if (isPlainAscii(text)) {
-        result.reserve(text.size());
-        for (const QChar c : text)
-            result.append(QString(c));
-        return result;
-    }
-    icu::BreakIterator* iterator = characterIterator();
-    const QString copy = text.toString();
-    if (!iterator) {
-        for (const QChar c : text)
-            result.append(QString(c));
-        return result;
-    }
-    const icu::UnicodeString unicode = IcuText::toUnicode(copy);
-    iterator->setText(unicode);
-    int32_t start = iterator->first();
-    for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; start = end, end = iterator->next())
-        result.append(copy.mid(start, end - start));
+    forEachGrapheme(text, [&result](QStringView grapheme) { result.append(grapheme.toString()); });
     return result;
 }
 
 qsizetype DatevCSVWriter::graphemeCount(QStringView text)
 {
-    return isPlainAscii(text) ? text.size() : graphemes(text).size();
+    if (isSimple(text))
+        return text.size();
+    qsizetype count = 0;
+    forEachGrapheme(text, [&count](QStringView) { ++count; });
+    return count;
 }
 
 QString DatevCSVWriter::leftGraphemes(const QString& text, qsizetype n)
 {
     if (n <= 0)
         return {};
-    if (isPlainAscii(text))
+    if (isSimple(text))
         return text.left(n);
-    const QStringList parts = graphemes(text);
-    if (parts.size() <= n)
-        return text;
-    return parts.mid(0, n).join(QString());
+    qsizetype taken = 0;
+    qsizetype length = 0;
+    forEachGrapheme(text, [&](QStringView grapheme) {
+        if (taken < n) {
+            ++taken;
+            length += grapheme.size();
+        }
+    });
+    return text.left(length);
 }
 
 // ---- Field rules -----------------------------------------------------------------------------------
@@ -179,14 +207,14 @@ QString DatevCSVWriter::documentFieldText(const QString& text)
         gap = false;
         result.append(part);
     };
-    for (const QString& grapheme : graphemes(text)) {
+    forEachGrapheme(text, [&](QStringView grapheme) {
         if (const std::optional<QString> fold = umlautFold(grapheme))
             append(*fold);
         else if (isOneOf(grapheme, QLatin1String("$%-/_")))
-            append(grapheme);
+            append(grapheme.toString());
         else
             gap = true;
-    }
+    });
     return result.left(36);
 }
 
@@ -195,7 +223,7 @@ QString DatevCSVWriter::windows1252Folded(const QString& text)
     if (Windows1252::canEncode(text))
         return text;
     QString result;
-    for (const QString& grapheme : graphemes(text)) {
+    forEachGrapheme(text, [&result](QStringView grapheme) {
         if (Windows1252::canEncode(grapheme)) {
             result.append(grapheme);
         } else if (const std::optional<QString> fold = umlautFold(grapheme)) {
@@ -204,7 +232,7 @@ QString DatevCSVWriter::windows1252Folded(const QString& text)
             const QString latin = transliterated(grapheme);
             result.append(!latin.isEmpty() && Windows1252::canEncode(latin) ? latin : QStringLiteral("?"));
         }
-    }
+    });
     return result;
 }
 
@@ -212,20 +240,24 @@ QString DatevCSVWriter::bookingTextField(const QString& text)
 {
     QString oneLine;
     oneLine.reserve(text.size());
-    for (const QString& grapheme : graphemes(text))
-        oneLine.append(isLineBreakStart(grapheme) ? QStringLiteral(" ") : grapheme);
+    forEachGrapheme(text, [&oneLine](QStringView grapheme) {
+        if (isLineBreakStart(grapheme))
+            oneLine.append(QLatin1Char(' '));
+        else
+            oneLine.append(grapheme);
+    });
     return leftGraphemes(windows1252Folded(oneLine), 60);
 }
 
 QString DatevCSVWriter::descriptionField(const QString& text)
 {
     QString result;
-    for (const QString& grapheme : graphemes(text)) {
+    forEachGrapheme(text, [&result](QStringView grapheme) {
         if (const std::optional<QString> fold = umlautFold(grapheme))
             result.append(*fold);
         else if (isOneOf(grapheme, QLatin1String("_.-/ ")))
             result.append(grapheme);
-    }
+    });
     return result.left(30);
 }
 
@@ -373,34 +405,50 @@ QString DatevCSVWriter::headerRecord(const Header& header)
 
 QString DatevCSVWriter::bookingRecord(const DatevBooking& booking, bool festschreibung)
 {
-    const QSet<int>& quotedSet = quotedColumns();
-    const qsizetype count = columnNames().size();
-    QStringList fields;
-    fields.reserve(count);
-    for (int column = 1; column <= count; ++column)
-        fields.append(quotedSet.contains(column) ? QStringLiteral("\"\"") : QString());
-    const auto set = [&](int column, const QString& value) {
-        fields[column - 1] = quotedSet.contains(column) ? quoted(value) : value;
-    };
-    set(1, formatDatevAmount(booking.umsatzCents));
-    set(2, rawValue(booking.sollHaben));
-    set(3, QStringLiteral("EUR"));
-    set(7, booking.konto);
-    set(8, booking.gegenkonto);
-    if (booking.buKey && !booking.buKey->isEmpty())
-        set(9, *booking.buKey);
-    set(10, booking.belegdatumTTMM);
-    set(11, booking.belegfeld1);
-    set(14, booking.buchungstext);
-    if (booking.euVATID && !booking.euVATID->isEmpty())
-        set(40, *booking.euVATID);
-    set(114, festschreibung ? QStringLiteral("1") : QStringLiteral("0"));
-    return fields.join(separator);
+    // One pass over the columns, each empty unless filled: a record is written 10,000 times a batch.
+    static const std::vector<bool> quotedByIndex = [] {
+        std::vector<bool> flags(std::size_t(columnNames().size()) + 1, false);
+        for (int column : quotedColumns())
+            flags[std::size_t(column)] = true;
+        return flags;
+    }();
+    const auto bu = booking.buKey && !booking.buKey->isEmpty() ? *booking.buKey : QString();
+    const auto vat = booking.euVATID && !booking.euVATID->isEmpty() ? *booking.euVATID : QString();
+    QString record;
+    record.reserve(420);
+    const int count = int(columnNames().size());
+    for (int column = 1; column <= count; ++column) {
+        if (column > 1)
+            record.append(separator);
+        QString value;
+        switch (column) {
+        case 1: value = formatDatevAmount(booking.umsatzCents); break;
+        case 2: value = rawValue(booking.sollHaben); break;
+        case 3: value = QStringLiteral("EUR"); break;
+        case 7: value = booking.konto; break;
+        case 8: value = booking.gegenkonto; break;
+        case 9: value = bu; break;
+        case 10: value = booking.belegdatumTTMM; break;
+        case 11: value = booking.belegfeld1; break;
+        case 14: value = booking.buchungstext; break;
+        case 40: value = vat; break;
+        case 114: value = festschreibung ? QStringLiteral("1") : QStringLiteral("0"); break;
+        default: break;
+        }
+        if (!quotedByIndex[std::size_t(column)])
+            record.append(value);
+        else if (value.isEmpty())
+            record.append(QLatin1String("\"\""));
+        else
+            record.append(quoted(value));
+    }
+    return record;
 }
 
 QString DatevCSVWriter::render(const QList<DatevBooking>& bookings, const Header& header)
 {
     QString text = headerRecord(header) + lineEnd + columnNames().join(separator) + lineEnd;
+    text.reserve(text.size() + bookings.size() * 440);
     for (const DatevBooking& booking : bookings)
         text += bookingRecord(booking, header.festschreibung) + lineEnd;
     return text;

@@ -8,6 +8,7 @@
 #include "model/AdditionalCompany.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
+#include "model/DuplicateNumbers.h"
 #include "model/Invoice.h"
 #include "model/InvoiceLineItem.h"
 #include "model/InvoicePayment.h"
@@ -493,13 +494,7 @@ DatevExportService::Preparation DatevExportService::prepare(
             QStringLiteral("Differenzbesteuerung ohne Einkaufspreis bei: %@ – der Betrag dieser Positionen steht "
                            "vollständig auf Konto %@ (ohne USt). Die Marge bitte mit dem Steuerberater buchen."),
             { firstOf(notes.marginWithoutPurchase.entries, 5), supply.marginUntaxed }));
-    const QStringList selectedNumbers = numbersOf(documents);
-    const QSet<QString> selected(selectedNumbers.cbegin(), selectedNumbers.cend());
-    QStringList duplicates;
-    for (const QString& duplicate : Invoice::duplicateNumbers(company, context)) {
-        if (selected.contains(duplicate))
-            duplicates.append(duplicate);
-    }
+    const QStringList duplicates = DatevExportService::duplicateNumbers(numbersOf(documents), company, context);
     if (!duplicates.isEmpty())
         issues.append(DatevValidationIssue::warning(
             QStringLiteral("Doppelte Rechnungsnummern im Zeitraum: %@ – offene Posten sind beim Steuerberater nicht "
@@ -580,6 +575,47 @@ void DatevExportService::checkAccount(
     }
     issues.append(
         DatevValidationIssue::block(QStringLiteral("Das Erlöskonto für %@ fehlt oder ist keine Kontonummer."), { label }));
+}
+
+// Asks only for the selected numbers: reading every invoice of the store would cost more than the
+// rest of the preparation.
+QStringList DatevExportService::duplicateNumbers(
+    const QStringList& selected, const CompanyScope& company, ObjectContext& context)
+{
+    const QSet<QString> unique(selected.cbegin(), selected.cend());
+    const QStringList numbers(unique.cbegin(), unique.cend());
+    // Bound parameters per statement stay well below SQLite's limit.
+    constexpr qsizetype chunk = 5000;
+    QStringList carried;
+    for (qsizetype start = 0; start < numbers.size(); start += chunk) {
+        QVariantList values;
+        for (const QString& number : numbers.mid(start, chunk))
+            values.append(number);
+        FetchRequest request(Invoice::entityDescription());
+        request.where(company.predicate(QStringLiteral("companyID"),
+            Predicate::notEqual(QStringLiteral("statusRaw"), QStringLiteral("draft"))
+                && Predicate::in(QStringLiteral("invoiceNumber"), values)));
+        // Rows of one column are ten times cheaper than objects; they come from the store only,
+        // so unsaved changes need the objects.
+        if (context.hasChanges()) {
+            for (const Invoice* invoice : context.fetch<Invoice>(request).valueOr({}))
+                carried.append(invoice->invoiceNumber());
+            continue;
+        }
+        // Status and company are compared here: in the statement they keep SQLite from the number's index.
+        request.where(Predicate::in(QStringLiteral("invoiceNumber"), values));
+        request.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoiceNumber")),
+            FetchExpression::property(QStringLiteral("statusRaw")), FetchExpression::property(QStringLiteral("companyID")) };
+        for (const QVariantMap& row : context.fetchDictionaries(request).valueOr({})) {
+            const QVariant owner = row.value(QStringLiteral("companyID"));
+            const std::optional<QUuid> ownerID = owner.isNull() || !owner.isValid()
+                ? std::nullopt
+                : std::optional<QUuid>(owner.value<QUuid>().isNull() ? QUuid::fromString(owner.toString()) : owner.value<QUuid>());
+            if (ownerID == company.companyID() && row.value(QStringLiteral("statusRaw")).toString() != QLatin1String("draft"))
+                carried.append(row.value(QStringLiteral("invoiceNumber")).toString());
+        }
+    }
+    return numbersUsedMoreThanOnce(carried);
 }
 
 bool DatevExportService::isOutsideDebtorRange(const QString& number, int accountLength)

@@ -84,6 +84,9 @@ public:
         const Date& from, const Date& end, bool includeCorrections, const CompanyScope& company, ObjectContext& context);
     static QStringList excludedCreditNumbers(
         const Date& from, const Date& end, const CompanyScope& company, ObjectContext& context);
+    // The selected numbers that more than one issued invoice of the company carries, trashed ones
+    // included, in code-point order.
+    static QStringList duplicateNumbers(const QStringList& selected, const CompanyScope& company, ObjectContext& context);
     static QStringList unpaidDepositNumbers(
         const Date& from, const Date& end, const CompanyScope& company, ObjectContext& context);
 };
