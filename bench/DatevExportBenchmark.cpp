@@ -158,7 +158,8 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     DatevExportService::Preparation first = DatevExportService::prepare(from, to, true, CompanyScope::main(), context);
-    std::printf("first preparation (objects read from the store): %.1f ms, %lld bookings, %d documents, %lld findings\n",
+    std::printf(
+        "first preparation (objects read from the store): %.1f ms, %lld bookings, %d documents, %lld findings\n",
         ms(clock), qint64(first.bookings.size()), first.invoiceCount, qint64(first.issues.size()));
 
     // Where the time of one preparation goes.
@@ -167,7 +168,8 @@ int main(int argc, char** argv)
         const DatevExportConfig config = *first.config;
         const DatevBookingBuilder::Period period { from, end };
         clock.restart();
-        const QList<Invoice*> documents = DatevExportService::fetchDocuments(from, end, true, CompanyScope::main(), context);
+        const QList<Invoice*> documents
+            = DatevExportService::fetchDocuments(from, end, true, CompanyScope::main(), context);
         const double fetching = ms(clock);
         clock.restart();
         DatevExportService::unpaidDepositNumbers(from, end, CompanyScope::main(), context);
@@ -214,7 +216,8 @@ int main(int argc, char** argv)
     }
     std::sort(prepares.begin(), prepares.end());
     std::sort(totals.begin(), totals.end());
-    std::printf("preparation, objects loaded: median %.1f ms, worst %.1f ms\n", prepares[prepares.size() / 2], prepares.back());
+    std::printf(
+        "preparation, objects loaded: median %.1f ms, worst %.1f ms\n", prepares[prepares.size() / 2], prepares.back());
     std::printf("preparation + rendering + encoding: median %.1f ms, worst %.1f ms (%lld bytes)\n",
         totals[totals.size() / 2], totals.back(), bytes);
     return 0;

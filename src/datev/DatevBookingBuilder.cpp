@@ -141,8 +141,8 @@ Outcome revenueBookings(
 {
     QList<DatevBooking> result;
     for (const EInvoiceAmounts::Category& category : categories) {
-        const qint64 amount
-            = DatevBookingBuilder::cents(category.lineNet - category.allowance) + DatevBookingBuilder::cents(category.tax);
+        const qint64 amount = DatevBookingBuilder::cents(category.lineNet - category.allowance)
+            + DatevBookingBuilder::cents(category.tax);
         if (amount == 0)
             continue;
         const auto account = mapping.revenueAccount(fields.taxMode, fields.location, fields.flatRate, category.rate);
@@ -157,16 +157,18 @@ QList<DatevBooking> marginBookings(const Invoice& invoice, const DatevBookingBui
     const DatevAccountMapping& mapping, const CommonFields& fields)
 {
     const CompanyCountry country = mapping.companyCountry;
-    const std::optional<MarginScheme> scheme = MarginScheme::forInvoice(
-        invoice, country.standardVATRate().rate, country == CompanyCountry::switzerland);
+    const std::optional<MarginScheme> scheme
+        = MarginScheme::forInvoice(invoice, country.standardVATRate().rate, country == CompanyCountry::switzerland);
     const qint64 margin = scheme ? DatevBookingBuilder::cents(scheme->margin()) : 0;
     const qint64 total = DatevBookingBuilder::cents(categoriesTotal(categories));
     const DatevSupplyAccounts accounts = mapping.effectiveSupplyAccounts();
     QList<DatevBooking> result;
-    const std::pair<qint64, QString> parts[] = { { margin, accounts.marginTaxed }, { total - margin, accounts.marginUntaxed } };
+    const std::pair<qint64, QString> parts[]
+        = { { margin, accounts.marginTaxed }, { total - margin, accounts.marginUntaxed } };
     for (const auto& [amount, account] : parts) {
         if (amount != 0)
-            result.append(booking(amount, true, fields, fields.date, { account, std::nullopt }, std::nullopt, fields.text));
+            result.append(
+                booking(amount, true, fields, fields.date, { account, std::nullopt }, std::nullopt, fields.text));
     }
     return result;
 }
@@ -237,7 +239,8 @@ Result<QList<DatevBooking>, DatevBookingBuilder::Failure> DatevBookingBuilder::b
     return result;
 }
 
-qint64 DatevBookingBuilder::expectedTotalCents(const Invoice& invoice, const Categories& categories, const Period& period)
+qint64 DatevBookingBuilder::expectedTotalCents(
+    const Invoice& invoice, const Categories& categories, const Period& period)
 {
     const DocumentType type = invoice.documentType();
     qint64 total = 0;

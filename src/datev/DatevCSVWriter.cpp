@@ -37,7 +37,8 @@ icu::BreakIterator* characterIterator()
     // One per thread: building an iterator costs far more than using it.
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> created(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> created(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         return U_SUCCESS(status) ? std::move(created) : nullptr;
     }();
     return iterator.get();
@@ -81,14 +82,22 @@ std::optional<QString> umlautFold(QStringView grapheme)
 {
     if (grapheme.size() == 1) {
         switch (grapheme.front().unicode()) {
-        case u'ä': return QStringLiteral("ae");
-        case u'ö': return QStringLiteral("oe");
-        case u'ü': return QStringLiteral("ue");
-        case u'Ä': return QStringLiteral("Ae");
-        case u'Ö': return QStringLiteral("Oe");
-        case u'Ü': return QStringLiteral("Ue");
-        case u'ß': return QStringLiteral("ss");
-        default: return std::nullopt;
+        case u'ä':
+            return QStringLiteral("ae");
+        case u'ö':
+            return QStringLiteral("oe");
+        case u'ü':
+            return QStringLiteral("ue");
+        case u'Ä':
+            return QStringLiteral("Ae");
+        case u'Ö':
+            return QStringLiteral("Oe");
+        case u'Ü':
+            return QStringLiteral("Ue");
+        case u'ß':
+            return QStringLiteral("ss");
+        default:
+            return std::nullopt;
         }
     }
     const QHash<QString, QString>& folds = DatevCSVWriter::umlautFolds();
@@ -279,7 +288,8 @@ QString DatevCSVWriter::quoted(const QString& text)
 QString DatevCSVWriter::dateText(const Date& date)
 {
     const QDate day = date.localDay();
-    return QStringLiteral("%1").arg(day.year(), 4, 10, QLatin1Char('0')) + twoDigits(day.month()) + twoDigits(day.day());
+    return QStringLiteral("%1").arg(day.year(), 4, 10, QLatin1Char('0')) + twoDigits(day.month())
+        + twoDigits(day.day());
 }
 
 QString DatevCSVWriter::timestampText(const Date& date)
@@ -303,13 +313,26 @@ const QStringList& DatevCSVWriter::columnNames()
 {
     static const QStringList names = [] {
         QStringList list = {
-            QStringLiteral("Umsatz (ohne Soll/Haben-Kz)"), QStringLiteral("Soll/Haben-Kennzeichen"),
-            QStringLiteral("WKZ Umsatz"), QStringLiteral("Kurs"), QStringLiteral("Basis-Umsatz"),
-            QStringLiteral("WKZ Basis-Umsatz"), QStringLiteral("Konto"), QStringLiteral("Gegenkonto (ohne BU-Schlüssel)"),
-            QStringLiteral("BU-Schlüssel"), QStringLiteral("Belegdatum"), QStringLiteral("Belegfeld 1"),
-            QStringLiteral("Belegfeld 2"), QStringLiteral("Skonto"), QStringLiteral("Buchungstext"),
-            QStringLiteral("Postensperre"), QStringLiteral("Diverse Adressnummer"), QStringLiteral("Geschäftspartnerbank"),
-            QStringLiteral("Sachverhalt"), QStringLiteral("Zinssperre"), QStringLiteral("Beleglink"),
+            QStringLiteral("Umsatz (ohne Soll/Haben-Kz)"),
+            QStringLiteral("Soll/Haben-Kennzeichen"),
+            QStringLiteral("WKZ Umsatz"),
+            QStringLiteral("Kurs"),
+            QStringLiteral("Basis-Umsatz"),
+            QStringLiteral("WKZ Basis-Umsatz"),
+            QStringLiteral("Konto"),
+            QStringLiteral("Gegenkonto (ohne BU-Schlüssel)"),
+            QStringLiteral("BU-Schlüssel"),
+            QStringLiteral("Belegdatum"),
+            QStringLiteral("Belegfeld 1"),
+            QStringLiteral("Belegfeld 2"),
+            QStringLiteral("Skonto"),
+            QStringLiteral("Buchungstext"),
+            QStringLiteral("Postensperre"),
+            QStringLiteral("Diverse Adressnummer"),
+            QStringLiteral("Geschäftspartnerbank"),
+            QStringLiteral("Sachverhalt"),
+            QStringLiteral("Zinssperre"),
+            QStringLiteral("Beleglink"),
         };
         for (int i = 1; i <= 8; ++i) {
             list.append(QStringLiteral("Beleginfo - Art %1").arg(i));
@@ -333,15 +356,15 @@ const QStringList& DatevCSVWriter::columnNames()
              << QStringLiteral("USt-Schlüssel (Anzahlungen)") << QStringLiteral("EU-Land (Anzahlungen)")
              << QStringLiteral("Sachverhalt L+L (Anzahlungen)") << QStringLiteral("EU-Steuersatz (Anzahlungen)")
              << QStringLiteral("Erlöskonto (Anzahlungen)") << QStringLiteral("Herkunft-Kz")
-             << QStringLiteral("Buchungs GUID") << QStringLiteral("KOST-Datum") << QStringLiteral("SEPA-Mandatsreferenz")
-             << QStringLiteral("Skontosperre") << QStringLiteral("Gesellschaftername")
-             << QStringLiteral("Beteiligtennummer") << QStringLiteral("Identifikationsnummer")
-             << QStringLiteral("Zeichnernummer") << QStringLiteral("Postensperre bis")
-             << QStringLiteral("Bezeichnung SoBil-Sachverhalt") << QStringLiteral("Kennzeichen SoBil-Buchung")
-             << QStringLiteral("Festschreibung") << QStringLiteral("Leistungsdatum")
-             << QStringLiteral("Datum Zuord. Steuerperiode") << QStringLiteral("Fälligkeit")
-             << QStringLiteral("Generalumkehr (GU)") << QStringLiteral("Steuersatz") << QStringLiteral("Land")
-             << QStringLiteral("Abrechnungsreferenz") << QStringLiteral("BVV-Position")
+             << QStringLiteral("Buchungs GUID") << QStringLiteral("KOST-Datum")
+             << QStringLiteral("SEPA-Mandatsreferenz") << QStringLiteral("Skontosperre")
+             << QStringLiteral("Gesellschaftername") << QStringLiteral("Beteiligtennummer")
+             << QStringLiteral("Identifikationsnummer") << QStringLiteral("Zeichnernummer")
+             << QStringLiteral("Postensperre bis") << QStringLiteral("Bezeichnung SoBil-Sachverhalt")
+             << QStringLiteral("Kennzeichen SoBil-Buchung") << QStringLiteral("Festschreibung")
+             << QStringLiteral("Leistungsdatum") << QStringLiteral("Datum Zuord. Steuerperiode")
+             << QStringLiteral("Fälligkeit") << QStringLiteral("Generalumkehr (GU)") << QStringLiteral("Steuersatz")
+             << QStringLiteral("Land") << QStringLiteral("Abrechnungsreferenz") << QStringLiteral("BVV-Position")
              << QStringLiteral("EU-Land u. UStID (Ursprung)") << QStringLiteral("EU-Steuersatz (Ursprung)")
              << QStringLiteral("Abw. Skontokonto");
         return list;
@@ -422,18 +445,41 @@ QString DatevCSVWriter::bookingRecord(const DatevBooking& booking, bool festschr
             record.append(separator);
         QString value;
         switch (column) {
-        case 1: value = formatDatevAmount(booking.umsatzCents); break;
-        case 2: value = rawValue(booking.sollHaben); break;
-        case 3: value = QStringLiteral("EUR"); break;
-        case 7: value = booking.konto; break;
-        case 8: value = booking.gegenkonto; break;
-        case 9: value = bu; break;
-        case 10: value = booking.belegdatumTTMM; break;
-        case 11: value = booking.belegfeld1; break;
-        case 14: value = booking.buchungstext; break;
-        case 40: value = vat; break;
-        case 114: value = festschreibung ? QStringLiteral("1") : QStringLiteral("0"); break;
-        default: break;
+        case 1:
+            value = formatDatevAmount(booking.umsatzCents);
+            break;
+        case 2:
+            value = rawValue(booking.sollHaben);
+            break;
+        case 3:
+            value = QStringLiteral("EUR");
+            break;
+        case 7:
+            value = booking.konto;
+            break;
+        case 8:
+            value = booking.gegenkonto;
+            break;
+        case 9:
+            value = bu;
+            break;
+        case 10:
+            value = booking.belegdatumTTMM;
+            break;
+        case 11:
+            value = booking.belegfeld1;
+            break;
+        case 14:
+            value = booking.buchungstext;
+            break;
+        case 40:
+            value = vat;
+            break;
+        case 114:
+            value = festschreibung ? QStringLiteral("1") : QStringLiteral("0");
+            break;
+        default:
+            break;
         }
         if (!quotedByIndex[std::size_t(column)])
             record.append(value);

@@ -69,7 +69,8 @@ int DatevExportConfig::sachkontenLengthOf(const CompanyProfile& profile)
 
 QString DatevExportConfig::sammeldebitorOf(const CompanyProfile& profile)
 {
-    return storedOr(profile.datevSammeldebitorAccount(), DatevAccountMapping::defaultSammeldebitor(sachkontenLengthOf(profile)));
+    return storedOr(
+        profile.datevSammeldebitorAccount(), DatevAccountMapping::defaultSammeldebitor(sachkontenLengthOf(profile)));
 }
 
 DatevExportConfig DatevExportConfig::fromProfile(const CompanyProfile& profile)
@@ -84,7 +85,8 @@ DatevExportConfig DatevExportConfig::fromProfile(const CompanyProfile& profile)
     mapping.sammeldebitor = sammeldebitorOf(profile);
     mapping.kleinunternehmerAccount = storedOr(profile.datevKleinunternehmerAccount(), chart.kleinunternehmer);
     mapping.reverseChargeAccount = storedOr(profile.datevReverseChargeAccount(), chart.reverseCharge);
-    mapping.rateEntries = rateEntriesOf(profile).value_or(DatevRateMappingEntry::defaultRevenueEntries(config.kontenrahmen));
+    mapping.rateEntries
+        = rateEntriesOf(profile).value_or(DatevRateMappingEntry::defaultRevenueEntries(config.kontenrahmen));
     mapping.depositEntries
         = depositEntriesOf(profile).value_or(DatevRateMappingEntry::defaultDepositEntries(config.kontenrahmen));
     mapping.supplyAccounts = DatevSupplyAccounts {
@@ -158,7 +160,8 @@ void DatevExportConfig::validate(DatevValidationIssues& issues) const
 
     const QString& debtor = mapping.sammeldebitor;
     if (!isDigits(debtor, 1, 9))
-        issues.append(DatevValidationIssue::block(QStringLiteral("Das Sammeldebitor-Konto fehlt oder ist keine Kontonummer.")));
+        issues.append(
+            DatevValidationIssue::block(QStringLiteral("Das Sammeldebitor-Konto fehlt oder ist keine Kontonummer.")));
     else if (debtor.size() != length + 1 || !startsWithOneToSix(debtor))
         issues.append(DatevValidationIssue::warning(
             QStringLiteral("Das Sammeldebitor-Konto %@ liegt nicht im Debitoren-Personenkontenbereich (%lld-stellig, "
@@ -186,9 +189,10 @@ void DatevExportConfig::validate(DatevValidationIssues& issues) const
                     { DatevValidationIssue::rateLabel(entry.rate) }));
         } else if (entry.rate > 0 && !entry.revenueAccount.isEmpty()) {
             issues.append(DatevValidationIssue::warning(
-                QStringLiteral("Für %@ %% ist kein Automatikkonto gesetzt und kein BU-Schlüssel hinterlegt – DATEV bucht "
-                               "den Bruttobetrag ohne Umsatzsteuer. Bitte BU-Schlüssel eintragen (z. B. 3 für 19 %%, 2 "
-                               "für 7 %%) oder Automatikkonto aktivieren."),
+                QStringLiteral(
+                    "Für %@ %% ist kein Automatikkonto gesetzt und kein BU-Schlüssel hinterlegt – DATEV bucht "
+                    "den Bruttobetrag ohne Umsatzsteuer. Bitte BU-Schlüssel eintragen (z. B. 3 für 19 %%, 2 "
+                    "für 7 %%) oder Automatikkonto aktivieren."),
                 { DatevValidationIssue::rateLabel(entry.rate) }));
         }
     }
@@ -201,6 +205,7 @@ void DatevExportConfig::validate(DatevValidationIssues& issues) const
             QStringLiteral("Das Reverse-Charge-Erlöskonto (§ 13b UStG) fehlt oder ist keine Kontonummer.")));
     else if (mapping.reverseChargeAccount.size() != length)
         issues.append(DatevValidationIssue::warning(
-            QStringLiteral("Das Reverse-Charge-Erlöskonto %@ hat nicht die konfigurierte Sachkontenlänge (%lld Stellen)."),
+            QStringLiteral(
+                "Das Reverse-Charge-Erlöskonto %@ hat nicht die konfigurierte Sachkontenlänge (%lld Stellen)."),
             { mapping.reverseChargeAccount, length }));
 }

@@ -178,8 +178,8 @@ void noteRevenueKind(const Invoice& invoice, const DatevBookingBuilder::Categori
         if (invoice.documentType() == DocumentType::deposit)
             break;
         const CompanyCountry country = mapping.companyCountry;
-        const std::optional<MarginScheme> scheme = MarginScheme::forInvoice(
-            invoice, country.standardVATRate().rate, country == CompanyCountry::switzerland);
+        const std::optional<MarginScheme> scheme
+            = MarginScheme::forInvoice(invoice, country.standardVATRate().rate, country == CompanyCountry::switzerland);
         if (!scheme)
             break;
         for (const MarginScheme::Line& line : scheme->lines) {
@@ -209,8 +209,9 @@ void checkBookedAccounts(const QList<DatevBooking>& bookings, DatevValidationIss
     }
     for (const QString& account : badAccounts.entries)
         issues.append(DatevValidationIssue::block(
-            QStringLiteral("Das Konto „%@“ ist keine Kontonummer (1–9 Ziffern) und kann nicht gebucht werden. Bitte die "
-                           "DATEV-Einstellungen prüfen."),
+            QStringLiteral(
+                "Das Konto „%@“ ist keine Kontonummer (1–9 Ziffern) und kann nicht gebucht werden. Bitte die "
+                "DATEV-Einstellungen prüfen."),
             { account }));
     for (const QString& key : badKeys.entries)
         issues.append(DatevValidationIssue::block(
@@ -280,7 +281,8 @@ QStringList DatevExportService::excludedCreditNumbers(
     FetchRequest request(Invoice::entityDescription());
     request
         .where(issuedDocuments(company,
-            datedIn(from, end) && Predicate::either({ typeIs(QStringLiteral("cancellation")), typeIs(QStringLiteral("creditNote")) })))
+            datedIn(from, end)
+                && Predicate::either({ typeIs(QStringLiteral("cancellation")), typeIs(QStringLiteral("creditNote")) })))
         .sortedBy(QStringLiteral("invoiceNumber"));
     return numbersOf(context.fetch<Invoice>(request).valueOr({}));
 }
@@ -321,8 +323,8 @@ DatevExportService::Preparation DatevExportService::prepare(
     if (!config.enabled)
         issues.append(DatevValidationIssue::block(QStringLiteral("DATEV-Export ist nicht aktiviert.")));
     if (config.currency == Currency::chf)
-        issues.append(DatevValidationIssue::block(
-            QStringLiteral("DATEV-Export unterstützt nur EUR-Belege (Firmensitz Schweiz/CHF wird nicht unterstützt).")));
+        issues.append(DatevValidationIssue::block(QStringLiteral(
+            "DATEV-Export unterstützt nur EUR-Belege (Firmensitz Schweiz/CHF wird nicht unterstützt).")));
     config.validate(issues);
 
     const Date lastDayStart = startOfDay(to);
@@ -333,12 +335,12 @@ DatevExportService::Preparation DatevExportService::prepare(
     if (preparation.dateFrom > preparation.dateTo)
         issues.append(DatevValidationIssue::block(QStringLiteral("Das Von-Datum liegt nach dem Bis-Datum.")));
     else if (config.fiscalYearStart(preparation.dateFrom) != config.fiscalYearStart(lastDayStart))
-        issues.append(DatevValidationIssue::block(
-            QStringLiteral("Der Zeitraum überschreitet die Wirtschaftsjahr-Grenze. Bitte je Wirtschaftsjahr eine eigene "
-                           "Datei exportieren.")));
-    const DatevBookingBuilder::Period period
-        = end < preparation.dateFrom ? DatevBookingBuilder::Period { preparation.dateFrom, preparation.dateFrom }
-                                     : DatevBookingBuilder::Period { preparation.dateFrom, end };
+        issues.append(DatevValidationIssue::block(QStringLiteral(
+            "Der Zeitraum überschreitet die Wirtschaftsjahr-Grenze. Bitte je Wirtschaftsjahr eine eigene "
+            "Datei exportieren.")));
+    const DatevBookingBuilder::Period period = end < preparation.dateFrom
+        ? DatevBookingBuilder::Period { preparation.dateFrom, preparation.dateFrom }
+        : DatevBookingBuilder::Period { preparation.dateFrom, end };
 
     const QList<Invoice*> documents = fetchDocuments(preparation.dateFrom, end, includeCorrections, company, context);
 
@@ -411,8 +413,9 @@ DatevExportService::Preparation DatevExportService::prepare(
     const int length = config.sachkontenLength;
     std::sort(notes.missingRates.begin(), notes.missingRates.end());
     for (double rate : notes.missingRates)
-        issues.append(DatevValidationIssue::block(QStringLiteral("Für den Steuersatz %@ %% ist kein Erlöskonto konfiguriert."),
-            { DatevValidationIssue::rateLabel(rate) }));
+        issues.append(
+            DatevValidationIssue::block(QStringLiteral("Für den Steuersatz %@ %% ist kein Erlöskonto konfiguriert."),
+                { DatevValidationIssue::rateLabel(rate) }));
     if (!notes.invalidDebtors.isEmpty())
         issues.append(DatevValidationIssue::warning(
             QStringLiteral("Ungültige DATEV-Debitorennummer (keine Kontonummer) bei: %@ – diese Belege werden auf den "
@@ -426,14 +429,17 @@ DatevExportService::Preparation DatevExportService::prepare(
     std::sort(outside.begin(), outside.end());
     if (!outside.isEmpty())
         issues.append(DatevValidationIssue::warning(
-            QStringLiteral("Debitorennummern außerhalb des Personenkontenbereichs (%lld-stellig, beginnend mit 1–6): %@"),
+            QStringLiteral(
+                "Debitorennummern außerhalb des Personenkontenbereichs (%lld-stellig, beginnend mit 1–6): %@"),
             { qint64(length + 1), firstOf(outside, 5) }));
     if (!notes.zeroAmount.isEmpty())
-        issues.append(DatevValidationIssue::warning(QStringLiteral("%lld Beleg(e) mit Betrag 0,00 werden nicht exportiert: %@"),
-            { qint64(notes.zeroAmount.size()), notes.zeroAmount.join(listSeparator) }));
+        issues.append(
+            DatevValidationIssue::warning(QStringLiteral("%lld Beleg(e) mit Betrag 0,00 werden nicht exportiert: %@"),
+                { qint64(notes.zeroAmount.size()), notes.zeroAmount.join(listSeparator) }));
     if (!notes.unbookedDepositCancellations.isEmpty())
         issues.append(DatevValidationIssue::warning(QStringLiteral("datev.unbookedDepositCancellations"),
-            { qint64(notes.unbookedDepositCancellations.size()), notes.unbookedDepositCancellations.join(listSeparator) }));
+            { qint64(notes.unbookedDepositCancellations.size()),
+                notes.unbookedDepositCancellations.join(listSeparator) }));
     if (!notes.numberAdjusted.isEmpty())
         issues.append(DatevValidationIssue::warning(
             QStringLiteral("Rechnungsnummern mit unzulässigen Zeichen werden für Belegfeld 1 angepasst (z. B. %@). Die "
@@ -444,8 +450,8 @@ DatevExportService::Preparation DatevExportService::prepare(
             QStringLiteral("Buchungstexte werden gekürzt oder umgeschrieben (max. 60 Zeichen, Windows-1252): %@"),
             { firstOf(notes.textAdjusted.entries, 3) }));
     if (!notes.controlTotal.isEmpty())
-        issues.append(DatevValidationIssue::warning(
-            QStringLiteral("Interne Kontrollsumme weicht ab bei: %@"), { notes.controlTotal.entries.join(listSeparator) }));
+        issues.append(DatevValidationIssue::warning(QStringLiteral("Interne Kontrollsumme weicht ab bei: %@"),
+            { notes.controlTotal.entries.join(listSeparator) }));
     if (notes.taxFree)
         issues.append(DatevValidationIssue::warning(
             QStringLiteral("Der Export enthält steuerfreie Umsätze (0 %). Bitte das Erlöskonto mit dem Steuerberater "
@@ -466,8 +472,8 @@ DatevExportService::Preparation DatevExportService::prepare(
             { mapping.reverseChargeAccount }));
     const auto label = [](const char* german) { return LocalizedStrings::text(QString::fromUtf8(german)); };
     if (notes.euReverseCharge)
-        checkAccount(mapping.effectiveReverseChargeEUAccount(), label("Reverse Charge mit Kunden im EU-Ausland"), length,
-            issues);
+        checkAccount(mapping.effectiveReverseChargeEUAccount(), label("Reverse Charge mit Kunden im EU-Ausland"),
+            length, issues);
     if (notes.notTaxable)
         checkAccount(mapping.effectiveNotTaxableAccount(), label("nicht im Inland steuerbare Umsätze"), length, issues);
     if (!notes.euReverseChargeWithoutVATID.isEmpty())
@@ -502,7 +508,8 @@ DatevExportService::Preparation DatevExportService::prepare(
             { duplicates.join(listSeparator) }));
     checkBookedAccounts(preparation.bookings, issues);
 
-    preparation.invoiceCount = int(documents.size() - notes.zeroAmount.size() - notes.unbookedDepositCancellations.size());
+    preparation.invoiceCount
+        = int(documents.size() - notes.zeroAmount.size() - notes.unbookedDepositCancellations.size());
     return preparation;
 }
 
@@ -573,8 +580,8 @@ void DatevExportService::checkAccount(
                 { account, label, qint64(length) }));
         return;
     }
-    issues.append(
-        DatevValidationIssue::block(QStringLiteral("Das Erlöskonto für %@ fehlt oder ist keine Kontonummer."), { label }));
+    issues.append(DatevValidationIssue::block(
+        QStringLiteral("Das Erlöskonto für %@ fehlt oder ist keine Kontonummer."), { label }));
 }
 
 // Asks only for the selected numbers: reading every invoice of the store would cost more than the
@@ -605,13 +612,16 @@ QStringList DatevExportService::duplicateNumbers(
         // Status and company are compared here: in the statement they keep SQLite from the number's index.
         request.where(Predicate::in(QStringLiteral("invoiceNumber"), values));
         request.propertiesToFetch = { FetchExpression::property(QStringLiteral("invoiceNumber")),
-            FetchExpression::property(QStringLiteral("statusRaw")), FetchExpression::property(QStringLiteral("companyID")) };
+            FetchExpression::property(QStringLiteral("statusRaw")),
+            FetchExpression::property(QStringLiteral("companyID")) };
         for (const QVariantMap& row : context.fetchDictionaries(request).valueOr({})) {
             const QVariant owner = row.value(QStringLiteral("companyID"));
             const std::optional<QUuid> ownerID = owner.isNull() || !owner.isValid()
                 ? std::nullopt
-                : std::optional<QUuid>(owner.value<QUuid>().isNull() ? QUuid::fromString(owner.toString()) : owner.value<QUuid>());
-            if (ownerID == company.companyID() && row.value(QStringLiteral("statusRaw")).toString() != QLatin1String("draft"))
+                : std::optional<QUuid>(
+                    owner.value<QUuid>().isNull() ? QUuid::fromString(owner.toString()) : owner.value<QUuid>());
+            if (ownerID == company.companyID()
+                && row.value(QStringLiteral("statusRaw")).toString() != QLatin1String("draft"))
                 carried.append(row.value(QStringLiteral("invoiceNumber")).toString());
         }
     }

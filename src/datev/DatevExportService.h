@@ -59,8 +59,8 @@ public:
     };
 
     // Selects, checks and books the documents of the days from–to; never fails, writes nothing.
-    static Preparation prepare(const Date& from, const Date& to, bool includeCorrections, const CompanyScope& company,
-        ObjectContext& context);
+    static Preparation prepare(
+        const Date& from, const Date& to, bool includeCorrections, const CompanyScope& company, ObjectContext& context);
     // The EXTF file of a preparation without blocking findings, in Windows-1252.
     static Result<ExportResult, ExportFailure> exportBatch(const Preparation& preparation, const Date& generatedAt);
 
@@ -80,13 +80,14 @@ public:
     // ---- Selection (a failed fetch gives nothing) -------------------------------------------------
     // Issued, numbered and not trashed; dated in [from, end) except deposits, which count by a
     // payment in the period; corrections never.
-    static QList<Invoice*> fetchDocuments(
-        const Date& from, const Date& end, bool includeCorrections, const CompanyScope& company, ObjectContext& context);
+    static QList<Invoice*> fetchDocuments(const Date& from, const Date& end, bool includeCorrections,
+        const CompanyScope& company, ObjectContext& context);
     static QStringList excludedCreditNumbers(
         const Date& from, const Date& end, const CompanyScope& company, ObjectContext& context);
     // The selected numbers that more than one issued invoice of the company carries, trashed ones
     // included, in code-point order.
-    static QStringList duplicateNumbers(const QStringList& selected, const CompanyScope& company, ObjectContext& context);
+    static QStringList duplicateNumbers(
+        const QStringList& selected, const CompanyScope& company, ObjectContext& context);
     static QStringList unpaidDepositNumbers(
         const Date& from, const Date& end, const CompanyScope& company, ObjectContext& context);
 };

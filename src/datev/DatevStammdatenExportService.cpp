@@ -53,28 +53,54 @@ const QStringList& DatevStammdatenExportService::columnNames()
 {
     static const QStringList names = [] {
         QStringList list = {
-            QStringLiteral("Konto"), QStringLiteral("Name (Adressatentyp Unternehmen)"),
-            QStringLiteral("Unternehmensgegenstand"), QStringLiteral("Name (Adressatentyp natürl. Person)"),
-            QStringLiteral("Vorname (Adressatentyp natürl. Person)"), QStringLiteral("Name (Adressatentyp keine Angabe)"),
-            QStringLiteral("Adressatentyp"), QStringLiteral("Kurzbezeichnung"), QStringLiteral("EU-Land"),
-            QStringLiteral("EU-USt-IdNr."), QStringLiteral("Anrede"), QStringLiteral("Titel/Akad. Grad"),
-            QStringLiteral("Adelstitel"), QStringLiteral("Namensvorsatz"), QStringLiteral("Adressart"),
-            QStringLiteral("Straße"), QStringLiteral("Postfach"), QStringLiteral("Postleitzahl"), QStringLiteral("Ort"),
-            QStringLiteral("Land"), QStringLiteral("Versandzusatz"), QStringLiteral("Adresszusatz"),
-            QStringLiteral("Abweichende Anrede"), QStringLiteral("Abw. Zustellbezeichnung 1"),
-            QStringLiteral("Abw. Zustellbezeichnung 2"), QStringLiteral("Kennz. Korrespondenzadresse"),
-            QStringLiteral("Adresse Gültig von"), QStringLiteral("Adresse Gültig bis"), QStringLiteral("Telefon"),
-            QStringLiteral("Bemerkung (Telefon)"), QStringLiteral("Telefon Geschäftsleitung"),
-            QStringLiteral("Bemerkung (Telefon GL)"), QStringLiteral("E-Mail"), QStringLiteral("Bemerkung (E-Mail)"),
-            QStringLiteral("Internet"), QStringLiteral("Bemerkung (Internet)"), QStringLiteral("Fax"),
-            QStringLiteral("Bemerkung (Fax)"), QStringLiteral("Sonstige"), QStringLiteral("Bemerkung (Sonstige)"),
+            QStringLiteral("Konto"),
+            QStringLiteral("Name (Adressatentyp Unternehmen)"),
+            QStringLiteral("Unternehmensgegenstand"),
+            QStringLiteral("Name (Adressatentyp natürl. Person)"),
+            QStringLiteral("Vorname (Adressatentyp natürl. Person)"),
+            QStringLiteral("Name (Adressatentyp keine Angabe)"),
+            QStringLiteral("Adressatentyp"),
+            QStringLiteral("Kurzbezeichnung"),
+            QStringLiteral("EU-Land"),
+            QStringLiteral("EU-USt-IdNr."),
+            QStringLiteral("Anrede"),
+            QStringLiteral("Titel/Akad. Grad"),
+            QStringLiteral("Adelstitel"),
+            QStringLiteral("Namensvorsatz"),
+            QStringLiteral("Adressart"),
+            QStringLiteral("Straße"),
+            QStringLiteral("Postfach"),
+            QStringLiteral("Postleitzahl"),
+            QStringLiteral("Ort"),
+            QStringLiteral("Land"),
+            QStringLiteral("Versandzusatz"),
+            QStringLiteral("Adresszusatz"),
+            QStringLiteral("Abweichende Anrede"),
+            QStringLiteral("Abw. Zustellbezeichnung 1"),
+            QStringLiteral("Abw. Zustellbezeichnung 2"),
+            QStringLiteral("Kennz. Korrespondenzadresse"),
+            QStringLiteral("Adresse Gültig von"),
+            QStringLiteral("Adresse Gültig bis"),
+            QStringLiteral("Telefon"),
+            QStringLiteral("Bemerkung (Telefon)"),
+            QStringLiteral("Telefon Geschäftsleitung"),
+            QStringLiteral("Bemerkung (Telefon GL)"),
+            QStringLiteral("E-Mail"),
+            QStringLiteral("Bemerkung (E-Mail)"),
+            QStringLiteral("Internet"),
+            QStringLiteral("Bemerkung (Internet)"),
+            QStringLiteral("Fax"),
+            QStringLiteral("Bemerkung (Fax)"),
+            QStringLiteral("Sonstige"),
+            QStringLiteral("Bemerkung (Sonstige)"),
         };
         const auto bank = [&list](int n) {
             list << QStringLiteral("Bankleitzahl %1").arg(n) << QStringLiteral("Bankbezeichnung %1").arg(n)
                  << QStringLiteral("Bankkonto-Nummer %1").arg(n) << QStringLiteral("Länderkennzeichen %1").arg(n)
                  << QStringLiteral("IBAN %1").arg(n) << QStringLiteral("Leerfeld %1").arg(n)
                  << QStringLiteral("SWIFT-Code %1").arg(n) << QStringLiteral("Abw. Kontoinhaber %1").arg(n)
-                 << QStringLiteral("Kennz. Haupt-Bankverb. %1").arg(n) << QStringLiteral("Bankverb. %1 Gültig von").arg(n)
+                 << QStringLiteral("Kennz. Haupt-Bankverb. %1").arg(n)
+                 << QStringLiteral("Bankverb. %1 Gültig von").arg(n)
                  << QStringLiteral("Bankverb. %1 Gültig bis").arg(n);
         };
         for (int n = 1; n <= 5; ++n)
@@ -91,20 +117,21 @@ const QStringList& DatevStammdatenExportService::columnNames()
              << QStringLiteral("Kreditoren-Skonto 4 (%)") << QStringLiteral("Kreditoren-Ziel 5 (Tage)")
              << QStringLiteral("Kreditoren-Skonto 5 (%)") << QStringLiteral("Mahnung") << QStringLiteral("Kontoauszug")
              << QStringLiteral("Mahntext") << QStringLiteral("Mahntext 2") << QStringLiteral("Mahntext 3")
-             << QStringLiteral("Kontoauszugstext") << QStringLiteral("Mahnlimit Betrag") << QStringLiteral("Mahnlimit %")
-             << QStringLiteral("Zinsberechnung") << QStringLiteral("Mahnzinssatz 1") << QStringLiteral("Mahnzinssatz 2")
-             << QStringLiteral("Mahnzinssatz 3") << QStringLiteral("Lastschrift") << QStringLiteral("Verfahren")
-             << QStringLiteral("Mandantenbank") << QStringLiteral("Zahlungsträger");
+             << QStringLiteral("Kontoauszugstext") << QStringLiteral("Mahnlimit Betrag")
+             << QStringLiteral("Mahnlimit %") << QStringLiteral("Zinsberechnung") << QStringLiteral("Mahnzinssatz 1")
+             << QStringLiteral("Mahnzinssatz 2") << QStringLiteral("Mahnzinssatz 3") << QStringLiteral("Lastschrift")
+             << QStringLiteral("Verfahren") << QStringLiteral("Mandantenbank") << QStringLiteral("Zahlungsträger");
         for (int n = 1; n <= 15; ++n)
             list << QStringLiteral("Indiv. Feld %1").arg(n);
-        list << QStringLiteral("Abweichende Anrede (Rechnungsadresse)") << QStringLiteral("Adressart (Rechnungsadresse)")
-             << QStringLiteral("Straße (Rechnungsadresse)") << QStringLiteral("Postfach (Rechnungsadresse)")
-             << QStringLiteral("Postleitzahl (Rechnungsadresse)") << QStringLiteral("Ort (Rechnungsadresse)")
-             << QStringLiteral("Land (Rechnungsadresse)") << QStringLiteral("Versandzusatz (Rechnungsadresse)")
-             << QStringLiteral("Adresszusatz (Rechnungsadresse)")
+        list << QStringLiteral("Abweichende Anrede (Rechnungsadresse)")
+             << QStringLiteral("Adressart (Rechnungsadresse)") << QStringLiteral("Straße (Rechnungsadresse)")
+             << QStringLiteral("Postfach (Rechnungsadresse)") << QStringLiteral("Postleitzahl (Rechnungsadresse)")
+             << QStringLiteral("Ort (Rechnungsadresse)") << QStringLiteral("Land (Rechnungsadresse)")
+             << QStringLiteral("Versandzusatz (Rechnungsadresse)") << QStringLiteral("Adresszusatz (Rechnungsadresse)")
              << QStringLiteral("Abw. Zustellbezeichnung 1 (Rechnungsadresse)")
              << QStringLiteral("Abw. Zustellbezeichnung 2 (Rechnungsadresse)")
-             << QStringLiteral("Adresse Gültig von (Rechnungsadresse)") << QStringLiteral("Adresse Gültig bis (Rechnungsadresse)");
+             << QStringLiteral("Adresse Gültig von (Rechnungsadresse)")
+             << QStringLiteral("Adresse Gültig bis (Rechnungsadresse)");
         for (int n = 6; n <= 10; ++n)
             bank(n);
         list << QStringLiteral("Nummer Fremdsystem") << QStringLiteral("Insolvent");
@@ -113,15 +140,15 @@ const QStringList& DatevStammdatenExportService::columnNames()
         list << QStringLiteral("Verknüpftes OPOS-Konto") << QStringLiteral("Mahnsperre bis")
              << QStringLiteral("Lastschriftsperre bis") << QStringLiteral("Zahlungssperre bis")
              << QStringLiteral("Gebührenberechnung") << QStringLiteral("Mahngebühr 1") << QStringLiteral("Mahngebühr 2")
-             << QStringLiteral("Mahngebühr 3") << QStringLiteral("Pauschalberechnung") << QStringLiteral("Verzugspauschale 1")
-             << QStringLiteral("Verzugspauschale 2") << QStringLiteral("Verzugspauschale 3")
-             << QStringLiteral("Alternativer Suchname") << QStringLiteral("Status")
-             << QStringLiteral("Anschrift manuell geändert (Korrespondenzadresse)")
+             << QStringLiteral("Mahngebühr 3") << QStringLiteral("Pauschalberechnung")
+             << QStringLiteral("Verzugspauschale 1") << QStringLiteral("Verzugspauschale 2")
+             << QStringLiteral("Verzugspauschale 3") << QStringLiteral("Alternativer Suchname")
+             << QStringLiteral("Status") << QStringLiteral("Anschrift manuell geändert (Korrespondenzadresse)")
              << QStringLiteral("Anschrift individuell (Korrespondenzadresse)")
              << QStringLiteral("Anschrift manuell geändert (Rechnungsadresse)")
-             << QStringLiteral("Anschrift individuell (Rechnungsadresse)") << QStringLiteral("Fristberechnung bei Debitor")
-             << QStringLiteral("Mahnfrist 1") << QStringLiteral("Mahnfrist 2") << QStringLiteral("Mahnfrist 3")
-             << QStringLiteral("Letzte Frist");
+             << QStringLiteral("Anschrift individuell (Rechnungsadresse)")
+             << QStringLiteral("Fristberechnung bei Debitor") << QStringLiteral("Mahnfrist 1")
+             << QStringLiteral("Mahnfrist 2") << QStringLiteral("Mahnfrist 3") << QStringLiteral("Letzte Frist");
         return list;
     }();
     return names;
@@ -169,7 +196,8 @@ std::optional<std::pair<QString, QString>> DatevStammdatenExportService::splitVA
     return std::pair { compact.left(2), compact.mid(2) };
 }
 
-void DatevStammdatenExportService::setField(QStringList& record, int column, const QString& text, qsizetype maximumLength)
+void DatevStammdatenExportService::setField(
+    QStringList& record, int column, const QString& text, qsizetype maximumLength)
 {
     // Blanks first: folding would turn a paragraph separator into "?".
     QString oneLine = text;
@@ -178,8 +206,8 @@ void DatevStammdatenExportService::setField(QStringList& record, int column, con
         if (isControl(c))
             c = QLatin1Char(' ');
     }
-    const QString value
-        = trimmedSpacesAndTabs(DatevCSVWriter::leftGraphemes(DatevCSVWriter::windows1252Folded(oneLine), maximumLength));
+    const QString value = trimmedSpacesAndTabs(
+        DatevCSVWriter::leftGraphemes(DatevCSVWriter::windows1252Folded(oneLine), maximumLength));
     if (!value.isEmpty())
         record[column - 1] = DatevCSVWriter::quoted(value);
 }

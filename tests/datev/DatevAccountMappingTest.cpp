@@ -44,12 +44,14 @@ TEST(DatevAccountMappingTest, RevenueLookup)
     };
     const std::optional<QString> none;
     const Case cases[] = {
-        { "first 19 % row wins", TaxMode::regular, BuyerLocation::domestic, false, 0.19, Resolution { QStringLiteral("8400"), none } },
-        { "0.19009 matches", TaxMode::regular, BuyerLocation::domestic, false, 0.19009, Resolution { QStringLiteral("8400"), none } },
+        { "first 19 % row wins", TaxMode::regular, BuyerLocation::domestic, false, 0.19,
+            Resolution { QStringLiteral("8400"), none } },
+        { "0.19009 matches", TaxMode::regular, BuyerLocation::domestic, false, 0.19009,
+            Resolution { QStringLiteral("8400"), none } },
         { "BU key of a non-automatic row", TaxMode::regular, BuyerLocation::domestic, false, 0.05,
             Resolution { QStringLiteral("8500"), QStringLiteral("3") } },
-        { "small business answers its account even empty", TaxMode::kleinunternehmer, BuyerLocation::domestic, false, 0.19,
-            Resolution { QString(), none } },
+        { "small business answers its account even empty", TaxMode::kleinunternehmer, BuyerLocation::domestic, false,
+            0.19, Resolution { QString(), none } },
         { "reverse charge in France", TaxMode::reverseCharge, BuyerLocation::euMemberState, false, 0,
             Resolution { QStringLiteral("8336"), none } },
         { "reverse charge in Switzerland", TaxMode::reverseCharge, BuyerLocation::thirdCountry, false, 0,
@@ -58,9 +60,12 @@ TEST(DatevAccountMappingTest, RevenueLookup)
             Resolution { QStringLiteral("8337"), none } },
         { "intra-community default", TaxMode::intraCommunitySupply, BuyerLocation::euMemberState, false, 0,
             Resolution { QStringLiteral("8125"), none } },
-        { "export default", TaxMode::exportSupply, BuyerLocation::thirdCountry, false, 0, Resolution { QStringLiteral("8120"), none } },
-        { "flat rate general", TaxMode::regular, BuyerLocation::domestic, true, 0.078, Resolution { QStringLiteral("8190"), none } },
-        { "flat rate at 0 % falls through", TaxMode::regular, BuyerLocation::domestic, true, 0, Resolution { QStringLiteral("8110"), none } },
+        { "export default", TaxMode::exportSupply, BuyerLocation::thirdCountry, false, 0,
+            Resolution { QStringLiteral("8120"), none } },
+        { "flat rate general", TaxMode::regular, BuyerLocation::domestic, true, 0.078,
+            Resolution { QStringLiteral("8190"), none } },
+        { "flat rate at 0 % falls through", TaxMode::regular, BuyerLocation::domestic, true, 0,
+            Resolution { QStringLiteral("8110"), none } },
     };
     for (const Case& c : cases)
         EXPECT_EQ(resolved(mapping.revenueAccount(c.mode, c.location, c.flatRate, c.rate)), c.expected) << c.what;
@@ -74,7 +79,8 @@ TEST(DatevAccountMappingTest, RevenueLookup)
         ResolutionError::missingBeverageAccount());
     mapping.flatRateBeverageAccount = QString();
     EXPECT_FALSE(mapping.revenueAccount(TaxMode::regular, BuyerLocation::domestic, true, 0.19).ok());
-    mapping.supplyAccounts = DatevSupplyAccounts { QStringLiteral("8126"), QString(), QStringLiteral("8198"), QStringLiteral("8196") };
+    mapping.supplyAccounts
+        = DatevSupplyAccounts { QStringLiteral("8126"), QString(), QStringLiteral("8198"), QStringLiteral("8196") };
     EXPECT_EQ(resolved(mapping.revenueAccount(TaxMode::exportSupply, BuyerLocation::thirdCountry, false, 0)),
         Resolution({ QString(), none }));
 }
@@ -105,7 +111,8 @@ TEST(DatevAccountMappingTest, RateRowsRoundTripAndRejectMalformedData)
 }
 
 class DatevExportConfigTest : public DatevStoreTest
-{ };
+{
+};
 
 TEST_F(DatevExportConfigTest, FallbacksOfEveryStoredValue)
 {
@@ -140,7 +147,8 @@ TEST_F(DatevExportConfigTest, FallbacksOfEveryStoredValue)
     ASSERT_EQ(config.mapping.depositEntries.size(), 3);
     EXPECT_EQ(config.mapping.depositEntries[0].revenueAccount, QStringLiteral("1718"));
     EXPECT_EQ(config.mapping.effectiveSupplyAccounts(),
-        (DatevSupplyAccounts { QStringLiteral("8125"), QStringLiteral("8121"), QStringLiteral("8199"), QStringLiteral("8197") }));
+        (DatevSupplyAccounts {
+            QStringLiteral("8125"), QStringLiteral("8121"), QStringLiteral("8199"), QStringLiteral("8197") }));
     EXPECT_EQ(config.mapping.reverseChargeEUAccount, QStringLiteral("8336"));
     EXPECT_EQ(config.mapping.notTaxableAccount, QStringLiteral("8338"));
     EXPECT_EQ(config.mapping.flatRateAccount, QStringLiteral("8190"));
@@ -180,7 +188,8 @@ TEST_F(DatevExportConfigTest, ChecksOfTheSettings)
         config.validate(issues);
         QStringList texts;
         for (const DatevValidationIssue& issue : issues)
-            texts.append((issue.severity == DatevValidationIssue::Severity::block ? QStringLiteral("B ") : QStringLiteral("W "))
+            texts.append(
+                (issue.severity == DatevValidationIssue::Severity::block ? QStringLiteral("B ") : QStringLiteral("W "))
                 + issue.message);
         return texts;
     };
@@ -223,11 +232,13 @@ TEST_F(DatevExportConfigTest, ChecksOfTheSettings)
                            "beginnend mit 1–6). Sachkonten wie 1400/1200 sind bei DATEV für Direktbuchungen gesperrt."),
             QStringLiteral("W Das Erlöskonto 84000 hat nicht die konfigurierte Sachkontenlänge (4 Stellen)."),
             QStringLiteral("B Das Erlöskonto für 5,5 % ist keine Kontonummer."),
-            QStringLiteral("W Für 7 % ist kein Automatikkonto gesetzt und kein BU-Schlüssel hinterlegt – DATEV bucht den "
-                           "Bruttobetrag ohne Umsatzsteuer. Bitte BU-Schlüssel eintragen (z. B. 3 für 19 %, 2 für 7 %) "
-                           "oder Automatikkonto aktivieren."),
+            QStringLiteral(
+                "W Für 7 % ist kein Automatikkonto gesetzt und kein BU-Schlüssel hinterlegt – DATEV bucht den "
+                "Bruttobetrag ohne Umsatzsteuer. Bitte BU-Schlüssel eintragen (z. B. 3 für 19 %, 2 für 7 %) "
+                "oder Automatikkonto aktivieren."),
             QStringLiteral("B Der BU-Schlüssel für 5,5 % ist ungültig (nur Ziffern, max. 4 Stellen)."),
-            QStringLiteral("W Das Reverse-Charge-Erlöskonto 83370 hat nicht die konfigurierte Sachkontenlänge (4 Stellen)."),
+            QStringLiteral(
+                "W Das Reverse-Charge-Erlöskonto 83370 hat nicht die konfigurierte Sachkontenlänge (4 Stellen)."),
         }));
     config.mapping.sammeldebitor = QStringLiteral("1OOOO");
     config.mapping.kleinunternehmerAccount = QString();
@@ -243,8 +254,8 @@ TEST_F(DatevExportConfigTest, ChecksOfTheSettings)
 
 TEST(DatevValidationIssueTest, RateLabelsAndAccountCheck)
 {
-    const std::pair<double, const char*> labels[] = { { 0.055, "5,5" }, { 0.19, "19" }, { 0.077, "7,7" }, { 0, "0" },
-        { 0.16, "16" }, { 0.0810, "8,1" } };
+    const std::pair<double, const char*> labels[]
+        = { { 0.055, "5,5" }, { 0.19, "19" }, { 0.077, "7,7" }, { 0, "0" }, { 0.16, "16" }, { 0.0810, "8,1" } };
     for (const auto& [rate, label] : labels)
         EXPECT_EQ(DatevValidationIssue::rateLabel(rate), QString::fromLatin1(label)) << rate;
 
@@ -256,9 +267,11 @@ TEST(DatevValidationIssueTest, RateLabelsAndAccountCheck)
     ASSERT_EQ(issues.size(), 2);
     EXPECT_EQ(issues[0].severity, DatevValidationIssue::Severity::warning);
     EXPECT_EQ(issues[0].message,
-        QStringLiteral("Das Erlöskonto 81250 (Ausfuhrlieferungen) hat nicht die konfigurierte Sachkontenlänge (4 Stellen)."));
+        QStringLiteral(
+            "Das Erlöskonto 81250 (Ausfuhrlieferungen) hat nicht die konfigurierte Sachkontenlänge (4 Stellen)."));
     EXPECT_EQ(issues[1].severity, DatevValidationIssue::Severity::block);
-    EXPECT_EQ(issues[1].message, QStringLiteral("Das Erlöskonto für Ausfuhrlieferungen fehlt oder ist keine Kontonummer."));
+    EXPECT_EQ(
+        issues[1].message, QStringLiteral("Das Erlöskonto für Ausfuhrlieferungen fehlt oder ist keine Kontonummer."));
     EXPECT_EQ(DatevExportService::centsText(-5), QStringLiteral("-0,05 €"));
     EXPECT_EQ(DatevExportService::centsText(123456), QStringLiteral("1234,56 €"));
     EXPECT_EQ(DatevExportService::centsText(0), QStringLiteral("0,00 €"));

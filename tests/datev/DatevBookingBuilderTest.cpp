@@ -82,19 +82,20 @@ TEST_F(DatevBookingBuilderTest, UnbookableAmountStopsTheWholeDocument)
     ASSERT_FALSE(result.ok());
     EXPECT_TRUE(std::holds_alternative<DatevBookingBuilder::UnbookableAmountError>(result.error()));
 
-    Invoice* final = invoice(QStringLiteral("SR-1"), datevDay(2025, 3, 5), { { 100, 0.19 } }, nullptr,
-        QStringLiteral("finalInvoice"));
+    Invoice* final = invoice(
+        QStringLiteral("SR-1"), datevDay(2025, 3, 5), { { 100, 0.19 } }, nullptr, QStringLiteral("finalInvoice"));
     DepositDeduction huge = deduction(final, 1, 0.19);
     huge.vatBreakdown[0].net = 1e14;
     final->setDepositDeductions({ huge });
-    EXPECT_FALSE(DatevBookingBuilder::bookings(*final, EInvoiceAmounts::forInvoice(*final).categories, year, mapping).ok());
+    EXPECT_FALSE(
+        DatevBookingBuilder::bookings(*final, EInvoiceAmounts::forInvoice(*final).categories, year, mapping).ok());
 }
 
 TEST_F(DatevBookingBuilderTest, DepositBookedByPaymentsInsideThePeriod)
 {
     Client* customer = client(QStringLiteral("Bauherr"), QStringLiteral("10010"));
-    Invoice* deposit = invoice(QStringLiteral("AR-1"), datevDay(2025, 3, 20), { { 1000, 0.19 }, { 100, 0.07 } }, customer,
-        QStringLiteral("deposit"));
+    Invoice* deposit = invoice(QStringLiteral("AR-1"), datevDay(2025, 3, 20), { { 1000, 0.19 }, { 100, 0.07 } },
+        customer, QStringLiteral("deposit"));
     payment(deposit, 400, datevDay(2025, 4, 3));
     payment(deposit, 500, datevDay(2025, 4, 30, 23, 59));
     payment(deposit, 397, datevDay(2025, 5, 1, 0, 0));
@@ -102,11 +103,13 @@ TEST_F(DatevBookingBuilderTest, DepositBookedByPaymentsInsideThePeriod)
     const QList<DatevBooking> bookings = booked(*deposit, april);
     QStringList rows;
     for (const DatevBooking& booking : bookings)
-        rows.append(QStringLiteral("%1 %2 %3 %4").arg(rawValue(booking.sollHaben), QString::number(booking.umsatzCents),
-            booking.gegenkonto, booking.belegdatumTTMM));
+        rows.append(QStringLiteral("%1 %2 %3 %4")
+                        .arg(rawValue(booking.sollHaben), QString::number(booking.umsatzCents), booking.gegenkonto,
+                            booking.belegdatumTTMM));
     // Each payment split over 19 % and 7 % in proportion, dated by the payment.
-    EXPECT_EQ(rows, QStringList({ QStringLiteral("S 36700 1718 0304"), QStringLiteral("S 3300 1711 0304"),
-        QStringLiteral("S 45875 1718 3004"), QStringLiteral("S 4125 1711 3004") }));
+    EXPECT_EQ(rows,
+        QStringList({ QStringLiteral("S 36700 1718 0304"), QStringLiteral("S 3300 1711 0304"),
+            QStringLiteral("S 45875 1718 3004"), QStringLiteral("S 4125 1711 3004") }));
     EXPECT_EQ(DatevBookingBuilder::expectedTotalCents(*deposit, {}, april), 90000);
     EXPECT_TRUE(booked(*deposit, { datevDay(2025, 3, 1, 0), datevDay(2025, 4, 1, 0) }).isEmpty());
 }
@@ -114,8 +117,8 @@ TEST_F(DatevBookingBuilderTest, DepositBookedByPaymentsInsideThePeriod)
 TEST_F(DatevBookingBuilderTest, DepositCancellationReversesEveryReceipt)
 {
     Client* customer = client(QStringLiteral("Bauherr"), QStringLiteral("10010"));
-    Invoice* deposit = invoice(QStringLiteral("AR-1"), datevDay(2025, 1, 20), { { 1000, 0.19 } }, customer,
-        QStringLiteral("deposit"));
+    Invoice* deposit = invoice(
+        QStringLiteral("AR-1"), datevDay(2025, 1, 20), { { 1000, 0.19 } }, customer, QStringLiteral("deposit"));
     payment(deposit, 500, datevDay(2025, 1, 25));
     payment(deposit, 190, datevDay(2025, 6, 2));
     Invoice* storno = cancellation(QStringLiteral("ST-1"), datevDay(2025, 6, 10), deposit, { { 1000, 0.19 } });
@@ -131,7 +134,8 @@ TEST_F(DatevBookingBuilderTest, DepositCancellationReversesEveryReceipt)
     EXPECT_EQ(bookings[0].buchungstext, QStringLiteral("Storno AR-1 Bauherr"));
     EXPECT_EQ(DatevBookingBuilder::expectedTotalCents(*storno, {}, june), -69000);
 
-    Invoice* unpaid = invoice(QStringLiteral("AR-2"), datevDay(2025, 6, 1), { { 50, 0.19 } }, customer, QStringLiteral("deposit"));
+    Invoice* unpaid
+        = invoice(QStringLiteral("AR-2"), datevDay(2025, 6, 1), { { 50, 0.19 } }, customer, QStringLiteral("deposit"));
     Invoice* unpaidStorno = cancellation(QStringLiteral("ST-2"), datevDay(2025, 6, 11), unpaid, { { 50, 0.19 } });
     ASSERT_SAVED(view());
     EXPECT_TRUE(booked(*unpaidStorno, june).isEmpty());
@@ -141,7 +145,8 @@ TEST_F(DatevBookingBuilderTest, DepositCancellationReversesEveryReceipt)
 TEST_F(DatevBookingBuilderTest, FinalInvoiceClearsEveryDeductionLine)
 {
     Client* customer = client(QStringLiteral("Bauherr"), std::nullopt);
-    Invoice* deposit = invoice(QStringLiteral("AR-7"), datevDay(2025, 2, 1), { { 1000, 0.19 } }, customer, QStringLiteral("deposit"));
+    Invoice* deposit = invoice(
+        QStringLiteral("AR-7"), datevDay(2025, 2, 1), { { 1000, 0.19 } }, customer, QStringLiteral("deposit"));
     Invoice* final = invoice(QStringLiteral("SR-1"), datevDay(2025, 6, 15), { { 3000, 0.19 }, { 500, 0.07 } }, customer,
         QStringLiteral("finalInvoice"));
     DepositDeduction mixed = deduction(deposit, 1000, 0.19);
@@ -169,29 +174,35 @@ TEST_F(DatevBookingBuilderTest, MarginSplitOverTheTwoAccounts)
         QStringLiteral("standard"), QStringLiteral("marginCollectors"));
     QList<DatevBooking> bookings = booked(*margin, year);
     ASSERT_EQ(bookings.size(), 2);
-    EXPECT_EQ(std::pair(bookings[0].umsatzCents, bookings[0].gegenkonto), std::pair(qint64(5000), QStringLiteral("8199")));
-    EXPECT_EQ(std::pair(bookings[1].umsatzCents, bookings[1].gegenkonto), std::pair(qint64(25000), QStringLiteral("8197")));
+    EXPECT_EQ(
+        std::pair(bookings[0].umsatzCents, bookings[0].gegenkonto), std::pair(qint64(5000), QStringLiteral("8199")));
+    EXPECT_EQ(
+        std::pair(bookings[1].umsatzCents, bookings[1].gegenkonto), std::pair(qint64(25000), QStringLiteral("8197")));
     Invoice* noMargin = invoice(QStringLiteral("DB-2"), datevDay(2025, 3, 5), { { 300, 0, 1, 300.0 } }, nullptr,
         QStringLiteral("standard"), QStringLiteral("marginSecondHand"));
     bookings = booked(*noMargin, year);
     ASSERT_EQ(bookings.size(), 1);
-    EXPECT_EQ(std::pair(bookings[0].umsatzCents, bookings[0].gegenkonto), std::pair(qint64(30000), QStringLiteral("8197")));
+    EXPECT_EQ(
+        std::pair(bookings[0].umsatzCents, bookings[0].gegenkonto), std::pair(qint64(30000), QStringLiteral("8197")));
 }
 
 TEST_F(DatevBookingBuilderTest, BookingTextsAndTheSuffixFit)
 {
     Client* customer = client(QString(70, QLatin1Char('N')), std::nullopt);
-    Invoice* supply = invoice(QStringLiteral("IG-1"), datevDay(2025, 3, 5), { { 10, 0 } }, customer, QStringLiteral("standard"),
-        QStringLiteral("intraCommunitySupply"));
-    EXPECT_EQ(DatevBookingBuilder::bookingText(*supply), QString(44, QLatin1Char('N')) + QStringLiteral(" § 4 Nr. 1b UStG"));
+    Invoice* supply = invoice(QStringLiteral("IG-1"), datevDay(2025, 3, 5), { { 10, 0 } }, customer,
+        QStringLiteral("standard"), QStringLiteral("intraCommunitySupply"));
+    EXPECT_EQ(
+        DatevBookingBuilder::bookingText(*supply), QString(44, QLatin1Char('N')) + QStringLiteral(" § 4 Nr. 1b UStG"));
     // Counted in graphemes: a letter with a combining accent is one.
-    supply->setClientNameSnapshot(QString(43, QLatin1Char('N')) + QStringLiteral("e") + QChar(0x0301) + QStringLiteral("  XYZ"));
+    supply->setClientNameSnapshot(
+        QString(43, QLatin1Char('N')) + QStringLiteral("e") + QChar(0x0301) + QStringLiteral("  XYZ"));
     EXPECT_EQ(DatevBookingBuilder::bookingText(*supply),
         QString(43, QLatin1Char('N')) + QStringLiteral("e") + QChar(0x0301) + QStringLiteral(" § 4 Nr. 1b UStG"));
     supply->setClientNameSnapshot(QStringLiteral("Kurz"));
     EXPECT_EQ(DatevBookingBuilder::bookingText(*supply), QStringLiteral("Kurz § 4 Nr. 1b UStG"));
 
-    Invoice* storno = invoice(QStringLiteral("ST-1"), datevDay(2025, 3, 5), {}, nullptr, QStringLiteral("cancellation"));
+    Invoice* storno
+        = invoice(QStringLiteral("ST-1"), datevDay(2025, 3, 5), {}, nullptr, QStringLiteral("cancellation"));
     storno->setClientNameSnapshot(QStringLiteral("Kunde"));
     EXPECT_EQ(DatevBookingBuilder::bookingText(*storno), QStringLiteral("Storno Kunde"));
     storno->setFlatRateSchemeRaw(QStringLiteral("de.24"));
@@ -220,8 +231,8 @@ TEST_F(DatevBookingBuilderTest, DebtorAccountAndEUVATID)
 
     Client* swiss = client(QStringLiteral("Alpen AG"), QStringLiteral("10030"), QStringLiteral("CH"));
     swiss->setVatID(QStringLiteral("CHE-123.456.789"));
-    Invoice* reverse = invoice(QStringLiteral("RC-1"), datevDay(2025, 3, 5), { { 100, 0 } }, swiss, QStringLiteral("standard"),
-        QStringLiteral("reverseCharge"));
+    Invoice* reverse = invoice(QStringLiteral("RC-1"), datevDay(2025, 3, 5), { { 100, 0 } }, swiss,
+        QStringLiteral("standard"), QStringLiteral("reverseCharge"));
     const QList<DatevBooking> bookings = booked(*reverse, year);
     ASSERT_EQ(bookings.size(), 1);
     EXPECT_EQ(bookings[0].euVATID, std::nullopt);

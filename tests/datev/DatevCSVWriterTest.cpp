@@ -25,7 +25,8 @@ TEST(DatevCSVWriterTest, DocumentField)
     const TextCase cases[] = {
         { QStringLiteral("RE 2025/001 (Kopie)"), QStringLiteral("RE-2025/001-Kopie") },
         { QStringLiteral("Müller-ß"), QStringLiteral("Mueller-ss") },
-        { QStringLiteral("M") + QStringLiteral("u") + QChar(0x0308) + QStringLiteral("ller"), QStringLiteral("Mueller") },
+        { QStringLiteral("M") + QStringLiteral("u") + QChar(0x0308) + QStringLiteral("ller"),
+            QStringLiteral("Mueller") },
         { QStringLiteral("  ..RE--7..  "), QStringLiteral("RE--7") },
         { QStringLiteral("Nr. 5 ; 6\"7"), QStringLiteral("Nr-5-6-7") },
         { QStringLiteral("$100%_a/b"), QStringLiteral("$100%_a/b") },
@@ -80,8 +81,10 @@ TEST(DatevCSVWriterTest, BookingTextAndDescription)
 TEST(DatevCSVWriterTest, Windows1252TableOfOurOwn)
 {
     EXPECT_EQ(Windows1252::encode(QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ")),
-        QByteArray("\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F"));
-    EXPECT_EQ(Windows1252::encode(QStringLiteral("äöüÄÖÜß§ÿ\r\n")), QByteArray("\xE4\xF6\xFC\xC4\xD6\xDC\xDF\xA7\xFF\r\n"));
+        QByteArray("\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95\x96\x97\x98\x99\x9A\x9B"
+                   "\x9C\x9E\x9F"));
+    EXPECT_EQ(
+        Windows1252::encode(QStringLiteral("äöüÄÖÜß§ÿ\r\n")), QByteArray("\xE4\xF6\xFC\xC4\xD6\xDC\xDF\xA7\xFF\r\n"));
     for (const char16_t undefined : { u'\u0081', u'\u008D', u'\u008F', u'\u0090', u'\u009D', u'\u0080' })
         EXPECT_FALSE(Windows1252::encode(QString(QChar(undefined))).has_value()) << int(undefined);
     EXPECT_FALSE(Windows1252::encode(QStringLiteral("Ł")).has_value());
@@ -91,15 +94,16 @@ TEST(DatevCSVWriterTest, Windows1252TableOfOurOwn)
 
 TEST(DatevCSVWriterTest, AmountsDatesAndQuoting)
 {
-    const std::pair<qint64, const char*> amounts[] = { { 5, "0,05" }, { 0, "0,00" }, { 100, "1,00" },
-        { 123450, "1234,50" }, { 1234567891, "12345678,91" } };
+    const std::pair<qint64, const char*> amounts[]
+        = { { 5, "0,05" }, { 0, "0,00" }, { 100, "1,00" }, { 123450, "1234,50" }, { 1234567891, "12345678,91" } };
     for (const auto& [cents, text] : amounts)
         EXPECT_EQ(DatevCSVWriter::formatDatevAmount(cents), QString::fromLatin1(text));
     EXPECT_EQ(DatevCSVWriter::quoted(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
     EXPECT_EQ(DatevCSVWriter::quoted(QString()), QStringLiteral("\"\""));
 
     LocalTimeZone berlin("Europe/Berlin");
-    const Date moment = Date::fromDateTime(QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9), Qt::LocalTime)).addingSeconds(0.123);
+    const Date moment
+        = Date::fromDateTime(QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9), Qt::LocalTime)).addingSeconds(0.123);
     EXPECT_EQ(DatevCSVWriter::timestampText(moment), QStringLiteral("20250305140709123"));
     // Cut, not rounded.
     EXPECT_EQ(DatevCSVWriter::timestampText(moment.addingSeconds(0.0009)), QStringLiteral("20250305140709123"));
@@ -123,10 +127,10 @@ TEST(DatevCSVWriterTest, BookingRecordColumns)
     const QStringList fields = DatevCSVWriter::bookingRecord(booking, false).split(QLatin1Char(';'));
     ASSERT_EQ(fields.size(), 125);
     EXPECT_EQ(fields.mid(0, 16),
-        QStringList({ QStringLiteral("1234,50"), QStringLiteral("\"S\""), QStringLiteral("\"EUR\""), QString(), QString(),
-            QStringLiteral("\"\""), QStringLiteral("10000"), QStringLiteral("8400"), QStringLiteral("\"\""),
-            QStringLiteral("0503"), QStringLiteral("\"RE-1\""), QStringLiteral("\"\""), QString(), QStringLiteral("\"Text\""),
-            QString(), QStringLiteral("\"\"") }));
+        QStringList({ QStringLiteral("1234,50"), QStringLiteral("\"S\""), QStringLiteral("\"EUR\""), QString(),
+            QString(), QStringLiteral("\"\""), QStringLiteral("10000"), QStringLiteral("8400"), QStringLiteral("\"\""),
+            QStringLiteral("0503"), QStringLiteral("\"RE-1\""), QStringLiteral("\"\""), QString(),
+            QStringLiteral("\"Text\""), QString(), QStringLiteral("\"\"") }));
     EXPECT_EQ(fields[39], QStringLiteral("\"\""));
     EXPECT_EQ(fields[113], QStringLiteral("0"));
     // Every quoted column but the four filled ones.

@@ -19,7 +19,8 @@ QStringList messagesOf(const DatevExportService::Preparation& preparation)
 {
     QStringList messages;
     for (const DatevValidationIssue& issue : preparation.issues)
-        messages.append((issue.severity == DatevValidationIssue::Severity::block ? QStringLiteral("B ") : QStringLiteral("W "))
+        messages.append(
+            (issue.severity == DatevValidationIssue::Severity::block ? QStringLiteral("B ") : QStringLiteral("W "))
             + issue.message);
     return messages;
 }
@@ -52,7 +53,8 @@ TEST_F(DatevExportPeriodTest, SwitchedOffSwissCompanyAndReversedPeriod)
     const auto preparation = prepare(datevDay(2025, 2, 1), datevDay(2025, 1, 31));
     EXPECT_EQ(messagesOf(preparation),
         QStringList({ QStringLiteral("B DATEV-Export ist nicht aktiviert."),
-            QStringLiteral("B DATEV-Export unterstützt nur EUR-Belege (Firmensitz Schweiz/CHF wird nicht unterstützt)."),
+            QStringLiteral(
+                "B DATEV-Export unterstützt nur EUR-Belege (Firmensitz Schweiz/CHF wird nicht unterstützt)."),
             QStringLiteral("B Das Von-Datum liegt nach dem Bis-Datum.") }));
     EXPECT_EQ(preparation.dateFrom, datevDay(2025, 2, 1, 0));
     EXPECT_EQ(preparation.dateTo, datevDay(2025, 2, 1, 0).addingSeconds(-1));
@@ -78,27 +80,29 @@ TEST_F(DatevExportPeriodTest, SelectionByDocumentDateAndByPayment)
     invoice(QStringLiteral("RE-TRASH"), datevDay(2025, 3, 2), { { 10, 0.19 } })->setTrashedAt(datevDay(2025, 3, 3));
     invoice(QStringLiteral("RB-1"), datevDay(2025, 3, 2), { { 10, 0.19 } }, nullptr, QStringLiteral("correction"));
     invoice(QStringLiteral("GS-1"), datevDay(2025, 3, 3), { { -10, 0.19 } }, nullptr, QStringLiteral("creditNote"));
-    Invoice* paidInApril = invoice(QStringLiteral("AR-APRIL"), datevDay(2025, 3, 10), { { 100, 0.19 } }, nullptr,
-        QStringLiteral("deposit"));
+    Invoice* paidInApril = invoice(
+        QStringLiteral("AR-APRIL"), datevDay(2025, 3, 10), { { 100, 0.19 } }, nullptr, QStringLiteral("deposit"));
     payment(paidInApril, 119, datevDay(2025, 4, 2));
     invoice(QStringLiteral("AR-OPEN"), datevDay(2025, 3, 11), { { 100, 0.19 } }, nullptr, QStringLiteral("deposit"));
-    Invoice* partial = invoice(QStringLiteral("AR-PART"), datevDay(2025, 2, 10), { { 100, 0.19 } }, nullptr,
-        QStringLiteral("deposit"));
+    Invoice* partial = invoice(
+        QStringLiteral("AR-PART"), datevDay(2025, 2, 10), { { 100, 0.19 } }, nullptr, QStringLiteral("deposit"));
     payment(partial, 50, datevDay(2025, 2, 20));
     payment(partial, 69, datevDay(2025, 3, 20));
-    Invoice* marked = invoice(QStringLiteral("AR-MARK"), datevDay(2025, 1, 10), { { 100, 0.19 } }, nullptr,
-        QStringLiteral("deposit"));
+    Invoice* marked = invoice(
+        QStringLiteral("AR-MARK"), datevDay(2025, 1, 10), { { 100, 0.19 } }, nullptr, QStringLiteral("deposit"));
     marked->setPaidDate(datevDay(2025, 3, 15));
     ASSERT_SAVED(view());
 
     const Date march = datevDay(2025, 3, 1, 0);
     const Date april = datevDay(2025, 4, 1, 0);
     EXPECT_EQ(numbersOf(DatevExportService::fetchDocuments(march, april, true, CompanyScope::main(), view())),
-        QStringList({ QStringLiteral("AR-MARK"), QStringLiteral("AR-PART"), QStringLiteral("RE-FIRST"), QStringLiteral("GS-1"),
-            QStringLiteral("RE-LAST") }));
+        QStringList({ QStringLiteral("AR-MARK"), QStringLiteral("AR-PART"), QStringLiteral("RE-FIRST"),
+            QStringLiteral("GS-1"), QStringLiteral("RE-LAST") }));
     EXPECT_EQ(numbersOf(DatevExportService::fetchDocuments(march, april, false, CompanyScope::main(), view())),
-        QStringList({ QStringLiteral("AR-MARK"), QStringLiteral("AR-PART"), QStringLiteral("RE-FIRST"), QStringLiteral("RE-LAST") }));
-    EXPECT_EQ(numbersOf(DatevExportService::fetchDocuments(april, datevDay(2025, 5, 1, 0), true, CompanyScope::main(), view())),
+        QStringList({ QStringLiteral("AR-MARK"), QStringLiteral("AR-PART"), QStringLiteral("RE-FIRST"),
+            QStringLiteral("RE-LAST") }));
+    EXPECT_EQ(numbersOf(DatevExportService::fetchDocuments(
+                  april, datevDay(2025, 5, 1, 0), true, CompanyScope::main(), view())),
         QStringList({ QStringLiteral("AR-APRIL"), QStringLiteral("RE-AFTER") }));
     EXPECT_EQ(DatevExportService::unpaidDepositNumbers(march, april, CompanyScope::main(), view()),
         QStringList({ QStringLiteral("AR-OPEN") }));
@@ -117,20 +121,25 @@ TEST_F(DatevExportPeriodTest, EveryAccountTheFileCarriesIsCheckedBeforeWriting)
     revenue[1].buKey = QStringLiteral("2\r\n");
     profile->setDatevAccountMappingData(DatevRateMappingEntry::encodeList(revenue));
     profile->setDatevFlatRateBeverageAccount(QStringLiteral("41A5"));
-    Invoice* deposit = invoice(QStringLiteral("AR-1"), datevDay(2025, 3, 10), { { 100, 0.19 } }, nullptr, QStringLiteral("deposit"));
+    Invoice* deposit
+        = invoice(QStringLiteral("AR-1"), datevDay(2025, 3, 10), { { 100, 0.19 } }, nullptr, QStringLiteral("deposit"));
     payment(deposit, 119, datevDay(2025, 3, 12));
     invoice(QStringLiteral("RE-7"), datevDay(2025, 3, 11), { { 100, 0.07 } });
-    invoice(QStringLiteral("LW-1"), datevDay(2025, 3, 12), { { 10, 0.19 } })->setFlatRateSchemeRaw(QStringLiteral("de.24"));
+    invoice(QStringLiteral("LW-1"), datevDay(2025, 3, 12), { { 10, 0.19 } })
+        ->setFlatRateSchemeRaw(QStringLiteral("de.24"));
 
     const auto preparation = prepare(datevDay(2025, 3, 1), datevDay(2025, 3, 31));
     const QStringList messages = messagesOf(preparation);
-    EXPECT_TRUE(messages.contains(QStringLiteral("B Das Konto „17;18“ ist keine Kontonummer (1–9 Ziffern) und kann nicht "
-                                                 "gebucht werden. Bitte die DATEV-Einstellungen prüfen.")))
+    EXPECT_TRUE(
+        messages.contains(QStringLiteral("B Das Konto „17;18“ ist keine Kontonummer (1–9 Ziffern) und kann nicht "
+                                         "gebucht werden. Bitte die DATEV-Einstellungen prüfen.")))
         << messages.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(messages.contains(QStringLiteral("B Das Konto „41A5“ ist keine Kontonummer (1–9 Ziffern) und kann nicht "
-                                                 "gebucht werden. Bitte die DATEV-Einstellungen prüfen.")));
-    EXPECT_TRUE(messages.contains(QStringLiteral("B Der BU-Schlüssel „2\r\n“ ist ungültig (nur Ziffern, max. 4 Stellen). "
-                                                 "Bitte die DATEV-Einstellungen prüfen.")));
+    EXPECT_TRUE(
+        messages.contains(QStringLiteral("B Das Konto „41A5“ ist keine Kontonummer (1–9 Ziffern) und kann nicht "
+                                         "gebucht werden. Bitte die DATEV-Einstellungen prüfen.")));
+    EXPECT_TRUE(
+        messages.contains(QStringLiteral("B Der BU-Schlüssel „2\r\n“ ist ungültig (nur Ziffern, max. 4 Stellen). "
+                                         "Bitte die DATEV-Einstellungen prüfen.")));
     EXPECT_FALSE(DatevExportService::exportBatch(preparation, Date::now()).ok());
 }
 
@@ -151,6 +160,32 @@ TEST_F(DatevExportPeriodTest, RelevantChanges)
     ObjectChanges clients;
     clients.refreshed.append(view().insert<Client>());
     EXPECT_TRUE(DatevExportService::isRelevantChange(clients));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DatevExportPeriodTest, DuplicateNumbersOfTheCompanyOnly)
+{
+    company();
+    auto* other = view().insert<AdditionalCompany>();
+    Invoice* own = invoice(QStringLiteral("RE-1"), datevDay(2025, 3, 2), { { 10, 0.19 } });
+    Invoice* foreign = invoice(QStringLiteral("RE-1"), datevDay(2025, 3, 2), { { 10, 0.19 } });
+    foreign->setCompanyID(other->id());
+    invoice(QStringLiteral("RE-2"), datevDay(2025, 3, 3), { { 10, 0.19 } })->setCompanyID(other->id());
+    invoice(QStringLiteral("RE-2"), datevDay(2024, 3, 3), { { 10, 0.19 } })->setCompanyID(other->id());
+    Invoice* draft = invoice(QStringLiteral("RE-3"), datevDay(2025, 3, 3), { { 10, 0.19 } });
+    invoice(QStringLiteral("RE-3"), datevDay(2025, 3, 4), { { 10, 0.19 } })->setStatusRaw(QStringLiteral("draft"));
+    ASSERT_SAVED(view());
+    const QStringList selected = { own->invoiceNumber(), QStringLiteral("RE-2"), draft->invoiceNumber() };
+    EXPECT_TRUE(DatevExportService::duplicateNumbers(selected, CompanyScope::main(), view()).isEmpty());
+    EXPECT_EQ(DatevExportService::duplicateNumbers(selected, CompanyScope::additional(other->id()), view()),
+        QStringList({ QStringLiteral("RE-2") }));
+    // Unsaved changes count too.
+    invoice(QStringLiteral("RE-1"), datevDay(2025, 3, 5), { { 10, 0.19 } });
+    EXPECT_EQ(DatevExportService::duplicateNumbers(selected, CompanyScope::main(), view()),
+        QStringList({ QStringLiteral("RE-1") }));
 }
 
 } // namespace

@@ -10,7 +10,8 @@ QByteArray findingsText(const DatevExportService::Preparation& preparation)
 {
     QString text;
     for (const DatevValidationIssue& issue : preparation.issues) {
-        text += (issue.severity == DatevValidationIssue::Severity::block ? QStringLiteral("block\t") : QStringLiteral("warning\t"))
+        text += (issue.severity == DatevValidationIssue::Severity::block ? QStringLiteral("block\t")
+                                                                         : QStringLiteral("warning\t"))
             + issue.message + QLatin1Char('\n');
     }
     return text.toUtf8();
@@ -32,8 +33,7 @@ protected:
         EXPECT_TRUE(exported.ok());
         if (exported.ok()) {
             expectMatchesFixture(exported.value().data, name + QStringLiteral(".csv"));
-            EXPECT_EQ(exported.value().fileName,
-                DatevCSVWriter::fileName(preparation.dateFrom, preparation.dateTo));
+            EXPECT_EQ(exported.value().fileName, DatevCSVWriter::fileName(preparation.dateFrom, preparation.dateTo));
         }
         return preparation;
     }
@@ -59,8 +59,8 @@ TEST_F(DatevExportServiceTest, RegularRatesCancellationAndCreditNote)
     // Dated at midnight after the period's last day: not in the batch.
     invoice(QStringLiteral("RE-2025-003"), datevDay(2025, 4, 1, 0, 0), { { 80, 0.19 } }, mueller);
 
-    const auto preparation = expectBatch(datevDay(2025, 1, 1), datevDay(2025, 3, 31), true,
-        QStringLiteral("Buchungsstapel_Regelbesteuerung"));
+    const auto preparation = expectBatch(
+        datevDay(2025, 1, 1), datevDay(2025, 3, 31), true, QStringLiteral("Buchungsstapel_Regelbesteuerung"));
     EXPECT_EQ(preparation.invoiceCount, 4);
     EXPECT_EQ(preparation.bookings.size(), 5);
     EXPECT_EQ(preparation.sollCents() - preparation.habenCents(), 119000 + 26750 - 11900);
@@ -71,37 +71,37 @@ TEST_F(DatevExportServiceTest, DepositsClearingAndDepositCancellation)
     company();
     Client* bauherr = client(QStringLiteral("Bauherrengemeinschaft Lindenweg"), QStringLiteral("10010"));
     // Paid twice inside the period although dated before it.
-    Invoice* first = invoice(QStringLiteral("AR-2025-001"), datevDay(2025, 3, 20), { { 1000, 0.19 } }, bauherr,
-        QStringLiteral("deposit"));
+    Invoice* first = invoice(
+        QStringLiteral("AR-2025-001"), datevDay(2025, 3, 20), { { 1000, 0.19 } }, bauherr, QStringLiteral("deposit"));
     payment(first, 500, datevDay(2025, 4, 10));
     payment(first, 690, datevDay(2025, 5, 5));
     // One payment inside, one after the period.
-    Invoice* second = invoice(QStringLiteral("AR-2025-002"), datevDay(2025, 4, 2), { { 2000, 0.19 } }, bauherr,
-        QStringLiteral("deposit"));
+    Invoice* second = invoice(
+        QStringLiteral("AR-2025-002"), datevDay(2025, 4, 2), { { 2000, 0.19 } }, bauherr, QStringLiteral("deposit"));
     payment(second, 1000, datevDay(2025, 4, 20));
     payment(second, 1380, datevDay(2025, 7, 3));
     // Paid before the period: not in this batch.
-    Invoice* earlier = invoice(QStringLiteral("AR-2025-000"), datevDay(2025, 2, 1), { { 1000, 0.19 } }, bauherr,
-        QStringLiteral("deposit"));
+    Invoice* earlier = invoice(
+        QStringLiteral("AR-2025-000"), datevDay(2025, 2, 1), { { 1000, 0.19 } }, bauherr, QStringLiteral("deposit"));
     payment(earlier, 1190, datevDay(2025, 2, 15));
     Invoice* final = invoice(QStringLiteral("SR-2025-001"), datevDay(2025, 6, 15), { { 5000, 0.19 } }, bauherr,
         QStringLiteral("finalInvoice"));
     final->setDepositDeductions({ deduction(earlier, 1000, 0.19), deduction(first, 1000, 0.19) });
     // A paid 7 % deposit, cancelled: every receipt is reversed.
-    Invoice* reversed = invoice(QStringLiteral("AR-2025-004"), datevDay(2025, 4, 8), { { 300, 0.07 } }, bauherr,
-        QStringLiteral("deposit"));
+    Invoice* reversed = invoice(
+        QStringLiteral("AR-2025-004"), datevDay(2025, 4, 8), { { 300, 0.07 } }, bauherr, QStringLiteral("deposit"));
     payment(reversed, 321, datevDay(2025, 4, 9));
     reversed->setStatusRaw(QStringLiteral("cancelled"));
     cancellation(QStringLiteral("ST-2025-010"), datevDay(2025, 5, 20), reversed, { { 300, 0.07 } });
     // Never paid, then cancelled: nothing to reverse.
-    Invoice* unpaidCancelled = invoice(QStringLiteral("AR-2025-005"), datevDay(2025, 5, 1), { { 400, 0.19 } }, bauherr,
-        QStringLiteral("deposit"));
+    Invoice* unpaidCancelled = invoice(
+        QStringLiteral("AR-2025-005"), datevDay(2025, 5, 1), { { 400, 0.19 } }, bauherr, QStringLiteral("deposit"));
     unpaidCancelled->setStatusRaw(QStringLiteral("cancelled"));
     cancellation(QStringLiteral("ST-2025-011"), datevDay(2025, 5, 2), unpaidCancelled, { { 400, 0.19 } });
     invoice(QStringLiteral("AR-2025-006"), datevDay(2025, 6, 1), { { 700, 0.19 } }, bauherr, QStringLiteral("deposit"));
 
-    const auto preparation = expectBatch(
-        datevDay(2025, 4, 1), datevDay(2025, 6, 30), true, QStringLiteral("Buchungsstapel_Abschlaege"));
+    const auto preparation
+        = expectBatch(datevDay(2025, 4, 1), datevDay(2025, 6, 30), true, QStringLiteral("Buchungsstapel_Abschlaege"));
     // AR-2025-001, AR-2025-002, AR-2025-004, ST-2025-010, SR-2025-001; ST-2025-011 books nothing.
     EXPECT_EQ(preparation.invoiceCount, 5);
 }
@@ -136,10 +136,12 @@ TEST_F(DatevExportServiceTest, FlatRateWithBeverageAccountOnSKR04Locked)
     profile->setDatevFestschreibung(true);
     profile->setDatevFlatRateBeverageAccount(QStringLiteral(" 4185 "));
     Client* hof = client(QStringLiteral("Hofladen Ährenfeld"), QStringLiteral("10030"));
-    Invoice* document = invoice(QStringLiteral("LW-2025-001"), datevDay(2025, 2, 14), { { 1000, 0.078 }, { 200, 0.19 } }, hof);
+    Invoice* document
+        = invoice(QStringLiteral("LW-2025-001"), datevDay(2025, 2, 14), { { 1000, 0.078 }, { 200, 0.19 } }, hof);
     document->setFlatRateSchemeRaw(QStringLiteral("de.24"));
 
-    expectBatch(datevDay(2025, 2, 1), datevDay(2025, 2, 28), true, QStringLiteral("Buchungsstapel_Durchschnittssaetze"));
+    expectBatch(
+        datevDay(2025, 2, 1), datevDay(2025, 2, 28), true, QStringLiteral("Buchungsstapel_Durchschnittssaetze"));
 }
 
 TEST_F(DatevExportServiceTest, FindingsInTheirOrder)
@@ -157,13 +159,14 @@ TEST_F(DatevExportServiceTest, FindingsInTheirOrder)
     invoice(QStringLiteral("RE-2025-005"), datevDay(2025, 1, 9), { { 100, 0.05 } }, far);
     invoice(QStringLiteral("RE-2025-006"), datevDay(2025, 1, 10), { { 100, 0.16 } }, far);
     invoice(QStringLiteral("RE-2025-007"), datevDay(2025, 1, 11), { { 0, 0.19 } }, far);
-    invoice(QStringLiteral("RE-2025-008"), datevDay(2025, 1, 12), { { 100, 0.19 } }, longName, QStringLiteral("standard"),
-        QStringLiteral("intraCommunitySupply"));
+    invoice(QStringLiteral("RE-2025-008"), datevDay(2025, 1, 12), { { 100, 0.19 } }, longName,
+        QStringLiteral("standard"), QStringLiteral("intraCommunitySupply"));
     invoice(QStringLiteral("RE-2025-009"), datevDay(2025, 1, 13), { { 100, 0 } }, far, QStringLiteral("standard"),
         QStringLiteral("kleinunternehmer"));
     invoice(QStringLiteral("RE-2025-010"), datevDay(2025, 1, 14), { { 100, 0 } }, far, QStringLiteral("standard"),
         QStringLiteral("reverseCharge"));
-    invoice(QStringLiteral("RE-2025-011"), datevDay(2025, 1, 15), { { 100, 0, 1, std::nullopt, QStringLiteral("Z") } }, far);
+    invoice(QStringLiteral("RE-2025-011"), datevDay(2025, 1, 15), { { 100, 0, 1, std::nullopt, QStringLiteral("Z") } },
+        far);
     Invoice* duplicate = invoice(QStringLiteral("RE-2025-002"), datevDay(2024, 11, 2), { { 10, 0.19 } }, far);
     duplicate->setTrashedAt(datevDay(2024, 11, 3));
     Invoice* original = invoice(QStringLiteral("RE-2024-099"), datevDay(2024, 12, 20), { { 100, 0.19 } }, far);

@@ -75,7 +75,8 @@ TEST_F(DatevStammdatenExportServiceTest, FailuresAreGermanErrors)
         const auto exported = DatevStammdatenExportService::exportFile(CompanyScope::main(), view(), now);
         ASSERT_FALSE(exported.ok());
         EXPECT_EQ(exported.error().kind, Failure::Kind::noClients);
-        EXPECT_TRUE(exported.error().description.startsWith(QStringLiteral("Kein Kunde hat eine gültige DATEV-Debitorennummer")));
+        EXPECT_TRUE(exported.error().description.startsWith(
+            QStringLiteral("Kein Kunde hat eine gültige DATEV-Debitorennummer")));
     }
     client(QStringLiteral("Mit Nummer"), QStringLiteral("10001"));
     // A ";" in the adviser number would shift every header field after it.
@@ -108,8 +109,10 @@ TEST_F(DatevStammdatenExportServiceTest, OnlyTheScopesClientsByNumberValue)
     for (const Client* customer : DatevStammdatenExportService::clientsWithDebtorNumber(CompanyScope::main(), view()))
         names.append(customer->displayName());
     // A number too long for 64 bits counts as 0.
-    EXPECT_EQ(names, QStringList({ QStringLiteral("Zu lang"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }));
-    const QList<Client*> others = DatevStammdatenExportService::clientsWithDebtorNumber(CompanyScope::additional(otherID), view());
+    EXPECT_EQ(names,
+        QStringList({ QStringLiteral("Zu lang"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") }));
+    const QList<Client*> others
+        = DatevStammdatenExportService::clientsWithDebtorNumber(CompanyScope::additional(otherID), view());
     ASSERT_EQ(others.size(), 1);
     EXPECT_EQ(others.front()->displayName(), QStringLiteral("Fremd"));
 }
@@ -132,7 +135,8 @@ TEST_F(DatevStammdatenExportServiceTest, VATIDSplitOnlyForEUPrefixes)
         { std::nullopt, std::nullopt },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DatevStammdatenExportService::splitVATID(c.vatID), c.expected) << c.vatID.value_or(QStringLiteral("none")).toStdString();
+        EXPECT_EQ(DatevStammdatenExportService::splitVATID(c.vatID), c.expected)
+            << c.vatID.value_or(QStringLiteral("none")).toStdString();
 }
 
 TEST_F(DatevStammdatenExportServiceTest, FieldRuleMendsControlCharactersAndCutsBeforeTrimming)

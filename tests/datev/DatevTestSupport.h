@@ -49,7 +49,8 @@ protected:
         return profile;
     }
 
-    Client* client(const QString& name, const std::optional<QString>& debtor, const QString& country = QStringLiteral("DE"))
+    Client* client(
+        const QString& name, const std::optional<QString>& debtor, const QString& country = QStringLiteral("DE"))
     {
         auto* customer = view().insert<Client>();
         customer->setIsCompany(true);
@@ -94,8 +95,8 @@ protected:
         QList<DatevLine> negated = lines;
         for (DatevLine& line : negated)
             line.quantity = -line.quantity;
-        Invoice* document = invoice(number, date, negated, original->client(), QStringLiteral("cancellation"),
-            original->taxModeRaw());
+        Invoice* document = invoice(
+            number, date, negated, original->client(), QStringLiteral("cancellation"), original->taxModeRaw());
         document->setOriginalInvoiceID(original->id());
         document->setOriginalInvoiceNumberSnapshot(original->invoiceNumber());
         return document;
