@@ -102,10 +102,10 @@ bool allBookable(const Invoice& invoice, const DatevBookingBuilder::Categories& 
 using Outcome = Result<QList<DatevBooking>, DatevBookingBuilder::Failure>;
 
 Outcome depositPaymentBookings(const Invoice& invoice, const DatevBookingBuilder::Period& period,
-    const DatevAccountMapping& mapping, const CommonFields& fields)
+    const DatevAccountMapping& mapping, const CommonFields& fields, PaymentAllocationLookup* lookup)
 {
     QList<DatevBooking> result;
-    for (const PaymentEvent& event : DatevBookingBuilder::paymentEvents(invoice, period)) {
+    for (const PaymentEvent& event : DatevBookingBuilder::paymentEvents(invoice, period, lookup)) {
         const QString date = DatevBookingBuilder::dayMonthText(event.date);
         for (const PaymentShare& share : event.shares) {
             const qint64 amount = DatevBookingBuilder::cents(share.gross);
@@ -209,15 +209,16 @@ bool DatevBookingBuilder::isBookable(double amount)
     return std::isfinite(rounded) && std::abs(rounded) < centLimit;
 }
 
-Result<QList<DatevBooking>, DatevBookingBuilder::Failure> DatevBookingBuilder::bookings(
-    const Invoice& invoice, const Categories& categories, const Period& period, const DatevAccountMapping& mapping)
+Result<QList<DatevBooking>, DatevBookingBuilder::Failure> DatevBookingBuilder::bookings(const Invoice& invoice,
+    const Categories& categories, const Period& period, const DatevAccountMapping& mapping,
+    PaymentAllocationLookup* lookup)
 {
     if (!allBookable(invoice, categories))
         return Failure(UnbookableAmountError {});
     const CommonFields fields = commonFields(invoice, mapping);
     const DocumentType type = invoice.documentType();
     if (type == DocumentType::deposit)
-        return depositPaymentBookings(invoice, period, mapping, fields);
+        return depositPaymentBookings(invoice, period, mapping, fields, lookup);
     if (const Invoice* deposit = cancelledDepositInvoice(invoice))
         return depositCancellationBookings(*deposit, mapping, fields);
 
@@ -240,12 +241,12 @@ Result<QList<DatevBooking>, DatevBookingBuilder::Failure> DatevBookingBuilder::b
 }
 
 qint64 DatevBookingBuilder::expectedTotalCents(
-    const Invoice& invoice, const Categories& categories, const Period& period)
+    const Invoice& invoice, const Categories& categories, const Period& period, PaymentAllocationLookup* lookup)
 {
     const DocumentType type = invoice.documentType();
     qint64 total = 0;
     if (type == DocumentType::deposit) {
-        for (const PaymentEvent& event : paymentEvents(invoice, period))
+        for (const PaymentEvent& event : paymentEvents(invoice, period, lookup))
             total += cents(event.gross);
         return total;
     }
@@ -388,11 +389,12 @@ const Invoice* DatevBookingBuilder::cancelledDepositInvoice(const Invoice& invoi
     return original;
 }
 
-QList<PaymentEvent> DatevBookingBuilder::paymentEvents(const Invoice& invoice, const Period& period)
+QList<PaymentEvent> DatevBookingBuilder::paymentEvents(
+    const Invoice& invoice, const Period& period, PaymentAllocationLookup* lookup)
 {
-    PaymentAllocationLookup lookup;
+    PaymentAllocationLookup fresh;
     QList<PaymentEvent> inside;
-    for (const PaymentEvent& event : lookup.events(invoice)) {
+    for (const PaymentEvent& event : (lookup ? *lookup : fresh).events(invoice)) {
         if (period.contains(event.date))
             inside.append(event);
     }

@@ -18,6 +18,7 @@
 #include <variant>
 
 class Invoice;
+class PaymentAllocationLookup;
 
 class DatevBookingBuilder
 {
@@ -40,11 +41,14 @@ public:
     using Failure = std::variant<UnbookableAmountError, DatevAccountMapping::ResolutionError>;
     using Categories = QList<EInvoiceAmounts::Category>;
 
-    // The bookings of one document, in the order of its categories, deductions or payments. Changes nothing.
-    static Result<QList<DatevBooking>, Failure> bookings(
-        const Invoice& invoice, const Categories& categories, const Period& period, const DatevAccountMapping& mapping);
+    // The bookings of one document, in the order of its categories, deductions or payments. Changes
+    // nothing. A lookup shared by the documents of one export saves computing payment events twice;
+    // without one, each call computes afresh.
+    static Result<QList<DatevBooking>, Failure> bookings(const Invoice& invoice, const Categories& categories,
+        const Period& period, const DatevAccountMapping& mapping, PaymentAllocationLookup* lookup = nullptr);
     // The control sum the signed bookings of the document should reach.
-    static qint64 expectedTotalCents(const Invoice& invoice, const Categories& categories, const Period& period);
+    static qint64 expectedTotalCents(const Invoice& invoice, const Categories& categories, const Period& period,
+        PaymentAllocationLookup* lookup = nullptr);
     static qint64 signedTotalCents(const QList<DatevBooking>& bookings);
 
     // The booking text before cleaning: type prefix, client name, tax-mode suffix fitted into 60.
@@ -58,7 +62,8 @@ public:
     // The original deposit invoice of a cancellation of one; else none.
     static const Invoice* cancelledDepositInvoice(const Invoice& invoice);
     // The document's payment events dated inside the period.
-    static QList<PaymentEvent> paymentEvents(const Invoice& invoice, const Period& period);
+    static QList<PaymentEvent> paymentEvents(
+        const Invoice& invoice, const Period& period, PaymentAllocationLookup* lookup = nullptr);
     // What was received on a deposit invoice per VAT category, gross and tax negated.
     static QList<PaymentAllocation::DueCategory> reversedDepositReceipts(const Invoice& depositInvoice);
 

@@ -14,6 +14,7 @@
 #include "model/InvoicePayment.h"
 #include "payments/MarginScheme.h"
 #include "payments/PaymentAllocation.h"
+#include "payments/PaymentAllocationLookup.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "tax/AgriculturalFlatRates.h"
@@ -361,6 +362,9 @@ DatevExportService::Preparation DatevExportService::prepare(
 
     const DatevAccountMapping& mapping = config.mapping;
     Notes notes;
+    // One lookup for this preparation: it caches each deposit's payment events for bookings and
+    // control sum, and is dropped with the preparation.
+    PaymentAllocationLookup lookup;
     for (const Invoice* document : documents) {
         const QString number = document->invoiceNumber();
         if (const Invoice* deposit = DatevBookingBuilder::cancelledDepositInvoice(*document)) {
@@ -370,7 +374,7 @@ DatevExportService::Preparation DatevExportService::prepare(
             }
         }
         const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(*document);
-        const auto booked = DatevBookingBuilder::bookings(*document, amounts.categories, period, mapping);
+        const auto booked = DatevBookingBuilder::bookings(*document, amounts.categories, period, mapping, &lookup);
         if (!booked) {
             const DatevBookingBuilder::Failure& failure = booked.error();
             if (const auto* resolution = std::get_if<DatevAccountMapping::ResolutionError>(&failure)) {
@@ -406,7 +410,7 @@ DatevExportService::Preparation DatevExportService::prepare(
         if (DatevCSVWriter::bookingTextField(text) != text)
             notes.textAdjusted.note(number);
         if (DatevBookingBuilder::signedTotalCents(bookings)
-            != DatevBookingBuilder::expectedTotalCents(*document, amounts.categories, period))
+            != DatevBookingBuilder::expectedTotalCents(*document, amounts.categories, period, &lookup))
             notes.controlTotal.note(number);
     }
 
