@@ -449,7 +449,8 @@ TEST_F(PaymentToggleTest, SavesAtOnceAlsoWhenLockedAndRecordsTheChange)
     EXPECT_FALSE(view().hasChanges());
     EXPECT_EQ(e->paymentStatusRaw(), QStringLiteral("paid"));
     ASSERT_TRUE(e->paidDate());
-    EXPECT_GE(*e->paidDate(), before);
+    // Paid dates are days: the store keeps them at noon of the local day.
+    EXPECT_GE(e->paidDate()->localDay(), before.localDay());
     QStringList keys;
     for (ExpenseChange* change : e->sortedChangeLog())
         keys.append(change->fieldKey().value_or(QString()));
