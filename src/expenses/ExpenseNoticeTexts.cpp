@@ -132,6 +132,12 @@ int retentionYears(CompanyCountry country)
     return 8;
 }
 
+QString baseCurrency(const Expense& expense, CompanyProfile* reusing, ObjectContext& context)
+{
+    return companyCountry(expense, reusing, context) == CompanyCountry::switzerland ? QStringLiteral("CHF")
+                                                                                   : QStringLiteral("EUR");
+}
+
 QString retentionNote(const Expense& expense, CompanyProfile* reusing, ObjectContext& context)
 {
     return LocalizedStrings::plural(QStringLiteral("expense.original.retention %lld"),

@@ -53,6 +53,9 @@ CompanyCountry companyCountry(const Expense& expense, CompanyProfile* reusing, O
 // Years an original must be kept: Germany 8, Austria 7, Switzerland, France and Luxembourg 10, the
 // Netherlands 7.
 int retentionYears(CompanyCountry country);
+// "CHF" for an expense of a Swiss company, else "EUR": its converted amounts are in this currency,
+// whichever company the window shows.
+QString baseCurrency(const Expense& expense, CompanyProfile* reusing, ObjectContext& context);
 // "Aufbewahrungspflicht: 8 Jahre" for the company of the expense.
 QString retentionNote(const Expense& expense, CompanyProfile* reusing, ObjectContext& context);
 
