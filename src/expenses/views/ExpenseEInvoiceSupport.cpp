@@ -2,6 +2,7 @@
 #include "expenses/views/ExpenseEInvoiceSupport.h"
 
 #include "einvoice_reading/CIIMapper.h"
+#include "expenses/ExpenseAmountFormatter.h"
 #include "einvoice_reading/UBLMapper.h"
 #include "einvoice_reading/XMLTree.h"
 #include "store/LocalizedStrings.h"
@@ -61,9 +62,11 @@ QString dayText(const EInvoiceDocument::Day& day)
 
 QString amountText(const EInvoiceDocument::Amount& amount, const EInvoiceDocument::Text& currency)
 {
-    if (!amount)
+    bool ok = false;
+    const double value = amount ? amount->toString().toDouble(&ok) : 0;
+    if (!ok)
         return {};
-    return amount->toString() + (currency ? QLatin1Char(' ') + *currency : QString());
+    return ExpenseAmountFormatter::format(currency.value_or(QStringLiteral("EUR")), value);
 }
 
 QWidget* overview(const EInvoiceDocument& reading, QWidget* parent)

@@ -118,7 +118,6 @@ void ExpenseOriginalPreview::apply(const Loaded& loaded)
     m_document = loaded.document;
     m_failed = !m_document && !m_reading;
     showContent();
-    Q_EMIT loadFinished();
 }
 
 void ExpenseOriginalPreview::showContent()

@@ -44,10 +44,6 @@ public:
     const std::optional<QString>& loadedKey() const { return m_loadedKey; }
     const std::shared_ptr<Poppler::Document>& document() const { return m_document; }
 
-Q_SIGNALS:
-    // A load ended, with something to show or with "Keine Vorschau".
-    void loadFinished();
-
 private:
     struct Loaded;
     void load();

@@ -59,8 +59,7 @@ void ExpenseOriginalThumbnail::load()
         m_image = image.value_or(QImage());
         m_failed = m_image.isNull();
         update();
-        Q_EMIT loadFinished();
-    });
+        });
     watcher->setFuture(QtConcurrent::run([readBytes, contentType]() -> std::optional<QImage> {
         const std::optional<QByteArray> bytes = readBytes();
         if (!bytes)

@@ -29,9 +29,6 @@ public:
 
     QSize sizeHint() const override;
 
-Q_SIGNALS:
-    void loadFinished();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
