@@ -6,6 +6,7 @@
 #include "expenses/views/ExpenseNoticeCard.h"
 #include "expenses/views/ExpenseOriginalPreview.h"
 #include "expenses/views/ExpenseOriginalThumbnail.h"
+#include "expenses/views/ExpenseOriginalViewer.h"
 
 #include "expenses/ExpenseNoticeTexts.h"
 #include "export/views/ExportService.h"
@@ -30,6 +31,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
@@ -191,7 +193,11 @@ protected:
     }
     void picture(QWidget* widget, const QString& name)
     {
-        QCoreApplication::processEvents();
+        // Layout requests and the focus ring settle over a few turns of the event loop.
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 150)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
         EXPECT_TRUE(widget->window()->grab().save(path)) << qPrintable(path);
     }
@@ -598,4 +604,52 @@ TEST_F(ExpenseDetailViewTest, WorksInTheExpensesOwnCompany)
     EXPECT_TRUE(baseAmount->text().contains(QStringLiteral("CHF"))) << qPrintable(baseAmount->text());
     ASSERT_TRUE(loaded(detail));
     picture(detail, QStringLiteral("expense-detail-swiss-company.png"));
+}
+
+TEST_F(ExpenseDetailViewTest, PaymentToggleChangeLogAndTheLargeViewer)
+{
+    Expense* e = expense();
+    attach(*e, receiptPDF("R"), QStringLiteral("r.pdf"), QStringLiteral("com.adobe.pdf"));
+    ASSERT_SAVED(view());
+    // Seven recorded changes of a reviewed expense.
+    for (int i = 1; i <= 7; ++i) {
+        e->setPaymentReference(QStringLiteral("Kundennummer %1").arg(i));
+        ASSERT_SAVED(view());
+    }
+    ExpenseDetailView* detail = show(*e);
+    CardContainer* log = detail->card(QStringLiteral("Änderungsprotokoll"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->findChildren<QWidget*>(QStringLiteral("changeEntry")).size(), 6);
+    auto* all = log->findChild<QPushButton*>(QStringLiteral("showAllChanges"));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->text(), LocalizedStrings::plural(QStringLiteral("Alle %lld Einträge anzeigen"), 7));
+    all->click();
+    log = detail->card(QStringLiteral("Änderungsprotokoll"));
+    EXPECT_EQ(log->findChildren<QWidget*>(QStringLiteral("changeEntry")).size(), 7);
+    EXPECT_EQ(log->findChild<QPushButton*>(QStringLiteral("showAllChanges")), nullptr);
+
+    auto* toggle = detail->card(QStringLiteral("Zahlung"))->findChild<QPushButton*>(QStringLiteral("paymentToggle"));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->text(), detailKey("Als bezahlt markieren"));
+    toggle->click();
+    EXPECT_EQ(e->paymentStatusRaw(), QStringLiteral("paid"));
+    EXPECT_FALSE(view().hasChanges());
+    ASSERT_TRUE(TestSupport::waitUntil([detail] {
+        auto* button = detail->card(QStringLiteral("Zahlung"))->findChild<QPushButton*>(QStringLiteral("paymentToggle"));
+        return button && button->text() == detailKey("Als offen markieren");
+    }));
+    EXPECT_EQ(detail->menu()->actions().first()->text(), detailKey("Als offen markieren"));
+
+    detail->originalPane()->findChild<QToolButton*>(QStringLiteral("expandOriginal"))->click();
+    ExpenseOriginalViewer* viewer = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&viewer] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if ((viewer = qobject_cast<ExpenseOriginalViewer*>(widget)) && viewer->isVisible())
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Bürobedarf Muster GmbH"));
+    ASSERT_TRUE(TestSupport::waitUntil([viewer] { return viewer->preview()->showsPDF(); }, 10000));
+    viewer->doneButton()->click();
+    EXPECT_TRUE(TestSupport::waitUntil([viewer] { return !viewer->isVisible(); }));
 }
