@@ -147,7 +147,8 @@ QList<Row> documentRows(const Expense& expense, CompanyCountry country)
         rows << Row::info(QStringLiteral("Bezug auf Rechnung"), *number, true);
     const std::optional<ExpenseCategory> category
         = ExpenseCategory::fromRawValue(expense.categoryKey().value_or(QString()));
-    rows << Row::info(QStringLiteral("Kategorie"), category ? category->localizedName() : text(QStringLiteral("Ohne Kategorie")));
+    rows << Row::info(
+        QStringLiteral("Kategorie"), category ? category->localizedName() : text(QStringLiteral("Ohne Kategorie")));
     if (category)
         if (const std::optional<QString> hint = ExpenseHintTexts::categoryHint(*category, country))
             rows << Row::hint(*hint, QStringLiteral("info.circle"), ExpenseColor::secondary);
@@ -171,7 +172,8 @@ QList<Row> amountRows(const Expense& expense, const QString& baseCurrency)
         for (const ExpenseVATLine& line : lines) {
             Row row;
             row.kind = Row::Kind::rate;
-            row.label = isOtherTax(line) ? text(QStringLiteral("Andere Steuer")) : VATRate::percentLabel(line.rate, language);
+            row.label
+                = isOtherTax(line) ? text(QStringLiteral("Andere Steuer")) : VATRate::percentLabel(line.rate, language);
             row.value = LocalizedStrings::format(QStringLiteral("%@ + %@"), { amount(line.net), amount(line.vat) });
             row.isMono = true;
             rows << row;
@@ -214,7 +216,8 @@ QList<Row> amountRows(const Expense& expense, const QString& baseCurrency)
     if (currency.toUpper() != baseCurrency) {
         rows << Row::divider();
         if (const std::optional<double> converted = expense.grossInBaseCurrencyValue())
-            rows << Row::info(QStringLiteral("Betrag laut Kontoauszug"), ExpenseAmountFormatter::format(baseCurrency, *converted));
+            rows << Row::info(
+                QStringLiteral("Betrag laut Kontoauszug"), ExpenseAmountFormatter::format(baseCurrency, *converted));
         else
             rows << Row::hint(LocalizedStrings::format(QStringLiteral("expense.hint.unconverted %@"), { baseCurrency }),
                 QStringLiteral("exclamationmark.triangle"), ExpenseColor::orange);

@@ -99,8 +99,8 @@ QString exportConfirmMessage(int count, CompanyCountry country)
     if (count == 1)
         return text(german ? QStringLiteral("export.lock.confirm.message.de.one")
                            : QStringLiteral("export.lock.confirm.message.one"));
-    return LocalizedStrings::format(
-        german ? QStringLiteral("export.lock.confirm.message.de %lld") : QStringLiteral("export.lock.confirm.message %lld"),
+    return LocalizedStrings::format(german ? QStringLiteral("export.lock.confirm.message.de %lld")
+                                           : QStringLiteral("export.lock.confirm.message %lld"),
         { count });
 }
 
@@ -135,13 +135,13 @@ int retentionYears(CompanyCountry country)
 QString baseCurrency(const Expense& expense, CompanyProfile* reusing, ObjectContext& context)
 {
     return companyCountry(expense, reusing, context) == CompanyCountry::switzerland ? QStringLiteral("CHF")
-                                                                                   : QStringLiteral("EUR");
+                                                                                    : QStringLiteral("EUR");
 }
 
 QString retentionNote(const Expense& expense, CompanyProfile* reusing, ObjectContext& context)
 {
-    return LocalizedStrings::plural(QStringLiteral("expense.original.retention %lld"),
-        retentionYears(companyCountry(expense, reusing, context)));
+    return LocalizedStrings::plural(
+        QStringLiteral("expense.original.retention %lld"), retentionYears(companyCountry(expense, reusing, context)));
 }
 
 } // namespace ExpenseCompanyRules

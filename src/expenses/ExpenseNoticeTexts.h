@@ -23,7 +23,8 @@ namespace ExpenseHintTexts {
 // small-business text for a small business.
 std::optional<QString> taxHint(ExpenseTaxTreatment treatment, bool ownSmallBusiness);
 // The own-receipt text for an own receipt whatever its treatment, else `taxHint`.
-std::optional<QString> taxHintForExpense(ExpenseDocumentKind kind, ExpenseTaxTreatment treatment, bool ownSmallBusiness);
+std::optional<QString> taxHintForExpense(
+    ExpenseDocumentKind kind, ExpenseTaxTreatment treatment, bool ownSmallBusiness);
 // Only German companies get hints, and only for assets, entertainment and gifts.
 std::optional<QString> categoryHint(ExpenseCategory category, CompanyCountry country);
 // "1 Beleg zu prüfen", else the counted form.

@@ -100,7 +100,8 @@ bool ExpenseOriginalSource::isXML() const
 bool ExpenseOriginalSource::carriesEInvoice() const
 {
     if (const PendingOriginal* original = pendingOriginal()) {
-        if (original->sourceKind == ExpenseSourceKind::eInvoiceXML || original->sourceKind == ExpenseSourceKind::eInvoicePDF)
+        if (original->sourceKind == ExpenseSourceKind::eInvoiceXML
+            || original->sourceKind == ExpenseSourceKind::eInvoicePDF)
             return true;
         return isXML();
     }

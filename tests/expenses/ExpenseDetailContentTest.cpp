@@ -140,7 +140,8 @@ TEST_F(ExpenseDetailContentTest, AmountRowsByTheVATLines)
     }
     ASSERT_TRUE(e->applyVATLines({ ExpenseVATLine(0.19, 100, 19), ExpenseVATLine(0.07, 10, 0.7) }).ok());
     EXPECT_EQ(amountRows(*e, QStringLiteral("EUR")).first().value,
-        LocalizedStrings::format(QStringLiteral("%@ + %@"), { QStringLiteral("100,00\u00a0€"), QStringLiteral("19,00\u00a0€") }));
+        LocalizedStrings::format(
+            QStringLiteral("%@ + %@"), { QStringLiteral("100,00\u00a0€"), QStringLiteral("19,00\u00a0€") }));
 }
 
 TEST_F(ExpenseDetailContentTest, HintsOfTheAmountsCard)
@@ -158,8 +159,9 @@ TEST_F(ExpenseDetailContentTest, HintsOfTheAmountsCard)
     e->setOwnSmallBusiness(true);
     const QList<Row> rows = amountRows(*e, "EUR");
     EXPECT_TRUE(rowLabelled(rows, detailText("Steuerliche Behandlung")));
-    EXPECT_TRUE(rowLabelled(rows, detailText("expense.hint.recipientOwesTax") + QLatin1Char(' ')
-        + detailText("expense.hint.recipientOwesTax.smallBusiness")));
+    EXPECT_TRUE(rowLabelled(rows,
+        detailText("expense.hint.recipientOwesTax") + QLatin1Char(' ')
+            + detailText("expense.hint.recipientOwesTax.smallBusiness")));
 
     e->setTaxTreatmentRaw(QStringLiteral("standard"));
     EXPECT_TRUE(rowLabelled(amountRows(*e, "EUR"), detailText("expense.hint.smallBusiness")));
@@ -237,29 +239,34 @@ TEST_F(ExpenseDetailContentTest, NotesAndMenuByState)
 
     using E = MenuEntry;
     EXPECT_EQ(menuEntries(*e), QList<E>({ E::togglePayment, E::duplicate, E::divider, E::lock, E::trash }));
-    ASSERT_TRUE(ExpenseDocument::storeOriginal(*e, "%PDF-1.4", QStringLiteral("a.pdf"), QStringLiteral("com.adobe.pdf")));
+    ASSERT_TRUE(
+        ExpenseDocument::storeOriginal(*e, "%PDF-1.4", QStringLiteral("a.pdf"), QStringLiteral("com.adobe.pdf")));
     e->lock(inMarch2026(5));
     EXPECT_EQ(menuEntries(*e), QList<E>({ E::togglePayment, E::duplicate, E::saveOriginal }));
-    EXPECT_EQ(lockNoticeTitle(*e), LocalizedStrings::format(QStringLiteral("expense.locked.title %@"), { "05.03.2026" }));
+    EXPECT_EQ(
+        lockNoticeTitle(*e), LocalizedStrings::format(QStringLiteral("expense.locked.title %@"), { "05.03.2026" }));
 }
 
 TEST_F(ExpenseDetailContentTest, ChangeLogListsSixThenAll)
 {
     QList<ExpenseChangeFormatter::Entry> entries;
     for (int i = 0; i < 7; ++i)
-        entries << ExpenseChangeFormatter::Entry { QUuid::createUuid(), inMarch2026(1 + i), QString::number(i), {}, {}, false };
+        entries << ExpenseChangeFormatter::Entry { QUuid::createUuid(), inMarch2026(1 + i), QString::number(i), {}, {},
+            false };
     EXPECT_EQ(listedChanges(entries.mid(0, 6), false).size(), 6);
     EXPECT_EQ(listedChanges(entries, false), entries.mid(0, 6));
     EXPECT_EQ(listedChanges(entries, true).size(), 7);
 
     EXPECT_EQ(changeDateText(inMarch2026(5, 9, 5)), QStringLiteral("05.03.2026, 09:05"));
     const QString empty = detailText("leer");
-    ExpenseChangeFormatter::Entry change { QUuid::createUuid(), inMarch2026(1), "Brutto", std::nullopt, "12,00 €", false };
+    ExpenseChangeFormatter::Entry change { QUuid::createUuid(), inMarch2026(1), "Brutto", std::nullopt, "12,00 €",
+        false };
     EXPECT_EQ(changeText(change), empty + QStringLiteral(" → 12,00 €"));
     change.before = QStringLiteral("10,00 €");
     change.after = std::nullopt;
     EXPECT_EQ(changeText(change), QStringLiteral("10,00 € → ") + empty);
-    ExpenseChangeFormatter::Entry event { QUuid::createUuid(), inMarch2026(1), "Festgeschrieben", std::nullopt, "a.pdf", true };
+    ExpenseChangeFormatter::Entry event { QUuid::createUuid(), inMarch2026(1), "Festgeschrieben", std::nullopt, "a.pdf",
+        true };
     EXPECT_EQ(changeText(event), QStringLiteral("a.pdf"));
     event.after = std::nullopt;
     EXPECT_FALSE(changeText(event));
@@ -268,7 +275,8 @@ TEST_F(ExpenseDetailContentTest, ChangeLogListsSixThenAll)
 TEST_F(ExpenseDetailContentTest, OriginalFileNames)
 {
     Expense* e = expense();
-    auto stored = ExpenseDocument::storeOriginal(*e, "%PDF-1.4", QStringLiteral("   "), QStringLiteral("com.adobe.pdf"));
+    auto stored
+        = ExpenseDocument::storeOriginal(*e, "%PDF-1.4", QStringLiteral("   "), QStringLiteral("com.adobe.pdf"));
     ASSERT_TRUE(stored);
     ExpenseDocument& document = *stored.value();
     e->setInternalNumber(QStringLiteral("ER-2024/17"));
@@ -304,7 +312,8 @@ TEST(ExpenseNoticeTexts, VariantsByCountry)
     EXPECT_EQ(taxHint(ExpenseTaxTreatment::intraCommunity, false), detailText("expense.hint.recipientOwesTax"));
     EXPECT_FALSE(categoryHint(ExpenseCategory::gifts, CompanyCountry::austria));
     EXPECT_FALSE(categoryHint(ExpenseCategory::travel, CompanyCountry::germany));
-    EXPECT_EQ(categoryHint(ExpenseCategory::assets, CompanyCountry::germany), detailText("expense.category.hint.assets.de"));
+    EXPECT_EQ(
+        categoryHint(ExpenseCategory::assets, CompanyCountry::germany), detailText("expense.category.hint.assets.de"));
 }
 
 TEST_F(ExpenseDetailContentTest, CountryAndRetentionOfTheExpensesOwnCompany)
@@ -322,9 +331,12 @@ TEST_F(ExpenseDetailContentTest, CountryAndRetentionOfTheExpensesOwnCompany)
         CompanyCountry country;
     };
     const QList<Case> cases = {
-        { "AT", 7, CompanyCountry::austria }, { "NL", 7, CompanyCountry::netherlands },
-        { "ch", 10, CompanyCountry::switzerland }, { "FR", 10, CompanyCountry::france },
-        { "LU", 10, CompanyCountry::luxembourg }, { "DE", 8, CompanyCountry::germany },
+        { "AT", 7, CompanyCountry::austria },
+        { "NL", 7, CompanyCountry::netherlands },
+        { "ch", 10, CompanyCountry::switzerland },
+        { "FR", 10, CompanyCountry::france },
+        { "LU", 10, CompanyCountry::luxembourg },
+        { "DE", 8, CompanyCountry::germany },
         { "IT", 8, CompanyCountry::germany },
     };
     for (const Case& c : cases) {

@@ -55,19 +55,21 @@ TEST_F(ExpenseOriginalSourceTest, StoredBytesAreReadOnAConnectionOfTheirOwn)
 
 TEST_F(ExpenseOriginalSourceTest, PendingOriginals)
 {
-    PendingOriginal file = PendingOriginal::inMemory("<Invoice/>", "rechnung.xml", "public.xml", ExpenseSourceKind::pdf);
+    PendingOriginal file
+        = PendingOriginal::inMemory("<Invoice/>", "rechnung.xml", "public.xml", ExpenseSourceKind::pdf);
     const ExpenseOriginalSource source = ExpenseOriginalSource::pending(file);
     EXPECT_EQ(source.id(), QStringLiteral("pending-") + file.id.toString(QUuid::WithoutBraces).toUpper());
     EXPECT_TRUE(source.isXML());
     EXPECT_TRUE(source.carriesEInvoice()) << "every XML original counts";
     EXPECT_EQ(readOnWorker(source), QByteArray("<Invoice/>"));
     EXPECT_TRUE(source == ExpenseOriginalSource::pending(file));
-    EXPECT_FALSE(source == ExpenseOriginalSource::pending(PendingOriginal::inMemory("<Invoice/>", "rechnung.xml",
-        "public.xml", ExpenseSourceKind::pdf)));
+    EXPECT_FALSE(source
+        == ExpenseOriginalSource::pending(
+            PendingOriginal::inMemory("<Invoice/>", "rechnung.xml", "public.xml", ExpenseSourceKind::pdf)));
 
     const PendingOriginal failing = PendingOriginal::withReader(
-        [] { return Result<QByteArray>(Error::store(StoreErrorCode::StoreOpen, QStringLiteral("weg"))); },
-        "scan.pdf", "com.adobe.pdf", 10, QString(), ExpenseSourceKind::eInvoicePDF);
+        [] { return Result<QByteArray>(Error::store(StoreErrorCode::StoreOpen, QStringLiteral("weg"))); }, "scan.pdf",
+        "com.adobe.pdf", 10, QString(), ExpenseSourceKind::eInvoicePDF);
     EXPECT_EQ(readOnWorker(ExpenseOriginalSource::pending(failing)), std::nullopt);
     EXPECT_TRUE(ExpenseOriginalSource::pending(failing).carriesEInvoice());
     EXPECT_FALSE(ExpenseOriginalSource::pending(failing).isXML());

@@ -118,8 +118,8 @@ TEST(ExpenseOriginalRendering, PDFPagesAndTheirThumbnail)
 
 TEST(ExpenseOriginalRendering, NothingDrawable)
 {
-    for (const QByteArray& bytes : { QByteArray(), QByteArray("%PDF-1.4 broken"), QByteArray("<Invoice/>"),
-             QByteArray(1000, '\xff') }) {
+    for (const QByteArray& bytes :
+        { QByteArray(), QByteArray("%PDF-1.4 broken"), QByteArray("<Invoice/>"), QByteArray(1000, '\xff') }) {
         EXPECT_EQ(ExpenseOriginalRendering::pdfDocument(bytes, std::nullopt), nullptr);
         EXPECT_TRUE(ExpenseOriginalRendering::thumbnailImage(bytes, std::nullopt, 900).isNull());
     }

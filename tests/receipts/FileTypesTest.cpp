@@ -14,8 +14,10 @@ TEST(FileTypes, EveryConcreteTypeIsFoundByItsMIMETypeAndExtension)
         ASSERT_TRUE(type) << qPrintable(identifier);
         EXPECT_FALSE(type->mimeType.isEmpty()) << qPrintable(identifier);
         ASSERT_FALSE(type->preferredExtension.isEmpty()) << qPrintable(identifier);
-        EXPECT_EQ(FileTypes::fromMIMEType(type->mimeType.toUpper() + QStringLiteral("; charset=x"))->identifier, identifier);
-        EXPECT_EQ(FileTypes::fromExtension(QLatin1Char('.') + type->preferredExtension.toUpper())->identifier, identifier);
+        EXPECT_EQ(
+            FileTypes::fromMIMEType(type->mimeType.toUpper() + QStringLiteral("; charset=x"))->identifier, identifier);
+        EXPECT_EQ(
+            FileTypes::fromExtension(QLatin1Char('.') + type->preferredExtension.toUpper())->identifier, identifier);
     }
     // Every type the table names as a parent is in the table itself.
     for (const FileType& type : FileTypes::all())
@@ -54,5 +56,6 @@ TEST(FileTypes, Conformance)
         { QStringLiteral("com.example.unknown"), QStringLiteral("com.example.unknown"), false },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FileTypes::conforms(c.type, c.parent), c.conforms) << qPrintable(c.type) << " " << qPrintable(c.parent);
+        EXPECT_EQ(FileTypes::conforms(c.type, c.parent), c.conforms)
+            << qPrintable(c.type) << " " << qPrintable(c.parent);
 }

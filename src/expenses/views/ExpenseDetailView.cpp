@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
@@ -64,7 +65,8 @@ QFrame* detailDivider()
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
+    line->setStyleSheet(
+        QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
     return line;
 }
 
@@ -114,7 +116,8 @@ void addRows(QVBoxLayout* column, const QList<Content::Row>& rows)
             layout->setContentsMargins(0, 0, 0, 0);
             layout->addWidget(new StyledLabel(row.label, FontSpec(TextStyle::Subheadline), DesignTokens::secondary()));
             layout->addStretch(1);
-            auto* amounts = new StyledLabel(row.value, FontSpec(TextStyle::Subheadline, std::nullopt, true), DesignTokens::primary());
+            auto* amounts = new StyledLabel(
+                row.value, FontSpec(TextStyle::Subheadline, std::nullopt, true), DesignTokens::primary());
             layout->addWidget(amounts);
             line->setObjectName(QStringLiteral("rateRow"));
             column->addWidget(line);
@@ -162,8 +165,8 @@ ExpenseDetailView::ExpenseDetailView(ObjectContext& context, Expense& expense, S
     m_menu = new QMenu(m_menuButton);
     m_menuButton->setMenu(m_menu);
     bar->addWidget(m_menuButton);
-    m_edit = new ModernActionButton(QStringLiteral("Bearbeiten"), QStringLiteral("pencil"),
-        ModernActionButton::ActionStyle::Primary, m_main);
+    m_edit = new ModernActionButton(
+        QStringLiteral("Bearbeiten"), QStringLiteral("pencil"), ModernActionButton::ActionStyle::Primary, m_main);
     m_edit->setObjectName(QStringLiteral("edit"));
     connect(m_edit, &ModernActionButton::clicked, this, &ExpenseDetailView::showEditor);
     bar->addWidget(m_edit);
@@ -190,7 +193,8 @@ Expense* ExpenseDetailView::expense() const
 bool ExpenseDetailView::isGone() const
 {
     // A locked expense never counts as trashed and stays.
-    return !m_expense->isValid() || m_expense->isDeleted() || !m_expense->managedObjectContext() || m_expense->isTrashed();
+    return !m_expense->isValid() || m_expense->isDeleted() || !m_expense->managedObjectContext()
+        || m_expense->isTrashed();
 }
 
 void ExpenseDetailView::close()
@@ -267,7 +271,8 @@ void ExpenseDetailView::rebuild()
         auto* line = new QFrame(m_body);
         line->setFrameShape(QFrame::VLine);
         line->setFixedWidth(1);
-        line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
+        line->setStyleSheet(
+            QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
         row->addWidget(line);
         scroll->setWidget(buildDataColumn(false));
     } else {
@@ -289,6 +294,10 @@ void ExpenseDetailView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     updatePaneWidth();
+    // Crossing the compact width changes the paddings of the header and the cards.
+    const bool compact = width() < compactWidth;
+    if (compact != (event->oldSize().width() > 0 && event->oldSize().width() < compactWidth) && !m_closing && !isGone())
+        contextChanged();
 }
 
 void ExpenseDetailView::rebuildMenu()
@@ -303,8 +312,9 @@ void ExpenseDetailView::rebuildMenu()
                 Content::paymentToggleTitle(expense), this, &ExpenseDetailView::togglePayment);
             break;
         case Content::MenuEntry::duplicate:
-            action = m_menu->addAction(SymbolIcon::icon(QStringLiteral("plus.square.on.square"), DesignTokens::primary()),
-                text("Duplizieren"), this, &ExpenseDetailView::requestDuplicate);
+            action
+                = m_menu->addAction(SymbolIcon::icon(QStringLiteral("plus.square.on.square"), DesignTokens::primary()),
+                    text("Duplizieren"), this, &ExpenseDetailView::requestDuplicate);
             action->setEnabled(bool(m_services.presentDuplicate));
             break;
         case Content::MenuEntry::saveOriginal:
@@ -400,18 +410,21 @@ QWidget* ExpenseDetailView::buildHeader()
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     left->addWidget(title);
     if (content.number) {
-        auto* number = new StyledLabel(*content.number, FontSpec(TextStyle::Subheadline, std::nullopt, true), DesignTokens::secondary());
+        auto* number = new StyledLabel(
+            *content.number, FontSpec(TextStyle::Subheadline, std::nullopt, true), DesignTokens::secondary());
         number->setObjectName(QStringLiteral("headerNumber"));
         left->addWidget(number);
     }
     titleLine->addLayout(left, 1);
     auto* right = new QVBoxLayout;
     right->setSpacing(4);
-    auto* amount = new StyledLabel(content.amount, FontSpec(TextStyle::Title2, QFont::Bold, true), DesignTokens::primary());
+    auto* amount
+        = new StyledLabel(content.amount, FontSpec(TextStyle::Title2, QFont::Bold, true), DesignTokens::primary());
     amount->setObjectName(QStringLiteral("headerAmount"));
     right->addWidget(amount, 0, Qt::AlignRight);
     if (content.baseAmount) {
-        auto* baseAmount = new StyledLabel(*content.baseAmount, FontSpec(TextStyle::Subheadline, std::nullopt, true), DesignTokens::secondary());
+        auto* baseAmount = new StyledLabel(
+            *content.baseAmount, FontSpec(TextStyle::Subheadline, std::nullopt, true), DesignTokens::secondary());
         baseAmount->setObjectName(QStringLiteral("headerBaseAmount"));
         right->addWidget(baseAmount, 0, Qt::AlignRight);
     }
@@ -428,7 +441,8 @@ QWidget* ExpenseDetailView::buildHeader()
     chips->addStretch(1);
     column->addLayout(chips);
     if (content.stateLine) {
-        auto* line = new StyledLabel(*content.stateLine, FontSpec(TextStyle::Subheadline), ExpenseColors::color(state.color()));
+        auto* line = new StyledLabel(
+            *content.stateLine, FontSpec(TextStyle::Subheadline), ExpenseColors::color(state.color()));
         line->setObjectName(QStringLiteral("headerStateLine"));
         column->addWidget(line);
     }
@@ -485,9 +499,10 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
     if (withOriginalCard) {
         CardContainer* card = addCard(QStringLiteral("Original"), QStringLiteral("doc"));
         card->contentLayout()->setSpacing(10);
-        const bool ownReceipt = ExpenseDocumentKind::fromRawValue(expense.documentKindRaw()) == ExpenseDocumentKind::ownReceipt;
-        auto* message = new StyledLabel(
-            text(ownReceipt ? QStringLiteral("expense.original.none.ownReceipt") : QStringLiteral("expense.original.none")),
+        const bool ownReceipt
+            = ExpenseDocumentKind::fromRawValue(expense.documentKindRaw()) == ExpenseDocumentKind::ownReceipt;
+        auto* message = new StyledLabel(text(ownReceipt ? QStringLiteral("expense.original.none.ownReceipt")
+                                                        : QStringLiteral("expense.original.none")),
             FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
         message->setObjectName(QStringLiteral("noOriginal"));
         message->setWordWrap(true);
@@ -501,23 +516,29 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
         }
     }
 
-    addRows(addCard(QStringLiteral("Beleg"), QStringLiteral("doc.text"))->contentLayout(), Content::documentRows(expense, country));
-    addRows(addCard(QStringLiteral("Beträge"), QStringLiteral("eurosign.circle"))->contentLayout(), Content::amountRows(expense, base));
+    addRows(addCard(QStringLiteral("Beleg"), QStringLiteral("doc.text"))->contentLayout(),
+        Content::documentRows(expense, country));
+    addRows(addCard(QStringLiteral("Beträge"), QStringLiteral("eurosign.circle"))->contentLayout(),
+        Content::amountRows(expense, base));
 
     CardContainer* payment = addCard(QStringLiteral("Zahlung"), QStringLiteral("creditcard"));
     const ExpensePaymentState state = ExpenseDisplay::paymentState(expense, Date::now());
     const std::optional<ExpensePaymentMethod> method
         = ExpensePaymentMethod::fromRawValue(expense.paymentMethodRaw().value_or(QString()));
-    auto* stateLine = new StyledLabel(state.text(method), FontSpec(TextStyle::Body, QFont::Medium), ExpenseColors::color(state.color()));
+    auto* stateLine = new StyledLabel(
+        state.text(method), FontSpec(TextStyle::Body, QFont::Medium), ExpenseColors::color(state.color()));
     stateLine->setObjectName(QStringLiteral("paymentState"));
     payment->contentLayout()->addWidget(stateLine);
     addRows(payment->contentLayout(), Content::paymentRows(expense));
-    auto* toggle = new QPushButton(SymbolIcon::icon(Content::paymentToggleSymbol(expense),
-                                       Content::isPaid(expense) ? DesignTokens::orange() : ExpenseColors::color(ExpenseColor::green)),
+    auto* toggle = new QPushButton(
+        SymbolIcon::icon(Content::paymentToggleSymbol(expense),
+            Content::isPaid(expense) ? DesignTokens::orange() : ExpenseColors::color(ExpenseColor::green)),
         Content::paymentToggleTitle(expense));
     toggle->setObjectName(QStringLiteral("paymentToggle"));
-    toggle->setStyleSheet(QStringLiteral("QPushButton { color: %1; padding: 5px 12px; }")
-                              .arg((Content::isPaid(expense) ? DesignTokens::orange() : ExpenseColors::color(ExpenseColor::green)).name()));
+    toggle->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; padding: 5px 12px; }")
+            .arg((Content::isPaid(expense) ? DesignTokens::orange() : ExpenseColors::color(ExpenseColor::green))
+                     .name()));
     connect(toggle, &QPushButton::clicked, this, &ExpenseDetailView::togglePayment);
     payment->contentLayout()->addWidget(toggle, 0, Qt::AlignLeft);
 
@@ -534,12 +555,13 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
         linkRow->setSpacing(12);
         auto* names = new QVBoxLayout;
         names->setSpacing(3);
-        names->addWidget(new StyledLabel(supplier->name().trimmed(), FontSpec(TextStyle::Body, QFont::Medium), DesignTokens::primary()));
+        names->addWidget(new StyledLabel(
+            supplier->name().trimmed(), FontSpec(TextStyle::Body, QFont::Medium), DesignTokens::primary()));
         if (const QString city = supplier->cityLine(); !city.isEmpty())
             names->addWidget(new StyledLabel(city, FontSpec(TextStyle::Subheadline), DesignTokens::secondary()));
         linkRow->addLayout(names, 1);
-        linkRow->addWidget(new SymbolView(QStringLiteral("chevron.right"), FontSpec(TextStyle::Caption, QFont::DemiBold),
-            DesignTokens::quaternary()));
+        linkRow->addWidget(new SymbolView(QStringLiteral("chevron.right"),
+            FontSpec(TextStyle::Caption, QFont::DemiBold), DesignTokens::quaternary()));
         link->setMinimumHeight(linkRow->sizeHint().height());
         connect(link, &QPushButton::clicked, this, [this, supplier] {
             if (m_services.supplierDetail && supplier->isValid() && !supplier->isDeleted())
@@ -548,7 +570,8 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
         });
         supplierCard->contentLayout()->addWidget(link);
     } else {
-        auto* none = new StyledLabel(text("expense.supplier.none"), FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
+        auto* none = new StyledLabel(
+            text("expense.supplier.none"), FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
         none->setObjectName(QStringLiteral("noSupplier"));
         none->setWordWrap(true);
         supplierCard->contentLayout()->addWidget(none);
@@ -576,8 +599,11 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
             itemColumn->setSpacing(3);
             auto* first = new QHBoxLayout;
             first->setSpacing(8);
-            first->addWidget(new StyledLabel(entry.title, FontSpec(TextStyle::Subheadline, QFont::Medium), DesignTokens::primary()), 1);
-            auto* date = new StyledLabel(Content::changeDateText(entry.date), FontSpec(TextStyle::Caption, std::nullopt, true), DesignTokens::secondary());
+            first->addWidget(
+                new StyledLabel(entry.title, FontSpec(TextStyle::Subheadline, QFont::Medium), DesignTokens::primary()),
+                1);
+            auto* date = new StyledLabel(Content::changeDateText(entry.date),
+                FontSpec(TextStyle::Caption, std::nullopt, true), DesignTokens::secondary());
             first->addWidget(date);
             itemColumn->addLayout(first);
             if (const std::optional<QString> change = Content::changeText(entry)) {
@@ -591,12 +617,14 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
                 log->addWidget(detailDivider());
         }
         if (listed.size() < entries.size()) {
-            auto* all = new QPushButton(LocalizedStrings::plural(QStringLiteral("Alle %lld Einträge anzeigen"), entries.size()));
+            auto* all = new QPushButton(
+                LocalizedStrings::plural(QStringLiteral("Alle %lld Einträge anzeigen"), entries.size()));
             all->setObjectName(QStringLiteral("showAllChanges"));
             all->setFlat(true);
             all->setCursor(Qt::PointingHandCursor);
-            all->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 0 0 0; text-align: left; }")
-                                   .arg(DesignTokens::accent().name()));
+            all->setStyleSheet(
+                QStringLiteral("QPushButton { color: %1; border: none; padding: 8px 0 0 0; text-align: left; }")
+                    .arg(DesignTokens::accent().name()));
             connect(all, &QPushButton::clicked, this, &ExpenseDetailView::showAllChanges);
             log->addWidget(all, 0, Qt::AlignLeft);
         }
@@ -625,7 +653,8 @@ void ExpenseDetailView::push(QWidget* screen, bool withBackBar)
 {
     popToDetail();
     if (withBackBar) {
-        m_pushed = PushedPage::push(*m_pages, screen, ExpenseDisplay::displayTitle(*m_expense), [this] { popToDetail(); });
+        m_pushed
+            = PushedPage::push(*m_pages, screen, ExpenseDisplay::displayTitle(*m_expense), [this] { popToDetail(); });
     } else {
         m_pushed = screen;
         m_pages->addWidget(screen);
@@ -722,8 +751,10 @@ void ExpenseDetailView::saveOriginal()
         return;
     const ExpenseOriginalSource source = ExpenseOriginalSource::stored(*original);
     const std::optional<FileType> type = source.contentType() ? FileTypes::find(*source.contentType()) : std::nullopt;
-    const QString fileName = Content::originalFileName(*m_expense, *original, type ? type->preferredExtension : QString());
-    const QString mimeType = type && !type->mimeType.isEmpty() ? type->mimeType : QStringLiteral("application/octet-stream");
+    const QString fileName
+        = Content::originalFileName(*m_expense, *original, type ? type->preferredExtension : QString());
+    const QString mimeType
+        = type && !type->mimeType.isEmpty() ? type->mimeType : QStringLiteral("application/octet-stream");
     auto* watcher = new QFutureWatcher<std::optional<QByteArray>>(this);
     connect(watcher, &QFutureWatcher<std::optional<QByteArray>>::finished, this, [this, watcher, fileName, mimeType] {
         watcher->deleteLater();
@@ -744,7 +775,8 @@ void ExpenseDetailView::requestTrash()
     if (isGone() || m_expense->isLocked())
         return;
     auto* alert = new QMessageBox(QMessageBox::Warning, text("Ausgabe löschen?"),
-        LocalizedStrings::plural(QStringLiteral("expense.trash.confirm %lld"), trashRetentionDays), QMessageBox::NoButton, this);
+        LocalizedStrings::plural(QStringLiteral("expense.trash.confirm %lld"), trashRetentionDays),
+        QMessageBox::NoButton, this);
     alert->addButton(text("Abbrechen"), QMessageBox::RejectRole);
     QPushButton* trash = alert->addButton(text("In den Papierkorb"), QMessageBox::DestructiveRole);
     trash->setObjectName(QStringLiteral("confirmTrash"));
@@ -774,7 +806,8 @@ void ExpenseDetailView::requestLock()
 {
     if (isGone() || m_expense->isLocked())
         return;
-    const CompanyCountry country = ExpenseCompanyRules::companyCountry(*m_expense, m_services.currentProfile, m_context);
+    const CompanyCountry country
+        = ExpenseCompanyRules::companyCountry(*m_expense, m_services.currentProfile, m_context);
     auto* alert = new QMessageBox(QMessageBox::Question, text("Ausgabe festschreiben?"),
         ExpenseLockTexts::confirmMessage(country), QMessageBox::NoButton, this);
     alert->addButton(text("Abbrechen"), QMessageBox::RejectRole);

@@ -2,9 +2,9 @@
 #include "expenses/views/ExpenseEInvoiceSupport.h"
 
 #include "einvoice_reading/CIIMapper.h"
-#include "expenses/ExpenseAmountFormatter.h"
 #include "einvoice_reading/UBLMapper.h"
 #include "einvoice_reading/XMLTree.h"
+#include "expenses/ExpenseAmountFormatter.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernInfoRow.h"
@@ -93,7 +93,8 @@ QWidget* overview(const EInvoiceDocument& reading, QWidget* parent)
     add("Netto", amountText(reading.totals.netTotal, reading.currencyCode), true);
     add("Brutto", amountText(reading.totals.grossTotal, reading.currencyCode), true);
     add("Fällig am", dayText(reading.dueDate));
-    auto* note = new StyledLabel(text("expense.einvoice.readablePending"), FontSpec(TextStyle::Caption), DesignTokens::secondary());
+    auto* note = new StyledLabel(
+        text("expense.einvoice.readablePending"), FontSpec(TextStyle::Caption), DesignTokens::secondary());
     note->setWordWrap(true);
     column->addWidget(note);
     column->addStretch(1);

@@ -31,9 +31,10 @@ ExpenseNoticeCard::ExpenseNoticeCard(const QString& icon, const QColor& color, c
         m_action = new QPushButton(*actionTitle, this);
         m_action->setFlat(true);
         m_action->setCursor(Qt::PointingHandCursor);
-        m_action->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 0 0 0; font-weight: 600; "
-                                               "text-align: left; }")
-                                    .arg(DesignTokens::accent().name()));
+        m_action->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 0 0 0; font-weight: 600; "
+                           "text-align: left; }")
+                .arg(DesignTokens::accent().name()));
         connect(m_action, &QPushButton::clicked, this, [action = std::move(action)] {
             if (action)
                 action();

@@ -45,11 +45,11 @@ ExpenseOriginalPreview::ExpenseOriginalPreview(const ExpenseOriginalSource& sour
     empty->addStretch(1);
     empty->addWidget(new SymbolView(QStringLiteral("doc"), FontSpec(TextStyle::LargeTitle), DesignTokens::secondary()),
         0, Qt::AlignHCenter);
-    empty->addWidget(new StyledLabel(text("Keine Vorschau"), FontSpec(TextStyle::Title3, QFont::DemiBold),
-                         DesignTokens::primary()),
+    empty->addWidget(
+        new StyledLabel(text("Keine Vorschau"), FontSpec(TextStyle::Title3, QFont::DemiBold), DesignTokens::primary()),
         0, Qt::AlignHCenter);
-    auto* description
-        = new StyledLabel(text("expense.original.noPreview"), FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
+    auto* description = new StyledLabel(
+        text("expense.original.noPreview"), FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
     description->setAlignment(Qt::AlignCenter);
     description->setWordWrap(true);
     empty->addWidget(description);

@@ -59,7 +59,7 @@ void ExpenseOriginalThumbnail::load()
         m_image = image.value_or(QImage());
         m_failed = m_image.isNull();
         update();
-        });
+    });
     watcher->setFuture(QtConcurrent::run([readBytes, contentType]() -> std::optional<QImage> {
         const std::optional<QByteArray> bytes = readBytes();
         if (!bytes)
@@ -74,8 +74,8 @@ void ExpenseOriginalThumbnail::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF area = rect();
-    const auto centredTexts = [&](const QString& symbol, const QColor& symbolColor, const QList<std::pair<QString, FontSpec>>& lines,
-                                  const QColor& textColor) {
+    const auto centredTexts = [&](const QString& symbol, const QColor& symbolColor,
+                                  const QList<std::pair<QString, FontSpec>>& lines, const QColor& textColor) {
         const QFont symbolFont = ScaledFont::font(FontSpec(TextStyle::LargeTitle));
         const double symbolSize = SymbolIcon::edge(symbolFont);
         double total = symbolSize;
@@ -123,8 +123,8 @@ void ExpenseOriginalThumbnail::paintEvent(QPaintEvent*)
             const QString label = text("E-Rechnung");
             const QFontMetricsF metrics(font);
             const double iconSize = SymbolIcon::edge(font);
-            const QRectF capsule(target.left() + 6, target.top() + 6, 7 + iconSize + 4 + metrics.horizontalAdvance(label) + 7,
-                metrics.height() + 6);
+            const QRectF capsule(target.left() + 6, target.top() + 6,
+                7 + iconSize + 4 + metrics.horizontalAdvance(label) + 7, metrics.height() + 6);
             painter.setPen(Qt::NoPen);
             painter.setBrush(DesignTokens::withOpacity(QColor(Qt::white), 0.85));
             painter.drawRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);

@@ -41,7 +41,8 @@ ExpenseOriginalViewer::ExpenseOriginalViewer(const ExpenseOriginalSource& source
 ExpenseOriginalViewer* ExpenseOriginalViewer::present(const ExpenseOriginalSource& source, const QString& title,
     const std::optional<PDFHighlight>& highlight, ExpenseEInvoiceSupport eInvoice, QWidget* anchor)
 {
-    auto* viewer = new ExpenseOriginalViewer(source, title, highlight, std::move(eInvoice), anchor ? anchor->window() : nullptr);
+    auto* viewer
+        = new ExpenseOriginalViewer(source, title, highlight, std::move(eInvoice), anchor ? anchor->window() : nullptr);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->SheetDialog::present();
     return viewer;

@@ -136,7 +136,8 @@ protected:
     {
         StoreTest::SetUp();
         CurrencyStore::setActiveCompanyCountry(QStringLiteral("DE"));
-        setSaveFailureAlertPresenter([this](const QString& title, const QString& message) { alerts << title + "|" + message; });
+        setSaveFailureAlertPresenter(
+            [this](const QString& title, const QString& message) { alerts << title + "|" + message; });
         main = view().insert<CompanyProfile>();
         main->setCountry(QStringLiteral("DE"));
         main->setCompanyName(QStringLiteral("Muster Design"));
@@ -263,8 +264,8 @@ TEST_F(ExpenseDetailViewTest, AnEarlierOriginalsResultNeverReplacesTheNewerOne)
             return Result<QByteArray>(photo(300, 150));
         },
         QStringLiteral("langsam.jpg"), QStringLiteral("public.jpeg"), 1, QString(), ExpenseSourceKind::image);
-    const PendingOriginal quick
-        = PendingOriginal::inMemory(receiptPDF("Zweites Original"), "zweites.pdf", "com.adobe.pdf", ExpenseSourceKind::pdf);
+    const PendingOriginal quick = PendingOriginal::inMemory(
+        receiptPDF("Zweites Original"), "zweites.pdf", "com.adobe.pdf", ExpenseSourceKind::pdf);
 
     ExpenseOriginalPreview preview(ExpenseOriginalSource::pending(slow), std::nullopt);
     ExpenseOriginalThumbnail thumbnail(ExpenseOriginalSource::pending(slow), 160);
@@ -345,7 +346,8 @@ TEST_F(ExpenseDetailViewTest, SplitLayoutBesideTheOriginalOtherwiseOneColumn)
     EXPECT_EQ(detail->originalPane()->width(), 495) << "0.45 of the 1100 points";
     ASSERT_TRUE(loaded(detail));
     EXPECT_TRUE(detail->preview()->showsPDF());
-    EXPECT_EQ(detail->retentionNote()->text(), LocalizedStrings::plural(QStringLiteral("expense.original.retention %lld"), 8));
+    EXPECT_EQ(detail->retentionNote()->text(),
+        LocalizedStrings::plural(QStringLiteral("expense.original.retention %lld"), 8));
     picture(detail, QStringLiteral("expense-detail-pdf.png"));
 }
 
@@ -424,12 +426,14 @@ TEST_F(ExpenseDetailViewTest, LockingIsConfirmedFinalAndCompletesTheSeller)
     EXPECT_EQ(e->sellerName(), QStringLiteral("Bürobedarf Muster GmbH"));
     EXPECT_EQ(e->sellerVATID(), QStringLiteral("DE123456789"));
     EXPECT_EQ(detail->lockFeedback(), 1);
-    EXPECT_TRUE(TestSupport::waitUntil([] { return Motion::lastAnnouncement() == detailKey("announce.expenseLocked"); }));
+    EXPECT_TRUE(
+        TestSupport::waitUntil([] { return Motion::lastAnnouncement() == detailKey("announce.expenseLocked"); }));
     ASSERT_TRUE(TestSupport::waitUntil([detail] { return detail->lockNotice() != nullptr; }));
     QStringList entries;
     for (QAction* action : detail->menu()->actions())
         entries << (action->isSeparator() ? QStringLiteral("—") : action->text());
-    EXPECT_EQ(entries, QStringList({ detailKey("Als bezahlt markieren"), detailKey("Duplizieren"), detailKey("Original sichern …") }));
+    EXPECT_EQ(entries,
+        QStringList({ detailKey("Als bezahlt markieren"), detailKey("Duplizieren"), detailKey("Original sichern …") }));
     picture(detail, QStringLiteral("expense-detail-locked.png"));
 
     // Once locked, neither the lock nor the trash acts.
@@ -455,7 +459,8 @@ TEST_F(ExpenseDetailViewTest, AFailedLockRollsBackAndSaysSo)
     ASSERT_TRUE(TestSupport::waitUntil([this] { return alerts.size() == 1; }));
     EXPECT_EQ(Motion::lastAnnouncement(), before);
     EXPECT_TRUE(alerts.first().startsWith(QStringLiteral("Speichern fehlgeschlagen|")));
-    EXPECT_TRUE(alerts.first().endsWith(QLatin1Char(' ') + detailKey("saveFailure.reverted"))) << qPrintable(alerts.first());
+    EXPECT_TRUE(alerts.first().endsWith(QLatin1Char(' ') + detailKey("saveFailure.reverted")))
+        << qPrintable(alerts.first());
 
     detail->moveToTrash();
     EXPECT_FALSE(e->trashedAt().has_value()) << "a failed trash is rolled back too";
@@ -592,13 +597,15 @@ TEST_F(ExpenseDetailViewTest, WorksInTheExpensesOwnCompany)
     e->setGrossInBaseCurrencyValue(112.4);
     e->setReviewedAt(Date::now());
     e->lock(Date::now());
-    attach(*e, receiptPDF("Rechnung 2026-118"), QStringLiteral("Rechnung 2026-118.pdf"), QStringLiteral("com.adobe.pdf"));
+    attach(
+        *e, receiptPDF("Rechnung 2026-118"), QStringLiteral("Rechnung 2026-118.pdf"), QStringLiteral("com.adobe.pdf"));
     ASSERT_SAVED(view());
     // Opened in a window of the German main company.
     ExpenseDetailView* detail = show(*e);
     ASSERT_NE(detail->lockNotice(), nullptr);
     EXPECT_EQ(detail->lockNotice()->message()->text(), detailKey("expense.locked.message"));
-    EXPECT_EQ(detail->retentionNote()->text(), LocalizedStrings::plural(QStringLiteral("expense.original.retention %lld"), 10));
+    EXPECT_EQ(detail->retentionNote()->text(),
+        LocalizedStrings::plural(QStringLiteral("expense.original.retention %lld"), 10));
     auto* baseAmount = detail->findChild<StyledLabel*>(QStringLiteral("headerBaseAmount"));
     ASSERT_NE(baseAmount, nullptr) << "euros are foreign to the Swiss company";
     EXPECT_TRUE(baseAmount->text().contains(QStringLiteral("CHF"))) << qPrintable(baseAmount->text());
@@ -635,7 +642,8 @@ TEST_F(ExpenseDetailViewTest, PaymentToggleChangeLogAndTheLargeViewer)
     EXPECT_EQ(e->paymentStatusRaw(), QStringLiteral("paid"));
     EXPECT_FALSE(view().hasChanges());
     ASSERT_TRUE(TestSupport::waitUntil([detail] {
-        auto* button = detail->card(QStringLiteral("Zahlung"))->findChild<QPushButton*>(QStringLiteral("paymentToggle"));
+        auto* button
+            = detail->card(QStringLiteral("Zahlung"))->findChild<QPushButton*>(QStringLiteral("paymentToggle"));
         return button && button->text() == detailKey("Als offen markieren");
     }));
     EXPECT_EQ(detail->menu()->actions().first()->text(), detailKey("Als offen markieren"));
