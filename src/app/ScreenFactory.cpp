@@ -9,13 +9,17 @@
 #include "company/CompanyDirectory.h"
 #include "company/CompanyOwned.h"
 #include "company/views/CompanyProfileView.h"
+#include "expenses/views/ExpenseDetailView.h"
 #include "invoices/views/InvoiceCaptureFlow.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "model/Client.h"
+#include "model/Expense.h"
+#include "model/Supplier.h"
 #include "model/Invoice.h"
 #include "model/PersistenceController.h"
 #include "model/Quote.h"
 #include "model/RecurringInvoice.h"
+#include "partners/views/SupplierDetailView.h"
 #include "quotes/views/QuoteDetailView.h"
 #include "quotes/views/QuoteEditorView.h"
 #include "recurring/views/RecurringInvoiceDetailView.h"
@@ -74,6 +78,23 @@ InvoiceDetailView* ScreenFactory::invoiceDetail(
         Quote* quote = Quote::fetch(quoteID, context);
         return quote ? factory.quoteDetail(*quote, std::nullopt, std::move(closeQuote)) : nullptr;
     });
+    return detail;
+}
+
+ExpenseDetailView* ScreenFactory::expenseDetail(Expense& expense, std::function<void()> close) const
+{
+    ObjectContext& context = m_services.persistence.viewContext();
+    ExpenseDetailView::Services services;
+    services.currentProfile = m_windowProfile ? m_windowProfile() : nullptr;
+    // Marked place: the expense editor (in place of the detail, and for a duplicate in a sheet) is
+    // handed in here once it exists; until then editing and duplicating are not offered.
+    const ScreenFactory factory = *this;
+    services.supplierDetail = [factory, &context](Supplier& supplier) -> QWidget* {
+        return new SupplierDetailView(context, supplier, factory.m_windowProfile ? factory.m_windowProfile() : nullptr);
+    };
+    services.expenseDetail = [factory](Expense& other) -> QWidget* { return factory.expenseDetail(other, {}); };
+    auto* detail = new ExpenseDetailView(context, expense, std::move(services));
+    QObject::connect(detail, &ExpenseDetailView::closeRequested, detail, afterReturn(nullptr, std::move(close)));
     return detail;
 }
 

@@ -14,6 +14,8 @@
 
 class Client;
 class CompanyProfile;
+class Expense;
+class ExpenseDetailView;
 class Invoice;
 class InvoiceDetailView;
 class QStackedWidget;
@@ -36,6 +38,9 @@ public:
     // `showQuote` opens a quote saved from here (a copy); without it the copy only joins its lists.
     QuoteDetailView* quoteDetail(Quote& quote, std::optional<DocumentMenuAction> action, std::function<void()> close,
         std::function<void(const QUuid&)> showQuote = {}) const;
+    // The expense's detail, in the expense's own company; a saved duplicate's detail and the
+    // supplier's screen are pushed over it.
+    ExpenseDetailView* expenseDetail(Expense& expense, std::function<void()> close) const;
     // The template's detail on a page stack of its own, its generated invoices pushed over it.
     QWidget* recurringDetail(RecurringInvoice& recurring, std::function<void()> close) const;
     // "Bearbeiten" and the generated invoices of a template's detail built elsewhere (a list, a flow).

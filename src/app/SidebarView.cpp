@@ -31,6 +31,7 @@
 #include "lists/views/QuoteListView.h"
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/ClientListView.h"
+#include "expenses/views/ExpenseDetailView.h"
 #include "partners/views/SupplierListView.h"
 #include "recurring/views/RecurringInvoiceDetailView.h"
 #include "recurring/views/RecurringInvoiceListView.h"
@@ -264,6 +265,10 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         auto* suppliers = new SupplierListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
             m_profile->profile(), parent);
         suppliers->setObjectName(tab.rawValue());
+        // A supplier's expenses open their detail over the supplier, wired as everywhere else.
+        suppliers->setExpenseScreen([this](Expense& expense, std::function<void()> close) -> QWidget* {
+            return m_screens.expenseDetail(expense, std::move(close));
+        });
         // The list works in one company; another company gets a list of its own.
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, suppliers, [this] { rebuildScreen(); });
         return suppliers;

@@ -2,6 +2,8 @@
 #include "invoices/views/AttachmentPreviewSheet.h"
 
 #include "invoices/views/AttachmentRow.h"
+#include "receipts/ExpenseOriginalRendering.h"
+#include "receipts/FileTypes.h"
 #include "settings/views/PDFPagesView.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
@@ -11,16 +13,12 @@
 
 #include <poppler-qt6.h>
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
@@ -28,8 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int previewPixels = 2400;
 
 using LocalizedStrings::text;
 
@@ -143,42 +139,9 @@ std::shared_ptr<Poppler::Document> AttachmentPreviewSheet::previewDocument(const
 {
     if (!attachment.isPreviewable())
         return nullptr;
-    if (attachment.data.startsWith("%PDF") || attachment.kind() == InvoiceAttachment::Kind::pdf) {
-        std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(attachment.data);
-        if (!document || document->isLocked() || document->numPages() < 1)
-            return nullptr;
-        return std::shared_ptr<Poppler::Document>(std::move(document));
-    }
-    QBuffer buffer;
-    buffer.setData(attachment.data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(256);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return nullptr;
-    if (std::max(size.width(), size.height()) > previewPixels)
-        reader.setScaledSize(size.scaled(previewPixels, previewPixels, Qt::KeepAspectRatio));
-    const QImage image = reader.read();
-    if (image.isNull())
-        return nullptr;
-    // The image as the only page of a new PDF, one point per pixel.
-    QByteArray pdf;
-    QBuffer out(&pdf);
-    out.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&out);
-        writer.setResolution(72);
-        writer.setPageSize(QPageSize(QSizeF(image.width(), image.height()), QPageSize::Point));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        QPainter painter(&writer);
-        painter.drawImage(QRect(QPoint(0, 0), image.size()), image);
-    }
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(pdf);
-    if (!document)
-        return nullptr;
-    return std::shared_ptr<Poppler::Document>(std::move(document));
+    const std::optional<FileType> type = FileTypes::fromMIMEType(attachment.mimeCode);
+    return ExpenseOriginalRendering::pdfDocument(
+        attachment.data, type ? std::optional<QString>(type->identifier) : std::nullopt);
 }
 
 QString AttachmentPreviewSheet::proposedFileName(const InvoiceAttachment& attachment)

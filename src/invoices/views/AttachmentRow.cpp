@@ -2,19 +2,16 @@
 #include "invoices/views/AttachmentRow.h"
 
 #include "format/ByteCountText.h"
+#include "receipts/ExpenseOriginalRendering.h"
+#include "receipts/FileTypes.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
-#include <poppler-qt6.h>
-
-#include <QBuffer>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include <memory>
 
 AttachmentRow::AttachmentRow(const InvoiceAttachment& attachment, QWidget* parent)
     : QPushButton(parent)
@@ -83,29 +80,7 @@ QImage AttachmentRow::thumbnail(const InvoiceAttachment& attachment, int maxPixe
 {
     if (!attachment.isPreviewable())
         return {};
-    if (attachment.data.startsWith("%PDF") || attachment.kind() == InvoiceAttachment::Kind::pdf) {
-        std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(attachment.data);
-        if (!document || document->isLocked() || document->numPages() < 1)
-            return {};
-        std::unique_ptr<Poppler::Page> page = document->page(0);
-        if (!page)
-            return {};
-        const QSizeF points = page->pageSizeF();
-        const double longer = std::max(points.width(), points.height());
-        if (longer <= 0)
-            return {};
-        const double dpi = 72.0 * maxPixels / longer;
-        return page->renderToImage(dpi, dpi);
-    }
-    QBuffer buffer;
-    buffer.setData(attachment.data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(64);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return {};
-    reader.setScaledSize(size.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-    return reader.read();
+    const std::optional<FileType> type = FileTypes::fromMIMEType(attachment.mimeCode);
+    return ExpenseOriginalRendering::thumbnailImage(
+        attachment.data, type ? std::optional<QString>(type->identifier) : std::nullopt, maxPixels);
 }

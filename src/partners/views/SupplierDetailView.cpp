@@ -338,8 +338,7 @@ QWidget* SupplierDetailView::buildExpensesCard()
 
     for (const SupplierDetailModel::ExpenseRow& row : rows) {
         Expense* expense = row.expense;
-        // Marked place: a row opens the expense detail once the expense screens exist; until then
-        // the host passes the handler.
+        // The host opens the expense's detail (the shell hands it over through the supplier list).
         std::function<void()> open;
         if (m_openExpense)
             open = [this, expense] { m_openExpense(expense); };

@@ -2,6 +2,7 @@
 #include "partners/views/SupplierListView.h"
 
 #include "model/CompanyProfile.h"
+#include "partners/SupplierDetailModel.h"
 #include "partners/SupplierListModel.h"
 #include "partners/views/SupplierDeletionBlockedAlert.h"
 #include "partners/views/SupplierDetailView.h"
@@ -179,7 +180,15 @@ void SupplierListView::push(QWidget* screen)
 
 void SupplierListView::popToList()
 {
+    popOverDetail();
     PushedPage::pop(*m_pages, m_listPage, m_pushedPage);
+}
+
+void SupplierListView::popOverDetail()
+{
+    if (!m_nestedPage)
+        return;
+    PushedPage::pop(*m_pages, m_pushedPage ? m_pushedPage : m_listPage, m_nestedPage);
 }
 
 void SupplierListView::openDetail(int row)
@@ -189,6 +198,28 @@ void SupplierListView::openDetail(int row)
         return;
     auto* detail = new SupplierDetailView(m_context, *supplier, m_currentProfile);
     connect(detail, &SupplierDetailView::closeRequested, this, &SupplierListView::popToList);
+    if (m_expenseScreen) {
+        // The supplier's expenses open over its detail; leaving one returns to the supplier.
+        QPointer<SupplierListView> self(this);
+        detail->setExpenseHandlers(
+            [self](Expense* expense) {
+                if (!self || !expense || !self->m_expenseScreen)
+                    return;
+                const auto close = [self] {
+                    if (self)
+                        QMetaObject::invokeMethod(self, &SupplierListView::popOverDetail, Qt::QueuedConnection);
+                };
+                if (QWidget* screen = self->m_expenseScreen(*expense, close)) {
+                    self->popOverDetail();
+                    const QString back = self->m_detail ? self->m_detail->model().title() : text("Lieferanten");
+                    self->m_nestedPage = PushedPage::push(*self->m_pages, screen, back, [self] {
+                        if (self)
+                            self->popOverDetail();
+                    });
+                }
+            },
+            {});
+    }
     m_detail = detail;
     push(detail);
 }

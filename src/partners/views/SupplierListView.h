@@ -8,7 +8,10 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class CompanyProfile;
+class Expense;
 class LegacySheetSearchField;
 class ModernActionButton;
 class ObjectContext;
@@ -51,12 +54,21 @@ public:
     SupplierEditorView* editor() const;
     QMessageBox* openAlert() const { return m_alert; }
 
+    // Who builds an expense's detail, opened from a supplier's expense rows over that supplier's
+    // detail; `close` returns to the supplier. Without it the rows only show.
+    using ExpenseScreen = std::function<QWidget*(Expense& expense, std::function<void()> close)>;
+    void setExpenseScreen(ExpenseScreen expenseScreen) { m_expenseScreen = std::move(expenseScreen); }
+    // The screen pushed over the supplier's detail (an expense), while one shows.
+    QWidget* nestedPage() const { return m_nestedPage; }
+
     void openDetail(int row);
     void showNewSupplier();
     // The card menu's "In den Papierkorb": at once, or the refusal alert.
     void moveToTrash(int row);
     // Back from a pushed screen to the cards.
     void popToList();
+    // Back from a screen pushed over the supplier's detail.
+    void popOverDetail();
     // The card menu of a row.
     QMenu* contextMenu(int row);
 
@@ -84,6 +96,8 @@ private:
     StyledLabel* m_emptyMessage;
     ModernActionButton* m_emptyAction;
     QWidget* m_pushedPage = nullptr;
+    QWidget* m_nestedPage = nullptr;
+    ExpenseScreen m_expenseScreen;
     QPointer<SupplierDetailView> m_detail;
     QPointer<SupplierEditorView> m_editor;
     QPointer<QMessageBox> m_alert;

@@ -30,6 +30,11 @@ const QHash<QString, QString>& table()
         { QStringLiteral("square.and.arrow.down.fill"), QStringLiteral("document-save-symbolic") },
         { QStringLiteral("doc.badge.plus"), QStringLiteral("document-new-symbolic") },
         { QStringLiteral("lock.fill"), QStringLiteral("changes-prevent-symbolic") },
+        { QStringLiteral("lock.shield"), QStringLiteral("security-high-symbolic") },
+        { QStringLiteral("doc.badge.checkmark"), QStringLiteral("emblem-documents-symbolic") },
+        { QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("emblem-important-symbolic") },
+        { QStringLiteral("arrow.up.left.and.arrow.down.right"), QStringLiteral("view-fullscreen-symbolic") },
+        { QStringLiteral("clock.arrow.circlepath"), QStringLiteral("document-revert-symbolic") },
         { QStringLiteral("externaldrive.badge.exclamationmark"), QStringLiteral("drive-harddisk-symbolic") },
         // The date controls and the country field.
         { QStringLiteral("calendar"), QStringLiteral("x-office-calendar-symbolic") },

@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -293,3 +294,33 @@ TEST_F(SupplierScreensTest, DetailTrashIsRefusedBeforeTheConfirmation)
 }
 
 } // namespace
+
+TEST_F(SupplierScreensTest, AnExpenseRowOpensTheHostsExpenseScreenOverTheSupplier)
+{
+    Supplier* bauer = supplier(QStringLiteral("Bauer Druck KG"));
+    Expense* cost = expense(bauer, {.gross = 240, .day = 3});
+    ASSERT_SAVED(view());
+    SupplierListView* list = showList();
+    Expense* opened = nullptr;
+    std::function<void()> closeScreen;
+    list->setExpenseScreen([&](Expense& expense, std::function<void()> close) -> QWidget* {
+        opened = &expense;
+        closeScreen = std::move(close);
+        auto* screen = new QLabel(QStringLiteral("Ausgabe"));
+        screen->setObjectName(QStringLiteral("expenseScreen"));
+        return screen;
+    });
+    list->openDetail(0);
+    ASSERT_TRUE(list->detail());
+    QWidget* row = list->detail()->content()->findChild<QWidget*>(QStringLiteral("expenseRow"));
+    ASSERT_TRUE(row);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    EXPECT_EQ(opened, cost);
+    ASSERT_TRUE(list->nestedPage());
+    EXPECT_TRUE(list->nestedPage()->findChild<QLabel*>(QStringLiteral("expenseScreen"))->isVisible());
+
+    // The screen asks to be left: back to the supplier.
+    closeScreen();
+    ASSERT_TRUE(TestSupport::waitUntil([list] { return !list->nestedPage(); }));
+    EXPECT_TRUE(list->detail()->isVisible());
+}
