@@ -343,6 +343,10 @@ QWidget* ReportView::makeControls()
         auto* range = new ModernDateRangeFields(QStringLiteral("Von"), QStringLiteral("Bis"), m_customStart, m_customEnd,
             { DateShortcut::today(), DateShortcut::startOfMonth() }, { DateShortcut::today(), DateShortcut::endOfMonth() }, card);
         range->setObjectName(QStringLiteral("customRange"));
+        // The fields take the height of the arrangement the card's width allows.
+        const int padding = m_compact ? 16 : 24;
+        const int available = std::min(860, width() - 2 * padding) - 2 * inner;
+        range->setFixedHeight(range->heightForWidth(std::max(available, range->minimumSizeHint().width())));
         column->addWidget(range);
         m_dateRange = range;
     } else {
