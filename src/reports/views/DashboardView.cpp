@@ -6,6 +6,7 @@
 #include "reports/RecentInvoiceRowContent.h"
 #include "reports/RecurringDuplicateReports.h"
 #include "reports/views/DocumentRowPlace.h"
+#include "reports/views/LiveResults.h"
 #include "reports/views/FigureCardPlace.h"
 #include "reports/views/RecurringDuplicateBanner.h"
 #include "reports/views/ReportStyle.h"
@@ -33,6 +34,7 @@
 #include "tax/Money.h"
 #include "ui/DateFieldText.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FileDialogPlacement.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
@@ -99,19 +101,6 @@ QHBoxLayout* sectionHeader(const QString& title, QWidget* trailing, QWidget* par
 QString currencyText(double amount)
 {
     return CurrencyStore::format(amount);
-}
-
-template <typename T>
-QList<T*> liveObjects(const CompanyFetchRequest* request)
-{
-    QList<T*> objects;
-    for (ManagedObject* object : request->results()) {
-        if (object && !object->isDeleted() && object->managedObjectContext() && object->isValid()) {
-            if (T* typed = ManagedObject::as<T>(object))
-                objects.append(typed);
-        }
-    }
-    return objects;
 }
 
 } // namespace
@@ -213,7 +202,7 @@ QString DashboardView::greeting() const
 
 QList<Invoice*> DashboardView::recentInvoices() const
 {
-    QList<Invoice*> invoices = liveObjects<Invoice>(m_allInvoices);
+    QList<Invoice*> invoices = liveResults<Invoice>(*m_allInvoices);
     if (m_services.defaults.boolValue(QLatin1String(showCancelledKey)))
         return invoices;
     const QSet<QUuid> hidden = CancelledDocuments::hiddenIDs(invoices).ids;
@@ -248,11 +237,11 @@ void DashboardView::rebuild()
     ++m_computations;
     const Date now = m_services.now();
     const bool net = m_services.defaults.boolValue(QLatin1String(showNetAmountsKey));
-    const QList<Expense*> expenses = liveObjects<Expense>(m_expenses);
+    const QList<Expense*> expenses = liveResults<Expense>(*m_expenses);
 
     DashboardMetrics::Inputs inputs;
-    inputs.paidInvoices = liveObjects<Invoice>(m_paidInvoices);
-    inputs.outstandingInvoices = liveObjects<Invoice>(m_outstandingInvoices);
+    inputs.paidInvoices = liveResults<Invoice>(*m_paidInvoices);
+    inputs.outstandingInvoices = liveResults<Invoice>(*m_outstandingInvoices);
     inputs.openQuoteCount = int(m_pendingQuotes->results().size());
     inputs.expenses = expenses;
     inputs.net = net;
@@ -314,7 +303,7 @@ void DashboardView::rebuild()
     // Recurring duplicates.
     const Date since = RecurringDuplicate::reportingStart(m_services.defaults, now);
     const QList<RecurringDuplicate> reports = RecurringDuplicateReports::shown(
-        RecurringDuplicateReports::find(liveObjects<Invoice>(m_allInvoices), since),
+        RecurringDuplicateReports::find(liveResults<Invoice>(*m_allInvoices), since),
         RecurringDuplicate::dismissed(m_services.defaults));
     for (const RecurringDuplicate& report : reports) {
         auto* banner = new RecurringDuplicateBanner(report, m_navigation.openInvoice,
@@ -565,7 +554,24 @@ void DashboardView::paintEvent(QPaintEvent*)
 
 bool DashboardView::requestCapture()
 {
-    QTimer::singleShot(captureDelayMs, this, &DashboardView::openFilePicker);
+    // Taking the route may make the window build its sections anew: the picker opens on the
+    // dashboard the window shows when the delay is over.
+    QPointer<QWidget> window = this->window();
+    QPointer<DashboardView> self(this);
+    QTimer::singleShot(captureDelayMs, window ? window.data() : this, [window, self] {
+        if (window) {
+            // The newest visible one: a replaced section may linger until its deletion is processed.
+            const QList<DashboardView*> dashboards = window->findChildren<DashboardView*>();
+            for (auto it = dashboards.crbegin(); it != dashboards.crend(); ++it) {
+                if ((*it)->isVisible()) {
+                    (*it)->openFilePicker();
+                    return;
+                }
+            }
+        }
+        if (self)
+            self->openFilePicker();
+    });
     return true;
 }
 
@@ -577,6 +583,7 @@ void DashboardView::openFilePicker()
     picker->setObjectName(QStringLiteral("receiptFilePicker"));
     picker->setFileMode(QFileDialog::ExistingFiles);
     picker->setAttribute(Qt::WA_DeleteOnClose);
+    FileDialogPlacement::place(*picker, QStringLiteral("receipt"));
     connect(picker, &QFileDialog::filesSelected, this, [this](const QStringList& files) {
         if (m_navigation.receiveFiles)
             m_navigation.receiveFiles(files);

@@ -104,6 +104,8 @@ public:
     // A capture routed from outside: the file picker opens after a short delay, once the window
     // has come forward.
     bool requestCapture();
+    // The file picker at once; picked files go to the window's receipt inbox.
+    void openFilePicker();
     void startReview(const QList<Expense*>& queue);
     void dismissDuplicate(const RecurringDuplicate& duplicate);
     // Computes the figures again at once (normally they follow changes on their own).
@@ -118,7 +120,6 @@ private:
     void scheduleRefresh();
     void rebuild();
     void layoutGrid();
-    void openFilePicker();
     bool isCompact() const;
     QWidget* makeHeader();
     QWidget* makeOpenExpenses(const QList<Expense*>& open);

@@ -5,6 +5,7 @@
 #include "reports/ReportCategoryShare.h"
 #include "reports/views/ReportCategoryRow.h"
 #include "reports/views/ReportFigureRow.h"
+#include "reports/views/LiveResults.h"
 #include "reports/views/ReportListView.h"
 #include "reports/views/ReportStyle.h"
 #include "reports/views/RevenueChartPlace.h"
@@ -46,19 +47,6 @@
 namespace {
 
 using LocalizedStrings::text;
-
-template <typename T>
-QList<T*> liveRecords(const CompanyFetchRequest* request)
-{
-    QList<T*> records;
-    for (ManagedObject* object : request->results()) {
-        if (object && !object->isDeleted() && object->managedObjectContext() && object->isValid()) {
-            if (T* typed = ManagedObject::as<T>(object))
-                records.append(typed);
-        }
-    }
-    return records;
-}
 
 QFrame* divider(QWidget* parent)
 {
@@ -246,11 +234,11 @@ void ReportView::render()
     const bool net = m_services.defaults.boolValue(QLatin1String(showNetAmountsKey));
     const AccountingScope current = scope();
     const CompanyCountry country = CurrencyStore::companyCountry();
-    const QList<Invoice*> invoices = liveRecords<Invoice>(m_invoices);
-    const QList<Expense*> expenses = liveRecords<Expense>(m_expenses);
+    const QList<Invoice*> invoices = liveResults<Invoice>(*m_invoices);
+    const QList<Expense*> expenses = liveResults<Expense>(*m_expenses);
     m_report = m_services.build ? m_services.build(invoices, expenses, current, currencyCode(), country) : FinancialReport {};
     m_forecast = m_services.forecast
-        ? m_services.forecast(liveRecords<RecurringInvoice>(m_templates), liveRecords<Invoice>(m_drafts), current, country)
+        ? m_services.forecast(liveResults<RecurringInvoice>(*m_templates), liveResults<Invoice>(*m_drafts), current, country)
         : PlannedRecurringInvoice::Forecast {};
 
     if (m_body) {
