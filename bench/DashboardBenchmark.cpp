@@ -182,6 +182,27 @@ int main(int argc, char** argv)
         return std::make_tuple(metrics, open.size(), recent.size(), duplicates.size(), shownAmounts);
     };
 
+    // Where the time goes, part by part.
+    {
+        QElapsedTimer part;
+        part.start();
+        DashboardMetrics::Inputs inputs;
+        inputs.paidInvoices = paid;
+        inputs.outstandingInvoices = outstanding;
+        inputs.expenses = expenses;
+        inputs.now = now;
+        DashboardMetrics::compute(inputs);
+        std::printf("  metrics %.1f ms", ms(part));
+        part.restart();
+        DashboardMetrics::openExpenses(expenses);
+        std::printf(", open expenses %.1f ms", ms(part));
+        part.restart();
+        CancelledDocuments::hiddenIDs(all);
+        std::printf(", hidden cancelled cases %.1f ms", ms(part));
+        part.restart();
+        RecurringDuplicateReports::find(all, since);
+        std::printf(", duplicate reports %.1f ms\n", ms(part));
+    }
     // The first computation reads the line items and payments of every invoice from the store.
     clock.restart();
     const auto first = computeOnce();

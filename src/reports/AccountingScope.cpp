@@ -26,6 +26,8 @@ AccountingScope AccountingScope::make(const Date& start, const Date& end, Report
     scope.end = end;
     scope.basis = basis;
     scope.now = now;
+    const Date today = ReportCalendar::startOfDay(now).value_or(now);
+    scope.endOfToday = ReportCalendar::addingDays(today, 1).value_or(now);
     return scope;
 }
 
@@ -96,8 +98,13 @@ bool AccountingScope::includes(const Expense& expense) const
 {
     if (!isLiveRecord(expense) || expense.isTrashed())
         return false;
-    if (basis == ReportDateBasis::payment && !expense.isPaid(now))
-        return false;
+    // Paid as of today: marked paid, without a paid date or paid on a day up to today's.
+    if (basis == ReportDateBasis::payment) {
+        if (expense.paymentStatusRaw() != QLatin1String("paid"))
+            return false;
+        if (const std::optional<Date> paid = expense.paidDate(); paid && !(*paid < endOfToday))
+            return false;
+    }
     return contains(reportDate(expense));
 }
 

@@ -47,6 +47,9 @@ struct AccountingScope
     ReportDateBasis basis;
     // Whether an expense is paid yet, and when a planned invoice would be created, is judged here.
     Date now;
+    // The first moment of the day after `now`: an expense paid before it is paid as of today. Set by
+    // `make`, so that the day of `now` is worked out once rather than for every expense.
+    Date endOfToday;
     // The payment events of each invoice, computed once; shared by all copies of the scope. A new
     // scope for every computation gets a new one.
     std::shared_ptr<PaymentAllocationLookup> payments = std::make_shared<PaymentAllocationLookup>();

@@ -6,6 +6,7 @@
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Expense.h"
 #include "model/Invoice.h"
+#include "model/InvoicePayment.h"
 #include "numbering/vocabulary/DocumentStatus.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/InvoicePaymentRules.h"
@@ -54,6 +55,21 @@ double openReceivable(const Invoice& invoice, bool net, CompanyCountry country)
     return Money::roundedToCents(n * double(o) / double(d));
 }
 
+// Whether an ordinary invoice may have a payment event at or after the moment. Its events are dated
+// by its payment rows, or by its paid date or invoice date (a paid mark); when all of them lie
+// before, its events need not be computed at all. Refunds are dated otherwise and always computed.
+bool mayHaveEventsSince(const Invoice& invoice, const Date& since)
+{
+    if (!invoice.documentType().isOrdinaryInvoice())
+        return true;
+    if (!(invoice.invoiceDate() < since))
+        return true;
+    if (const std::optional<Date> paid = invoice.paidDate(); paid && !(*paid < since))
+        return true;
+    const QList<InvoicePayment*> rows = invoice.payments();
+    return std::any_of(rows.cbegin(), rows.cend(), [&since](const InvoicePayment* row) { return row && !(row->date() < since); });
+}
+
 } // namespace
 
 DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
@@ -87,8 +103,9 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
 
     double revenueMonth = 0;
     double revenueYear = 0;
+    const Date earliest = std::min(year.start, chart.start);
     for (const Invoice* invoice : inputs.paidInvoices) {
-        if (!invoice || !countsAsIncome(*invoice))
+        if (!invoice || !countsAsIncome(*invoice) || !mayHaveEventsSince(*invoice, earliest))
             continue;
         for (const PaymentEvent& event : month.payments->events(*invoice)) {
             const double amount = inputs.net ? event.netAmount(inputs.country) : event.gross;
@@ -115,14 +132,15 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
         if (!isLiveObject(expense) || expense->isTrashed())
             continue;
         metrics.hasExpenses = true;
-        const std::optional<ExpenseAmounts> amounts = expense->amounts(inputs.currencyCode);
-        const double amount = amounts ? (inputs.net ? amounts->netCost : amounts->gross) : 0;
+        // Amounts are read only for expenses that count somewhere: most paid ones lie in other years.
         if (expense->paymentStatusRaw() == QLatin1String("paid")) {
             const bool inMonth = month.includes(*expense);
             const bool inYear = year.includes(*expense);
             const bool inChart = chart.includes(*expense);
             if (!inMonth && !inYear && !inChart)
                 continue;
+            const std::optional<ExpenseAmounts> amounts = expense->amounts(inputs.currencyCode);
+            const double amount = amounts ? (inputs.net ? amounts->netCost : amounts->gross) : 0;
             if (!amounts) {
                 ++metrics.unconvertedExpenseCount;
                 continue;
@@ -135,11 +153,12 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
                 expensesByMonth[monthKey(chart.reportDate(*expense))] += amount;
             continue;
         }
+        const std::optional<ExpenseAmounts> amounts = expense->amounts(inputs.currencyCode);
         if (!amounts) {
             ++metrics.unconvertedExpenseCount;
             continue;
         }
-        payables += amount;
+        payables += inputs.net ? amounts->netCost : amounts->gross;
         if (expense->isOverdue(inputs.now))
             ++metrics.overduePayableCount;
     }
