@@ -220,3 +220,21 @@ TEST_F(DashboardMetricsTest, OpenExpensesByDueDateThenInvoiceDateThenId)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DashboardMetricsTest, OldInvoicesCountByTheDatesOfTheirPaymentsAndPaidMarks)
+{
+    Invoice* old = invoice(100, 0, QStringLiteral("sent"), at(2019, 5, 1));
+    pay(old, 30, at(2026, 3, 4));
+    // Marked paid by an older version: no rows, a paid date this month.
+    Invoice* marked = invoice(50, 0, QStringLiteral("paid"), at(2019, 6, 1));
+    marked->setPaidDate(at(2026, 3, 5));
+    Invoice* paidLongAgo = invoice(70, 0, QStringLiteral("paid"), at(2019, 7, 1));
+    pay(paidLongAgo, 70, at(2019, 7, 20));
+    const DashboardMetrics metrics = compute();
+    EXPECT_EQ(cents(metrics.revenueThisMonth), 8000);
+    EXPECT_EQ(cents(metrics.revenueThisYear), 8000);
+}
+
+} // namespace
