@@ -55,15 +55,20 @@ double openReceivable(const Invoice& invoice, bool net, CompanyCountry country)
     return Money::roundedToCents(n * double(o) / double(d));
 }
 
-// Whether an ordinary invoice may have a payment event at or after the moment. Its events are dated
-// by its payment rows, or by its paid date or invoice date (a paid mark); when all of them lie
-// before, its events need not be computed at all. Refunds are dated otherwise and always computed.
-bool mayHaveEventsSince(const Invoice& invoice, const Date& since)
+// Whether an invoice may have a payment event at or after the moment. An ordinary invoice's events
+// are dated by its payment rows, or by its paid date or invoice date (a paid mark); when all of them
+// lie before, its events need not be computed at all.
+bool mayHaveEventsSince(const Invoice& invoice, const Date& since, const QHash<QUuid, const Invoice*>& listed)
 {
-    if (!invoice.documentType().isOrdinaryInvoice())
-        return true;
     if (!(invoice.invoiceDate() < since))
         return true;
+    if (!invoice.documentType().isOrdinaryInvoice()) {
+        // A refund is dated by the later of the refunding document's date and the original's receipt
+        // it gives back; an original not at hand is looked up by the events themselves.
+        const std::optional<QUuid> originalID = invoice.originalInvoiceID();
+        const Invoice* original = originalID ? listed.value(*originalID) : nullptr;
+        return !original || mayHaveEventsSince(*original, since, listed);
+    }
     if (const std::optional<Date> paid = invoice.paidDate(); paid && !(*paid < since))
         return true;
     const QList<InvoicePayment*> rows = invoice.payments();
@@ -104,8 +109,14 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
     double revenueMonth = 0;
     double revenueYear = 0;
     const Date earliest = std::min(year.start, chart.start);
+    QHash<QUuid, const Invoice*> listed;
+    listed.reserve(inputs.paidInvoices.size());
     for (const Invoice* invoice : inputs.paidInvoices) {
-        if (!invoice || !countsAsIncome(*invoice) || !mayHaveEventsSince(*invoice, earliest))
+        if (invoice)
+            listed.insert(invoice->id(), invoice);
+    }
+    for (const Invoice* invoice : inputs.paidInvoices) {
+        if (!invoice || !countsAsIncome(*invoice) || !mayHaveEventsSince(*invoice, earliest, listed))
             continue;
         for (const PaymentEvent& event : month.payments->events(*invoice)) {
             const double amount = inputs.net ? event.netAmount(inputs.country) : event.gross;

@@ -238,3 +238,19 @@ TEST_F(DashboardMetricsTest, OldInvoicesCountByTheDatesOfTheirPaymentsAndPaidMar
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DashboardMetricsTest, AnOldCreditNoteRefundsAtTheDateOfTheReceiptItGivesBack)
+{
+    // The credit note is older than the chart; the money it gives back came in this February.
+    Invoice* original = invoice(100, 0, QStringLiteral("sent"), at(2025, 4, 1));
+    pay(original, 100, at(2026, 2, 10));
+    Invoice* credit = invoice(-40, 0, QStringLiteral("sent"), at(2025, 5, 1), QStringLiteral("creditNote"));
+    credit->setOriginalInvoiceID(original->id());
+    const DashboardMetrics metrics = compute();
+    EXPECT_EQ(cents(metrics.revenueThisYear), 6000);
+    EXPECT_EQ(cents(metrics.months[4].income), 6000);
+}
+
+} // namespace
