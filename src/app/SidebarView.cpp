@@ -5,6 +5,7 @@
 #include "app/AppState.h"
 #include "app/DocumentListRoutes.h"
 #include "app/QuoteEditorPage.h"
+#include "app/ReportScreens.h"
 #include "app/NewItemRequestHandler.h"
 #include "app/SettingsView.h"
 #include "app/TrashView.h"
@@ -261,6 +262,13 @@ CompanySheetPresenter* SidebarView::companySheets() const
 
 QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
 {
+    if (tab == AppTab::dashboard || tab == AppTab::report) {
+        QWidget* screen = tab == AppTab::dashboard
+            ? ReportScreens::dashboard(m_services, m_screens, [this](AppTab section) { requestSection(section); }, parent)
+            : ReportScreens::report(m_services, m_screens, ReportGranularity::year, parent);
+        screen->setObjectName(tab.rawValue());
+        return screen;
+    }
     if (tab == AppTab::suppliers) {
         auto* suppliers = new SupplierListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
             m_profile->profile(), parent);

@@ -1,6 +1,8 @@
 // The periods lists offer for restricting documents by date.
 #include "model/ExpensePeriod.h"
 
+#include "model/QuarterInterval.h"
+
 #include "store/LocalizedStrings.h"
 
 #include <QDateTime>
@@ -56,11 +58,8 @@ std::optional<std::pair<Date, Date>> ExpensePeriod::dateInterval(const Date &con
         break;
     }
     case thisQuarter:
-    case lastQuarter: {
-        start = QDate(day.year(), (day.month() - 1) / 3 * 3 + 1, 1).addMonths(m_value == thisQuarter ? 0 : -3);
-        end = start.addMonths(3);
-        break;
-    }
+    case lastQuarter:
+        return quarterInterval(containing, m_value == thisQuarter ? 0 : -1);
     case thisYear:
     case lastYear:
         start = QDate(day.year() - (m_value == thisYear ? 0 : 1), 1, 1);

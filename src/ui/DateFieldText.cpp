@@ -119,6 +119,11 @@ QString monthTitle(const Date& date, const QString& locale)
     return capitalizedFirst(format(date, locale, u"MMMMy"), locale);
 }
 
+QString monthAndYear(const Date& date, const QString& locale)
+{
+    return format(date, locale, u"MMMMy");
+}
+
 QString yearText(int year)
 {
     return QString::number(year);

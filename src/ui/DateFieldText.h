@@ -21,6 +21,8 @@ QString numeric(const Date& date, const QString& locale);
 QString capitalizedFirst(const QString& text, const QString& locale);
 // Month and year, capitalised: "September 2026", "Wrzesień 2026".
 QString monthTitle(const Date& date, const QString& locale);
+// Month and year through the locale's pattern for "MMMMy", as the locale writes them: "März 2026".
+QString monthAndYear(const Date& date, const QString& locale);
 // A year in plain digits without grouping: "2026".
 QString yearText(int year);
 

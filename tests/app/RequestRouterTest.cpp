@@ -12,6 +12,7 @@
 #include "app/MainWindowRoot.h"
 #include "app/SidebarView.h"
 #include "app/TallwickApp.h"
+#include "reports/views/DashboardView.h"
 #include "ui/views/UnsavedChangesGuard.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
@@ -131,19 +132,11 @@ protected:
         return editor;
     }
 
-    // A screen of the window that takes receipt captures, which no section screen takes yet.
-    static QList<AppRoute>* attachCaptureScreen(AppWindow* window)
+    // The dashboard of the window, which takes receipt captures.
+    static DashboardView* dashboardOf(AppWindow* window)
     {
-        auto* taken = new QList<AppRoute>;
-        // Beside the section screens, so that it outlives their rebuild on a company switch.
-        auto* screen = new QLabel(&contentOf(window)->sidebar());
-        auto* handler = new AppRouteHandler(screen, { AppRoute::Kind::captureReceipt }, [taken](const AppRoute& route) {
-            taken->append(route);
-            return true;
-        });
-        QObject::connect(handler, &QObject::destroyed, [taken] { delete taken; });
-        screen->show();
-        return taken;
+        QWidget* screen = contentOf(window)->sidebar().screen();
+        return screen ? screen->findChild<DashboardView*>() : nullptr;
     }
 };
 
@@ -159,23 +152,22 @@ TEST_F(RequestRouter, GoesToTheWindowThatBecameActiveLast)
     EXPECT_EQ(first->appState()->selectedTab(), AppTab(AppTab::dashboard));
     EXPECT_EQ(second->appState()->selectedTab(), AppTab(AppTab::dashboard)) << "the other window does not react";
 
-    // No screen of this window takes receipt captures: the window says so instead of silently doing
-    // nothing.
-    ASSERT_TRUE(TestSupport::waitUntil([] { return shownBox(QStringLiteral("routeNotice")) != nullptr; }));
-    EXPECT_EQ(shownBox(QStringLiteral("routeNotice"))->text(), AppRouteReceiver::routeNotTakenText());
+    // The dashboard of that window takes the capture and opens its file picker after a moment.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return dashboardOf(first) && dashboardOf(first)->filePicker(); }));
     EXPECT_FALSE(first->appState()->pendingRoute());
-    shownBox(QStringLiteral("routeNotice"))->accept();
+    EXPECT_EQ(dashboardOf(second)->filePicker(), nullptr);
+    dashboardOf(first)->filePicker()->reject();
 }
 
 TEST_F(RequestRouter, HandsTheRouteToTheScreenThatTakesIt)
 {
     AppWindow* window = openWindow();
-    QList<AppRoute>* taken = attachCaptureScreen(window);
     AppRouter::shared().open(AppRoute::captureReceipt());
     EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::dashboard));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !taken->isEmpty(); }));
-    EXPECT_EQ(taken->first(), AppRoute::captureReceipt());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return dashboardOf(window) && dashboardOf(window)->filePicker(); }));
+    EXPECT_EQ(dashboardOf(window)->filePicker()->objectName(), QStringLiteral("receiptFilePicker"));
     EXPECT_FALSE(window->appState()->pendingRoute());
+    dashboardOf(window)->filePicker()->reject();
     TestSupport::spin(20);
     EXPECT_EQ(shownBox(QStringLiteral("routeNotice")), nullptr);
 }
@@ -210,7 +202,6 @@ TEST_F(RequestRouter, SwitchesToTheRecordsCompanyFirst)
 {
     AdditionalCompany* other = addAdditionalCompany(QStringLiteral("Tochter KG"));
     AppWindow* window = openWindow();
-    QList<AppRoute>* taken = attachCaptureScreen(window);
     AppRouter::shared().open(AppRoute::captureReceipt(), CompanyScope::additional(other->id()));
 
     EXPECT_EQ(m_company->scope(), CompanyScope::additional(other->id()));
@@ -218,9 +209,9 @@ TEST_F(RequestRouter, SwitchesToTheRecordsCompanyFirst)
         other->id().toString(QUuid::WithoutBraces).toUpper());
     EXPECT_FALSE(AppRouter::shared().pending());
     EXPECT_EQ(window->appState()->selectedTab(), AppTab(AppTab::dashboard));
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !taken->isEmpty(); }));
-    EXPECT_EQ(taken->first(), AppRoute::captureReceipt());
-    EXPECT_EQ(taken->size(), 1);
+    // The dashboard, rebuilt for that company, takes the capture.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return dashboardOf(window) && dashboardOf(window)->filePicker(); }));
+    dashboardOf(window)->filePicker()->reject();
 }
 
 TEST_F(RequestRouter, AsksAboutUnsavedInputInAnyWindowBeforeSwitchingTheCompany)

@@ -1,0 +1,228 @@
+// Measures the dashboard's figures over ten busy years of a generated company: 50,000 invoices with
+// payments (some paid in two parts, some still open, cancellations with their refunds), 100,000
+// expenses, and recurring drafts produced twice. With every object loaded, as on a dashboard that is
+// already showing, it prints the median and worst time of one computation: the metrics of month,
+// year and six chart months, the open expenses, the recent invoices without hidden cancelled cases
+// with the rows of the first ten, and the recurring-duplicate reports.
+//   dashboard_benchmark [invoices] [expenses]
+#include "reports/DashboardMetrics.h"
+#include "reports/RecentInvoiceRowContent.h"
+#include "reports/RecurringDuplicateReports.h"
+
+#include "lists/CancelledDocuments.h"
+#include "model/Entities.h"
+#include "model/PersistenceController.h"
+#include "store/ObjectContext.h"
+#include "store/UserDefaults.h"
+#include "tax/Money.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr double budgetMs = 100;
+constexpr double day = 86400;
+
+double ms(const QElapsedTimer& clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date& now)
+{
+    const double span = 10 * 365 * day;
+    const Date start = now.addingSeconds(-span);
+    auto* recurring = context.insert<RecurringInvoice>();
+    recurring->setName(QStringLiteral("Wartungsvertrag"));
+    for (int i = 0; i < invoiceCount; ++i) {
+        auto* invoice = context.insert<Invoice>();
+        const Date date = start.addingSeconds(i * (span / invoiceCount));
+        invoice->setInvoiceDate(date);
+        invoice->setDueDate(date.addingSeconds(14 * day));
+        invoice->setInvoiceNumber(QStringLiteral("RE-%1").arg(i + 1));
+        invoice->setClientNameSnapshot(QStringLiteral("Kunde %1").arg(i % 500));
+        invoice->setDocumentTypeRaw(QStringLiteral("standard"));
+        const double net = double((i * 7919) % 90000) / 100.0 + 10;
+        auto* line = context.insert<InvoiceLineItem>();
+        line->setQuantity(1);
+        line->setUnitPrice(net);
+        line->setVatRate(i % 4 ? 0.19 : 0.07);
+        line->setInvoice(invoice);
+        const double gross = Money::roundedToCents(net * (1 + line->vatRate()));
+        invoice->setNetTotal(net);
+        invoice->setVatTotal(gross - net);
+        invoice->setGrossTotal(gross);
+        const bool open = i % 20 == 0;
+        invoice->setStatusRaw(open ? QStringLiteral("sent") : QStringLiteral("paid"));
+        auto pay = [&](double amount, const Date& on) {
+            auto* payment = context.insert<InvoicePayment>();
+            payment->setKindRaw(QStringLiteral("payment"));
+            payment->setAmount(amount);
+            payment->setDate(on);
+            payment->setCreatedAt(on);
+            payment->setMethodRaw(QStringLiteral("bankTransfer"));
+            payment->setInvoice(invoice);
+        };
+        if (!open && i % 7 == 0) {
+            pay(Money::roundedToCents(gross / 2), date.addingSeconds(10 * day));
+            pay(gross - Money::roundedToCents(gross / 2), date.addingSeconds(40 * day));
+        } else if (!open) {
+            pay(gross, date.addingSeconds(12 * day));
+        } else if (i % 40 == 0) {
+            pay(Money::roundedToCents(gross / 3), date.addingSeconds(5 * day));
+        }
+        if (i % 250 == 0 && !open) {
+            auto* cancellation = context.insert<Invoice>();
+            cancellation->setInvoiceDate(date.addingSeconds(60 * day));
+            cancellation->setInvoiceNumber(QStringLiteral("ST-%1").arg(i + 1));
+            cancellation->setDocumentTypeRaw(QStringLiteral("cancellation"));
+            cancellation->setStatusRaw(QStringLiteral("sent"));
+            cancellation->setOriginalInvoiceID(invoice->id());
+            auto* negative = context.insert<InvoiceLineItem>();
+            negative->setQuantity(1);
+            negative->setUnitPrice(-net);
+            negative->setVatRate(line->vatRate());
+            negative->setInvoice(cancellation);
+            cancellation->setGrossTotal(-gross);
+            invoice->setStatusRaw(QStringLiteral("cancelled"));
+            invoice->setCancelledByInvoiceID(cancellation->id());
+        }
+        if (i % 1000 == 0) {
+            invoice->setRecurringInvoice(recurring);
+            invoice->setServicePeriodStart(date);
+        }
+    }
+    for (int i = 0; i < expenseCount; ++i) {
+        auto* expense = context.insert<Expense>();
+        const Date date = start.addingSeconds(i * (span / expenseCount));
+        expense->setInvoiceDate(date);
+        expense->setDueDate(date.addingSeconds(14 * day));
+        expense->setSellerName(QStringLiteral("Lieferant %1").arg(i % 2000));
+        const double net = double((i * 104729) % 50000) / 100.0 + 1;
+        if (!expense->applyVATLines({ ExpenseVATLine(0.19, net, Money::roundedToCents(net * 0.19)) }).ok())
+            qFatal("generated VAT lines were refused");
+        if (i % 13 == 0)
+            expense->setDocumentKindRaw(QStringLiteral("creditNote"));
+        if (i % 17 == 0)
+            expense->setCurrencyCode(QStringLiteral("USD"));
+        if (i % 50 != 1)
+            expense->markPaid(date.addingSeconds(10 * day), std::nullopt);
+        expense->setReviewedAt(date);
+    }
+}
+
+template <typename T>
+QList<T*> fetchAll(ObjectContext& context, const std::optional<Predicate>& predicate = std::nullopt)
+{
+    FetchRequest request(T::entityDescription());
+    if (predicate)
+        request.where(*predicate);
+    request.sortedBy(QStringLiteral("invoiceDate"), false);
+    const Result<QList<T*>> fetched = context.fetch<T>(request);
+    if (!fetched)
+        qFatal("fetching failed");
+    return fetched.value();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int invoiceCount = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const int expenseCount = argc > 2 ? std::atoi(argv[2]) : 100000;
+    QTemporaryDir scratch;
+    UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
+    PersistenceController controller(false, scratch.filePath(QStringLiteral("Tallwick.sqlite")), &defaults);
+    ObjectContext& context = controller.viewContext();
+    const Date now = Date::now();
+    QElapsedTimer clock;
+    clock.start();
+    fill(context, invoiceCount, expenseCount, now);
+    if (!context.saveIfChanged().ok()) {
+        std::fprintf(stderr, "saving the generated records failed\n");
+        return 1;
+    }
+    std::printf("generated %d invoices and %d expenses in %.0f ms\n", invoiceCount, expenseCount, ms(clock));
+    context.reset();
+
+    clock.restart();
+    const QList<Invoice*> paid = fetchAll<Invoice>(context, DashboardMetrics::paidInvoicesPredicate());
+    const QList<Invoice*> outstanding = fetchAll<Invoice>(context, DashboardMetrics::outstandingInvoicesPredicate());
+    const QList<Invoice*> all = fetchAll<Invoice>(context, Predicate::equal(QStringLiteral("trashedAt"), QVariant()));
+    const QList<Expense*> expenses = fetchAll<Expense>(context);
+    std::printf("fetched %lld paid, %lld outstanding, %lld invoices and %lld expenses in %.0f ms\n", qlonglong(paid.size()),
+        qlonglong(outstanding.size()), qlonglong(all.size()), qlonglong(expenses.size()), ms(clock));
+
+    const Date since = now.addingSeconds(-20 * 365 * day);
+    auto computeOnce = [&] {
+        DashboardMetrics::Inputs inputs;
+        inputs.paidInvoices = paid;
+        inputs.outstandingInvoices = outstanding;
+        inputs.openQuoteCount = 3;
+        inputs.expenses = expenses;
+        inputs.now = now;
+        const DashboardMetrics metrics = DashboardMetrics::compute(inputs);
+        const QList<Expense*> open = DashboardMetrics::openExpenses(expenses);
+        QList<Invoice*> recent = all;
+        const QSet<QUuid> hidden = CancelledDocuments::hiddenIDs(recent).ids;
+        recent.removeIf([&hidden](const Invoice* invoice) { return hidden.contains(invoice->id()); });
+        double shownAmounts = 0;
+        for (const Invoice* invoice : recent.mid(0, 10)) {
+            if (const std::optional<RecentInvoiceRowContent> row = RecentInvoiceRowContent::of(*invoice, now))
+                shownAmounts += row->amount;
+        }
+        const QList<RecurringDuplicate> duplicates = RecurringDuplicateReports::find(all, since);
+        return std::make_tuple(metrics, open.size(), recent.size(), duplicates.size(), shownAmounts);
+    };
+
+    // Where the time goes, part by part.
+    {
+        QElapsedTimer part;
+        part.start();
+        DashboardMetrics::Inputs inputs;
+        inputs.paidInvoices = paid;
+        inputs.outstandingInvoices = outstanding;
+        inputs.expenses = expenses;
+        inputs.now = now;
+        DashboardMetrics::compute(inputs);
+        std::printf("  metrics %.1f ms", ms(part));
+        part.restart();
+        DashboardMetrics::openExpenses(expenses);
+        std::printf(", open expenses %.1f ms", ms(part));
+        part.restart();
+        CancelledDocuments::hiddenIDs(all);
+        std::printf(", hidden cancelled cases %.1f ms", ms(part));
+        part.restart();
+        RecurringDuplicateReports::find(all, since);
+        std::printf(", duplicate reports %.1f ms\n", ms(part));
+    }
+    // The first computation reads the line items and payments of every invoice from the store.
+    clock.restart();
+    const auto first = computeOnce();
+    std::printf("first computation (line items and payments read on the way): %.1f ms\n", ms(clock));
+    std::vector<double> times;
+    for (int round = 0; round < 15; ++round) {
+        clock.restart();
+        const auto result = computeOnce();
+        times.push_back(ms(clock));
+        if (std::get<0>(result) != std::get<0>(first))
+            qFatal("the figures changed between computations");
+    }
+    std::sort(times.begin(), times.end());
+    const DashboardMetrics& metrics = std::get<0>(first);
+    std::printf("revenue this year %.2f, outstanding %.2f, expenses this year %.2f, open payables %.2f, %d unconverted;"
+                " %lld open expenses, %lld recent invoices, %lld duplicate reports\n",
+        metrics.revenueThisYear, metrics.outstandingReceivables, metrics.expensesThisYear, metrics.openPayables,
+        metrics.unconvertedExpenseCount, qlonglong(std::get<1>(first)), qlonglong(std::get<2>(first)),
+        qlonglong(std::get<3>(first)));
+    std::printf("%zu computations with the objects loaded: median %.1f ms, worst %.1f ms (budget %.0f ms)\n", times.size(),
+        times[times.size() / 2], times.back(), budgetMs);
+    return times[times.size() / 2] < budgetMs ? 0 : 2;
+}

@@ -1,0 +1,129 @@
+// The dashboard and the reports screen of a window.
+#include "app/ReportScreens.h"
+
+#include "app/AppRouteHandler.h"
+
+#include "company/ActiveCompany.h"
+#include "format/DateFormatting.h"
+#include "model/PersistenceController.h"
+#include "model/RecurringInvoice.h"
+#include "reports/views/DashboardView.h"
+#include "reports/views/ReportView.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/PushedPage.h"
+#include "ui/views/SheetDialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using LocalizedStrings::text;
+
+ReportView::Services reportServices(const AppServices& services)
+{
+    // Marked place: the report builder and the recurring forecast of the report views are installed
+    // here; until then a period shows no income, expenses or planned invoices.
+    return ReportView::Services { services.persistence.viewContext(), services.activeCompany, services.defaults, {}, {} };
+}
+
+// Marked place: the export for the tax adviser opens here over the period; until it exists the
+// sheet names the period and closes.
+void presentExportSheet(QWidget* anchor, std::pair<Date, Date> interval, std::function<void()> close)
+{
+    auto* sheet = new SheetDialog(anchor->window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setObjectName(QStringLiteral("accountingExportSheet"));
+    sheet->setMinimumSize(560, 640);
+    auto* column = new QVBoxLayout(sheet);
+    const NumericDateStyle style = DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier());
+    auto* label = new QLabel(text(QStringLiteral("report.export.title")) + QStringLiteral("\n") + style.format(interval.first)
+            + QStringLiteral(" \u2013 ") + style.format(interval.second.addingSeconds(-1)),
+        sheet);
+    label->setAlignment(Qt::AlignCenter);
+    column->addWidget(label, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, sheet);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
+    column->addWidget(buttons);
+    QObject::connect(sheet, &QDialog::finished, sheet, [close](int) {
+        if (close)
+            close();
+    });
+    sheet->present();
+}
+
+void wireReport(ReportView* view, QStackedWidget* pages, const ScreenFactory& screens)
+{
+    ReportView::Navigation navigation;
+    navigation.openInvoice = screens.invoiceOpener(pages, pages->widget(0), text(QStringLiteral("Auswertung")));
+    QPointer<QStackedWidget> held(pages);
+    auto templatePage = std::make_shared<QWidget*>(nullptr);
+    navigation.openTemplate = [screens, held, templatePage](RecurringInvoice* recurring) {
+        if (!held || !recurring)
+            return;
+        QWidget* base = held->widget(0);
+        auto back = [held, base, templatePage] {
+            if (held)
+                PushedPage::pop(*held, base, *templatePage);
+        };
+        *templatePage = PushedPage::push(*held, screens.recurringDetail(*recurring, back), text(QStringLiteral("Auswertung")), back);
+    };
+    // Marked place: the expense detail opens here once the expense screens exist.
+    navigation.presentExport = [view](std::pair<Date, Date> interval, std::function<void()> close) {
+        presentExportSheet(view, interval, std::move(close));
+    };
+    view->setNavigation(std::move(navigation));
+}
+
+} // namespace
+
+namespace ReportScreens {
+
+QWidget* report(const AppServices& services, const ScreenFactory& screens, ReportGranularity granularity, QWidget* parent)
+{
+    auto* pages = new QStackedWidget(parent);
+    auto* view = new ReportView(reportServices(services), granularity, pages);
+    pages->addWidget(view);
+    wireReport(view, pages, screens);
+    return pages;
+}
+
+QWidget* dashboard(const AppServices& services, const ScreenFactory& screens, std::function<void(AppTab)> selectSection,
+    QWidget* parent)
+{
+    auto* pages = new QStackedWidget(parent);
+    auto* view = new DashboardView(
+        DashboardView::Services { services.persistence.viewContext(), services.activeCompany, services.defaults }, pages);
+    pages->addWidget(view);
+    DashboardView::Navigation navigation;
+    navigation.openInvoice = screens.invoiceOpener(pages, view, text(QStringLiteral("Dashboard")));
+    QPointer<QStackedWidget> held(pages);
+    auto reportPage = std::make_shared<QWidget*>(nullptr);
+    const AppServices shared = services;
+    navigation.openReport = [shared, screens, held, view, reportPage](ReportGranularity granularity) {
+        if (!held)
+            return;
+        auto back = [held, view, reportPage] {
+            if (held)
+                PushedPage::pop(*held, view, *reportPage);
+        };
+        *reportPage = PushedPage::push(*held, report(shared, screens, granularity, nullptr), text(QStringLiteral("Dashboard")), back);
+    };
+    // Marked place: the expense list opens filtered to open expenses, and an expense's detail, once
+    // the expense screens exist; until then both lead to the expense section.
+    navigation.openExpenseList = [selectSection](const ExpenseListFilter&) { selectSection(AppTab::expenses); };
+    navigation.openExpense = [selectSection](Expense*) { selectSection(AppTab::expenses); };
+    // Marked place: the review flow of the receipt intake, the manual capture flow and the window's
+    // receipt inbox take the dashboard's requests here.
+    navigation.startReview = [](const QList<Expense*>&) {};
+    navigation.captureManually = [selectSection] { selectSection(AppTab::expenses); };
+    navigation.receiveFiles = [](const QStringList&) {};
+    view->setNavigation(std::move(navigation));
+    new AppRouteHandler(view, { AppRoute::Kind::captureReceipt }, [view](const AppRoute&) { return view->requestCapture(); });
+    return pages;
+}
+
+} // namespace ReportScreens

@@ -1,0 +1,166 @@
+// What counts in a reported period.
+#include "reports/AccountingScope.h"
+
+#include "reports/ReportCalendar.h"
+
+#include "model/Expense.h"
+#include "model/Invoice.h"
+#include "numbering/vocabulary/DocumentStatus.h"
+#include "payments/InvoicePaymentRules.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isLiveRecord(const ManagedObject& object)
+{
+    return !object.isDeleted() && object.managedObjectContext() && object.isValid();
+}
+
+} // namespace
+
+AccountingScope AccountingScope::make(const Date& start, const Date& end, ReportDateBasis basis, const Date& now)
+{
+    AccountingScope scope;
+    scope.start = start;
+    scope.end = end;
+    scope.basis = basis;
+    scope.now = now;
+    const Date today = ReportCalendar::startOfDay(now).value_or(now);
+    scope.endOfToday = ReportCalendar::addingDays(today, 1).value_or(now);
+    return scope;
+}
+
+bool AccountingScope::includes(const Invoice& invoice) const
+{
+    if (!isLiveRecord(invoice) || invoice.isTrashed() || invoice.documentType() == DocumentType::correction)
+        return false;
+    if (basis == ReportDateBasis::document) {
+        const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(invoice.statusRaw());
+        return status && *status != DocumentStatus::draft && !invoice.invoiceNumber().isEmpty()
+            && contains(invoice.invoiceDate());
+    }
+    return invoice.isIssued() && !paymentEvents(invoice).isEmpty();
+}
+
+QList<PaymentEvent> AccountingScope::paymentEvents(const Invoice& invoice) const
+{
+    if (!isLiveRecord(invoice))
+        return {};
+    QList<PaymentEvent> inside;
+    for (const PaymentEvent& event : payments->events(invoice)) {
+        if (contains(event.date))
+            inside.append(event);
+    }
+    return inside;
+}
+
+std::optional<Date> AccountingScope::paymentDate(const Invoice& invoice) const
+{
+    if (!isLiveRecord(invoice))
+        return std::nullopt;
+    std::optional<Date> latestInside;
+    std::optional<Date> latest;
+    for (const PaymentEvent& event : payments->events(invoice)) {
+        if (!latest || *latest < event.date)
+            latest = event.date;
+        if (contains(event.date) && (!latestInside || *latestInside < event.date))
+            latestInside = event.date;
+    }
+    return latestInside ? latestInside : latest;
+}
+
+Date AccountingScope::reportDate(const Invoice& invoice) const
+{
+    if (basis == ReportDateBasis::document)
+        return invoice.invoiceDate();
+    return paymentDate(invoice).value_or(invoice.invoiceDate());
+}
+
+QList<AccountingScope::IncomeEntry> AccountingScope::incomeEntries(
+    const Invoice& invoice, std::optional<CompanyCountry> country) const
+{
+    QList<IncomeEntry> entries;
+    if (basis == ReportDateBasis::document) {
+        if (includes(invoice))
+            entries.append({ invoice.invoiceDate(), invoice.grossAfterDeductions(),
+                InvoicePaymentRules::netAfterDeductions(invoice, country) });
+        return entries;
+    }
+    if (!invoice.isIssued() || invoice.isTrashed() || invoice.documentType() == DocumentType::correction)
+        return entries;
+    for (const PaymentEvent& event : paymentEvents(invoice))
+        entries.append({ event.date, event.gross, event.netAmount(country) });
+    return entries;
+}
+
+bool AccountingScope::includes(const Expense& expense) const
+{
+    if (!isLiveRecord(expense) || expense.isTrashed())
+        return false;
+    // Paid as of today: marked paid, without a paid date or paid on a day up to today's.
+    if (basis == ReportDateBasis::payment) {
+        if (expense.paymentStatusRaw() != QLatin1String("paid"))
+            return false;
+        if (const std::optional<Date> paid = expense.paidDate(); paid && !(*paid < endOfToday))
+            return false;
+    }
+    return contains(reportDate(expense));
+}
+
+Date AccountingScope::reportDate(const Expense& expense) const
+{
+    if (basis == ReportDateBasis::document)
+        return expense.invoiceDate();
+    return expense.paidDate().value_or(expense.invoiceDate());
+}
+
+QList<Date> AccountingScope::monthStarts() const
+{
+    QList<Date> starts;
+    std::optional<Date> month = ReportCalendar::startOfMonth(start);
+    while (month && *month < end) {
+        starts.append(*month);
+        month = ReportCalendar::addingMonths(*month, 1);
+        // A month start one month on is again a month start, unless the calendar cannot form it.
+        if (month)
+            month = ReportCalendar::startOfMonth(*month);
+    }
+    return starts;
+}
+
+Date AccountingScope::expectedReportDate(const Date& generationDate, int leadDays, int paymentTermDays) const
+{
+    Date invoiceDate = generationDate;
+    if (leadDays > 0) {
+        const Date creation = ReportCalendar::addingDays(generationDate, -leadDays).value_or(generationDate);
+        invoiceDate = creation < now ? std::min(now, generationDate) : creation;
+    }
+    if (basis == ReportDateBasis::document)
+        return invoiceDate;
+    return ReportCalendar::addingDays(invoiceDate, paymentTermDays).value_or(invoiceDate);
+}
+
+bool AccountingScope::isPlannedInScope(
+    const Date& generationDate, const Date& limit, int leadDays, int paymentTermDays) const
+{
+    return generationDate < limit && expectedReportDate(generationDate, leadDays, paymentTermDays) < end;
+}
+
+bool newestFirst(const Invoice& a, const Invoice& b, const AccountingScope& scope)
+{
+    const Date dateA = scope.reportDate(a);
+    const Date dateB = scope.reportDate(b);
+    if (dateA != dateB)
+        return dateB < dateA;
+    return b.createdAt() < a.createdAt();
+}
+
+bool newestFirst(const Expense& a, const Expense& b, const AccountingScope& scope)
+{
+    const Date dateA = scope.reportDate(a);
+    const Date dateB = scope.reportDate(b);
+    if (dateA != dateB)
+        return dateB < dateA;
+    return b.createdAt() < a.createdAt();
+}

@@ -1,0 +1,231 @@
+// The dashboard's key figures.
+#include "reports/DashboardMetrics.h"
+
+#include "reports/ReportCalendar.h"
+
+#include "einvoice/amounts/EInvoiceAmounts.h"
+#include "model/Expense.h"
+#include "model/Invoice.h"
+#include "model/InvoicePayment.h"
+#include "numbering/vocabulary/DocumentStatus.h"
+#include "payments/InvoicePaymentLedger.h"
+#include "payments/InvoicePaymentRules.h"
+#include "tax/Money.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+bool isLiveObject(const ManagedObject* object)
+{
+    return object && !object->isDeleted() && object->managedObjectContext() && object->isValid();
+}
+
+// Rounded once, and never a negative zero.
+double finished(double sum)
+{
+    return Money::roundedToCents(sum);
+}
+
+bool countsAsIncome(const Invoice& invoice)
+{
+    if (!isLiveObject(&invoice) || invoice.trashedAt() || invoice.documentType() == DocumentType::correction)
+        return false;
+    const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(invoice.statusRaw());
+    return status && *status != DocumentStatus::draft;
+}
+
+double openReceivable(const Invoice& invoice, bool net, CompanyCountry country)
+{
+    const InvoicePaymentLedger ledger(invoice, EInvoiceAmounts::forInvoice(invoice));
+    if (!ledger.requestsPayment || ledger.isSettled())
+        return 0;
+    const double open = std::max(0.0, Money::roundedToCents(ledger.amountDue - InvoicePaymentLedger::total(ledger.entries)));
+    if (!net)
+        return open;
+    const qint64 o = Money::wholeCents(open);
+    const qint64 d = Money::wholeCents(ledger.amountDue);
+    if (o < 1 || d == 0)
+        return 0;
+    const double n = InvoicePaymentRules::netAfterDeductions(invoice, country);
+    if (o == d)
+        return n;
+    return Money::roundedToCents(n * double(o) / double(d));
+}
+
+// Whether an invoice may have a payment event at or after the moment. An ordinary invoice's events
+// are dated by its payment rows, or by its paid date or invoice date (a paid mark); when all of them
+// lie before, its events need not be computed at all.
+bool mayHaveEventsSince(const Invoice& invoice, const Date& since, const QHash<QUuid, const Invoice*>& listed)
+{
+    if (!(invoice.invoiceDate() < since))
+        return true;
+    if (!invoice.documentType().isOrdinaryInvoice()) {
+        // A refund is dated by the later of the refunding document's date and the original's receipt
+        // it gives back; an original not at hand is looked up by the events themselves.
+        const std::optional<QUuid> originalID = invoice.originalInvoiceID();
+        const Invoice* original = originalID ? listed.value(*originalID) : nullptr;
+        return !original || mayHaveEventsSince(*original, since, listed);
+    }
+    if (const std::optional<Date> paid = invoice.paidDate(); paid && !(*paid < since))
+        return true;
+    const QList<InvoicePayment*> rows = invoice.payments();
+    return std::any_of(rows.cbegin(), rows.cend(), [&since](const InvoicePayment* row) { return row && !(row->date() < since); });
+}
+
+} // namespace
+
+DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
+{
+    DashboardMetrics metrics;
+    metrics.openQuoteCount = inputs.openQuoteCount;
+
+    const std::optional<Date> monthStart = ReportCalendar::startOfMonth(inputs.now);
+    const std::optional<Date> monthEnd = monthStart ? ReportCalendar::addingMonths(*monthStart, 1) : std::nullopt;
+    const std::optional<Date> yearStart = ReportCalendar::startOfYear(inputs.now);
+    const std::optional<Date> yearEnd = yearStart ? ReportCalendar::addingYears(*yearStart, 1) : std::nullopt;
+    const std::optional<Date> chartStart
+        = monthStart ? ReportCalendar::addingMonths(*monthStart, 1 - std::max(1, inputs.chartMonths)) : std::nullopt;
+    if (!monthEnd || !yearEnd || !chartStart)
+        return metrics;
+
+    // The three scopes only read the events, so they share one lookup: each invoice's events are
+    // computed once for all of them.
+    const AccountingScope month = AccountingScope::make(*monthStart, *monthEnd, ReportDateBasis::payment, inputs.now);
+    AccountingScope year = AccountingScope::make(*yearStart, *yearEnd, ReportDateBasis::payment, inputs.now);
+    AccountingScope chart = AccountingScope::make(*chartStart, *monthEnd, ReportDateBasis::payment, inputs.now);
+    year.payments = month.payments;
+    chart.payments = month.payments;
+
+    const QList<Date> starts = chart.monthStarts();
+    QHash<double, double> incomeByMonth;
+    QHash<double, double> expensesByMonth;
+    auto monthKey = [](const Date& date) {
+        return ReportCalendar::startOfMonth(date).value_or(date).secondsSinceReference();
+    };
+
+    double revenueMonth = 0;
+    double revenueYear = 0;
+    const Date earliest = std::min(year.start, chart.start);
+    QHash<QUuid, const Invoice*> listed;
+    listed.reserve(inputs.paidInvoices.size());
+    for (const Invoice* invoice : inputs.paidInvoices) {
+        if (invoice)
+            listed.insert(invoice->id(), invoice);
+    }
+    for (const Invoice* invoice : inputs.paidInvoices) {
+        if (!invoice || !countsAsIncome(*invoice) || !mayHaveEventsSince(*invoice, earliest, listed))
+            continue;
+        for (const PaymentEvent& event : month.payments->events(*invoice)) {
+            const double amount = inputs.net ? event.netAmount(inputs.country) : event.gross;
+            if (month.contains(event.date))
+                revenueMonth += amount;
+            if (year.contains(event.date))
+                revenueYear += amount;
+            if (chart.contains(event.date))
+                incomeByMonth[monthKey(event.date)] += amount;
+        }
+    }
+
+    double receivables = 0;
+    for (const Invoice* invoice : inputs.outstandingInvoices) {
+        if (!isLiveObject(invoice) || invoice->trashedAt() || !invoice->isAwaitingPayment())
+            continue;
+        receivables += openReceivable(*invoice, inputs.net, inputs.country);
+    }
+
+    double expensesMonth = 0;
+    double expensesYear = 0;
+    double payables = 0;
+    for (const Expense* expense : inputs.expenses) {
+        if (!isLiveObject(expense) || expense->isTrashed())
+            continue;
+        metrics.hasExpenses = true;
+        // Amounts are read only for expenses that count somewhere: most paid ones lie in other years.
+        if (expense->paymentStatusRaw() == QLatin1String("paid")) {
+            const bool inMonth = month.includes(*expense);
+            const bool inYear = year.includes(*expense);
+            const bool inChart = chart.includes(*expense);
+            if (!inMonth && !inYear && !inChart)
+                continue;
+            const std::optional<ExpenseAmounts> amounts = expense->amounts(inputs.currencyCode);
+            const double amount = amounts ? (inputs.net ? amounts->netCost : amounts->gross) : 0;
+            if (!amounts) {
+                ++metrics.unconvertedExpenseCount;
+                continue;
+            }
+            if (inMonth)
+                expensesMonth += amount;
+            if (inYear)
+                expensesYear += amount;
+            if (inChart)
+                expensesByMonth[monthKey(chart.reportDate(*expense))] += amount;
+            continue;
+        }
+        const std::optional<ExpenseAmounts> amounts = expense->amounts(inputs.currencyCode);
+        if (!amounts) {
+            ++metrics.unconvertedExpenseCount;
+            continue;
+        }
+        payables += inputs.net ? amounts->netCost : amounts->gross;
+        if (expense->isOverdue(inputs.now))
+            ++metrics.overduePayableCount;
+    }
+
+    metrics.revenueThisMonth = finished(revenueMonth);
+    metrics.revenueThisYear = finished(revenueYear);
+    metrics.outstandingReceivables = finished(receivables);
+    metrics.expensesThisMonth = finished(expensesMonth);
+    metrics.expensesThisYear = finished(expensesYear);
+    metrics.openPayables = finished(payables);
+    metrics.months.reserve(starts.size());
+    for (const Date& start : starts) {
+        const double key = start.secondsSinceReference();
+        metrics.months.append({ start, finished(incomeByMonth.value(key)), finished(expensesByMonth.value(key)) });
+    }
+    return metrics;
+}
+
+const Predicate& DashboardMetrics::paidInvoicesPredicate()
+{
+    static const Predicate predicate = Predicate::notEqual(QStringLiteral("statusRaw"), QStringLiteral("draft"))
+        && Predicate::equal(QStringLiteral("trashedAt"), QVariant())
+        && Predicate::either({ Predicate::notEqual(QStringLiteral("paidDate"), QVariant()),
+            Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("paid")),
+            Predicate::any(QStringLiteral("payments"), Predicate::alwaysTrue()),
+            Predicate::equal(QStringLiteral("documentTypeRaw"), QStringLiteral("cancellation")),
+            Predicate::equal(QStringLiteral("documentTypeRaw"), QStringLiteral("creditNote")) });
+    return predicate;
+}
+
+const Predicate& DashboardMetrics::outstandingInvoicesPredicate()
+{
+    static const Predicate predicate = Predicate::either({ Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent")),
+                                           Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("overdue")) })
+        && Predicate::equal(QStringLiteral("trashedAt"), QVariant());
+    return predicate;
+}
+
+QList<Expense*> DashboardMetrics::openExpenses(const QList<Expense*>& expenses)
+{
+    QList<Expense*> open;
+    for (Expense* expense : expenses) {
+        if (isLiveObject(expense) && !expense->isTrashed() && expense->paymentStatusRaw() != QLatin1String("paid")
+            && expense->documentKindRaw() != QLatin1String("creditNote"))
+            open.append(expense);
+    }
+    std::stable_sort(open.begin(), open.end(), [](const Expense* a, const Expense* b) {
+        const std::optional<Date> dueA = a->dueDate();
+        const std::optional<Date> dueB = b->dueDate();
+        if (dueA.has_value() != dueB.has_value())
+            return dueA.has_value();
+        if (dueA && *dueA != *dueB)
+            return *dueA < *dueB;
+        if (a->invoiceDate() != b->invoiceDate())
+            return a->invoiceDate() < b->invoiceDate();
+        return a->id().toString(QUuid::WithoutBraces).toUpper() < b->id().toString(QUuid::WithoutBraces).toUpper();
+    });
+    return open;
+}

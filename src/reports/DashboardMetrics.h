@@ -1,0 +1,64 @@
+// The dashboard's key figures of the active company, counted on the payment basis in one pass over
+// the fetched invoices and expenses: income of the month and year, what customers and suppliers
+// still owe, the waiting quotes, expenses, and six months of income and expenses for the chart.
+#pragma once
+
+#include "reports/AccountingScope.h"
+
+#include "store/Date.h"
+#include "store/Predicate.h"
+#include "tax/CompanyCountry.h"
+
+#include <QList>
+#include <QString>
+
+class Expense;
+class Invoice;
+
+struct DashboardMetrics
+{
+    double revenueThisMonth = 0;
+    double revenueThisYear = 0;
+    double outstandingReceivables = 0;
+    int openQuoteCount = 0;
+    double expensesThisMonth = 0;
+    double expensesThisYear = 0;
+    double openPayables = 0;
+    int overduePayableCount = 0;
+    // Expenses left out of every sum: no amount in the base currency.
+    int unconvertedExpenseCount = 0;
+    // At least one live expense outside the trash.
+    bool hasExpenses = false;
+    // One point per chart month, oldest first.
+    QList<IncomeExpensePoint> months;
+
+    bool operator==(const DashboardMetrics&) const = default;
+
+    struct Inputs
+    {
+        // Fetched with `paidInvoicesPredicate()` and `outstandingInvoicesPredicate()`.
+        QList<Invoice*> paidInvoices;
+        QList<Invoice*> outstandingInvoices;
+        int openQuoteCount = 0;
+        QList<Expense*> expenses;
+        bool net = false;
+        // "CHF" for a company in Switzerland, else "EUR".
+        QString currencyCode = QStringLiteral("EUR");
+        CompanyCountry country = CompanyCountry::germany;
+        Date now;
+        int chartMonths = 6;
+    };
+
+    // Reads only; sums are kept unrounded and rounded to cents once at the end.
+    static DashboardMetrics compute(const Inputs& inputs);
+
+    // Not a draft, not in the trash, and with payment information (a paid date, the status paid,
+    // payment rows) or a cancellation or credit note (their events are refunds).
+    static const Predicate& paidInvoicesPredicate();
+    // Sent or overdue, not in the trash.
+    static const Predicate& outstandingInvoicesPredicate();
+
+    // The live unpaid expenses outside the trash, credit notes left out: those with a due date first,
+    // the earlier due date first, then the earlier invoice date, then the id text.
+    static QList<Expense*> openExpenses(const QList<Expense*>& expenses);
+};

@@ -1,0 +1,24 @@
+// The report basis and its texts.
+#include "reports/ReportDateBasis.h"
+
+#include "store/LocalizedStrings.h"
+
+ReportDateBasis ReportDateBasis::fromStored(const QString& raw)
+{
+    return raw == QLatin1String("document") ? document : payment;
+}
+
+QString ReportDateBasis::rawValue() const
+{
+    return m_value == document ? QStringLiteral("document") : QStringLiteral("payment");
+}
+
+QString ReportDateBasis::title() const
+{
+    return LocalizedStrings::text(QStringLiteral("report.basis.") + rawValue());
+}
+
+QString ReportDateBasis::explanation() const
+{
+    return LocalizedStrings::text(QStringLiteral("report.basis.") + rawValue() + QStringLiteral(".explanation"));
+}

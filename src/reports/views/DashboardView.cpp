@@ -1,0 +1,605 @@
+// The start screen of every window.
+#include "reports/views/DashboardView.h"
+
+#include "reports/DashboardGreeting.h"
+#include "reports/EntityUpdates.h"
+#include "reports/RecentInvoiceRowContent.h"
+#include "reports/RecurringDuplicateReports.h"
+#include "reports/views/DocumentRowPlace.h"
+#include "reports/views/LiveResults.h"
+#include "reports/views/FigureCardPlace.h"
+#include "reports/views/RecurringDuplicateBanner.h"
+#include "reports/views/ReportStyle.h"
+#include "reports/views/RevenueChartPlace.h"
+
+#include "company/ActiveCompany.h"
+#include "company/CompanyFetchRequest.h"
+#include "company/views/OtherCompaniesBanner.h"
+#include "expenses/ExpenseDisplay.h"
+#include "expenses/ExpenseReviewQueue.h"
+#include "expenses/views/ExpenseColors.h"
+#include "format/DateFormatting.h"
+#include "lists/CancelledDocuments.h"
+#include "lists/views/DocumentListEmptyState.h"
+#include "lists/views/RowTintColor.h"
+#include "model/Expense.h"
+#include "model/Invoice.h"
+#include "model/InvoicePayment.h"
+#include "model/Quote.h"
+#include "model/RecurringInvoice.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/UserDefaults.h"
+#include "tax/CurrencyStore.h"
+#include "tax/Money.h"
+#include "ui/DateFieldText.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/FileDialogPlacement.h"
+#include "ui/views/ScaledFont.h"
+#include "ui/views/SegmentedPicker.h"
+#include "ui/views/StyledLabel.h"
+
+#include <QFileDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+using LocalizedStrings::text;
+
+// A rounded card with a soft outline holding rows one below the other.
+class RowsCard : public QWidget
+{
+public:
+    explicit RowsCard(QWidget* parent)
+        : QWidget(parent)
+    {
+        m_rows = new QVBoxLayout(this);
+        m_rows->setContentsMargins(0, 6, 0, 6);
+        m_rows->setSpacing(2);
+    }
+    QVBoxLayout* rows() const { return m_rows; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+        painter.fillPath(path, palette().base());
+        painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::primary(), 0.06), 1));
+        painter.drawPath(path);
+    }
+
+private:
+    QVBoxLayout* m_rows;
+};
+
+// A section title with an optional caption or link on the right.
+QHBoxLayout* sectionHeader(const QString& title, QWidget* trailing, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(4, 0, 4, 0);
+    row->addWidget(new StyledLabel(title, FontSpec(TextStyle::Body, QFont::DemiBold), DesignTokens::primary(), parent));
+    row->addStretch(1);
+    if (trailing)
+        row->addWidget(trailing, 0, Qt::AlignBottom);
+    return row;
+}
+
+QString currencyText(double amount)
+{
+    return CurrencyStore::format(amount);
+}
+
+} // namespace
+
+DashboardView::DashboardView(Services services, QWidget* parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("dashboard"));
+    const SortDescriptor byDateDescending { QStringLiteral("invoiceDate"), false };
+    const Predicate notTrashed = Predicate::equal(QStringLiteral("trashedAt"), QVariant());
+    m_paidInvoices = new CompanyFetchRequest(Invoice::entityDescription(), { byDateDescending },
+        DashboardMetrics::paidInvoicesPredicate(), this);
+    m_outstandingInvoices = new CompanyFetchRequest(
+        Invoice::entityDescription(), {}, DashboardMetrics::outstandingInvoicesPredicate(), this);
+    m_allInvoices = new CompanyFetchRequest(Invoice::entityDescription(),
+        { byDateDescending, SortDescriptor { QStringLiteral("createdAt"), false } }, notTrashed, this);
+    m_pendingQuotes = new CompanyFetchRequest(Quote::entityDescription(), {},
+        Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent")) && notTrashed, this);
+    m_expenses = new CompanyFetchRequest(Expense::entityDescription(), { byDateDescending },
+        notTrashed || Predicate::notEqual(QStringLiteral("lockedAt"), QVariant()), this);
+    for (CompanyFetchRequest* request : { m_paidInvoices, m_outstandingInvoices, m_allInvoices, m_pendingQuotes, m_expenses }) {
+        request->followActiveCompany(m_services.activeCompany, m_services.viewContext);
+        connect(request, &CompanyFetchRequest::resultsChanged, this, &DashboardView::scheduleRefresh);
+    }
+    // Fetches keep the same objects when a payment is booked or an amount edited elsewhere.
+    connect(&m_services.viewContext, &ObjectContext::objectsDidChange, this, [this](const ObjectChanges& changes) {
+        for (const EntityDescription* entity : { &Invoice::entityDescription(), &InvoicePayment::entityDescription(),
+                 &Expense::entityDescription(), &Quote::entityDescription(), &RecurringInvoice::entityDescription() }) {
+            if (EntityUpdates::updatesEntity(*entity, changes)) {
+                scheduleRefresh();
+                return;
+            }
+        }
+    });
+    connect(&m_services.defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
+        if (key == QLatin1String(showNetAmountsKey) || key == QLatin1String(showCancelledKey)
+            || key == QLatin1String(RecurringDuplicate::dismissedKey))
+            scheduleRefresh();
+    });
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(16, 8, 16, 0);
+    toolbar->addStretch(1);
+    m_captureButton = new QToolButton(this);
+    m_captureButton->setObjectName(QStringLiteral("captureReceipt"));
+    m_captureButton->setText(text(QStringLiteral("Beleg erfassen")));
+    m_captureButton->setIcon(QIcon::fromTheme(QStringLiteral("document-import")));
+    m_captureButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_captureButton->setPopupMode(QToolButton::InstantPopup);
+    m_captureButton->setToolTip(text(QStringLiteral("dashboard.captureExpense.help")));
+    m_captureButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    // Marked place: the capture menu items of the receipt intake (photos, scanner, nearby devices)
+    // join the file and manual entries here.
+    auto* menu = new QMenu(m_captureButton);
+    QAction* fromFile = menu->addAction(text(QStringLiteral("Aus Datei importieren …")));
+    fromFile->setObjectName(QStringLiteral("captureFromFile"));
+    connect(fromFile, &QAction::triggered, this, &DashboardView::openFilePicker);
+    QAction* manual = menu->addAction(text(QStringLiteral("Manuell erfassen")));
+    manual->setObjectName(QStringLiteral("captureManually"));
+    connect(manual, &QAction::triggered, this, [this] {
+        if (m_navigation.captureManually)
+            m_navigation.captureManually();
+    });
+    m_captureButton->setMenu(menu);
+    toolbar->addWidget(m_captureButton);
+    outer->addLayout(toolbar);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_page = new QWidget;
+    m_page->setAutoFillBackground(false);
+    m_column = new QVBoxLayout(m_page);
+    m_column->setSpacing(0);
+    // Marked place: the storage-full banner of the receipt intake stands first, while the shared
+    // storage monitor reports a full store.
+    m_otherCompanies = new OtherCompaniesBanner(m_services.viewContext, m_page);
+    m_column->addWidget(m_otherCompanies);
+    m_scroll->setWidget(m_page);
+    outer->addWidget(m_scroll);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    // The grid's width follows the viewport, which is laid out after this screen's own resize.
+    m_scroll->viewport()->installEventFilter(this);
+
+    rebuild();
+}
+
+DashboardView::~DashboardView() = default;
+
+QString DashboardView::greeting() const
+{
+    return DashboardGreeting::at(m_services.now());
+}
+
+QList<Invoice*> DashboardView::recentInvoices() const
+{
+    QList<Invoice*> invoices = liveResults<Invoice>(*m_allInvoices);
+    if (m_services.defaults.boolValue(QLatin1String(showCancelledKey)))
+        return invoices;
+    const QSet<QUuid> hidden = CancelledDocuments::hiddenIDs(invoices).ids;
+    invoices.removeIf([&hidden](const Invoice* invoice) { return hidden.contains(invoice->id()); });
+    return invoices;
+}
+
+bool DashboardView::isCompact() const
+{
+    return width() > 0 && width() < ReportStyle::compactWidth;
+}
+
+void DashboardView::scheduleRefresh()
+{
+    if (m_refreshScheduled)
+        return;
+    m_refreshScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_refreshScheduled)
+            rebuild();
+    });
+}
+
+void DashboardView::refresh()
+{
+    rebuild();
+}
+
+void DashboardView::rebuild()
+{
+    m_refreshScheduled = false;
+    ++m_computations;
+    const Date now = m_services.now();
+    const bool net = m_services.defaults.boolValue(QLatin1String(showNetAmountsKey));
+    const QList<Expense*> expenses = liveResults<Expense>(*m_expenses);
+
+    DashboardMetrics::Inputs inputs;
+    inputs.paidInvoices = liveResults<Invoice>(*m_paidInvoices);
+    inputs.outstandingInvoices = liveResults<Invoice>(*m_outstandingInvoices);
+    inputs.openQuoteCount = int(m_pendingQuotes->results().size());
+    inputs.expenses = expenses;
+    inputs.net = net;
+    inputs.currencyCode = ExpenseDisplay::baseCurrencyCode();
+    inputs.country = CurrencyStore::companyCountry();
+    inputs.now = now;
+    inputs.chartMonths = 6;
+    m_metrics = DashboardMetrics::compute(inputs);
+
+    if (m_body) {
+        m_column->removeWidget(m_body);
+        m_body->deleteLater();
+    }
+    m_cards.clear();
+    m_expenseRows.clear();
+    m_invoiceRows.clear();
+    m_duplicateBanners.clear();
+    m_chart = nullptr;
+    m_reviewBanner = nullptr;
+    m_conversionHint = nullptr;
+    m_showAllLink = nullptr;
+    m_invoiceCount = nullptr;
+    m_emptyInvoices = nullptr;
+
+    const bool compact = isCompact();
+    const int padding = compact ? 16 : 24;
+    const int small = compact ? 16 : 20;
+    const int large = compact ? 20 : 28;
+    m_column->setContentsMargins(padding, padding, padding, padding);
+
+    m_body = new QWidget(m_page);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+
+    // Review banner.
+    const QList<Expense*> queue = ExpenseReviewQueue::of(expenses);
+    if (!queue.isEmpty()) {
+        auto* banner = new QWidget(m_body);
+        banner->setObjectName(QStringLiteral("reviewBanner"));
+        auto* row = new QHBoxLayout(banner);
+        row->setContentsMargins(14, 10, 14, 10);
+        auto* label = new StyledLabel(LocalizedStrings::plural(QStringLiteral("expense.review.banner %lld"), queue.size()),
+            FontSpec(TextStyle::Subheadline, QFont::Medium), DesignTokens::primary(), banner);
+        label->setWordWrap(true);
+        row->addWidget(label, 1);
+        auto* review = new QPushButton(text(QStringLiteral("expense.review.start")), banner);
+        connect(review, &QPushButton::clicked, this, [this, queue] { startReview(queue); });
+        row->addWidget(review);
+        banner->setAutoFillBackground(true);
+        QPalette tinted = banner->palette();
+        tinted.setColor(QPalette::Window, DesignTokens::withOpacity(DesignTokens::blue(), 0.08));
+        banner->setPalette(tinted);
+        body->addWidget(banner);
+        body->addSpacing(small);
+        m_reviewBanner = banner;
+    }
+
+    // Recurring duplicates.
+    const Date since = RecurringDuplicate::reportingStart(m_services.defaults, now);
+    const QList<RecurringDuplicate> reports = RecurringDuplicateReports::shown(
+        RecurringDuplicateReports::find(liveResults<Invoice>(*m_allInvoices), since),
+        RecurringDuplicate::dismissed(m_services.defaults));
+    for (const RecurringDuplicate& report : reports) {
+        auto* banner = new RecurringDuplicateBanner(report, m_navigation.openInvoice,
+            [this, report] { dismissDuplicate(report); }, m_body);
+        body->addWidget(banner);
+        body->addSpacing(small);
+        m_duplicateBanners.append(banner);
+    }
+
+    body->addWidget(makeHeader());
+    body->addSpacing(large);
+
+    // Figure cards.
+    m_gridArranged = false;
+    m_gridHost = new QWidget(m_body);
+    m_gridHost->setObjectName(QStringLiteral("figureGrid"));
+    m_grid = new QGridLayout(m_gridHost);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(16);
+    struct Card
+    {
+        QString title;
+        double value;
+        QColor color;
+        std::function<void()> open;
+        bool currency = true;
+    };
+    auto report = [this](ReportGranularity granularity) {
+        return [this, granularity] {
+            if (m_navigation.openReport)
+                m_navigation.openReport(granularity);
+        };
+    };
+    auto openExpenses = [this] {
+        if (m_navigation.openExpenseList)
+            m_navigation.openExpenseList(ExpenseListFilter { ExpensePeriod::all, ExpenseStatusFilter::open, std::nullopt, QString() });
+    };
+    QList<Card> cards { { text(QStringLiteral("Umsatz (Monat)")), m_metrics.revenueThisMonth, RowTintColor::of(RowTint::green),
+                            report(ReportGranularity::month) },
+        { text(QStringLiteral("Umsatz (Jahr)")), m_metrics.revenueThisYear, RowTintColor::of(RowTint::blue),
+            report(ReportGranularity::year) } };
+    if (m_metrics.hasExpenses) {
+        cards.append({ text(QStringLiteral("Ausgaben (Monat)")), m_metrics.expensesThisMonth, ReportStyle::pink(), report(ReportGranularity::month) });
+        cards.append({ text(QStringLiteral("Ausgaben (Jahr)")), m_metrics.expensesThisYear, RowTintColor::of(RowTint::red),
+            report(ReportGranularity::year) });
+        cards.append({ text(QStringLiteral("Einnahmen minus Ausgaben (Jahr)")),
+            Money::roundedToCents(m_metrics.revenueThisYear - m_metrics.expensesThisYear), RowTintColor::of(RowTint::teal),
+            report(ReportGranularity::year) });
+        cards.append({ text(QStringLiteral("Offene Ausgaben")), m_metrics.openPayables, RowTintColor::of(RowTint::indigo), openExpenses });
+    }
+    cards.append({ text(QStringLiteral("Ausstehend")), m_metrics.outstandingReceivables, RowTintColor::of(RowTint::orange), {} });
+    cards.append({ text(QStringLiteral("Offene Angebote")), double(m_metrics.openQuoteCount), RowTintColor::of(RowTint::purple), {}, false });
+    for (const Card& card : cards) {
+        auto* face = new FigureCardPlace(card.title, card.currency ? currencyText(card.value) : QString::number(qint64(card.value)),
+            card.color, bool(card.open), m_gridHost);
+        if (card.open)
+            connect(face, &QAbstractButton::clicked, this, card.open);
+        if (card.title == text(QStringLiteral("Offene Ausgaben")) && m_metrics.overduePayableCount > 0) {
+            face->setDetail(LocalizedStrings::plural(QStringLiteral("dashboard.overduePayables %lld"), m_metrics.overduePayableCount),
+                RowTintColor::of(RowTint::red));
+        }
+        m_cards.append(face);
+    }
+    layoutGrid();
+    body->addWidget(m_gridHost);
+    m_gridBottom = m_metrics.unconvertedExpenseCount > 0 ? 10 : large;
+    body->addSpacing(m_gridBottom);
+
+    if (m_metrics.unconvertedExpenseCount > 0) {
+        m_conversionHint = new StyledLabel(QStringLiteral("\u26A0 ")
+                + LocalizedStrings::plural(QStringLiteral("expense.summary.unconverted %lld %@"), m_metrics.unconvertedExpenseCount,
+                    { qlonglong(m_metrics.unconvertedExpenseCount), inputs.currencyCode }),
+            FontSpec(TextStyle::Caption), DesignTokens::orange(), m_body);
+        m_conversionHint->setObjectName(QStringLiteral("conversionHint"));
+        m_conversionHint->setWordWrap(true);
+        m_conversionHint->setContentsMargins(4, 0, 4, 0);
+        body->addWidget(m_conversionHint);
+        body->addSpacing(large);
+    }
+
+    const bool anyMonth = std::any_of(m_metrics.months.cbegin(), m_metrics.months.cend(),
+        [](const IncomeExpensePoint& point) { return point.income != 0 || point.expenses != 0; });
+    if (anyMonth) {
+        m_chart = new RevenueChartPlace(
+            text(m_metrics.hasExpenses ? QStringLiteral("Einnahmen und Ausgaben") : QStringLiteral("Umsatzentwicklung")),
+            text(QStringLiteral("Letzte 6 Monate")), m_metrics.months, m_metrics.hasExpenses, m_body);
+        body->addWidget(m_chart);
+        body->addSpacing(large);
+    }
+
+    const QList<Expense*> open = DashboardMetrics::openExpenses(expenses);
+    if (!open.isEmpty()) {
+        body->addWidget(makeOpenExpenses(open));
+        body->addSpacing(large);
+    }
+    body->addWidget(makeRecentInvoices(recentInvoices()));
+    body->addStretch(1);
+    m_column->addWidget(m_body, 1);
+}
+
+QWidget* DashboardView::makeHeader()
+{
+    auto* header = new QWidget(m_body);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto* greeting = new StyledLabel(this->greeting(), FontSpec(TextStyle::Title2, QFont::Bold), DesignTokens::primary(), header);
+    greeting->setObjectName(QStringLiteral("greeting"));
+    auto* date = new StyledLabel(DateFieldText::fullDate(m_services.now(), DateFormatting::currentLocaleIdentifier()),
+        FontSpec(TextStyle::Body), DesignTokens::secondary(), header);
+    date->setObjectName(QStringLiteral("today"));
+    texts->addWidget(greeting);
+    texts->addWidget(date);
+    row->addLayout(texts);
+    row->addStretch(1);
+    m_amountMode = new SegmentedPicker({ text(QStringLiteral("Brutto")), text(QStringLiteral("Netto")) }, header);
+    m_amountMode->setObjectName(QStringLiteral("amountMode"));
+    m_amountMode->setToolTip(text(QStringLiteral("dashboard.amountMode.help")));
+    m_amountMode->setCurrentIndex(m_services.defaults.boolValue(QLatin1String(showNetAmountsKey)) ? 1 : 0);
+    connect(m_amountMode, &SegmentedPicker::segmentChosen, this,
+        [this](int index) { m_services.defaults.setValue(QLatin1String(showNetAmountsKey), index == 1); });
+    row->addWidget(m_amountMode, 0, Qt::AlignVCenter);
+    return header;
+}
+
+QWidget* DashboardView::makeOpenExpenses(const QList<Expense*>& open)
+{
+    auto* section = new QWidget(m_body);
+    section->setObjectName(QStringLiteral("openExpenses"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    m_showAllLink = new QLabel(section);
+    m_showAllLink->setObjectName(QStringLiteral("showAllExpenses"));
+    const QString linkText = open.size() <= 5
+        ? text(QStringLiteral("Alle anzeigen"))
+        : LocalizedStrings::format(QStringLiteral("dashboard.showAll %lld"), { qlonglong(open.size()) });
+    m_showAllLink->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(linkText.toHtmlEscaped()));
+    m_showAllLink->setFont(ScaledFont::font(FontSpec(TextStyle::Caption, QFont::Medium)));
+    connect(m_showAllLink, &QLabel::linkActivated, this, [this] {
+        if (m_navigation.openExpenseList)
+            m_navigation.openExpenseList(ExpenseListFilter { ExpensePeriod::all, ExpenseStatusFilter::open, std::nullopt, QString() });
+    });
+    column->addLayout(sectionHeader(text(QStringLiteral("Offene Ausgaben")), m_showAllLink, section));
+    auto* card = new RowsCard(section);
+    const QString currency = ExpenseDisplay::baseCurrencyCode();
+    const Date now = m_services.now();
+    for (Expense* expense : open.mid(0, 5)) {
+        auto* row = new DocumentRowPlace(card);
+        const ExpensePaymentState state = ExpenseDisplay::paymentState(*expense, now);
+        row->setContent(ExpenseDisplay::displayTitle(*expense), ExpenseDisplay::displayNumber(*expense).value_or(QString()),
+            ExpenseDisplay::formattedGross(*expense, currency), state.shortText(), ExpenseColors::color(state.color()),
+            DateFormatting::recentDocumentDateStyle().format(expense->dueDate().value_or(expense->invoiceDate())));
+        connect(row, &QAbstractButton::clicked, this, [this, expense] {
+            if (m_navigation.openExpense)
+                m_navigation.openExpense(expense);
+        });
+        card->rows()->addWidget(row);
+        m_expenseRows.append(row);
+    }
+    column->addWidget(card);
+    return section;
+}
+
+QWidget* DashboardView::makeRecentInvoices(const QList<Invoice*>& invoices)
+{
+    auto* section = new QWidget(m_body);
+    section->setObjectName(QStringLiteral("recentInvoices"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    if (!invoices.isEmpty()) {
+        m_invoiceCount = new StyledLabel(
+            LocalizedStrings::format(QStringLiteral("%lld %@"), { qlonglong(invoices.size()), text(QStringLiteral("gesamt")) }),
+            FontSpec(TextStyle::Caption, QFont::Medium), DesignTokens::secondary(), section);
+        m_invoiceCount->setObjectName(QStringLiteral("invoiceCount"));
+    }
+    column->addLayout(sectionHeader(text(QStringLiteral("Letzte Rechnungen")), m_invoiceCount, section));
+    if (invoices.isEmpty()) {
+        auto* empty = new DocumentListEmptyState(section);
+        empty->show(QStringLiteral("doc.text"), text(QStringLiteral("Noch keine Rechnungen")),
+            text(QStringLiteral("Erstellen Sie Ihre erste Rechnung")), QString(), QString());
+        empty->setObjectName(QStringLiteral("noInvoices"));
+        column->addWidget(empty);
+        m_emptyInvoices = empty;
+        return section;
+    }
+    auto* card = new RowsCard(section);
+    const Date now = m_services.now();
+    for (Invoice* invoice : invoices.mid(0, 10)) {
+        const std::optional<RecentInvoiceRowContent> content = RecentInvoiceRowContent::of(*invoice, now);
+        if (!content)
+            continue;
+        auto* row = new DocumentRowPlace(card);
+        row->setContent(content->title, content->subtitle, CurrencyStore::format(content->amount), content->statusText,
+            RowTintColor::of(content->statusTint), DateFormatting::recentDocumentDateStyle().format(content->date));
+        connect(row, &QAbstractButton::clicked, this, [this, invoice] {
+            if (m_navigation.openInvoice)
+                m_navigation.openInvoice(invoice);
+        });
+        card->rows()->addWidget(row);
+        m_invoiceRows.append(row);
+    }
+    column->addWidget(card);
+    return section;
+}
+
+void DashboardView::layoutGrid()
+{
+    if (!m_grid)
+        return;
+    const int available = m_scroll->viewport()->width() - m_column->contentsMargins().left() - m_column->contentsMargins().right();
+    const double kpiWidth = available;
+    const int columns = m_metrics.hasExpenses && kpiWidth >= fourColumnWidth ? 4 : 2;
+    if (columns == m_columns && m_grid->count() == m_cards.size() && m_gridArranged)
+        return;
+    m_columns = columns;
+    m_gridArranged = true;
+    for (FigureCardPlace* card : m_cards)
+        m_grid->removeWidget(card);
+    for (int i = 0; i < m_cards.size(); ++i)
+        m_grid->addWidget(m_cards[i], i / columns, i % columns);
+    for (int c = 0; c < 4; ++c)
+        m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
+void DashboardView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Only the arrangement follows the width; the figures stay as computed.
+    layoutGrid();
+}
+
+bool DashboardView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        layoutGrid();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DashboardView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    painter.fillRect(rect(), DesignTokens::withOpacity(DesignTokens::primary(), 0.02));
+}
+
+bool DashboardView::requestCapture()
+{
+    // Taking the route may make the window build its sections anew: the picker opens on the
+    // dashboard the window shows when the delay is over.
+    QPointer<QWidget> window = this->window();
+    QPointer<DashboardView> self(this);
+    QTimer::singleShot(captureDelayMs, window ? window.data() : this, [window, self] {
+        if (window) {
+            // The newest visible one: a replaced section may linger until its deletion is processed.
+            const QList<DashboardView*> dashboards = window->findChildren<DashboardView*>();
+            for (auto it = dashboards.crbegin(); it != dashboards.crend(); ++it) {
+                if ((*it)->isVisible()) {
+                    (*it)->openFilePicker();
+                    return;
+                }
+            }
+        }
+        if (self)
+            self->openFilePicker();
+    });
+    return true;
+}
+
+void DashboardView::openFilePicker()
+{
+    if (m_filePicker)
+        return;
+    auto* picker = new QFileDialog(this, text(QStringLiteral("Beleg erfassen")));
+    picker->setObjectName(QStringLiteral("receiptFilePicker"));
+    picker->setFileMode(QFileDialog::ExistingFiles);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    FileDialogPlacement::place(*picker, QStringLiteral("receipt"));
+    connect(picker, &QFileDialog::filesSelected, this, [this](const QStringList& files) {
+        if (m_navigation.receiveFiles)
+            m_navigation.receiveFiles(files);
+    });
+    m_filePicker = picker;
+    picker->open();
+}
+
+void DashboardView::startReview(const QList<Expense*>& queue)
+{
+    if (m_navigation.startReview)
+        m_navigation.startReview(queue);
+}
+
+void DashboardView::dismissDuplicate(const RecurringDuplicate& duplicate)
+{
+    RecurringDuplicate::dismiss(duplicate.id(), m_services.defaults);
+    scheduleRefresh();
+}

@@ -1,0 +1,162 @@
+// The start screen of every window, for the active company: banners, the greeting with today's
+// date and the gross/net switch, the figure cards, the hint on unconverted expenses, the six-month
+// chart, the open expenses and the latest invoices, and the receipt capture menu. The figures are
+// computed when the records or the settings change, never on a mere repaint.
+#pragma once
+
+#include "reports/DashboardMetrics.h"
+#include "reports/ReportPeriod.h"
+
+#include "expenses/ExpenseListFilter.h"
+#include "recurring/RecurringDuplicate.h"
+#include "store/Date.h"
+
+#include <QFileDialog>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class ActiveCompany;
+class CompanyFetchRequest;
+class DocumentRowPlace;
+class FigureCardPlace;
+class Expense;
+class Invoice;
+class ObjectContext;
+class OtherCompaniesBanner;
+
+class QGridLayout;
+class QLabel;
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+class RecurringDuplicateBanner;
+class RevenueChartPlace;
+class SegmentedPicker;
+class UserDefaults;
+
+class DashboardView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr char showNetAmountsKey[] = "dashboard.showNetAmounts";
+    static constexpr char showCancelledKey[] = "invoiceList.showCancelled";
+    // The width of the figure grid from which four columns fit.
+    static constexpr double fourColumnWidth = 720;
+    static constexpr int captureDelayMs = 450;
+
+    struct Services
+    {
+        ObjectContext& viewContext;
+        ActiveCompany& activeCompany;
+        UserDefaults& defaults;
+        std::function<Date()> now = &Date::now;
+    };
+
+    // Where the screen leads; each host wires what exists in its window.
+    struct Navigation
+    {
+        std::function<void(ReportGranularity)> openReport;
+        std::function<void(Invoice*)> openInvoice;
+        std::function<void(const ExpenseListFilter&)> openExpenseList;
+        std::function<void(Expense*)> openExpense;
+        // The review of the queued expenses, in queue order.
+        std::function<void(const QList<Expense*>&)> startReview;
+        // A new expense without file.
+        std::function<void()> captureManually;
+        // Files picked for the receipt inbox of this window.
+        std::function<void(const QStringList&)> receiveFiles;
+    };
+
+    explicit DashboardView(Services services, QWidget* parent = nullptr);
+    ~DashboardView() override;
+
+    void setNavigation(Navigation navigation) { m_navigation = std::move(navigation); }
+
+    // ---- What it shows ----------------------------------------------------------------------------
+    QString greeting() const;
+    // Live, not trashed, latest first; cancelled cases left out while the invoice list hides them.
+    QList<Invoice*> recentInvoices() const;
+    const DashboardMetrics& metrics() const { return m_metrics; }
+    // How often the figures were computed: once per change of the data or settings.
+    int computations() const { return m_computations; }
+    int kpiColumns() const { return m_columns; }
+    QList<FigureCardPlace*> figureCards() const { return m_cards; }
+    RevenueChartPlace* chart() const { return m_chart; }
+    QList<DocumentRowPlace*> openExpenseRows() const { return m_expenseRows; }
+    QList<DocumentRowPlace*> invoiceRows() const { return m_invoiceRows; }
+    QList<RecurringDuplicateBanner*> duplicateBanners() const { return m_duplicateBanners; }
+    QWidget* reviewBanner() const { return m_reviewBanner; }
+    QLabel* conversionHint() const { return m_conversionHint; }
+    QLabel* showAllLink() const { return m_showAllLink; }
+    QLabel* invoiceCount() const { return m_invoiceCount; }
+    QWidget* emptyInvoices() const { return m_emptyInvoices; }
+    OtherCompaniesBanner* otherCompaniesBanner() const { return m_otherCompanies; }
+    SegmentedPicker* amountMode() const { return m_amountMode; }
+    QToolButton* captureMenuButton() const { return m_captureButton; }
+    QFileDialog* filePicker() const { return m_filePicker; }
+    // The grid's bottom spacing: smaller while the conversion hint follows it.
+    int gridBottomSpacing() const { return m_gridBottom; }
+
+    // ---- Actions ----------------------------------------------------------------------------------
+    // A capture routed from outside: the file picker opens after a short delay, once the window
+    // has come forward.
+    bool requestCapture();
+    // The file picker at once; picked files go to the window's receipt inbox.
+    void openFilePicker();
+    void startReview(const QList<Expense*>& queue);
+    void dismissDuplicate(const RecurringDuplicate& duplicate);
+    // Computes the figures again at once (normally they follow changes on their own).
+    void refresh();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void scheduleRefresh();
+    void rebuild();
+    void layoutGrid();
+    bool isCompact() const;
+    QWidget* makeHeader();
+    QWidget* makeOpenExpenses(const QList<Expense*>& open);
+    QWidget* makeRecentInvoices(const QList<Invoice*>& invoices);
+
+    Services m_services;
+    Navigation m_navigation;
+    CompanyFetchRequest* m_paidInvoices;
+    CompanyFetchRequest* m_outstandingInvoices;
+    CompanyFetchRequest* m_allInvoices;
+    CompanyFetchRequest* m_pendingQuotes;
+    CompanyFetchRequest* m_expenses;
+
+    QScrollArea* m_scroll;
+    QWidget* m_page;
+    QVBoxLayout* m_column;
+    OtherCompaniesBanner* m_otherCompanies;
+    QWidget* m_body = nullptr;
+    QToolButton* m_captureButton;
+    QPointer<QFileDialog> m_filePicker;
+    SegmentedPicker* m_amountMode = nullptr;
+    QWidget* m_gridHost = nullptr;
+    QGridLayout* m_grid = nullptr;
+    QList<FigureCardPlace*> m_cards;
+    RevenueChartPlace* m_chart = nullptr;
+    QWidget* m_reviewBanner = nullptr;
+    QLabel* m_conversionHint = nullptr;
+    QLabel* m_showAllLink = nullptr;
+    QLabel* m_invoiceCount = nullptr;
+    QWidget* m_emptyInvoices = nullptr;
+    QList<DocumentRowPlace*> m_expenseRows;
+    QList<DocumentRowPlace*> m_invoiceRows;
+    QList<RecurringDuplicateBanner*> m_duplicateBanners;
+    DashboardMetrics m_metrics;
+    int m_columns = 2;
+    bool m_gridArranged = false;
+    int m_gridBottom = 28;
+    int m_computations = 0;
+    bool m_refreshScheduled = false;
+};

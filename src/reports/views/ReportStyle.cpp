@@ -1,0 +1,28 @@
+// The look the dashboard and the reports screen share.
+#include "reports/views/ReportStyle.h"
+
+#include "ui/views/ScaledFont.h"
+
+namespace ReportStyle {
+
+QColor pink()
+{
+    return QColor(255, 45, 85);
+}
+
+QFont rowTitleFont()
+{
+    return ScaledFont::font(FontSpec(TextStyle::Body, QFont::Medium));
+}
+
+QFont rowCaptionFont()
+{
+    return ScaledFont::font(FontSpec(TextStyle::Caption));
+}
+
+QFont rowAmountFont()
+{
+    return ScaledFont::font(FontSpec(TextStyle::Body, QFont::DemiBold, true));
+}
+
+} // namespace ReportStyle

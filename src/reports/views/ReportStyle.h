@@ -1,0 +1,17 @@
+// The look the dashboard and the reports screen share: the pink of expenses, the width below which
+// they take the compact spacing, and the fonts of their rows.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+namespace ReportStyle {
+
+inline constexpr int compactWidth = 600;
+
+QColor pink();
+QFont rowTitleFont();
+QFont rowCaptionFont();
+QFont rowAmountFont();
+
+} // namespace ReportStyle

@@ -1,0 +1,312 @@
+// What counts in a period: the half-open interval, both bases, corrections, refunds, the now-limit
+// of expenses, month starts, planned invoices and the orders of report lists.
+#include "ReportsTestSupport.h"
+
+#include "reports/AccountingScope.h"
+#include "reports/FinancialReport.h"
+#include "reports/PlannedRecurringInvoice.h"
+
+#include "store/StringFolding.h"
+
+namespace {
+
+AccountingScope month(int year, int month, ReportDateBasis basis, const Date& now = at(2026, 6, 1))
+{
+    const Date start = at(year, month, 1, 0);
+    const QDate next = QDate(year, month, 1).addMonths(1);
+    return AccountingScope::make(start, at(next.year(), next.month(), 1, 0), basis, now);
+}
+
+class AccountingScopeTest : public ReportsTest
+{ };
+
+TEST_F(AccountingScopeTest, PaymentAtTheEndBelongsToTheNextPeriod)
+{
+    Invoice* document = invoice(100, 0);
+    pay(document, 40, at(2026, 2, 1, 0));
+    pay(document, 60, at(2026, 1, 1, 0));
+    const AccountingScope january = month(2026, 1, ReportDateBasis::payment);
+    const AccountingScope february = month(2026, 2, ReportDateBasis::payment);
+    ASSERT_EQ(january.paymentEvents(*document).size(), 1);
+    EXPECT_EQ(january.paymentEvents(*document)[0].date, at(2026, 1, 1, 0));
+    ASSERT_EQ(february.paymentEvents(*document).size(), 1);
+    EXPECT_EQ(february.paymentEvents(*document)[0].date, at(2026, 2, 1, 0));
+}
+
+TEST_F(AccountingScopeTest, PaymentBasisCountsEachPaymentInItsMonthAndReportsByPaymentDate)
+{
+    Invoice* document = invoice(100, 0.19);
+    pay(document, 50, at(2026, 1, 31));
+    pay(document, 69, at(2026, 2, 3));
+    const AccountingScope january = month(2026, 1, ReportDateBasis::payment);
+    const AccountingScope february = month(2026, 2, ReportDateBasis::payment);
+    const AccountingScope march = month(2026, 3, ReportDateBasis::payment);
+
+    const QList<AccountingScope::IncomeEntry> inJanuary = january.incomeEntries(*document, CompanyCountry::germany);
+    ASSERT_EQ(inJanuary.size(), 1);
+    EXPECT_EQ(cents(inJanuary[0].gross), 5000);
+    EXPECT_EQ(cents(inJanuary[0].net), 4202);
+    EXPECT_EQ(february.incomeEntries(*document, CompanyCountry::germany).size(), 1);
+    EXPECT_TRUE(january.includes(*document));
+    EXPECT_FALSE(march.includes(*document));
+    EXPECT_EQ(january.reportDate(*document), at(2026, 1, 31));
+    // No payment inside: the latest payment of all.
+    EXPECT_EQ(march.reportDate(*document), at(2026, 2, 3));
+}
+
+TEST_F(AccountingScopeTest, IssuedInvoiceWithoutPaymentNeverCountsOnThePaymentBasis)
+{
+    Invoice* document = invoice(100, 0, QStringLiteral("sent"), at(2026, 1, 10));
+    const AccountingScope january = month(2026, 1, ReportDateBasis::payment);
+    EXPECT_FALSE(january.includes(*document));
+    EXPECT_FALSE(january.paymentDate(*document));
+    EXPECT_EQ(january.reportDate(*document), at(2026, 1, 10));
+    EXPECT_TRUE(january.incomeEntries(*document, CompanyCountry::germany).isEmpty());
+}
+
+TEST_F(AccountingScopeTest, DocumentBasisCountsIssuedNumberedInvoicesOnly)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Invoice*)> change;
+        bool counts;
+    };
+    const QList<Case> cases = {
+        { "sent", [](Invoice*) {}, true },
+        { "cancelled", [](Invoice* d) { d->setStatusRaw(QStringLiteral("cancelled")); }, true },
+        { "draft", [](Invoice* d) { d->setStatusRaw(QStringLiteral("draft")); }, false },
+        { "unknown status", [](Invoice* d) { d->setStatusRaw(QStringLiteral("archived")); }, false },
+        { "no number", [](Invoice* d) { d->setInvoiceNumber(QString()); }, false },
+        { "correction", [](Invoice* d) { d->setDocumentTypeRaw(QStringLiteral("correction")); }, false },
+        { "trashed", [](Invoice* d) { d->setTrashedAt(at(2026, 1, 20)); }, false },
+        { "next month", [](Invoice* d) { d->setInvoiceDate(at(2026, 2, 1, 0)); }, false },
+        { "first moment", [](Invoice* d) { d->setInvoiceDate(at(2026, 1, 1, 0)); }, true },
+    };
+    const AccountingScope january = month(2026, 1, ReportDateBasis::document);
+    for (const Case& c : cases) {
+        Invoice* document = invoice(100, 0.19);
+        c.change(document);
+        EXPECT_EQ(january.includes(*document), c.counts) << c.name;
+        EXPECT_EQ(january.incomeEntries(*document, CompanyCountry::germany).size(), c.counts ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(AccountingScopeTest, DeletedInvoiceCountsNowhere)
+{
+    Invoice* document = invoice(100, 0);
+    pay(document, 100, at(2026, 1, 15));
+    ASSERT_SAVED(view());
+    view().deleteObject(document);
+    const AccountingScope january = month(2026, 1, ReportDateBasis::payment);
+    EXPECT_FALSE(january.includes(*document));
+    EXPECT_TRUE(january.paymentEvents(*document).isEmpty());
+}
+
+TEST_F(AccountingScopeTest, DocumentBasisEntryIsTheFinalInvoiceLessItsDeposits)
+{
+    Invoice* deposit = invoice(300, 0, QStringLiteral("paid"), at(2026, 1, 2), QStringLiteral("deposit"));
+    pay(deposit, 300, at(2026, 1, 3));
+    Invoice* final = invoice(1000, 0, QStringLiteral("sent"), at(2026, 1, 20), QStringLiteral("finalInvoice"));
+    DepositDeduction deduction;
+    deduction.id = deposit->id();
+    deduction.number = deposit->invoiceNumber();
+    deduction.date = deposit->invoiceDate();
+    deduction.grossTotal = 300;
+    deduction.netTotal = 300;
+    deduction.vatBreakdown = { { 0, 300, 0 } };
+    final->setDepositDeductions({ deduction });
+    const QList<AccountingScope::IncomeEntry> entries
+        = month(2026, 1, ReportDateBasis::document).incomeEntries(*final, CompanyCountry::germany);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].date, at(2026, 1, 20));
+    EXPECT_EQ(cents(entries[0].gross), 70000);
+}
+
+TEST_F(AccountingScopeTest, RefundOfACreditNoteCountsNegativeAtItsOwnDate)
+{
+    Invoice* original = invoice(100, 0, QStringLiteral("paid"), at(2026, 1, 5));
+    pay(original, 100, at(2026, 1, 6));
+    Invoice* credit = invoice(-30, 0, QStringLiteral("sent"), at(2026, 2, 10), QStringLiteral("creditNote"));
+    credit->setOriginalInvoiceID(original->id());
+    const AccountingScope february = month(2026, 2, ReportDateBasis::payment);
+    const QList<AccountingScope::IncomeEntry> entries = february.incomeEntries(*credit, CompanyCountry::germany);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(cents(entries[0].gross), -3000);
+    EXPECT_TRUE(month(2026, 1, ReportDateBasis::payment).incomeEntries(*credit, CompanyCountry::germany).isEmpty());
+}
+
+TEST_F(AccountingScopeTest, PaymentEventsAreComputedOncePerScope)
+{
+    Invoice* document = invoice(100, 0);
+    pay(document, 100, at(2026, 1, 15));
+    const AccountingScope january = month(2026, 1, ReportDateBasis::payment);
+    const AccountingScope copy = january;
+    EXPECT_TRUE(january.includes(*document));
+    EXPECT_EQ(copy.payments.get(), january.payments.get());
+    EXPECT_EQ(january.payments->eventsByInvoice.size(), 1);
+    // A payment added after the first question is not seen by this scope: callers build a new one.
+    pay(document, 19, at(2026, 1, 20));
+    EXPECT_EQ(copy.paymentEvents(*document).size(), 1);
+    EXPECT_EQ(month(2026, 1, ReportDateBasis::payment).paymentEvents(*document).size(), 1);
+}
+
+TEST_F(AccountingScopeTest, ExpensesCountOnThePaymentBasisOnlyWhenPaidAsOfToday)
+{
+    const Date now = at(2026, 1, 20, 9);
+    const AccountingScope payment = month(2026, 1, ReportDateBasis::payment, now);
+    const AccountingScope document = month(2026, 1, ReportDateBasis::document, now);
+
+    Expense* paidToday = expense(119, at(2026, 1, 2), at(2026, 1, 20, 18));
+    Expense* paidTomorrow = expense(119, at(2026, 1, 2), at(2026, 1, 21));
+    Expense* open = expense(119, at(2026, 1, 2));
+    Expense* paidWithoutDate = expense(119, at(2026, 1, 3), std::nullopt, true);
+    Expense* lockedInTrash = expense(119, at(2026, 1, 2), at(2026, 1, 5));
+    lockedInTrash->setLockedAt(at(2026, 1, 6));
+    lockedInTrash->setTrashedAt(at(2026, 1, 7));
+    Expense* trashed = expense(119, at(2026, 1, 2), at(2026, 1, 5));
+    trashed->setTrashedAt(at(2026, 1, 7));
+
+    EXPECT_TRUE(payment.includes(*paidToday));
+    EXPECT_FALSE(payment.includes(*paidTomorrow));
+    EXPECT_FALSE(payment.includes(*open));
+    EXPECT_TRUE(payment.includes(*paidWithoutDate));
+    EXPECT_EQ(payment.reportDate(*paidWithoutDate), at(2026, 1, 3));
+    EXPECT_TRUE(payment.includes(*lockedInTrash));
+    EXPECT_FALSE(payment.includes(*trashed));
+
+    EXPECT_TRUE(document.includes(*open));
+    EXPECT_TRUE(document.includes(*paidTomorrow));
+    EXPECT_EQ(document.reportDate(*paidToday), at(2026, 1, 2));
+    EXPECT_EQ(payment.reportDate(*paidToday), at(2026, 1, 20, 18));
+}
+
+TEST_F(AccountingScopeTest, ExpensePaidInTheNextPeriodCountsThere)
+{
+    Expense* cost = expense(119, at(2026, 1, 30), at(2026, 2, 1, 0));
+    EXPECT_FALSE(month(2026, 1, ReportDateBasis::payment).includes(*cost));
+    EXPECT_TRUE(month(2026, 2, ReportDateBasis::payment).includes(*cost));
+    EXPECT_TRUE(month(2026, 1, ReportDateBasis::document).includes(*cost));
+}
+
+TEST(AccountingScopeMonthsTest, MonthStartsCoverTheIntervalAcrossClockChanges)
+{
+    // 15 March to 10 May crosses the change to summer time on 29 March 2026.
+    const AccountingScope spring
+        = AccountingScope::make(at(2026, 3, 15, 0), at(2026, 5, 10, 0), ReportDateBasis::payment, at(2026, 6, 1));
+    EXPECT_EQ(spring.monthStarts(), (QList<Date> { at(2026, 3, 1, 0), at(2026, 4, 1, 0), at(2026, 5, 1, 0) }));
+
+    const AccountingScope year
+        = AccountingScope::make(at(2026, 1, 1, 0), at(2027, 1, 1, 0), ReportDateBasis::payment, at(2026, 6, 1));
+    const QList<Date> starts = year.monthStarts();
+    ASSERT_EQ(starts.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        const QDateTime local = starts[i].toLocalDateTime();
+        EXPECT_EQ(local.date(), QDate(2026, i + 1, 1));
+        EXPECT_EQ(local.time(), QTime(0, 0));
+    }
+
+    const AccountingScope emptyInside
+        = AccountingScope::make(at(2026, 3, 15, 0), at(2026, 3, 15, 0), ReportDateBasis::payment, at(2026, 6, 1));
+    EXPECT_EQ(emptyInside.monthStarts(), QList<Date> { at(2026, 3, 1, 0) });
+    const AccountingScope emptyAtStart
+        = AccountingScope::make(at(2026, 3, 1, 0), at(2026, 3, 1, 0), ReportDateBasis::payment, at(2026, 6, 1));
+    EXPECT_TRUE(emptyAtStart.monthStarts().isEmpty());
+}
+
+TEST(AccountingScopePlannedTest, ExpectedReportDateFollowsLeadDaysAndTerm)
+{
+    const Date july1 = at(2026, 7, 1);
+    auto scope = [](ReportDateBasis basis, const Date& now) {
+        return AccountingScope::make(at(2026, 7, 1, 0), at(2026, 8, 1, 0), basis, now);
+    };
+    EXPECT_EQ(scope(ReportDateBasis::document, at(2026, 6, 20)).expectedReportDate(july1, 5, 14), at(2026, 6, 26));
+    EXPECT_EQ(scope(ReportDateBasis::payment, at(2026, 6, 20)).expectedReportDate(july1, 5, 14), at(2026, 7, 10));
+    // The creation day has passed: the next run creates it now.
+    EXPECT_EQ(scope(ReportDateBasis::document, at(2026, 6, 28, 9)).expectedReportDate(july1, 5, 14), at(2026, 6, 28, 9));
+    EXPECT_EQ(scope(ReportDateBasis::document, at(2026, 6, 20)).expectedReportDate(july1, 0, 14), july1);
+
+    const AccountingScope july = scope(ReportDateBasis::payment, at(2026, 6, 20));
+    EXPECT_TRUE(july.isPlannedInScope(at(2026, 7, 1), at(2026, 8, 1, 0), 0, 14));
+    // Paid only in August.
+    EXPECT_FALSE(july.isPlannedInScope(at(2026, 7, 20), at(2026, 8, 1, 0), 0, 14));
+    EXPECT_FALSE(july.isPlannedInScope(at(2026, 7, 1), at(2026, 7, 1), 0, 0));
+}
+
+TEST_F(AccountingScopeTest, ListsAreNewestFirstByReportDateThenCreation)
+{
+    const AccountingScope january = month(2026, 1, ReportDateBasis::document);
+    Invoice* older = invoice(10, 0, QStringLiteral("sent"), at(2026, 1, 5));
+    Invoice* newer = invoice(10, 0, QStringLiteral("sent"), at(2026, 1, 9));
+    Invoice* sameDayLater = invoice(10, 0, QStringLiteral("sent"), at(2026, 1, 9));
+    newer->setCreatedAt(at(2026, 1, 9, 8));
+    sameDayLater->setCreatedAt(at(2026, 1, 9, 9));
+    QList<Invoice*> invoices { older, newer, sameDayLater };
+    std::sort(invoices.begin(), invoices.end(),
+        [&](const Invoice* a, const Invoice* b) { return newestFirst(*a, *b, january); });
+    EXPECT_EQ(invoices, (QList<Invoice*> { sameDayLater, newer, older }));
+
+    // On the payment basis expenses sort by their paid date.
+    const AccountingScope paid = month(2026, 1, ReportDateBasis::payment, at(2026, 3, 1));
+    Expense* paidLate = expense(10, at(2026, 1, 2), at(2026, 1, 25));
+    Expense* paidEarly = expense(10, at(2026, 1, 20), at(2026, 1, 21));
+    EXPECT_TRUE(newestFirst(*paidLate, *paidEarly, paid));
+    EXPECT_FALSE(newestFirst(*paidLate, *paidEarly, january));
+}
+
+TEST_F(AccountingScopeTest, CategoryRowsWithAKeyComeFirstThenByGrossThenByName)
+{
+    auto row = [](std::optional<QString> key, double gross) {
+        FinancialReport::CategoryRow r;
+        r.key = std::move(key);
+        r.amounts.gross = gross;
+        return r;
+    };
+    QList<FinancialReport::CategoryRow> rows { row(std::nullopt, 900), row(QStringLiteral("travel"), 50),
+        row(QStringLiteral("software"), 50), row(QStringLiteral("rent"), 400), row(QStringLiteral("Zeitschrift 10"), 50),
+        row(QStringLiteral("Zeitschrift 9"), 50) };
+    std::sort(rows.begin(), rows.end(), FinancialReport::CategoryRow::displayOrder);
+    QStringList names;
+    for (const auto& r : rows)
+        names.append(r.displayName());
+    EXPECT_EQ(rows[0].key, QStringLiteral("rent"));
+    EXPECT_EQ(rows.last().key, std::nullopt);
+    EXPECT_EQ(rows.last().displayName(), QStringLiteral("Ohne Kategorie"));
+    // Equal gross: by name, numbers inside compared by value.
+    const qsizetype nine = names.indexOf(QStringLiteral("Zeitschrift 9"));
+    const qsizetype ten = names.indexOf(QStringLiteral("Zeitschrift 10"));
+    EXPECT_LT(nine, ten);
+    for (int i = 1; i + 2 < rows.size(); ++i)
+        EXPECT_LE(StringFolding::compare(names[i], names[i + 1], SortDescriptor::Comparison::Localized), 0) << names.join(u',').toStdString();
+
+    Expense* cost = expense(10, at(2026, 1, 2));
+    cost->setCategoryKey(QStringLiteral("travel"));
+    const FinancialReport::CategoryRow empty = FinancialReport::CategoryRow::empty(*cost);
+    EXPECT_EQ(empty.key, QStringLiteral("travel"));
+    EXPECT_EQ(empty.amounts, ExpenseAmounts {});
+    EXPECT_TRUE(empty.expenses.isEmpty());
+}
+
+TEST(FinancialReportTest, ChartPointsTakeNetOrGross)
+{
+    FinancialReport report;
+    report.months = { { at(2026, 1, 1, 0), 119, 100, 59.5, 50 }, { at(2026, 2, 1, 0), 0, 0, 11.9, 10 } };
+    EXPECT_EQ(report.chartPoints(false),
+        (QList<IncomeExpensePoint> { { at(2026, 1, 1, 0), 119, 59.5 }, { at(2026, 2, 1, 0), 0, 11.9 } }));
+    EXPECT_EQ(report.chartPoints(true),
+        (QList<IncomeExpensePoint> { { at(2026, 1, 1, 0), 100, 50 }, { at(2026, 2, 1, 0), 0, 10 } }));
+}
+
+TEST(PlannedRecurringInvoiceTest, ChronologicalByDateThenId)
+{
+    PlannedRecurringInvoice a { static_cast<Invoice*>(nullptr), at(2026, 3, 1), 0, 0, QStringLiteral("B") };
+    PlannedRecurringInvoice b { static_cast<Invoice*>(nullptr), at(2026, 3, 1), 0, 0, QStringLiteral("A") };
+    PlannedRecurringInvoice c { static_cast<Invoice*>(nullptr), at(2026, 2, 1), 0, 0, QStringLiteral("Z") };
+    QList<PlannedRecurringInvoice> items { a, b, c };
+    std::sort(items.begin(), items.end(), PlannedRecurringInvoice::chronologicalOrder);
+    EXPECT_EQ(items[0].id, QStringLiteral("Z"));
+    EXPECT_EQ(items[1].id, QStringLiteral("A"));
+    EXPECT_EQ(items[2].id, QStringLiteral("B"));
+}
+
+} // namespace

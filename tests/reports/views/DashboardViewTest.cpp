@@ -1,0 +1,276 @@
+// The dashboard offscreen: an empty and a busy company, the grid's columns, the sections and their
+// limits, the amount mode, duplicate reports, the capture route, and figures that follow a payment
+// booked in another window but not a repaint. Pictures land in the build folder.
+#include "LayoutCheck.h"
+#include "ReportsTestSupport.h"
+
+#include "reports/views/DashboardView.h"
+#include "reports/views/DocumentRowPlace.h"
+#include "reports/views/FigureCardPlace.h"
+#include "reports/views/RecurringDuplicateBanner.h"
+#include "reports/views/RevenueChartPlace.h"
+
+#include "company/ActiveCompany.h"
+#include "company/views/OtherCompaniesBanner.h"
+#include "store/UserDefaults.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/SegmentedPicker.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class DashboardViewTest : public ReportsTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportsTest::SetUp();
+        m_active = std::make_unique<ActiveCompany>(defaults());
+    }
+
+    void TearDown() override
+    {
+        m_view.reset();
+        m_active.reset();
+        ReportsTest::TearDown();
+    }
+
+    DashboardView& show(int width = 1100, int height = 800)
+    {
+        m_view = std::make_unique<DashboardView>(DashboardView::Services { view(), *m_active, defaults(), [this] { return m_now; } });
+        m_view->resize(width, height);
+        m_view->show();
+        LayoutCheck::settle(m_view.get());
+        return *m_view;
+    }
+
+    void savePicture(const QString& name)
+    {
+        const QString folder = QStringLiteral(TALLWICK_PNG_DIR "/reports-screens");
+        QDir().mkpath(folder);
+        EXPECT_THAT(LayoutCheck::checkAtWindowSizes(m_view.get(), folder, name + QStringLiteral(".png")), testing::IsEmpty());
+    }
+
+    QStringList cardTitles() const
+    {
+        QStringList titles;
+        for (const FigureCardPlace* card : m_view->figureCards())
+            titles.append(card->title());
+        return titles;
+    }
+
+    FigureCardPlace* card(const QString& title) const
+    {
+        for (FigureCardPlace* card : m_view->figureCards()) {
+            if (card->title() == title)
+                return card;
+        }
+        return nullptr;
+    }
+
+    // Invoices with payments this month and earlier, open expenses, one unconverted, a partly paid
+    // invoice and a recurring template that produced one period twice.
+    void fillBusyCompany()
+    {
+        for (int i = 0; i < 9; ++i) {
+            Invoice* paid = invoice(100 + i * 10, 0.19, QStringLiteral("paid"), at(2026, 3 - i % 3, 2 + i));
+            pay(paid, paid->grossTotal(), at(2026, 3 - i % 3, 3 + i));
+        }
+        Invoice* partial = invoice(100, 0, QStringLiteral("sent"), at(2026, 3, 10));
+        partial->setDueDate(at(2026, 4, 10));
+        pay(partial, 40, at(2026, 3, 12));
+        auto* recurring = view().insert<RecurringInvoice>();
+        recurring->setName(QStringLiteral("Wartungsvertrag"));
+        for (int i = 0; i < 2; ++i) {
+            Invoice* twin = invoice(50, 0, QStringLiteral("draft"), at(2026, 3, 1));
+            twin->setRecurringInvoice(recurring);
+            twin->setServicePeriodStart(at(2026, 3, 1));
+            twin->setCreatedAt(at(2026, 3, 1, 8 + i));
+        }
+        for (int i = 0; i < 6; ++i) {
+            Expense* open = expense(50 + i, at(2026, 2, 1 + i));
+            open->setDueDate(at(2026, 3, 10 + i));
+            open->setSellerName(QStringLiteral("Lieferant %1").arg(i + 1));
+            open->setReviewedAt(at(2026, 2, 2));
+        }
+        Expense* paid = expense(238, at(2026, 3, 1), at(2026, 3, 5));
+        paid->setSellerName(QStringLiteral("Bürobedarf Klein"));
+        paid->setReviewedAt(at(2026, 3, 2));
+        Expense* dollars = expense(80, at(2026, 3, 2));
+        dollars->setCurrencyCode(QStringLiteral("USD"));
+        dollars->setReviewedAt(at(2026, 3, 2));
+        defaults().setValue(QLatin1String(RecurringDuplicate::reportingStartKey), at(2026, 1, 1).toDateTime());
+        ASSERT_SAVED(view());
+    }
+
+    Date m_now = at(2026, 3, 18, 10);
+    std::unique_ptr<ActiveCompany> m_active;
+    std::unique_ptr<DashboardView> m_view;
+};
+
+TEST_F(DashboardViewTest, EmptyCompanyShowsFourCardsNoChartAndTheEmptyInvoiceState)
+{
+    DashboardView& dashboard = show();
+    EXPECT_EQ(cardTitles(), (QStringList { QStringLiteral("Umsatz (Monat)"), QStringLiteral("Umsatz (Jahr)"),
+                                QStringLiteral("Ausstehend"), QStringLiteral("Offene Angebote") }));
+    EXPECT_EQ(dashboard.kpiColumns(), 2);
+    EXPECT_EQ(dashboard.chart(), nullptr);
+    ASSERT_NE(dashboard.emptyInvoices(), nullptr);
+    EXPECT_EQ(dashboard.invoiceCount(), nullptr);
+    EXPECT_TRUE(dashboard.openExpenseRows().isEmpty());
+    EXPECT_EQ(dashboard.reviewBanner(), nullptr);
+    EXPECT_EQ(dashboard.greeting(), QStringLiteral("Guten Morgen"));
+    // Placed though hidden: nothing turns the banner on yet.
+    ASSERT_NE(dashboard.otherCompaniesBanner(), nullptr);
+    EXPECT_FALSE(dashboard.otherCompaniesBanner()->isShown());
+    savePicture(QStringLiteral("dashboard-empty"));
+}
+
+TEST_F(DashboardViewTest, BusyCompanyShowsEveryCardTheLimitsAndTheHints)
+{
+    fillBusyCompany();
+    DashboardView& dashboard = show();
+    EXPECT_EQ(dashboard.figureCards().size(), 8);
+    EXPECT_EQ(dashboard.kpiColumns(), 4);
+    ASSERT_NE(dashboard.chart(), nullptr);
+    EXPECT_EQ(dashboard.chart()->title(), QStringLiteral("Einnahmen und Ausgaben"));
+    EXPECT_EQ(dashboard.chart()->points().size(), 6);
+
+    EXPECT_EQ(dashboard.openExpenseRows().size(), 5);
+    ASSERT_NE(dashboard.showAllLink(), nullptr);
+    EXPECT_TRUE(dashboard.showAllLink()->text().contains(QStringLiteral("Alle 7 anzeigen")));
+    // 9 paid, 1 partial and 2 drafts of the template.
+    EXPECT_EQ(dashboard.invoiceRows().size(), 10);
+    EXPECT_EQ(dashboard.invoiceCount()->text(), QStringLiteral("12 gesamt"));
+
+    ASSERT_NE(dashboard.conversionHint(), nullptr);
+    EXPECT_TRUE(dashboard.conversionHint()->text().contains(QStringLiteral("1 Ausgabe ohne Betrag in EUR")));
+    EXPECT_EQ(dashboard.gridBottomSpacing(), 10);
+    ASSERT_EQ(dashboard.duplicateBanners().size(), 1);
+    EXPECT_EQ(dashboard.duplicateBanners()[0]->chips().size(), 2);
+
+    bool foundPartial = false;
+    for (const DocumentRowPlace* row : dashboard.invoiceRows()) {
+        if (row->status() == QStringLiteral("Teilweise bezahlt")) {
+            foundPartial = true;
+            EXPECT_TRUE(row->subtitle().endsWith(QStringLiteral("Restbetrag: ") + CurrencyStore::format(60)));
+        }
+    }
+    EXPECT_TRUE(foundPartial);
+    EXPECT_EQ(card(QStringLiteral("Offene Ausgaben"))->detail(), QStringLiteral("6 überfällig"));
+    savePicture(QStringLiteral("dashboard-busy"));
+}
+
+TEST_F(DashboardViewTest, GridHasFourColumnsFromSevenHundredTwentyPointsOnly)
+{
+    fillBusyCompany();
+    DashboardView& dashboard = show(1100);
+    EXPECT_EQ(dashboard.kpiColumns(), 4);
+    // The grid is the window less the scroll bar and 2 × 24 points of padding.
+    dashboard.resize(740, 800);
+    LayoutCheck::settle(&dashboard);
+    EXPECT_EQ(dashboard.kpiColumns(), 2);
+    const int computed = dashboard.computations();
+    dashboard.resize(1100, 800);
+    LayoutCheck::settle(&dashboard);
+    EXPECT_EQ(dashboard.kpiColumns(), 4);
+    EXPECT_EQ(dashboard.computations(), computed);
+    dashboard.resize(620, 900);
+    LayoutCheck::settle(&dashboard);
+    dashboard.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens/dashboard-narrow.png"));
+    EXPECT_EQ(dashboard.kpiColumns(), 2);
+}
+
+TEST_F(DashboardViewTest, NetModeChangesTheCurrencyCardsButNotTheQuoteCount)
+{
+    Invoice* document = invoice(100, 0.19, QStringLiteral("paid"), at(2026, 3, 2));
+    pay(document, 119, at(2026, 3, 3));
+    auto* quote = view().insert<Quote>();
+    quote->setStatusRaw(QStringLiteral("sent"));
+    ASSERT_SAVED(view());
+    DashboardView& dashboard = show();
+    EXPECT_EQ(card(QStringLiteral("Umsatz (Monat)"))->value(), CurrencyStore::format(119));
+    EXPECT_EQ(card(QStringLiteral("Offene Angebote"))->value(), QStringLiteral("1"));
+    dashboard.amountMode()->segment(1)->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return card(QStringLiteral("Umsatz (Monat)"))->value() == CurrencyStore::format(100); }));
+    EXPECT_EQ(card(QStringLiteral("Offene Angebote"))->value(), QStringLiteral("1"));
+    EXPECT_TRUE(defaults().boolValue(QLatin1String(DashboardView::showNetAmountsKey)));
+}
+
+TEST_F(DashboardViewTest, PaymentBookedInAnotherWindowChangesTheFiguresButARepaintDoesNot)
+{
+    Invoice* document = invoice(100, 0, QStringLiteral("sent"), at(2026, 3, 2));
+    document->setDueDate(at(2026, 4, 2));
+    ASSERT_SAVED(view());
+    DashboardView& dashboard = show();
+    EXPECT_EQ(dashboard.metrics().revenueThisMonth, 0);
+    EXPECT_EQ(cents(dashboard.metrics().outstandingReceivables), 10000);
+    const int computed = dashboard.computations();
+    dashboard.update();
+    dashboard.repaint();
+    TestSupport::spin(50);
+    EXPECT_EQ(dashboard.computations(), computed);
+
+    saveInAnotherContext(controller(), *document, [](ObjectContext& context, ManagedObject& record) {
+        auto* payment = context.insert<InvoicePayment>();
+        payment->setKindRaw(QStringLiteral("payment"));
+        payment->setAmount(30);
+        payment->setDate(at(2026, 3, 10));
+        payment->setMethodRaw(QStringLiteral("bankTransfer"));
+        payment->setInvoice(ManagedObject::as<Invoice>(&record));
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return cents(dashboard.metrics().revenueThisMonth) == 3000; }));
+    EXPECT_EQ(cents(dashboard.metrics().outstandingReceivables), 7000);
+}
+
+TEST_F(DashboardViewTest, DismissingADuplicateStoresItAndRemovesTheBanner)
+{
+    fillBusyCompany();
+    DashboardView& dashboard = show();
+    ASSERT_EQ(dashboard.duplicateBanners().size(), 1);
+    dashboard.duplicateBanners()[0]->dismissButton()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return dashboard.duplicateBanners().isEmpty(); }));
+    EXPECT_EQ(RecurringDuplicate::dismissed(defaults()).size(), 1);
+}
+
+TEST_F(DashboardViewTest, CaptureRouteOpensTheFilePickerAfterTheDelay)
+{
+    DashboardView& dashboard = show();
+    EXPECT_TRUE(dashboard.requestCapture());
+    TestSupport::spin(300);
+    EXPECT_EQ(dashboard.filePicker(), nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return dashboard.filePicker() != nullptr; }, 2000));
+    EXPECT_TRUE(dashboard.filePicker()->isVisible());
+    dashboard.filePicker()->reject();
+}
+
+TEST_F(DashboardViewTest, CardsOpenTheReportOfTheirPeriod)
+{
+    Expense* cost = expense(10, at(2026, 3, 1), at(2026, 3, 2));
+    Q_UNUSED(cost);
+    ASSERT_SAVED(view());
+    DashboardView& dashboard = show();
+    QList<ReportGranularity> opened;
+    std::optional<ExpenseListFilter> expenseFilter;
+    DashboardView::Navigation navigation;
+    navigation.openReport = [&](ReportGranularity granularity) { opened.append(granularity); };
+    navigation.openExpenseList = [&](const ExpenseListFilter& filter) { expenseFilter = filter; };
+    dashboard.setNavigation(navigation);
+    card(QStringLiteral("Umsatz (Monat)"))->click();
+    card(QStringLiteral("Ausgaben (Jahr)"))->click();
+    card(QStringLiteral("Einnahmen minus Ausgaben (Jahr)"))->click();
+    card(QStringLiteral("Offene Ausgaben"))->click();
+    card(QStringLiteral("Ausstehend"))->click();
+    EXPECT_EQ(opened, (QList<ReportGranularity> { ReportGranularity::month, ReportGranularity::year, ReportGranularity::year }));
+    ASSERT_TRUE(expenseFilter);
+    EXPECT_EQ(expenseFilter->status, ExpenseStatusFilter::open);
+    EXPECT_EQ(expenseFilter->period, ExpensePeriod::all);
+}
+
+} // namespace
