@@ -90,7 +90,7 @@ TEST_F(APIClientTest, CreateAndVoteCarryBothHeadersAndTheirBodies)
 TEST_F(APIClientTest, AnIdOfDotsIsNeverSent)
 {
     const APIClient client(configuration(server.baseURL()));
-    for (const QString id : { QStringLiteral(".."), QStringLiteral(".") }) {
+    for (const QString& id : { QStringLiteral(".."), QStringLiteral(".") }) {
         const auto voted = await<PellaroResult<VoteResponse>>([&](auto done) { client.vote(id, QStringLiteral("U"), &context, done); });
         ASSERT_TRUE(voted.has_value());
         EXPECT_EQ(voted->error(), PellaroError::network());
