@@ -62,6 +62,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("fw.submitted.pending"), QStringLiteral("Danke! Ihr Wunsch wird geprüft und dann zur Abstimmung gestellt.") },
         { QStringLiteral("fw.submitted.open"), QStringLiteral("Danke! Ihr Wunsch steht jetzt zur Abstimmung.") },
         { QStringLiteral("fw.ok"), QStringLiteral("OK") },
+        { QStringLiteral("fw.voted"), QStringLiteral("Sie haben dafür gestimmt") },
         { QStringLiteral("fw.votes.count.one"), QStringLiteral("%1 Stimme") },
         { QStringLiteral("fw.votes.count.other"), QStringLiteral("%1 Stimmen") },
         { QStringLiteral("fw.responses.unread.one"), QStringLiteral("%1 neue Antwort") },
