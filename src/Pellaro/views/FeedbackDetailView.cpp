@@ -62,7 +62,7 @@ FeedbackDetailView::FeedbackDetailView(const FeedbackItem& item, std::optional<Q
 
     auto* header = new QHBoxLayout();
     header->setSpacing(8);
-    header->addWidget(new StatusBadge(item.status, item.kind, content));
+    header->addWidget(new Pellaro::StatusBadge(item.status, item.kind, content));
     if (item.kind == FeedbackKind::wish) {
         m_votes = label(PellaroStrings::votesCountLabel(item.voteCount), content, 0.9);
         m_votes->setWordWrap(false);

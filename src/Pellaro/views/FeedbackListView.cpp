@@ -303,8 +303,11 @@ void FeedbackListView::rebuild()
 
     // The rows are rebuilt whole: the lists hold tens of entries, not thousands.
     while (QLayoutItem* old = m_rowsLayout->takeAt(0)) {
-        if (QWidget* widget = old->widget())
+        // A row may be rebuilt away from inside its own vote button's click: deleted later, hidden now.
+        if (QWidget* widget = old->widget()) {
+            widget->hide();
             widget->deleteLater();
+        }
         delete old;
     }
     if (m_content == Content::list) {
@@ -375,7 +378,7 @@ QWidget* FeedbackListView::entryRow(const FeedbackItem& item, QWidget* parent)
     auto* title = styledLabel(item.title, row, 1.0, QFont::Medium);
     title->setMaximumHeight(title->fontMetrics().lineSpacing() * 2 + 2);
     line->addWidget(title, 1);
-    line->addWidget(new StatusBadge(item.status, item.kind, row));
+    line->addWidget(new Pellaro::StatusBadge(item.status, item.kind, row));
     if (m_store.responses().hasUnreadResponse(item)) {
         line->addWidget(new UnreadDot(row));
     } else if (item.hasAnswerText()) {

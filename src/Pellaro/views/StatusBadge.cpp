@@ -30,7 +30,7 @@ QFont smallerFont(const QWidget* widget, double factor, int weight)
 
 } // namespace
 
-StatusBadge::StatusBadge(FeedbackStatus status, FeedbackKind kind, QWidget* parent)
+Pellaro::StatusBadge::StatusBadge(FeedbackStatus status, FeedbackKind kind, QWidget* parent)
     : QWidget(parent)
 {
     if (const std::optional<QString> key = labelKey(status, kind))
@@ -42,7 +42,7 @@ StatusBadge::StatusBadge(FeedbackStatus status, FeedbackKind kind, QWidget* pare
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-std::optional<QString> StatusBadge::labelKey(FeedbackStatus status, FeedbackKind kind)
+std::optional<QString> Pellaro::StatusBadge::labelKey(FeedbackStatus status, FeedbackKind kind)
 {
     const bool bug = kind == FeedbackKind::bug;
     switch (status) {
@@ -66,7 +66,7 @@ std::optional<QString> StatusBadge::labelKey(FeedbackStatus status, FeedbackKind
     return std::nullopt;
 }
 
-QColor StatusBadge::color(FeedbackStatus status, const QPalette& palette)
+QColor Pellaro::StatusBadge::color(FeedbackStatus status, const QPalette& palette)
 {
     switch (status) {
     case FeedbackStatus::pending:
@@ -85,7 +85,7 @@ QColor StatusBadge::color(FeedbackStatus status, const QPalette& palette)
     return palette.color(QPalette::PlaceholderText);
 }
 
-QSize StatusBadge::sizeHint() const
+QSize Pellaro::StatusBadge::sizeHint() const
 {
     if (m_text.isEmpty())
         return { 0, 0 };
@@ -93,7 +93,7 @@ QSize StatusBadge::sizeHint() const
     return { metrics.horizontalAdvance(m_text) + 16, metrics.height() + 6 };
 }
 
-void StatusBadge::paintEvent(QPaintEvent*)
+void Pellaro::StatusBadge::paintEvent(QPaintEvent*)
 {
     if (m_text.isEmpty())
         return;

@@ -17,6 +17,9 @@ namespace PellaroLook {
 QColor accent(const std::optional<QColor>& configured, const QWidget* widget);
 }
 
+// In the package's namespace: the host's shared controls have a status badge of their own.
+namespace Pellaro {
+
 class StatusBadge : public QWidget
 {
     Q_OBJECT
@@ -39,6 +42,8 @@ private:
     QString m_text;
     QColor m_color;
 };
+
+} // namespace Pellaro
 
 class UnreadDot : public QWidget
 {
