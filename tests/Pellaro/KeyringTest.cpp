@@ -32,6 +32,7 @@ protected:
         ASSERT_TRUE(TestSupport::waitUntil([] { return bus->canReadLine(); }, 5000));
         const QByteArray address = bus->readLine().trimmed();
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(address));
+        busEnvironment = environment;
         // The library reads the bus address when it first connects, which is after this.
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         qunsetenv("XDG_CURRENT_DESKTOP");
@@ -78,6 +79,7 @@ protected:
     }
 
     static inline QTemporaryDir* home = nullptr;
+    static inline QProcessEnvironment busEnvironment;
     static inline QProcess* bus = nullptr;
     static inline QProcess* keyring = nullptr;
 };
@@ -102,6 +104,28 @@ TEST_F(KeyringTest, AnAbsentEntryIsNotFoundAndAWrittenOneReadsBack)
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(found->first, IdentifierKeyring::ReadState::found);
     EXPECT_EQ(found->second, QStringLiteral("VALUE-1"));
+}
+
+TEST_F(KeyringTest, AKeyStoredAsTheReadmeSaysIsReadBack)
+{
+    QProcess store;
+    store.setProcessEnvironment(busEnvironment);
+    store.start(QStringLiteral("secret-tool"), { QStringLiteral("store"), QStringLiteral("--label=Quorvel Feedback"), QStringLiteral("server"),
+        KeychainIdentifierKeyring::service, QStringLiteral("user"), QStringLiteral("feedback.apiKey"), QStringLiteral("type"), QStringLiteral("plaintext") });
+    ASSERT_TRUE(store.waitForStarted(5000)) << "secret-tool missing";
+    store.write("provisioned-key-123");
+    store.closeWriteChannel();
+    ASSERT_TRUE(store.waitForFinished(10000));
+    ASSERT_EQ(store.exitCode(), 0) << store.readAllStandardError().toStdString();
+
+    KeychainIdentifierKeyring keyring;
+    using Read = std::pair<IdentifierKeyring::ReadState, QString>;
+    const auto read = PellaroTest::await<Read>([&](auto done) {
+        keyring.read(QStringLiteral("feedback.apiKey"), [done](IdentifierKeyring::ReadState state, QString value) { done(Read { state, value }); });
+    });
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->first, IdentifierKeyring::ReadState::found);
+    EXPECT_EQ(read->second, QStringLiteral("provisioned-key-123"));
 }
 
 TEST_F(KeyringTest, TheIdentifierOutlivesTheProcessCacheAndLeavesNoClearFile)

@@ -303,9 +303,11 @@ void FeedbackListView::rebuild()
 
     // The rows are rebuilt whole: the lists hold tens of entries, not thousands.
     while (QLayoutItem* old = m_rowsLayout->takeAt(0)) {
-        // A row may be rebuilt away from inside its own vote button's click: deleted later, hidden now.
+        // A row may be rebuilt away from inside its own vote button's click: it leaves the list now
+        // and is deleted once that click has returned.
         if (QWidget* widget = old->widget()) {
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete old;

@@ -38,7 +38,9 @@ Pellaro::StatusBadge::StatusBadge(FeedbackStatus status, FeedbackKind kind, QWid
     m_color = color(status, palette());
     setFont(smallerFont(this, 0.85, QFont::Medium));
     setAccessibleName(m_text);
-    setVisible(!m_text.isEmpty());
+    // Without a label the badge takes no space.
+    if (m_text.isEmpty())
+        hide();
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
