@@ -259,12 +259,14 @@ FeedbackReportForm::FeedbackReportForm(QWidget* parent)
         m_form = new SubmitFeedbackView(FeedbackKind::bug, *m_store, {}, {}, this);
         m_note->hide();
         layout->addWidget(m_form, 1);
-        connect(m_form, &SubmitFeedbackView::cancelled, this, &FeedbackReportForm::finished);
+        connect(m_form, &SubmitFeedbackView::cancelled, this, [this] {
+            if (window() != this)
+                window()->close();
+        });
         connect(m_form, &SubmitFeedbackView::submitted, this, [this](const QString& confirmation) {
             m_form->hide();
             m_note->setText(confirmation);
             m_note->show();
-            Q_EMIT finished();
         });
     });
 }

@@ -72,7 +72,8 @@ private:
 };
 
 // The bug-report form on its own, for a host that offers "report a problem" outside the feedback
-// screen; it shows the not-configured note when the package has no configuration.
+// screen; it shows the not-configured note when the package has no configuration. Cancelling closes
+// the window that hosts it; a sent report leaves its confirmation in place of the form.
 class FeedbackReportForm : public QWidget
 {
     Q_OBJECT
@@ -81,9 +82,6 @@ public:
     explicit FeedbackReportForm(QWidget* parent = nullptr);
     SubmitFeedbackView* form() const { return m_form; }
     QLabel* note() const { return m_note; }
-
-Q_SIGNALS:
-    void finished();
 
 private:
     FeedbackStore* m_store = nullptr;

@@ -132,3 +132,35 @@ TEST_F(PellaroViewTest, SendingClosesTheSheetThenConfirmsAndCancellingShowsNothi
 }
 
 } // namespace
+
+namespace {
+
+class FeedbackReportFormTest : public PellaroViewFixture
+{
+};
+
+TEST_F(FeedbackReportFormTest, OffersTheBugFormWhenConfiguredAndLeavesTheConfirmation)
+{
+    FeedbackReportForm unconfigured;
+    TestSupport::spin(50);
+    EXPECT_EQ(unconfigured.form(), nullptr);
+    EXPECT_FALSE(unconfigured.note()->isHidden());
+
+    configure();
+    createAnswer = FeedbackTestServer::json(201,
+        QJsonDocument(QJsonObject { { QStringLiteral("item"), itemJson(QStringLiteral("r"), QStringLiteral("bug")) } }).toJson());
+    FeedbackReportForm report;
+    report.resize(560, 600);
+    report.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return report.form() != nullptr; }));
+    EXPECT_NE(report.form()->metadataSection(), nullptr);
+    report.form()->titleField()->setText(QStringLiteral("Speicher lädt nicht"));
+    report.form()->descriptionField()->setPlainText(QStringLiteral("Nach dem Update startet die Datenbank nicht."));
+    render(&report, QStringLiteral("feedback-report-form.png"));
+    report.form()->submitButton()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return report.form()->isHidden(); }));
+    EXPECT_EQ(report.note()->text(), PellaroStrings::text("fw.submitted.bug"));
+    EXPECT_TRUE(QJsonDocument::fromJson(server.requests().back().body).object().contains(QStringLiteral("metadata")));
+}
+
+} // namespace
