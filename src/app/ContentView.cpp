@@ -1,5 +1,6 @@
 // The content of every main and additional window.
 #include "app/ContentView.h"
+#include "Pellaro/Pellaro.h"
 
 #include "app/AppRouteReceiver.h"
 #include "app/AppRouter.h"
@@ -141,7 +142,7 @@ void ContentView::runFirstAppearance()
     m_firstAppearance.run(QStringLiteral("routerRegister"), [&] { AppRouter::shared().registerWindow(&m_appState); });
     // A request posted before this window existed is taken now.
     m_firstAppearance.run(QStringLiteral("consumePendingRoute"), [&] { m_routeReceiver->consumePendingRoute(); });
-    // Marked place: the feedback answers are refreshed.
+    m_firstAppearance.run(QStringLiteral("feedbackRefresh"), [&] { Pellaro::refreshResponses(); });
     updateOnboarding();
 }
 
@@ -157,7 +158,7 @@ void ContentView::runActivation()
     m_activation.run(QStringLiteral("trashPurge"), [&] { scheduleTrashPurge(); });
     m_activation.run(QStringLiteral("expenseNumbers"), [&] { scheduleExpenseNumbers(); });
     m_activation.run(QStringLiteral("vectorLogos"), [&] { StoredLogoMigration::rasterizeStoredVectorLogos(viewContext()); });
-    // Marked place: the feedback refresh repeats here.
+    m_activation.run(QStringLiteral("feedbackRefresh"), [&] { Pellaro::refreshResponses(); });
 }
 
 void ContentView::scheduleTrashPurge()

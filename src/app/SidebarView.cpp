@@ -36,6 +36,8 @@
 #include "partners/views/SupplierListView.h"
 #include "recurring/views/RecurringInvoiceDetailView.h"
 #include "recurring/views/RecurringInvoiceListView.h"
+#include "Pellaro/views/PellaroView.h"
+#include "Pellaro/views/StatusBadge.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "ui/AppFontScale.h"
@@ -46,6 +48,7 @@
 #include "ui/views/TextSizePicker.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -157,7 +160,19 @@ void SidebarView::buildRows()
                                       palette().color(QPalette::HighlightedText)),
                 tab.title(), m_list);
         item->setData(tabRole, int(AppTab::Value(tab)));
-        // Marked place: the feedback row carries the feedback package's unread badge.
+        if (tab == AppTab::feedback) {
+            // The feedback row carries the package's unread counter at its trailing edge; clicks go
+            // through to the row.
+            auto* trailing = new QWidget(m_list);
+            trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+            auto* line = new QHBoxLayout(trailing);
+            line->setContentsMargins(0, 0, 8, 0);
+            line->addStretch(1);
+            auto* badge = new PellaroBadge(trailing);
+            badge->setObjectName(QStringLiteral("feedbackUnreadBadge"));
+            line->addWidget(badge, 0, Qt::AlignVCenter);
+            m_list->setItemWidget(item, trailing);
+        }
     };
     addRow(AppTab::dashboard);
     addRow(AppTab::report);
@@ -333,6 +348,11 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         auto* trash = new TrashView(m_services.persistence.viewContext(), m_services.activeCompany, parent);
         trash->setObjectName(tab.rawValue());
         return trash;
+    }
+    if (tab == AppTab::feedback) {
+        auto* feedback = new PellaroView(parent);
+        feedback->setObjectName(tab.rawValue());
+        return feedback;
     }
     if (tab == AppTab::settings) {
         auto* settings = new SettingsView(m_services, companySheets(), parent);

@@ -28,6 +28,9 @@
 #include "model/PersistenceController.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "numbering/authority/KeyringSecretStore.h"
+#include "Pellaro/APIClient.h"
+#include "Pellaro/IdentifierKeyring.h"
+#include "Pellaro/Pellaro.h"
 #include "numbering/issuing/DraftTemplateHook.h"
 #include "numbering/issuing/InvoiceArchiving.h"
 #include "recurring/RecurringDraftRelease.h"
@@ -48,6 +51,7 @@
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QUrl>
 #include <QTranslator>
 
 #include <csignal>
@@ -222,10 +226,25 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         // A routed request that finds no window opens one the same way.
         AppRouter::shared().setWindowOpener([this] { openWindowThroughMenu(); });
     });
-    // Marked place: the feedback package is configured here (API key and server address from the
-    // installation's settings).
+    trace.run(QStringLiteral("feedbackConfiguration"), [&] { configureFeedback(m_services->defaults); });
     m_startupSteps = trace.steps();
     buildScenes();
+}
+
+void TallwickApp::configureFeedback(UserDefaults& defaults)
+{
+    // The server's address is a setting of the installation; its key lives in the desktop keyring
+    // only. Without an https address the keyring is not even asked, and the package stays unconfigured.
+    const QUrl baseURL(defaults.stringValue(QString::fromLatin1(feedbackBaseURLKey)));
+    if (!APIClient::isAllowedBase(baseURL))
+        return;
+    auto keyring = std::make_shared<KeychainIdentifierKeyring>();
+    keyring->read(QString::fromLatin1(feedbackKeyAccount), [keyring, baseURL](IdentifierKeyring::ReadState state, const QString& key) {
+        if (state != IdentifierKeyring::ReadState::found || key.isEmpty())
+            return;
+        Pellaro::configure(key, baseURL);
+        Pellaro::refreshResponses();
+    });
 }
 
 TallwickApp::~TallwickApp()

@@ -34,6 +34,12 @@ public:
     // Loads the German translations of Qt's own texts (key names such as "Strg", standard dialogs);
     // false when they are not installed.
     static bool installQtTranslations();
+    // The feedback server's address in the settings and the keyring entry of its key.
+    static constexpr const char* feedbackBaseURLKey = "feedback.baseURL";
+    static constexpr const char* feedbackKeyAccount = "feedback.apiKey";
+    // Configures the feedback package once the key has been read from the keyring; nothing when the
+    // address or the key is missing.
+    static void configureFeedback(UserDefaults& defaults);
 
     // The steps of the start-up sequence in the order they ran.
     const QStringList& startupSteps() const { return m_startupSteps; }

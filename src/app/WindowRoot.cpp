@@ -5,6 +5,7 @@
 #include "app/AppLockOverlay.h"
 #include "ui/views/SheetDialog.h"
 #include "app/StoreLoadFailureView.h"
+#include "Pellaro/views/PellaroView.h"
 
 #include "model/PersistenceController.h"
 #include "store/UserDefaults.h"
@@ -31,9 +32,10 @@ void WindowRoot::evaluate()
     const bool failed = m_services.persistence.loadState()->error().has_value();
     if (failed && !m_failureScreen) {
         PersistenceController& persistence = m_services.persistence;
-        // Marked place: the report sheet shows the feedback package's form once it exists.
+        // The report sheet shows the feedback package's bug-report form.
         m_failureScreen = new StoreLoadFailureView(
-            persistence.loadState(), [&persistence] { return persistence.retryLoadingStores(); }, {}, this);
+            persistence.loadState(), [&persistence] { return persistence.retryLoadingStores(); },
+            [] { return new FeedbackReportForm(); }, this);
         m_stack->addWidget(m_failureScreen);
         m_stack->setCurrentWidget(m_failureScreen);
         if (m_content) {

@@ -36,7 +36,7 @@ TEST_F(Startup, RunsItsStepsInOrderAndOpensTheStoreOnce)
         (QStringList {
             QStringLiteral("appDelegate"), QStringLiteral("persistence"), QStringLiteral("updateChecker"),
             QStringLiteral("appLockCoordinator"), QStringLiteral("temporaryFolders"),
-            QStringLiteral("receiptWindowOpener") }));
+            QStringLiteral("receiptWindowOpener"), QStringLiteral("feedbackConfiguration") }));
     EXPECT_EQ(storeOpened, 1);
     EXPECT_EQ(&app.services().persistence, m_controller.get());
     // The start opens no window by itself; the main window is the first scene.
@@ -121,7 +121,7 @@ TEST_F(Startup, FirstAppearanceRunsInOrderAndMergesDuplicateProfiles)
         (QStringList { QStringLiteral("evaluateStartState"), QStringLiteral("activeCompany"),
             QStringLiteral("recurringInvoices"), QStringLiteral("recurringDuplicateReport"), QStringLiteral("trashPurge"),
             QStringLiteral("expenseNumbers"), QStringLiteral("storedTotalsRepair"), QStringLiteral("vectorLogos"),
-            QStringLiteral("routerRegister"), QStringLiteral("consumePendingRoute") }));
+            QStringLiteral("routerRegister"), QStringLiteral("consumePendingRoute"), QStringLiteral("feedbackRefresh") }));
     EXPECT_EQ(content->appState().context(), &view());
     EXPECT_FALSE(content->appState().showOnboarding());
     EXPECT_EQ(mainProfileCount(), 1);
@@ -149,7 +149,7 @@ TEST_F(Startup, ActivationRefreshesReevaluatesAndReloadsTheCompanies)
     EXPECT_EQ(content->activationSteps(),
         (QStringList { QStringLiteral("routerCurrent"), QStringLiteral("refreshObjects"), QStringLiteral("evaluateStartState"),
             QStringLiteral("activeCompanyRefresh"), QStringLiteral("recurringInvoices"), QStringLiteral("trashPurge"),
-            QStringLiteral("expenseNumbers"), QStringLiteral("vectorLogos") }));
+            QStringLiteral("expenseNumbers"), QStringLiteral("vectorLogos"), QStringLiteral("feedbackRefresh") }));
     EXPECT_TRUE(content->appState().showOnboarding());
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return content->onboardingSheet() && content->onboardingSheet()->isVisible(); }));
@@ -175,7 +175,7 @@ TEST_F(Startup, AWindowThatBecomesActiveAgainRunsTheActivation)
     AppWindow* second = app.windows().openAdditionalWindow();
     ASSERT_TRUE(activate(second));
     ASSERT_TRUE(activate(first));
-    EXPECT_EQ(content->activationSteps().size(), 8);
+    EXPECT_EQ(content->activationSteps().size(), 9);
 }
 
 TEST_F(Startup, TheWindowGeneratesDueRecurringInvoicesAfterItAppears)

@@ -1,0 +1,252 @@
+// Input rules, sending and error display of the feedback form.
+#include "Pellaro/views/SubmitFeedbackView.h"
+
+#include "Pellaro/FeedbackStore.h"
+#include "Pellaro/PellaroStrings.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBoundaryFinder>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* footnote(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
+    label->setPalette(palette);
+    return label;
+}
+
+QGroupBox* section(const QString& title, QWidget* parent)
+{
+    auto* box = new QGroupBox(title, parent);
+    box->setFlat(true);
+    new QVBoxLayout(box);
+    return box;
+}
+
+} // namespace
+
+qsizetype SubmitFeedbackView::characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+QString SubmitFeedbackView::firstCharacters(const QString& text, qsizetype count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype seen = 0;
+    qsizetype position = 0;
+    while (seen < count && (position = finder.toNextBoundary()) != -1)
+        ++seen;
+    return seen < count ? text : text.left(position);
+}
+
+QString SubmitFeedbackView::confirmationText(const FeedbackItem& created)
+{
+    if (created.kind == FeedbackKind::bug)
+        return PellaroStrings::text("fw.submitted.bug");
+    return PellaroStrings::text(created.status == FeedbackStatus::pending ? "fw.submitted.pending" : "fw.submitted.open");
+}
+
+SubmitFeedbackView::SubmitFeedbackView(FeedbackKind kind, FeedbackStore& store, const QString& initialTitle,
+    const QString& initialDescription, QWidget* parent)
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_store(store)
+{
+    setObjectName(QStringLiteral("submitFeedback"));
+    const bool bug = kind == FeedbackKind::bug;
+    const PellaroConfiguration& configuration = store.configuration();
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(14);
+
+    auto* heading = new QLabel(windowTitleText(), this);
+    QFont headingFont = heading->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    headingFont.setWeight(QFont::DemiBold);
+    heading->setFont(headingFont);
+    column->addWidget(heading);
+
+    QGroupBox* titleBox = section(PellaroStrings::text("fw.field.title"), this);
+    m_title = new QLineEdit(titleBox);
+    m_title->setObjectName(QStringLiteral("feedbackTitleField"));
+    m_title->setPlaceholderText(PellaroStrings::text(bug ? "fw.field.title.placeholder.bug" : "fw.field.title.placeholder.wish"));
+    m_title->setAccessibleName(PellaroStrings::text("fw.field.title"));
+    titleBox->layout()->addWidget(m_title);
+    column->addWidget(titleBox);
+
+    QGroupBox* descriptionBox = section(PellaroStrings::text("fw.field.description"), this);
+    m_description = new QPlainTextEdit(descriptionBox);
+    m_description->setObjectName(QStringLiteral("feedbackDescriptionField"));
+    m_description->setPlaceholderText(PellaroStrings::text(bug ? "fw.field.description.placeholder.bug" : "fw.field.description.placeholder.wish"));
+    m_description->setAccessibleName(PellaroStrings::text("fw.field.description"));
+    m_description->setTabChangesFocus(true);
+    m_description->setMinimumHeight(m_description->fontMetrics().lineSpacing() * 5);
+    descriptionBox->layout()->addWidget(m_description);
+    m_footer = footnote({}, descriptionBox);
+    m_footer->setObjectName(QStringLiteral("feedbackDescriptionFooter"));
+    descriptionBox->layout()->addWidget(m_footer);
+    column->addWidget(descriptionBox, 1);
+
+    if (configuration.emailField != EmailFieldMode::hidden) {
+        QGroupBox* emailBox = section(PellaroStrings::text("fw.field.email"), this);
+        m_email = new QLineEdit(emailBox);
+        m_email->setObjectName(QStringLiteral("feedbackEmailField"));
+        m_email->setPlaceholderText(QStringLiteral("name@beispiel.de"));
+        m_email->setAccessibleName(PellaroStrings::text("fw.field.email"));
+        m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoPredictiveText);
+        emailBox->layout()->addWidget(m_email);
+        if (configuration.emailField == EmailFieldMode::optional)
+            emailBox->layout()->addWidget(footnote(PellaroStrings::text("fw.field.email.footer"), emailBox));
+        column->addWidget(emailBox);
+        connect(m_email, &QLineEdit::textChanged, this, &SubmitFeedbackView::updateState);
+    }
+
+    // Wishes never gather or send device facts.
+    if (bug && configuration.attachesDeviceMetadata) {
+        m_metadata = FeedbackMetadata::current();
+        const QStringList lines = m_metadata->summaryLines();
+        if (!lines.isEmpty()) {
+            QGroupBox* box = section(PellaroStrings::text("fw.metadata.section"), this);
+            m_metadataSection = box;
+            box->setObjectName(QStringLiteral("feedbackMetadata"));
+            for (const QString& line : lines) {
+                QLabel* text = footnote(line, box);
+                QFont mono = text->font();
+                mono.setStyleHint(QFont::Monospace);
+                mono.setFamily(QStringLiteral("monospace"));
+                text->setFont(mono);
+                box->layout()->addWidget(text);
+            }
+            box->layout()->addWidget(footnote(PellaroStrings::text("fw.metadata.footer"), box));
+            column->addWidget(box);
+        }
+    }
+
+    auto* buttons = new QDialogButtonBox(this);
+    m_cancel = buttons->addButton(PellaroStrings::text("fw.cancel"), QDialogButtonBox::RejectRole);
+    m_cancel->setObjectName(QStringLiteral("feedbackCancel"));
+    m_submit = buttons->addButton(PellaroStrings::text("fw.submit"), QDialogButtonBox::AcceptRole);
+    m_submit->setObjectName(QStringLiteral("feedbackSubmit"));
+    m_submit->setDefault(true);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (!m_sending)
+            Q_EMIT cancelled();
+    });
+    connect(m_submit, &QPushButton::clicked, this, &SubmitFeedbackView::submit);
+    column->addWidget(buttons);
+
+    connect(m_title, &QLineEdit::textChanged, this, &SubmitFeedbackView::capTitle);
+    connect(m_description, &QPlainTextEdit::textChanged, this, &SubmitFeedbackView::capDescription);
+    m_title->setText(initialTitle);
+    m_description->setPlainText(initialDescription);
+    updateState();
+    QTimer::singleShot(0, m_title, [this] { m_title->setFocus(); });
+}
+
+QString SubmitFeedbackView::windowTitleText() const
+{
+    return PellaroStrings::text(m_kind == FeedbackKind::bug ? "fw.new.bug" : "fw.new.wish");
+}
+
+void SubmitFeedbackView::capTitle()
+{
+    const QString text = m_title->text();
+    if (characterCount(text) > titleLimit)
+        m_title->setText(firstCharacters(text, titleLimit));
+    updateState();
+}
+
+void SubmitFeedbackView::capDescription()
+{
+    const QString text = m_description->toPlainText();
+    if (characterCount(text) > descriptionLimit) {
+        const QSignalBlocker blocker(m_description);
+        m_description->setPlainText(firstCharacters(text, descriptionLimit));
+        m_description->moveCursor(QTextCursor::End);
+    }
+    updateState();
+}
+
+bool SubmitFeedbackView::isValid() const
+{
+    if (characterCount(m_title->text().trimmed()) < 3 || characterCount(m_description->toPlainText().trimmed()) < 3)
+        return false;
+    if (m_store.configuration().emailField != EmailFieldMode::required)
+        return true;
+    const QString email = m_email ? m_email->text() : QString();
+    return email.contains(QLatin1Char('@')) && characterCount(email.trimmed()) >= 5;
+}
+
+void SubmitFeedbackView::updateState()
+{
+    const qsizetype count = characterCount(m_description->toPlainText());
+    m_footer->setVisible(count >= footerFrom);
+    m_footer->setText(count >= footerFrom ? PellaroStrings::charactersRemainingLabel(count, descriptionLimit) : QString());
+    m_submit->setText(PellaroStrings::text(m_sending ? "fw.sending" : "fw.submit"));
+    m_submit->setEnabled(isValid() && !m_sending);
+    m_cancel->setEnabled(!m_sending);
+    for (QWidget* field : { static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_description), static_cast<QWidget*>(m_email) }) {
+        if (field)
+            field->setEnabled(!m_sending);
+    }
+}
+
+void SubmitFeedbackView::submit()
+{
+    if (m_sending || !isValid())
+        return;
+    m_sending = true;
+    updateState();
+    CreateFeedbackRequest request;
+    request.kind = m_kind;
+    request.title = m_title->text().trimmed();
+    request.description = m_description->toPlainText().trimmed();
+    request.userId = m_store.userId();
+    const QString email = m_email ? m_email->text().trimmed() : QString();
+    if (!email.isEmpty())
+        request.email = email;
+    request.metadata = m_metadata;
+    m_store.client().create(request, this, [this](PellaroResult<FeedbackItem> result) {
+        m_sending = false;
+        updateState();
+        if (!result.ok()) {
+            const QString description = result.error().description();
+            showError(description.isEmpty() ? PellaroStrings::text("fw.error.unexpected") : description);
+            return;
+        }
+        m_store.insert(result.value(), m_kind);
+        Q_EMIT submitted(confirmationText(result.value()));
+    });
+}
+
+void SubmitFeedbackView::showError(const QString& message)
+{
+    if (m_alert)
+        m_alert->deleteLater();
+    m_alert = new QMessageBox(QMessageBox::Warning, PellaroStrings::text("fw.title"), message, QMessageBox::NoButton, this);
+    m_alert->setObjectName(QStringLiteral("feedbackErrorAlert"));
+    m_alert->addButton(PellaroStrings::text("fw.ok"), QMessageBox::RejectRole);
+    m_alert->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_alert, &QObject::destroyed, this, [this] { m_alert = nullptr; });
+    m_alert->open();
+}

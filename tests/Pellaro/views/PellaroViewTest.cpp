@@ -1,0 +1,166 @@
+// The feedback root screen: placeholder without configuration, tabs with news marks, the new-entry
+// button and the confirmation after the sheet.
+#include "PellaroViewFixture.h"
+
+#include "Pellaro/PellaroStrings.h"
+#include "Pellaro/views/FeedbackListView.h"
+#include "Pellaro/views/PellaroView.h"
+#include "Pellaro/views/SubmitFeedbackView.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+using namespace PellaroTest;
+
+namespace {
+
+class PellaroViewTest : public PellaroViewFixture
+{
+protected:
+    std::unique_ptr<PellaroView> show()
+    {
+        auto view = std::make_unique<PellaroView>();
+        view->resize(900, 640);
+        view->show();
+        return view;
+    }
+};
+
+TEST_F(PellaroViewTest, WithoutConfigurationItStaysOnThePlaceholderAndSendsNothing)
+{
+    auto view = show();
+    TestSupport::spin(100);
+    EXPECT_FALSE(view->isConfiguredState());
+    EXPECT_TRUE(server.requests().isEmpty());
+    render(view.get(), QStringLiteral("feedback-not-configured.png"));
+}
+
+TEST_F(PellaroViewTest, OpensOnTheTabWithNewsAndMarksOnlyTheOtherTab)
+{
+    configure();
+    wishes = { item("w1"), item("w2", FeedbackKind::wish, FeedbackStatus::planned) };
+    bugs = { answered(item("b1", FeedbackKind::bug), 100) };
+    FeedbackResponseTracker::shared().setItems(FeedbackKind::bug, bugs);
+    auto view = show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->isConfiguredState() && !view->store()->items(FeedbackKind::bug).isEmpty(); }));
+    EXPECT_EQ(view->selectedKind(), FeedbackKind::bug);
+    ASSERT_TRUE(view->tabBar()->isVisible());
+    EXPECT_EQ(view->tabBar()->tabText(0), PellaroStrings::text("fw.tab.wishes"));
+    EXPECT_EQ(view->tabBar()->tabText(1), PellaroStrings::text("fw.tab.bugs"));
+    EXPECT_TRUE(view->newEntryButton()->text().endsWith(PellaroStrings::text("fw.new.bug")));
+    render(view.get(), QStringLiteral("feedback-root-bugs.png"));
+
+    QTest::mouseClick(view->tabBar(), Qt::LeftButton, {}, view->tabBar()->tabRect(0).center());
+    EXPECT_EQ(view->selectedKind(), FeedbackKind::wish);
+    EXPECT_EQ(view->tabBar()->tabText(1), PellaroStrings::text("fw.tab.bugs") + QStringLiteral(" •"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->store()->items(FeedbackKind::wish).size() == 2; }));
+    EXPECT_TRUE(view->newEntryButton()->text().endsWith(PellaroStrings::text("fw.new.wish")));
+    render(view.get(), QStringLiteral("feedback-root-wishes.png"));
+}
+
+TEST_F(PellaroViewTest, OneKindShowsNoTabsAndNoKindLoadsWishes)
+{
+    configure(false, true);
+    auto bugsOnly = show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bugsOnly->isConfiguredState(); }));
+    EXPECT_FALSE(bugsOnly->tabBar()->isVisible());
+    EXPECT_EQ(bugsOnly->selectedKind(), FeedbackKind::bug);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return listRequests() == 1; }));
+    EXPECT_TRUE(server.requests().back().target.contains("kind=bug"));
+
+    configure(false, false);
+    auto none = show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return none->isConfiguredState(); }));
+    EXPECT_FALSE(none->tabBar()->isVisible());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return listRequests() == 2; }));
+    EXPECT_TRUE(server.requests().back().target.contains("kind=wish"));
+}
+
+TEST_F(PellaroViewTest, AnEmptyTabShowsLoadingOnEachVisitAndAFilledTabReloadsInPlace)
+{
+    configure();
+    listDelay = 300;
+    auto view = show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->isConfiguredState(); }));
+    EXPECT_EQ(view->list()->content(), FeedbackListView::Content::loading);
+    render(view.get(), QStringLiteral("feedback-loading.png"));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->list()->content() == FeedbackListView::Content::empty; }));
+    render(view.get(), QStringLiteral("feedback-empty-wishes.png"));
+
+    bugs = { item("b1", FeedbackKind::bug) };
+    view->setSelectedKind(FeedbackKind::bug);
+    EXPECT_EQ(view->list()->content(), FeedbackListView::Content::loading);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->list()->content() == FeedbackListView::Content::list; }));
+    view->setSelectedKind(FeedbackKind::wish);
+    EXPECT_EQ(view->list()->content(), FeedbackListView::Content::loading) << "an empty tab shows loading again";
+    view->setSelectedKind(FeedbackKind::bug);
+    EXPECT_EQ(view->list()->content(), FeedbackListView::Content::list) << "a filled tab keeps its rows while it reloads";
+}
+
+TEST_F(PellaroViewTest, SendingClosesTheSheetThenConfirmsAndCancellingShowsNothing)
+{
+    configure();
+    QJsonObject created = itemJson(QStringLiteral("new"), QStringLiteral("wish"), QStringLiteral("pending"));
+    createAnswer = FeedbackTestServer::json(201, QJsonDocument(QJsonObject { { QStringLiteral("item"), created } }).toJson());
+    auto view = show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->isConfiguredState(); }));
+
+    view->compose();
+    ASSERT_TRUE(view->composeSheet());
+    view->composeForm()->cancelButton()->click();
+    TestSupport::spin(50);
+    EXPECT_FALSE(view->composeSheet());
+    EXPECT_FALSE(view->confirmationAlert());
+
+    QTest::mouseClick(view->newEntryButton(), Qt::LeftButton);
+    ASSERT_TRUE(view->composeSheet());
+    SubmitFeedbackView* form = view->composeForm();
+    QTest::keyClicks(form->titleField(), QStringLiteral("Export nach Excel"));
+    QTest::keyClicks(form->descriptionField(), QStringLiteral("Die Rechnungsliste als XLSX speichern."));
+    render(view->composeSheet(), QStringLiteral("feedback-compose-wish.png"));
+    QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+    EXPECT_FALSE(view->confirmationAlert()) << "the alert must wait until the sheet has gone";
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view->confirmationAlert() != nullptr; }));
+    EXPECT_FALSE(view->composeSheet());
+    EXPECT_EQ(view->confirmationAlert()->text(), PellaroStrings::text("fw.submitted.pending"));
+    EXPECT_EQ(view->store()->items(FeedbackKind::wish).back().id, QStringLiteral("new"));
+    render(view->confirmationAlert(), QStringLiteral("feedback-confirmation.png"));
+    view->confirmationAlert()->buttons().front()->click();
+}
+
+} // namespace
+
+namespace {
+
+class FeedbackReportFormTest : public PellaroViewFixture
+{
+};
+
+TEST_F(FeedbackReportFormTest, OffersTheBugFormWhenConfiguredAndLeavesTheConfirmation)
+{
+    FeedbackReportForm unconfigured;
+    TestSupport::spin(50);
+    EXPECT_EQ(unconfigured.form(), nullptr);
+    EXPECT_FALSE(unconfigured.note()->isHidden());
+
+    configure();
+    createAnswer = FeedbackTestServer::json(201,
+        QJsonDocument(QJsonObject { { QStringLiteral("item"), itemJson(QStringLiteral("r"), QStringLiteral("bug")) } }).toJson());
+    FeedbackReportForm report;
+    report.resize(560, 600);
+    report.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return report.form() != nullptr; }));
+    EXPECT_NE(report.form()->metadataSection(), nullptr);
+    report.form()->titleField()->setText(QStringLiteral("Speicher lädt nicht"));
+    report.form()->descriptionField()->setPlainText(QStringLiteral("Nach dem Update startet die Datenbank nicht."));
+    render(&report, QStringLiteral("feedback-report-form.png"));
+    report.form()->submitButton()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return report.form()->isHidden(); }));
+    EXPECT_EQ(report.note()->text(), PellaroStrings::text("fw.submitted.bug"));
+    EXPECT_TRUE(QJsonDocument::fromJson(server.requests().back().body).object().contains(QStringLiteral("metadata")));
+}
+
+} // namespace
