@@ -2,10 +2,14 @@
 // each segment and the document-wide reading choices.
 #pragma once
 
+#include "Murello/AmountCandidate.h"
 #include "Murello/AmountParser.h"
 #include "Murello/MurelloContext.h"
+#include "Murello/ReceiptAmounts.h"
 #include "Murello/ReceiptDay.h"
+#include "Murello/ReceiptKinds.h"
 #include "Murello/ReceiptPaymentCode.h"
+#include "Murello/ReceiptReading.h"
 #include "Murello/TextLayout.h"
 #include "Murello/ValueParsers.h"
 
@@ -24,6 +28,23 @@ struct SegmentValues
     QList<PeriodToken> periods;
 };
 
+// The label found for an amount and whether it names the base a tax was computed on.
+struct AmountLabel
+{
+    QString text;
+    bool isBase = false;
+};
+
+// What the amount analysis decided: the total with its VAT lines, its currency, the same total in a second
+// currency, and whether the document's total was negative (a credit). Empty when nothing could be decided.
+struct AmountAnalysis
+{
+    std::optional<ReceiptAmounts> amounts;
+    std::optional<ReceiptValue<QString>> currency;
+    std::optional<ReceiptMoney> otherCurrency;
+    bool isNegative = false;
+};
+
 class ReceiptAnalyzer
 {
 public:
@@ -31,6 +52,25 @@ public:
 
     // Chooses the amount style and the slash order for the whole document, then reads every segment's values.
     void prepare();
+    // Prepares, then runs the analyses in their fixed order; each fills its fields of the reading.
+    ReceiptReading analyze(ReceiptTextSource source, int64_t pageCount);
+
+    // ---- Amounts ----------------------------------------------------------------------------------
+    // Every amount outside the recipient's block, in layout order, with its label, role and currency.
+    QList<AmountCandidate> amountCandidates() const;
+    AmountLabel amountLabel(const AmountToken &token, qsizetype index, const TextSegment &segment,
+        const QList<AmountToken> &amounts) const;
+    // The letter-bearing segment nearest in height to the left of the segment on its page.
+    std::optional<TextSegment> nearestLeftSegment(const TextSegment &segment) const;
+    // The words of the row just above that stand over the amount, when they hold a letter.
+    std::optional<QString> columnHeader(const TextSegment &segment, const AmountToken &token) const;
+    // The document currency named in words ("Währung: CHF").
+    std::optional<QString> statedCurrency() const;
+    std::optional<QString> currency(const AmountCandidate &candidate, const std::optional<QString> &fallback) const;
+    // A fraction: 0.19 for "inkl. 19 % MwSt".
+    std::optional<Decimal> statedInclusiveRate() const;
+    // The gross total, its VAT lines and its currency; the tax hint, when one was found, shapes the VAT lines.
+    AmountAnalysis analyzeAmounts(const std::optional<ReceiptTaxHint> &taxHint) const;
 
     const TextLayout &layout() const { return m_layout; }
     const QList<ReceiptPaymentCode> &codes() const { return m_codes; }
