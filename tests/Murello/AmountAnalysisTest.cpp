@@ -165,16 +165,17 @@ TEST(AmountAnalysisTest, VATTableRowGivesTheTotalAndItsLine)
 TEST(AmountAnalysisTest, RowsThatDoNotAddUpUseTheirOwnRoles)
 {
     // 20 is more than 0.3 of 50 and 100 + 19 misses 119.03 by three cents: no row option either time, so the
-    // bare total word gives the only option and its confidence.
-    const std::pair<QStringList, const char *> cases[] = {
-        { { u"Posten 50,00     20,00     Summe 70,00"_qs }, "70" },
-        { { u"Netto 100,00   MwSt 19,00   Summe 119,03"_qs }, "119.03" },
+    // bare total word gives the only option, and 50 and 20 stay item prices rather than a net and its tax.
+    const std::tuple<QStringList, const char *, double> cases[] = {
+        { { u"Posten 50,00     20,00     Summe 70,00"_qs }, "70", 0.6 },
+        { { u"Posten 50,00     14,00     Summe 64,00"_qs }, "64", 0.85 },
+        { { u"Netto 100,00   MwSt 19,00   Summe 119,03"_qs }, "119.03", 0.6 },
     };
-    for (const auto &[lines, gross] : cases) {
+    for (const auto &[lines, gross, confidence] : cases) {
         const AmountAnalysis analysis = preparedAnalyzer(lines).analyzeAmounts(std::nullopt);
         ASSERT_TRUE(analysis.amounts.has_value()) << textOf(lines);
         EXPECT_EQ(analysis.amounts->gross, dec(gross)) << textOf(lines);
-        EXPECT_LT(analysis.amounts->confidence, 0.9) << textOf(lines);
+        EXPECT_DOUBLE_EQ(analysis.amounts->confidence, confidence) << textOf(lines);
     }
 }
 
@@ -251,6 +252,33 @@ TEST(AmountAnalysisTest, EqualScoresPreferTheLargerTotal)
         = preparedAnalyzer({ u"Gesamtbetrag 80,00 €     Gesamtbetrag 95,00 €"_qs }).analyzeAmounts({});
     ASSERT_TRUE(analysis.amounts.has_value());
     EXPECT_EQ(analysis.amounts->gross, dec("95"));
+}
+
+TEST(AmountAnalysisTest, TotalsLowOnTheLastPageWithTheirCurrencyWin)
+{
+    // Two full totals: the larger would win a tie, so the smaller one wins only by where and how it stands.
+    QStringList low { u"Gesamtbetrag 95,00 €"_qs };
+    for (int i = 0; i < 16; ++i)
+        low.append(u"Position %1"_qs.arg(i));
+    low.append(u"Gesamtbetrag 80,00 €"_qs);
+    const struct
+    {
+        const char *name;
+        QList<QStringList> pages;
+        const char *gross;
+    } cases[] = {
+        { "below the top 40 %", { low }, "80" },
+        { "on the last page", { { u"Gesamtbetrag 95,00 €"_qs }, { u"Gesamtbetrag 80,00 €"_qs } }, "80" },
+        { "with its currency", { { u"Gesamtbetrag 95,00"_qs, u"Gesamtbetrag 80,00 €"_qs } }, "80" },
+        { "all alike", { { u"Gesamtbetrag 80,00 €"_qs, u"Gesamtbetrag 95,00 €"_qs } }, "95" },
+    };
+    for (const auto &c : cases) {
+        ReceiptAnalyzer analyzer(gridLayout(c.pages), {}, gridContext());
+        analyzer.prepare();
+        const AmountAnalysis analysis = analyzer.analyzeAmounts({});
+        ASSERT_TRUE(analysis.amounts.has_value()) << c.name;
+        EXPECT_EQ(analysis.amounts->gross, dec(c.gross)) << c.name;
+    }
 }
 
 TEST(AmountAnalysisTest, SecondCurrencyOnTheSameRow)
