@@ -2,6 +2,7 @@
 // inclusive VAT rate a document states in words.
 #include "Murello/Lexicon.h"
 #include "Murello/ReceiptAnalyzer.h"
+#include "Murello/TaxLineCandidates.h"
 #include "Murello/TextFolding.h"
 
 #include <QMap>

@@ -82,8 +82,30 @@ public:
     bool slashDayFirst() const { return m_slashDayFirst; }
     const QSet<int64_t> &recipientSegments() const { return m_recipientSegments; }
     double medianHeight() const { return m_medianHeight; }
+    // The context's own names as name keys, its VAT IDs and IBANs compact and upper-case, its tax numbers as
+    // digits (only those of six digits or more).
+    const QSet<QString> &ownNames() const { return m_ownNames; }
+    const QSet<QString> &ownVATIDs() const { return m_ownVATIDs; }
+    const QSet<QString> &ownIBANs() const { return m_ownIBANs; }
+    const QSet<QString> &ownTaxNumbers() const { return m_ownTaxNumbers; }
+
+    // ---- The recipient's block and the predicates the analyses share --------------------------------
+    // The one-line sender address above a window envelope's address field.
+    bool isReturnAddressLine(const TextSegment &segment) const;
+    // The name before the first separator of "Name · Street 1 · 12345 Town".
+    static std::optional<QString> returnAddressName(const QString &text);
+    // The segments under the segment that continue its block, at most rowLimit rows; the wide first gap lets
+    // the block start further down (the address field below a return address line).
+    QSet<int64_t> blockBelow(const TextSegment &segment, int rowLimit, bool wideFirstGap) const;
+    // Whether a bill-to label in the folded text is really followed by a customer number.
+    bool labelIntroducesNumber(const TextSegment &segment, TextRange label) const;
+    bool mentionsOwnVATID(const TextSegment &segment) const;
+    // The key names are compared under: folded, letters and digits, legal forms after the first word dropped.
+    static std::optional<QString> normalizedName(const std::optional<QString> &text);
 
 private:
+    QSet<int64_t> findRecipientSegments() const;
+
     TextLayout m_layout;
     QList<ReceiptPaymentCode> m_codes;
     MurelloContext m_context;
@@ -93,6 +115,10 @@ private:
     bool m_slashDayFirst = true;
     QSet<int64_t> m_recipientSegments;
     double m_medianHeight = 0.01;
+    QSet<QString> m_ownNames;
+    QSet<QString> m_ownVATIDs;
+    QSet<QString> m_ownIBANs;
+    QSet<QString> m_ownTaxNumbers;
 };
 
 } // namespace Murello
