@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -87,18 +88,23 @@ int main()
     const QList<TextPage> pages = invoicePages();
     const MurelloContext context({}, {}, {}, {}, QDateTime(QDate(2024, 3, 20), QTime(12, 0)), QCalendar(),
         u"DE"_qs, {}, false, 0, false);
-    std::vector<double> times;
+    // Processor time as well as wall time: on a busy machine the wall time also counts the waits for a core.
+    std::vector<double> times, cpuTimes;
     ReceiptReading reading;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t cpuStart = std::clock();
         ReceiptAnalyzer analyzer(TextLayout::build(pages), {}, context);
         reading = analyzer.analyze(ReceiptTextSource::pdfText, pageCount);
+        cpuTimes.push_back(1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(times.begin(), times.end());
-    std::printf("layout and analysis: median %.2f ms, slowest %.2f ms over %d runs (aim: under 50 ms)\n",
-        times[times.size() / 2], times.back(), runs);
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    std::printf("layout and analysis: median %.2f ms (processor %.2f ms), slowest %.2f ms over %d runs (aim: under "
+                "50 ms)\n",
+        times[times.size() / 2], cpuTimes[cpuTimes.size() / 2], times.back(), runs);
     std::printf("read gross: %s, consistent: %s\n",
         reading.amounts ? qPrintable(reading.amounts->gross.toString()) : "none",
         reading.amounts && reading.amounts->isConsistent ? "yes" : "no");

@@ -28,6 +28,20 @@ bool overlapsHorizontally(const Rect &upper, const Rect &amountBox)
     return upper.maxX() >= amountBox.minX() - 0.01 && upper.minX() <= amountBox.maxX() + 0.01;
 }
 
+// The segments of a row, left to right, without copying them: the label and header searches visit many rows
+// for every amount.
+QList<const TextSegment *> rowSegments(const TextLayout &layout, int64_t rowIndex)
+{
+    QList<const TextSegment *> result;
+    if (rowIndex < 0 || rowIndex >= layout.rows.size())
+        return result;
+    for (int64_t id : layout.rows[rowIndex].segmentIDs) {
+        if (id >= 0 && id < layout.segments.size())
+            result.append(&layout.segments[id]);
+    }
+    return result;
+}
+
 } // namespace
 
 QList<AmountCandidate> ReceiptAnalyzer::amountCandidates() const
@@ -51,12 +65,12 @@ QList<AmountCandidate> ReceiptAnalyzer::amountCandidates() const
                  --row) {
                 if (m_layout.rows.value(row).page != segment.page)
                     break;
-                for (const TextSegment &upper : m_layout.segmentsInRow(row)) {
-                    if (!m_values[upper.id].amounts.isEmpty() || !overlapsHorizontally(upper.box, boxes.first()))
+                for (const TextSegment *upper : rowSegments(m_layout, row)) {
+                    if (!m_values[upper->id].amounts.isEmpty() || !overlapsHorizontally(upper->box, boxes.first()))
                         continue;
-                    if (const auto header = Lexicon::regex(Pattern::currencyColumnHeader).firstMatch(upper.folded)) {
+                    if (const auto header = Lexicon::regex(Pattern::currencyColumnHeader).firstMatch(upper->folded)) {
                         const TextRange code = header->group(1);
-                        currency = AmountParser::currencyCode(upper.folded.mid(code.location, code.length));
+                        currency = AmountParser::currencyCode(upper->folded.mid(code.location, code.length));
                         break;
                     }
                 }
@@ -82,9 +96,9 @@ AmountLabel ReceiptAnalyzer::amountLabel(
         if (hasLetter(first))
             return { trimmedLabel(first), false };
     }
-    for (const TextSegment &left : m_layout.segmentsInRow(segment.row)) {
-        if (left.box.maxX() <= segment.box.minX() + 0.001 && hasLetter(left.folded))
-            return { trimmedLabel(left.folded), false };
+    for (const TextSegment *left : rowSegments(m_layout, segment.row)) {
+        if (left->box.maxX() <= segment.box.minX() + 0.001 && hasLetter(left->folded))
+            return { trimmedLabel(left->folded), false };
     }
     if (const std::optional<TextSegment> left = nearestLeftSegment(segment))
         return { trimmedLabel(left->folded), false };
@@ -95,7 +109,7 @@ std::optional<TextSegment> ReceiptAnalyzer::nearestLeftSegment(const TextSegment
 {
     const double limit = 0.9 * std::max(segment.height, m_medianHeight);
     const double middle = segment.box.midY();
-    std::optional<TextSegment> nearest;
+    const TextSegment *nearest = nullptr;
     double nearestDistance = 0;
     for (const TextSegment &other : m_layout.segments) {
         if (other.page != segment.page || other.id == segment.id || segment.box.minX() < other.box.maxX())
@@ -104,11 +118,11 @@ std::optional<TextSegment> ReceiptAnalyzer::nearestLeftSegment(const TextSegment
         if (distance > limit || !hasLetter(other.folded) || m_recipientSegments.contains(other.id))
             continue;
         if (!nearest || distance < nearestDistance) {
-            nearest = other;
+            nearest = &other;
             nearestDistance = distance;
         }
     }
-    return nearest;
+    return nearest ? std::optional<TextSegment>(*nearest) : std::nullopt;
 }
 
 std::optional<QString> ReceiptAnalyzer::columnHeader(const TextSegment &segment, const AmountToken &token) const
@@ -121,12 +135,12 @@ std::optional<QString> ReceiptAnalyzer::columnHeader(const TextSegment &segment,
     if (!above || !(3.0 * std::max(segment.height, m_medianHeight) > box.minY() - above->box.maxY()))
         return std::nullopt;
     QStringList parts;
-    for (const TextSegment &upper : m_layout.segmentsInRow(above->id)) {
-        if (!m_values[upper.id].amounts.isEmpty())
+    for (const TextSegment *upper : rowSegments(m_layout, above->id)) {
+        if (!m_values[upper->id].amounts.isEmpty())
             continue;
-        for (qsizetype k = 0; k < upper.words.size() && k < upper.foldedRanges.size(); ++k) {
-            if (overlapsHorizontally(upper.words[k].box, box))
-                parts.append(upper.folded.mid(upper.foldedRanges[k].location, upper.foldedRanges[k].length));
+        for (qsizetype k = 0; k < upper->words.size() && k < upper->foldedRanges.size(); ++k) {
+            if (overlapsHorizontally(upper->words[k].box, box))
+                parts.append(upper->folded.mid(upper->foldedRanges[k].location, upper->foldedRanges[k].length));
         }
     }
     const QString header = parts.join(u' ');
@@ -168,8 +182,8 @@ std::optional<QString> ReceiptAnalyzer::currency(
         if (token.currency)
             return token.currency;
     }
-    for (const TextSegment &neighbour : m_layout.segmentsInRow(candidate.segment.row)) {
-        for (const AmountToken &token : m_values[neighbour.id].amounts) {
+    for (const TextSegment *neighbour : rowSegments(m_layout, candidate.segment.row)) {
+        for (const AmountToken &token : m_values[neighbour->id].amounts) {
             if (token.currency)
                 return token.currency;
         }
