@@ -1,5 +1,5 @@
-// The prepared state of one reading that every analysis reads: the layout, the values the parsers found in
-// each segment and the document-wide reading choices.
+// The working record of one reading: the layout, the values the parsers found in each segment, the
+// document-wide reading choices and the recipient's block, and the analyses that read them in a fixed order.
 #pragma once
 
 #include "Murello/AmountCandidate.h"
