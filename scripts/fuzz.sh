@@ -5,21 +5,23 @@
 #   scripts/fuzz.sh [target] [seconds]     build into build-fuzz/ and run (default 3600 seconds)
 #
 # Targets: einvoice_reading (the default: XML tree, CII and UBL mappings), murello-pdf,
-# murello-image and murello-layout (the receipt reading package's PDF path, image path and layout).
+# murello-image, murello-layout and murello-analysis (the receipt reading package's PDF path, image path,
+# layout, and the analysis of a laid-out page).
 # Each target's corpus grows in build-fuzz/<target>/corpus; crashes, timeouts and slow inputs land in
 # build-fuzz/<target>/crashes. The run's last lines name its executions.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|murello-pdf|murello-image|murello-layout) target=$1; shift ;;
+    einvoice_reading|murello-pdf|murello-image|murello-layout|murello-analysis) target=$1; shift ;;
 esac
 seconds=${1:-3600}
 
 case "$target" in
     murello-*)
         kind=${target#murello-}
-        case "$kind" in pdf) program=FuzzPDF ;; image) program=FuzzImage ;; layout) program=FuzzLayout ;; esac
+        case "$kind" in pdf) program=FuzzPDF ;; image) program=FuzzImage ;; layout) program=FuzzLayout ;;
+            analysis) program=FuzzAnalysis ;; esac
         cmake -S "$root/fuzz/Murello" -B "$root/build-fuzz/murello" -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
         cmake --build "$root/build-fuzz/murello"
         out="$root/build-fuzz/$target"

@@ -3,6 +3,7 @@
 
 #include "Murello/ImageTextReader.h"
 #include "Murello/PDFTextReader.h"
+#include "Murello/ReceiptAnalyzer.h"
 
 #include <QSet>
 
@@ -30,12 +31,9 @@ bool needsSecondPass(const ReceiptReading &reading)
 AnalysisSteps AnalysisSteps::standard()
 {
     AnalysisSteps steps;
-    steps.analyze = [](const TextLayout &, const QList<ReceiptPaymentCode> &codes, const MurelloContext &,
-                        ReceiptTextSource source, int64_t pageCount) {
-        ReceiptReading reading(source, pageCount);
-        if (!codes.isEmpty())
-            reading.paymentCode = codes.first();
-        return reading;
+    steps.analyze = [](const TextLayout &layout, const QList<ReceiptPaymentCode> &codes,
+                        const MurelloContext &context, ReceiptTextSource source, int64_t pageCount) {
+        return ReceiptAnalyzer(layout, codes, context).analyze(source, pageCount);
     };
     steps.parseEPC = [](const QStringList &) { return std::optional<ReceiptPaymentCode>(); };
     steps.parseSwissQRBill = [](const QStringList &) { return std::optional<ReceiptPaymentCode>(); };

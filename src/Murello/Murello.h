@@ -19,9 +19,8 @@
 
 namespace Murello {
 
-// The analyses that turn a layout into a reading. The analyzer and the payment-code parsers are built
-// apart from the reading pipeline; until a caller hands them in, the standard steps take the first
-// payment code as the reading's code and read no other value.
+// The analyses that turn a layout into a reading. The standard steps run the receipt analyzer; the
+// payment-code parsers are built apart from the reading pipeline and read no code until a caller hands them in.
 struct AnalysisSteps
 {
     using Analyzer = std::function<ReceiptReading(const TextLayout &layout, const QList<ReceiptPaymentCode> &codes,

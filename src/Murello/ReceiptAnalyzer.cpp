@@ -22,7 +22,33 @@ ReceiptAnalyzer::ReceiptAnalyzer(TextLayout layout, QList<ReceiptPaymentCode> co
     , m_codes(std::move(codes))
     , m_context(std::move(context))
     , m_referenceDay(dayOf(m_context.referenceDate, m_context.calendar))
-{ }
+{
+    const auto compact = [](const QString &text) {
+        QString kept;
+        for (const QChar c : text) {
+            if (c.isLetterOrNumber())
+                kept.append(c);
+        }
+        return kept.toUpper();
+    };
+    for (const QString &name : m_context.ownNames) {
+        if (const std::optional<QString> key = normalizedName(name))
+            m_ownNames.insert(*key);
+    }
+    for (const QString &id : m_context.ownVATIDs)
+        m_ownVATIDs.insert(compact(id));
+    for (const QString &iban : m_context.ownIBANs)
+        m_ownIBANs.insert(compact(iban));
+    for (const QString &number : m_context.ownTaxNumbers) {
+        QString digits;
+        for (const QChar c : number) {
+            if (c.isDigit())
+                digits.append(c);
+        }
+        if (digits.size() > 5)
+            m_ownTaxNumbers.insert(digits);
+    }
+}
 
 void ReceiptAnalyzer::prepare()
 {
@@ -77,6 +103,7 @@ void ReceiptAnalyzer::prepare()
     for (const TextSegment &segment : m_layout.segments)
         heights.append(segment.height);
     m_medianHeight = median(heights);
+    m_recipientSegments = findRecipientSegments();
 }
 
 } // namespace Murello

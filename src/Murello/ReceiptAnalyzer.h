@@ -1,11 +1,15 @@
-// The prepared state of one reading that every analysis reads: the layout, the values the parsers found in
-// each segment and the document-wide reading choices.
+// The working record of one reading: the layout, the values the parsers found in each segment, the
+// document-wide reading choices and the recipient's block, and the analyses that read them in a fixed order.
 #pragma once
 
+#include "Murello/AmountCandidate.h"
 #include "Murello/AmountParser.h"
 #include "Murello/MurelloContext.h"
+#include "Murello/ReceiptAmounts.h"
 #include "Murello/ReceiptDay.h"
+#include "Murello/ReceiptKinds.h"
 #include "Murello/ReceiptPaymentCode.h"
+#include "Murello/ReceiptReading.h"
 #include "Murello/TextLayout.h"
 #include "Murello/ValueParsers.h"
 
@@ -24,6 +28,23 @@ struct SegmentValues
     QList<PeriodToken> periods;
 };
 
+// The label found for an amount and whether it names the base a tax was computed on.
+struct AmountLabel
+{
+    QString text;
+    bool isBase = false;
+};
+
+// What the amount analysis decided: the total with its VAT lines, its currency, the same total in a second
+// currency, and whether the document's total was negative (a credit). Empty when nothing could be decided.
+struct AmountAnalysis
+{
+    std::optional<ReceiptAmounts> amounts;
+    std::optional<ReceiptValue<QString>> currency;
+    std::optional<ReceiptMoney> otherCurrency;
+    bool isNegative = false;
+};
+
 class ReceiptAnalyzer
 {
 public:
@@ -31,6 +52,25 @@ public:
 
     // Chooses the amount style and the slash order for the whole document, then reads every segment's values.
     void prepare();
+    // Prepares, then runs the analyses in their fixed order; each fills its fields of the reading.
+    ReceiptReading analyze(ReceiptTextSource source, int64_t pageCount);
+
+    // ---- Amounts ----------------------------------------------------------------------------------
+    // Every amount outside the recipient's block, in layout order, with its label, role and currency.
+    QList<AmountCandidate> amountCandidates() const;
+    AmountLabel amountLabel(const AmountToken &token, qsizetype index, const TextSegment &segment,
+        const QList<AmountToken> &amounts) const;
+    // The letter-bearing segment nearest in height to the left of the segment on its page.
+    std::optional<TextSegment> nearestLeftSegment(const TextSegment &segment) const;
+    // The words of the row just above that stand over the amount, when they hold a letter.
+    std::optional<QString> columnHeader(const TextSegment &segment, const AmountToken &token) const;
+    // The document currency named in words ("Währung: CHF").
+    std::optional<QString> statedCurrency() const;
+    std::optional<QString> currency(const AmountCandidate &candidate, const std::optional<QString> &fallback) const;
+    // A fraction: 0.19 for "inkl. 19 % MwSt".
+    std::optional<Decimal> statedInclusiveRate() const;
+    // The gross total, its VAT lines and its currency; the tax hint, when one was found, shapes the VAT lines.
+    AmountAnalysis analyzeAmounts(const std::optional<ReceiptTaxHint> &taxHint) const;
 
     const TextLayout &layout() const { return m_layout; }
     const QList<ReceiptPaymentCode> &codes() const { return m_codes; }
@@ -42,8 +82,30 @@ public:
     bool slashDayFirst() const { return m_slashDayFirst; }
     const QSet<int64_t> &recipientSegments() const { return m_recipientSegments; }
     double medianHeight() const { return m_medianHeight; }
+    // The context's own names as name keys, its VAT IDs and IBANs compact and upper-case, its tax numbers as
+    // digits (only those of six digits or more).
+    const QSet<QString> &ownNames() const { return m_ownNames; }
+    const QSet<QString> &ownVATIDs() const { return m_ownVATIDs; }
+    const QSet<QString> &ownIBANs() const { return m_ownIBANs; }
+    const QSet<QString> &ownTaxNumbers() const { return m_ownTaxNumbers; }
+
+    // ---- The recipient's block and the predicates the analyses share --------------------------------
+    // The one-line sender address above a window envelope's address field.
+    bool isReturnAddressLine(const TextSegment &segment) const;
+    // The name before the first separator of "Name · Street 1 · 12345 Town".
+    static std::optional<QString> returnAddressName(const QString &text);
+    // The segments under the segment that continue its block, at most rowLimit rows; the wide first gap lets
+    // the block start further down (the address field below a return address line).
+    QSet<int64_t> blockBelow(const TextSegment &segment, int rowLimit, bool wideFirstGap) const;
+    // Whether a bill-to label in the folded text is really followed by a customer number.
+    bool labelIntroducesNumber(const TextSegment &segment, TextRange label) const;
+    bool mentionsOwnVATID(const TextSegment &segment) const;
+    // The key names are compared under: folded, letters and digits, legal forms after the first word dropped.
+    static std::optional<QString> normalizedName(const std::optional<QString> &text);
 
 private:
+    QSet<int64_t> findRecipientSegments() const;
+
     TextLayout m_layout;
     QList<ReceiptPaymentCode> m_codes;
     MurelloContext m_context;
@@ -53,6 +115,10 @@ private:
     bool m_slashDayFirst = true;
     QSet<int64_t> m_recipientSegments;
     double m_medianHeight = 0.01;
+    QSet<QString> m_ownNames;
+    QSet<QString> m_ownVATIDs;
+    QSet<QString> m_ownIBANs;
+    QSet<QString> m_ownTaxNumbers;
 };
 
 } // namespace Murello

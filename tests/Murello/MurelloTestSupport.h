@@ -1,6 +1,7 @@
 // Comparisons of boxes that allow for the last bits of floating-point sums.
 #pragma once
 
+#include "Murello/ReceiptAmounts.h"
 #include "Murello/ReceiptValue.h"
 #include "Murello/Rect.h"
 
@@ -20,6 +21,19 @@ inline void PrintTo(const ReceiptEvidence &evidence, std::ostream *os)
 {
     *os << "page " << evidence.page << " ";
     PrintTo(evidence.box, os);
+}
+inline void PrintTo(const Decimal &value, std::ostream *os)
+{
+    *os << value.toString().toStdString();
+}
+inline void PrintTo(const ReceiptTaxLine &line, std::ostream *os)
+{
+    *os << "rate " << line.rate.toString().toStdString() << " net " << line.net.toString().toStdString() << " tax "
+        << line.tax.toString().toStdString();
+}
+inline void PrintTo(const ReceiptMoney &money, std::ostream *os)
+{
+    *os << money.amount.toString().toStdString() << " " << money.code.toStdString();
 }
 } // namespace Murello
 

@@ -1,5 +1,7 @@
 // Preparing a reading: the amount style and slash order chosen for the whole document and the values of each
 // segment, over small pages laid out from lines of text.
+#include "GridPageSupport.h"
+
 #include "Murello/ReceiptAnalyzer.h"
 #include "Murello/TaxLineCandidates.h"
 
@@ -184,4 +186,103 @@ TEST(TaxLineCandidatesTest, ReadLinesExplainTheTotal)
     ASSERT_EQ(fits.lines.size(), 2);
     EXPECT_TRUE(fits.consistent);
     EXPECT_NE(TaxLines::bestHypothesis(*Decimal::parse(u"172.55"_qs), input).lines.size(), 2);
+}
+
+namespace {
+
+MurelloContext ownContext(QStringList names, QStringList vatIDs, QStringList taxNumbers = {})
+{
+    return MurelloContext(std::move(names), std::move(vatIDs), std::move(taxNumbers), {},
+        QDateTime(QDate(2024, 3, 10), QTime(12, 0)), QCalendar(), u"DE"_qs, {}, false, 0, false);
+}
+
+QStringList recipientTexts(const ReceiptAnalyzer &analyzer)
+{
+    QStringList texts;
+    for (const TextSegment &segment : analyzer.layout().segments) {
+        if (analyzer.recipientSegments().contains(segment.id))
+            texts.append(segment.text);
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST(ReceiptAnalyzerTest, RecipientBlock)
+{
+    const QString ownVATID = u"DE136695976"_qs;
+    ASSERT_TRUE(ValueParsers::isValidGermanVATID(ownVATID));
+    const struct
+    {
+        const char *name;
+        QStringList lines;
+        QStringList ownNames;
+        QStringList ownVATIDs;
+        QStringList recipient;
+    } cases[] = {
+        { "a bill-to label alone marks its block up to the invoice number",
+            { u"Rechnung an"_qs, u"Hans Meier"_qs, u"Lindenweg 3"_qs, u"12345 Musterstadt"_qs,
+                u"Rechnungsnummer 4711"_qs, u"Gesamtbetrag 10,00 EUR"_qs },
+            {}, {}, { u"Rechnung an"_qs, u"Hans Meier"_qs, u"Lindenweg 3"_qs, u"12345 Musterstadt"_qs } },
+        { "a bill-to label before a customer number marks nothing",
+            { u"Kunde 12345"_qs, u"Hans Meier"_qs, u"Lindenweg 3"_qs }, {}, {}, {} },
+        { "the seven rows below the label at most",
+            { u"Rechnung an"_qs, u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs, u"F"_qs, u"G"_qs, u"H"_qs }, {}, {},
+            { u"Rechnung an"_qs, u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs, u"E"_qs, u"F"_qs, u"G"_qs } },
+        { "a VAT-ID label ends the block",
+            { u"Rechnung an"_qs, u"Kunde Nord AG"_qs, u"USt-IdNr. "_qs + ownVATID, u"Hafenweg 1"_qs }, {}, {},
+            { u"Rechnung an"_qs, u"Kunde Nord AG"_qs } },
+        { "unless it is the customer's",
+            { u"Rechnung an"_qs, u"Kunde Nord AG"_qs, u"Ihre USt-IdNr. "_qs + ownVATID, u"Hafenweg 1"_qs }, {}, {},
+            { u"Rechnung an"_qs, u"Kunde Nord AG"_qs, u"Ihre USt-IdNr. "_qs + ownVATID, u"Hafenweg 1"_qs } },
+        { "or carries the company's own VAT ID",
+            { u"Rechnung an"_qs, u"Kunde Nord AG"_qs, u"USt-IdNr. "_qs + ownVATID, u"Hafenweg 1"_qs }, {},
+            { u"de 136 695 976"_qs },
+            { u"Rechnung an"_qs, u"Kunde Nord AG"_qs, u"USt-IdNr. "_qs + ownVATID, u"Hafenweg 1"_qs } },
+        { "the address under a return address line",
+            { u"Berger GmbH · Lindenstraße 5 · 80331 München"_qs, u"Hans Meier"_qs, u"Lindenweg 3"_qs,
+                u"12345 Musterstadt"_qs, QString(), QString(), u"Rechnung"_qs },
+            {}, {}, { u"Hans Meier"_qs, u"Lindenweg 3"_qs, u"12345 Musterstadt"_qs } },
+        { "the company's own name and the lines below it",
+            { u"Baumarkt Süd"_qs, QString(), QString(), u"Meier Bau GmbH"_qs, u"Lindenweg 3"_qs,
+                u"12345 Musterstadt"_qs },
+            { u"Meier Bau"_qs }, {}, { u"Meier Bau GmbH"_qs, u"Lindenweg 3"_qs, u"12345 Musterstadt"_qs } },
+    };
+    for (const auto &c : cases) {
+        ReceiptAnalyzer analyzer(MurelloTest::gridLayout({ c.lines }), {}, ownContext(c.ownNames, c.ownVATIDs));
+        analyzer.prepare();
+        EXPECT_EQ(recipientTexts(analyzer), c.recipient) << c.name;
+    }
+}
+
+TEST(ReceiptAnalyzerTest, AmountsOfTheRecipientBlockAreNoCandidates)
+{
+    ReceiptAnalyzer analyzer(MurelloTest::gridLayout({ { u"Rechnung an"_qs, u"Hans Meier"_qs,
+                                 u"Guthaben 50,00 EUR"_qs, QString(), QString(), u"Gesamtbetrag 20,00 EUR"_qs } }),
+        {}, ownContext({}, {}));
+    analyzer.prepare();
+    const QList<AmountCandidate> candidates = analyzer.amountCandidates();
+    ASSERT_EQ(candidates.size(), 1);
+    EXPECT_EQ(candidates.first().value, *Decimal::parse(u"20"_qs));
+}
+
+TEST(ReceiptAnalyzerTest, NameKeysAndOwnIdentifiers)
+{
+    const std::pair<std::optional<QString>, std::optional<QString>> names[] = {
+        { u"Müller GmbH & Co. KG"_qs, u"muller"_qs },
+        { u"GmbH Müller"_qs, u"gmbh muller"_qs },
+        { u"Berger G m b H"_qs, u"berger"_qs },
+        { u"Straßenbau Süd e.K."_qs, u"strassenbau sud"_qs },
+        { u"X"_qs, std::nullopt },
+        { u"--"_qs, std::nullopt },
+        { std::nullopt, std::nullopt },
+    };
+    for (const auto &[name, key] : names)
+        EXPECT_EQ(ReceiptAnalyzer::normalizedName(name), key) << name.value_or(u"(none)"_qs).toStdString();
+
+    const ReceiptAnalyzer analyzer(TextLayout(), {},
+        ownContext({ u"Meier Bau GmbH"_qs, u"&"_qs }, { u"de 136-695-976"_qs }, { u"12345"_qs, u"123/456"_qs }));
+    EXPECT_EQ(analyzer.ownNames(), QSet<QString> { u"meier bau"_qs });
+    EXPECT_EQ(analyzer.ownVATIDs(), QSet<QString> { u"DE136695976"_qs });
+    EXPECT_EQ(analyzer.ownTaxNumbers(), QSet<QString> { u"123456"_qs });
 }

@@ -1,0 +1,224 @@
+// Choosing the gross total of a document among its labelled totals, VAT-table rows and payment codes, each
+// explained by its best VAT lines; and the order in which a reading's analyses run.
+#include "Murello/Lexicon.h"
+#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/TaxLineCandidates.h"
+
+#include <QMap>
+
+namespace Murello {
+
+namespace {
+
+struct GrossOption
+{
+    std::optional<AmountCandidate> candidate;
+    Decimal value;
+    int score = 0;
+    std::optional<QString> currency;
+};
+
+struct GrossEvaluation
+{
+    Hypothesis hypothesis;
+    std::optional<QString> currency;
+    int optionScore = 0;
+};
+
+// One amount on the page: its segment and where its token starts.
+std::pair<int64_t, qsizetype> candidateKey(const AmountCandidate &candidate)
+{
+    return { candidate.segment.id, candidate.token.range.location };
+}
+
+std::optional<double> amountConfidence(int optionScore, bool consistent)
+{
+    if (optionScore > 25)
+        return consistent ? 0.95 : 0.75;
+    if (optionScore >= 15)
+        return consistent ? 0.85 : 0.6;
+    return consistent ? std::optional<double>(0.7) : std::nullopt;
+}
+
+} // namespace
+
+AmountAnalysis ReceiptAnalyzer::analyzeAmounts(const std::optional<ReceiptTaxHint> &taxHint) const
+{
+    const QList<AmountCandidate> candidates = amountCandidates();
+    const bool codeHasAmount = std::any_of(
+        m_codes.cbegin(), m_codes.cend(), [](const ReceiptPaymentCode &code) { return code.amount.has_value(); });
+    if (candidates.isEmpty() && !codeHasAmount)
+        return {};
+
+    const TaxLineCandidates material = TaxLineCandidates::read(*this);
+    const std::optional<QString> documentCurrency = statedCurrency();
+    QSet<std::pair<int64_t, qsizetype>> used;
+    QList<GrossOption> options;
+    TaxLines::HypothesisInput input;
+    input.lines = material.lines;
+    input.partials = material.partials;
+    input.taxHint = taxHint;
+
+    // A VAT-table row ending in its total: net, tax, gross side by side.
+    QMap<int64_t, QList<AmountCandidate>> byRow;
+    for (const AmountCandidate &candidate : candidates)
+        byRow[candidate.segment.row].append(candidate);
+    for (QList<AmountCandidate> &items : byRow) {
+        std::stable_sort(items.begin(), items.end(), [](const AmountCandidate &a, const AmountCandidate &b) {
+            return a.segment.box.minX() != b.segment.box.minX() ? a.segment.box.minX() < b.segment.box.minX()
+                                                                : a.token.range.location < b.token.range.location;
+        });
+        if (items.size() < 3 || items.last().role.kind != AmountRole::Kind::gross)
+            continue;
+        const AmountCandidate &a = items[items.size() - 3], &b = items[items.size() - 2], &c = items.last();
+        if ((a.value + b.value - c.value).abs() > Decimal::fromUnits(2, 2)
+            || b.value.abs() > Decimal::fromUnits(3, 1) * a.value.abs())
+            continue;
+        options.append({ c, c.value.abs(), c.role.strength == 2 ? 32 : 20, currency(c, documentCurrency) });
+        input.nets.append(a);
+        input.taxes.append(b);
+        used << candidateKey(a) << candidateKey(b) << candidateKey(c);
+    }
+
+    for (const AmountCandidate &candidate : candidates) {
+        if (used.contains(candidateKey(candidate)))
+            continue;
+        switch (candidate.role.kind) {
+        case AmountRole::Kind::net:
+            input.nets.append(candidate);
+            break;
+        case AmountRole::Kind::tax:
+            input.taxes.append(candidate);
+            break;
+        case AmountRole::Kind::gross:
+            options.append({ candidate, candidate.value.abs(), candidate.role.strength == 2 ? 30 : 15,
+                currency(candidate, documentCurrency) });
+            break;
+        case AmountRole::Kind::other:
+            break;
+        }
+    }
+
+    for (const ReceiptPaymentCode &code : m_codes) {
+        if (code.amount && *code.amount > Decimal(0))
+            options.append({ std::nullopt, *code.amount, 26, code.currencyCode });
+    }
+
+    if (options.isEmpty()) {
+        // Last resort: the largest amount printed with a currency.
+        const AmountCandidate *largest = nullptr;
+        for (const AmountCandidate &candidate : candidates) {
+            if (!candidate.currency || candidate.role.kind == AmountRole::Kind::net
+                || candidate.role.kind == AmountRole::Kind::tax)
+                continue;
+            if (!largest || candidate.value.abs() > largest->value.abs())
+                largest = &candidate;
+        }
+        if (!largest)
+            return {};
+        options.append({ *largest, largest->value.abs(), 0, currency(*largest, documentCurrency) });
+    }
+
+    input.mentionsTax = !input.taxes.isEmpty() || !input.lines.isEmpty() || !input.partials.isEmpty()
+        || std::any_of(m_layout.segments.cbegin(), m_layout.segments.cend(), [](const TextSegment &segment) {
+               return Lexicon::regex(Pattern::taxWord).isMatchedIn(segment.folded)
+                   && !Lexicon::regex(Pattern::taxIdentifierContext).isMatchedIn(segment.folded);
+           });
+    input.statedRate = statedInclusiveRate();
+
+    const int64_t lastPage = m_layout.pages.isEmpty() ? 0 : m_layout.pages.last().index;
+    QList<GrossEvaluation> evaluations;
+    std::optional<qsizetype> best;
+    for (const GrossOption &option : options) {
+        if (!(option.value > Decimal(0)))
+            continue;
+        Hypothesis hypothesis = TaxLines::bestHypothesis(option.value, input);
+        hypothesis.gross = option.candidate;
+        int total = hypothesis.score + option.score;
+        if (const std::optional<AmountCandidate> &c = option.candidate) {
+            hypothesis.evidence = c->evidence + hypothesis.evidence;
+            // Totals stand at the end of a document, below its head, with their currency.
+            total += c->segment.page == lastPage ? 2 : 0;
+            total += c->segment.box.minY() > 0.4 ? 1 : 0;
+            total += c->currency ? 2 : 0;
+        }
+        hypothesis.score = total;
+        evaluations.append({ hypothesis, option.currency, option.score });
+        if (!best) {
+            best = evaluations.size() - 1;
+            continue;
+        }
+        const Hypothesis &held = evaluations[*best].hypothesis;
+        if (total > held.score || (total == held.score && held.grossValue < hypothesis.grossValue))
+            best = evaluations.size() - 1;
+    }
+    if (!best)
+        return {};
+
+    const GrossEvaluation &chosen = evaluations[*best];
+    const Hypothesis &hypothesis = chosen.hypothesis;
+    const std::optional<double> confidence = amountConfidence(chosen.optionScore, hypothesis.consistent);
+    if (!confidence)
+        return {};
+
+    AmountAnalysis analysis;
+    QList<LineCandidate> lines = hypothesis.lines;
+    std::stable_sort(
+        lines.begin(), lines.end(), [](const LineCandidate &a, const LineCandidate &b) { return a.rate < b.rate; });
+    ReceiptAmounts amounts;
+    amounts.gross = hypothesis.grossValue;
+    for (const LineCandidate &line : lines)
+        amounts.taxLines.append({ line.rate, line.net.abs(), line.tax.abs() });
+    amounts.isConsistent = hypothesis.consistent;
+    amounts.taxLinesAreDerived = hypothesis.derived;
+    amounts.confidence = *confidence;
+    amounts.evidence = hypothesis.evidence;
+    analysis.amounts = amounts;
+    analysis.isNegative = hypothesis.gross && hypothesis.gross->value.isNegative();
+
+    if (!chosen.currency)
+        return analysis;
+    const bool currencyIsWritten = (hypothesis.gross && hypothesis.gross->currency) || documentCurrency;
+    analysis.currency = ReceiptValue<QString> { *chosen.currency, currencyIsWritten ? 0.9 : 0.7,
+        hypothesis.gross ? hypothesis.gross->evidence : QList<ReceiptEvidence>() };
+
+    if (hypothesis.gross) {
+        for (const GrossEvaluation &other : evaluations) {
+            if (other.hypothesis.gross && other.currency && *other.currency != *chosen.currency
+                && other.hypothesis.gross->segment.row == hypothesis.gross->segment.row
+                && other.hypothesis.consistent == hypothesis.consistent) {
+                analysis.otherCurrency = ReceiptMoney { *other.currency, other.hypothesis.grossValue };
+                break;
+            }
+        }
+    }
+    return analysis;
+}
+
+ReceiptReading ReceiptAnalyzer::analyze(ReceiptTextSource source, int64_t pageCount)
+{
+    prepare();
+    ReceiptReading reading(source, pageCount);
+    if (!m_codes.isEmpty())
+        reading.paymentCode = m_codes.first();
+
+    // The seller's name and identifiers, then the document kind and its tax hint, are read here once their
+    // analyses exist; the amounts already take the hint as an input.
+    const std::optional<ReceiptTaxHint> taxHint
+        = reading.taxHint ? std::optional<ReceiptTaxHint>(reading.taxHint->value) : std::nullopt;
+
+    const AmountAnalysis amounts = analyzeAmounts(taxHint);
+    reading.amounts = amounts.amounts;
+    reading.currencyCode = amounts.currency;
+    reading.grossInOtherCurrency = amounts.otherCurrency;
+    // A negative total makes a credit note, unless the wording already said what the document is.
+    if (amounts.isNegative && !reading.documentKind) {
+        reading.documentKind = ReceiptValue<ReceiptDocumentKind> { ReceiptDocumentKind::creditNote, 0.7,
+            amounts.amounts ? amounts.amounts->evidence : QList<ReceiptEvidence>() };
+    }
+
+    // The invoice number, the dates and terms, and the payment follow here in this order as they land.
+    return reading;
+}
+
+} // namespace Murello

@@ -1,0 +1,230 @@
+// Every amount of a document with the words that label it, its role and its currency; the currency and the
+// inclusive VAT rate a document states in words.
+#include "Murello/Lexicon.h"
+#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/TaxLineCandidates.h"
+#include "Murello/TextFolding.h"
+
+#include <QMap>
+
+namespace Murello {
+
+namespace {
+
+// Punctuation and currency signs around a label say nothing about the amount's role.
+QString trimmedLabel(const QString &text)
+{
+    static const QString trimSet = u" :;,.-=*|\t€$£"_qs;
+    qsizetype start = 0, end = text.size();
+    while (start < end && trimSet.contains(text[start]))
+        ++start;
+    while (end > start && trimSet.contains(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+bool overlapsHorizontally(const Rect &upper, const Rect &amountBox)
+{
+    return upper.maxX() >= amountBox.minX() - 0.01 && upper.minX() <= amountBox.maxX() + 0.01;
+}
+
+// The segments of a row, left to right, without copying them: the label and header searches visit many rows
+// for every amount.
+QList<const TextSegment *> rowSegments(const TextLayout &layout, int64_t rowIndex)
+{
+    QList<const TextSegment *> result;
+    if (rowIndex < 0 || rowIndex >= layout.rows.size())
+        return result;
+    for (int64_t id : layout.rows[rowIndex].segmentIDs) {
+        if (id >= 0 && id < layout.segments.size())
+            result.append(&layout.segments[id]);
+    }
+    return result;
+}
+
+} // namespace
+
+QList<AmountCandidate> ReceiptAnalyzer::amountCandidates() const
+{
+    QList<AmountCandidate> candidates;
+    for (const TextSegment &segment : m_layout.segments) {
+        if (m_recipientSegments.contains(segment.id) || segment.id >= m_values.size())
+            continue;
+        const QList<AmountToken> &amounts = m_values[segment.id].amounts;
+        for (qsizetype i = 0; i < amounts.size(); ++i) {
+            const AmountToken &token = amounts[i];
+            const AmountLabel label = amountLabel(token, i, segment, amounts);
+            const QList<Rect> boxes = segment.wordBoxes(token.range, segment.wordRanges);
+            QList<ReceiptEvidence> evidence;
+            for (const Rect &box : boxes)
+                evidence.append({ segment.page, box });
+
+            std::optional<QString> currency = token.currency;
+            // A column headed "(EUR)" gives its currency to the bare amounts below it.
+            for (int64_t row = segment.row - 1; !currency && !boxes.isEmpty() && row >= 0 && row >= segment.row - 25;
+                 --row) {
+                if (m_layout.rows.value(row).page != segment.page)
+                    break;
+                for (const TextSegment *upper : rowSegments(m_layout, row)) {
+                    if (!m_values[upper->id].amounts.isEmpty() || !overlapsHorizontally(upper->box, boxes.first()))
+                        continue;
+                    if (const auto header = Lexicon::regex(Pattern::currencyColumnHeader).firstMatch(upper->folded)) {
+                        const TextRange code = header->group(1);
+                        currency = AmountParser::currencyCode(upper->folded.mid(code.location, code.length));
+                        break;
+                    }
+                }
+            }
+
+            candidates.append({ segment, token, token.value, currency, label.text,
+                label.isBase ? AmountRole() : AmountRole::classify(label.text), label.isBase, evidence });
+        }
+    }
+    return candidates;
+}
+
+AmountLabel ReceiptAnalyzer::amountLabel(
+    const AmountToken &token, qsizetype index, const TextSegment &segment, const QList<AmountToken> &amounts) const
+{
+    // The text between the previous amount and this one: "Netto 100,00 MwSt 19,00" labels 19,00 "mwst".
+    const qsizetype start = index <= 0 ? 0 : amounts[index - 1].range.end();
+    const QString before = fold(segment.text.mid(start, std::max<qsizetype>(0, token.range.location - start)));
+    if (hasLetter(before))
+        return { trimmedLabel(before), isBaseAmount(segment, amounts, index) };
+    if (index > 0) {
+        const QString first = fold(segment.text.left(amounts[0].range.location));
+        if (hasLetter(first))
+            return { trimmedLabel(first), false };
+    }
+    for (const TextSegment *left : rowSegments(m_layout, segment.row)) {
+        if (left->box.maxX() <= segment.box.minX() + 0.001 && hasLetter(left->folded))
+            return { trimmedLabel(left->folded), false };
+    }
+    if (const std::optional<TextSegment> left = nearestLeftSegment(segment))
+        return { trimmedLabel(left->folded), false };
+    return { trimmedLabel(columnHeader(segment, token).value_or(QString())), false };
+}
+
+std::optional<TextSegment> ReceiptAnalyzer::nearestLeftSegment(const TextSegment &segment) const
+{
+    const double limit = 0.9 * std::max(segment.height, m_medianHeight);
+    const double middle = segment.box.midY();
+    const TextSegment *nearest = nullptr;
+    double nearestDistance = 0;
+    for (const TextSegment &other : m_layout.segments) {
+        if (other.page != segment.page || other.id == segment.id || segment.box.minX() < other.box.maxX())
+            continue;
+        const double distance = std::abs(other.box.midY() - middle);
+        if (distance > limit || !hasLetter(other.folded) || m_recipientSegments.contains(other.id))
+            continue;
+        if (!nearest || distance < nearestDistance) {
+            nearest = &other;
+            nearestDistance = distance;
+        }
+    }
+    return nearest ? std::optional<TextSegment>(*nearest) : std::nullopt;
+}
+
+std::optional<QString> ReceiptAnalyzer::columnHeader(const TextSegment &segment, const AmountToken &token) const
+{
+    const QList<ReceiptEvidence> evidence = segment.textEvidence(token.range);
+    if (evidence.isEmpty())
+        return std::nullopt;
+    const Rect box = evidence.first().box;
+    const std::optional<TextRow> above = m_layout.previousRow(segment.row);
+    if (!above || !(3.0 * std::max(segment.height, m_medianHeight) > box.minY() - above->box.maxY()))
+        return std::nullopt;
+    QStringList parts;
+    for (const TextSegment *upper : rowSegments(m_layout, above->id)) {
+        if (!m_values[upper->id].amounts.isEmpty())
+            continue;
+        for (qsizetype k = 0; k < upper->words.size() && k < upper->foldedRanges.size(); ++k) {
+            if (overlapsHorizontally(upper->words[k].box, box))
+                parts.append(upper->folded.mid(upper->foldedRanges[k].location, upper->foldedRanges[k].length));
+        }
+    }
+    const QString header = parts.join(u' ');
+    return hasLetter(header) ? std::optional<QString>(header) : std::nullopt;
+}
+
+std::optional<QString> ReceiptAnalyzer::statedCurrency() const
+{
+    static const QMap<QString, QString> codes { { u"us dollars"_qs, u"USD"_qs }, { u"usd"_qs, u"USD"_qs },
+        { u"euro"_qs, u"EUR"_qs }, { u"eur"_qs, u"EUR"_qs }, { u"chf"_qs, u"CHF"_qs }, { u"gbp"_qs, u"GBP"_qs },
+        { u"pln"_qs, u"PLN"_qs }, { u"cad"_qs, u"CAD"_qs }, { u"aud"_qs, u"AUD"_qs } };
+    for (const TextSegment &segment : m_layout.segments) {
+        const auto match = Lexicon::regex(Pattern::currencyStatement).firstMatch(segment.folded);
+        if (!match)
+            continue;
+        for (qsizetype group = 1; group < match->groups.size(); ++group) {
+            const TextRange range = match->group(int(group));
+            if (!range.isFound())
+                continue;
+            const auto code = codes.constFind(segment.folded.mid(range.location, range.length));
+            if (code != codes.cend())
+                return *code;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ReceiptAnalyzer::currency(
+    const AmountCandidate &candidate, const std::optional<QString> &fallback) const
+{
+    if (candidate.currency)
+        return candidate.currency;
+    if (const auto word = Lexicon::regex(Pattern::currencyCodeWord).firstMatch(candidate.label)) {
+        const TextRange code = word->group(1);
+        if (auto found = AmountParser::currencyCode(candidate.label.mid(code.location, code.length)))
+            return found;
+    }
+    for (const AmountToken &token : m_values.value(candidate.segment.id).amounts) {
+        if (token.currency)
+            return token.currency;
+    }
+    for (const TextSegment *neighbour : rowSegments(m_layout, candidate.segment.row)) {
+        for (const AmountToken &token : m_values[neighbour->id].amounts) {
+            if (token.currency)
+                return token.currency;
+        }
+    }
+    if (fallback)
+        return fallback;
+    // The most frequent currency of the document; on a tie the one met first.
+    QList<std::pair<QString, int>> counts;
+    for (const SegmentValues &values : m_values) {
+        for (const AmountToken &token : values.amounts) {
+            if (!token.currency)
+                continue;
+            const auto it = std::find_if(
+                counts.begin(), counts.end(), [&](const auto &entry) { return entry.first == *token.currency; });
+            if (it == counts.end())
+                counts.append({ *token.currency, 1 });
+            else
+                ++it->second;
+        }
+    }
+    const auto most = std::max_element(
+        counts.cbegin(), counts.cend(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    return most == counts.cend() ? std::nullopt : std::optional<QString>(most->first);
+}
+
+std::optional<Decimal> ReceiptAnalyzer::statedInclusiveRate() const
+{
+    for (const TextSegment &segment : m_layout.segments) {
+        if (!Lexicon::regex(Pattern::inclusiveWord).isMatchedIn(segment.folded)
+            || !Lexicon::regex(Pattern::taxWord).isMatchedIn(segment.folded))
+            continue;
+        for (const PercentToken &percent : m_values.value(segment.id).percents) {
+            if (ValueParsers::knownTaxRates().contains(percent.value))
+                return percent.value / Decimal(100);
+        }
+    }
+    for (const ReceiptPaymentCode &code : m_codes) {
+        if (code.vatRates.size() == 1)
+            return code.vatRates.first() / Decimal(100);
+    }
+    return std::nullopt;
+}
+
+} // namespace Murello

@@ -1,0 +1,308 @@
+// The amounts of a document: their labels, roles and currencies, and the gross total chosen from labelled
+// totals, VAT-table rows and payment codes, over small typed pages.
+#include "GridPageSupport.h"
+
+#include "Murello/Murello.h"
+#include "Murello/ReceiptAnalyzer.h"
+
+#include <gtest/gtest.h>
+
+using namespace Murello;
+using namespace MurelloTest;
+
+namespace {
+
+Decimal dec(const char *text)
+{
+    return *Decimal::parse(QString::fromLatin1(text));
+}
+
+ReceiptAnalyzer preparedAnalyzer(const QStringList &lines, QList<ReceiptPaymentCode> codes = {},
+    std::optional<QString> country = u"DE"_qs)
+{
+    ReceiptAnalyzer analyzer(gridLayout({ lines }), std::move(codes), gridContext(std::move(country)));
+    analyzer.prepare();
+    return analyzer;
+}
+
+ReceiptPaymentCode codeFor(const char *amount, const char *currency)
+{
+    ReceiptPaymentCode code;
+    code.amount = dec(amount);
+    code.currencyCode = QString::fromLatin1(currency);
+    return code;
+}
+
+std::string textOf(const QStringList &lines)
+{
+    return lines.join(u" / "_qs).toStdString();
+}
+
+} // namespace
+
+TEST(AmountCandidatesTest, LabelsAndRoles)
+{
+    using K = AmountRole::Kind;
+    const struct
+    {
+        QStringList lines;
+        int index;
+        QString label;
+        AmountRole role;
+        bool isBase;
+    } cases[] = {
+        { { u"Gesamtbetrag: 119,00"_qs }, 0, u"gesamtbetrag"_qs, AmountRole::gross(2), false },
+        { { u"Total 119,00"_qs }, 0, u"total"_qs, AmountRole::gross(1), false },
+        { { u"19 % MwSt auf 100,00"_qs }, 0, u"19 % mwst auf"_qs, {}, true },
+        { { u"Netto 100,00 MwSt 19,00"_qs }, 0, u"netto"_qs, { K::net, 0 }, false },
+        { { u"Netto 100,00 MwSt 19,00"_qs }, 1, u"mwst"_qs, { K::tax, 0 }, false },
+        // Between two amounts without words the label is the text before the first one.
+        { { u"Summe 10,00 / 12,00"_qs }, 1, u"summe"_qs, AmountRole::gross(1), false },
+        // A segment of amounts only takes the leftmost labelled segment of its row.
+        { { u"Zu zahlen          Karte     119,00 EUR"_qs }, 0, u"zu zahlen"_qs, AmountRole::gross(2), false },
+        // Base amounts end in "auf", "on" and the like even inside a longer word.
+        { { u"Position 12,00"_qs }, 0, u"position"_qs, {}, true },
+        { { u"*** 12,00"_qs }, 0, QString(), {}, false },
+        // The header above a column labels a bare amount.
+        { { u"Artikel          Betrag"_qs, u"                 12,00"_qs }, 0, u"betrag"_qs, AmountRole::gross(1),
+            false },
+    };
+    for (const auto &c : cases) {
+        const ReceiptAnalyzer analyzer = preparedAnalyzer(c.lines);
+        const QList<AmountCandidate> candidates = analyzer.amountCandidates();
+        ASSERT_GT(candidates.size(), c.index) << textOf(c.lines);
+        const AmountCandidate &candidate = candidates[c.index];
+        EXPECT_EQ(candidate.label, c.label) << textOf(c.lines);
+        EXPECT_EQ(candidate.role, c.role) << textOf(c.lines);
+        EXPECT_EQ(candidate.isBase, c.isBase) << textOf(c.lines);
+        EXPECT_EQ(candidate.value, candidate.token.value);
+        EXPECT_EQ(candidate.evidence.size(), 1) << textOf(c.lines);
+    }
+}
+
+TEST(AmountCandidatesTest, ColumnHeaderCurrencyReachesTwentyFiveRowsOnOnePage)
+{
+    QStringList lines { u"Artikel               (EUR)"_qs, u"Menge"_qs };
+    for (int i = 0; i < 26; ++i)
+        lines.append(u"Posten %1              %2,50"_qs.arg(i).arg(10 + i));
+    const ReceiptAnalyzer analyzer = preparedAnalyzer(lines);
+    const QList<AmountCandidate> candidates = analyzer.amountCandidates();
+    ASSERT_EQ(candidates.size(), 26);
+    // The header row is row 0; the amounts stand in rows 2 to 27, so rows 2 to 25 see it within 25 rows.
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        EXPECT_EQ(candidates[i].currency, i < 24 ? std::optional<QString>(u"EUR"_qs) : std::nullopt)
+            << "row " << candidates[i].segment.row;
+    }
+
+    // A header that holds an amount itself gives nothing, nor does one on the page before.
+    const ReceiptAnalyzer withAmount = preparedAnalyzer({ u"Preis (EUR) 5,00"_qs, u"           12,00"_qs });
+    EXPECT_FALSE(withAmount.amountCandidates().last().currency.has_value());
+    ReceiptAnalyzer twoPages(gridLayout({ { u"                      (EUR)"_qs }, { u"Posten                12,50"_qs } }),
+        {}, gridContext());
+    twoPages.prepare();
+    ASSERT_EQ(twoPages.amountCandidates().size(), 1);
+    EXPECT_FALSE(twoPages.amountCandidates().first().currency.has_value());
+}
+
+TEST(AmountCandidatesTest, CurrencyOfACandidateAndOfTheDocument)
+{
+    const ReceiptAnalyzer stated = preparedAnalyzer({ u"Currency: CHF"_qs, u"Total 12,00 €"_qs, u"Items 3,00"_qs });
+    EXPECT_EQ(stated.statedCurrency(), u"CHF"_qs);
+    const QList<AmountCandidate> candidates = stated.amountCandidates();
+    ASSERT_EQ(candidates.size(), 2);
+    EXPECT_EQ(stated.currency(candidates[0], stated.statedCurrency()), u"EUR"_qs);
+    EXPECT_EQ(stated.currency(candidates[1], stated.statedCurrency()), u"CHF"_qs);
+
+    // A code word in the label, then a currency in the row, then the most frequent one of the document.
+    const ReceiptAnalyzer rows = preparedAnalyzer(
+        { u"Betrag USD 40,00"_qs, u"Netto 10,00     12,00 CHF"_qs, u"A 1,00 £"_qs, u"B 2,00 £"_qs, u"C 3,00"_qs });
+    const QList<AmountCandidate> all = rows.amountCandidates();
+    ASSERT_EQ(all.size(), 6);
+    EXPECT_FALSE(rows.statedCurrency().has_value());
+    EXPECT_EQ(rows.currency(all[0], std::nullopt), u"USD"_qs);
+    EXPECT_EQ(rows.currency(all[1], std::nullopt), u"CHF"_qs);
+    EXPECT_EQ(rows.currency(all[5], std::nullopt), u"GBP"_qs);
+    EXPECT_EQ(rows.currency(all[5], u"PLN"_qs), u"PLN"_qs);
+    EXPECT_FALSE(preparedAnalyzer({ u"Summe 3,00"_qs }).currency(
+        preparedAnalyzer({ u"Summe 3,00"_qs }).amountCandidates().first(), std::nullopt));
+}
+
+TEST(AmountCandidatesTest, StatedInclusiveRate)
+{
+    const std::pair<QString, std::optional<Decimal>> cases[] = {
+        { u"Gesamt 107,00 inkl. 7 % MwSt"_qs, dec("0.07") },
+        { u"Gesamt 100,00 inkl. 0 % MwSt"_qs, Decimal(0) },
+        { u"Gesamt 111,00 inkl. 11 % MwSt"_qs, std::nullopt },
+        { u"Gesamt 119,00 zzgl. 19 % MwSt"_qs, std::nullopt },
+    };
+    for (const auto &[line, rate] : cases)
+        EXPECT_EQ(preparedAnalyzer({ line }).statedInclusiveRate(), rate) << line.toStdString();
+
+    ReceiptPaymentCode code;
+    code.vatRates = { dec("19") };
+    EXPECT_EQ(preparedAnalyzer({ u"Gesamt 10,00"_qs }, { code }).statedInclusiveRate(), dec("0.19"));
+    code.vatRates = { dec("19"), dec("7") };
+    EXPECT_FALSE(preparedAnalyzer({ u"Gesamt 10,00"_qs }, { code }).statedInclusiveRate().has_value());
+}
+
+TEST(AmountAnalysisTest, VATTableRowGivesTheTotalAndItsLine)
+{
+    const ReceiptAnalyzer analyzer = preparedAnalyzer({
+        u"Rechnung"_qs,
+        u"MwSt-Satz    Netto    MwSt     Gesamtbetrag"_qs,
+        u"19 %         100,00   19,00    Gesamtbetrag 119,00"_qs,
+    });
+    const AmountAnalysis analysis = analyzer.analyzeAmounts(std::nullopt);
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("119"));
+    EXPECT_EQ(analysis.amounts->taxLines, (QList<ReceiptTaxLine> { { dec("0.19"), dec("100"), dec("19") } }));
+    EXPECT_TRUE(analysis.amounts->isConsistent);
+    EXPECT_FALSE(analysis.amounts->taxLinesAreDerived);
+    EXPECT_DOUBLE_EQ(analysis.amounts->confidence, 0.95);
+    EXPECT_FALSE(analysis.isNegative);
+}
+
+TEST(AmountAnalysisTest, RowsThatDoNotAddUpUseTheirOwnRoles)
+{
+    // 20 is more than 0.3 of 50 and 100 + 19 misses 119.03 by three cents: no row option either time, so the
+    // bare total word gives the only option, and 50 and 20 stay item prices rather than a net and its tax.
+    const std::tuple<QStringList, const char *, double> cases[] = {
+        { { u"Posten 50,00     20,00     Summe 70,00"_qs }, "70", 0.6 },
+        { { u"Posten 50,00     14,00     Summe 64,00"_qs }, "64", 0.85 },
+        { { u"Netto 100,00   MwSt 19,00   Summe 119,03"_qs }, "119.03", 0.6 },
+    };
+    for (const auto &[lines, gross, confidence] : cases) {
+        const AmountAnalysis analysis = preparedAnalyzer(lines).analyzeAmounts(std::nullopt);
+        ASSERT_TRUE(analysis.amounts.has_value()) << textOf(lines);
+        EXPECT_EQ(analysis.amounts->gross, dec(gross)) << textOf(lines);
+        EXPECT_DOUBLE_EQ(analysis.amounts->confidence, confidence) << textOf(lines);
+    }
+}
+
+TEST(AmountAnalysisTest, PaymentCodeAloneGivesTheTotal)
+{
+    const struct
+    {
+        QStringList lines;
+        double currencyConfidence;
+    } cases[] = {
+        { {}, 0.7 },
+        { { u"Bitte überweisen Sie den Betrag"_qs }, 0.7 },
+        { { u"Currency: CHF"_qs }, 0.9 },
+    };
+    for (const auto &c : cases) {
+        const AmountAnalysis analysis = preparedAnalyzer(c.lines, { codeFor("50.00", "CHF") }).analyzeAmounts({});
+        ASSERT_TRUE(analysis.amounts.has_value()) << textOf(c.lines);
+        EXPECT_EQ(analysis.amounts->gross, dec("50"));
+        ASSERT_TRUE(analysis.currency.has_value());
+        EXPECT_EQ(analysis.currency->value, u"CHF"_qs);
+        EXPECT_DOUBLE_EQ(analysis.currency->confidence, c.currencyConfidence);
+        EXPECT_TRUE(analysis.currency->evidence.isEmpty());
+        EXPECT_FALSE(analysis.otherCurrency.has_value());
+        EXPECT_FALSE(analysis.isNegative);
+    }
+    // A code without an amount or with zero gives no option, and nothing else is on the page.
+    EXPECT_FALSE(preparedAnalyzer({}, { ReceiptPaymentCode() }).analyzeAmounts({}).amounts.has_value());
+    EXPECT_FALSE(preparedAnalyzer({}, { codeFor("0", "EUR") }).analyzeAmounts({}).amounts.has_value());
+}
+
+TEST(AmountAnalysisTest, UnlabelledAmountWithCurrencyIsTheLastResort)
+{
+    // The largest amount with a currency is kept at 0.7 when a VAT line read from the page explains it; an
+    // unexplained last resort is too unsure to report, currency included.
+    const AmountAnalysis explained
+        = preparedAnalyzer({ u"Kaffee 3,20 €"_qs, u"Kuchen 11,90 €"_qs, u"MwSt 19 % 10,00 1,90"_qs }).analyzeAmounts({});
+    ASSERT_TRUE(explained.amounts.has_value());
+    EXPECT_EQ(explained.amounts->gross, dec("11.90"));
+    EXPECT_TRUE(explained.amounts->isConsistent);
+    EXPECT_DOUBLE_EQ(explained.amounts->confidence, 0.7);
+    EXPECT_EQ(explained.currency->value, u"EUR"_qs);
+    EXPECT_DOUBLE_EQ(explained.currency->confidence, 0.9);
+
+    const AmountAnalysis unexplained = preparedAnalyzer({ u"Kaffee 3,20 €"_qs, u"Kuchen 4,10 €"_qs }).analyzeAmounts({});
+    EXPECT_FALSE(unexplained.amounts.has_value());
+    EXPECT_FALSE(unexplained.currency.has_value());
+    // No currency at all: nothing to fall back on.
+    EXPECT_FALSE(preparedAnalyzer({ u"Kaffee 3,20"_qs }).analyzeAmounts({}).amounts.has_value());
+}
+
+TEST(AmountAnalysisTest, NegativeTotalMakesACreditNote)
+{
+    ReceiptAnalyzer analyzer(
+        gridLayout({ { u"Gutschrift"_qs, u"Netto -100,00"_qs, u"MwSt 19 % -19,00"_qs, u"Gesamtbetrag -119,00 EUR"_qs } }),
+        {}, gridContext());
+    const ReceiptReading reading = analyzer.analyze(ReceiptTextSource::pdfText, 1);
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("119"));
+    ASSERT_TRUE(reading.documentKind.has_value());
+    EXPECT_EQ(reading.documentKind->value, ReceiptDocumentKind::creditNote);
+    EXPECT_DOUBLE_EQ(reading.documentKind->confidence, 0.7);
+    EXPECT_EQ(reading.documentKind->evidence, reading.amounts->evidence);
+    EXPECT_FALSE(reading.documentKind->evidence.isEmpty());
+
+    // A positive total leaves the kind open.
+    ReceiptAnalyzer positive(gridLayout({ { u"Gesamtbetrag 119,00 EUR"_qs } }), {}, gridContext());
+    EXPECT_FALSE(positive.analyze(ReceiptTextSource::pdfText, 1).documentKind.has_value());
+}
+
+TEST(AmountAnalysisTest, EqualScoresPreferTheLargerTotal)
+{
+    // Two full totals on one row, with nothing to tell them apart but their values.
+    const AmountAnalysis analysis
+        = preparedAnalyzer({ u"Gesamtbetrag 80,00 €     Gesamtbetrag 95,00 €"_qs }).analyzeAmounts({});
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("95"));
+}
+
+TEST(AmountAnalysisTest, TotalsLowOnTheLastPageWithTheirCurrencyWin)
+{
+    // Two full totals: the larger would win a tie, so the smaller one wins only by where and how it stands.
+    QStringList low { u"Gesamtbetrag 95,00 €"_qs };
+    for (int i = 0; i < 16; ++i)
+        low.append(u"Position %1"_qs.arg(i));
+    low.append(u"Gesamtbetrag 80,00 €"_qs);
+    const struct
+    {
+        const char *name;
+        QList<QStringList> pages;
+        const char *gross;
+    } cases[] = {
+        { "below the top 40 %", { low }, "80" },
+        { "on the last page", { { u"Gesamtbetrag 95,00 €"_qs }, { u"Gesamtbetrag 80,00 €"_qs } }, "80" },
+        { "with its currency", { { u"Gesamtbetrag 95,00"_qs, u"Gesamtbetrag 80,00 €"_qs } }, "80" },
+        { "all alike", { { u"Gesamtbetrag 80,00 €"_qs, u"Gesamtbetrag 95,00 €"_qs } }, "95" },
+    };
+    for (const auto &c : cases) {
+        ReceiptAnalyzer analyzer(gridLayout(c.pages), {}, gridContext());
+        analyzer.prepare();
+        const AmountAnalysis analysis = analyzer.analyzeAmounts({});
+        ASSERT_TRUE(analysis.amounts.has_value()) << c.name;
+        EXPECT_EQ(analysis.amounts->gross, dec(c.gross)) << c.name;
+    }
+}
+
+TEST(AmountAnalysisTest, SecondCurrencyOnTheSameRow)
+{
+    const AmountAnalysis analysis
+        = preparedAnalyzer({ u"Gesamtbetrag 100,00 EUR     Gesamtbetrag 96,50 CHF"_qs }).analyzeAmounts({});
+    ASSERT_TRUE(analysis.amounts.has_value());
+    EXPECT_EQ(analysis.amounts->gross, dec("100"));
+    ASSERT_TRUE(analysis.currency.has_value());
+    EXPECT_EQ(analysis.currency->value, u"EUR"_qs);
+    EXPECT_DOUBLE_EQ(analysis.currency->confidence, 0.9);
+    EXPECT_EQ(analysis.otherCurrency, (ReceiptMoney { u"CHF"_qs, dec("96.5") }));
+
+    // On another row the second total is no second currency.
+    const AmountAnalysis apart
+        = preparedAnalyzer({ u"Gesamtbetrag 100,00 EUR"_qs, u"Gesamtbetrag 96,50 CHF"_qs }).analyzeAmounts({});
+    EXPECT_FALSE(apart.otherCurrency.has_value());
+}
+
+TEST(AmountAnalysisTest, TheStandardStepsRunTheAnalyzer)
+{
+    const ReceiptReading reading = analyzeLayout({ gridPage({ u"Summe 23,80 EUR"_qs, u"inkl. 19 % MwSt 3,80"_qs }) }, 1,
+        {}, gridContext());
+    ASSERT_TRUE(reading.amounts.has_value());
+    EXPECT_EQ(reading.amounts->gross, dec("23.80"));
+    EXPECT_EQ(reading.currencyCode->value, u"EUR"_qs);
+}
