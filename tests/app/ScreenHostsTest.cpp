@@ -374,6 +374,25 @@ TEST_F(ScreenHosts, EditorsForAClientOfAnotherCompanyOpenThatCompanysProfile)
         window->close();
         TestSupport::spin(20);
     }
+
+    // The editor that opens inside the invoice's detail names the invoice's company too.
+    m_generated->setStatusRaw(QStringLiteral("draft"));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    AppWindow* window = openWindow();
+    ClientDetailView* client = openClient(window);
+    ASSERT_NE(client, nullptr);
+    clickRow(client->content(), QStringLiteral("invoiceRow"));
+    InvoiceDetailView* invoiceDetail = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (invoiceDetail = visibleChild<InvoiceDetailView>(window)) != nullptr; }));
+    invoiceDetail->requestEdit();
+    InvoiceEditorView* editor = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (editor = visibleChild<InvoiceEditorView>(window)) != nullptr; }));
+    auto* companyLine = editor->findChild<CompanyContextLine*>();
+    ASSERT_NE(companyLine, nullptr);
+    EXPECT_EQ(companyLine->namedScope(), otherScope);
+    EXPECT_TRUE(companyLine->isShown());
+    window->close();
+    TestSupport::spin(20);
 }
 
 TEST_F(ScreenHosts, TheSidebarHeaderShowsWithSeveralCompaniesAndSwitches)
