@@ -69,6 +69,7 @@ InvoiceDetailView* ScreenFactory::invoiceDetail(
     auto* detail = new InvoiceDetailView(m_services.persistence.viewContext(), invoice,
         m_windowProfile ? m_windowProfile() : nullptr, m_services.defaults, std::nullopt, action);
     QObject::connect(detail, &InvoiceDetailView::dismissRequested, detail, afterReturn(nullptr, std::move(close)));
+    detail->setActiveCompany(&m_services.activeCompany);
     const ScreenFactory factory = *this;
     QObject::connect(detail, &InvoiceDetailView::profileRequested, detail,
         [factory, detail](const CompanyScope& scope) { factory.presentCompanyProfile(detail, scope); });

@@ -312,8 +312,17 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         handlers.invoiceDetail = [this, popLater](Invoice& invoice) -> QWidget* {
             return m_screens.invoiceDetail(invoice, std::nullopt, popLater);
         };
-        handlers.quoteDetail = [this, popLater](Quote& quote) -> QWidget* {
-            return m_screens.quoteDetail(quote, std::nullopt, popLater);
+        // A saved copy of a quote opens over the client's detail in place of its source, and can be
+        // copied again from there.
+        auto showQuote = std::make_shared<std::function<void(const QUuid&)>>();
+        *showQuote = [this, clientList, popLater, again = std::weak_ptr(showQuote)](const QUuid& id) {
+            Quote* saved = Quote::fetch(id, m_services.persistence.viewContext());
+            const std::shared_ptr<std::function<void(const QUuid&)>> next = again.lock();
+            if (clientList && saved && next)
+                clientList->pushOverDetail(m_screens.quoteDetail(*saved, std::nullopt, popLater, *next));
+        };
+        handlers.quoteDetail = [this, popLater, showQuote](Quote& quote) -> QWidget* {
+            return m_screens.quoteDetail(quote, std::nullopt, popLater, *showQuote);
         };
         handlers.recurringDetail
             = [this, popLater](RecurringInvoice& recurring) -> QWidget* { return m_screens.recurringDetail(recurring, popLater); };

@@ -313,4 +313,27 @@ std::optional<QString> phoneHint(const QString& text)
     return hintUnless(isValidPhone(text), "identifier.phone.invalid");
 }
 
+bool isValidLeitwegID(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{2,12})(?:-([A-Z0-9]{1,30}))?-(\\d{2})$"));
+    const QString upper = text.trimmed().toUpper();
+    if (!pattern.match(upper).hasMatch())
+        return false;
+    int remainder = 0;
+    for (const QChar c : upper) {
+        if (c == QLatin1Char('-'))
+            continue;
+        const int value = c.isDigit() ? c.digitValue() : c.unicode() - 'A' + 10;
+        remainder = (remainder * (value >= 10 ? 100 : 10) + value) % 97;
+    }
+    return remainder == 1;
+}
+
+std::optional<QString> leitwegIDHint(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    return hintUnless(isValidLeitwegID(text), "identifier.leitwegID.invalid");
+}
+
 } // namespace IdentifierChecks

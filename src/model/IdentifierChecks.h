@@ -1,6 +1,6 @@
 // The checks of identifiers a user types into the profile and the client forms: VAT identification
 // numbers by country with their check digits, BIC, postal codes by country, e-mail addresses and
-// telephone numbers. Each answers with a German hint for the field, or none when the text is empty
+// telephone numbers, and the Leitweg-ID. Each answers with a German hint for the field, or none when the text is empty
 // or passes; none of them refuses a save.
 #pragma once
 
@@ -35,5 +35,11 @@ std::optional<QString> emailHint(const QString& text);
 // Digits with blanks, "/", "-", "." and brackets, "+" only in front, at least six digits.
 bool isValidPhone(const QString& text);
 std::optional<QString> phoneHint(const QString& text);
+
+// The routing identifier of German public buyers: 2 to 12 digits of the coarse address, optionally up
+// to 30 letters or digits of the fine address, and two check digits, joined by hyphens. The whole
+// identifier, letters counted A = 10 … Z = 35, leaves 1 modulo 97 (ISO/IEC 7064 MOD 97-10).
+bool isValidLeitwegID(const QString& text);
+std::optional<QString> leitwegIDHint(const QString& text);
 
 } // namespace IdentifierChecks

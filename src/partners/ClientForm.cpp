@@ -206,6 +206,11 @@ std::optional<QString> ClientForm::postalCodeHint() const
     return IdentifierChecks::postalCodeHint(postalCode, countryCode().value_or(QString()));
 }
 
+std::optional<QString> ClientForm::leitwegIDHint() const
+{
+    return IdentifierChecks::leitwegIDHint(leitwegID);
+}
+
 bool ClientForm::hasSeveralEmailAddresses() const
 {
     return ClientContact::splitEmailAddresses(email).size() >= 2;

@@ -74,6 +74,7 @@ struct ClientForm
     std::optional<QString> emailHint() const;
     std::optional<QString> phoneHint() const;
     std::optional<QString> postalCodeHint() const;
+    std::optional<QString> leitwegIDHint() const;
     // The e-mail field holds two or more addresses.
     bool hasSeveralEmailAddresses() const;
     // The ISO code of the country field (a code or a known name); none for other texts.

@@ -21,7 +21,7 @@ SupplierEditorModel::IdentifierLabels SupplierEditorModel::identifierLabels(cons
         placeholder = QStringLiteral("12-3456789");
         break;
     case CompanyCountry::switzerland:
-        placeholder = QStringLiteral("CHE-123.456.789");
+        placeholder = QStringLiteral("CHE-123.456.788");
         break;
     case CompanyCountry::france:
         placeholder = QStringLiteral("1234567890123");

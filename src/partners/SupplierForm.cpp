@@ -3,6 +3,7 @@
 
 #include "store/Date.h"
 #include "model/IBANChecks.h"
+#include "model/IdentifierChecks.h"
 #include "model/Supplier.h"
 #include "model/SupplierDraft.h"
 #include "partners/PartnerTextForms.h"
@@ -107,6 +108,31 @@ QStringList SupplierForm::fieldIssues() const
             issues.append(QStringLiteral("Zahlungsziel in Tagen (ungültig)"));
     }
     return issues;
+}
+
+std::optional<QString> SupplierForm::vatIDHint() const
+{
+    return IdentifierChecks::vatIDHint(vatID);
+}
+
+std::optional<QString> SupplierForm::bicHint() const
+{
+    return IdentifierChecks::bicHint(bic);
+}
+
+std::optional<QString> SupplierForm::emailHint() const
+{
+    return IdentifierChecks::emailHint(email);
+}
+
+std::optional<QString> SupplierForm::phoneHint() const
+{
+    return IdentifierChecks::phoneHint(phone);
+}
+
+std::optional<QString> SupplierForm::postalCodeHint() const
+{
+    return IdentifierChecks::postalCodeHint(postalCode, CountryNameNormalizer::isoCode(countryCode).value_or(countryCode));
 }
 
 int SupplierForm::paymentTermValue() const

@@ -42,6 +42,13 @@ struct SupplierForm
     QMap<QString, QString> snapshot() const;
     // The German names of the missing or invalid fields, in the order the banner lists them.
     QStringList fieldIssues() const;
+    // German hints at the identifier fields (form or check digit), none for an empty or passing text;
+    // unlike the issues above, none of them refuses a save.
+    std::optional<QString> vatIDHint() const;
+    std::optional<QString> bicHint() const;
+    std::optional<QString> emailHint() const;
+    std::optional<QString> phoneHint() const;
+    std::optional<QString> postalCodeHint() const;
     // The term to store: the typed whole number, 0 when empty or not a number.
     int paymentTermValue() const;
     // Writes every attribute of the form (an empty field clears its attribute) and `updatedAt`.

@@ -21,6 +21,7 @@
 #include "model/Client.h"
 #include "model/Invoice.h"
 #include "model/Quote.h"
+#include "model/QuoteLineItem.h"
 #include "model/RecurringInvoice.h"
 #include "partners/views/ClientDetailView.h"
 #include "partners/views/ClientListView.h"
@@ -101,6 +102,13 @@ protected:
         m_quote->setQuoteNumber(QStringLiteral("AN-2026-004"));
         m_quote->setStatusRaw(QStringLiteral("sent"));
         m_quote->setClient(m_client);
+        auto* line = view().insert<QuoteLineItem>();
+        line->setName(QStringLiteral("Brötchen-Lieferung"));
+        line->setItemType(QStringLiteral("standard"));
+        line->setQuantity(10);
+        line->setUnitPrice(4.5);
+        line->setPosition(1);
+        line->setQuote(m_quote);
         m_recurring = view().insert<RecurringInvoice>();
         m_recurring->setName(QStringLiteral("Wartungsvertrag"));
         m_recurring->setClient(m_client);
@@ -212,14 +220,6 @@ TEST_F(ScreenHosts, AQuoteOffersEditDuplicateAndItsInvoicesFromEveryHost)
         editor->cancel();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return !detail->isEditing(); }));
 
-        // "Angebot duplizieren": the copy is written in a sheet.
-        QAbstractButton* duplicate = detail->actionRow(QStringLiteral("duplicateQuote"));
-        ASSERT_NE(duplicate, nullptr);
-        duplicate->click();
-        ASSERT_TRUE(TestSupport::waitUntil([] { return shownSheet(QStringLiteral("quoteDuplicateSheet")) != nullptr; }));
-        EXPECT_NE(shownSheet(QStringLiteral("quoteDuplicateSheet"))->findChild<QuoteEditorView*>(), nullptr);
-        closeSheets();
-
         // An invoice of the quote opens over it as its detail, and closes back to the quote.
         detail->openInvoice(m_generated->id());
         auto* invoiceScreen = qobject_cast<InvoiceDetailView*>(detail->invoiceScreen());
@@ -227,6 +227,24 @@ TEST_F(ScreenHosts, AQuoteOffersEditDuplicateAndItsInvoicesFromEveryHost)
         EXPECT_EQ(&invoiceScreen->invoice(), m_generated);
         detail->closeInvoice();
         EXPECT_EQ(detail->invoiceScreen(), nullptr);
+
+        // "Angebot duplizieren": the copy is written in a sheet, and once saved its detail opens in
+        // the host in place of the source.
+        QAbstractButton* duplicate = detail->actionRow(QStringLiteral("duplicateQuote"));
+        ASSERT_NE(duplicate, nullptr);
+        duplicate->click();
+        ASSERT_TRUE(TestSupport::waitUntil([] { return shownSheet(QStringLiteral("quoteDuplicateSheet")) != nullptr; }));
+        const qsizetype quotesBefore = view().fetch<Quote>(Quote::fetchRequest()).value().size();
+        auto* copyEditor = shownSheet(QStringLiteral("quoteDuplicateSheet"))->findChild<QuoteEditorView*>();
+        ASSERT_NE(copyEditor, nullptr);
+        copyEditor->save();
+        QuoteDetailView* copyDetail = nullptr;
+        EXPECT_TRUE(TestSupport::waitUntil([&] {
+            copyDetail = visibleChild<QuoteDetailView>(window);
+            return copyDetail && &copyDetail->quote() != m_quote;
+        })) << "the saved copy opens";
+        EXPECT_EQ(view().fetch<Quote>(Quote::fetchRequest()).value().size(), quotesBefore + 1);
+        closeSheets();
         window->close();
         TestSupport::spin(20);
     }
@@ -356,6 +374,25 @@ TEST_F(ScreenHosts, EditorsForAClientOfAnotherCompanyOpenThatCompanysProfile)
         window->close();
         TestSupport::spin(20);
     }
+
+    // The editor that opens inside the invoice's detail names the invoice's company too.
+    m_generated->setStatusRaw(QStringLiteral("draft"));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    AppWindow* window = openWindow();
+    ClientDetailView* client = openClient(window);
+    ASSERT_NE(client, nullptr);
+    clickRow(client->content(), QStringLiteral("invoiceRow"));
+    InvoiceDetailView* invoiceDetail = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (invoiceDetail = visibleChild<InvoiceDetailView>(window)) != nullptr; }));
+    invoiceDetail->requestEdit();
+    InvoiceEditorView* editor = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (editor = visibleChild<InvoiceEditorView>(window)) != nullptr; }));
+    auto* companyLine = editor->findChild<CompanyContextLine*>();
+    ASSERT_NE(companyLine, nullptr);
+    EXPECT_EQ(companyLine->namedScope(), otherScope);
+    EXPECT_TRUE(companyLine->isShown());
+    window->close();
+    TestSupport::spin(20);
 }
 
 TEST_F(ScreenHosts, TheSidebarHeaderShowsWithSeveralCompaniesAndSwitches)

@@ -121,4 +121,26 @@ TEST(IdentifierChecksTest, EmailAddressesAndTelephoneNumbers)
         EXPECT_EQ(IdentifierChecks::isValidPhone(QString::fromUtf8(c.text)), c.valid) << c.text;
 }
 
+TEST(IdentifierChecksTest, LeitwegIDsWithTheirCheckDigits)
+{
+    const Checked ids[] = {
+        { "04011000-1234512345-06", true },
+        { "991-33333TEST-33", true },
+        { "991-33333test-33", true },
+        { "04011000-12345-03", true },
+        { " 04011000-1234512345-06 ", true },
+        { "04011000-1234512345-07", false },
+        { "991-01234-44", false },
+        { "04011000123451234506", false },
+        { "1-12345-03", false },
+        { "04011000-12345_67-03", false },
+        { "04011000--03", false },
+    };
+    for (const Checked& c : ids) {
+        EXPECT_EQ(IdentifierChecks::isValidLeitwegID(QString::fromUtf8(c.text)), c.valid) << c.text;
+        EXPECT_EQ(IdentifierChecks::leitwegIDHint(QString::fromUtf8(c.text)).has_value(), !c.valid) << c.text;
+    }
+    EXPECT_FALSE(IdentifierChecks::leitwegIDHint(QString()).has_value());
+}
+
 } // namespace

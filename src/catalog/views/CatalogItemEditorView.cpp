@@ -345,8 +345,10 @@ QWidget* CatalogItemEditorView::buildPriceCard()
         if (value)
             m_model->setDefaultQuantity(*value);
     });
+    QWidget* quantityHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::quantity);
+    column->addWidget(quantityHint);
     TypedInputCheck::watch(m_quantity, TypedInputCheck::Expected::quantity,
-        [](const QString& typed) { return AmountInput::parse(typed).has_value(); });
+        [](const QString& typed) { return AmountInput::parse(typed).has_value(); }, quantityHint);
     return m_priceCard;
 }
 

@@ -162,7 +162,7 @@ QString OnboardingForm::taxNumberExample(CompanyCountry country)
     case CompanyCountry::austria:
         return QStringLiteral("12-3456789");
     case CompanyCountry::switzerland:
-        return QStringLiteral("CHE-123.456.789");
+        return QStringLiteral("CHE-123.456.788");
     case CompanyCountry::france:
         return QStringLiteral("1234567890123");
     case CompanyCountry::luxembourg:
@@ -177,17 +177,17 @@ QString OnboardingForm::vatIDExample(CompanyCountry country)
 {
     switch (country) {
     case CompanyCountry::germany:
-        return QStringLiteral("DE123456789");
+        return QStringLiteral("DE123456788");
     case CompanyCountry::austria:
-        return QStringLiteral("ATU12345678");
+        return QStringLiteral("ATU12345675");
     case CompanyCountry::switzerland:
-        return QStringLiteral("CHE-123.456.789 MWST");
+        return QStringLiteral("CHE-123.456.788 MWST");
     case CompanyCountry::france:
-        return QStringLiteral("FR12345678901");
+        return QStringLiteral("FR32123456789");
     case CompanyCountry::luxembourg:
-        return QStringLiteral("LU12345678");
+        return QStringLiteral("LU12345613");
     case CompanyCountry::netherlands:
-        return QStringLiteral("NL123456789B01");
+        return QStringLiteral("NL123456789B13");
     }
     return QString();
 }

@@ -572,6 +572,7 @@ void InvoiceDetailView::requestEdit()
     }
     InvoiceEditorView::Inputs inputs;
     inputs.existingInvoice = m_invoice;
+    inputs.activeCompany = m_activeCompany;
     inputs.onDismiss = [this] { QTimer::singleShot(0, this, [this] { closeEditor(); }); };
     m_editor = new InvoiceEditorView(
         m_context, CompanyScope::fromCompanyID(m_invoice->companyID()), invoiceProfile(), m_defaults, std::move(inputs));
@@ -958,6 +959,7 @@ void InvoiceDetailView::openFollowUp(FollowUp kind)
     auto saved = std::make_shared<std::optional<QUuid>>();
     inputs.onSave = [saved](const QUuid& id) { *saved = id; };
     inputs.onDismiss = [sheet] { sheet->accept(); };
+    inputs.activeCompany = m_activeCompany;
     auto* editor = new InvoiceEditorView(m_context, CompanyScope::fromCompanyID(m_invoice->companyID()), invoiceProfile(),
         m_defaults, std::move(inputs), sheet);
     connect(editor, &InvoiceEditorView::profileRequested, this, &InvoiceDetailView::profileRequested);

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 
+class ActiveCompany;
 class CompanyProfile;
 class InvoiceAttachmentsDetailCard;
 class InvoiceEditorView;
@@ -72,6 +73,9 @@ public:
     // brings the invoice back. Set by whoever builds the screen; without it the quote is not linked.
     using QuoteScreen = std::function<QWidget*(const QUuid& quoteID, std::function<void()> close)>;
     void setQuoteScreen(QuoteScreen screen);
+    // The window's company choice: the editors opened here name the document's company beside it
+    // when the two differ. Without it they show no company line.
+    void setActiveCompany(ActiveCompany* activeCompany) { m_activeCompany = activeCompany; }
 
     // The follow-up documents the editor sheets write from this invoice.
     enum class FollowUp { creditNote, remainderCreditNote, correction, finalInvoice, duplicate };
@@ -243,6 +247,7 @@ private:
     InvoiceEditorView* m_editor = nullptr;
     QWidget* m_pushedPage = nullptr;
     QuoteScreen m_quoteScreen;
+    ActiveCompany* m_activeCompany = nullptr;
     InvoiceDetailView* m_pushed = nullptr;
     QPointer<QMessageBox> m_alert;
     QPointer<QDialog> m_sheet;

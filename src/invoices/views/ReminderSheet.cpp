@@ -176,8 +176,10 @@ QWidget* ReminderSheet::buildDetailsCard()
         }
     });
     connect(m_rate, &QLineEdit::editingFinished, this, [this] { refresh(); });
+    QWidget* rateHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::percent);
+    column->addWidget(rateHint);
     TypedInputCheck::watch(m_rate, TypedInputCheck::Expected::percent,
-        [](const QString& typed) { return typed.trimmed().isEmpty() || AmountInput::parse(typed).has_value(); });
+        [](const QString& typed) { return typed.trimmed().isEmpty() || AmountInput::parse(typed).has_value(); }, rateHint);
 
     m_luxembourgCaption = reminderCaption();
     m_luxembourgCaption->setText(text("reminder.interest.luxembourgInvoicedLate"));

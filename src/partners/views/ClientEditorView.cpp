@@ -340,7 +340,7 @@ QWidget* ClientEditorView::buildTaxCard()
     CardContainer* tax = card(QStringLiteral("Steuer & Zahlung"), QStringLiteral("percent"));
     QVBoxLayout* fields = tax->contentLayout();
     fields->addWidget(addTextField(&ClientForm::vatID, QStringLiteral("USt-IdNr. (optional)"),
-        QStringLiteral("DE123456789"), QStringLiteral("number.circle")));
+        QStringLiteral("DE123456788"), QStringLiteral("number.circle")));
     m_vatHint = symbolLine(QStringLiteral("info.circle"), DesignTokens::secondary(), &m_vatHintText);
     fields->addWidget(m_vatHint);
     fields->addWidget(addTextField(&ClientForm::leitwegID, QStringLiteral("Leitweg-ID (optional)"),
@@ -586,6 +586,7 @@ void ClientEditorView::refresh()
     field(&ClientForm::email)->setHint(form.emailHint());
     field(&ClientForm::phone)->setHint(form.phoneHint());
     field(&ClientForm::postalCode)->setHint(form.postalCodeHint());
+    field(&ClientForm::leitwegID)->setHint(form.leitwegIDHint());
     m_siretField->setVisible(m_model->showsSiret());
 
     m_datevBlock->setVisible(m_model->showsDatev());

@@ -135,7 +135,7 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     // Right column; the identifier captions follow the company's country.
     const SupplierEditorModel::IdentifierLabels labels = m_model->identifierLabels();
     auto* taxCard = new PartnerCard(QStringLiteral("Steuer & Bank"), QStringLiteral("building.columns"));
-    taxCard->addField(addTextField(&SupplierForm::vatID, labels.vatIDLabel, QStringLiteral("DE123456789"),
+    taxCard->addField(addTextField(&SupplierForm::vatID, labels.vatIDLabel, QStringLiteral("DE123456788"),
         QStringLiteral("number.circle")));
     taxCard->addField(addTextField(&SupplierForm::taxNumber, labels.taxNumberLabel, labels.taxNumberPlaceholder,
         QStringLiteral("number")));
@@ -263,6 +263,12 @@ void SupplierEditorView::refresh()
     const QStringList issues = m_model->fieldIssues();
     m_banner->setMissingFields(issues);
     m_save->setDisabledState(!issues.isEmpty());
+    const SupplierForm& form = m_model->form();
+    field(&SupplierForm::vatID)->setHint(form.vatIDHint());
+    field(&SupplierForm::bic)->setHint(form.bicHint());
+    field(&SupplierForm::email)->setHint(form.emailHint());
+    field(&SupplierForm::phone)->setHint(form.phoneHint());
+    field(&SupplierForm::postalCode)->setHint(form.postalCodeHint());
     const std::optional<ExpenseCategory> category = ExpenseCategory::fromRawValue(m_model->form().categoryKey);
     m_categoryField->icon()->setSymbol(category ? category->symbolName() : QStringLiteral("square.grid.2x2"));
     const bool changes = m_model->hasChanges();

@@ -87,6 +87,7 @@ struct DeliveryNoteSheet::State
         SymbolView* tick = nullptr;
         StyledLabel* hint = nullptr;
         QLineEdit* quantity = nullptr;
+        QWidget* quantityHint = nullptr;
         StyledLabel* unit = nullptr;
     };
     QList<Row> rows;
@@ -515,8 +516,10 @@ void DeliveryNoteSheet::build()
             row.quantity->setFont(ScaledFont::font({ TextStyle::Body, std::nullopt, true }));
             connect(row.quantity, &QLineEdit::textEdited, this,
                 [this, id = item.id](const QString& text) { setQuantityText(id, text); });
+            row.quantityHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::quantity);
             TypedInputCheck::watch(row.quantity, TypedInputCheck::Expected::quantity,
-                [](const QString& text) { return text.trimmed().isEmpty() || parseQuantity(text).has_value(); });
+                [](const QString& text) { return text.trimmed().isEmpty() || parseQuantity(text).has_value(); },
+                row.quantityHint);
             rowLayout->addWidget(row.quantity, 0, Qt::AlignVCenter);
             row.unit = new StyledLabel(UnitVocabulary::inflectedName(item.unit, item.quantity, language),
                 { TextStyle::Subheadline }, DesignTokens::secondary());
@@ -524,6 +527,8 @@ void DeliveryNoteSheet::build()
             rowLayout->addWidget(row.unit, 0, Qt::AlignVCenter);
         }
         linesCard->contentLayout()->addWidget(rowWidget);
+        if (row.quantityHint)
+            linesCard->contentLayout()->addWidget(row.quantityHint);
         d->rows.append(row);
     }
     column->addWidget(linesCard);

@@ -303,11 +303,13 @@ void DepositInvoiceSheet::build()
                                        .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.15).name(QColor::HexArgb),
                                            DesignTokens::withOpacity(DesignTokens::accent(), 0.4).name(QColor::HexArgb)));
     connect(d->percentField, &QLineEdit::textEdited, this, [this](const QString& text) { setPercentText(text); });
-    TypedInputCheck::watch(d->percentField, TypedInputCheck::Expected::percent,
-        [](const QString& text) { return AmountInput::parse(text).has_value(); });
     percentLayout->addWidget(d->percentField, 1);
     percentLayout->addWidget(new StyledLabel(QStringLiteral("%"), { TextStyle::Subheadline }, DesignTokens::secondary()));
     input->contentLayout()->addWidget(d->percentRow);
+    QWidget* percentHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::percent);
+    input->contentLayout()->addWidget(percentHint);
+    TypedInputCheck::watch(d->percentField, TypedInputCheck::Expected::percent,
+        [](const QString& text) { return AmountInput::parse(text).has_value(); }, percentHint);
 
     d->amountField = new ModernCurrencyField(
         grossWording ? QStringLiteral("Abschlagsbetrag (brutto)") : QStringLiteral("Abschlagsbetrag"), d->amountValue,

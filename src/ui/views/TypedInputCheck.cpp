@@ -2,6 +2,7 @@
 #include "ui/views/TypedInputCheck.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/StyledLabel.h"
 
 #include "store/LocalizedStrings.h"
 
@@ -89,6 +90,15 @@ void watch(QLineEdit* box, Expected expected, std::function<bool(const QString&)
         hint->setVisible(false);
     QObject::connect(box, &QLineEdit::textChanged, box, update);
     update(box->text());
+}
+
+QWidget* hintLabel(Expected expected, QWidget* parent)
+{
+    auto* hint = new StyledLabel(message(expected), { TextStyle::Caption }, DesignTokens::red(), parent);
+    hint->setObjectName(QStringLiteral("typedInputHint"));
+    hint->setWordWrap(true);
+    hint->hide();
+    return hint;
 }
 
 QWidget* firstMarked(const QWidget* root)

@@ -28,6 +28,9 @@ QString markedMessage(const QWidget* box);
 void watch(QLineEdit* box, Expected expected, std::function<bool(const QString&)> readable,
     QWidget* hint = nullptr);
 
+// The line beneath a box that says what it expects, red, wrapping, hidden until `watch` shows it.
+QWidget* hintLabel(Expected expected, QWidget* parent = nullptr);
+
 // The first marked box under root that the user can see, nullptr when none.
 QWidget* firstMarked(const QWidget* root);
 // The guard of an action: when a box under root is marked, focuses it, says its message in an

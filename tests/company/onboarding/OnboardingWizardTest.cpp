@@ -7,6 +7,7 @@
 #include "company/onboarding/DeviceToken.h"
 #include "company/onboarding/OnboardingWizard.h"
 #include "model/AdditionalCompany.h"
+#include "model/IdentifierChecks.h"
 #include "numbering/DocumentNumbering.h"
 #include "numbering/SequenceKey.h"
 #include "store/ObjectContext.h"
@@ -156,6 +157,17 @@ TEST(OnboardingFormTest, MissingTaxIdentifierByCountry)
     OnboardingForm german(QStringLiteral("DE"));
     EXPECT_TRUE(german.taxIDWarningMessage().contains(QStringLiteral("Steuernummer")));
     EXPECT_TRUE(german.taxIDWarningMessage().contains(QStringLiteral("USt-IdNr.")));
+}
+
+// The example under each VAT field is a number the field's own check accepts, check digit included.
+TEST(OnboardingFormTest, VATIDExamplesPassTheirOwnCheck)
+{
+    for (const CompanyCountry& country : CompanyCountry::allCases()) {
+        const QString example = OnboardingForm::vatIDExample(country);
+        ASSERT_FALSE(example.isEmpty()) << qPrintable(country.rawValue());
+        EXPECT_TRUE(IdentifierChecks::isValidVATID(example)) << qPrintable(example);
+    }
+    EXPECT_TRUE(IdentifierChecks::isValidVATID(OnboardingForm::taxNumberExample(CompanyCountry::switzerland)));
 }
 
 TEST(OnboardingFormTest, ProblemsAreNamedForTheField)

@@ -2,11 +2,15 @@
 // it without replacing anything, and the print job's title.
 #include "export/views/ExportService.h"
 
+#include "export/MailComposer.h"
+
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -88,4 +92,37 @@ TEST(ExportServicePrint, TheJobCarriesItsTitle)
     ASSERT_TRUE(job.has_value());
     EXPECT_EQ(job->title, u"RE-2025-0042"_qs);
     EXPECT_EQ(job->pdf, QByteArray("%PDF-1.7"));
+}
+
+// Without a mail program the user hears why in German and can save the attachment instead; the
+// offered file is the draft's own attachment.
+TEST(ExportServiceMail, WithoutAMailProgramTheFileIsOfferedForSaving)
+{
+    QWidget window;
+    window.show();
+    QString offered;
+    ExportService::overrideSavePanel([&](const ExportFile& file, QWidget*) -> std::optional<QString> {
+        offered = file.fileName;
+        return std::nullopt;
+    });
+    MailComposer::overrideCanComposeMail(false);
+    MailDraft draft;
+    draft.subject = u"Rechnung RE-7"_qs;
+    draft.attachments = { ExportFile::pdf("%PDF-1.7", u"RE-7.pdf"_qs) };
+    ExportService::mail(draft, &window);
+    MailComposer::overrideCanComposeMail(std::nullopt);
+
+    QMessageBox* box = window.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), u"Auf diesem System ist kein E-Mail-Programm eingerichtet."_qs);
+    EXPECT_FALSE(box->informativeText().isEmpty());
+    QAbstractButton* saveInstead = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+        if (button->text() == u"Datei sichern …"_qs)
+            saveInstead = button;
+    }
+    ASSERT_NE(saveInstead, nullptr);
+    saveInstead->click();
+    EXPECT_EQ(offered, u"RE-7.pdf"_qs);
+    ExportService::overrideSavePanel({});
 }

@@ -5,6 +5,7 @@
 
 #include "TestSupport.h"
 #include "store/LocalizedStrings.h"
+#include "format/AmountInput.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/AmountBox.h"
 #include "ui/views/DiscountFieldRow.h"
@@ -98,6 +99,22 @@ std::vector<FieldCase> fieldCases()
                 return TypedField { field, field, [field] { return field->quantity(); }, [] { return nullptr; } };
             },
             "12,5", 12.5, quantityMessage },
+        // A plain box of a sheet (interest rate, deposit percent, delivered quantity), watched with
+        // the red line beneath it.
+        { "plain box of a sheet",
+            [] {
+                auto* box = new QWidget;
+                auto* column = new QVBoxLayout(box);
+                auto* edit = new QLineEdit(QStringLiteral("9,12"));
+                column->addWidget(edit);
+                auto* hint = static_cast<StyledLabel*>(TypedInputCheck::hintLabel(TypedInputCheck::Expected::percent));
+                column->addWidget(hint);
+                TypedInputCheck::watch(edit, TypedInputCheck::Expected::percent,
+                    [](const QString& typed) { return AmountInput::parse(typed).has_value(); }, hint);
+                return TypedField { box, edit,
+                    [edit] { return AmountInput::parse(edit->text()).value_or(9.12); }, [hint] { return hint; } };
+            },
+            "8", 8, percentMessage },
     };
 }
 

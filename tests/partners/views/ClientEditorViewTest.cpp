@@ -273,6 +273,30 @@ TEST_F(ClientEditorViewTest, SectionsFollowTheCompanyAndTheCountry)
     EXPECT_EQ(shown, QStringList{QStringLiteral("USt-IdNr. des Kunden fehlt (Pflicht bei Reverse Charge)")});
 }
 
+// Identifiers typed into the form are checked as they are typed: a wrong check digit or form shows
+// its German hint at the field, and mending the text takes the hint away.
+TEST_F(ClientEditorViewTest, TypedIdentifiersGetTheirHintAtTheField)
+{
+    ClientEditorView* editor = show();
+    struct Typed {
+        QString ClientForm::*field;
+        const char* wrong;
+        const char* right;
+        const char* hintKey;
+    };
+    const Typed cases[] = {
+        { &ClientForm::leitwegID, "04011000-1234512345-07", "04011000-1234512345-06", "identifier.leitwegID.invalid" },
+        { &ClientForm::phone, "0170 abc", "+49 30 1234567", "identifier.phone.invalid" },
+        { &ClientForm::postalCode, "1234", "10115", "identifier.postalCode.invalid" },
+    };
+    for (const Typed& c : cases) {
+        type(editor, c.field, QString::fromUtf8(c.wrong));
+        EXPECT_EQ(editor->field(c.field)->hintText(), LocalizedStrings::text(QString::fromLatin1(c.hintKey))) << c.wrong;
+        type(editor, c.field, QString::fromUtf8(c.right));
+        EXPECT_TRUE(editor->field(c.field)->hintText().isEmpty()) << c.right;
+    }
+}
+
 TEST_F(ClientEditorViewTest, ContactsTemplatesAndTextsComeAndGo)
 {
     auto* client = view().insert<Client>();

@@ -119,6 +119,36 @@ TEST_F(SupplierEditorViewTest, BannerListsTheIssuesAndDisablesSaveAndCtrlS)
     EXPECT_EQ(saved->defaultPaymentTermDays(), 30);
 }
 
+// Identifiers get a German hint at their field while their form or check digit is wrong; a hint never
+// keeps the supplier from being saved.
+TEST_F(SupplierEditorViewTest, TypedIdentifiersGetTheirHintAtTheField)
+{
+    SupplierEditorView::Inputs inputs;
+    inputs.onDismiss = [] {};
+    SupplierEditorView* editor = show(QStringLiteral("DE"), std::move(inputs));
+    type(editor, &SupplierForm::name, QStringLiteral("Kunz"));
+    struct Typed {
+        QString SupplierForm::*field;
+        const char* wrong;
+        const char* right;
+        const char* hintKey;
+    };
+    const Typed cases[] = {
+        { &SupplierForm::vatID, "DE123456789", "de 123 456 788", "identifier.vatID.invalid" },
+        { &SupplierForm::bic, "COBADEFF1", "COBADEFFXXX", "identifier.bic.invalid" },
+        { &SupplierForm::email, "rechnung@kunz", "rechnung@kunz.de", "identifier.email.invalid" },
+        { &SupplierForm::phone, "0170 abc", "0170 1234567", "identifier.phone.invalid" },
+        { &SupplierForm::postalCode, "1011", "10115", "identifier.postalCode.invalid" },
+    };
+    for (const Typed& c : cases) {
+        type(editor, c.field, QString::fromUtf8(c.wrong));
+        EXPECT_EQ(editor->field(c.field)->hintText(), LocalizedStrings::text(QString::fromLatin1(c.hintKey))) << c.wrong;
+        EXPECT_FALSE(editor->saveButton()->isDisabled()) << c.wrong;
+        type(editor, c.field, QString::fromUtf8(c.right));
+        EXPECT_TRUE(editor->field(c.field)->hintText().isEmpty()) << c.right;
+    }
+}
+
 TEST_F(SupplierEditorViewTest, CaptionsFollowTheCompanysCountryNotTheSuppliers)
 {
     SupplierEditorView::Inputs inputs;
@@ -129,7 +159,7 @@ TEST_F(SupplierEditorViewTest, CaptionsFollowTheCompanysCountryNotTheSuppliers)
     SupplierEditorView* editor = show(QStringLiteral("CH"), std::move(inputs));
     EXPECT_EQ(editor->field(&SupplierForm::vatID)->captionText(), QStringLiteral("MWST-Nr."));
     EXPECT_EQ(editor->field(&SupplierForm::taxNumber)->captionText(), QStringLiteral("UID"));
-    EXPECT_EQ(editor->field(&SupplierForm::taxNumber)->lineEdit()->placeholderText(), QStringLiteral("CHE-123.456.789"));
+    EXPECT_EQ(editor->field(&SupplierForm::taxNumber)->lineEdit()->placeholderText(), QStringLiteral("CHE-123.456.788"));
     EXPECT_EQ(editor->field(&SupplierForm::name)->text(), QStringLiteral("Müller GmbH"));
     EXPECT_FALSE(editor->hasChanges());
 }
