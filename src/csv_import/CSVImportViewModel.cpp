@@ -35,9 +35,9 @@ int CSVImportViewModel::commitProgress() const { return m_control ? m_control->h
 
 void CSVImportViewModel::loadTable(const std::optional<QString>& delimiter)
 {
-    if (m_fileData.isNull())
+    if (!m_fileData)
         return;
-    auto loaded = CSVImportEngine::load(m_fileData, m_kind, m_importer, delimiter);
+    auto loaded = CSVImportEngine::load(*m_fileData, m_kind, m_importer, delimiter);
     if (const auto* error = std::get_if<CSVImportEngine::ImportError>(&loaded)) {
         setErrorMessage(CSVImportEngine::errorDescription(*error));
         return;

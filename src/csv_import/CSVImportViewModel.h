@@ -101,7 +101,7 @@ private:
     std::shared_ptr<const RowImporter> m_importer;
     PersistentContainer& m_container;
     std::shared_ptr<CSVImportEngine> m_engine;
-    QByteArray m_fileData;
+    std::optional<QByteArray> m_fileData;
     QSet<QString> m_existingKeys;
 
     Step m_step = Step::pickFile;
