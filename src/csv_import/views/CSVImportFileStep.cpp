@@ -52,7 +52,7 @@ CSVImportFileStep::CSVImportFileStep(QWidget* parent)
     outer->setContentsMargins(0, 20, 0, 0);
     m_card = new QWidget;
     m_card->setObjectName(QStringLiteral("fileCard"));
-    m_card->setMaximumWidth(440);
+    m_card->setFixedWidth(440);
     auto* column = new QVBoxLayout(m_card);
     column->setContentsMargins(28, 28, 28, 28);
     column->setSpacing(18);
@@ -67,6 +67,7 @@ CSVImportFileStep::CSVImportFileStep(QWidget* parent)
     AppScaledFontModifier::apply(hint, FontSpec(TextStyle::Subheadline));
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignCenter);
+    hint->setMinimumHeight(hint->heightForWidth(440 - 2 * 28));
     QPalette secondary = hint->palette();
     secondary.setColor(QPalette::WindowText, DesignTokens::secondary());
     hint->setPalette(secondary);

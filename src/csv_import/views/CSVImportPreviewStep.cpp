@@ -123,8 +123,10 @@ CSVImportPreviewStep::CSVImportPreviewStep(CSVImportViewModel& model, QWidget* p
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setUniformItemSizes(false);
     m_list->setMinimumHeight(300);
-    m_list->viewport()->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    // The cards lie on the screen's ground.
+    QPalette ground = m_list->palette();
+    ground.setColor(QPalette::Base, palette().color(QPalette::Window));
+    m_list->setPalette(ground);
     column->addWidget(m_list, 1);
 
     m_commit = new ModernActionButton(QStringLiteral("%d importieren"), QStringLiteral("square.and.arrow.down.fill"),

@@ -40,6 +40,10 @@ CSVImportView::CSVImportView(ImportKind kind, const CompanyProfile* profile, Per
     m_cancel = new QPushButton(wizardText("Abbrechen"));
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setAutoDefault(false);
+    // The result step hides it; the title stays centred.
+    QSizePolicy keepsRoom = m_cancel->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    m_cancel->setSizePolicy(keepsRoom);
     bar->addWidget(m_cancel);
     bar->addStretch(1);
     m_title = new QLabel(kind == ImportKind::clients ? wizardText("Kunden importieren") : wizardText("Positionen importieren"));

@@ -7,6 +7,7 @@
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SymbolIcon.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +81,7 @@ void PreviewRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(0, 0, 0, 10));
     painter->drawRoundedRect(card.translated(0, 1), 10, 10);
-    painter->setBrush(option.palette.color(QPalette::Base));
+    painter->setBrush(QApplication::palette().color(QPalette::Base));
     QColor border = DesignTokens::withOpacity(DesignTokens::secondary(), 0.10);
     if (kind == PreviewRowListModel::StatusKind::errors)
         border = DesignTokens::withOpacity(DesignTokens::red(), 0.30);
@@ -141,6 +142,7 @@ QWidget* PreviewRowCardDelegate::createEditor(QWidget* parent, const QStyleOptio
     int line = 0;
     for (const ImportFieldSpec& field : m_fields) {
         auto* title = new QLabel(field.title);
+        title->setAutoFillBackground(false);
         title->setFont(ScaledFont::font(FontSpec(TextStyle::Caption)));
         QPalette palette = title->palette();
         palette.setColor(QPalette::WindowText, DesignTokens::secondary());
