@@ -209,20 +209,10 @@ void CatalogImporter::insert(const QList<ManagedObject*>& created, const Company
 {
     DocumentNumbering numbering(context);
     const QString prefix = profile.articleNumberPrefix();
-    qint64 highest = 0;
-    for (CatalogItem* item : companyItems(context, scope())) {
-        const QString number = item->articleNumber().value_or(QString());
-        if (!number.startsWith(prefix))
-            continue;
-        const QString rest = number.mid(prefix.size());
-        if (rest.isEmpty() || rest.size() > 18)
-            continue;
-        bool digitsOnly = true;
-        for (const QChar c : rest)
-            digitsOnly = digitsOnly && c >= u'0' && c <= u'9';
-        if (digitsOnly)
-            highest = std::max(highest, rest.toLongLong());
-    }
+    QStringList numbers;
+    for (CatalogItem* item : companyItems(context, scope()))
+        numbers.append(item->articleNumber().value_or(QString()));
+    const qint64 highest = highestNumber(numbers, prefix);
     const QString key = SequenceKey::storageKey(QStringLiteral("article"), &profile);
     (void)numbering.setLastNumber(key, 0, highest);
     for (ManagedObject* record : created) {

@@ -278,20 +278,10 @@ void ClientImporter::insert(const QList<ManagedObject*>& created, const CompanyP
 {
     DocumentNumbering numbering(context);
     const QString prefix = profile.customerNumberPrefix();
-    qint64 highest = 0;
-    for (Client* client : companyClients(context, scope())) {
-        const QString number = client->customerNumber().value_or(QString());
-        if (!number.startsWith(prefix))
-            continue;
-        const QString rest = number.mid(prefix.size());
-        if (rest.isEmpty() || rest.size() > 18)
-            continue;
-        bool digitsOnly = true;
-        for (const QChar c : rest)
-            digitsOnly = digitsOnly && c >= u'0' && c <= u'9';
-        if (digitsOnly)
-            highest = std::max(highest, rest.toLongLong());
-    }
+    QStringList numbers;
+    for (Client* client : companyClients(context, scope()))
+        numbers.append(client->customerNumber().value_or(QString()));
+    const qint64 highest = highestNumber(numbers, prefix);
     (void)numbering.setLastNumber(SequenceKey::storageKey(QStringLiteral("customer"), &profile), 0, highest);
     for (ManagedObject* record : created) {
         auto* client = dynamic_cast<Client*>(record);

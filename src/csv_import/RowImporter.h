@@ -49,6 +49,9 @@ public:
 
     // The value of a key, trimmed; none when absent or empty.
     static std::optional<QString> value(const ImportValues& values, const QString& key);
+    // The highest number among texts that are the prefix (case-sensitive) and digits only ("K-017"
+    // gives 17, "K-A12" nothing); 0 when none is.
+    static qint64 highestNumber(const QStringList& numbers, const QString& prefix);
 
 private:
     ImportProfileInfo m_info;

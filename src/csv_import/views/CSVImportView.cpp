@@ -10,6 +10,7 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/FileDialogPlacement.h"
 
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -120,8 +121,9 @@ void CSVImportView::showStep()
     m_scroll->setWidget(page);
     m_step = view;
     updateGeometry();
-    if (QWidget* top = window(); top != this && top->isWindow())
-        top->resize(top->width(), std::max(top->height(), preferredHeight(step)));
+    // A sheet grows to the step's height; a window that hosts the wizard among other screens keeps its size.
+    if (auto* sheet = qobject_cast<QDialog*>(window()); sheet && sheet != static_cast<QWidget*>(this))
+        sheet->resize(sheet->width(), std::max(sheet->height(), preferredHeight(step)));
 }
 
 void CSVImportView::showError()
