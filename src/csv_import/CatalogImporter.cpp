@@ -207,19 +207,21 @@ ManagedObject* CatalogImporter::apply(const ImportValues& values, ManagedObject*
 
 void CatalogImporter::insert(const QList<ManagedObject*>& created, const CompanyProfile& profile, ObjectContext& context) const
 {
-    DocumentNumbering numbering(context);
-    const QString prefix = profile.articleNumberPrefix();
     QStringList numbers;
     for (CatalogItem* item : companyItems(context, scope()))
         numbers.append(item->articleNumber().value_or(QString()));
-    const qint64 highest = highestNumber(numbers, prefix);
-    const QString key = SequenceKey::storageKey(QStringLiteral("article"), &profile);
-    (void)numbering.setLastNumber(key, 0, highest);
+    DocumentNumbering numbering(context);
+    (void)numbering.setLastNumber(SequenceKey::storageKey(QStringLiteral("article"), &profile), 0,
+        highestNumber(numbers, profile.articleNumberPrefix()));
+    // Free-text lines never get a number.
+    QList<CatalogItem*> unnumbered;
     for (ManagedObject* record : created) {
         auto* item = dynamic_cast<CatalogItem*>(record);
-        if (!item || item->itemType() == u"text" || !item->articleNumber().value_or(QString()).trimmed().isEmpty())
-            continue;
-        const Result<QString> claimed = numbering.claimArticleNumber(profile);
-        item->setArticleNumber(claimed ? std::optional<QString>(claimed.value()) : std::nullopt);
+        if (item && item->itemType() != u"text" && item->articleNumber().value_or(QString()).trimmed().isEmpty())
+            unnumbered.append(item);
     }
+    const QList<std::optional<QString>> claimed = claimNumbers(int(unnumbered.size()), QStringLiteral("article"),
+        QSet<QString>(numbers.cbegin(), numbers.cend()), profile, context);
+    for (qsizetype i = 0; i < unnumbered.size(); ++i)
+        unnumbered[i]->setArticleNumber(claimed[i]);
 }

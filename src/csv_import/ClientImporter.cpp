@@ -276,20 +276,22 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
 
 void ClientImporter::insert(const QList<ManagedObject*>& created, const CompanyProfile& profile, ObjectContext& context) const
 {
-    DocumentNumbering numbering(context);
-    const QString prefix = profile.customerNumberPrefix();
     QStringList numbers;
     for (Client* client : companyClients(context, scope()))
         numbers.append(client->customerNumber().value_or(QString()));
-    const qint64 highest = highestNumber(numbers, prefix);
-    (void)numbering.setLastNumber(SequenceKey::storageKey(QStringLiteral("customer"), &profile), 0, highest);
+    DocumentNumbering numbering(context);
+    (void)numbering.setLastNumber(SequenceKey::storageKey(QStringLiteral("customer"), &profile), 0,
+        highestNumber(numbers, profile.customerNumberPrefix()));
+    QList<Client*> unnumbered;
     for (ManagedObject* record : created) {
         auto* client = dynamic_cast<Client*>(record);
-        if (!client || !client->customerNumber().value_or(QString()).trimmed().isEmpty())
-            continue;
-        const Result<QString> claimed = numbering.claimCustomerNumber(profile);
-        client->setCustomerNumber(claimed ? std::optional<QString>(claimed.value()) : std::nullopt);
+        if (client && client->customerNumber().value_or(QString()).trimmed().isEmpty())
+            unnumbered.append(client);
     }
+    const QList<std::optional<QString>> claimed = claimNumbers(int(unnumbered.size()), QStringLiteral("customer"),
+        QSet<QString>(numbers.cbegin(), numbers.cend()), profile, context);
+    for (qsizetype i = 0; i < unnumbered.size(); ++i)
+        unnumbered[i]->setCustomerNumber(claimed[i]);
 }
 
 std::optional<DocumentLanguage> ClientImporter::documentLanguage(const QString& input)

@@ -7,6 +7,7 @@
 #include "csv_import/ImportRow.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,12 @@ public:
     // The highest number among texts that are the prefix (case-sensitive) and digits only ("K-017"
     // gives 17, "K-A12" nothing); 0 when none is.
     static qint64 highestNumber(const QStringList& numbers, const QString& prefix);
+    // After the counter of the base ("customer", "article") was raised past the numbers in use: the
+    // next `count` numbers of the counter that none of `used` (the company's numbers) holds, counted
+    // in the context. Looked up in one set rather than a fetch per number, so that a file of 10,000
+    // new records is numbered at once. None where no free number is found.
+    static QList<std::optional<QString>> claimNumbers(
+        int count, const QString& base, QSet<QString> used, const CompanyProfile& profile, ObjectContext& context);
 
 private:
     ImportProfileInfo m_info;
