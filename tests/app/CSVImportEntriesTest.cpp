@@ -4,12 +4,14 @@
 
 #include "app/AppState.h"
 #include "app/AppWindow.h"
+#include "catalog/views/CatalogItemEditorView.h"
 #include "catalog/views/CatalogListView.h"
 #include "csv_import/views/CSVImportView.h"
 #include "partners/views/ClientListView.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "csv_import/ImportKind.h"
+#include "csv_import/views/CSVImportView.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +12,6 @@
 
 class ActiveCompany;
 class CompanyProfile;
-class CSVImportView;
 class PersistentContainer;
 class QAbstractButton;
 class QStackedWidget;
