@@ -6,14 +6,15 @@
 #
 # Targets: einvoice_reading (the default: XML tree, CII and UBL mappings), murello-pdf,
 # murello-image, murello-layout and murello-analysis (the receipt reading package's PDF path, image path,
-# layout, and the analysis of a laid-out page).
+# layout, and the analysis of a laid-out page), csv_import (decoding, delimiter, table, column mapping
+# and value readers of the CSV import).
 # Each target's corpus grows in build-fuzz/<target>/corpus; crashes, timeouts and slow inputs land in
 # build-fuzz/<target>/crashes. The run's last lines name its executions.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|murello-pdf|murello-image|murello-layout|murello-analysis) target=$1; shift ;;
+    einvoice_reading|murello-pdf|murello-image|murello-layout|murello-analysis|csv_import) target=$1; shift ;;
 esac
 seconds=${1:-3600}
 
@@ -32,6 +33,23 @@ case "$target" in
         export OMP_THREAD_LIMIT=1 LSAN_OPTIONS="suppressions=$root/fuzz/Murello/lsan.supp"
         exec "$root/build-fuzz/murello/$program" -max_total_time="$seconds" -rss_limit_mb=4096 \
             -timeout=60 -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+        ;;
+    csv_import)
+        out="$root/build-fuzz/csv_import"
+        mkdir -p "$out/corpus" "$out/crashes"
+        clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
+          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+          -I"$root/src" $(pkg-config --cflags Qt6Core icu-uc icu-i18n) \
+          "$root"/src/csv_import/CSVDecoder.cpp "$root"/src/csv_import/CSVTable.cpp \
+          "$root"/src/csv_import/ColumnMapping.cpp "$root"/src/csv_import/ImportParsing.cpp \
+          "$root"/src/store/LocalizedStrings.cpp "$root/tests/csv_import/fuzz/CSVImportFuzzer.cpp" \
+          $(pkg-config --libs Qt6Core icu-uc icu-i18n) -o "$out/csv_import_fuzzer"
+        if [ -z "$(ls -A "$out/corpus")" ]; then
+          cp "$root"/tests/csv_import/fixtures/*.csv "$out/corpus/"
+        fi
+        cd "$out"
+        exec ./csv_import_fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout=30 \
+          -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
 esac
 

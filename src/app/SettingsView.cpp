@@ -15,6 +15,7 @@
 #include "company/views/CompanySettingsCard.h"
 #include "company/views/SettingsActionRow.h"
 #include "company/views/SettingsCard.h"
+#include "csv_import/views/DataImportHubView.h"
 #include "einvoice/settings/views/EInvoiceSettingsView.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "numbering/authority/views/CounterAuthoritySettingsView.h"
@@ -183,9 +184,13 @@ QList<SettingsView::Row> SettingsView::rowTable()
         // Marked place: the expense and receipt settings.
         { QStringLiteral("expenses"), QStringLiteral("tray.and.arrow.down"), colour(0xa2845e), QStringLiteral("Ausgaben und Belege"),
             QStringLiteral("expense.settings.subtitle"), {} },
-        // Marked place: the CSV import hub.
+        // The CSV import hub: each entry opens a fresh wizard for the window's company.
         { QStringLiteral("dataImport"), QStringLiteral("square.and.arrow.down"), colour(0x30b0c7), QStringLiteral("Datenimport"),
-            QStringLiteral("Kunden und Positionen aus CSV importieren"), {} },
+            QStringLiteral("Kunden und Positionen aus CSV importieren"),
+            [this, &company] {
+                return static_cast<QWidget*>(new DataImportHubView(m_services.persistence.container(), company,
+                    [&company] { return company.profile(); }));
+            } },
         // Marked place: the DATEV settings.
         { QStringLiteral("datev"), QStringLiteral("tablecells"), colour(0x5856d6), QStringLiteral("DATEV-Export"),
             QStringLiteral("Buchungsstapel (EXTF) für den Steuerberater"), {} },

@@ -13,6 +13,7 @@
 #include "ui/views/UnsavedChangesGuard.h"
 #include "catalog/views/CatalogItemEditorView.h"
 #include "catalog/views/CatalogListView.h"
+#include "csv_import/views/CSVImportSheet.h"
 #include "export/views/ExportService.h"
 #include "pdf/render/PDFGenerator.h"
 #include "quotes/views/QuoteDetailView.h"
@@ -345,7 +346,10 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             return nullptr;
         };
         clients->setDocumentHandlers(std::move(handlers));
-        // Marked place: the CSV import of clients (setImportHandler) is installed here.
+        // The client import opens in a sheet over the list, for the list's company.
+        clients->setImportHandler([this, clients] {
+            CSVImportSheet::present(ImportKind::clients, m_profile->profile(), m_services.persistence.container(), clients);
+        });
         new NewItemRequestHandler(clients, NewItem::client, [clients] { clients->showNewClient(); });
         new AppRouteHandler(clients, { AppRoute::Kind::client }, [clients](const AppRoute& route) {
             return route.recordID() ? clients->openRoutedClient(*route.recordID()) : true;
@@ -458,7 +462,10 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
             item.email = [mail = price.mail, catalog = QPointer<QWidget>(catalog)] { ExportService::mail(mail, catalog); };
             PDFPreviewSheet::present(std::move(item), catalog);
         });
-        // Marked place: the catalog CSV import (setImportHandler) is installed here.
+        // The catalog import opens in a sheet over the list, for the list's company.
+        catalog->setImportHandler([this, catalog] {
+            CSVImportSheet::present(ImportKind::catalog, m_profile->profile(), m_services.persistence.container(), catalog);
+        });
         connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, catalog, [this] { rebuildScreen(); });
         return catalog;
     }

@@ -105,3 +105,12 @@ QString CSVDecoder::name(Encoding encoding)
     }
     return QString();
 }
+
+QString CSVDecoder::encodingLabel(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::utf16BigEndian:
+    case Encoding::utf16LittleEndian: return QStringLiteral("UTF-16");
+    default: return name(encoding);
+    }
+}

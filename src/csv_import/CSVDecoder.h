@@ -28,6 +28,8 @@ public:
     static std::optional<std::pair<Encoding, int>> detectBOM(const QByteArray& data);
     // The encoding's name as the import shows it: "UTF-8", "UTF-16BE", "UTF-16LE", "Windows-1252", "ISO-8859-1".
     static QString name(Encoding encoding);
+    // The label the import wizard shows: both UTF-16 byte orders read "UTF-16".
+    static QString encodingLabel(Encoding encoding);
     // Strict decoding: none as soon as a byte sequence is invalid in the encoding.
     static std::optional<QString> decodeStrictly(const QByteArray& data, Encoding encoding);
 };

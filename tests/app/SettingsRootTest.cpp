@@ -1,6 +1,8 @@
 // The settings root: its rows and cards for one or several companies, the about card with version
 // and system, the legal addresses, and the navigation to a settings screen and back.
 #include "ShellFixture.h"
+#include "csv_import/views/CSVImportView.h"
+#include "csv_import/views/DataImportHubView.h"
 
 #include "app/LegalPages.h"
 #include "app/StoredLogoMigration.h"
@@ -52,7 +54,7 @@ TEST_F(SettingsRoot, OneCompanyOffersAddingOneBelowTheProfile)
     EXPECT_FALSE(settings.companyCard()->isVisible());
     EXPECT_EQ(rowNames(settings),
         (QStringList { QStringLiteral("companyProfile"), QStringLiteral("companyAdd"), QStringLiteral("invoiceDefaults"),
-            QStringLiteral("units"), QStringLiteral("eInvoice") }));
+            QStringLiteral("units"), QStringLiteral("eInvoice"), QStringLiteral("dataImport") }));
     EXPECT_EQ(settings.row(QStringLiteral("units"))->titleText(), QStringLiteral("Einheiten"));
     EXPECT_EQ(settings.row(QStringLiteral("companyProfile"))->subtitleText(),
         QStringLiteral("Name, Adresse, Logo und Kontaktdaten"));
@@ -105,6 +107,23 @@ TEST_F(SettingsRoot, ARowOpensItsScreenAndBackLeadsHome)
     ASSERT_NE(back, nullptr);
     back->click();
     EXPECT_EQ(settings.currentScreen(), root);
+}
+
+TEST_F(SettingsRoot, DataImportOpensTheHubWhoseEntriesOpenTheWizard)
+{
+    addMainProfile(QStringLiteral("Muster GmbH"));
+    m_company->refresh(view());
+    SettingsView settings(services(), nullptr);
+    settings.show();
+    ASSERT_NE(settings.row(QStringLiteral("dataImport")), nullptr);
+    EXPECT_EQ(settings.row(QStringLiteral("dataImport"))->subtitleText(), QStringLiteral("Kunden und Positionen aus CSV importieren"));
+    settings.row(QStringLiteral("dataImport"))->click();
+    auto* hub = settings.currentScreen()->findChild<DataImportHubView*>();
+    ASSERT_NE(hub, nullptr);
+    hub->entry(ImportKind::catalog)->click();
+    ASSERT_NE(hub->wizard(), nullptr);
+    EXPECT_EQ(hub->wizard()->model().kind(), ImportKind::catalog);
+    EXPECT_EQ(hub->wizard()->model().info().scope, CompanyScope::main());
 }
 
 TEST_F(SettingsRoot, TheInvoiceSettingsOfferTheCounterResetOfTheWindowsCompany)

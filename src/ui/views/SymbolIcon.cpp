@@ -157,6 +157,10 @@ const QHash<QString, QString>& table()
         { QStringLiteral("arrow.up.right"), QStringLiteral("send-to-symbolic") },
         { QStringLiteral("externaldrive"), QStringLiteral("drive-harddisk-symbolic") },
         { QStringLiteral("square.and.arrow.down"), QStringLiteral("document-open-symbolic") },
+        // The CSV import's row cards and their overview.
+        { QStringLiteral("checkmark.square.fill"), QStringLiteral("checkbox-checked-symbolic") },
+        { QStringLiteral("square"), QStringLiteral("checkbox-symbolic") },
+        { QStringLiteral("list.bullet.clipboard"), QStringLiteral("view-list-bullet-symbolic") },
         { QStringLiteral("doc.richtext"), QStringLiteral("x-office-document-symbolic") },
         { QStringLiteral("exclamationmark.arrow.triangle.2.circlepath"), QStringLiteral("emblem-synchronizing-symbolic") },
         { QStringLiteral("minus.circle"), QStringLiteral("list-remove-symbolic") },

@@ -1,0 +1,173 @@
+// Loading, previewing and committing an import.
+#include "csv_import/CSVImportEngine.h"
+
+#include "company/CompanyDirectory.h"
+#include "model/CompanyProfile.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/PersistentContainer.h"
+#include "store/SaveFailure.h"
+
+QString CSVImportEngine::errorDescription(ImportError error)
+{
+    switch (error) {
+    case ImportError::decodingFailed:
+        return LocalizedStrings::text(QStringLiteral("Die Datei konnte nicht gelesen werden (unbekannte Zeichenkodierung)."));
+    case ImportError::emptyFile: return LocalizedStrings::text(QStringLiteral("Die Datei enthält keine Datenzeilen."));
+    case ImportError::noProfile: return LocalizedStrings::text(QStringLiteral("Es ist noch kein Unternehmensprofil angelegt."));
+    case ImportError::fileTooLarge: return LocalizedStrings::text(QStringLiteral("csvImport.fileTooLarge"));
+    case ImportError::cancelled: return LocalizedStrings::text(QStringLiteral("csvImport.cancelled"));
+    }
+    return {};
+}
+
+std::variant<std::shared_ptr<CSVImportEngine>, CSVImportEngine::ImportError> CSVImportEngine::load(const QByteArray& data,
+    ImportKind kind, std::shared_ptr<const RowImporter> importer, const std::optional<QString>& delimiter)
+{
+    if (data.size() > maximumFileSize)
+        return ImportError::fileTooLarge;
+    const std::optional<CSVDecoder::Result> decoded = CSVDecoder::decode(data);
+    if (!decoded)
+        return ImportError::decodingFailed;
+    const QString used = delimiter && !delimiter->isEmpty() ? *delimiter : CSVTable::detectDelimiter(decoded->text);
+    CSVTable table = CSVTable::parse(decoded->text, used);
+    if (table.headers.isEmpty())
+        return ImportError::decodingFailed;
+    if (table.rows.isEmpty())
+        return ImportError::emptyFile;
+    std::shared_ptr<CSVImportEngine> engine(new CSVImportEngine);
+    engine->m_kind = kind;
+    engine->m_importer = std::move(importer);
+    engine->m_table = std::move(table);
+    engine->m_delimiter = used;
+    engine->m_encoding = decoded->encoding;
+    return engine;
+}
+
+QList<ImportFieldSpec> CSVImportEngine::missingRequiredFields(const ColumnMapping& mapping) const
+{
+    QList<ImportFieldSpec> missing;
+    for (const ImportFieldSpec& field : m_importer->fields()) {
+        if (field.required && !mapping.fieldToColumn.contains(field.key))
+            missing.append(field);
+    }
+    return missing;
+}
+
+QList<ImportRow> CSVImportEngine::buildPreview(const ColumnMapping& mapping, ObjectContext& context) const
+{
+    const QHash<QString, ManagedObject*> existing = m_importer->existingItemsByKey(context);
+    const QList<ImportFieldSpec> fields = m_importer->fields();
+    const QString stored = LocalizedStrings::text(QStringLiteral("Bereits vorhanden"));
+    const QString repeatPattern = LocalizedStrings::text(QStringLiteral("Doppelt in Datei (Zeile %d)"));
+    QHash<QString, int> seen;
+    QList<ImportRow> rows;
+    rows.reserve(m_table.rows.size());
+    for (qsizetype i = 0; i < m_table.rows.size(); ++i) {
+        ImportRow row;
+        row.sourceLine = int(i) + 2;
+        row.values = mapping.values(m_table.rows[i], fields);
+        row.errors = m_importer->validate(row.values);
+        row.warnings = m_importer->warnings(row.values);
+        const QStringList keys = m_importer->duplicateKeys(row.values);
+        for (const QString& key : keys) {
+            if (existing.contains(key)) {
+                row.duplicateInfo = stored;
+                break;
+            }
+        }
+        if (!row.duplicateInfo) {
+            for (const QString& key : keys) {
+                const auto earlier = seen.constFind(key);
+                if (earlier != seen.cend()) {
+                    row.duplicateInfo = LocalizedStrings::fill(repeatPattern, { earlier.value() });
+                    break;
+                }
+            }
+        }
+        for (const QString& key : keys) {
+            if (!seen.contains(key))
+                seen.insert(key, row.sourceLine);
+        }
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrategy strategy, PersistentContainer& container,
+    CommitControl* control) const
+{
+    int included = 0;
+    for (const ImportRow& row : rows)
+        included += row.include ? 1 : 0;
+    auto cancelled = [control] { return control && control->cancelled.load(); };
+    auto failedSummary = [included](const QString& reason) {
+        ImportSummary failed;
+        failed.failed = included;
+        failed.failureReason = reason;
+        return failed;
+    };
+
+    std::unique_ptr<ObjectContext> context = container.newBackgroundContext();
+    context->setName(QStringLiteral("csvImport"));
+    ImportSummary summary;
+    context->performAndWait([&] {
+        CompanyProfile* profile = CompanyDirectory::profile(m_importer->scope(), *context);
+        if (!profile) {
+            summary = failedSummary(errorDescription(ImportError::noProfile));
+            return;
+        }
+        QHash<QString, ManagedObject*> existing = m_importer->existingItemsByKey(*context);
+        QList<ManagedObject*> created;
+        for (const ImportRow& row : rows) {
+            if (!row.include)
+                continue;
+            if (cancelled())
+                break;
+            if (control)
+                ++control->handled;
+            if (!m_importer->validate(row.values).isEmpty()) {
+                ++summary.skippedInvalid;
+                continue;
+            }
+            ManagedObject* match = nullptr;
+            for (const QString& key : m_importer->duplicateKeys(row.values)) {
+                if ((match = existing.value(key)))
+                    break;
+            }
+            if (match && strategy == DedupStrategy::skip) {
+                ++summary.skippedDuplicates;
+                continue;
+            }
+            ManagedObject* written = m_importer->apply(row.values, match, *context);
+            if (match) {
+                ++summary.updated;
+            } else {
+                created.append(written);
+                ++summary.inserted;
+            }
+            for (const QString& key : m_importer->duplicateKeys(*written))
+                existing.insert(key, written);
+        }
+        if (cancelled()) {
+            context->rollback();
+            summary = failedSummary(errorDescription(ImportError::cancelled));
+            return;
+        }
+        m_importer->insert(created, *profile, *context);
+        if (cancelled()) {
+            context->rollback();
+            summary = failedSummary(errorDescription(ImportError::cancelled));
+            return;
+        }
+        const Status saved = context->saveIfChanged();
+        if (!saved) {
+            context->rollback();
+            logSaveFailure(saved.error(), QStringLiteral("CSV-Import"));
+            summary = failedSummary(SaveFailure::fromError(saved.error()).errorDescription());
+        }
+    });
+    // The context's thread ends with it, on this thread and not its own.
+    context.reset();
+    return summary;
+}

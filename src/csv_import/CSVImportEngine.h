@@ -1,0 +1,70 @@
+// One loaded CSV file of an import: its table, the preview rows with their checks and duplicate
+// notes, and the commit of the chosen rows in one transaction of a background context.
+#pragma once
+
+#include "csv_import/CSVDecoder.h"
+#include "csv_import/CSVTable.h"
+#include "csv_import/ColumnMapping.h"
+#include "csv_import/ImportKind.h"
+#include "csv_import/ImportRow.h"
+#include "csv_import/ImportSummary.h"
+#include "csv_import/RowImporter.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+class ObjectContext;
+class PersistentContainer;
+
+class CSVImportEngine
+{
+public:
+    enum class ImportError { decodingFailed, emptyFile, noProfile, fileTooLarge, cancelled };
+    static QString errorDescription(ImportError error);
+
+    // Files beyond this size are refused before they are decoded: the whole file is held in
+    // memory three times over (bytes, text, table).
+    static constexpr qint64 maximumFileSize = 50 * 1024 * 1024;
+
+    // Decodes, parses with the delimiter (detected when none is given) and keeps the table.
+    static std::variant<std::shared_ptr<CSVImportEngine>, ImportError> load(const QByteArray& data, ImportKind kind,
+        std::shared_ptr<const RowImporter> importer, const std::optional<QString>& delimiter = std::nullopt);
+
+    ImportKind kind() const { return m_kind; }
+    const RowImporter& importer() const { return *m_importer; }
+    const CSVTable& table() const { return m_table; }
+    const QString& detectedDelimiter() const { return m_delimiter; }
+    CSVDecoder::Encoding encoding() const { return m_encoding; }
+
+    // The required fields without a column, in field order.
+    QList<ImportFieldSpec> missingRequiredFields(const ColumnMapping& mapping) const;
+    // One row per data row with its errors, warnings and the note of a stored or earlier duplicate.
+    QList<ImportRow> buildPreview(const ColumnMapping& mapping, ObjectContext& context) const;
+
+    // What a running commit is told and tells: a request to stop (nothing is then stored) and the
+    // number of included rows handled so far.
+    struct CommitControl
+    {
+        std::atomic<bool> cancelled = false;
+        std::atomic<int> handled = 0;
+    };
+    // Blocks until done. Writes every included, valid row in one save; a failed or cancelled
+    // commit stores nothing and counts every included row as failed.
+    ImportSummary commit(const QList<ImportRow>& rows, DedupStrategy strategy, PersistentContainer& container,
+        CommitControl* control = nullptr) const;
+
+private:
+    CSVImportEngine() = default;
+
+    ImportKind m_kind = ImportKind::clients;
+    std::shared_ptr<const RowImporter> m_importer;
+    CSVTable m_table;
+    QString m_delimiter;
+    CSVDecoder::Encoding m_encoding = CSVDecoder::Encoding::utf8;
+};

@@ -1,0 +1,35 @@
+// The import of clients: fields and header names, checks, duplicate keys, writing with further
+// e-mail addresses as contacts, and customer numbers of new clients.
+#pragma once
+
+#include "csv_import/RowImporter.h"
+
+#include "numbering/vocabulary/DocumentLanguage.h"
+
+class ClientImporter : public RowImporter
+{
+public:
+    using RowImporter::RowImporter;
+
+    QList<ImportFieldSpec> fields() const override;
+    // A country no ISO code is found for is an error: it would be stored as typed and break the
+    // country rules of every document written for the client.
+    QStringList validate(const ImportValues& values) const override;
+    QStringList warnings(const ImportValues& values) const override;
+    // The name and " · " with the city.
+    QString previewTitle(const ImportValues& values) const override;
+    // "num:", "mail:" (first address) and "addr:" (name|postal code|street), lower case.
+    QStringList duplicateKeys(const ImportValues& values) const override;
+    QStringList duplicateKeys(const ManagedObject& record) const override;
+    QHash<QString, ManagedObject*> existingItemsByKey(ObjectContext& context) const override;
+    // An update writes only what the row supplies; a row that names neither type nor company name
+    // keeps a stored company a company, with its name.
+    ManagedObject* apply(const ImportValues& values, ManagedObject* existing, ObjectContext& context) const override;
+    void insert(const QList<ManagedObject*>& created, const CompanyProfile& profile, ObjectContext& context) const override;
+
+    // By the type word when there is one, else by the presence of a company name.
+    static bool isCompanyRow(const ImportValues& values);
+    static QString displayName(const ImportValues& values);
+    // A code ("DE", "de_CH", "en-GB") or a language name in one of the document languages.
+    static std::optional<DocumentLanguage> documentLanguage(const QString& text);
+};

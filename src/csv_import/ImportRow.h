@@ -1,0 +1,28 @@
+// One data row of an imported file as the preview shows it and the commit reads it.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <optional>
+
+// Field key to the mapped cell's text (trimmed, export escaping undone); an empty cell is present.
+using ImportValues = QHash<QString, QString>;
+
+struct ImportRow
+{
+    QUuid id = QUuid::createUuid();
+    // The row's line for messages: the header is line 1, the first data row line 2.
+    int sourceLine = 0;
+    ImportValues values;
+    // A row with errors is never written.
+    QStringList errors;
+    QStringList warnings;
+    // "Bereits vorhanden" or "Doppelt in Datei (Zeile n)".
+    std::optional<QString> duplicateInfo;
+    bool include = true;
+
+    bool operator==(const ImportRow&) const = default;
+};

@@ -1,0 +1,66 @@
+// Shared helpers of the import kinds.
+#include "csv_import/RowImporter.h"
+
+#include "model/DocumentSequence.h"
+#include "numbering/DocumentNumbering.h"
+#include "numbering/SequenceKey.h"
+#include "store/ObjectContext.h"
+
+std::optional<QString> RowImporter::value(const ImportValues& values, const QString& key)
+{
+    const auto found = values.constFind(key);
+    if (found == values.cend())
+        return std::nullopt;
+    QString text = found.value().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+qint64 RowImporter::highestNumber(const QStringList& numbers, const QString& prefix)
+{
+    qint64 highest = 0;
+    for (const QString& number : numbers) {
+        if (!number.startsWith(prefix))
+            continue;
+        const QStringView rest = QStringView(number).mid(prefix.size());
+        // Longer runs of digits leave the range of a whole number and are not read as one.
+        if (rest.isEmpty() || rest.size() > 18)
+            continue;
+        bool digitsOnly = true;
+        for (const QChar c : rest)
+            digitsOnly = digitsOnly && c >= u'0' && c <= u'9';
+        if (digitsOnly)
+            highest = std::max(highest, rest.toLongLong());
+    }
+    return highest;
+}
+
+QList<std::optional<QString>> RowImporter::claimNumbers(
+    int count, const QString& base, QSet<QString> used, const CompanyProfile& profile, ObjectContext& context)
+{
+    QList<std::optional<QString>> numbers(count);
+    if (count == 0)
+        return numbers;
+    const Result<DocumentSequence*> fetched
+        = DocumentNumbering::fetchOrCreateSequence(SequenceKey::storageKey(base, &profile), 0, context);
+    if (!fetched)
+        return numbers;
+    DocumentSequence* counter = fetched.value();
+    const QString prefix = DocumentNumbering::prefix(base, &profile).value_or(QString());
+    const Date stamp = Date::now();
+    constexpr qint32 largest = std::numeric_limits<qint32>::max();
+    for (std::optional<QString>& number : numbers) {
+        for (int i = 0; i < DocumentNumbering::candidateLimit && counter->lastNumber() < largest; ++i) {
+            counter->setLastNumber(counter->lastNumber() + 1);
+            counter->setUpdatedAt(stamp);
+            const QString candidate = DocumentNumbering::masterDataNumber(prefix, counter->lastNumber());
+            if (!used.contains(candidate)) {
+                used.insert(candidate);
+                number = candidate;
+                break;
+            }
+        }
+    }
+    return numbers;
+}

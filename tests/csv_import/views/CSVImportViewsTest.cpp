@@ -1,0 +1,273 @@
+// The import wizard and the data-import hub offscreen: every step with clicks and typed values, the
+// "Fehler" alert, the template download, and a PNG of each step in the build folder.
+#include "StoreTestSupport.h"
+#include "TestSupport.h"
+
+#include "company/ActiveCompany.h"
+#include "csv_import/ImportTemplate.h"
+#include "csv_import/views/CSVImportFileStep.h"
+#include "csv_import/views/CSVImportMappingStep.h"
+#include "csv_import/views/CSVImportPreviewStep.h"
+#include "csv_import/views/CSVImportResultStep.h"
+#include "csv_import/views/CSVImportView.h"
+#include "csv_import/views/DataImportHubView.h"
+#include "csv_import/views/PreviewRowCardDelegate.h"
+#include "csv_import/views/PreviewRowListModel.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/SegmentedPicker.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void render(QWidget* widget, const QString& name)
+{
+    TestSupport::spin(50);
+    widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
+}
+
+class CSVImportViewsTest : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
+        profile = view().insert<CompanyProfile>();
+        profile->setCompanyName(QStringLiteral("Malerbetrieb Berg"));
+        profile->setCustomerNumberPrefix(QStringLiteral("K-"));
+        auto* stored = view().insert<Client>();
+        stored->setIsCompany(true);
+        stored->setCompanyName(QStringLiteral("Probstein GmbH"));
+        stored->setCustomerNumber(QStringLiteral("K-042"));
+        ASSERT_SAVED(view());
+    }
+
+    QString writeFile(const QByteArray& data, const QString& name = QStringLiteral("kunden.csv"))
+    {
+        const QString path = files.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return path;
+    }
+
+    std::unique_ptr<CSVImportView> wizard(ImportKind kind = ImportKind::clients)
+    {
+        auto made = std::make_unique<CSVImportView>(kind, profile, controller().container());
+        made->resize(600, 680);
+        made->show();
+        return made;
+    }
+
+    QTemporaryDir files;
+    CompanyProfile* profile = nullptr;
+};
+
+const QByteArray clientFile = "Kundentyp;Firmenname;Nachname;Stra\xC3\x9F" "e;PLZ;Ort;Kundennummer;;E-Mail\n"
+                              "Unternehmen;Probstein GmbH;;Hauptstr. 1;10115;Berlin;K-042;;\n"
+                              "Privat;;Korff;Seeweg 3;80331;M\xC3\xBCnchen;;;lena@korff.de\n"
+                              "Privat;;;Ring 9;50667;K\xC3\xB6ln;;;\n"
+                              "Privat;;Korff;Seeweg 3;80331;M\xC3\xBCnchen;;;lena@korff.de\n";
+
+TEST_F(CSVImportViewsTest, FileStepShowsItsCardAndOffersTheTemplate)
+{
+    auto screen = wizard(ImportKind::catalog);
+    EXPECT_EQ(screen->titleLabel()->text(), QStringLiteral("Positionen importieren"));
+    EXPECT_TRUE(screen->cancelButton()->isVisible());
+    auto* file = qobject_cast<CSVImportFileStep*>(screen->stepView());
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->templateButton()->text(), QStringLiteral("Beispiel-Vorlage herunterladen"));
+    render(screen.get(), QStringLiteral("csv-import-file-step.png"));
+
+    const QString path = files.filePath(QStringLiteral("Vorlage-Positionen.csv"));
+    ASSERT_TRUE(screen->saveTemplate(path));
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), ImportTemplate::data(ImportKind::catalog));
+    EXPECT_EQ(screen->model().step(), CSVImportViewModel::Step::pickFile);
+    EXPECT_FALSE(screen->saveTemplate(files.filePath(QStringLiteral("fehlt/Vorlage.csv"))));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
+    screen->errorAlert()->close();
+}
+
+TEST_F(CSVImportViewsTest, ErrorAlertIsTitledFehlerAndShowsTheSameErrorAgain)
+{
+    auto screen = wizard();
+    screen->openFile(writeFile(QByteArray()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
+    EXPECT_EQ(screen->errorAlert()->windowTitle(), QStringLiteral("Fehler"));
+    EXPECT_EQ(screen->errorAlert()->text(), QStringLiteral("Die Datei konnte nicht gelesen werden (unbekannte Zeichenkodierung)."));
+    render(screen->errorAlert(), QStringLiteral("csv-import-error-alert.png"));
+    QTest::mouseClick(screen->errorAlert()->button(QMessageBox::Ok), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() == nullptr; }));
+    EXPECT_FALSE(screen->model().errorMessage());
+    screen->openFile(writeFile(QByteArray()));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
+    EXPECT_EQ(screen->model().step(), CSVImportViewModel::Step::pickFile);
+    screen->errorAlert()->close();
+
+    // A file beyond the import's limit is refused before it is read.
+    QFile big(files.filePath(QStringLiteral("gross.csv")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(CSVImportEngine::maximumFileSize + 1));
+    big.close();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() == nullptr; }));
+    screen->openFile(big.fileName());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->errorAlert() != nullptr; }));
+    EXPECT_EQ(screen->errorAlert()->text(), LocalizedStrings::text(QStringLiteral("csvImport.fileTooLarge")));
+    screen->errorAlert()->close();
+}
+
+TEST_F(CSVImportViewsTest, MappingStepShowsTheFileAndKeepsTheButtonWhileRequiredFieldsLackAColumn)
+{
+    auto screen = wizard();
+    screen->openFile(writeFile(clientFile));
+    auto* mapping = qobject_cast<CSVImportMappingStep*>(screen->stepView());
+    ASSERT_TRUE(mapping);
+    EXPECT_EQ(mapping->delimiterPicker()->currentText(), QStringLiteral("Semikolon ;"));
+    EXPECT_EQ(mapping->encodingLabel()->text(), QStringLiteral("UTF-8"));
+    EXPECT_EQ(mapping->rowCountLabel()->text(), QStringLiteral("4"));
+    EXPECT_EQ(mapping->columnPicker(QStringLiteral("street"))->currentText(), QStringLiteral("Straße"));
+    // The empty eighth header is offered by its number.
+    EXPECT_EQ(mapping->columnPicker(QStringLiteral("phone"))->itemText(8), QStringLiteral("Spalte 8"));
+    EXPECT_TRUE(mapping->continueButton()->isEnabled());
+    EXPECT_TRUE(mapping->banner()->missingFields().isEmpty());
+
+    QComboBox* street = mapping->columnPicker(QStringLiteral("street"));
+    street->setCurrentIndex(0);
+    Q_EMIT street->activated(0);
+    EXPECT_EQ(mapping->banner()->missingFields(), QStringList({ QStringLiteral("Straße und Hausnummer") }));
+    EXPECT_FALSE(mapping->continueButton()->isEnabled());
+    render(screen.get(), QStringLiteral("csv-import-mapping-missing.png"));
+    // Choosing for the last name the column of the company name takes it from that field.
+    QComboBox* last = mapping->columnPicker(QStringLiteral("lastName"));
+    Q_EMIT last->activated(2);
+    EXPECT_EQ(mapping->columnPicker(QStringLiteral("companyName"))->currentIndex(), 0);
+    Q_EMIT street->activated(4);
+    EXPECT_TRUE(mapping->continueButton()->isEnabled());
+    render(screen.get(), QStringLiteral("csv-import-mapping.png"));
+
+    // Another delimiter reloads the file with a fresh automatic mapping.
+    Q_EMIT mapping->delimiterPicker()->activated(1);
+    auto* reloaded = qobject_cast<CSVImportMappingStep*>(screen->stepView());
+    ASSERT_TRUE(reloaded);
+    EXPECT_EQ(reloaded->delimiterPicker()->currentText(), QStringLiteral("Komma ,"));
+    EXPECT_FALSE(reloaded->continueButton()->isEnabled());
+}
+
+TEST_F(CSVImportViewsTest, PreviewCountsFollowEditsInTheCardsAndTheCommitWrites)
+{
+    auto screen = wizard();
+    screen->openFile(writeFile(clientFile));
+    QTest::mouseClick(qobject_cast<CSVImportMappingStep*>(screen->stepView())->continueButton(), Qt::LeftButton);
+    auto* preview = qobject_cast<CSVImportPreviewStep*>(screen->stepView());
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->importableTile()->text(), QStringLiteral("1"));
+    EXPECT_EQ(preview->duplicateTile()->text(), QStringLiteral("2"));
+    EXPECT_EQ(preview->errorTile()->text(), QStringLiteral("1"));
+    EXPECT_EQ(preview->commitButton()->text(), QStringLiteral("1 importieren"));
+    PreviewRowListModel* rows = preview->rowModel();
+    EXPECT_EQ(rows->index(0).data(PreviewRowListModel::StatusRole).toString(), QStringLiteral("Bereits vorhanden"));
+    EXPECT_EQ(rows->index(2).data(PreviewRowListModel::StatusRole).toString(), QStringLiteral("Nachname fehlt"));
+    EXPECT_EQ(rows->index(2).data(PreviewRowListModel::TitleRole).toString(), QStringLiteral("Köln"));
+    EXPECT_EQ(rows->index(3).data(PreviewRowListModel::StatusRole).toString(), QStringLiteral("Doppelt in Datei (Zeile 3)"));
+    render(screen.get(), QStringLiteral("csv-import-preview.png"));
+
+    // The faulty card opened and mended in place: the counts follow each keystroke.
+    preview->toggleExpanded(2);
+    TestSupport::spin(20);
+    auto* lastName = preview->rowList()->findChild<QLineEdit*>(QStringLiteral("value.lastName"));
+    ASSERT_TRUE(lastName);
+    EXPECT_TRUE(lastName->isVisible());
+    lastName->setFocus();
+    QTest::keyClicks(lastName, QStringLiteral("Brandt"));
+    EXPECT_EQ(preview->errorTile()->text(), QStringLiteral("0"));
+    EXPECT_EQ(preview->importableTile()->text(), QStringLiteral("2"));
+    EXPECT_EQ(rows->index(2).data(PreviewRowListModel::TitleRole).toString(), QStringLiteral("Brandt · Köln"));
+    render(screen.get(), QStringLiteral("csv-import-preview-edited.png"));
+
+    // The check box leaves a row out; "Aktualisieren" adds the duplicates to the commit.
+    const QRect first = preview->rowList()->visualRect(rows->index(1));
+    QTest::mouseClick(preview->rowList()->viewport(), Qt::LeftButton, {}, PreviewRowCardDelegate::checkBoxRect(first).center());
+    EXPECT_FALSE(screen->model().rows()[1].include);
+    EXPECT_EQ(preview->importableTile()->text(), QStringLiteral("1"));
+    preview->strategyPicker()->segment(1)->click();
+    EXPECT_EQ(screen->model().strategy(), DedupStrategy::update);
+    EXPECT_EQ(preview->commitButton()->text(), QStringLiteral("3 importieren"));
+
+    QTest::mouseClick(preview->commitButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->model().step() == CSVImportViewModel::Step::done; }));
+    auto* result = qobject_cast<CSVImportResultStep*>(screen->stepView());
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(screen->cancelButton()->isVisible());
+    EXPECT_EQ(result->titleLabel()->text(), QStringLiteral("Import abgeschlossen"));
+    ASSERT_EQ(result->lines().size(), 2);
+    EXPECT_EQ(result->lines()[0].first, QStringLiteral("Neu angelegt"));
+    // The mended row and the repeat whose first row was left out are new; the stored company is updated.
+    EXPECT_EQ(result->lines()[0].second->text(), QStringLiteral("2"));
+    EXPECT_EQ(result->lines()[1].first, QStringLiteral("Aktualisiert"));
+    EXPECT_EQ(result->lines()[1].second->text(), QStringLiteral("1"));
+    render(screen.get(), QStringLiteral("csv-import-result.png"));
+    bool dismissed = false;
+    QObject::connect(screen.get(), &CSVImportView::dismissRequested, [&] { dismissed = true; });
+    QTest::mouseClick(result->doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(dismissed);
+}
+
+TEST_F(CSVImportViewsTest, FailedCommitShowsTheReasonBelowTheCard)
+{
+    auto screen = wizard();
+    screen->openFile(writeFile(clientFile));
+    screen->model().buildPreview();
+    view().deleteObject(profile);
+    ASSERT_SAVED(view());
+    screen->model().commit();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen->model().step() == CSVImportViewModel::Step::done; }));
+    auto* result = qobject_cast<CSVImportResultStep*>(screen->stepView());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->titleLabel()->text(), LocalizedStrings::text(QStringLiteral("csvImport.notSaved")));
+    ASSERT_TRUE(result->failureLabel());
+    EXPECT_EQ(result->failureLabel()->text(), QStringLiteral("Es ist noch kein Unternehmensprofil angelegt."));
+    ASSERT_EQ(result->lines().size(), 2);
+    EXPECT_EQ(result->lines()[1].first, QStringLiteral("Fehlgeschlagen"));
+    EXPECT_EQ(result->lines()[1].second->text(), QStringLiteral("4"));
+    render(screen.get(), QStringLiteral("csv-import-result-failed.png"));
+}
+
+TEST_F(CSVImportViewsTest, HubOpensAFreshWizardPerEntryAndFertigReturns)
+{
+    ActiveCompany active(defaults());
+    active.refresh(view());
+    DataImportHubView hub(controller().container(), active, [this] { return profile; });
+    hub.resize(700, 500);
+    hub.show();
+    EXPECT_EQ(hub.companyLine(), nullptr);
+    render(&hub, QStringLiteral("csv-import-hub.png"));
+    QTest::mouseClick(hub.entry(ImportKind::clients), Qt::LeftButton);
+    ASSERT_TRUE(hub.wizard());
+    EXPECT_EQ(hub.wizard()->model().kind(), ImportKind::clients);
+    QTest::mouseClick(hub.wizard()->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(hub.wizard());
+    QTest::mouseClick(hub.entry(ImportKind::catalog), Qt::LeftButton);
+    ASSERT_TRUE(hub.wizard());
+    EXPECT_EQ(hub.wizard()->model().kind(), ImportKind::catalog);
+    EXPECT_EQ(hub.wizard()->model().step(), CSVImportViewModel::Step::pickFile);
+}
+
+} // namespace
