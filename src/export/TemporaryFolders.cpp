@@ -1,7 +1,8 @@
-// The application's own temporary folder and its clean-up.
-#include "app/TemporaryFolders.h"
+// The application's own temporary folder and its clean-up, used by exports, backups and received receipts.
+#include "export/TemporaryFolders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 // The application's private temporary folder and its clean-up at start: only this user's own folder
 // is used and cleaned, links are removed without following them, and nothing beside it is touched.
-#include "app/TemporaryFolders.h"
+#include "export/TemporaryFolders.h"
 
 #include <QDir>
 #include <QFile>
