@@ -96,8 +96,14 @@ AutomaticBackup::~AutomaticBackup() = default;
 
 AutomaticBackup& AutomaticBackup::shared()
 {
-    static AutomaticBackup* instance = new AutomaticBackup(UserDefaults::standard());
-    return *instance;
+    return of(UserDefaults::standard());
+}
+
+AutomaticBackup& AutomaticBackup::of(UserDefaults& defaults)
+{
+    if (auto* existing = defaults.findChild<AutomaticBackup*>(QString(), Qt::FindDirectChildrenOnly))
+        return *existing;
+    return *new AutomaticBackup(defaults, &defaults);
 }
 
 void AutomaticBackup::load()

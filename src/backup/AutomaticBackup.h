@@ -36,6 +36,8 @@ public:
     ~AutomaticBackup() override;
     // The instance over the standard user defaults.
     static AutomaticBackup& shared();
+    // The one instance over these user defaults, made on first use and gone with them.
+    static AutomaticBackup& of(UserDefaults& defaults);
 
     // ---- Collaborators --------------------------------------------------------------------------
     // The application's store; without one no run starts.
