@@ -9,6 +9,7 @@
 #include "app/SidebarView.h"
 #include "app/StoredLogoMigration.h"
 
+#include "backup/AutomaticBackup.h"
 #include "company/ActiveCompany.h"
 #include "company/CompanyConsistency.h"
 #include "company/CompanyDirectory.h"
@@ -137,8 +138,13 @@ void ContentView::runFirstAppearance()
         QTimer::singleShot(0, this, [this] { (void)StoredTotalsRepair::runOnce(viewContext(), m_services.defaults); });
     });
     m_firstAppearance.run(QStringLiteral("vectorLogos"), [&] { StoredLogoMigration::rasterizeStoredVectorLogos(view); });
-    // Marked place: the automatic-backup service is consulted; the search indexer starts and the
-    // spoken-shortcut parameters are updated.
+    // The automatic backups learn the store and back up when a day's backup is due.
+    m_firstAppearance.run(QStringLiteral("automaticBackup"), [&] {
+        AutomaticBackup& automatic = AutomaticBackup::of(m_services.defaults);
+        automatic.setStore(viewContext().store());
+        automatic.runIfDue();
+    });
+    // Marked place: the search indexer starts and the spoken-shortcut parameters are updated.
     m_firstAppearance.run(QStringLiteral("routerRegister"), [&] { AppRouter::shared().registerWindow(&m_appState); });
     // A request posted before this window existed is taken now.
     m_firstAppearance.run(QStringLiteral("consumePendingRoute"), [&] { m_routeReceiver->consumePendingRoute(); });
@@ -152,7 +158,7 @@ void ContentView::runActivation()
     m_activation.run(QStringLiteral("routerCurrent"), [&] { AppRouter::shared().setCurrent(&m_appState); });
     m_activation.run(QStringLiteral("refreshObjects"), [&] { viewContext().refreshAllObjects(); });
     m_activation.run(QStringLiteral("evaluateStartState"), [&] { m_appState.evaluateStartState(); });
-    // Marked place: a due automatic backup is asked for while its schedule runs.
+    m_activation.run(QStringLiteral("automaticBackup"), [&] { AutomaticBackup::of(m_services.defaults).runIfDue(); });
     m_activation.run(QStringLiteral("activeCompanyRefresh"), [&] { m_services.activeCompany.refresh(viewContext()); });
     m_activation.run(QStringLiteral("recurringInvoices"), [&] { scheduleRecurringInvoices(); });
     m_activation.run(QStringLiteral("trashPurge"), [&] { scheduleTrashPurge(); });

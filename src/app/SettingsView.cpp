@@ -8,6 +8,8 @@
 #include "ui/views/UnsavedChangesGuard.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
+#include "backup/AutomaticBackup.h"
+#include "backup/views/BackupSettingsView.h"
 #include "catalog/views/UnitSettingsView.h"
 #include "company/ActiveCompany.h"
 #include "company/views/CompanyAddRow.h"
@@ -194,9 +196,16 @@ QList<SettingsView::Row> SettingsView::rowTable()
         // Marked place: the DATEV settings.
         { QStringLiteral("datev"), QStringLiteral("tablecells"), colour(0x5856d6), QStringLiteral("DATEV-Export"),
             QStringLiteral("Buchungsstapel (EXTF) für den Steuerberater"), {} },
-        // Marked place: backup and restore.
         { QStringLiteral("backup"), QStringLiteral("externaldrive"), colour(0x32ade6), QStringLiteral("Datensicherung"),
-            QStringLiteral("Sicherungen anlegen und wiederherstellen"), {} },
+            QStringLiteral("Sicherungen anlegen und wiederherstellen"),
+            [&context, &defaults] {
+                AutomaticBackup& automatic = AutomaticBackup::of(defaults);
+                automatic.setStore(context.store());
+                BackupSettingsView::Services services;
+                services.store = context.store();
+                services.automatic = &automatic;
+                return static_cast<QWidget*>(new BackupSettingsView(services));
+            } },
     };
 }
 

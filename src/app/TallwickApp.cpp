@@ -14,7 +14,7 @@
 #include "app/InvoiceDetailParts.h"
 #include "app/IssuingStateBridge.h"
 #include "app/StepTrace.h"
-#include "app/TemporaryFolders.h"
+#include "export/TemporaryFolders.h"
 #include "app/AppRouter.h"
 #include "catalog/views/CatalogItemPickerView.h"
 #include "company/ActiveCompany.h"

@@ -260,18 +260,24 @@ QString CompanyProfile::displayNameWithoutTitle() const
 
 QString CompanyProfile::ownerName(bool includingTitle) const
 {
+    return ownerName(ownerFirstName(), ownerLastName(), ownerAcademicTitle(), includingTitle);
+}
+
+QString CompanyProfile::ownerName(const QString &firstName, const QString &lastName, const std::optional<QString> &title,
+                                  bool includingTitle)
+{
     QStringList parts;
-    for (const QString &name : { ownerFirstName(), ownerLastName() }) {
+    for (const QString &name : { firstName, lastName }) {
         const QString trimmed = TextTrimming::trimmedBlanks(name);
         if (!trimmed.isEmpty())
             parts.append(trimmed);
     }
     if (parts.isEmpty())
         return {};
-    if (includingTitle && ownerAcademicTitle()) {
-        const QString title = TextTrimming::trimmedBlanks(*ownerAcademicTitle());
-        if (!title.isEmpty())
-            parts.prepend(title);
+    if (includingTitle && title) {
+        const QString trimmedTitle = TextTrimming::trimmedBlanks(*title);
+        if (!trimmedTitle.isEmpty())
+            parts.prepend(trimmedTitle);
     }
     return parts.join(QLatin1Char(' '));
 }

@@ -199,6 +199,9 @@ public:
     QString displayNameWithoutTitle() const;
     // First and last name trimmed of blanks, optionally behind the title; empty without a name.
     QString ownerName(bool includingTitle) const;
+    // The same rule over the stored parts, for readers that see rows rather than objects.
+    static QString ownerName(const QString& firstName, const QString& lastName, const std::optional<QString>& title,
+        bool includingTitle);
     // The second IBAN as printed: none when absent, empty or the same account as `iban`.
     std::optional<QString> secondIBANForDisplay() const;
     // The second account's bank, only when its IBAN is printed.

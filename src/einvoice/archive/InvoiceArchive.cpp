@@ -135,7 +135,14 @@ QList<InvoiceAttachment> InvoiceArchive::attachmentList(const Invoice& invoice, 
 {
     if (!archive.attachmentDigests || archive.attachmentDigests->isEmpty())
         return {};
-    const std::optional<InvoiceAttachmentList> current = invoice.attachmentList();
+    return attachmentList(invoice.attachmentList(), archive);
+}
+
+QList<InvoiceAttachment> InvoiceArchive::attachmentList(const std::optional<InvoiceAttachmentList>& current,
+    const InvoiceArchive& archive)
+{
+    if (!archive.attachmentDigests || archive.attachmentDigests->isEmpty())
+        return {};
     QHash<QString, InvoiceAttachment> byDigest;
     if (current)
         for (const InvoiceAttachment& attachment : current->items)

@@ -9,6 +9,7 @@
 #include "einvoice/parties/EInvoiceClientValues.h"
 #include "einvoice/parties/EInvoiceFormat.h"
 #include "model/InvoiceAttachment.h"
+#include "model/InvoiceAttachmentList.h"
 #include "payments/DocumentPaymentState.h"
 #include "store/Date.h"
 #include "store/Result.h"
@@ -71,6 +72,9 @@ struct InvoiceArchive
     static bool hasArchivedEInvoice(const Invoice& invoice, EInvoiceFormat format);
     // The attachments of the time of issue that are still attached, in the archived order.
     static QList<InvoiceAttachment> attachmentList(const Invoice& invoice, const InvoiceArchive& archive);
+    // The same over the invoice's stored attachment list (readers of rows rather than objects).
+    static QList<InvoiceAttachment> attachmentList(const std::optional<InvoiceAttachmentList>& current,
+        const InvoiceArchive& archive);
     // The buyer every XML writer and buyer check reads: the archived client of an issued invoice
     // (with the live client where the snapshot recorded nothing), else the current client.
     static std::optional<EInvoiceClientValues> withClientSnapshot(const Invoice& invoice);

@@ -19,6 +19,9 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -140,6 +143,57 @@ void ExportService::save(const ExportFile& file, const QList<ExportFile>& extras
     dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, write);
+    if (done)
+        QObject::connect(dialog, &QDialog::rejected, dialog, [done] { done(false); });
+    dialog->open();
+}
+
+std::optional<QString> ExportService::copyFile(const QString& sourcePath, const QString& path)
+{
+    const QFileInfo target(path);
+    const QString partial = target.absoluteDir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".part"));
+    QFile::remove(partial);
+    QFile source(sourcePath);
+    // The old file stays until the new one is complete: a failed copy loses nothing.
+    if (source.copy(partial) && std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) == 0)
+        return std::nullopt;
+    const QString reason = source.error() != QFileDevice::NoError ? source.errorString() : QString::fromLocal8Bit(std::strerror(errno));
+    QFile::remove(partial);
+    return LocalizedStrings::format(QStringLiteral("Die Datei „%@“ konnte nicht gespeichert werden: %@"),
+        { QDir::toNativeSeparators(path), reason });
+}
+
+void ExportService::saveFile(const QString& sourcePath, const QString& fileFilter, QWidget* parent,
+    std::function<void(bool)> done)
+{
+    const QString name = ExportFileNames::sanitized(QFileInfo(sourcePath).fileName());
+    const auto copy = [sourcePath, parent = QPointer<QWidget>(parent), done](const QString& path) {
+        const std::optional<QString> failure = copyFile(sourcePath, path);
+        if (failure)
+            showAlert(parent, text("Export fehlgeschlagen"), *failure);
+        if (done)
+            done(!failure);
+    };
+    if (savePanelOverride()) {
+        ExportFile named;
+        named.fileName = name;
+        const std::optional<QString> path = savePanelOverride()(named, parent);
+        if (path)
+            copy(*path);
+        else if (done)
+            done(false);
+        return;
+    }
+    auto* dialog = new QFileDialog(parent ? parent->window() : nullptr, text("Exportieren"), QString(), fileFilter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    const QString suffix = QFileInfo(name).suffix();
+    FileDialogPlacement::place(*dialog, QStringLiteral("export.") + suffix, name);
+    if (!suffix.isEmpty())
+        dialog->setDefaultSuffix(suffix);
+    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, copy);
     if (done)
         QObject::connect(dialog, &QDialog::rejected, dialog, [done] { done(false); });
     dialog->open();

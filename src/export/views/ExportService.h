@@ -37,6 +37,13 @@ public:
         std::function<void(bool written)> done = {});
     // Writes the file and its extras to the chosen path; the failure text names the file.
     static std::optional<QString> writeFiles(const QString& path, const ExportFile& file, const QList<ExportFile>& extras);
+    // Opens the save panel window-modal for a file already written (a backup) under its own name;
+    // on confirmation copies it there, replacing what stood there only once the copy is whole. The
+    // source stays where it is. `done` hears whether the copy exists at the chosen place.
+    static void saveFile(const QString& sourcePath, const QString& fileFilter, QWidget* parent,
+        std::function<void(bool written)> done);
+    // Copies the file to the path through a temporary name beside it; the failure text names the file.
+    static std::optional<QString> copyFile(const QString& sourcePath, const QString& path);
 
     // ---- Print ----------------------------------------------------------------------------------
     // The print dialog for the PDF with the job title (the invoice number of an invoice).

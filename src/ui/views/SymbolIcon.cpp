@@ -112,6 +112,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("qrcode"), QStringLiteral("view-grid-symbolic") },
         // The partner editors and pickers, and the expense categories.
         { QStringLiteral("clock"), QStringLiteral("document-open-recent-symbolic") },
+        { QStringLiteral("clock.arrow.circlepath"), QStringLiteral("document-open-recent-symbolic") },
         { QStringLiteral("person.text.rectangle"), QStringLiteral("contact-new-symbolic") },
         { QStringLiteral("signature"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("paperplane"), QStringLiteral("mail-send-symbolic") },

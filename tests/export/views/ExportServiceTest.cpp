@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -125,4 +126,51 @@ TEST(ExportServiceMail, WithoutAMailProgramTheFileIsOfferedForSaving)
     saveInstead->click();
     EXPECT_EQ(offered, u"RE-7.pdf"_qs);
     ExportService::overrideSavePanel({});
+}
+
+TEST(ExportServiceSaveFile, ReplacesAnExistingFileKeepsTheSourceAndCancelTouchesNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir dir(folder.path());
+    QDir().mkpath(dir.filePath(u"work"_qs));
+    const QString source = dir.filePath(u"work/Quorvel-Sicherung 2024-03-05 14.07.twbackup"_qs);
+    QFile written(source);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(QByteArray(100000, 'n'));
+    written.close();
+    const QString target = dir.filePath(u"Sicherung.twbackup"_qs);
+    QFile older(target);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("alt");
+    older.close();
+
+    QString offered;
+    ExportService::overrideSavePanel([&](const ExportFile& file, QWidget*) -> std::optional<QString> {
+        offered = file.fileName;
+        return target;
+    });
+    std::optional<bool> saved;
+    ExportService::saveFile(source, u"Quorvel-Sicherungen (*.twbackup)"_qs, nullptr, [&](bool ok) { saved = ok; });
+    EXPECT_EQ(offered, u"Quorvel-Sicherung 2024-03-05 14.07.twbackup"_qs);
+    EXPECT_EQ(saved, true);
+    EXPECT_EQ(contents(target), QByteArray(100000, 'n'));
+    EXPECT_TRUE(QFile::exists(source));
+    EXPECT_EQ(dir.entryList(QDir::Files | QDir::Hidden), QStringList { u"Sicherung.twbackup"_qs }) << "no partial file left";
+
+    ExportService::overrideSavePanel([](const ExportFile&, QWidget*) { return std::optional<QString>(); });
+    saved.reset();
+    ExportService::saveFile(dir.filePath(u"other"_qs), u"*"_qs, nullptr, [&](bool ok) { saved = ok; });
+    EXPECT_EQ(saved, false);
+    EXPECT_EQ(contents(target), QByteArray(100000, 'n'));
+
+    // A copy into a folder that does not exist fails and leaves the old file as it was.
+    ExportService::overrideSavePanel([&](const ExportFile&, QWidget*) { return std::optional<QString>(dir.filePath(u"fehlt/x.twbackup"_qs)); });
+    saved.reset();
+    ExportService::saveFile(source, u"*"_qs, nullptr, [&](bool ok) { saved = ok; });
+    ExportService::overrideSavePanel({});
+    EXPECT_EQ(saved, false);
+    EXPECT_TRUE(QFile::exists(source));
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->close();
 }

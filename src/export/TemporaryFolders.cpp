@@ -1,7 +1,9 @@
-// The application's own temporary folder and its clean-up.
-#include "app/TemporaryFolders.h"
+// The application's own temporary folder and its clean-up, used by exports, backups and received receipts.
+#include "export/TemporaryFolders.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -91,8 +93,24 @@ int TemporaryFolders::cleanUp(const QString& folder, const QDateTime& now,
         }
     }
 
+    // Stale exported files and share folders left loose in the private folder go by their kind.
+    static const QStringList exportExtensions { QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("xml"),
+        QStringLiteral("zip"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("heic"),
+        QStringLiteral("heif"), QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("webp"),
+        QStringLiteral("xlsx"), QStringLiteral("ods") };
     for (const QString& name : dir.entryList(all)) {
-        if (name.startsWith(QLatin1String("Backup-")) || name.startsWith(QLatin1String("AutoBackup-")))
+        if (name.startsWith(QLatin1String("Backup-")) || name.startsWith(QLatin1String("AutoBackup-"))) {
+            removed += removeEntry(dir.filePath(name)) ? 1 : 0;
+            continue;
+        }
+        const std::optional<struct stat> item = linkStatus(dir.filePath(name));
+        if (!item || name == QLatin1String(exports) || name.startsWith(QLatin1Char('.'))
+            || QDateTime::fromSecsSinceEpoch(item->st_mtim.tv_sec).secsTo(now) <= staleExportSeconds)
+            continue;
+        const bool stale = S_ISDIR(item->st_mode)
+            ? name.startsWith(QLatin1String("Export-")) || name.startsWith(QLatin1String("Teilen-"))
+            : exportExtensions.contains(QFileInfo(name).suffix().toLower());
+        if (stale)
             removed += removeEntry(dir.filePath(name)) ? 1 : 0;
     }
     return removed;

@@ -1,6 +1,6 @@
 // The application's private temporary folder and its clean-up at start: only this user's own folder
 // is used and cleaned, links are removed without following them, and nothing beside it is touched.
-#include "app/TemporaryFolders.h"
+#include "export/TemporaryFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,12 @@ void write(const QString& path)
 
 void age(const QString& path, qint64 seconds)
 {
+    if (QFileInfo(path).isDir()) {
+        const timeval when[2] = { { time_t(QDateTime::currentSecsSinceEpoch() - seconds), 0 },
+            { time_t(QDateTime::currentSecsSinceEpoch() - seconds), 0 } };
+        ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), when), 0);
+        return;
+    }
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
@@ -100,13 +107,27 @@ TEST(TemporaryFolders, CleanUpRemovesOnlyTheLeftoversInsideThePrivateFolder)
     write(dir.filePath(QStringLiteral("AutoBackup-7")));
     ASSERT_TRUE(QFile::link(outside.path(), dir.filePath(QStringLiteral("Backup-link"))));
     write(dir.filePath(QStringLiteral("notizen.txt")));
+    age(dir.filePath(QStringLiteral("notizen.txt")), 2 * 3600);
+    // Loose exports by their kind once older than an hour: extension in any case, share folders.
+    write(dir.filePath(QStringLiteral("RECHNUNG.PDF")));
+    age(dir.filePath(QStringLiteral("RECHNUNG.PDF")), 2 * 3600);
+    write(dir.filePath(QStringLiteral("neu.pdf")));
+    age(dir.filePath(QStringLiteral("neu.pdf")), 3600);
+    write(dir.filePath(QStringLiteral("Teilen-1/a.png")));
+    age(dir.filePath(QStringLiteral("Teilen-1")), 2 * 3600);
+    write(dir.filePath(QStringLiteral("Exports-alt/a.png")));
+    age(dir.filePath(QStringLiteral("Exports-alt")), 2 * 3600);
     // Beside the private folder, in the shared temporary directory: not ours.
     write(QDir(base.path()).filePath(QStringLiteral("Backup-fremd/daten")));
 
     const int removed = TemporaryFolders::cleanUp(folder, QDateTime::currentDateTime(),
         [](const QString& path) { return path.endsWith(QStringLiteral("benutzt.csv")); });
 
-    EXPECT_EQ(removed, 5);
+    EXPECT_EQ(removed, 7);
+    EXPECT_FALSE(present(dir.filePath(QStringLiteral("RECHNUNG.PDF"))));
+    EXPECT_TRUE(present(dir.filePath(QStringLiteral("neu.pdf")))) << "exactly an hour old stays";
+    EXPECT_FALSE(present(dir.filePath(QStringLiteral("Teilen-1"))));
+    EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exports-alt"))));
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("IncomingReceipts"))));
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("Exports/alt.csv"))));
     EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exports/benutzt.csv"))));

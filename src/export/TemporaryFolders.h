@@ -26,8 +26,9 @@ public:
     static std::optional<QString> privateFolder(const QString& base);
 
     // The start-up clean-up inside the private folder: the received receipts of an earlier run, the
-    // exports older than an hour that no export still uses, and the folders of temporary backups
-    // ("Backup-…", "AutoBackup-…"). Errors are ignored; returns the number of entries removed.
+    // exports older than an hour that no export still uses, the folders of temporary backups
+    // ("Backup-…", "AutoBackup-…"), and loose exported files (by their extension) and "Export-…" or
+    // "Teilen-…" folders older than an hour. Errors are ignored; returns the number of entries removed.
     static int cleanUp(const QString& folder, const QDateTime& now,
         const std::function<bool(const QString& path)>& exportInUse = {});
 

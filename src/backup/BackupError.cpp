@@ -1,0 +1,59 @@
+// The errors of backups and restores.
+#include "backup/BackupError.h"
+
+#include "store/LocalizedStrings.h"
+
+namespace {
+
+constexpr qint64 cancelledCode = 99;
+
+Error backupError(BackupError::Kind kind, const QString& description)
+{
+    return Error(QString::fromLatin1(BackupError::domain), qint64(kind), description);
+}
+
+} // namespace
+
+namespace BackupError {
+
+Error newerVersion(const QString& appVersion)
+{
+    return backupError(Kind::newerVersion, LocalizedStrings::format(QStringLiteral("backup.error.newerVersion %@"), { appVersion }));
+}
+
+Error invalidValue(const QString& entity, const QString& attribute)
+{
+    Error error = backupError(Kind::invalidValue, LocalizedStrings::text(QStringLiteral("backup.error.unreadable")));
+    // The names go to the log only; the message stays the general one.
+    error.setUnderlying(Error(QString::fromLatin1(domain), 0, entity + QLatin1Char('.') + attribute));
+    return error;
+}
+
+Error notABackup()
+{
+    return backupError(Kind::notABackup, LocalizedStrings::text(QStringLiteral("backup.error.unreadable")));
+}
+
+Error iCloudStillLoading()
+{
+    return backupError(Kind::iCloudStillLoading, LocalizedStrings::text(QStringLiteral("backup.error.iCloudLoading")));
+}
+
+Error cancelled()
+{
+    return Error(QString::fromLatin1(domain), cancelledCode, LocalizedStrings::text(QStringLiteral("backup.error.cancelled")));
+}
+
+bool isCancellation(const Error& error)
+{
+    return error.domain() == QLatin1String(domain) && error.code() == cancelledCode;
+}
+
+std::optional<Kind> kind(const Error& error)
+{
+    if (error.domain() != QLatin1String(domain) || error.code() < 1 || error.code() > 4)
+        return std::nullopt;
+    return Kind(error.code());
+}
+
+} // namespace BackupError

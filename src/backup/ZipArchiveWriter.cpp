@@ -1,0 +1,272 @@
+// The ZIP writer: local headers as entries come, the central directory and end records at finish.
+#include "backup/ZipArchiveWriter.h"
+
+#include "store/LocalizedStrings.h"
+
+#include <QFile>
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char zipErrorDomain[] = "Tallwick.Zip";
+constexpr quint16 utf8NamesFlag = 0x0800;
+constexpr quint32 regularFileAttributes = 0x81A40000u;
+
+void put16(QByteArray& out, quint16 value)
+{
+    out.append(char(value & 0xFF));
+    out.append(char(value >> 8));
+}
+
+void put32(QByteArray& out, quint32 value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.append(char((value >> shift) & 0xFF));
+}
+
+void put64(QByteArray& out, quint64 value)
+{
+    for (int shift = 0; shift < 64; shift += 8)
+        out.append(char((value >> shift) & 0xFF));
+}
+
+Error posixError(int number)
+{
+    return Error(QString::fromLatin1(ErrorDomain::POSIX), number, QString::fromLocal8Bit(std::strerror(number)));
+}
+
+} // namespace
+
+Result<std::unique_ptr<ZipArchiveWriter>> ZipArchiveWriter::create(const QString& path, bool allowsZip64)
+{
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+        return error(WriteError::cannotCreateFile);
+    return std::unique_ptr<ZipArchiveWriter>(new ZipArchiveWriter(descriptor, allowsZip64));
+}
+
+ZipArchiveWriter::ZipArchiveWriter(int descriptor, bool allowsZip64)
+    : m_descriptor(descriptor)
+    , m_allowsZip64(allowsZip64)
+{
+}
+
+ZipArchiveWriter::~ZipArchiveWriter()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+Status ZipArchiveWriter::write(QByteArrayView bytes)
+{
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_descriptor, data, size_t(std::min<qsizetype>(left, 1 << 30)));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return posixError(errno);
+        }
+        data += written;
+        left -= written;
+    }
+    return {};
+}
+
+Status ZipArchiveWriter::addEntry(const QString& name, QByteArrayView data, const QDateTime& modified, bool compress)
+{
+    if (m_isFinished)
+        return error(WriteError::alreadyFinished);
+    if (!m_allowsZip64 && m_entries.size() >= 65535)
+        return error(WriteError::tooLarge);
+    const QByteArray encodedName = name.toUtf8();
+    if (encodedName.size() > 65535)
+        return error(WriteError::tooLarge);
+
+    const std::optional<QByteArray> deflated = compress ? deflateRaw(data) : std::nullopt;
+    const QByteArrayView stored = deflated ? QByteArrayView(*deflated) : data;
+    if (quint64(data.size()) >= 0xFFFFFFFFu || quint64(stored.size()) >= 0xFFFFFFFFu)
+        return error(WriteError::tooLarge);
+    const quint64 entryLength = 30 + quint64(encodedName.size()) + quint64(stored.size());
+    if (!m_allowsZip64 && m_offset + entryLength >= 0xFFFFFFFFu)
+        return error(WriteError::tooLarge);
+
+    Entry entry;
+    entry.name = encodedName;
+    entry.method = deflated ? 8 : 0;
+    const DosDateTime dos = dosDateTime(modified);
+    entry.dosTime = dos.time;
+    entry.dosDate = dos.date;
+    entry.crc = crc32(data);
+    entry.compressedSize = quint32(stored.size());
+    entry.size = quint32(data.size());
+    entry.offset = m_offset;
+
+    QByteArray header;
+    header.reserve(30 + encodedName.size());
+    put32(header, 0x04034B50u);
+    put16(header, deflated ? 20 : 10);
+    put16(header, utf8NamesFlag);
+    put16(header, entry.method);
+    put16(header, entry.dosTime);
+    put16(header, entry.dosDate);
+    put32(header, entry.crc);
+    put32(header, entry.compressedSize);
+    put32(header, entry.size);
+    put16(header, quint16(encodedName.size()));
+    put16(header, 0);
+    header.append(encodedName);
+    if (Status status = write(header); !status)
+        return status;
+    if (Status status = write(stored); !status)
+        return status;
+    m_entries.push_back(std::move(entry));
+    m_offset += entryLength;
+    return {};
+}
+
+Status ZipArchiveWriter::finish()
+{
+    if (m_isFinished)
+        return {};
+    const quint64 directoryOffset = m_offset;
+    QByteArray directory;
+    qsizetype directoryLength = 0;
+    for (const Entry& entry : m_entries)
+        directoryLength += 46 + entry.name.size() + 12;
+    directory.reserve(directoryLength);
+    for (const Entry& entry : m_entries) {
+        const bool needsZip64 = m_allowsZip64 && entry.offset >= zip64OffsetThreshold;
+        put32(directory, 0x02014B50u);
+        put16(directory, needsZip64 ? 0x032D : 0x0314);
+        put16(directory, needsZip64 ? 45 : (entry.method == 8 ? 20 : 10));
+        put16(directory, utf8NamesFlag);
+        put16(directory, entry.method);
+        put16(directory, entry.dosTime);
+        put16(directory, entry.dosDate);
+        put32(directory, entry.crc);
+        put32(directory, entry.compressedSize);
+        put32(directory, entry.size);
+        put16(directory, quint16(entry.name.size()));
+        put16(directory, needsZip64 ? 12 : 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, regularFileAttributes);
+        put32(directory, needsZip64 ? 0xFFFFFFFFu : quint32(entry.offset));
+        directory.append(entry.name);
+        if (needsZip64) {
+            put16(directory, 0x0001);
+            put16(directory, 8);
+            put64(directory, entry.offset);
+        }
+    }
+    const quint64 directorySize = quint64(directory.size());
+    const quint64 count = m_entries.size();
+    const bool usesZip64 = m_allowsZip64
+        && (count >= quint64(zip64EntryThreshold) || directoryOffset >= zip64OffsetThreshold
+            || directorySize >= zip64OffsetThreshold);
+    if (!usesZip64 && directoryOffset + directorySize >= 0xFFFFFFFFu)
+        return error(WriteError::tooLarge);
+
+    QByteArray end;
+    end.reserve(56 + 20 + 22);
+    if (usesZip64) {
+        put32(end, 0x06064B50u);
+        put64(end, 44);
+        put16(end, 0x032D);
+        put16(end, 45);
+        put32(end, 0);
+        put32(end, 0);
+        put64(end, count);
+        put64(end, count);
+        put64(end, directorySize);
+        put64(end, directoryOffset);
+        put32(end, 0x07064B50u);
+        put32(end, 0);
+        put64(end, directoryOffset + directorySize);
+        put32(end, 1);
+    }
+    put32(end, 0x06054B50u);
+    put16(end, 0);
+    put16(end, 0);
+    put16(end, usesZip64 ? 0xFFFF : quint16(count));
+    put16(end, usesZip64 ? 0xFFFF : quint16(count));
+    put32(end, usesZip64 ? 0xFFFFFFFFu : quint32(directorySize));
+    put32(end, usesZip64 ? 0xFFFFFFFFu : quint32(directoryOffset));
+    put16(end, 0);
+
+    if (Status status = write(directory); !status)
+        return status;
+    if (Status status = write(end); !status)
+        return status;
+    const int descriptor = m_descriptor;
+    m_descriptor = -1;
+    if (::close(descriptor) != 0)
+        return posixError(errno);
+    m_offset += directorySize + quint64(end.size());
+    m_isFinished = true;
+    return {};
+}
+
+ZipArchiveWriter::DosDateTime ZipArchiveWriter::dosDateTime(const QDateTime& modified)
+{
+    const QDateTime local = modified.toLocalTime();
+    if (!local.isValid() || local.date().year() < 1980)
+        return {};
+    const QDate day = local.date();
+    const QTime time = local.time();
+    DosDateTime result;
+    result.time = quint16(time.hour() * 2048 + time.minute() * 32 + time.second() / 2);
+    result.date = quint16((std::min(day.year(), 2107) - 1980) * 512 + day.month() * 32 + day.day());
+    return result;
+}
+
+quint32 ZipArchiveWriter::crc32(QByteArrayView data)
+{
+    // zlib computes the very CRC of ZIP (reflected 0xEDB88320) with its fast folding code.
+    return quint32(::crc32_z(0L, reinterpret_cast<const Bytef*>(data.data()), size_t(data.size())));
+}
+
+std::optional<QByteArray> ZipArchiveWriter::deflateRaw(QByteArrayView data)
+{
+    if (data.size() <= smallestCompressedSize || quint64(data.size()) >= 0xFFFFFFFFu)
+        return std::nullopt;
+    z_stream stream = {};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    // Output no larger than the input: compression that does not pay stops when the buffer is full.
+    QByteArray out(data.size(), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int status = deflate(&stream, Z_FINISH);
+    const qsizetype produced = qsizetype(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END || produced <= 0 || produced >= data.size())
+        return std::nullopt;
+    out.truncate(produced);
+    return out;
+}
+
+Error ZipArchiveWriter::error(WriteError kind)
+{
+    const QString key = kind == WriteError::tooLarge ? QStringLiteral("export.error.archiveTooLarge")
+                                                     : QStringLiteral("export.error.cannotCreateFile");
+    return Error(QString::fromLatin1(zipErrorDomain), qint64(kind) + 1, LocalizedStrings::text(key));
+}
+
+std::optional<ZipArchiveWriter::WriteError> ZipArchiveWriter::writeError(const Error& error)
+{
+    if (error.domain() != QLatin1String(zipErrorDomain) || error.code() < 1 || error.code() > 3)
+        return std::nullopt;
+    return WriteError(error.code() - 1);
+}

@@ -1,0 +1,235 @@
+// The backup settings screen on a real store: a backup saved through the save panel, cancelled by
+// the user or by closing the panel, and the automatic card in each of its states, each drawn to a
+// picture in the build folder.
+#include "backup/views/BackupSettingsView.h"
+
+#include "LayoutCheck.h"
+#include "StoreTestSupport.h"
+#include "TestSupport.h"
+#include "backup/AutomaticBackup.h"
+#include "export/views/ExportService.h"
+#include "store/UserDefaults.h"
+#include "ui/views/ModernToggle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class BackupSettingsViewTest : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        QDir().mkpath(temporary());
+        QDir().mkpath(saved());
+        QDir().mkpath(automaticFolder());
+        m_automatic = std::make_unique<AutomaticBackup>(defaults());
+        m_automatic->setStore(&controller().container().store());
+        m_automatic->setTemporaryFolder(temporary());
+        m_automatic->setWriter([](const QString& path, const QString&, const BackupExporter::Options&, auto done) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(2'400'000, 'z'));
+            file.close();
+            done(BackupExportResult { path, 2'400'000, {} });
+        });
+    }
+
+    void TearDown() override
+    {
+        ExportService::overrideSavePanel({});
+        m_view.reset();
+        StoreTest::TearDown();
+    }
+
+    QString temporary() const { return m_dir.filePath(QStringLiteral("tmp")); }
+    QString saved() const { return m_dir.filePath(QStringLiteral("Ablage")); }
+    QString automaticFolder() const { return m_dir.filePath(QStringLiteral("Automatische Sicherungen")); }
+
+    BackupSettingsView& view()
+    {
+        if (!m_view) {
+            BackupSettingsView::Services services;
+            services.store = &controller().container().store();
+            services.automatic = m_automatic.get();
+            services.temporaryFolder = temporary();
+            services.folderPicker = [this](QWidget*, auto chosen) { chosen(m_pickedFolder); };
+            services.backupPicker = [this](QWidget*, auto chosen) { chosen(m_pickedBackup); };
+            m_view = std::make_unique<BackupSettingsView>(services);
+            m_view->resize(LayoutCheck::standardWindow);
+            m_view->show();
+        }
+        return *m_view;
+    }
+
+    void picture(const QString& name)
+    {
+        LayoutCheck::settle(m_view.get());
+        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".png"));
+        EXPECT_TRUE(m_view->grab().save(path)) << qPrintable(path);
+    }
+
+    template <typename T>
+    T* child(const char* name)
+    {
+        return view().findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QString statusText(const char* name)
+    {
+        QWidget* line = child<QWidget>(name);
+        if (!line || !line->isVisible())
+            return {};
+        QStringList texts;
+        for (const QLabel* label : line->findChildren<QLabel*>())
+            texts.append(label->text());
+        return texts.join(QLatin1Char(' ')).trimmed();
+    }
+
+    void addRecords(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            static_cast<Client*>(StoreTest::view().insertNewObject(Client::entityDescription()))
+                ->setCompanyName(QStringLiteral("Kunde %1").arg(i));
+        ASSERT_SAVED(StoreTest::view());
+    }
+
+    std::unique_ptr<AutomaticBackup> m_automatic;
+    std::unique_ptr<BackupSettingsView> m_view;
+    std::optional<QString> m_pickedFolder;
+    std::optional<QString> m_pickedBackup;
+};
+
+TEST_F(BackupSettingsViewTest, ASavedBackupShowsItsSizeAndBecomesTheLastBackup)
+{
+    addRecords(30);
+    QString offered;
+    ExportService::overrideSavePanel([&](const ExportFile& file, QWidget*) -> std::optional<QString> {
+        offered = file.fileName;
+        return QDir(saved()).filePath(file.fileName);
+    });
+    EXPECT_TRUE(view().lastBackupText().contains(QStringLiteral("Noch keine")));
+    picture(QStringLiteral("backup-settings"));
+    EXPECT_EQ(LayoutCheck::checkAtWindowSizes(&view(), QCoreApplication::applicationDirPath(), QStringLiteral("backup-settings-sizes")),
+        QStringList());
+
+    child<QPushButton>("backupCreateRow")->click();
+    EXPECT_EQ(view().exportPhase(), BackupSettingsView::ExportPhase::working);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view().exportPhase() == BackupSettingsView::ExportPhase::finished; }, 20000))
+        << int(view().exportPhase()) << " " << qPrintable(view().phaseMessage());
+    EXPECT_TRUE(offered.startsWith(QStringLiteral("Quorvel-Sicherung "))) << qPrintable(offered);
+    EXPECT_TRUE(offered.endsWith(QStringLiteral(".twbackup")));
+    const QFileInfo file(QDir(saved()).filePath(offered));
+    ASSERT_TRUE(file.exists());
+    EXPECT_GT(file.size(), 1000);
+    EXPECT_TRUE(view().phaseMessage().contains(QStringLiteral(" KB")) || view().phaseMessage().contains(QStringLiteral(" MB")))
+        << qPrintable(view().phaseMessage());
+    EXPECT_EQ(statusText("backupCreateStatus"), view().phaseMessage());
+    EXPECT_TRUE(QDir(temporary()).isEmpty()) << "the Backup- folder is gone";
+    ASSERT_TRUE(m_automatic->lastManualBackupAt());
+    EXPECT_TRUE(defaults().contains(QStringLiteral("backup.lastManualBackupAt")));
+    EXPECT_TRUE(view().lastBackupText().startsWith(QStringLiteral("Letzte Sicherung: Heute, "))) << qPrintable(view().lastBackupText());
+    picture(QStringLiteral("backup-settings-finished"));
+}
+
+TEST_F(BackupSettingsViewTest, CancellingOrClosingThePanelLeavesNoFileNoFolderAndNoMessage)
+{
+    addRecords(5000);
+    ExportService::overrideSavePanel([&](const ExportFile&, QWidget*) -> std::optional<QString> {
+        ADD_FAILURE() << "a cancelled backup reached the save panel";
+        return std::nullopt;
+    });
+    child<QPushButton>("backupCreateRow")->click();
+    ASSERT_EQ(view().exportPhase(), BackupSettingsView::ExportPhase::working);
+    picture(QStringLiteral("backup-settings-working"));
+    child<QPushButton>("backupCancel")->click();
+    EXPECT_EQ(view().exportPhase(), BackupSettingsView::ExportPhase::idle);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QDir(temporary()).isEmpty(); }, 20000)) << "the Backup- folder stays";
+    TestSupport::spin(50);
+    EXPECT_EQ(view().exportPhase(), BackupSettingsView::ExportPhase::idle);
+    EXPECT_EQ(child<QStackedWidget>("backupCreateStack")->currentIndex(), 0) << "late progress brought the bar back";
+    EXPECT_TRUE(statusText("backupCreateStatus").isEmpty());
+    EXPECT_TRUE(QDir(saved()).isEmpty());
+
+    // Closing the panel without saving.
+    ExportService::overrideSavePanel([](const ExportFile&, QWidget*) { return std::optional<QString>(); });
+    child<QPushButton>("backupCreateRow")->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return view().exportPhase() == BackupSettingsView::ExportPhase::idle; }, 20000));
+    EXPECT_TRUE(QDir(temporary()).isEmpty());
+    EXPECT_TRUE(QDir(saved()).isEmpty());
+    EXPECT_TRUE(statusText("backupCreateStatus").isEmpty());
+    EXPECT_FALSE(m_automatic->lastManualBackupAt());
+}
+
+TEST_F(BackupSettingsViewTest, TheAutomaticCardShowsEachState)
+{
+    // Off: the toggle and the caption with 7 and 12.
+    EXPECT_FALSE(child<QWidget>("backupChangeFolder")->isVisible());
+    EXPECT_TRUE(statusText("backupAutoStatus").isEmpty());
+    EXPECT_TRUE(statusText("backupAutoCaption").contains(QStringLiteral("7 Tage")));
+    EXPECT_TRUE(statusText("backupAutoCaption").contains(QStringLiteral("12 Monate")));
+    picture(QStringLiteral("backup-settings-auto-off"));
+
+    // A folder that cannot be used.
+    m_pickedFolder = m_dir.filePath(QStringLiteral("gibt es nicht"));
+    child<ModernToggle>("backupAutoToggle")->setOn(true);
+    EXPECT_FALSE(m_automatic->isEnabled());
+    EXPECT_FALSE(statusText("backupFolderError").isEmpty());
+    picture(QStringLiteral("backup-settings-auto-folder-error"));
+
+    // On: the folder, the last backup with its size.
+    addRecords(1);
+    m_pickedFolder = automaticFolder();
+    child<ModernToggle>("backupAutoToggle")->setOn(true);
+    ASSERT_TRUE(m_automatic->isEnabled());
+    EXPECT_TRUE(statusText("backupFolderError").isEmpty());
+    EXPECT_TRUE(child<QWidget>("backupChangeFolder")->isVisible());
+    EXPECT_TRUE(statusText("backupAutoStatus").startsWith(QStringLiteral("Zuletzt gesichert: Heute")))
+        << qPrintable(statusText("backupAutoStatus"));
+    EXPECT_TRUE(statusText("backupAutoStatus").contains(QStringLiteral("(2,4 MB)"))) << qPrintable(statusText("backupAutoStatus"));
+    EXPECT_FALSE(statusText("backupAutoStatus").contains(QStringLiteral("unverändert")));
+    picture(QStringLiteral("backup-settings-auto-on"));
+
+    // Checked on a later day without changes.
+    defaults().setValue(QStringLiteral("backup.auto.lastBackupAt"), QDateTime::currentDateTime().addDays(-3));
+    defaults().setValue(QStringLiteral("backup.auto.lastCheckedAt"), QDateTime::currentDateTime().addDays(-1));
+    defaults().setValue(QStringLiteral("backup.auto.lastError"), QStringLiteral("Der Sicherungsordner ist nicht erreichbar."));
+    m_view.reset();
+    m_automatic = std::make_unique<AutomaticBackup>(defaults());
+    EXPECT_EQ(statusText("backupAutoStatus"), QStringLiteral("Der Sicherungsordner ist nicht erreichbar."));
+    picture(QStringLiteral("backup-settings-auto-error"));
+    defaults().remove(QStringLiteral("backup.auto.lastError"));
+    m_view.reset();
+    m_automatic = std::make_unique<AutomaticBackup>(defaults());
+    EXPECT_TRUE(statusText("backupAutoStatus").contains(QStringLiteral("seitdem unverändert, geprüft Gestern")))
+        << qPrintable(statusText("backupAutoStatus"));
+    picture(QStringLiteral("backup-settings-auto-unchanged"));
+
+    // Off again: the last backup stays in the create card.
+    child<ModernToggle>("backupAutoToggle")->setOn(false);
+    EXPECT_FALSE(m_automatic->isEnabled());
+    EXPECT_FALSE(child<QWidget>("backupChangeFolder")->isVisible());
+    EXPECT_FALSE(view().lastBackupText().contains(QStringLiteral("Noch keine")));
+}
+
+TEST_F(BackupSettingsViewTest, APickedBackupFileIsKeptForTheRestore)
+{
+    m_pickedBackup = std::nullopt;
+    child<QPushButton>("backupRestoreRow")->click();
+    EXPECT_FALSE(view().restoreFile());
+    m_pickedBackup = m_dir.filePath(QStringLiteral("Quorvel-Sicherung.twbackup"));
+    child<QPushButton>("backupRestoreRow")->click();
+    EXPECT_EQ(view().restoreFile(), m_pickedBackup);
+    EXPECT_FALSE(statusText("backupRestoreHint").isEmpty());
+}
+
+} // namespace
