@@ -3,6 +3,7 @@
 # Not part of CI; needs Debian's clang.
 #
 #   scripts/fuzz.sh [target] [seconds]     build into build-fuzz/ and run (default 3600 seconds)
+#   FUZZ_TIMEOUT=600 scripts/fuzz.sh …     a longer limit per input on a busy machine (default 30)
 #
 # Targets: einvoice_reading (the default: XML tree, CII and UBL mappings), einvoice-entry (the reader's
 # entry on any bytes, PDF or XML, with checks and discount tiers), skonto (the discount line parser),
@@ -73,5 +74,5 @@ fi
 } | sed 's/.*/"&"/' > "$out/names.dict"
 
 cd "$out"
-exec ./fuzzer -max_total_time="$seconds" -max_len=131072 -rss_limit_mb=4096 -timeout=30 \
+exec ./fuzzer -max_total_time="$seconds" -max_len=131072 -rss_limit_mb=4096 -timeout="${FUZZ_TIMEOUT:-30}" \
   -dict=names.dict -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus

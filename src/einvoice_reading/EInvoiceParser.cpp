@@ -67,7 +67,7 @@ EInvoiceParser::Result EInvoiceParser::parse(const QByteArray& bytes, const std:
     return result;
 }
 
-EInvoiceParser::Result EInvoiceParser::parse(const QString& path)
+EInvoiceParser::Result EInvoiceParser::parseContentsOf(const QString& path)
 {
     const QFileInfo info(path);
     QFile file(path);

@@ -26,7 +26,7 @@ public:
     // mentions "%PDF-" there (an XML comment) and does not open as a PDF is read as the XML it is.
     static Result parse(const QByteArray& bytes, const std::optional<QString>& fileName = std::nullopt);
     // Reads the whole file; the file name is the path's last component.
-    static Result parse(const QString& path);
+    static Result parseContentsOf(const QString& path);
     static Result parseXML(const QByteArray& xml);
     // The name of a foreign format for its refusal: ebInterface, FatturaPA, Order-X or the root's name.
     static QString unsupportedFormatName(const XMLTreeNode& root);

@@ -514,7 +514,7 @@ TEST(CalculationCheckerTest, ReferenceExamplesYieldNoSumRuleWarning)
     int read = 0;
     for (const QString& folder : { u"cii"_qs, u"ubl"_qs }) {
         for (const QFileInfo& file : QDir(examples.filePath(folder)).entryInfoList({ u"*.xml"_qs }, QDir::Files)) {
-            const EInvoiceParser::Result result = EInvoiceParser::parse(file.filePath());
+            const EInvoiceParser::Result result = EInvoiceParser::parseContentsOf(file.filePath());
             ASSERT_TRUE(std::holds_alternative<EInvoiceDocument>(result)) << qPrintable(file.fileName());
             ++read;
             int sumRules = 0;
