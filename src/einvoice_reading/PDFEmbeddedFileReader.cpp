@@ -113,10 +113,11 @@ public:
         }
         if (!file)
             return;
-        for (const PDFEmbeddedFileReader::File& listed : std::as_const(files)) {
-            if (listed.name == file->name && listed.data == file->data)
-                return;
-        }
+        // A set, not a scan of the list: a tree naming thousands of files stays linear.
+        std::pair<QString, QByteArray> key { file->name, file->data };
+        if (m_listed.contains(key))
+            return;
+        m_listed.insert(std::move(key));
         files.append(std::move(*file));
     }
 
@@ -192,6 +193,7 @@ private:
 
     PDFEmbeddedFileReader::Limits m_limits;
     QSet<std::pair<int, int>> m_walked;
+    QSet<std::pair<QString, QByteArray>> m_listed;
     QHash<std::pair<int, int>, QByteArray> m_decoded;
     qint64 m_totalBytes = 0;
 };
