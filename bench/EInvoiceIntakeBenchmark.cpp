@@ -15,7 +15,8 @@
 
 namespace {
 
-const QByteArray paymentTerms = "Zahlbar innerhalb von 30 Tagen.\n#SKONTO#TAGE=14#PROZENT=2.00#\n#SKONTO#TAGE=7#PROZENT=3.00#";
+const QByteArray paymentTerms
+    = "Zahlbar innerhalb von 30 Tagen.\n#SKONTO#TAGE=14#PROZENT=2.00#\n#SKONTO#TAGE=7#PROZENT=3.00#";
 
 QByteArray amount(qint64 cents)
 {
@@ -36,11 +37,13 @@ QByteArray ciiInvoice(int lines)
 <rsm:SupplyChainTradeTransaction>
 )";
     for (int i = 1; i <= lines; ++i) {
-        xml += "<ram:IncludedSupplyChainTradeLineItem><ram:AssociatedDocumentLineDocument><ram:LineID>" + QByteArray::number(i)
+        xml += "<ram:IncludedSupplyChainTradeLineItem><ram:AssociatedDocumentLineDocument><ram:LineID>"
+            + QByteArray::number(i)
             + "</ram:LineID></ram:AssociatedDocumentLineDocument><ram:SpecifiedTradeProduct><ram:Name>Artikel "
             + QByteArray::number(i)
             + "</ram:Name></ram:SpecifiedTradeProduct><ram:SpecifiedLineTradeAgreement><ram:NetPriceProductTradePrice>"
-              "<ram:ChargeAmount>12.50</ram:ChargeAmount></ram:NetPriceProductTradePrice></ram:SpecifiedLineTradeAgreement>"
+              "<ram:ChargeAmount>12.50</ram:ChargeAmount></ram:NetPriceProductTradePrice></"
+              "ram:SpecifiedLineTradeAgreement>"
               "<ram:SpecifiedLineTradeDelivery><ram:BilledQuantity unitCode=\"C62\">2</ram:BilledQuantity>"
               "</ram:SpecifiedLineTradeDelivery><ram:SpecifiedLineTradeSettlement><ram:ApplicableTradeTax>"
               "<ram:TypeCode>VAT</ram:TypeCode><ram:CategoryCode>S</ram:CategoryCode>"
@@ -57,15 +60,16 @@ QByteArray ciiInvoice(int lines)
            "</ram:ApplicableHeaderTradeAgreement><ram:ApplicableHeaderTradeSettlement>"
            "<ram:InvoiceCurrencyCode>EUR</ram:InvoiceCurrencyCode><ram:ApplicableTradeTax><ram:CalculatedAmount>"
         + amount(vat) + "</ram:CalculatedAmount><ram:TypeCode>VAT</ram:TypeCode><ram:BasisAmount>" + amount(net)
-        + "</ram:BasisAmount><ram:CategoryCode>S</ram:CategoryCode><ram:RateApplicablePercent>19</ram:RateApplicablePercent>"
+        + "</ram:BasisAmount><ram:CategoryCode>S</ram:CategoryCode><ram:RateApplicablePercent>19</"
+          "ram:RateApplicablePercent>"
           "</ram:ApplicableTradeTax><ram:SpecifiedTradePaymentTerms><ram:Description>"
         + paymentTerms
         + "</ram:Description></ram:SpecifiedTradePaymentTerms><ram:SpecifiedTradeSettlementHeaderMonetarySummation>"
           "<ram:LineTotalAmount>"
         + amount(net) + "</ram:LineTotalAmount><ram:TaxBasisTotalAmount>" + amount(net)
         + "</ram:TaxBasisTotalAmount><ram:TaxTotalAmount currencyID=\"EUR\">" + amount(vat)
-        + "</ram:TaxTotalAmount><ram:GrandTotalAmount>" + amount(net + vat) + "</ram:GrandTotalAmount><ram:DuePayableAmount>"
-        + amount(net + vat)
+        + "</ram:TaxTotalAmount><ram:GrandTotalAmount>" + amount(net + vat)
+        + "</ram:GrandTotalAmount><ram:DuePayableAmount>" + amount(net + vat)
         + "</ram:DuePayableAmount></ram:SpecifiedTradeSettlementHeaderMonetarySummation>"
           "</ram:ApplicableHeaderTradeSettlement></rsm:SupplyChainTradeTransaction></rsm:CrossIndustryInvoice>\n";
     return xml;
@@ -84,8 +88,8 @@ QByteArray ublInvoice(int lines)
 <cac:AccountingSupplierParty><cac:Party><cac:PartyTaxScheme><cbc:CompanyID>DE123456789</cbc:CompanyID><cac:TaxScheme><cbc:ID>VAT</cbc:ID></cac:TaxScheme></cac:PartyTaxScheme>
 <cac:PartyLegalEntity><cbc:RegistrationName>Muster GmbH</cbc:RegistrationName></cac:PartyLegalEntity></cac:Party></cac:AccountingSupplierParty>
 <cac:AccountingCustomerParty><cac:Party><cac:PartyLegalEntity><cbc:RegistrationName>Kunde AG</cbc:RegistrationName></cac:PartyLegalEntity></cac:Party></cac:AccountingCustomerParty>
-<cac:PaymentTerms><cbc:Note>)" + paymentTerms
-        + R"(</cbc:Note></cac:PaymentTerms>
+<cac:PaymentTerms><cbc:Note>)"
+        + paymentTerms + R"(</cbc:Note></cac:PaymentTerms>
 <cac:TaxTotal><cbc:TaxAmount currencyID="EUR">)"
         + amount(vat) + R"(</cbc:TaxAmount><cac:TaxSubtotal><cbc:TaxableAmount currencyID="EUR">)" + amount(net)
         + R"(</cbc:TaxableAmount><cbc:TaxAmount currencyID="EUR">)" + amount(vat)
@@ -110,8 +114,8 @@ QByteArray ublInvoice(int lines)
 // One empty A4 page with a classic cross-reference table, as the embedder expects its input.
 QByteArray onePagePDF()
 {
-    const QList<QByteArray> objects = { "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] >>" };
+    const QList<QByteArray> objects = { "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595.28 841.89] >>" };
     QByteArray file = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (qsizetype i = 0; i < objects.size(); ++i) {
@@ -139,7 +143,8 @@ void measure(const char* kind, const QByteArray& bytes, int lines)
     const int repetitions = std::max(20, 20000 / lines);
     EInvoiceParser::Result result = EInvoiceParser::parse(bytes, QStringLiteral("rechnung"));
     if (!std::holds_alternative<EInvoiceDocument>(result)) {
-        std::printf("%s %d lines: %s\n", kind, lines, qPrintable(std::get<EInvoiceParseError>(result).errorDescription()));
+        std::printf(
+            "%s %d lines: %s\n", kind, lines, qPrintable(std::get<EInvoiceParseError>(result).errorDescription()));
         return;
     }
     const EInvoiceDocument document = std::get<EInvoiceDocument>(result);
@@ -149,7 +154,8 @@ void measure(const char* kind, const QByteArray& bytes, int lines)
         seen += std::get<EInvoiceDocument>(again).lines.size();
     });
     // The XML tree alone, the largest part of the reading.
-    const double tree = millisecondsPer(repetitions, [&] { seen += std::holds_alternative<XMLTreeError>(XMLTree::parse(document.sourceXML)); });
+    const double tree = millisecondsPer(
+        repetitions, [&] { seen += std::holds_alternative<XMLTreeError>(XMLTree::parse(document.sourceXML)); });
     qsizetype warnings = 0;
     const double checking = millisecondsPer(repetitions, [&] {
         for (const CheckResult& check : CalculationChecker::check(document))
@@ -158,11 +164,12 @@ void measure(const char* kind, const QByteArray& bytes, int lines)
     qsizetype tiers = 0;
     const double discounts = millisecondsPer(repetitions, [&] { tiers += SkontoParser::parse(document).size(); });
     const double total = reading + checking + discounts;
-    std::printf("%-4s %4d lines %8lld bytes: read %8.3f ms (tree %8.3f ms), check %7.3f ms, tiers %6.3f ms, together %8.3f ms per file, "
+    std::printf("%-4s %4d lines %8lld bytes: read %8.3f ms (tree %8.3f ms), check %7.3f ms, tiers %6.3f ms, together "
+                "%8.3f ms per file, "
                 "%6.2f µs per line (%lld lines, %lld warnings, %lld tiers)\n",
-        kind, lines, static_cast<long long>(bytes.size()), reading, tree, checking, discounts, total, total * 1000.0 / lines,
-        static_cast<long long>(seen / repetitions), static_cast<long long>(warnings / repetitions),
-        static_cast<long long>(tiers / repetitions));
+        kind, lines, static_cast<long long>(bytes.size()), reading, tree, checking, discounts, total,
+        total * 1000.0 / lines, static_cast<long long>(seen / repetitions),
+        static_cast<long long>(warnings / repetitions), static_cast<long long>(tiers / repetitions));
 }
 
 } // namespace

@@ -49,7 +49,8 @@ public:
         CheckResult::Topic topic;
     };
 
-    void sumRule(const SumRule& rule, const Decimal& computed, const Decimal& stated, const QList<Decimal>& alternatives = {})
+    void sumRule(
+        const SumRule& rule, const Decimal& computed, const Decimal& stated, const QList<Decimal>& alternatives = {})
     {
         bool agreement = agrees(computed, stated, m_sumTolerance);
         if (!agreement && m_isZUGFeRD1) {
@@ -85,12 +86,14 @@ public:
                 return;
             sum += *line->lineTotal;
         }
-        sumRule({ "BR-CO-10", "Positionssummen ergeben nicht die Zwischensumme", "Positionssummen ergeben die Zwischensumme",
-                    "\u03A3 Positionen (BT-131) = Zwischensumme (BT-106)", CheckResult::LineTotal {} },
+        sumRule({ "BR-CO-10", "Positionssummen ergeben nicht die Zwischensumme",
+                    "Positionssummen ergeben die Zwischensumme", "\u03A3 Positionen (BT-131) = Zwischensumme (BT-106)",
+                    CheckResult::LineTotal {} },
             sum, *stated);
     }
 
-    void allowanceOrChargeTotal(const QList<EInvoiceDocument::AllowanceCharge>& entries, const Amount& stated, const SumRule& rule)
+    void allowanceOrChargeTotal(
+        const QList<EInvoiceDocument::AllowanceCharge>& entries, const Amount& stated, const SumRule& rule)
     {
         if (entries.isEmpty())
             return;
@@ -171,8 +174,9 @@ public:
             const QString suffix = numbered ? QStringLiteral(" (Kategorie %1)").arg(i + 1) : QString();
             CheckResult result;
             result.rule = QStringLiteral("BR-CO-17");
-            result.topic = CheckResult::VATAmount {
-                numbered ? std::optional<int>(static_cast<int>(i + 1)) : std::nullopt, *entry.basisAmount, *entry.rate };
+            result.topic
+                = CheckResult::VATAmount { numbered ? std::optional<int>(static_cast<int>(i + 1)) : std::nullopt,
+                      *entry.basisAmount, *entry.rate };
             result.expected = computed;
             result.actual = *entry.taxAmount;
             if (agrees(computed, *entry.taxAmount, CalculationChecker::tolerance())) {
@@ -329,7 +333,8 @@ QList<CheckResult> CalculationChecker::checkVATCategoryBases(const EInvoiceDocum
         Decimal allowances;
         Decimal allowanceMagnitudes;
         for (const EInvoiceDocument::AllowanceCharge& allowance : document.allowances) {
-            if (orZero(allowance.vatRate) == *entry.rate && categoriesMatch(entry.categoryCode, allowance.vatCategory)) {
+            if (orZero(allowance.vatRate) == *entry.rate
+                && categoriesMatch(entry.categoryCode, allowance.vatCategory)) {
                 allowances += orZero(allowance.amount);
                 allowanceMagnitudes += orZero(allowance.amount).abs();
             }
@@ -345,7 +350,8 @@ QList<CheckResult> CalculationChecker::checkVATCategoryBases(const EInvoiceDocum
         const Decimal computed = lines - allowances + charges;
         bool agreement = agrees(computed, *entry.basisAmount, tolerance());
         if (!agreement && isZUGFeRD1)
-            agreement = agrees(legacyAdjusted(lines, allowanceMagnitudes, chargeMagnitudes), *entry.basisAmount, tolerance());
+            agreement
+                = agrees(legacyAdjusted(lines, allowanceMagnitudes, chargeMagnitudes), *entry.basisAmount, tolerance());
 
         const QString label = QStringLiteral("(")
             + (entry.categoryCode ? CodeLists::vatCategoryName(*entry.categoryCode) + QStringLiteral(", ") : QString())
@@ -473,8 +479,9 @@ QList<CheckResult> CalculationChecker::checkCoreData(const EInvoiceDocument& doc
         CheckResult seller;
         seller.severity = Severity::warning;
         seller.title = QStringLiteral("Verkäufer ohne Steuerangabe");
-        seller.detail = QStringLiteral("Weder USt-IdNr. (BT-31) noch Steuernummer (BT-32) vorhanden \u2013 nach § 14 UStG "
-                                       "ist eine davon Pflicht.");
+        seller.detail
+            = QStringLiteral("Weder USt-IdNr. (BT-31) noch Steuernummer (BT-32) vorhanden \u2013 nach § 14 UStG "
+                             "ist eine davon Pflicht.");
         seller.topic = CheckResult::SellerTaxIdentifier {};
         results.append(std::move(seller));
     }

@@ -64,8 +64,7 @@ struct CheckResult
         bool operator==(const TotalsMissing&) const = default;
     };
     // Topics without values: the sum rules BR-CO-10 to BR-CO-16 and two core-data hints.
-    template<int Case>
-    struct Plain
+    template <int Case> struct Plain
     {
         bool operator==(const Plain&) const = default;
     };
@@ -79,9 +78,9 @@ struct CheckResult
     using SellerTaxIdentifier = Plain<7>;
     using PaymentTerms = Plain<8>;
 
-    using Topic = std::variant<VATAmount, CategoryBasis, LineAmounts, CoreData, UnknownSpecification, TotalsMissing,
-        LineTotal, AllowanceTotal, ChargeTotal, NetTotal, VATTotal, GrossTotal, AmountDue, SellerTaxIdentifier,
-        PaymentTerms>;
+    using Topic
+        = std::variant<VATAmount, CategoryBasis, LineAmounts, CoreData, UnknownSpecification, TotalsMissing, LineTotal,
+            AllowanceTotal, ChargeTotal, NetTotal, VATTotal, GrossTotal, AmountDue, SellerTaxIdentifier, PaymentTerms>;
 
     QUuid id = QUuid::createUuid();
     Severity severity = Severity::passed;

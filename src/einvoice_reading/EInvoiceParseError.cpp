@@ -16,8 +16,8 @@ QString EInvoiceParseError::errorDescription() const
         return QStringLiteral(
             "In diesem PDF steckt keine E-Rechnung. Es enthält keine eingebettete XML-Rechnung (Factur-X/ZUGFeRD).");
     case Kind::encryptedPDF:
-        return QStringLiteral(
-            "Dieses PDF ist mit einem Kennwort geschützt. Eine eingebettete E-Rechnung lässt sich deshalb nicht lesen.");
+        return QStringLiteral("Dieses PDF ist mit einem Kennwort geschützt. Eine eingebettete E-Rechnung lässt sich "
+                              "deshalb nicht lesen.");
     case Kind::damagedPDF:
         return QStringLiteral("Die PDF-Datei ist beschädigt und lässt sich nicht öffnen.");
     }

@@ -73,7 +73,7 @@ EInvoiceParser::Result EInvoiceParser::parseContentsOf(const QString& path)
     QFile file(path);
     if (info.isFile() && info.size() > maxFileBytes) {
         return EInvoiceParseError::unreadableFile(QStringLiteral("Die Datei ist mit %1 größer als die erlaubten %2.")
-                .arg(fileSizeText(info.size()), fileSizeText(maxFileBytes)));
+                                                      .arg(fileSizeText(info.size()), fileSizeText(maxFileBytes)));
     }
     if (info.isDir() || !file.open(QIODevice::ReadOnly))
         return EInvoiceParseError::unreadableFile(readFailureReason(info, file));
@@ -82,8 +82,8 @@ EInvoiceParser::Result EInvoiceParser::parseContentsOf(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return EInvoiceParseError::unreadableFile(readFailureReason(info, file));
     if (bytes.size() > maxFileBytes) {
-        return EInvoiceParseError::unreadableFile(QStringLiteral("Die Datei ist größer als die erlaubten %1.")
-                .arg(fileSizeText(maxFileBytes)));
+        return EInvoiceParseError::unreadableFile(
+            QStringLiteral("Die Datei ist größer als die erlaubten %1.").arg(fileSizeText(maxFileBytes)));
     }
     return parse(bytes, info.fileName());
 }

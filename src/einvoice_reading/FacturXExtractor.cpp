@@ -8,7 +8,8 @@ namespace {
 
 bool isEInvoiceRoot(const XMLTreeNode& root)
 {
-    return root.name() == u"CrossIndustryInvoice" || root.name() == u"CrossIndustryDocument" || UBLMapper::isUBLRoot(root);
+    return root.name() == u"CrossIndustryInvoice" || root.name() == u"CrossIndustryDocument"
+        || UBLMapper::isUBLRoot(root);
 }
 
 } // namespace

@@ -25,7 +25,8 @@ std::optional<QString> formatted(const LocalizedNumberFormatter& formatter, cons
 {
     UErrorCode status = U_ZERO_ERROR;
     const std::string digits = value.toString().toStdString();
-    const FormattedNumber number = formatter.formatDecimal(icu::StringPiece(digits.data(), static_cast<int32_t>(digits.size())), status);
+    const FormattedNumber number
+        = formatter.formatDecimal(icu::StringPiece(digits.data(), static_cast<int32_t>(digits.size())), status);
     if (U_FAILURE(status))
         return std::nullopt;
     const icu::UnicodeString text = number.toString(status);
@@ -61,7 +62,8 @@ QString currencyText(const Decimal& value, const QString& code, int extraMaxFrac
     const int digits = ucurr_getDefaultFractionDigits(iso->data(), &status);
     if (U_FAILURE(status))
         return value.toString();
-    LocalizedNumberFormatter formatter = NumberFormatter::withLocale(germanLocale()).unit(unit).roundingMode(UNUM_ROUND_HALFEVEN);
+    LocalizedNumberFormatter formatter
+        = NumberFormatter::withLocale(germanLocale()).unit(unit).roundingMode(UNUM_ROUND_HALFEVEN);
     if (extraMaxFraction > 0)
         formatter = formatter.precision(Precision::minMaxFraction(digits, std::max(digits, extraMaxFraction)));
     return formatted(formatter, value).value_or(value.toString());
@@ -71,9 +73,10 @@ QString currencyText(const Decimal& value, const QString& code, int extraMaxFrac
 
 QString Formatters::number(const Decimal& value, int minFractionDigits, int maxFractionDigits)
 {
-    const LocalizedNumberFormatter formatter = NumberFormatter::withLocale(germanLocale())
-                                                   .precision(Precision::minMaxFraction(minFractionDigits, maxFractionDigits))
-                                                   .roundingMode(UNUM_ROUND_HALFEVEN);
+    const LocalizedNumberFormatter formatter
+        = NumberFormatter::withLocale(germanLocale())
+              .precision(Precision::minMaxFraction(minFractionDigits, maxFractionDigits))
+              .roundingMode(UNUM_ROUND_HALFEVEN);
     return formatted(formatter, value).value_or(value.toString());
 }
 
@@ -143,8 +146,9 @@ QString Formatters::byteCount(qint64 bytes)
         icu::MeasureUnit unit;
     };
     const std::array<Step, 5> steps { Step { 1'000'000'000'000LL, icu::MeasureUnit::getTerabyte() },
-        Step { 1'000'000'000LL, icu::MeasureUnit::getGigabyte() }, Step { 1'000'000LL, icu::MeasureUnit::getMegabyte() },
-        Step { 1'000LL, icu::MeasureUnit::getKilobyte() }, Step { 1, icu::MeasureUnit::getByte() } };
+        Step { 1'000'000'000LL, icu::MeasureUnit::getGigabyte() },
+        Step { 1'000'000LL, icu::MeasureUnit::getMegabyte() }, Step { 1'000LL, icu::MeasureUnit::getKilobyte() },
+        Step { 1, icu::MeasureUnit::getByte() } };
     const quint64 magnitude = bytes < 0 ? quint64(-(bytes + 1)) + 1 : quint64(bytes);
     for (const Step& step : steps) {
         if (magnitude < quint64(step.size) && step.size > 1)

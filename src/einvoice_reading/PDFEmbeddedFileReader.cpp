@@ -240,8 +240,7 @@ PDFEmbeddedFileReader::Result PDFEmbeddedFileReader::read(const QByteArray& pdf,
                     listing.add(specification, std::nullopt);
             }
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) { }
     return std::move(listing.files);
 }
 
@@ -254,7 +253,8 @@ std::optional<QString> PDFEmbeddedFileReader::pdfText(const QByteArray& raw)
         QString text;
         text.reserve(units.size() / 2);
         for (qsizetype i = 0; i < units.size(); i += 2)
-            text.append(QChar(static_cast<char16_t>((static_cast<uchar>(units[i]) << 8) | static_cast<uchar>(units[i + 1]))));
+            text.append(
+                QChar(static_cast<char16_t>((static_cast<uchar>(units[i]) << 8) | static_cast<uchar>(units[i + 1]))));
         // Surrogates must come in pairs.
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);

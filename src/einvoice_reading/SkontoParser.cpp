@@ -11,7 +11,13 @@ const QString skontoMarker = QStringLiteral("#SKONTO#");
 bool isLineBreak(QChar c)
 {
     switch (c.unicode()) {
-    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
         return true;
     default:
         return false;
@@ -166,8 +172,8 @@ QList<SkontoParser::Tier> SkontoParser::parse(const EInvoiceDocument& document)
             std::optional<Tier> tier = parseLine(line);
             if (!tier)
                 continue;
-            const bool known = std::any_of(tiers.cbegin(), tiers.cend(),
-                [&](const Tier& kept) { return kept.isSameTier(*tier); });
+            const bool known
+                = std::any_of(tiers.cbegin(), tiers.cend(), [&](const Tier& kept) { return kept.isSameTier(*tier); });
             if (!known)
                 tiers.append(std::move(*tier));
         }

@@ -38,7 +38,8 @@ EInvoiceDocument::AllowanceCharge allowance(const char* amount, const char* rate
     return entry;
 }
 
-EInvoiceDocument::VATBreakdownEntry vatEntry(const char* basis, const char* rate, const char* tax, const char* category = "S")
+EInvoiceDocument::VATBreakdownEntry vatEntry(
+    const char* basis, const char* rate, const char* tax, const char* category = "S")
 {
     EInvoiceDocument::VATBreakdownEntry entry;
     entry.basisAmount = decimalOf(basis);
@@ -82,8 +83,7 @@ const CheckResult* findRule(const QList<CheckResult>& results, const QString& ru
     return nullptr;
 }
 
-template<typename Topic>
-QList<const CheckResult*> withTopic(const QList<CheckResult>& results)
+template <typename Topic> QList<const CheckResult*> withTopic(const QList<CheckResult>& results)
 {
     QList<const CheckResult*> found;
     for (const CheckResult& result : results) {
@@ -98,7 +98,8 @@ TEST(CalculationCheckerTest, SoundInvoicePassesEverything)
     const QList<CheckResult> results = CalculationChecker::check(soundInvoice());
     QStringList titles;
     for (const CheckResult& result : results) {
-        EXPECT_EQ(result.severity, Severity::passed) << qPrintable(result.title) << ": " << qPrintable(result.detail.value_or(u""_qs));
+        EXPECT_EQ(result.severity, Severity::passed)
+            << qPrintable(result.title) << ": " << qPrintable(result.detail.value_or(u""_qs));
         EXPECT_FALSE(result.detail.has_value()) << qPrintable(result.title);
         titles.append(result.rule.value_or(u"-"_qs) + u' ' + result.title);
     }
@@ -128,7 +129,8 @@ void PrintTo(const SumCase& c, std::ostream* out)
 }
 
 class SumRuleTest : public testing::TestWithParam<SumCase>
-{ };
+{
+};
 
 TEST_P(SumRuleTest, AgreesWithinTheToleranceOfTheProfile)
 {
@@ -150,8 +152,8 @@ TEST_P(SumRuleTest, AgreesWithinTheToleranceOfTheProfile)
 }
 
 const SumCase sumCases[] = {
-    { "BR-CO-10 off by a tenth of a cent", false, [](auto& d) { d.totals.lineTotal = decimalOf("150.001"); }, "BR-CO-10",
-        Severity::warning, "150.00", "150.001" },
+    { "BR-CO-10 off by a tenth of a cent", false, [](auto& d) { d.totals.lineTotal = decimalOf("150.001"); },
+        "BR-CO-10", Severity::warning, "150.00", "150.001" },
     { "BR-CO-10 ZUGFeRD 1 within a cent", true, [](auto& d) { d.totals.lineTotal = decimalOf("150.01"); }, "BR-CO-10",
         Severity::passed, "150.00", "150.01" },
     { "BR-CO-10 ZUGFeRD 1 beyond a cent", true, [](auto& d) { d.totals.lineTotal = decimalOf("150.011"); }, "BR-CO-10",
@@ -185,16 +187,17 @@ const SumCase sumCases[] = {
         "BR-CO-11", Severity::passed, "-10.00", "10.00" },
     { "BR-CO-11 absent total counts as 0", false, [](auto& d) { d.allowances = { allowance("5.00") }; }, "BR-CO-11",
         Severity::warning, "5.00", "0" },
-    { "BR-CO-11 total without allowances yields nothing", false, [](auto& d) { d.totals.allowanceTotal = decimalOf("5.00"); },
-        "BR-CO-11", std::nullopt },
+    { "BR-CO-11 total without allowances yields nothing", false,
+        [](auto& d) { d.totals.allowanceTotal = decimalOf("5.00"); }, "BR-CO-11", std::nullopt },
     { "BR-CO-12 charges summed", false,
         [](auto& d) {
             d.charges = { allowance("2.50"), allowance("2.50") };
             d.totals.chargeTotal = decimalOf("5.00");
         },
         "BR-CO-12", Severity::passed, "5.00", "5.00" },
-    { "BR-CO-13 subtracts an allowance total without entries", false, [](auto& d) { d.totals.allowanceTotal = decimalOf("5.00"); },
-        "BR-CO-13", Severity::warning, "145.00", "150.00" },
+    { "BR-CO-13 subtracts an allowance total without entries", false,
+        [](auto& d) { d.totals.allowanceTotal = decimalOf("5.00"); }, "BR-CO-13", Severity::warning, "145.00",
+        "150.00" },
     { "BR-CO-13 ZUGFeRD 1 negative lines with magnitudes", true,
         [](auto& d) {
             d.lines = { pricedLine("-100.00") };
@@ -211,8 +214,8 @@ const SumCase sumCases[] = {
             d.totals.netTotal = decimalOf("-90.00");
         },
         "BR-CO-13", Severity::warning, "-110.00", "-90.00" },
-    { "BR-CO-14 VAT total in another currency", false, [](auto& d) { d.totals.vatTotalCurrency = u"USD"_qs; }, "BR-CO-14",
-        std::nullopt },
+    { "BR-CO-14 VAT total in another currency", false, [](auto& d) { d.totals.vatTotalCurrency = u"USD"_qs; },
+        "BR-CO-14", std::nullopt },
     { "BR-CO-14 VAT total currency without document currency", false,
         [](auto& d) {
             d.totals.vatTotalCurrency = u"EUR"_qs;
@@ -263,11 +266,13 @@ TEST(CalculationCheckerTest, FailureTextsNameFormulaAndBothAmounts)
     EXPECT_EQ(lineTotal->title, u"Positionssummen ergeben nicht die Zwischensumme"_qs);
     // Both amounts read alike: the euro text has two fraction digits.
     EXPECT_EQ(lineTotal->detail,
-        u"\u03A3 Positionen (BT-131) = Zwischensumme (BT-106): erwartet 150,00"_qs + euro + u", angegeben 150,00"_qs + euro + u"."_qs);
+        u"\u03A3 Positionen (BT-131) = Zwischensumme (BT-106): erwartet 150,00"_qs + euro + u", angegeben 150,00"_qs
+            + euro + u"."_qs);
     EXPECT_TRUE(std::holds_alternative<CheckResult::LineTotal>(lineTotal->topic));
     const CheckResult* net = findRule(results, u"BR-CO-13"_qs);
     ASSERT_NE(net, nullptr);
-    EXPECT_EQ(net->detail, u"Zwischensumme \u2212 Nachlässe + Zuschläge = Netto (BT-109): erwartet 150,00"_qs + euro
+    EXPECT_EQ(net->detail,
+        u"Zwischensumme \u2212 Nachlässe + Zuschläge = Netto (BT-109): erwartet 150,00"_qs + euro
             + u", angegeben 151,00"_qs + euro + u"."_qs);
 
     // Without a currency the amounts are plain numbers with two fraction digits.
@@ -275,7 +280,8 @@ TEST(CalculationCheckerTest, FailureTextsNameFormulaAndBothAmounts)
     const QList<CheckResult> plainResults = CalculationChecker::check(document);
     const CheckResult* plain = findRule(plainResults, u"BR-CO-13"_qs);
     ASSERT_NE(plain, nullptr);
-    EXPECT_EQ(plain->detail, u"Zwischensumme \u2212 Nachlässe + Zuschläge = Netto (BT-109): erwartet 150,00, angegeben 151,00."_qs);
+    EXPECT_EQ(plain->detail,
+        u"Zwischensumme \u2212 Nachlässe + Zuschläge = Netto (BT-109): erwartet 150,00, angegeben 151,00."_qs);
 }
 
 TEST(CalculationCheckerTest, VATAmountPerEntryRoundsTiesToEven)
@@ -296,7 +302,8 @@ TEST(CalculationCheckerTest, VATAmountPerEntryRoundsTiesToEven)
     const CheckResult& warning = *results.at(0);
     EXPECT_EQ(warning.severity, Severity::warning);
     EXPECT_EQ(warning.title, u"USt-Betrag passt nicht zum Steuersatz (Kategorie 3)"_qs);
-    EXPECT_EQ(warning.detail, u"100,00"_qs + euro + u" \u00D7 7 %: erwartet 7,00"_qs + euro + u", angegeben 7,50"_qs + euro + u"."_qs);
+    EXPECT_EQ(warning.detail,
+        u"100,00"_qs + euro + u" \u00D7 7 %: erwartet 7,00"_qs + euro + u", angegeben 7,50"_qs + euro + u"."_qs);
     EXPECT_EQ(warning.topic, CheckResult::Topic(CheckResult::VATAmount { 3, decimalOf("100"), decimalOf("7.0") }));
     // 0.025 becomes 0.02; 0.03 lies one cent off, which still agrees.
     EXPECT_EQ(results.at(1)->title, u"USt-Betrag passt zum Steuersatz (Kategorie 1)"_qs);
@@ -311,8 +318,10 @@ TEST(CalculationCheckerTest, VATAmountPerEntryRoundsTiesToEven)
     const CheckResult* single = findRule(singleResults, u"BR-CO-17"_qs);
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->title, u"USt-Betrag passt nicht zum Steuersatz"_qs);
-    EXPECT_EQ(single->detail, u"100,00"_qs + euro + u" \u00D7 5,5 %: erwartet 5,50"_qs + euro + u", angegeben 5,60"_qs + euro + u"."_qs);
-    EXPECT_EQ(single->topic, CheckResult::Topic(CheckResult::VATAmount { std::nullopt, decimalOf("100.00"), decimalOf("5.5") }));
+    EXPECT_EQ(single->detail,
+        u"100,00"_qs + euro + u" \u00D7 5,5 %: erwartet 5,50"_qs + euro + u", angegeben 5,60"_qs + euro + u"."_qs);
+    EXPECT_EQ(single->topic,
+        CheckResult::Topic(CheckResult::VATAmount { std::nullopt, decimalOf("100.00"), decimalOf("5.5") }));
 }
 
 TEST(CalculationCheckerTest, CategoryBasisFromLinesAllowancesAndCharges)
@@ -330,7 +339,8 @@ TEST(CalculationCheckerTest, CategoryBasisFromLinesAllowancesAndCharges)
     // charge without category counts for every entry of its rate.
     EXPECT_EQ(results.at(0)->title, u"Steuerbasis nicht stimmig (7 %)"_qs);
     EXPECT_EQ(results.at(0)->detail,
-        u"Positionen und Nachlässe dieser Kategorie ergeben 63,00"_qs + euro + u", angegeben sind 60,00"_qs + euro + u"."_qs);
+        u"Positionen und Nachlässe dieser Kategorie ergeben 63,00"_qs + euro + u", angegeben sind 60,00"_qs + euro
+            + u"."_qs);
     EXPECT_EQ(text(results.at(0)->expected), u"63.00"_qs);
     EXPECT_EQ(results.at(1)->title, u"Steuerbasis nicht stimmig (Kategorie AA, 7 %)"_qs);
     EXPECT_EQ(results.at(1)->topic, CheckResult::Topic(CheckResult::CategoryBasis { u"AA"_qs, decimalOf("7") }));
@@ -367,14 +377,15 @@ TEST(CalculationCheckerTest, CategoryBasisIsSkippedWhenItCannotBeSplit)
 
 TEST(CalculationCheckerTest, LineAmountsAgainstQuantityTimesPrice)
 {
-    const auto line = [](const char* quantity, const char* price, const char* total, std::optional<QString> id = std::nullopt) {
-        EInvoiceDocument::Line result;
-        result.lineID = id;
-        result.quantity = decimalOf(quantity);
-        result.price.netPrice = decimalOf(price);
-        result.lineTotal = decimalOf(total);
-        return result;
-    };
+    const auto line
+        = [](const char* quantity, const char* price, const char* total, std::optional<QString> id = std::nullopt) {
+              EInvoiceDocument::Line result;
+              result.lineID = id;
+              result.quantity = decimalOf(quantity);
+              result.price.netPrice = decimalOf(price);
+              result.lineTotal = decimalOf(total);
+              return result;
+          };
     EInvoiceDocument document;
     document.currencyCode = u"EUR"_qs;
     document.lines = { line("3", "9.99", "29.97", u"A1"_qs), line("3", "9.99", "29.98"), line("1", "0.125", "0.12") };
@@ -396,9 +407,10 @@ TEST(CalculationCheckerTest, LineAmountsAgainstQuantityTimesPrice)
     ASSERT_EQ(results.size(), 1);
     EXPECT_EQ(results.at(0).severity, Severity::warning);
     EXPECT_EQ(results.at(0).title, u"Positionsbeträge weichen von Menge \u00D7 Preis ab"_qs);
-    EXPECT_EQ(results.at(0).detail, u"Position A1: erwartet 29,97"_qs + euro + u", angegeben 30,00"_qs + euro
-            + u"\nPosition : erwartet 30,00"_qs + euro + u", angegeben 30,02"_qs + euro + u"\nPosition 5: erwartet 2,00"_qs
-            + euro + u", angegeben 1,00"_qs + euro);
+    EXPECT_EQ(results.at(0).detail,
+        u"Position A1: erwartet 29,97"_qs + euro + u", angegeben 30,00"_qs + euro + u"\nPosition : erwartet 30,00"_qs
+            + euro + u", angegeben 30,02"_qs + euro + u"\nPosition 5: erwartet 2,00"_qs + euro + u", angegeben 1,00"_qs
+            + euro);
     const QList<CheckResult::LineMismatch> mismatches { { u"A1"_qs, decimalOf("29.97"), decimalOf("30.00") },
         { u""_qs, decimalOf("30.00"), decimalOf("30.02") }, { u"5"_qs, decimalOf("2"), decimalOf("1") } };
     EXPECT_EQ(results.at(0).topic, CheckResult::Topic(CheckResult::LineAmounts { mismatches }));
@@ -417,16 +429,19 @@ TEST(CalculationCheckerTest, MissingTotalsByProfile)
         QList<CheckResult::TotalField> fields;
     } cases[] = {
         { "XRechnung", EInvoiceProfile::xrechnung(u"3.0"_qs),
-            { CheckResult::TotalField::lineTotal, CheckResult::TotalField::netTotal, CheckResult::TotalField::grossTotal,
-                CheckResult::TotalField::amountDue, CheckResult::TotalField::vatBreakdown } },
-        { "Factur-X MINIMUM", EInvoiceProfile::facturX(u"MINIMUM"_qs),
-            { CheckResult::TotalField::netTotal, CheckResult::TotalField::grossTotal, CheckResult::TotalField::amountDue } },
-        { "Factur-X BASIC WL", EInvoiceProfile::facturX(u"BASIC WL"_qs),
-            { CheckResult::TotalField::lineTotal, CheckResult::TotalField::netTotal, CheckResult::TotalField::grossTotal,
-                CheckResult::TotalField::amountDue, CheckResult::TotalField::vatBreakdown } },
-        { "ZUGFeRD 1.0", EInvoiceProfile::zugferd1(),
-            { CheckResult::TotalField::lineTotal, CheckResult::TotalField::netTotal, CheckResult::TotalField::grossTotal,
+            { CheckResult::TotalField::lineTotal, CheckResult::TotalField::netTotal,
+                CheckResult::TotalField::grossTotal, CheckResult::TotalField::amountDue,
                 CheckResult::TotalField::vatBreakdown } },
+        { "Factur-X MINIMUM", EInvoiceProfile::facturX(u"MINIMUM"_qs),
+            { CheckResult::TotalField::netTotal, CheckResult::TotalField::grossTotal,
+                CheckResult::TotalField::amountDue } },
+        { "Factur-X BASIC WL", EInvoiceProfile::facturX(u"BASIC WL"_qs),
+            { CheckResult::TotalField::lineTotal, CheckResult::TotalField::netTotal,
+                CheckResult::TotalField::grossTotal, CheckResult::TotalField::amountDue,
+                CheckResult::TotalField::vatBreakdown } },
+        { "ZUGFeRD 1.0", EInvoiceProfile::zugferd1(),
+            { CheckResult::TotalField::lineTotal, CheckResult::TotalField::netTotal,
+                CheckResult::TotalField::grossTotal, CheckResult::TotalField::vatBreakdown } },
     };
     for (const auto& c : cases) {
         EInvoiceDocument document;
@@ -461,7 +476,8 @@ TEST(CalculationCheckerTest, CoreDataSellerTaxPaymentTermsAndSpecification)
     EXPECT_EQ(results.at(0).severity, Severity::warning);
     EXPECT_EQ(results.at(0).title, u"Pflichtangaben fehlen"_qs);
     // An empty buyer name counts as present.
-    EXPECT_EQ(results.at(0).detail, u"Rechnungsnummer (BT-1), Rechnungsdatum (BT-2), Währung (BT-5), Verkäufername (BT-27)"_qs);
+    EXPECT_EQ(results.at(0).detail,
+        u"Rechnungsnummer (BT-1), Rechnungsdatum (BT-2), Währung (BT-5), Verkäufername (BT-27)"_qs);
     EXPECT_EQ(results.at(0).topic,
         CheckResult::Topic(CheckResult::CoreData { { CheckResult::CoreField::number, CheckResult::CoreField::issueDate,
             CheckResult::CoreField::currency, CheckResult::CoreField::sellerName } }));
@@ -494,7 +510,8 @@ TEST(CalculationCheckerTest, SortPutsWarningsThenHintsThenPassedKeepingProductio
     document.vatBreakdown.append(vatEntry("0.00", "0", "1.00", "Z"));
     QStringList order;
     for (const CheckResult& result : CalculationChecker::check(document)) {
-        order.append(QStringLiteral("%1:%2").arg(int(result.severity)).arg(result.rule.value_or(result.title.left(12))));
+        order.append(
+            QStringLiteral("%1:%2").arg(int(result.severity)).arg(result.rule.value_or(result.title.left(12))));
     }
     EXPECT_EQ(order.join(u' '),
         u"1:BR-CO-14 1:BR-CO-15 1:BR-CO-17 1:Verkäufer oh 2:BR-CO-25 0:BR-CO-10 0:BR-CO-13 0:BR-CO-16 0:BR-CO-17 "
@@ -523,7 +540,8 @@ TEST(CalculationCheckerTest, ReferenceExamplesYieldNoSumRuleWarning)
                     continue;
                 ++sumRules;
                 EXPECT_NE(check.severity, Severity::warning)
-                    << qPrintable(file.fileName()) << ": " << qPrintable(check.title) << " " << qPrintable(check.detail.value_or(u""_qs));
+                    << qPrintable(file.fileName()) << ": " << qPrintable(check.title) << " "
+                    << qPrintable(check.detail.value_or(u""_qs));
             }
             EXPECT_GE(sumRules, 5) << qPrintable(file.fileName());
         }

@@ -13,10 +13,11 @@
 
 namespace {
 
-const QByteArray ciiXML = "<?xml version=\"1.0\"?>\n"
-                          "<rsm:CrossIndustryInvoice xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\" "
-                          "xmlns:ram=\"urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100\">"
-                          "<rsm:ExchangedDocument><ram:ID>RE-7</ram:ID></rsm:ExchangedDocument></rsm:CrossIndustryInvoice>";
+const QByteArray ciiXML
+    = "<?xml version=\"1.0\"?>\n"
+      "<rsm:CrossIndustryInvoice xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\" "
+      "xmlns:ram=\"urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100\">"
+      "<rsm:ExchangedDocument><ram:ID>RE-7</ram:ID></rsm:ExchangedDocument></rsm:CrossIndustryInvoice>";
 
 QString errorText(const EInvoiceParser::Result& result)
 {
@@ -44,9 +45,11 @@ TEST(EInvoiceParserTest, ErrorTextsAreTheSixGermanSentences)
     } cases[] = {
         { EInvoiceParseError::unreadableFile(u"Keine Berechtigung zum Lesen."_qs),
             u"Die Datei konnte nicht gelesen werden: Keine Berechtigung zum Lesen."_qs },
-        { EInvoiceParseError::xmlSyntax(u"XML-Fehler in Zeile 3: kaputt"_qs), u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 3: kaputt"_qs },
+        { EInvoiceParseError::xmlSyntax(u"XML-Fehler in Zeile 3: kaputt"_qs),
+            u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 3: kaputt"_qs },
         { EInvoiceParseError::unknownRoot(u"FatturaPA"_qs),
-            u"Das Format \u201EFatturaPA\u201C wird nicht unterstützt. Lesbar sind UN/CEFACT CII (Factur-X, ZUGFeRD, XRechnung) "
+            u"Das Format \u201EFatturaPA\u201C wird nicht unterstützt. Lesbar sind UN/CEFACT CII (Factur-X, ZUGFeRD, "
+            u"XRechnung) "
             u"und UBL (Invoice, CreditNote)."_qs },
         { EInvoiceParseError::noXMLInPDF(),
             u"In diesem PDF steckt keine E-Rechnung. Es enthält keine eingebettete XML-Rechnung (Factur-X/ZUGFeRD)."_qs },
@@ -72,12 +75,14 @@ TEST(EInvoiceParserTest, FailuresOfAPDFInTheirOrder)
         { "truncated", HybridPDF::minimalDocument().first(40), EInvoiceParseError::damagedPDF() },
         { "user password", encrypted.readAll(), EInvoiceParseError::encryptedPDF() },
         { "no attachments", HybridPDF::minimalDocument(), EInvoiceParseError::noXMLInPDF() },
-        { "only a non-XML attachment", HybridPDF::minimalDocument("/AF [4 0 R]",
-                                           { "<< /F (bild.png) /EF << /F 5 0 R >> >>", "<< /Length 3 >>\nstream\nPNG\nendstream" }),
+        { "only a non-XML attachment",
+            HybridPDF::minimalDocument(
+                "/AF [4 0 R]", { "<< /F (bild.png) /EF << /F 5 0 R >> >>", "<< /Length 3 >>\nstream\nPNG\nendstream" }),
             EInvoiceParseError::noXMLInPDF() },
         { "broken factur-x.xml", pdfWith("<CrossIndustryInvoice>\n<a>\n</b>"),
             EInvoiceParseError::xmlSyntax(u"XML-Fehler in Zeile 3: Opening and ending tag mismatch."_qs) },
-        { "foreign root in factur-x.xml", pdfWith("<p:FatturaElettronica xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it\"/>"),
+        { "foreign root in factur-x.xml",
+            pdfWith("<p:FatturaElettronica xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it\"/>"),
             EInvoiceParseError::unknownRoot(u"FatturaPA"_qs) },
     };
     for (const auto& c : cases) {
@@ -121,19 +126,24 @@ TEST(EInvoiceParserTest, DispatchByRootAndForeignFormatsByName)
     } cases[] = {
         { "CII", ciiXML, std::nullopt },
         { "CII in any namespace", "<CrossIndustryInvoice xmlns=\"urn:anders\"/>", std::nullopt },
-        { "ZUGFeRD 1", "<rsm:CrossIndustryDocument xmlns:rsm=\"urn:ferd:CrossIndustryDocument:invoice:1p0\"/>", std::nullopt },
+        { "ZUGFeRD 1", "<rsm:CrossIndustryDocument xmlns:rsm=\"urn:ferd:CrossIndustryDocument:invoice:1p0\"/>",
+            std::nullopt },
         { "UBL Invoice", "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"/>", std::nullopt,
             EInvoiceDocument::Syntax::ubl },
-        { "UBL CreditNote", "<CreditNote xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2\"/>", std::nullopt,
-            EInvoiceDocument::Syntax::ubl, true },
+        { "UBL CreditNote", "<CreditNote xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2\"/>",
+            std::nullopt, EInvoiceDocument::Syntax::ubl, true },
         { "UBL without namespace", "<Invoice/>", std::nullopt, EInvoiceDocument::Syntax::ubl },
         { "UBL name in another namespace", "<Invoice xmlns=\"urn:example:invoice\"/>", u"Invoice"_qs },
         { "ebInterface", "<eb:Invoice xmlns:eb=\"http://www.ebInterface.at/schema/6p1/\"/>", u"ebInterface"_qs },
-        { "FatturaPA", "<p:FatturaElettronica xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\"/>",
+        { "FatturaPA",
+            "<p:FatturaElettronica xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\"/>",
             u"FatturaPA"_qs },
-        { "Order-X", "<rsm:SCRDMCCBDACIOMessageStructure xmlns:rsm=\"urn:un:unece:uncefact:data:SCRDMCCBDACIOMessageStructure:100\"/>",
+        { "Order-X",
+            "<rsm:SCRDMCCBDACIOMessageStructure "
+            "xmlns:rsm=\"urn:un:unece:uncefact:data:SCRDMCCBDACIOMessageStructure:100\"/>",
             u"Order-X"_qs },
-        { "Catalogue", "<Catalogue xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Catalogue-2\"/>", u"Catalogue"_qs },
+        { "Catalogue", "<Catalogue xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Catalogue-2\"/>",
+            u"Catalogue"_qs },
         { "HTML", "<html><body/></html>", u"html"_qs },
     };
     for (const auto& c : cases) {
@@ -143,7 +153,8 @@ TEST(EInvoiceParserTest, DispatchByRootAndForeignFormatsByName)
             EXPECT_EQ(std::get<EInvoiceParseError>(result), EInvoiceParseError::unknownRoot(*c.foreign)) << c.name;
             continue;
         }
-        ASSERT_TRUE(std::holds_alternative<EInvoiceDocument>(result)) << c.name << ": " << qPrintable(errorText(result));
+        ASSERT_TRUE(std::holds_alternative<EInvoiceDocument>(result))
+            << c.name << ": " << qPrintable(errorText(result));
         const EInvoiceDocument& document = std::get<EInvoiceDocument>(result);
         EXPECT_EQ(document.syntax, c.syntax) << c.name;
         EXPECT_EQ(document.isCreditNoteSyntax, c.creditNote) << c.name;
@@ -157,13 +168,15 @@ TEST(EInvoiceParserTest, XMLErrorsNameTheirLine)
 {
     const QByteArray broken = "<?xml version=\"1.0\"?>\n<Invoice>\n<a>\n<b/>\n</a>\n<c>\n</d>\n</Invoice>";
     const EInvoiceParser::Result result = EInvoiceParser::parse(broken, u"x.xml"_qs);
-    EXPECT_TRUE(errorText(result).startsWith(u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 7: "_qs)) << qPrintable(errorText(result));
+    EXPECT_TRUE(errorText(result).startsWith(u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 7: "_qs))
+        << qPrintable(errorText(result));
     // An empty file: the parser's own message or the tree's "no document".
     const QString empty = errorText(EInvoiceParser::parse(QByteArray()));
     EXPECT_TRUE(empty == u"Die XML-Datei ist fehlerhaft: Die Datei enthält kein XML-Dokument."_qs
         || empty.startsWith(u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 1: "_qs))
         << qPrintable(empty);
-    EXPECT_EQ(std::get<EInvoiceParseError>(EInvoiceParser::parse(QByteArray("\x89PNG\r\n"))).kind, EInvoiceParseError::Kind::xmlSyntax);
+    EXPECT_EQ(std::get<EInvoiceParseError>(EInvoiceParser::parse(QByteArray("\x89PNG\r\n"))).kind,
+        EInvoiceParseError::Kind::xmlSyntax);
 }
 
 TEST(EInvoiceParserTest, PDFHeaderOutsideTheFirstKilobyteMeansXML)
@@ -184,8 +197,10 @@ TEST(EInvoiceParserTest, XMLMentioningThePDFHeaderIsReadAsXML)
     EXPECT_EQ(std::get<EInvoiceDocument>(result).sourceFileName, u"rechnung.xml"_qs);
     EXPECT_EQ(std::get<EInvoiceDocument>(result).containerPDF, std::nullopt);
     // A foreign format keeps its own refusal, and a broken PDF stays a broken PDF.
-    EXPECT_EQ(std::get<EInvoiceParseError>(EInvoiceParser::parse(QByteArray("<!-- %PDF- --><Order/>"))), EInvoiceParseError::unknownRoot(u"Order"_qs));
-    EXPECT_EQ(std::get<EInvoiceParseError>(EInvoiceParser::parse(QByteArray("<!-- %PDF- --><Order>"))), EInvoiceParseError::damagedPDF());
+    EXPECT_EQ(std::get<EInvoiceParseError>(EInvoiceParser::parse(QByteArray("<!-- %PDF- --><Order/>"))),
+        EInvoiceParseError::unknownRoot(u"Order"_qs));
+    EXPECT_EQ(std::get<EInvoiceParseError>(EInvoiceParser::parse(QByteArray("<!-- %PDF- --><Order>"))),
+        EInvoiceParseError::damagedPDF());
 }
 
 TEST(EInvoiceParserTest, ReadsFilesAndRefusesWhatCannotBeRead)

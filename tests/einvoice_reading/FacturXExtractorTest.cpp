@@ -1,7 +1,7 @@
 // Embedded files of received PDFs: fixture files against qpdf and pdfdetach, hybrids of our own
 // embedder, hostile name trees and streams, and the choice of the e-invoice file.
-#include "einvoice_reading/EInvoiceParser.h"
 #include "einvoice_reading/FacturXExtractor.h"
+#include "einvoice_reading/EInvoiceParser.h"
 
 #include "EInvoiceJSON.h"
 #include "HybridPDFSupport.h"
@@ -55,7 +55,8 @@ QStringList fingerprints(const QList<EmbeddedFile>& files)
 {
     QStringList lines;
     for (const EmbeddedFile& file : files) {
-        lines.append(QStringLiteral("%1\t%2\t%3\t%4")
+        lines.append(
+            QStringLiteral("%1\t%2\t%3\t%4")
                 .arg(file.name)
                 .arg(file.data.size())
                 .arg(QString::fromLatin1(QCryptographicHash::hash(file.data, QCryptographicHash::Sha256).toHex()),
@@ -67,7 +68,8 @@ QStringList fingerprints(const QList<EmbeddedFile>& files)
 TEST(FacturXExtractorTest, FixtureFilesListWhatQpdfAndPdfdetachList)
 {
     for (const QString& name : { u"attachments"_qs, u"owner-password"_qs, u"broken-xref"_qs }) {
-        const QStringList expected = QString::fromUtf8(fileBytes(pdfFixture(name + u".expected"_qs))).split(u'\n', Qt::SkipEmptyParts);
+        const QStringList expected
+            = QString::fromUtf8(fileBytes(pdfFixture(name + u".expected"_qs))).split(u'\n', Qt::SkipEmptyParts);
         ASSERT_EQ(expected.size(), 3) << qPrintable(name);
         EXPECT_EQ(fingerprints(listed(fileBytes(pdfFixture(name + u".pdf"_qs)))), expected) << qPrintable(name);
     }
@@ -83,7 +85,8 @@ TEST(FacturXExtractorTest, FixtureFilesKeepDescriptionsAndReadAsHybrids)
 
     // Only an owner password: opens with the empty one and reads normally.
     const EInvoiceParser::Result result = EInvoiceParser::parse(pdf, u"eingang.pdf"_qs);
-    ASSERT_TRUE(std::holds_alternative<EInvoiceDocument>(result)) << qPrintable(std::get<EInvoiceParseError>(result).errorDescription());
+    ASSERT_TRUE(std::holds_alternative<EInvoiceDocument>(result))
+        << qPrintable(std::get<EInvoiceParseError>(result).errorDescription());
     const EInvoiceDocument& document = std::get<EInvoiceDocument>(result);
     EXPECT_EQ(document.syntax, EInvoiceDocument::Syntax::cii);
     EXPECT_EQ(document.sourceXML, fileBytes(QStringLiteral(EN16931_EXAMPLES_DIR "/cii/CII_example3.xml")));
@@ -164,7 +167,8 @@ TEST(FacturXExtractorTest, NamesDescriptionsAndMediaTypesOfFileSpecifications)
     // Objects from 4 on: name tree, specs, streams.
     const QByteArray pdf = HybridPDF::minimalDocument("/Names << /EmbeddedFiles 4 0 R >> /AF [7 0 R 9 0 R 5 0 R]",
         {
-            "<< /Names [(key-uf.xml) 5 0 R <FEFF00E4002E0078006D006C> 11 0 R (\xE4-latin.txt) 13 0 R (nur-schluessel.txt) 15 0 R "
+            "<< /Names [(key-uf.xml) 5 0 R <FEFF00E4002E0078006D006C> 11 0 R (\xE4-latin.txt) 13 0 R "
+            "(nur-schluessel.txt) 15 0 R "
             "(kein-dict) 3 (einzeln)] >>",
             "<< /Type /Filespec /F (f-name.xml) /UF (uf-name.xml) /Desc (Beschreibung) /EF << /F 6 0 R >> >>",
             stream("<a/>", "/Subtype /text#2Fxml"),
@@ -180,8 +184,9 @@ TEST(FacturXExtractorTest, NamesDescriptionsAndMediaTypesOfFileSpecifications)
             stream("schluessel"),
         });
     const QList<EmbeddedFile> files = listed(pdf);
-    EXPECT_EQ(names(files), (QStringList { u"uf-name.xml"_qs, u"ä.xml"_qs, u"ä-latin.txt"_qs, u"nur-schluessel.txt"_qs,
-                                u"unbenannt"_qs, u"nur-f.bin"_qs }));
+    EXPECT_EQ(names(files),
+        (QStringList { u"uf-name.xml"_qs, u"ä.xml"_qs, u"ä-latin.txt"_qs, u"nur-schluessel.txt"_qs, u"unbenannt"_qs,
+            u"nur-f.bin"_qs }));
     ASSERT_EQ(files.size(), 6);
     EXPECT_EQ(files.at(0).mimeType, u"text/xml"_qs);
     EXPECT_EQ(files.at(0).description, u"Beschreibung"_qs);
@@ -196,17 +201,18 @@ TEST(FacturXExtractorTest, NamesDescriptionsAndMediaTypesOfFileSpecifications)
 TEST(FacturXExtractorTest, BrokenEntriesAreSkippedAndTheRestListed)
 {
     const QByteArray zipped = HybridPDF::deflated("entpackt");
-    const QByteArray pdf = HybridPDF::minimalDocument("/Names << /EmbeddedFiles << /Names [(a) 4 0 R (b) 5 0 R (c) 6 0 R "
-                                                      "(d) 8 0 R (e) 99 0 R (f) << /EF 3 0 R >>] >> >> /AF 12",
-        {
-            "<< /F (ohne-ef) >>",
-            "<< /F (ef-ohne-stream) /EF << /F 7 >> >>",
-            "<< /F (unbekannter-filter) /EF << /F 7 0 R >> >>",
-            stream("xxxx", "/Filter /KeinFilter"),
-            "<< /F (gepackt.txt) /EF << /F 9 0 R >> >>",
-            "<< /Type /EmbeddedFile /Filter /FlateDecode /Length " + QByteArray::number(zipped.size()) + " >>\nstream\n"
-                + zipped + "\nendstream",
-        });
+    const QByteArray pdf
+        = HybridPDF::minimalDocument("/Names << /EmbeddedFiles << /Names [(a) 4 0 R (b) 5 0 R (c) 6 0 R "
+                                     "(d) 8 0 R (e) 99 0 R (f) << /EF 3 0 R >>] >> >> /AF 12",
+            {
+                "<< /F (ohne-ef) >>",
+                "<< /F (ef-ohne-stream) /EF << /F 7 >> >>",
+                "<< /F (unbekannter-filter) /EF << /F 7 0 R >> >>",
+                stream("xxxx", "/Filter /KeinFilter"),
+                "<< /F (gepackt.txt) /EF << /F 9 0 R >> >>",
+                "<< /Type /EmbeddedFile /Filter /FlateDecode /Length " + QByteArray::number(zipped.size())
+                    + " >>\nstream\n" + zipped + "\nendstream",
+            });
     const QList<EmbeddedFile> files = listed(pdf);
     ASSERT_EQ(names(files), QStringList { u"gepackt.txt"_qs });
     EXPECT_EQ(files.at(0).data, "entpackt");
@@ -220,9 +226,10 @@ QByteArray nestedNameTree(int levels, bool twice)
     for (int level = 0; level < levels; ++level) {
         const int node = 4 + level * 3;
         const QByteArray next = QByteArray::number(node + 3) + " 0 R";
-        QByteArray kids = level + 1 < levels ? " /Kids [" + next + (twice ? " " + next : QByteArray()) + "]" : QByteArray();
-        objects.append("<< /Names [(level-" + QByteArray::number(level) + ".txt) " + QByteArray::number(node + 1) + " 0 R]"
-            + kids + " >>");
+        QByteArray kids
+            = level + 1 < levels ? " /Kids [" + next + (twice ? " " + next : QByteArray()) + "]" : QByteArray();
+        objects.append("<< /Names [(level-" + QByteArray::number(level) + ".txt) " + QByteArray::number(node + 1)
+            + " 0 R]" + kids + " >>");
         objects.append("<< /EF << /F " + QByteArray::number(node + 2) + " 0 R >> >>");
         objects.append(stream("Ebene " + QByteArray::number(level)));
     }
@@ -256,13 +263,14 @@ TEST(FacturXExtractorTest, DecodedFilesOverTheLimitCannotBeHad)
     const QByteArray bomb = HybridPDF::deflated(QByteArray(3 * 1024 * 1024, '\0'));
     const QByteArray small = HybridPDF::deflated(QByteArray(1000, 'a'));
     const auto packed = [](const QByteArray& data) {
-        return "<< /Type /EmbeddedFile /Filter /FlateDecode /Length " + QByteArray::number(data.size()) + " >>\nstream\n"
-            + data + "\nendstream";
+        return "<< /Type /EmbeddedFile /Filter /FlateDecode /Length " + QByteArray::number(data.size())
+            + " >>\nstream\n" + data + "\nendstream";
     };
-    const QByteArray pdf = HybridPDF::minimalDocument("/Names << /EmbeddedFiles << /Names [(gross.bin) 4 0 R (klein.txt) 6 0 R "
-                                                      "(klein2.txt) 8 0 R] >> >>",
-        { "<< /EF << /F 5 0 R >> >>", packed(bomb), "<< /EF << /F 7 0 R >> >>", packed(small), "<< /EF << /F 9 0 R >> >>",
-            packed(HybridPDF::deflated(QByteArray(1000, 'b'))) });
+    const QByteArray pdf
+        = HybridPDF::minimalDocument("/Names << /EmbeddedFiles << /Names [(gross.bin) 4 0 R (klein.txt) 6 0 R "
+                                     "(klein2.txt) 8 0 R] >> >>",
+            { "<< /EF << /F 5 0 R >> >>", packed(bomb), "<< /EF << /F 7 0 R >> >>", packed(small),
+                "<< /EF << /F 9 0 R >> >>", packed(HybridPDF::deflated(QByteArray(1000, 'b'))) });
     ASSERT_LT(pdf.size(), 64 * 1024);
 
     FacturXExtractor::Limits limits;
@@ -285,8 +293,10 @@ EmbeddedFile file(const QString& name, const QByteArray& data, std::optional<QSt
     return result;
 }
 
-const QByteArray ciiInvoice = "<rsm:CrossIndustryInvoice xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\"/>";
-const QByteArray zugferd1Invoice = "<rsm:CrossIndustryDocument xmlns:rsm=\"urn:ferd:CrossIndustryDocument:invoice:1p0\"/>";
+const QByteArray ciiInvoice
+    = "<rsm:CrossIndustryInvoice xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\"/>";
+const QByteArray zugferd1Invoice
+    = "<rsm:CrossIndustryDocument xmlns:rsm=\"urn:ferd:CrossIndustryDocument:invoice:1p0\"/>";
 const QByteArray ublInvoice = "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"/>";
 
 TEST(FacturXExtractorTest, ChoosesTheEInvoiceByNameAndRootElement)
@@ -303,13 +313,17 @@ TEST(FacturXExtractorTest, ChoosesTheEInvoiceByNameAndRootElement)
         { "preferred name in any case", { file(u"notiz.xml"_qs, ciiInvoice), file(u"FACTUR-X.XML"_qs, ciiInvoice) },
             u"FACTUR-X.XML"_qs },
         { "preferred order over list order",
-            { file(u"xrechnung.xml"_qs, ublInvoice), file(u"zugferd-invoice.xml"_qs, ciiInvoice) }, u"zugferd-invoice.xml"_qs },
-        { "UBL under another name", { file(u"liesmich.txt"_qs, "Hallo"), file(u"rechnung.xml"_qs, ublInvoice) }, u"rechnung.xml"_qs },
+            { file(u"xrechnung.xml"_qs, ublInvoice), file(u"zugferd-invoice.xml"_qs, ciiInvoice) },
+            u"zugferd-invoice.xml"_qs },
+        { "UBL under another name", { file(u"liesmich.txt"_qs, "Hallo"), file(u"rechnung.xml"_qs, ublInvoice) },
+            u"rechnung.xml"_qs },
         { "XML media type without .xml", { file(u"daten"_qs, ciiInvoice, u"Text/XML"_qs) }, u"daten"_qs },
         { "broken preferred, valid other", { file(u"factur-x.xml"_qs, "<kaputt"), file(u"invoice.xml"_qs, ciiInvoice) },
             u"invoice.xml"_qs },
-        { "broken preferred only", { file(u"factur-x.xml"_qs, "<kaputt"), file(u"order.xml"_qs, "<Order/>") }, u"factur-x.xml"_qs },
-        { "UBL root in a foreign namespace", { file(u"rechnung.xml"_qs, "<Invoice xmlns=\"urn:example\"/>") }, std::nullopt },
+        { "broken preferred only", { file(u"factur-x.xml"_qs, "<kaputt"), file(u"order.xml"_qs, "<Order/>") },
+            u"factur-x.xml"_qs },
+        { "UBL root in a foreign namespace", { file(u"rechnung.xml"_qs, "<Invoice xmlns=\"urn:example\"/>") },
+            std::nullopt },
         { "no XML at all", { file(u"bild.png"_qs, "\x89PNG") }, std::nullopt },
         { "nothing", {}, std::nullopt },
     };
@@ -318,8 +332,9 @@ TEST(FacturXExtractorTest, ChoosesTheEInvoiceByNameAndRootElement)
         EXPECT_EQ(chosen ? std::optional<QString>(chosen->name) : std::nullopt, c.chosen) << c.name;
         if (chosen && c.chosen && c.files.size() > 1) {
             // The chosen record is the listed one, not a copy with a new id.
-            EXPECT_TRUE(std::any_of(c.files.cbegin(), c.files.cend(), [&](const EmbeddedFile& f) { return f.id == chosen->id; }))
-                << c.name;
+            EXPECT_TRUE(std::any_of(c.files.cbegin(), c.files.cend(), [&](const EmbeddedFile& f) {
+                return f.id == chosen->id;
+            })) << c.name;
         }
     }
 }
@@ -338,7 +353,9 @@ TEST(FacturXExtractorTest, PDFStringsAsText)
     EXPECT_EQ(FacturXExtractor::pdfText(QByteArray::fromHex("FEFF00E4D83DDE00")), u"ä\U0001F600"_qs);
     EXPECT_EQ(FacturXExtractor::pdfText(QByteArray::fromHex("FEFF00")), std::nullopt);
     EXPECT_EQ(FacturXExtractor::pdfText(QByteArray::fromHex("FEFFDC00")), std::nullopt);
-    EXPECT_EQ(FacturXExtractor::pdfText("Gr\xFC\xDF" "e"), u"Grüße"_qs);
+    EXPECT_EQ(FacturXExtractor::pdfText("Gr\xFC\xDF"
+                                        "e"),
+        u"Grüße"_qs);
     EXPECT_EQ(FacturXExtractor::pdfText("\xEF\xBB\xBF\xC3\xA4"), u"ä"_qs);
     EXPECT_EQ(FacturXExtractor::pdfText(""), u""_qs);
 }

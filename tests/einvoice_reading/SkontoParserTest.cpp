@@ -27,7 +27,8 @@ void PrintTo(const LineCase& c, std::ostream* out)
 }
 
 class SkontoLineTest : public testing::TestWithParam<LineCase>
-{ };
+{
+};
 
 TEST_P(SkontoLineTest, ReadsTheLineAsTheConventionSays)
 {
@@ -56,9 +57,12 @@ const LineCase lineCases[] = {
     { "zero days", u"#SKONTO#TAGE=0#PROZENT=2#"_qs, 0, "2", "" },
     { "negative days", u"#SKONTO#TAGE=-5#PROZENT=2#"_qs, -5, "2", "" },
     { "percent above 100", u"#SKONTO#TAGE=5#PROZENT=150#"_qs, 5, "150", "" },
-    { "two groups on one line, later values win", u"#SKONTO#TAGE=7#PROZENT=3#SKONTO#TAGE=14#PROZENT=2#"_qs, 14, "2", "" },
-    { "largest 64-bit days", u"#SKONTO#TAGE=9223372036854775807#PROZENT=2#"_qs, std::numeric_limits<qint64>::max(), "2", "" },
-    { "smallest 64-bit days", u"#SKONTO#TAGE=-9223372036854775808#PROZENT=2#"_qs, std::numeric_limits<qint64>::min(), "2", "" },
+    { "two groups on one line, later values win", u"#SKONTO#TAGE=7#PROZENT=3#SKONTO#TAGE=14#PROZENT=2#"_qs, 14, "2",
+        "" },
+    { "largest 64-bit days", u"#SKONTO#TAGE=9223372036854775807#PROZENT=2#"_qs, std::numeric_limits<qint64>::max(), "2",
+        "" },
+    { "smallest 64-bit days", u"#SKONTO#TAGE=-9223372036854775808#PROZENT=2#"_qs, std::numeric_limits<qint64>::min(),
+        "2", "" },
     { "base with decimal comma dropped", u"#SKONTO#TAGE=10#PROZENT=2#BASISBETRAG=100,00#"_qs, 10, "2", "" },
     { "base with thousands separator dropped", u"#SKONTO#TAGE=10#PROZENT=2#BASISBETRAG=1.000.00#"_qs, 10, "2", "" },
     { "character before the marker", u"- #SKONTO#TAGE=10#PROZENT=2#"_qs, std::nullopt },
@@ -93,8 +97,10 @@ QString summary(const QList<SkontoParser::Tier>& tiers)
 {
     QStringList parts;
     for (const SkontoParser::Tier& tier : tiers) {
-        parts.append(QStringLiteral("%1/%2/%3").arg(tier.days).arg(tier.percent.toString(),
-            tier.baseAmount ? tier.baseAmount->toString() : QStringLiteral("-")));
+        parts.append(
+            QStringLiteral("%1/%2/%3")
+                .arg(tier.days)
+                .arg(tier.percent.toString(), tier.baseAmount ? tier.baseAmount->toString() : QStringLiteral("-")));
     }
     return parts.join(u' ');
 }
@@ -120,8 +126,8 @@ TEST(SkontoParserTest, EveryLineBreakEndsALine)
     const QString breaks[] = { u"\n"_qs, u"\v"_qs, u"\f"_qs, u"\r"_qs, u"\r\n"_qs, QString(QChar(0x85)),
         QString(QChar(0x2028)), QString(QChar(0x2029)) };
     for (const QString& lineBreak : breaks) {
-        const auto document = documentWith(u"Zahlbar sofort."_qs + lineBreak + u"#SKONTO#TAGE=10#PROZENT=2#"_qs + lineBreak
-            + u"#SKONTO#TAGE=20#PROZENT=1#"_qs);
+        const auto document = documentWith(u"Zahlbar sofort."_qs + lineBreak + u"#SKONTO#TAGE=10#PROZENT=2#"_qs
+            + lineBreak + u"#SKONTO#TAGE=20#PROZENT=1#"_qs);
         EXPECT_EQ(summary(SkontoParser::parse(document)), u"10/2/- 20/1/-"_qs)
             << "break U+" << QString::number(lineBreak.at(0).unicode(), 16).toStdString();
     }
@@ -179,11 +185,13 @@ TEST(SkontoParserTest, DiscountRoundsHalvesAwayFromZeroAndUsesTheTiersOwnBase)
         tier.percent = decimalOf(c.percent);
         if (c.base)
             tier.baseAmount = decimalOf(c.base);
-        const QString label = QStringLiteral("%1 %% of %2, due %3").arg(QString::fromLatin1(c.percent),
-            QString::fromLatin1(c.base ? c.base : "-"), c.due ? c.due->toString() : u"-"_qs);
+        const QString label = QStringLiteral("%1 %% of %2, due %3")
+                                  .arg(QString::fromLatin1(c.percent), QString::fromLatin1(c.base ? c.base : "-"),
+                                      c.due ? c.due->toString() : u"-"_qs);
         const auto discount = tier.discountAmount(c.due);
         const auto after = tier.amountAfterDiscount(c.due);
-        EXPECT_EQ(discount ? discount->toString() : u"-"_qs, c.discount ? c.discount->toString() : u"-"_qs) << qPrintable(label);
+        EXPECT_EQ(discount ? discount->toString() : u"-"_qs, c.discount ? c.discount->toString() : u"-"_qs)
+            << qPrintable(label);
         EXPECT_EQ(after ? after->toString() : u"-"_qs, c.after ? c.after->toString() : u"-"_qs) << qPrintable(label);
     }
 }
