@@ -59,7 +59,7 @@ const Table& paymentMeans()
     return table;
 }
 
-const Table& units()
+const Table& unitNames()
 {
     static const Table table {
         { QStringLiteral("C62"), QStringLiteral("Stk.") },
@@ -199,7 +199,7 @@ QString CodeLists::unitName(const std::optional<QString>& code)
 {
     if (!code || code->isEmpty())
         return {};
-    return lookUp(units(), *code).value_or(*code);
+    return lookUp(unitNames(), *code).value_or(*code);
 }
 
 std::optional<QString> CodeLists::identifierSchemeName(const std::optional<QString>& code)

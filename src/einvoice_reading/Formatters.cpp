@@ -36,7 +36,7 @@ std::optional<QString> formatted(const LocalizedNumberFormatter& formatter, cons
 }
 
 // ICU takes any three characters as a currency; the code must be three ASCII letters to mean one.
-std::optional<std::array<char16_t, 4>> currencyCode(const QString& code)
+std::optional<std::array<char16_t, 4>> isoCurrency(const QString& code)
 {
     if (code.size() != 3)
         return std::nullopt;
@@ -52,7 +52,7 @@ std::optional<std::array<char16_t, 4>> currencyCode(const QString& code)
 
 QString currencyText(const Decimal& value, const QString& code, int extraMaxFraction)
 {
-    const auto iso = currencyCode(code);
+    const auto iso = isoCurrency(code);
     if (!iso)
         return value.toString();
     UErrorCode status = U_ZERO_ERROR;
