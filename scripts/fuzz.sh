@@ -3,18 +3,20 @@
 # Not part of CI; needs Debian's clang.
 #
 #   scripts/fuzz.sh [target] [seconds]     build into build-fuzz/ and run (default 3600 seconds)
+#   FUZZ_TIMEOUT=600 scripts/fuzz.sh …     a longer limit per input on a busy machine (default 30)
 #
-# Targets: einvoice_reading (the default: XML tree, CII and UBL mappings), murello-pdf,
-# murello-image, murello-layout and murello-analysis (the receipt reading package's PDF path, image path,
-# layout, and the analysis of a laid-out page), csv_import (decoding, delimiter, table, column mapping
-# and value readers of the CSV import).
+# Targets: einvoice_reading (the default: XML tree, CII and UBL mappings), einvoice-entry (the reader's
+# entry on any bytes, PDF or XML, with checks and discount tiers), skonto (the discount line parser),
+# murello-pdf, murello-image, murello-layout and murello-analysis (the receipt reading package's PDF
+# path, image path, layout, and the analysis of a laid-out page), csv_import (decoding, delimiter,
+# table, column mapping and value readers of the CSV import).
 # Each target's corpus grows in build-fuzz/<target>/corpus; crashes, timeouts and slow inputs land in
 # build-fuzz/<target>/crashes. The run's last lines name its executions.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|murello-pdf|murello-image|murello-layout|murello-analysis|csv_import) target=$1; shift ;;
+    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|csv_import) target=$1; shift ;;
 esac
 seconds=${1:-3600}
 
@@ -53,24 +55,43 @@ case "$target" in
         ;;
 esac
 
-out="$root/build-fuzz/einvoice_reading"
+case "$target" in
+    einvoice_reading) fuzzer=EInvoiceReadingFuzzer ;;
+    einvoice-entry) fuzzer=EInvoiceEntryFuzzer ;;
+    skonto) fuzzer=SkontoLineFuzzer ;;
+esac
+out="$root/build-fuzz/$target"
 mkdir -p "$out/corpus" "$out/crashes"
 
-qt_flags=$(pkg-config --cflags Qt6Core)
-qt_libs=$(pkg-config --libs Qt6Core)
-clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root/src" $qt_flags \
-  "$root"/src/einvoice_reading/*.cpp "$root/tests/einvoice_reading/fuzz/EInvoiceReadingFuzzer.cpp" \
-  $qt_libs -o "$out/einvoice_reading_fuzzer"
+deps="Qt6Core libqpdf icu-uc icu-i18n"
+flags="-g -O1 -fPIC -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -DPOINTERHOLDER_TRANSITION=4 -I$root/src $(pkg-config --cflags $deps)"
+# clang 14 with libstdc++ 12 cannot compile qpdf's headers as C++20; the one file that includes them
+# needs no C++20 and is compiled apart.
+reader="$root/src/einvoice_reading/PDFEmbeddedFileReader.cpp"
+clang++ -std=c++17 $flags -c "$reader" -o "$out/PDFEmbeddedFileReader.o"
+clang++ -std=c++20 $flags $(ls "$root"/src/einvoice_reading/*.cpp | grep -v PDFEmbeddedFileReader) \
+  "$root/tests/einvoice_reading/fuzz/$fuzzer.cpp" "$out/PDFEmbeddedFileReader.o" \
+  $(pkg-config --libs $deps) -o "$out/fuzzer"
 
+fixtures="$root/tests/einvoice/fixtures/en16931"
 if [ -z "$(ls -A "$out/corpus")" ]; then
-  cp "$root"/tests/einvoice/fixtures/en16931/cii/*.xml "$root"/tests/einvoice/fixtures/en16931/ubl/*.xml "$out/corpus/"
+  case "$target" in
+    skonto) printf '#SKONTO#TAGE=14#PROZENT=2.00#BASISBETRAG=100.00#\nZahlbar in 30 Tagen.\r\n#skonto#tage=7#prozent=3#\n' \
+              > "$out/corpus/terms.txt" ;;
+    einvoice-entry) cp "$root"/tests/einvoice_reading/fixtures/pdf/*.pdf "$fixtures"/cii/CII_example3.xml \
+              "$fixtures"/ubl/ubl-tc434-creditnote1.xml "$out/corpus/" ;;
+    *) cp "$fixtures"/cii/*.xml "$fixtures"/ubl/*.xml "$out/corpus/" ;;
+  esac
 fi
-# Element names of both syntaxes as a dictionary, so mutations build plausible documents.
-grep -ohE '<[a-zA-Z]+:[A-Za-z]+' "$root"/tests/einvoice/fixtures/en16931/cii/*.xml "$root"/tests/einvoice/fixtures/en16931/ubl/*.xml \
-  | sed 's/^<[a-zA-Z]*://' | sort -u | sed 's/.*/"&"/' > "$out/names.dict"
+# Element names of both syntaxes, PDF keys and the discount keys as a dictionary, so mutations build
+# plausible documents.
+{
+  grep -ohE '<[a-zA-Z]+:[A-Za-z]+' "$fixtures"/cii/*.xml "$fixtures"/ubl/*.xml | sed 's/^<[a-zA-Z]*://' | sort -u
+  printf '%s\n' /EmbeddedFiles /Names /Kids /AF /EF /UF /F /Desc /Subtype /FlateDecode /Filter /Length \
+    obj endobj stream endstream xref trailer startxref '#SKONTO#' TAGE= PROZENT= BASISBETRAG=
+} | sed 's/.*/"&"/' > "$out/names.dict"
 
 cd "$out"
-exec ./einvoice_reading_fuzzer -max_total_time="$seconds" -max_len=131072 -rss_limit_mb=4096 -timeout=30 \
+exec ./fuzzer -max_total_time="$seconds" -max_len=131072 -rss_limit_mb=4096 -timeout="${FUZZ_TIMEOUT:-30}" \
   -dict=names.dict -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus

@@ -1,5 +1,7 @@
-// The derived VAT breakdown, the VAT totals by currency, calendar days and the summary line.
+// The derived VAT breakdown, the VAT totals by currency, calendar days, the kind and the summary line.
 #include "einvoice_reading/EInvoiceDocument.h"
+
+#include "einvoice_reading/CodeLists.h"
 
 #include <QHash>
 
@@ -125,6 +127,16 @@ void EInvoiceDocument::Totals::applyVATTotals(
     }
     if (matching.size() >= 2)
         vatTotalInTaxCurrency = matching.at(1)->first;
+}
+
+QString EInvoiceDocument::documentKindText() const
+{
+    const QString fallback = isCreditNoteSyntax ? QStringLiteral("Gutschrift") : QStringLiteral("Rechnung");
+    if (!typeCode)
+        return fallback;
+    if (const std::optional<QString> name = CodeLists::documentTypeName(*typeCode))
+        return *name;
+    return isCreditNoteSyntax ? fallback : QStringLiteral("Belegart ") + *typeCode;
 }
 
 QString EInvoiceDocument::formatSummary() const

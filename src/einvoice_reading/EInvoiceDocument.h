@@ -294,6 +294,8 @@ public:
     bool hasDerivedVATBreakdown() const;
     // Profile and syntax on one line ("XRechnung 3.0 · UBL").
     QString formatSummary() const;
+    // The German name of the kind of document: from the type code's list name, else from the syntax.
+    QString documentKindText() const;
 
     // Helpers of the mappings ----------------------------------------------------------------
     // The Gregorian day; absent for an impossible one (30 February, month 13).

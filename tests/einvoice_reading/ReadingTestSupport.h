@@ -48,3 +48,9 @@ inline QString text(const std::optional<QDate>& value)
 {
     return value ? value->toString(Qt::ISODate) : QStringLiteral("<absent>");
 }
+
+// A decimal written in the test; the text must be a number.
+inline Decimal decimalOf(const char* text)
+{
+    return Decimal::parse(QString::fromLatin1(text)).value();
+}

@@ -1,0 +1,41 @@
+// The embedded files of a PDF's catalog as qpdf reads them, before they become document records.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+// Kept apart from the document model so that qpdf's headers meet nothing but Qt here.
+class PDFEmbeddedFileReader
+{
+public:
+    struct Limits
+    {
+        // One embedded file, decoded: as much as the XML tree reads at most.
+        qint64 maxFileBytes = 64LL * 1024 * 1024;
+        // All embedded files of one PDF together, decoded.
+        qint64 maxTotalBytes = 256LL * 1024 * 1024;
+        // Name-tree levels read: depths 0 to 31.
+        int maxDepth = 32;
+    };
+
+    struct File
+    {
+        QString name;
+        QByteArray data;
+        std::optional<QString> mimeType;
+        std::optional<QString> description;
+    };
+
+    enum class Failure { damaged, encrypted };
+    using Result = std::variant<QList<File>, Failure>;
+
+    // The name tree "EmbeddedFiles", then the "AF" array; a file named in both is listed once.
+    static Result read(const QByteArray& pdf, const Limits& limits);
+    // A PDF string's bytes as text: UTF-16BE after FE FF (absent when invalid), UTF-8 after EF BB BF,
+    // otherwise PDFDocEncoding.
+    static std::optional<QString> pdfText(const QByteArray& raw);
+};

@@ -1,0 +1,233 @@
+// The reader's entry: PDF or XML, the mapping by root element, foreign formats, the German errors
+// in their order and the source fields.
+#include "einvoice_reading/EInvoiceParser.h"
+
+#include "HybridPDFSupport.h"
+#include "ReadingTestSupport.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray ciiXML
+    = "<?xml version=\"1.0\"?>\n"
+      "<rsm:CrossIndustryInvoice xmlns:rsm=\"urn:un:unece:uncefact:data:standard:CrossIndustryInvoice:100\" "
+      "xmlns:ram=\"urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100\">"
+      "<rsm:ExchangedDocument><ram:ID>RE-7</ram:ID></rsm:ExchangedDocument></rsm:CrossIndustryInvoice>";
+
+QString errorText(const EInvoiceParser::Result& result)
+{
+    if (const auto* error = std::get_if<EInvoiceParseError>(&result))
+        return error->errorDescription();
+    return u"<document>"_qs;
+}
+
+// A PDF naming one embedded file "factur-x.xml" with the given bytes, and optionally a second one.
+QByteArray pdfWith(const QByteArray& xml, const QByteArray& secondName = {})
+{
+    const QByteArray second = secondName.isEmpty() ? QByteArray() : " (" + secondName + ") 6 0 R";
+    return HybridPDF::minimalDocument("/Names << /EmbeddedFiles << /Names [(factur-x.xml) 4 0 R" + second + "] >> >>",
+        { "<< /F (factur-x.xml) /EF << /F 5 0 R >> >>",
+            "<< /Length " + QByteArray::number(xml.size()) + " >>\nstream\n" + xml + "\nendstream",
+            "<< /F (" + secondName + ") /EF << /F 7 0 R >> >>", "<< /Length 4 >>\nstream\nAGB!\nendstream" });
+}
+
+TEST(EInvoiceParserTest, ErrorTextsAreTheSixGermanSentences)
+{
+    const struct
+    {
+        EInvoiceParseError error;
+        QString text;
+    } cases[] = {
+        { EInvoiceParseError::unreadableFile(u"Keine Berechtigung zum Lesen."_qs),
+            u"Die Datei konnte nicht gelesen werden: Keine Berechtigung zum Lesen."_qs },
+        { EInvoiceParseError::xmlSyntax(u"XML-Fehler in Zeile 3: kaputt"_qs),
+            u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 3: kaputt"_qs },
+        { EInvoiceParseError::unknownRoot(u"FatturaPA"_qs),
+            u"Das Format \u201EFatturaPA\u201C wird nicht unterstützt. Lesbar sind UN/CEFACT CII (Factur-X, ZUGFeRD, "
+            u"XRechnung) "
+            u"und UBL (Invoice, CreditNote)."_qs },
+        { EInvoiceParseError::noXMLInPDF(),
+            u"In diesem PDF steckt keine E-Rechnung. Es enthält keine eingebettete XML-Rechnung (Factur-X/ZUGFeRD)."_qs },
+        { EInvoiceParseError::encryptedPDF(),
+            u"Dieses PDF ist mit einem Kennwort geschützt. Eine eingebettete E-Rechnung lässt sich deshalb nicht lesen."_qs },
+        { EInvoiceParseError::damagedPDF(), u"Die PDF-Datei ist beschädigt und lässt sich nicht öffnen."_qs },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.error.errorDescription(), c.text);
+}
+
+TEST(EInvoiceParserTest, FailuresOfAPDFInTheirOrder)
+{
+    QFile encrypted(QStringLiteral(PDF_FIXTURES_DIR "/user-password.pdf"));
+    ASSERT_TRUE(encrypted.open(QIODevice::ReadOnly));
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        EInvoiceParseError error;
+    } cases[] = {
+        { "garbage after the header", "%PDF-1.7\nkein PDF", EInvoiceParseError::damagedPDF() },
+        { "truncated", HybridPDF::minimalDocument().first(40), EInvoiceParseError::damagedPDF() },
+        { "user password", encrypted.readAll(), EInvoiceParseError::encryptedPDF() },
+        { "no attachments", HybridPDF::minimalDocument(), EInvoiceParseError::noXMLInPDF() },
+        { "only a non-XML attachment",
+            HybridPDF::minimalDocument(
+                "/AF [4 0 R]", { "<< /F (bild.png) /EF << /F 5 0 R >> >>", "<< /Length 3 >>\nstream\nPNG\nendstream" }),
+            EInvoiceParseError::noXMLInPDF() },
+        { "broken factur-x.xml", pdfWith("<CrossIndustryInvoice>\n<a>\n</b>"),
+            EInvoiceParseError::xmlSyntax(u"XML-Fehler in Zeile 3: Opening and ending tag mismatch."_qs) },
+        { "foreign root in factur-x.xml",
+            pdfWith("<p:FatturaElettronica xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it\"/>"),
+            EInvoiceParseError::unknownRoot(u"FatturaPA"_qs) },
+    };
+    for (const auto& c : cases) {
+        const EInvoiceParser::Result result = EInvoiceParser::parse(c.bytes, u"eingang.pdf"_qs);
+        ASSERT_TRUE(std::holds_alternative<EInvoiceParseError>(result)) << c.name;
+        const EInvoiceParseError& error = std::get<EInvoiceParseError>(result);
+        EXPECT_EQ(error.kind, c.error.kind) << c.name << ": " << qPrintable(error.errorDescription());
+        if (c.error.kind == EInvoiceParseError::Kind::unknownRoot) {
+            EXPECT_EQ(error.payload, c.error.payload) << c.name;
+        }
+        if (c.error.kind == EInvoiceParseError::Kind::xmlSyntax) {
+            EXPECT_TRUE(error.payload.startsWith(u"XML-Fehler in Zeile 3: "_qs)) << qPrintable(error.payload);
+        }
+    }
+}
+
+TEST(EInvoiceParserTest, HybridKeepsContainerAndOtherFiles)
+{
+    const QByteArray pdf = u"\n\n"_qs.toUtf8() + pdfWith(ciiXML, "agb.pdf");
+    const EInvoiceParser::Result result = EInvoiceParser::parse(pdf, u"RE-7.pdf"_qs);
+    ASSERT_TRUE(std::holds_alternative<EInvoiceDocument>(result)) << qPrintable(errorText(result));
+    const EInvoiceDocument& document = std::get<EInvoiceDocument>(result);
+    EXPECT_EQ(document.number, u"RE-7"_qs);
+    EXPECT_EQ(document.sourceXML, ciiXML);
+    EXPECT_EQ(document.sourceFileName, u"RE-7.pdf"_qs);
+    EXPECT_EQ(document.containerPDF, pdf);
+    ASSERT_EQ(document.extraEmbeddedFiles.size(), 1);
+    EXPECT_EQ(document.extraEmbeddedFiles.at(0).name, u"agb.pdf"_qs);
+    EXPECT_EQ(document.extraEmbeddedFiles.at(0).data, "AGB!");
+}
+
+TEST(EInvoiceParserTest, DispatchByRootAndForeignFormatsByName)
+{
+    const struct
+    {
+        const char* name;
+        QByteArray xml;
+        std::optional<QString> foreign;
+        EInvoiceDocument::Syntax syntax = EInvoiceDocument::Syntax::cii;
+        bool creditNote = false;
+    } cases[] = {
+        { "CII", ciiXML, std::nullopt },
+        { "CII in any namespace", "<CrossIndustryInvoice xmlns=\"urn:anders\"/>", std::nullopt },
+        { "ZUGFeRD 1", "<rsm:CrossIndustryDocument xmlns:rsm=\"urn:ferd:CrossIndustryDocument:invoice:1p0\"/>",
+            std::nullopt },
+        { "UBL Invoice", "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\"/>", std::nullopt,
+            EInvoiceDocument::Syntax::ubl },
+        { "UBL CreditNote", "<CreditNote xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:CreditNote-2\"/>",
+            std::nullopt, EInvoiceDocument::Syntax::ubl, true },
+        { "UBL without namespace", "<Invoice/>", std::nullopt, EInvoiceDocument::Syntax::ubl },
+        { "UBL name in another namespace", "<Invoice xmlns=\"urn:example:invoice\"/>", u"Invoice"_qs },
+        { "ebInterface", "<eb:Invoice xmlns:eb=\"http://www.ebInterface.at/schema/6p1/\"/>", u"ebInterface"_qs },
+        { "FatturaPA",
+            "<p:FatturaElettronica xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\"/>",
+            u"FatturaPA"_qs },
+        { "Order-X",
+            "<rsm:SCRDMCCBDACIOMessageStructure "
+            "xmlns:rsm=\"urn:un:unece:uncefact:data:SCRDMCCBDACIOMessageStructure:100\"/>",
+            u"Order-X"_qs },
+        { "Catalogue", "<Catalogue xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Catalogue-2\"/>",
+            u"Catalogue"_qs },
+        { "HTML", "<html><body/></html>", u"html"_qs },
+    };
+    for (const auto& c : cases) {
+        const EInvoiceParser::Result result = EInvoiceParser::parse(c.xml);
+        if (c.foreign) {
+            ASSERT_TRUE(std::holds_alternative<EInvoiceParseError>(result)) << c.name;
+            EXPECT_EQ(std::get<EInvoiceParseError>(result), EInvoiceParseError::unknownRoot(*c.foreign)) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<EInvoiceDocument>(result))
+            << c.name << ": " << qPrintable(errorText(result));
+        const EInvoiceDocument& document = std::get<EInvoiceDocument>(result);
+        EXPECT_EQ(document.syntax, c.syntax) << c.name;
+        EXPECT_EQ(document.isCreditNoteSyntax, c.creditNote) << c.name;
+        EXPECT_EQ(document.sourceXML, c.xml) << c.name;
+        EXPECT_EQ(document.sourceFileName, std::nullopt) << c.name;
+        EXPECT_EQ(document.containerPDF, std::nullopt) << c.name;
+    }
+}
+
+TEST(EInvoiceParserTest, XMLErrorsNameTheirLine)
+{
+    const QByteArray broken = "<?xml version=\"1.0\"?>\n<Invoice>\n<a>\n<b/>\n</a>\n<c>\n</d>\n</Invoice>";
+    const EInvoiceParser::Result result = EInvoiceParser::parse(broken, u"x.xml"_qs);
+    EXPECT_TRUE(errorText(result).startsWith(u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 7: "_qs))
+        << qPrintable(errorText(result));
+    // An empty file: the parser's own message or the tree's "no document".
+    const QString empty = errorText(EInvoiceParser::parse(QByteArray()));
+    EXPECT_TRUE(empty == u"Die XML-Datei ist fehlerhaft: Die Datei enthält kein XML-Dokument."_qs
+        || empty.startsWith(u"Die XML-Datei ist fehlerhaft: XML-Fehler in Zeile 1: "_qs))
+        << qPrintable(empty);
+    EXPECT_EQ(std::get<EInvoiceParseError>(EInvoiceParser::parse(QByteArray("\x89PNG\r\n"))).kind,
+        EInvoiceParseError::Kind::xmlSyntax);
+}
+
+TEST(EInvoiceParserTest, PDFHeaderOutsideTheFirstKilobyteMeansXML)
+{
+    const QByteArray late = QByteArray(1020, '\n') + HybridPDF::minimalDocument();
+    EXPECT_EQ(std::get<EInvoiceParseError>(EInvoiceParser::parse(late)).kind, EInvoiceParseError::Kind::xmlSyntax);
+    const QByteArray early = QByteArray(1019, '\n') + HybridPDF::minimalDocument();
+    EXPECT_EQ(std::get<EInvoiceParseError>(EInvoiceParser::parse(early)).kind, EInvoiceParseError::Kind::noXMLInPDF);
+}
+
+TEST(EInvoiceParserTest, XMLMentioningThePDFHeaderIsReadAsXML)
+{
+    QByteArray xml = ciiXML;
+    xml.insert(xml.indexOf('\n') + 1, "<!-- aus %PDF-1.7 erzeugt -->\n");
+    const EInvoiceParser::Result result = EInvoiceParser::parse(xml, u"rechnung.xml"_qs);
+    ASSERT_TRUE(std::holds_alternative<EInvoiceDocument>(result)) << qPrintable(errorText(result));
+    EXPECT_EQ(std::get<EInvoiceDocument>(result).number, u"RE-7"_qs);
+    EXPECT_EQ(std::get<EInvoiceDocument>(result).sourceFileName, u"rechnung.xml"_qs);
+    EXPECT_EQ(std::get<EInvoiceDocument>(result).containerPDF, std::nullopt);
+    // A foreign format keeps its own refusal, and a broken PDF stays a broken PDF.
+    EXPECT_EQ(std::get<EInvoiceParseError>(EInvoiceParser::parse(QByteArray("<!-- %PDF- --><Order/>"))),
+        EInvoiceParseError::unknownRoot(u"Order"_qs));
+    EXPECT_EQ(std::get<EInvoiceParseError>(EInvoiceParser::parse(QByteArray("<!-- %PDF- --><Order>"))),
+        EInvoiceParseError::damagedPDF());
+}
+
+TEST(EInvoiceParserTest, ReadsFilesAndRefusesWhatCannotBeRead)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"RE-7.xml"_qs);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ciiXML);
+    file.close();
+    const EInvoiceParser::Result result = EInvoiceParser::parseContentsOf(path);
+    ASSERT_TRUE(std::holds_alternative<EInvoiceDocument>(result)) << qPrintable(errorText(result));
+    EXPECT_EQ(std::get<EInvoiceDocument>(result).sourceFileName, u"RE-7.xml"_qs);
+
+    EXPECT_EQ(errorText(EInvoiceParser::parseContentsOf(folder.filePath(u"fehlt.xml"_qs))),
+        u"Die Datei konnte nicht gelesen werden: Die Datei ist nicht vorhanden."_qs);
+    EXPECT_EQ(errorText(EInvoiceParser::parseContentsOf(folder.path())),
+        u"Die Datei konnte nicht gelesen werden: Der Pfad bezeichnet einen Ordner."_qs);
+
+    // A sparse file one byte over the limit: refused before anything is read.
+    const QString large = folder.filePath(u"gross.pdf"_qs);
+    QFile big(large);
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(EInvoiceParser::maxFileBytes + 1));
+    big.close();
+    EXPECT_EQ(errorText(EInvoiceParser::parseContentsOf(large)),
+        u"Die Datei konnte nicht gelesen werden: Die Datei ist mit 257 MB größer als die erlaubten 256 MB."_qs);
+}
+
+} // namespace
