@@ -316,11 +316,16 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         // A saved copy of a quote opens over the client's detail in place of its source, and can be
         // copied again from there.
         auto showQuote = std::make_shared<std::function<void(const QUuid&)>>();
-        *showQuote = [this, clientList, popLater, again = std::weak_ptr(showQuote)](const QUuid& id) {
+        *showQuote = [this, clientList, again = std::weak_ptr(showQuote)](const QUuid& id) {
             Quote* saved = Quote::fetch(id, m_services.persistence.viewContext());
             const std::shared_ptr<std::function<void(const QUuid&)>> next = again.lock();
-            if (clientList && saved && next)
-                clientList->pushOverDetail(m_screens.quoteDetail(*saved, std::nullopt, popLater, *next));
+            if (!clientList || !saved || !next)
+                return;
+            ClientListView* list = clientList;
+            clientList->pushOverDetail(m_screens.quoteDetail(*saved, std::nullopt, [held = QPointer(list)] {
+                if (held)
+                    QMetaObject::invokeMethod(held, &ClientListView::popOverDetail, Qt::QueuedConnection);
+            }, *next));
         };
         handlers.quoteDetail = [this, popLater, showQuote](Quote& quote) -> QWidget* {
             return m_screens.quoteDetail(quote, std::nullopt, popLater, *showQuote);

@@ -121,7 +121,8 @@ TEST_F(Startup, FirstAppearanceRunsInOrderAndMergesDuplicateProfiles)
         (QStringList { QStringLiteral("evaluateStartState"), QStringLiteral("activeCompany"),
             QStringLiteral("recurringInvoices"), QStringLiteral("recurringDuplicateReport"), QStringLiteral("trashPurge"),
             QStringLiteral("expenseNumbers"), QStringLiteral("storedTotalsRepair"), QStringLiteral("vectorLogos"),
-            QStringLiteral("routerRegister"), QStringLiteral("consumePendingRoute"), QStringLiteral("feedbackRefresh") }));
+            QStringLiteral("automaticBackup"), QStringLiteral("routerRegister"), QStringLiteral("consumePendingRoute"),
+            QStringLiteral("feedbackRefresh") }));
     EXPECT_EQ(content->appState().context(), &view());
     EXPECT_FALSE(content->appState().showOnboarding());
     EXPECT_EQ(mainProfileCount(), 1);
@@ -148,8 +149,9 @@ TEST_F(Startup, ActivationRefreshesReevaluatesAndReloadsTheCompanies)
     content->runActivation();
     EXPECT_EQ(content->activationSteps(),
         (QStringList { QStringLiteral("routerCurrent"), QStringLiteral("refreshObjects"), QStringLiteral("evaluateStartState"),
-            QStringLiteral("activeCompanyRefresh"), QStringLiteral("recurringInvoices"), QStringLiteral("trashPurge"),
-            QStringLiteral("expenseNumbers"), QStringLiteral("vectorLogos"), QStringLiteral("feedbackRefresh") }));
+            QStringLiteral("automaticBackup"), QStringLiteral("activeCompanyRefresh"), QStringLiteral("recurringInvoices"),
+            QStringLiteral("trashPurge"), QStringLiteral("expenseNumbers"), QStringLiteral("vectorLogos"),
+            QStringLiteral("feedbackRefresh") }));
     EXPECT_TRUE(content->appState().showOnboarding());
     ASSERT_TRUE(
         TestSupport::waitUntil([&] { return content->onboardingSheet() && content->onboardingSheet()->isVisible(); }));
@@ -175,7 +177,7 @@ TEST_F(Startup, AWindowThatBecomesActiveAgainRunsTheActivation)
     AppWindow* second = app.windows().openAdditionalWindow();
     ASSERT_TRUE(activate(second));
     ASSERT_TRUE(activate(first));
-    EXPECT_EQ(content->activationSteps().size(), 9);
+    EXPECT_EQ(content->activationSteps().size(), 10);
 }
 
 TEST_F(Startup, TheWindowGeneratesDueRecurringInvoicesAfterItAppears)

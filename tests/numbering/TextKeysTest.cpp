@@ -23,6 +23,9 @@ QMap<QString, QString> dottedKeysInSources()
         QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
+        // The feedback package carries its texts compiled in and looks them up in its own table.
+        if (path.contains(QStringLiteral("/src/Pellaro/")))
+            continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             continue;

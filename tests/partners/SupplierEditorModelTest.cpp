@@ -104,7 +104,7 @@ TEST_F(SupplierEditorModelTest, IdentifierCaptionsFollowTheCompanysCountry)
     const Case cases[] = {
         {"DE", "USt-IdNr.", "Steuernummer", "12/345/67890"},
         {"at", "UID-Nummer", "Steuernummer", "12-3456789"},
-        {"CH", "MWST-Nr.", "UID", "CHE-123.456.789"},
+        {"CH", "MWST-Nr.", "UID", "CHE-123.456.788"},
         {"FR", "N° TVA intracommunautaire", "Numéro fiscal (SPI)", "1234567890123"},
         {"LU", "N° TVA", "Matricule", "20192400123"},
         {"NL", "Btw-id", "Omzetbelastingnummer", "123456789B01"},
