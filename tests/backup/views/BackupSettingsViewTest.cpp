@@ -78,6 +78,15 @@ protected:
         EXPECT_TRUE(m_view->grab().save(path)) << qPrintable(path);
     }
 
+    // The picture of a passing state: only pending layouts are done, no other event, so a backup
+    // that finishes meanwhile cannot reach its save step before the test acts.
+    void pictureNow(const QString& name)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".png"));
+        EXPECT_TRUE(m_view->grab().save(path)) << qPrintable(path);
+    }
+
     template <typename T>
     T* child(const char* name)
     {
@@ -150,7 +159,7 @@ TEST_F(BackupSettingsViewTest, CancellingOrClosingThePanelLeavesNoFileNoFolderAn
     });
     child<QPushButton>("backupCreateRow")->click();
     ASSERT_EQ(view().exportPhase(), BackupSettingsView::ExportPhase::working);
-    picture(QStringLiteral("backup-settings-working"));
+    pictureNow(QStringLiteral("backup-settings-working"));
     child<QPushButton>("backupCancel")->click();
     EXPECT_EQ(view().exportPhase(), BackupSettingsView::ExportPhase::idle);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return QDir(temporary()).isEmpty(); }, 20000)) << "the Backup- folder stays";
