@@ -36,6 +36,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -257,6 +258,16 @@ TEST_F(ExpenseDetailViewTest, PreviewShowsEachKindOfOriginal)
 TEST_F(ExpenseDetailViewTest, AnEarlierOriginalsResultNeverReplacesTheNewerOne)
 {
     QSemaphore release;
+    // The two held loads must not take every worker: on a two-core machine they would, and the
+    // newer original could never load. Whatever happens, the held loads end before the test does.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(std::max(threads, 4));
+    const auto finish = qScopeGuard([&] {
+        release.release(2);
+        pool->waitForDone();
+        pool->setMaxThreadCount(threads);
+    });
     // The first original is slow (a huge file); the second comes while it still loads.
     const PendingOriginal slow = PendingOriginal::withReader(
         [&release] {
