@@ -67,21 +67,27 @@ std::optional<double> readPlainDecimal(const QString& text)
 }
 
 // Formatters are immutable and safe to share between threads.
-const icu::number::LocalizedNumberFormatter& germanFormatter(bool percent)
+const icu::number::LocalizedNumberFormatter& formatter(bool percent, Notation notation)
 {
-    static const icu::number::LocalizedNumberFormatter amount
-        = icu::number::NumberFormatter::withLocale(icu::Locale("de", "DE"))
-              .precision(icu::number::Precision::fixedFraction(2));
-    static const icu::number::LocalizedNumberFormatter percentage
-        = icu::number::NumberFormatter::withLocale(icu::Locale("de", "DE"))
-              .precision(icu::number::Precision::minMaxFraction(0, 2));
-    return percent ? percentage : amount;
+    static const auto make = [](const char* country, bool percentage) {
+        const icu::number::UnlocalizedNumberFormatter precision = percentage
+            ? icu::number::NumberFormatter::with().precision(icu::number::Precision::minMaxFraction(0, 2))
+            : icu::number::NumberFormatter::with().precision(icu::number::Precision::fixedFraction(2));
+        return precision.locale(icu::Locale("de", country));
+    };
+    static const icu::number::LocalizedNumberFormatter germanAmount = make("DE", false);
+    static const icu::number::LocalizedNumberFormatter germanPercent = make("DE", true);
+    static const icu::number::LocalizedNumberFormatter swissAmount = make("CH", false);
+    static const icu::number::LocalizedNumberFormatter swissPercent = make("CH", true);
+    if (notation == Notation::swiss)
+        return percent ? swissPercent : swissAmount;
+    return percent ? germanPercent : germanAmount;
 }
 
-QString formatGerman(double value, bool percent, const QString& fallback)
+QString formatted(double value, bool percent, Notation notation, const QString& fallback)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text = germanFormatter(percent).formatDouble(value, status).toString(status);
+    const icu::UnicodeString text = formatter(percent, notation).formatDouble(value, status).toString(status);
     if (U_FAILURE(status) || text.isEmpty())
         return fallback;
     return IcuText::fromUnicode(text);
@@ -113,14 +119,14 @@ std::optional<double> parse(const QString& input)
     return *value == 0 ? 0.0 : *value;
 }
 
-QString amountText(double value)
+QString amountText(double value, Notation notation)
 {
-    return formatGerman(value, false, QStringLiteral("0,00"));
+    return formatted(value, false, notation, notation == Notation::swiss ? QStringLiteral("0.00") : QStringLiteral("0,00"));
 }
 
-QString percentText(double value)
+QString percentText(double value, Notation notation)
 {
-    return formatGerman(value, true, QStringLiteral("0"));
+    return formatted(value, true, notation, QStringLiteral("0"));
 }
 
 } // namespace AmountInput

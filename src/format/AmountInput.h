@@ -14,9 +14,13 @@ namespace AmountInput {
 // The number is not rounded.
 std::optional<double> parse(const QString& text);
 
-// "1.234,50": exactly two fraction digits, de_DE.
-QString amountText(double value);
-// "19", "7,5", "12,25": at most two fraction digits, de_DE.
-QString percentText(double value);
+// How a field writes its number: German (de_DE) for every company but a Swiss one, whose screens
+// write "1’234.50" (de_CH) like its amounts. The reader above takes both.
+enum class Notation { german, swiss };
+
+// "1.234,50" or "1’234.50": exactly two fraction digits.
+QString amountText(double value, Notation notation = Notation::german);
+// "19", "7,5", "12,25" or "8.1": at most two fraction digits.
+QString percentText(double value, Notation notation = Notation::german);
 
 } // namespace AmountInput

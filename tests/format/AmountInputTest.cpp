@@ -88,10 +88,22 @@ TEST(AmountInputTest, PercentTextHasAtMostTwoFractionDigits)
     EXPECT_EQ(AmountInput::percentText(99.99), QStringLiteral("99,99"));
 }
 
+TEST(AmountInputTest, SwissFieldsWriteTheSwissForm)
+{
+    using AmountInput::Notation;
+    EXPECT_EQ(AmountInput::amountText(1850.5, Notation::swiss), QStringLiteral("1\u2019850.50"));
+    EXPECT_EQ(AmountInput::amountText(-3, Notation::swiss), QStringLiteral("-3.00"));
+    EXPECT_EQ(AmountInput::amountText(999999999.99, Notation::swiss), QStringLiteral("999\u2019999\u2019999.99"));
+    EXPECT_EQ(AmountInput::percentText(8.1, Notation::swiss), QStringLiteral("8.1"));
+    EXPECT_EQ(AmountInput::percentText(2.6, Notation::swiss), QStringLiteral("2.6"));
+}
+
 TEST(AmountInputTest, ShownTextsReadBackAsTheSameNumber)
 {
-    for (double value : { 0.0, 0.01, 12.5, 1234.56, 999999.99, -42.1 }) {
-        EXPECT_DOUBLE_EQ(*AmountInput::parse(AmountInput::amountText(value)), value);
-        EXPECT_DOUBLE_EQ(*AmountInput::parse(AmountInput::percentText(value)), value);
+    for (const AmountInput::Notation notation : { AmountInput::Notation::german, AmountInput::Notation::swiss }) {
+        for (double value : { 0.0, 0.01, 12.5, 1234.56, 999999.99, -42.1 }) {
+            EXPECT_DOUBLE_EQ(*AmountInput::parse(AmountInput::amountText(value, notation)), value);
+            EXPECT_DOUBLE_EQ(*AmountInput::parse(AmountInput::percentText(value, notation)), value);
+        }
     }
 }

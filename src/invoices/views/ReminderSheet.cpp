@@ -1,6 +1,7 @@
 // The reminder sheet.
 #include "invoices/views/ReminderSheet.h"
 
+#include "ui/views/FieldNotation.h"
 #include "invoices/ReminderLetter.h"
 
 #include "format/AmountInput.h"
@@ -242,7 +243,7 @@ void ReminderSheet::refresh()
     m_updating = true;
     m_kind->setValue(m_state.isMahnung);
     m_fee->setValue(m_state.fee);
-    m_rate->setText(AmountInput::amountText(m_state.ratePercent));
+    m_rate->setText(AmountInput::amountText(m_state.ratePercent, fieldNotation()));
     m_deadline->setValue(m_state.paymentDays);
     if (m_notes->text() != m_state.notes)
         m_notes->setText(m_state.notes);

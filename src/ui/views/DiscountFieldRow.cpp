@@ -1,6 +1,7 @@
 // A discount that is either a percentage or an amount.
 #include "ui/views/DiscountFieldRow.h"
 
+#include "ui/views/FieldNotation.h"
 #include "ui/views/AmountBox.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
@@ -109,7 +110,7 @@ QLineEdit* DiscountFieldRow::lineEdit() const
 
 QString DiscountFieldRow::displayText(double value)
 {
-    return value == 0 ? QString() : AmountInput::amountText(value);
+    return value == 0 ? QString() : AmountInput::amountText(value, fieldNotation());
 }
 
 QString DiscountFieldRow::textValue() const

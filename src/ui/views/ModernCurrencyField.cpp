@@ -1,6 +1,7 @@
 // A field for one money amount.
 #include "ui/views/ModernCurrencyField.h"
 
+#include "ui/views/FieldNotation.h"
 #include "ui/views/AmountBox.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
@@ -53,7 +54,7 @@ QString ModernCurrencyField::labelText() const
 
 QString ModernCurrencyField::displayText(std::optional<double> value)
 {
-    return value ? AmountInput::amountText(*value) : QString();
+    return value ? AmountInput::amountText(*value, fieldNotation()) : QString();
 }
 
 QString ModernCurrencyField::textValue() const

@@ -1,6 +1,7 @@
 // A labelled percentage from 0 to 99.99.
 #include "ui/views/PercentFieldRow.h"
 
+#include "ui/views/FieldNotation.h"
 #include "ui/views/AmountBox.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
@@ -67,7 +68,7 @@ QLineEdit* PercentFieldRow::lineEdit() const
 
 QString PercentFieldRow::displayText(double value)
 {
-    return value == 0 ? QString() : AmountInput::percentText(value);
+    return value == 0 ? QString() : AmountInput::percentText(value, fieldNotation());
 }
 
 QString PercentFieldRow::textValue() const

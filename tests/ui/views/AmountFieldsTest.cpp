@@ -3,6 +3,7 @@
 #include "WidgetTestSupport.h"
 
 #include "format/CurrencySymbol.h"
+#include "tax/CurrencyStore.h"
 #include "ui/views/AmountBox.h"
 #include "ui/views/DiscountFieldRow.h"
 #include "ui/views/ModernCurrencyField.h"
@@ -74,6 +75,23 @@ TEST_F(CurrencyFieldTest, AnOptionalFieldLosesItsAmountAtOnceWhenCleared)
     ASSERT_TRUE(window->leave());
     EXPECT_EQ(field->textValue(), QString());
     EXPECT_EQ(written, (std::vector<std::optional<double>> { std::nullopt }));
+}
+
+// A Swiss company's fields write its numbers as its sums do, and read what its users type.
+TEST_F(CurrencyFieldTest, ASwissCompanysFieldsWriteAndReadTheSwissForm)
+{
+    CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
+    ModernCurrencyField* field = makeField(1850.5);
+    EXPECT_EQ(field->textValue(), QStringLiteral("1\u2019850.50"));
+    ASSERT_TRUE(ControlWindow::focus(field->lineEdit()));
+    typeOver(field->lineEdit(), QStringLiteral("2'000.25"));
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(field->value(), 2000.25);
+    EXPECT_EQ(field->textValue(), QStringLiteral("2\u2019000.25"));
+    auto* rate = new PercentFieldRow(QStringLiteral("Skonto"), 8.1);
+    ControlWindow rateWindow(rate);
+    EXPECT_EQ(rate->lineEdit()->text(), QStringLiteral("8.1"));
+    CurrencyStore::setActiveCompanyCountry(std::nullopt);
 }
 
 TEST_F(CurrencyFieldTest, TypingWritesAtEachKeystrokeAndReturnNormalisesTheText)
