@@ -3,6 +3,7 @@
 
 #include "store/LocalizedStrings.h"
 #include "store/LogCategories.h"
+#include "store/ObjectContext.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -107,4 +108,21 @@ void reportSaveFailure(const Error &error, const QString &what, AfterSaveFailure
     logSaveFailure(error, what);
     presentSaveFailureAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")),
                             saveFailureMessage(error, after));
+}
+
+bool saveOrRollBack(ObjectContext &context, const ChangeSnapshot &before, const QString &what)
+{
+    const Status saved = context.saveIfChanged();
+    if (saved)
+        return true;
+    context.rollBack(before);
+    reportSaveFailure(saved.error(), what, AfterSaveFailure::Reverted);
+    return false;
+}
+
+bool changeAndSave(ObjectContext &context, const std::function<void()> &change, const QString &what)
+{
+    const ChangeSnapshot before = context.changeSnapshot();
+    change();
+    return saveOrRollBack(context, before, what);
 }

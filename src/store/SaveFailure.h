@@ -1,11 +1,14 @@
 // The classified failure of a save, its user text, its log line and its alert.
 #pragma once
 
+#include "store/ChangeSnapshot.h"
 #include "store/Error.h"
 
 #include <QString>
 
 #include <functional>
+
+class ObjectContext;
 
 class SaveFailure
 {
@@ -56,3 +59,10 @@ void setSaveFailureAlertPresenter(std::function<void(const QString &title, const
 // The whole idiom for an action of the user after a failed save (after the rollback):
 // log, then alert with the title "Speichern fehlgeschlagen".
 void reportSaveFailure(const Error &error, const QString &what, AfterSaveFailure after);
+
+// Saves what the context holds; when that fails, rolls the context back to `before` and reports
+// the failure as an undone action named `what`. Returns whether the save went through.
+bool saveOrRollBack(ObjectContext &context, const ChangeSnapshot &before, const QString &what);
+
+// Takes a snapshot, applies `change` and saves as saveOrRollBack() does.
+bool changeAndSave(ObjectContext &context, const std::function<void()> &change, const QString &what);
