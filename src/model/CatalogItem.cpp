@@ -11,7 +11,8 @@
 
 #define TW_CLASS CatalogItem
 TALLWICK_DEFINE_ENTITY(CatalogItem, TALLWICK_CATALOG_ITEM_PROPERTIES,
-    .index({QStringLiteral("companyID")}))
+    .index({QStringLiteral("companyID")})
+    .recordName(QStringLiteral("Der Katalogeintrag")))
 #undef TW_CLASS
 
 void CatalogItem::awakeFromInsert()

@@ -24,7 +24,8 @@
 
 #define TW_CLASS Client
 TALLWICK_DEFINE_ENTITY(Client, TALLWICK_CLIENT_PROPERTIES,
-    .index({QStringLiteral("companyID")}))
+    .index({QStringLiteral("companyID")})
+    .recordName(QStringLiteral("Der Kunde")))
 #undef TW_CLASS
 
 void Client::awakeFromInsert()

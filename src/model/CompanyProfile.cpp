@@ -16,7 +16,8 @@
 #include <cmath>
 
 #define TW_CLASS CompanyProfile
-TALLWICK_DEFINE_ENTITY(CompanyProfile, TALLWICK_COMPANY_PROFILE_PROPERTIES)
+TALLWICK_DEFINE_ENTITY(CompanyProfile, TALLWICK_COMPANY_PROFILE_PROPERTIES,
+    .recordName(QStringLiteral("Das Firmenprofil")))
 #undef TW_CLASS
 
 void CompanyProfile::awakeFromInsert()

@@ -6,7 +6,8 @@
 
 #define TW_CLASS DeviceReport
 TALLWICK_DEFINE_ENTITY(DeviceReport, TALLWICK_DEVICE_REPORT_PROPERTIES,
-    .index({QStringLiteral("installationToken")}))
+    .index({QStringLiteral("installationToken")})
+    .recordName(QStringLiteral("Der Geräteeintrag")))
 #undef TW_CLASS
 
 void DeviceReport::awakeFromInsert()

@@ -13,7 +13,8 @@
 
 #define TW_CLASS DocumentSequence
 TALLWICK_DEFINE_ENTITY(DocumentSequence, TALLWICK_DOCUMENT_SEQUENCE_PROPERTIES,
-    .index({QStringLiteral("type"), QStringLiteral("year")}))
+    .index({QStringLiteral("type"), QStringLiteral("year")})
+    .recordName(QStringLiteral("Der Nummernkreis")))
 #undef TW_CLASS
 
 void DocumentSequence::awakeFromInsert()

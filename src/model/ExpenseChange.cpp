@@ -6,7 +6,8 @@
 #include <QDateTime>
 
 #define TW_CLASS ExpenseChange
-TALLWICK_DEFINE_ENTITY(ExpenseChange, TALLWICK_EXPENSE_CHANGE_PROPERTIES)
+TALLWICK_DEFINE_ENTITY(ExpenseChange, TALLWICK_EXPENSE_CHANGE_PROPERTIES,
+    .recordName(QStringLiteral("Ein Änderungseintrag der Ausgabe")))
 #undef TW_CLASS
 
 void ExpenseChange::awakeFromInsert()

@@ -12,7 +12,8 @@
 
 #define TW_CLASS ExpenseDocument
 TALLWICK_DEFINE_ENTITY(ExpenseDocument, TALLWICK_EXPENSE_DOCUMENT_PROPERTIES,
-    .index({QStringLiteral("sha256")}))
+    .index({QStringLiteral("sha256")})
+    .recordName(QStringLiteral("Ein Dokument der Ausgabe")))
 #undef TW_CLASS
 
 void ExpenseDocument::awakeFromInsert()

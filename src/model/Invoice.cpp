@@ -34,7 +34,12 @@ TALLWICK_DEFINE_ENTITY(Invoice, TALLWICK_INVOICE_PROPERTIES,
     .index({ QStringLiteral("companyID"), QStringLiteral("invoiceDate") }).index({ QStringLiteral("invoiceNumber") })
     .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")})
     .index({ QStringLiteral("numberNeedsConfirmation") })
-    .index({ QStringLiteral("deliveryNotesNeedConfirmation") }))
+    .index({ QStringLiteral("deliveryNotesNeedConfirmation") })
+    .recordName(QStringLiteral("Die Rechnung"))
+    .dateOnly({QStringLiteral("invoiceDate"), QStringLiteral("dueDate"), QStringLiteral("deliveryDate"),
+               QStringLiteral("servicePeriodStart"), QStringLiteral("servicePeriodEnd"),
+               QStringLiteral("paidDate"), QStringLiteral("directDebitReturnDate"),
+               QStringLiteral("originalInvoiceDateSnapshot")}))
 #undef TW_CLASS
 
 namespace {

@@ -6,7 +6,8 @@
 #include "model/Invoice.h"
 
 #define TW_CLASS InvoiceLineItem
-TALLWICK_DEFINE_ENTITY(InvoiceLineItem, TALLWICK_INVOICE_LINE_ITEM_PROPERTIES)
+TALLWICK_DEFINE_ENTITY(InvoiceLineItem, TALLWICK_INVOICE_LINE_ITEM_PROPERTIES,
+    .recordName(QStringLiteral("Eine Rechnungsposition")))
 #undef TW_CLASS
 
 void InvoiceLineItem::awakeFromInsert()

@@ -6,7 +6,9 @@
 #include "format/DateFormatting.h"
 
 #define TW_CLASS InvoicePayment
-TALLWICK_DEFINE_ENTITY(InvoicePayment, TALLWICK_INVOICE_PAYMENT_PROPERTIES)
+TALLWICK_DEFINE_ENTITY(InvoicePayment, TALLWICK_INVOICE_PAYMENT_PROPERTIES,
+    .recordName(QStringLiteral("Eine Zahlung"))
+    .dateOnly({QStringLiteral("date")}))
 #undef TW_CLASS
 
 void InvoicePayment::awakeFromInsert()

@@ -30,7 +30,10 @@ TALLWICK_DEFINE_ENTITY(Quote, TALLWICK_QUOTE_PROPERTIES,
     .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")})
     .index({QStringLiteral("numberNeedsConfirmation")})
     .index({QStringLiteral("orderConfirmationNeedsConfirmation")})
-    .index({QStringLiteral("deliveryNotesNeedConfirmation")}))
+    .index({QStringLiteral("deliveryNotesNeedConfirmation")})
+    .recordName(QStringLiteral("Das Angebot"))
+    .dateOnly({QStringLiteral("quoteDate"), QStringLiteral("validUntilDate"),
+               QStringLiteral("orderConfirmationDate"), QStringLiteral("deliveryDate")}))
 #undef TW_CLASS
 
 void Quote::awakeFromInsert()

@@ -6,7 +6,8 @@
 #include "model/Quote.h"
 
 #define TW_CLASS QuoteLineItem
-TALLWICK_DEFINE_ENTITY(QuoteLineItem, TALLWICK_QUOTE_LINE_ITEM_PROPERTIES)
+TALLWICK_DEFINE_ENTITY(QuoteLineItem, TALLWICK_QUOTE_LINE_ITEM_PROPERTIES,
+    .recordName(QStringLiteral("Eine Angebotsposition")))
 #undef TW_CLASS
 
 void QuoteLineItem::awakeFromInsert()

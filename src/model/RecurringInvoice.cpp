@@ -11,7 +11,11 @@
 
 #define TW_CLASS RecurringInvoice
 TALLWICK_DEFINE_ENTITY(RecurringInvoice, TALLWICK_RECURRING_INVOICE_PROPERTIES,
-    .index({QStringLiteral("companyID")}))
+    .index({QStringLiteral("companyID")})
+    // Two processes generating the same recurring due date: only the first save advances the schedule.
+    .comparedOnSave({QStringLiteral("nextGenerationDate")})
+    .recordName(QStringLiteral("Die Serienrechnung"))
+    .dateOnly({QStringLiteral("endDate")}))
 #undef TW_CLASS
 
 void RecurringInvoice::awakeFromInsert()

@@ -10,7 +10,10 @@
 #include <algorithm>
 
 #define TW_CLASS Reminder
-TALLWICK_DEFINE_ENTITY(Reminder, TALLWICK_REMINDER_PROPERTIES)
+TALLWICK_DEFINE_ENTITY(Reminder, TALLWICK_REMINDER_PROPERTIES,
+    .recordName(QStringLiteral("Die Mahnung"))
+    .dateOnly({QStringLiteral("reminderDate"), QStringLiteral("newDueDate"),
+               QStringLiteral("interestStartDate")}))
 #undef TW_CLASS
 
 void Reminder::awakeFromInsert()

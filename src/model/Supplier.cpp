@@ -14,7 +14,8 @@
 #define TW_CLASS Supplier
 TALLWICK_DEFINE_ENTITY(Supplier, TALLWICK_SUPPLIER_PROPERTIES,
     .index({QStringLiteral("companyID")})
-    .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")}))
+    .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")})
+    .recordName(QStringLiteral("Der Lieferant")))
 #undef TW_CLASS
 
 void Supplier::awakeFromInsert()

@@ -29,35 +29,13 @@ bool isDate(const QVariant &value)
 
 } // namespace
 
-const QHash<QString, QStringList> &attributesByEntity()
-{
-    static const QHash<QString, QStringList> table = {
-        {QStringLiteral("Invoice"),
-         {QStringLiteral("invoiceDate"), QStringLiteral("dueDate"), QStringLiteral("deliveryDate"),
-          QStringLiteral("servicePeriodStart"), QStringLiteral("servicePeriodEnd"), QStringLiteral("paidDate"),
-          QStringLiteral("directDebitReturnDate"), QStringLiteral("originalInvoiceDateSnapshot")}},
-        {QStringLiteral("Quote"),
-         {QStringLiteral("quoteDate"), QStringLiteral("validUntilDate"), QStringLiteral("orderConfirmationDate"),
-          QStringLiteral("deliveryDate")}},
-        {QStringLiteral("Reminder"),
-         {QStringLiteral("reminderDate"), QStringLiteral("newDueDate"), QStringLiteral("interestStartDate")}},
-        {QStringLiteral("InvoicePayment"), {QStringLiteral("date")}},
-        {QStringLiteral("Expense"),
-         {QStringLiteral("invoiceDate"), QStringLiteral("receivedDate"), QStringLiteral("serviceDate"),
-          QStringLiteral("servicePeriodStart"), QStringLiteral("servicePeriodEnd"), QStringLiteral("dueDate"),
-          QStringLiteral("paidDate")}},
-        {QStringLiteral("RecurringInvoice"), {QStringLiteral("endDate")}},
-    };
-    return table;
-}
-
 void normalize(ManagedObject *object, bool isInserted)
 {
-    const auto it = attributesByEntity().constFind(object->entity().name());
-    if (it == attributesByEntity().cend())
+    const QStringList &attributes = object->entity().dateOnlyAttributes();
+    if (attributes.isEmpty())
         return;
     const QStringList changed = isInserted ? QStringList() : object->changedKeys();
-    for (const QString &key : *it) {
+    for (const QString &key : attributes) {
         if (!isInserted && !changed.contains(key))
             continue;
         const QVariant current = object->value(key);

@@ -1,9 +1,7 @@
 // The pass before every save that keeps date-only attributes at 12:00 of their calendar day.
 #pragma once
 
-#include <QHash>
 #include <QString>
-#include <QStringList>
 
 class ManagedObject;
 class ObjectContext;
@@ -13,10 +11,8 @@ namespace CalendarDays {
 // Context user-info key: true switches the pass off for that context (restoring a backup).
 inline constexpr char preservesStoredValues[] = "CalendarDays.preservesStoredValues";
 
-// Entity name → its date-only attributes, in order.
-const QHash<QString, QStringList> &attributesByEntity();
-
-// Runs the pass over the context's pending inserted and updated objects, in the local time zone.
+// Runs the pass over the context's pending inserted and updated objects, in the local time zone,
+// on the attributes their entities name as date-only.
 void normalize(ObjectContext &context);
 void normalize(ManagedObject *object, bool isInserted);
 

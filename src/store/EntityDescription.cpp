@@ -114,6 +114,24 @@ EntityDescription::Builder &EntityDescription::Builder::index(QStringList column
     return *this;
 }
 
+EntityDescription::Builder &EntityDescription::Builder::recordName(QString name)
+{
+    m_entity.m_recordName = std::move(name);
+    return *this;
+}
+
+EntityDescription::Builder &EntityDescription::Builder::dateOnly(QStringList attributes)
+{
+    m_entity.m_dateOnlyAttributes = std::move(attributes);
+    return *this;
+}
+
+EntityDescription::Builder &EntityDescription::Builder::comparedOnSave(QStringList attributes)
+{
+    m_entity.m_comparedOnSave = std::move(attributes);
+    return *this;
+}
+
 EntityDescription::Builder &EntityDescription::Builder::factory(Factory factory)
 {
     m_entity.m_factory = std::move(factory);

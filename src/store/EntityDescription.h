@@ -89,6 +89,18 @@ public:
     // Column sets that the store indexes besides `id` and the to-one columns.
     const QList<QStringList> &indexes() const { return m_indexes; }
 
+    // What the model tells the store about the entity beyond its table. None of it passes to
+    // sub-entities: each names its own.
+    // The record as a sentence starts with it ("Die Rechnung"), for conflict messages; empty when
+    // the model names none.
+    const QString &recordName() const { return m_recordName; }
+    // Date attributes that hold a calendar day; the save path keeps them at 12:00 of that day.
+    const QStringList &dateOnlyAttributes() const { return m_dateOnlyAttributes; }
+    // Attributes whose change a save writes only over the value the saving context read: when
+    // another context or process stored a different value meanwhile, the save fails as a conflict
+    // and writes nothing. For values that guard work done once.
+    bool isComparedOnSave(const QString &attribute) const { return m_comparedOnSave.contains(attribute); }
+
     ManagedObject *makeObject(ObjectContext *context) const;
 
 private:
@@ -101,6 +113,9 @@ private:
     std::vector<const PropertyDescription *> m_toMany;
     QHash<QString, int> m_propertyIndex;
     QList<QStringList> m_indexes;
+    QString m_recordName;
+    QStringList m_dateOnlyAttributes;
+    QStringList m_comparedOnSave;
     Factory m_factory;
 };
 
@@ -115,6 +130,9 @@ public:
     // A sub-entity takes over all properties of its super-entity and adds none.
     Builder &inherits(const EntityDescription &superentity);
     Builder &index(QStringList columns);
+    Builder &recordName(QString name);
+    Builder &dateOnly(QStringList attributes);
+    Builder &comparedOnSave(QStringList attributes);
     Builder &factory(Factory factory);
 
     template <typename T>

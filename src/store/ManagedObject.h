@@ -212,11 +212,11 @@ public:                                                                         
     }                                                                                                 \
     LIST(TW_ENTITY_DEF_ATTR, TW_ENTITY_DEF_ONE, TW_ENTITY_DEF_MANY)
 
-#define TALLWICK_DEFINE_SUBENTITY(Class, Super)                                                       \
+#define TALLWICK_DEFINE_SUBENTITY(Class, Super, ...)                                                  \
     const EntityDescription &Class::entityDescription()                                               \
     {                                                                                                 \
         static EntityDescription description = EntityDescription::Builder(QStringLiteral(#Class))     \
-            .inherits(Super::entityDescription())                                                     \
+            .inherits(Super::entityDescription()) __VA_ARGS__                                         \
             .objectClass<Class>()                                                                     \
             .build();                                                                                 \
         return description;                                                                           \

@@ -120,7 +120,12 @@ TEST_F(CalendarDaysTest, EveryListedAttributeOfEveryListedEntity)
     const Date early = local(springForward, 0, 30);
     const Date noon = local(springForward, 12);
     QList<std::pair<ManagedObject*, QString>> attributes;
-    const QHash<QString, QStringList>& table = CalendarDays::attributesByEntity();
+    // The table the save path reads: what each entity of the model names as date-only.
+    QHash<QString, QStringList> table;
+    for (const EntityDescription* entity : TallwickModel::shared().entities()) {
+        if (!entity->dateOnlyAttributes().isEmpty())
+            table.insert(entity->name(), entity->dateOnlyAttributes());
+    }
     const QList<const EntityDescription*> entities = { &Invoice::entityDescription(), &Quote::entityDescription(),
         &Reminder::entityDescription(), &InvoicePayment::entityDescription(), &Expense::entityDescription(),
         &RecurringInvoice::entityDescription() };

@@ -139,6 +139,20 @@ TEST_F(StoreTest, ModelHasSeventeenEntitiesWithResolvedRelationships)
     EXPECT_EQ(model.entity(u"Invoice")->attributes().size() + model.entity(u"Invoice")->relationships().size(), 79);
 }
 
+// A conflict message starts with the record it met; an entity the model leaves unnamed would read
+// "Ein Datensatz". A sub-entity names itself rather than taking its super-entity's name.
+TEST_F(StoreTest, EveryEntityNamesItsRecordForConflictMessages)
+{
+    const ObjectModel &model = TallwickModel::shared();
+    for (const EntityDescription *entity : model.entities())
+        EXPECT_FALSE(entity->recordName().isEmpty()) << qPrintable(entity->name());
+    EXPECT_EQ(model.entity(u"AdditionalCompany")->recordName(), QStringLiteral("Die Firma"));
+    EXPECT_EQ(model.entity(u"CompanyProfile")->recordName(), QStringLiteral("Das Firmenprofil"));
+    EXPECT_TRUE(model.entity(u"AdditionalCompany")->dateOnlyAttributes().isEmpty());
+    EXPECT_TRUE(model.entity(u"RecurringInvoice")->isComparedOnSave(QStringLiteral("nextGenerationDate")));
+    EXPECT_FALSE(model.entity(u"RecurringInvoice")->isComparedOnSave(QStringLiteral("endDate")));
+}
+
 TEST_F(StoreTest, InsertDefaults)
 {
     const QDateTime before = QDateTime::currentDateTime();

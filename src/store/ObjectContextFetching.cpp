@@ -1,0 +1,393 @@
+// A scratch pad of stored objects on one thread: its fetches, counts, dictionaries and read
+// transactions.
+#include "store/ObjectContext.h"
+
+#include "store/FetchCompiler.h"
+#include "store/ObjectContextPrivate.h"
+
+using ObjectContextDetail::entitySql;
+using ObjectContextDetail::noStoreError;
+
+// ---- Fetching -----------------------------------------------------------------------------------
+
+namespace {
+
+struct FetchPlan
+{
+    QString sql;
+    QVariantList bindings;
+};
+
+// The relationships that the request's condition and order read through: to-one relationships
+// of key paths ("client.city") and to-many relationships of ANY conditions.
+void collectRelationships(const Predicate &predicate, const EntityDescription &entity,
+                          QList<const PropertyDescription *> &relationships)
+{
+    switch (predicate.op()) {
+    case Predicate::Operator::True:
+    case Predicate::Operator::False: return;
+    case Predicate::Operator::And:
+    case Predicate::Operator::Or:
+    case Predicate::Operator::Not:
+        for (const Predicate &operand : predicate.operands())
+            collectRelationships(operand, entity, relationships);
+        return;
+    case Predicate::Operator::Any:
+        if (const PropertyDescription *property = entity.property(predicate.keyPath());
+            property && property->isToMany() && !relationships.contains(property))
+            relationships.append(property);
+        return;
+    default: break;
+    }
+    auto path = FetchCompiler::resolve(entity, predicate.keyPath());
+    if (path && path.value().second && !relationships.contains(path.value().first))
+        relationships.append(path.value().first);
+}
+
+QList<const PropertyDescription *> relationshipsRead(const FetchRequest &request)
+{
+    QList<const PropertyDescription *> relationships;
+    collectRelationships(request.predicate, request.entity(), relationships);
+    for (const SortDescriptor &sort : request.sortDescriptors) {
+        auto path = FetchCompiler::resolve(request.entity(), sort.keyPath);
+        if (path && path.value().second && !relationships.contains(path.value().first))
+            relationships.append(path.value().first);
+    }
+    return relationships;
+}
+
+Result<FetchPlan> planFetch(const FetchRequest &request, const QString &selectList, bool applyLimits)
+{
+    const EntityDescription &entity = request.entity();
+    FetchPlan plan;
+    int aliasCounter = 1;
+    auto where = FetchCompiler::condition(request.predicate, entity, QStringLiteral("t0"), plan.bindings, aliasCounter);
+    if (!where)
+        return where.error();
+    auto order = FetchCompiler::orderBy(request.sortDescriptors, entity, QStringLiteral("t0"), aliasCounter);
+    if (!order)
+        return order.error();
+    plan.sql = QStringLiteral("SELECT %1 FROM %2 AS t0").arg(selectList, PersistentStore::tableName(entity));
+    if (!request.predicate.isTrue())
+        plan.sql += QStringLiteral(" WHERE ") + where.value();
+    plan.sql += QStringLiteral(" ORDER BY ") + order.value();
+    if (applyLimits && (request.fetchLimit > 0 || request.fetchOffset > 0)) {
+        plan.sql += QStringLiteral(" LIMIT %1 OFFSET %2")
+                        .arg(request.fetchLimit > 0 ? request.fetchLimit : -1)
+                        .arg(std::max(0, request.fetchOffset));
+    }
+    return plan;
+}
+
+} // namespace
+
+Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
+{
+    Q_ASSERT(isOnOwnThread());
+    processPendingChanges();
+    SqliteConnection *connection = d->db();
+    if (!connection)
+        return noStoreError();
+    const EntityDescription &entity = request.entity();
+    // Objects whose related objects have unsaved changes may match differently in memory than in
+    // the store; they are checked again below.
+    QSet<ManagedObject *> relatedCandidates;
+    QList<const PropertyDescription *> relatedChanged;
+    if (request.includesPendingChanges) {
+        for (const PropertyDescription *relationship : relationshipsRead(request)) {
+            if (d->hasPendingObjectsOf(*relationship->destination))
+                relatedChanged.append(relationship);
+        }
+    }
+    const bool mergePending =
+        request.includesPendingChanges && (d->hasPendingObjectsOf(entity) || !relatedChanged.isEmpty());
+    const bool prefetch = !request.returnsObjectsAsFaults;
+    QString selectList = QStringLiteral("t0.Z_PK");
+    if (prefetch && !entitySql(entity).columnList.isEmpty())
+        selectList += QStringLiteral(", ") + entitySql(entity).columnList;
+    auto plan = planFetch(request, selectList, !mergePending);
+    if (!plan)
+        return plan.error();
+    auto statement = connection->prepare(plan.value().sql);
+    if (!statement)
+        return statement.error();
+    for (int i = 0; i < plan.value().bindings.size(); ++i)
+        statement.value()->bind(i + 1, plan.value().bindings.at(i));
+
+    QList<ManagedObject *> result;
+    int rc;
+    while ((rc = statement.value()->step()) == SQLITE_ROW) {
+        ManagedObject *object = d->objectForKey(entity, statement.value()->columnInt64(0));
+        if (prefetch && !(object->m_flags & ManagedObject::Loaded))
+            d->fillRow(object, *statement.value(), 1);
+        result.append(object);
+    }
+    statement.value()->reset();
+    if (rc != SQLITE_DONE)
+        return connection->error(rc);
+
+    if (!prefetch && result.size() > 1) {
+        auto batch = std::make_shared<FaultBatch>();
+        batch->objects = result;
+        for (qsizetype i = 0; i < result.size(); ++i) {
+            ManagedObject *object = result.at(i);
+            if (!(object->m_flags & ManagedObject::Loaded)) {
+                object->m_faultBatch = batch;
+                object->m_faultBatchIndex = int(i);
+            }
+        }
+    }
+
+    if (mergePending) {
+        for (const PropertyDescription *relationship : std::as_const(relatedChanged)) {
+            QList<ManagedObject *> changedRelated = d->updated.values() + d->deleted.values() + d->inserted.keys();
+            for (ManagedObject *related : std::as_const(changedRelated)) {
+                if (!related->entity().isKindOf(*relationship->destination) || !relationship->inverse)
+                    continue;
+                const PropertyDescription &inverse = *relationship->inverse;
+                if (inverse.isToMany()) {
+                    if (!related->isDeleted() && related->isValid())
+                        for (ManagedObject *member : toManyMembers(related, inverse))
+                            relatedCandidates.insert(member);
+                } else {
+                    if (ManagedObject *owner = related->isValid() ? d->toOneTarget(related, inverse) : nullptr)
+                        relatedCandidates.insert(owner);
+                    if (!related->isInserted() && related->isValid())
+                        if (ManagedObject *owner = related->committedValue(inverse).value<ManagedObject *>())
+                            relatedCandidates.insert(owner);
+                }
+            }
+        }
+        QSet<ManagedObject *> present(result.cbegin(), result.cend());
+        result.erase(std::remove_if(result.begin(), result.end(), [&](ManagedObject *object) {
+            if (object->isDeleted() || !object->isValid())
+                return true;
+            if ((d->updated.contains(object) || relatedCandidates.contains(object))
+                && !FetchCompiler::evaluate(request.predicate, object)) {
+                present.remove(object);
+                return true;
+            }
+            return false;
+        }), result.end());
+        for (ManagedObject *object : std::as_const(relatedCandidates)) {
+            if (&object->entity() == &entity && !object->isInserted() && !present.contains(object)
+                && !object->isDeleted() && object->isValid() && FetchCompiler::evaluate(request.predicate, object)) {
+                result.append(object);
+                present.insert(object);
+            }
+        }
+        for (ManagedObject *object : std::as_const(d->updated)) {
+            if (&object->entity() == &entity && !present.contains(object)
+                && FetchCompiler::evaluate(request.predicate, object)) {
+                result.append(object);
+                present.insert(object);
+            }
+        }
+        for (ManagedObject *object : d->insertedInOrder()) {
+            if (&object->entity() == &entity && FetchCompiler::evaluate(request.predicate, object))
+                result.append(object);
+        }
+        if (!request.sortDescriptors.isEmpty()) {
+            std::stable_sort(result.begin(), result.end(), [&request](ManagedObject *a, ManagedObject *b) {
+                return FetchCompiler::compare(a, b, request.sortDescriptors) < 0;
+            });
+        }
+        const qsizetype offset = std::min<qsizetype>(std::max(0, request.fetchOffset), result.size());
+        if (offset > 0)
+            result.remove(0, offset);
+        if (request.fetchLimit > 0 && result.size() > request.fetchLimit)
+            result.resize(request.fetchLimit);
+    }
+    return result;
+}
+
+Result<int> ObjectContext::count(const FetchRequest &request)
+{
+    Q_ASSERT(isOnOwnThread());
+    processPendingChanges();
+    bool relatedChanged = false;
+    if (request.includesPendingChanges) {
+        for (const PropertyDescription *relationship : relationshipsRead(request))
+            relatedChanged = relatedChanged || d->hasPendingObjectsOf(*relationship->destination);
+    }
+    if (request.includesPendingChanges && (d->hasPendingObjectsOf(request.entity()) || relatedChanged)) {
+        auto objects = fetch(request);
+        if (!objects)
+            return objects.error();
+        return int(objects.value().size());
+    }
+    SqliteConnection *connection = d->db();
+    if (!connection)
+        return noStoreError();
+    FetchRequest unordered = request;
+    unordered.sortDescriptors.clear();
+    auto plan = planFetch(unordered, QStringLiteral("t0.Z_PK"), true);
+    if (!plan)
+        return plan.error();
+    auto value = connection->queryValue(QStringLiteral("SELECT count(*) FROM (%1)").arg(plan.value().sql),
+                                        plan.value().bindings);
+    if (!value)
+        return value.error();
+    return value.value().toInt();
+}
+
+Result<QList<ObjectID>> ObjectContext::fetchObjectIDs(const FetchRequest &request)
+{
+    auto objects = fetch(request);
+    if (!objects)
+        return objects.error();
+    QList<ObjectID> ids;
+    ids.reserve(objects.value().size());
+    for (ManagedObject *object : objects.value())
+        ids.append(object->objectID());
+    return ids;
+}
+
+Result<QList<QVariantMap>> ObjectContext::fetchDictionaries(const FetchRequest &request)
+{
+    Q_ASSERT(isOnOwnThread());
+    SqliteConnection *connection = d->db();
+    if (!connection)
+        return noStoreError();
+    const EntityDescription &entity = request.entity();
+    int aliasCounter = 1;
+    QVariantList bindings;
+    struct Column
+    {
+        FetchExpression expression;
+        const PropertyDescription *property = nullptr;
+    };
+    QList<Column> columns;
+    QStringList selectParts;
+    QList<FetchExpression> expressions = request.propertiesToFetch;
+    if (expressions.isEmpty()) {
+        for (const PropertyDescription *slot : entity.slots())
+            expressions.append(FetchExpression::property(slot->name));
+    }
+    for (const FetchExpression &expression : std::as_const(expressions)) {
+        Column column{expression, nullptr};
+        QString sql = QStringLiteral("count(*)");
+        if (!expression.keyPath.isEmpty()) {
+            auto resolved = FetchCompiler::resolve(entity, expression.keyPath);
+            if (!resolved || resolved.value().last()->isToMany())
+                return Error::store(StoreErrorCode::FetchFailed,
+                                    QStringLiteral("Unbekannter Schlüsselpfad %1").arg(expression.keyPath));
+            column.property = resolved.value().last();
+            FetchRequest probe(entity);
+            probe.sortDescriptors = {SortDescriptor{expression.keyPath, true, SortDescriptor::Comparison::Binary}};
+            auto order = FetchCompiler::orderBy(probe.sortDescriptors, entity, QStringLiteral("t0"), aliasCounter);
+            if (!order)
+                return order.error();
+            const QString path = order.value().section(QStringLiteral(" ASC"), 0, 0);
+            switch (expression.function) {
+            case FetchExpression::Function::Value: sql = path; break;
+            case FetchExpression::Function::Sum: sql = QStringLiteral("total(%1)").arg(path); break;
+            case FetchExpression::Function::Count: sql = QStringLiteral("count(%1)").arg(path); break;
+            case FetchExpression::Function::Min: sql = QStringLiteral("min(%1)").arg(path); break;
+            case FetchExpression::Function::Max: sql = QStringLiteral("max(%1)").arg(path); break;
+            case FetchExpression::Function::Average: sql = QStringLiteral("avg(%1)").arg(path); break;
+            }
+        }
+        selectParts.append(sql);
+        columns.append(column);
+    }
+    auto where = FetchCompiler::condition(request.predicate, entity, QStringLiteral("t0"), bindings, aliasCounter);
+    if (!where)
+        return where.error();
+    QString sql = QStringLiteral("SELECT %1 FROM %2 AS t0").arg(selectParts.join(QStringLiteral(", ")),
+                                                                PersistentStore::tableName(entity));
+    if (!request.predicate.isTrue())
+        sql += QStringLiteral(" WHERE ") + where.value();
+    if (!request.propertiesToGroupBy.isEmpty()) {
+        QStringList groups;
+        for (const QString &key : request.propertiesToGroupBy) {
+            if (!entity.property(key) || entity.property(key)->isToMany())
+                return Error::store(StoreErrorCode::FetchFailed, QStringLiteral("Unbekannter Schlüsselpfad %1").arg(key));
+            groups.append(QStringLiteral("t0.") + PersistentStore::quoted(key));
+        }
+        sql += QStringLiteral(" GROUP BY ") + groups.join(QStringLiteral(", "));
+    }
+    if (!request.sortDescriptors.isEmpty()) {
+        auto order = FetchCompiler::orderBy(request.sortDescriptors, entity, QStringLiteral("t0"), aliasCounter);
+        if (!order)
+            return order.error();
+        // The row key is no column of a grouped result.
+        QString orderText = order.value();
+        orderText.chop(QStringLiteral(", t0.Z_PK ASC").size());
+        sql += QStringLiteral(" ORDER BY ") + orderText;
+    }
+    if (request.fetchLimit > 0)
+        sql += QStringLiteral(" LIMIT %1").arg(request.fetchLimit);
+
+    auto statement = connection->prepareUncached(sql);
+    if (!statement)
+        return statement.error();
+    for (int i = 0; i < bindings.size(); ++i)
+        statement.value()->bind(i + 1, bindings.at(i));
+    QList<QVariantMap> rows;
+    int rc;
+    while ((rc = statement.value()->step()) == SQLITE_ROW) {
+        QVariantMap row;
+        for (int i = 0; i < columns.size(); ++i) {
+            const Column &column = columns.at(i);
+            QVariant value;
+            if (statement.value()->isNull(i)) {
+                value = QVariant();
+            } else if (column.expression.function == FetchExpression::Function::Count) {
+                value = int(statement.value()->columnInt64(i));
+            } else if (column.expression.function == FetchExpression::Function::Sum
+                       || column.expression.function == FetchExpression::Function::Average) {
+                value = statement.value()->columnDouble(i);
+            } else if (column.property && column.property->isToOne()) {
+                value = QVariant::fromValue(ObjectID::permanent(*column.property->destination, statement.value()->columnInt64(i)));
+            } else if (column.property) {
+                value = statement.value()->columnValue(i, column.property->type);
+            }
+            row.insert(column.expression.name, value);
+        }
+        rows.append(row);
+    }
+    if (rc != SQLITE_DONE)
+        return connection->error(rc);
+    return rows;
+}
+
+Status ObjectContext::beginReadTransaction()
+{
+    SqliteConnection *connection = d->db();
+    if (!connection)
+        return noStoreError();
+    if (d->inReadTransaction)
+        return {};
+    Status begun = connection->begin(false);
+    if (!begun)
+        return begun;
+    // The snapshot starts with the first read.
+    auto probe = connection->queryValue(QStringLiteral("SELECT count(*) FROM Z_METADATA"));
+    if (!probe) {
+        connection->rollback();
+        return probe.error();
+    }
+    d->inReadTransaction = true;
+    return {};
+}
+
+void ObjectContext::endReadTransaction()
+{
+    if (!d->inReadTransaction)
+        return;
+    d->inReadTransaction = false;
+    d->connection->rollback();
+}
+
+Result<QList<HistoryTransaction>> ObjectContext::fetchHistory(const std::optional<HistoryToken> &after)
+{
+    SqliteConnection *connection = d->db();
+    if (!connection)
+        return noStoreError();
+    // A token of another store (the file was replaced) counts as no token.
+    std::optional<qint64> position;
+    if (after && after->store() == m_store->identifier())
+        position = after->transaction();
+    return m_store->fetchHistory(*connection, position);
+}

@@ -1,0 +1,368 @@
+// The private state of an object context, shared by the files that implement its sections.
+#pragma once
+
+#include "store/LogCategories.h"
+#include "store/ObjectContext.h"
+#include "store/PersistentStore.h"
+#include "store/SqliteConnection.h"
+
+#include <QMutex>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <optional>
+#include <unordered_map>
+
+// Objects of one fetch: when one of them is first read, its neighbours are read with it.
+struct FaultBatch
+{
+    QList<ManagedObject *> objects;
+};
+
+namespace ObjectContextDetail {
+
+constexpr int faultBatchSize = 200;
+
+// The SELECT list of an entity's row columns, computed once per entity.
+struct EntitySql
+{
+    QList<const PropertyDescription *> columns;
+    QString columnList; // without the primary key
+};
+
+inline const EntitySql &entitySql(const EntityDescription &entity)
+{
+    static QMutex mutex;
+    static QHash<const EntityDescription *, EntitySql> cache;
+    QMutexLocker locker(&mutex);
+    auto it = cache.find(&entity);
+    if (it == cache.end()) {
+        EntitySql sql;
+        QStringList names;
+        for (const PropertyDescription *slot : entity.slots()) {
+            if (!slot->hasColumn())
+                continue;
+            sql.columns.append(slot);
+            names.append(QStringLiteral("t0.") + PersistentStore::quoted(slot->name));
+        }
+        sql.columnList = names.join(QStringLiteral(", "));
+        it = cache.insert(&entity, sql);
+    }
+    return *it;
+}
+
+inline Error noStoreError()
+{
+    return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
+}
+
+} // namespace ObjectContextDetail
+
+struct ObjectContext::Private
+{
+    ObjectContext *q = nullptr;
+    QThread *thread = nullptr;
+    QObject *queue = nullptr;
+    std::unique_ptr<SqliteConnection> connection;
+    std::vector<std::unique_ptr<ManagedObject>> owned;
+    QHash<ObjectID, ManagedObject *> registry;
+    quint64 nextTemporary = 1;
+    quint64 nextInsertOrder = 1;
+    QHash<ManagedObject *, quint64> inserted;
+    QSet<ManagedObject *> updated;
+    QSet<ManagedObject *> deleted;
+    QSet<ManagedObject *> pendingInserted;
+    QSet<ManagedObject *> pendingUpdated;
+    QSet<ManagedObject *> pendingDeleted;
+    QSet<ManagedObject *> pendingRefreshed;
+    bool processScheduled = false;
+    bool inReadTransaction = false;
+    bool saving = false;
+    // The first kind of record whose unsaved values were lost to a deletion elsewhere.
+    const EntityDescription *lostWrite = nullptr;
+    std::vector<std::function<void(ObjectContext &)>> willSaveHooks;
+    // What a pending deletion did besides deleting the object, so that undoing it undoes all of
+    // it: the objects its cascade deleted (by the object whose deletion caused theirs), the links
+    // it emptied, and the to-many relationships of other objects it marked as changed.
+    struct EmptiedLink
+    {
+        ManagedObject *member;
+        const PropertyDescription *property;
+    };
+    struct MarkedRelationship
+    {
+        ManagedObject *owner;
+        int toManyIndex;
+    };
+    QHash<ManagedObject *, ManagedObject *> cascadeCause;
+    QMultiHash<ManagedObject *, EmptiedLink> emptiedBy;
+    QMultiHash<ManagedObject *, MarkedRelationship> markedBy;
+
+    void forgetDeletionEffects()
+    {
+        cascadeCause.clear();
+        emptiedBy.clear();
+        markedBy.clear();
+    }
+
+    SqliteConnection *db()
+    {
+        if (connection)
+            return connection.get();
+        if (!q->m_store || !q->m_store->isLoaded())
+            return nullptr;
+        auto opened = q->m_store->openConnection();
+        if (!opened) {
+            qCWarning(lcStore) << "Verbindung zum Datenbestand fehlgeschlagen:" << opened.error().fullDescription();
+            return nullptr;
+        }
+        connection = std::move(opened.value());
+        return connection.get();
+    }
+
+    ManagedObject *adopt(ManagedObject *object)
+    {
+        owned.emplace_back(object);
+        return object;
+    }
+
+    // The registered object for a row, made as a fault when it is new to this context.
+    ManagedObject *objectForKey(const EntityDescription &entity, qint64 key)
+    {
+        ManagedObject *&registered = registry[ObjectID::permanent(entity, key)];
+        if (registered)
+            return registered;
+        ManagedObject *object = adopt(entity.makeObject(q));
+        object->m_primaryKey = key;
+        registered = object;
+        return object;
+    }
+
+    void scheduleProcessing()
+    {
+        if (processScheduled)
+            return;
+        processScheduled = true;
+        QMetaObject::invokeMethod(queue, [context = QPointer<ObjectContext>(q)] {
+            if (context)
+                context->processPendingChanges();
+        }, Qt::QueuedConnection);
+    }
+
+    void fillRow(ManagedObject *object, SqliteStatement &statement, int firstColumn)
+    {
+        const EntityDescription &entity = object->entity();
+        const ObjectContextDetail::EntitySql &sql = ObjectContextDetail::entitySql(entity);
+        sqlite3_stmt *row = statement.handle();
+        // One builder per row size and thread: its buffers are reused row after row.
+        thread_local std::unordered_map<int, std::unique_ptr<SlotValues::RowBuilder>> builders;
+        std::unique_ptr<SlotValues::RowBuilder> &builder = builders[entity.slotCount()];
+        if (!builder)
+            builder = std::make_unique<SlotValues::RowBuilder>(entity.slotCount());
+        SlotValues::RowBuilder &values = *builder;
+        int column = firstColumn;
+        for (const PropertyDescription *property : sql.columns) {
+            const int at = column++;
+            if (sqlite3_column_type(row, at) == SQLITE_NULL)
+                continue;
+            const int slot = property->slot;
+            if (property->isToOne()) {
+                values.object(slot, objectForKey(*property->destination, sqlite3_column_int64(row, at)));
+                continue;
+            }
+            switch (property->type) {
+            case AttributeType::String: {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, at));
+                values.text(slot, text, sqlite3_column_bytes(row, at));
+                break;
+            }
+            case AttributeType::UUID: {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, at));
+                values.uuid(slot, text, sqlite3_column_bytes(row, at));
+                break;
+            }
+            case AttributeType::Date: values.date(slot, sqlite3_column_double(row, at)); break;
+            case AttributeType::Double: values.number(slot, sqlite3_column_double(row, at)); break;
+            case AttributeType::Binary: {
+                const void *data = sqlite3_column_blob(row, at);
+                values.blob(slot, data ? data : "", sqlite3_column_bytes(row, at));
+                break;
+            }
+            case AttributeType::Boolean: values.boolean(slot, sqlite3_column_int64(row, at) != 0); break;
+            case AttributeType::Integer32: values.integer32(slot, int(sqlite3_column_int64(row, at))); break;
+            case AttributeType::Integer64: values.integer64(slot, sqlite3_column_int64(row, at)); break;
+            }
+        }
+        values.finish(object->m_values);
+        object->m_slotFlags.assign(size_t(entity.slotCount()), 0);
+        object->m_flags |= ManagedObject::Loaded;
+    }
+
+    void markLoadedEmpty(ManagedObject *object)
+    {
+        object->m_values.assign(object->entity().slotCount());
+        object->m_slotFlags.assign(size_t(object->entity().slotCount()), ManagedObject::SlotLazyLoaded);
+        object->m_flags |= ManagedObject::Loaded;
+    }
+
+    // Reads the stored rows of the given objects (all of one entity) into them.
+    void loadRows(const EntityDescription &entity, const QList<ManagedObject *> &objects)
+    {
+        SqliteConnection *connection = db();
+        if (!connection) {
+            for (ManagedObject *object : objects)
+                markLoadedEmpty(object);
+            return;
+        }
+        // One statement shape per batch size step keeps the statement cache small; unused places hold 0.
+        const int places = objects.size() <= 1 ? 1 : (objects.size() <= 16 ? 16 : ObjectContextDetail::faultBatchSize);
+        QString marks = QStringLiteral("?");
+        for (int i = 1; i < places; ++i)
+            marks += QStringLiteral(",?");
+        const QString sql = QStringLiteral("SELECT t0.Z_PK%1 FROM %2 AS t0 WHERE t0.Z_PK IN (%3)")
+                                .arg(ObjectContextDetail::entitySql(entity).columnList.isEmpty() ? QString() : QStringLiteral(", ") + ObjectContextDetail::entitySql(entity).columnList,
+                                     PersistentStore::tableName(entity), marks);
+        auto statement = connection->prepare(sql);
+        QSet<ManagedObject *> found;
+        if (statement) {
+            for (int i = 0; i < places; ++i)
+                statement.value()->bindInt64(i + 1, i < objects.size() ? objects.at(i)->m_primaryKey : 0);
+            int rc;
+            while ((rc = statement.value()->step()) == SQLITE_ROW) {
+                ManagedObject *object = registry.value(ObjectID::permanent(entity, statement.value()->columnInt64(0)));
+                if (!object || (object->m_flags & ManagedObject::Loaded))
+                    continue;
+                fillRow(object, *statement.value(), 1);
+                found.insert(object);
+            }
+            if (rc != SQLITE_DONE)
+                qCWarning(lcStore) << "Lesen fehlgeschlagen:" << connection->error(rc).fullDescription();
+            statement.value()->reset();
+        } else {
+            qCWarning(lcStore) << "Lesen fehlgeschlagen:" << statement.error().fullDescription();
+        }
+        for (ManagedObject *object : objects) {
+            if (found.contains(object))
+                continue;
+            // The row is gone: another context or process deleted it.
+            markLoadedEmpty(object);
+            object->m_flags |= ManagedObject::Gone | ManagedObject::DeletedElsewhere;
+            registry.remove(object->objectID());
+            qCDebug(lcStore) << "Objekt nicht mehr im Datenbestand:" << entity.name() << object->m_primaryKey;
+        }
+    }
+
+    bool hasPendingObjectsOf(const EntityDescription &entity) const
+    {
+        for (auto it = inserted.cbegin(); it != inserted.cend(); ++it) {
+            if (&it.key()->entity() == &entity)
+                return true;
+        }
+        for (ManagedObject *object : updated) {
+            if (&object->entity() == &entity)
+                return true;
+        }
+        for (ManagedObject *object : deleted) {
+            if (&object->entity() == &entity)
+                return true;
+        }
+        return false;
+    }
+
+    QList<ManagedObject *> insertedInOrder() const
+    {
+        QList<ManagedObject *> objects = inserted.keys();
+        std::sort(objects.begin(), objects.end(),
+                  [this](ManagedObject *a, ManagedObject *b) { return inserted.value(a) < inserted.value(b); });
+        return objects;
+    }
+
+    void markToManyChanged(ManagedObject *owner, const PropertyDescription &relationship)
+    {
+        ManagedObject::ToManyState &state = owner->toManyState();
+        state.changed[size_t(relationship.toManyIndex)] = true;
+        q->noteChanged(owner);
+    }
+
+    // Keeps the cached member lists of the owners in step when a to-one value moves.
+    void relink(ManagedObject *member, const PropertyDescription &toOne, ManagedObject *oldOwner, ManagedObject *newOwner,
+                bool markChanged)
+    {
+        if (oldOwner == newOwner || !toOne.inverse)
+            return;
+        const PropertyDescription &inverse = *toOne.inverse;
+        if (oldOwner) {
+            if (oldOwner->m_toMany) {
+                auto &members = oldOwner->m_toMany->members[size_t(inverse.toManyIndex)];
+                if (members)
+                    members->removeAll(member);
+            }
+            if (markChanged)
+                markToManyChanged(oldOwner, inverse);
+        }
+        if (newOwner) {
+            ManagedObject::ToManyState &state = newOwner->toManyState();
+            auto &members = state.members[size_t(inverse.toManyIndex)];
+            if (members && !members->contains(member))
+                members->append(member);
+            if (markChanged)
+                markToManyChanged(newOwner, inverse);
+        }
+    }
+
+    ManagedObject *toOneTarget(ManagedObject *object, const PropertyDescription &property)
+    {
+        return object->m_values.empty() ? nullptr : object->m_values.object(property.slot);
+    }
+
+    void clearToManyCaches(ManagedObject *object, bool clearChanged)
+    {
+        if (!object->m_toMany)
+            return;
+        for (auto &members : object->m_toMany->members)
+            members.reset();
+        if (clearChanged)
+            std::fill(object->m_toMany->changed.begin(), object->m_toMany->changed.end(), false);
+    }
+
+    void releaseLazyValues(ManagedObject *object)
+    {
+        if (!(object->m_flags & ManagedObject::Loaded))
+            return;
+        for (const PropertyDescription *slot : object->entity().slots()) {
+            if (!slot->isLazy)
+                continue;
+            object->m_values.set(slot->slot, QVariant());
+            object->m_slotFlags[size_t(slot->slot)] &= quint8(~ManagedObject::SlotLazyLoaded);
+        }
+    }
+
+    void forget(ManagedObject *object)
+    {
+        registry.remove(object->objectID());
+        inserted.remove(object);
+        updated.remove(object);
+        deleted.remove(object);
+        pendingInserted.remove(object);
+        pendingUpdated.remove(object);
+        pendingRefreshed.remove(object);
+        cascadeCause.remove(object);
+        emptiedBy.remove(object);
+        markedBy.remove(object);
+    }
+    // The steps of a save (ObjectContextSaving.cpp), in their order. Each step that writes returns
+    // the failure as the save reports it, with the transaction already rolled back.
+    struct SaveBatch;
+    // Deletions the model or a rule refuses, and inserts and changes a rule refuses.
+    std::optional<Error> refusalOfPendingChanges();
+    // A link to a record that is known to be gone would be written as no link at all.
+    std::optional<Error> linkToGoneRecord(const QList<ManagedObject *> &inserted, const QList<ManagedObject *> &updated);
+    Status assignPrimaryKeys(SaveBatch &batch);
+    Status writeInserted(SaveBatch &batch);
+    Status writeUpdated(SaveBatch &batch);
+    Status writeDeleted(SaveBatch &batch);
+    Status checkRowsStillConsistent(SaveBatch &batch);
+    Status writeHistory(SaveBatch &batch);
+    SavedChanges settleSavedObjects(const SaveBatch &batch);
+};
