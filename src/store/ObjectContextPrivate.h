@@ -351,13 +351,15 @@ struct ObjectContext::Private
         emptiedBy.remove(object);
         markedBy.remove(object);
     }
+
     // The steps of a save (ObjectContextSaving.cpp), in their order. Each step that writes returns
     // the failure as the save reports it, with the transaction already rolled back.
     struct SaveBatch;
     // Deletions the model or a rule refuses, and inserts and changes a rule refuses.
     std::optional<Error> refusalOfPendingChanges();
     // A link to a record that is known to be gone would be written as no link at all.
-    std::optional<Error> linkToGoneRecord(const QList<ManagedObject *> &inserted, const QList<ManagedObject *> &updated);
+    std::optional<Error> linkToGoneRecord(const QList<ManagedObject *> &insertedObjects,
+                                          const QList<ManagedObject *> &updatedObjects);
     Status assignPrimaryKeys(SaveBatch &batch);
     Status writeInserted(SaveBatch &batch);
     Status writeUpdated(SaveBatch &batch);

@@ -1,24 +1,31 @@
 // The currency of a company.
 #include "tax/Currency.h"
 
+#include "store/RawValueTable.h"
+
+namespace {
+
+constexpr auto currencyTable = rawValueTable<Currency>({
+    { Currency::eur, u"EUR" },
+    { Currency::chf, u"CHF" },
+});
+
+} // namespace
+
 const QList<Currency>& Currency::allCases()
 {
-    static const QList<Currency> cases = { eur, chf };
+    static const QList<Currency> cases = currencyTable.allCases();
     return cases;
 }
 
 std::optional<Currency> Currency::fromRawValue(QStringView text)
 {
-    for (Currency currency : allCases()) {
-        if (text == currency.rawValue())
-            return currency;
-    }
-    return std::nullopt;
+    return currencyTable.fromRawValue(text);
 }
 
 QString Currency::rawValue() const
 {
-    return m_value == chf ? QStringLiteral("CHF") : QStringLiteral("EUR");
+    return currencyTable.rawValue(*this);
 }
 
 QString Currency::localeIdentifier() const

@@ -1,44 +1,43 @@
 // The nature of a document's operations.
 #include "tax/OperationNature.h"
 
-#include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
+
+namespace {
+
+// The names are the texts of "operationNature." + raw text.
+constexpr auto operationNatureTable = rawValueTable<OperationNature>({
+    { OperationNature::goods, u"goods" },
+    { OperationNature::services, u"services" },
+    { OperationNature::mixed, u"mixed" },
+}, u"operationNature.");
+
+} // namespace
 
 const QList<OperationNature>& OperationNature::allCases()
 {
-    static const QList<OperationNature> cases = { goods, services, mixed };
+    static const QList<OperationNature> cases = operationNatureTable.allCases();
     return cases;
 }
 
 std::optional<OperationNature> OperationNature::fromRawValue(QStringView text)
 {
-    for (OperationNature nature : allCases()) {
-        if (text == nature.rawValue())
-            return nature;
-    }
-    return std::nullopt;
+    return operationNatureTable.fromRawValue(text);
 }
 
 QString OperationNature::rawValue() const
 {
-    switch (m_value) {
-    case goods:
-        return QStringLiteral("goods");
-    case services:
-        return QStringLiteral("services");
-    case mixed:
-        return QStringLiteral("mixed");
-    }
-    return QStringLiteral("services");
+    return operationNatureTable.rawValue(*this);
 }
 
 QString OperationNature::localizedName() const
 {
-    return LocalizedStrings::text(QStringLiteral("operationNature.") + rawValue());
+    return operationNatureTable.localizedName(*this);
 }
 
 std::optional<OperationNature> OperationNature::fromStored(const std::optional<QString>& text)
 {
-    return text ? fromRawValue(*text) : std::nullopt;
+    return operationNatureTable.fromStored(text);
 }
 
 std::optional<QString> OperationNature::toStored(std::optional<OperationNature> nature)

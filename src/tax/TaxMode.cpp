@@ -5,21 +5,33 @@
 
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
+
+namespace {
+
+constexpr auto taxModeTable = rawValueTable<TaxMode>({
+    { TaxMode::regular, u"regular" },
+    { TaxMode::kleinunternehmer, u"kleinunternehmer" },
+    { TaxMode::reverseCharge, u"reverseCharge" },
+    { TaxMode::intraCommunitySupply, u"intraCommunitySupply" },
+    { TaxMode::exportSupply, u"exportSupply" },
+    { TaxMode::notTaxable, u"notTaxable" },
+    { TaxMode::marginSecondHand, u"marginSecondHand" },
+    { TaxMode::marginArt, u"marginArt" },
+    { TaxMode::marginCollectors, u"marginCollectors" },
+});
+
+} // namespace
 
 const QList<TaxMode>& TaxMode::allCases()
 {
-    static const QList<TaxMode> cases = { regular, kleinunternehmer, reverseCharge, intraCommunitySupply, exportSupply,
-        notTaxable, marginSecondHand, marginArt, marginCollectors };
+    static const QList<TaxMode> cases = taxModeTable.allCases();
     return cases;
 }
 
 std::optional<TaxMode> TaxMode::fromRawValue(QStringView text)
 {
-    for (TaxMode mode : allCases()) {
-        if (text == mode.rawValue())
-            return mode;
-    }
-    return std::nullopt;
+    return taxModeTable.fromRawValue(text);
 }
 
 TaxMode TaxMode::fromStored(const std::optional<QString>& text)
@@ -29,27 +41,7 @@ TaxMode TaxMode::fromStored(const std::optional<QString>& text)
 
 QString TaxMode::rawValue() const
 {
-    switch (m_value) {
-    case regular:
-        return QStringLiteral("regular");
-    case kleinunternehmer:
-        return QStringLiteral("kleinunternehmer");
-    case reverseCharge:
-        return QStringLiteral("reverseCharge");
-    case intraCommunitySupply:
-        return QStringLiteral("intraCommunitySupply");
-    case exportSupply:
-        return QStringLiteral("exportSupply");
-    case notTaxable:
-        return QStringLiteral("notTaxable");
-    case marginSecondHand:
-        return QStringLiteral("marginSecondHand");
-    case marginArt:
-        return QStringLiteral("marginArt");
-    case marginCollectors:
-        return QStringLiteral("marginCollectors");
-    }
-    return QStringLiteral("regular");
+    return taxModeTable.rawValue(*this);
 }
 
 bool TaxMode::isMarginScheme() const

@@ -6,44 +6,37 @@
 
 #include "store/Date.h"
 #include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
+
+namespace {
+
+constexpr auto taxModeChoiceTable = rawValueTable<TaxModeChoice>({
+    { TaxModeChoice::regular, u"regular" },
+    { TaxModeChoice::agriculturalFlatRate, u"agriculturalFlatRate" },
+    { TaxModeChoice::kleinunternehmer, u"kleinunternehmer" },
+    { TaxModeChoice::reverseCharge, u"reverseCharge" },
+    { TaxModeChoice::intraCommunitySupply, u"intraCommunitySupply" },
+    { TaxModeChoice::exportSupply, u"exportSupply" },
+    { TaxModeChoice::notTaxable, u"notTaxable" },
+    { TaxModeChoice::marginScheme, u"marginScheme" },
+});
+
+} // namespace
 
 const QList<TaxModeChoice>& TaxModeChoice::allCases()
 {
-    static const QList<TaxModeChoice> cases = { regular, agriculturalFlatRate, kleinunternehmer, reverseCharge,
-        intraCommunitySupply, exportSupply, notTaxable, marginScheme };
+    static const QList<TaxModeChoice> cases = taxModeChoiceTable.allCases();
     return cases;
 }
 
 std::optional<TaxModeChoice> TaxModeChoice::fromRawValue(QStringView text)
 {
-    for (TaxModeChoice choice : allCases()) {
-        if (text == choice.rawValue())
-            return choice;
-    }
-    return std::nullopt;
+    return taxModeChoiceTable.fromRawValue(text);
 }
 
 QString TaxModeChoice::rawValue() const
 {
-    switch (m_value) {
-    case regular:
-        return QStringLiteral("regular");
-    case agriculturalFlatRate:
-        return QStringLiteral("agriculturalFlatRate");
-    case kleinunternehmer:
-        return QStringLiteral("kleinunternehmer");
-    case reverseCharge:
-        return QStringLiteral("reverseCharge");
-    case intraCommunitySupply:
-        return QStringLiteral("intraCommunitySupply");
-    case exportSupply:
-        return QStringLiteral("exportSupply");
-    case notTaxable:
-        return QStringLiteral("notTaxable");
-    case marginScheme:
-        return QStringLiteral("marginScheme");
-    }
-    return QStringLiteral("regular");
+    return taxModeChoiceTable.rawValue(*this);
 }
 
 TaxModeChoice TaxModeChoice::of(TaxMode taxMode, std::optional<FlatRateScheme> flatRateScheme)

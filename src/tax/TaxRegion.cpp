@@ -5,20 +5,31 @@
 
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
+
+namespace {
+
+constexpr auto taxRegionTable = rawValueTable<TaxRegion>({
+    { TaxRegion::germany, u"DE", u"Deutschland" },
+    { TaxRegion::austria, u"AT", u"Österreich" },
+    { TaxRegion::switzerland, u"CH", u"Schweiz" },
+    { TaxRegion::france, u"FR", u"Frankreich" },
+    { TaxRegion::luxembourg, u"LU", u"Luxemburg" },
+    { TaxRegion::netherlands, u"NL", u"Niederlande" },
+    { TaxRegion::custom, u"custom", u"Individuell" },
+});
+
+} // namespace
 
 const QList<TaxRegion>& TaxRegion::allCases()
 {
-    static const QList<TaxRegion> cases = { germany, austria, switzerland, france, luxembourg, netherlands, custom };
+    static const QList<TaxRegion> cases = taxRegionTable.allCases();
     return cases;
 }
 
 std::optional<TaxRegion> TaxRegion::fromRawValue(QStringView text)
 {
-    for (TaxRegion region : allCases()) {
-        if (text == region.rawValue())
-            return region;
-    }
-    return std::nullopt;
+    return taxRegionTable.fromRawValue(text);
 }
 
 TaxRegion TaxRegion::fromCompanyCountry(CompanyCountry country)
@@ -42,44 +53,12 @@ TaxRegion TaxRegion::fromCompanyCountry(CompanyCountry country)
 
 QString TaxRegion::rawValue() const
 {
-    switch (m_value) {
-    case germany:
-        return QStringLiteral("DE");
-    case austria:
-        return QStringLiteral("AT");
-    case switzerland:
-        return QStringLiteral("CH");
-    case france:
-        return QStringLiteral("FR");
-    case luxembourg:
-        return QStringLiteral("LU");
-    case netherlands:
-        return QStringLiteral("NL");
-    case custom:
-        return QStringLiteral("custom");
-    }
-    return QStringLiteral("DE");
+    return taxRegionTable.rawValue(*this);
 }
 
 QString TaxRegion::countryName() const
 {
-    switch (m_value) {
-    case germany:
-        return LocalizedStrings::text(QStringLiteral("Deutschland"));
-    case austria:
-        return LocalizedStrings::text(QStringLiteral("Österreich"));
-    case switzerland:
-        return LocalizedStrings::text(QStringLiteral("Schweiz"));
-    case france:
-        return LocalizedStrings::text(QStringLiteral("Frankreich"));
-    case luxembourg:
-        return LocalizedStrings::text(QStringLiteral("Luxemburg"));
-    case netherlands:
-        return LocalizedStrings::text(QStringLiteral("Niederlande"));
-    case custom:
-        return LocalizedStrings::text(QStringLiteral("Individuell"));
-    }
-    return {};
+    return taxRegionTable.localizedName(*this);
 }
 
 namespace {

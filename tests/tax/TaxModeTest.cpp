@@ -6,6 +6,7 @@
 #include "tax/EuMemberStates.h"
 #include "tax/TaxMode.h"
 #include "tax/TaxModeChoice.h"
+#include "tax/TaxRegion.h"
 #include "tax/TaxSetting.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,38 @@ TEST(TaxModeTest, VATCategoryCodes)
     const QStringList expected = { "E", "AE", "K", "G", "O", "E", "E", "E" };
     for (int i = 1; i < TaxMode::allCases().size(); ++i)
         EXPECT_EQ(TaxMode::allCases().at(i).vatCategoryCode(), expected.at(i - 1));
+}
+
+TEST(TaxModeChoiceTest, ReadsOnlyTheExactRawTexts)
+{
+    QStringList raw;
+    for (TaxModeChoice choice : TaxModeChoice::allCases()) {
+        raw.append(choice.rawValue());
+        EXPECT_EQ(TaxModeChoice::fromRawValue(choice.rawValue()), choice);
+    }
+    EXPECT_EQ(raw,
+        QStringList({ "regular", "agriculturalFlatRate", "kleinunternehmer", "reverseCharge", "intraCommunitySupply",
+            "exportSupply", "notTaxable", "marginScheme" }));
+    EXPECT_FALSE(TaxModeChoice::fromRawValue(u"marginscheme"));
+    EXPECT_FALSE(TaxModeChoice::fromRawValue(u"marginSecondHand"));
+}
+
+// The region codes are stored in the company profile; the names come from the string tables.
+TEST(TaxRegionTest, StoredCodesAndCountryNames)
+{
+    QStringList raw;
+    QStringList names;
+    for (TaxRegion region : TaxRegion::allCases()) {
+        raw.append(region.rawValue());
+        names.append(region.countryName());
+        EXPECT_EQ(TaxRegion::fromRawValue(region.rawValue()), region);
+    }
+    EXPECT_EQ(raw, QStringList({ "DE", "AT", "CH", "FR", "LU", "NL", "custom" }));
+    EXPECT_EQ(names,
+        QStringList({ "Deutschland", "Österreich", "Schweiz", "Frankreich", "Luxemburg", "Niederlande", "Individuell" }));
+    EXPECT_FALSE(TaxRegion::fromRawValue(u"de"));
+    EXPECT_FALSE(TaxRegion::fromRawValue(u"Custom"));
+    EXPECT_EQ(CompanyCountry(CompanyCountry::netherlands).rawValue(), QStringLiteral("NL"));
 }
 
 TEST(TaxModeChoiceTest, ChoiceOfASetting)
