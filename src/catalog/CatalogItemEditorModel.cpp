@@ -260,10 +260,5 @@ bool CatalogItemEditorModel::deleteItem()
         return true;
     const ChangeSnapshot snapshot = m_context.changeSnapshot();
     m_context.deleteObject(m_existingItem);
-    const Status status = m_context.saveIfChanged();
-    if (status.ok())
-        return true;
-    m_context.rollBack(snapshot);
-    reportSaveFailure(status.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
-    return false;
+    return saveOrRollBack(m_context, snapshot, QStringLiteral("Aktion"));
 }

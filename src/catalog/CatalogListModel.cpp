@@ -124,11 +124,8 @@ QList<CatalogItem*> CatalogListModel::itemsInGroup(const QString& title) const
 
 bool CatalogListModel::saveReverting(const ChangeSnapshot& snapshot)
 {
-    const Status status = m_context.saveIfChanged();
-    if (status.ok())
+    if (saveOrRollBack(m_context, snapshot, QStringLiteral("Aktion")))
         return true;
-    m_context.rollBack(snapshot);
-    reportSaveFailure(status.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
     rebuild();
     return false;
 }

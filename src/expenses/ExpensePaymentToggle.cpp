@@ -26,13 +26,7 @@ void toggleAndSavePaymentStatus(Expense* expense)
         = expense && expense->isValid() && !expense->isDeleted() ? expense->managedObjectContext() : nullptr;
     if (!context)
         return;
-    const ChangeSnapshot snapshot = context->changeSnapshot();
-    togglePaymentStatus(*expense);
-    const Status saved = context->saveIfChanged();
-    if (saved)
-        return;
-    context->rollBack(snapshot);
-    reportSaveFailure(saved.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
+    changeAndSave(*context, [expense] { togglePaymentStatus(*expense); }, QStringLiteral("Aktion"));
 }
 
 } // namespace ExpensePaymentToggle

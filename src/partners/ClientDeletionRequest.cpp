@@ -39,13 +39,7 @@ ClientDeletionRequest::Outcome ClientDeletionRequest::execute(ObjectContext& con
     // Between the request and the confirmation the client may have got a document or a template.
     if (!client || client->isDeleted() || client->deletionBlocker())
         return Outcome::skipped;
-    const ChangeSnapshot snapshot = context.changeSnapshot();
-    context.deleteObject(client);
-    const Status saved = context.saveIfChanged();
-    if (!saved) {
-        context.rollBack(snapshot);
-        reportSaveFailure(saved.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
+    if (!changeAndSave(context, [&context, client] { context.deleteObject(client); }, QStringLiteral("Aktion")))
         return Outcome::failed;
-    }
     return Outcome::deleted;
 }

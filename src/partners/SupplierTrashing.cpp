@@ -21,15 +21,14 @@ Outcome moveToTrash(Supplier& supplier)
     if (!isLive(supplier))
         return Outcome::gone;
     ObjectContext& context = *supplier.managedObjectContext();
-    const ChangeSnapshot snapshot = context.changeSnapshot();
-    supplier.setTrashedAt(Date::now());
-    supplier.setUpdatedAt(Date::now());
-    const Status status = context.saveIfChanged();
-    if (status.ok())
-        return Outcome::trashed;
-    context.rollBack(snapshot);
-    reportSaveFailure(status.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
-    return Outcome::failed;
+    const bool saved = changeAndSave(
+        context,
+        [&supplier] {
+            supplier.setTrashedAt(Date::now());
+            supplier.setUpdatedAt(Date::now());
+        },
+        QStringLiteral("Aktion"));
+    return saved ? Outcome::trashed : Outcome::failed;
 }
 
 QString blockedTitle()

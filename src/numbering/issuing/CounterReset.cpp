@@ -84,15 +84,8 @@ void CounterReset::resetAll(const CompanyProfile& profile, std::function<void(bo
     std::weak_ptr<std::function<void(qsizetype)>> weakNext = next;
     *next = [steps, snapshot, done, resetLocally, authority, weakNext, contextPointer](qsizetype index) {
         ObjectContext& context = *contextPointer;
-        if (index >= steps->size()) {
-            const Status saved = context.saveIfChanged();
-            if (!saved.ok()) {
-                context.rollBack(snapshot);
-                reportSaveFailure(saved.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
-                return done(false);
-            }
-            return done(true);
-        }
+        if (index >= steps->size())
+            return done(saveOrRollBack(context, snapshot, QStringLiteral("Aktion")));
         const Step step = steps->at(index);
         auto self = weakNext.lock();
         auto local = [contextPointer, snapshot, done, resetLocally, step, self, index]() {

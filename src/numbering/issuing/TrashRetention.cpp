@@ -178,12 +178,8 @@ bool TrashRetention::moveDraftToTrash(Invoice& invoice, const Date& date) const
     invoice.setUpdatedAt(date);
     const DraftTemplateHook::AfterSave after
         = DraftTemplateHook::release(invoice, DraftTemplateHook::Reason::trashed, context, date);
-    const Status saved = context.saveIfChanged();
-    if (!saved.ok()) {
-        context.rollBack(snapshot);
-        reportSaveFailure(saved.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
+    if (!saveOrRollBack(context, snapshot, QStringLiteral("Aktion")))
         return false;
-    }
     if (after)
         after();
     return true;
