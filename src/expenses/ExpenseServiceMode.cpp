@@ -1,30 +1,30 @@
 // Whether an expense records a service date, a service period or neither.
 #include "expenses/ExpenseServiceMode.h"
 
+#include "store/RawValueTable.h"
+
+namespace {
+
+constexpr auto expenseServiceModeTable = rawValueTable<ExpenseServiceMode>({
+    { ExpenseServiceMode::none, u"none" },
+    { ExpenseServiceMode::date, u"date" },
+    { ExpenseServiceMode::period, u"period" },
+});
+
+} // namespace
+
 const QList<ExpenseServiceMode>& ExpenseServiceMode::allCases()
 {
-    static const QList<ExpenseServiceMode> cases { none, date, period };
+    static const QList<ExpenseServiceMode> cases = expenseServiceModeTable.allCases();
     return cases;
 }
 
 std::optional<ExpenseServiceMode> ExpenseServiceMode::fromRawValue(QStringView text)
 {
-    for (const ExpenseServiceMode mode : allCases()) {
-        if (text == mode.rawValue())
-            return mode;
-    }
-    return std::nullopt;
+    return expenseServiceModeTable.fromRawValue(text);
 }
 
 QString ExpenseServiceMode::rawValue() const
 {
-    switch (m_value) {
-    case none:
-        return QStringLiteral("none");
-    case date:
-        return QStringLiteral("date");
-    case period:
-        return QStringLiteral("period");
-    }
-    return QString();
+    return expenseServiceModeTable.rawValue(*this);
 }

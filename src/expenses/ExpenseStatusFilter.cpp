@@ -2,36 +2,39 @@
 #include "expenses/ExpenseStatusFilter.h"
 
 #include "expenses/ExpenseListEntry.h"
-#include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
 
 namespace {
 
-const char* const statusRawValues[] = { "all", "open", "overdue", "paid", "toReview" };
+// The names are the texts of "expense.filter." + raw text.
+constexpr auto expenseStatusFilterTable = rawValueTable<ExpenseStatusFilter>({
+    { ExpenseStatusFilter::all, u"all" },
+    { ExpenseStatusFilter::open, u"open" },
+    { ExpenseStatusFilter::overdue, u"overdue" },
+    { ExpenseStatusFilter::paid, u"paid" },
+    { ExpenseStatusFilter::toReview, u"toReview" },
+}, u"expense.filter.");
 
 } // namespace
 
 QList<ExpenseStatusFilter> ExpenseStatusFilter::allCases()
 {
-    return { all, open, overdue, paid, toReview };
+    return expenseStatusFilterTable.allCases();
 }
 
 std::optional<ExpenseStatusFilter> ExpenseStatusFilter::fromRawValue(const QString& raw)
 {
-    for (ExpenseStatusFilter status : allCases()) {
-        if (status.rawValue() == raw)
-            return status;
-    }
-    return std::nullopt;
+    return expenseStatusFilterTable.fromRawValue(raw);
 }
 
 QString ExpenseStatusFilter::rawValue() const
 {
-    return QString::fromLatin1(statusRawValues[m_value]);
+    return expenseStatusFilterTable.rawValue(*this);
 }
 
 QString ExpenseStatusFilter::title() const
 {
-    return LocalizedStrings::text(QStringLiteral("expense.filter.") + rawValue());
+    return expenseStatusFilterTable.localizedName(*this);
 }
 
 bool ExpenseStatusFilter::keeps(const Expense& expense, const Date& now) const

@@ -3,13 +3,22 @@
 
 #include "model/QuarterInterval.h"
 
-#include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
 
 #include <QDateTime>
 
 namespace {
 
-const char *const rawValues[] = {"all", "thisMonth", "lastMonth", "thisQuarter", "lastQuarter", "thisYear", "lastYear"};
+// The names are the texts of "expense.period." + raw text.
+constexpr auto expensePeriodTable = rawValueTable<ExpensePeriod>({
+    { ExpensePeriod::all, u"all" },
+    { ExpensePeriod::thisMonth, u"thisMonth" },
+    { ExpensePeriod::lastMonth, u"lastMonth" },
+    { ExpensePeriod::thisQuarter, u"thisQuarter" },
+    { ExpensePeriod::lastQuarter, u"lastQuarter" },
+    { ExpensePeriod::thisYear, u"thisYear" },
+    { ExpensePeriod::lastYear, u"lastYear" },
+}, u"expense.period.");
 
 Date localMidnight(QDate day)
 {
@@ -20,26 +29,22 @@ Date localMidnight(QDate day)
 
 QList<ExpensePeriod> ExpensePeriod::allCases()
 {
-    return {all, thisMonth, lastMonth, thisQuarter, lastQuarter, thisYear, lastYear};
+    return expensePeriodTable.allCases();
 }
 
 std::optional<ExpensePeriod> ExpensePeriod::fromRawValue(const QString &raw)
 {
-    for (ExpensePeriod period : allCases()) {
-        if (period.rawValue() == raw)
-            return period;
-    }
-    return std::nullopt;
+    return expensePeriodTable.fromRawValue(raw);
 }
 
 QString ExpensePeriod::rawValue() const
 {
-    return QString::fromLatin1(rawValues[m_value]);
+    return expensePeriodTable.rawValue(*this);
 }
 
 QString ExpensePeriod::title() const
 {
-    return LocalizedStrings::text(QStringLiteral("expense.period.") + rawValue());
+    return expensePeriodTable.localizedName(*this);
 }
 
 std::optional<std::pair<Date, Date>> ExpensePeriod::dateInterval(const Date &containing) const

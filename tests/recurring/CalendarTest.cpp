@@ -57,6 +57,22 @@ QDate dayOf(const Date& date)
 
 } // namespace
 
+// The interval is stored by its raw text in the template; an unknown text reads as monthly.
+TEST(RecurrenceIntervalTest, StoredTextsAndTitles)
+{
+    QStringList raw;
+    QStringList titles;
+    for (RecurrenceInterval interval : RecurrenceInterval::allCases()) {
+        raw.append(interval.rawValue());
+        titles.append(interval.title());
+        EXPECT_EQ(RecurrenceInterval::fromRawValue(interval.rawValue()), interval);
+    }
+    EXPECT_EQ(raw, QStringList({ "weekly", "monthly", "quarterly", "yearly" }));
+    EXPECT_EQ(titles, QStringList({ "Wöchentlich", "Monatlich", "Vierteljährlich", "Jährlich" }));
+    EXPECT_FALSE(RecurrenceInterval::fromRawValue(QStringLiteral("Weekly")));
+    EXPECT_FALSE(RecurrenceInterval::fromRawValue(QString()));
+}
+
 TEST(RecurrenceCalendarTest, SeriesStepsEqualIcuAdditionAcrossBothClockChanges)
 {
     // Anchors on both sides of the clock changes of 2025, at times that the changes would move.

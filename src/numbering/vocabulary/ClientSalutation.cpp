@@ -1,35 +1,35 @@
 // The salutation of a client.
 #include "numbering/vocabulary/ClientSalutation.h"
 
+#include "store/RawValueTable.h"
+
+namespace {
+
+constexpr auto clientSalutationTable = rawValueTable<ClientSalutation>({
+    { ClientSalutation::herr, u"herr" },
+    { ClientSalutation::frau, u"frau" },
+    { ClientSalutation::neutral, u"neutral" },
+});
+
+} // namespace
+
 const QList<ClientSalutation>& ClientSalutation::allCases()
 {
-    static const QList<ClientSalutation> cases = { herr, frau, neutral };
+    static const QList<ClientSalutation> cases = clientSalutationTable.allCases();
     return cases;
 }
 
 std::optional<ClientSalutation> ClientSalutation::fromRawValue(QStringView text)
 {
-    for (ClientSalutation salutation : allCases()) {
-        if (text == salutation.rawValue())
-            return salutation;
-    }
-    return std::nullopt;
+    return clientSalutationTable.fromRawValue(text);
 }
 
 std::optional<ClientSalutation> ClientSalutation::fromStored(const std::optional<QString>& text)
 {
-    return text ? fromRawValue(*text) : std::nullopt;
+    return clientSalutationTable.fromStored(text);
 }
 
 QString ClientSalutation::rawValue() const
 {
-    switch (m_value) {
-    case herr:
-        return QStringLiteral("herr");
-    case frau:
-        return QStringLiteral("frau");
-    case neutral:
-        return QStringLiteral("neutral");
-    }
-    return QStringLiteral("neutral");
+    return clientSalutationTable.rawValue(*this);
 }
