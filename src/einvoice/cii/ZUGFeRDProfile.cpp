@@ -1,24 +1,28 @@
 // CII profiles.
 #include "einvoice/cii/ZUGFeRDProfile.h"
 
+#include "store/RawValueTable.h"
+
+namespace {
+
+constexpr auto zUGFeRDProfileTable = rawValueTable<ZUGFeRDProfile>({
+    { ZUGFeRDProfile::minimum, u"MINIMUM" },
+    { ZUGFeRDProfile::basic, u"BASIC" },
+    { ZUGFeRDProfile::comfort, u"EN16931" },
+    { ZUGFeRDProfile::extended, u"EXTENDED" },
+    { ZUGFeRDProfile::xrechnung, u"XRECHNUNG" },
+});
+
+} // namespace
+
 std::optional<ZUGFeRDProfile> ZUGFeRDProfile::fromRawValue(QStringView text)
 {
-    for (Value value : { minimum, basic, comfort, extended, xrechnung })
-        if (ZUGFeRDProfile(value).rawValue() == text)
-            return ZUGFeRDProfile(value);
-    return std::nullopt;
+    return zUGFeRDProfileTable.fromRawValue(text);
 }
 
 QString ZUGFeRDProfile::rawValue() const
 {
-    switch (m_value) {
-    case minimum: return QStringLiteral("MINIMUM");
-    case basic: return QStringLiteral("BASIC");
-    case comfort: return QStringLiteral("EN16931");
-    case extended: return QStringLiteral("EXTENDED");
-    case xrechnung: return QStringLiteral("XRECHNUNG");
-    }
-    return QString();
+    return zUGFeRDProfileTable.rawValue(*this);
 }
 
 QString ZUGFeRDProfile::guidelineID() const
