@@ -161,6 +161,10 @@ constexpr PatternSource patternTable[] = {
         uR"re((?:auf|on|von|sur|su|base|basis|bemessungsgrundlage)\s?(?:eur|€|\$|usd|chf|us\$)?\s?$)re" },
     { u"totalRowWord", uR"re(summe|gesamt|total|zwischensumme|subtotal|montant|totale|razem)re" },
     { u"twoDecimals", uR"re(\d[.,]\d{2})re" },
+    { u"prefixedNumber", uR"re(^[#:.\s]*([A-Z]{1,4})\s(\d{3,})(?![\w-]))re" },
+    { u"numberAfterLabel",
+        uR"re((?i)^[#:.\s]*(?:(?:nr|no|nummer|number|n°)\.?\s?[:#]?\s*)?([A-Za-z0-9][A-Za-z0-9\-/_.#]*[A-Za-z0-9]))re" },
+    { u"amountShape", uR"re(^\d{1,3}(?:[.,]\d{3})*[.,]\d{2}$)re" },
 };
 static_assert(std::size(patternTable) == size_t(Lexicon::patternCount));
 

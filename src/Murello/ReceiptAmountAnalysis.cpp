@@ -6,6 +6,8 @@
 
 #include <QMap>
 
+#include <tuple>
+
 namespace Murello {
 
 namespace {
@@ -202,8 +204,9 @@ ReceiptReading ReceiptAnalyzer::analyze(ReceiptTextSource source, int64_t pageCo
     if (!m_codes.isEmpty())
         reading.paymentCode = m_codes.first();
 
-    // The seller's name and identifiers, then the document kind and its tax hint, are read here once their
-    // analyses exist; the amounts already take the hint as an input.
+    // The seller's name and identifiers are read here once their analysis exists.
+    std::tie(reading.documentKind, reading.taxHint) = analyzeKindAndTaxHint();
+    // The amounts take the tax hint as an input.
     const std::optional<ReceiptTaxHint> taxHint
         = reading.taxHint ? std::optional<ReceiptTaxHint>(reading.taxHint->value) : std::nullopt;
 
@@ -217,7 +220,14 @@ ReceiptReading ReceiptAnalyzer::analyze(ReceiptTextSource source, int64_t pageCo
             amounts.amounts ? amounts.amounts->evidence : QList<ReceiptEvidence>() };
     }
 
-    // The invoice number, the dates and terms, and the payment follow here in this order as they land.
+    reading.invoiceNumber = analyzeInvoiceNumber();
+    const DateAnalysis dates = analyzeDates();
+    reading.invoiceDate = dates.invoiceDate;
+    reading.dueDate = dates.dueDate;
+    reading.paymentTermDays = dates.paymentTermDays;
+    reading.serviceDate = dates.serviceDate;
+    reading.servicePeriod = dates.servicePeriod;
+    // The payment follows here as it lands.
     return reading;
 }
 
