@@ -227,7 +227,11 @@ ReceiptReading ReceiptAnalyzer::analyze(ReceiptTextSource source, int64_t pageCo
     reading.paymentTermDays = dates.paymentTermDays;
     reading.serviceDate = dates.serviceDate;
     reading.servicePeriod = dates.servicePeriod;
-    // The payment follows here as it lands.
+    const PaymentAnalysis payment = analyzePayment(dates);
+    reading.paymentMethod = payment.method;
+    reading.isPaid = payment.isPaid;
+    reading.paidDate = payment.paidDate;
+    reading.paymentReference = payment.reference;
     return reading;
 }
 

@@ -93,6 +93,17 @@ struct DateAnalysis
     std::optional<ReceiptValue<int64_t>> paymentTermDays;
     std::optional<ReceiptValue<ReceiptDay>> serviceDate;
     std::optional<ReceiptValue<ReceiptDayRange>> servicePeriod;
+    // Whether the due date was written under its own label rather than counted from the term.
+    bool dueDateIsWritten = false;
+};
+
+// What the payment analysis decided; a document is never reported as unpaid.
+struct PaymentAnalysis
+{
+    std::optional<ReceiptValue<ReceiptPaymentMethod>> method;
+    std::optional<ReceiptValue<bool>> isPaid;
+    std::optional<ReceiptValue<ReceiptDay>> paidDate;
+    std::optional<ReceiptValue<QString>> reference;
 };
 
 class ReceiptAnalyzer
@@ -144,6 +155,10 @@ public:
     // Whether a segment left of it in its row speaks of another date (due, delivery, order …).
     bool hasDateContextLeft(const TextSegment &segment) const;
     std::optional<ReceiptValue<int64_t>> paymentTerms() const;
+
+    // ---- Payment ---------------------------------------------------------------------------------------
+    // The dates tell whether the document asks for payment later, which a method word alone cannot override.
+    PaymentAnalysis analyzePayment(const DateAnalysis &dates) const;
 
     const TextLayout &layout() const { return m_layout; }
     const QList<ReceiptPaymentCode> &codes() const { return m_codes; }

@@ -248,8 +248,10 @@ DateAnalysis ReceiptAnalyzer::analyzeDates() const
         }
         keptDueDates.append(candidate);
     }
-    if (const auto best = bestDate(keptDueDates, false))
+    if (const auto best = bestDate(keptDueDates, false)) {
         analysis.dueDate = ReceiptValue<ReceiptDay> { best->day, dateConfidence(best->score), best->evidence };
+        analysis.dueDateIsWritten = true;
+    }
 
     if (const auto term = paymentTerms()) {
         analysis.paymentTermDays = term;
