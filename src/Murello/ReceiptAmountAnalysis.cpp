@@ -204,7 +204,18 @@ ReceiptReading ReceiptAnalyzer::analyze(ReceiptTextSource source, int64_t pageCo
     if (!m_codes.isEmpty())
         reading.paymentCode = m_codes.first();
 
-    // The seller's name and identifiers are read here once their analysis exists.
+    PartyAnalysis party = analyzeParty();
+    reading.sellerName = std::move(party.sellerName);
+    reading.sellerNameCandidates = std::move(party.sellerNameCandidates);
+    reading.sellerVATID = std::move(party.sellerVATID);
+    reading.sellerTaxNumber = std::move(party.sellerTaxNumber);
+    reading.vatIDs = std::move(party.vatIDs);
+    reading.iban = std::move(party.iban);
+    reading.ibans = std::move(party.ibans);
+    reading.bic = std::move(party.bic);
+    reading.emails = std::move(party.emails);
+    reading.sellerCountryCode = std::move(party.sellerCountryCode);
+
     std::tie(reading.documentKind, reading.taxHint) = analyzeKindAndTaxHint();
     // The amounts take the tax hint as an input.
     const std::optional<ReceiptTaxHint> taxHint
