@@ -11,14 +11,6 @@ using namespace MurelloTest;
 
 namespace {
 
-// Rows from 20 on lie below the top part of the page.
-QStringList lowDatePage(const QStringList &lines)
-{
-    QStringList page(20, QString());
-    page.append(lines);
-    return page;
-}
-
 DateAnalysis datesOf(const QList<QStringList> &pages, QList<ReceiptPaymentCode> codes = {})
 {
     ReceiptAnalyzer analyzer(gridLayout(pages), std::move(codes), gridContext());
@@ -46,12 +38,12 @@ TEST(DocumentDatesTest, InvoiceDateByLabelPlaceAndFallback)
     };
     const Case cases[] = {
         { "label", { { u"Rechnungsdatum: 12.03.2024"_qs } }, march12, 0.95 },
-        { "label, date under it", { lowDatePage({ u"Rechnungsdatum:"_qs, u"12.03.2024"_qs }) }, march12, 0.95 },
+        { "label, date under it", { lowOnPage({ u"Rechnungsdatum:"_qs, u"12.03.2024"_qs }) }, march12, 0.95 },
         // A date too far ahead after the label: its neighbour is taken, one step away.
-        { "too late, then right", { lowDatePage({ u"Rechnungsdatum: 12.03.2031    14.03.2024"_qs }) }, ReceiptDay { 2024, 3, 14 },
+        { "too late, then right", { lowOnPage({ u"Rechnungsdatum: 12.03.2031    14.03.2024"_qs }) }, ReceiptDay { 2024, 3, 14 },
             0.95 },
         // Before 1990 after the label: the date under it is taken, two steps away.
-        { "before 1990", { lowDatePage({ u"Rechnungsdatum: 12.03.1989"_qs, u"Datum 01.02.2024"_qs }) },
+        { "before 1990", { lowOnPage({ u"Rechnungsdatum: 12.03.1989"_qs, u"Datum 01.02.2024"_qs }) },
             ReceiptDay { 2024, 2, 1 }, 0.95 },
         { "bare word", { { u"Datum 12.03.2024"_qs } }, march12, 75.0 / 85 },
         // A delivery date is no invoice date, but as the only date of the document it is taken weakly.
@@ -59,7 +51,7 @@ TEST(DocumentDatesTest, InvoiceDateByLabelPlaceAndFallback)
         // Unlabelled high on the first page: 42, + 5 on the right half, + 3 in a short segment.
         { "unlabelled in a long line", { { u"Muster GmbH, Hauptstrasse 5, 12345 Berlin, 12.03.2024"_qs } }, std::nullopt },
         { "unlabelled on the right", { { QString(60, u' ') + u"12.03.2024"_qs } }, march12, 50.0 / 85 },
-        { "two unlabelled dates low on the page", { lowDatePage({ u"Bestellt am 01.03.2024"_qs, u"Versand 05.03.2024"_qs }) },
+        { "two unlabelled dates low on the page", { lowOnPage({ u"Bestellt am 01.03.2024"_qs, u"Versand 05.03.2024"_qs }) },
             std::nullopt },
         // On the right half it would score 50, but the word left of it makes it a shipping date.
         { "other date word left of it",
@@ -78,7 +70,7 @@ TEST(DocumentDatesTest, InvoiceDateByLabelPlaceAndFallback)
 
     ReceiptPaymentCode code(ReceiptPaymentCodeKind::swissQRBill);
     code.invoiceDate = ReceiptDay { 2024, 3, 1 };
-    const DateAnalysis fromCode = datesOf({ lowDatePage({ u"Datum 12.03.2024"_qs }) }, { code });
+    const DateAnalysis fromCode = datesOf({ lowOnPage({ u"Datum 12.03.2024"_qs }) }, { code });
     EXPECT_EQ(dayOf(fromCode.invoiceDate), code.invoiceDate);
     EXPECT_NEAR(fromCode.invoiceDate->confidence, 0.95, 1e-9);
 }
@@ -147,13 +139,13 @@ TEST(DocumentDatesTest, ServiceDatesAndPeriods)
     EXPECT_EQ(labelled.servicePeriod->value, (ReceiptDayRange { { 2024, 2, 1 }, { 2024, 2, 29 } }));
     EXPECT_DOUBLE_EQ(labelled.servicePeriod->confidence, 0.8);
 
-    const DateAnalysis unlabelled = datesOf({ lowDatePage({ u"Rechnungsdatum: 12.03.2024"_qs, u"Miete 01.02.2024 - 02.03.2024"_qs }) });
+    const DateAnalysis unlabelled = datesOf({ lowOnPage({ u"Rechnungsdatum: 12.03.2024"_qs, u"Miete 01.02.2024 - 02.03.2024"_qs }) });
     ASSERT_TRUE(unlabelled.servicePeriod.has_value());
     EXPECT_EQ(unlabelled.servicePeriod->value, (ReceiptDayRange { { 2024, 2, 1 }, { 2024, 3, 2 } }));
     EXPECT_DOUBLE_EQ(unlabelled.servicePeriod->confidence, 0.6);
 
     // One day is no period for the fallback; two different ones leave it open.
-    EXPECT_FALSE(datesOf({ lowDatePage({ u"Miete 01.02.2024 - 01.02.2024"_qs }) }).servicePeriod.has_value());
-    EXPECT_FALSE(datesOf({ lowDatePage({ u"Miete 01.02.2024 - 29.02.2024"_qs, u"Strom 01.01.2024 - 31.01.2024"_qs }) })
+    EXPECT_FALSE(datesOf({ lowOnPage({ u"Miete 01.02.2024 - 01.02.2024"_qs }) }).servicePeriod.has_value());
+    EXPECT_FALSE(datesOf({ lowOnPage({ u"Miete 01.02.2024 - 29.02.2024"_qs, u"Strom 01.01.2024 - 31.01.2024"_qs }) })
                      .servicePeriod.has_value());
 }

@@ -11,14 +11,6 @@ using namespace MurelloTest;
 
 namespace {
 
-// Rows from 20 on lie below the top part of the page.
-QStringList lowNumberPage(const QStringList &lines)
-{
-    QStringList page(20, QString());
-    page.append(lines);
-    return page;
-}
-
 ReceiptAnalyzer analyzerFor(const QList<QStringList> &pages, QList<ReceiptPaymentCode> codes = {},
     double aspectRatio = 1.41)
 {
@@ -55,29 +47,29 @@ TEST(DocumentNumberTest, NumbersByLabelTitleAndPlace)
         // 90 after the label, on the first page at its top: 95 and the highest confidence.
         { "after label", { { u"Rechnungsnummer: RE-2024-0815"_qs } }, u"RE-2024-0815"_qs, 0.95 },
         // Lower on the page: 90 + 3 after the label, 85 + 3 right of it, 80 + 3 under it.
-        { "after label, lower", { lowNumberPage({ u"Rechnungsnummer: RE-2024-0815"_qs }) }, u"RE-2024-0815"_qs, 0.95 },
-        { "right of label", { lowNumberPage({ u"Rechnung Nr.    2024-0815"_qs }) }, u"2024-0815"_qs, 0.95 },
-        { "under label", { lowNumberPage({ u"Rechnung Nr."_qs, u"2024-0815"_qs }) }, u"2024-0815"_qs, 83.0 / 90 },
+        { "after label, lower", { lowOnPage({ u"Rechnungsnummer: RE-2024-0815"_qs }) }, u"RE-2024-0815"_qs, 0.95 },
+        { "right of label", { lowOnPage({ u"Rechnung Nr.    2024-0815"_qs }) }, u"2024-0815"_qs, 0.95 },
+        { "under label", { lowOnPage({ u"Rechnung Nr."_qs, u"2024-0815"_qs }) }, u"2024-0815"_qs, 83.0 / 90 },
         // A page further back has no first-page bonus.
-        { "second page", { { u"Seite 1"_qs }, lowNumberPage({ u"Rechnung Nr.    2024-0815"_qs }) }, u"2024-0815"_qs,
+        { "second page", { { u"Seite 1"_qs }, lowOnPage({ u"Rechnung Nr.    2024-0815"_qs }) }, u"2024-0815"_qs,
             85.0 / 90 },
-        { "capitals and digits", { lowNumberPage({ u"Rechnung RE 815"_qs }) }, u"RE 815"_qs, 75.0 / 90 },
-        { "title alone, number right", { lowNumberPage({ u"Rechnung    A-17"_qs }) }, u"A-17"_qs, 65.0 / 90 },
-        { "bare label", { lowNumberPage({ u"Nr.    4711-A"_qs }) }, u"4711-A"_qs, 61.0 / 90 },
+        { "capitals and digits", { lowOnPage({ u"Rechnung RE 815"_qs }) }, u"RE 815"_qs, 75.0 / 90 },
+        { "title alone, number right", { lowOnPage({ u"Rechnung    A-17"_qs }) }, u"A-17"_qs, 65.0 / 90 },
+        { "bare label", { lowOnPage({ u"Nr.    4711-A"_qs }) }, u"4711-A"_qs, 61.0 / 90 },
         // What follows a label and is a date, an amount or a year is no number.
-        { "date", { lowNumberPage({ u"Rechnungsnummer: 12.03.2024"_qs }) }, std::nullopt },
-        { "grouped amount", { lowNumberPage({ u"Rechnungsnummer: 249.90"_qs }) }, std::nullopt },
-        { "plain decimal", { lowNumberPage({ u"Rechnungsnummer: 1234.56"_qs }) }, u"1234.56"_qs, 0.95 },
-        { "year", { lowNumberPage({ u"Rechnungsnummer: 2024"_qs }) }, std::nullopt },
-        { "not a year", { lowNumberPage({ u"Rechnungsnummer: 2101"_qs }) }, u"2101"_qs, 0.95 },
+        { "date", { lowOnPage({ u"Rechnungsnummer: 12.03.2024"_qs }) }, std::nullopt },
+        { "grouped amount", { lowOnPage({ u"Rechnungsnummer: 249.90"_qs }) }, std::nullopt },
+        { "plain decimal", { lowOnPage({ u"Rechnungsnummer: 1234.56"_qs }) }, u"1234.56"_qs, 0.95 },
+        { "year", { lowOnPage({ u"Rechnungsnummer: 2024"_qs }) }, std::nullopt },
+        { "not a year", { lowOnPage({ u"Rechnungsnummer: 2101"_qs }) }, u"2101"_qs, 0.95 },
         // A refused value after the label sends the search to the neighbours.
-        { "date, then under", { lowNumberPage({ u"Rechnungsnummer: 2024"_qs, u"R-5512"_qs }) }, u"R-5512"_qs, 83.0 / 90 },
+        { "date, then under", { lowOnPage({ u"Rechnungsnummer: 2024"_qs, u"R-5512"_qs }) }, u"R-5512"_qs, 83.0 / 90 },
         // Under a label only a short text counts.
-        { "sentence under", { lowNumberPage({ u"Rechnung Nr."_qs, u"bitte R-5512 angeben und zahlen"_qs }) }, std::nullopt },
-        { "trailing marks", { lowNumberPage({ u"Rechnungsnummer: 2024-17/."_qs }) }, u"2024-17"_qs, 0.95 },
+        { "sentence under", { lowOnPage({ u"Rechnung Nr."_qs, u"bitte R-5512 angeben und zahlen"_qs }) }, std::nullopt },
+        { "trailing marks", { lowOnPage({ u"Rechnungsnummer: 2024-17/."_qs }) }, u"2024-17"_qs, 0.95 },
         // An order number alone stays below the threshold.
         { "order number", { { u"Bestellnummer: 889123"_qs } }, std::nullopt },
-        { "other number context", { lowNumberPage({ u"Kunden Nr.    55123"_qs }) }, std::nullopt },
+        { "other number context", { lowOnPage({ u"Kunden Nr.    55123"_qs }) }, std::nullopt },
     };
     for (const Case &c : cases) {
         const auto number = analyzerFor(c.pages).analyzeInvoiceNumber();
@@ -101,11 +93,11 @@ TEST(DocumentNumberTest, PaymentCodesRepeatsAndTies)
     // A bare label low on a later page gives 58; the same number under an order label as well gains 3 over
     // the better score and keeps the place it was first seen.
     const QStringList bare { u"Nr.    4711-A"_qs };
-    const auto once = analyzerFor({ { u"Seite 1"_qs }, lowNumberPage(bare) }).analyzeInvoiceNumber();
+    const auto once = analyzerFor({ { u"Seite 1"_qs }, lowOnPage(bare) }).analyzeInvoiceNumber();
     ASSERT_TRUE(once.has_value());
     EXPECT_NEAR(once->confidence, 58.0 / 90, 1e-9);
     const auto repeated
-        = analyzerFor({ { u"Seite 1"_qs }, lowNumberPage(bare + QStringList { u"Bestellnummer: 4711-A"_qs }) })
+        = analyzerFor({ { u"Seite 1"_qs }, lowOnPage(bare + QStringList { u"Bestellnummer: 4711-A"_qs }) })
               .analyzeInvoiceNumber();
     ASSERT_TRUE(repeated.has_value());
     EXPECT_NEAR(repeated->confidence, 61.0 / 90, 1e-9);
@@ -130,7 +122,7 @@ TEST(DocumentNumberTest, KindAndTaxHint)
     };
     const Case cases[] = {
         { "credit note title", { u"Gutschrift"_qs, u"Nr. 4711"_qs }, 1.41, ReceiptDocumentKind::creditNote, 0.85 },
-        { "title low on the page", lowNumberPage({ u"Gutschrift"_qs }), 1.41, std::nullopt, 0 },
+        { "title low on the page", lowOnPage({ u"Gutschrift"_qs }), 1.41, std::nullopt, 0 },
         { "title in a sentence", { u"Gutschrift fuer die Lieferung vom Maerz an Sie"_qs }, 1.41, std::nullopt, 0 },
         { "one till word on a roll", { u"Kassenbon"_qs, u"Summe 3,50"_qs }, 3.0, ReceiptDocumentKind::receipt, 0.75 },
         { "one till word on A4", { u"Kassenbon"_qs, u"Summe 3,50"_qs }, 1.41, std::nullopt, 0 },
