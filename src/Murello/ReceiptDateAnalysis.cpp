@@ -140,7 +140,9 @@ std::optional<ReceiptValue<int64_t>> ReceiptAnalyzer::paymentTerms() const
                 term = Term { 0, 60, wordsMeeting(segment, immediate->range()) };
             continue;
         }
-        const auto match = Lexicon::regex(Pattern::paymentTermDays).firstMatch(segment.folded);
+        // A term needs its number of days.
+        const bool hasDigit = std::any_of(segment.folded.cbegin(), segment.folded.cend(), [](QChar c) { return c.isDigit(); });
+        const auto match = hasDigit ? Lexicon::regex(Pattern::paymentTermDays).firstMatch(segment.folded) : std::nullopt;
         if (!match)
             continue;
         for (int group = 1; group <= 3; ++group) {
@@ -194,15 +196,19 @@ DateAnalysis ReceiptAnalyzer::analyzeDates() const
         if (labelled)
             continue;
 
+        const bool high = isOnFirstPage(segment) && segment.box.minY() < 0.42;
+        const auto bare = Lexicon::regex(Pattern::bareDateLabel).firstMatch(segment.folded);
+        if (!bare && !high)
+            continue;
         const bool otherContext = Lexicon::regex(Pattern::otherDateContext).isMatchedIn(segment.folded);
-        if (const auto bare = Lexicon::regex(Pattern::bareDateLabel).firstMatch(segment.folded); bare && !otherContext) {
+        if (bare && !otherContext) {
             if (const auto found = dateNearLabel(segment, bare->range(), latestDay)) {
                 invoiceDates.append({ found->day, 72 - 4 * found->distance + firstPageBonus, found->evidence });
                 continue;
             }
         }
         // A date high on the first page without a word for it is most likely the invoice date.
-        if (!isOnFirstPage(segment) || segment.box.minY() >= 0.42 || otherContext)
+        if (!high || otherContext)
             continue;
         const QList<DateToken> &dates = m_values.value(segment.id).dates;
         if (dates.isEmpty() || !isAcceptable(dates.first().day, latestDay) || hasDateContextLeft(segment))

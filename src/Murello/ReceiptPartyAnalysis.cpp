@@ -111,19 +111,21 @@ void ReceiptAnalyzer::findVATIDs(PartyAnalysis &party) const
 {
     QList<VATIDCandidate> candidates;
     for (const TextSegment &segment : m_layout.segments) {
-        QList<TextRange> ibanRanges;
-        for (const IdentifierToken &iban : ValueParsers::ibans(segment.text))
-            ibanRanges.append(iban.range);
-
-        // The nearest segment on the left in the row often holds the label.
-        QString leftFolded;
-        for (const TextSegment &other : m_layout.segmentsInRow(segment.row)) {
-            if (other.id != segment.id && other.box.maxX() <= segment.box.minX())
-                leftFolded = other.folded;
-        }
         const bool inRecipient = m_recipientSegments.contains(segment.id);
+        const QList<IdentifierToken> tokens = ValueParsers::vatIDs(segment.text);
+        QList<TextRange> ibanRanges;
+        QString leftFolded;
+        if (!tokens.isEmpty()) {
+            for (const IdentifierToken &iban : ValueParsers::ibans(segment.text))
+                ibanRanges.append(iban.range);
+            // The nearest segment on the left in the row often holds the label.
+            for (const TextSegment &other : m_layout.segmentsInRow(segment.row)) {
+                if (other.id != segment.id && other.box.maxX() <= segment.box.minX())
+                    leftFolded = other.folded;
+            }
+        }
 
-        for (const IdentifierToken &token : ValueParsers::vatIDs(segment.text)) {
+        for (const IdentifierToken &token : tokens) {
             const bool insideIBAN = std::any_of(ibanRanges.cbegin(), ibanRanges.cend(),
                 [&token](TextRange range) { return range.length > 0 && rangesMeet(range, token.range); });
             if (insideIBAN)
@@ -294,7 +296,7 @@ PartyAnalysis ReceiptAnalyzer::analyzeParty() const
     findTaxNumber(party);
     QSet<QString> emails;
     for (const TextSegment &segment : m_layout.segments) {
-        if (m_recipientSegments.contains(segment.id))
+        if (m_recipientSegments.contains(segment.id) || !segment.text.contains(u'@'))
             continue;
         for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::email).matches(segment.text))
             emails.insert(segment.text.mid(match.range().location, match.range().length).toLower());
