@@ -7,8 +7,8 @@
 #
 # Targets: einvoice_reading (the default: XML tree, CII and UBL mappings), einvoice-entry (the reader's
 # entry on any bytes, PDF or XML, with checks and discount tiers), skonto (the discount line parser),
-# murello-pdf, murello-image, murello-layout and murello-analysis (the receipt reading package's PDF
-# path, image path, layout, and the analysis of a laid-out page), csv_import (decoding, delimiter,
+# murello-pdf, murello-image, murello-layout, murello-analysis and murello-codes (the receipt reading
+# package's PDF path, image path, layout, the analysis of a laid-out page, and payment QR code payloads), csv_import (decoding, delimiter,
 # table, column mapping and value readers of the CSV import).
 # Each target's corpus grows in build-fuzz/<target>/corpus; crashes, timeouts and slow inputs land in
 # build-fuzz/<target>/crashes. The run's last lines name its executions.
@@ -16,7 +16,7 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|csv_import) target=$1; shift ;;
+    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import) target=$1; shift ;;
 esac
 seconds=${1:-3600}
 
@@ -24,7 +24,7 @@ case "$target" in
     murello-*)
         kind=${target#murello-}
         case "$kind" in pdf) program=FuzzPDF ;; image) program=FuzzImage ;; layout) program=FuzzLayout ;;
-            analysis) program=FuzzAnalysis ;; esac
+            analysis) program=FuzzAnalysis ;; codes) program=FuzzPaymentCodes ;; esac
         cmake -S "$root/fuzz/Murello" -B "$root/build-fuzz/murello" -G Ninja -DCMAKE_CXX_COMPILER=clang++ > /dev/null
         cmake --build "$root/build-fuzz/murello"
         out="$root/build-fuzz/$target"

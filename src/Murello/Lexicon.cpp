@@ -161,6 +161,19 @@ constexpr PatternSource patternTable[] = {
         uR"re((?:auf|on|von|sur|su|base|basis|bemessungsgrundlage)\s?(?:eur|€|\$|usd|chf|us\$)?\s?$)re" },
     { u"totalRowWord", uR"re(summe|gesamt|total|zwischensumme|subtotal|montant|totale|razem)re" },
     { u"twoDecimals", uR"re(\d[.,]\d{2})re" },
+    { u"prefixedNumber", uR"re(^[#:.\s]*([A-Z]{1,4})\s(\d{3,})(?![\w-]))re" },
+    { u"numberAfterLabel",
+        uR"re((?i)^[#:.\s]*(?:(?:nr|no|nummer|number|n°)\.?\s?[:#]?\s*)?([A-Za-z0-9][A-Za-z0-9\-/_.#]*[A-Za-z0-9]))re" },
+    { u"amountShape", uR"re(^\d{1,3}(?:[.,]\d{3})*[.,]\d{2}$)re" },
+    // The names of the country table of the party analysis, in its order.
+    { u"countryName",
+        uR"re((?<![\p{L}])(deutschland|germany|allemagne|osterreich|austria|autriche|schweiz|switzerland|suisse|svizzera|frankreich|france|irland|ireland|irlande|zypern|cyprus|chypre|luxemburg|luxembourg|niederlande|netherlands|pays-bas|belgien|belgium|belgique|italien|italy|italia|spanien|spain|espana|polen|poland|polska|vereinigtes konigreich|united kingdom|england|united states|usa|vereinigte staaten|kanada|canada|danemark|denmark|schweden|sweden|tschechien|czech|liechtenstein)(?![\p{L}]))re" },
+    { u"taxNumberForm", uR"re(^\d{2,3}/\d{3,4}/\d{4,5}|^\d{2,3}\s\d{3}\s\d{4,5}|^\d{10,13})re" },
+    { u"legalForm",
+        uR"re((?<![\p{L}])(?:GmbH(?:\s?&\s?Co\.?\s?KG)?|gGmbH|mbH|AG|UG(?:\s?\(haftungsbeschränkt\))?|KGaA|KG|OHG|GbR|e\.\s?K\.|e\.\s?V\.|eG|SE|Ltd\.?|LTD\.?|Limited|LIMITED|Inc\.?|INC\.?|LLC|LLP|PLC|plc|PBC|Corp\.?|Corporation|S\.?\s?[àa]\.?\s?r\.?\s?l\.?|SARL|SAS|SASU|S\.A\.|SA|B\.V\.|BV|N\.V\.|NV|S\.r\.l\.|SRL|S\.p\.A\.|SpA|sp\.\s?z\s?o\.o\.|AB|ApS|Oy|GesmbH|Ges\.m\.b\.H\.|PartG(?:\smbB)?)(?![\p{L}]))re" },
+    { u"sellerNamePrefix",
+        uR"re(^(?:copyright\s?)?(?:©|\(c\))?\s?(?:\d{4}(?:\s?-\s?\d{4})?)?\s?(?:sold\sthrough|sold\sby|verkauft\svon|receipt\sfrom|rechnungssteller:?|via|von|from)?\s*)re" },
+    { u"addressLine", uR"re((?<![\d])\d{4,5}\s\p{L}|(?:str\.|strasse|straße|street|road|avenue|platz|weg)\s?\d)re" },
 };
 static_assert(std::size(patternTable) == size_t(Lexicon::patternCount));
 

@@ -111,11 +111,25 @@ enum class Pattern : int {
     totalRowWord,
     // Rows that hold two-decimal amounts, for joining amount rows to their labels.
     twoDecimals,
+    // A document number after its label: "RE 815", or the first word that starts and ends with a letter or
+    // digit; the second is matched without regard to case.
+    prefixedNumber,
+    numberAfterLabel,
+    // A value that is an amount written with thousands grouping and two decimals.
+    amountShape,
+    // A country name in folded text (group 1), and a German tax number after its label.
+    countryName,
+    taxNumberForm,
+    // A company's legal form (as written), the words before a seller's name (folded; always matches, maybe
+    // empty), and a postal code with its town or a street with its number.
+    legalForm,
+    sellerNamePrefix,
+    addressLine,
 };
 
 namespace Lexicon {
 
-inline constexpr int patternCount = int(Pattern::twoDecimals) + 1;
+inline constexpr int patternCount = int(Pattern::addressLine) + 1;
 
 // The compiled pattern, built with no options on the first request under a once-only guard: concurrent first
 // requests build it once and all get the same object, which is then matched from any thread without locks.

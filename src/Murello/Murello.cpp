@@ -35,8 +35,8 @@ AnalysisSteps AnalysisSteps::standard()
                         const MurelloContext &context, ReceiptTextSource source, int64_t pageCount) {
         return ReceiptAnalyzer(layout, codes, context).analyze(source, pageCount);
     };
-    steps.parseEPC = [](const QStringList &) { return std::optional<ReceiptPaymentCode>(); };
-    steps.parseSwissQRBill = [](const QStringList &) { return std::optional<ReceiptPaymentCode>(); };
+    steps.parseEPC = &ReceiptPaymentCode::parseEPC;
+    steps.parseSwissQRBill = &ReceiptPaymentCode::parseSwissQRBill;
     return steps;
 }
 

@@ -39,15 +39,58 @@ MurelloRegex::MurelloRegex(const QString &pattern)
 
 MurelloRegex::~MurelloRegex() = default;
 
+class MurelloRegex::Lease
+{
+public:
+    Lease(const MurelloRegex &regex, const icu::UnicodeString &input)
+        : m_regex(regex)
+    {
+        {
+            std::lock_guard<std::mutex> lock(regex.m_idleMutex);
+            if (!regex.m_idle.empty()) {
+                m_matcher = std::move(regex.m_idle.back());
+                regex.m_idle.pop_back();
+            }
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        if (m_matcher)
+            m_matcher->reset(input);
+        else
+            m_matcher.reset(regex.m_compiled->matcher(input, status));
+        if (U_FAILURE(status)) {
+            m_matcher.reset();
+            return;
+        }
+        m_matcher->setTimeLimit(matchTimeLimit, status);
+    }
+    ~Lease()
+    {
+        if (!m_matcher)
+            return;
+        // The matcher must not keep pointing at a text that is about to go.
+        m_matcher->reset(icu::UnicodeString());
+        std::lock_guard<std::mutex> lock(m_regex.m_idleMutex);
+        m_regex.m_idle.push_back(std::move(m_matcher));
+    }
+    Lease(const Lease &) = delete;
+    Lease &operator=(const Lease &) = delete;
+
+    icu::RegexMatcher *get() const { return m_matcher.get(); }
+
+private:
+    const MurelloRegex &m_regex;
+    std::unique_ptr<icu::RegexMatcher> m_matcher;
+};
+
 QList<MurelloRegex::Match> MurelloRegex::matches(const QString &text) const
 {
     QList<Match> result;
     const icu::UnicodeString input = aliasOf(text);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(m_compiled->matcher(input, status));
-    if (U_FAILURE(status))
+    const Lease lease(*this, input);
+    icu::RegexMatcher *matcher = lease.get();
+    if (!matcher)
         return result;
-    matcher->setTimeLimit(matchTimeLimit, status);
+    UErrorCode status = U_ZERO_ERROR;
     const int32_t groupCount = matcher->groupCount();
     while (matcher->find(status) && U_SUCCESS(status)) {
         Match match;
@@ -65,11 +108,11 @@ QList<MurelloRegex::Match> MurelloRegex::matches(const QString &text) const
 std::optional<MurelloRegex::Match> MurelloRegex::firstMatch(const QString &text) const
 {
     const icu::UnicodeString input = aliasOf(text);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(m_compiled->matcher(input, status));
-    if (U_FAILURE(status))
+    const Lease lease(*this, input);
+    icu::RegexMatcher *matcher = lease.get();
+    if (!matcher)
         return std::nullopt;
-    matcher->setTimeLimit(matchTimeLimit, status);
+    UErrorCode status = U_ZERO_ERROR;
     if (!matcher->find(status) || U_FAILURE(status))
         return std::nullopt;
     Match match;
@@ -79,6 +122,14 @@ std::optional<MurelloRegex::Match> MurelloRegex::firstMatch(const QString &text)
         match.groups.append(start < 0 ? TextRange {} : TextRange { start, end - start });
     }
     return match;
+}
+
+bool MurelloRegex::isMatchedIn(const QString &text) const
+{
+    const icu::UnicodeString input = aliasOf(text);
+    const Lease lease(*this, input);
+    UErrorCode status = U_ZERO_ERROR;
+    return lease.get() && lease.get()->find(status) && U_SUCCESS(status);
 }
 
 int MurelloRegex::groupNumber(const QString &name) const

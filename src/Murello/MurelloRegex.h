@@ -8,12 +8,15 @@
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 #include <unicode/uversion.h>
 
 U_NAMESPACE_BEGIN
 class RegexPattern;
+class RegexMatcher;
 U_NAMESPACE_END
 
 namespace Murello {
@@ -41,14 +44,19 @@ public:
     // limit (about a second of backtracking) ends the search with the matches found before it.
     QList<Match> matches(const QString &text) const;
     std::optional<Match> firstMatch(const QString &text) const;
-    bool isMatchedIn(const QString &text) const { return firstMatch(text).has_value(); }
+    bool isMatchedIn(const QString &text) const;
     // The number of a named group, for Match::group; -1 when the pattern has no such group.
     int groupNumber(const QString &name) const;
     QString pattern() const { return m_pattern; }
 
 private:
+    // A matcher lent out for one search and then kept for the next: making one costs more than most searches.
+    class Lease;
+
     QString m_pattern;
     std::unique_ptr<icu::RegexPattern> m_compiled;
+    mutable std::mutex m_idleMutex;
+    mutable std::vector<std::unique_ptr<icu::RegexMatcher>> m_idle;
 };
 
 } // namespace Murello

@@ -6,6 +6,8 @@
 
 #include <QMap>
 
+#include <tuple>
+
 namespace Murello {
 
 namespace {
@@ -202,8 +204,20 @@ ReceiptReading ReceiptAnalyzer::analyze(ReceiptTextSource source, int64_t pageCo
     if (!m_codes.isEmpty())
         reading.paymentCode = m_codes.first();
 
-    // The seller's name and identifiers, then the document kind and its tax hint, are read here once their
-    // analyses exist; the amounts already take the hint as an input.
+    PartyAnalysis party = analyzeParty();
+    reading.sellerName = std::move(party.sellerName);
+    reading.sellerNameCandidates = std::move(party.sellerNameCandidates);
+    reading.sellerVATID = std::move(party.sellerVATID);
+    reading.sellerTaxNumber = std::move(party.sellerTaxNumber);
+    reading.vatIDs = std::move(party.vatIDs);
+    reading.iban = std::move(party.iban);
+    reading.ibans = std::move(party.ibans);
+    reading.bic = std::move(party.bic);
+    reading.emails = std::move(party.emails);
+    reading.sellerCountryCode = std::move(party.sellerCountryCode);
+
+    std::tie(reading.documentKind, reading.taxHint) = analyzeKindAndTaxHint();
+    // The amounts take the tax hint as an input.
     const std::optional<ReceiptTaxHint> taxHint
         = reading.taxHint ? std::optional<ReceiptTaxHint>(reading.taxHint->value) : std::nullopt;
 
@@ -217,7 +231,18 @@ ReceiptReading ReceiptAnalyzer::analyze(ReceiptTextSource source, int64_t pageCo
             amounts.amounts ? amounts.amounts->evidence : QList<ReceiptEvidence>() };
     }
 
-    // The invoice number, the dates and terms, and the payment follow here in this order as they land.
+    reading.invoiceNumber = analyzeInvoiceNumber();
+    const DateAnalysis dates = analyzeDates();
+    reading.invoiceDate = dates.invoiceDate;
+    reading.dueDate = dates.dueDate;
+    reading.paymentTermDays = dates.paymentTermDays;
+    reading.serviceDate = dates.serviceDate;
+    reading.servicePeriod = dates.servicePeriod;
+    const PaymentAnalysis payment = analyzePayment(dates);
+    reading.paymentMethod = payment.method;
+    reading.isPaid = payment.isPaid;
+    reading.paidDate = payment.paidDate;
+    reading.paymentReference = payment.reference;
     return reading;
 }
 

@@ -45,6 +45,95 @@ struct AmountAnalysis
     bool isNegative = false;
 };
 
+// A document number found in one place, with its score.
+struct NumberCandidate
+{
+    QString number;
+    int score = 0;
+    QList<ReceiptEvidence> evidence;
+};
+
+// A document number read from a text: the number and where it stands, in UTF-16 code units.
+struct DocumentNumberMatch
+{
+    QString number;
+    qsizetype location = 0;
+    qsizetype length = 0;
+};
+
+// A date found near its label: the day, its place, and how far from the label (0 in the label's segment, 1
+// right of it, 2 in the row under it).
+struct LabelledDate
+{
+    ReceiptDay day;
+    QList<ReceiptEvidence> evidence;
+    int distance = 0;
+};
+
+struct DateCandidate
+{
+    ReceiptDay day;
+    int score = 0;
+    QList<ReceiptEvidence> evidence;
+};
+
+struct PeriodCandidate
+{
+    ReceiptDay start;
+    ReceiptDay end;
+    int score = 0;
+    QList<ReceiptEvidence> evidence;
+};
+
+// What the dates analysis decided.
+struct DateAnalysis
+{
+    std::optional<ReceiptValue<ReceiptDay>> invoiceDate;
+    std::optional<ReceiptValue<ReceiptDay>> dueDate;
+    std::optional<ReceiptValue<int64_t>> paymentTermDays;
+    std::optional<ReceiptValue<ReceiptDay>> serviceDate;
+    std::optional<ReceiptValue<ReceiptDayRange>> servicePeriod;
+    // Whether the due date was written under its own label rather than counted from the term.
+    bool dueDateIsWritten = false;
+};
+
+// What the payment analysis decided; a document is never reported as unpaid.
+struct PaymentAnalysis
+{
+    std::optional<ReceiptValue<ReceiptPaymentMethod>> method;
+    std::optional<ReceiptValue<bool>> isPaid;
+    std::optional<ReceiptValue<ReceiptDay>> paidDate;
+    std::optional<ReceiptValue<QString>> reference;
+};
+
+// Who issued the document and how that party is paid. Values of the receiving company (its own identifiers
+// and names, its address block, words that put a value on the customer's side) are never the seller's.
+struct PartyAnalysis
+{
+    std::optional<ReceiptValue<QString>> sellerName;
+    QList<ReceiptValue<QString>> sellerNameCandidates;
+    std::optional<ReceiptValue<QString>> sellerVATID;
+    // Every identifier found, the seller's first.
+    QList<QString> vatIDs;
+    std::optional<ReceiptValue<QString>> sellerTaxNumber;
+    std::optional<ReceiptValue<QString>> iban;
+    QList<QString> ibans;
+    std::optional<ReceiptValue<QString>> bic;
+    // Lower case, each once, in ascending order.
+    QList<QString> emails;
+    std::optional<QString> sellerCountryCode;
+    // The segment the seller's VAT identifier was read from.
+    std::optional<int64_t> sellerVATSegment;
+};
+
+// The country names of the guess, folded, "|" between the names of one country, with its code.
+struct CountryNames
+{
+    const char16_t *names;
+    const char16_t *code;
+};
+extern const QList<CountryNames> countryNameTable;
+
 class ReceiptAnalyzer
 {
 public:
@@ -71,6 +160,47 @@ public:
     std::optional<Decimal> statedInclusiveRate() const;
     // The gross total, its VAT lines and its currency; the tax hint, when one was found, shapes the VAT lines.
     AmountAnalysis analyzeAmounts(const std::optional<ReceiptTaxHint> &taxHint) const;
+
+    // ---- Document number and kind --------------------------------------------------------------------
+    std::optional<ReceiptValue<QString>> analyzeInvoiceNumber() const;
+    // The number right of a label, or in the next row under it; appends at most one candidate.
+    void numberNearLabel(const TextSegment &segment, TextRange label, int rightBase, int underBase,
+        QList<NumberCandidate> &candidates) const;
+    // The number at the start of the text; strict refuses a text of four or more words.
+    std::optional<DocumentNumberMatch> documentNumber(const QString &text, bool strict) const;
+    // The highest score; among equal ones the number that sorts first.
+    static std::optional<NumberCandidate> bestNumberCandidate(const QList<NumberCandidate> &tally);
+    // The candidate's score from its base and the place of its segment.
+    int numberScore(const TextSegment &segment, int base) const;
+    std::pair<std::optional<ReceiptValue<ReceiptDocumentKind>>, std::optional<ReceiptValue<ReceiptTaxHint>>>
+    analyzeKindAndTaxHint() const;
+    bool isOnFirstPage(const TextSegment &segment) const;
+
+    // ---- The seller -------------------------------------------------------------------------------------
+    PartyAnalysis analyzeParty() const;
+    std::optional<QString> guessSellerCountry() const;
+    void findVATIDs(PartyAnalysis &party) const;
+    void findIBANs(PartyAnalysis &party) const;
+    void findTaxNumber(PartyAnalysis &party) const;
+    void findSellerName(PartyAnalysis &party) const;
+    static std::optional<QString> cleanedSellerName(const QString &text);
+    static bool isPlausibleSellerName(const QString &name);
+    // The name up to and including its legal form ("Tannfeld GmbH" of "Tannfeld GmbH · Hauptstr. 5").
+    static std::optional<QString> nameBeforeLegalForm(const QString &text);
+    // The top line of the left-aligned block above the segment that holds the seller's VAT identifier.
+    std::optional<TextSegment> vatBlockHead(const TextSegment &segment) const;
+
+    // ---- Dates and payment terms -----------------------------------------------------------------------
+    DateAnalysis analyzeDates() const;
+    std::optional<LabelledDate> dateNearLabel(const TextSegment &segment, TextRange label, ReceiptDay latestDay) const;
+    std::optional<PeriodCandidate> periodNearLabel(const TextSegment &segment, TextRange label) const;
+    // Whether a segment left of it in its row speaks of another date (due, delivery, order …).
+    bool hasDateContextLeft(const TextSegment &segment) const;
+    std::optional<ReceiptValue<int64_t>> paymentTerms() const;
+
+    // ---- Payment ---------------------------------------------------------------------------------------
+    // The dates tell whether the document asks for payment later, which a method word alone cannot override.
+    PaymentAnalysis analyzePayment(const DateAnalysis &dates) const;
 
     const TextLayout &layout() const { return m_layout; }
     const QList<ReceiptPaymentCode> &codes() const { return m_codes; }

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,17 @@ struct ReceiptPaymentCode
         : kind(codeKind)
     { }
     friend bool operator==(const ReceiptPaymentCode &, const ReceiptPaymentCode &) = default;
+
+    // The lines of a payload whose first line is "BCD" (a SEPA credit-transfer code); nothing when the payload
+    // is too short or is no credit transfer.
+    static std::optional<ReceiptPaymentCode> parseEPC(const QStringList &lines);
+    // The lines of a payload whose first line is "SPC" (a Swiss QR bill), with its structured billing
+    // information when line 32 holds one.
+    static std::optional<ReceiptPaymentCode> parseSwissQRBill(const QStringList &lines);
+    // Fills number, date, VAT ID, rates and term from a billing-information line "//S1/10/…/11/…".
+    static void applySwicoBilling(const QString &line, ReceiptPaymentCode &code);
+    // Six characters YYMMDD of the 21st century; nothing for an impossible day.
+    static std::optional<ReceiptDay> swicoDay(const QString &text);
 };
 
 } // namespace Murello

@@ -126,6 +126,14 @@ const QSet<QString> &keywordVocabularySet()
 QStringList graphemes(const QString &text)
 {
     QStringList result;
+    // In ASCII only a carriage return before a line feed joins two characters into one cluster.
+    const bool plainASCII = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; });
+    if (plainASCII) {
+        result.reserve(text.size());
+        for (const QChar c : text)
+            result.append(QString(c));
+        return result;
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype start = 0;
     while (finder.toNextBoundary() != -1) {
@@ -139,6 +147,9 @@ QStringList graphemes(const QString &text)
 
 QString correctKeyword(const QString &foldedWord)
 {
+    // Fewer code units than the shortest word repaired means fewer characters too.
+    if (foldedWord.size() < 7)
+        return foldedWord;
     const QStringList characters = graphemes(foldedWord);
     const auto first = std::find_if(characters.cbegin(), characters.cend(), isLetterCluster);
     if (first == characters.cend())
@@ -155,8 +166,15 @@ QString correctKeyword(const QString &foldedWord)
     int best = allowed + 1;
     bool tied = false;
     QString bestWord;
-    for (const QString &word : keywordVocabulary()) {
-        const QStringList wordCharacters = graphemes(word);
+    static const QList<QStringList> vocabularyCharacters = [] {
+        QList<QStringList> split;
+        for (const QString &word : keywordVocabulary())
+            split.append(graphemes(word));
+        return split;
+    }();
+    for (qsizetype index = 0; index < keywordVocabulary().size(); ++index) {
+        const QString &word = keywordVocabulary()[index];
+        const QStringList &wordCharacters = vocabularyCharacters[index];
         if (std::abs(wordCharacters.size() - core.size()) > allowed)
             continue;
         const int distance = editDistance(core, wordCharacters);

@@ -89,6 +89,9 @@ QList<IdentifierToken> vatIDs(const QString &text);
 std::optional<QString> normalizedVATID(const QString &candidate, const QString &countryCode);
 bool isValidGermanVATID(const QString &id);
 bool isValidAustrianVATID(const QString &id);
+// The compact identifier when the first format whose prefix and pattern fit it accepts it, German and
+// Austrian ones also by their check digit.
+std::optional<QString> checkedVATID(const QString &compact);
 
 QList<IdentifierToken> bics(const QString &text);
 

@@ -117,8 +117,10 @@ constexpr VATIDFormat vatIDFormats[] = {
     { u"NO", Pattern::vatIDFormatNO },
 };
 
+} // namespace
+
 // The identifier when the first format that fits it accepts it, with the check digits where they are known.
-std::optional<QString> checkedVATID(const QString &compact)
+std::optional<QString> ValueParsers::checkedVATID(const QString &compact)
 {
     for (const VATIDFormat &format : vatIDFormats) {
         const QStringView prefix(format.prefix);
@@ -132,8 +134,6 @@ std::optional<QString> checkedVATID(const QString &compact)
     }
     return std::nullopt;
 }
-
-} // namespace
 
 const QHash<QString, int> &ValueParsers::ibanLengths()
 {

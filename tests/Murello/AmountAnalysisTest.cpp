@@ -229,7 +229,8 @@ TEST(AmountAnalysisTest, UnlabelledAmountWithCurrencyIsTheLastResort)
 TEST(AmountAnalysisTest, NegativeTotalMakesACreditNote)
 {
     ReceiptAnalyzer analyzer(
-        gridLayout({ { u"Gutschrift"_qs, u"Netto -100,00"_qs, u"MwSt 19 % -19,00"_qs, u"Gesamtbetrag -119,00 EUR"_qs } }),
+        // No title says what the document is: only its total can.
+        gridLayout({ { u"Beleg"_qs, u"Netto -100,00"_qs, u"MwSt 19 % -19,00"_qs, u"Gesamtbetrag -119,00 EUR"_qs } }),
         {}, gridContext());
     const ReceiptReading reading = analyzer.analyze(ReceiptTextSource::pdfText, 1);
     ASSERT_TRUE(reading.amounts.has_value());

@@ -38,6 +38,13 @@ TextLayout gridLayout(const QList<QStringList> &pages)
     return TextLayout::build(laid);
 }
 
+QStringList lowOnPage(const QStringList &lines)
+{
+    QStringList page(20, QString());
+    page.append(lines);
+    return page;
+}
+
 MurelloContext gridContext(std::optional<QString> country)
 {
     return MurelloContext({}, {}, {}, {}, QDateTime(QDate(2024, 3, 10), QTime(12, 0)), QCalendar(),

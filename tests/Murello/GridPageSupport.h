@@ -14,6 +14,8 @@ namespace MurelloTest {
 Murello::TextPage gridPage(const QStringList &lines, int64_t index = 0);
 // One page per list of lines.
 Murello::TextLayout gridLayout(const QList<QStringList> &pages);
+// The lines after 20 empty rows: below the top part of the page that the analyses favour.
+QStringList lowOnPage(const QStringList &lines);
 Murello::MurelloContext gridContext(std::optional<QString> country = u"DE"_qs);
 
 } // namespace MurelloTest

@@ -1,9 +1,18 @@
 // Realistic receipts and invoices in German, English, French, Dutch and Polish, typed as they are printed,
-// and the amounts read from them: gross, VAT lines, consistency, currency and a second currency.
+// and what is read from them: the amounts (gross, VAT lines, consistency, currency, a second currency) and the
+// document's facts (seller, identifiers, number, kind, tax hint, dates, term, payment). Every case is also
+// drawn as a text PDF and read whole, and rasterised at 200 dpi and read through recognition.
 #include "GridPageSupport.h"
 #include "MurelloTestSupport.h"
 
+#include "Murello/Murello.h"
+#include "Murello/PDFDocument.h"
 #include "Murello/ReceiptAnalyzer.h"
+#include "Murello/TextFolding.h"
+#include "TestDocumentsSupport.h"
+
+#include <QBuffer>
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +128,43 @@ QList<ReceiptCase> receiptCases()
             },
             u"DE"_qs, H::reverseCharge, "2000.00", { { "0", "2000.00", "0" } }, true, "EUR", std::nullopt, false,
             0.95, nullptr },
+        { "de-invoice-full",
+            {
+                u"Müller & Söhne Elektrotechnik GmbH"_qs,
+                u"Industriestraße 12, 70565 Stuttgart"_qs,
+                QString(),
+                u"Rechnung an:"_qs,
+                u"Bäckerei Sonnenschein"_qs,
+                u"Bahnhofstr. 1"_qs,
+                u"80331 München"_qs,
+                QString(),
+                u"Rechnung Nr. R-2024-0815"_qs,
+                u"Rechnungsdatum: 15.03.2024"_qs,
+                u"Leistungsdatum: 11.03.2024"_qs,
+                u"Pos   Bezeichnung            Menge   Einzelpreis     Gesamt"_qs,
+                u"1     Elektroinstallation        8         65,00     520,00"_qs,
+                u"Nettobetrag                                          520,00"_qs,
+                u"zzgl. 19 % MwSt                                       98,80"_qs,
+                u"Rechnungsbetrag                                      618,80 EUR"_qs,
+                u"Zahlbar innerhalb von 30 Tagen ohne Abzug."_qs,
+                u"Bankverbindung: IBAN DE89 3704 0044 0532 0130 00"_qs,
+                u"USt-IdNr.: DE811569869    Steuernummer: 99/815/08150"_qs,
+            },
+            u"DE"_qs, std::nullopt, "618.80", { { "0.19", "520.00", "98.80" } }, true, "EUR", std::nullopt, false,
+            0.95, nullptr },
+        { "en-paid-online",
+            {
+                u"Northwind Software Ltd"_qs,
+                u"Invoice INV-2024-0042"_qs,
+                u"Invoice date: March 5, 2024"_qs,
+                u"Annual licence                        £100.00"_qs,
+                u"Subtotal                              £100.00"_qs,
+                u"VAT 20%                                £20.00"_qs,
+                u"Total                                 £120.00"_qs,
+                u"Paid in full by PayPal"_qs,
+            },
+            u"GB"_qs, std::nullopt, "120.00", { { "0.2", "100.00", "20.00" } }, true, "GBP", std::nullopt, false,
+            0.85, nullptr },
         { "en-uk-receipt",
             {
                 u"Corner Café Ltd"_qs,
@@ -198,6 +244,154 @@ QList<ReceiptCase> receiptCases()
     };
 }
 
+
+// The facts a reading gives for a case; an empty text or an absent value means none is read.
+struct DocumentFacts
+{
+    const char *seller = "";
+    const char *vatID = "";
+    const char *iban = "";
+    const char *number = "";
+    std::optional<ReceiptDocumentKind> kind;
+    std::optional<ReceiptTaxHint> hint;
+    std::optional<ReceiptDay> invoiceDate;
+    std::optional<ReceiptDay> dueDate;
+    std::optional<ReceiptDay> serviceDate;
+    std::optional<int64_t> term;
+    std::optional<ReceiptPaymentMethod> method;
+    bool paid = false;
+    // What the word lists or the rules do not reach, so that the reading falls short of the page.
+    const char *gap = nullptr;
+};
+
+QHash<QString, DocumentFacts> documentFacts()
+{
+    using K = ReceiptDocumentKind;
+    using H = ReceiptTaxHint;
+    using M = ReceiptPaymentMethod;
+    DocumentFacts till;
+    till.seller = "Frischmarkt Berger";
+    till.method = M::card;
+    till.paid = true;
+    till.gap = "a till receipt without a till word on an A4-shaped page is not told from an invoice";
+    DocumentFacts table;
+    table.seller = "Schreinerei Holzmann GmbH";
+    table.number = "2024-117";
+    table.invoiceDate = ReceiptDay { 2024, 3, 14 };
+    table.dueDate = ReceiptDay { 2024, 3, 28 };
+    table.term = 14;
+    DocumentFacts fuel;
+    fuel.method = M::card;
+    fuel.paid = true;
+    fuel.gap = "\"Tankstelle Am Ring\" has no legal form, no address under it and ordinary type: no seller";
+    DocumentFacts credit;
+    credit.seller = "Bürobedarf Kranz KG";
+    credit.number = "G-2024-009";
+    credit.kind = K::creditNote;
+    DocumentFacts small;
+    small.number = "2024-03";
+    small.hint = H::smallBusiness;
+    small.gap = "a freelancer's name without legal form or address block is no seller";
+    DocumentFacts reverse;
+    reverse.seller = "Montagebau Huber GmbH";
+    reverse.number = "88-2024";
+    reverse.hint = H::reverseCharge;
+    DocumentFacts full;
+    full.seller = "Müller & Söhne Elektrotechnik GmbH";
+    full.vatID = "DE811569869";
+    full.iban = "DE89370400440532013000";
+    full.number = "R-2024-0815";
+    full.invoiceDate = ReceiptDay { 2024, 3, 15 };
+    full.dueDate = ReceiptDay { 2024, 4, 14 };
+    full.serviceDate = ReceiptDay { 2024, 3, 11 };
+    full.term = 30;
+    DocumentFacts paidOnline;
+    paidOnline.seller = "Northwind Software Ltd";
+    paidOnline.number = "INV-2024-0042";
+    paidOnline.invoiceDate = ReceiptDay { 2024, 3, 5 };
+    paidOnline.method = M::paypal;
+    paidOnline.paid = true;
+    DocumentFacts uk;
+    uk.seller = "Corner Café Ltd";
+    DocumentFacts hosting;
+    hosting.seller = "Cloud Hosting Inc.";
+    hosting.number = "INV-55120";
+    DocumentFacts tours;
+    tours.seller = "Alpine Tours AG";
+    tours.number = "2024-77";
+    DocumentFacts french;
+    french.seller = "Atelier Dupont SARL";
+    french.number = "F-2024-031";
+    DocumentFacts dutch;
+    dutch.seller = "Bakkerij de Vries B.V.";
+    dutch.gap = "\"factuur\" is in no title list, so the number after it is not read";
+    DocumentFacts polish;
+    polish.invoiceDate = ReceiptDay { 2024, 3, 12 };
+    polish.gap = "the number 12/03/2024 reads as a date and is refused as a number, and becomes the invoice date; the "
+                 "legal form \"Sp. z o.o.\" is listed only as \"sp. z o.o.\"";
+    DocumentFacts polishTill;
+    polishTill.gap = "a seller in capitals without legal form is no seller; \"paragon\" is no till word";
+    return { { u"de-till-two-rates"_qs, till }, { u"de-invoice-vat-table"_qs, table }, { u"de-inclusive-fuel"_qs, fuel },
+        { u"de-credit-note"_qs, credit }, { u"de-small-business"_qs, small }, { u"de-reverse-charge"_qs, reverse },
+        { u"de-invoice-full"_qs, full }, { u"en-paid-online"_qs, paidOnline }, { u"en-uk-receipt"_qs, uk },
+        { u"en-foreign-currency"_qs, hosting }, { u"en-two-currencies"_qs, tours }, { u"fr-invoice"_qs, french },
+        { u"nl-invoice"_qs, dutch }, { u"pl-invoice"_qs, polish }, { u"pl-till-ascii"_qs, polishTill } };
+}
+
+QString textOf(const std::optional<ReceiptValue<QString>> &value)
+{
+    return value ? value->value : QString();
+}
+
+template <typename T> std::optional<T> valueOf(const std::optional<ReceiptValue<T>> &value)
+{
+    return value ? std::optional<T>(value->value) : std::nullopt;
+}
+
+void expectFacts(const ReceiptReading &reading, const DocumentFacts &facts)
+{
+    SCOPED_TRACE(facts.gap ? facts.gap : "");
+    EXPECT_EQ(textOf(reading.sellerName), QString::fromUtf8(facts.seller));
+    EXPECT_EQ(textOf(reading.sellerVATID), QString::fromUtf8(facts.vatID));
+    EXPECT_EQ(textOf(reading.iban), QString::fromUtf8(facts.iban));
+    EXPECT_EQ(textOf(reading.invoiceNumber), QString::fromUtf8(facts.number));
+    EXPECT_EQ(valueOf(reading.documentKind), facts.kind);
+    EXPECT_EQ(valueOf(reading.taxHint), facts.hint);
+    EXPECT_EQ(valueOf(reading.invoiceDate), facts.invoiceDate);
+    EXPECT_EQ(valueOf(reading.dueDate), facts.dueDate);
+    EXPECT_EQ(valueOf(reading.serviceDate), facts.serviceDate);
+    EXPECT_EQ(valueOf(reading.paymentTermDays), facts.term);
+    EXPECT_EQ(valueOf(reading.paymentMethod), facts.method);
+    EXPECT_EQ(reading.isPaid.has_value(), facts.paid);
+}
+
+// The case as a printed page: each run of text that two or more blanks part stands at its typed column.
+QByteArray casePDF(const QStringList &lines)
+{
+    QList<TestDocuments::PlacedText> texts;
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        const QString &line = lines[row];
+        qsizetype column = 0;
+        while (column < line.size()) {
+            while (column < line.size() && line[column] == u' ')
+                ++column;
+            qsizetype end = column;
+            while (end < line.size() && !(line[end] == u' ' && end + 1 < line.size() && line[end + 1] == u' '))
+                ++end;
+            if (end > column)
+                texts.append({ line.mid(column, end - column).trimmed(), 40 + 6.2 * double(column), 70 + 17 * double(row), 10 });
+            column = end;
+        }
+    }
+    return TestDocuments::textPDF(texts);
+}
+
+MurelloContext pdfContext(const std::optional<QString> &country, bool recognition)
+{
+    return MurelloContext({}, {}, {}, {}, QDateTime(QDate(2024, 3, 10), QTime(12, 0)), QCalendar(), country,
+        { u"de-DE"_qs, u"en-GB"_qs, u"fr-FR"_qs, u"nl-NL"_qs, u"pl-PL"_qs }, recognition, 4, false);
+}
+
 } // namespace
 
 TEST(ReceiptTextsTest, AmountsOfRealisticReceipts)
@@ -219,5 +413,65 @@ TEST(ReceiptTextsTest, AmountsOfRealisticReceipts)
         EXPECT_EQ(analysis.otherCurrency, c.other);
         EXPECT_EQ(analysis.isNegative, c.negative);
         EXPECT_DOUBLE_EQ(analysis.amounts->confidence, c.confidence) << (c.gap ? c.gap : "");
+    }
+}
+
+
+
+TEST(ReceiptTextsTest, FactsOfRealisticReceipts)
+{
+    const QHash<QString, DocumentFacts> facts = documentFacts();
+    for (const ReceiptCase &c : receiptCases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(facts.contains(QString::fromUtf8(c.name)));
+        ReceiptAnalyzer analyzer(gridLayout({ c.lines }), {}, gridContext(c.country));
+        expectFacts(analyzer.analyze(ReceiptTextSource::pdfText, 1), facts.value(QString::fromUtf8(c.name)));
+    }
+}
+
+// Drawn as a text PDF, every case reads as typed: the same amounts and the same facts.
+TEST(ReceiptTextsTest, TextPDFsReadWhole)
+{
+    const QHash<QString, DocumentFacts> facts = documentFacts();
+    for (const ReceiptCase &c : receiptCases()) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ReceiptReading> reading
+            = read(casePDF(c.lines), pdfContext(c.country, false), AnalysisSteps::standard(), TextExtraction::inProcess());
+        ASSERT_TRUE(reading.has_value());
+        ASSERT_TRUE(reading->amounts.has_value());
+        EXPECT_EQ(reading->amounts->gross, typedAmount(c.gross));
+        EXPECT_EQ(reading->amounts->isConsistent, c.consistent);
+        ASSERT_TRUE(reading->currencyCode.has_value());
+        EXPECT_EQ(reading->currencyCode->value, QString::fromLatin1(c.currency));
+        expectFacts(*reading, facts.value(QString::fromUtf8(c.name)));
+    }
+}
+
+// Rasterised at 200 dpi and read through recognition, where words may differ: the gross total and the invoice
+// date must still be read exactly and the seller's name within two letters of the page's.
+TEST(ReceiptTextsTest, RasterisedPagesKeepTheirKeyValues)
+{
+    const QHash<QString, DocumentFacts> facts = documentFacts();
+    for (const ReceiptCase &c : receiptCases()) {
+        SCOPED_TRACE(c.name);
+        const auto page = PDFDocument::open(casePDF(c.lines))->renderPage(0, 2339);
+        ASSERT_TRUE(page.has_value());
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        page->save(&buffer, "PNG");
+        const std::optional<ReceiptReading> reading
+            = read(png, pdfContext(c.country, true), AnalysisSteps::standard(), TextExtraction::inProcess());
+        ASSERT_TRUE(reading.has_value());
+        ASSERT_TRUE(reading->amounts.has_value());
+        EXPECT_EQ(reading->amounts->gross, typedAmount(c.gross));
+        const DocumentFacts &expected = facts.value(QString::fromUtf8(c.name));
+        EXPECT_EQ(valueOf(reading->invoiceDate), expected.invoiceDate);
+        const QString seller = QString::fromUtf8(expected.seller);
+        if (seller.isEmpty())
+            continue;
+        ASSERT_TRUE(reading->sellerName.has_value());
+        EXPECT_LE(editDistance(graphemes(reading->sellerName->value), graphemes(seller)), 2)
+            << reading->sellerName->value.toStdString();
     }
 }

@@ -1,0 +1,299 @@
+// The invoice, due and service dates, the service period and the payment term.
+#include "Murello/Lexicon.h"
+#include "Murello/ReceiptAnalyzer.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace Murello {
+
+namespace {
+
+bool isBefore(const ReceiptDay &a, const ReceiptDay &b)
+{
+    return std::tie(a.year, a.month, a.day) < std::tie(b.year, b.month, b.day);
+}
+
+bool isAcceptable(const ReceiptDay &day, const ReceiptDay &latestDay)
+{
+    return day.year >= 1990 && !isBefore(latestDay, day);
+}
+
+// The words that meet a range of the folded text, as one piece of evidence.
+QList<ReceiptEvidence> wordsMeeting(const TextSegment &segment, TextRange range)
+{
+    return segment.foldedEvidence(range);
+}
+
+// The highest score; among equal scores the earliest day (or, with byOrder, the first found).
+std::optional<DateCandidate> bestDate(const QList<DateCandidate> &candidates, bool earliestOnTie)
+{
+    std::optional<DateCandidate> best;
+    for (const DateCandidate &candidate : candidates) {
+        if (!best || candidate.score > best->score
+            || (earliestOnTie && candidate.score == best->score && isBefore(candidate.day, best->day)))
+            best = candidate;
+    }
+    return best;
+}
+
+double dateConfidence(int score)
+{
+    return std::min(double(score) / 85.0, 0.95);
+}
+
+} // namespace
+
+bool ReceiptAnalyzer::hasDateContextLeft(const TextSegment &segment) const
+{
+    for (const TextSegment &other : m_layout.segmentsInRow(segment.row)) {
+        if (other.box.maxX() > segment.box.minX())
+            continue;
+        if (Lexicon::regex(Pattern::otherDateContext).isMatchedIn(other.folded)
+            || Lexicon::regex(Pattern::dueDateLabel).isMatchedIn(other.folded)
+            || Lexicon::regex(Pattern::serviceDateLabel).isMatchedIn(other.folded))
+            return true;
+    }
+    return false;
+}
+
+std::optional<LabelledDate> ReceiptAnalyzer::dateNearLabel(
+    const TextSegment &segment, TextRange label, ReceiptDay latestDay) const
+{
+    // The first date of a segment, when it is acceptable.
+    const auto firstDateOf = [this, latestDay](const TextSegment &holder, int distance) -> std::optional<LabelledDate> {
+        const QList<DateToken> &dates = m_values.value(holder.id).dates;
+        if (dates.isEmpty() || !isAcceptable(dates.first().day, latestDay))
+            return std::nullopt;
+        return LabelledDate { dates.first().day, holder.foldedEvidence(dates.first().range), distance };
+    };
+
+    const qsizetype labelEnd = label.location + label.length;
+    for (const DateToken &date : m_values.value(segment.id).dates) {
+        if (date.range.location < labelEnd)
+            continue;
+        if (isAcceptable(date.day, latestDay))
+            return LabelledDate { date.day, segment.foldedEvidence(date.range), 0 };
+        break;
+    }
+    const QList<TextSegment> right = m_layout.segmentsRight(segment);
+    for (qsizetype i = 0; i < std::min<qsizetype>(right.size(), 2); ++i) {
+        if (const auto found = firstDateOf(right[i], 1))
+            return found;
+    }
+    const QList<ReceiptEvidence> labelEvidence = segment.foldedEvidence(label);
+    const Rect box = labelEvidence.isEmpty() ? segment.box : labelEvidence.first().box;
+    const std::pair<double, double> window { box.minX(), std::max(box.maxX(), box.minX() + 0.1) };
+    for (const TextSegment &below : m_layout.segmentsBelow(segment, 1, window)) {
+        if (const auto found = firstDateOf(below, 2))
+            return found;
+        const QList<TextSegment> besides = m_layout.segmentsRight(below);
+        if (!besides.isEmpty()) {
+            if (const auto found = firstDateOf(besides.first(), 2))
+                return found;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<PeriodCandidate> ReceiptAnalyzer::periodNearLabel(const TextSegment &segment, TextRange label) const
+{
+    const auto firstPeriodOf = [this](const TextSegment &holder) -> std::optional<PeriodCandidate> {
+        const QList<PeriodToken> &periods = m_values.value(holder.id).periods;
+        if (periods.isEmpty())
+            return std::nullopt;
+        return PeriodCandidate { periods.first().start, periods.first().end, 80,
+            holder.foldedEvidence(periods.first().range) };
+    };
+    const qsizetype labelEnd = label.location + label.length;
+    for (const PeriodToken &period : m_values.value(segment.id).periods) {
+        if (period.range.location >= labelEnd)
+            return PeriodCandidate { period.start, period.end, 80, segment.foldedEvidence(period.range) };
+    }
+    const QList<TextSegment> right = m_layout.segmentsRight(segment);
+    for (qsizetype i = 0; i < std::min<qsizetype>(right.size(), 2); ++i) {
+        if (const auto found = firstPeriodOf(right[i]))
+            return found;
+    }
+    for (const TextSegment &below :
+        m_layout.segmentsBelow(segment, 1, std::pair<double, double> { segment.box.minX(), segment.box.maxX() })) {
+        if (const auto found = firstPeriodOf(below))
+            return found;
+    }
+    return std::nullopt;
+}
+
+std::optional<ReceiptValue<int64_t>> ReceiptAnalyzer::paymentTerms() const
+{
+    struct Term
+    {
+        int64_t days = 0;
+        int score = 0;
+        QList<ReceiptEvidence> evidence;
+    };
+    std::optional<Term> term;
+    for (const TextSegment &segment : m_layout.segments) {
+        if (m_recipientSegments.contains(segment.id))
+            continue;
+        if (const auto immediate = Lexicon::regex(Pattern::immediatePayment).firstMatch(segment.folded)) {
+            if (!term)
+                term = Term { 0, 60, wordsMeeting(segment, immediate->range()) };
+            continue;
+        }
+        // A term needs its number of days.
+        const bool hasDigit = std::any_of(segment.folded.cbegin(), segment.folded.cend(), [](QChar c) { return c.isDigit(); });
+        const auto match = hasDigit ? Lexicon::regex(Pattern::paymentTermDays).firstMatch(segment.folded) : std::nullopt;
+        if (!match)
+            continue;
+        for (int group = 1; group <= 3; ++group) {
+            const TextRange range = match->group(group);
+            if (range.location == TextRange::notFound)
+                continue;
+            bool ok = false;
+            const int days = segment.folded.mid(range.location, range.length).toInt(&ok);
+            if (!ok || days < 1 || days > 180)
+                continue;
+            if (!term || term->days == 0 || days > term->days)
+                term = Term { days, 70, wordsMeeting(segment, match->range()) };
+        }
+    }
+    for (const ReceiptPaymentCode &code : m_codes) {
+        if (code.paymentTermDays)
+            term = Term { *code.paymentTermDays, 85, code.evidence };
+    }
+    if (!term)
+        return std::nullopt;
+    return ReceiptValue<int64_t> { term->days, double(term->score) / 90.0, term->evidence };
+}
+
+DateAnalysis ReceiptAnalyzer::analyzeDates() const
+{
+    const ReceiptDay latestDay = ReceiptDay::fromDayNumber(m_referenceDay.dayNumber() + 400);
+    QList<DateCandidate> invoiceDates, dueDates, serviceDates;
+    QList<PeriodCandidate> periods;
+
+    for (const TextSegment &segment : m_layout.segments) {
+        if (m_recipientSegments.contains(segment.id))
+            continue;
+        const int firstPageBonus = isOnFirstPage(segment) ? 3 : 0;
+        bool labelled = false;
+        const auto labelledDate = [&](Pattern pattern, int base, int bonus, QList<DateCandidate> &into) {
+            const auto label = Lexicon::regex(pattern).firstMatch(segment.folded);
+            if (!label)
+                return;
+            if (const auto found = dateNearLabel(segment, label->range(), latestDay)) {
+                into.append({ found->day, base + bonus - 4 * found->distance, found->evidence });
+                labelled = true;
+            }
+        };
+        labelledDate(Pattern::invoiceDateLabel, 90, firstPageBonus, invoiceDates);
+        labelledDate(Pattern::dueDateLabel, 85, 0, dueDates);
+        labelledDate(Pattern::serviceDateLabel, 80, 0, serviceDates);
+        if (const auto label = Lexicon::regex(Pattern::servicePeriodLabel).firstMatch(segment.folded)) {
+            if (const auto period = periodNearLabel(segment, label->range()))
+                periods.append(*period);
+        }
+        if (labelled)
+            continue;
+
+        const bool high = isOnFirstPage(segment) && segment.box.minY() < 0.42;
+        const auto bare = Lexicon::regex(Pattern::bareDateLabel).firstMatch(segment.folded);
+        if (!bare && !high)
+            continue;
+        const bool otherContext = Lexicon::regex(Pattern::otherDateContext).isMatchedIn(segment.folded);
+        if (bare && !otherContext) {
+            if (const auto found = dateNearLabel(segment, bare->range(), latestDay)) {
+                invoiceDates.append({ found->day, 72 - 4 * found->distance + firstPageBonus, found->evidence });
+                continue;
+            }
+        }
+        // A date high on the first page without a word for it is most likely the invoice date.
+        if (!high || otherContext)
+            continue;
+        const QList<DateToken> &dates = m_values.value(segment.id).dates;
+        if (dates.isEmpty() || !isAcceptable(dates.first().day, latestDay) || hasDateContextLeft(segment))
+            continue;
+        const int score = 42 + (segment.box.minX() > 0.45 ? 5 : 0)
+            + (segment.folded.size() - dates.first().range.length < 30 ? 3 : 0);
+        invoiceDates.append({ dates.first().day, score, segment.foldedEvidence(dates.first().range) });
+    }
+
+    if (invoiceDates.isEmpty()) {
+        QList<DateCandidate> distinct;
+        for (const TextSegment &segment : m_layout.segments) {
+            if (m_recipientSegments.contains(segment.id))
+                continue;
+            for (const DateToken &date : m_values.value(segment.id).dates) {
+                if (!isAcceptable(date.day, latestDay))
+                    continue;
+                const bool known = std::any_of(distinct.cbegin(), distinct.cend(),
+                    [&date](const DateCandidate &candidate) { return candidate.day == date.day; });
+                if (!known)
+                    distinct.append({ date.day, 48, segment.foldedEvidence(date.range) });
+            }
+        }
+        if (distinct.size() == 1)
+            invoiceDates.append(distinct.first());
+    }
+    for (const ReceiptPaymentCode &code : m_codes) {
+        if (code.invoiceDate && isAcceptable(*code.invoiceDate, latestDay))
+            invoiceDates.append({ *code.invoiceDate, 88, code.evidence });
+    }
+
+    DateAnalysis analysis;
+    if (const auto best = bestDate(invoiceDates, true); best && dateConfidence(best->score) >= ReceiptValueDefaults::minimumConfidence)
+        analysis.invoiceDate = ReceiptValue<ReceiptDay> { best->day, dateConfidence(best->score), best->evidence };
+
+    // A due date before the invoice date, or a year and more after it, belongs to something else.
+    QList<DateCandidate> keptDueDates;
+    for (const DateCandidate &candidate : dueDates) {
+        if (analysis.invoiceDate) {
+            const int64_t after = candidate.day.dayNumber() - analysis.invoiceDate->value.dayNumber();
+            if (after < 0 || after >= 367)
+                continue;
+        }
+        keptDueDates.append(candidate);
+    }
+    if (const auto best = bestDate(keptDueDates, false)) {
+        analysis.dueDate = ReceiptValue<ReceiptDay> { best->day, dateConfidence(best->score), best->evidence };
+        analysis.dueDateIsWritten = true;
+    }
+
+    if (const auto term = paymentTerms()) {
+        analysis.paymentTermDays = term;
+        if (!analysis.dueDate && analysis.invoiceDate) {
+            analysis.dueDate = ReceiptValue<ReceiptDay> {
+                ReceiptDay::fromDayNumber(analysis.invoiceDate->value.dayNumber() + term->value), 0.75, term->evidence };
+        }
+    }
+
+    if (const auto best = bestDate(serviceDates, false))
+        analysis.serviceDate = ReceiptValue<ReceiptDay> { best->day, dateConfidence(best->score), best->evidence };
+
+    if (!periods.isEmpty()) {
+        const PeriodCandidate &first = periods.first();
+        analysis.servicePeriod = ReceiptValue<ReceiptDayRange> { { first.start, first.end }, 0.8, first.evidence };
+    } else {
+        QList<PeriodCandidate> distinct;
+        for (const TextSegment &segment : m_layout.segments) {
+            if (m_recipientSegments.contains(segment.id))
+                continue;
+            for (const PeriodToken &period : m_values.value(segment.id).periods) {
+                if (!isBefore(period.start, period.end))
+                    continue;
+                const bool known = std::any_of(distinct.cbegin(), distinct.cend(), [&period](const PeriodCandidate &c) {
+                    return c.start == period.start && c.end == period.end;
+                });
+                if (!known)
+                    distinct.append({ period.start, period.end, 0, segment.foldedEvidence(period.range) });
+            }
+        }
+        if (distinct.size() == 1 && distinct.first().end.dayNumber() - distinct.first().start.dayNumber() <= 400) {
+            analysis.servicePeriod
+                = ReceiptValue<ReceiptDayRange> { { distinct.first().start, distinct.first().end }, 0.6, distinct.first().evidence };
+        }
+    }
+    return analysis;
+}
+
+} // namespace Murello

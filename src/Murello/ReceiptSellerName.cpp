@@ -1,0 +1,286 @@
+// The seller's name: candidates from payment codes, return addresses, seller labels, legal forms, the block
+// of the seller's VAT identifier and the head of the first page, merged by name and ranked.
+#include "Murello/Lexicon.h"
+#include "Murello/ReceiptAnalyzer.h"
+#include "Murello/TextFolding.h"
+
+#include <algorithm>
+
+namespace Murello {
+
+namespace {
+
+struct SellerNameCandidate
+{
+    QString name;
+    double score = 0;
+    QList<ReceiptEvidence> evidence;
+};
+
+struct SellerNameEntry
+{
+    QString name;
+    QString key;
+    double total = 0;
+    double best = 0;
+    QList<ReceiptEvidence> evidence;
+};
+
+const QStringList nameCutMarkers { u" doing business as "_qs, u" d/b/a "_qs, u" dba "_qs, u" f/k/a "_qs, u" fka "_qs,
+    u" c/o "_qs, u" formerly "_qs };
+
+bool isNameTrimCharacter(QChar c)
+{
+    static const QString marks = u" ,;:|\u2022\u00B7-\u2013"_qs;
+    return marks.contains(c) || c == u'\t' || c.category() == QChar::Separator_Space;
+}
+
+bool isWhitespace(QChar c)
+{
+    return c.isSpace();
+}
+
+template <typename Predicate> QString trimmedBy(const QString &text, Predicate drop)
+{
+    qsizetype start = 0, end = text.size();
+    while (start < end && drop(text.at(start)))
+        ++start;
+    while (end > start && drop(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+// Drops the folded prefix's length from the start of the text as written.
+QString withoutNamePrefix(const QString &text, bool atLeastOne)
+{
+    const auto prefix = Lexicon::regex(Pattern::sellerNamePrefix).firstMatch(fold(text));
+    const qsizetype length = prefix ? prefix->range().length : 0;
+    if ((atLeastOne ? length >= 1 : length > 0) && length < text.size())
+        return text.mid(length);
+    return text;
+}
+
+double factorOf(const TextSegment &segment)
+{
+    return double(segment.confidence) * 0.2 + 0.8;
+}
+
+QList<ReceiptEvidence> segmentEvidence(const TextSegment &segment)
+{
+    return { ReceiptEvidence { segment.page, segment.box } };
+}
+
+int numericCount(const QString &text)
+{
+    return int(std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isNumber(); }));
+}
+
+} // namespace
+
+std::optional<QString> ReceiptAnalyzer::nameBeforeLegalForm(const QString &text)
+{
+    if (text.split(u' ', Qt::SkipEmptyParts).size() > 12)
+        return std::nullopt;
+    for (const MurelloRegex::Match &match : Lexicon::regex(Pattern::legalForm).matches(text)) {
+        if (match.range().location == 0)
+            continue;
+        const QString head = withoutNamePrefix(text.left(match.range().location + match.range().length), false);
+        return trimmedBy(head, isWhitespace);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> ReceiptAnalyzer::cleanedSellerName(const QString &text)
+{
+    QString name = withoutNamePrefix(trimmedBy(text, isWhitespace), true);
+    for (const QString &marker : nameCutMarkers) {
+        const qsizetype at = name.indexOf(marker, 0, Qt::CaseInsensitive);
+        if (at >= 0)
+            name = name.left(at);
+    }
+    QStringList kept;
+    for (const QString &piece : name.split(u' ', Qt::SkipEmptyParts)) {
+        if (!piece.contains(u'@'))
+            kept.append(piece);
+    }
+    name = kept.join(u' ');
+    if (const std::optional<QString> beforeForm = nameBeforeLegalForm(name))
+        name = *beforeForm;
+    name = trimmedBy(name, isNameTrimCharacter);
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+bool ReceiptAnalyzer::isPlausibleSellerName(const QString &name)
+{
+    const QString folded = fold(name);
+    return name.size() >= 2 && name.size() <= 80 && hasLetter(name)
+        && !Lexicon::regex(Pattern::headerNoiseLine).isMatchedIn(folded)
+        && !Lexicon::regex(Pattern::billToLabel).isMatchedIn(folded) && 3 * numericCount(name) < name.size()
+        && !Lexicon::regex(Pattern::email).isMatchedIn(name) && !folded.startsWith(u"www.")
+        && !folded.startsWith(u"http");
+}
+
+std::optional<TextSegment> ReceiptAnalyzer::vatBlockHead(const TextSegment &segment) const
+{
+    const double line = std::max(segment.height, m_medianHeight);
+    const TextSegment *current = &segment;
+    const TextSegment *head = nullptr;
+    for (int64_t r = segment.row - 1; r >= 0 && r < m_layout.rows.size() && m_layout.rows[r].page == segment.page;
+        --r) {
+        const TextSegment *aligned = nullptr;
+        for (const int64_t id : m_layout.rows[r].segmentIDs) {
+            if (std::abs(m_layout.segments[id].box.minX() - current->box.minX()) < 0.02) {
+                aligned = &m_layout.segments[id];
+                break;
+            }
+        }
+        if (aligned) {
+            if (current->box.minY() - aligned->box.maxY() > 1.3 * line)
+                break;
+            head = aligned;
+            current = aligned;
+        } else if (current->box.minY() - m_layout.rows[r].box.maxY() > 1.5 * line) {
+            break;
+        }
+    }
+    if (!head || m_recipientSegments.contains(head->id) || !hasLetter(head->folded)
+        || Lexicon::regex(Pattern::addressLine).isMatchedIn(head->text)
+        || Lexicon::regex(Pattern::email).isMatchedIn(head->text))
+        return std::nullopt;
+    return *head;
+}
+
+void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
+{
+    QList<SellerNameCandidate> candidates;
+    const auto accept = [&candidates](const QString &text, double score, const QList<ReceiptEvidence> &evidence) {
+        const std::optional<QString> name = cleanedSellerName(text);
+        if (name && isPlausibleSellerName(*name))
+            candidates.append({ *name, score, evidence });
+    };
+    const auto heightRatio = [this](const TextSegment &segment) {
+        return segment.height / (m_medianHeight > 0.001 ? m_medianHeight : 0.001);
+    };
+
+    for (const ReceiptPaymentCode &code : m_codes) {
+        if (code.creditorName)
+            accept(*code.creditorName, 60, code.evidence);
+    }
+    for (const TextSegment &segment : m_layout.segments) {
+        const bool recipient = m_recipientSegments.contains(segment.id);
+        const bool top = isOnFirstPage(segment) && segment.box.minY() < 0.3;
+        if (!recipient) {
+            if (const std::optional<QString> returnName = returnAddressName(segment.text)) {
+                if (isReturnAddressLine(segment))
+                    accept(*returnName, 62 * factorOf(segment), segmentEvidence(segment));
+                else if (segment.box.minY() > 0.82)
+                    accept(*returnName, 50 * factorOf(segment), segmentEvidence(segment));
+            }
+        }
+        // A seller label is honoured wherever it stands.
+        if (const auto label = Lexicon::regex(Pattern::sellerLabel).firstMatch(segment.folded)) {
+            const auto rest = segment.textSuffix(label->range().location + label->range().length);
+            if (rest && hasLetter(rest->first) && rest->first.size() > 2) {
+                accept(rest->first, 58 * factorOf(segment), segment.textEvidence(rest->second));
+            } else {
+                const QList<ReceiptEvidence> labelEvidence = segment.foldedEvidence(label->range());
+                const Rect box = labelEvidence.isEmpty() ? segment.box : labelEvidence.first().box;
+                for (const TextSegment &below :
+                    m_layout.segmentsBelow(segment, 1, std::pair<double, double> { box.minX(), box.maxX() })) {
+                    if (m_recipientSegments.contains(below.id))
+                        continue;
+                    accept(below.text, 58 * factorOf(below), segmentEvidence(below));
+                    break;
+                }
+            }
+        }
+        if (!recipient) {
+            if (const std::optional<QString> beforeForm = nameBeforeLegalForm(segment.text)) {
+                double base = segment.box.minY() > 0.82 ? 48 : top ? 54 : 42;
+                if (heightRatio(segment) > 1.25)
+                    base += 8;
+                accept(*beforeForm, base * factorOf(segment), segmentEvidence(segment));
+            }
+        }
+    }
+    if (party.sellerVATSegment && *party.sellerVATSegment >= 0 && *party.sellerVATSegment < m_layout.segments.size()) {
+        if (const std::optional<TextSegment> head = vatBlockHead(m_layout.segments[*party.sellerVATSegment]))
+            accept(head->text, 40 * factorOf(*head), segmentEvidence(*head));
+    }
+
+    QList<const TextSegment *> head;
+    for (const TextSegment &segment : m_layout.segments) {
+        if (isOnFirstPage(segment) && segment.box.minY() < 0.2 && !m_recipientSegments.contains(segment.id))
+            head.append(&segment);
+    }
+    if (!head.isEmpty()) {
+        const TextSegment *tallest = head.first();
+        for (const TextSegment *segment : head) {
+            if (segment->height > tallest->height)
+                tallest = segment;
+        }
+        if (heightRatio(*tallest) > 1.6)
+            accept(tallest->text, 24 * factorOf(*tallest), segmentEvidence(*tallest));
+
+        const TextSegment *topLeft = head.first();
+        for (const TextSegment *segment : head) {
+            if (segment->box.minY() < topLeft->box.minY()
+                || (segment->box.minY() == topLeft->box.minY() && segment->box.minX() < topLeft->box.minX()))
+                topLeft = segment;
+        }
+        const SegmentValues &values = m_values.value(topLeft->id);
+        if (values.amounts.isEmpty() && values.dates.isEmpty()) {
+            const QList<TextSegment> below = m_layout.segmentsBelow(
+                *topLeft, 2, std::pair<double, double> { topLeft->box.minX(), topLeft->box.maxX() });
+            const bool addressFollows = std::any_of(below.cbegin(), below.cend(), [](const TextSegment &segment) {
+                return Lexicon::regex(Pattern::addressLine).isMatchedIn(fold(segment.text));
+            });
+            if (addressFollows)
+                accept(topLeft->text, 45 * factorOf(*topLeft), segmentEvidence(*topLeft));
+            else if (heightRatio(*topLeft) >= 1.45)
+                accept(topLeft->text, 40 * factorOf(*topLeft), segmentEvidence(*topLeft));
+        }
+    }
+
+    QList<SellerNameEntry> entries;
+    for (const SellerNameCandidate &candidate : candidates) {
+        const std::optional<QString> key = normalizedName(candidate.name);
+        if (!key)
+            continue;
+        // A name of the receiving company, or one that holds it, is never the seller.
+        const bool own = m_ownNames.contains(*key)
+            || std::any_of(m_ownNames.cbegin(), m_ownNames.cend(),
+                [&key](const QString &name) { return name.size() > 5 && key->contains(name); });
+        if (own)
+            continue;
+        const auto match = std::find_if(entries.begin(), entries.end(), [&key](const SellerNameEntry &entry) {
+            if (entry.key == *key)
+                return true;
+            const qsizetype smaller = std::min(entry.key.size(), key->size());
+            return std::abs(entry.key.size() - key->size()) <= 2 && smaller > 5
+                && editDistance(graphemes(entry.key), graphemes(*key)) < 3;
+        });
+        if (match == entries.end()) {
+            entries.append({ candidate.name, *key, candidate.score, candidate.score, candidate.evidence });
+            continue;
+        }
+        match->total = std::max(match->total, candidate.score) + std::min(12.0, candidate.score);
+        if (candidate.score > match->best) {
+            match->name = candidate.name;
+            match->best = candidate.score;
+            match->evidence = candidate.evidence;
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const SellerNameEntry &a, const SellerNameEntry &b) { return a.total > b.total; });
+    party.sellerNameCandidates.clear();
+    for (const SellerNameEntry &entry : entries)
+        party.sellerNameCandidates.append({ entry.name, std::min(entry.total / 75.0, 0.95), entry.evidence });
+    if (!party.sellerNameCandidates.isEmpty()
+        && party.sellerNameCandidates.first().confidence >= ReceiptValueDefaults::minimumConfidence)
+        party.sellerName = party.sellerNameCandidates.first();
+}
+
+} // namespace Murello

@@ -1,0 +1,263 @@
+// The seller's identifiers and name, told apart from the receiving company's own wherever the document
+// prints them, over small typed pages.
+#include "GridPageSupport.h"
+
+#include "Murello/Lexicon.h"
+#include "Murello/ReceiptAnalyzer.h"
+
+#include <gtest/gtest.h>
+
+using namespace Murello;
+using namespace MurelloTest;
+
+namespace {
+
+// The receiving company.
+const QString ownName = u"Tannfeld GmbH"_qs;
+const QString ownVATID = u"DE136695976"_qs;
+const QString ownIBAN = u"DE02120300000000202051"_qs;
+const QString ownTaxNumber = u"21/815/08150"_qs;
+
+// The seller.
+const QString sellerVATID = u"DE811569869"_qs;
+const QString sellerIBAN = u"DE89370400440532013000"_qs;
+
+MurelloContext ownContext(std::optional<QString> country = u"DE"_qs)
+{
+    return MurelloContext({ ownName }, { ownVATID }, { ownTaxNumber }, { u"DE02 1203 0000 0000 2020 51"_qs },
+        QDateTime(QDate(2024, 3, 10), QTime(12, 0)), QCalendar(), std::move(country), {}, false, 0, false);
+}
+
+PartyAnalysis partyOf(const QStringList &lines, QList<ReceiptPaymentCode> codes = {},
+    MurelloContext context = ownContext())
+{
+    ReceiptAnalyzer analyzer(gridLayout({ lines }), std::move(codes), std::move(context));
+    analyzer.prepare();
+    return analyzer.analyzeParty();
+}
+
+// A page of 40 rows: the seller's head, the bill-to block, a body and a footer from row 37 on.
+QStringList invoicePage(const QStringList &recipientExtra, const QStringList &footer)
+{
+    QStringList lines { u"Muster Handel GmbH"_qs, u"Hauptstraße 5, 10115 Berlin"_qs, QString(), u"Rechnung an:"_qs,
+        ownName, u"Bahnhofstr. 1"_qs, u"80331 München"_qs };
+    lines += recipientExtra;
+    while (lines.size() < 14)
+        lines.append(QString());
+    lines += { u"Rechnungsnummer: RE-2024-17"_qs, u"Rechnungsdatum: 12.03.2024"_qs, u"Gesamtbetrag 119,00 EUR"_qs };
+    while (lines.size() < 37)
+        lines.append(QString());
+    return lines + footer;
+}
+
+} // namespace
+
+// However the document writes the receiving company's identity, in its address block or in the footer,
+// none of it is taken for the seller's.
+TEST(SellerPartyTest, OwnIdentityIsNeverTheSeller)
+{
+    struct Writing
+    {
+        const char *vatID;
+        const char *iban;
+        const char *taxNumber;
+    };
+    const Writing writings[] = {
+        { "DE136695976", "DE02120300000000202051", "21/815/08150" },
+        { "DE 136 695 976", "DE02 1203 0000 0000 2020 51", "21 815 08150" },
+        { "DE136695976", "DE02 1203 0000 0000 2020 51", "2181508150" },
+    };
+    const QString sellerFooter = u"Muster Handel GmbH · USt-IdNr.: DE811569869 · Steuernummer: 12/345/67890"_qs;
+    const QString sellerBank = u"Bankverbindung: IBAN DE89 3704 0044 0532 0130 00"_qs;
+    for (const Writing &w : writings) {
+        const QString vat = QString::fromUtf8(w.vatID), iban = QString::fromUtf8(w.iban), tax = QString::fromUtf8(w.taxNumber);
+        const QList<std::pair<const char *, QStringList>> pages {
+            { "in the address block",
+                invoicePage({ u"USt-IdNr.: "_qs + vat, u"IBAN: "_qs + iban, u"Steuernummer: "_qs + tax },
+                    { sellerFooter, sellerBank }) },
+            { "in the footer",
+                invoicePage({}, { ownName + u" · USt-IdNr.: "_qs + vat + u" · Steuernummer: "_qs + tax,
+                    u"Konto "_qs + ownName + u" IBAN: "_qs + iban, sellerFooter, sellerBank }) },
+            // Without the company's name beside them only the values themselves tell.
+            { "alone in the footer",
+                invoicePage({}, { u"USt-IdNr.: "_qs + vat, u"IBAN: "_qs + iban + u"    Steuernummer: "_qs + tax,
+                    sellerFooter, sellerBank }) },
+        };
+        for (const auto &[where, lines] : pages) {
+            const PartyAnalysis party = partyOf(lines);
+            const std::string what = std::string(where) + " " + w.vatID + " / " + w.iban + " / " + w.taxNumber;
+            ASSERT_TRUE(party.sellerVATID.has_value()) << what;
+            EXPECT_EQ(party.sellerVATID->value, sellerVATID) << what;
+            ASSERT_TRUE(party.iban.has_value()) << what;
+            EXPECT_EQ(party.iban->value, sellerIBAN) << what;
+            EXPECT_FALSE(party.ibans.contains(ownIBAN)) << what;
+            ASSERT_TRUE(party.sellerTaxNumber.has_value()) << what;
+            EXPECT_EQ(party.sellerTaxNumber->value, u"12/345/67890"_qs) << what;
+            ASSERT_TRUE(party.sellerName.has_value()) << what;
+            EXPECT_EQ(party.sellerName->value, u"Muster Handel GmbH"_qs) << what;
+            for (const ReceiptValue<QString> &candidate : party.sellerNameCandidates)
+                EXPECT_NE(ReceiptAnalyzer::normalizedName(candidate.value), u"tannfeld"_qs) << what;
+        }
+    }
+}
+
+TEST(SellerPartyTest, VATIdentifiers)
+{
+    // In an IBAN of the same segment a run that looks like an identifier is neither listed nor taken.
+    const PartyAnalysis insideIBAN = partyOf({ u"IBAN DE89370400440532013000"_qs });
+    EXPECT_TRUE(insideIBAN.vatIDs.isEmpty());
+    EXPECT_FALSE(insideIBAN.sellerVATID.has_value());
+
+    // The customer's identifier is listed, never chosen.
+    const PartyAnalysis customer = partyOf({ u"Ihre USt-IdNr.: DE123456788"_qs });
+    EXPECT_EQ(customer.vatIDs, QList<QString> { u"DE123456788"_qs });
+    EXPECT_FALSE(customer.sellerVATID.has_value());
+
+    // The label in the neighbouring segment counts: 65 + 5 (top) + 5 (DE) = 75.
+    const PartyAnalysis neighbour = partyOf({ u"USt-IdNr.:    DE811569869"_qs });
+    ASSERT_TRUE(neighbour.sellerVATID.has_value());
+    EXPECT_NEAR(neighbour.sellerVATID->confidence, 75.0 / 80, 1e-9);
+    EXPECT_TRUE(neighbour.sellerVATSegment.has_value());
+
+    // A bare number after the label with the country guessed from the document: 55.
+    const QStringList bare { u"Deutschland"_qs, QString(), QString(), QString(), QString(), QString(), QString(),
+        QString(), QString(), QString(), QString(), QString(), QString(), QString(), QString(), u"USt-ID: 811569869"_qs };
+    const PartyAnalysis numberOnly = partyOf(bare);
+    ASSERT_TRUE(numberOnly.sellerVATID.has_value());
+    EXPECT_EQ(numberOnly.sellerVATID->value, sellerVATID);
+    EXPECT_NEAR(numberOnly.sellerVATID->confidence, 55.0 / 80, 1e-9);
+    EXPECT_FALSE(partyOf(bare.mid(1)).sellerVATID.has_value());
+
+    // A payment code's identifier outranks any in the text; an invalid one is ignored.
+    ReceiptPaymentCode code(ReceiptPaymentCodeKind::swissQRBill);
+    code.vatID = u"CHE106017086"_qs;
+    const PartyAnalysis coded = partyOf({ u"USt-IdNr.: DE811569869"_qs }, { code });
+    EXPECT_EQ(coded.sellerVATID->value, u"CHE106017086"_qs);
+    EXPECT_NEAR(coded.sellerVATID->confidence, 0.95, 1e-9);
+    EXPECT_EQ(coded.vatIDs, (QList<QString> { u"CHE106017086"_qs, sellerVATID }));
+    code.vatID = u"DE811569868"_qs;
+    EXPECT_EQ(partyOf({ u"USt-IdNr.: DE811569869"_qs }, { code }).sellerVATID->value, sellerVATID);
+}
+
+TEST(SellerPartyTest, IBANsAndBICs)
+{
+    // Three places push a text IBAN up: the word "iban", a bank word in the row, the lower quarter.
+    const PartyAnalysis plain = partyOf({ u"DE89 3704 0044 0532 0130 00"_qs });
+    EXPECT_NEAR(plain.iban->confidence, 50.0 / 70, 1e-9);
+    const PartyAnalysis labelled = partyOf({ u"Bank: Musterbank    IBAN: DE89 3704 0044 0532 0130 00"_qs });
+    EXPECT_NEAR(labelled.iban->confidence, 0.95, 1e-9);
+
+    // The payer's own account in a debit note is not even listed.
+    const PartyAnalysis debited = partyOf({ u"Wir buchen von Ihrem Konto DE89 3704 0044 0532 0130 00 ab"_qs });
+    EXPECT_TRUE(debited.ibans.isEmpty());
+    EXPECT_FALSE(debited.iban.has_value());
+
+    // A code's IBAN and its BIC.
+    ReceiptPaymentCode code(ReceiptPaymentCodeKind::epc);
+    code.iban = u"AT611904300234573201"_qs;
+    code.bic = u"BKAUATWW"_qs;
+    const PartyAnalysis coded = partyOf({ u"IBAN DE89 3704 0044 0532 0130 00"_qs }, { code });
+    EXPECT_EQ(coded.iban->value, u"AT611904300234573201"_qs);
+    EXPECT_EQ(coded.ibans, (QList<QString> { u"AT611904300234573201"_qs, sellerIBAN }));
+    ASSERT_TRUE(coded.bic.has_value());
+    EXPECT_EQ(coded.bic->value, u"BKAUATWW"_qs);
+    EXPECT_DOUBLE_EQ(coded.bic->confidence, 0.9);
+
+    // A malformed BIC in the code ends the codes' search; the text's is taken on a text page.
+    code.bic = u"BK-AU"_qs;
+    QList<TextPage> pages { gridPage({ u"IBAN DE89 3704 0044 0532 0130 00"_qs, u"BIC: COBADEFFXXX"_qs }) };
+    pages.first().source = ReceiptTextSource::pdfText;
+    code.iban = sellerIBAN;
+    ReceiptAnalyzer textPage(TextLayout::build(pages), { code }, ownContext());
+    textPage.prepare();
+    const PartyAnalysis fromText = textPage.analyzeParty();
+    ASSERT_TRUE(fromText.bic.has_value());
+    EXPECT_EQ(fromText.bic->value, u"COBADEFFXXX"_qs);
+    EXPECT_DOUBLE_EQ(fromText.bic->confidence, 0.8);
+    pages.first().source = ReceiptTextSource::ocr;
+    ReceiptAnalyzer recognized(TextLayout::build(pages), { code }, ownContext());
+    recognized.prepare();
+    EXPECT_FALSE(recognized.analyzeParty().bic.has_value());
+}
+
+TEST(SellerPartyTest, TaxNumberEmailsAndCountry)
+{
+    EXPECT_FALSE(partyOf({ u"St.-Nr.: 12/345/6789"_qs }).sellerTaxNumber.has_value());
+    const PartyAnalysis taxed = partyOf({ u"Steuernummer: 12/345/67890"_qs });
+    ASSERT_TRUE(taxed.sellerTaxNumber.has_value());
+    EXPECT_EQ(taxed.sellerTaxNumber->value, u"12/345/67890"_qs);
+    EXPECT_DOUBLE_EQ(taxed.sellerTaxNumber->confidence, 0.8);
+
+    EXPECT_EQ(partyOf({ u"Mail: Info@Muster.de"_qs, u"info@muster.de    buchhaltung@muster.de"_qs }).emails,
+        (QList<QString> { u"buchhaltung@muster.de"_qs, u"info@muster.de"_qs }));
+
+    EXPECT_EQ(partyOf({ u"Deutschland"_qs, u"Berlin, Deutschland"_qs, u"Österreich"_qs }).sellerCountryCode, u"DE"_qs);
+    EXPECT_EQ(partyOf({ u"France"_qs, u"Belgique"_qs }).sellerCountryCode, u"FR"_qs);
+    EXPECT_FALSE(partyOf({ u"Wir liefern in ganz Europa und in die Schweiz, fragen Sie nach unseren Konditionen!!"_qs })
+                     .sellerCountryCode.has_value());
+    // The pattern's names are the table's, in its order.
+    QStringList names;
+    for (const CountryNames &row : countryNameTable)
+        names.append(QString::fromUtf16(row.names));
+    EXPECT_EQ(Lexicon::source(Pattern::countryName), u"(?<![\\p{L}])("_qs + names.join(u'|') + u")(?![\\p{L}])"_qs);
+}
+
+TEST(SellerPartyTest, SellerNameCleaningAndPlausibility)
+{
+    struct Case
+    {
+        const char *text;
+        const char *name;
+    };
+    const Case cases[] = {
+        { "Verkauft von Tannfeld GmbH", "Tannfeld GmbH" },
+        { "Tannfeld Inc. doing business as Tannfeld Shop", "Tannfeld Inc." },
+        { "Tannfeld Trading dba Tannfeld Shop", "Tannfeld Trading" },
+        { "Tannfeld Trading info@tannfeld.de", "Tannfeld Trading" },
+        { "– Tannfeld Trading |", "Tannfeld Trading" },
+        { "© 2024 Muster Shop", "Muster Shop" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ReceiptAnalyzer::cleanedSellerName(QString::fromUtf8(c.text)), QString::fromUtf8(c.name)) << c.text;
+
+    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"GmbH Tannfeld"_qs).has_value());
+    EXPECT_FALSE(ReceiptAnalyzer::nameBeforeLegalForm(u"a b c d e f g h i j k l Muster GmbH"_qs).has_value());
+    EXPECT_EQ(ReceiptAnalyzer::nameBeforeLegalForm(u"Muster GmbH & Co. KG · Hauptstr. 5"_qs), u"Muster GmbH & Co. KG"_qs);
+
+    EXPECT_TRUE(ReceiptAnalyzer::isPlausibleSellerName(u"Muster Shop"_qs));
+    for (const QString &name : { u"Rechnung"_qs, u"12345 Berlin"_qs, u"M"_qs, QString(81, u'x'), u"www.muster.de"_qs })
+        EXPECT_FALSE(ReceiptAnalyzer::isPlausibleSellerName(name)) << name.toStdString();
+}
+
+TEST(SellerPartyTest, SellerNameCandidatesMergeAndRank)
+{
+    // The code's creditor (60) and the legal-form line (42) name one company: 60 + 12 = 72.
+    ReceiptPaymentCode code(ReceiptPaymentCodeKind::epc);
+    code.creditorName = u"MUSTER HANDEL GMBH"_qs;
+    const PartyAnalysis merged = partyOf({ QString(), QString(), QString(), QString(), QString(), QString(), QString(),
+                                             QString(), QString(), QString(), QString(), QString(), QString(),
+                                             QString(), QString(), u"Muster Handel GmbH"_qs },
+        { code });
+    ASSERT_EQ(merged.sellerNameCandidates.size(), 1);
+    EXPECT_EQ(merged.sellerName->value, u"MUSTER HANDEL GMBH"_qs);
+    EXPECT_NEAR(merged.sellerName->confidence, 0.95, 1e-9);
+
+    // A name that holds the own company's key of more than five characters is dropped.
+    code.creditorName = u"Tannfeld Service"_qs;
+    EXPECT_TRUE(partyOf({ u"Rechnung"_qs }, { code }).sellerNameCandidates.isEmpty());
+
+    // After a seller label, and under it.
+    const PartyAnalysis labelled = partyOf({ u"Verkäufer: Muster Shop"_qs });
+    ASSERT_TRUE(labelled.sellerName.has_value());
+    EXPECT_EQ(labelled.sellerName->value, u"Muster Shop"_qs);
+    EXPECT_NEAR(labelled.sellerName->confidence, 58.0 / 75, 1e-9);
+    const PartyAnalysis under = partyOf({ u"Seller:"_qs, u"Muster Shop"_qs });
+    ASSERT_TRUE(under.sellerName.has_value());
+    EXPECT_EQ(under.sellerName->value, u"Muster Shop"_qs);
+
+    // Legal-form lines: 54 at the top of the first page, 42 further down.
+    EXPECT_NEAR(partyOf({ u"Muster Handel GmbH"_qs }).sellerName->confidence, 54.0 / 75, 1e-9);
+    QStringList lower(20, QString());
+    lower.append(u"Muster Handel GmbH"_qs);
+    EXPECT_NEAR(partyOf(lower).sellerName->confidence, 42.0 / 75, 1e-9);
+}
