@@ -341,21 +341,10 @@ void InvoiceListView::requestMarkUnpaid(Invoice &invoice)
     if (!InvoiceQuickActions::canMarkUnpaid(invoice))
         return;
     const qsizetype entries = InvoicePaymentLedger::of(invoice).entries.size();
-    auto *box = new QMessageBox(QMessageBox::Warning, text("markUnpaid.confirm.title"), text("markUnpaid.confirm.title"),
-                                QMessageBox::NoButton, this);
-    box->setInformativeText(LocalizedStrings::plural(QStringLiteral("markUnpaid.confirm.message %lld"), entries));
-    box->setObjectName(QStringLiteral("markUnpaidAlert"));
-    QPushButton *confirm = box->addButton(text("markUnpaid.confirm.button"), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("confirm"));
-    box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
-    const QUuid id = invoice.id();
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm, id](QAbstractButton *button) {
-        if (button != confirm)
-            return;
-        if (Invoice *target = Invoice::fetch(id, m_context))
-            InvoiceQuickActions::markUnpaid(*target);
-    });
-    presentAlert(box);
+    confirmOnInvoice(invoice.id(), text("markUnpaid.confirm.title"),
+                     LocalizedStrings::plural(QStringLiteral("markUnpaid.confirm.message %lld"), entries),
+                     QStringLiteral("markUnpaidAlert"), text("markUnpaid.confirm.button"),
+                     [](Invoice &target) { InvoiceQuickActions::markUnpaid(target); });
 }
 
 void InvoiceListView::duplicate(Invoice &invoice)
@@ -377,19 +366,27 @@ void InvoiceListView::requestCancellation(Invoice &invoice)
 {
     if (!InvoiceRowMenu::offersCancellation(invoice))
         return;
-    const QString title = CancellationPrompt::title(invoice);
+    confirmOnInvoice(invoice.id(), CancellationPrompt::title(invoice),
+                     CancellationPrompt::message(invoice, m_controller->filter().showCancelled),
+                     QStringLiteral("cancellationAlert"), text("cancellation.prompt.confirm"),
+                     [this](Invoice &target) { issueCancellation(target, false); });
+}
+
+void InvoiceListView::confirmOnInvoice(const QUuid &id, const QString &title, const QString &message,
+                                       const QString &objectName, const QString &confirmTitle,
+                                       std::function<void(Invoice &)> confirmed)
+{
     auto *box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    box->setInformativeText(CancellationPrompt::message(invoice, m_controller->filter().showCancelled));
-    box->setObjectName(QStringLiteral("cancellationAlert"));
-    QPushButton *confirm = box->addButton(text("cancellation.prompt.confirm"), QMessageBox::DestructiveRole);
+    box->setInformativeText(message);
+    box->setObjectName(objectName);
+    QPushButton *confirm = box->addButton(confirmTitle, QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("confirm"));
     box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
-    const QUuid id = invoice.id();
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm, id](QAbstractButton *button) {
+    connect(box, &QMessageBox::buttonClicked, this, [this, confirm, id, confirmed](QAbstractButton *button) {
         if (button != confirm)
             return;
         if (Invoice *target = Invoice::fetch(id, m_context))
-            issueCancellation(*target, false);
+            confirmed(*target);
     });
     presentAlert(box);
 }

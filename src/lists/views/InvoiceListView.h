@@ -90,6 +90,10 @@ private:
     void showCancelledSwitch();
     void showError(const QString &message);
     void showUncertainty(Invoice &invoice);
+    // A warning with a destructive confirmation and "Abbrechen"; once confirmed, `confirmed` acts on
+    // the invoice with the id as the store has it then.
+    void confirmOnInvoice(const QUuid &id, const QString &title, const QString &message, const QString &objectName,
+                          const QString &confirmTitle, std::function<void(Invoice &)> confirmed);
     QMessageBox *presentAlert(QMessageBox *box);
 
     std::function<CompanyProfile *()> m_profile;

@@ -58,6 +58,38 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     m_banner = new MissingFieldsBanner;
     column->addWidget(m_banner);
 
+    addDuplicateNote(column);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(supplierSectionSpacing);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    left->setSpacing(supplierSectionSpacing);
+    right->setSpacing(supplierSectionSpacing);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    column->addLayout(columns);
+    column->addStretch(1);
+
+    addLeftColumn(left);
+    addRightColumn(right);
+
+    for (auto& [member, widget] : m_fields) {
+        if (member == &SupplierForm::email || member == &SupplierForm::vatID || member == &SupplierForm::iban
+            || member == &SupplierForm::bic)
+            widget->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    }
+
+    connect(m_model, &SupplierEditorModel::formChanged, this, &SupplierEditorView::refresh);
+    connect(m_model, &SupplierEditorModel::duplicateChanged, this, &SupplierEditorView::showDuplicate);
+    connect(m_model, &SupplierEditorModel::saved, this, [this](Supplier* supplier) {
+        if (m_inputs.onSaved)
+            m_inputs.onSaved(supplier);
+    });
+    refresh();
+}
+
+void SupplierEditorView::addDuplicateNote(QVBoxLayout* column)
+{
     // The duplicate note reads as information: accent tint, no warning colour, no action.
     m_duplicateNote = new RoundedBox(10);
     m_duplicateNote->setFill(DesignTokens::withOpacity(DesignTokens::accent(), 0.08));
@@ -77,18 +109,10 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     noteRow->addLayout(noteTexts, 1);
     m_duplicateNote->hide();
     column->addWidget(m_duplicateNote);
+}
 
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(supplierSectionSpacing);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    left->setSpacing(supplierSectionSpacing);
-    right->setSpacing(supplierSectionSpacing);
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
-    column->addLayout(columns);
-    column->addStretch(1);
-
+void SupplierEditorView::addLeftColumn(QVBoxLayout* left)
+{
     // Left column.
     auto* supplierCard = PartnerFormControls::card(QStringLiteral("Lieferant"), QStringLiteral("truck.box"));
     supplierCard->contentLayout()->addWidget(addTextField(&SupplierForm::name, QStringLiteral("Name *"),
@@ -131,7 +155,10 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
         addTextField(&SupplierForm::phone, QStringLiteral("Telefon"), QStringLiteral("+49 …"), QStringLiteral("phone")));
     left->addWidget(contactCard);
     left->addStretch(1);
+}
 
+void SupplierEditorView::addRightColumn(QVBoxLayout* right)
+{
     // Right column; the identifier captions follow the company's country.
     const SupplierEditorModel::IdentifierLabels labels = m_model->identifierLabels();
     auto* taxCard = PartnerFormControls::card(QStringLiteral("Steuer & Bank"), QStringLiteral("building.columns"));
@@ -178,20 +205,6 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     notesCard->contentLayout()->addWidget(m_notes);
     right->addWidget(notesCard);
     right->addStretch(1);
-
-    for (auto& [member, widget] : m_fields) {
-        if (member == &SupplierForm::email || member == &SupplierForm::vatID || member == &SupplierForm::iban
-            || member == &SupplierForm::bic)
-            widget->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    }
-
-    connect(m_model, &SupplierEditorModel::formChanged, this, &SupplierEditorView::refresh);
-    connect(m_model, &SupplierEditorModel::duplicateChanged, this, &SupplierEditorView::showDuplicate);
-    connect(m_model, &SupplierEditorModel::saved, this, [this](Supplier* supplier) {
-        if (m_inputs.onSaved)
-            m_inputs.onSaved(supplier);
-    });
-    refresh();
 }
 
 ModernTextField* SupplierEditorView::addTextField(

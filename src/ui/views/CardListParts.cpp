@@ -2,15 +2,62 @@
 #include "ui/views/CardListParts.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
+#include <QHBoxLayout>
 #include <QListView>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace CardListParts {
+
+Page page(QWidget* owner)
+{
+    Page page;
+    auto* outer = new QVBoxLayout(owner);
+    outer->setContentsMargins(0, 0, 0, 0);
+    page.pages = new QStackedWidget;
+    outer->addWidget(page.pages);
+    page.listPage = new QWidget;
+    page.column = new QVBoxLayout(page.listPage);
+    page.column->setContentsMargins(0, 0, 0, 0);
+    page.column->setSpacing(0);
+    return page;
+}
+
+QHBoxLayout* header(const QString& title, int bottomMargin, int spacing)
+{
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(24, 16, 24, bottomMargin);
+    if (spacing >= 0)
+        header->setSpacing(spacing);
+    header->addWidget(new StyledLabel(title, { TextStyle::Title2, QFont::Bold }, DesignTokens::primary()));
+    header->addStretch(1);
+    return header;
+}
+
+LegacySheetSearchField* addSearch(QHBoxLayout* header, const QString& prompt)
+{
+    auto* search = new LegacySheetSearchField(prompt);
+    search->setMinimumWidth(160);
+    search->setMaximumWidth(260);
+    header->addWidget(search, 1);
+    return search;
+}
+
+QStackedWidget* contentStack(QVBoxLayout* column, int sideMargin, int bottomMargin)
+{
+    auto* content = new QStackedWidget;
+    auto* contentRow = new QHBoxLayout;
+    contentRow->setContentsMargins(sideMargin, 0, sideMargin, bottomMargin);
+    contentRow->addWidget(content);
+    column->addLayout(contentRow, 1);
+    return content;
+}
 
 QListView* cardList(QAbstractItemModel* model, QAbstractItemDelegate* delegate)
 {
