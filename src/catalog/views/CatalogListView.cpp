@@ -56,10 +56,7 @@ CatalogListView::CatalogListView(
     addHeader(page.column);
     addCards(page.column);
 
-    m_selectionBar = new SelectionDeleteBar(
-        context, [this] { m_model->toggleAllVisible(); }, [this] { return m_model->makeDeletionPlan(); },
-        [this] { setSelecting(false); });
-    m_selectionBar->setVisible(false);
+    m_selectionBar = SelectionDeleteBar::over(context, m_model, [this] { setSelecting(false); });
     page.column->addWidget(m_selectionBar);
     m_pages->addWidget(m_listPage);
 
@@ -83,10 +80,7 @@ void CatalogListView::addHeader(QVBoxLayout* column)
     connect(m_filterButton->menu(), &QMenu::aboutToShow, this, &CatalogListView::filterMenu);
     header->addWidget(m_filterButton);
 
-    m_selectButton = new QPushButton(text("Auswählen"));
-    m_selectButton->setObjectName(QStringLiteral("select"));
-    m_selectButton->setFlat(true);
-    m_selectButton->setCursor(Qt::PointingHandCursor);
+    m_selectButton = SelectionDeleteBar::selectButton();
     header->addWidget(m_selectButton);
 
     m_exportButton = new QToolButton;

@@ -58,10 +58,7 @@ ClientListView::ClientListView(ObjectContext& context, const CompanyScope& scope
     addSortRow(page.column);
     addCards(page.column);
 
-    m_selectionBar = new SelectionDeleteBar(
-        context, [this] { m_model->toggleAllVisible(); }, [this] { return m_model->makeDeletionPlan(); },
-        [this] { setSelecting(false); });
-    m_selectionBar->setVisible(false);
+    m_selectionBar = SelectionDeleteBar::over(context, m_model, [this] { setSelecting(false); });
     page.column->addWidget(m_selectionBar);
     m_pages->addWidget(m_listPage);
 
@@ -74,10 +71,7 @@ void ClientListView::addHeader(QVBoxLayout* column)
     QHBoxLayout* header = CardListParts::header(text("Kunden"), 8, 10);
     m_search = CardListParts::addSearch(header, text("Kunden durchsuchen"));
 
-    m_selectButton = new QPushButton(text("Auswählen"));
-    m_selectButton->setObjectName(QStringLiteral("select"));
-    m_selectButton->setFlat(true);
-    m_selectButton->setCursor(Qt::PointingHandCursor);
+    m_selectButton = SelectionDeleteBar::selectButton();
     header->addWidget(m_selectButton);
 
     m_importButton = new QToolButton;
