@@ -3,22 +3,33 @@
 // numbers issued twice. It recomputes the rows whenever something they depend on changes.
 #pragma once
 
-#include "company/scope/CompanyScope.h"
-#include "lists/DocumentSearchIndex.h"
+#include "lists/DocumentListController.h"
 #include "lists/InvoiceListPipeline.h"
 
-#include <QList>
-#include <QObject>
 #include <QStringList>
 
-#include <functional>
-
 class Invoice;
-class ObjectContext;
 class UserDefaults;
-struct ObjectChanges;
 
-class InvoiceListController : public QObject
+struct InvoiceListTraits
+{
+    using Document = Invoice;
+    using Status = DocumentStatus;
+    using Filter = InvoiceListFilter;
+    using Result = InvoiceListResult;
+    using Snapshot = InvoiceListSnapshot;
+    static constexpr DocumentSearchIndex::Kind searchKind = DocumentSearchIndex::Kind::invoices;
+    static constexpr char dateAttribute[] = "invoiceDate";
+    static Result compute(const Snapshot &snapshot, const Filter &filter, DocumentSearchIndex &index, int revision,
+                          ObjectContext &context, const Date &now)
+    {
+        return InvoiceListPipeline::compute(snapshot, filter, index, revision, context, now);
+    }
+};
+
+extern template class DocumentListController<InvoiceListTraits>;
+
+class InvoiceListController : public DocumentListController<InvoiceListTraits>
 {
     Q_OBJECT
 
@@ -29,43 +40,15 @@ public:
     InvoiceListController(ObjectContext &context, const CompanyScope &scope, UserDefaults &defaults,
                           std::function<Date()> now = &Date::now, QObject *parent = nullptr);
 
-    ObjectContext &context() const { return m_context; }
-    const CompanyScope &scope() const { return m_scope; }
-    const InvoiceListFilter &filter() const { return m_filter; }
-    const InvoiceListResult &result() const { return m_result; }
-    const DocumentSearchIndex &searchIndex() const { return m_index; }
-    int revision() const { return m_revision; }
     const QStringList &duplicateNumbers() const { return m_duplicateNumbers; }
-    const QList<Invoice *> &invoices() const { return m_invoices; }
+    const QList<Invoice *> &invoices() const { return documents(); }
 
-    void setSearchText(const QString &text);
-    // A tap on a status chip: selects it, or clears the filter when it was selected.
-    void toggleStatus(const std::optional<DocumentStatus> &status);
-    void setPeriod(ExpensePeriod period);
     // Flips the stored switch; hiding the cases clears a selected "Storniert" chip.
     void toggleShowCancelled();
-    void resetFilters();
     // Read when the list appears.
     void refreshDuplicateNumbers();
-    // Fetches and recomputes.
-    void reload();
-
-Q_SIGNALS:
-    void changed();
 
 private:
-    void objectsChanged(const ObjectChanges &changes);
-    void recompute();
-
-    ObjectContext &m_context;
-    CompanyScope m_scope;
     UserDefaults &m_defaults;
-    std::function<Date()> m_now;
-    QList<Invoice *> m_invoices;
-    InvoiceListSnapshot m_snapshot;
-    InvoiceListFilter m_filter;
-    InvoiceListResult m_result;
-    DocumentSearchIndex m_index;
-    int m_revision = 0;
     QStringList m_duplicateNumbers;
 };

@@ -8,6 +8,7 @@
 #include "catalog/views/SelectionDeleteBar.h"
 #include "model/CatalogItem.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/CardListParts.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/LegacySheetSearchField.h"
@@ -49,24 +50,24 @@ CatalogListView::CatalogListView(
     , m_activeCompany(activeCompany)
     , m_model(new CatalogListModel(context, scope, this))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget;
-    outer->addWidget(m_pages);
+    const CardListParts::Page page = CardListParts::page(this);
+    m_pages = page.pages;
+    m_listPage = page.listPage;
+    addHeader(page.column);
+    addCards(page.column);
 
-    m_listPage = new QWidget;
-    auto* column = new QVBoxLayout(m_listPage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(24, 16, 24, 12);
-    header->setSpacing(10);
-    header->addWidget(new StyledLabel(text("Katalog"), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary()));
-    header->addStretch(1);
-    m_search = new LegacySheetSearchField(text("Positionen durchsuchen"));
-    m_search->setMinimumWidth(160);
-    m_search->setMaximumWidth(260);
-    header->addWidget(m_search, 1);
+    m_selectionBar = SelectionDeleteBar::over(context, m_model, [this] { setSelecting(false); });
+    page.column->addWidget(m_selectionBar);
+    m_pages->addWidget(m_listPage);
+
+    connectSignals();
+    refresh();
+}
+
+void CatalogListView::addHeader(QVBoxLayout* column)
+{
+    QHBoxLayout* header = CardListParts::header(text("Katalog"), 12, 10);
+    m_search = CardListParts::addSearch(header, text("Positionen durchsuchen"));
 
     m_filterButton = new QToolButton;
     m_filterButton->setObjectName(QStringLiteral("groupFilter"));
@@ -79,10 +80,7 @@ CatalogListView::CatalogListView(
     connect(m_filterButton->menu(), &QMenu::aboutToShow, this, &CatalogListView::filterMenu);
     header->addWidget(m_filterButton);
 
-    m_selectButton = new QPushButton(text("Auswählen"));
-    m_selectButton->setObjectName(QStringLiteral("select"));
-    m_selectButton->setFlat(true);
-    m_selectButton->setCursor(Qt::PointingHandCursor);
+    m_selectButton = SelectionDeleteBar::selectButton();
     header->addWidget(m_selectButton);
 
     m_exportButton = new QToolButton;
@@ -102,55 +100,30 @@ CatalogListView::CatalogListView(
     m_newItem->setObjectName(QStringLiteral("newItem"));
     header->addWidget(m_newItem);
     column->addLayout(header);
+}
 
-    m_content = new QStackedWidget;
-    auto* contentRow = new QHBoxLayout;
-    contentRow->setContentsMargins(22, 0, 22, 0);
-    contentRow->addWidget(m_content);
-    column->addLayout(contentRow, 1);
-    m_list = new QListView;
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setModel(m_model);
-    m_delegate = new CatalogRowDelegate(CatalogRowDelegate::Style::list, m_list);
-    m_list->setItemDelegate(m_delegate);
-    m_list->setMouseTracking(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+void CatalogListView::addCards(QVBoxLayout* column)
+{
+    m_content = CardListParts::contentStack(column, 22, 0);
+    m_delegate = new CatalogRowDelegate(CatalogRowDelegate::Style::list);
+    m_list = CardListParts::cardList(m_model, m_delegate);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setResizeMode(QListView::Adjust);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_content->addWidget(m_list);
 
-    m_empty = new QWidget;
-    auto* emptyColumn = new QVBoxLayout(m_empty);
-    emptyColumn->setSpacing(12);
-    emptyColumn->addStretch(1);
-    m_emptySymbol = new SymbolView(QStringLiteral("list.bullet.rectangle.portrait"), { TextStyle::LargeTitle },
-        DesignTokens::secondary());
-    QFont symbolFont = m_emptySymbol->font();
-    symbolFont.setPointSizeF(ScaledFont::scaledMetric(44, TextStyle::Body));
-    m_emptySymbol->setFont(symbolFont);
-    emptyColumn->addWidget(m_emptySymbol, 0, Qt::AlignHCenter);
-    m_emptyTitle = new StyledLabel(QString(), { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary());
-    emptyColumn->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
-    m_emptyMessage = new StyledLabel(QString(), { TextStyle::Body }, DesignTokens::secondary());
-    m_emptyMessage->setAlignment(Qt::AlignCenter);
-    m_emptyMessage->setWordWrap(true);
-    emptyColumn->addWidget(m_emptyMessage);
-    m_emptyAction = new ModernActionButton(QString(), QString(), ModernActionButton::ActionStyle::Primary);
+    const CardListParts::EmptyState empty
+        = CardListParts::emptyState(QStringLiteral("list.bullet.rectangle.portrait"), QString(), QString());
+    m_empty = empty.widget;
+    m_emptySymbol = empty.symbol;
+    m_emptyTitle = empty.title;
+    m_emptyMessage = empty.message;
+    m_emptyAction = empty.action;
     m_emptyAction->setObjectName(QStringLiteral("emptyAction"));
-    emptyColumn->addWidget(m_emptyAction, 0, Qt::AlignHCenter);
-    emptyColumn->addStretch(2);
     m_content->addWidget(m_empty);
+}
 
-    m_selectionBar = new SelectionDeleteBar(
-        context, [this] { m_model->toggleAllVisible(); }, [this] { return m_model->makeDeletionPlan(); },
-        [this] { setSelecting(false); });
-    m_selectionBar->setVisible(false);
-    column->addWidget(m_selectionBar);
-    m_pages->addWidget(m_listPage);
-
+void CatalogListView::connectSignals()
+{
     connect(m_search, &LegacySheetSearchField::textChanged, m_model, &CatalogListModel::setSearchText);
     connect(m_newItem, &ModernActionButton::clicked, this, &CatalogListView::showNewItem);
     connect(m_selectButton, &QPushButton::clicked, this, [this] { setSelecting(!m_model->isSelecting()); });
@@ -175,7 +148,6 @@ CatalogListView::CatalogListView(
     });
     connect(m_model, &CatalogListModel::contentChanged, this, &CatalogListView::refresh);
     connect(m_model, &CatalogListModel::selectionChanged, this, &CatalogListView::updateSelectionBar);
-    refresh();
 }
 
 void CatalogListView::rowClicked(const QModelIndex& index, const QPoint& position)

@@ -30,6 +30,7 @@ class QMessageBox;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 class SelectionDeleteBar;
 class StyledLabel;
 class SymbolView;
@@ -98,6 +99,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The construction steps, in the order the list page shows them.
+    void addHeader(QVBoxLayout* column);
+    void addCards(QVBoxLayout* column);
+    void connectSignals();
     void refresh();
     void updateSelectionBar();
     void push(QWidget* screen);

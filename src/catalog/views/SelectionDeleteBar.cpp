@@ -44,6 +44,15 @@ SelectionDeleteBar::SelectionDeleteBar(ObjectContext& context, std::function<voi
     setState({});
 }
 
+QPushButton* SelectionDeleteBar::selectButton()
+{
+    auto* button = new QPushButton(LocalizedStrings::text(QStringLiteral("Auswählen")));
+    button->setObjectName(QStringLiteral("select"));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
 void SelectionDeleteBar::setState(const State& state)
 {
     m_selectAll->setText(LocalizedStrings::text(

@@ -35,6 +35,20 @@ public:
     SelectionDeleteBar(ObjectContext& context, std::function<void()> toggleAll, std::function<BulkDeletionPlan()> makePlan,
         std::function<void()> onDeleted, QWidget* parent = nullptr);
 
+    // The bar, hidden until selection starts, over a list model that offers toggleAllVisible and
+    // makeDeletionPlan.
+    template <typename Model>
+    static SelectionDeleteBar* over(ObjectContext& context, Model* model, std::function<void()> onDeleted)
+    {
+        auto* bar = new SelectionDeleteBar(
+            context, [model] { model->toggleAllVisible(); }, [model] { return model->makeDeletionPlan(); },
+            std::move(onDeleted));
+        bar->setVisible(false);
+        return bar;
+    }
+    // The flat "Auswählen" button of a list's header that starts and ends selection mode.
+    static QPushButton* selectButton();
+
     void setState(const State& state);
 
     QPushButton* selectAllButton() const { return m_selectAll; }

@@ -56,37 +56,29 @@ Invoice *invoiceAt(const DocumentRowsModel &rows, int row)
 
 InvoiceListView::InvoiceListView(ObjectContext &context, const CompanyScope &scope,
                                  std::function<CompanyProfile *()> profile, UserDefaults &defaults, QWidget *parent)
-    : QWidget(parent)
-    , m_context(context)
-    , m_scope(scope)
+    : DocumentListFrame(context, scope, text("Rechnungen"), parent)
     , m_profile(std::move(profile))
-    , m_canMail(MailComposer::canComposeMail())
     , m_controller(new InvoiceListController(context, scope, defaults, &Date::now, this))
-    , m_rows(new DocumentRowsModel(this))
 {
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget;
-    outer->addWidget(m_pages);
-    m_listPage = new QWidget;
-    auto *column = new QVBoxLayout(m_listPage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    addToolbar(addHeader(text("Rechnungen durchsuchen")));
+    addCancelledSwitch(addFilterBar(*m_controller, 6, [](DocumentStatus status) { return status.displayName(); }));
+    addDuplicateBanner();
+    m_delegate = new InvoiceRowDelegate;
+    addRows(QStringLiteral("invoiceRows"), m_delegate);
+    connect(m_controller, &InvoiceListController::changed, this, &InvoiceListView::refresh);
+    refresh();
+}
 
-    // Title, search and the toolbar.
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(24, 16, 24, 10);
-    header->setSpacing(10);
-    header->addWidget(new StyledLabel(text("Rechnungen"), {TextStyle::Title2, QFont::Bold}, DesignTokens::primary()));
-    header->addStretch(1);
-    m_search = new LegacySheetSearchField(text("Rechnungen durchsuchen"));
-    m_search->setMinimumWidth(180);
-    m_search->setMaximumWidth(280);
-    header->addWidget(m_search, 1);
+void InvoiceListView::addToolbar(QHBoxLayout *header)
+{
     m_datev = new ModernActionButton(QStringLiteral("DATEV-Export"), QStringLiteral("tablecells"),
                                      ModernActionButton::ActionStyle::Secondary);
     m_datev->setToolTip(text("Buchungsstapel (EXTF-CSV) für den Steuerberater"));
     header->addWidget(m_datev);
+    connect(m_datev, &ModernActionButton::clicked, this, [this] {
+        if (m_navigation.datevExport)
+            m_navigation.datevExport(window());
+    });
     m_newDocument = new QToolButton;
     m_newDocument->setObjectName(QStringLiteral("newDocument"));
     m_newDocument->setText(text("Neuer Beleg"));
@@ -118,35 +110,11 @@ InvoiceListView::InvoiceListView(ObjectContext &context, const CompanyScope &sco
     }
     m_newDocument->setMenu(newMenu);
     header->addWidget(m_newDocument);
-    column->addLayout(header);
+    connect(m_newDocument, &QToolButton::clicked, this, [this] { startNewDocument(DocumentType::standard); });
+}
 
-    // The filter bar scrolls sideways when it does not fit.
-    auto *bar = new QWidget;
-    auto *chips = new QHBoxLayout(bar);
-    chips->setContentsMargins(24, 0, 24, 6);
-    chips->setSpacing(6);
-    m_allChip = new FilterChip(text("Alle"));
-    m_allChip->setObjectName(QStringLiteral("chip.all"));
-    chips->addWidget(m_allChip);
-    connect(m_allChip, &FilterChip::clicked, this, [this] {
-        if (m_controller->filter().status)
-            m_controller->toggleStatus(*m_controller->filter().status);
-    });
-    for (DocumentStatus status : DocumentStatus::allCases()) {
-        auto *chip = new FilterChip(status.displayName());
-        chip->setObjectName(QStringLiteral("chip.") + status.rawValue());
-        chips->addWidget(chip);
-        m_statusChips.insert(status, chip);
-        connect(chip, &FilterChip::clicked, this, [this, status] { m_controller->toggleStatus(status); });
-    }
-    auto *divider = new QFrame;
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFixedHeight(22);
-    divider->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    chips->addWidget(divider);
-    m_periodChip = new PeriodChip;
-    chips->addWidget(m_periodChip);
-    connect(m_periodChip, &PeriodChip::periodChosen, m_controller, &InvoiceListController::setPeriod);
+void InvoiceListView::addCancelledSwitch(QHBoxLayout *chips)
+{
     chips->addSpacing(16);
     chips->addStretch(1);
     m_cancelledSwitch = new QPushButton;
@@ -159,8 +127,10 @@ InvoiceListView::InvoiceListView(ObjectContext &context, const CompanyScope &sco
                                          .arg(DesignTokens::secondary().name(), DesignTokens::primary().name()));
     connect(m_cancelledSwitch, &QPushButton::clicked, m_controller, &InvoiceListController::toggleShowCancelled);
     chips->addWidget(m_cancelledSwitch);
-    column->addWidget(new FilterBarScroll(bar));
+}
 
+void InvoiceListView::addDuplicateBanner()
+{
     // Banner for invoice numbers used twice.
     m_banner = new QFrame;
     m_banner->setObjectName(QStringLiteral("duplicateBanner"));
@@ -176,63 +146,7 @@ InvoiceListView::InvoiceListView(ObjectContext &context, const CompanyScope &sco
     auto *bannerPlace = new QHBoxLayout;
     bannerPlace->setContentsMargins(24, 2, 24, 6);
     bannerPlace->addWidget(m_banner);
-    column->addLayout(bannerPlace);
-
-    // Rows, or the empty state.
-    m_content = new QStackedWidget;
-    auto *contentRow = new QHBoxLayout;
-    contentRow->setContentsMargins(22, 0, 22, 0);
-    contentRow->addWidget(m_content);
-    column->addLayout(contentRow, 1);
-    m_list = new QListView;
-    m_list->setObjectName(QStringLiteral("invoiceRows"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setModel(m_rows);
-    m_delegate = new InvoiceRowDelegate(m_list);
-    m_list->setItemDelegate(m_delegate);
-    m_list->setUniformItemSizes(true);
-    // Cards always take the visible width, also after the vertical scroll bar appears.
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setMouseTracking(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->verticalScrollBar()->setSingleStep(24);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_content->addWidget(m_list);
-    m_empty = new DocumentListEmptyState;
-    m_content->addWidget(m_empty);
-    m_pages->addWidget(m_listPage);
-
-    connect(m_search, &LegacySheetSearchField::textChanged, m_controller, &InvoiceListController::setSearchText);
-    connect(m_newDocument, &QToolButton::clicked, this, [this] { startNewDocument(DocumentType::standard); });
-    connect(m_datev, &ModernActionButton::clicked, this, [this] {
-        if (m_navigation.datevExport)
-            m_navigation.datevExport(window());
-    });
-    connect(m_empty, &DocumentListEmptyState::buttonClicked, this, [this] {
-        if (m_controller->result().anyInvoices)
-            resetFilters();
-        else
-            startNewDocument(DocumentType::standard);
-    });
-    auto open = [this](const QModelIndex &index) {
-        if (Invoice *invoice = invoiceAt(*m_rows, index.row()))
-            openInvoice(invoice->id());
-    };
-    connect(m_list, &QListView::clicked, this, open);
-    connect(m_list, &QListView::activated, this, open);
-    connect(m_list, &QListView::customContextMenuRequested, this, [this](const QPoint &point) {
-        const QModelIndex index = m_list->indexAt(point);
-        if (!index.isValid())
-            return;
-        QMenu *menu = contextMenu(index.row());
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_list->viewport()->mapToGlobal(point));
-    });
-    connect(m_controller, &InvoiceListController::changed, this, &InvoiceListView::refresh);
-    refresh();
+    addAboveRows(bannerPlace);
 }
 
 InvoiceListView::~InvoiceListView() = default;
@@ -243,39 +157,40 @@ void InvoiceListView::showEvent(QShowEvent *event)
     m_controller->refreshDuplicateNumbers();
 }
 
-void InvoiceListView::resizeEvent(QResizeEvent *event)
+bool InvoiceListView::hasAnyDocuments() const
 {
-    QWidget::resizeEvent(event);
-    const bool compact = event->size().width() < compactWidth;
-    if (compact != m_delegate->isCompact()) {
-        m_delegate->setCompact(compact);
-        m_list->doItemsLayout();
-    }
+    return m_controller->result().anyInvoices;
+}
+
+void InvoiceListView::openRow(int row)
+{
+    if (Invoice *invoice = invoiceAt(rows(), row))
+        openInvoice(invoice->id());
 }
 
 void InvoiceListView::refresh()
 {
     const InvoiceListResult &result = m_controller->result();
+    showFilter(*m_controller);
+    showCancelledSwitch();
+
+    const QStringList &duplicates = m_controller->duplicateNumbers();
+    m_banner->setVisible(!duplicates.isEmpty());
+    m_bannerText->setText(LocalizedStrings::plural(QStringLiteral("invoiceList.duplicateNumbers %lld"), duplicates.size()));
+
+    CompanyProfile *profile = m_profile ? m_profile() : nullptr;
+    // Offered only where it leads somewhere: a company that uses DATEV and an export to open.
+    m_datev->setVisible(bool(m_navigation.datevExport) && profile && profile->isValid() && profile->datevEnabled());
+
+    showRowsOrEmpty(!result.rows.isEmpty(), result.anyInvoices,
+                    {QStringLiteral("doc.text"), text("Keine Rechnungen"), text("Erstellen Sie Ihre erste Rechnung"),
+                     QStringLiteral("Neue Rechnung"), text("Keine passenden Rechnungen")});
+}
+
+void InvoiceListView::showCancelledSwitch()
+{
+    const InvoiceListResult &result = m_controller->result();
     const InvoiceListFilter &filter = m_controller->filter();
-    QList<ManagedObject *> rows;
-    rows.reserve(result.rows.size());
-    for (Invoice *invoice : result.rows)
-        rows.append(invoice);
-    m_rows->setRows(rows);
-
-    m_allChip->setCount(result.allCount);
-    m_allChip->setSelected(!filter.status);
-    for (auto chip = m_statusChips.cbegin(); chip != m_statusChips.cend(); ++chip) {
-        const DocumentStatus status = chip.key();
-        chip.value()->setVisible(result.visibleChips.contains(status));
-        chip.value()->setCount(result.chipCounts.value(status, 0));
-        chip.value()->setSelected(filter.status == status);
-    }
-    if (m_periodChip->period() != filter.period)
-        m_periodChip->setPeriod(filter.period);
-    if (m_search->text() != filter.searchText)
-        m_search->setText(filter.searchText);
-
     const int cases = result.hiddenCaseCount;
     m_cancelledSwitch->setVisible(result.showsCancelledSwitch());
     m_cancelledSwitch->setText(filter.showCancelled
@@ -288,41 +203,19 @@ void InvoiceListView::refresh()
         cases);
     m_cancelledSwitch->setToolTip(help);
     m_cancelledSwitch->setAccessibleDescription(help);
-
-    const QStringList &duplicates = m_controller->duplicateNumbers();
-    m_banner->setVisible(!duplicates.isEmpty());
-    m_bannerText->setText(LocalizedStrings::plural(QStringLiteral("invoiceList.duplicateNumbers %lld"), duplicates.size()));
-
-    CompanyProfile *profile = m_profile ? m_profile() : nullptr;
-    // Offered only where it leads somewhere: a company that uses DATEV and an export to open.
-    m_datev->setVisible(bool(m_navigation.datevExport) && profile && profile->isValid() && profile->datevEnabled());
-
-    if (!result.rows.isEmpty()) {
-        m_content->setCurrentWidget(m_list);
-        return;
-    }
-    if (!result.anyInvoices) {
-        m_empty->show(QStringLiteral("doc.text"), text("Keine Rechnungen"), text("Erstellen Sie Ihre erste Rechnung"),
-                      QStringLiteral("Neue Rechnung"), QStringLiteral("plus"));
-    } else {
-        m_empty->show(QStringLiteral("line.3.horizontal.decrease.circle"), text("Keine passenden Rechnungen"),
-                      text("Passen Sie die Filter oder die Suche an."), QStringLiteral("Filter zurücksetzen"),
-                      QStringLiteral("arrow.counterclockwise"));
-    }
-    m_content->setCurrentWidget(m_empty);
 }
 
 QMenu *InvoiceListView::contextMenu(int row)
 {
     auto *menu = new QMenu(this);
-    Invoice *invoice = invoiceAt(*m_rows, row);
+    Invoice *invoice = invoiceAt(rows(), row);
     if (!invoice)
         return menu;
     // The entries act on the invoice only while it still exists when chosen.
     const QUuid id = invoice->id();
     auto withInvoice = [this, id](auto action) {
         return [this, id, action] {
-            for (ManagedObject *object : m_rows->rows()) {
+            for (ManagedObject *object : rows().rows()) {
                 auto *candidate = ManagedObject::as<Invoice>(object);
                 if (candidate && !candidate->isDeleted() && candidate->isValid() && candidate->id() == id) {
                     action(*candidate);
@@ -390,17 +283,7 @@ void InvoiceListView::openInvoice(const QUuid &id, std::optional<DocumentMenuAct
 {
     Invoice *invoice = Invoice::fetch(id, m_context);
     if (!invoice) {
-        auto *placeholder = new QWidget;
-        placeholder->setObjectName(QStringLiteral("invoiceNotFound"));
-        auto *column = new QVBoxLayout(placeholder);
-        column->addStretch(1);
-        column->addWidget(new SymbolView(QStringLiteral("doc.text"), {TextStyle::LargeTitle}, DesignTokens::secondary()), 0,
-                          Qt::AlignHCenter);
-        column->addWidget(new StyledLabel(text("Rechnung nicht gefunden"), {TextStyle::Title3, QFont::DemiBold},
-                                          DesignTokens::primary()),
-                          0, Qt::AlignHCenter);
-        column->addStretch(2);
-        push(placeholder);
+        pushNotFound(QStringLiteral("invoiceNotFound"), QStringLiteral("doc.text"), text("Rechnung nicht gefunden"));
         return;
     }
     if (m_navigation.invoiceDetail) {
@@ -411,14 +294,7 @@ void InvoiceListView::openInvoice(const QUuid &id, std::optional<DocumentMenuAct
 
 void InvoiceListView::startNewInvoice(const std::optional<QUuid> &clientID)
 {
-    Client *client = nullptr;
-    if (clientID) {
-        // Only a client of this company: another company's client would put its data on this
-        // company's invoice.
-        FetchRequest request = Client::fetchRequest();
-        request.where(m_scope.predicate(QStringLiteral("companyID"), Predicate::equal(QStringLiteral("id"), *clientID)));
-        client = m_context.fetchFirst<Client>(request);
-    }
+    Client *client = companyClient(clientID);
     if (!client) {
         startNewDocument(DocumentType::standard);
         return;
@@ -427,19 +303,6 @@ void InvoiceListView::startNewInvoice(const std::optional<QUuid> &clientID)
         if (QWidget *flow = m_navigation.captureFlow(std::nullopt, client, nullptr))
             push(flow);
     }
-}
-
-void InvoiceListView::push(QWidget *screen)
-{
-    popToList();
-    m_pushedPage = PushedPage::push(*m_pages, screen, text("Rechnungen"), [this] { popToList(); });
-    m_pushedScreen = screen;
-}
-
-void InvoiceListView::popToList()
-{
-    PushedPage::pop(*m_pages, m_listPage, m_pushedPage);
-    m_pushedScreen = nullptr;
 }
 
 QMessageBox *InvoiceListView::presentAlert(QMessageBox *box)
@@ -478,21 +341,10 @@ void InvoiceListView::requestMarkUnpaid(Invoice &invoice)
     if (!InvoiceQuickActions::canMarkUnpaid(invoice))
         return;
     const qsizetype entries = InvoicePaymentLedger::of(invoice).entries.size();
-    auto *box = new QMessageBox(QMessageBox::Warning, text("markUnpaid.confirm.title"), text("markUnpaid.confirm.title"),
-                                QMessageBox::NoButton, this);
-    box->setInformativeText(LocalizedStrings::plural(QStringLiteral("markUnpaid.confirm.message %lld"), entries));
-    box->setObjectName(QStringLiteral("markUnpaidAlert"));
-    QPushButton *confirm = box->addButton(text("markUnpaid.confirm.button"), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("confirm"));
-    box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
-    const QUuid id = invoice.id();
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm, id](QAbstractButton *button) {
-        if (button != confirm)
-            return;
-        if (Invoice *target = Invoice::fetch(id, m_context))
-            InvoiceQuickActions::markUnpaid(*target);
-    });
-    presentAlert(box);
+    confirmOnInvoice(invoice.id(), text("markUnpaid.confirm.title"),
+                     LocalizedStrings::plural(QStringLiteral("markUnpaid.confirm.message %lld"), entries),
+                     QStringLiteral("markUnpaidAlert"), text("markUnpaid.confirm.button"),
+                     [](Invoice &target) { InvoiceQuickActions::markUnpaid(target); });
 }
 
 void InvoiceListView::duplicate(Invoice &invoice)
@@ -514,19 +366,27 @@ void InvoiceListView::requestCancellation(Invoice &invoice)
 {
     if (!InvoiceRowMenu::offersCancellation(invoice))
         return;
-    const QString title = CancellationPrompt::title(invoice);
+    confirmOnInvoice(invoice.id(), CancellationPrompt::title(invoice),
+                     CancellationPrompt::message(invoice, m_controller->filter().showCancelled),
+                     QStringLiteral("cancellationAlert"), text("cancellation.prompt.confirm"),
+                     [this](Invoice &target) { issueCancellation(target, false); });
+}
+
+void InvoiceListView::confirmOnInvoice(const QUuid &id, const QString &title, const QString &message,
+                                       const QString &objectName, const QString &confirmTitle,
+                                       std::function<void(Invoice &)> confirmed)
+{
     auto *box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    box->setInformativeText(CancellationPrompt::message(invoice, m_controller->filter().showCancelled));
-    box->setObjectName(QStringLiteral("cancellationAlert"));
-    QPushButton *confirm = box->addButton(text("cancellation.prompt.confirm"), QMessageBox::DestructiveRole);
+    box->setInformativeText(message);
+    box->setObjectName(objectName);
+    QPushButton *confirm = box->addButton(confirmTitle, QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("confirm"));
     box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
-    const QUuid id = invoice.id();
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm, id](QAbstractButton *button) {
+    connect(box, &QMessageBox::buttonClicked, this, [this, confirm, id, confirmed](QAbstractButton *button) {
         if (button != confirm)
             return;
         if (Invoice *target = Invoice::fetch(id, m_context))
-            issueCancellation(*target, false);
+            confirmed(*target);
     });
     presentAlert(box);
 }

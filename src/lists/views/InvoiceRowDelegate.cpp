@@ -7,30 +7,12 @@
 #include "lists/views/RowTintColor.h"
 #include "model/Invoice.h"
 #include "ui/views/DesignTokens.h"
-#include "ui/views/ScaledFont.h"
 
 #include <QPainter>
 
 namespace {
 
 using RowCardPainter::BadgeStyle;
-
-QFont numberFont()
-{
-    return ScaledFont::font({TextStyle::Body, QFont::DemiBold, true});
-}
-QFont amountFont(bool compact)
-{
-    return ScaledFont::font({compact ? TextStyle::Body : TextStyle::Title3, QFont::Bold, true});
-}
-QFont detailFont()
-{
-    return ScaledFont::font({TextStyle::Subheadline});
-}
-QFont captionFont()
-{
-    return ScaledFont::font({TextStyle::Caption});
-}
 
 BadgeStyle styleOf(const InvoiceRowCardContent::Badge &badge)
 {
@@ -74,13 +56,6 @@ struct BadgeFlow
 
 } // namespace
 
-InvoiceRowDelegate::InvoiceRowDelegate(QObject *parent) : QStyledItemDelegate(parent), m_now(&Date::now) {}
-
-void InvoiceRowDelegate::setClock(std::function<Date()> now)
-{
-    m_now = std::move(now);
-}
-
 QSize InvoiceRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
     const int first = std::max(QFontMetrics(numberFont()).height(), QFontMetrics(amountFont(m_compact)).height());
@@ -96,126 +71,141 @@ void InvoiceRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     auto *invoice = ManagedObject::as<Invoice>(DocumentRowsModel::object(index));
     if (!invoice)
         return;
-    const std::optional<InvoiceRowCardContent> card = InvoiceRowCardContent::of(*invoice, m_now());
+    const std::optional<InvoiceRowCardContent> card = InvoiceRowCardContent::of(*invoice, now());
     if (!card)
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect content = RowCardPainter::paintCard(*painter, option, RowTintColor::of(card->statusTint));
-    const QFontMetrics numberMetrics(numberFont());
-    const QFontMetrics amountMetrics(amountFont(m_compact));
-    const int detailHeight = QFontMetrics(detailFont()).height();
-    const QColor green = RowTintColor::of(RowTint::green);
-    const QColor orange = RowTintColor::of(RowTint::orange);
+    if (m_compact)
+        paintCompact(*painter, content, *card);
+    else
+        paintRegular(*painter, content, *card);
+    painter->restore();
+}
 
-    if (m_compact) {
-        int y = content.top();
-        const int firstHeight = std::max(numberMetrics.height(), amountMetrics.height());
-        const QRect first(content.left(), y, content.width(), firstHeight);
-        const int amountWidth = amountMetrics.horizontalAdvance(card->amount);
-        painter->setFont(amountFont(true));
-        painter->setPen(DesignTokens::primary());
-        painter->drawText(first, Qt::AlignRight | Qt::AlignVCenter, card->amount);
-        painter->setFont(numberFont());
-        painter->drawText(QRect(first.left(), y, first.width() - amountWidth - 8, firstHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                          numberMetrics.elidedText(card->number, Qt::ElideMiddle, first.width() - amountWidth - 8));
-        y += firstHeight + 6;
-        BadgeFlow flow{QRect(content.left(), y, content.width(), 2 * RowCardPainter::badgeHeight() + BadgeFlow::rowGap),
-                       content.left(), y};
-        for (const auto &badge : {card->typeBadge, std::optional(card->statusBadge), card->overdueBadge, card->partialBadge}) {
-            if (!badge)
-                continue;
-            const BadgeStyle style = styleOf(*badge);
-            const QRect line = flow.place(RowCardPainter::badgeWidth(badge->text, style));
-            RowCardPainter::paintBadge(*painter, line.left(), line, badge->text, style);
-        }
-        if (card->remainingAmount) {
-            const int width = QFontMetrics(captionFont()).horizontalAdvance(*card->remainingAmount);
-            const QRect line = flow.place(width);
-            RowCardPainter::paintLabel(*painter, line.left(), line, width, {}, *card->remainingAmount, captionFont(), orange);
-        }
-        if (card->remindedBadge) {
-            const BadgeStyle style = styleOf(*card->remindedBadge);
-            const QRect line = flow.place(RowCardPainter::badgeWidth(card->remindedBadge->text, style));
-            RowCardPainter::paintBadge(*painter, line.left(), line, card->remindedBadge->text, style);
-        }
-        y += 2 * RowCardPainter::badgeHeight() + BadgeFlow::rowGap + 6;
-        const QRect third(content.left(), y, content.width(), detailHeight);
-        QString trailing = card->invoiceDate;
-        int right = third.right();
-        const QFontMetrics caption(captionFont());
-        if (card->paidDate || card->dueLine) {
-            const QString text = card->paidDate ? *card->paidDate : *card->dueLine;
-            const QColor color = card->paidDate ? green : card->dueLineIsOverdue ? RowTintColor::of(RowTint::red) : DesignTokens::secondary();
-            const int width = caption.horizontalAdvance(text) + (card->paidDate ? caption.height() + 4 : 0);
-            RowCardPainter::paintLabel(*painter, right - width, third, width, card->paidDate ? QStringLiteral("checkmark.circle.fill") : QString(),
-                                       text, captionFont(), color);
-            right -= width + 10;
-        }
-        const int dateWidth = QFontMetrics(detailFont()).horizontalAdvance(trailing);
-        RowCardPainter::paintLabel(*painter, right - dateWidth, third, dateWidth, {}, trailing, detailFont(), DesignTokens::tertiary());
-        right -= dateWidth + 10;
-        RowCardPainter::paintLabel(*painter, third.left(), third, right - third.left(), QStringLiteral("person"), card->client,
-                                   detailFont(), DesignTokens::secondary());
-        painter->restore();
-        return;
+void InvoiceRowDelegate::paintCompact(QPainter &painter, const QRect &content, const InvoiceRowCardContent &card)
+{
+    int y = content.top();
+    const int firstHeight = std::max(QFontMetrics(numberFont()).height(), QFontMetrics(amountFont(true)).height());
+    paintCompactNumberLine(painter, QRect(content.left(), y, content.width(), firstHeight), card.number, card.amount);
+    y += firstHeight + 6;
+    const int badgeRows = 2 * RowCardPainter::badgeHeight() + BadgeFlow::rowGap;
+    paintCompactBadges(painter, QRect(content.left(), y, content.width(), badgeRows), card);
+    y += badgeRows + 6;
+    paintCompactDetails(painter, QRect(content.left(), y, content.width(), QFontMetrics(detailFont()).height()), card);
+}
+
+void InvoiceRowDelegate::paintCompactBadges(QPainter &painter, const QRect &area, const InvoiceRowCardContent &card)
+{
+    BadgeFlow flow{area, area.left(), area.top()};
+    for (const auto &badge : {card.typeBadge, std::optional(card.statusBadge), card.overdueBadge, card.partialBadge}) {
+        if (!badge)
+            continue;
+        const BadgeStyle style = styleOf(*badge);
+        const QRect line = flow.place(RowCardPainter::badgeWidth(badge->text, style));
+        RowCardPainter::paintBadge(painter, line.left(), line, badge->text, style);
     }
+    if (card.remainingAmount) {
+        const int width = QFontMetrics(captionFont()).horizontalAdvance(*card.remainingAmount);
+        const QRect line = flow.place(width);
+        RowCardPainter::paintLabel(painter, line.left(), line, width, {}, *card.remainingAmount, captionFont(),
+                                   RowTintColor::of(RowTint::orange));
+    }
+    if (card.remindedBadge) {
+        const BadgeStyle style = styleOf(*card.remindedBadge);
+        const QRect line = flow.place(RowCardPainter::badgeWidth(card.remindedBadge->text, style));
+        RowCardPainter::paintBadge(painter, line.left(), line, card.remindedBadge->text, style);
+    }
+}
 
-    // Regular: a leading column and a trailing amount column.
-    const int firstHeight = std::max(numberMetrics.height(), RowCardPainter::badgeHeight());
-    const int amountWidth = amountMetrics.horizontalAdvance(card->amount);
+void InvoiceRowDelegate::paintCompactDetails(QPainter &painter, const QRect &third, const InvoiceRowCardContent &card)
+{
+    QString trailing = card.invoiceDate;
+    int right = third.right();
+    const QFontMetrics caption(captionFont());
+    if (card.paidDate || card.dueLine) {
+        const QString text = card.paidDate ? *card.paidDate : *card.dueLine;
+        const QColor color = card.paidDate            ? RowTintColor::of(RowTint::green)
+                             : card.dueLineIsOverdue ? RowTintColor::of(RowTint::red)
+                                                      : DesignTokens::secondary();
+        const int width = caption.horizontalAdvance(text) + (card.paidDate ? caption.height() + 4 : 0);
+        RowCardPainter::paintLabel(painter, right - width, third, width, card.paidDate ? QStringLiteral("checkmark.circle.fill") : QString(),
+                                   text, captionFont(), color);
+        right -= width + 10;
+    }
+    const int dateWidth = QFontMetrics(detailFont()).horizontalAdvance(trailing);
+    RowCardPainter::paintLabel(painter, right - dateWidth, third, dateWidth, {}, trailing, detailFont(), DesignTokens::tertiary());
+    right -= dateWidth + 10;
+    RowCardPainter::paintLabel(painter, third.left(), third, right - third.left(), QStringLiteral("person"), card.client,
+                               detailFont(), DesignTokens::secondary());
+}
+
+void InvoiceRowDelegate::paintRegular(QPainter &painter, const QRect &content, const InvoiceRowCardContent &card)
+{
+    const QRect trailing = paintTrailingColumn(painter, content, card);
+    const int leadingRight = trailing.left() - 16;
+    paintLeadingColumn(painter, QRect(content.left(), content.top(), leadingRight - content.left(), content.height()), card);
+}
+
+QRect InvoiceRowDelegate::paintTrailingColumn(QPainter &painter, const QRect &content, const InvoiceRowCardContent &card)
+{
+    const int amountWidth = QFontMetrics(amountFont(false)).horizontalAdvance(card.amount);
     QString trailingLine;
     QColor trailingColor = DesignTokens::secondary();
     QString trailingSymbol;
-    if (card->paidLine) {
-        trailingLine = *card->paidLine;
-        trailingColor = green;
+    if (card.paidLine) {
+        trailingLine = *card.paidLine;
+        trailingColor = RowTintColor::of(RowTint::green);
         trailingSymbol = QStringLiteral("checkmark.circle.fill");
-    } else if (card->dueLine) {
-        trailingLine = card->showsPartial && card->remainingAmount ? *card->remainingAmount + QStringLiteral(" · ") + *card->dueLine
-                                                                   : *card->dueLine;
-        trailingColor = card->dueLineIsOverdue ? RowTintColor::of(RowTint::red)
-                        : card->showsPartial  ? orange
-                                              : DesignTokens::secondary();
+    } else if (card.dueLine) {
+        trailingLine = card.showsPartial && card.remainingAmount ? *card.remainingAmount + QStringLiteral(" · ") + *card.dueLine
+                                                                 : *card.dueLine;
+        trailingColor = card.dueLineIsOverdue ? RowTintColor::of(RowTint::red)
+                        : card.showsPartial  ? RowTintColor::of(RowTint::orange)
+                                             : DesignTokens::secondary();
     }
     const QFontMetrics caption(captionFont());
     const int trailingWidth = std::max(amountWidth, caption.horizontalAdvance(trailingLine) + (trailingSymbol.isEmpty() ? 0 : caption.height() + 4));
     const QRect trailing(content.right() - trailingWidth + 1, content.top(), trailingWidth, content.height());
-    painter->setFont(amountFont(false));
-    painter->setPen(DesignTokens::primary());
-    painter->drawText(QRect(trailing.left(), trailing.top(), trailing.width(), amountMetrics.height()), Qt::AlignRight | Qt::AlignVCenter,
-                      card->amount);
+    paintTrailingAmount(painter, trailing, card.amount);
     if (!trailingLine.isEmpty()) {
         const QRect line(trailing.left(), trailing.bottom() - caption.height() + 1, trailing.width(), caption.height());
         const int width = caption.horizontalAdvance(trailingLine) + (trailingSymbol.isEmpty() ? 0 : caption.height() + 4);
-        RowCardPainter::paintLabel(*painter, line.right() - width + 1, line, width, trailingSymbol, trailingLine, captionFont(),
+        RowCardPainter::paintLabel(painter, line.right() - width + 1, line, width, trailingSymbol, trailingLine, captionFont(),
                                    trailingColor);
     }
+    return trailing;
+}
 
-    const int leadingRight = trailing.left() - 16;
-    const QRect first(content.left(), content.top(), leadingRight - content.left(), firstHeight);
+void InvoiceRowDelegate::paintLeadingColumn(QPainter &painter, const QRect &leading, const InvoiceRowCardContent &card)
+{
+    const QFontMetrics numberMetrics(numberFont());
+    const int firstHeight = std::max(numberMetrics.height(), RowCardPainter::badgeHeight());
+    const QRect first(leading.left(), leading.top(), leading.width(), firstHeight);
     int x = first.left();
-    if (card->typeBadge)
-        x = paintBadges(*painter, x, first, {*card->typeBadge});
-    painter->setFont(numberFont());
-    painter->setPen(DesignTokens::primary());
-    const QString number = numberMetrics.elidedText(card->number, Qt::ElideMiddle, std::max(0, first.right() - x));
-    painter->drawText(QRect(x, first.top(), first.right() - x, firstHeight), Qt::AlignLeft | Qt::AlignVCenter, number);
+    if (card.typeBadge)
+        x = paintBadges(painter, x, first, {*card.typeBadge});
+    painter.setFont(numberFont());
+    painter.setPen(DesignTokens::primary());
+    const QString number = numberMetrics.elidedText(card.number, Qt::ElideMiddle, std::max(0, first.right() - x));
+    painter.drawText(QRect(x, first.top(), first.right() - x, firstHeight), Qt::AlignLeft | Qt::AlignVCenter, number);
     x += numberMetrics.horizontalAdvance(number) + 10;
-    QList<InvoiceRowCardContent::Badge> badges{card->statusBadge};
-    for (const auto &badge : {card->overdueBadge, card->partialBadge, card->remindedBadge})
+    QList<InvoiceRowCardContent::Badge> badges{card.statusBadge};
+    for (const auto &badge : {card.overdueBadge, card.partialBadge, card.remindedBadge})
         if (badge)
             badges.append(*badge);
-    paintBadges(*painter, x, first, badges);
+    paintBadges(painter, x, first, badges);
 
-    const QRect second(content.left(), content.bottom() - detailHeight + 1, leadingRight - content.left(), detailHeight);
+    const int detailHeight = QFontMetrics(detailFont()).height();
+    const QRect second(leading.left(), leading.bottom() - detailHeight + 1, leading.width(), detailHeight);
     x = second.left();
-    const int clientWidth = std::min(second.width() / 2, QFontMetrics(detailFont()).horizontalAdvance(card->client) + detailHeight + 4);
-    x += RowCardPainter::paintLabel(*painter, x, second, clientWidth, QStringLiteral("person"), card->client, detailFont(),
+    const int clientWidth = std::min(second.width() / 2, QFontMetrics(detailFont()).horizontalAdvance(card.client) + detailHeight + 4);
+    x += RowCardPainter::paintLabel(painter, x, second, clientWidth, QStringLiteral("person"), card.client, detailFont(),
                                     DesignTokens::secondary()) + 16;
-    x += RowCardPainter::paintLabel(*painter, x, second, second.right() - x, QStringLiteral("calendar"), card->invoiceDate,
+    x += RowCardPainter::paintLabel(painter, x, second, second.right() - x, QStringLiteral("calendar"), card.invoiceDate,
                                     detailFont(), DesignTokens::tertiary()) + 16;
-    if (card->legacyNote && x < second.right())
-        RowCardPainter::paintLabel(*painter, x, second, second.right() - x, {}, *card->legacyNote, captionFont(), orange);
-    painter->restore();
+    if (card.legacyNote && x < second.right())
+        RowCardPainter::paintLabel(painter, x, second, second.right() - x, {}, *card.legacyNote, captionFont(),
+                                   RowTintColor::of(RowTint::orange));
 }

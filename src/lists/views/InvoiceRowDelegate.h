@@ -2,28 +2,28 @@
 // and a compact layout. Rows are uniform in height, so long lists lay out without reading rows.
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "lists/views/DocumentRowDelegate.h"
 
-#include <functional>
+struct InvoiceRowCardContent;
 
-class Date;
-
-class InvoiceRowDelegate : public QStyledItemDelegate
+class InvoiceRowDelegate : public DocumentRowDelegate
 {
     Q_OBJECT
 
 public:
-    explicit InvoiceRowDelegate(QObject *parent = nullptr);
-
-    bool isCompact() const { return m_compact; }
-    void setCompact(bool compact) { m_compact = compact; }
-    // The moment overdue hints are measured on (now, unless a test fixes it).
-    void setClock(std::function<Date()> now);
+    using DocumentRowDelegate::DocumentRowDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    bool m_compact = false;
-    std::function<Date()> m_now;
+    // Number and amount, the badges flowing over two rows, then client, dates and the due line.
+    static void paintCompact(QPainter &painter, const QRect &content, const InvoiceRowCardContent &card);
+    static void paintCompactBadges(QPainter &painter, const QRect &area, const InvoiceRowCardContent &card);
+    static void paintCompactDetails(QPainter &painter, const QRect &line, const InvoiceRowCardContent &card);
+    // A leading column of number, badges and details beside a trailing column of amount and due line.
+    static void paintRegular(QPainter &painter, const QRect &content, const InvoiceRowCardContent &card);
+    // Returns the trailing column's rectangle.
+    static QRect paintTrailingColumn(QPainter &painter, const QRect &content, const InvoiceRowCardContent &card);
+    static void paintLeadingColumn(QPainter &painter, const QRect &leading, const InvoiceRowCardContent &card);
 };

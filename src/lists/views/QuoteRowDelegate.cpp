@@ -8,42 +8,13 @@
 #include "model/Quote.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
-#include "ui/views/ScaledFont.h"
 
 #include <QPainter>
 
-namespace {
-
-QFont quoteNumberFont()
-{
-    return ScaledFont::font({TextStyle::Body, QFont::DemiBold, true});
-}
-QFont quoteAmountFont(bool compact)
-{
-    return ScaledFont::font({compact ? TextStyle::Body : TextStyle::Title3, QFont::Bold, true});
-}
-QFont quoteDetailFont()
-{
-    return ScaledFont::font({TextStyle::Subheadline});
-}
-QFont quoteCaptionFont()
-{
-    return ScaledFont::font({TextStyle::Caption});
-}
-
-} // namespace
-
-QuoteRowDelegate::QuoteRowDelegate(QObject *parent) : QStyledItemDelegate(parent), m_now(&Date::now) {}
-
-void QuoteRowDelegate::setClock(std::function<Date()> now)
-{
-    m_now = std::move(now);
-}
-
 QSize QuoteRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
 {
-    const int first = std::max(QFontMetrics(quoteNumberFont()).height(), QFontMetrics(quoteAmountFont(m_compact)).height());
-    const int detail = QFontMetrics(quoteDetailFont()).height();
+    const int first = std::max(QFontMetrics(numberFont()).height(), QFontMetrics(amountFont(m_compact)).height());
+    const int detail = QFontMetrics(detailFont()).height();
     const int lines = m_compact ? first + 6 + RowCardPainter::badgeHeight() + 6 + detail
                                 : std::max(first, RowCardPainter::badgeHeight()) + 8 + detail;
     return QSize(option.rect.width(), lines + 2 * RowCardPainter::padding + RowCardPainter::cardSpacing + 2);
@@ -54,31 +25,24 @@ void QuoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     auto *quote = ManagedObject::as<Quote>(DocumentRowsModel::object(index));
     if (!quote)
         return;
-    const std::optional<QuoteRowCardContent> card = QuoteRowCardContent::of(*quote, m_now());
+    const std::optional<QuoteRowCardContent> card = QuoteRowCardContent::of(*quote, now());
     if (!card)
         return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QColor status = RowTintColor::of(card->statusTint);
     const QRect content = RowCardPainter::paintCard(*painter, option, status);
-    const QFontMetrics numberMetrics(quoteNumberFont());
-    const QFontMetrics amountMetrics(quoteAmountFont(m_compact));
-    const QFontMetrics detail(quoteDetailFont());
-    const QFontMetrics caption(quoteCaptionFont());
+    const QFontMetrics numberMetrics(numberFont());
+    const QFontMetrics amountMetrics(amountFont(m_compact));
+    const QFontMetrics detail(detailFont());
+    const QFontMetrics caption(captionFont());
     const RowCardPainter::BadgeStyle statusStyle{status, false, false, QString()};
     const RowCardPainter::BadgeStyle secondStyle{RowTintColor::of(card->secondBadgeTint), true, true, QString()};
     const int firstHeight = std::max({numberMetrics.height(), amountMetrics.height(), RowCardPainter::badgeHeight()});
 
     if (m_compact) {
         int y = content.top();
-        const QRect first(content.left(), y, content.width(), firstHeight);
-        const int amountWidth = amountMetrics.horizontalAdvance(card->amount);
-        painter->setFont(quoteAmountFont(true));
-        painter->setPen(DesignTokens::primary());
-        painter->drawText(first, Qt::AlignRight | Qt::AlignVCenter, card->amount);
-        painter->setFont(quoteNumberFont());
-        painter->drawText(QRect(first.left(), y, first.width() - amountWidth - 8, firstHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                          numberMetrics.elidedText(card->number, Qt::ElideMiddle, first.width() - amountWidth - 8));
+        paintCompactNumberLine(*painter, QRect(content.left(), y, content.width(), firstHeight), card->number, card->amount);
         y += firstHeight + 6;
         const QRect badges(content.left(), y, content.width(), RowCardPainter::badgeHeight());
         int x = content.left() + RowCardPainter::paintBadge(*painter, content.left(), badges, card->statusLabel, statusStyle) + 6;
@@ -88,15 +52,15 @@ void QuoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         const QRect third(content.left(), y, content.width(), detail.height());
         const QString validity = LocalizedStrings::text(QStringLiteral("Gültig bis")) + QLatin1Char(' ') + card->validUntil;
         const int validityWidth = caption.horizontalAdvance(validity);
-        RowCardPainter::paintLabel(*painter, third.right() - validityWidth + 1, third, validityWidth, {}, validity, quoteCaptionFont(),
+        RowCardPainter::paintLabel(*painter, third.right() - validityWidth + 1, third, validityWidth, {}, validity, captionFont(),
                                    card->isPastValidity ? RowTintColor::of(RowTint::orange) : DesignTokens::secondary());
         int right = third.right() - validityWidth - 10;
         const int dateWidth = detail.horizontalAdvance(card->quoteDate);
-        RowCardPainter::paintLabel(*painter, right - dateWidth + 1, third, dateWidth, {}, card->quoteDate, quoteDetailFont(),
+        RowCardPainter::paintLabel(*painter, right - dateWidth + 1, third, dateWidth, {}, card->quoteDate, detailFont(),
                                    DesignTokens::tertiary());
         right -= dateWidth + 10;
         RowCardPainter::paintLabel(*painter, third.left(), third, right - third.left(), QStringLiteral("person"), card->client,
-                                   quoteDetailFont(), DesignTokens::secondary());
+                                   detailFont(), DesignTokens::secondary());
         painter->restore();
         return;
     }
@@ -104,18 +68,15 @@ void QuoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const int amountWidth = amountMetrics.horizontalAdvance(card->amount);
     const int trailingWidth = std::max(amountWidth, caption.horizontalAdvance(card->quoteDate));
     const QRect trailing(content.right() - trailingWidth + 1, content.top(), trailingWidth, content.height());
-    painter->setFont(quoteAmountFont(false));
-    painter->setPen(DesignTokens::primary());
-    painter->drawText(QRect(trailing.left(), trailing.top(), trailing.width(), amountMetrics.height()), Qt::AlignRight | Qt::AlignVCenter,
-                      card->amount);
-    painter->setFont(quoteCaptionFont());
+    paintTrailingAmount(*painter, trailing, card->amount);
+    painter->setFont(captionFont());
     painter->setPen(DesignTokens::secondary());
     painter->drawText(QRect(trailing.left(), trailing.bottom() - caption.height() + 1, trailing.width(), caption.height()),
                       Qt::AlignRight | Qt::AlignVCenter, card->quoteDate);
 
     const int leadingRight = trailing.left() - 16;
     const QRect first(content.left(), content.top(), leadingRight - content.left(), firstHeight);
-    painter->setFont(quoteNumberFont());
+    painter->setFont(numberFont());
     painter->setPen(DesignTokens::primary());
     const QString number = numberMetrics.elidedText(card->number, Qt::ElideMiddle, first.width() / 2);
     painter->drawText(first, Qt::AlignLeft | Qt::AlignVCenter, number);
@@ -128,9 +89,9 @@ void QuoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QRect second(content.left(), content.bottom() - detail.height() + 1, leadingRight - content.left(), detail.height());
     const int clientWidth = std::min(second.width() / 2, detail.horizontalAdvance(card->client) + detail.height() + 4);
     x = second.left() + RowCardPainter::paintLabel(*painter, second.left(), second, clientWidth, QStringLiteral("person"),
-                                                   card->client, quoteDetailFont(), DesignTokens::secondary()) + 16;
+                                                   card->client, detailFont(), DesignTokens::secondary()) + 16;
     RowCardPainter::paintLabel(*painter, x, second, second.right() - x, QStringLiteral("clock"),
-                               LocalizedStrings::text(QStringLiteral("bis")) + QLatin1Char(' ') + card->validUntil, quoteDetailFont(),
+                               LocalizedStrings::text(QStringLiteral("bis")) + QLatin1Char(' ') + card->validUntil, detailFont(),
                                DesignTokens::tertiary());
     painter->restore();
 }

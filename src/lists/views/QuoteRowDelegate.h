@@ -2,27 +2,15 @@
 // amount, in a regular and a compact layout, uniform in height.
 #pragma once
 
-#include <QStyledItemDelegate>
+#include "lists/views/DocumentRowDelegate.h"
 
-#include <functional>
-
-class Date;
-
-class QuoteRowDelegate : public QStyledItemDelegate
+class QuoteRowDelegate : public DocumentRowDelegate
 {
     Q_OBJECT
 
 public:
-    explicit QuoteRowDelegate(QObject *parent = nullptr);
-
-    bool isCompact() const { return m_compact; }
-    void setCompact(bool compact) { m_compact = compact; }
-    void setClock(std::function<Date()> now);
+    using DocumentRowDelegate::DocumentRowDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-private:
-    bool m_compact = false;
-    std::function<Date()> m_now;
 };

@@ -8,6 +8,7 @@
 #include "partners/ClientDetailModel.h"
 #include "partners/views/ClientDeleteConfirmation.h"
 #include "partners/views/ClientEditorView.h"
+#include "partners/views/PartnerDetailLayout.h"
 #include "ui/views/ActiveStatusChip.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
@@ -33,8 +34,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int maxContentWidth = 900;
 
 using LocalizedStrings::text;
 
@@ -198,29 +197,10 @@ void ClientDetailView::rebuild(bool toTop)
     const bool compact = width() > 0 && width() < 700;
     const int margin = compact ? 16 : 24;
 
-    auto* content = new QWidget;
+    PartnerDetailLayout page = PartnerDetailLayout::build(margin, buildHeader());
+    QWidget* content = page.content;
     content->setObjectName(QStringLiteral("clientDetailContent"));
-    auto* centering = new QHBoxLayout(content);
-    centering->setContentsMargins(margin, margin, margin, margin);
-    auto* column = new QWidget;
-    column->setMaximumWidth(maxContentWidth);
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    centering->addStretch(1);
-    centering->addWidget(column, 1000);
-    centering->addStretch(1);
-    auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(20);
-    columnLayout->addWidget(buildHeader());
-
-    auto* row = new QHBoxLayout;
-    row->setSpacing(20);
-    auto* left = new QWidget;
-    left->setMinimumWidth(260);
-    left->setMaximumWidth(340);
-    auto* leftColumn = new QVBoxLayout(left);
-    leftColumn->setContentsMargins(0, 0, 0, 0);
-    leftColumn->setSpacing(20);
+    QVBoxLayout* leftColumn = page.leftColumn;
     const auto addCard = [&](const char* title, const char* symbol) {
         CardContainer* card = makeCard(text(title), QString::fromUtf8(title), symbol);
         card->setCompact(compact);
@@ -294,10 +274,7 @@ void ClientDetailView::rebuild(bool toTop)
         rightColumn->addWidget(buildEmptyDocumentsCard());
     rightColumn->addStretch(1);
 
-    row->addWidget(left, 0, Qt::AlignTop);
-    row->addWidget(right, 1, Qt::AlignTop);
-    columnLayout->addLayout(row);
-    columnLayout->addStretch(1);
+    page.finish(right);
 
     if (m_content)
         m_content->deleteLater();

@@ -41,6 +41,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+using PartnerFormControls::card;
 using PartnerFormControls::hint;
 using PartnerFormControls::menuPicker;
 
@@ -72,13 +73,6 @@ QWidget* column(int spacing)
 QVBoxLayout* columnLayout(QWidget* container)
 {
     return static_cast<QVBoxLayout*>(container->layout());
-}
-
-CardContainer* card(const QString& title, const QString& icon)
-{
-    auto* container = new CardContainer(title, icon);
-    container->contentLayout()->setSpacing(cardSpacing);
-    return container;
 }
 
 // A caption line with a leading symbol, moved up towards the field above it.

@@ -14,6 +14,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/Predicate.h"
+#include "ui/views/CardListParts.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
@@ -50,29 +51,27 @@ ClientListView::ClientListView(ObjectContext& context, const CompanyScope& scope
     , m_activeCompany(activeCompany)
     , m_model(new ClientListModel(context, scope, defaults, this))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget;
-    outer->addWidget(m_pages);
+    const CardListParts::Page page = CardListParts::page(this);
+    m_pages = page.pages;
+    m_listPage = page.listPage;
+    addHeader(page.column);
+    addSortRow(page.column);
+    addCards(page.column);
 
-    m_listPage = new QWidget;
-    auto* column = new QVBoxLayout(m_listPage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(24, 16, 24, 8);
-    header->setSpacing(10);
-    header->addWidget(new StyledLabel(text("Kunden"), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary()));
-    header->addStretch(1);
-    m_search = new LegacySheetSearchField(text("Kunden durchsuchen"));
-    m_search->setMinimumWidth(160);
-    m_search->setMaximumWidth(260);
-    header->addWidget(m_search, 1);
+    m_selectionBar = SelectionDeleteBar::over(context, m_model, [this] { setSelecting(false); });
+    page.column->addWidget(m_selectionBar);
+    m_pages->addWidget(m_listPage);
 
-    m_selectButton = new QPushButton(text("Auswählen"));
-    m_selectButton->setObjectName(QStringLiteral("select"));
-    m_selectButton->setFlat(true);
-    m_selectButton->setCursor(Qt::PointingHandCursor);
+    connectSignals();
+    refresh();
+}
+
+void ClientListView::addHeader(QVBoxLayout* column)
+{
+    QHBoxLayout* header = CardListParts::header(text("Kunden"), 8, 10);
+    m_search = CardListParts::addSearch(header, text("Kunden durchsuchen"));
+
+    m_selectButton = SelectionDeleteBar::selectButton();
     header->addWidget(m_selectButton);
 
     m_importButton = new QToolButton;
@@ -92,7 +91,10 @@ ClientListView::ClientListView(ObjectContext& context, const CompanyScope& scope
     m_newClient->setObjectName(QStringLiteral("newClient"));
     header->addWidget(m_newClient);
     column->addLayout(header);
+}
 
+void ClientListView::addSortRow(QVBoxLayout* column)
+{
     auto* sortRow = new QHBoxLayout;
     sortRow->setContentsMargins(24, 4, 24, 4);
     m_sortButton = new QToolButton;
@@ -108,60 +110,35 @@ ClientListView::ClientListView(ObjectContext& context, const CompanyScope& scope
     sortRow->addWidget(m_sortButton);
     sortRow->addStretch(1);
     column->addLayout(sortRow);
+}
 
-    m_content = new QStackedWidget;
-    auto* contentRow = new QHBoxLayout;
-    contentRow->setContentsMargins(14, 0, 14, 20);
-    contentRow->addWidget(m_content);
-    column->addLayout(contentRow, 1);
-    m_list = new QListView;
-    m_list->setObjectName(QStringLiteral("clientCards"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setModel(m_model);
-    m_delegate = new ClientRowCardDelegate(m_list);
+void ClientListView::addCards(QVBoxLayout* column)
+{
+    m_content = CardListParts::contentStack(column, 14, 20);
+    m_delegate = new ClientRowCardDelegate;
     m_delegate->setSortedByNumber(m_model->sortOrder() == ClientSortOrder::customerNumber);
-    m_list->setItemDelegate(m_delegate);
-    m_list->setMouseTracking(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list = CardListParts::cardList(m_model, m_delegate);
+    m_list->setObjectName(QStringLiteral("clientCards"));
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Rows of one height: the view lays out thousands of clients without asking each card.
     m_list->setUniformItemSizes(true);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_content->addWidget(m_list);
     // The cards about to be drawn read their figures together, before the first of them asks.
     m_list->viewport()->installEventFilter(this);
 
-    m_empty = new QWidget;
-    auto* emptyColumn = new QVBoxLayout(m_empty);
-    emptyColumn->setSpacing(12);
-    emptyColumn->addStretch(1);
-    m_emptySymbol = new SymbolView(QStringLiteral("person.2"), { TextStyle::LargeTitle }, DesignTokens::secondary());
-    QFont symbolFont = m_emptySymbol->font();
-    symbolFont.setPointSizeF(ScaledFont::scaledMetric(44, TextStyle::Body));
-    m_emptySymbol->setFont(symbolFont);
-    emptyColumn->addWidget(m_emptySymbol, 0, Qt::AlignHCenter);
-    m_emptyTitle = new StyledLabel(QString(), { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary());
-    emptyColumn->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
-    m_emptyMessage = new StyledLabel(QString(), { TextStyle::Body }, DesignTokens::secondary());
-    m_emptyMessage->setAlignment(Qt::AlignCenter);
-    m_emptyMessage->setWordWrap(true);
-    emptyColumn->addWidget(m_emptyMessage);
-    m_emptyAction = new ModernActionButton(QStringLiteral("Neuer Kunde"), QStringLiteral("plus"),
-        ModernActionButton::ActionStyle::Primary);
+    const CardListParts::EmptyState empty
+        = CardListParts::emptyState(QStringLiteral("person.2"), QStringLiteral("Neuer Kunde"), QStringLiteral("plus"));
+    m_empty = empty.widget;
+    m_emptySymbol = empty.symbol;
+    m_emptyTitle = empty.title;
+    m_emptyMessage = empty.message;
+    m_emptyAction = empty.action;
     m_emptyAction->setObjectName(QStringLiteral("emptyAction"));
-    emptyColumn->addWidget(m_emptyAction, 0, Qt::AlignHCenter);
-    emptyColumn->addStretch(2);
     m_content->addWidget(m_empty);
+}
 
-    m_selectionBar = new SelectionDeleteBar(
-        context, [this] { m_model->toggleAllVisible(); }, [this] { return m_model->makeDeletionPlan(); },
-        [this] { setSelecting(false); });
-    m_selectionBar->setVisible(false);
-    column->addWidget(m_selectionBar);
-    m_pages->addWidget(m_listPage);
-
+void ClientListView::connectSignals()
+{
     connect(m_search, &LegacySheetSearchField::textChanged, m_model, &ClientListModel::setSearchText);
     connect(m_newClient, &ModernActionButton::clicked, this, &ClientListView::showNewClient);
     connect(m_emptyAction, &ModernActionButton::clicked, this, &ClientListView::showNewClient);
@@ -182,7 +159,6 @@ ClientListView::ClientListView(ObjectContext& context, const CompanyScope& scope
     });
     connect(m_model, &ClientListModel::contentChanged, this, &ClientListView::refresh);
     connect(m_model, &ClientListModel::selectionChanged, this, &ClientListView::updateSelectionBar);
-    refresh();
 }
 
 void ClientListView::setDocumentHandlers(ClientDocumentHandlers handlers)

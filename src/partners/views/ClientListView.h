@@ -27,6 +27,7 @@ class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 class SelectionDeleteBar;
 class StyledLabel;
 class SymbolView;
@@ -91,6 +92,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The construction steps, in the order the list page shows them.
+    void addHeader(QVBoxLayout* column);
+    void addSortRow(QVBoxLayout* column);
+    void addCards(QVBoxLayout* column);
+    void connectSignals();
     void refresh();
     void updateSelectionBar();
     void rowClicked(const QModelIndex& index);

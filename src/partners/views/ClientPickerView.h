@@ -3,26 +3,17 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "partners/views/PartnerPickerFrame.h"
 
 class ActiveCompany;
 class Client;
 class ClientEditorView;
 class ClientPickerModel;
 class CompanyProfile;
-class LegacySheetSearchField;
-class ModernActionButton;
 class ObjectContext;
-class QDialog;
-class QListView;
-class QPushButton;
-class QStackedWidget;
-class SymbolButton;
 class UserDefaults;
 
-class ClientPickerView : public QWidget
+class ClientPickerView : public PartnerPickerFrame
 {
     Q_OBJECT
 
@@ -40,31 +31,24 @@ public:
     // With it the new-client editor names its company while the store holds several.
     void setActiveCompany(ActiveCompany* activeCompany) { m_activeCompany = activeCompany; }
 
-    LegacySheetSearchField* searchField() const { return m_search; }
-    QListView* list() const { return m_list; }
-    QWidget* emptyState() const { return m_empty; }
-    SymbolButton* newClientButton() const { return m_newClient; }
-    ModernActionButton* emptyStateNewClientButton() const { return m_emptyNewClient; }
-    QPushButton* cancelButton() const { return m_cancel; }
+    SymbolButton* newClientButton() const { return newRecordButton(); }
+    ModernActionButton* emptyStateNewClientButton() const { return emptyStateNewRecordButton(); }
     // The editor sheet while it is open.
     ClientEditorView* editor() const { return m_editor; }
-    QDialog* editorSheet() const { return m_editorSheet; }
 
     // Opens the client editor for a new client in a sheet of its own; the picker stays open.
-    void showNewClient();
+    void showNewClient() { showNewRecord(); }
     // Chooses the client of a row and closes.
-    void activateRow(int row);
-    // Closes without changing the choice.
-    void cancel();
+    void activateRow(int row) override;
 
 Q_SIGNALS:
     // A row was clicked, also the row of the client already chosen.
     void selectionChanged(Client* client);
-    // The picker is done; the caller's sheet closes.
-    void finished();
+
+protected:
+    void showNewRecord() override;
 
 private:
-    void refresh();
     void close(bool changed, Client* client);
 
     ObjectContext& m_context;
@@ -72,13 +56,5 @@ private:
     const CompanyProfile* m_profile;
     ActiveCompany* m_activeCompany = nullptr;
     ClientPickerModel* m_model;
-    LegacySheetSearchField* m_search;
-    SymbolButton* m_newClient;
-    QPushButton* m_cancel;
-    QStackedWidget* m_content;
-    QListView* m_list;
-    QWidget* m_empty;
-    ModernActionButton* m_emptyNewClient;
-    QPointer<QDialog> m_editorSheet;
     QPointer<ClientEditorView> m_editor;
 };

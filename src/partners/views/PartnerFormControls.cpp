@@ -4,6 +4,7 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/CancelToolbarButton.h"
 #include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernMenuField.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int maximumColumnWidth = 900;
 constexpr int outerMargin = 24;
+constexpr int cardFieldSpacing = 14;
 
 } // namespace
 
@@ -61,6 +63,13 @@ FormPage formPage(QWidget* owner, const QString& title)
     page.column->setContentsMargins(0, 0, 0, 0);
     page.column->setSpacing(sectionSpacing);
     return page;
+}
+
+CardContainer* card(const QString& titleKey, const QString& icon)
+{
+    auto* container = new CardContainer(titleKey, icon);
+    container->contentLayout()->setSpacing(cardFieldSpacing);
+    return container;
 }
 
 QComboBox* menuPicker()

@@ -1,9 +1,10 @@
-// Small pieces the client and supplier forms share: the menu pickers in their field boxes, hint
-// lines and dividers.
+// Small pieces the client and supplier forms share: their titled cards, the menu pickers in their
+// field boxes, hint lines and dividers.
 #pragma once
 
 #include <QString>
 
+class CardContainer;
 class ModernMenuField;
 class QComboBox;
 class QFrame;
@@ -27,6 +28,8 @@ struct FormPage
 };
 FormPage formPage(QWidget* owner, const QString& title);
 
+// A titled card whose fields stand 14 apart in its content column.
+CardContainer* card(const QString& titleKey, const QString& icon);
 // A frameless menu picker in body size that takes the whole width of its box.
 QComboBox* menuPicker();
 // The labelled box with symbol around a picker.

@@ -8,6 +8,7 @@
 #include "partners/SupplierDetailModel.h"
 #include "partners/views/SupplierDeletionBlockedAlert.h"
 #include "partners/views/SupplierEditorView.h"
+#include "partners/views/PartnerDetailLayout.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
@@ -30,8 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int supplierMaxContentWidth = 900;
 
 using LocalizedStrings::text;
 
@@ -180,28 +179,9 @@ void SupplierDetailView::rebuild()
     const bool compact = width() > 0 && width() < 700;
     const int margin = compact ? 16 : 24;
 
-    auto* content = new QWidget;
-    auto* centering = new QHBoxLayout(content);
-    centering->setContentsMargins(margin, margin, margin, margin);
-    auto* column = new QWidget;
-    column->setMaximumWidth(supplierMaxContentWidth);
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    centering->addStretch(1);
-    centering->addWidget(column, 1000);
-    centering->addStretch(1);
-    auto* columnLayout = new QVBoxLayout(column);
-    columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(20);
-    columnLayout->addWidget(buildHeader());
-
-    auto* row = new QHBoxLayout;
-    row->setSpacing(20);
-    auto* left = new QWidget;
-    left->setMinimumWidth(260);
-    left->setMaximumWidth(340);
-    auto* leftColumn = new QVBoxLayout(left);
-    leftColumn->setContentsMargins(0, 0, 0, 0);
-    leftColumn->setSpacing(20);
+    PartnerDetailLayout page = PartnerDetailLayout::build(margin, buildHeader());
+    QWidget* content = page.content;
+    QVBoxLayout* leftColumn = page.leftColumn;
     const auto addCard = [&](const char* title, const char* symbol) {
         auto* card = new CardContainer(text(title), QString::fromLatin1(symbol));
         card->setObjectName(QString::fromUtf8(title));
@@ -244,10 +224,7 @@ void SupplierDetailView::rebuild()
         addCard("Notiz", "note.text")->contentLayout()->addWidget(label);
     }
     leftColumn->addStretch(1);
-    row->addWidget(left, 0, Qt::AlignTop);
-    row->addWidget(buildExpensesCard(), 1, Qt::AlignTop);
-    columnLayout->addLayout(row);
-    columnLayout->addStretch(1);
+    page.finish(buildExpensesCard());
 
     m_scroll->setWidget(content);
     m_content = content;

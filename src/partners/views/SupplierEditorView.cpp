@@ -6,10 +6,10 @@
 #include "company/ExpenseCategory.h"
 #include "company/ExpensePaymentMethod.h"
 #include "store/LocalizedStrings.h"
-#include "partners/views/PartnerCard.h"
 #include "partners/views/PartnerFormControls.h"
 #include "tax/CountryNameNormalizer.h"
 #include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernMenuField.h"
@@ -58,6 +58,38 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     m_banner = new MissingFieldsBanner;
     column->addWidget(m_banner);
 
+    addDuplicateNote(column);
+    auto* columns = new QHBoxLayout;
+    columns->setSpacing(supplierSectionSpacing);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    left->setSpacing(supplierSectionSpacing);
+    right->setSpacing(supplierSectionSpacing);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    column->addLayout(columns);
+    column->addStretch(1);
+
+    addLeftColumn(left);
+    addRightColumn(right);
+
+    for (auto& [member, widget] : m_fields) {
+        if (member == &SupplierForm::email || member == &SupplierForm::vatID || member == &SupplierForm::iban
+            || member == &SupplierForm::bic)
+            widget->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    }
+
+    connect(m_model, &SupplierEditorModel::formChanged, this, &SupplierEditorView::refresh);
+    connect(m_model, &SupplierEditorModel::duplicateChanged, this, &SupplierEditorView::showDuplicate);
+    connect(m_model, &SupplierEditorModel::saved, this, [this](Supplier* supplier) {
+        if (m_inputs.onSaved)
+            m_inputs.onSaved(supplier);
+    });
+    refresh();
+}
+
+void SupplierEditorView::addDuplicateNote(QVBoxLayout* column)
+{
     // The duplicate note reads as information: accent tint, no warning colour, no action.
     m_duplicateNote = new RoundedBox(10);
     m_duplicateNote->setFill(DesignTokens::withOpacity(DesignTokens::accent(), 0.08));
@@ -77,28 +109,20 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     noteRow->addLayout(noteTexts, 1);
     m_duplicateNote->hide();
     column->addWidget(m_duplicateNote);
+}
 
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(supplierSectionSpacing);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    left->setSpacing(supplierSectionSpacing);
-    right->setSpacing(supplierSectionSpacing);
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
-    column->addLayout(columns);
-    column->addStretch(1);
-
+void SupplierEditorView::addLeftColumn(QVBoxLayout* left)
+{
     // Left column.
-    auto* supplierCard = new PartnerCard(QStringLiteral("Lieferant"), QStringLiteral("truck.box"));
-    supplierCard->addField(addTextField(&SupplierForm::name, QStringLiteral("Name *"),
+    auto* supplierCard = PartnerFormControls::card(QStringLiteral("Lieferant"), QStringLiteral("truck.box"));
+    supplierCard->contentLayout()->addWidget(addTextField(&SupplierForm::name, QStringLiteral("Name *"),
         QStringLiteral("z. B. Bürobedarf Sommer GmbH"), QStringLiteral("building.2")));
     left->addWidget(supplierCard);
 
-    auto* addressCard = new PartnerCard(QStringLiteral("Adresse"), QStringLiteral("mappin.circle"));
-    addressCard->addField(addTextField(&SupplierForm::street, QStringLiteral("Straße und Hausnummer"),
+    auto* addressCard = PartnerFormControls::card(QStringLiteral("Adresse"), QStringLiteral("mappin.circle"));
+    addressCard->contentLayout()->addWidget(addTextField(&SupplierForm::street, QStringLiteral("Straße und Hausnummer"),
         QStringLiteral("z. B. Lindenstraße 1"), QStringLiteral("map")));
-    addressCard->addField(addTextField(&SupplierForm::addressLine2, QStringLiteral("Adresszusatz"),
+    addressCard->contentLayout()->addWidget(addTextField(&SupplierForm::addressLine2, QStringLiteral("Adresszusatz"),
         QStringLiteral("z. B. Postfach 10 20 30"), QString()));
     auto* cityRow = new QWidget;
     auto* cityLayout = new QHBoxLayout(cityRow);
@@ -108,7 +132,7 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     postalCode->setMaximumWidth(140);
     cityLayout->addWidget(postalCode);
     cityLayout->addWidget(addTextField(&SupplierForm::city, QStringLiteral("Ort"), QStringLiteral("Berlin"), {}), 1);
-    addressCard->addField(cityRow);
+    addressCard->contentLayout()->addWidget(cityRow);
     m_country = menuPicker();
     m_country->addItem(LocalizedStrings::text(QStringLiteral("country.none")), QString());
     const QString language = LocalizedStrings::interfaceLanguage();
@@ -121,32 +145,35 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     connect(m_country, &QComboBox::activated, this, [this](int index) {
         m_model->setText(&SupplierForm::countryCode, m_country->itemData(index).toString());
     });
-    addressCard->addField(menuField(QStringLiteral("Land"), QStringLiteral("mappin.circle"), m_country));
+    addressCard->contentLayout()->addWidget(menuField(QStringLiteral("Land"), QStringLiteral("mappin.circle"), m_country));
     left->addWidget(addressCard);
 
-    auto* contactCard = new PartnerCard(QStringLiteral("Kontakt"), QStringLiteral("envelope"));
-    contactCard->addField(addTextField(&SupplierForm::email, QStringLiteral("E-Mail"),
+    auto* contactCard = PartnerFormControls::card(QStringLiteral("Kontakt"), QStringLiteral("envelope"));
+    contactCard->contentLayout()->addWidget(addTextField(&SupplierForm::email, QStringLiteral("E-Mail"),
         QStringLiteral("rechnung@lieferant.de"), QStringLiteral("envelope")));
-    contactCard->addField(
+    contactCard->contentLayout()->addWidget(
         addTextField(&SupplierForm::phone, QStringLiteral("Telefon"), QStringLiteral("+49 …"), QStringLiteral("phone")));
     left->addWidget(contactCard);
     left->addStretch(1);
+}
 
+void SupplierEditorView::addRightColumn(QVBoxLayout* right)
+{
     // Right column; the identifier captions follow the company's country.
     const SupplierEditorModel::IdentifierLabels labels = m_model->identifierLabels();
-    auto* taxCard = new PartnerCard(QStringLiteral("Steuer & Bank"), QStringLiteral("building.columns"));
-    taxCard->addField(addTextField(&SupplierForm::vatID, labels.vatIDLabel, QStringLiteral("DE123456788"),
+    auto* taxCard = PartnerFormControls::card(QStringLiteral("Steuer & Bank"), QStringLiteral("building.columns"));
+    taxCard->contentLayout()->addWidget(addTextField(&SupplierForm::vatID, labels.vatIDLabel, QStringLiteral("DE123456788"),
         QStringLiteral("number.circle")));
-    taxCard->addField(addTextField(&SupplierForm::taxNumber, labels.taxNumberLabel, labels.taxNumberPlaceholder,
+    taxCard->contentLayout()->addWidget(addTextField(&SupplierForm::taxNumber, labels.taxNumberLabel, labels.taxNumberPlaceholder,
         QStringLiteral("number")));
-    taxCard->addField(addTextField(&SupplierForm::iban, QStringLiteral("IBAN"),
+    taxCard->contentLayout()->addWidget(addTextField(&SupplierForm::iban, QStringLiteral("IBAN"),
         QStringLiteral("DE89 3704 0044 0532 0130 00"), QStringLiteral("creditcard")));
-    taxCard->addField(
+    taxCard->contentLayout()->addWidget(
         addTextField(&SupplierForm::bic, QStringLiteral("BIC"), QStringLiteral("COBADEFFXXX"), QStringLiteral("building.columns")));
-    taxCard->addField(hint(QStringLiteral("supplier.identifiers.hint")));
+    taxCard->contentLayout()->addWidget(hint(QStringLiteral("supplier.identifiers.hint")));
     right->addWidget(taxCard);
 
-    auto* defaultsCard = new PartnerCard(QStringLiteral("Vorgaben für neue Ausgaben"), QStringLiteral("slider.horizontal.3"));
+    auto* defaultsCard = PartnerFormControls::card(QStringLiteral("Vorgaben für neue Ausgaben"), QStringLiteral("slider.horizontal.3"));
     m_category = menuPicker();
     m_category->addItem(LocalizedStrings::text(QStringLiteral("supplier.default.none")), QString());
     for (const ExpenseCategory& category : ExpenseCategory::allCases())
@@ -155,7 +182,7 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
         m_model->setText(&SupplierForm::categoryKey, m_category->itemData(index).toString());
     });
     m_categoryField = menuField(QStringLiteral("Kategorie"), QStringLiteral("square.grid.2x2"), m_category);
-    defaultsCard->addField(m_categoryField);
+    defaultsCard->contentLayout()->addWidget(m_categoryField);
     m_paymentMethod = menuPicker();
     m_paymentMethod->addItem(LocalizedStrings::text(QStringLiteral("supplier.default.none")), QString());
     for (const ExpensePaymentMethod& method : ExpensePaymentMethod::allCases())
@@ -163,35 +190,21 @@ SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScop
     connect(m_paymentMethod, &QComboBox::activated, this, [this](int index) {
         m_model->setText(&SupplierForm::paymentMethodRaw, m_paymentMethod->itemData(index).toString());
     });
-    defaultsCard->addField(menuField(QStringLiteral("Zahlungsart"), QStringLiteral("creditcard"), m_paymentMethod));
-    defaultsCard->addField(addTextField(&SupplierForm::paymentTermDays, QStringLiteral("Zahlungsziel in Tagen"),
+    defaultsCard->contentLayout()->addWidget(menuField(QStringLiteral("Zahlungsart"), QStringLiteral("creditcard"), m_paymentMethod));
+    defaultsCard->contentLayout()->addWidget(addTextField(&SupplierForm::paymentTermDays, QStringLiteral("Zahlungsziel in Tagen"),
         QStringLiteral("14"), QStringLiteral("clock")));
-    defaultsCard->addField(hint(QStringLiteral("supplier.defaults.hint")));
+    defaultsCard->contentLayout()->addWidget(hint(QStringLiteral("supplier.defaults.hint")));
     right->addWidget(defaultsCard);
 
-    auto* notesCard = new PartnerCard(QStringLiteral("Notiz"), QStringLiteral("note.text"));
+    auto* notesCard = PartnerFormControls::card(QStringLiteral("Notiz"), QStringLiteral("note.text"));
     m_notes = new ModernTextArea(QString(), QStringLiteral("supplier.notes.placeholder"));
     connect(m_notes, &ModernTextArea::textChanged, this, [this](const QString& text) {
         if (!m_filling)
             m_model->setText(&SupplierForm::notes, text);
     });
-    notesCard->addField(m_notes);
+    notesCard->contentLayout()->addWidget(m_notes);
     right->addWidget(notesCard);
     right->addStretch(1);
-
-    for (auto& [member, widget] : m_fields) {
-        if (member == &SupplierForm::email || member == &SupplierForm::vatID || member == &SupplierForm::iban
-            || member == &SupplierForm::bic)
-            widget->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    }
-
-    connect(m_model, &SupplierEditorModel::formChanged, this, &SupplierEditorView::refresh);
-    connect(m_model, &SupplierEditorModel::duplicateChanged, this, &SupplierEditorView::showDuplicate);
-    connect(m_model, &SupplierEditorModel::saved, this, [this](Supplier* supplier) {
-        if (m_inputs.onSaved)
-            m_inputs.onSaved(supplier);
-    });
-    refresh();
 }
 
 ModernTextField* SupplierEditorView::addTextField(

@@ -21,6 +21,7 @@ class ObjectContext;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class RoundedBox;
 class SaveToolbarButton;
 class Supplier;
@@ -69,6 +70,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The construction steps: the note on a possible duplicate, then the cards of the two columns.
+    void addDuplicateNote(QVBoxLayout* column);
+    void addLeftColumn(QVBoxLayout* left);
+    void addRightColumn(QVBoxLayout* right);
     ModernTextField* addTextField(QString SupplierForm::*field, const QString& label, const QString& placeholder,
         const QString& icon);
     void showForm();

@@ -9,6 +9,7 @@
 #include "partners/views/SupplierEditorView.h"
 #include "partners/views/SupplierRowCardDelegate.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/CardListParts.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
@@ -42,66 +43,30 @@ SupplierListView::SupplierListView(
     , m_currentProfile(currentProfile)
     , m_model(new SupplierListModel(context, scope, this))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget;
-    outer->addWidget(m_pages);
-
-    m_listPage = new QWidget;
-    auto* column = new QVBoxLayout(m_listPage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(24, 16, 24, 12);
-    header->setSpacing(12);
-    header->addWidget(new StyledLabel(text("Lieferanten"), {TextStyle::Title2, QFont::Bold}, DesignTokens::primary()));
-    header->addStretch(1);
-    m_search = new LegacySheetSearchField(text("Lieferanten durchsuchen"));
-    m_search->setMinimumWidth(160);
-    m_search->setMaximumWidth(260);
-    header->addWidget(m_search, 1);
+    const CardListParts::Page page = CardListParts::page(this);
+    m_pages = page.pages;
+    m_listPage = page.listPage;
+    QVBoxLayout* column = page.column;
+    QHBoxLayout* header = CardListParts::header(text("Lieferanten"), 12, 12);
+    m_search = CardListParts::addSearch(header, text("Lieferanten durchsuchen"));
     m_newSupplier = new ModernActionButton(QStringLiteral("Neuer Lieferant"), QStringLiteral("plus"),
         ModernActionButton::ActionStyle::Primary);
     header->addWidget(m_newSupplier);
     column->addLayout(header);
 
-    m_content = new QStackedWidget;
-    auto* contentRow = new QHBoxLayout;
-    contentRow->setContentsMargins(22, 0, 22, 0);
-    contentRow->addWidget(m_content);
-    column->addLayout(contentRow, 1);
-    m_list = new QListView;
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setModel(m_model);
-    m_delegate = new SupplierRowCardDelegate(m_list);
-    m_list->setItemDelegate(m_delegate);
-    m_list->setMouseTracking(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_content = CardListParts::contentStack(column, 22, 0);
+    m_delegate = new SupplierRowCardDelegate;
+    m_list = CardListParts::cardList(m_model, m_delegate);
     m_list->setSpacing(0);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_content->addWidget(m_list);
 
-    m_empty = new QWidget;
-    auto* emptyColumn = new QVBoxLayout(m_empty);
-    emptyColumn->setSpacing(12);
-    emptyColumn->addStretch(1);
-    m_emptySymbol = new SymbolView(QStringLiteral("truck.box"), {TextStyle::LargeTitle}, DesignTokens::secondary());
-    QFont symbolFont = m_emptySymbol->font();
-    symbolFont.setPointSizeF(ScaledFont::scaledMetric(44, TextStyle::Body));
-    m_emptySymbol->setFont(symbolFont);
-    emptyColumn->addWidget(m_emptySymbol, 0, Qt::AlignHCenter);
-    m_emptyTitle = new StyledLabel(QString(), {TextStyle::Title3, QFont::DemiBold}, DesignTokens::primary());
-    emptyColumn->addWidget(m_emptyTitle, 0, Qt::AlignHCenter);
-    m_emptyMessage = new StyledLabel(QString(), {TextStyle::Body}, DesignTokens::secondary());
-    m_emptyMessage->setAlignment(Qt::AlignCenter);
-    m_emptyMessage->setWordWrap(true);
-    emptyColumn->addWidget(m_emptyMessage);
-    m_emptyAction = new ModernActionButton(QStringLiteral("Neuer Lieferant"), QStringLiteral("plus"),
-        ModernActionButton::ActionStyle::Primary);
-    emptyColumn->addWidget(m_emptyAction, 0, Qt::AlignHCenter);
-    emptyColumn->addStretch(2);
+    const CardListParts::EmptyState empty
+        = CardListParts::emptyState(QStringLiteral("truck.box"), QStringLiteral("Neuer Lieferant"), QStringLiteral("plus"));
+    m_empty = empty.widget;
+    m_emptySymbol = empty.symbol;
+    m_emptyTitle = empty.title;
+    m_emptyMessage = empty.message;
+    m_emptyAction = empty.action;
     m_content->addWidget(m_empty);
     m_pages->addWidget(m_listPage);
 

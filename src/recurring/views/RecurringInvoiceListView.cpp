@@ -13,6 +13,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "ui/views/CardListParts.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ScaledFont.h"
@@ -43,64 +44,29 @@ RecurringInvoiceListView::RecurringInvoiceListView(
     , m_model(new RecurringListModel(context, scope, m_now, this))
     , m_early(new EarlyRecurringGeneration(context, this, m_now))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget;
-    outer->addWidget(m_pages);
-
-    m_listPage = new QWidget;
-    auto* column = new QVBoxLayout(m_listPage);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(24, 16, 24, 12);
-    header->addWidget(new StyledLabel(text("Wiederkehrend"), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary()));
-    header->addStretch(1);
+    const CardListParts::Page page = CardListParts::page(this);
+    m_pages = page.pages;
+    m_listPage = page.listPage;
+    QVBoxLayout* column = page.column;
+    QHBoxLayout* header = CardListParts::header(text("Wiederkehrend"), 12, -1);
     m_new = new ModernActionButton(QStringLiteral("Neue wiederkehrende Rechnung"), QStringLiteral("plus"),
         ModernActionButton::ActionStyle::Primary);
     m_new->setEnabled(false);
     header->addWidget(m_new);
     column->addLayout(header);
 
-    m_content = new QStackedWidget;
-    auto* contentRow = new QHBoxLayout;
-    contentRow->setContentsMargins(14, 0, 14, 0);
-    contentRow->addWidget(m_content);
-    column->addLayout(contentRow, 1);
-    m_list = new QListView;
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setModel(m_model);
-    m_delegate = new RecurringRowCardDelegate(m_list);
-    m_list->setItemDelegate(m_delegate);
-    m_list->setMouseTracking(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_content = CardListParts::contentStack(column, 14, 0);
+    m_delegate = new RecurringRowCardDelegate;
+    m_list = CardListParts::cardList(m_model, m_delegate);
     m_content->addWidget(m_list);
 
-    m_empty = new QWidget;
-    auto* emptyColumn = new QVBoxLayout(m_empty);
-    emptyColumn->setSpacing(12);
-    emptyColumn->addStretch(1);
-    auto* symbol = new SymbolView(QStringLiteral("arrow.clockwise"), { TextStyle::LargeTitle }, DesignTokens::secondary());
-    QFont symbolFont = symbol->font();
-    symbolFont.setPointSizeF(ScaledFont::scaledMetric(44, TextStyle::Body));
-    symbol->setFont(symbolFont);
-    emptyColumn->addWidget(symbol, 0, Qt::AlignHCenter);
-    emptyColumn->addWidget(new StyledLabel(text("Keine wiederkehrenden Rechnungen"), { TextStyle::Title3, QFont::DemiBold },
-                               DesignTokens::primary()),
-        0, Qt::AlignHCenter);
-    auto* message = new StyledLabel(
-        text("Erstellen Sie automatisch wiederkehrende Rechnungen"), { TextStyle::Body }, DesignTokens::secondary());
-    message->setAlignment(Qt::AlignCenter);
-    message->setWordWrap(true);
-    emptyColumn->addWidget(message);
-    m_emptyAction = new ModernActionButton(QStringLiteral("Neue wiederkehrende Rechnung"), QStringLiteral("plus"),
-        ModernActionButton::ActionStyle::Primary);
+    const CardListParts::EmptyState empty = CardListParts::emptyState(
+        QStringLiteral("arrow.clockwise"), QStringLiteral("Neue wiederkehrende Rechnung"), QStringLiteral("plus"));
+    empty.title->setText(text("Keine wiederkehrenden Rechnungen"));
+    empty.message->setText(text("Erstellen Sie automatisch wiederkehrende Rechnungen"));
+    m_empty = empty.widget;
+    m_emptyAction = empty.action;
     m_emptyAction->setEnabled(false);
-    emptyColumn->addWidget(m_emptyAction, 0, Qt::AlignHCenter);
-    emptyColumn->addStretch(2);
     m_content->addWidget(m_empty);
     m_pages->addWidget(m_listPage);
 
