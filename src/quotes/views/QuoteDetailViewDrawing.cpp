@@ -50,6 +50,16 @@ namespace {
 
 using Element = QuoteDetailActions::Element;
 
+// The header card and the converted banner: a faint fill of their tint with a border of it.
+RoundedBox* tintedBox(const QString& name, const QColor& tint, double fillOpacity)
+{
+    auto* box = new RoundedBox(12);
+    box->setObjectName(name);
+    box->setFill(DesignTokens::withOpacity(tint, fillOpacity));
+    box->setBorder(DesignTokens::withOpacity(tint, 0.15));
+    return box;
+}
+
 QWidget* statusTile(const QString& symbol, const QColor& tint)
 {
     auto* statusTile = new RoundedBox(12);
@@ -224,10 +234,7 @@ QLayout* QuoteDetailView::buildToolbar()
 QWidget* QuoteDetailView::buildHeaderCard(const QuoteDetailActions::Header& state)
 {
     const QColor tint(state.colorName);
-    auto* card = new RoundedBox(12);
-    card->setObjectName(QStringLiteral("quoteHeader"));
-    card->setFill(DesignTokens::withOpacity(tint, 0.04));
-    card->setBorder(DesignTokens::withOpacity(tint, 0.15));
+    RoundedBox* card = tintedBox(QStringLiteral("quoteHeader"), tint, 0.04);
     auto* cardColumn = new QVBoxLayout(card);
     cardColumn->setContentsMargins(24, 24, 24, 24);
     cardColumn->setSpacing(0);
@@ -370,10 +377,7 @@ void QuoteDetailView::openDepositSheet()
 QWidget* QuoteDetailView::buildConvertedBanner()
 {
     const QColor green = InvoiceActionColors::green();
-    auto* banner = new RoundedBox(12);
-    banner->setObjectName(QStringLiteral("convertedBanner"));
-    banner->setFill(DesignTokens::withOpacity(green, 0.06));
-    banner->setBorder(DesignTokens::withOpacity(green, 0.15));
+    RoundedBox* banner = tintedBox(QStringLiteral("convertedBanner"), green, 0.06);
     auto* line = new QHBoxLayout(banner);
     line->setContentsMargins(18, 18, 18, 18);
     line->setSpacing(14);
