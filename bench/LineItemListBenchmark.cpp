@@ -6,7 +6,7 @@
 // milliseconds.
 //   QT_QPA_PLATFORM=offscreen line_item_list_benchmark
 #include "invoices/InvoiceEditorViewModel.h"
-#include "invoices/views/LineItemListView.h"
+#include "invoices/editor_views/LineItemListView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

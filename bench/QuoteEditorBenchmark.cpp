@@ -6,10 +6,10 @@
 // the worst time in milliseconds.
 //   QT_QPA_PLATFORM=offscreen quote_editor_benchmark
 #include "quotes/QuoteEditorSummary.h"
+#include "invoices/editor_views/LineItemListView.h"
 #include "quotes/QuoteEditorViewModel.h"
 #include "quotes/views/QuoteEditorLineItems.h"
 #include "quotes/views/QuoteEditorView.h"
-#include "invoices/views/LineItemListView.h"
 
 #include "company/scope/CompanyScope.h"
 #include "model/PersistenceController.h"

@@ -1,7 +1,7 @@
 // The outcome card of a correction.
 #include "invoices/views/CorrectionOutcomeCard.h"
 
-#include "invoices/views/InvoiceActionColors.h"
+#include "invoices/editor_views/InvoiceActionColors.h"
 
 #include "format/DateFormatting.h"
 #include "store/LocalizedStrings.h"

@@ -2,7 +2,7 @@
 #include "invoices/views/CustomNumberField.h"
 
 #include "invoices/InvoiceEditorViewModel.h"
-#include "invoices/views/SymbolCaption.h"
+#include "invoices/editor_views/SymbolCaption.h"
 #include "numbering/CustomNumberValidator.h"
 #include "numbering/vocabulary/DocumentKindWords.h"
 #include "store/LocalizedStrings.h"

@@ -3,9 +3,9 @@
 
 #include "invoices/InvoiceCorrectionOptions.h"
 #include "invoices/IssuedDocumentGuard.h"
+#include "invoices/editor_views/InvoiceActionCard.h"
+#include "invoices/editor_views/InvoiceActionColors.h"
 #include "invoices/views/CorrectionOutcomeCard.h"
-#include "invoices/views/InvoiceActionCard.h"
-#include "invoices/views/InvoiceActionColors.h"
 #include "invoices/views/InvoiceActionEntryRow.h"
 #include "invoices/views/InvoiceActionsCorrectionSection.h"
 #include "invoices/views/InvoiceActionsDirectDebitSection.h"

@@ -1,7 +1,7 @@
 // The "Korrektur" entries.
 #include "invoices/views/InvoiceActionsCorrectionSection.h"
 
-#include "invoices/views/InvoiceActionColors.h"
+#include "invoices/editor_views/InvoiceActionColors.h"
 #include "invoices/views/InvoiceActionEntryRow.h"
 #include "invoices/views/InvoiceActionsHost.h"
 #include "invoices/views/InvoiceActionsPanels.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int dividerInset = 48;
+constexpr int correctionDividerInset = 48;
 
 } // namespace
 
@@ -30,7 +30,7 @@ InvoiceActionsCorrectionSection::InvoiceActionsCorrectionSection(
     bool above = false;
     auto add = [&](InvoiceActionEntryRow* entry, bool dividerFirst) {
         if (dividerFirst) {
-            column->addWidget(InvoiceActionsPanels::divider(dividerInset));
+            column->addWidget(InvoiceActionsPanels::divider(correctionDividerInset));
             ++m_dividers;
         }
         column->addWidget(entry);

@@ -1,7 +1,7 @@
 // The read-only panels of the actions column.
 #include "invoices/views/InvoiceActionsPanels.h"
 
-#include "invoices/views/InvoiceActionColors.h"
+#include "invoices/editor_views/InvoiceActionColors.h"
 
 #include "format/DateFormatting.h"
 #include "numbering/vocabulary/DocumentKindWords.h"

@@ -1,7 +1,7 @@
 // The receipt card.
 #include "invoices/views/InvoiceActionsReceiptSection.h"
 
-#include "invoices/views/InvoiceActionColors.h"
+#include "invoices/editor_views/InvoiceActionColors.h"
 #include "invoices/views/InvoiceActionEntryRow.h"
 #include "invoices/views/InvoiceActionsHost.h"
 #include "invoices/views/InvoiceActionsPanels.h"

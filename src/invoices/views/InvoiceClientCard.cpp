@@ -2,7 +2,7 @@
 #include "invoices/views/InvoiceClientCard.h"
 
 #include "invoices/InvoiceEditorViewModel.h"
-#include "invoices/views/SymbolCaption.h"
+#include "invoices/editor_views/SymbolCaption.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "numbering/vocabulary/DocumentLanguage.h"

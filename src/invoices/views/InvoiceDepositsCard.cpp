@@ -5,7 +5,7 @@
 #include "format/NumericDateStyle.h"
 #include "invoices/DepositOffer.h"
 #include "invoices/InvoiceEditorViewModel.h"
-#include "invoices/views/DocumentEditorFrame.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
 #include "model/Invoice.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"

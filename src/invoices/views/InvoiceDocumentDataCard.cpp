@@ -2,10 +2,10 @@
 #include "invoices/views/InvoiceDocumentDataCard.h"
 
 #include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/editor_views/DeliveryAddressFields.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
 #include "invoices/views/AddAttachmentChip.h"
 #include "invoices/views/CustomNumberField.h"
-#include "invoices/views/DeliveryAddressFields.h"
-#include "invoices/views/DocumentEditorFrame.h"
 #include "invoices/views/OperationNaturePicker.h"
 #include "invoices/views/ServiceDaysList.h"
 #include "model/CompanyProfile.h"

@@ -3,9 +3,12 @@
 
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitCreationSheet.h"
+#include "company/CompanyDirectory.h"
 #include "invoices/attachments/InvoiceAttachmentLoader.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
+#include "invoices/editor_views/LineItemListView.h"
+#include "invoices/editor_views/TaxModePicker.h"
 #include "invoices/views/AttachmentDropTarget.h"
-#include "invoices/views/DocumentEditorFrame.h"
 #include "invoices/views/InvoiceAttachmentsEditorCard.h"
 #include "invoices/views/InvoiceClientCard.h"
 #include "invoices/views/InvoiceDepositsCard.h"
@@ -13,10 +16,7 @@
 #include "invoices/views/InvoicePaymentTermsCard.h"
 #include "invoices/views/InvoiceTaxCard.h"
 #include "invoices/views/InvoiceTotalsSummary.h"
-#include "invoices/views/LineItemListView.h"
-#include "invoices/views/TaxModePicker.h"
 #include "invoices/views/ValidationHintRow.h"
-#include "company/CompanyDirectory.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
@@ -136,20 +136,6 @@ void InvoiceEditorView::requestProfile()
     Q_EMIT profileRequested(company ? CompanyDirectory::scope(*company) : m_scope);
 }
 
-bool InvoiceEditorView::isProfileIncomplete(const CompanyProfile* profile)
-{
-    if (!profile)
-        return true;
-    const CompanyCountry country = CompanyCountry::fromStored(profile->country());
-    if (country == CompanyCountry::switzerland)
-        return false;
-    // The Dutch tax number is not a tax identifier of documents; only the VAT ID counts there.
-    const bool hasTaxNumber
-        = country != CompanyCountry::netherlands && TextTrimming::nonEmptyTrimmed(profile->taxNumber()).has_value();
-    const bool hasVATID = TextTrimming::nonEmptyTrimmed(profile->vatID()).has_value();
-    return !hasTaxNumber && !hasVATID;
-}
-
 QStringList InvoiceEditorView::missingRequiredFields() const
 {
     QStringList missing;
@@ -256,7 +242,7 @@ void InvoiceEditorView::buildForm()
     positions->contentLayout()->addWidget(m_lineItems);
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &InvoiceEditorView::showCatalogPicker);
     m_unitCreation = DocumentEditorFrame::unitCreation(*this, m_context, m_lineItems, m_profile,
-        [this](const UnitCreationRequest& request, const QString& unit) { applyCreatedUnit(*m_model, request, unit); });
+        [this](const UnitCreationRequest& request, const QString& unit) { DocumentEditorFrame::applyCreatedUnit(*m_model, request, unit); });
 
     // Deposit deductions of a final invoice.
     CardContainer* deposits = m_frame->addCard(right, QStringLiteral("Abschläge absetzen"), QStringLiteral("percent"));
@@ -275,7 +261,7 @@ void InvoiceEditorView::refresh()
 {
     m_frame->titleLabel()->setText(title());
     m_frame->saveButton()->setDisabledState(!m_model->selectedClient() || m_model->lineItems().isEmpty());
-    profileBanner()->setVisible(isProfileIncomplete(documentCompany()));
+    profileBanner()->setVisible(DocumentEditorFrame::isProfileIncomplete(documentCompany()));
     const QStringList missing = missingRequiredFields();
     missingFieldsBanner()->setMissingFields(missing);
     missingFieldsBanner()->setVisible(!missing.isEmpty());
@@ -362,7 +348,7 @@ void InvoiceEditorView::presentValidation(const InvoiceValidationResult& result)
     m_model->setValidationIssues(result.issues);
     if (result.hasErrors()) {
         QList<QPair<QString, std::function<void()>>> buttons;
-        if (isProfileIncomplete(company))
+        if (DocumentEditorFrame::isProfileIncomplete(company))
             buttons.append({ QStringLiteral("Unternehmensprofil öffnen"), [this] { requestProfile(); } });
         buttons.append({ QStringLiteral("OK"), {} });
         showAlert(LocalizedStrings::text(QStringLiteral("Speichern nicht möglich")), errorList(m_model->validationIssues()),
@@ -400,18 +386,6 @@ void InvoiceEditorView::performSave()
         failure = InvoiceEditorViewModel::saveFailureMessage(saved.error());
     }
     showAlert(LocalizedStrings::text(QStringLiteral("Speichern fehlgeschlagen")), failure, { { QStringLiteral("OK"), {} } });
-}
-
-void InvoiceEditorView::applyCreatedUnit(
-    InvoiceEditorViewModel& model, const UnitCreationRequest& request, const QString& unit)
-{
-    if (!request.target)
-        return;
-    std::optional<LineItemFormData> line = model.lineItem(*request.target);
-    if (!line)
-        return;
-    line->unit = unit;
-    model.updateLineItem(*line);
 }
 
 void InvoiceEditorView::cancel()

@@ -4,15 +4,15 @@
 // block, warnings ask, a failed save keeps every field).
 #pragma once
 
-#include "ui/views/GuardedEditor.h"
 #include "catalog/UnitCreationRequest.h"
 #include "company/scope/CompanyScope.h"
 #include "invoices/InvoiceEditorSetup.h"
 #include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/attachments/AttachmentSource.h"
 #include "invoices/attachments/InvoiceAttachmentLoader.h"
-#include "invoices/views/DocumentEditorFrame.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
 #include "numbering/vocabulary/DocumentType.h"
+#include "ui/views/GuardedEditor.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -92,8 +92,6 @@ public:
     static QString title(DocumentType type, bool editsExisting);
     QString title() const;
     bool hasChanges() const override;
-    // No profile, or a non-Swiss profile with neither tax number nor VAT ID.
-    static bool isProfileIncomplete(const CompanyProfile* profile);
     // "Kunde", then "Positionen", for what is still missing.
     QStringList missingRequiredFields() const;
     // "• message" lines: every error in order, repeats kept.
@@ -109,9 +107,6 @@ public:
     // What follows the validation: errors block, warnings ask, no finding saves at once.
     void presentValidation(const InvoiceValidationResult& result);
     void performSave();
-    // A unit created for a position's request: that position takes it; no target, or an unknown
-    // one, changes nothing.
-    static void applyCreatedUnit(InvoiceEditorViewModel& model, const UnitCreationRequest& request, const QString& unit);
     // Leaves without saving: onDismiss when given, otherwise closes the window.
     void cancel() override;
     // The ways on once the stored invoice was deleted or changed elsewhere: the input saved as a new

@@ -6,7 +6,7 @@
 #include "einvoice/settings/EInvoiceSettings.h"
 #include "export/views/ExportService.h"
 #include "invoices/InvoiceDocumentBody.h"
-#include "invoices/views/InvoiceDetailEntryRow.h"
+#include "invoices/editor_views/InvoiceDetailEntryRow.h"
 #include "invoices/views/InvoiceExportActions.h"
 #include "model/Invoice.h"
 #include "store/LocalizedStrings.h"

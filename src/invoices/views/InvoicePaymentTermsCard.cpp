@@ -1,11 +1,11 @@
 // The payment card of the invoice editor.
 #include "invoices/views/InvoicePaymentTermsCard.h"
 
-#include "invoices/InvoiceEditorViewModel.h"
-#include "invoices/views/DocumentEditorFrame.h"
-#include "invoices/views/InvoicePaymentsSection.h"
 #include "format/DateFormatting.h"
 #include "format/NumericDateStyle.h"
+#include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
+#include "invoices/views/InvoicePaymentsSection.h"
 #include "model/Client.h"
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/AddFieldChip.h"

@@ -2,7 +2,7 @@
 #include "invoices/views/InvoicePaymentsSection.h"
 
 #include "invoices/InvoiceEditorViewModel.h"
-#include "invoices/views/DocumentEditorFrame.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
 #include "payments/views/EditorPaymentRow.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"

@@ -2,9 +2,9 @@
 #include "invoices/views/InvoiceTaxCard.h"
 
 #include "invoices/InvoiceEditorViewModel.h"
-#include "invoices/views/FlatRateSuggestionHint.h"
-#include "invoices/views/SymbolCaption.h"
-#include "invoices/views/TaxModePicker.h"
+#include "invoices/editor_views/FlatRateSuggestionHint.h"
+#include "invoices/editor_views/SymbolCaption.h"
+#include "invoices/editor_views/TaxModePicker.h"
 #include "model/CompanyProfile.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CompanyCountry.h"

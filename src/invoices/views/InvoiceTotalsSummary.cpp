@@ -2,7 +2,7 @@
 #include "invoices/views/InvoiceTotalsSummary.h"
 
 #include "invoices/InvoiceEditorViewModel.h"
-#include "invoices/views/DocumentEditorFrame.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/DesignTokens.h"

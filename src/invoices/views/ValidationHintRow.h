@@ -2,7 +2,7 @@
 // and the finding's message.
 #pragma once
 
-#include "invoices/views/SymbolCaption.h"
+#include "invoices/editor_views/SymbolCaption.h"
 #include "tax/ValidationIssue.h"
 
 class ValidationHintRow : public SymbolCaption

@@ -463,76 +463,94 @@ void DeliveryNoteSheet::build()
     QVBoxLayout* column = SheetColumn::scrolling(this);
     FollowUpSheetParts::addHeader(column, QStringLiteral("shippingbox"), sheetBrown(),
         LocalizedStrings::text(QStringLiteral("Lieferschein erstellen")), referenceLine());
+    column->addWidget(buildLinesCard());
+    column->addWidget(buildDetailsCard());
+    column->addWidget(buildTextsCard());
+    FollowUpSheetParts::addFootnote(column, LocalizedStrings::text(QStringLiteral("deliveryNote.sheet.footnote")));
+    d->create = FollowUpSheetParts::addButtons(column, this, QStringLiteral("Erstellen"), QStringLiteral("shippingbox.fill"));
+    connect(d->create, &QAbstractButton::clicked, this, [this] { startCreation(); });
+}
 
+QWidget* DeliveryNoteSheet::buildLinesCard()
+{
     // Lines.
     auto* linesCard = new CardContainer(QStringLiteral("Gelieferte Positionen"), QStringLiteral("list.bullet"));
     const std::optional<DocumentLanguage> language = languageOf(d->source);
     for (qsizetype i = 0; i < d->items.size(); ++i) {
         const DeliveryNoteService::Item item = d->items[i];
-        State::Row row;
         if (i > 0)
             linesCard->contentLayout()->addWidget(FollowUpSheetParts::divider());
-        auto* rowWidget = new QWidget;
-        auto* rowLayout = new QHBoxLayout(rowWidget);
-        rowLayout->setContentsMargins(0, 8, 0, 8);
-        rowLayout->setSpacing(12);
-        const auto [toggleButton, toggleLayout, tick] = FollowUpSheetParts::toggleRow(0);
-        row.tick = tick;
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        const QString name = item.name.isEmpty()
-            ? LocalizedStrings::text(QStringLiteral("Position")) + QLatin1Char(' ') + QString::number(item.position)
-            : item.name;
-        auto* titleLabel = new StyledLabel(name, { TextStyle::Body }, DesignTokens::primary());
-        titleLabel->setWordWrap(true);
-        titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-        texts->addWidget(titleLabel);
-        if (item.description && !item.description->isEmpty()) {
-            auto* description = new StyledLabel(*item.description, { TextStyle::Caption }, DesignTokens::secondary());
-            description->setWordWrap(true);
-            description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2 + 2);
-            description->setAttribute(Qt::WA_TransparentForMouseEvents);
-            texts->addWidget(description);
-        }
-        row.hint = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::orange());
-        row.hint->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row.hint->hide();
-        texts->addWidget(row.hint);
-        toggleLayout->addLayout(texts, 1);
-        toggleButton->setMinimumHeight(toggleLayout->sizeHint().height());
-        connect(toggleButton, &QPushButton::clicked, this, [this, id = item.id] { toggle(id); });
-        rowLayout->addWidget(toggleButton, 1);
-
-        if (item.isText) {
-            rowLayout->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("Freitext")),
-                                     { TextStyle::Caption }, DesignTokens::tertiary()),
-                0, Qt::AlignTop);
-        } else {
-            row.quantity = new QLineEdit(quantityText(item.id));
-            row.quantity->setPlaceholderText(QStringLiteral("0"));
-            row.quantity->setAccessibleName(LocalizedStrings::text(QStringLiteral("Menge")));
-            row.quantity->setAlignment(Qt::AlignRight);
-            row.quantity->setFixedWidth(72);
-            row.quantity->setFont(ScaledFont::font({ TextStyle::Body, std::nullopt, true }));
-            connect(row.quantity, &QLineEdit::textEdited, this,
-                [this, id = item.id](const QString& text) { setQuantityText(id, text); });
-            row.quantityHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::quantity);
-            TypedInputCheck::watch(row.quantity, TypedInputCheck::Expected::quantity,
-                [](const QString& text) { return text.trimmed().isEmpty() || parseQuantity(text).has_value(); },
-                row.quantityHint);
-            rowLayout->addWidget(row.quantity, 0, Qt::AlignVCenter);
-            row.unit = new StyledLabel(UnitVocabulary::inflectedName(item.unit, item.quantity, language),
-                { TextStyle::Subheadline }, DesignTokens::secondary());
-            row.unit->setMinimumWidth(36);
-            rowLayout->addWidget(row.unit, 0, Qt::AlignVCenter);
-        }
-        linesCard->contentLayout()->addWidget(rowWidget);
-        if (row.quantityHint)
-            linesCard->contentLayout()->addWidget(row.quantityHint);
-        d->rows.append(row);
+        addLineRow(linesCard->contentLayout(), item, language);
     }
-    column->addWidget(linesCard);
+    return linesCard;
+}
 
+void DeliveryNoteSheet::addLineRow(
+    QVBoxLayout* rows, const DeliveryNoteService::Item& item, const std::optional<DocumentLanguage>& language)
+{
+    State::Row row;
+    auto* rowWidget = new QWidget;
+    auto* rowLayout = new QHBoxLayout(rowWidget);
+    rowLayout->setContentsMargins(0, 8, 0, 8);
+    rowLayout->setSpacing(12);
+    const auto [toggleButton, toggleLayout, tick] = FollowUpSheetParts::toggleRow(0);
+    row.tick = tick;
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QString name = item.name.isEmpty()
+        ? LocalizedStrings::text(QStringLiteral("Position")) + QLatin1Char(' ') + QString::number(item.position)
+        : item.name;
+    auto* titleLabel = new StyledLabel(name, { TextStyle::Body }, DesignTokens::primary());
+    titleLabel->setWordWrap(true);
+    titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(titleLabel);
+    if (item.description && !item.description->isEmpty()) {
+        auto* description = new StyledLabel(*item.description, { TextStyle::Caption }, DesignTokens::secondary());
+        description->setWordWrap(true);
+        description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2 + 2);
+        description->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(description);
+    }
+    row.hint = new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::orange());
+    row.hint->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row.hint->hide();
+    texts->addWidget(row.hint);
+    toggleLayout->addLayout(texts, 1);
+    toggleButton->setMinimumHeight(toggleLayout->sizeHint().height());
+    connect(toggleButton, &QPushButton::clicked, this, [this, id = item.id] { toggle(id); });
+    rowLayout->addWidget(toggleButton, 1);
+
+    if (item.isText) {
+        rowLayout->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("Freitext")),
+                                 { TextStyle::Caption }, DesignTokens::tertiary()),
+            0, Qt::AlignTop);
+    } else {
+        row.quantity = new QLineEdit(quantityText(item.id));
+        row.quantity->setPlaceholderText(QStringLiteral("0"));
+        row.quantity->setAccessibleName(LocalizedStrings::text(QStringLiteral("Menge")));
+        row.quantity->setAlignment(Qt::AlignRight);
+        row.quantity->setFixedWidth(72);
+        row.quantity->setFont(ScaledFont::font({ TextStyle::Body, std::nullopt, true }));
+        connect(row.quantity, &QLineEdit::textEdited, this,
+            [this, id = item.id](const QString& text) { setQuantityText(id, text); });
+        row.quantityHint = TypedInputCheck::hintLabel(TypedInputCheck::Expected::quantity);
+        TypedInputCheck::watch(row.quantity, TypedInputCheck::Expected::quantity,
+            [](const QString& text) { return text.trimmed().isEmpty() || parseQuantity(text).has_value(); },
+            row.quantityHint);
+        rowLayout->addWidget(row.quantity, 0, Qt::AlignVCenter);
+        row.unit = new StyledLabel(UnitVocabulary::inflectedName(item.unit, item.quantity, language),
+            { TextStyle::Subheadline }, DesignTokens::secondary());
+        row.unit->setMinimumWidth(36);
+        rowLayout->addWidget(row.unit, 0, Qt::AlignVCenter);
+    }
+    rows->addWidget(rowWidget);
+    if (row.quantityHint)
+        rows->addWidget(row.quantityHint);
+    d->rows.append(row);
+}
+
+QWidget* DeliveryNoteSheet::buildDetailsCard()
+{
     // Details.
     auto* details = new CardContainer(QStringLiteral("Angaben"), QStringLiteral("doc.text"));
     details->contentLayout()->setSpacing(14);
@@ -569,8 +587,11 @@ void DeliveryNoteSheet::build()
     d->addressChip = new AddFieldChip(QStringLiteral("Lieferanschrift"));
     connect(d->addressChip, &AddFieldChip::clicked, this, [this] { addDeliveryAddress(); });
     details->contentLayout()->addWidget(d->addressChip, 0, Qt::AlignLeft);
-    column->addWidget(details);
+    return details;
+}
 
+QWidget* DeliveryNoteSheet::buildTextsCard()
+{
     // Texts.
     auto* textsCard = new CardContainer(QStringLiteral("Texte"), QStringLiteral("text.quote"));
     textsCard->contentLayout()->setSpacing(14);
@@ -580,11 +601,7 @@ void DeliveryNoteSheet::build()
     d->footerNote->setText(d->profile->defaultDeliveryNoteFooterNote().value_or(QString()));
     textsCard->contentLayout()->addWidget(d->headerNote);
     textsCard->contentLayout()->addWidget(d->footerNote);
-    column->addWidget(textsCard);
-
-    FollowUpSheetParts::addFootnote(column, LocalizedStrings::text(QStringLiteral("deliveryNote.sheet.footnote")));
-    d->create = FollowUpSheetParts::addButtons(column, this, QStringLiteral("Erstellen"), QStringLiteral("shippingbox.fill"));
-    connect(d->create, &QAbstractButton::clicked, this, [this] { startCreation(); });
+    return textsCard;
 }
 
 void DeliveryNoteSheet::refresh()

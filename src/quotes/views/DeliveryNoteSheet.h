@@ -4,6 +4,7 @@
 // cannot be confirmed. The sheet never writes to the store; the service does.
 #pragma once
 
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "quotes/DeliveryNoteService.h"
 #include "ui/views/EditorSheet.h"
 
@@ -17,6 +18,7 @@ class ObjectContext;
 class QAbstractButton;
 class QLineEdit;
 class QMessageBox;
+class QVBoxLayout;
 
 class DeliveryNoteSheet : public EditorSheet
 {
@@ -78,6 +80,13 @@ public:
 private:
     void seed();
     void build();
+    // The parts of the form, top to bottom.
+    QWidget* buildLinesCard();
+    // One delivered line: the tick with its texts, and the quantity with its unit unless it is text.
+    void addLineRow(QVBoxLayout* rows, const DeliveryNoteService::Item& item,
+        const std::optional<DocumentLanguage>& language);
+    QWidget* buildDetailsCard();
+    QWidget* buildTextsCard();
     void refresh();
     void refreshRow(qsizetype index);
     void showUncertainty();

@@ -27,6 +27,24 @@ QString dateText(const Date& date)
     return DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(date);
 }
 
+QToolButton* earlierNotesToggle(qsizetype count)
+{
+    auto* disclosure = new QToolButton;
+    disclosure->setObjectName(QStringLiteral("earlierNotesToggle"));
+    disclosure->setText(LocalizedStrings::format(QStringLiteral("Frühere Lieferscheine (%lld)"), { count }));
+    disclosure->setCheckable(true);
+    disclosure->setChecked(false);
+    disclosure->setArrowType(Qt::RightArrow);
+    disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    disclosure->setAutoRaise(true);
+    disclosure->setCursor(Qt::PointingHandCursor);
+    disclosure->setFont(ScaledFont::font({ TextStyle::Subheadline }));
+    QPalette palette = disclosure->palette();
+    palette.setColor(QPalette::ButtonText, DesignTokens::secondary());
+    disclosure->setPalette(palette);
+    return disclosure;
+}
+
 } // namespace
 
 struct DeliveryNotesCard::State
@@ -152,6 +170,14 @@ void DeliveryNotesCard::rebuild()
     }
     const DocumentArchiveList::Entry current = entries.last();
 
+    addCurrentNote(column, current);
+    if (entries.size() < 2)
+        return;
+    addEarlierNotes(column, entries);
+}
+
+void DeliveryNotesCard::addCurrentNote(QVBoxLayout* column, const DocumentArchiveList::Entry& current)
+{
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     header->setContentsMargins(0, 0, 0, 8);
@@ -186,24 +212,13 @@ void DeliveryNotesCard::rebuild()
                 if (d->onCreate)
                     d->onCreate();
             });
+}
 
-    if (entries.size() < 2)
-        return;
+void DeliveryNotesCard::addEarlierNotes(QVBoxLayout* column, const QList<DocumentArchiveList::Entry>& entries)
+{
     column->addWidget(FollowUpSheetParts::divider(0));
     column->addSpacing(8);
-    auto* disclosure = new QToolButton;
-    disclosure->setObjectName(QStringLiteral("earlierNotesToggle"));
-    disclosure->setText(LocalizedStrings::format(QStringLiteral("Frühere Lieferscheine (%lld)"), { entries.size() - 1 }));
-    disclosure->setCheckable(true);
-    disclosure->setChecked(false);
-    disclosure->setArrowType(Qt::RightArrow);
-    disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    disclosure->setAutoRaise(true);
-    disclosure->setCursor(Qt::PointingHandCursor);
-    disclosure->setFont(ScaledFont::font({ TextStyle::Subheadline }));
-    QPalette palette = disclosure->palette();
-    palette.setColor(QPalette::ButtonText, DesignTokens::secondary());
-    disclosure->setPalette(palette);
+    QToolButton* disclosure = earlierNotesToggle(entries.size() - 1);
     column->addWidget(disclosure, 0, Qt::AlignLeft);
 
     auto* earlier = new QWidget;
@@ -211,38 +226,41 @@ void DeliveryNotesCard::rebuild()
     auto* earlierColumn = new QVBoxLayout(earlier);
     earlierColumn->setContentsMargins(0, 0, 0, 0);
     earlierColumn->setSpacing(0);
-    for (qsizetype i = entries.size() - 2; i >= 0; --i) {
-        const DocumentArchiveList::Entry entry = entries[i];
-        auto* row = new QPushButton;
-        row->setObjectName(QStringLiteral("earlierNote"));
-        row->setFlat(true);
-        row->setCursor(Qt::PointingHandCursor);
-        row->setAccessibleName(entry.number);
-        row->setAccessibleDescription(LocalizedStrings::text(QStringLiteral("Lieferschein als PDF anzeigen")));
-        auto* content = new QHBoxLayout(row);
-        content->setContentsMargins(0, 8, 0, 8);
-        content->setSpacing(8);
-        auto* label = new StyledLabel(entry.number, { TextStyle::Subheadline, std::nullopt, true }, DesignTokens::primary());
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* date = new StyledLabel(dateText(entry.date), { TextStyle::Subheadline }, DesignTokens::secondary());
-        date->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* eye = new SymbolView(QStringLiteral("eye"), { TextStyle::Caption }, DesignTokens::secondary());
-        eye->setAttribute(Qt::WA_TransparentForMouseEvents);
-        content->addWidget(label);
-        content->addWidget(date);
-        content->addStretch(1);
-        content->addWidget(eye);
-        row->setMinimumHeight(content->sizeHint().height());
-        connect(row, &QPushButton::clicked, this, [this, entry] {
-            if (d->onPreview)
-                d->onPreview(entry);
-        });
-        earlierColumn->addWidget(row);
-    }
+    for (qsizetype i = entries.size() - 2; i >= 0; --i)
+        earlierColumn->addWidget(earlierNoteRow(entries[i]));
     earlier->setVisible(false);
     column->addWidget(earlier);
     connect(disclosure, &QToolButton::toggled, earlier, [disclosure, earlier](bool open) {
         disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
         earlier->setVisible(open);
     });
+}
+
+QWidget* DeliveryNotesCard::earlierNoteRow(const DocumentArchiveList::Entry& entry)
+{
+    auto* row = new QPushButton;
+    row->setObjectName(QStringLiteral("earlierNote"));
+    row->setFlat(true);
+    row->setCursor(Qt::PointingHandCursor);
+    row->setAccessibleName(entry.number);
+    row->setAccessibleDescription(LocalizedStrings::text(QStringLiteral("Lieferschein als PDF anzeigen")));
+    auto* content = new QHBoxLayout(row);
+    content->setContentsMargins(0, 8, 0, 8);
+    content->setSpacing(8);
+    auto* label = new StyledLabel(entry.number, { TextStyle::Subheadline, std::nullopt, true }, DesignTokens::primary());
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* date = new StyledLabel(dateText(entry.date), { TextStyle::Subheadline }, DesignTokens::secondary());
+    date->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* eye = new SymbolView(QStringLiteral("eye"), { TextStyle::Caption }, DesignTokens::secondary());
+    eye->setAttribute(Qt::WA_TransparentForMouseEvents);
+    content->addWidget(label);
+    content->addWidget(date);
+    content->addStretch(1);
+    content->addWidget(eye);
+    row->setMinimumHeight(content->sizeHint().height());
+    connect(row, &QPushButton::clicked, this, [this, entry] {
+        if (d->onPreview)
+            d->onPreview(entry);
+    });
+    return row;
 }

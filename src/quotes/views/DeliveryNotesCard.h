@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class QVBoxLayout;
+
 class DeliveryNotesCard : public QWidget
 {
     Q_OBJECT
@@ -43,6 +45,10 @@ public:
 
 private:
     void rebuild();
+    // The newest note with its actions, then the earlier ones behind a disclosure.
+    void addCurrentNote(QVBoxLayout* column, const DocumentArchiveList::Entry& current);
+    void addEarlierNotes(QVBoxLayout* column, const QList<DocumentArchiveList::Entry>& entries);
+    QWidget* earlierNoteRow(const DocumentArchiveList::Entry& entry);
 
     struct State;
     std::unique_ptr<State> d;

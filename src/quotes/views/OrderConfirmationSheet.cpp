@@ -319,6 +319,18 @@ void OrderConfirmationSheet::build()
     FollowUpSheetParts::addHeader(column, QStringLiteral("checkmark.seal"), indigo(), titleText(),
         d->quote->displayNumber() + QStringLiteral(" · ") + LocalizedStrings::text(QStringLiteral("Angebotssumme"))
             + QStringLiteral(": ") + CurrencyStore::format(d->quote->grossTotal()));
+    addNotes(column);
+    column->addWidget(buildLinesCard());
+    d->preview = FollowUpSheetParts::addPreview(column);
+    column->addWidget(buildDetailsCard());
+    column->addWidget(buildTextsCard());
+    FollowUpSheetParts::addFootnote(column, LocalizedStrings::text(QStringLiteral("orderConfirmation.sheet.footnote")));
+    d->create = FollowUpSheetParts::addButtons(column, this, createTitle(), QStringLiteral("checkmark.seal.fill"));
+    connect(d->create, &QAbstractButton::clicked, this, [this] { startCreation(); });
+}
+
+void OrderConfirmationSheet::addNotes(QVBoxLayout* column)
+{
     for (const QString& note : notes()) {
         auto* box = new QFrame;
         box->setObjectName(QStringLiteral("note"));
@@ -333,7 +345,10 @@ void OrderConfirmationSheet::build()
         row->addWidget(text, 1);
         column->addWidget(box);
     }
+}
 
+QWidget* OrderConfirmationSheet::buildLinesCard()
+{
     const std::optional<DocumentLanguage> language = d->quote->languageCodeSnapshot()
         ? DocumentLanguage::fromRawValue(*d->quote->languageCodeSnapshot())
         : std::nullopt;
@@ -346,48 +361,55 @@ void OrderConfirmationSheet::build()
         const bool standard = line->itemType() == QLatin1String("standard");
         if (standard)
             ++standardNumber;
-        const auto [button, row, tick] = FollowUpSheetParts::toggleRow(10);
-        d->ticks.insert(line, tick);
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        const QString title = line->name().isEmpty()
-            ? LocalizedStrings::text(QStringLiteral("Position")) + QLatin1Char(' ') + QString::number(standardNumber)
-            : line->name();
-        auto* titleLabel = new StyledLabel(title, { TextStyle::Body }, DesignTokens::primary());
-        titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
-        texts->addWidget(titleLabel);
-        if (line->itemDescription() && !line->itemDescription()->isEmpty()) {
-            auto* description = new StyledLabel(*line->itemDescription(), { TextStyle::Caption }, DesignTokens::secondary());
-            description->setWordWrap(true);
-            description->setAttribute(Qt::WA_TransparentForMouseEvents);
-            texts->addWidget(description);
-        }
-        StyledLabel* trailing = nullptr;
-        if (standard) {
-            auto* detail = new StyledLabel(QLocale().toString(line->quantity()) + QLatin1Char(' ')
-                    + UnitVocabulary::inflectedName(line->unit(), line->quantity(), language) + QStringLiteral(" × ")
-                    + CurrencyStore::format(line->unitPrice()),
-                { TextStyle::Caption }, DesignTokens::tertiary());
-            detail->setAttribute(Qt::WA_TransparentForMouseEvents);
-            texts->addWidget(detail);
-            const double gross = FollowUpSheetParts::lineGross(*line, d->quote->pricesIncludeVat());
-            trailing = new StyledLabel(CurrencyStore::format(gross), { TextStyle::Body, QFont::Medium, true }, DesignTokens::primary());
-        } else {
-            trailing = new StyledLabel(LocalizedStrings::text(QStringLiteral("Freitext")), { TextStyle::Caption }, DesignTokens::tertiary());
-        }
-        trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addLayout(texts, 1);
-        row->addWidget(trailing, 0, Qt::AlignTop);
-        button->setMinimumHeight(row->sizeHint().height());
-        connect(button, &QPushButton::clicked, this, [this, line] { toggle(line); });
-        linesCard->contentLayout()->addWidget(button);
+        linesCard->contentLayout()->addWidget(lineToggle(*line, standard, standardNumber, language));
         if (i + 1 < offered.size())
             linesCard->contentLayout()->addWidget(FollowUpSheetParts::divider());
     }
-    column->addWidget(linesCard);
+    return linesCard;
+}
 
-    d->preview = FollowUpSheetParts::addPreview(column);
+QWidget* OrderConfirmationSheet::lineToggle(
+    QuoteLineItem& line, bool standard, int standardNumber, const std::optional<DocumentLanguage>& language)
+{
+    const auto [button, row, tick] = FollowUpSheetParts::toggleRow(10);
+    d->ticks.insert(&line, tick);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    const QString title = line.name().isEmpty()
+        ? LocalizedStrings::text(QStringLiteral("Position")) + QLatin1Char(' ') + QString::number(standardNumber)
+        : line.name();
+    auto* titleLabel = new StyledLabel(title, { TextStyle::Body }, DesignTokens::primary());
+    titleLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    texts->addWidget(titleLabel);
+    if (line.itemDescription() && !line.itemDescription()->isEmpty()) {
+        auto* description = new StyledLabel(*line.itemDescription(), { TextStyle::Caption }, DesignTokens::secondary());
+        description->setWordWrap(true);
+        description->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(description);
+    }
+    StyledLabel* trailing = nullptr;
+    if (standard) {
+        auto* detail = new StyledLabel(QLocale().toString(line.quantity()) + QLatin1Char(' ')
+                + UnitVocabulary::inflectedName(line.unit(), line.quantity(), language) + QStringLiteral(" × ")
+                + CurrencyStore::format(line.unitPrice()),
+            { TextStyle::Caption }, DesignTokens::tertiary());
+        detail->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(detail);
+        const double gross = FollowUpSheetParts::lineGross(line, d->quote->pricesIncludeVat());
+        trailing = new StyledLabel(CurrencyStore::format(gross), { TextStyle::Body, QFont::Medium, true }, DesignTokens::primary());
+    } else {
+        trailing = new StyledLabel(LocalizedStrings::text(QStringLiteral("Freitext")), { TextStyle::Caption }, DesignTokens::tertiary());
+    }
+    trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addLayout(texts, 1);
+    row->addWidget(trailing, 0, Qt::AlignTop);
+    button->setMinimumHeight(row->sizeHint().height());
+    connect(button, &QPushButton::clicked, this, [this, target = &line] { toggle(target); });
+    return button;
+}
 
+QWidget* OrderConfirmationSheet::buildDetailsCard()
+{
     auto* details = new CardContainer(QStringLiteral("Angaben"), QStringLiteral("doc.text"));
     details->contentLayout()->setSpacing(14);
     d->purchaseOrder = new ModernTextField(QStringLiteral("Bestellnummer des Kunden"), QStringLiteral("4500123401"));
@@ -404,28 +426,7 @@ void OrderConfirmationSheet::build()
         refresh();
     });
     details->contentLayout()->addWidget(d->dateSection);
-    auto* addressContent = new QWidget;
-    auto* addressColumn = new QVBoxLayout(addressContent);
-    addressColumn->setContentsMargins(0, 0, 0, 0);
-    addressColumn->setSpacing(8);
-    d->addressFields = new DeliveryNoteAddressFields;
-    addressColumn->addWidget(d->addressFields);
-    d->addressWarning = new StyledLabel(LocalizedStrings::text(QStringLiteral("deliveryAddress.incomplete")),
-        { TextStyle::Caption }, DesignTokens::orange());
-    d->addressWarning->setWordWrap(true);
-    addressColumn->addWidget(d->addressWarning);
-    if (const std::optional<DeliveryAddress> stored = DeliveryAddress::fromJson(d->quote->deliveryAddressJSON())) {
-        d->hasDeliveryAddress = true;
-        d->addressFields->setAddress(*stored);
-    }
-    connect(d->addressFields, &DeliveryNoteAddressFields::addressChanged, this, [this] { refresh(); });
-    d->addressSection = new OptionalFieldSection(
-        QStringLiteral("Liefer-/Leistungsort"), QStringLiteral("orderConfirmation.deliveryAddress.caption"), addressContent);
-    connect(d->addressSection, &OptionalFieldSection::removeRequested, this, [this] {
-        d->hasDeliveryAddress = false;
-        d->addressFields->setAddress({});
-        refresh();
-    });
+    buildAddressSection();
     details->contentLayout()->addWidget(d->addressSection);
     auto* chips = new QHBoxLayout;
     chips->setSpacing(8);
@@ -448,8 +449,37 @@ void OrderConfirmationSheet::build()
     chips->addWidget(d->addressChip);
     chips->addStretch(1);
     details->contentLayout()->addLayout(chips);
-    column->addWidget(details);
+    return details;
+}
 
+void OrderConfirmationSheet::buildAddressSection()
+{
+    auto* addressContent = new QWidget;
+    auto* addressColumn = new QVBoxLayout(addressContent);
+    addressColumn->setContentsMargins(0, 0, 0, 0);
+    addressColumn->setSpacing(8);
+    d->addressFields = new DeliveryNoteAddressFields;
+    addressColumn->addWidget(d->addressFields);
+    d->addressWarning = new StyledLabel(LocalizedStrings::text(QStringLiteral("deliveryAddress.incomplete")),
+        { TextStyle::Caption }, DesignTokens::orange());
+    d->addressWarning->setWordWrap(true);
+    addressColumn->addWidget(d->addressWarning);
+    if (const std::optional<DeliveryAddress> stored = DeliveryAddress::fromJson(d->quote->deliveryAddressJSON())) {
+        d->hasDeliveryAddress = true;
+        d->addressFields->setAddress(*stored);
+    }
+    connect(d->addressFields, &DeliveryNoteAddressFields::addressChanged, this, [this] { refresh(); });
+    d->addressSection = new OptionalFieldSection(
+        QStringLiteral("Liefer-/Leistungsort"), QStringLiteral("orderConfirmation.deliveryAddress.caption"), addressContent);
+    connect(d->addressSection, &OptionalFieldSection::removeRequested, this, [this] {
+        d->hasDeliveryAddress = false;
+        d->addressFields->setAddress({});
+        refresh();
+    });
+}
+
+QWidget* OrderConfirmationSheet::buildTextsCard()
+{
     auto* texts = new CardContainer(QStringLiteral("Texte"), QStringLiteral("text.quote"));
     texts->contentLayout()->setSpacing(14);
     d->header = new ModernTextArea(QStringLiteral("Kopftext"), QStringLiteral("Text oberhalb der Positionen (optional)"));
@@ -463,11 +493,7 @@ void OrderConfirmationSheet::build()
     }
     texts->contentLayout()->addWidget(d->header);
     texts->contentLayout()->addWidget(d->footer);
-    column->addWidget(texts);
-
-    FollowUpSheetParts::addFootnote(column, LocalizedStrings::text(QStringLiteral("orderConfirmation.sheet.footnote")));
-    d->create = FollowUpSheetParts::addButtons(column, this, createTitle(), QStringLiteral("checkmark.seal.fill"));
-    connect(d->create, &QAbstractButton::clicked, this, [this] { startCreation(); });
+    return texts;
 }
 
 void OrderConfirmationSheet::refresh()

@@ -3,6 +3,7 @@
 // when a number cannot be confirmed. The service writes the quote; the sheet only asks.
 #pragma once
 
+#include "numbering/vocabulary/DocumentLanguage.h"
 #include "quotes/OrderConfirmationService.h"
 #include "ui/views/EditorSheet.h"
 
@@ -15,6 +16,7 @@ class NumberAuthority;
 class ObjectContext;
 class QAbstractButton;
 class QMessageBox;
+class QVBoxLayout;
 class Quote;
 class QuoteLineItem;
 
@@ -57,6 +59,15 @@ public:
 
 private:
     void build();
+    // The parts of the form, top to bottom.
+    void addNotes(QVBoxLayout* column);
+    QWidget* buildLinesCard();
+    // One offered line that ticks on and off; a standard line shows its quantity and gross.
+    QWidget* lineToggle(QuoteLineItem& line, bool standard, int standardNumber,
+        const std::optional<DocumentLanguage>& language);
+    QWidget* buildDetailsCard();
+    void buildAddressSection();
+    QWidget* buildTextsCard();
     void refresh();
     void showUncertainty();
     void showError(const QString& text);

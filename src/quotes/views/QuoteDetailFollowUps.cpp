@@ -3,8 +3,8 @@
 
 #include "quotes/views/FollowUpSheetParts.h"
 
-#include "invoices/views/InvoiceActionColors.h"
-#include "invoices/views/InvoiceDetailEntryRow.h"
+#include "invoices/editor_views/InvoiceActionColors.h"
+#include "invoices/editor_views/InvoiceDetailEntryRow.h"
 #include "model/Invoice.h"
 #include "model/Quote.h"
 #include "model/QuoteLineItem.h"
@@ -189,27 +189,15 @@ CardContainer* QuoteDetailFollowUps::partialInvoices(const Quote& quote, const Q
     return card;
 }
 
-CardContainer* QuoteDetailFollowUps::orderConfirmation(const Quote& quote, const Actions& actions)
-{
-    auto* card = new CardContainer(QStringLiteral("Auftragsbestätigung"), QStringLiteral("checkmark.seal"));
-    card->setObjectName(QStringLiteral("orderConfirmationCard"));
-    QVBoxLayout* column = card->contentLayout();
-    column->setSpacing(0);
-    const std::optional<DocumentArchiveList> list = DocumentArchiveList::orderConfirmations(quote);
-    const std::optional<DocumentArchiveList::Entry> current = list ? list->latestActiveEntry() : std::nullopt;
-    if (!current) {
-        auto* unreadable = new StyledLabel(
-            text("orderConfirmation.error.unreadableArchive"), FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
-        unreadable->setWordWrap(true);
-        column->addWidget(unreadable);
-        return card;
-    }
+namespace {
 
+void addConfirmationHeading(QVBoxLayout* column, const Quote& quote, const DocumentArchiveList::Entry& entry)
+{
     // The current confirmation: number and date, what was ordered, whether the quote changed since.
     auto* heading = new QHBoxLayout;
     heading->setSpacing(8);
-    heading->addWidget(new StyledLabel(current->number, FontSpec(TextStyle::Body, QFont::DemiBold, true), DesignTokens::primary()));
-    heading->addWidget(new StyledLabel(LocalizedStrings::format(QStringLiteral("vom %@"), { QuoteDetailContent::dateText(current->date) }),
+    heading->addWidget(new StyledLabel(entry.number, FontSpec(TextStyle::Body, QFont::DemiBold, true), DesignTokens::primary()));
+    heading->addWidget(new StyledLabel(LocalizedStrings::format(QStringLiteral("vom %@"), { QuoteDetailContent::dateText(entry.date) }),
         FontSpec(TextStyle::Subheadline), DesignTokens::secondary()));
     heading->addStretch(1);
     column->addLayout(heading);
@@ -235,8 +223,11 @@ CardContainer* QuoteDetailFollowUps::orderConfirmation(const Quote& quote, const
         warning->addWidget(label, 1);
         column->addLayout(warning);
     }
-    column->addSpacing(8);
-    const DocumentArchiveList::Entry entry = *current;
+}
+
+void addConfirmationActions(
+    QVBoxLayout* column, const DocumentArchiveList::Entry& entry, const QuoteDetailFollowUps::Actions& actions)
+{
     if (actions.previewConfirmation)
         followUpActionRow(column, QStringLiteral("confirmation-preview"), QStringLiteral("eye"), QStringLiteral("PDF-Vorschau"),
             QStringLiteral("Auftragsbestätigung als PDF anzeigen"), [f = actions.previewConfirmation, entry] { f(entry); });
@@ -252,15 +243,34 @@ CardContainer* QuoteDetailFollowUps::orderConfirmation(const Quote& quote, const
         followUpActionRow(column, QStringLiteral("confirmation-recreate"), QStringLiteral("arrow.clockwise"),
             QStringLiteral("Neu erstellen"), QStringLiteral("Mit neuer Nummer, die bisherige bleibt als ersetzt sichtbar"),
             actions.recreateConfirmation);
+}
 
-    // The replaced ones, latest first, folded at first; they can only be viewed.
-    QList<DocumentArchiveList::Entry> replaced;
-    for (auto it = list->entries.crbegin(); it != list->entries.crend(); ++it) {
-        if (it->isReplaced)
-            replaced.append(*it);
-    }
-    if (replaced.isEmpty())
-        return card;
+QWidget* replacedConfirmationRow(const DocumentArchiveList::Entry& old, const QuoteDetailFollowUps::Actions& actions)
+{
+    auto* row = new QuoteFollowUpRowButton;
+    row->setCursor(Qt::PointingHandCursor);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(4, 8, 4, 8);
+    line->setSpacing(8);
+    line->addWidget(followUpPassive(new StyledLabel(old.number, FontSpec(TextStyle::Subheadline, std::nullopt, true), DesignTokens::primary())));
+    line->addWidget(followUpPassive(
+        new StyledLabel(QuoteDetailContent::dateText(old.date), FontSpec(TextStyle::Subheadline), DesignTokens::secondary())));
+    auto* badge = followUpPassive(new StyledLabel(text("ersetzt"), FontSpec(TextStyle::Caption2, QFont::DemiBold), DesignTokens::secondary()));
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 2px 6px;")
+                             .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.12).name(QColor::HexArgb)));
+    line->addWidget(badge);
+    line->addStretch(1);
+    auto* eye = new SymbolView(QStringLiteral("eye"), FontSpec(TextStyle::Caption), DesignTokens::secondary());
+    eye->setAttribute(Qt::WA_TransparentForMouseEvents);
+    line->addWidget(eye);
+    if (actions.viewReplacedConfirmation)
+        QObject::connect(row, &QAbstractButton::clicked, row, [f = actions.viewReplacedConfirmation, old] { f(old); });
+    return row;
+}
+
+void addReplacedConfirmations(QVBoxLayout* column, const QList<DocumentArchiveList::Entry>& replaced,
+    const QuoteDetailFollowUps::Actions& actions)
+{
     column->addWidget(FollowUpSheetParts::divider());
     column->addSpacing(8);
     auto* disclosure = new QToolButton;
@@ -279,32 +289,44 @@ CardContainer* QuoteDetailFollowUps::orderConfirmation(const Quote& quote, const
     auto* rowsColumn = new QVBoxLayout(rows);
     rowsColumn->setContentsMargins(0, 0, 0, 0);
     rowsColumn->setSpacing(0);
-    for (const DocumentArchiveList::Entry& old : replaced) {
-        auto* row = new QuoteFollowUpRowButton;
-        row->setCursor(Qt::PointingHandCursor);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(4, 8, 4, 8);
-        line->setSpacing(8);
-        line->addWidget(followUpPassive(new StyledLabel(old.number, FontSpec(TextStyle::Subheadline, std::nullopt, true), DesignTokens::primary())));
-        line->addWidget(followUpPassive(
-            new StyledLabel(QuoteDetailContent::dateText(old.date), FontSpec(TextStyle::Subheadline), DesignTokens::secondary())));
-        auto* badge = followUpPassive(new StyledLabel(text("ersetzt"), FontSpec(TextStyle::Caption2, QFont::DemiBold), DesignTokens::secondary()));
-        badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 2px 6px;")
-                                 .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.12).name(QColor::HexArgb)));
-        line->addWidget(badge);
-        line->addStretch(1);
-        auto* eye = new SymbolView(QStringLiteral("eye"), FontSpec(TextStyle::Caption), DesignTokens::secondary());
-        eye->setAttribute(Qt::WA_TransparentForMouseEvents);
-        line->addWidget(eye);
-        if (actions.viewReplacedConfirmation)
-            QObject::connect(row, &QAbstractButton::clicked, row, [f = actions.viewReplacedConfirmation, old] { f(old); });
-        rowsColumn->addWidget(row);
-    }
+    for (const DocumentArchiveList::Entry& old : replaced)
+        rowsColumn->addWidget(replacedConfirmationRow(old, actions));
     rows->setVisible(false);
     column->addWidget(rows);
     QObject::connect(disclosure, &QToolButton::toggled, rows, [rows, disclosure](bool open) {
         rows->setVisible(open);
         disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     });
+}
+
+} // namespace
+
+CardContainer* QuoteDetailFollowUps::orderConfirmation(const Quote& quote, const Actions& actions)
+{
+    auto* card = new CardContainer(QStringLiteral("Auftragsbestätigung"), QStringLiteral("checkmark.seal"));
+    card->setObjectName(QStringLiteral("orderConfirmationCard"));
+    QVBoxLayout* column = card->contentLayout();
+    column->setSpacing(0);
+    const std::optional<DocumentArchiveList> list = DocumentArchiveList::orderConfirmations(quote);
+    const std::optional<DocumentArchiveList::Entry> current = list ? list->latestActiveEntry() : std::nullopt;
+    if (!current) {
+        auto* unreadable = new StyledLabel(
+            text("orderConfirmation.error.unreadableArchive"), FontSpec(TextStyle::Subheadline), DesignTokens::secondary());
+        unreadable->setWordWrap(true);
+        column->addWidget(unreadable);
+        return card;
+    }
+    addConfirmationHeading(column, quote, *current);
+    column->addSpacing(8);
+    addConfirmationActions(column, *current, actions);
+
+    // The replaced ones, latest first, folded at first; they can only be viewed.
+    QList<DocumentArchiveList::Entry> replaced;
+    for (auto it = list->entries.crbegin(); it != list->entries.crend(); ++it) {
+        if (it->isReplaced)
+            replaced.append(*it);
+    }
+    if (!replaced.isEmpty())
+        addReplacedConfirmations(column, replaced, actions);
     return card;
 }

@@ -24,6 +24,7 @@ class QAbstractButton;
 class QStackedWidget;
 class ObjectContext;
 class QLabel;
+class QLayout;
 class QMessageBox;
 class QPushButton;
 class QScrollArea;
@@ -137,7 +138,16 @@ private:
     void afterCreated(bool orderConfirmation);
     DocumentIssuing makeIssuing() const;
     QWidget* buildHeader();
+    // The edit and delete buttons above the header card; none when neither is offered.
+    QLayout* buildToolbar();
+    QWidget* buildHeaderCard(const QuoteDetailActions::Header& state);
+    QLayout* buildHeaderTitles(const QuoteDetailActions::Header& state);
     QWidget* buildActions();
+    void openPartialInvoiceSheet();
+    void openDepositSheet();
+    // "In Rechnung umgewandelt", with the way to the invoice where one opens.
+    QWidget* buildConvertedBanner();
+    QWidget* buildDuplicateCard();
     QWidget* buildDocumentsCard();
     QWidget* buildStatusCard();
     QAbstractButton* addActionRow(QVBoxLayout* column, const QString& name, const QString& symbol, const QColor& tint,

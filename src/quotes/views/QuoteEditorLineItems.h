@@ -2,7 +2,7 @@
 // and the tax questions behind the list's hints.
 #pragma once
 
-#include "invoices/views/LineItemListSource.h"
+#include "invoices/editor_views/LineItemListSource.h"
 
 class QuoteEditorViewModel;
 

@@ -5,10 +5,10 @@
 #include "quotes/views/QuoteEditorLineItems.h"
 
 #include "invoices/InvoiceEditorViewModel.h"
-#include "invoices/views/DocumentEditorFrame.h"
-#include "invoices/views/FlatRateSuggestionHint.h"
-#include "invoices/views/LineItemListView.h"
-#include "invoices/views/TaxModePicker.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
+#include "invoices/editor_views/FlatRateSuggestionHint.h"
+#include "invoices/editor_views/LineItemListView.h"
+#include "invoices/editor_views/TaxModePicker.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Quote.h"
@@ -145,6 +145,18 @@ void QuoteEditorView::buildForm()
     QVBoxLayout* left = m_frame->leftColumn();
     QVBoxLayout* right = m_frame->rightColumn();
 
+    buildClientCard(left);
+    buildDataCard(left);
+    buildTaxationCard(left);
+    buildNotesCard(left);
+    left->addStretch(1);
+    buildPositionsCard(right);
+    buildSummaryCard(right);
+    right->addStretch(1);
+}
+
+void QuoteEditorView::buildClientCard(QVBoxLayout* left)
+{
     // Client: name and address with "Kunde ändern", or the empty state with "Kunde auswählen".
     CardContainer* client = m_frame->addCard(left, QStringLiteral("Kunde"), QStringLiteral("person.fill"));
     m_clientFilled = new QWidget(client);
@@ -178,7 +190,10 @@ void QuoteEditorView::buildForm()
     connect(m_changeClient, &QPushButton::clicked, this, &QuoteEditorView::showClientPicker);
     filled->addSpacing(6);
     filled->addWidget(m_changeClient, 0, Qt::AlignLeft);
+}
 
+void QuoteEditorView::buildDataCard(QVBoxLayout* left)
+{
     // Quote data: the number a new quote would get, the date and the validity.
     CardContainer* data = m_frame->addCard(left, QStringLiteral("Angebotsdaten"), QStringLiteral("calendar"));
     m_datesLayout = data->contentLayout();
@@ -194,7 +209,10 @@ void QuoteEditorView::buildForm()
     m_datesLayout->addWidget(new ModernDateRow(
         QStringLiteral("Angebotsdatum"), m_quoteDate, std::nullopt, std::nullopt, { DateShortcut::today() }, data));
     refreshDates();
+}
 
+void QuoteEditorView::buildTaxationCard(QVBoxLayout* left)
+{
     // Taxation.
     CardContainer* taxation = m_frame->addCard(left, QStringLiteral("Besteuerung"), QStringLiteral("percent"));
     taxation->contentLayout()->setSpacing(14);
@@ -211,14 +229,19 @@ void QuoteEditorView::buildForm()
         m_model->pricesIncludeVat(), taxation);
     connect(m_grossPrices, &ModernToggle::isOnChanged, m_model, &QuoteEditorViewModel::setPricesIncludeVat);
     taxation->contentLayout()->addWidget(m_grossPrices);
+}
 
+void QuoteEditorView::buildNotesCard(QVBoxLayout* left)
+{
     // Notes.
     m_notes = m_frame->addNotesCard(left);
     m_notes.card->contentLayout()->setSpacing(14);
     connect(m_notes.header, &ModernTextArea::textChanged, m_model, &QuoteEditorViewModel::setHeaderNote);
     connect(m_notes.footer, &ModernTextArea::textChanged, m_model, &QuoteEditorViewModel::setFooterNote);
-    left->addStretch(1);
+}
 
+void QuoteEditorView::buildPositionsCard(QVBoxLayout* right)
+{
     // Positions.
     CardContainer* positions = m_frame->addCard(right, QStringLiteral("Positionen"), QStringLiteral("list.number"));
     m_lineItems = new LineItemListView(*m_lineSource, m_profile, positions);
@@ -233,7 +256,10 @@ void QuoteEditorView::buildForm()
                 m_model->updateLineItem(*line);
             }
         });
+}
 
+void QuoteEditorView::buildSummaryCard(QVBoxLayout* right)
+{
     // Summary: the discount entry, the rows and the notes.
     CardContainer* summary
         = m_frame->addCard(right, QStringLiteral("Zusammenfassung"), QStringLiteral("eurosign.circle"));
@@ -254,7 +280,6 @@ void QuoteEditorView::buildForm()
     m_flatRateNote->setWordWrap(true);
     m_flatRateNote->setContentsMargins(0, 4, 0, 0);
     m_summaryLayout->addWidget(m_flatRateNote);
-    right->addStretch(1);
 }
 
 void QuoteEditorView::setDiscountFieldShown(bool shown)

@@ -3,11 +3,11 @@
 // data, taxation and notes cards beside the positions and the summary, and runs the save.
 #pragma once
 
-#include "ui/views/GuardedEditor.h"
 #include "company/scope/CompanyScope.h"
-#include "invoices/views/DocumentEditorFrame.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
 #include "quotes/QuoteEditorSummary.h"
 #include "quotes/QuoteEditorViewModel.h"
+#include "ui/views/GuardedEditor.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -131,6 +131,13 @@ protected:
 
 private:
     void buildForm();
+    // The cards of the form, left column then right, in the order they show.
+    void buildClientCard(QVBoxLayout* left);
+    void buildDataCard(QVBoxLayout* left);
+    void buildTaxationCard(QVBoxLayout* left);
+    void buildNotesCard(QVBoxLayout* left);
+    void buildPositionsCard(QVBoxLayout* right);
+    void buildSummaryCard(QVBoxLayout* right);
     void refresh();
     void refreshClientCard();
     void refreshDates();

@@ -3,12 +3,11 @@
 
 #include "recurring/RecurringSchedule.h"
 
-#include "invoices/views/DeliveryAddressFields.h"
-#include "invoices/views/DocumentEditorFrame.h"
-#include "invoices/views/FlatRateSuggestionHint.h"
-#include "invoices/views/InvoiceEditorView.h"
-#include "invoices/views/LineItemListView.h"
-#include "invoices/views/TaxModePicker.h"
+#include "invoices/editor_views/DeliveryAddressFields.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
+#include "invoices/editor_views/FlatRateSuggestionHint.h"
+#include "invoices/editor_views/LineItemListView.h"
+#include "invoices/editor_views/TaxModePicker.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/RecurringInvoice.h"
@@ -287,7 +286,7 @@ void RecurringInvoiceEditorView::buildForm()
     connect(m_lineItems, &LineItemListView::catalogRequested, this, &RecurringInvoiceEditorView::showCatalogPicker);
     DocumentEditorFrame::unitCreation(*this, m_context, m_lineItems, m_profile,
         [this](const UnitCreationRequest& request, const QString& unit) {
-            InvoiceEditorView::applyCreatedUnit(m_form->document(), request, unit);
+            DocumentEditorFrame::applyCreatedUnit(m_form->document(), request, unit);
         });
 
     CardContainer* summary
@@ -406,7 +405,7 @@ void RecurringInvoiceEditorView::refresh()
     m_refreshing = true;
     const QStringList missing = m_form->missingFields();
     m_frame->saveButton()->setDisabledState(!missing.isEmpty() || m_running);
-    profileBanner()->setVisible(InvoiceEditorView::isProfileIncomplete(m_profile));
+    profileBanner()->setVisible(DocumentEditorFrame::isProfileIncomplete(m_profile));
     missingFieldsBanner()->setMissingFields(missing);
     missingFieldsBanner()->setVisible(!missing.isEmpty());
     if (m_nameField->text() != m_form->name())
@@ -539,51 +538,75 @@ void RecurringInvoiceEditorView::refreshInvoiceData()
                               .arg(m_form->showsContractField())
                               .arg(QString::number(quintptr(m_form->selectedClient()), 16));
     if (!reshape(m_invoiceData, shape)) {
-        if (auto* fields = m_invoiceData.body->findChild<DeliveryAddressFields*>())
-            fields->setAddress(document.deliveryAddress());
-        if (auto* order = m_invoiceData.body->findChild<ModernTextField*>(QStringLiteral("purchaseOrderReference")))
-            setTextKeepingCursor(order->lineEdit(), document.purchaseOrderReference());
-        if (auto* contract = m_invoiceData.body->findChild<ModernTextField*>(QStringLiteral("contractReference")))
-            setTextKeepingCursor(contract->lineEdit(), document.contractReference());
-        if (auto* nature = m_invoiceData.body->findChild<ModernDropdown*>(QStringLiteral("operationNature")))
-            nature->setSelection(document.operationNature().rawValue());
+        refreshInvoiceDataValues();
         return;
     }
     QWidget* body = m_invoiceData.body;
     QLayout* layout = body->layout();
-    if (french) {
-        auto* block = new QWidget(body);
-        auto* column = new QVBoxLayout(block);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(6);
-        QVariantList natures;
-        for (const OperationNature nature : OperationNature::allCases())
-            natures.append(nature.rawValue());
-        auto* dropdown = named(new ModernDropdown(QStringLiteral("Art der Umsätze"), natures, document.operationNature().rawValue(),
-                                   [](const QVariant& option) {
-                                       return OperationNature::fromRawValue(option.toString()).value_or(OperationNature()).localizedName();
-                                   },
-                                   {}, block),
-            QStringLiteral("operationNature"));
-        connect(dropdown, &ModernDropdown::selectionChanged, this, [this](const QVariant& selection) {
-            if (const std::optional<OperationNature> nature = OperationNature::fromRawValue(selection.toString()))
-                m_form->document().setOperationNature(*nature);
-        });
-        column->addWidget(dropdown);
-        if (notice)
-            column->addWidget(caption(QStringLiteral("operationNature.vatOnDebitsNotice"), block));
-        layout->addWidget(block);
-    }
-    if (document.hasDeliveryAddress()) {
-        auto* fields = new DeliveryAddressFields(document.deliveryAddress(), m_form->homeCountryCode());
-        fields->setClient(m_form->selectedClient());
-        connect(fields, &DeliveryAddressFields::addressEdited, &document, &InvoiceEditorViewModel::setDeliveryAddress);
-        auto* section = named(new OptionalFieldSection(QStringLiteral("Liefer-/Leistungsort"),
-                                  QStringLiteral("deliveryAddress.caption"), fields, body),
-            QStringLiteral("deliveryPlaceSection"));
-        connect(section, &OptionalFieldSection::removeRequested, m_form, &RecurringEditorForm::removeDeliveryPlace);
-        layout->addWidget(section);
-    }
+    if (french)
+        layout->addWidget(operationNatureBlock(body, notice));
+    if (document.hasDeliveryAddress())
+        layout->addWidget(deliveryPlaceSection(body));
+    addReferenceFields(body);
+    addInvoiceDataChips(body);
+}
+
+void RecurringInvoiceEditorView::refreshInvoiceDataValues()
+{
+    InvoiceEditorViewModel& document = m_form->document();
+    if (auto* fields = m_invoiceData.body->findChild<DeliveryAddressFields*>())
+        fields->setAddress(document.deliveryAddress());
+    if (auto* order = m_invoiceData.body->findChild<ModernTextField*>(QStringLiteral("purchaseOrderReference")))
+        setTextKeepingCursor(order->lineEdit(), document.purchaseOrderReference());
+    if (auto* contract = m_invoiceData.body->findChild<ModernTextField*>(QStringLiteral("contractReference")))
+        setTextKeepingCursor(contract->lineEdit(), document.contractReference());
+    if (auto* nature = m_invoiceData.body->findChild<ModernDropdown*>(QStringLiteral("operationNature")))
+        nature->setSelection(document.operationNature().rawValue());
+}
+
+QWidget* RecurringInvoiceEditorView::operationNatureBlock(QWidget* body, bool notice)
+{
+    InvoiceEditorViewModel& document = m_form->document();
+    auto* block = new QWidget(body);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    QVariantList natures;
+    for (const OperationNature nature : OperationNature::allCases())
+        natures.append(nature.rawValue());
+    auto* dropdown = named(new ModernDropdown(QStringLiteral("Art der Umsätze"), natures, document.operationNature().rawValue(),
+                               [](const QVariant& option) {
+                                   return OperationNature::fromRawValue(option.toString()).value_or(OperationNature()).localizedName();
+                               },
+                               {}, block),
+        QStringLiteral("operationNature"));
+    connect(dropdown, &ModernDropdown::selectionChanged, this, [this](const QVariant& selection) {
+        if (const std::optional<OperationNature> nature = OperationNature::fromRawValue(selection.toString()))
+            m_form->document().setOperationNature(*nature);
+    });
+    column->addWidget(dropdown);
+    if (notice)
+        column->addWidget(caption(QStringLiteral("operationNature.vatOnDebitsNotice"), block));
+    return block;
+}
+
+QWidget* RecurringInvoiceEditorView::deliveryPlaceSection(QWidget* body)
+{
+    InvoiceEditorViewModel& document = m_form->document();
+    auto* fields = new DeliveryAddressFields(document.deliveryAddress(), m_form->homeCountryCode());
+    fields->setClient(m_form->selectedClient());
+    connect(fields, &DeliveryAddressFields::addressEdited, &document, &InvoiceEditorViewModel::setDeliveryAddress);
+    auto* section = named(new OptionalFieldSection(QStringLiteral("Liefer-/Leistungsort"),
+                              QStringLiteral("deliveryAddress.caption"), fields, body),
+        QStringLiteral("deliveryPlaceSection"));
+    connect(section, &OptionalFieldSection::removeRequested, m_form, &RecurringEditorForm::removeDeliveryPlace);
+    return section;
+}
+
+void RecurringInvoiceEditorView::addReferenceFields(QWidget* body)
+{
+    InvoiceEditorViewModel& document = m_form->document();
+    QLayout* layout = body->layout();
     auto optionalField = [&](const QString& title, const QString& name, const QString& placeholder, const QString& value,
                              void (InvoiceEditorViewModel::*setter)(const QString&), void (RecurringEditorForm::*remove)()) {
         auto* field = named(new ModernTextField(QString(), placeholder, QString(), nullptr), name);
@@ -601,6 +624,11 @@ void RecurringInvoiceEditorView::refreshInvoiceData()
         optionalField(QStringLiteral("Vertragsnummer"), QStringLiteral("contractReference"), QStringLiteral("V-2026-001"),
             document.contractReference(), &InvoiceEditorViewModel::setContractReference,
             &RecurringEditorForm::removeContractField);
+}
+
+void RecurringInvoiceEditorView::addInvoiceDataChips(QWidget* body)
+{
+    InvoiceEditorViewModel& document = m_form->document();
     QList<QWidget*> chips;
     if (!document.hasDeliveryAddress()) {
         auto* chip = named(new AddFieldChip(QStringLiteral("Liefer-/Leistungsort"), nullptr), QStringLiteral("addDeliveryPlace"));
@@ -618,7 +646,7 @@ void RecurringInvoiceEditorView::refreshInvoiceData()
         chips.append(chip);
     }
     if (!chips.isEmpty())
-        layout->addWidget(chipRow(body, chips));
+        body->layout()->addWidget(chipRow(body, chips));
 }
 
 void RecurringInvoiceEditorView::refreshPayment()

@@ -10,7 +10,7 @@
 #include "recurring/RecurringInvoiceScheduler.h"
 
 #include "company/scope/CompanyScope.h"
-#include "invoices/views/DocumentEditorFrame.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -115,6 +115,12 @@ private:
     void refreshSchedule();
     void refreshLead();
     void refreshInvoiceData();
+    // The card's parts: its values written into the fields that stand, or the parts built anew.
+    void refreshInvoiceDataValues();
+    QWidget* operationNatureBlock(QWidget* body, bool notice);
+    QWidget* deliveryPlaceSection(QWidget* body);
+    void addReferenceFields(QWidget* body);
+    void addInvoiceDataChips(QWidget* body);
     void refreshPayment();
     void refreshTaxation();
     void refreshSummary();

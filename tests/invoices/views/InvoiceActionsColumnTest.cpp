@@ -7,8 +7,8 @@
 #include "TestSupport.h"
 #include "UnsavedChangesQuestion.h"
 
+#include "invoices/editor_views/InvoiceActionCard.h"
 #include "invoices/views/CorrectionOutcomeCard.h"
-#include "invoices/views/InvoiceActionCard.h"
 #include "invoices/views/InvoiceActionEntryRow.h"
 #include "invoices/views/InvoiceActionsColumn.h"
 #include "invoices/views/InvoiceActionsCorrectionSection.h"

@@ -6,15 +6,15 @@
 #include "InvoiceEditorTestSupport.h"
 #include "LayoutCheck.h"
 #include "TestSupport.h"
-#include "invoices/views/LineItemEditForm.h"
-#include "invoices/views/LineItemListView.h"
-#include "invoices/views/LineItemRow.h"
-#include "invoices/views/TaxModePicker.h"
+#include "invoices/editor_views/LineItemEditForm.h"
+#include "invoices/editor_views/LineItemListView.h"
+#include "invoices/editor_views/LineItemRow.h"
+#include "invoices/editor_views/TaxModePicker.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
-#include "store/ObjectContext.h"
 #include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/MissingFieldsBanner.h"
@@ -148,9 +148,9 @@ TEST_F(InvoiceEditorViewTest, ProfileIsIncompleteWithoutTaxIdentifiersExceptInSw
         m_company->setCountry(QString::fromLatin1(c.country));
         m_company->setTaxNumber(QString::fromLatin1(c.taxNumber));
         m_company->setVatID(QString::fromLatin1(c.vatID));
-        EXPECT_EQ(InvoiceEditorView::isProfileIncomplete(m_company), c.incomplete) << c.country << c.taxNumber;
+        EXPECT_EQ(DocumentEditorFrame::isProfileIncomplete(m_company), c.incomplete) << c.country << c.taxNumber;
     }
-    EXPECT_TRUE(InvoiceEditorView::isProfileIncomplete(nullptr));
+    EXPECT_TRUE(DocumentEditorFrame::isProfileIncomplete(nullptr));
 }
 
 TEST_F(InvoiceEditorViewTest, ErrorListKeepsRepeatsWarningListDoesNot)
@@ -297,13 +297,13 @@ TEST_F(InvoiceEditorViewTest, CreatedUnitGoesToTheLineThatAskedForIt)
     editor->addLineItem();
     const QUuid second = editor->lineItems().at(1).id;
     const QString before = editor->lineItems().first().unit;
-    InvoiceEditorView::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), second }, QStringLiteral("Palette"));
+    DocumentEditorFrame::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), second }, QStringLiteral("Palette"));
     EXPECT_EQ(editor->lineItems().at(1).unit, QStringLiteral("Palette"));
     EXPECT_EQ(editor->lineItems().first().unit, before);
 
     const auto rows = editor->lineItems();
-    InvoiceEditorView::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), std::nullopt }, QStringLiteral("Kiste"));
-    InvoiceEditorView::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), QUuid::createUuid() }, QStringLiteral("Kiste"));
+    DocumentEditorFrame::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), std::nullopt }, QStringLiteral("Kiste"));
+    DocumentEditorFrame::applyCreatedUnit(*editor, UnitCreationRequest { QUuid::createUuid(), QUuid::createUuid() }, QStringLiteral("Kiste"));
     EXPECT_EQ(editor->lineItems(), rows);
 }
 

@@ -6,7 +6,7 @@
 #include "einvoice/archive/InvoiceArchive.h"
 #include "export/MailComposer.h"
 #include "export/views/ExportService.h"
-#include "invoices/views/InvoiceDetailEntryRow.h"
+#include "invoices/editor_views/InvoiceDetailEntryRow.h"
 #include "invoices/views/InvoiceDocumentBodyView.h"
 #include "invoices/views/InvoiceExportActions.h"
 #include "invoices/views/InvoiceExportMenu.h"

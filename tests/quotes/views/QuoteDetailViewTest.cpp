@@ -14,7 +14,7 @@
 
 #include "einvoice/archive/DocumentArchiveList.h"
 #include "export/MailComposer.h"
-#include "invoices/views/InvoiceDetailEntryRow.h"
+#include "invoices/editor_views/InvoiceDetailEntryRow.h"
 #include "numbering/issuing/IssuingInProgress.h"
 #include "quotes/views/DepositInvoiceSheet.h"
 #include "quotes/views/QuoteDetailContentCards.h"

@@ -1,5 +1,5 @@
 // The purchase-price row of a position's edit form.
-#include "invoices/views/PurchasePriceRow.h"
+#include "invoices/editor_views/PurchasePriceRow.h"
 
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"

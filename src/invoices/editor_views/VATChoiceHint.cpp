@@ -1,7 +1,7 @@
 // The note on choosing between 0 % and tax-exempt.
-#include "invoices/views/VATChoiceHint.h"
+#include "invoices/editor_views/VATChoiceHint.h"
 
-#include "invoices/views/SymbolCaption.h"
+#include "invoices/editor_views/SymbolCaption.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 

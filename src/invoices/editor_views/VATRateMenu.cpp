@@ -1,5 +1,5 @@
 // The VAT menu of one position.
-#include "invoices/views/VATRateMenu.h"
+#include "invoices/editor_views/VATRateMenu.h"
 
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"

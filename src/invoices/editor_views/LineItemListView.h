@@ -6,8 +6,8 @@
 
 #include "catalog/UnitCreationRequest.h"
 #include "invoices/InvoiceEditorViewModel.h"
-#include "invoices/views/LineItemListSource.h"
-#include "invoices/views/PositionRowParts.h"
+#include "invoices/editor_views/LineItemListSource.h"
+#include "invoices/editor_views/PositionRowParts.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // The entry row of the invoice detail.
-#include "invoices/views/InvoiceDetailEntryRow.h"
+#include "invoices/editor_views/InvoiceDetailEntryRow.h"
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "invoices/LineItemFormData.h"
-#include "invoices/views/PositionRowParts.h"
+#include "invoices/editor_views/PositionRowParts.h"
 
 #include <QWidget>
 

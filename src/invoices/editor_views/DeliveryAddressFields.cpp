@@ -1,5 +1,5 @@
 // The delivery address fields.
-#include "invoices/views/DeliveryAddressFields.h"
+#include "invoices/editor_views/DeliveryAddressFields.h"
 
 #include "model/Client.h"
 #include "store/LocalizedStrings.h"

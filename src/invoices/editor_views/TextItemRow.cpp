@@ -1,5 +1,5 @@
 // A free-text position row.
-#include "invoices/views/TextItemRow.h"
+#include "invoices/editor_views/TextItemRow.h"
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"

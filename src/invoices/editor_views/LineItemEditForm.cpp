@@ -1,10 +1,10 @@
 // The edit form of one position.
-#include "invoices/views/LineItemEditForm.h"
+#include "invoices/editor_views/LineItemEditForm.h"
 
 #include "catalog/views/UnitMenu.h"
-#include "invoices/views/PurchasePriceRow.h"
-#include "invoices/views/QuantityField.h"
-#include "invoices/views/VATRateMenu.h"
+#include "invoices/editor_views/PurchasePriceRow.h"
+#include "invoices/editor_views/QuantityField.h"
+#include "invoices/editor_views/VATRateMenu.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "ui/ChipFlowLayout.h"

@@ -1,5 +1,5 @@
 // The move arrows and delete button of the position rows.
-#include "invoices/views/PositionRowParts.h"
+#include "invoices/editor_views/PositionRowParts.h"
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"

@@ -1,5 +1,5 @@
 // A page-break position row.
-#include "invoices/views/PageBreakRow.h"
+#include "invoices/editor_views/PageBreakRow.h"
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"

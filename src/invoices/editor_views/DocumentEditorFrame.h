@@ -21,6 +21,7 @@ class Client;
 class LineItemListView;
 class CompanyProfile;
 class CompanyScope;
+class InvoiceEditorViewModel;
 class MissingFieldsBanner;
 class ModernTextArea;
 class ObjectContext;
@@ -117,6 +118,11 @@ public:
     // gives the unit to that row, and the list offers it from then on.
     static UnitCreationSheet* unitCreation(QWidget& screen, ObjectContext& context, LineItemListView* list,
         CompanyProfile* profile, std::function<void(const UnitCreationRequest&, const QString& unit)> apply);
+    // A unit created for a position's request: that position takes it; no target, or an unknown
+    // one, changes nothing.
+    static void applyCreatedUnit(InvoiceEditorViewModel& model, const UnitCreationRequest& request, const QString& unit);
+    // No profile, or a non-Swiss profile with neither tax number nor VAT ID.
+    static bool isProfileIncomplete(const CompanyProfile* profile);
 
 private:
     QWidget& m_screen;

@@ -1,5 +1,5 @@
 // The large action card of the status area.
-#include "invoices/views/InvoiceActionCard.h"
+#include "invoices/editor_views/InvoiceActionCard.h"
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"

@@ -1,7 +1,7 @@
 // The frame the document editors share: its width classes, the order of what stands above the
 // columns, "Abbrechen" with a guard installed after the screen, the one alert at a time, leaving,
 // and catalog picks that arrive after the screen has gone.
-#include "invoices/views/DocumentEditorFrame.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
 #include "GuardedTestEditor.h"
 
 #include "ui/views/CardContainer.h"

@@ -1,9 +1,9 @@
 // One ordinary position of a document editor's position list.
-#include "invoices/views/LineItemRow.h"
+#include "invoices/editor_views/LineItemRow.h"
 
 #include "catalog/UnitVocabulary.h"
-#include "invoices/views/LineItemEditForm.h"
-#include "invoices/views/QuantityField.h"
+#include "invoices/editor_views/LineItemEditForm.h"
+#include "invoices/editor_views/QuantityField.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"

@@ -1,5 +1,5 @@
 // The exemption picker of the positions.
-#include "invoices/views/VATExemptionPicker.h"
+#include "invoices/editor_views/VATExemptionPicker.h"
 
 #include "store/LocalizedStrings.h"
 #include "tax/VATExemptionReason.h"

@@ -1,5 +1,5 @@
 // A small symbol beside a wrapping text.
-#include "invoices/views/SymbolCaption.h"
+#include "invoices/editor_views/SymbolCaption.h"
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"

@@ -1,9 +1,9 @@
 // The flat-rate mismatch warning of the positions.
-#include "invoices/views/FlatRateMismatchHint.h"
+#include "invoices/editor_views/FlatRateMismatchHint.h"
 
 #include "format/DateFormatting.h"
 #include "format/NumericDateStyle.h"
-#include "invoices/views/SymbolCaption.h"
+#include "invoices/editor_views/SymbolCaption.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"
 #include "tax/AgriculturalFlatRates.h"

@@ -1,7 +1,7 @@
 // Every field in which a number is typed, over one table: text that is no number marks the field,
 // says what it expects, stays as typed after Return and focus loss, and leaves the number alone;
 // a number typed afterwards clears the mark. The save button of the window refuses meanwhile.
-#include "invoices/views/QuantityField.h"
+#include "invoices/editor_views/QuantityField.h"
 
 #include "TestSupport.h"
 #include "store/LocalizedStrings.h"

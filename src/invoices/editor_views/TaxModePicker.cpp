@@ -1,5 +1,5 @@
 // The tax-mode picker of the document editors.
-#include "invoices/views/TaxModePicker.h"
+#include "invoices/editor_views/TaxModePicker.h"
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/ModernDropdown.h"

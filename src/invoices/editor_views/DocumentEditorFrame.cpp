@@ -1,5 +1,5 @@
 // The shared frame of the document editors.
-#include "invoices/views/DocumentEditorFrame.h"
+#include "invoices/editor_views/DocumentEditorFrame.h"
 
 #include "company/views/CompanyContextLine.h"
 #include "ui/views/CancelToolbarButton.h"
@@ -9,7 +9,11 @@
 // The unit sheet holds the unit editor, which it only declares.
 #include "catalog/views/CustomUnitEditorSheet.h"
 #include "catalog/views/UnitCreationSheet.h"
-#include "invoices/views/LineItemListView.h"
+#include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/editor_views/LineItemListView.h"
+#include "model/CompanyProfile.h"
+#include "tax/CompanyCountry.h"
+#include "tax/TextTrimming.h"
 // The picker hands out its client editor, which it only declares.
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/ClientPickerView.h"
@@ -326,3 +330,30 @@ UnitCreationSheet* DocumentEditorFrame::unitCreation(QWidget& screen, ObjectCont
         [sheet](const UnitCreationRequest& request) { sheet->setRequest(request); });
     return sheet;
 }
+
+void DocumentEditorFrame::applyCreatedUnit(
+    InvoiceEditorViewModel& model, const UnitCreationRequest& request, const QString& unit)
+{
+    if (!request.target)
+        return;
+    std::optional<LineItemFormData> line = model.lineItem(*request.target);
+    if (!line)
+        return;
+    line->unit = unit;
+    model.updateLineItem(*line);
+}
+
+bool DocumentEditorFrame::isProfileIncomplete(const CompanyProfile* profile)
+{
+    if (!profile)
+        return true;
+    const CompanyCountry country = CompanyCountry::fromStored(profile->country());
+    if (country == CompanyCountry::switzerland)
+        return false;
+    // The Dutch tax number is not a tax identifier of documents; only the VAT ID counts there.
+    const bool hasTaxNumber
+        = country != CompanyCountry::netherlands && TextTrimming::nonEmptyTrimmed(profile->taxNumber()).has_value();
+    const bool hasVATID = TextTrimming::nonEmptyTrimmed(profile->vatID()).has_value();
+    return !hasTaxNumber && !hasVATID;
+}
+

@@ -1,5 +1,5 @@
 // The typed quantity of one position.
-#include "invoices/views/QuantityField.h"
+#include "invoices/editor_views/QuantityField.h"
 
 #include "format/AmountInput.h"
 #include "format/IcuText.h"

@@ -1,12 +1,12 @@
 // The position controls the document editors share: the typed quantity, the VAT menu, the discount
 // badge, the margin of the purchase-price row, the exemption picker and the tax-mode picker.
-#include "invoices/views/LineItemEditForm.h"
-#include "invoices/views/LineItemRow.h"
-#include "invoices/views/PurchasePriceRow.h"
-#include "invoices/views/QuantityField.h"
-#include "invoices/views/TaxModePicker.h"
-#include "invoices/views/VATExemptionPicker.h"
-#include "invoices/views/VATRateMenu.h"
+#include "invoices/editor_views/LineItemEditForm.h"
+#include "invoices/editor_views/LineItemRow.h"
+#include "invoices/editor_views/PurchasePriceRow.h"
+#include "invoices/editor_views/QuantityField.h"
+#include "invoices/editor_views/TaxModePicker.h"
+#include "invoices/editor_views/VATExemptionPicker.h"
+#include "invoices/editor_views/VATRateMenu.h"
 
 #include "TestSupport.h"
 #include "store/LocalizedStrings.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "invoices/LineItemFormData.h"
-#include "invoices/views/PositionRowParts.h"
+#include "invoices/editor_views/PositionRowParts.h"
 #include "tax/TaxMode.h"
 #include "tax/VATChoice.h"
 

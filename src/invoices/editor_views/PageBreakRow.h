@@ -1,7 +1,7 @@
 // A page-break position: the printed document continues on a new page here.
 #pragma once
 
-#include "invoices/views/PositionRowParts.h"
+#include "invoices/editor_views/PositionRowParts.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // The flat-rate suggestion of the tax card.
-#include "invoices/views/FlatRateSuggestionHint.h"
+#include "invoices/editor_views/FlatRateSuggestionHint.h"
 
-#include "invoices/views/SymbolCaption.h"
+#include "invoices/editor_views/SymbolCaption.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 
