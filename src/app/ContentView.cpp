@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
 #include <QShowEvent>
 #include <QTimer>
@@ -175,28 +176,22 @@ void ContentView::scheduleTrashPurge()
 
 void ContentView::scheduleRecurringInvoices()
 {
-    // A task on the main thread after the window is drawn: every company that is not archived, one
-    // after another; a failed company does not stop the others.
+    // After the window is drawn: every company that is not archived, one after another; a failed
+    // company does not stop the others. Claims of several machines are asked off this thread.
     QTimer::singleShot(0, this, [this] {
-        ObjectContext& view = viewContext();
-        int generated = 0;
-        QStringList left;
-        for (const CompanyScope& scope : CompanyDirectory::activeScopes(view)) {
-            CompanyProfile* company = CompanyDirectory::profile(scope, view);
-            if (!company)
-                continue;
-            const RecurringInvoiceScheduler::RunResult result
-                = RecurringInvoiceScheduler::forApplication(view, m_services.defaults).run(*company, Date::now());
-            generated += int(result.generated.size());
-            for (const RecurringInvoiceScheduler::LeftTemplate& template_ : result.left)
-                left.append(QStringLiteral("• %1 (%2)").arg(template_.name, template_.reason));
-        }
-        if (generated > 0) {
-            std::printf("[Recurring] Generated %d invoice(s) from recurring templates\n", generated);
-            std::fflush(stdout);
-        }
-        if (!left.isEmpty())
-            showRecurringLeftAlert(left);
+        QPointer<ContentView> self(this);
+        RecurringInvoiceScheduler::runForApplication(viewContext(), m_services.defaults,
+            [self](int generated, QList<RecurringInvoiceScheduler::LeftTemplate> leftTemplates) {
+                QStringList left;
+                for (const RecurringInvoiceScheduler::LeftTemplate& template_ : leftTemplates)
+                    left.append(QStringLiteral("• %1 (%2)").arg(template_.name, template_.reason));
+                if (generated > 0) {
+                    std::printf("[Recurring] Generated %d invoice(s) from recurring templates\n", generated);
+                    std::fflush(stdout);
+                }
+                if (self && !left.isEmpty())
+                    self->showRecurringLeftAlert(left);
+            });
     });
 }
 

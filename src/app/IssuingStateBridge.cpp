@@ -1,6 +1,7 @@
 // The documents being issued, as the issuing controls see them.
 #include "app/IssuingStateBridge.h"
 
+#include "numbering/authority/AttachedNumberAuthority.h"
 #include "numbering/issuing/IssuingInProgress.h"
 
 IssuingStateBridge::IssuingStateBridge(QObject* parent)
@@ -13,4 +14,17 @@ IssuingStateBridge::IssuingStateBridge(QObject* parent)
 bool IssuingStateBridge::isIssuing(const ManagedObject* document) const
 {
     return IssuingInProgress::shared().contains(document);
+}
+
+bool IssuingStateBridge::canCancelIssuing(const ManagedObject* document) const
+{
+    const AttachedNumberAuthority* attached = AttachedNumberAuthority::shared();
+    return isIssuing(document) && attached && attached->hasPending();
+}
+
+void IssuingStateBridge::cancelIssuing(const ManagedObject* document)
+{
+    // A claim serves one document's issuing at a time; the others wait behind it on the same server.
+    if (AttachedNumberAuthority* attached = AttachedNumberAuthority::shared(); attached && isIssuing(document))
+        attached->cancelPending();
 }

@@ -12,4 +12,7 @@ public:
     explicit IssuingStateBridge(QObject* parent = nullptr);
 
     bool isIssuing(const ManagedObject* document) const override;
+    // The claims waiting for the attached counter database.
+    bool canCancelIssuing(const ManagedObject* document) const override;
+    void cancelIssuing(const ManagedObject* document) override;
 };

@@ -155,6 +155,17 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         AttachedNumberAuthority::setShared(counters);
         // The recurring runs claim each due date in the shared database while one is attached.
         RecurringInvoiceScheduler::setClaimsProvider(&AttachedNumberAuthority::currentRecurrenceClaims);
+        RecurringInvoiceScheduler::setClaimsPreparer([](const RecurringInvoiceScheduler::PlannedClaims& planned,
+                                                         AttachedNumberAuthority::PreparedClaimsDone done) {
+            auto occurrences = [](const QList<std::pair<QUuid, Date>>& dates) {
+                QList<PreparedRecurrenceClaims::Occurrence> list;
+                for (const auto& [templateId, date] : dates)
+                    list.append({ templateId, date.toDateTime() });
+                return list;
+            };
+            AttachedNumberAuthority::prepareRecurrenceClaims(
+                occurrences(planned.releases), occurrences(planned.claims), std::move(done));
+        });
         // After merges from elsewhere, and once at start, numbers taken without confirmation are
         // confirmed as a task on the main thread that nobody waits for.
         auto reconcile = [](ObjectContext& view) {
@@ -253,6 +264,7 @@ TallwickApp::~TallwickApp()
     // The installed hooks hold this application's services.
     DraftTemplateHook::install({});
     RecurringInvoiceScheduler::setClaimsProvider({});
+    RecurringInvoiceScheduler::setClaimsPreparer({});
     InvoiceEditorView::setCatalogPicker({});
     InvoiceDetailParts::uninstall();
     QuoteEditorView::setCatalogPicker({});

@@ -20,6 +20,7 @@
 #include "store/UserDefaults.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 namespace {
 
@@ -74,6 +75,133 @@ std::function<std::shared_ptr<RecurrenceClaiming>()>& claimsProvider()
 void RecurringInvoiceScheduler::setClaimsProvider(std::function<std::shared_ptr<RecurrenceClaiming>()> provider)
 {
     claimsProvider() = std::move(provider);
+}
+
+namespace {
+
+RecurringInvoiceScheduler::ClaimsPreparer& claimsPreparer()
+{
+    static RecurringInvoiceScheduler::ClaimsPreparer preparer;
+    return preparer;
+}
+
+bool s_isPreparing = false;
+
+} // namespace
+
+void RecurringInvoiceScheduler::setClaimsPreparer(ClaimsPreparer preparer)
+{
+    claimsPreparer() = std::move(preparer);
+}
+
+void RecurringInvoiceScheduler::runForApplication(ObjectContext& viewContext, UserDefaults& defaults,
+    std::function<void(int generated, QList<LeftTemplate> left)> done)
+{
+    if (s_isPreparing)
+        return;
+    // Kept by whoever holds the step waiting for answers; a chain whose answers never come (the
+    // database was detached meanwhile) goes with them and lets the next run start.
+    struct Chain
+    {
+        ~Chain() { s_isPreparing = false; }
+        QPointer<ObjectContext> context;
+        UserDefaults* defaults = nullptr;
+        QList<CompanyScope> scopes;
+        int generated = 0;
+        QList<LeftTemplate> left;
+        std::function<void(int, QList<LeftTemplate>)> done;
+        std::function<void()> next;
+    };
+    auto chain = std::make_shared<Chain>();
+    chain->context = &viewContext;
+    chain->defaults = &defaults;
+    chain->scopes = CompanyDirectory::activeScopes(viewContext);
+    chain->done = std::move(done);
+    s_isPreparing = true;
+    std::weak_ptr<Chain> weak = chain;
+    chain->next = [weak] {
+        const std::shared_ptr<Chain> c = weak.lock();
+        if (!c)
+            return;
+        auto finish = [c] {
+            s_isPreparing = false;
+            if (auto done = std::move(c->done))
+                done(c->generated, c->left);
+        };
+        if (!c->context)
+            return finish();
+        CompanyProfile* company = nullptr;
+        CompanyScope scope;
+        while (!company && !c->scopes.isEmpty()) {
+            scope = c->scopes.takeFirst();
+            company = CompanyDirectory::profile(scope, *c->context);
+        }
+        if (!company)
+            return finish();
+        // The answers may come back later: the company is looked up again then.
+        auto runWith = [c, scope](std::shared_ptr<RecurrenceClaiming> claims) {
+            if (c->context) {
+                if (CompanyProfile* company = CompanyDirectory::profile(scope, *c->context)) {
+                    RecurringInvoiceScheduler scheduler = forApplication(*c->context, *c->defaults);
+                    scheduler.setClaims(std::move(claims));
+                    const RunResult result = scheduler.run(*company, Date::now());
+                    c->generated += int(result.generated.size());
+                    c->left += result.left;
+                }
+            }
+            if (c->next)
+                c->next();
+        };
+        const RecurringInvoiceScheduler scheduler = forApplication(*c->context, *c->defaults);
+        if (!scheduler.m_claims || !claimsPreparer())
+            return runWith(scheduler.m_claims);
+        claimsPreparer()(scheduler.plannedClaims(*company, Date::now()), runWith);
+    };
+    chain->next();
+}
+
+RecurringInvoiceScheduler::PlannedClaims RecurringInvoiceScheduler::plannedClaims(
+    const CompanyProfile& company, const Date& now) const
+{
+    PlannedClaims planned;
+    if (!m_claims)
+        return planned;
+    for (const PendingRecurrenceReleases::Entry& entry : PendingRecurrenceReleases(*m_defaults).load())
+        planned.releases.append({ entry.templateID, entry.date });
+    const CompanyScope scope = CompanyDirectory::scope(company);
+    for (const PendingRecurrenceClaims::Entry& entry : m_pending.load()) {
+        const Invoice* invoice = Invoice::fetch(entry.invoiceID, *m_context);
+        if (invoice && CompanyScope::fromCompanyID(invoice->companyID()) == scope && invoice->recurringInvoice())
+            planned.claims.append({ entry.templateID, entry.date });
+    }
+    // The due dates the run's loop walks, without moving any template on.
+    const Date horizon = m_calendar.dateAfterDays(60, now);
+    const Predicate active = scope.isMain() ? Predicate::equal(QStringLiteral("isActive"), true)
+                                            : Predicate::equal(QStringLiteral("activeInCompany"), true);
+    FetchRequest request = RecurringInvoice::fetchRequest();
+    request.where(scope.predicate(QStringLiteral("companyID"), active)
+        && Predicate::less(QStringLiteral("nextGenerationDate"), QVariant::fromValue(horizon)));
+    for (RecurringInvoice* recurring : m_context->fetch<RecurringInvoice>(request).valueOr({})) {
+        if (!RecurringSchedule::hasLiveClient(*recurring) || skipped().contains(recurring->id())
+            || RecurringLineAmounts::hasUnreadableLines(*recurring))
+            continue;
+        const Date due = RecurringSchedule::dueLimit(*recurring, now, m_calendar);
+        const std::optional<Date> end = RecurringSchedule::endLimit(*recurring, m_calendar);
+        const RecurrenceInterval interval = RecurrenceInterval::of(*recurring);
+        Date dueDate = recurring->nextGenerationDate();
+        // As many as the run could walk; a template far behind is bounded like a run of years.
+        for (int steps = 0; dueDate < due && steps < 1000; ++steps) {
+            if (end && !(dueDate < *end))
+                break;
+            if (!RecurringSchedule::hasGeneratedInvoice(*recurring, dueDate, m_calendar))
+                planned.claims.append({ recurring->id(), dueDate });
+            const Date following = interval.nextOccurrence(recurring->startDate(), dueDate, m_calendar);
+            if (!(dueDate < following))
+                break;
+            dueDate = following;
+        }
+    }
+    return planned;
 }
 
 RecurringInvoiceScheduler RecurringInvoiceScheduler::forApplication(ObjectContext& viewContext)
@@ -305,13 +433,14 @@ Result<RecurringInvoiceScheduler::EarlyResult> RecurringInvoiceScheduler::genera
 void RecurringInvoiceScheduler::confirmClaims(const QList<std::pair<QUuid, Date>>& occurrences)
 {
     // Only once the invoices are saved: a machine that dies before leaves a hold that expires.
+    // A claim that failed later in the run does not keep these from being confirmed: an
+    // unconfirmed hold of a saved invoice would expire and let another machine generate it again.
     for (const auto& [templateID, dueDate] : occurrences) {
-        if (m_claimsUnavailable)
-            return;
         if (m_claims->confirm(templateID, dueDate.toDateTime())) {
             m_claimsUnavailable = true;
             qCWarning(lcRecurring).noquote()
                 << QStringLiteral("Erzeugung von Vorlage %1 nicht bestätigt").arg(templateID.toString(QUuid::WithoutBraces).toUpper());
+            return;
         }
     }
 }

@@ -113,9 +113,30 @@ public:
     // without a claim; a draft another machine holds the date of goes to the trash.
     void reconcilePendingClaims(const CompanyProfile& company);
 
+    // What a run for the company would ask the claim service, in its order: the queued releases,
+    // the journaled claims of the company's drafts, then each due date of its templates.
+    struct PlannedClaims
+    {
+        QList<std::pair<QUuid, Date>> releases;
+        QList<std::pair<QUuid, Date>> claims;
+    };
+    PlannedClaims plannedClaims(const CompanyProfile& company, const Date& now) const;
+    // Replaces the claim service, for a run over answers asked ahead.
+    void setClaims(std::shared_ptr<RecurrenceClaiming> claims) { m_claims = std::move(claims); }
+
     // ---- The application's schedulers -------------------------------------------------------------
     // The claim service of several machines that the application attached; none by default.
     static void setClaimsProvider(std::function<std::shared_ptr<RecurrenceClaiming>()> provider);
+    // Asks the claim service the planned releases and claims away from the window's thread and
+    // answers with a service that has their answers ready (none when no service is attached).
+    using ClaimsPreparer = std::function<void(
+        const PlannedClaims& planned, std::function<void(std::shared_ptr<RecurrenceClaiming>)> done)>;
+    static void setClaimsPreparer(ClaimsPreparer preparer);
+    // Runs every active company one after another, each after its claims were asked ahead, so the
+    // window never waits for the claim service; done gets the generated count and the templates
+    // left. A run asked for while one waits does nothing.
+    static void runForApplication(ObjectContext& viewContext, UserDefaults& defaults,
+        std::function<void(int generated, QList<LeftTemplate> left)> done);
     // A scheduler on the context with the installation's user defaults and the attached claim service.
     static RecurringInvoiceScheduler forApplication(ObjectContext& viewContext);
     static RecurringInvoiceScheduler forApplication(ObjectContext& viewContext, UserDefaults& defaults);

@@ -20,3 +20,10 @@ void IssuingStateSource::setShared(IssuingStateSource* source)
 {
     sharedSource() = source;
 }
+
+bool IssuingStateSource::canCancelIssuing(const ManagedObject*) const
+{
+    return false;
+}
+
+void IssuingStateSource::cancelIssuing(const ManagedObject*) { }

@@ -7,6 +7,7 @@
 
 #include "numbering/authority/CasRecurrenceClaimer.h"
 #include "numbering/authority/MemoryCounterStore.h"
+#include "numbering/authority/PreparedRecurrenceClaims.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
 
@@ -431,4 +432,133 @@ TEST_F(SchedulerTest, RunThatMeetsAnotherProcessesSaveStartsOverOnTheStoredDates
     ASSERT_EQ(run.generated.size(), 1);
     EXPECT_EQ(dayOf(*run.generated.first()->deliveryDate()), QDate(2025, 4, 1));
     EXPECT_TRUE(RecurringInvoiceScheduler::skippedTemplates().isEmpty());
+}
+
+namespace {
+
+// Records each claim with its template, and answers "held elsewhere" for the listed ones.
+class RecordingClaims : public RecurrenceClaiming
+{
+public:
+    QList<std::pair<QUuid, QDate>> claimed;
+    QList<std::pair<QUuid, QDate>> released;
+    QList<std::pair<QUuid, QDate>> heldElsewhere;
+
+    static QDate day(const QDateTime& date) { return date.toTimeZone(QTimeZone("Europe/Berlin")).date(); }
+    std::variant<bool, NumberAuthorityError> claim(const QUuid& id, const QDateTime& date) override
+    {
+        claimed.append({ id, day(date) });
+        return heldElsewhere.contains(std::pair { id, day(date) });
+    }
+    std::optional<NumberAuthorityError> release(const QUuid& id, const QDateTime& date) override
+    {
+        released.append({ id, day(date) });
+        return std::nullopt;
+    }
+    std::optional<NumberAuthorityError> confirm(const QUuid&, const QDateTime&) override { return std::nullopt; }
+};
+
+QList<std::pair<QUuid, QDate>> daysOf(const QList<std::pair<QUuid, Date>>& planned)
+{
+    QList<std::pair<QUuid, QDate>> days;
+    for (const auto& [id, date] : planned)
+        days.append({ id, RecordingClaims::day(date.toDateTime()) });
+    return days;
+}
+
+QList<PreparedRecurrenceClaims::Occurrence> occurrencesOf(const QList<std::pair<QUuid, Date>>& planned)
+{
+    QList<PreparedRecurrenceClaims::Occurrence> list;
+    for (const auto& [id, date] : planned)
+        list.append({ id, date.toDateTime() });
+    return list;
+}
+
+} // namespace
+
+// The claims asked ahead of a run are exactly those the run asks, so none waits on the window's
+// thread and none holds a date for a day that is not generated.
+TEST_F(SchedulerTest, TheClaimsPlannedAheadAreThoseTheRunAsks)
+{
+    RecurringInvoice* behind = addTemplate({ .start = at(2025, 1, 15) });
+    RecurringInvoice* ending
+        = addTemplate({ .start = at(2025, 2, 1), .end = at(2025, 3, 1), .name = QStringLiteral("Endet") });
+    addTemplate({ .start = at(2025, 9, 1), .name = QStringLiteral("Später") });
+    // A draft generated while the service was away, and a date to give back.
+    auto* draft = view().insert<Invoice>();
+    draft->setRecurringInvoice(behind);
+    ASSERT_SAVED(view());
+    PendingRecurrenceClaims(defaults()).store({ { behind->id(), at(2024, 12, 15), draft->id(), draft->updatedAt() } });
+    PendingRecurrenceReleases(defaults()).add({ { ending->id(), at(2025, 1, 1) } });
+
+    auto recording = std::make_shared<RecordingClaims>();
+    const RecurringInvoiceScheduler::PlannedClaims planned
+        = scheduler(recording).plannedClaims(*m_company, at(2025, 4, 20, 9));
+    EXPECT_TRUE(recording->claimed.isEmpty()) << "planning asks nothing";
+    (void)scheduler(recording).run(*m_company, at(2025, 4, 20, 9));
+
+    EXPECT_EQ(daysOf(planned.claims), recording->claimed);
+    EXPECT_EQ(daysOf(planned.releases), recording->released);
+    EXPECT_EQ(recording->claimed.size(), 1 + 4 + 2) << "the journaled draft, four months behind, two before the end";
+}
+
+// The run over answers asked ahead: a date held elsewhere is skipped, a date nobody asked about is
+// generated as a journaled draft, and the confirmations go on to be sent later.
+TEST_F(SchedulerTest, ARunOverAnswersAskedAheadSkipsHeldDatesAndJournalsUnaskedOnes)
+{
+    RecurringInvoice* recurring = addTemplate({ .start = at(2025, 2, 1) });
+    auto service = std::make_shared<RecordingClaims>();
+    service->heldElsewhere.append({ recurring->id(), QDate(2025, 3, 1) });
+    RecurringInvoiceScheduler::PlannedClaims planned = scheduler(service).plannedClaims(*m_company, at(2025, 4, 2));
+    ASSERT_EQ(planned.claims.size(), 3);
+    // 1 April was not asked ahead (as if the run found more due than planned).
+    planned.claims.removeLast();
+    QList<QDate> confirmed;
+    const std::shared_ptr<PreparedRecurrenceClaims> prepared
+        = PreparedRecurrenceClaims::prepare(*service, occurrencesOf(planned.releases), occurrencesOf(planned.claims),
+            [&](const QUuid&, const QDateTime& date) { confirmed.append(RecordingClaims::day(date)); });
+    ASSERT_EQ(service->claimed.size(), 2);
+
+    RecurringInvoiceScheduler run = scheduler(prepared);
+    const RecurringInvoiceScheduler::RunResult result = run.run(*m_company, at(2025, 4, 2));
+    EXPECT_EQ(service->claimed.size(), 2) << "the run itself asks the service nothing";
+    EXPECT_EQ(generatedDays(*recurring), (QList<QDate> { { 2025, 2, 1 }, { 2025, 4, 1 } }));
+    EXPECT_EQ(confirmed, QList<QDate> { QDate(2025, 2, 1) });
+    const QList<PendingRecurrenceClaims::Entry> journal = PendingRecurrenceClaims(defaults()).load();
+    ASSERT_EQ(journal.size(), 1);
+    EXPECT_EQ(dayOf(journal.first().date), QDate(2025, 4, 1));
+    EXPECT_FALSE(result.failure);
+}
+
+// The application's runs wait for their claims without holding the thread: nothing is generated
+// before the answers come, a second run meanwhile does nothing, and the answers start the run.
+TEST_F(SchedulerTest, TheApplicationsRunGeneratesOnlyOnceTheClaimsAskedAheadHaveAnswered)
+{
+    RecurringInvoice* recurring = addTemplate({ .start = Date::now().addingSeconds(-70 * 24 * 3600.0) });
+    auto service = std::make_shared<RecordingClaims>();
+    RecurringInvoiceScheduler::setClaimsProvider([service] { return service; });
+    std::function<void(std::shared_ptr<RecurrenceClaiming>)> answer;
+    RecurringInvoiceScheduler::PlannedClaims asked;
+    int preparations = 0;
+    RecurringInvoiceScheduler::setClaimsPreparer([&](const RecurringInvoiceScheduler::PlannedClaims& planned,
+                                                     std::function<void(std::shared_ptr<RecurrenceClaiming>)> done) {
+        ++preparations;
+        asked = planned;
+        answer = std::move(done);
+    });
+    std::optional<int> generated;
+    RecurringInvoiceScheduler::runForApplication(view(), defaults(), [&](int count, auto) { generated = count; });
+    RecurringInvoiceScheduler::runForApplication(view(), defaults(), [&](int, auto) { ADD_FAILURE() << "second run"; });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(preparations, 1);
+    EXPECT_FALSE(generated);
+    EXPECT_TRUE(recurring->generatedInvoices().isEmpty());
+    ASSERT_FALSE(asked.claims.isEmpty());
+
+    answer(PreparedRecurrenceClaims::prepare(*service, {}, occurrencesOf(asked.claims), {}));
+    ASSERT_TRUE(generated);
+    EXPECT_EQ(*generated, int(asked.claims.size()));
+    EXPECT_EQ(int(recurring->generatedInvoices().size()), *generated);
+    RecurringInvoiceScheduler::setClaimsPreparer({});
+    RecurringInvoiceScheduler::setClaimsProvider({});
 }

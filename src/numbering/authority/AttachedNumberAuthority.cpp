@@ -1,9 +1,12 @@
 // The authority attached in the settings.
 #include "numbering/authority/AttachedNumberAuthority.h"
 
+#include "numbering/authority/BackgroundNumberAuthority.h"
 #include "numbering/authority/CasRecurrenceClaimer.h"
+#include "numbering/authority/ConfinedCounterStore.h"
 #include "numbering/authority/MemoryCounterStore.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QThread>
 
@@ -11,6 +14,7 @@ namespace {
 
 AttachedNumberAuthority* sharedInstance = nullptr;
 
+Q_LOGGING_CATEGORY(attachedLog, "com.vorlix.Tallwick.Nummern")
 }
 
 AttachedNumberAuthority::AttachedNumberAuthority(
@@ -61,19 +65,73 @@ std::shared_ptr<RecurrenceClaiming> AttachedNumberAuthority::currentRecurrenceCl
     return sharedInstance ? sharedInstance->recurrenceClaims() : nullptr;
 }
 
+void AttachedNumberAuthority::prepareRecurrenceClaims(const QList<PreparedRecurrenceClaims::Occurrence>& releases,
+    const QList<PreparedRecurrenceClaims::Occurrence>& claims, PreparedClaimsDone done)
+{
+    const std::shared_ptr<RecurrenceClaiming> service = currentRecurrenceClaims();
+    if (!service)
+        return done(nullptr);
+    const std::shared_ptr<NumberAuthority> authority = currentNumberAuthority();
+    const auto background = std::dynamic_pointer_cast<BackgroundNumberAuthority>(authority);
+    if (!background) {
+        // A database that cannot be used fails every claim at once: nothing to wait for.
+        return done(PreparedRecurrenceClaims::prepare(*service, releases, claims,
+            [service](const QUuid& templateId, const QDateTime& date) { service->confirm(templateId, date); }));
+    }
+    std::weak_ptr<BackgroundNumberAuthority> weak = background;
+    auto confirm = [weak, service](const QUuid& templateId, const QDateTime& date) {
+        const std::shared_ptr<BackgroundNumberAuthority> later = weak.lock();
+        if (!later)
+            return;
+        later->perform(
+            [service, templateId, date]() -> std::shared_ptr<void> {
+                if (service->confirm(templateId, date))
+                    qCWarning(attachedLog).noquote() << QStringLiteral("Erzeugung von Vorlage %1 nicht bestätigt")
+                                                            .arg(templateId.toString(QUuid::WithoutBraces).toUpper());
+                return nullptr;
+            },
+            [](std::shared_ptr<void>) {});
+    };
+    background->perform(
+        [service, releases, claims, confirm]() -> std::shared_ptr<void> {
+            return PreparedRecurrenceClaims::prepare(*service, releases, claims, confirm);
+        },
+        [done](std::shared_ptr<void> prepared) {
+            // Given up: the run treats every occurrence as not reachable and journals it.
+            if (!prepared)
+                return done(std::make_shared<PreparedRecurrenceClaims>());
+            done(std::static_pointer_cast<PreparedRecurrenceClaims>(prepared));
+        });
+}
+
 void AttachedNumberAuthority::use(std::shared_ptr<CounterStore> store)
 {
     // Without a usable store every operation fails at once (no save is allowed), so nothing counts
     // as confirmed and no occurrence counts as claimed.
-    const bool usable = store != nullptr;
-    if (!usable) {
+    if (!store) {
         auto offline = std::make_shared<MemoryCounterStore>();
         offline->setOffline(true);
-        store = offline;
+        m_authority = std::make_shared<CasNumberAuthority>(offline, 0);
+        m_claims = std::make_shared<CasRecurrenceClaimer>(offline, std::max<qint64>(1, m_deviceToken()), 0);
+        return;
     }
-    const int retries = usable ? CounterAuthoritySettings::maxRetries : 0;
-    m_authority = std::make_shared<CasNumberAuthority>(store, retries);
-    m_claims = std::make_shared<CasRecurrenceClaimer>(store, std::max<qint64>(1, m_deviceToken()), retries);
+    // The server's connection lives on one thread; claims for issuing wait there, not in the window.
+    auto confined = std::make_shared<ConfinedCounterStore>(std::move(store));
+    const int retries = CounterAuthoritySettings::maxRetries;
+    m_authority = std::make_shared<BackgroundNumberAuthority>(confined, retries);
+    m_claims = std::make_shared<CasRecurrenceClaimer>(confined, std::max<qint64>(1, m_deviceToken()), retries);
+}
+
+bool AttachedNumberAuthority::hasPending() const
+{
+    const auto* background = dynamic_cast<const BackgroundNumberAuthority*>(m_authority.get());
+    return background && background->pendingCount() > 0;
+}
+
+void AttachedNumberAuthority::cancelPending()
+{
+    if (auto* background = dynamic_cast<BackgroundNumberAuthority*>(m_authority.get()))
+        background->cancelPending();
 }
 
 void AttachedNumberAuthority::reload(std::function<void()> done)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "numbering/authority/CounterAuthoritySettings.h"
+#include "numbering/authority/PreparedRecurrenceClaims.h"
 #include "numbering/authority/RecurrenceClaiming.h"
 
 #include <QObject>
@@ -31,6 +32,12 @@ public:
     static std::shared_ptr<NumberAuthority> currentNumberAuthority();
     static std::shared_ptr<RecurrenceClaiming> currentRecurrenceClaims();
 
+    // The recurrence claims of a scheduler run, asked ahead off the window's thread: done gets the
+    // answers (or none while detached). A confirmation of the run is sent on later the same way.
+    using PreparedClaimsDone = std::function<void(std::shared_ptr<RecurrenceClaiming>)>;
+    static void prepareRecurrenceClaims(const QList<PreparedRecurrenceClaims::Occurrence>& releases,
+        const QList<PreparedRecurrenceClaims::Occurrence>& claims, PreparedClaimsDone done);
+
     // Builds the authority of the attached database again, or drops it when detached. done and
     // changed() follow once the password has been read.
     void reload(std::function<void()> done = {});
@@ -46,6 +53,10 @@ public:
     // otherwise.
     const QString& failure() const { return m_failure; }
     CounterAuthoritySettings& settings() const { return m_settings; }
+    // Gives up the claims and confirmations waiting for the server; each answers as failed at once.
+    void cancelPending();
+    // Whether an operation of the authority waits for the server's answer.
+    bool hasPending() const;
 
     // Checks one connection on a worker thread, then keeps the database and builds its authority.
     // done gets none on success, else the German reason; nothing is kept then. Answers on this

@@ -14,6 +14,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 IssuingProgressOverlay::IssuingProgressOverlay(
@@ -42,6 +43,15 @@ IssuingProgressOverlay::IssuingProgressOverlay(
     row->addWidget(new ActivityIndicator);
     row->addWidget(new StyledLabel(LocalizedStrings::text(QStringLiteral("issue.inProgress")),
         { TextStyle::Subheadline, QFont::Medium }, DesignTokens::primary()));
+    m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")));
+    m_cancel->setFlat(true);
+    m_cancel->setCursor(Qt::PointingHandCursor);
+    m_cancel->hide();
+    row->addWidget(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        if (m_source && m_source->canCancelIssuing(m_document))
+            m_source->cancelIssuing(m_document);
+    });
     auto* shadow = new QGraphicsDropShadowEffect(m_notice);
     shadow->setColor(QColor(0, 0, 0, 31));
     shadow->setBlurRadius(16);
@@ -93,6 +103,8 @@ void IssuingProgressOverlay::setNoticeVisible(bool visible)
     if (visible == m_noticeVisible)
         return;
     m_noticeVisible = visible;
+    // Whether giving up is possible is asked when the notice appears: by then a quick issuing is over.
+    m_cancel->setVisible(visible && m_source && m_source->canCancelIssuing(m_document));
     if (visible) {
         m_holder->show();
         m_holder->adjustSize();
@@ -113,6 +125,17 @@ void IssuingProgressOverlay::placeNotice()
     const int y = int(restingY + (1 - shown) * (bottomPadding + size.height()));
     m_holder->setGeometry((width() - size.width()) / 2, y, size.width(), size.height());
     m_opacity->setOpacity(shown);
+    updateMouseArea();
+}
+
+void IssuingProgressOverlay::updateMouseArea()
+{
+    const bool takesClicks = m_noticeVisible && !m_cancel->isHidden();
+    setAttribute(Qt::WA_TransparentForMouseEvents, !takesClicks);
+    if (takesClicks)
+        setMask(QRegion(m_holder->geometry()));
+    else
+        clearMask();
 }
 
 bool IssuingProgressOverlay::eventFilter(QObject* watched, QEvent* event)

@@ -1,5 +1,6 @@
 // A small floating notice over a document's screen while that document is being issued. It shows
-// only after a quarter of a second, so a quick issuing shows nothing, and it ignores clicks.
+// only after a quarter of a second, so a quick issuing shows nothing; clicks go through it to the
+// screen, except on its cancel button, offered while the issuing waits for a server.
 #pragma once
 
 #include <QPointer>
@@ -7,6 +8,7 @@
 #include <QWidget>
 
 class AnimatedProgress;
+class QPushButton;
 class IssuingStateSource;
 class ManagedObject;
 class QGraphicsOpacityEffect;
@@ -28,6 +30,8 @@ public:
     // Whether the notice is shown (it then moves in animated).
     bool isNoticeVisible() const { return m_noticeVisible; }
     RoundedBox* notice() const { return m_notice; }
+    // "Abbrechen": shown with the notice when the source can give the issuing up.
+    QPushButton* cancelButton() const { return m_cancel; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -36,6 +40,8 @@ private:
     void issuingDidChange();
     void setNoticeVisible(bool visible);
     void placeNotice();
+    // Only the notice takes clicks, and only while it offers to cancel.
+    void updateMouseArea();
 
     const ManagedObject* m_document;
     QPointer<IssuingStateSource> m_source;
@@ -45,5 +51,6 @@ private:
     QWidget* m_holder;
     QGraphicsOpacityEffect* m_opacity;
     RoundedBox* m_notice;
+    QPushButton* m_cancel;
     AnimatedProgress* m_appearance;
 };

@@ -4,6 +4,8 @@
 #include "PostgresTestServer.h"
 
 #include "numbering/authority/AttachedNumberAuthority.h"
+#include "numbering/authority/CasRecurrenceClaimer.h"
+#include "numbering/authority/PostgresCounterStore.h"
 
 #include "store/UserDefaults.h"
 #include "TestSupport.h"
@@ -31,14 +33,17 @@ protected:
         EXPECT_TRUE(TestSupport::waitUntil([&] { return answer.has_value(); }, 20000));
         return answer.value_or(QStringLiteral("keine Antwort"));
     }
+    // Waits for the claim's answer, which an attached database gives on the event loop.
     static std::optional<NumberAuthorityError> claimFailure(NumberAuthority& authority)
     {
-        std::optional<NumberAuthorityError> failure;
-        authority.claimNext(QStringLiteral("attachedTest"), 2025, 0, {}, [&](auto answer) {
-            if (const auto* error = std::get_if<NumberAuthorityError>(&answer))
-                failure = *error;
-        });
-        return failure;
+        std::optional<std::variant<qint64, NumberAuthorityError>> answer;
+        authority.claimNext(QStringLiteral("attachedTest"), 2025, 0, {}, [&](auto given) { answer = given; });
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return answer.has_value(); }, 20000));
+        if (!answer)
+            return NumberAuthorityError::couldNotClaim;
+        if (const auto* error = std::get_if<NumberAuthorityError>(&*answer))
+            return *error;
+        return std::nullopt;
     }
 
     PostgresTestServer* m_server = nullptr;
@@ -61,6 +66,12 @@ TEST_F(AttachedNumberAuthorityTest, AttachingChecksTheConnectionAndDetachingRetu
     EXPECT_TRUE(m_settings.isAttached());
     EXPECT_GE(changed, 1);
     ASSERT_TRUE(m_attached.numberAuthority());
+    // The server is asked off this thread: the call returns before its answer.
+    bool answered = false;
+    m_attached.numberAuthority()->claimNext(
+        QStringLiteral("attachedTest"), 2025, 0, {}, [&](auto) { answered = true; });
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return answered; }, 20000));
     EXPECT_EQ(claimFailure(*m_attached.numberAuthority()), std::nullopt);
     ASSERT_TRUE(m_attached.recurrenceClaims());
     const QUuid templateId = QUuid::createUuid();
@@ -142,6 +153,27 @@ TEST_F(AttachedNumberAuthorityTest, SharedInstanceIsWhatIssuingAndTheSchedulerTa
             std::nullopt);
         EXPECT_EQ(AttachedNumberAuthority::currentNumberAuthority(), installed.numberAuthority());
         EXPECT_EQ(AttachedNumberAuthority::currentRecurrenceClaims(), installed.recurrenceClaims());
+
+        // A run's claims are asked off this thread; its confirmation is sent on later.
+        const QUuid templateId = QUuid::createUuid();
+        const QDateTime day = QDateTime::currentDateTimeUtc();
+        std::shared_ptr<RecurrenceClaiming> prepared;
+        AttachedNumberAuthority::prepareRecurrenceClaims({}, { { templateId, day } },
+            [&](std::shared_ptr<RecurrenceClaiming> answers) { prepared = std::move(answers); });
+        EXPECT_FALSE(prepared) << "answered only once the server did";
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return prepared != nullptr; }, 20000));
+        EXPECT_EQ(prepared->claim(templateId, day), (std::variant<bool, NumberAuthorityError>(false)));
+        EXPECT_EQ(prepared->confirm(templateId, day), std::nullopt);
+        // Once confirmed, the occurrence is no other machine's to take, however late it comes.
+        PostgresCounterStore direct(m_server->database(), m_server->password());
+        const QString record = CasRecurrenceClaimer::recordName(templateId, day);
+        EXPECT_TRUE(TestSupport::waitUntil(
+            [&] {
+                const CounterStore::LoadResult loaded = direct.load(record);
+                return std::holds_alternative<LoadedCounter>(loaded) && std::get<LoadedCounter>(loaded).value == -7;
+            },
+            20000))
+            << "the confirmation reached the server";
         EXPECT_EQ(await([&](auto done) { installed.detach(done); }), std::nullopt);
         EXPECT_FALSE(AttachedNumberAuthority::currentRecurrenceClaims());
     }

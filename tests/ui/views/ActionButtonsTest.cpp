@@ -5,9 +5,12 @@
 #include "ui/views/DisabledWhileIssuing.h"
 #include "ui/views/IssuingProgressOverlay.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/RoundedBox.h"
 #include "ui/views/SaveToolbarButton.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -25,6 +28,8 @@ class FakeIssuingState : public IssuingStateSource
 {
 public:
     bool isIssuing(const ManagedObject* document) const override { return m_documents.contains(document); }
+    bool canCancelIssuing(const ManagedObject* document) const override { return cancellable && isIssuing(document); }
+    void cancelIssuing(const ManagedObject* document) override { cancelled.append(document); }
     void begin(const ManagedObject* document)
     {
         m_documents.insert(document);
@@ -35,6 +40,10 @@ public:
         m_documents.remove(document);
         Q_EMIT issuingChanged();
     }
+
+    // Whether the issuing waits for a server it can give up.
+    bool cancellable = false;
+    QList<const ManagedObject*> cancelled;
 
 private:
     QSet<const ManagedObject*> m_documents;
@@ -135,6 +144,43 @@ TEST(IssuingProgressOverlayTest, ShowsOnlyForAnIssuingThatLastsLongerThanAQuarte
     EXPECT_TRUE(overlay->isNoticeVisible());
     state.end(document(0));
     EXPECT_FALSE(overlay->isNoticeVisible());
+}
+
+TEST(IssuingProgressOverlayTest, OffersToCancelOnlyAWaitItCanGiveUpAndTakesClicksOnlyOnItsNotice)
+{
+    FakeIssuingState state;
+    QWidget screen;
+    screen.resize(480, 320);
+    auto* overlay = new IssuingProgressOverlay(document(0), &screen, &state);
+    screen.show();
+
+    state.begin(document(0));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return overlay->isNoticeVisible(); }, 2000));
+    EXPECT_TRUE(overlay->cancelButton()->isHidden()) << "a local issuing has nothing to give up";
+    EXPECT_TRUE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+    state.end(document(0));
+
+    state.cancellable = true;
+    state.begin(document(0));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return overlay->isNoticeVisible(); }, 2000));
+    TestSupport::spin(600);
+    QPushButton* cancel = overlay->cancelButton();
+    ASSERT_TRUE(cancel->isVisible());
+    EXPECT_EQ(cancel->text(), QStringLiteral("Abbrechen"));
+    EXPECT_FALSE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
+    const QPoint onButton = cancel->mapTo(&screen, cancel->rect().center());
+    EXPECT_EQ(screen.childAt(onButton), cancel);
+    // Everywhere else the screen below gets the click.
+    EXPECT_EQ(screen.childAt(QPoint(10, 10)), nullptr);
+    EXPECT_FALSE(overlay->mask().contains(QPoint(10, 10)));
+    // The screen's grab leaves out the notice's fading effect; the notice is drawn on its own.
+    ASSERT_TRUE(overlay->notice()->grab().save(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("issuing-progress-cancel.png"))));
+
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_EQ(state.cancelled, QList<const ManagedObject*> { document(0) });
+    state.end(document(0));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return overlay->testAttribute(Qt::WA_TransparentForMouseEvents); }, 2000));
 }
 
 TEST(DisabledWhileIssuingTest, DisablesTheContentWhileItsDocumentIsIssuedAndKeepsOtherDisabling)
