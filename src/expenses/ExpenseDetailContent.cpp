@@ -10,7 +10,6 @@
 #include "company/ExpensePaymentMethod.h"
 #include "company/ExpenseTaxTreatment.h"
 #include "format/DateFormatting.h"
-#include "format/NumericDateStyle.h"
 #include "model/Expense.h"
 #include "model/ExpenseDocument.h"
 #include "model/Supplier.h"
@@ -35,16 +34,7 @@ std::optional<QString> present(const std::optional<QString>& value)
     return trimmed;
 }
 
-const NumericDateStyle& germanDates()
-{
-    static const NumericDateStyle style = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
-    return style;
-}
-
-QString dateText(const Date& date)
-{
-    return germanDates().format(date);
-}
+using DateFormatting::germanDate;
 
 bool isOtherTax(const ExpenseVATLine& line)
 {
@@ -123,7 +113,7 @@ bool showsLockNotice(const Expense& expense)
 QString lockNoticeTitle(const Expense& expense)
 {
     return LocalizedStrings::format(
-        QStringLiteral("expense.locked.title %@"), { dateText(expense.lockedAt().value_or(Date())) });
+        QStringLiteral("expense.locked.title %@"), { germanDate(expense.lockedAt().value_or(Date())) });
 }
 
 // ---- Cards ------------------------------------------------------------------------------------------
@@ -136,13 +126,14 @@ QList<Row> documentRows(const Expense& expense, CompanyCountry country)
         rows << Row::info(QStringLiteral("Rechnungsnummer"), *number, true);
     if (const std::optional<QString> number = present(expense.internalNumber()))
         rows << Row::info(QStringLiteral("Interne Nummer"), *number, true);
-    rows << Row::info(QStringLiteral("Belegdatum"), dateText(expense.invoiceDate()));
-    rows << Row::info(QStringLiteral("Eingangsdatum"), dateText(expense.receivedDate()));
+    rows << Row::info(QStringLiteral("Belegdatum"), germanDate(expense.invoiceDate()));
+    rows << Row::info(QStringLiteral("Eingangsdatum"), germanDate(expense.receivedDate()));
     if (expense.servicePeriodStart() && expense.servicePeriodEnd())
         rows << Row::info(QStringLiteral("Leistungszeitraum"),
-            dateText(*expense.servicePeriodStart()) + QStringLiteral(" – ") + dateText(*expense.servicePeriodEnd()));
+            germanDate(*expense.servicePeriodStart()) + QStringLiteral(" – ")
+                + germanDate(*expense.servicePeriodEnd()));
     else if (expense.serviceDate())
-        rows << Row::info(QStringLiteral("Leistungsdatum"), dateText(*expense.serviceDate()));
+        rows << Row::info(QStringLiteral("Leistungsdatum"), germanDate(*expense.serviceDate()));
     if (const std::optional<QString> number = present(expense.precedingInvoiceNumber()))
         rows << Row::info(QStringLiteral("Bezug auf Rechnung"), *number, true);
     const std::optional<ExpenseCategory> category
@@ -246,7 +237,7 @@ QList<Row> paymentRows(const Expense& expense)
         = ExpensePaymentMethod::fromRawValue(expense.paymentMethodRaw().value_or(QString())))
         rows << Row::info(QStringLiteral("Zahlungsart"), method->localizedName());
     if (const std::optional<Date> due = expense.dueDate())
-        rows << Row::info(QStringLiteral("Fällig am"), dateText(*due));
+        rows << Row::info(QStringLiteral("Fällig am"), germanDate(*due));
     if (const std::optional<QString> iban = present(expense.supplierIBAN()))
         rows << Row::info(QStringLiteral("IBAN"), groupedIBAN(*iban), true);
     if (const std::optional<QString> bic = present(expense.supplierBIC()))
@@ -291,7 +282,7 @@ QList<ExpenseChangeFormatter::Entry> listedChanges(const QList<ExpenseChangeForm
 
 QString changeDateText(const Date& date)
 {
-    return dateText(date) + QStringLiteral(", ") + date.toLocalDateTime().time().toString(QStringLiteral("HH:mm"));
+    return germanDate(date) + QStringLiteral(", ") + date.toLocalDateTime().time().toString(QStringLiteral("HH:mm"));
 }
 
 std::optional<QString> changeText(const ExpenseChangeFormatter::Entry& entry)

@@ -65,10 +65,20 @@ NumericDateStyle numericDateStyle(const QString& localeIdentifier)
     return NumericDateStyle(localeIdentifier);
 }
 
-const NumericDateStyle& recentDocumentDateStyle()
+const NumericDateStyle& germanDateStyle()
 {
     static const NumericDateStyle style(QStringLiteral("de_DE"));
     return style;
+}
+
+QString germanDate(const Date& date)
+{
+    return germanDateStyle().format(date);
+}
+
+const NumericDateStyle& recentDocumentDateStyle()
+{
+    return germanDateStyle();
 }
 
 QString mediumDate(const Date& date)

@@ -26,6 +26,10 @@ Date noon(const Date& date);
 Date noon(const Date& date, const QTimeZone& timeZone);
 // The user interface's date text style for a locale: "31.01.2024" in de_DE.
 NumericDateStyle numericDateStyle(const QString& localeIdentifier);
+// The German numeric date, "31.01.2024" (the de_DE order and separators) whatever the locale, in
+// the current calendar and time zone: the dates the German screens and messages write.
+QString germanDate(const Date& date);
+const NumericDateStyle& germanDateStyle();
 // The dates of the dashboard's recent documents: "05.03.2026" (the de_DE order) whatever the
 // locale, in the current calendar and time zone. Made once.
 const NumericDateStyle& recentDocumentDateStyle();

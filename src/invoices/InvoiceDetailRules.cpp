@@ -45,11 +45,7 @@ bool hasIssuedStatus(const Invoice& invoice)
     return status && *status != DocumentStatus::draft;
 }
 
-QString germanDate(const Date& date)
-{
-    static const NumericDateStyle style = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
-    return style.format(date);
-}
+using DateFormatting::germanDate;
 
 QString localDate(const Date& date)
 {

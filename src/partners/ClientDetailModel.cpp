@@ -29,11 +29,7 @@ namespace {
 
 using LocalizedStrings::text;
 
-const NumericDateStyle& germanDates()
-{
-    static const NumericDateStyle style = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
-    return style;
-}
+using DateFormatting::germanDate;
 
 RowTint invoiceTint(DocumentStatus status)
 {
@@ -284,7 +280,7 @@ ClientDetailModel::DocumentRow ClientDetailModel::rowFor(Invoice& invoice)
     row.status = status.displayName();
     row.tint = invoiceTint(status);
     row.amount = CurrencyStore::format(InvoiceAmountFigures::of(invoice).amountDue);
-    row.date = germanDates().format(invoice.invoiceDate());
+    row.date = germanDate(invoice.invoiceDate());
     return row;
 }
 
@@ -331,7 +327,7 @@ ClientDetailModel::TemplateRow ClientDetailModel::rowFor(RecurringInvoice& recur
     row.schedule = RecurrenceInterval::of(recurring).title();
     if (row.isActive) {
         const Date next = RecurringTemplateOrder::creationDate(recurring, recurring.nextGenerationDate());
-        row.schedule += QStringLiteral(" \u00B7 ") + text("Nächste") + QStringLiteral(": ") + germanDates().format(next);
+        row.schedule += QStringLiteral(" \u00B7 ") + text("Nächste") + QStringLiteral(": ") + germanDate(next);
     }
     return row;
 }

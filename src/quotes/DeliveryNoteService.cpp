@@ -2,6 +2,7 @@
 // printed content and the archive that only grows.
 #include "quotes/DeliveryNoteService.h"
 
+#include "quotes/DeliveryNoteDocument.h"
 #include "quotes/FollowUpArchiveSave.h"
 
 #include "invoices/DocumentSaveWrites.h"
@@ -259,7 +260,7 @@ bool DeliveryNoteService::finish(const Source& source, const QList<Item>& rows, 
     const ChangeSnapshot& snapshot) const
 {
     const DeliveryNoteContent printed = content(source, rows, input, number, date);
-    const Result<QByteArray> pdf = PDFGenerator::forCompany(company).makeDeliveryNotePDF(printed);
+    const Result<QByteArray> pdf = DeliveryNoteDocument::pdf(PDFGenerator::forCompany(company), printed);
     if (!pdf) {
         FollowUpArchiveSave::fail(*m_context, snapshot, pdf.error(), m_reportsSaveFailures, documentName);
         return false;

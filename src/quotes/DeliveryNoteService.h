@@ -3,7 +3,7 @@
 // printed content and the PDF appended to the source's archive. Notes only accumulate.
 #pragma once
 
-#include "pdf/documents/DeliveryNoteContent.h"
+#include "quotes/DeliveryNoteContent.h"
 
 #include "einvoice/archive/DocumentArchiveList.h"
 #include "numbering/issuing/DocumentIssuing.h"

@@ -4,6 +4,7 @@
 
 #include "quotes/DeliveryNoteService.h"
 #include "quotes/FollowUpArchiveSave.h"
+#include "quotes/ReceiptDocument.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Invoice.h"
@@ -169,7 +170,7 @@ std::variant<std::optional<DocumentArchiveList::Entry>, ReceiptService::Failure>
 
     const ChangeSnapshot snapshot = m_context->changeSnapshot();
     const Date date = m_now();
-    const Result<QByteArray> pdf = PDFGenerator::forCompany(company).makeReceiptPDF(invoice, payment, date);
+    const Result<QByteArray> pdf = ReceiptDocument::pdf(PDFGenerator::forCompany(company), invoice, payment, date);
     if (!pdf) {
         FollowUpArchiveSave::fail(*m_context, snapshot, pdf.error(), m_reportsSaveFailures, receiptName);
         return std::optional<DocumentArchiveList::Entry> {};

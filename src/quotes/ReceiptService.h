@@ -3,7 +3,7 @@
 // payment data changed since the current one.
 #pragma once
 
-#include "pdf/documents/ReceiptPayment.h"
+#include "quotes/ReceiptPayment.h"
 
 #include "einvoice/archive/DocumentArchiveList.h"
 #include "store/Date.h"

@@ -18,11 +18,7 @@ QString idText(const Invoice& invoice)
     return invoice.id().toString(QUuid::WithoutBraces).toUpper();
 }
 
-QString germanDate(const Date& date)
-{
-    static const NumericDateStyle style = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
-    return style.format(date);
-}
+using DateFormatting::germanDate;
 
 } // namespace
 

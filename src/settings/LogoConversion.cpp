@@ -279,6 +279,51 @@ QImage scaledDown(const QImage& image)
         Qt::SmoothTransformation);
 }
 
+// A raster logo as read within the limits: the image turned upright, and what the stored file was.
+struct RasterRead
+{
+    QImage image;
+    QByteArray format;
+    bool upright = true;
+    int longer = 0;
+};
+
+// Reads a raster logo within the import's limits, upright, scaled to `scaledLonger` pixels on the
+// longer side when it is longer; a JPEG photo beyond the plain pixel limit is always decoded at the
+// kept size.
+Result<RasterRead> readRaster(const QByteArray& data, int scaledLonger)
+{
+    QByteArray copy = data;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    // Only plain raster formats; a compressed SVG or any other vector or container format is no logo.
+    static const QByteArrayList rasterFormats { "png", "jpeg", "jpg", "gif", "bmp", "tiff", "tif", "webp" };
+    if (!rasterFormats.contains(format))
+        return unreadableImage();
+    const QSize stored = reader.size();
+    if (!stored.isValid() || stored.isEmpty())
+        return damagedImage();
+    const bool isJPEG = format == "jpeg" || format == "jpg";
+    if (!withinPixelLimits(stored.width(), stored.height(), isJPEG ? LogoConversion::maximumJPEGPixels
+                                                                   : LogoConversion::maximumPixels))
+        return tooLargeImage();
+    if (isJPEG && !jpegIsComplete(data))
+        return damagedImage();
+    const bool upright = reader.transformation() == QImageIOHandler::TransformationNone;
+    const int longer = std::max(stored.width(), stored.height());
+    if (qint64(stored.width()) * stored.height() > LogoConversion::maximumPixels)
+        scaledLonger = std::min(scaledLonger, LogoConversion::rasterPixelLimit);
+    reader.setAutoTransform(true);
+    if (longer > scaledLonger)
+        reader.setScaledSize(scaledToLongerSide(stored.width(), stored.height(), scaledLonger));
+    QImage image = reader.read();
+    if (image.isNull())
+        return damagedImage();
+    return RasterRead { std::move(image), format, upright, longer };
+}
+
 Result<QByteArray> encodeLogo(const QImage& image, bool preferJPEG)
 {
     const bool asPNG = !preferJPEG || image.hasAlphaChannel();
@@ -324,34 +369,13 @@ Result<QByteArray> LogoConversion::normalizeRasterLogo(const QByteArray& data)
             return decoded.error();
         return encodeLogo(scaledDown(decoded->image), !decoded->hasAlpha);
     }
-    QByteArray copy = data;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    // Only plain raster formats; a compressed SVG or any other vector or container format is no logo.
-    static const QByteArrayList rasterFormats { "png", "jpeg", "jpg", "gif", "bmp", "tiff", "tif", "webp" };
-    if (!rasterFormats.contains(format))
-        return unreadableImage();
-    const QSize stored = reader.size();
-    if (!stored.isValid() || stored.isEmpty())
-        return damagedImage();
-    const bool isJPEG = format == "jpeg" || format == "jpg";
-    if (!withinPixelLimits(stored.width(), stored.height(), isJPEG ? maximumJPEGPixels : maximumPixels))
-        return tooLargeImage();
-    if (isJPEG && !jpegIsComplete(data))
-        return damagedImage();
-    const bool upright = reader.transformation() == QImageIOHandler::TransformationNone;
-    const int longer = std::max(stored.width(), stored.height());
-    reader.setAutoTransform(true);
-    if (longer > rasterPixelLimit)
-        reader.setScaledSize(scaledToLongerSide(stored.width(), stored.height(), rasterPixelLimit));
-    QImage image = reader.read();
-    if (image.isNull())
-        return damagedImage();
-    if (upright && longer <= rasterPixelLimit && (format == "png" || isJPEG))
+    Result<RasterRead> read = readRaster(data, rasterPixelLimit);
+    if (!read.ok())
+        return read.error();
+    const bool isJPEG = read->format == "jpeg" || read->format == "jpg";
+    if (read->upright && read->longer <= rasterPixelLimit && (read->format == "png" || isJPEG))
         return data;
-    return encodeLogo(scaledDown(image), isJPEG);
+    return encodeLogo(scaledDown(read->image), isJPEG);
 }
 
 Result<QByteArray> LogoConversion::convertLogo(const QByteArray& data)
@@ -393,4 +417,23 @@ std::optional<QByteArray> LogoConversion::normalizedLogoData(const QByteArray& d
 {
     Result<QByteArray> normalized = normalizeRasterLogo(data);
     return normalized.ok() ? std::optional<QByteArray>(*normalized) : std::nullopt;
+}
+
+std::optional<QImage> LogoConversion::logoImage(const QByteArray& data)
+{
+    if (data.isEmpty() || data.size() > maximumFileBytes)
+        return std::nullopt;
+    if (logoDataIsPDF(data))
+        return rasterizedFirstPDFPage(data);
+    if (logoDataIsSVG(data)) {
+        Result<QImage> drawing = svgDrawing(data);
+        return drawing.ok() ? std::optional<QImage>(*drawing) : std::nullopt;
+    }
+    if (isHEIF(data)) {
+        Result<HeifImage> decoded = decodeHEIF(data);
+        return decoded.ok() ? std::optional<QImage>(decoded->image) : std::nullopt;
+    }
+    // Drawn at the stored size: only a photo beyond the plain pixel limit is decoded smaller.
+    Result<RasterRead> read = readRaster(data, maximumSide);
+    return read.ok() ? std::optional<QImage>(read->image) : std::nullopt;
 }

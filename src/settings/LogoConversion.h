@@ -45,6 +45,12 @@ Result<QByteArray> convertLogo(const QByteArray& data);
 // Reads the file (refusing one that is too large) and converts it.
 Result<QByteArray> importLogoFile(const QString& path);
 
+// The image a stored logo is drawn with, under the same limits as the import: a PDF's first page
+// or an SVG drawing rasterised as on import, a HEIC decoded, any other raster image read upright at
+// its own size (a JPEG photo beyond the plain pixel limit at the kept size); none when nothing can
+// be made of the data.
+std::optional<QImage> logoImage(const QByteArray& data);
+
 // The same conversions without the reason.
 std::optional<QImage> rasterizedFirstPDFPage(const QByteArray& data);
 std::optional<QByteArray> rasterizedLogoPNG(const QByteArray& data);

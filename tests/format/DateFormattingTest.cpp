@@ -119,6 +119,9 @@ TEST(DateFormattingTest, RecentDocumentDatesAreGermanWhateverTheLocale)
         EXPECT_EQ(DateFormatting::recentDocumentDateStyle().format(localDate(2026, 10, 1, 0, 30)),
             QStringLiteral("01.10.2026"))
             << name;
+        // The German date of the screens and messages is the same text.
+        EXPECT_EQ(DateFormatting::germanDate(localDate(2026, 3, 5)), QStringLiteral("05.03.2026")) << name;
+        EXPECT_EQ(DateFormatting::germanDate(localDate(2026, 10, 1, 0, 30)), QStringLiteral("01.10.2026")) << name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "PDFDocumentTestSupport.h"
 
 #include "pdf/settings/DesignSettings.h"
+#include "quotes/DeliveryNoteDocument.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(PDFDeliveryNoteTest, PricesNeverShowWhateverTheDesignAsks)
     design.tableColumns.showUnit = false;
     design.tableColumns.showPosition = false;
     design.tableColumns.order = DesignSettings::TableColumns::Order::quantityFirst;
-    const PDFDocumentBody body = generatorWith(design).deliveryNoteBody(content());
+    const PDFDocumentBody body = DeliveryNoteDocument::body(generatorWith(design), content());
     const PDFLineItemTable& table = *body.lineItemTable;
     EXPECT_TRUE(table.visibleColumns.showQuantity);
     EXPECT_TRUE(table.visibleColumns.showUnit);
@@ -63,7 +64,7 @@ TEST_F(PDFDeliveryNoteTest, PricesNeverShowWhateverTheDesignAsks)
     for (const PDFLineItemData& row : table.items)
         EXPECT_EQ(row.unitPrice + row.lineTotal + row.vatRate, 0);
 
-    const QByteArray pdf = bytes(generatorWith(design).makeDeliveryNotePDF(content()));
+    const QByteArray pdf = bytes(DeliveryNoteDocument::pdf(generatorWith(design), content()));
     const QString text = allText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("LIEFERSCHEIN"))) << qPrintable(text);
     EXPECT_TRUE(text.contains(QStringLiteral("12,5")));
@@ -76,9 +77,9 @@ TEST_F(PDFDeliveryNoteTest, DeliveryRowOnlyForAnotherDay)
 {
     DeliveryNoteContent note = content();
     // 08:00 and 23:00 of one day: no delivery row.
-    EXPECT_FALSE(generator().deliveryNoteBody(note).metadata.goodsDelivery);
+    EXPECT_FALSE(DeliveryNoteDocument::body(generator(), note).metadata.goodsDelivery);
     note.deliveryDate = day(2026, 3, 10, 0);
-    const PDFMetadataBlock head = generator().deliveryNoteBody(note).metadata;
+    const PDFMetadataBlock head = DeliveryNoteDocument::body(generator(), note).metadata;
     ASSERT_TRUE(head.goodsDelivery);
     EXPECT_TRUE(head.goodsDelivery->delivered);
     EXPECT_EQ(head.goodsDelivery->date, note.deliveryDate);
@@ -93,7 +94,7 @@ TEST_F(PDFDeliveryNoteTest, SignatureAddressAndTexts)
     note.deliveryAddress = DeliveryAddress::fromJson(QStringLiteral(
         R"({"name":"Baustelle Nord","street":"Am Hafen 3","additionalLine":"","postalCode":"20457","city":"Hamburg","country":"DE"})"));
     DesignSettings design;
-    PDFDocumentBody body = generatorWith(design).deliveryNoteBody(note);
+    PDFDocumentBody body = DeliveryNoteDocument::body(generatorWith(design), note);
     EXPECT_FALSE(body.signature);
     ASSERT_TRUE(body.extras.deliveryAddressLine);
     EXPECT_EQ(body.extras.deliveryAddressLine->first, QStringLiteral("Lieferanschrift:"));
@@ -101,12 +102,12 @@ TEST_F(PDFDeliveryNoteTest, SignatureAddressAndTexts)
 
     design.deliveryNoteSignature = true;
     note.footerNote = QStringLiteral("Vielen Dank für Ihren Auftrag.");
-    body = generatorWith(design).deliveryNoteBody(note);
+    body = DeliveryNoteDocument::body(generatorWith(design), note);
     ASSERT_TRUE(body.signature);
     EXPECT_TRUE(body.signature->showsSignatureFields);
     EXPECT_FALSE(body.signature->placeDateText);
 
-    const QByteArray pdf = bytes(generatorWith(design).makeDeliveryNotePDF(note));
+    const QByteArray pdf = bytes(DeliveryNoteDocument::pdf(generatorWith(design), note));
     keep(pdf, QStringLiteral("delivery-note-signature-DE"));
     const QList<PDFWord> words = PDFReadBack::words(pdf);
     const PDFWord closing = PDFReadBack::find(words, QStringLiteral("Auftrag."));

@@ -3,6 +3,7 @@
 #include "PDFDocumentTestSupport.h"
 
 #include "model/Invoice.h"
+#include "quotes/ReceiptDocument.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(PDFReceiptTest, TheBoxNamesPayerPurposeDayAndMethod)
 {
-    const PDFDocumentBody body = generator().receiptBody(*invoice(), payment(), day(2026, 3, 18));
+    const PDFDocumentBody body = ReceiptDocument::body(generator(), *invoice(), payment(), day(2026, 3, 18));
     ASSERT_TRUE(body.receiptBox);
     const PDFReceiptBox& box = *body.receiptBox;
     EXPECT_EQ(box.amountText, QStringLiteral("1.234,50 €"));
@@ -85,7 +86,7 @@ TEST_F(PDFReceiptTest, PurposeFollowsTheDocumentType)
     };
     for (const auto& [type, purpose] : cases) {
         const PDFDocumentBody body
-            = generator().receiptBody(*invoice(QString::fromLatin1(type)), payment(), day(2026, 3, 18));
+            = ReceiptDocument::body(generator(), *invoice(QString::fromLatin1(type)), payment(), day(2026, 3, 18));
         EXPECT_TRUE(row(*body.receiptBox, QStringLiteral("Verwendungszweck")).startsWith(QString::fromUtf8(purpose)))
             << type;
     }
@@ -96,13 +97,13 @@ TEST_F(PDFReceiptTest, SeveralPaymentDaysMethodsAndPlace)
     ReceiptPayment paid = payment(ReceiptPayment::Method::paypal);
     paid.dates = { day(2026, 3, 3), day(2026, 3, 17) };
     Invoice* document = invoice();
-    PDFDocumentBody body = generator().receiptBody(*document, paid, day(2026, 3, 18));
+    PDFDocumentBody body = ReceiptDocument::body(generator(), *document, paid, day(2026, 3, 18));
     EXPECT_EQ(row(*body.receiptBox, QStringLiteral("Zahlungstage")), QStringLiteral("03.03.2026, 17.03.2026"));
     EXPECT_EQ(row(*body.receiptBox, QStringLiteral("Zahlungsart")), QStringLiteral("PayPal"));
 
     // PayPal in every language, the other words in the document language.
     document->setLanguageCodeSnapshot(QStringLiteral("fr"));
-    body = generator().receiptBody(*document, paid, day(2026, 3, 18));
+    body = ReceiptDocument::body(generator(), *document, paid, day(2026, 3, 18));
     EXPECT_EQ(row(*body.receiptBox, QStringLiteral("Mode de paiement")), QStringLiteral("PayPal"));
     EXPECT_EQ(ReceiptPayment::methodText(ReceiptPayment::Method::directDebit, DocumentLanguage::german),
         QStringLiteral("Lastschrift"));
@@ -114,7 +115,7 @@ TEST_F(PDFReceiptTest, SeveralPaymentDaysMethodsAndPlace)
     design.receiptSignature = true;
     company->setDesignSettings(design);
     document->setLanguageCodeSnapshot(QStringLiteral("de"));
-    body = generator().receiptBody(*document, payment(std::nullopt), day(2026, 3, 18));
+    body = ReceiptDocument::body(generator(), *document, payment(std::nullopt), day(2026, 3, 18));
     EXPECT_EQ(body.signature->placeDateText, QStringLiteral("18.03.2026"));
     EXPECT_TRUE(body.signature->showsSignatureFields);
     EXPECT_EQ(row(*body.receiptBox, QStringLiteral("Zahlungsart")), QString());
@@ -127,7 +128,7 @@ TEST_F(PDFReceiptTest, DrawnReceiptReadsBack)
     design.receiptSignature = true;
     company->setDesignSettings(design);
     ReceiptPayment paid = payment(ReceiptPayment::Method::bankTransfer);
-    const QByteArray pdf = bytes(generator().makeReceiptPDF(*invoice(), paid, day(2026, 3, 18)));
+    const QByteArray pdf = bytes(ReceiptDocument::pdf(generator(), *invoice(), paid, day(2026, 3, 18)));
     keep(pdf, QStringLiteral("receipt-DE"));
     const QString text = allText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("QUITTUNG"))) << qPrintable(text);

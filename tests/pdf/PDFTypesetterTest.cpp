@@ -2,6 +2,7 @@
 #include "PDFTestSupport.h"
 
 #include "pdf/design/PDFFonts.h"
+#include "pdf/render/PDFTextFrame.h"
 #include "pdf/render/PDFTypesetter.h"
 
 #include <gtest/gtest.h>
@@ -93,4 +94,28 @@ TEST(PDFTypesetterTest, LinesBreakAfterBlanksButNeverAtNoBreakCharacters)
     for (qsizetype i = 1; i < narrow.size(); ++i)
         EXPECT_GT(narrow.at(i), narrow.at(i - 1));
     EXPECT_EQ(narrow.last(), 21);
+}
+
+TEST(PDFTypesetterTest, TruncationKeepsTheLongestBeginningThatFitsWithTheEllipsis)
+{
+    const PDFFont font { u"HelveticaNeue"_qs, 10 };
+    const QString ellipsis = u"…"_qs;
+    // Letters and characters outside the basic plane (two code units each) alike.
+    for (const QString& text : { u"Annahmestelle Zürich Hauptbahnhof"_qs, u"Café 😀😀😀😀😀😀 Bern"_qs }) {
+        const double full = PDFTypesetter::textWidth(text, font);
+        EXPECT_EQ(PDFTextFrame::truncated(text, font, full), text);
+        for (const double width : { full - 0.5, full / 2, full / 5 }) {
+            const QString cut = PDFTextFrame::truncated(text, font, width);
+            ASSERT_TRUE(cut.endsWith(ellipsis)) << qPrintable(cut);
+            const QString kept = cut.chopped(1);
+            EXPECT_TRUE(text.startsWith(kept)) << qPrintable(cut);
+            EXPECT_LE(PDFTypesetter::textWidth(cut, font), width) << qPrintable(cut);
+            EXPECT_FALSE(!kept.isEmpty() && kept.back().isHighSurrogate()) << qPrintable(cut);
+            // One more whole character would not fit.
+            const qsizetype next = kept.size() + (text.at(kept.size()).isHighSurrogate() ? 2 : 1);
+            EXPECT_GT(PDFTypesetter::textWidth(text.left(next) + ellipsis, font), width) << qPrintable(cut);
+        }
+    }
+    // Too narrow for any character: the ellipsis alone.
+    EXPECT_EQ(PDFTextFrame::truncated(u"Rechnung"_qs, font, 1), ellipsis);
 }

@@ -349,3 +349,30 @@ TEST(LogoConversionTest, FilesAreReadOnlyUpToTheLimit)
     file.close();
     EXPECT_EQ(*importLogoFile(path), png);
 }
+
+TEST(LogoConversionTest, StoredLogosAreDrawnWithinTheImportsLimits)
+{
+    // A logo stored before the import converted files is drawn at its own size and upright.
+    const std::optional<QImage> wide = logoImage(encode(picture(2000, 1000, true), "png"));
+    ASSERT_TRUE(wide.has_value());
+    EXPECT_EQ(wide->size(), QSize(2000, 1000));
+    EXPECT_TRUE(wide->hasAlphaChannel());
+    const std::optional<QImage> turned = logoImage(withOrientation(encode(picture(300, 200), "jpeg", 90), 6));
+    ASSERT_TRUE(turned.has_value());
+    EXPECT_EQ(turned->size(), QSize(200, 300));
+    const std::optional<QImage> page = logoImage(handWrittenPDF("/Rotate 90"));
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->size(), QSize(1024, 724));
+
+    // What the import refuses is not drawn either: the file is never decoded.
+    QTemporaryDir dir;
+    const QByteArray outside = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><image href=\""
+        + dir.filePath(QStringLiteral("geheim.png")).toUtf8() + "\" width=\"10\" height=\"10\"/></svg>";
+    const QByteArray jpeg = encode(picture(600, 400), "jpeg", 90);
+    QByteArray gzip("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03", 10);
+    gzip += QByteArray(300, '\0');
+    const QByteArray refused[] = { pngClaiming(100000, 100000), pngClaiming(20000, 20000), jpeg.left(jpeg.size() - 200),
+        outside, gzip, "%PDF-1.4 \x01\x02", QByteArray(maximumFileBytes + 1, 'x'), QByteArray() };
+    for (const QByteArray& data : refused)
+        EXPECT_FALSE(logoImage(data).has_value()) << data.left(40).toHex().constData();
+}

@@ -18,7 +18,7 @@ QColor color(ExpenseColor color)
     case ExpenseColor::orange:
         return DesignTokens::orange();
     case ExpenseColor::purple:
-        return QColor(0xaf, 0x52, 0xde);
+        return DesignTokens::purple();
     case ExpenseColor::secondary:
         break;
     }

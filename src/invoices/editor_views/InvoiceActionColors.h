@@ -15,17 +15,17 @@ inline QColor green()
 
 inline QColor purple()
 {
-    return QColor(0xaf, 0x52, 0xde);
+    return DesignTokens::purple();
 }
 
 inline QColor brown()
 {
-    return QColor(0xa2, 0x84, 0x5e);
+    return DesignTokens::brown();
 }
 
 inline QColor indigo()
 {
-    return QColor(0x58, 0x56, 0xd6);
+    return DesignTokens::indigo();
 }
 
 } // namespace InvoiceActionColors

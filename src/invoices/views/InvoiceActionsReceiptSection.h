@@ -4,7 +4,7 @@
 #pragma once
 
 #include "einvoice/archive/DocumentArchiveList.h"
-#include "pdf/documents/ReceiptPayment.h"
+#include "quotes/ReceiptPayment.h"
 
 #include "store/Result.h"
 

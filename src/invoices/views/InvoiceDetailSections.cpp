@@ -37,11 +37,7 @@ namespace {
 
 using LocalizedStrings::text;
 
-QString germanDate(const Date& date)
-{
-    static const NumericDateStyle style = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
-    return style.format(date);
-}
+using DateFormatting::germanDate;
 
 // A rounded panel tinted with the colour: fill and outline at the given opacities.
 RoundedBox* tintedBox(const QColor& tint, double fill, double outline, double radius)
@@ -67,15 +63,15 @@ QColor color(InvoiceDetailRules::Tint tint)
 {
     using Tint = InvoiceDetailRules::Tint;
     switch (tint) {
-    case Tint::gray: return QColor(0x8e, 0x8e, 0x93);
+    case Tint::gray: return DesignTokens::gray();
     case Tint::blue: return DesignTokens::blue();
     case Tint::red: return DesignTokens::red();
-    case Tint::green: return QColor(0x34, 0xa8, 0x53);
+    case Tint::green: return DesignTokens::green();
     case Tint::orange: return DesignTokens::orange();
-    case Tint::purple: return QColor(0xaf, 0x52, 0xde);
-    case Tint::teal: return QColor(0x30, 0xb0, 0xc7);
-    case Tint::indigo: return QColor(0x58, 0x56, 0xd6);
-    case Tint::brown: return QColor(0xa2, 0x84, 0x5e);
+    case Tint::purple: return DesignTokens::purple();
+    case Tint::teal: return DesignTokens::teal();
+    case Tint::indigo: return DesignTokens::indigo();
+    case Tint::brown: return DesignTokens::brown();
     }
     return DesignTokens::secondary();
 }

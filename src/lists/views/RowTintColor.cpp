@@ -8,16 +8,16 @@ namespace RowTintColor {
 QColor of(RowTint tint)
 {
     switch (tint) {
-    case RowTint::gray: return QColor(0x8E, 0x8E, 0x93);
+    case RowTint::gray: return DesignTokens::gray();
     case RowTint::blue: return DesignTokens::blue();
-    case RowTint::green: return QColor(0x28, 0xA7, 0x45);
+    case RowTint::green: return DesignTokens::green();
     case RowTint::red: return DesignTokens::red();
     case RowTint::orange: return DesignTokens::orange();
-    case RowTint::purple: return QColor(0xAF, 0x52, 0xDE);
-    case RowTint::teal: return QColor(0x30, 0xA2, 0xB0);
-    case RowTint::indigo: return QColor(0x58, 0x56, 0xD6);
-    case RowTint::brown: return QColor(0xA2, 0x84, 0x5E);
-    case RowTint::mint: return QColor(0x00, 0xB8, 0xA0);
+    case RowTint::purple: return DesignTokens::purple();
+    case RowTint::teal: return DesignTokens::teal();
+    case RowTint::indigo: return DesignTokens::indigo();
+    case RowTint::brown: return DesignTokens::brown();
+    case RowTint::mint: return DesignTokens::mint();
     }
     return DesignTokens::secondary();
 }

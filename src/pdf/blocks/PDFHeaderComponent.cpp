@@ -7,11 +7,7 @@
 #include "pdf/render/PDFTypesetter.h"
 
 #include "model/CompanyProfile.h"
-
-#include <QBuffer>
-#include <QImageReader>
-
-#include <poppler-qt6.h>
+#include "settings/LogoConversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,37 +142,5 @@ std::pair<QString, PDFFont> PDFHeaderComponent::fittedSenderLine(
 
 std::optional<QImage> PDFHeaderComponent::logoImageFrom(const QByteArray& data)
 {
-    if (data.isEmpty())
-        return std::nullopt;
-    if (data.left(1024).contains("%PDF")) {
-        const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
-        if (!document || document->isLocked() || document->numPages() < 1)
-            return std::nullopt;
-        const std::unique_ptr<Poppler::Page> page = document->page(0);
-        if (!page)
-            return std::nullopt;
-        const QSizeF size = page->pageSizeF();
-        const double longer = std::max(size.width(), size.height());
-        if (longer <= 0)
-            return std::nullopt;
-        // A transparent page: the logo stands on the document, not on a white sheet.
-        document->setPaperColor(Qt::transparent);
-        document->setRenderHint(Poppler::Document::IgnorePaperColor);
-        document->setRenderHint(Poppler::Document::Antialiasing);
-        document->setRenderHint(Poppler::Document::TextAntialiasing);
-        // The longer side becomes 1024 pixels.
-        const double dpi = 1024.0 * 72.0 / longer;
-        const QImage image = page->renderToImage(dpi, dpi);
-        if (image.isNull() || image.width() == 0 || image.height() == 0)
-            return std::nullopt;
-        return image;
-    }
-    QBuffer buffer;
-    buffer.setData(data);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return image;
+    return LogoConversion::logoImage(data);
 }

@@ -44,8 +44,9 @@ struct PDFHeaderComponent
     // (in tenths of a point, not below 5 pt), then by shortening the name with "…".
     static std::pair<QString, PDFFont> fittedSenderLine(
         const QString& name, const QString& address, const PDFStyleConfiguration& style, double maxWidth);
-    // A stored logo as an upright bitmap: a PDF logo's first page, or an image turned by its stored
-    // orientation; none when the data is no readable image.
+    // A stored logo as an upright bitmap, read by the logo import's rasteriser within its limits: a
+    // PDF logo's first page, or an image turned by its stored orientation; none when the data is no
+    // readable image.
     static std::optional<QImage> logoImageFrom(const QByteArray& data);
 
     // 45 mm from the top for the sender line, 50 mm for the first address line, 20 mm from the left.

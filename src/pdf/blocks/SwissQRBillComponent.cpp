@@ -4,7 +4,8 @@
 #include "model/IBANChecks.h"
 #include "pdf/blocks/SwissQRBillData.h"
 #include "pdf/render/PDFCanvas.h"
-#include "pdf/render/PDFNumberFormat.h"
+#include "pdf/render/PDFNumberFormatter.h"
+#include "pdf/render/PDFTextFrame.h"
 #include "pdf/render/PDFTypesetter.h"
 #include "store/LocalizedStrings.h"
 
@@ -86,29 +87,6 @@ double capHeight(const PDFFont& font)
 double descent(const PDFFont& font)
 {
     return metricsOf(font).descent;
-}
-
-// The text cut at its end and closed with "…" so that it fits the width; a fitting text unchanged.
-QString truncated(const QString& text, const PDFFont& font, double width)
-{
-    if (PDFTypesetter::textWidth(text, font) <= width)
-        return text;
-    const QString ellipsis(QChar(0x2026));
-    // The longest beginning that fits with the ellipsis, never ending inside a surrogate pair.
-    qsizetype fits = 0;
-    qsizetype tooLong = text.size();
-    while (tooLong - fits > 1) {
-        qsizetype middle = (fits + tooLong) / 2;
-        if (text.at(middle).isLowSurrogate())
-            --middle;
-        if (middle <= fits)
-            break;
-        if (PDFTypesetter::textWidth(text.left(middle) + ellipsis, font) <= width)
-            fits = middle;
-        else
-            tooLong = middle;
-    }
-    return text.left(fits) + ellipsis;
 }
 
 // Runs the drawing in PDF user space (y upwards) between a save and a restore.
@@ -203,12 +181,8 @@ std::optional<QString> SwissQRBillComponent::amountText() const
     if (!amount)
         return std::nullopt;
     // The bill groups thousands with a blank whatever the locale's own grouping sign is.
-    QString text = PDFNumberFormat::formattedNumber(*amount, QStringLiteral("de_CH"), 2);
-    for (QChar& c : text) {
-        if (!c.isDigit() && c != QLatin1Char('.') && c != QLatin1Char('-'))
-            c = QLatin1Char(' ');
-    }
-    return text;
+    return PDFNumberFormatter::localizedText(*amount, QStringLiteral("de_CH"), 2, 2, QLatin1Char(' '))
+        .value_or(QString::number(*amount, 'f', 2));
 }
 
 std::optional<QString> SwissQRBillComponent::streetLine(const QString& street, const QString& buildingNumber)
@@ -359,7 +333,7 @@ void SwissQRBillComponent::drawReceipt(PDFCanvas& canvas) const
     drawAmount(canvas, receipt, 12 * millimetre, { margin + 22 * millimetre, 27 * millimetre, 30 * millimetre, 10 * millimetre });
 
     const PDFFont heading = receipt.heading;
-    const QString acceptance = truncated(m_labels.acceptancePoint, heading, receiptContentWidth);
+    const QString acceptance = PDFTextFrame::truncated(m_labels.acceptancePoint, heading, receiptContentWidth);
     canvas.drawTextLine(acceptance, heading, black,
         margin + receiptContentWidth - PDFTypesetter::textWidth(acceptance, heading), 23 * millimetre - capHeight(heading));
 }
@@ -405,7 +379,7 @@ double SwissQRBillComponent::drawSection(
     canvas.drawTextLine(heading, part.heading, black, part.x, y);
     for (const QString& line : lines) {
         y -= part.lineStep;
-        canvas.drawTextLine(truncated(line, part.value, part.width), part.value, black, part.x, y);
+        canvas.drawTextLine(PDFTextFrame::truncated(line, part.value, part.width), part.value, black, part.x, y);
     }
     return y;
 }

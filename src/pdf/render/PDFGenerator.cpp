@@ -292,21 +292,16 @@ PDFNumberFormatter PDFGenerator::quantityFormatter(std::optional<DocumentLanguag
     return PDFNumberFormatter::decimal(language ? language->localeIdentifier() : QStringLiteral("de_DE"), 0, 4);
 }
 
-PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
+// ---- The invoice body, step by step ------------------------------------------------------------
+
+namespace {
+
+// The head of an invoice: its title, number, dates, references and the parties' identifiers.
+PDFMetadataBlock invoiceMetadata(const PDFGenerator& generator, const Invoice& invoice,
+    std::optional<DocumentLanguage> language, CompanyCountry country, bool ordinary)
 {
-    const std::optional<DocumentLanguage> language = invoice.documentLanguage();
-    const CompanyCountry country = companyCountry();
-    const bool swiss = country == CompanyCountry::switzerland;
-    const DocumentType type = DocumentType::fromStored(invoice.documentTypeRaw());
-    const bool ordinary = type.isOrdinaryInvoice();
-    const QString localeIdentifier = PDFNumberFormat::localeIdentifier(language, country);
-    const PDFNumberFormatter amountFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
-
-    PDFDocumentBody body;
-    body.header = documentHeader(invoice.clientNameSnapshot(), invoice.clientAddressSnapshot());
-
-    PDFMetadataBlock& metadata = body.metadata;
-    metadata.title = DocumentLanguage::localizedString(titleKey(invoice), language);
+    PDFMetadataBlock metadata;
+    metadata.title = DocumentLanguage::localizedString(PDFGenerator::titleKey(invoice), language);
     metadata.numberKind = PDFMetadataBlock::NumberKind::invoice;
     metadata.documentNumber = invoice.invoiceNumber();
     metadata.documentDate = invoice.invoiceDate();
@@ -326,13 +321,114 @@ PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
     metadata.contractReference = invoice.contractReference();
     metadata.quoteReference = invoice.quoteReference();
     metadata.orderReference = invoice.orderConfirmationReference();
-    metadata.originalInvoice = originalInvoiceReference(invoice, language);
+    metadata.originalInvoice = PDFGenerator::originalInvoiceReference(invoice, language);
     if (ordinary)
         metadata.dueDate = invoice.dueDate();
-    if (company)
-        metadata.sellerTaxID = PDFMetadataBlock::swissSellerTaxID(*company, language);
+    if (generator.company)
+        metadata.sellerTaxID = PDFMetadataBlock::swissSellerTaxID(*generator.company, language);
     metadata.country = country;
     metadata.language = language;
+    return metadata;
+}
+
+struct InvoiceTotals
+{
+    PDFTotalsBlock block;
+    // The gross total before it is rounded to the cent amount that is owed.
+    double unroundedGross = 0;
+};
+
+InvoiceTotals invoiceTotals(const Invoice& invoice, const EInvoiceAmounts& amounts, TaxMode taxMode, bool grossPrices,
+    std::optional<DocumentLanguage> language, CompanyCountry country, const PDFNumberFormatter& amountFormatter)
+{
+    PDFTotalsBlock totals = PDFTotalsBlock::fromAmounts(amounts);
+    // The invoice's gross is the cent amount that is owed.
+    const double unroundedGross = totals.grossTotal;
+    const double grossTotal = Money::roundedToCents(unroundedGross);
+    totals.grossTotal = grossTotal;
+    totals.discountGross += unroundedGross - grossTotal;
+    totals.taxMode = taxMode;
+    totals.exemptionNote = invoice.exemptionNoteText(language);
+    totals.country = country;
+    totals.pricesIncludeVat = grossPrices;
+    totals.discountIsPercentage = invoice.discountIsPercentage();
+    totals.discountValue = invoice.discountValue();
+    totals.discountLabel = invoice.discountLabel();
+    totals.language = language;
+    totals.numberFormatter = amountFormatter;
+    return { totals, unroundedGross };
+}
+
+// How and when an ordinary invoice is to be paid: the EPC QR code, the terms, the direct debit and
+// the early-payment discounts on the open amount.
+PDFPaymentInfo invoicePaymentInfo(const PDFGenerator& generator, const Invoice& invoice,
+    const DocumentPaymentState& state, const std::optional<QString>& debitText,
+    const std::optional<QString>& remainingText, double open, std::optional<DocumentLanguage> language,
+    CompanyCountry country)
+{
+    PDFPaymentInfo info;
+    if (generator.company) {
+        if (const auto payload = EPCQRPayload::forInvoice(invoice, *generator.company, debitText.has_value())) {
+            if (const std::optional<QImage> image = EPCQRPayload::image(payload->text()))
+                info.epcQR = PDFPaymentInfo::EPCQRDisplay { *image, keyText("pdf.qr.title", language),
+                    keyText("pdf.qr.hint", language) };
+        }
+    }
+    info.dueDate = invoice.dueDate();
+    info.paymentTermDays = invoice.paymentTermDays();
+    info.notes = invoice.paymentNotes();
+    info.country = country;
+    info.isPaid = state.isSettled;
+    info.paidDate = state.settledDate;
+    info.paidInCash = InvoicePaymentRules::isPaidInCash(invoice);
+    info.dueImmediately = invoice.isDueImmediately();
+    info.directDebitText = debitText;
+    info.skontoLines = generator.skontoLines(invoice, open, language);
+    info.language = language;
+    info.showsPaymentTerms = generator.design.showPaymentTerms;
+    info.remainingAmountText = remainingText;
+    return info;
+}
+
+// The deposits a cancellation, final invoice or correction deducts; none for other types or
+// without deductions.
+std::optional<PDFPaymentsBlock::Deductions> depositDeductions(const Invoice& invoice, DocumentType type,
+    double unroundedGross, bool showsRemaining, std::optional<DocumentLanguage> language, bool swiss,
+    const PDFNumberFormatter& amountFormatter)
+{
+    const bool deducting
+        = type == DocumentType::cancellation || type == DocumentType::finalInvoice || type == DocumentType::correction;
+    const QList<DepositDeduction> deductions = invoice.depositDeductions();
+    if (!deducting || deductions.isEmpty())
+        return std::nullopt;
+    double deducted = 0;
+    for (const DepositDeduction& deduction : deductions)
+        deducted += deduction.grossTotal;
+    PDFPaymentsBlock::Deductions input;
+    input.deductions = deductions;
+    input.remaining = unroundedGross - Money::roundedToCents(deducted);
+    input.language = language;
+    input.currency = swiss ? PDFPaymentsBlock::Currency::chf : PDFPaymentsBlock::Currency::eur;
+    input.showsRemaining = showsRemaining;
+    input.formatter = amountFormatter;
+    return input;
+}
+
+} // namespace
+
+PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
+{
+    const std::optional<DocumentLanguage> language = invoice.documentLanguage();
+    const CompanyCountry country = companyCountry();
+    const bool swiss = country == CompanyCountry::switzerland;
+    const DocumentType type = DocumentType::fromStored(invoice.documentTypeRaw());
+    const bool ordinary = type.isOrdinaryInvoice();
+    const QString localeIdentifier = PDFNumberFormat::localeIdentifier(language, country);
+    const PDFNumberFormatter amountFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
+
+    PDFDocumentBody body;
+    body.header = documentHeader(invoice.clientNameSnapshot(), invoice.clientAddressSnapshot());
+    body.metadata = invoiceMetadata(*this, invoice, language, country, ordinary);
 
     // Tax treatment: an unreadable mode counts as regular.
     const std::optional<TaxMode> storedMode = TaxMode::fromRawValue(invoice.taxModeRaw());
@@ -345,24 +441,11 @@ PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
     // Every amount from the amount engine with the document's payment state.
     const EInvoiceAmounts amounts = DocumentPaymentState::amountsWithPayments(invoice);
     const DocumentPaymentState state = DocumentPaymentState::forInvoice(invoice, EInvoiceAmounts::forInvoice(invoice));
-    PDFTotalsBlock totals = PDFTotalsBlock::fromAmounts(amounts);
-    // The invoice's gross is the cent amount that is owed.
-    const double unroundedGross = totals.grossTotal;
-    const double grossTotal = Money::roundedToCents(unroundedGross);
+    const InvoiceTotals totals = invoiceTotals(invoice, amounts, taxMode, grossPrices, language, country, amountFormatter);
+    const double grossTotal = totals.block.grossTotal;
     const double settled = amounts.prepaidAmount();
     const double amountDue = grossTotal - settled;
-    totals.grossTotal = grossTotal;
-    totals.discountGross += unroundedGross - grossTotal;
-    totals.taxMode = taxMode;
-    totals.exemptionNote = invoice.exemptionNoteText(language);
-    totals.country = country;
-    totals.pricesIncludeVat = grossPrices;
-    totals.discountIsPercentage = invoice.discountIsPercentage();
-    totals.discountValue = invoice.discountValue();
-    totals.discountLabel = invoice.discountLabel();
-    totals.language = language;
-    totals.numberFormatter = amountFormatter;
-    body.totals = totals;
+    body.totals = totals.block;
 
     std::optional<QString> remainingText;
     if (ordinary && !state.isSettled && Money::wholeCents(state.paidTotal()) > 0)
@@ -370,48 +453,13 @@ PDFDocumentBody PDFGenerator::invoiceBody(const Invoice& invoice) const
     const std::optional<QString> debitText = directDebitText(state, invoice, remainingText, language);
 
     if (ordinary) {
-        PDFPaymentInfo info;
-        if (company) {
-            if (const auto payload = EPCQRPayload::forInvoice(invoice, *company, debitText.has_value())) {
-                if (const std::optional<QImage> image = EPCQRPayload::image(payload->text()))
-                    info.epcQR = PDFPaymentInfo::EPCQRDisplay { *image, keyText("pdf.qr.title", language),
-                        keyText("pdf.qr.hint", language) };
-            }
-        }
-        info.dueDate = invoice.dueDate();
-        info.paymentTermDays = invoice.paymentTermDays();
-        info.notes = invoice.paymentNotes();
-        info.country = country;
-        info.isPaid = state.isSettled;
-        info.paidDate = state.settledDate;
-        info.paidInCash = InvoicePaymentRules::isPaidInCash(invoice);
-        info.dueImmediately = invoice.isDueImmediately();
-        info.directDebitText = debitText;
-        info.skontoLines = skontoLines(invoice, grossTotal - settled, language);
-        info.language = language;
-        info.showsPaymentTerms = design.showPaymentTerms;
-        info.remainingAmountText = remainingText;
-        body.paymentInfo = std::move(info);
+        body.paymentInfo = invoicePaymentInfo(
+            *this, invoice, state, debitText, remainingText, grossTotal - settled, language, country);
         if (state.showsList)
             body.payments = PDFPaymentsBlock(state, swiss, language, state.isSettled ? 0 : grossTotal - settled);
     }
-
-    const bool deducting
-        = type == DocumentType::cancellation || type == DocumentType::finalInvoice || type == DocumentType::correction;
-    const QList<DepositDeduction> deductions = invoice.depositDeductions();
-    if (deducting && !deductions.isEmpty()) {
-        double deducted = 0;
-        for (const DepositDeduction& deduction : deductions)
-            deducted += deduction.grossTotal;
-        PDFPaymentsBlock::Deductions input;
-        input.deductions = deductions;
-        input.remaining = unroundedGross - Money::roundedToCents(deducted);
-        input.language = language;
-        input.currency = swiss ? PDFPaymentsBlock::Currency::chf : PDFPaymentsBlock::Currency::eur;
-        input.showsRemaining = !body.payments.has_value();
-        input.formatter = amountFormatter;
-        body.depositDeductions = std::move(input);
-    }
+    body.depositDeductions = depositDeductions(
+        invoice, type, totals.unroundedGross, !body.payments.has_value(), language, swiss, amountFormatter);
 
     if (swiss && ordinary && !state.isSettled && Money::roundedToCents(amountDue) > 0)
         body.swissQRBill = swissQRBill(invoice);

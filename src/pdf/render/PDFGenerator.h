@@ -1,12 +1,11 @@
 // The entry to PDF rendering: a generator made with a company's page layout, style, design and
 // letterhead draws its documents. This holds the steps every document shares (the renderer, amount
 // texts) and one entry per document kind: invoices and their relatives here, quotes, order
-// confirmations, delivery notes, receipts, reminders and the catalog price list in documents/.
+// confirmations, reminders and the catalog price list in documents/. Delivery notes and receipts
+// are put together by their services, which hand in their own values, from these shared steps.
 #pragma once
 
 #include "pdf/design/PDFLetterhead.h"
-#include "pdf/documents/DeliveryNoteContent.h"
-#include "pdf/documents/ReceiptPayment.h"
 #include "pdf/blocks/SwissQRBillData.h"
 #include "pdf/design/PDFPageLayout.h"
 #include "pdf/design/PDFStyleConfiguration.h"
@@ -15,6 +14,7 @@
 #include "pdf/settings/DesignSettings.h"
 
 #include "numbering/vocabulary/DocumentLanguage.h"
+#include "store/Date.h"
 #include "store/Result.h"
 #include "tax/CompanyCountry.h"
 
@@ -68,13 +68,6 @@ public:
     PDFDocumentBody orderConfirmationBody(const Quote& quote) const;
     // The flat-rate note of a quote's lines; quotes and order confirmations print no other extras.
     PDFDocumentExtras quoteExtras(const Quote& quote, std::optional<DocumentLanguage> language) const;
-    // Quantities and units without any price, with the goods-received signature when designed.
-    Result<QByteArray> makeDeliveryNotePDF(const DeliveryNoteContent& content) const;
-    PDFDocumentBody deliveryNoteBody(const DeliveryNoteContent& content) const;
-    // The receipt of a payment on the invoice, made on the receipt date.
-    Result<QByteArray> makeReceiptPDF(
-        const Invoice& invoice, const ReceiptPayment& payment, const Date& receiptDate) const;
-    PDFDocumentBody receiptBody(const Invoice& invoice, const ReceiptPayment& payment, const Date& receiptDate) const;
     // The reminder letter from the stored reminder's values; nothing is recomputed.
     Result<QByteArray> makeReminderPDF(const Reminder& reminder) const;
     PDFDocumentBody reminderBody(const Reminder& reminder) const;

@@ -26,18 +26,36 @@ std::optional<QString> PDFNumberFormatter::text(double value) const
         return std::nullopt;
     const int minimum = std::clamp(minimumFractionDigits, 0, 10);
     const int maximum = std::clamp(maximumFractionDigits, minimum, 10);
+    return localizedText(value, localeIdentifier, minimum, maximum);
+}
+
+std::optional<QString> PDFNumberFormatter::localizedText(double value, const QString& localeIdentifier,
+    int minimumDigits, int maximumDigits, std::optional<QChar> groupingSeparator)
+{
     // Formatters are built once per thread and style.
     thread_local QHash<QString, icu::number::LocalizedNumberFormatter> formatters;
-    const QString cacheKey
-        = localeIdentifier + QLatin1Char('/') + QString::number(minimum) + QLatin1Char('/') + QString::number(maximum);
+    QString cacheKey = localeIdentifier + QLatin1Char('/') + QString::number(minimumDigits) + QLatin1Char('/')
+        + QString::number(maximumDigits);
+    if (groupingSeparator)
+        cacheKey += QLatin1Char('/') + *groupingSeparator;
     auto found = formatters.find(cacheKey);
     if (found == formatters.end()) {
         const icu::Locale locale(localeIdentifier.toLatin1().constData());
-        found = formatters.insert(cacheKey,
-            icu::number::NumberFormatter::withLocale(locale)
-                .precision(icu::number::Precision::minMaxFraction(minimum, maximum))
-                .roundingMode(UNUM_ROUND_HALFUP)
-                .grouping(UNUM_GROUPING_AUTO));
+        icu::number::LocalizedNumberFormatter formatter = icu::number::NumberFormatter::withLocale(locale)
+                                                              .precision(icu::number::Precision::minMaxFraction(
+                                                                  minimumDigits, maximumDigits))
+                                                              .roundingMode(UNUM_ROUND_HALFUP)
+                                                              .grouping(UNUM_GROUPING_AUTO);
+        if (groupingSeparator) {
+            UErrorCode status = U_ZERO_ERROR;
+            icu::DecimalFormatSymbols symbols(locale, status);
+            if (U_FAILURE(status))
+                return std::nullopt;
+            symbols.setSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol,
+                icu::UnicodeString(static_cast<UChar>(groupingSeparator->unicode())));
+            formatter = formatter.symbols(symbols);
+        }
+        found = formatters.insert(cacheKey, std::move(formatter));
     }
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString text = found->formatDouble(value, status).toString(status);

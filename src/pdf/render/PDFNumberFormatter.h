@@ -21,6 +21,11 @@ struct PDFNumberFormatter
     // The number in the locale, rounded half up to the most fraction digits; none when the locale
     // gives no text.
     std::optional<QString> text(double value) const;
+    // The one ICU formatting of the documents: the number in the locale with `minimumDigits` to
+    // `maximumDigits` decimals, rounded half up, grouped as the locale groups (with the given sign in
+    // place of the locale's grouping sign); none when ICU gives no text.
+    static std::optional<QString> localizedText(double value, const QString& localeIdentifier, int minimumDigits,
+        int maximumDigits, std::optional<QChar> groupingSeparator = std::nullopt);
     // The locale's decimal separator; "," when it has none.
     QString decimalSeparator() const;
 

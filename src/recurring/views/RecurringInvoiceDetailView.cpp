@@ -46,11 +46,7 @@ namespace {
 
 using LocalizedStrings::text;
 
-QString germanDay(const Date& date)
-{
-    static const NumericDateStyle style = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
-    return style.format(date);
-}
+using DateFormatting::germanDate;
 
 QString days(int count)
 {
@@ -389,12 +385,12 @@ CardContainer* RecurringInvoiceDetailView::buildScheduleCard(RecurringInvoice& r
     QVBoxLayout* rows = card->contentLayout();
     rows->setSpacing(12);
     rows->addWidget(new ModernInfoRow(QStringLiteral("Intervall"), RecurrenceInterval::of(recurring).title()));
-    rows->addWidget(new ModernInfoRow(QStringLiteral("Startdatum"), germanDay(recurring.startDate())));
+    rows->addWidget(new ModernInfoRow(QStringLiteral("Startdatum"), germanDate(recurring.startDate())));
     if (const std::optional<Date> end = recurring.endDate())
-        rows->addWidget(new ModernInfoRow(QStringLiteral("Enddatum"), germanDay(*end)));
+        rows->addWidget(new ModernInfoRow(QStringLiteral("Enddatum"), germanDate(*end)));
     rows->addWidget(divider());
     rows->addWidget(new ModernInfoRow(QStringLiteral("Nächste Rechnung"),
-        germanDay(RecurringTemplateOrder::creationDate(recurring, recurring.nextGenerationDate()))));
+        germanDate(RecurringTemplateOrder::creationDate(recurring, recurring.nextGenerationDate()))));
     rows->addWidget(new ModernInfoRow(QStringLiteral("Zahlungsziel"), days(recurring.paymentTermDays())));
     const QList<SkontoTier> tiers = SkontoTier::tiers(
         recurring.skontoPercent(), recurring.skontoDays(), recurring.skonto2Percent(), recurring.skonto2Days());
@@ -559,7 +555,7 @@ CardContainer* RecurringInvoiceDetailView::buildInvoicesCard(RecurringInvoice& r
         layout->addStretch(1);
         layout->addWidget(new StyledLabel(CurrencyStore::format(invoice->grossTotal()), { TextStyle::Body, QFont::Medium, true },
             DesignTokens::primary()));
-        auto* date = new StyledLabel(germanDay(invoice->invoiceDate()), { TextStyle::Subheadline }, DesignTokens::secondary());
+        auto* date = new StyledLabel(germanDate(invoice->invoiceDate()), { TextStyle::Subheadline }, DesignTokens::secondary());
         date->setFixedWidth(90);
         date->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(date);

@@ -70,6 +70,41 @@ QColor blue()
     return QColor(0, 122, 255);
 }
 
+QColor gray()
+{
+    return QColor(0x8E, 0x8E, 0x93);
+}
+
+QColor green()
+{
+    return QColor(0x34, 0xA8, 0x53);
+}
+
+QColor purple()
+{
+    return QColor(0xAF, 0x52, 0xDE);
+}
+
+QColor teal()
+{
+    return QColor(0x30, 0xB0, 0xC7);
+}
+
+QColor indigo()
+{
+    return QColor(0x58, 0x56, 0xD6);
+}
+
+QColor brown()
+{
+    return QColor(0xA2, 0x84, 0x5E);
+}
+
+QColor mint()
+{
+    return QColor(0x00, 0xB8, 0xA0);
+}
+
 QColor border()
 {
     return withOpacity(secondary(), 0.12);

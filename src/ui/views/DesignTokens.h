@@ -17,6 +17,14 @@ QColor accent();
 QColor orange();
 QColor red();
 QColor blue();
+// The further named tints of rows, badges and actions, the same shade wherever a name is used.
+QColor gray();
+QColor green();
+QColor purple();
+QColor teal();
+QColor indigo();
+QColor brown();
+QColor mint();
 
 // The colour with its opacity multiplied by the given factor.
 QColor withOpacity(const QColor& color, double opacity);

@@ -1,5 +1,5 @@
 // The payment a receipt confirms.
-#include "pdf/documents/ReceiptPayment.h"
+#include "quotes/ReceiptPayment.h"
 
 #include "format/DateFormatting.h"
 

@@ -1,21 +1,23 @@
 // The delivery note: what was delivered, in quantities and units, without prices.
-#include "pdf/render/PDFGenerator.h"
+#include "quotes/DeliveryNoteDocument.h"
 
 #include "pdf/render/PDFDocumentFlow.h"
+#include "pdf/render/PDFGenerator.h"
 #include "pdf/render/PDFNumberFormat.h"
 
 #include "model/CompanyProfile.h"
 #include "numbering/DocumentPlaceholders.h"
 
+namespace DeliveryNoteDocument {
 
-PDFDocumentBody PDFGenerator::deliveryNoteBody(const DeliveryNoteContent& content) const
+PDFDocumentBody body(const PDFGenerator& generator, const DeliveryNoteContent& content)
 {
     const std::optional<DocumentLanguage> language = content.language;
-    const CompanyCountry country = companyCountry();
+    const CompanyCountry country = generator.companyCountry();
     const QString localeIdentifier = PDFNumberFormat::localeIdentifier(language, country);
 
     PDFDocumentBody body;
-    body.header = documentHeader(content.clientName, content.clientAddress);
+    body.header = generator.documentHeader(content.clientName, content.clientAddress);
 
     PDFMetadataBlock& metadata = body.metadata;
     metadata.title = DocumentLanguage::localizedString(QStringLiteral("LIEFERSCHEIN"), language);
@@ -48,7 +50,7 @@ PDFDocumentBody PDFGenerator::deliveryNoteBody(const DeliveryNoteContent& conten
     table.country = country;
     table.pricesIncludeVat = false;
     table.language = language;
-    table.visibleColumns = design.tableColumns;
+    table.visibleColumns = generator.design.tableColumns;
     table.visibleColumns.showQuantity = true;
     table.visibleColumns.showUnit = true;
     table.showsPrices = false;
@@ -56,13 +58,14 @@ PDFDocumentBody PDFGenerator::deliveryNoteBody(const DeliveryNoteContent& conten
     table.numberFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
     table.unitPriceFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
     table.unitPriceMaximumFractionDigits = 2;
-    table.quantityFormatter = quantityFormatter(language);
+    table.quantityFormatter = PDFGenerator::quantityFormatter(language);
     body.lineItemTable = std::move(table);
 
     if (content.deliveryAddress && !content.deliveryAddress->isEmpty())
         body.extras.deliveryAddressLine = std::pair {
             DocumentLanguage::localizedString(QStringLiteral("pdf.deliveryNote.deliveryAddress"), language),
-            content.deliveryAddress->printedLine(company ? std::optional(company->country()) : std::nullopt, language)
+            content.deliveryAddress->printedLine(
+                generator.company ? std::optional(generator.company->country()) : std::nullopt, language)
         };
 
     const std::optional<DocumentPlaceholders::Recipient> recipient = DocumentPlaceholders::recipient(content.client);
@@ -73,7 +76,7 @@ PDFDocumentBody PDFGenerator::deliveryNoteBody(const DeliveryNoteContent& conten
     if (content.footerNote)
         body.closingText = DocumentPlaceholderContext::apply(*content.footerNote, recipient, language, context);
 
-    if (design.deliveryNoteSignature) {
+    if (generator.design.deliveryNoteSignature) {
         PDFSignatureBlock signature;
         signature.leadText = DocumentLanguage::localizedString(QStringLiteral("pdf.signature.goodsReceived"), language);
         signature.language = language;
@@ -83,9 +86,11 @@ PDFDocumentBody PDFGenerator::deliveryNoteBody(const DeliveryNoteContent& conten
     return body;
 }
 
-Result<QByteArray> PDFGenerator::makeDeliveryNotePDF(const DeliveryNoteContent& content) const
+Result<QByteArray> pdf(const PDFGenerator& generator, const DeliveryNoteContent& content)
 {
-    const PDFDocumentBody body = deliveryNoteBody(content);
-    const std::unique_ptr<PDFTemplateRenderer> renderer = makeRenderer(content.language);
-    return PDFDocumentFlow::drawBody(*renderer, body);
+    const PDFDocumentBody printed = body(generator, content);
+    const std::unique_ptr<PDFTemplateRenderer> renderer = generator.makeRenderer(content.language);
+    return PDFDocumentFlow::drawBody(*renderer, printed);
 }
+
+} // namespace DeliveryNoteDocument

@@ -1,8 +1,9 @@
 // The payment receipt: who paid how much for which invoice, when and how, with the place and date
 // of the receipt and, when the design asks for them, signature lines.
-#include "pdf/render/PDFGenerator.h"
+#include "quotes/ReceiptDocument.h"
 
 #include "pdf/render/PDFDocumentFlow.h"
+#include "pdf/render/PDFGenerator.h"
 
 #include "format/DateFormatting.h"
 #include "model/Client.h"
@@ -11,8 +12,10 @@
 #include "numbering/vocabulary/DocumentKind.h"
 #include "numbering/vocabulary/DocumentType.h"
 
-PDFDocumentBody PDFGenerator::receiptBody(
-    const Invoice& invoice, const ReceiptPayment& payment, const Date& receiptDate) const
+namespace ReceiptDocument {
+
+PDFDocumentBody body(
+    const PDFGenerator& generator, const Invoice& invoice, const ReceiptPayment& payment, const Date& receiptDate)
 {
     const std::optional<DocumentLanguage> language = invoice.documentLanguage();
     const auto text = [language](const char* key) {
@@ -20,7 +23,7 @@ PDFDocumentBody PDFGenerator::receiptBody(
     };
 
     PDFDocumentBody body;
-    body.header = documentHeader(invoice.clientNameSnapshot(), invoice.clientAddressSnapshot());
+    body.header = generator.documentHeader(invoice.clientNameSnapshot(), invoice.clientAddressSnapshot());
 
     const QString reference
         = PDFMetadataBlock::correctedInvoiceLine(invoice.invoiceNumber(), invoice.invoiceDate(), language);
@@ -31,14 +34,14 @@ PDFDocumentBody PDFGenerator::receiptBody(
     if (const Client* client = invoice.client())
         metadata.customerNumber = client->customerNumber();
     metadata.source = PDFMetadataBlock::Source { PDFMetadataBlock::SourceKind::invoice, reference };
-    metadata.country = companyCountry();
+    metadata.country = generator.companyCountry();
     metadata.language = language;
 
     const QString purpose = DocumentLanguage::localizedFormat(
         DocumentKind::of(DocumentType::fromStored(invoice.documentTypeRaw())).kindKey(), language, { reference });
     PDFReceiptBox box;
     box.title = text("pdf.receipt.amount");
-    box.amountText = formatAmount(payment.amount, language);
+    box.amountText = generator.formatAmount(payment.amount, language);
     box.rows = {
         { text("pdf.receipt.receivedFrom"), invoice.clientNameSnapshot() },
         { text("pdf.receipt.purpose"), purpose },
@@ -49,22 +52,24 @@ PDFDocumentBody PDFGenerator::receiptBody(
     box.note = DocumentLanguage::localizedFormat(QStringLiteral("pdf.receipt.note"), language, { purpose });
     body.receiptBox = box;
 
-    const QString city = company ? company->city().trimmed() : QString();
+    const QString city = generator.company ? generator.company->city().trimmed() : QString();
     const QString date
         = DateFormatting::numericDate(receiptDate, language ? std::optional(language->rawValue()) : std::nullopt);
     PDFSignatureBlock signature;
     signature.leadText = text("pdf.receipt.received");
     signature.placeDateText = city.isEmpty() ? date : city + QStringLiteral(", ") + date;
     signature.language = language;
-    signature.showsSignatureFields = design.receiptSignature;
+    signature.showsSignatureFields = generator.design.receiptSignature;
     body.signature = signature;
     return body;
 }
 
-Result<QByteArray> PDFGenerator::makeReceiptPDF(
-    const Invoice& invoice, const ReceiptPayment& payment, const Date& receiptDate) const
+Result<QByteArray> pdf(
+    const PDFGenerator& generator, const Invoice& invoice, const ReceiptPayment& payment, const Date& receiptDate)
 {
-    const PDFDocumentBody body = receiptBody(invoice, payment, receiptDate);
-    const std::unique_ptr<PDFTemplateRenderer> renderer = makeRenderer(invoice.documentLanguage());
-    return PDFDocumentFlow::drawBody(*renderer, body);
+    const PDFDocumentBody printed = body(generator, invoice, payment, receiptDate);
+    const std::unique_ptr<PDFTemplateRenderer> renderer = generator.makeRenderer(invoice.documentLanguage());
+    return PDFDocumentFlow::drawBody(*renderer, printed);
 }
+
+} // namespace ReceiptDocument
