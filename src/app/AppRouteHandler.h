@@ -3,7 +3,7 @@
 // a route it took (true) is cleared, one it declined stays for another screen.
 #pragma once
 
-#include "app/AppRoute.h"
+#include "app/logic/AppRoute.h"
 
 #include <QList>
 #include <QObject>

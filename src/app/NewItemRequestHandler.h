@@ -3,7 +3,7 @@
 // A request for another kind stays pending for that kind's list.
 #pragma once
 
-#include "app/NewItem.h"
+#include "app/logic/NewItem.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,7 +2,7 @@
 #include "app/TrashView.h"
 
 #include "app/EmptyStateView.h"
-#include "app/TrashListModel.h"
+#include "app/logic/TrashListModel.h"
 #include "app/TrashRowDelegate.h"
 
 #include "company/ActiveCompany.h"

@@ -5,7 +5,7 @@
 #include "ShellFixture.h"
 #include "lock/ScriptedAuthenticator.h"
 
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 #include "app/AppState.h"
 #include "app/CompanyCommands.h"
 #include "app/FocusedWindowTracker.h"

@@ -4,7 +4,7 @@
 #include "ShellFixture.h"
 
 #include "app/AppMenus.h"
-#include "app/UpdateChecker.h"
+#include "app/logic/UpdateChecker.h"
 #include "app/UpdateNotice.h"
 #include "store/LocalizedStrings.h"
 

@@ -123,6 +123,10 @@ private:
     void rebuildCustomRates();
     // Brings every control to the form's values; lists are rebuilt only when what they list changed.
     void refresh();
+    void refreshCompanyCard(const CompanyCountry& country);
+    void refreshTaxCard(const CompanyCountry& country);
+    void refreshBankCard();
+    void refreshLogoCard();
     void settleLayouts();
     // The owner's title, first and last name in the regular or the narrow arrangement.
     void placeOwnerFields(bool compact);
