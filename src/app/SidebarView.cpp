@@ -336,7 +336,7 @@ QWidget* SidebarView::makeClientList(QWidget* parent)
     ObjectContext& context = m_services.persistence.viewContext();
     auto* clients = new ClientListView(context, m_services.activeCompany.scope(), m_profile->profile(),
         m_services.defaults, &m_services.activeCompany, parent);
-    clients->setDocumentHandlers(clientDocumentHandlers(clients));
+    connectClientDocuments(clients);
     // The client import opens in a sheet over the list, for the list's company.
     clients->setImportHandler([this, clients] {
         CSVImportSheet::present(ImportKind::clients, m_profile->profile(), m_services.persistence.container(), clients);
@@ -349,12 +349,12 @@ QWidget* SidebarView::makeClientList(QWidget* parent)
     return clients;
 }
 
-ClientDocumentHandlers SidebarView::clientDocumentHandlers(ClientListView* clients)
+void SidebarView::connectClientDocuments(ClientListView* clients)
 {
     ClientDocumentHandlers handlers;
     // The client's documents and templates open over its detail; closing one goes back to it.
     QPointer<ClientListView> clientList(clients);
-    const auto popLater = [clientList] {
+    const std::function<void()> popLater = [clientList] {
         if (clientList)
             QMetaObject::invokeMethod(clientList, &ClientListView::popOverDetail, Qt::QueuedConnection);
     };
@@ -399,7 +399,7 @@ ClientDocumentHandlers SidebarView::clientDocumentHandlers(ClientListView* clien
         });
         return nullptr;
     };
-    return handlers;
+    clients->setDocumentHandlers(std::move(handlers));
 }
 
 QWidget* SidebarView::makeTrash(QWidget* parent)

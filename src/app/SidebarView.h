@@ -15,7 +15,6 @@
 
 class AppState;
 class ClientListView;
-struct ClientDocumentHandlers;
 class CompanySheetPresenter;
 class CompanySidebarHeader;
 class CurrentCompanyProfile;
@@ -68,7 +67,8 @@ private:
     QWidget* makeReport(QWidget* parent);
     QWidget* makeSupplierList(QWidget* parent);
     QWidget* makeClientList(QWidget* parent);
-    ClientDocumentHandlers clientDocumentHandlers(ClientListView* clients);
+    // Every screen reached from a client opens over the client list, wired as in its own section.
+    void connectClientDocuments(ClientListView* clients);
     QWidget* makeTrash(QWidget* parent);
     QWidget* makeFeedback(QWidget* parent);
     QWidget* makeSettings(QWidget* parent);

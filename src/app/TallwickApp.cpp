@@ -12,7 +12,7 @@
 #include "app/AppWindows.h"
 #include "app/FocusedWindowTracker.h"
 #include "app/InvoiceDetailParts.h"
-#include "app/IssuingStateBridge.h"
+#include "app/logic/IssuingStateBridge.h"
 #include "app/logic/StepTrace.h"
 #include "export/TemporaryFolders.h"
 #include "app/logic/AppRouter.h"

@@ -1,6 +1,8 @@
 // The company profile form: its construction, how it follows the values, its actions and what it shows.
 #include "company/views/CompanyProfileView.h"
 #include "company/views/CompanyProfileViewParts.h"
+#include "company/views/ConfirmationAlert.h"
+#include "company/views/FormPieces.h"
 
 #include "company/ActiveCompany.h"
 #include "company/BankAccountHints.h"
@@ -54,6 +56,7 @@ using Values = CompanyProfileForm::Values;
 namespace {
 
 using LocalizedStrings::text;
+using FormPieces::wrapText;
 
 } // namespace
 
@@ -322,22 +325,15 @@ void CompanyProfileView::saveTapped()
     if (m_form.isTaxIdentifierMissing()) {
         if (m_taxWarning)
             return;
-        auto* alert = new QMessageBox(window());
-        alert->setObjectName(QStringLiteral("taxWarningAlert"));
-        alert->setIcon(QMessageBox::Warning);
-        alert->setText(CompanyProfileForm::taxWarningTitle());
-        alert->setInformativeText(m_form.taxWarningMessage());
-        QPushButton* saveAnyway = alert->addButton(text("Trotzdem sichern"), QMessageBox::AcceptRole);
-        QPushButton* cancel = alert->addButton(text("Abbrechen"), QMessageBox::RejectRole);
-        alert->setDefaultButton(cancel);
-        alert->setEscapeButton(cancel);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        connect(alert, &QMessageBox::finished, this, [this, alert, saveAnyway] {
-            if (alert->clickedButton() == saveAnyway)
+        ConfirmationAlert alert;
+        alert.objectName = QStringLiteral("taxWarningAlert");
+        alert.text = CompanyProfileForm::taxWarningTitle();
+        alert.informativeText = m_form.taxWarningMessage();
+        alert.confirmTitle = text("Trotzdem sichern");
+        m_taxWarning = alert.open(window(), this, [this](bool saveAnyway) {
+            if (saveAnyway)
                 saveProfile();
         });
-        m_taxWarning = alert;
-        alert->open();
         return;
     }
     saveProfile();
@@ -368,24 +364,17 @@ void CompanyProfileView::showCountryAlert()
 {
     if (m_countryAlert || !m_form.pendingCountry())
         return;
-    auto* alert = new QMessageBox(window());
-    alert->setObjectName(QStringLiteral("countryChangeAlert"));
-    alert->setIcon(QMessageBox::Warning);
-    alert->setText(CompanyProfileForm::countryChangeTitle());
-    alert->setInformativeText(m_form.countryChangeMessage(*m_form.pendingCountry(), storedProfile()));
-    QPushButton* confirm = alert->addButton(text("company.countryChange.confirm"), QMessageBox::AcceptRole);
-    QPushButton* cancel = alert->addButton(text("Abbrechen"), QMessageBox::RejectRole);
-    alert->setDefaultButton(cancel);
-    alert->setEscapeButton(cancel);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    connect(alert, &QMessageBox::finished, this, [this, alert, confirm] {
-        if (alert->clickedButton() == confirm)
+    ConfirmationAlert alert;
+    alert.objectName = QStringLiteral("countryChangeAlert");
+    alert.text = CompanyProfileForm::countryChangeTitle();
+    alert.informativeText = m_form.countryChangeMessage(*m_form.pendingCountry(), storedProfile());
+    alert.confirmTitle = text("company.countryChange.confirm");
+    m_countryAlert = alert.open(window(), this, [this](bool confirmed) {
+        if (confirmed)
             m_form.confirmPendingCountry();
         else
             m_form.cancelPendingCountry();
     });
-    m_countryAlert = alert;
-    alert->open();
 }
 
 void CompanyProfileView::importLogo(const QString& path)

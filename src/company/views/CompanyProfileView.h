@@ -113,6 +113,11 @@ private:
     QWidget* buildAddressCard();
     QWidget* buildContactCard();
     QWidget* buildTaxCard();
+    // The tax card's parts: the regions with their rates, the own rates, the French and
+    // Luxembourg options.
+    void addRegionChips(QVBoxLayout* layout);
+    void addCustomRatesBlock(QVBoxLayout* layout);
+    void addCountryTaxOptions(QVBoxLayout* layout);
     QWidget* buildBankCard();
     QWidget* buildLogoCard();
     CardContainer* addCard(QVBoxLayout* column, const QString& titleKey, const QString& icon, QWidget* content);

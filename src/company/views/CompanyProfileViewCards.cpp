@@ -2,6 +2,7 @@
 // rows they rebuild when the values change.
 #include "company/views/CompanyProfileView.h"
 #include "company/views/CompanyProfileViewParts.h"
+#include "company/views/FormPieces.h"
 
 #include "company/ActiveCompany.h"
 #include "company/BankAccountHints.h"
@@ -55,15 +56,9 @@ using Values = CompanyProfileForm::Values;
 namespace {
 
 using LocalizedStrings::text;
-
-QFrame* divider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: rgba(0,0,0,28);"));
-    return line;
-}
+using FormPieces::column;
+using FormPieces::divider;
+using FormPieces::wrapText;
 
 StyledLabel* caption(const QString& key)
 {
@@ -85,17 +80,6 @@ RoundedBox* noteBox(const QString& symbol, const QColor& tint, StyledLabel** lab
     wrapText(*label);
     row->addWidget(*label, 1);
     return box;
-}
-
-QWidget* column(QList<QWidget*> widgets, int spacing)
-{
-    auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* widget : widgets)
-        layout->addWidget(widget);
-    return holder;
 }
 
 // Takes a rebuilt row out of the form at once; it is deleted once the event that rebuilt it (a
@@ -410,6 +394,40 @@ QWidget* CompanyProfileView::buildTaxCard()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(14);
 
+    addRegionChips(layout);
+
+    addCustomRatesBlock(layout);
+
+    layout->addWidget(divider());
+    layout->addWidget(caption(QStringLiteral("Besteuerungsart")));
+    p.taxModeSelection = new SelectionBinding(QVariant(), this);
+    connect(p.taxModeSelection, &SelectionBinding::valueChanged, this, [this](const QVariant& value) {
+        if (!m_refreshing && value.isValid())
+            m_form.setTaxModeChoice(TaxModeChoice(static_cast<TaxModeChoice::Value>(value.toInt())));
+    });
+    p.taxModeCards = new QVBoxLayout;
+    p.taxModeCards->setSpacing(8);
+    layout->addLayout(p.taxModeCards);
+
+    addCountryTaxOptions(layout);
+
+    layout->addWidget(divider());
+    p.taxNumber = bindText(QStringLiteral("taxNumber"), QStringLiteral("Steuernummer"), QString(),
+        QStringLiteral("number"), &Values::taxNumber);
+    p.vatID = bindText(QStringLiteral("vatID"), QStringLiteral("USt-IdNr."), QString(), QStringLiteral("number.circle"),
+        &Values::vatID);
+    layout->addWidget(p.taxNumber);
+    layout->addWidget(p.vatID);
+    p.identifierWarning = noteBox(QStringLiteral("exclamationmark.triangle"), DesignTokens::orange(),
+        &p.identifierWarningText);
+    p.identifierWarning->setObjectName(QStringLiteral("taxIdentifierWarning"));
+    layout->addWidget(p.identifierWarning);
+    return card;
+}
+
+void CompanyProfileView::addRegionChips(QVBoxLayout* layout)
+{
+    Parts& p = *m_parts;
     layout->addWidget(caption(QStringLiteral("Steuersätze")));
     auto* grid = new QGridLayout;
     grid->setSpacing(8);
@@ -434,7 +452,11 @@ QWidget* CompanyProfileView::buildTaxCard()
     p.availableRates->setObjectName(QStringLiteral("availableRates"));
     ratesLine->addWidget(p.availableRates, 1);
     layout->addLayout(ratesLine);
+}
 
+void CompanyProfileView::addCustomRatesBlock(QVBoxLayout* layout)
+{
+    Parts& p = *m_parts;
     // Own rates, only for the own region.
     p.customRatesBlock = new QWidget;
     auto* custom = new QVBoxLayout(p.customRatesBlock);
@@ -459,18 +481,11 @@ QWidget* CompanyProfileView::buildTaxCard()
     addRow->addWidget(p.addRateButton);
     custom->addLayout(addRow);
     layout->addWidget(p.customRatesBlock);
+}
 
-    layout->addWidget(divider());
-    layout->addWidget(caption(QStringLiteral("Besteuerungsart")));
-    p.taxModeSelection = new SelectionBinding(QVariant(), this);
-    connect(p.taxModeSelection, &SelectionBinding::valueChanged, this, [this](const QVariant& value) {
-        if (!m_refreshing && value.isValid())
-            m_form.setTaxModeChoice(TaxModeChoice(static_cast<TaxModeChoice::Value>(value.toInt())));
-    });
-    p.taxModeCards = new QVBoxLayout;
-    p.taxModeCards->setSpacing(8);
-    layout->addLayout(p.taxModeCards);
-
+void CompanyProfileView::addCountryTaxOptions(QVBoxLayout* layout)
+{
+    Parts& p = *m_parts;
     QVariantList natures;
     for (const OperationNature& nature : OperationNature::allCases())
         natures.append(static_cast<int>(OperationNature::Value(nature)));
@@ -504,19 +519,6 @@ QWidget* CompanyProfileView::buildTaxCard()
     });
     p.luxembourgBlock = column({ divider(), p.cashAccounting }, 10);
     layout->addWidget(p.luxembourgBlock);
-
-    layout->addWidget(divider());
-    p.taxNumber = bindText(QStringLiteral("taxNumber"), QStringLiteral("Steuernummer"), QString(),
-        QStringLiteral("number"), &Values::taxNumber);
-    p.vatID = bindText(QStringLiteral("vatID"), QStringLiteral("USt-IdNr."), QString(), QStringLiteral("number.circle"),
-        &Values::vatID);
-    layout->addWidget(p.taxNumber);
-    layout->addWidget(p.vatID);
-    p.identifierWarning = noteBox(QStringLiteral("exclamationmark.triangle"), DesignTokens::orange(),
-        &p.identifierWarningText);
-    p.identifierWarning->setObjectName(QStringLiteral("taxIdentifierWarning"));
-    layout->addWidget(p.identifierWarning);
-    return card;
 }
 
 QWidget* CompanyProfileView::buildBankCard()

@@ -25,14 +25,6 @@
 
 #include <utility>
 
-// A label that wraps its text: its height follows from the width it is given, so its own minimum
-// (the height of the text at its narrowest) must not hold the layout open.
-inline void wrapText(QLabel* label)
-{
-    label->setWordWrap(true);
-    label->setMinimumSize(1, 1);
-}
-
 // The controls that follow the values.
 struct CompanyProfileView::Parts
 {
