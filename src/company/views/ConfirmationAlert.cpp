@@ -5,7 +5,8 @@
 
 #include <QPushButton>
 
-QMessageBox* ConfirmationAlert::open(QWidget* parent, QObject* receiver, std::function<void(bool confirmed)> answered) const
+QMessageBox* ConfirmationAlert::open(
+    QWidget* parent, QObject* receiver, std::function<void(bool confirmed)> answered) const
 {
     auto* alert = new QMessageBox(parent);
     alert->setObjectName(objectName);

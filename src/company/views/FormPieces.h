@@ -16,8 +16,7 @@ QFrame* divider();
 // A label that wraps its text: its height follows from the width it is given, so its own minimum
 // (the height of the text at its narrowest) must not hold the layout open.
 void wrapText(QLabel* label);
-template<typename Label>
-Label* wrapped(Label* label)
+template <typename Label> Label* wrapped(Label* label)
 {
     wrapText(label);
     return label;

@@ -32,7 +32,9 @@ protected:
         m_company = std::make_unique<ActiveCompany>(*m_defaults);
         m_profile = addMainProfile(QStringLiteral("Muster GmbH"));
         m_company->refresh(view());
-        setSaveFailureAlertPresenter([this](const QString& title, const QString& message) { m_alerts.append({ title, message }); });
+        setSaveFailureAlertPresenter([this](const QString& title, const QString& message) {
+            m_alerts.append({ title, message });
+        });
     }
     void TearDown() override
     {
@@ -83,7 +85,8 @@ protected:
         invoice->setGrossTotal(119);
         return invoice;
     }
-    Quote* addQuote(const QString& number, std::optional<Date> trashedAt, const std::optional<QUuid>& company = std::nullopt)
+    Quote* addQuote(
+        const QString& number, std::optional<Date> trashedAt, const std::optional<QUuid>& company = std::nullopt)
     {
         auto* quote = view().insert<Quote>();
         quote->setQuoteNumber(number);

@@ -107,10 +107,12 @@ TEST_F(TrashLogic, ListsTheCompanysTrashedRecordsInSectionsNewestFirst)
     TrashListModel model(view(), CompanyScope::main());
     // An expense is named by its linked supplier before its seller, as on every expense screen.
     EXPECT_EQ(titles(model),
-        (QStringList { QStringLiteral("Rechnungen"), QStringLiteral("RE-neu"), QStringLiteral("RE-alt"), QStringLiteral("Angebote"),
-            QStringLiteral("AN-1"), QStringLiteral("Ausgaben"), QStringLiteral("Mit Ausgabe"), QStringLiteral("Büromarkt"),
-            QStringLiteral("Lieferanten"), QStringLiteral("Papier Meyer"), TrashListModel::footerText() }));
-    EXPECT_EQ(TrashListModel::footerText(), QStringLiteral("Alles im Papierkorb wird nach 30 Tagen automatisch endgültig gelöscht."));
+        (QStringList { QStringLiteral("Rechnungen"), QStringLiteral("RE-neu"), QStringLiteral("RE-alt"),
+            QStringLiteral("Angebote"), QStringLiteral("AN-1"), QStringLiteral("Ausgaben"),
+            QStringLiteral("Mit Ausgabe"), QStringLiteral("Büromarkt"), QStringLiteral("Lieferanten"),
+            QStringLiteral("Papier Meyer"), TrashListModel::footerText() }));
+    EXPECT_EQ(TrashListModel::footerText(),
+        QStringLiteral("Alles im Papierkorb wird nach 30 Tagen automatisch endgültig gelöscht."));
 
     // Once the supplier's last expense is gone for good, the supplier shows.
     const auto supplierShown = [&] {
@@ -121,7 +123,6 @@ TEST_F(TrashLogic, ListsTheCompanysTrashedRecordsInSectionsNewestFirst)
     ASSERT_EQ(TrashActions(view()).deleteExpense(*trashedExpense), TrashActions::Outcome::done);
     ASSERT_TRUE(TestSupport::waitUntil(supplierShown));
     EXPECT_EQ(titles(model).count(QStringLiteral("Mit Ausgabe")), 1) << "the expense named after it is gone";
-
 }
 
 TEST_F(TrashLogic, DeletingADraftReleasesWhatLinksToIt)
