@@ -1,6 +1,7 @@
 // The trash screen: its list and placeholder, restore with the notice of a number given again,
 // delete for good with the kept issued invoices, emptying, and the rollback with the alert when a
 // save fails.
+#include "ShellFixture.h"
 #include "logic/TrashFixture.h"
 
 #include "app/EmptyStateView.h"
@@ -11,13 +12,11 @@
 #include "store/LocalizedStrings.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 class Trash : public TrashFixture
@@ -26,13 +25,7 @@ protected:
     void TearDown() override
     {
         // Windows first: they hold on to the store below.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->parentWidget())
-                windows.append(window);
-        }
-        for (const QPointer<QWidget>& window : windows)
-            delete window.data();
+        deleteOpenWindows();
         TrashFixture::TearDown();
     }
 

@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -23,13 +22,7 @@ protected:
     void TearDown() override
     {
         // The notices are windows of their own.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->parentWidget())
-                windows.append(window);
-        }
-        for (const QPointer<QWidget>& window : windows)
-            delete window.data();
+        deleteOpenWindows();
         TestSupport::spin(0);
     }
 };

@@ -2,34 +2,21 @@
 // as alerts instead of being shown.
 #pragma once
 
-#include "TestSupport.h"
+#include "StoreFixture.h"
 
-#include "company/ActiveCompany.h"
 #include "model/Entities.h"
-#include "model/PersistenceController.h"
 #include "numbering/issuing/DraftTemplateHook.h"
 #include "store/SaveFailure.h"
-#include "store/UserDefaults.h"
 
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <optional>
 #include <utility>
 
-class TrashFixture : public ::testing::Test
+class TrashFixture : public StoreFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("defaults.ini")));
-        m_controller = std::make_unique<PersistenceController>(
-            false, m_dir.filePath(QStringLiteral("Tallwick.sqlite")), m_defaults.get());
-        ASSERT_FALSE(m_controller->loadState()->error().has_value());
-        m_company = std::make_unique<ActiveCompany>(*m_defaults);
+        StoreFixture::SetUp();
         m_profile = addMainProfile(QStringLiteral("Muster GmbH"));
         m_company->refresh(view());
         setSaveFailureAlertPresenter([this](const QString& title, const QString& message) {
@@ -40,13 +27,8 @@ protected:
     {
         setSaveFailureAlertPresenter({});
         DraftTemplateHook::install({});
-        TestSupport::spin(0);
-        m_company.reset();
-        m_controller.reset();
-        m_defaults.reset();
+        StoreFixture::TearDown();
     }
-
-    ObjectContext& view() { return m_controller->viewContext(); }
 
     static Date daysAgo(int days) { return Date::now().addingDays(-days); }
 
@@ -59,20 +41,6 @@ protected:
         context.deleteObject(expense);
     }
 
-    CompanyProfile* addMainProfile(const QString& name)
-    {
-        auto* profile = view().insert<CompanyProfile>();
-        profile->setCompanyName(name);
-        EXPECT_TRUE(view().saveIfChanged().ok());
-        return profile;
-    }
-    AdditionalCompany* addAdditionalCompany(const QString& name)
-    {
-        auto* company = view().insert<AdditionalCompany>();
-        company->setCompanyName(name);
-        EXPECT_TRUE(view().saveIfChanged().ok());
-        return company;
-    }
     Invoice* addInvoice(const QString& number, const QString& status, std::optional<Date> trashedAt,
         const std::optional<QUuid>& company = std::nullopt)
     {
@@ -136,10 +104,6 @@ protected:
     }
     bool exists(const ManagedObject* object) { return object->isValid() && !object->isDeleted(); }
 
-    QTemporaryDir m_dir;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<PersistenceController> m_controller;
-    std::unique_ptr<ActiveCompany> m_company;
     CompanyProfile* m_profile = nullptr;
     QList<std::pair<QString, QString>> m_alerts;
 };
