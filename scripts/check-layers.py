@@ -3,7 +3,13 @@
 
 Reports every #include of a project header whose library the including target does not link
 (directly or through the libraries it links), any cycle among the project's libraries, and any
-LINK_INTERFACE_MULTIPLICITY left in the CMake files. Exits with 1 when it finds any.
+LINK_INTERFACE_MULTIPLICITY left in the CMake files.
+
+Prints the layer table read from the link graph: below the entities (what the entities link), the
+entities, above them (what links the entities), beside them (neither), and the views (whatever links
+Qt Widgets). The README shows the same table between its layer markers; a library below the entities
+that lies inside a subsystem's folder names that layer in the head comment of its CMake file.
+Exits with 1 when it finds any problem or the README's table differs.
 
     scripts/check-layers.py build
 """
@@ -89,6 +95,64 @@ libraries = sorted(name for name in links if name.startswith('tallwick_'))
 for library in libraries:
     if library in reachable(library):
         problems.append(f'{library} is part of a cycle of libraries')
+
+# The layers, bottom first, each with the folders of its libraries.
+ENTITIES = 'tallwick_model'
+LAYERS = ['below the entities', 'the entities', 'above the entities', 'beside the entities', 'views']
+
+
+def folder_of(library):
+    """The folder that holds every source of the library."""
+    folders = [folder for folder, counter in folder_owner.items() if counter.get(library)]
+    return os.path.relpath(os.path.commonpath(folders), src) if folders else None
+
+
+def layer_of(library):
+    linked = reachable(library)
+    if 'Qt6::Widgets' in linked:
+        return 'views'
+    if library == ENTITIES:
+        return 'the entities'
+    if ENTITIES in linked:
+        return 'above the entities'
+    if library in reachable(ENTITIES):
+        return 'below the entities'
+    return 'beside the entities'
+
+
+def head_comment(folder):
+    """The comment that opens the CMake file declaring the library of a folder."""
+    while folder and not os.path.exists(os.path.join(src, folder, 'CMakeLists.txt')):
+        folder = os.path.dirname(folder)
+    lines = []
+    for line in open(os.path.join(src, folder, 'CMakeLists.txt')):
+        if not line.startswith('#'):
+            break
+        lines.append(line.lstrip('#').strip())
+    return ' '.join(lines)
+
+
+layers = collections.defaultdict(list)
+for library in libraries:
+    folder = folder_of(library)
+    if folder is None:
+        continue
+    layer = layer_of(library)
+    layers[layer].append(folder)
+    if layer == 'below the entities' and os.sep in folder and 'below the entities' not in head_comment(folder):
+        problems.append(f'src/{folder}: a library below the entities inside a subsystem; its CMake head '
+                        'comment does not name its layer ("below the entities")')
+table = ['| layer | libraries |', '|---|---|'] + [
+    f'| {layer} | ' + ', '.join(f'`{folder}`' for folder in sorted(layers[layer], key=str.lower)) + ' |'
+    for layer in LAYERS if layers[layer]]
+print('\n'.join(table))
+
+readme = open(os.path.join(root, 'README.md')).read()
+shown = re.search(r'<!-- layers -->\n(.*?)<!-- /layers -->', readme, re.S)
+if not shown:
+    problems.append('README.md: no layer table between <!-- layers --> and <!-- /layers -->')
+elif [line.strip() for line in shown.group(1).strip().splitlines()] != table:
+    problems.append('README.md: the layer table differs from the one above; copy it between the layer markers')
 
 for cmake_file in glob.glob(os.path.join(root, '**', 'CMakeLists.txt'), recursive=True) + \
         glob.glob(os.path.join(root, 'cmake', '*.cmake')):

@@ -1,7 +1,7 @@
 // The lock screen over a window's content.
 #include "app/AppLockOverlay.h"
 
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 #include "app/AppLockScreenView.h"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 // password) and what it says, drawn in a dialog over every window.
 #pragma once
 
-#include "app/AppLockPrompter.h"
+#include "app/logic/AppLockPrompter.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 // The lock card of the settings.
 #include "app/AppLockSettingsCard.h"
 
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernToggle.h"

@@ -1,7 +1,7 @@
 // The cover of the whole application while the session is locked.
 #include "app/AppLockWindowCoordinator.h"
 
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 #include "app/AppLockOverlay.h"
 #include "app/AppLockScreenView.h"
 

@@ -1,7 +1,7 @@
 // Receipt import, navigation between the sidebar sections (Ctrl+1 … Ctrl+0) and the text-size steps.
 #pragma once
 
-#include "app/AppTab.h"
+#include "app/logic/AppTab.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 // The menu bar every window carries.
 #include "app/AppMenus.h"
 
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/SymbolIcon.h"
 #include "company/CompanyMenuState.h"

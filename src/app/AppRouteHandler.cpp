@@ -17,12 +17,11 @@ QList<AppRouteHandler*>& liveHandlers()
 } // namespace
 
 AppRouteHandler::AppRouteHandler(QWidget* screen, QList<AppRoute::Kind> kinds, std::function<bool(const AppRoute&)> handle)
-    : QObject(screen)
+    : ShownScreenState(screen, &AppState::pendingRouteChanged)
     , m_screen(screen)
     , m_kinds(std::move(kinds))
     , m_handle(std::move(handle))
 {
-    screen->installEventFilter(this);
     liveHandlers().append(this);
 }
 
@@ -40,27 +39,11 @@ bool AppRouteHandler::isHandled(const QWidget* window, AppRoute::Kind kind)
     return false;
 }
 
-bool AppRouteHandler::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_screen && event->type() == QEvent::Show) {
-        AppState* state = AppState::forWidget(m_screen);
-        if (state != m_state) {
-            if (m_state)
-                disconnect(m_state, nullptr, this, nullptr);
-            m_state = state;
-            if (state)
-                connect(state, &AppState::pendingRouteChanged, this, &AppRouteHandler::attempt);
-        }
-        attempt();
-    }
-    return false;
-}
-
 void AppRouteHandler::attempt()
 {
-    if (!m_state || !m_state->pendingRoute() || !m_kinds.contains(m_state->pendingRoute()->kind()))
+    if (!state() || !state()->pendingRoute() || !m_kinds.contains(state()->pendingRoute()->kind()))
         return;
-    const AppRoute route = *m_state->pendingRoute();
-    if (m_handle(route) && m_state && m_state->pendingRoute() == route)
-        m_state->setPendingRoute(std::nullopt);
+    const AppRoute route = *state()->pendingRoute();
+    if (m_handle(route) && state() && state()->pendingRoute() == route)
+        state()->setPendingRoute(std::nullopt);
 }

@@ -3,18 +3,16 @@
 // a route it took (true) is cleared, one it declined stays for another screen.
 #pragma once
 
-#include "app/AppRoute.h"
+#include "app/ShownScreenState.h"
+#include "app/logic/AppRoute.h"
 
 #include <QList>
-#include <QObject>
-#include <QPointer>
 
 #include <functional>
 
-class AppState;
 class QWidget;
 
-class AppRouteHandler : public QObject
+class AppRouteHandler : public ShownScreenState
 {
     Q_OBJECT
 
@@ -29,11 +27,10 @@ public:
     void attempt();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void stateChanged() override { attempt(); }
 
 private:
     QWidget* m_screen;
     QList<AppRoute::Kind> m_kinds;
     std::function<bool(const AppRoute&)> m_handle;
-    QPointer<AppState> m_state;
 };

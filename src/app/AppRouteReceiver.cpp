@@ -2,7 +2,7 @@
 #include "app/AppRouteReceiver.h"
 
 #include "app/AppRouteHandler.h"
-#include "app/AppRouter.h"
+#include "app/logic/AppRouter.h"
 #include "app/AppState.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
@@ -44,7 +44,7 @@ void AppRouteReceiver::consumePendingRoute()
     const std::optional<AppRouteRequest> pending = m_router.pending();
     if (!pending || m_asking == pending->id)
         return;
-    if (AppState* current = m_router.current(); current && current != &m_state)
+    if (RoutedWindow* current = m_router.current(); current && current != &m_state)
         return;
     if (m_state.showOnboarding())
         return;
@@ -94,8 +94,10 @@ void AppRouteReceiver::switchCompany(const AppRouteRequest& request)
         m_window,
         [this, select] {
             m_asking.reset();
-            for (AppState* window : m_router.windows())
-                window->unsavedChanges().removeAll();
+            for (RoutedWindow* window : m_router.windows()) {
+                if (auto* state = qobject_cast<AppState*>(window))
+                    state->unsavedChanges().removeAll();
+            }
             for (const QUuid& editor : UnsavedChangesRegistry::allEditorIDs())
                 UnsavedChangesRegistry::setEditorAnywhere(editor, false);
             select();

@@ -4,7 +4,7 @@
 // request that cannot be carried out says so.
 #pragma once
 
-#include "app/AppRouteRequest.h"
+#include "app/logic/AppRouteRequest.h"
 #include "app/AppServices.h"
 
 #include <QObject>

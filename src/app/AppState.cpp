@@ -8,7 +8,7 @@
 #include "store/ObjectContext.h"
 
 AppState::AppState(QObject* parent)
-    : QObject(parent)
+    : RoutedWindow(parent)
 { }
 
 AppState::~AppState() = default;

@@ -2,9 +2,10 @@
 // registry of its editors with unsaved input. Every property signals only real changes.
 #pragma once
 
-#include "app/AppRoute.h"
-#include "app/AppTab.h"
-#include "app/NewItem.h"
+#include "app/logic/AppRoute.h"
+#include "app/logic/AppTab.h"
+#include "app/logic/NewItem.h"
+#include "app/logic/RoutedWindow.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include "store/ObjectContext.h"
@@ -17,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-class AppState : public QObject
+class AppState : public RoutedWindow
 {
     Q_OBJECT
 
@@ -35,6 +36,7 @@ public:
     void setRecurringRunTick(int tick);
     UnsavedChangesRegistry& unsavedChanges() { return m_unsavedChanges; }
     const UnsavedChangesRegistry& unsavedChanges() const { return m_unsavedChanges; }
+    bool holdsUnsavedInput() const override { return !m_unsavedChanges.isEmpty(); }
     std::optional<AppTab> pendingTab() const { return m_pendingTab; }
     void setPendingTab(std::optional<AppTab> tab);
     std::optional<NewItem> pendingNewItem() const { return m_pendingNewItem; }

@@ -1,7 +1,7 @@
 // The company menu.
 #include "app/CompanyCommands.h"
 
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 #include "app/FocusedWindowTracker.h"
 #include "app/SystemBeep.h"
 #include "ui/views/UnsavedChangesRegistry.h"

@@ -3,7 +3,7 @@
 #include "Pellaro/Pellaro.h"
 
 #include "app/AppRouteReceiver.h"
-#include "app/AppRouter.h"
+#include "app/logic/AppRouter.h"
 #include "app/AppWindow.h"
 #include "app/OnboardingSheet.h"
 #include "app/SidebarView.h"

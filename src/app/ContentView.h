@@ -6,7 +6,7 @@
 #include "app/AppServices.h"
 #include "app/AppState.h"
 #include "app/OnboardingSheet.h"
-#include "app/StepTrace.h"
+#include "app/logic/StepTrace.h"
 
 #include <QElapsedTimer>
 #include <QPointer>

@@ -1,7 +1,7 @@
 // How the invoice and quote lists take the routes of their window.
 #include "app/DocumentListRoutes.h"
 
-#include "app/AppRoute.h"
+#include "app/logic/AppRoute.h"
 #include "lists/views/InvoiceListView.h"
 #include "lists/views/QuoteListView.h"
 

@@ -1,7 +1,7 @@
 // The new-item commands of the file menu and "Neues Fenster".
 #include "app/NewItemCommands.h"
 
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 #include "app/AppState.h"
 #include "app/FocusedWindowTracker.h"
 #include "app/SystemBeep.h"

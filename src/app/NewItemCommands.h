@@ -1,7 +1,7 @@
 // The new-item commands of the file menu and "Neues Fenster": they act on the focused window's state.
 #pragma once
 
-#include "app/NewItem.h"
+#include "app/logic/NewItem.h"
 
 #include <QObject>
 

@@ -3,17 +3,12 @@
 // A request for another kind stays pending for that kind's list.
 #pragma once
 
-#include "app/NewItem.h"
-
-#include <QObject>
-#include <QPointer>
+#include "app/ShownScreenState.h"
+#include "app/logic/NewItem.h"
 
 #include <functional>
 
-class AppState;
-class QWidget;
-
-class NewItemRequestHandler : public QObject
+class NewItemRequestHandler : public ShownScreenState
 {
     Q_OBJECT
 
@@ -25,11 +20,9 @@ public:
     void check();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void stateChanged() override { check(); }
 
 private:
-    QWidget* m_list;
     NewItem m_item;
     std::function<void()> m_open;
-    QPointer<AppState> m_state;
 };

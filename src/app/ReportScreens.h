@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/AppServices.h"
-#include "app/AppTab.h"
+#include "app/logic/AppTab.h"
 #include "app/ScreenFactory.h"
 #include "reports/ReportPeriod.h"
 

@@ -1,10 +1,10 @@
 // The entry screen of all settings.
 #include "app/SettingsView.h"
 
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 #include "app/AppLockSettingsCard.h"
-#include "app/LegalPages.h"
-#include "app/SystemInfo.h"
+#include "app/logic/LegalPages.h"
+#include "app/logic/SystemInfo.h"
 #include "ui/views/UnsavedChangesGuard.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 

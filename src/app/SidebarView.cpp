@@ -278,227 +278,272 @@ CompanySheetPresenter* SidebarView::companySheets() const
 
 QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
 {
-    if (tab == AppTab::dashboard || tab == AppTab::report) {
-        QWidget* screen = tab == AppTab::dashboard
-            ? ReportScreens::dashboard(m_services, m_screens, [this](AppTab section) { requestSection(section); }, parent)
-            : ReportScreens::report(m_services, m_screens, ReportGranularity::year, parent);
-        screen->setObjectName(tab.rawValue());
-        return screen;
+    using Builder = QWidget* (SidebarView::*)(QWidget*);
+    static const std::pair<AppTab::Value, Builder> builders[] = {
+        { AppTab::dashboard, &SidebarView::makeDashboard },
+        { AppTab::report, &SidebarView::makeReport },
+        { AppTab::suppliers, &SidebarView::makeSupplierList },
+        { AppTab::clients, &SidebarView::makeClientList },
+        { AppTab::trash, &SidebarView::makeTrash },
+        { AppTab::feedback, &SidebarView::makeFeedback },
+        { AppTab::settings, &SidebarView::makeSettings },
+        { AppTab::invoices, &SidebarView::makeInvoiceList },
+        { AppTab::quotes, &SidebarView::makeQuoteList },
+        { AppTab::catalog, &SidebarView::makeCatalogList },
+        { AppTab::recurring, &SidebarView::makeRecurringScreen },
+    };
+    QWidget* screen = nullptr;
+    for (const auto& [section, build] : builders) {
+        if (tab == section)
+            screen = (this->*build)(parent);
     }
-    if (tab == AppTab::suppliers) {
-        auto* suppliers = new SupplierListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
-            m_profile->profile(), parent);
-        suppliers->setObjectName(tab.rawValue());
-        // A supplier's expenses open their detail over the supplier, wired as everywhere else.
-        suppliers->setExpenseScreen([this](Expense& expense, std::function<void()> close) -> QWidget* {
-            return m_screens.expenseDetail(expense, std::move(close));
+    if (!screen)
+        screen = makePlaceholder(tab, parent);
+    screen->setObjectName(tab.rawValue());
+    return screen;
+}
+
+void SidebarView::rebuildOnCompanyChange(QObject* screen)
+{
+    // A screen works in one company; another company gets a screen of its own.
+    connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, screen, [this] { rebuildScreen(); });
+}
+
+QWidget* SidebarView::makeDashboard(QWidget* parent)
+{
+    return ReportScreens::dashboard(m_services, m_screens, [this](AppTab section) { requestSection(section); }, parent);
+}
+
+QWidget* SidebarView::makeReport(QWidget* parent)
+{
+    return ReportScreens::report(m_services, m_screens, ReportGranularity::year, parent);
+}
+
+QWidget* SidebarView::makeSupplierList(QWidget* parent)
+{
+    auto* suppliers = new SupplierListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+        m_profile->profile(), parent);
+    // A supplier's expenses open their detail over the supplier, wired as everywhere else.
+    suppliers->setExpenseScreen([this](Expense& expense, std::function<void()> close) -> QWidget* {
+        return m_screens.expenseDetail(expense, std::move(close));
+    });
+    rebuildOnCompanyChange(suppliers);
+    return suppliers;
+}
+
+QWidget* SidebarView::makeClientList(QWidget* parent)
+{
+    ObjectContext& context = m_services.persistence.viewContext();
+    auto* clients = new ClientListView(context, m_services.activeCompany.scope(), m_profile->profile(),
+        m_services.defaults, &m_services.activeCompany, parent);
+    connectClientDocuments(clients);
+    // The client import opens in a sheet over the list, for the list's company.
+    clients->setImportHandler([this, clients] {
+        CSVImportSheet::present(ImportKind::clients, m_profile->profile(), m_services.persistence.container(), clients);
+    });
+    new NewItemRequestHandler(clients, NewItem::client, [clients] { clients->showNewClient(); });
+    new AppRouteHandler(clients, { AppRoute::Kind::client }, [clients](const AppRoute& route) {
+        return route.recordID() ? clients->openRoutedClient(*route.recordID()) : true;
+    });
+    rebuildOnCompanyChange(clients);
+    return clients;
+}
+
+void SidebarView::connectClientDocuments(ClientListView* clients)
+{
+    ClientDocumentHandlers handlers;
+    // The client's documents and templates open over its detail; closing one goes back to it.
+    QPointer<ClientListView> clientList(clients);
+    const std::function<void()> popLater = [clientList] {
+        if (clientList)
+            QMetaObject::invokeMethod(clientList, &ClientListView::popOverDetail, Qt::QueuedConnection);
+    };
+    // Every screen reached from a client is the one its own section shows, wired alike.
+    handlers.invoiceDetail = [this, popLater](Invoice& invoice) -> QWidget* {
+        return m_screens.invoiceDetail(invoice, std::nullopt, popLater);
+    };
+    // A saved copy of a quote opens over the client's detail in place of its source, and can be
+    // copied again from there.
+    auto showQuote = std::make_shared<std::function<void(const QUuid&)>>();
+    *showQuote = [this, clientList, again = std::weak_ptr(showQuote)](const QUuid& id) {
+        Quote* saved = Quote::fetch(id, m_services.persistence.viewContext());
+        const std::shared_ptr<std::function<void(const QUuid&)>> next = again.lock();
+        if (!clientList || !saved || !next)
+            return;
+        ClientListView* list = clientList;
+        clientList->pushOverDetail(m_screens.quoteDetail(*saved, std::nullopt, [held = QPointer(list)] {
+            if (held)
+                QMetaObject::invokeMethod(held, &ClientListView::popOverDetail, Qt::QueuedConnection);
+        }, *next));
+    };
+    handlers.quoteDetail = [this, popLater, showQuote](Quote& quote) -> QWidget* {
+        return m_screens.quoteDetail(quote, std::nullopt, popLater, *showQuote);
+    };
+    handlers.recurringDetail
+        = [this, popLater](RecurringInvoice& recurring) -> QWidget* { return m_screens.recurringDetail(recurring, popLater); };
+    // New documents for the client are written in the client's own company; a new quote over its
+    // detail (once saved the editor becomes the quote's detail), invoices and templates in sheets.
+    handlers.newQuote = [this, popLater](Client& client) -> QWidget* { return m_screens.newQuoteForClient(client, popLater); };
+    handlers.newInvoice = [this, clients](Client& client) -> QWidget* {
+        InvoiceEditorView::Inputs inputs;
+        inputs.newDocumentType = DocumentType::standard;
+        inputs.prefilledClient = &client;
+        m_screens.presentInvoiceEditor(clients, std::move(inputs));
+        return nullptr;
+    };
+    handlers.newRecurring = [this, clients, clientList, popLater](Client& client) -> QWidget* {
+        // The new template's generated invoices open over the client's detail once the sheet closed.
+        m_screens.presentRecurringEditor(clients, nullptr, &client, [this, clientList, popLater](Invoice* invoice) {
+            if (clientList && invoice)
+                clientList->pushOverDetail(m_screens.invoiceDetail(*invoice, std::nullopt, popLater));
         });
-        // The list works in one company; another company gets a list of its own.
-        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, suppliers, [this] { rebuildScreen(); });
-        return suppliers;
-    }
-    if (tab == AppTab::clients) {
-        ObjectContext& context = m_services.persistence.viewContext();
-        auto* clients = new ClientListView(context, m_services.activeCompany.scope(), m_profile->profile(),
-            m_services.defaults, &m_services.activeCompany, parent);
-        clients->setObjectName(tab.rawValue());
-        ClientDocumentHandlers handlers;
-        // The client's documents and templates open over its detail; closing one goes back to it.
-        QPointer<ClientListView> clientList(clients);
-        const auto popLater = [clientList] {
-            if (clientList)
-                QMetaObject::invokeMethod(clientList, &ClientListView::popOverDetail, Qt::QueuedConnection);
-        };
-        // Every screen reached from a client is the one its own section shows, wired alike.
-        handlers.invoiceDetail = [this, popLater](Invoice& invoice) -> QWidget* {
-            return m_screens.invoiceDetail(invoice, std::nullopt, popLater);
-        };
-        // A saved copy of a quote opens over the client's detail in place of its source, and can be
-        // copied again from there.
-        auto showQuote = std::make_shared<std::function<void(const QUuid&)>>();
-        *showQuote = [this, clientList, again = std::weak_ptr(showQuote)](const QUuid& id) {
-            Quote* saved = Quote::fetch(id, m_services.persistence.viewContext());
-            const std::shared_ptr<std::function<void(const QUuid&)>> next = again.lock();
-            if (!clientList || !saved || !next)
-                return;
-            ClientListView* list = clientList;
-            clientList->pushOverDetail(m_screens.quoteDetail(*saved, std::nullopt, [held = QPointer(list)] {
-                if (held)
-                    QMetaObject::invokeMethod(held, &ClientListView::popOverDetail, Qt::QueuedConnection);
-            }, *next));
-        };
-        handlers.quoteDetail = [this, popLater, showQuote](Quote& quote) -> QWidget* {
-            return m_screens.quoteDetail(quote, std::nullopt, popLater, *showQuote);
-        };
-        handlers.recurringDetail
-            = [this, popLater](RecurringInvoice& recurring) -> QWidget* { return m_screens.recurringDetail(recurring, popLater); };
-        // New documents for the client are written in the client's own company; a new quote over its
-        // detail (once saved the editor becomes the quote's detail), invoices and templates in sheets.
-        handlers.newQuote = [this, popLater](Client& client) -> QWidget* { return m_screens.newQuoteForClient(client, popLater); };
-        handlers.newInvoice = [this, clients](Client& client) -> QWidget* {
-            InvoiceEditorView::Inputs inputs;
-            inputs.newDocumentType = DocumentType::standard;
-            inputs.prefilledClient = &client;
-            m_screens.presentInvoiceEditor(clients, std::move(inputs));
-            return nullptr;
-        };
-        handlers.newRecurring = [this, clients, clientList, popLater](Client& client) -> QWidget* {
-            // The new template's generated invoices open over the client's detail once the sheet closed.
-            m_screens.presentRecurringEditor(clients, nullptr, &client, [this, clientList, popLater](Invoice* invoice) {
-                if (clientList && invoice)
-                    clientList->pushOverDetail(m_screens.invoiceDetail(*invoice, std::nullopt, popLater));
+        return nullptr;
+    };
+    clients->setDocumentHandlers(std::move(handlers));
+}
+
+QWidget* SidebarView::makeTrash(QWidget* parent)
+{
+    return new TrashView(m_services.persistence.viewContext(), m_services.activeCompany, parent);
+}
+
+QWidget* SidebarView::makeFeedback(QWidget* parent)
+{
+    return new PellaroView(parent);
+}
+
+QWidget* SidebarView::makeSettings(QWidget* parent)
+{
+    return new SettingsView(m_services, companySheets(), parent);
+}
+
+QWidget* SidebarView::makeInvoiceList(QWidget* parent)
+{
+    auto* invoices = new InvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+        [this] { return m_profile->profile(); }, m_services.defaults, parent);
+    // New documents, documents for a client and duplicates open the editor as a sheet.
+    // Marked place: the DATEV export sheet joins the navigation here.
+    // Cancellations from the list claim their numbers from the counter store the application
+    // attached, the one in use now: attaching, detaching or reading its password replaces it.
+    invoices->setNumberAuthority(AttachedNumberAuthority::currentNumberAuthority());
+    if (AttachedNumberAuthority* attached = AttachedNumberAuthority::shared())
+        connect(attached, &AttachedNumberAuthority::changed, invoices,
+            [invoices] { invoices->setNumberAuthority(AttachedNumberAuthority::currentNumberAuthority()); });
+    InvoiceListNavigation navigation;
+    QPointer<InvoiceListView> invoiceList(invoices);
+    navigation.invoiceDetail = [this, invoiceList](Invoice& invoice, std::optional<DocumentMenuAction> action) -> QWidget* {
+        // Closing (trash, a deleted invoice) goes back to the list.
+        return m_screens.invoiceDetail(invoice, action, [invoiceList] {
+            if (invoiceList)
+                invoiceList->popToList();
+        });
+    };
+    navigation.captureFlow = [this, invoices](std::optional<DocumentType> type, Client* client, Invoice* duplicateSource) -> QWidget* {
+        InvoiceEditorView::Inputs inputs;
+        if (duplicateSource)
+            inputs.duplicateSource = duplicateSource;
+        else
+            inputs.newDocumentType = type.value_or(DocumentType::standard);
+        inputs.prefilledClient = client;
+        m_screens.presentInvoiceEditor(invoices, std::move(inputs));
+        return nullptr;
+    };
+    invoices->setNavigation(std::move(navigation));
+    new NewItemRequestHandler(invoices, NewItem::invoice, [invoices] { invoices->startNewDocument(DocumentType::standard); });
+    new AppRouteHandler(invoices, { AppRoute::Kind::invoice, AppRoute::Kind::newInvoice },
+        [invoices](const AppRoute& route) { return DocumentListRoutes::handle(*invoices, route); });
+    rebuildOnCompanyChange(invoices);
+    return invoices;
+}
+
+QWidget* SidebarView::makeQuoteList(QWidget* parent)
+{
+    auto* quotes = new QuoteListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(), parent);
+    // New quotes and copies are written in the editor pushed over the list; a saved quote shows
+    // its detail screen, in the list and in place of the new-quote flow's editor.
+    QuoteListNavigation navigation;
+    QPointer<QuoteListView> list(quotes);
+    const auto popToList = [list] {
+        if (list)
+            list->popToList();
+    };
+    // A copy saved from a detail opens in the list.
+    const auto showQuote = [list](const QUuid& saved) {
+        if (list)
+            list->openQuote(saved);
+    };
+    navigation.quoteDetail = [this, popToList, showQuote](Quote& quote, std::optional<DocumentMenuAction> action) -> QWidget* {
+        return m_screens.quoteDetail(quote, action, popToList, showQuote);
+    };
+    navigation.quoteEditor = [this, popToList, showQuote](Client* client, Quote* duplicateSource,
+                                 std::function<void(const QUuid&)> saved) -> QWidget* {
+        return QuoteEditorPage::make(m_services, m_profile->profile(), client, duplicateSource, std::move(saved),
+            popToList, [this, popToList, showQuote](Quote& quote) -> QWidget* {
+                return m_screens.quoteDetail(quote, std::nullopt, popToList, showQuote);
             });
-            return nullptr;
-        };
-        clients->setDocumentHandlers(std::move(handlers));
-        // The client import opens in a sheet over the list, for the list's company.
-        clients->setImportHandler([this, clients] {
-            CSVImportSheet::present(ImportKind::clients, m_profile->profile(), m_services.persistence.container(), clients);
-        });
-        new NewItemRequestHandler(clients, NewItem::client, [clients] { clients->showNewClient(); });
-        new AppRouteHandler(clients, { AppRoute::Kind::client }, [clients](const AppRoute& route) {
-            return route.recordID() ? clients->openRoutedClient(*route.recordID()) : true;
-        });
-        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, clients, [this] { rebuildScreen(); });
-        return clients;
-    }
-    if (tab == AppTab::trash) {
-        auto* trash = new TrashView(m_services.persistence.viewContext(), m_services.activeCompany, parent);
-        trash->setObjectName(tab.rawValue());
-        return trash;
-    }
-    if (tab == AppTab::feedback) {
-        auto* feedback = new PellaroView(parent);
-        feedback->setObjectName(tab.rawValue());
-        return feedback;
-    }
-    if (tab == AppTab::settings) {
-        auto* settings = new SettingsView(m_services, companySheets(), parent);
-        settings->setObjectName(tab.rawValue());
-        return settings;
-    }
-    if (tab == AppTab::invoices) {
-        auto* invoices = new InvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
-            [this] { return m_profile->profile(); }, m_services.defaults, parent);
-        invoices->setObjectName(tab.rawValue());
-        // New documents, documents for a client and duplicates open the editor as a sheet.
-        // Marked place: the DATEV export sheet joins the navigation here.
-        // Cancellations from the list claim their numbers from the counter store the application
-        // attached, the one in use now: attaching, detaching or reading its password replaces it.
-        invoices->setNumberAuthority(AttachedNumberAuthority::currentNumberAuthority());
-        if (AttachedNumberAuthority* attached = AttachedNumberAuthority::shared())
-            connect(attached, &AttachedNumberAuthority::changed, invoices,
-                [invoices] { invoices->setNumberAuthority(AttachedNumberAuthority::currentNumberAuthority()); });
-        InvoiceListNavigation navigation;
-        QPointer<InvoiceListView> invoiceList(invoices);
-        navigation.invoiceDetail = [this, invoiceList](Invoice& invoice, std::optional<DocumentMenuAction> action) -> QWidget* {
-            // Closing (trash, a deleted invoice) goes back to the list.
-            return m_screens.invoiceDetail(invoice, action, [invoiceList] {
-                if (invoiceList)
-                    invoiceList->popToList();
-            });
-        };
-        navigation.captureFlow = [this, invoices](std::optional<DocumentType> type, Client* client, Invoice* duplicateSource) -> QWidget* {
-            InvoiceEditorView::Inputs inputs;
-            if (duplicateSource)
-                inputs.duplicateSource = duplicateSource;
-            else
-                inputs.newDocumentType = type.value_or(DocumentType::standard);
-            inputs.prefilledClient = client;
-            m_screens.presentInvoiceEditor(invoices, std::move(inputs));
-            return nullptr;
-        };
-        invoices->setNavigation(std::move(navigation));
-        new NewItemRequestHandler(invoices, NewItem::invoice, [invoices] { invoices->startNewDocument(DocumentType::standard); });
-        new AppRouteHandler(invoices, { AppRoute::Kind::invoice, AppRoute::Kind::newInvoice },
-            [invoices](const AppRoute& route) { return DocumentListRoutes::handle(*invoices, route); });
-        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, invoices, [this] { rebuildScreen(); });
-        return invoices;
-    }
-    if (tab == AppTab::quotes) {
-        auto* quotes = new QuoteListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(), parent);
-        quotes->setObjectName(tab.rawValue());
-        // New quotes and copies are written in the editor pushed over the list; a saved quote shows
-        // its detail screen, in the list and in place of the new-quote flow's editor.
-        QuoteListNavigation navigation;
-        QPointer<QuoteListView> list(quotes);
-        const auto popToList = [list] {
-            if (list)
-                list->popToList();
-        };
-        // A copy saved from a detail opens in the list.
-        const auto showQuote = [list](const QUuid& saved) {
-            if (list)
-                list->openQuote(saved);
-        };
-        navigation.quoteDetail = [this, popToList, showQuote](Quote& quote, std::optional<DocumentMenuAction> action) -> QWidget* {
-            return m_screens.quoteDetail(quote, action, popToList, showQuote);
-        };
-        navigation.quoteEditor = [this, popToList, showQuote](Client* client, Quote* duplicateSource,
-                                     std::function<void(const QUuid&)> saved) -> QWidget* {
-            return QuoteEditorPage::make(m_services, m_profile->profile(), client, duplicateSource, std::move(saved),
-                popToList, [this, popToList, showQuote](Quote& quote) -> QWidget* {
-                    return m_screens.quoteDetail(quote, std::nullopt, popToList, showQuote);
-                });
-        };
-        quotes->setNavigation(std::move(navigation));
-        new NewItemRequestHandler(quotes, NewItem::quote, [quotes] { quotes->startNewQuote(); });
-        new AppRouteHandler(quotes, { AppRoute::Kind::newQuote },
-            [quotes](const AppRoute& route) { return DocumentListRoutes::handle(*quotes, route); });
-        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, quotes, [this] { rebuildScreen(); });
-        return quotes;
-    }
-    if (tab == AppTab::catalog) {
-        auto* catalog = new CatalogListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
-            m_profile->profile(), &m_services.activeCompany, parent);
-        catalog->setObjectName(tab.rawValue());
-        // The price list is drawn with the company's design and shown in the PDF preview.
-        catalog->setPriceListDrawer([](const CompanyProfile& profile, const QList<CatalogItem*>& items, Date day) {
-            Result<QByteArray> pdf = PDFGenerator::forCompany(profile).makeCatalogPDF(items, day);
-            return pdf.ok() ? pdf.value() : QByteArray();
-        });
-        catalog->setPreviewPresenter([catalog](const CatalogExport::PreviewItem& price) {
-            PDFPreviewItem item;
-            item.id = price.id;
-            if (!price.data.isEmpty())
-                item.data = price.data;
-            item.title = price.title;
-            item.fileName = price.fileName;
-            item.email = [mail = price.mail, catalog = QPointer<QWidget>(catalog)] { ExportService::mail(mail, catalog); };
-            PDFPreviewSheet::present(std::move(item), catalog);
-        });
-        // The catalog import opens in a sheet over the list, for the list's company.
-        catalog->setImportHandler([this, catalog] {
-            CSVImportSheet::present(ImportKind::catalog, m_profile->profile(), m_services.persistence.container(), catalog);
-        });
-        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, catalog, [this] { rebuildScreen(); });
-        return catalog;
-    }
-    if (tab == AppTab::recurring) {
-        // The recurring screen and, pushed over it, the detail of a generated invoice.
-        auto* recurringPages = new QStackedWidget(parent);
-        recurringPages->setObjectName(tab.rawValue());
-        auto* recurring = new RecurringInvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
-            &Date::now, recurringPages);
-        recurringPages->addWidget(recurring);
-        // A generated invoice (from a template's detail, its early generation or a new template's
-        // sheet) opens its detail over the recurring screen; going back shows the screen as it was.
-        auto openGeneratedInvoice = m_screens.invoiceOpener(recurringPages, recurring,
-            LocalizedStrings::text(QStringLiteral("Wiederkehrend")));
-        recurring->setInvoiceHandler(openGeneratedInvoice);
-        // A new template and "Bearbeiten" open the template editor as a sheet; a new one shows its
-        // detail there once saved.
-        recurring->setEditorHandler([this, recurring, openGeneratedInvoice](RecurringInvoice* existing) {
-            m_screens.presentRecurringEditor(recurring, existing, nullptr, openGeneratedInvoice);
-        });
-        connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, recurring, [this] { rebuildScreen(); });
-        return recurringPages;
-    }
+    };
+    quotes->setNavigation(std::move(navigation));
+    new NewItemRequestHandler(quotes, NewItem::quote, [quotes] { quotes->startNewQuote(); });
+    new AppRouteHandler(quotes, { AppRoute::Kind::newQuote },
+        [quotes](const AppRoute& route) { return DocumentListRoutes::handle(*quotes, route); });
+    rebuildOnCompanyChange(quotes);
+    return quotes;
+}
+
+QWidget* SidebarView::makeCatalogList(QWidget* parent)
+{
+    auto* catalog = new CatalogListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+        m_profile->profile(), &m_services.activeCompany, parent);
+    // The price list is drawn with the company's design and shown in the PDF preview.
+    catalog->setPriceListDrawer([](const CompanyProfile& profile, const QList<CatalogItem*>& items, Date day) {
+        Result<QByteArray> pdf = PDFGenerator::forCompany(profile).makeCatalogPDF(items, day);
+        return pdf.ok() ? pdf.value() : QByteArray();
+    });
+    catalog->setPreviewPresenter([catalog](const CatalogExport::PreviewItem& price) {
+        PDFPreviewItem item;
+        item.id = price.id;
+        if (!price.data.isEmpty())
+            item.data = price.data;
+        item.title = price.title;
+        item.fileName = price.fileName;
+        item.email = [mail = price.mail, catalog = QPointer<QWidget>(catalog)] { ExportService::mail(mail, catalog); };
+        PDFPreviewSheet::present(std::move(item), catalog);
+    });
+    // The catalog import opens in a sheet over the list, for the list's company.
+    catalog->setImportHandler([this, catalog] {
+        CSVImportSheet::present(ImportKind::catalog, m_profile->profile(), m_services.persistence.container(), catalog);
+    });
+    rebuildOnCompanyChange(catalog);
+    return catalog;
+}
+
+QWidget* SidebarView::makeRecurringScreen(QWidget* parent)
+{
+    // The recurring screen and, pushed over it, the detail of a generated invoice.
+    auto* recurringPages = new QStackedWidget(parent);
+    auto* recurring = new RecurringInvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+        &Date::now, recurringPages);
+    recurringPages->addWidget(recurring);
+    // A generated invoice (from a template's detail, its early generation or a new template's
+    // sheet) opens its detail over the recurring screen; going back shows the screen as it was.
+    auto openGeneratedInvoice = m_screens.invoiceOpener(recurringPages, recurring,
+        LocalizedStrings::text(QStringLiteral("Wiederkehrend")));
+    recurring->setInvoiceHandler(openGeneratedInvoice);
+    // A new template and "Bearbeiten" open the template editor as a sheet; a new one shows its
+    // detail there once saved.
+    recurring->setEditorHandler([this, recurring, openGeneratedInvoice](RecurringInvoice* existing) {
+        m_screens.presentRecurringEditor(recurring, existing, nullptr, openGeneratedInvoice);
+    });
+    rebuildOnCompanyChange(recurring);
+    return recurringPages;
+}
+
+QWidget* SidebarView::makePlaceholder(AppTab tab, QWidget* parent)
+{
     // Marked place: each section's own screen (dashboard, report by year, invoice, quote, expense,
     // client, catalog and recurring lists, DATEV export, feedback) replaces this placeholder once its
     // subsystem exists; a screen that shows routed records attaches an AppRouteHandler.
     auto* placeholder = new QLabel(tab.title(), parent);
-    placeholder->setObjectName(tab.rawValue());
     placeholder->setAlignment(Qt::AlignCenter);
     AppScaledFontModifier::apply(placeholder, FontSpec(TextStyle::Title3, QFont::DemiBold));
     return placeholder;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/AppServices.h"
-#include "app/AppTab.h"
+#include "app/logic/AppTab.h"
 #include "app/ScreenFactory.h"
 
 #include <QMessageBox>
@@ -14,6 +14,7 @@
 #include <functional>
 
 class AppState;
+class ClientListView;
 class CompanySheetPresenter;
 class CompanySidebarHeader;
 class CurrentCompanyProfile;
@@ -60,7 +61,23 @@ private:
     void updateHeaderFonts();
     void showSectionAlert();
     void listRowChanged(int row);
+    // One builder per section; a section without its own screen shows its title.
     QWidget* makeScreen(AppTab tab, QWidget* parent);
+    QWidget* makeDashboard(QWidget* parent);
+    QWidget* makeReport(QWidget* parent);
+    QWidget* makeSupplierList(QWidget* parent);
+    QWidget* makeClientList(QWidget* parent);
+    // Every screen reached from a client opens over the client list, wired as in its own section.
+    void connectClientDocuments(ClientListView* clients);
+    QWidget* makeTrash(QWidget* parent);
+    QWidget* makeFeedback(QWidget* parent);
+    QWidget* makeSettings(QWidget* parent);
+    QWidget* makeInvoiceList(QWidget* parent);
+    QWidget* makeQuoteList(QWidget* parent);
+    QWidget* makeCatalogList(QWidget* parent);
+    QWidget* makeRecurringScreen(QWidget* parent);
+    QWidget* makePlaceholder(AppTab tab, QWidget* parent);
+    void rebuildOnCompanyChange(QObject* screen);
     // The company sheets of the window this sidebar sits in.
     CompanySheetPresenter* companySheets() const;
 

@@ -26,11 +26,6 @@
 
 namespace {
 
-QString localized(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
-
 QLabel* centredText(const QString& text, const FontSpec& font, const QColor& color, QWidget* parent)
 {
     auto* label = new StyledLabel(text, font, color, parent);
@@ -113,12 +108,12 @@ StoreLoadFailureView::StoreLoadFailureView(
     layout->addWidget(icon, 0, Qt::AlignHCenter);
 
     layout->addWidget(centredText(
-        localized("storeLoadFailure.title"), { TextStyle::Title2, QFont::DemiBold }, DesignTokens::primary(), column));
+        LocalizedStrings::text("storeLoadFailure.title"), { TextStyle::Title2, QFont::DemiBold }, DesignTokens::primary(), column));
 
     auto* explanation = new QVBoxLayout;
     explanation->setSpacing(8);
     for (const char* key : { "storeLoadFailure.message", "storeLoadFailure.hint" }) {
-        explanation->addWidget(centredText(localized(key), { TextStyle::Body }, DesignTokens::secondary(), column));
+        explanation->addWidget(centredText(LocalizedStrings::text(key), { TextStyle::Body }, DesignTokens::secondary(), column));
     }
     layout->addLayout(explanation);
 
@@ -132,12 +127,12 @@ StoreLoadFailureView::StoreLoadFailureView(
     connect(m_retryButton, &QPushButton::clicked, this, &StoreLoadFailureView::retryFromButton);
     retryBlock->addWidget(m_retryButton, 0, Qt::AlignHCenter);
     m_stillFailing
-        = centredText(localized("storeLoadFailure.stillFailing"), { TextStyle::Callout }, DesignTokens::red(), column);
+        = centredText(LocalizedStrings::text("storeLoadFailure.stillFailing"), { TextStyle::Callout }, DesignTokens::red(), column);
     m_stillFailing->setVisible(false);
     retryBlock->addWidget(m_stillFailing);
     layout->addLayout(retryBlock);
 
-    m_detailsBox = new QGroupBox(localized("storeLoadFailure.details"), column);
+    m_detailsBox = new QGroupBox(LocalizedStrings::text("storeLoadFailure.details"), column);
     AppScaledFontModifier::apply(m_detailsBox, { TextStyle::Body });
     auto* detailsLayout = new QVBoxLayout(m_detailsBox);
     detailsLayout->setSpacing(12);
@@ -150,11 +145,11 @@ StoreLoadFailureView::StoreLoadFailureView(
     AppScaledFontModifier::apply(m_details, { TextStyle::Caption, std::nullopt, false, true });
     detailsLayout->addWidget(m_details);
     auto* row = new QHBoxLayout;
-    m_copyButton = new QPushButton(localized("storeLoadFailure.copy"), m_detailsBox);
+    m_copyButton = new QPushButton(LocalizedStrings::text("storeLoadFailure.copy"), m_detailsBox);
     m_copyButton->setObjectName(QStringLiteral("storeLoadFailureCopy"));
     AppScaledFontModifier::apply(m_copyButton, { TextStyle::Body });
     connect(m_copyButton, &QPushButton::clicked, this, &StoreLoadFailureView::copyDetails);
-    m_reportButton = new QPushButton(localized("storeLoadFailure.report"), m_detailsBox);
+    m_reportButton = new QPushButton(LocalizedStrings::text("storeLoadFailure.report"), m_detailsBox);
     m_reportButton->setObjectName(QStringLiteral("storeLoadFailureReport"));
     AppScaledFontModifier::apply(m_reportButton, { TextStyle::Body });
     connect(m_reportButton, &QPushButton::clicked, this, &StoreLoadFailureView::showReport);
@@ -189,7 +184,7 @@ void StoreLoadFailureView::copyDetails()
     clipboard->clear();
     clipboard->setText(text);
     m_copied = true;
-    m_copyButton->setText(localized("storeLoadFailure.copied"));
+    m_copyButton->setText(LocalizedStrings::text("storeLoadFailure.copied"));
 }
 
 void StoreLoadFailureView::showReport()

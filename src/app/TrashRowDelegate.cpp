@@ -1,7 +1,7 @@
 // Paints the trash list.
 #include "app/TrashRowDelegate.h"
 
-#include "app/TrashListModel.h"
+#include "app/logic/TrashListModel.h"
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"

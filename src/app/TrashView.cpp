@@ -2,7 +2,7 @@
 #include "app/TrashView.h"
 
 #include "app/EmptyStateView.h"
-#include "app/TrashListModel.h"
+#include "app/logic/TrashListModel.h"
 #include "app/TrashRowDelegate.h"
 
 #include "company/ActiveCompany.h"
@@ -27,15 +27,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QString localized(const char* key)
-{
-    return LocalizedStrings::text(QString::fromUtf8(key));
-}
-
-} // namespace
-
 TrashView::TrashView(ObjectContext& context, ActiveCompany& activeCompany, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
@@ -47,7 +38,7 @@ TrashView::TrashView(ObjectContext& context, ActiveCompany& activeCompany, QWidg
                                                 "Tagen automatisch endgültig gelöscht."))
               .arg(TrashRetention::retentionDays)))
     , m_emptyButton(new QPushButton(SymbolIcon::icon(QStringLiteral("trash.slash"), DesignTokens::red()),
-          localized("Papierkorb leeren")))
+          LocalizedStrings::text("Papierkorb leeren")))
 {
     setObjectName(QStringLiteral("Papierkorb"));
     auto* layout = new QVBoxLayout(this);
@@ -55,7 +46,7 @@ TrashView::TrashView(ObjectContext& context, ActiveCompany& activeCompany, QWidg
     layout->setSpacing(0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(20, 14, 20, 6);
-    auto* title = new QLabel(localized("Papierkorb"));
+    auto* title = new QLabel(LocalizedStrings::text("Papierkorb"));
     title->setObjectName(QStringLiteral("trashTitle"));
     AppScaledFontModifier::apply(title, FontSpec(TextStyle::Title2, QFont::Bold));
     bar->addWidget(title);
@@ -138,17 +129,17 @@ void TrashView::restore(int row)
 
 std::pair<QString, QString> TrashView::deleteConfirmation(int row) const
 {
-    const QString title = localized("Endgültig löschen?");
+    const QString title = LocalizedStrings::text("Endgültig löschen?");
     ManagedObject* record = m_model->record(row);
     if (const auto* invoice = dynamic_cast<const Invoice*>(record))
-        return { title, localized("Die Rechnung \"%1\" wird unwiderruflich gelöscht.").arg(invoice->displayNumber()) };
+        return { title, LocalizedStrings::text("Die Rechnung \"%1\" wird unwiderruflich gelöscht.").arg(invoice->displayNumber()) };
     if (const auto* quote = dynamic_cast<const Quote*>(record))
-        return { title, localized("Das Angebot \"%1\" wird unwiderruflich gelöscht.").arg(quote->displayNumber()) };
+        return { title, LocalizedStrings::text("Das Angebot \"%1\" wird unwiderruflich gelöscht.").arg(quote->displayNumber()) };
     if (const auto* expense = dynamic_cast<const Expense*>(record))
-        return { title, localized("expense.deletePermanently.confirm %@").replace(QStringLiteral("%@"),
+        return { title, LocalizedStrings::text("expense.deletePermanently.confirm %@").replace(QStringLiteral("%@"),
                             ExpenseDisplay::displayTitle(*expense)) };
     if (const auto* supplier = dynamic_cast<const Supplier*>(record))
-        return { title, localized("Der Lieferant \"%1\" wird unwiderruflich gelöscht.").arg(supplier->name().trimmed()) };
+        return { title, LocalizedStrings::text("Der Lieferant \"%1\" wird unwiderruflich gelöscht.").arg(supplier->name().trimmed()) };
     return {};
 }
 
@@ -158,15 +149,15 @@ void TrashView::confirmDelete(int row)
     if (!record)
         return;
     if (const auto* invoice = dynamic_cast<const Invoice*>(record); invoice && !TrashActions::isDeletable(*invoice)) {
-        inform(localized("Ausgestellte Rechnungen unterliegen der Aufbewahrungspflicht und werden nicht endgültig gelöscht."));
+        inform(LocalizedStrings::text("Ausgestellte Rechnungen unterliegen der Aufbewahrungspflicht und werden nicht endgültig gelöscht."));
         return;
     }
     const auto [title, message] = deleteConfirmation(row);
     m_dialog = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     m_dialog->setObjectName(QStringLiteral("trashDeleteConfirmation"));
     m_dialog->setInformativeText(message);
-    QPushButton* confirm = m_dialog->addButton(localized("Endgültig löschen"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = m_dialog->addButton(localized("Abbrechen"), QMessageBox::RejectRole);
+    QPushButton* confirm = m_dialog->addButton(LocalizedStrings::text("Endgültig löschen"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = m_dialog->addButton(LocalizedStrings::text("Abbrechen"), QMessageBox::RejectRole);
     m_dialog->setDefaultButton(cancel);
     m_dialog->setEscapeButton(cancel);
     m_dialog->setWindowModality(Qt::WindowModal);
@@ -201,12 +192,12 @@ void TrashView::confirmEmptyTrash()
 {
     if (m_model->isEmpty())
         return;
-    const QString title = localized("Papierkorb leeren?");
+    const QString title = LocalizedStrings::text("Papierkorb leeren?");
     m_dialog = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     m_dialog->setObjectName(QStringLiteral("emptyTrashConfirmation"));
-    m_dialog->setInformativeText(localized("Alles im Papierkorb wird unwiderruflich gelöscht."));
-    QPushButton* confirm = m_dialog->addButton(localized("Papierkorb leeren"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = m_dialog->addButton(localized("Abbrechen"), QMessageBox::RejectRole);
+    m_dialog->setInformativeText(LocalizedStrings::text("Alles im Papierkorb wird unwiderruflich gelöscht."));
+    QPushButton* confirm = m_dialog->addButton(LocalizedStrings::text("Papierkorb leeren"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = m_dialog->addButton(LocalizedStrings::text("Abbrechen"), QMessageBox::RejectRole);
     m_dialog->setDefaultButton(cancel);
     m_dialog->setEscapeButton(cancel);
     m_dialog->setWindowModality(Qt::WindowModal);
@@ -231,10 +222,10 @@ void TrashView::showContextMenu(const QPoint& position)
     const auto rowNow = [this, id] { return m_model->rowOf(m_context.registeredObject(id)); };
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(SymbolIcon::icon(QStringLiteral("arrow.uturn.backward.circle")), localized("Wiederherstellen"), this,
+    menu->addAction(SymbolIcon::icon(QStringLiteral("arrow.uturn.backward.circle")), LocalizedStrings::text("Wiederherstellen"), this,
         [this, rowNow] { restore(rowNow()); });
     QAction* remove = menu->addAction(SymbolIcon::icon(QStringLiteral("trash.slash"), DesignTokens::red()),
-        localized("Endgültig löschen"), this, [this, rowNow] { confirmDelete(rowNow()); });
+        LocalizedStrings::text("Endgültig löschen"), this, [this, rowNow] { confirmDelete(rowNow()); });
     if (m_model->data(m_model->index(row), TrashListModel::RetainedRole).toBool())
         remove->setEnabled(false);
     menu->popup(m_list->viewport()->mapToGlobal(position));
@@ -242,7 +233,7 @@ void TrashView::showContextMenu(const QPoint& position)
 
 void TrashView::inform(const QString& text)
 {
-    m_dialog = new QMessageBox(QMessageBox::Information, localized("Papierkorb"), text, QMessageBox::Ok, this);
+    m_dialog = new QMessageBox(QMessageBox::Information, LocalizedStrings::text("Papierkorb"), text, QMessageBox::Ok, this);
     m_dialog->setObjectName(QStringLiteral("trashNotice"));
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);

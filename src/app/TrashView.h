@@ -3,7 +3,7 @@
 // whole trash after a confirmation.
 #pragma once
 
-#include "app/TrashActions.h"
+#include "app/logic/TrashActions.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // version being current, a failed check, or no update feed being set up.
 #pragma once
 
-#include "app/UpdateChecker.h"
+#include "app/logic/UpdateChecker.h"
 
 #include <QUrl>
 

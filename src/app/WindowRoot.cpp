@@ -1,7 +1,7 @@
 // The root of a window.
 #include "app/WindowRoot.h"
 
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 #include "app/AppLockOverlay.h"
 #include "ui/views/SheetDialog.h"
 #include "app/StoreLoadFailureView.h"

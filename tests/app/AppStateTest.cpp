@@ -2,9 +2,9 @@
 // change signals only for real changes.
 #include "ShellFixture.h"
 
-#include "app/AppRoute.h"
+#include "app/logic/AppRoute.h"
 #include "app/AppState.h"
-#include "app/AppTab.h"
+#include "app/logic/AppTab.h"
 #include "app/NewItemRequestHandler.h"
 
 TEST(AppTab, IsBuiltFromItsExactGermanTitle)

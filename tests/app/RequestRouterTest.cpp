@@ -4,7 +4,7 @@
 
 #include "app/AppRouteHandler.h"
 #include "app/AppRouteReceiver.h"
-#include "app/AppRouter.h"
+#include "app/logic/AppRouter.h"
 #include "app/AppState.h"
 #include "app/AppWindow.h"
 #include "app/AppWindows.h"
@@ -45,70 +45,16 @@ void clickRole(QMessageBox* box, QMessageBox::ButtonRole role)
 
 } // namespace
 
-TEST(AppRouterAlone, KeepsTheCurrentWindowAndFallsBackToTheLastRegisteredOne)
+// The window state is what the router asks about unsaved input.
+TEST(AppStateAsRoutedWindow, HoldsUnsavedInputWhileAnEditorOfItsWindowDoes)
 {
-    AppRouter router;
-    EXPECT_FALSE(router.hasUnsavedChanges()) << "no window";
-    auto first = std::make_unique<AppState>();
-    auto second = std::make_unique<AppState>();
-    router.registerWindow(first.get());
-    router.registerWindow(second.get());
-    EXPECT_EQ(router.current(), first.get()) << "the first registered window becomes current";
-    router.registerWindow(first.get());
-    EXPECT_EQ(router.windows(), (QList<AppState*> { second.get(), first.get() })) << "registered once, now last";
-
-    router.setCurrent(second.get());
-    second->unsavedChanges().setEditor(QUuid::createUuid(), true);
-    EXPECT_TRUE(router.hasUnsavedChanges());
-    router.unregisterWindow(second.get());
-    EXPECT_EQ(router.current(), first.get());
-    EXPECT_FALSE(router.hasUnsavedChanges());
-
-    // A window that goes away without unregistering is dropped from the list.
-    first.reset();
-    EXPECT_TRUE(router.windows().isEmpty());
-    EXPECT_EQ(router.current(), nullptr);
-}
-
-TEST(AppRouterAlone, RoutesEveryRequestToItsSection)
-{
-    const std::pair<AppRoute, AppTab> cases[] = {
-        { AppRoute::newInvoice(), AppTab::invoices },
-        { AppRoute::newQuote(QUuid::createUuid()), AppTab::quotes },
-        { AppRoute::invoice(QUuid::createUuid()), AppTab::invoices },
-        { AppRoute::client(QUuid::createUuid()), AppTab::clients },
-        { AppRoute::captureReceipt(), AppTab::dashboard },
-    };
-    for (const auto& [route, tab] : cases)
-        EXPECT_EQ(AppRouter::section(route.kind()), tab) << int(route.kind());
-}
-
-TEST(AppRouterAlone, OpensOneWindowOnlyForAnUntakenRequestWhenNoneIsOpen)
-{
-    AppRouter router;
-    int opened = 0;
-    router.setWindowOpener([&] { ++opened; });
-    router.open(AppRoute::newInvoice());
-    // A second request replaces the first: the first one's watchdog opens nothing.
-    router.open(AppRoute::newQuote());
-    TestSupport::spin(AppRouter::windowWatchdogMs + 200);
-    EXPECT_EQ(opened, 1);
-    ASSERT_TRUE(router.pending());
-    EXPECT_EQ(router.pending()->route, AppRoute::newQuote());
-
-    // With a window registered nothing is opened, even though nobody took the request.
-    AppState window;
-    router.registerWindow(&window);
-    router.open(AppRoute::captureReceipt());
-    TestSupport::spin(AppRouter::windowWatchdogMs + 200);
-    EXPECT_EQ(opened, 1);
-
-    // A request taken before the watchdog runs needs no window either.
-    router.unregisterWindow(&window);
-    router.open(AppRoute::newInvoice());
-    router.consume(*router.pending());
-    TestSupport::spin(AppRouter::windowWatchdogMs + 200);
-    EXPECT_EQ(opened, 1);
+    AppState state;
+    EXPECT_FALSE(state.holdsUnsavedInput());
+    const QUuid editor = QUuid::createUuid();
+    state.unsavedChanges().setEditor(editor, true);
+    EXPECT_TRUE(state.holdsUnsavedInput());
+    state.unsavedChanges().setEditor(editor, false);
+    EXPECT_FALSE(state.holdsUnsavedInput());
 }
 
 class RequestRouter : public AppShellTest

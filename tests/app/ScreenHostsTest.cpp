@@ -3,9 +3,9 @@
 // duplicate and their invoices; editors open the profile of the document's company; the sidebar's
 // company header switches companies; the lock rests the new-item and company commands.
 #include "ShellFixture.h"
-#include "lock/ScriptedAuthenticator.h"
+#include "logic/ScriptedAuthenticator.h"
 
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 #include "app/AppState.h"
 #include "app/CompanyCommands.h"
 #include "app/FocusedWindowTracker.h"

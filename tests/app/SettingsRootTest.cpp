@@ -4,12 +4,12 @@
 #include "csv_import/views/CSVImportView.h"
 #include "csv_import/views/DataImportHubView.h"
 
-#include "app/LegalPages.h"
+#include "app/logic/LegalPages.h"
 #include "app/StoredLogoMigration.h"
 #include "app/SettingsView.h"
 #include "numbering/authority/views/CounterResetCard.h"
 #include "ui/views/ModernActionButton.h"
-#include "app/SystemInfo.h"
+#include "app/logic/SystemInfo.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include "catalog/views/UnitSettingsView.h"

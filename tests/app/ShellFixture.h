@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TestSupport.h"
+#include "logic/StoreFixture.h"
 
 #include "app/AppServices.h"
 #include "app/AppWindow.h"
@@ -26,55 +27,29 @@
 #include <memory>
 #include <utility>
 
-class ShellTest : public ::testing::Test
+// Deletes the windows that are open, each with its sheets and dialogs.
+inline void deleteOpenWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->parentWidget())
+            windows.append(window);
+    }
+    for (const QPointer<QWidget>& window : windows)
+        delete window.data();
+}
+
+class ShellTest : public StoreFixture
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        m_defaults = std::make_unique<UserDefaults>(m_dir.filePath(QStringLiteral("defaults.ini")));
-        m_controller = std::make_unique<PersistenceController>(
-            false, m_dir.filePath(QStringLiteral("Tallwick.sqlite")), m_defaults.get());
-        ASSERT_FALSE(m_controller->loadState()->error().has_value());
-        m_company = std::make_unique<ActiveCompany>(*m_defaults);
-    }
-
     void TearDown() override
     {
         // Windows first: they hold on to the services below.
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->parentWidget())
-                windows.append(window);
-        }
-        for (const QPointer<QWidget>& window : windows)
-            delete window.data();
-        TestSupport::spin(0);
-        m_company.reset();
-        m_controller.reset();
-        m_defaults.reset();
+        deleteOpenWindows();
+        StoreFixture::TearDown();
     }
 
     AppServices services() { return { *m_controller, *m_company, *m_defaults }; }
-    ObjectContext& view() { return m_controller->viewContext(); }
-
-    CompanyProfile* addMainProfile(const QString& name)
-    {
-        auto* profile = view().insert<CompanyProfile>();
-        profile->setCompanyName(name);
-        EXPECT_TRUE(view().saveIfChanged().ok());
-        return profile;
-    }
-
-    AdditionalCompany* addAdditionalCompany(const QString& name)
-    {
-        auto* company = view().insert<AdditionalCompany>();
-        company->setCompanyName(name);
-        EXPECT_TRUE(view().saveIfChanged().ok());
-        return company;
-    }
-
-    int mainProfileCount() { return view().count(FetchRequest(CompanyProfile::entityDescription())).valueOr(-1); }
 
     // Makes the window the active one, as a click on it would; a sheet of the window may take the focus.
     static bool activate(QWidget* window)
@@ -89,11 +64,6 @@ protected:
             return false;
         });
     }
-
-    QTemporaryDir m_dir;
-    std::unique_ptr<UserDefaults> m_defaults;
-    std::unique_ptr<PersistenceController> m_controller;
-    std::unique_ptr<ActiveCompany> m_company;
 };
 
 // The running application over a main company profile, and its windows as the user opens them.

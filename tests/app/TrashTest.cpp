@@ -1,21 +1,15 @@
-// The trash: its rows, what it lists for the window's company, restore with the notice of a number
-// given again, delete for good with the releases and the kept issued invoices, emptying, and the
-// rollback with the alert when a save fails.
+// The trash screen: its list and placeholder, restore with the notice of a number given again,
+// delete for good with the kept issued invoices, emptying, and the rollback with the alert when a
+// save fails.
 #include "ShellFixture.h"
+#include "logic/TrashFixture.h"
 
 #include "app/EmptyStateView.h"
-#include "app/TrashActions.h"
-#include "app/TrashListModel.h"
-#include "app/TrashRowContent.h"
-#include "expenses/ExpenseDisplay.h"
 #include "app/TrashView.h"
+#include "app/logic/TrashActions.h"
+#include "app/logic/TrashListModel.h"
 
-#include "model/Entities.h"
-#include "numbering/issuing/DraftTemplateHook.h"
-#include "numbering/issuing/TrashRetention.h"
 #include "store/LocalizedStrings.h"
-#include "tax/CurrencyStore.h"
-#include "store/SaveFailure.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -25,89 +19,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-
-Date daysAgo(int days)
-{
-    return Date::now().addingDays(-days);
-}
-
-// A pending deletion of a locked expense: every save of the context fails until it is undone.
-void breakSaves(ObjectContext& context)
-{
-    auto* expense = context.insert<Expense>();
-    expense->setLockedAt(Date::now());
-    ASSERT_TRUE(context.saveIfChanged().ok());
-    context.deleteObject(expense);
-}
-
-} // namespace
-
-class Trash : public ShellTest
+class Trash : public TrashFixture
 {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        m_profile = addMainProfile(QStringLiteral("Muster GmbH"));
-        m_company->refresh(view());
-        setSaveFailureAlertPresenter([this](const QString& title, const QString& message) { m_alerts.append({ title, message }); });
-    }
     void TearDown() override
     {
-        setSaveFailureAlertPresenter({});
-        DraftTemplateHook::install({});
-        ShellTest::TearDown();
+        // Windows first: they hold on to the store below.
+        deleteOpenWindows();
+        TrashFixture::TearDown();
     }
 
-    Invoice* addInvoice(const QString& number, const QString& status, std::optional<Date> trashedAt,
-        const std::optional<QUuid>& company = std::nullopt)
-    {
-        auto* invoice = view().insert<Invoice>();
-        invoice->setInvoiceNumber(number);
-        invoice->setStatusRaw(status);
-        invoice->setTrashedAt(trashedAt);
-        invoice->setCompanyID(company);
-        invoice->setClientNameSnapshot(QStringLiteral("Kunde AG"));
-        invoice->setGrossTotal(119);
-        return invoice;
-    }
-    Quote* addQuote(const QString& number, std::optional<Date> trashedAt, const std::optional<QUuid>& company = std::nullopt)
-    {
-        auto* quote = view().insert<Quote>();
-        quote->setQuoteNumber(number);
-        quote->setTrashedAt(trashedAt);
-        quote->setCompanyID(company);
-        return quote;
-    }
-    Expense* addExpense(const QString& seller, std::optional<Date> trashedAt)
-    {
-        auto* expense = view().insert<Expense>();
-        expense->setSellerName(seller);
-        expense->setDocumentKindRaw(QStringLiteral("invoice"));
-        expense->setCurrencyCode(QStringLiteral("EUR"));
-        expense->setInvoiceDate(Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(12, 0))));
-        expense->setGrossTotal(59.5);
-        expense->setTrashedAt(trashedAt);
-        return expense;
-    }
-    Supplier* addSupplier(const QString& name, std::optional<Date> trashedAt)
-    {
-        auto* supplier = view().insert<Supplier>();
-        supplier->setName(name);
-        supplier->setPostalCode(QStringLiteral("10115"));
-        supplier->setCity(QStringLiteral("Berlin"));
-        supplier->setTrashedAt(trashedAt);
-        return supplier;
-    }
-    bool exists(const ManagedObject* object) { return object->isValid() && !object->isDeleted(); }
-    QStringList titles(const TrashListModel& model)
-    {
-        QStringList shown;
-        for (int row = 0; row < model.rowCount(); ++row)
-            shown.append(model.index(row).data(TrashListModel::TitleRole).toString());
-        return shown;
-    }
     TrashView* showTrash()
     {
         auto* trash = new TrashView(view(), *m_company);
@@ -121,124 +42,17 @@ protected:
         const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".png"));
         ASSERT_TRUE(widget->grab().save(file));
     }
-
-    CompanyProfile* m_profile = nullptr;
-    QList<std::pair<QString, QString>> m_alerts;
 };
 
-TEST_F(Trash, RowsShowWhatTheirRecordIs)
+TEST_F(Trash, ListShowsEveryKindOfRecordInItsSection)
 {
-    Invoice* standard = addInvoice(QStringLiteral("RE-2026-0007"), QStringLiteral("draft"), daysAgo(0));
-    standard->setClientNameSnapshot(QString());
-    Invoice* cancellation = addInvoice(QStringLiteral("RE-2026-0008"), QStringLiteral("draft"), daysAgo(0));
-    cancellation->setDocumentTypeRaw(QStringLiteral("cancellation"));
-    Quote* quote = addQuote(QStringLiteral("AN-3"), daysAgo(0));
-    Supplier* supplier = addSupplier(QStringLiteral("  Papier Meyer \n"), daysAgo(0));
-    Expense* receipt = addExpense(QStringLiteral("Tankstelle"), daysAgo(0));
-    receipt->setDocumentKindRaw(QStringLiteral("receipt"));
-    Expense* numbered = addExpense(QString(), daysAgo(0));
-    numbered->setSupplierInvoiceNumber(QStringLiteral("  L-77 "));
-    numbered->setInternalNumber(QStringLiteral("A-1"));
-
-    const TrashRowContent standardRow = TrashRowContent::forInvoice(*standard);
-    EXPECT_EQ(standardRow.subtitle, QStringLiteral("Kein Kunde"));
-    EXPECT_TRUE(standardRow.badge.isEmpty());
-    EXPECT_EQ(standardRow.amountText, CurrencyStore::format(119));
-    EXPECT_EQ(TrashRowContent::forInvoice(*cancellation).badge, QStringLiteral("Storno"));
-    EXPECT_TRUE(TrashRowContent::forQuote(*quote).badge.isEmpty());
-    const TrashRowContent supplierRow = TrashRowContent::forSupplier(*supplier);
-    EXPECT_EQ(supplierRow.title, QStringLiteral("Papier Meyer"));
-    EXPECT_EQ(supplierRow.subtitle, QStringLiteral("10115 Berlin"));
-    EXPECT_FALSE(supplierRow.amountText);
-
-    const TrashRowContent receiptRow = TrashRowContent::forExpense(*receipt);
-    EXPECT_FALSE(receiptRow.badge.isEmpty()) << "a receipt is marked";
-    EXPECT_EQ(receiptRow.subtitle, QStringLiteral("05.03.2026")) << "no number: only the date, no separator";
-    EXPECT_EQ(receiptRow.amountText, CurrencyStore::format(59.5));
-    // A Swiss company's expense in francs is shown in francs.
-    CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
-    receipt->setCurrencyCode(QStringLiteral("CHF"));
-    EXPECT_EQ(TrashRowContent::forExpense(*receipt).amountText, CurrencyStore::format(59.5, Currency::chf));
-    CurrencyStore::setActiveCompanyCountry(std::nullopt);
-    const TrashRowContent numberedRow = TrashRowContent::forExpense(*numbered);
-    EXPECT_TRUE(numberedRow.badge.isEmpty()) << "an ordinary invoice is not marked";
-    EXPECT_EQ(numberedRow.subtitle, QStringLiteral("L-77 · 05.03.2026"));
-    EXPECT_EQ(numberedRow.title, ExpenseDisplay::displayTitle(*numbered));
-    EXPECT_EQ(numberedRow.title, LocalizedStrings::text(QStringLiteral("expense.untitled")));
-    // The trash reads an expense as every expense screen does: the linked supplier names it, a credit
-    // note counts negative, and an unconverted foreign amount stays in its own currency.
-    receipt->setSupplier(supplier);
-    receipt->setDocumentKindRaw(QStringLiteral("creditNote"));
-    receipt->setCurrencyCode(QStringLiteral("EUR"));
-    const TrashRowContent creditRow = TrashRowContent::forExpense(*receipt);
-    EXPECT_EQ(creditRow.title, QStringLiteral("Papier Meyer"));
-    EXPECT_EQ(creditRow.amountText, CurrencyStore::format(-59.5));
-    numbered->setCurrencyCode(QStringLiteral("USD"));
-    numbered->setGrossTotal(12);
-    EXPECT_TRUE(TrashRowContent::forExpense(*numbered).amountText->contains(QStringLiteral("12,00")))
-        << TrashRowContent::forExpense(*numbered).amountText->toStdString();
-}
-
-TEST_F(Trash, RetentionLineCountsTheDaysLeft)
-{
-    const Date now = Date::now();
-    const std::pair<std::optional<Date>, QString> cases[] = {
-        { now, QStringLiteral("Wird in 30 Tagen endgültig gelöscht") },
-        { std::nullopt, QStringLiteral("Wird in 30 Tagen endgültig gelöscht") },
-        { now.addingDays(-29), QStringLiteral("Wird in 1 Tag endgültig gelöscht") },
-        { now.addingDays(-30), QStringLiteral("Wird heute endgültig gelöscht") },
-        { now.addingDays(-45), QStringLiteral("Wird heute endgültig gelöscht") },
-    };
-    for (const auto& [trashedAt, text] : cases) {
-        TrashRowContent row;
-        row.trashedAt = trashedAt;
-        EXPECT_EQ(row.retentionText(now), text);
-    }
-    // An issued invoice is kept whatever its age.
-    Invoice* issued = addInvoice(QStringLiteral("RE-1"), QStringLiteral("sent"), now.addingDays(-45));
-    EXPECT_EQ(TrashRowContent::forInvoice(*issued).retentionText(now),
-        QStringLiteral("Aufbewahrungspflichtig – wird nicht endgültig gelöscht"));
-}
-
-TEST_F(Trash, ListsTheCompanysTrashedRecordsInSectionsNewestFirst)
-{
-    AdditionalCompany* other = addAdditionalCompany(QStringLiteral("Tochter KG"));
-    addInvoice(QStringLiteral("RE-alt"), QStringLiteral("draft"), daysAgo(5));
-    addInvoice(QStringLiteral("RE-neu"), QStringLiteral("draft"), daysAgo(1));
-    addInvoice(QStringLiteral("RE-live"), QStringLiteral("draft"), std::nullopt);
-    addInvoice(QStringLiteral("RE-fremd"), QStringLiteral("draft"), daysAgo(1), other->id());
-    addQuote(QStringLiteral("AN-1"), daysAgo(2));
-    Expense* locked = addExpense(QStringLiteral("Festgeschrieben"), daysAgo(2));
-    locked->setLockedAt(daysAgo(3));
-    addExpense(QStringLiteral("Büromarkt"), daysAgo(3));
-    Supplier* withExpense = addSupplier(QStringLiteral("Mit Ausgabe"), daysAgo(1));
-    Expense* trashedExpense = addExpense(QStringLiteral("Tinte"), daysAgo(1));
-    trashedExpense->setSupplier(withExpense);
-    addSupplier(QStringLiteral("Papier Meyer"), daysAgo(4));
-    ASSERT_TRUE(view().saveIfChanged().ok());
-
-    TrashListModel model(view(), CompanyScope::main());
-    // An expense is named by its linked supplier before its seller, as on every expense screen.
-    EXPECT_EQ(titles(model),
-        (QStringList { QStringLiteral("Rechnungen"), QStringLiteral("RE-neu"), QStringLiteral("RE-alt"), QStringLiteral("Angebote"),
-            QStringLiteral("AN-1"), QStringLiteral("Ausgaben"), QStringLiteral("Mit Ausgabe"), QStringLiteral("Büromarkt"),
-            QStringLiteral("Lieferanten"), QStringLiteral("Papier Meyer"), TrashListModel::footerText() }));
-    EXPECT_EQ(TrashListModel::footerText(), QStringLiteral("Alles im Papierkorb wird nach 30 Tagen automatisch endgültig gelöscht."));
-
-    // Once the supplier's last expense is gone for good, the supplier shows.
-    const auto supplierShown = [&] {
-        const QStringList shown = titles(model);
-        return shown.indexOf(QStringLiteral("Mit Ausgabe"), shown.indexOf(QStringLiteral("Lieferanten"))) > 0;
-    };
-    EXPECT_FALSE(supplierShown());
+    Expense* trashedExpense = addMixedRecords();
     ASSERT_EQ(TrashActions(view()).deleteExpense(*trashedExpense), TrashActions::Outcome::done);
-    ASSERT_TRUE(TestSupport::waitUntil(supplierShown));
-    EXPECT_EQ(titles(model).count(QStringLiteral("Mit Ausgabe")), 1) << "the expense named after it is gone";
-
     Invoice* cancellation = addInvoice(QStringLiteral("RE-2026-0004"), QStringLiteral("sent"), daysAgo(12));
     cancellation->setDocumentTypeRaw(QStringLiteral("cancellation"));
     ASSERT_TRUE(view().saveIfChanged().ok());
     TrashView* trash = showTrash();
+    EXPECT_EQ(trash->model().rowOf(cancellation), 3) << "trashed longest ago, it ends the invoices after RE-neu and RE-alt";
     render(trash, QStringLiteral("trash-list"));
     delete trash;
 }
@@ -307,36 +121,6 @@ TEST_F(Trash, IssuedInvoicesAreNeverDeletedForGood)
     EXPECT_FALSE(issued->trashedAt());
     EXPECT_FALSE(exists(draft));
     delete trash;
-}
-
-TEST_F(Trash, DeletingADraftReleasesWhatLinksToIt)
-{
-    Invoice* final = addInvoice(QStringLiteral("RE-9"), QStringLiteral("draft"), daysAgo(1));
-    final->setDocumentTypeRaw(QStringLiteral("finalInvoice"));
-    Invoice* deposit = addInvoice(QStringLiteral("RE-5"), QStringLiteral("paid"), std::nullopt);
-    deposit->setDocumentTypeRaw(QStringLiteral("deposit"));
-    deposit->setSettledByFinalInvoiceID(final->id());
-    auto* template_ = view().insert<RecurringInvoice>();
-    Invoice* generated = addInvoice(QString(), QStringLiteral("draft"), daysAgo(1));
-    generated->setRecurringInvoice(template_);
-    ASSERT_TRUE(view().saveIfChanged().ok());
-    QList<std::pair<Invoice*, DraftTemplateHook::Reason>> released;
-    int finished = 0;
-    DraftTemplateHook::install([&](Invoice& draft, DraftTemplateHook::Reason reason, ObjectContext&, const Date&) {
-        released.append({ &draft, reason });
-        EXPECT_EQ(finished, 0) << "released before the save";
-        return DraftTemplateHook::AfterSave([&] { ++finished; });
-    });
-
-    EXPECT_EQ(TrashActions(view()).deleteInvoice(*final, Date::now()), TrashActions::Outcome::done);
-    EXPECT_FALSE(exists(final));
-    EXPECT_FALSE(deposit->settledByFinalInvoiceID());
-    EXPECT_TRUE(released.isEmpty()) << "not from a template";
-
-    EXPECT_EQ(TrashActions(view()).deleteInvoice(*generated, Date::now()), TrashActions::Outcome::done);
-    ASSERT_EQ(released.size(), 1);
-    EXPECT_EQ(released.first().second, DraftTemplateHook::Reason::deleted);
-    EXPECT_EQ(finished, 1) << "and finished once it was saved";
 }
 
 TEST_F(Trash, AFailedSaveBringsEverythingBackAndSaysSo)

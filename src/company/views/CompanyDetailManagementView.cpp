@@ -1,5 +1,6 @@
 // The management screen of one company.
 #include "company/views/CompanyDetailManagementView.h"
+#include "company/views/ConfirmationAlert.h"
 
 #include "company/ActiveCompany.h"
 #include "company/CompanyDirectory.h"
@@ -204,24 +205,18 @@ void CompanyDetailManagementView::archiveTapped()
 {
     if (m_confirmation)
         return;
-    auto* dialog = new QMessageBox(window());
-    dialog->setObjectName(QStringLiteral("archiveConfirmation"));
-    dialog->setIcon(QMessageBox::Question);
-    dialog->setText(LocalizedStrings::format(QStringLiteral("company.archive.confirm %@"), { currentEntry().name }));
-    dialog->setInformativeText(text("company.archive.message"));
-    QPushButton* archive = dialog->addButton(text("company.archive"), QMessageBox::AcceptRole);
-    QPushButton* cancel = dialog->addButton(text("Abbrechen"), QMessageBox::RejectRole);
-    dialog->setDefaultButton(cancel);
-    dialog->setEscapeButton(cancel);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QMessageBox::finished, this, [this, dialog, archive] {
+    ConfirmationAlert alert;
+    alert.objectName = QStringLiteral("archiveConfirmation");
+    alert.icon = QMessageBox::Question;
+    alert.text = LocalizedStrings::format(QStringLiteral("company.archive.confirm %@"), { currentEntry().name });
+    alert.informativeText = text("company.archive.message");
+    alert.confirmTitle = text("company.archive");
+    m_confirmation = alert.open(window(), this, [this](bool archive) {
         // The next question may open at once, before this dialog is deleted.
         m_confirmation = nullptr;
-        if (dialog->clickedButton() == archive)
+        if (archive)
             confirmArchive();
     });
-    m_confirmation = dialog;
-    dialog->open();
 }
 
 void CompanyDetailManagementView::confirmArchive()
@@ -240,23 +235,17 @@ void CompanyDetailManagementView::deleteTapped()
 {
     if (m_confirmation)
         return;
-    auto* dialog = new QMessageBox(window());
-    dialog->setObjectName(QStringLiteral("deleteConfirmation"));
-    dialog->setIcon(QMessageBox::Warning);
-    dialog->setText(LocalizedStrings::format(QStringLiteral("company.delete.confirm %@"), { currentEntry().name }));
-    dialog->setInformativeText(text("company.delete.message"));
-    QPushButton* remove = dialog->addButton(text("company.delete"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = dialog->addButton(text("Abbrechen"), QMessageBox::RejectRole);
-    dialog->setDefaultButton(cancel);
-    dialog->setEscapeButton(cancel);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QMessageBox::finished, this, [this, dialog, remove] {
+    ConfirmationAlert alert;
+    alert.objectName = QStringLiteral("deleteConfirmation");
+    alert.text = LocalizedStrings::format(QStringLiteral("company.delete.confirm %@"), { currentEntry().name });
+    alert.informativeText = text("company.delete.message");
+    alert.confirmTitle = text("company.delete");
+    alert.confirmRole = QMessageBox::DestructiveRole;
+    m_confirmation = alert.open(window(), this, [this](bool remove) {
         m_confirmation = nullptr;
-        if (dialog->clickedButton() == remove)
+        if (remove)
             confirmDelete();
     });
-    m_confirmation = dialog;
-    dialog->open();
 }
 
 void CompanyDetailManagementView::confirmDelete()

@@ -113,6 +113,11 @@ private:
     QWidget* buildAddressCard();
     QWidget* buildContactCard();
     QWidget* buildTaxCard();
+    // The tax card's parts: the regions with their rates, the own rates, the French and
+    // Luxembourg options.
+    void addRegionChips(QVBoxLayout* layout);
+    void addCustomRatesBlock(QVBoxLayout* layout);
+    void addCountryTaxOptions(QVBoxLayout* layout);
     QWidget* buildBankCard();
     QWidget* buildLogoCard();
     CardContainer* addCard(QVBoxLayout* column, const QString& titleKey, const QString& icon, QWidget* content);
@@ -123,6 +128,10 @@ private:
     void rebuildCustomRates();
     // Brings every control to the form's values; lists are rebuilt only when what they list changed.
     void refresh();
+    void refreshCompanyCard(const CompanyCountry& country);
+    void refreshTaxCard(const CompanyCountry& country);
+    void refreshBankCard();
+    void refreshLogoCard();
     void settleLayouts();
     // The owner's title, first and last name in the regular or the narrow arrangement.
     void placeOwnerFields(bool compact);

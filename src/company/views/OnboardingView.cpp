@@ -1,5 +1,7 @@
 // The onboarding wizard's screen.
 #include "company/views/OnboardingView.h"
+#include "company/views/ConfirmationAlert.h"
+#include "company/views/FormPieces.h"
 
 #include "company/ActiveCompany.h"
 #include "company/views/CompanyDeviceCheckStep.h"
@@ -42,22 +44,6 @@ namespace {
 
 using LocalizedStrings::text;
 
-QFrame* onboardingDivider()
-{
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: rgba(0,0,0,28);"));
-    return line;
-}
-
-StyledLabel* onboardingWrapped(StyledLabel* label)
-{
-    label->setWordWrap(true);
-    label->setMinimumSize(1, 1);
-    return label;
-}
-
 // A title over a subtitle at the leading edge.
 QWidget* sectionHeader(const QString& title, const QString& subtitle)
 {
@@ -65,9 +51,9 @@ QWidget* sectionHeader(const QString& title, const QString& subtitle)
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(onboardingWrapped(new StyledLabel(LocalizedStrings::text(title), { TextStyle::Title3, QFont::DemiBold },
+    column->addWidget(FormPieces::wrapped(new StyledLabel(LocalizedStrings::text(title), { TextStyle::Title3, QFont::DemiBold },
         DesignTokens::primary())));
-    column->addWidget(onboardingWrapped(new StyledLabel(LocalizedStrings::text(subtitle), { TextStyle::Subheadline },
+    column->addWidget(FormPieces::wrapped(new StyledLabel(LocalizedStrings::text(subtitle), { TextStyle::Subheadline },
         DesignTokens::secondary())));
     return holder;
 }
@@ -83,17 +69,6 @@ QWidget* rowOf(QList<QWidget*> widgets, int spacing)
     return holder;
 }
 
-QWidget* columnOf(QList<QWidget*> widgets, int spacing)
-{
-    auto* holder = new QWidget;
-    auto* column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(spacing);
-    for (QWidget* widget : widgets)
-        column->addWidget(widget);
-    return holder;
-}
-
 // A symbol beside a caption in the secondary colour.
 QWidget* infoLine(const QString& symbol, const QString& key, const QColor& symbolColor)
 {
@@ -102,7 +77,7 @@ QWidget* infoLine(const QString& symbol, const QString& key, const QColor& symbo
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new SymbolView(symbol, { TextStyle::Caption }, symbolColor), 0, Qt::AlignTop);
-    row->addWidget(onboardingWrapped(new StyledLabel(LocalizedStrings::text(key), { TextStyle::Caption }, DesignTokens::secondary())), 1);
+    row->addWidget(FormPieces::wrapped(new StyledLabel(LocalizedStrings::text(key), { TextStyle::Caption }, DesignTokens::secondary())), 1);
     return holder;
 }
 
@@ -144,12 +119,12 @@ void OnboardingView::build()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildHeader());
-    column->addWidget(onboardingDivider());
+    column->addWidget(FormPieces::divider());
     m_pages = new QStackedWidget;
     for (Step step : m_wizard.steps())
         m_pages->addWidget(buildPage(step));
     column->addWidget(m_pages, 1);
-    column->addWidget(onboardingDivider());
+    column->addWidget(FormPieces::divider());
     column->addWidget(buildFooter());
     m_body->addWidget(m_wizardPage);
     refresh();
@@ -277,7 +252,7 @@ QWidget* OnboardingView::buildWelcome()
     symbol->setAlignment(Qt::AlignCenter);
     symbol->setContentsMargins(0, 0, 0, 8);
     column->addWidget(symbol);
-    auto* title = onboardingWrapped(new StyledLabel(text("Willkommen bei\nQuorvel"), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary()));
+    auto* title = FormPieces::wrapped(new StyledLabel(text("Willkommen bei\nQuorvel"), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary()));
     // 28 points at the standard text size, following the application's text size as the title-2 style.
     AppScaledFontModifier::declare(title, [](double factor) {
         QFont font = ScaledFont::font({ TextStyle::Title2, QFont::Bold }, factor);
@@ -286,7 +261,7 @@ QWidget* OnboardingView::buildWelcome()
     });
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    auto* intro = onboardingWrapped(new StyledLabel(text("Richten Sie in wenigen Schritten Ihr Unternehmensprofil ein, um "
+    auto* intro = FormPieces::wrapped(new StyledLabel(text("Richten Sie in wenigen Schritten Ihr Unternehmensprofil ein, um "
                                                "professionelle Rechnungen und Angebote zu erstellen."),
         { TextStyle::Body }, DesignTokens::secondary()));
     intro->setAlignment(Qt::AlignCenter);
@@ -327,7 +302,7 @@ QWidget* OnboardingView::buildWelcome()
         m_restoreButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; }").arg(DesignTokens::accent().name()));
         connect(m_restoreButton, &QPushButton::clicked, this, &OnboardingView::openBackupDialog);
         restore->addWidget(m_restoreButton, 0, Qt::AlignHCenter);
-        auto* hint = onboardingWrapped(new StyledLabel(text("backup.onboarding.hint"), { TextStyle::Caption }, DesignTokens::secondary()));
+        auto* hint = FormPieces::wrapped(new StyledLabel(text("backup.onboarding.hint"), { TextStyle::Caption }, DesignTokens::secondary()));
         hint->setAlignment(Qt::AlignCenter);
         hint->setFixedWidth(380);
         hint->setMinimumHeight(hint->heightForWidth(380));
@@ -356,10 +331,10 @@ QWidget* OnboardingView::boundField(
     QWidget* result = field;
     if (checked) {
         parts.checked = checked;
-        parts.problem = onboardingWrapped(new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::red()));
+        parts.problem = FormPieces::wrapped(new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::red()));
         parts.problem->setObjectName(name + QStringLiteral("Problem"));
         parts.problem->hide();
-        result = columnOf({ field, parts.problem }, 4);
+        result = FormPieces::column({ field, parts.problem }, 4);
     }
     m_fields.insert(name, parts);
     return result;
@@ -373,7 +348,7 @@ QWidget* OnboardingView::buildCompany()
     column->setContentsMargins(0, 0, 0, 0);
 
     column->addWidget(sectionHeader(QStringLiteral("Unternehmen"), QStringLiteral("Geben Sie Ihre Firmendaten ein.")));
-    column->addWidget(columnOf({ boundField(QStringLiteral("companyName"), QStringLiteral("Firmenname (optional)"),
+    column->addWidget(FormPieces::column({ boundField(QStringLiteral("companyName"), QStringLiteral("Firmenname (optional)"),
                                      &OnboardingForm::companyName),
                                    rowOf({ boundField(QStringLiteral("ownerFirstName"), QStringLiteral("Vorname"),
                                                &OnboardingForm::ownerFirstName),
@@ -404,7 +379,7 @@ QWidget* OnboardingView::buildCompany()
     m_countryPicker->setObjectName(QStringLiteral("countryPicker"));
     m_countryPicker->setMinimumWidth(200);
     countryLayout->addWidget(m_countryPicker);
-    column->addWidget(columnOf({ boundField(QStringLiteral("street"), QStringLiteral("Straße und Hausnummer *"),
+    column->addWidget(FormPieces::column({ boundField(QStringLiteral("street"), QStringLiteral("Straße und Hausnummer *"),
                                      &OnboardingForm::street, Field::street),
                                    rowOf({ postalCode,
                                        boundField(QStringLiteral("city"), QStringLiteral("Ort *"), &OnboardingForm::city,
@@ -414,7 +389,7 @@ QWidget* OnboardingView::buildCompany()
         12));
 
     column->addWidget(sectionHeader(QStringLiteral("Kontakt"), QStringLiteral("onboarding.contact.subtitle")));
-    column->addWidget(columnOf({ boundField(QStringLiteral("email"), QStringLiteral("E-Mail"), &OnboardingForm::email),
+    column->addWidget(FormPieces::column({ boundField(QStringLiteral("email"), QStringLiteral("E-Mail"), &OnboardingForm::email),
                                    boundField(QStringLiteral("phone"), QStringLiteral("Telefon"), &OnboardingForm::phone) },
         12));
 
@@ -468,14 +443,14 @@ QWidget* OnboardingView::buildTax()
     auto* idHeaderColumn = new QVBoxLayout(idHeader);
     idHeaderColumn->setContentsMargins(0, 0, 0, 0);
     idHeaderColumn->setSpacing(4);
-    idHeaderColumn->addWidget(onboardingWrapped(new StyledLabel(text("Steuerliche Angaben"), { TextStyle::Title3, QFont::DemiBold },
+    idHeaderColumn->addWidget(FormPieces::wrapped(new StyledLabel(text("Steuerliche Angaben"), { TextStyle::Title3, QFont::DemiBold },
         DesignTokens::primary())));
-    m_taxIDSubtitle = onboardingWrapped(new StyledLabel(QString(), { TextStyle::Subheadline }, DesignTokens::secondary()));
+    m_taxIDSubtitle = FormPieces::wrapped(new StyledLabel(QString(), { TextStyle::Subheadline }, DesignTokens::secondary()));
     idHeaderColumn->addWidget(m_taxIDSubtitle);
     column->addWidget(idHeader);
 
     m_taxNumberRow = boundField(QStringLiteral("taxNumber"), QString(), &OnboardingForm::taxNumber);
-    column->addWidget(columnOf(
+    column->addWidget(FormPieces::column(
         { m_taxNumberRow, boundField(QStringLiteral("vatID"), QString(), &OnboardingForm::vatID, Field::vatID) }, 12));
     return page;
 }
@@ -497,7 +472,7 @@ QWidget* OnboardingView::buildBank()
         m_ibanEditing = false;
         refresh();
     });
-    column->addWidget(columnOf({ columnOf({ iban, m_ibanHint }, 6),
+    column->addWidget(FormPieces::column({ FormPieces::column({ iban, m_ibanHint }, 6),
                                    boundField(QStringLiteral("bic"), QStringLiteral("BIC"), &OnboardingForm::bic),
                                    boundField(QStringLiteral("bankName"), QStringLiteral("Bankname"), &OnboardingForm::bankName),
                                    boundField(QStringLiteral("accountHolder"), QStringLiteral("Kontoinhaber"),
@@ -544,7 +519,7 @@ QWidget* OnboardingView::buildDefaults()
     parts.field = field;
     m_fields.insert(QStringLiteral("nextInvoiceNumber"), parts);
     numberColumn->addWidget(field);
-    numberColumn->addWidget(onboardingWrapped(new StyledLabel(text("company.add.nextInvoiceNumber.hint"), { TextStyle::Caption },
+    numberColumn->addWidget(FormPieces::wrapped(new StyledLabel(text("company.add.nextInvoiceNumber.hint"), { TextStyle::Caption },
         DesignTokens::secondary())));
     column->addWidget(number);
     return page;
@@ -670,24 +645,18 @@ void OnboardingView::showTaxIDWarning()
 {
     if (m_taxWarning)
         return;
-    auto* alert = new QMessageBox(this);
-    alert->setObjectName(QStringLiteral("taxIDWarning"));
-    alert->setIcon(QMessageBox::Warning);
-    alert->setText(text("Steuerliche Kennung fehlt"));
-    alert->setInformativeText(m_wizard.form().taxIDWarningMessage());
-    QPushButton* fillIn = alert->addButton(text("onboarding.taxID.fillIn"), QMessageBox::RejectRole);
-    QPushButton* anyway = alert->addButton(text("onboarding.taxID.continueAnyway"), QMessageBox::AcceptRole);
-    alert->setDefaultButton(fillIn);
-    alert->setEscapeButton(fillIn);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    connect(alert, &QMessageBox::finished, this, [this, alert, anyway] {
+    ConfirmationAlert alert;
+    alert.objectName = QStringLiteral("taxIDWarning");
+    alert.text = text("Steuerliche Kennung fehlt");
+    alert.informativeText = m_wizard.form().taxIDWarningMessage();
+    alert.confirmTitle = text("onboarding.taxID.continueAnyway");
+    alert.safeTitle = text("onboarding.taxID.fillIn");
+    m_taxWarning = alert.open(this, this, [this](bool anyway) {
         // "Weiter" may ask again at once, before this alert is deleted.
         m_taxWarning = nullptr;
-        if (alert->clickedButton() == anyway)
+        if (anyway)
             m_wizard.goForward();
     });
-    m_taxWarning = alert;
-    alert->open();
 }
 
 void OnboardingView::finish()

@@ -1,7 +1,7 @@
 // Unsaved-changes registry, the editor guard, the window guard, the quit check and snapshot values.
 #include "TestSupport.h"
 
-#include "app/EquatableSnapshotValue.h"
+#include "app/logic/EquatableSnapshotValue.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/UnsavedChangesGuard.h"
 #include "ui/views/UnsavedChangesRegistry.h"

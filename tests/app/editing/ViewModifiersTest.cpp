@@ -1,7 +1,7 @@
 // The shared view helpers: the first action after appearing, the change tests of the view context,
 // the destination presented for an item, and sheets that refuse dismissal.
 #include "TestSupport.h"
-#include "app/ContextChanges.h"
+#include "app/logic/ContextChanges.h"
 #include "app/InitialActionModifier.h"
 #include "app/PresentedItemDestinationModifier.h"
 #include "ui/views/SheetDialog.h"

@@ -1,6 +1,6 @@
 // The system's lock, sleep, seat and screen-saver signals reach the application lock: a mocked
 // login manager (python-dbusmock) on a private bus emits them.
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 #include "app/AppLockWindowCoordinator.h"
 #include "store/UserDefaults.h"
 #include "ScriptedAuthenticator.h"

@@ -1,7 +1,7 @@
 // What the user sees of the application lock: the cover of every window on a session lock, the
 // overlay over windows and dialogs, input blocked while locked, the order restored after unlocking,
 // and the settings card's switch.
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 #include "app/AppLockOverlay.h"
 #include "app/AppLockPasswordDialog.h"
 #include "app/AppLockScreenView.h"

@@ -2,8 +2,8 @@
 // service files): right and wrong password, a cancelled prompt, the login system's messages and
 // the application's own prompt typed into.
 #include "app/AppLockPasswordDialog.h"
-#include "app/AppLockPrompter.h"
-#include "app/DeviceOwnerAuthenticator.h"
+#include "app/logic/AppLockPrompter.h"
+#include "app/logic/DeviceOwnerAuthenticator.h"
 #include "store/LocalizedStrings.h"
 
 #include <QApplication>

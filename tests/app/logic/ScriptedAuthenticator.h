@@ -2,7 +2,7 @@
 // open until the test answers it, like a prompt the user has not answered yet.
 #pragma once
 
-#include "app/AppLockAuthenticating.h"
+#include "app/logic/AppLockAuthenticating.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 // The PAM conversation of the application lock, run on a worker thread.
-#include "app/DeviceOwnerAuthenticator.h"
+#include "app/logic/DeviceOwnerAuthenticator.h"
 
-#include "app/AppLockPrompter.h"
+#include "app/logic/AppLockPrompter.h"
 
 #include <QDBusConnection>
 #include <QDBusInterface>

@@ -1,5 +1,5 @@
 // The addresses of the legal pages.
-#include "app/LegalPages.h"
+#include "app/logic/LegalPages.h"
 
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"

@@ -1,5 +1,5 @@
 // The items a menu command can ask a window for.
-#include "app/NewItem.h"
+#include "app/logic/NewItem.h"
 
 AppTab NewItem::section() const
 {

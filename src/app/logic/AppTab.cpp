@@ -1,5 +1,5 @@
 // The sidebar sections of a window.
-#include "app/AppTab.h"
+#include "app/logic/AppTab.h"
 
 #include "store/LocalizedStrings.h"
 

@@ -1,5 +1,5 @@
 // The documents being issued, as the issuing controls see them.
-#include "app/IssuingStateBridge.h"
+#include "app/logic/IssuingStateBridge.h"
 
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "numbering/issuing/IssuingInProgress.h"

@@ -1,5 +1,5 @@
 // The update-feed check.
-#include "app/UpdateChecker.h"
+#include "app/logic/UpdateChecker.h"
 
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"

@@ -1,8 +1,8 @@
 // The application lock's state and its authentications.
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 
-#include "app/AppLockPrompter.h"
-#include "app/DeviceOwnerAuthenticator.h"
+#include "app/logic/AppLockPrompter.h"
+#include "app/logic/DeviceOwnerAuthenticator.h"
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 

@@ -1,7 +1,5 @@
 // The request router.
-#include "app/AppRouter.h"
-
-#include "app/AppState.h"
+#include "app/logic/AppRouter.h"
 
 #include <QTimer>
 
@@ -75,20 +73,20 @@ void AppRouter::openWindowIfUnclaimed(const AppRouteRequest& request)
 
 bool AppRouter::hasUnsavedChanges() const
 {
-    AppState* state = m_current;
+    RoutedWindow* state = m_current;
     if (!state) {
-        const QList<AppState*> open = windows();
+        const QList<RoutedWindow*> open = windows();
         state = open.isEmpty() ? nullptr : open.first();
     }
-    return state && !state->unsavedChanges().isEmpty();
+    return state && state->holdsUnsavedInput();
 }
 
-void AppRouter::prune(const AppState* also)
+void AppRouter::prune(const RoutedWindow* also)
 {
-    m_windows.removeIf([also](const QPointer<AppState>& entry) { return !entry || entry == also; });
+    m_windows.removeIf([also](const QPointer<RoutedWindow>& entry) { return !entry || entry == also; });
 }
 
-void AppRouter::registerWindow(AppState* state)
+void AppRouter::registerWindow(RoutedWindow* state)
 {
     prune(state);
     m_windows.append(state);
@@ -96,17 +94,17 @@ void AppRouter::registerWindow(AppState* state)
         m_current = state;
 }
 
-void AppRouter::unregisterWindow(AppState* state)
+void AppRouter::unregisterWindow(RoutedWindow* state)
 {
     prune(state);
     if (m_current == state)
         m_current = m_windows.isEmpty() ? nullptr : m_windows.last().data();
 }
 
-QList<AppState*> AppRouter::windows() const
+QList<RoutedWindow*> AppRouter::windows() const
 {
-    QList<AppState*> open;
-    for (const QPointer<AppState>& entry : m_windows) {
+    QList<RoutedWindow*> open;
+    for (const QPointer<RoutedWindow>& entry : m_windows) {
         if (entry)
             open.append(entry);
     }

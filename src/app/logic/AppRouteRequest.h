@@ -1,7 +1,7 @@
 // One request posted to the request router: what to open, and in which company.
 #pragma once
 
-#include "app/AppRoute.h"
+#include "app/logic/AppRoute.h"
 
 #include "company/scope/CompanyScope.h"
 

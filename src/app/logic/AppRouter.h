@@ -3,8 +3,9 @@
 // or to a new window when none is open.
 #pragma once
 
-#include "app/AppRouteRequest.h"
-#include "app/AppTab.h"
+#include "app/logic/AppRouteRequest.h"
+#include "app/logic/AppTab.h"
+#include "app/logic/RoutedWindow.h"
 
 #include <QList>
 #include <QObject>
@@ -12,8 +13,6 @@
 
 #include <functional>
 #include <optional>
-
-#include "app/AppState.h"
 
 class AppRouter : public QObject
 {
@@ -40,13 +39,13 @@ public:
     // Whether the window that would take a request holds unsaved input.
     bool hasUnsavedChanges() const;
 
-    void registerWindow(AppState* state);
-    void unregisterWindow(AppState* state);
+    void registerWindow(RoutedWindow* state);
+    void unregisterWindow(RoutedWindow* state);
     // The window that takes requests: the last one that became active.
-    AppState* current() const { return m_current; }
-    void setCurrent(AppState* state) { m_current = state; }
+    RoutedWindow* current() const { return m_current; }
+    void setCurrent(RoutedWindow* state) { m_current = state; }
     // The registered windows that still exist, in order of registration.
-    QList<AppState*> windows() const;
+    QList<RoutedWindow*> windows() const;
 
     // Opens a window the way "Neues Fenster" does; installed by the application.
     void setWindowOpener(std::function<void()> opener) { m_windowOpener = std::move(opener); }
@@ -57,10 +56,10 @@ Q_SIGNALS:
 private:
     void setPending(const std::optional<AppRouteRequest>& request);
     void openWindowIfUnclaimed(const AppRouteRequest& request);
-    void prune(const AppState* also = nullptr);
+    void prune(const RoutedWindow* also = nullptr);
 
     std::optional<AppRouteRequest> m_pending;
-    QList<QPointer<AppState>> m_windows;
-    QPointer<AppState> m_current;
+    QList<QPointer<RoutedWindow>> m_windows;
+    QPointer<RoutedWindow> m_current;
     std::function<void()> m_windowOpener;
 };

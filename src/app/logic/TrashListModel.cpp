@@ -1,5 +1,5 @@
 // The rows of the trash of one company.
-#include "app/TrashListModel.h"
+#include "app/logic/TrashListModel.h"
 
 #include "model/Expense.h"
 #include "model/Invoice.h"

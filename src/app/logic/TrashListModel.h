@@ -2,7 +2,7 @@
 // expenses, suppliers), the records most recently trashed first, then the footer. Follows the store.
 #pragma once
 
-#include "app/TrashRowContent.h"
+#include "app/logic/TrashRowContent.h"
 
 #include "company/scope/CompanyScope.h"
 #include "store/ObjectID.h"

@@ -1,5 +1,5 @@
 // What the about card says of the system.
-#include "app/SystemInfo.h"
+#include "app/logic/SystemInfo.h"
 
 #include <QFile>
 #include <QHash>

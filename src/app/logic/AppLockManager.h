@@ -3,7 +3,7 @@
 // on and switching off, and shows nothing itself.
 #pragma once
 
-#include "app/AppLockAuthenticating.h"
+#include "app/logic/AppLockAuthenticating.h"
 
 #include <QDateTime>
 #include <QObject>

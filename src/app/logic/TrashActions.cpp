@@ -1,5 +1,5 @@
 // What the trash does with its records.
-#include "app/TrashActions.h"
+#include "app/logic/TrashActions.h"
 
 #include "model/Expense.h"
 #include "model/Invoice.h"
@@ -53,13 +53,8 @@ TrashActions::Outcome TrashActions::save(Change&& change)
     const ChangeSnapshot snapshot = m_context.changeSnapshot();
     if (!change())
         return Outcome::refused;
-    const Status saved = m_context.saveIfChanged();
-    if (saved.ok())
-        return Outcome::done;
     // A restored record goes back into the trash; a deleted one comes back with every released link.
-    m_context.rollBack(snapshot);
-    reportSaveFailure(saved.error(), actionLabel, AfterSaveFailure::Reverted);
-    return Outcome::failed;
+    return saveOrRollBack(m_context, snapshot, actionLabel) ? Outcome::done : Outcome::failed;
 }
 
 template<typename T>

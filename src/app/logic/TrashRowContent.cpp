@@ -1,5 +1,5 @@
 // What one row of the trash shows.
-#include "app/TrashRowContent.h"
+#include "app/logic/TrashRowContent.h"
 
 #include "company/ExpenseDocumentKind.h"
 #include "expenses/ExpenseDisplay.h"

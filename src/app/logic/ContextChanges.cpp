@@ -1,5 +1,5 @@
 // Change observation of the view context and the tests over its changes.
-#include "app/ContextChanges.h"
+#include "app/logic/ContextChanges.h"
 
 #include "model/Entities.h"
 

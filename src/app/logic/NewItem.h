@@ -1,7 +1,7 @@
 // The items a menu command can ask a window for, each created by the list of one section.
 #pragma once
 
-#include "app/AppTab.h"
+#include "app/logic/AppTab.h"
 
 class NewItem
 {

@@ -1,6 +1,6 @@
 // The application lock's state and rules on a scripted authenticator: start state, locking, the
 // guarded unlock, switching on and off, and the machine without a password.
-#include "app/AppLockManager.h"
+#include "app/logic/AppLockManager.h"
 #include "ScriptedAuthenticator.h"
 #include "store/UserDefaults.h"
 

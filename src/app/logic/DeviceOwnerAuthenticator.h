@@ -3,7 +3,7 @@
 // thread.
 #pragma once
 
-#include "app/AppLockAuthenticating.h"
+#include "app/logic/AppLockAuthenticating.h"
 
 #include <QByteArray>
 #include <QObject>
