@@ -1,5 +1,6 @@
 // The payment entry sheet and its host part.
 #include "payments/views/PaymentEntrySheet.h"
+#include "payments/PaymentBooking.h"
 
 #include "payments/views/MenuChoiceButton.h"
 #include "payments/views/PaymentColors.h"
@@ -9,7 +10,6 @@
 #include "model/Invoice.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
-#include "store/SaveFailure.h"
 #include "tax/CurrencyStore.h"
 #include "ui/DateShortcut.h"
 #include "ui/views/DateBinding.h"
@@ -285,9 +285,7 @@ void PaymentEntrySheet::refresh()
 
 // ---- Host ---------------------------------------------------------------------------------------
 
-namespace {
-
-PaymentEntrySheet* present(Invoice& invoice, const PaymentEntryState& state, QWidget* parent)
+PaymentEntrySheet* PaymentEntrySheet::present(Invoice& invoice, const PaymentEntryState& state, QWidget* parent)
 {
     auto* sheet = new PaymentEntrySheet(invoice, state, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -305,8 +303,6 @@ PaymentEntrySheet* present(Invoice& invoice, const PaymentEntryState& state, QWi
     return sheet;
 }
 
-} // namespace
-
 PaymentEntrySheet* PaymentEntrySheet::presentForRecording(Invoice& invoice, QWidget* parent)
 {
     return present(invoice, PaymentEntryState::forRecording(invoice, Date::now()), parent);
@@ -320,28 +316,25 @@ PaymentEntrySheet* PaymentEntrySheet::presentForLegacyMark(
 
 void PaymentEntrySheet::recordConfirmed(Invoice& invoice, const PaymentEntryState& state, QWidget* parent)
 {
-    ObjectContext* context = invoice.managedObjectContext();
-    if (!context)
-        return;
-    const PaymentEntryState::Outcome outcome = state.record(invoice, *context);
-    switch (outcome.kind) {
-    case PaymentEntryState::Outcome::Kind::saveFailed:
-        reportSaveFailure(*outcome.error, QStringLiteral("Zahlung"), AfterSaveFailure::Reverted);
-        break;
-    case PaymentEntryState::Outcome::Kind::recorded:
+    switch (PaymentBooking::record(invoice, state)) {
+    case PaymentBooking::Outcome::saveFailed: break;
+    case PaymentBooking::Outcome::recorded:
         Motion::postAccessibilityAnnouncement(LocalizedStrings::text(QStringLiteral("announce.paymentRecorded")));
         break;
-    case PaymentEntryState::Outcome::Kind::refused: {
+    case PaymentBooking::Outcome::refused: {
         QPointer<QWidget> host(parent);
-        QTimer::singleShot(300, qApp, [host] {
-            auto* alert = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Zahlungen")),
-                LocalizedStrings::text(QStringLiteral("payments.locked.message")), QMessageBox::Ok,
-                host ? host->window() : nullptr);
-            alert->setAttribute(Qt::WA_DeleteOnClose);
-            alert->setWindowModality(Qt::WindowModal);
-            alert->open();
-        });
+        QTimer::singleShot(refusalDelay, qApp, [host] { refusalAlert(host ? host->window() : nullptr)->open(); });
         break;
     }
     }
+}
+
+QMessageBox* PaymentEntrySheet::refusalAlert(QWidget* parent)
+{
+    auto* alert = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Zahlungen")),
+        LocalizedStrings::text(QStringLiteral("payments.locked.message")), QMessageBox::Ok, parent);
+    alert->setObjectName(QStringLiteral("paymentRefused"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    return alert;
 }
