@@ -327,8 +327,18 @@ QWidget* InvoiceDetailView::buildContent()
     outer->addWidget(stack, 1);
     outer->addStretch(0);
 
+    addHeaderRows(*column);
+    column->addWidget(buildSections());
+    column->addStretch(1);
+    // Once the place sits in the content: showing or hiding it must not make it a window.
+    reloadAttachments(false);
+    return holder;
+}
+
+void InvoiceDetailView::addHeaderRows(QVBoxLayout& column)
+{
     for (const InvoiceDetailRules::RelatedRow& row : InvoiceDetailRules::relatedRows(*m_invoice, m_context))
-        column->addWidget(InvoiceDetailSections::relatedRow(*this, row, QStringLiteral("relatedRow")));
+        column.addWidget(InvoiceDetailSections::relatedRow(*this, row, QStringLiteral("relatedRow")));
     // The quote the invoice was made from leads back to it.
     if (const Quote* quote = m_invoice->sourceQuoteID() ? Quote::fetch(*m_invoice->sourceQuoteID(), m_context) : nullptr;
         quote && m_quoteScreen) {
@@ -340,18 +350,21 @@ QWidget* InvoiceDetailView::buildContent()
         auto* link = new RelatedDocumentRow(row);
         link->setObjectName(QStringLiteral("sourceQuote"));
         connect(link, &QAbstractButton::clicked, this, &InvoiceDetailView::openSourceQuote);
-        column->addWidget(link);
+        column.addWidget(link);
     }
-    column->addWidget(InvoiceDetailSections::statusCard(*m_invoice));
+    column.addWidget(InvoiceDetailSections::statusCard(*m_invoice));
     if (InvoiceDetailRules::hasDuplicateNumber(*m_invoice, m_context))
-        column->addWidget(InvoiceDetailSections::duplicateNumberBanner());
+        column.addWidget(InvoiceDetailSections::duplicateNumberBanner());
     if (const auto row = RecurringDuplicateRow::forInvoice(*m_invoice, m_defaults))
-        column->addWidget(InvoiceDetailSections::relatedRow(*this, *row, QStringLiteral("recurringDuplicate")));
+        column.addWidget(InvoiceDetailSections::relatedRow(*this, *row, QStringLiteral("recurringDuplicate")));
     const Client* client = m_invoice->client();
     auto* mismatch = new CompanyMismatchNotice(CompanyScope::fromCompanyID(m_invoice->companyID()),
         client ? std::optional<CompanyScope>(CompanyScope::fromCompanyID(client->companyID())) : std::nullopt);
-    column->addWidget(mismatch);
+    column.addWidget(mismatch);
+}
 
+QWidget* InvoiceDetailView::buildSections()
+{
     auto* sections = new QWidget;
     sections->setObjectName(QStringLiteral("sectionsRow"));
     QBoxLayout* row = m_fitsWideLayout ? static_cast<QBoxLayout*>(new QHBoxLayout(sections))
@@ -390,11 +403,7 @@ QWidget* InvoiceDetailView::buildContent()
         sideHolder->setMinimumWidth(260);
     side->setContentsMargins(0, 0, 0, 0);
     row->addWidget(sideHolder, m_fitsWideLayout ? 1 : 0);
-    column->addWidget(sections);
-    column->addStretch(1);
-    // Once the place sits in the content: showing or hiding it must not make it a window.
-    reloadAttachments(false);
-    return holder;
+    return sections;
 }
 
 void InvoiceDetailView::reloadAttachments(bool onlyWhenChanged)

@@ -192,6 +192,10 @@ protected:
 private:
     void build();
     QWidget* buildContent();
+    // The related documents, the status card and the warnings above the sections.
+    void addHeaderRows(QVBoxLayout& column);
+    // The client card, document body and attachments beside the actions column (or above it when narrow).
+    QWidget* buildSections();
     void contextChanged(const ObjectChanges& changes);
     void mergedChanges(const SavedChanges& changes);
     // Raises the revision and redraws once the current change has been reported in full.

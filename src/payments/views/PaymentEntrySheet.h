@@ -19,6 +19,7 @@ class RoundedBox;
 class SegmentedPicker;
 class StyledLabel;
 class QScrollArea;
+class QVBoxLayout;
 
 class PaymentEntrySheet : public EditorSheet
 {
@@ -79,6 +80,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    static constexpr int sheetPadding = 24;
+    // The steps of the constructor: the symbol, title and form; the bar with the two buttons; the
+    // reactions to the inputs.
+    void buildForm(QVBoxLayout& column);
+    QWidget* buildButtonBar();
+    void connectInputs();
     QWidget* buildRestArea();
     QWidget* buildLockNotice();
 
