@@ -57,7 +57,7 @@ protected:
     QtMessageHandler m_previousHandler = nullptr;
 };
 
-struct Entry
+struct BookingEntry
 {
     const char* name;
     std::function<PaymentBooking::Outcome(Invoice&)> book;
@@ -65,9 +65,9 @@ struct Entry
     double booked;
 };
 
-const QList<Entry>& entries()
+const QList<BookingEntry>& bookingEntries()
 {
-    static const QList<Entry> all {
+    static const QList<BookingEntry> all {
         { "sheet",
             [](Invoice& invoice) {
                 PaymentEntryState state = PaymentEntryState::forRecording(invoice, day(2024, 3, 5));
@@ -80,7 +80,7 @@ const QList<Entry>& entries()
     return all;
 }
 
-double paidOf(const Invoice& invoice)
+double bookedSum(const Invoice& invoice)
 {
     double sum = 0;
     for (const InvoicePayment* row : invoice.paymentRows())
@@ -90,12 +90,12 @@ double paidOf(const Invoice& invoice)
 
 TEST_F(PaymentBookingTest, BooksAndSavesTheEntry)
 {
-    for (const Entry& entry : entries()) {
+    for (const BookingEntry& entry : bookingEntries()) {
         SCOPED_TRACE(entry.name);
         Invoice* sent = invoice(100);
         ASSERT_TRUE(view().saveIfChanged().ok());
         EXPECT_EQ(entry.book(*sent), PaymentBooking::Outcome::recorded);
-        EXPECT_DOUBLE_EQ(paidOf(*sent), entry.booked);
+        EXPECT_DOUBLE_EQ(bookedSum(*sent), entry.booked);
         EXPECT_FALSE(view().hasChanges()) << "saved";
         EXPECT_EQ(sent->statusRaw(), entry.booked == 100 ? QStringLiteral("paid") : QStringLiteral("sent"));
     }
@@ -105,7 +105,7 @@ TEST_F(PaymentBookingTest, BooksAndSavesTheEntry)
 
 TEST_F(PaymentBookingTest, ARefusedBookingChangesNothingAndReportsNoSaveFailure)
 {
-    for (const Entry& entry : entries()) {
+    for (const BookingEntry& entry : bookingEntries()) {
         SCOPED_TRACE(entry.name);
         Invoice* cancelled = invoice(100, 0, QStringLiteral("cancelled"));
         ASSERT_TRUE(view().saveIfChanged().ok());
@@ -122,7 +122,7 @@ TEST_F(PaymentBookingTest, ARefusedBookingChangesNothingAndReportsNoSaveFailure)
 TEST_F(PaymentBookingTest, AFailedSaveRollsBackAndReportsOnceUnderThePaymentLabel)
 {
     installRefusal();
-    for (const Entry& entry : entries()) {
+    for (const BookingEntry& entry : bookingEntries()) {
         SCOPED_TRACE(entry.name);
         m_alerts.clear();
         m_log.clear();
@@ -146,7 +146,7 @@ TEST_F(PaymentBookingTest, ADeletedInvoiceIsNotBooked)
     Invoice* sent = invoice(100);
     ASSERT_TRUE(view().saveIfChanged().ok());
     view().deleteObject(sent);
-    for (const Entry& entry : entries()) {
+    for (const BookingEntry& entry : bookingEntries()) {
         SCOPED_TRACE(entry.name);
         EXPECT_EQ(entry.book(*sent), PaymentBooking::Outcome::refused);
         EXPECT_TRUE(sent->paymentRows().isEmpty());
