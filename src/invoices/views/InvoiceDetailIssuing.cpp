@@ -25,6 +25,14 @@ InvoiceDetailIssuing::InvoiceDetailIssuing(InvoiceDetailView& screen)
 {
 }
 
+CompanyProfile* InvoiceDetailIssuing::profileOrSayMissing()
+{
+    CompanyProfile* profile = m_screen.invoiceProfile();
+    if (!profile)
+        m_screen.showCorrectionError(text("company.profileNotSetUp"));
+    return profile;
+}
+
 // ---- Cancellation ---------------------------------------------------------------------------------------
 
 void InvoiceDetailIssuing::requestCancellation()
@@ -49,11 +57,9 @@ void InvoiceDetailIssuing::issueCancellation(bool force)
 {
     if (m_screen.invoiceIsGone())
         return;
-    CompanyProfile* profile = m_screen.invoiceProfile();
-    if (!profile) {
-        m_screen.showCorrectionError(text("company.profileNotSetUp"));
+    CompanyProfile* profile = profileOrSayMissing();
+    if (!profile)
         return;
-    }
     const DocumentIssuing issuing(m_screen.context(), true, m_screen.numberAuthority());
     QPointer<InvoiceDetailIssuing> self(this);
     auto done = [self](DocumentIssuing::CancellationOutcome outcome) {
@@ -199,11 +205,9 @@ void InvoiceDetailIssuing::issue(std::function<void()> then)
         then();
         return;
     }
-    CompanyProfile* profile = m_screen.invoiceProfile();
-    if (!profile) {
-        m_screen.showCorrectionError(text("company.profileNotSetUp"));
+    CompanyProfile* profile = profileOrSayMissing();
+    if (!profile)
         return;
-    }
     const DocumentIssuing issuing(m_screen.context(), true, m_screen.numberAuthority());
     QPointer<InvoiceDetailIssuing> self(this);
     issuing.issueInvoiceAsync(m_screen.invoice(), *profile, false, [self, then](DocumentIssuing::IssueOutcome outcome) {

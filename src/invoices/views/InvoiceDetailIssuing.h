@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class CompanyProfile;
 class InvoiceDetailView;
 
 class InvoiceDetailIssuing : public QObject
@@ -23,6 +24,8 @@ public:
     void requestCancellation();
 
 private:
+    // The profile of the invoice's company; without one the screen says so and null comes back.
+    CompanyProfile* profileOrSayMissing();
     void issue(std::function<void()> then);
     void issueWithPendingAction();
     void issueWithTodaysDate();
