@@ -282,14 +282,11 @@ void InvoiceDetailView::requestDismiss()
 void InvoiceDetailView::build()
 {
     if (invoiceIsGone()) {
-        if (m_content) {
-            m_content->deleteLater();
-            m_content = nullptr;
-        }
+        discardContent(m_scroll->takeWidget());
+        m_content = nullptr;
         m_attachmentsSlot = nullptr;
         m_attachmentsCard = nullptr;
         m_attachmentsDisplay.reset();
-        m_scroll->takeWidget();
         requestDismiss();
         return;
     }
@@ -299,8 +296,7 @@ void InvoiceDetailView::build()
     const int scrolled = m_scroll->verticalScrollBar()->value();
     m_content = buildContent();
     m_scroll->setWidget(m_content);
-    if (old)
-        old->deleteLater();
+    discardContent(old);
     if (scrolled > 0) {
         // The new content has its height once laid out; until then the position would be cut to 0.
         m_content->adjustSize();
@@ -309,6 +305,18 @@ void InvoiceDetailView::build()
     }
     InvoiceDetailSections::updateToolbar(*this, m_detailFace);
     Q_EMIT redrawn();
+}
+
+void InvoiceDetailView::discardContent(QWidget* content)
+{
+    if (!content)
+        return;
+    // Taken out of the scroll area the content has no owner; kept as a hidden child it goes with the
+    // screen at the latest, so that no timer of its parts (the actions column's rebuild reads the
+    // invoice) outlives the screen and the invoice.
+    content->hide();
+    content->setParent(this);
+    content->deleteLater();
 }
 
 QWidget* InvoiceDetailView::buildContent()

@@ -192,6 +192,8 @@ protected:
 private:
     void build();
     QWidget* buildContent();
+    // Lets a content taken out of the scroll area go.
+    void discardContent(QWidget* content);
     // The related documents, the status card and the warnings above the sections.
     void addHeaderRows(QVBoxLayout& column);
     // The client card, document body and attachments beside the actions column (or above it when narrow).
