@@ -263,6 +263,29 @@ TEST_F(InvoiceDetailViewTest, AnInvoiceDeletedInAnotherWindowClosesTheScreen)
     EXPECT_EQ(screen.content(), nullptr) << "nothing of the gone invoice is shown";
 }
 
+// The actions column of a replaced content keeps a pending rebuild that reads the invoice: the
+// content must go with the screen, not live on without an owner after it.
+TEST_F(InvoiceDetailViewTest, ReplacedAndGoneContentEndsWithTheScreenAtTheLatest)
+{
+    Invoice* invoice = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-009"));
+    InvoiceDetailView& screen = open(*invoice);
+    QPointer<QWidget> replaced = screen.content();
+    ASSERT_NE(screen.content()->findChild<InvoiceActionsColumn*>(), nullptr) << "the real column";
+    screen.redraw();
+    ASSERT_FALSE(replaced.isNull()) << "goes once events run";
+    EXPECT_NE(replaced.data(), screen.content());
+    EXPECT_EQ(replaced->parent(), &screen);
+    EXPECT_FALSE(replaced->isVisible());
+
+    QPointer<QWidget> shown = screen.content();
+    view().deleteObject(invoice);
+    ASSERT_SAVED(view());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.invoiceIsGone() && screen.content() == nullptr; }));
+    m_screen.reset();
+    EXPECT_TRUE(replaced.isNull());
+    EXPECT_TRUE(shown.isNull());
+}
+
 TEST_F(InvoiceDetailViewTest, OnlyRelatedChangesRaiseTheRevisionAndRedraw)
 {
     Invoice* invoice = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-001"));
