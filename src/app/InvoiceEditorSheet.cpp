@@ -2,6 +2,7 @@
 #include "app/InvoiceEditorSheet.h"
 
 #include "app/GuardedEditorSheet.h"
+#include "app/InvoiceDetailParts.h"
 #include "invoices/views/InvoiceCaptureFlow.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "invoices/views/InvoiceEditorView.h"
@@ -19,7 +20,7 @@ void present(QWidget* anchor, ObjectContext& context, const CompanyScope& scope,
     inputs.onDismiss = guarded.dismiss();
     // A new document becomes its detail screen in the sheet once saved; an existing one just closes.
     if (!inputs.existingInvoice) {
-        auto* flow = new InvoiceCaptureFlow(context, scope, profile, defaults, std::move(inputs));
+        auto* flow = new InvoiceCaptureFlow(context, scope, profile, defaults, InvoiceDetailParts::services(), std::move(inputs));
         guarded.layout()->addWidget(flow);
         QObject::connect(flow, &InvoiceCaptureFlow::dismissRequested, sheet, &SheetDialog::accept);
         QObject::connect(flow, &InvoiceCaptureFlow::detailShown, sheet, [sheet] { sheet->setMinimumSize(900, 640); });

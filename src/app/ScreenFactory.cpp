@@ -2,6 +2,7 @@
 #include "app/ScreenFactory.h"
 
 #include "app/GuardedEditorSheet.h"
+#include "app/InvoiceDetailParts.h"
 #include "app/InvoiceEditorSheet.h"
 #include "app/QuoteEditorPage.h"
 #include "app/RecurringEditorSheet.h"
@@ -67,7 +68,8 @@ InvoiceDetailView* ScreenFactory::invoiceDetail(
     Invoice& invoice, std::optional<DocumentMenuAction> action, std::function<void()> close) const
 {
     auto* detail = new InvoiceDetailView(m_services.persistence.viewContext(), invoice,
-        m_windowProfile ? m_windowProfile() : nullptr, m_services.defaults, std::nullopt, action);
+        m_windowProfile ? m_windowProfile() : nullptr, m_services.defaults, InvoiceDetailParts::services(), std::nullopt,
+        action);
     QObject::connect(detail, &InvoiceDetailView::dismissRequested, detail, afterReturn(nullptr, std::move(close)));
     detail->setActiveCompany(&m_services.activeCompany);
     const ScreenFactory factory = *this;

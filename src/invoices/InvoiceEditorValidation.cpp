@@ -64,8 +64,33 @@ QString InvoiceEditorViewModel::creditExceededMessage(const CreditNoteBalance& b
 InvoiceValidationResult InvoiceEditorViewModel::validate(const CompanyProfile* company) const
 {
     QList<ValidationIssue> issues;
-    const CompanyCountry country = company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    checkClientRowsAndNumber(issues, company); // 1 to 5
+    checkServiceDate(issues); // 6
+    if (company) // 7, 8
+        checkCompanyTaxIDs(issues, *company);
+    // 9
+    if (needsExemptionReason() && !m_vatExemption)
+        issues.append(ValidationIssue::error(text("vatExemption.missing"), QStringLiteral("vatExemption")));
+    const EInvoiceAmounts computed = amounts();
+    checkTaxMode(issues, company, computed); // 10
+    // 11
+    if (m_hasDeliveryAddress && !m_deliveryAddress.isUsable())
+        issues.append(ValidationIssue::error(text("deliveryAddress.incomplete"), QStringLiteral("deliveryAddress")));
+    checkFrenchRules(issues, company); // 12
+    checkCreditNote(issues, computed); // 13
+    checkPayments(issues); // 14 to 16
+    checkDeductions(issues, computed); // 17, 18
+    checkSkonto(issues); // 19
+    return InvoiceValidationResult { issues };
+}
 
+bool InvoiceEditorViewModel::hasServiceDate() const
+{
+    return m_hasDeliveryDate && (!m_deliveryIsDays || !serviceDayRanges().isEmpty());
+}
+
+void InvoiceEditorViewModel::checkClientRowsAndNumber(QList<ValidationIssue>& issues, const CompanyProfile* company) const
+{
     // 1, 2
     if (m_selectedClient == nullptr)
         issues.append(ValidationIssue::error(text("Kein Kunde ausgewählt"), QStringLiteral("client")));
@@ -89,130 +114,139 @@ InvoiceValidationResult InvoiceEditorViewModel::validate(const CompanyProfile* c
             issues.append(ValidationIssue::error(
                 LocalizedStrings::format(QStringLiteral("Position %lld: Ungültige Menge"), { number }), rowField(*row)));
     }
-    // 6
-    const bool hasServiceDate = m_hasDeliveryDate && (!m_deliveryIsDays || !serviceDayRanges().isEmpty());
-    if (!hasServiceDate && m_taxMode != TaxMode::intraCommunitySupply
+}
+
+void InvoiceEditorViewModel::checkServiceDate(QList<ValidationIssue>& issues) const
+{
+    if (!hasServiceDate() && m_taxMode != TaxMode::intraCommunitySupply
         && (m_documentType == DocumentType::standard || m_documentType == DocumentType::finalInvoice
             || m_documentType == DocumentType::correction))
         issues.append(ValidationIssue::warning(
             text("Liefer-/Leistungsdatum oder -zeitraum fehlt (Pflichtangabe)"), QStringLiteral("deliveryDate")));
-    // 7, 8
-    if (company) {
-        const EInvoiceSellerValues seller = EInvoiceSellerValues::fromCompany(*company);
-        const bool hasVATID = company->vatID().has_value() && !company->vatID()->isEmpty();
-        if (!seller.normalizedTaxNumber() && !hasVATID) {
-            if (country == CompanyCountry::switzerland) {
-                if (m_taxMode != TaxMode::kleinunternehmer)
-                    issues.append(ValidationIssue::warning(
-                        text("Keine Steuernummer hinterlegt (in der Schweiz optional)"), QStringLiteral("company.tax")));
-            } else {
-                issues.append(ValidationIssue::error(
-                    text("Steuernummer oder USt-IdNr. in Einstellungen fehlt"), QStringLiteral("company.tax")));
-            }
-        }
-        if (company->country().trimmed().toUpper() == QStringLiteral("NL") && !seller.kvkNumber)
-            issues.append(
-                ValidationIssue::error(text("einvoice.nl.kvkRequired"), QStringLiteral("company.registerNumber")));
-    }
-    // 9
-    if (needsExemptionReason() && !m_vatExemption)
-        issues.append(ValidationIssue::error(text("vatExemption.missing"), QStringLiteral("vatExemption")));
-    // 10
-    const EInvoiceAmounts computed = amounts();
-    {
-        TaxModeRules::Input input;
-        input.taxMode = m_taxMode;
-        input.companyCountry = country;
-        input.companyVATID = company ? company->vatID() : std::nullopt;
-        if (m_selectedClient) {
-            input.clientCountry = m_selectedClient->country();
-            input.clientVATID = m_selectedClient->vatID();
-            input.clientIsBusiness = m_selectedClient->isCompany();
-        }
-        input.hasDeliveryInfo = hasServiceDate;
-        int withoutPurchase = 0;
-        int standardRows = 0;
-        bool allExempt = true;
-        for (const LineItemFormData& row : m_lineItems) {
-            if (!row.isStandard())
-                continue;
-            ++standardRows;
-            allExempt = allExempt && row.isExempt();
-            if (!row.purchasePrice && std::abs(row.discountedTotal()) > 0.004)
-                ++withoutPurchase;
-        }
-        input.positionsWithoutPurchasePrice = withoutPurchase;
-        input.documentType = m_documentType;
-        input.grossTotal = computed.grandTotal();
-        input.onlyExemptLines = standardRows > 0 && allExempt;
-        input.companyUsesAgriculturalFlatRate = companyUsesFlatRate();
-        issues.append(TaxModeRules::warnings(input));
-    }
-    // 11
-    if (m_hasDeliveryAddress && !m_deliveryAddress.isUsable())
-        issues.append(ValidationIssue::error(text("deliveryAddress.incomplete"), QStringLiteral("deliveryAddress")));
-    // 12
-    {
-        FrenchRules::Input input;
-        input.companyCountry = country;
-        input.companySIRET = company ? company->siret() : std::nullopt;
-        if (m_selectedClient)
-            input.client = m_selectedClient->frenchRulesFacts();
-        input.documentNumber = m_previewInvoiceNumber;
-        issues.append(FrenchRules::documentIssues(input));
-    }
-    // 13
-    if (m_documentType == DocumentType::creditNote && m_creditNoteBalance) {
-        const double compared = m_creditNoteBalance->comparesGross ? computed.grandTotal() : computed.taxBasisTotal();
-        if (compared - m_creditNoteBalance->remaining() > 0.005)
-            issues.append(ValidationIssue::error(creditExceededMessage(*m_creditNoteBalance), QStringLiteral("creditNote")));
-    }
-    // 14 to 16
-    if (isOrdinaryInvoiceType() && !m_payments.isEmpty()) {
-        const bool anyBelowCent = std::any_of(m_payments.cbegin(), m_payments.cend(),
-            [](const PaymentDraft& draft) { return amountInCents(draft.amount) < 1; });
-        if (anyBelowCent)
-            issues.append(ValidationIssue::error(text("payments.error.amountMissing"), QStringLiteral("payments")));
-        const double due = amountDue();
-        const double paid = paymentsTotal();
-        if (amountInCents(due) < amountInCents(paid))
-            issues.append(ValidationIssue::error(LocalizedStrings::format(QStringLiteral("payments.error.exceedsDue %@ %@"),
-                                                     { CurrencyStore::format(paid), CurrencyStore::format(due) }),
-                QStringLiteral("payments")));
-        const QDate invoiceDay = m_invoiceDate.localDay();
-        const bool anyLater = std::any_of(m_payments.cbegin(), m_payments.cend(),
-            [&invoiceDay](const PaymentDraft& draft) { return draft.date.localDay() > invoiceDay; });
-        if (anyLater)
-            issues.append(ValidationIssue::warning(text("payments.warning.afterInvoiceDate"), QStringLiteral("payments")));
-    }
-    // 17, 18
-    if (m_documentType == DocumentType::finalInvoice) {
-        if (computed.grandTotal() - deductionsTotal() < -0.005)
+}
+
+void InvoiceEditorViewModel::checkCompanyTaxIDs(QList<ValidationIssue>& issues, const CompanyProfile& company) const
+{
+    const EInvoiceSellerValues seller = EInvoiceSellerValues::fromCompany(company);
+    const bool hasVATID = company.vatID().has_value() && !company.vatID()->isEmpty();
+    if (!seller.normalizedTaxNumber() && !hasVATID) {
+        if (company.companyCountry() == CompanyCountry::switzerland) {
+            if (m_taxMode != TaxMode::kleinunternehmer)
+                issues.append(ValidationIssue::warning(
+                    text("Keine Steuernummer hinterlegt (in der Schweiz optional)"), QStringLiteral("company.tax")));
+        } else {
             issues.append(ValidationIssue::error(
-                text("Abgesetzte Abschläge übersteigen den Rechnungsbetrag"), QStringLiteral("deductions")));
-        if (m_selectedDepositIDs.isEmpty())
-            issues.append(ValidationIssue::warning(
-                text("Keine Abschläge abgesetzt: Die Schlussrechnung fordert den vollen Betrag"), QStringLiteral("deductions")));
-    }
-    // 19
-    if (m_skontoEnabled && skontoApplies()) {
-        const QString field = QStringLiteral("skonto");
-        if (m_skontoPercent <= 0 || m_skontoPercent >= 100)
-            issues.append(ValidationIssue::error(text("Skontosatz muss zwischen 0 und 100 % liegen"), field));
-        if (m_paymentTermDays < m_skontoDays)
-            issues.append(ValidationIssue::error(text("Skonto-Frist liegt nach dem Zahlungsziel"), field));
-        if (m_skonto2Enabled) {
-            if (m_skonto2Percent <= 0 || m_skonto2Percent >= 100)
-                issues.append(ValidationIssue::error(
-                    text("Zweite Skonto-Staffel: Skontosatz muss zwischen 0 und 100 % liegen"), field));
-            else if (!(m_skontoDays < m_skonto2Days && m_skonto2Percent < m_skontoPercent))
-                issues.append(ValidationIssue::error(
-                    text("Zweite Skonto-Staffel: spätere Frist und kleinerer Prozentsatz als Staffel 1 nötig"), field));
-            if (m_paymentTermDays < m_skonto2Days)
-                issues.append(ValidationIssue::error(text("Skonto-Frist liegt nach dem Zahlungsziel"), field));
+                text("Steuernummer oder USt-IdNr. in Einstellungen fehlt"), QStringLiteral("company.tax")));
         }
     }
-    return InvoiceValidationResult { issues };
+    if (company.country().trimmed().toUpper() == QStringLiteral("NL") && !seller.kvkNumber)
+        issues.append(ValidationIssue::error(text("einvoice.nl.kvkRequired"), QStringLiteral("company.registerNumber")));
+}
+
+void InvoiceEditorViewModel::checkTaxMode(
+    QList<ValidationIssue>& issues, const CompanyProfile* company, const EInvoiceAmounts& computed) const
+{
+    TaxModeRules::Input input;
+    input.taxMode = m_taxMode;
+    input.companyCountry = company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    input.companyVATID = company ? company->vatID() : std::nullopt;
+    if (m_selectedClient) {
+        input.clientCountry = m_selectedClient->country();
+        input.clientVATID = m_selectedClient->vatID();
+        input.clientIsBusiness = m_selectedClient->isCompany();
+    }
+    input.hasDeliveryInfo = hasServiceDate();
+    int withoutPurchase = 0;
+    int standardRows = 0;
+    bool allExempt = true;
+    for (const LineItemFormData& row : m_lineItems) {
+        if (!row.isStandard())
+            continue;
+        ++standardRows;
+        allExempt = allExempt && row.isExempt();
+        if (!row.purchasePrice && std::abs(row.discountedTotal()) > 0.004)
+            ++withoutPurchase;
+    }
+    input.positionsWithoutPurchasePrice = withoutPurchase;
+    input.documentType = m_documentType;
+    input.grossTotal = computed.grandTotal();
+    input.onlyExemptLines = standardRows > 0 && allExempt;
+    input.companyUsesAgriculturalFlatRate = companyUsesFlatRate();
+    issues.append(TaxModeRules::warnings(input));
+}
+
+void InvoiceEditorViewModel::checkFrenchRules(QList<ValidationIssue>& issues, const CompanyProfile* company) const
+{
+    FrenchRules::Input input;
+    input.companyCountry = company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
+    input.companySIRET = company ? company->siret() : std::nullopt;
+    if (m_selectedClient)
+        input.client = m_selectedClient->frenchRulesFacts();
+    input.documentNumber = m_previewInvoiceNumber;
+    issues.append(FrenchRules::documentIssues(input));
+}
+
+void InvoiceEditorViewModel::checkCreditNote(QList<ValidationIssue>& issues, const EInvoiceAmounts& computed) const
+{
+    if (m_documentType != DocumentType::creditNote || !m_creditNoteBalance)
+        return;
+    const double compared = m_creditNoteBalance->comparesGross ? computed.grandTotal() : computed.taxBasisTotal();
+    if (compared - m_creditNoteBalance->remaining() > 0.005)
+        issues.append(ValidationIssue::error(creditExceededMessage(*m_creditNoteBalance), QStringLiteral("creditNote")));
+}
+
+void InvoiceEditorViewModel::checkPayments(QList<ValidationIssue>& issues) const
+{
+    if (!isOrdinaryInvoiceType() || m_payments.isEmpty())
+        return;
+    const bool anyBelowCent = std::any_of(m_payments.cbegin(), m_payments.cend(),
+        [](const PaymentDraft& draft) { return amountInCents(draft.amount) < 1; });
+    if (anyBelowCent)
+        issues.append(ValidationIssue::error(text("payments.error.amountMissing"), QStringLiteral("payments")));
+    const double due = amountDue();
+    const double paid = paymentsTotal();
+    if (amountInCents(due) < amountInCents(paid))
+        issues.append(ValidationIssue::error(LocalizedStrings::format(QStringLiteral("payments.error.exceedsDue %@ %@"),
+                                                 { CurrencyStore::format(paid), CurrencyStore::format(due) }),
+            QStringLiteral("payments")));
+    const QDate invoiceDay = m_invoiceDate.localDay();
+    const bool anyLater = std::any_of(m_payments.cbegin(), m_payments.cend(),
+        [&invoiceDay](const PaymentDraft& draft) { return draft.date.localDay() > invoiceDay; });
+    if (anyLater)
+        issues.append(ValidationIssue::warning(text("payments.warning.afterInvoiceDate"), QStringLiteral("payments")));
+}
+
+void InvoiceEditorViewModel::checkDeductions(QList<ValidationIssue>& issues, const EInvoiceAmounts& computed) const
+{
+    if (m_documentType != DocumentType::finalInvoice)
+        return;
+    if (computed.grandTotal() - deductionsTotal() < -0.005)
+        issues.append(ValidationIssue::error(
+            text("Abgesetzte Abschläge übersteigen den Rechnungsbetrag"), QStringLiteral("deductions")));
+    if (m_selectedDepositIDs.isEmpty())
+        issues.append(ValidationIssue::warning(
+            text("Keine Abschläge abgesetzt: Die Schlussrechnung fordert den vollen Betrag"), QStringLiteral("deductions")));
+}
+
+void InvoiceEditorViewModel::checkSkonto(QList<ValidationIssue>& issues) const
+{
+    if (!m_skontoEnabled || !skontoApplies())
+        return;
+    const QString field = QStringLiteral("skonto");
+    if (m_skontoPercent <= 0 || m_skontoPercent >= 100)
+        issues.append(ValidationIssue::error(text("Skontosatz muss zwischen 0 und 100 % liegen"), field));
+    if (m_paymentTermDays < m_skontoDays)
+        issues.append(ValidationIssue::error(text("Skonto-Frist liegt nach dem Zahlungsziel"), field));
+    if (m_skonto2Enabled) {
+        if (m_skonto2Percent <= 0 || m_skonto2Percent >= 100)
+            issues.append(ValidationIssue::error(
+                text("Zweite Skonto-Staffel: Skontosatz muss zwischen 0 und 100 % liegen"), field));
+        else if (!(m_skontoDays < m_skonto2Days && m_skonto2Percent < m_skontoPercent))
+            issues.append(ValidationIssue::error(
+                text("Zweite Skonto-Staffel: spätere Frist und kleinerer Prozentsatz als Staffel 1 nötig"), field));
+        if (m_paymentTermDays < m_skonto2Days)
+            issues.append(ValidationIssue::error(text("Skonto-Frist liegt nach dem Zahlungsziel"), field));
+    }
 }
 
 QList<ValidationIssue> InvoiceEditorViewModel::editorHints(const CompanyProfile* company) const

@@ -465,6 +465,27 @@ private:
     void takeReferences(const Invoice& source);
     void takeSkontoTiers(const Invoice& source);
     void editAttachments(const std::function<bool(InvoiceAttachmentList&)>& edit);
+    // The steps of validate(), each appending its findings in the fixed order.
+    bool hasServiceDate() const;
+    void checkClientRowsAndNumber(QList<ValidationIssue>& issues, const CompanyProfile* company) const;
+    void checkServiceDate(QList<ValidationIssue>& issues) const;
+    void checkCompanyTaxIDs(QList<ValidationIssue>& issues, const CompanyProfile& company) const;
+    void checkTaxMode(QList<ValidationIssue>& issues, const CompanyProfile* company, const EInvoiceAmounts& computed) const;
+    void checkFrenchRules(QList<ValidationIssue>& issues, const CompanyProfile* company) const;
+    void checkCreditNote(QList<ValidationIssue>& issues, const EInvoiceAmounts& computed) const;
+    void checkPayments(QList<ValidationIssue>& issues) const;
+    void checkDeductions(QList<ValidationIssue>& issues, const EInvoiceAmounts& computed) const;
+    void checkSkonto(QList<ValidationIssue>& issues) const;
+    // The steps of save(): the refusals before anything is written, then the writes into the draft.
+    std::optional<Error> saveRefusal(const Invoice* original, const EInvoiceAmounts& computed) const;
+    Invoice* draftToWrite(ObjectContext& context, const Invoice* original, const CompanyProfile* company);
+    void writeClientAndDates(Invoice& invoice, CompanyProfile* company) const;
+    void writeTimeOfSupply(Invoice& invoice) const;
+    void writeTaxAndTexts(Invoice& invoice, const CompanyProfile* company) const;
+    void writeSkontoTiers(Invoice& invoice) const;
+    void writeLineItems(Invoice& invoice, ObjectContext& context, bool isNew, double sign) const;
+    void writeDepositDeductions(Invoice& invoice, ObjectContext& context) const;
+    void adoptSavedInvoice(Invoice& invoice);
     StoredRecordWatch* m_storedRecord;
     // Standard, deposit and final invoices follow the company's and the client's defaults.
     bool isOrdinaryInvoiceType() const

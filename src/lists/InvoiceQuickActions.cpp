@@ -1,10 +1,10 @@
-// Mark paid and mark unpaid from a list row.
+// Mark paid and mark unpaid from a list row; the payment takes the one booking path.
 #include "lists/InvoiceQuickActions.h"
 
 #include "model/Invoice.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/InvoicePaymentRules.h"
-#include "payments/RemainderHandling.h"
+#include "payments/PaymentBooking.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 
@@ -13,16 +13,6 @@ namespace {
 bool isLive(const Invoice &invoice)
 {
     return invoice.managedObjectContext() && !invoice.isDeleted() && invoice.isValid();
-}
-
-bool save(ObjectContext &context, const ChangeSnapshot &snapshot)
-{
-    const Status saved = context.saveIfChanged();
-    if (saved)
-        return true;
-    context.rollBack(snapshot);
-    reportSaveFailure(saved.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
-    return false;
 }
 
 } // namespace
@@ -39,13 +29,12 @@ Outcome markPaid(Invoice &invoice)
 {
     if (!isLive(invoice) || !InvoicePaymentRules::canRecordPayment(invoice))
         return Outcome::notAllowed;
-    ObjectContext &context = *invoice.managedObjectContext();
-    const ChangeSnapshot snapshot = context.changeSnapshot();
-    const bool booked = InvoicePaymentLedger::recordPayment(invoice, 0, true, Date::now(), std::nullopt,
-                                                            RemainderHandling::keepOpen());
-    if (!save(context, snapshot))
-        return Outcome::notSaved;
-    return booked ? Outcome::done : Outcome::notAllowed;
+    switch (PaymentBooking::recordOpenAmount(invoice, Date::now())) {
+    case PaymentBooking::Outcome::recorded: return Outcome::done;
+    case PaymentBooking::Outcome::refused: return Outcome::notAllowed;
+    case PaymentBooking::Outcome::saveFailed: return Outcome::notSaved;
+    }
+    return Outcome::notAllowed;
 }
 
 bool markUnpaid(Invoice &invoice)
@@ -57,7 +46,7 @@ bool markUnpaid(Invoice &invoice)
     const bool removed = InvoicePaymentLedger::revertPayments(invoice);
     if (removed)
         invoice.setUpdatedAt(Date::now());
-    if (!save(context, snapshot))
+    if (!saveOrRollBack(context, snapshot, QStringLiteral("Aktion")))
         return false;
     return removed;
 }

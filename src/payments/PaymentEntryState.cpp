@@ -1,12 +1,10 @@
-// The derived values and the recording of the payment entry sheet.
+// The derived values of the payment entry sheet.
 #include "payments/PaymentEntryState.h"
 
 #include "payments/InvoicePaymentRules.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Invoice.h"
-#include "store/ChangeSnapshot.h"
-#include "store/ObjectContext.h"
 #include "tax/Money.h"
 
 using Money::roundedToCents;
@@ -119,16 +117,4 @@ QString PaymentEntryState::restHintKey() const
 {
     return shownReason() == SettlementReason::fees ? QStringLiteral("payments.settle.fees.hint")
                                                    : QStringLiteral("payments.settle.hint");
-}
-
-PaymentEntryState::Outcome PaymentEntryState::record(Invoice& invoice, ObjectContext& context) const
-{
-    const ChangeSnapshot before = context.changeSnapshot();
-    const bool recorded = InvoicePaymentLedger::recordPayment(invoice, amount, false, date, method, remainder);
-    const Status saved = context.saveIfChanged();
-    if (!saved) {
-        context.rollBack(before);
-        return { Outcome::Kind::saveFailed, saved.error() };
-    }
-    return { recorded ? Outcome::Kind::recorded : Outcome::Kind::refused, std::nullopt };
 }

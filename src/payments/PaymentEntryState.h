@@ -1,33 +1,22 @@
 // The values of the payment entry sheet and what the sheet derives from them and the invoice's
 // ledger: the open amount, the rest and how it is closed, the Skonto proposal until the user
-// chooses, the excess warning and whether the payment can be confirmed; and the host's recording.
+// chooses, the excess warning and whether the payment can be confirmed. PaymentBooking books it.
 #pragma once
 
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/RemainderHandling.h"
 
 #include "store/Date.h"
-#include "store/Error.h"
 
 #include <optional>
 
 class Invoice;
-class ObjectContext;
 
 class PaymentEntryState
 {
 public:
     // What the rest area under the method shows.
     enum class RestArea : quint8 { empty, restPanel, excessWarning };
-
-    // How the host's recording ended.
-    struct Outcome
-    {
-        enum class Kind : quint8 { recorded, refused, saveFailed };
-        Kind kind = Kind::recorded;
-        // For `saveFailed`: the save's error, after the context was rolled back.
-        std::optional<Error> error;
-    };
 
     double amount = 0;
     Date date;
@@ -63,8 +52,4 @@ public:
     SettlementReason shownReason() const;
     // The key of the hint under the reason line.
     QString restHintKey() const;
-
-    // Records the payment (the rest handled as chosen) and saves the invoice's context; a failed
-    // save rolls the context back to where it was.
-    Outcome record(Invoice& invoice, ObjectContext& context) const;
 };

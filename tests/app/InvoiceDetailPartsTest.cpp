@@ -5,6 +5,7 @@
 #include "ShellFixture.h"
 
 #include "app/AppState.h"
+#include "app/InvoiceDetailParts.h"
 #include "app/SidebarView.h"
 #include "app/TallwickApp.h"
 #include "einvoice/amounts/EInvoiceAmounts.h"
@@ -64,7 +65,7 @@ QList<ReminderSheet*> shownReminderSheets()
 
 } // namespace
 
-class InvoiceDetailParts : public ShellTest
+class InvoiceDetailPartsTest : public ShellTest
 {
 protected:
     void SetUp() override
@@ -113,7 +114,7 @@ protected:
     std::unique_ptr<InvoiceDetailView> openDetail(Invoice& invoice)
     {
         ExportService::overrideMail([this](const MailDraft& draft) { mailed = draft; });
-        auto screen = std::make_unique<InvoiceDetailView>(view(), invoice, m_profile, *m_defaults);
+        auto screen = std::make_unique<InvoiceDetailView>(view(), invoice, m_profile, *m_defaults, InvoiceDetailParts::services());
         screen->resize(1100, 900);
         screen->show();
         QApplication::processEvents();
@@ -145,12 +146,12 @@ protected:
     std::unique_ptr<SidebarView> m_sidebar;
 };
 
-TEST_F(InvoiceDetailParts, TheAppFillsTheBodyTheActionsColumnAndReceiptsAndTakesThemAwayWhenItEnds)
+TEST_F(InvoiceDetailPartsTest, TheAppFillsTheBodyTheActionsColumnAndReceiptsAndTakesThemAwayWhenItEnds)
 {
     Invoice* invoice = addSentInvoice();
     {
         auto app = std::make_unique<TallwickApp>([this] { return services(); });
-        InvoiceDetailView screen(view(), *invoice, m_profile, *m_defaults);
+        InvoiceDetailView screen(view(), *invoice, m_profile, *m_defaults, InvoiceDetailParts::services());
         screen.resize(1100, 900);
         screen.show();
         QApplication::processEvents();
@@ -159,14 +160,14 @@ TEST_F(InvoiceDetailParts, TheAppFillsTheBodyTheActionsColumnAndReceiptsAndTakes
         EXPECT_TRUE(InvoiceActionsReceiptSection::service().has_value());
     }
     EXPECT_FALSE(InvoiceActionsReceiptSection::service().has_value());
-    // Without the application the screen falls back to its own plain parts.
-    InvoiceDetailView screen(view(), *invoice, m_profile, *m_defaults);
+    // A screen given no services shows none of the application's parts.
+    InvoiceDetailView screen(view(), *invoice, m_profile, *m_defaults, {});
     screen.show();
     QApplication::processEvents();
     EXPECT_EQ(screen.findChild<InvoiceActionsColumn*>(), nullptr);
 }
 
-TEST_F(InvoiceDetailParts, ANewDeliveryNoteFromTheMenuIsPreviewedWithItsMailAndThenListedOnItsCard)
+TEST_F(InvoiceDetailPartsTest, ANewDeliveryNoteFromTheMenuIsPreviewedWithItsMailAndThenListedOnItsCard)
 {
     Invoice* invoice = addSentInvoice();
     auto app = std::make_unique<TallwickApp>([this] { return services(); });
@@ -202,7 +203,7 @@ TEST_F(InvoiceDetailParts, ANewDeliveryNoteFromTheMenuIsPreviewedWithItsMailAndT
     EXPECT_FALSE(menuOf(screen)->shownRowIds().contains(u"deliveryNote"_qs));
 }
 
-TEST_F(InvoiceDetailParts, EarlierDeliveryNotesArePreviewedAndMailedInTheDocumentLanguage)
+TEST_F(InvoiceDetailPartsTest, EarlierDeliveryNotesArePreviewedAndMailedInTheDocumentLanguage)
 {
     Invoice* invoice = addSentInvoice();
     invoice->setLanguageCodeSnapshot(u"en"_qs);
@@ -242,7 +243,7 @@ TEST_F(InvoiceDetailParts, EarlierDeliveryNotesArePreviewedAndMailedInTheDocumen
     EXPECT_FALSE(menuOf(screen)->shownRowIds().contains(u"deliveryNote"_qs));
 }
 
-TEST_F(InvoiceDetailParts, ADraftShowsTheDeliveryNoteHintInsteadOfTheEntry)
+TEST_F(InvoiceDetailPartsTest, ADraftShowsTheDeliveryNoteHintInsteadOfTheEntry)
 {
     Invoice* invoice = addSentInvoice();
     invoice->setStatusRaw(u"draft"_qs);
@@ -257,7 +258,7 @@ TEST_F(InvoiceDetailParts, ADraftShowsTheDeliveryNoteHintInsteadOfTheEntry)
     EXPECT_EQ(menuOf(screen)->state().deliveryNoteHint, LocalizedStrings::text(u"deliveryNote.hint.invoice"_qs));
 }
 
-TEST_F(InvoiceDetailParts, AnExportKeepsTheFurtherFormatsOpenAndTheScreenWhereItWas)
+TEST_F(InvoiceDetailPartsTest, AnExportKeepsTheFurtherFormatsOpenAndTheScreenWhereItWas)
 {
     Invoice* invoice = addSentInvoice();
     QStringList saved;
@@ -294,7 +295,7 @@ TEST_F(InvoiceDetailParts, AnExportKeepsTheFurtherFormatsOpenAndTheScreenWhereIt
     EXPECT_FALSE(menuOf(screen)->shownRowIds().contains(u"plainPDF"_qs));
 }
 
-TEST_F(InvoiceDetailParts, TheListsReminderOpensTheSheetOnceForARemindableInvoiceAndExportsItsLetterLater)
+TEST_F(InvoiceDetailPartsTest, TheListsReminderOpensTheSheetOnceForARemindableInvoiceAndExportsItsLetterLater)
 {
     Invoice* draft = addSentInvoice(QString(), QStringLiteral("draft"));
     Invoice* overdue = addSentInvoice(QStringLiteral("RE-2026-002"), QStringLiteral("sent"), Date::now().addingDays(-40));
@@ -330,7 +331,7 @@ TEST_F(InvoiceDetailParts, TheListsReminderOpensTheSheetOnceForARemindableInvoic
     EXPECT_TRUE(shownReminderSheets().isEmpty());
 }
 
-TEST_F(InvoiceDetailParts, TheColumnsReminderSheetOutlivesARedrawOfTheScreenAndStillExportsItsLetter)
+TEST_F(InvoiceDetailPartsTest, TheColumnsReminderSheetOutlivesARedrawOfTheScreenAndStillExportsItsLetter)
 {
     Invoice* overdue = addSentInvoice(QStringLiteral("RE-2026-003"), QStringLiteral("sent"), Date::now().addingDays(-40));
     QStringList saved;
@@ -339,7 +340,7 @@ TEST_F(InvoiceDetailParts, TheColumnsReminderSheetOutlivesARedrawOfTheScreenAndS
         return std::nullopt;
     });
     startApp();
-    InvoiceDetailView screen(view(), *overdue, m_profile, *m_defaults);
+    InvoiceDetailView screen(view(), *overdue, m_profile, *m_defaults, InvoiceDetailParts::services());
     screen.resize(1280, 1500);
     screen.show();
     TestSupport::spin(20);
@@ -361,7 +362,7 @@ TEST_F(InvoiceDetailParts, TheColumnsReminderSheetOutlivesARedrawOfTheScreenAndS
     EXPECT_EQ(saved, QStringList { overdue->sortedReminders().first()->reminderNumber() + QStringLiteral(".pdf") });
 }
 
-TEST_F(InvoiceDetailParts, TheListAndItsDetailsClaimNumbersFromTheCounterStoreAttachedNow)
+TEST_F(InvoiceDetailPartsTest, TheListAndItsDetailsClaimNumbersFromTheCounterStoreAttachedNow)
 {
     Invoice* local = addSentInvoice(QStringLiteral("RE-2026-010"));
     Invoice* shared = addSentInvoice(QStringLiteral("RE-2026-011"));
@@ -413,7 +414,7 @@ TEST_F(InvoiceDetailParts, TheListAndItsDetailsClaimNumbersFromTheCounterStoreAt
     EXPECT_EQ(cancellationsOf(fromDetail), 0);
 }
 
-TEST_F(InvoiceDetailParts, AGeneratedInvoiceOpensOverTheRecurringScreenAndGoesBackToIt)
+TEST_F(InvoiceDetailPartsTest, AGeneratedInvoiceOpensOverTheRecurringScreenAndGoesBackToIt)
 {
     auto* client = view().insert<Client>();
     client->setIsCompany(true);
@@ -474,7 +475,7 @@ TEST_F(InvoiceDetailParts, AGeneratedInvoiceOpensOverTheRecurringScreenAndGoesBa
     ASSERT_TRUE(TestSupport::waitUntil([&] { return pages->currentWidget() == templates; }));
 }
 
-TEST_F(InvoiceDetailParts, RendersTheFilledDetailOfADraftAnOverdueAPaidACancelledAndATrashedInvoice)
+TEST_F(InvoiceDetailPartsTest, RendersTheFilledDetailOfADraftAnOverdueAPaidACancelledAndATrashedInvoice)
 {
     m_profile->setStreet(QStringLiteral("Hauptstraße 1"));
     m_profile->setPostalCode(QStringLiteral("10115"));
@@ -525,7 +526,7 @@ TEST_F(InvoiceDetailParts, RendersTheFilledDetailOfADraftAnOverdueAPaidACancelle
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("app-invoice-detail-%1.png").arg(name))));
     };
     const auto open = [this](Invoice* invoice) {
-        auto screen = std::make_unique<InvoiceDetailView>(view(), *invoice, m_profile, *m_defaults);
+        auto screen = std::make_unique<InvoiceDetailView>(view(), *invoice, m_profile, *m_defaults, InvoiceDetailParts::services());
         screen->resize(1280, 1500);
         screen->show();
         return screen;

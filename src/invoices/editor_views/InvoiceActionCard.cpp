@@ -37,6 +37,9 @@ InvoiceActionCard::InvoiceActionCard(const QString& symbol, const QColor& foregr
     texts->setSpacing(3);
     m_title = new StyledLabel(LocalizedStrings::text(titleKey), { TextStyle::Body, QFont::DemiBold }, DesignTokens::primary());
     m_subtitle = new StyledLabel(LocalizedStrings::text(subtitleKey), { TextStyle::Subheadline }, DesignTokens::secondary());
+    // The actions column can be narrower than a title: it wraps like the subtitle, never cut off.
+    m_title->setWordWrap(true);
+    m_title->setMinimumSize(1, 1);
     m_subtitle->setWordWrap(true);
     m_subtitle->setMinimumSize(1, 1);
     texts->addWidget(m_title);

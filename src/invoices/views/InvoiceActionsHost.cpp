@@ -29,15 +29,7 @@ InvoiceActionsHost::~InvoiceActionsHost() = default;
 
 void InvoiceActionsHost::recordPayment(const PaymentEntryState& state)
 {
-    auto* sheet = new PaymentEntrySheet(m_invoice, state, m_anchor);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    QObject::connect(sheet, &PaymentEntrySheet::confirmed, sheet, [this, sheet] {
-        const PaymentEntryState confirmed = sheet->state();
-        // Booked once, after the sheet has closed.
-        runLater(0, [this, confirmed] { PaymentEntrySheet::recordConfirmed(m_invoice, confirmed, m_anchor); });
-    });
-    sheet->open();
+    PaymentEntrySheet::present(m_invoice, state, m_anchor);
 }
 
 void InvoiceActionsHost::showError(const QString& message)
@@ -126,12 +118,5 @@ bool InvoiceActionsHost::saveChange(const std::function<void()>& change)
 
 bool InvoiceActionsHost::saveChange(ObjectContext& context, const std::function<void()>& change)
 {
-    const ChangeSnapshot before = context.changeSnapshot();
-    change();
-    const Status saved = context.saveIfChanged();
-    if (saved)
-        return true;
-    context.rollBack(before);
-    reportSaveFailure(saved.error(), QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
-    return false;
+    return changeAndSave(context, change, QStringLiteral("Aktion"));
 }

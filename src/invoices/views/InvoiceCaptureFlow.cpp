@@ -8,11 +8,12 @@
 #include <QTimer>
 
 InvoiceCaptureFlow::InvoiceCaptureFlow(ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile,
-    UserDefaults& defaults, InvoiceEditorView::Inputs inputs, QWidget* parent)
+    UserDefaults& defaults, InvoiceDetailView::Services services, InvoiceEditorView::Inputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_profile(profile)
     , m_defaults(defaults)
+    , m_services(std::move(services))
     , m_stack(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("invoiceCaptureFlow"));
@@ -33,7 +34,7 @@ void InvoiceCaptureFlow::editorSaved(const QUuid& id)
     Invoice* invoice = Invoice::fetch(id, m_context);
     if (!invoice || m_detail)
         return;
-    m_detail = new InvoiceDetailView(m_context, *invoice, m_profile, m_defaults);
+    m_detail = new InvoiceDetailView(m_context, *invoice, m_profile, m_defaults, m_services);
     connect(m_detail, &InvoiceDetailView::dismissRequested, this, &InvoiceCaptureFlow::dismissRequested);
     connect(m_detail, &InvoiceDetailView::profileRequested, this, &InvoiceCaptureFlow::profileRequested);
     m_stack->addWidget(m_detail);

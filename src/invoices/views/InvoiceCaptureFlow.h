@@ -2,12 +2,12 @@
 // place by the saved invoice's detail screen. Cancelling the editor closes the flow and saves nothing.
 #pragma once
 
+#include "invoices/views/InvoiceDetailView.h"
 #include "invoices/views/InvoiceEditorView.h"
 
 #include <QWidget>
 
 class CompanyProfile;
-class InvoiceDetailView;
 class ObjectContext;
 class QStackedLayout;
 class UserDefaults;
@@ -18,9 +18,10 @@ class InvoiceCaptureFlow : public QWidget
 
 public:
     // `inputs` carries the new document's type, client and duplicate source and, optionally, the
-    // presenter's cancel request; the flow sets onSave and onDismiss itself.
+    // presenter's cancel request; the flow sets onSave and onDismiss itself. `services` build the
+    // detail screen of the saved invoice.
     InvoiceCaptureFlow(ObjectContext& context, const CompanyScope& scope, CompanyProfile* profile, UserDefaults& defaults,
-        InvoiceEditorView::Inputs inputs, QWidget* parent = nullptr);
+        InvoiceDetailView::Services services, InvoiceEditorView::Inputs inputs, QWidget* parent = nullptr);
 
     // The editor while no invoice was saved; null afterwards.
     InvoiceEditorView* editor() const { return m_editor; }
@@ -41,6 +42,7 @@ private:
     ObjectContext& m_context;
     CompanyProfile* m_profile;
     UserDefaults& m_defaults;
+    InvoiceDetailView::Services m_services;
     QStackedLayout* m_stack;
     InvoiceEditorView* m_editor = nullptr;
     InvoiceDetailView* m_detail = nullptr;

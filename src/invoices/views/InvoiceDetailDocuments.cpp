@@ -78,11 +78,11 @@ std::optional<PDFPreviewItem> latestDeliveryNotePreview(InvoiceDetailView& scree
     return actions(screen).deliveryNotePreviewItem(notes->entries.last());
 }
 
-void install()
+void addTo(InvoiceDetailView::Services& services)
 {
-    InvoiceDetailView::setDocumentBodyFactory(&makeBody);
-    InvoiceDetailView::setDocumentActionHandler(&perform);
-    InvoiceDetailView::setDeliveryNotePreview(&latestDeliveryNotePreview);
+    services.documentBody = &makeBody;
+    services.documentAction = &perform;
+    services.deliveryNotePreview = &latestDeliveryNotePreview;
 }
 
 

@@ -2,12 +2,12 @@
 // with its handlers, and the screen's mail, PDF and print actions (also the lists' initial action).
 #pragma once
 
+#include "invoices/views/InvoiceDetailView.h"
 #include "lists/DocumentMenuAction.h"
 #include "settings/PDFPreviewItem.h"
 
 #include <optional>
 
-class InvoiceDetailView;
 class InvoiceExportActions;
 class QWidget;
 
@@ -24,8 +24,7 @@ InvoiceExportActions& actions(InvoiceDetailView& screen);
 void perform(InvoiceDetailView& screen, DocumentMenuAction action);
 // The preview of the invoice's newest delivery note, offering its mail; none without notes.
 std::optional<PDFPreviewItem> latestDeliveryNotePreview(InvoiceDetailView& screen);
-// Installs the body factory, the document actions and the delivery-note preview on the detail
-// screen.
-void install();
+// Adds the body, the document actions and the delivery-note preview to the screen's services.
+void addTo(InvoiceDetailView::Services& services);
 
 } // namespace InvoiceDetailDocuments

@@ -2,15 +2,10 @@
 #include "invoices/views/InvoiceDetailSections.h"
 
 #include "einvoice/archive/DocumentArchiveList.h"
-#include "format/DateFormatting.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "invoices/views/RelatedDocumentRow.h"
-#include "model/DocumentLine.h"
 #include "model/Invoice.h"
-#include "model/InvoiceLineItem.h"
-#include "numbering/vocabulary/DocumentKindWords.h"
 #include "payments/InvoiceAmountFigures.h"
-#include "payments/PaymentEntryState.h"
 #include "settings/PDFPreviewItem.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
@@ -20,14 +15,11 @@
 #include "ui/views/ModernInfoRow.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
-#include "ui/views/SummaryRow.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
 
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -37,7 +29,6 @@ namespace {
 
 using LocalizedStrings::text;
 
-using DateFormatting::germanDate;
 
 // A rounded panel tinted with the colour: fill and outline at the given opacities.
 RoundedBox* tintedBox(const QColor& tint, double fill, double outline, double radius)
@@ -240,136 +231,6 @@ QWidget* trashedNotice(InvoiceDetailView& screen)
     column->addWidget(restore, 0, Qt::AlignLeft);
     row->addLayout(column, 1);
     return notice;
-}
-
-QWidget* documentBody(InvoiceDetailView& screen)
-{
-    const Invoice& invoice = screen.invoice();
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(20);
-
-    auto* details = new CardContainer(QStringLiteral("Details"), QStringLiteral("doc.text"));
-    details->setObjectName(QStringLiteral("detailsCard"));
-    details->contentLayout()->setSpacing(10);
-    details->contentLayout()->addWidget(new ModernInfoRow(QStringLiteral("Nummer"), invoice.displayNumber()));
-    details->contentLayout()->addWidget(
-        new ModernInfoRow(DocumentKindWords::of(invoice.documentType()).dateLabel(), germanDate(invoice.invoiceDate())));
-    if (invoice.documentType().isOrdinaryInvoice())
-        details->contentLayout()->addWidget(new ModernInfoRow(QStringLiteral("Fällig am"), germanDate(invoice.dueDate())));
-    column->addWidget(details);
-
-    if (InvoiceDetailRules::showsNotes(invoice)) {
-        auto* notes = new CardContainer(QStringLiteral("Notizen"), QStringLiteral("text.quote"));
-        notes->setObjectName(QStringLiteral("notesCard"));
-        notes->contentLayout()->setSpacing(12);
-        for (const std::optional<QString>& note : { invoice.headerNote(), invoice.footerNote() }) {
-            if (!note || note->isEmpty())
-                continue;
-            auto* label = new StyledLabel(*note, { TextStyle::Body }, DesignTokens::primary());
-            label->setWordWrap(true);
-            notes->contentLayout()->addWidget(label);
-        }
-        column->addWidget(notes);
-    }
-
-    auto* positions = new CardContainer(InvoiceDetailRules::positionsTitle(invoice), QStringLiteral("list.number"));
-    positions->setObjectName(QStringLiteral("positionsCard"));
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(8);
-    int row = 0;
-    for (const InvoiceLineItem* line : invoice.sortedLineItems()) {
-        if (line->itemType() == QStringView(DocumentLine::pageBreakItemType))
-            continue;
-        auto* name = new StyledLabel(line->name(), { TextStyle::Body }, DesignTokens::primary());
-        name->setWordWrap(true);
-        grid->addWidget(name, row, 0);
-        if (DocumentLine::isStandard(line->itemType())) {
-            const QString quantity = QLocale(QLocale::German).toString(line->quantity(), 'g', 12) + QLatin1Char(' ')
-                + line->unit();
-            grid->addWidget(new StyledLabel(quantity, { TextStyle::Body }, DesignTokens::secondary()), row, 1, Qt::AlignRight);
-            grid->addWidget(new StyledLabel(CurrencyStore::format(line->lineTotal()), { TextStyle::Body, std::nullopt, true },
-                                DesignTokens::primary()),
-                row, 2, Qt::AlignRight);
-        }
-        ++row;
-    }
-    grid->setColumnStretch(0, 1);
-    positions->contentLayout()->addLayout(grid);
-    column->addWidget(positions);
-
-    auto* amounts = new CardContainer(QStringLiteral("Beträge"), QStringLiteral("eurosign.circle"));
-    amounts->setObjectName(QStringLiteral("amountsCard"));
-    amounts->contentLayout()->setSpacing(10);
-    amounts->contentLayout()->addWidget(new SummaryRow(QStringLiteral("Netto"), CurrencyStore::format(invoice.netTotal())));
-    amounts->contentLayout()->addWidget(new SummaryRow(QStringLiteral("USt."), CurrencyStore::format(invoice.vatTotal())));
-    const InvoiceAmountFigures figures = InvoiceAmountFigures::of(invoice);
-    amounts->contentLayout()->addWidget(new SummaryRow(QStringLiteral("Gesamt"), CurrencyStore::format(figures.gross)));
-    if (figures.deductions != 0) {
-        amounts->contentLayout()->addWidget(
-            new SummaryRow(QStringLiteral("invoice.amounts.deposits"), CurrencyStore::format(-figures.deductions)));
-        amounts->contentLayout()->addWidget(
-            new SummaryRow(QStringLiteral("invoice.amounts.due"), CurrencyStore::format(figures.amountDue)));
-    }
-    column->addWidget(amounts);
-    return body;
-}
-
-QWidget* actionArea(InvoiceDetailView& screen)
-{
-    Invoice& invoice = screen.invoice();
-    auto* area = new QWidget;
-    area->setObjectName(QStringLiteral("actionArea"));
-    auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
-    const auto wide = [](QWidget* button) {
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        return button;
-    };
-    if (InvoiceDetailRules::isEditable(invoice)) {
-        auto* issue = new ModernActionButton(DocumentKindWords::of(invoice.documentType()).issueTitle(), QStringLiteral("checkmark.seal"),
-            ModernActionButton::ActionStyle::Primary);
-        issue->setObjectName(QStringLiteral("issue"));
-        QObject::connect(issue, &QAbstractButton::clicked, &screen, [&screen] { screen.requestIssue(); });
-        column->addWidget(wide(issue));
-    }
-    if (!invoice.paymentsLocked() && invoice.isAwaitingPayment()) {
-        auto* pay = new ModernActionButton(QStringLiteral("Zahlung erfassen"), QStringLiteral("eurosign.circle"),
-            ModernActionButton::ActionStyle::Secondary);
-        pay->setObjectName(QStringLiteral("recordPayment"));
-        QObject::connect(pay, &QAbstractButton::clicked, &screen, [&screen] {
-            screen.presentPaymentSheet(PaymentEntryState::forRecording(screen.invoice(), Date::now()));
-        });
-        column->addWidget(wide(pay));
-    }
-    if (invoice.isIssued()) {
-        auto* followUps = new QPushButton(SymbolIcon::icon(QStringLiteral("doc.on.doc")), text("Folgebeleg"));
-        followUps->setObjectName(QStringLiteral("followUps"));
-        auto* menu = new QMenu(followUps);
-        using FollowUp = InvoiceDetailView::FollowUp;
-        const auto add = [&](const QString& title, FollowUp kind) {
-            QAction* action = menu->addAction(title);
-            QObject::connect(action, &QAction::triggered, &screen, [&screen, kind] { screen.openFollowUp(kind); });
-        };
-        if (invoice.documentType().isOrdinaryInvoice() && invoice.isCancellable()) {
-            add(text("Gutschrift erstellen"), FollowUp::creditNote);
-            add(text("Rechnungsberichtigung erstellen"), FollowUp::correction);
-        }
-        add(screen.duplicateActionTitle(), FollowUp::duplicate);
-        followUps->setMenu(menu);
-        column->addWidget(wide(followUps));
-    }
-    if (InvoiceDetailRules::offersCancellation(invoice)) {
-        auto* cancel = new ModernActionButton(QStringLiteral("Stornieren"), QStringLiteral("xmark.circle"),
-            ModernActionButton::ActionStyle::Destructive);
-        cancel->setObjectName(QStringLiteral("cancel"));
-        QObject::connect(cancel, &QAbstractButton::clicked, &screen, [&screen] { screen.requestCancellation(); });
-        column->addWidget(wide(cancel));
-    }
-    return area;
 }
 
 std::optional<PDFPreviewItem> latestDeliveryNotePreview(const Invoice& invoice)

@@ -1,6 +1,5 @@
 // The pieces of the invoice detail screen's content: toolbar, related-document rows, status card,
-// warnings, client card, trashed notice, and the plain document body and action area the screen
-// shows while the application has installed none of its own.
+// warnings, client card and trashed notice.
 #pragma once
 
 #include "invoices/InvoiceDetailRules.h"
@@ -29,10 +28,6 @@ QWidget* statusCard(const Invoice& invoice);
 QWidget* duplicateNumberBanner();
 QWidget* clientCard(const Invoice& invoice);
 QWidget* trashedNotice(InvoiceDetailView& screen);
-// Details, notes, positions and amounts.
-QWidget* documentBody(InvoiceDetailView& screen);
-// Issue, payment, cancellation and the follow-up documents.
-QWidget* actionArea(InvoiceDetailView& screen);
 
 // The preview of the newest archived delivery note; none without one.
 std::optional<PDFPreviewItem> latestDeliveryNotePreview(const Invoice& invoice);

@@ -3,7 +3,6 @@
 #include "invoices/views/RelatedDocumentRow.h"
 #include "model/Quote.h"
 
-#include "numbering/vocabulary/DocumentKindWords.h"
 #include "ui/views/SheetDialog.h"
 
 #include "company/CompanyDirectory.h"
@@ -12,30 +11,25 @@
 #include "invoices/views/InvoiceActionsHost.h"
 #include "recurring/RecurringDuplicateRow.h"
 #include "invoices/views/InvoiceAttachmentsDetailCard.h"
+#include "invoices/views/InvoiceDetailIssuing.h"
 #include "invoices/views/InvoiceDetailSections.h"
 #include "invoices/views/InvoiceEditorView.h"
-#include "lists/CancellationPrompt.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
 #include "model/Reminder.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
-#include "numbering/issuing/DocumentIssuing.h"
-#include "numbering/issuing/IssuingInProgress.h"
 #include "numbering/issuing/TrashRetention.h"
+#include "payments/PaymentBooking.h"
 #include "payments/views/PaymentEntrySheet.h"
 #include "settings/PDFPreviewItem.h"
 #include "settings/views/PDFPreviewSheet.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/PersistentHistory.h"
-#include "store/SaveFailure.h"
-#include "einvoice/amounts/InvoiceAmountRules.h"
 #include "ui/views/IssuingProgressOverlay.h"
 #include "ui/views/Motion.h"
 #include "ui/views/PushedPage.h"
-#include "ui/views/StyledLabel.h"
-#include "ui/views/SymbolIcon.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -52,57 +46,14 @@ namespace {
 
 using LocalizedStrings::text;
 
-struct Installed
-{
-    InvoiceDetailView::PartFactory documentBody;
-    InvoiceDetailView::PartFactory actionsColumn;
-    InvoiceDetailView::DocumentActionHandler documentAction;
-    InvoiceDetailView::SheetFactory reminderSheet;
-    InvoiceDetailView::ReminderExporter reminderExporter;
-    InvoiceDetailView::DeliveryNoteSheetFactory deliveryNoteSheet;
-    InvoiceDetailView::DeliveryNotePreview deliveryNotePreview;
-    InvoiceDetailView::AuthorityProvider authority = &AttachedNumberAuthority::currentNumberAuthority;
-};
-
-Installed& installedParts()
-{
-    static Installed parts;
-    return parts;
-}
-
-constexpr int handOverDelay = 300;
 constexpr int initialActionDelay = 450;
 constexpr int wideLayoutWidth = 680;
 
 } // namespace
 
-void InvoiceDetailView::setDocumentBodyFactory(PartFactory factory) { installedParts().documentBody = std::move(factory); }
-void InvoiceDetailView::setActionsColumnFactory(PartFactory factory) { installedParts().actionsColumn = std::move(factory); }
-void InvoiceDetailView::setDocumentActionHandler(DocumentActionHandler handler)
-{
-    installedParts().documentAction = std::move(handler);
-}
-void InvoiceDetailView::setReminderSheetFactory(SheetFactory factory) { installedParts().reminderSheet = std::move(factory); }
-void InvoiceDetailView::setReminderExporter(ReminderExporter exporter)
-{
-    installedParts().reminderExporter = std::move(exporter);
-}
-void InvoiceDetailView::setDeliveryNoteSheetFactory(DeliveryNoteSheetFactory factory)
-{
-    installedParts().deliveryNoteSheet = std::move(factory);
-}
-void InvoiceDetailView::setDeliveryNotePreview(DeliveryNotePreview preview)
-{
-    installedParts().deliveryNotePreview = std::move(preview);
-}
-void InvoiceDetailView::setNumberAuthorityProvider(AuthorityProvider provider)
-{
-    installedParts().authority = provider ? std::move(provider) : AuthorityProvider(&AttachedNumberAuthority::currentNumberAuthority);
-}
-
 InvoiceDetailView::InvoiceDetailView(ObjectContext& context, Invoice& invoice, CompanyProfile* currentProfile,
-    UserDefaults& defaults, std::optional<QUuid> parentInvoiceID, std::optional<DocumentMenuAction> initialAction,
-    QWidget* parent)
+    UserDefaults& defaults, Services services, std::optional<QUuid> parentInvoiceID,
+    std::optional<DocumentMenuAction> initialAction, QWidget* parent)
     : QWidget(parent)
     , m_context(context)
     , m_invoice(&invoice)
@@ -110,6 +61,7 @@ InvoiceDetailView::InvoiceDetailView(ObjectContext& context, Invoice& invoice, C
     , m_originalID(invoice.originalInvoiceID())
     , m_currentProfile(currentProfile)
     , m_defaults(defaults)
+    , m_services(std::move(services))
     , m_parentInvoiceID(parentInvoiceID)
     , m_initialAction(initialAction)
 {
@@ -133,6 +85,7 @@ InvoiceDetailView::InvoiceDetailView(ObjectContext& context, Invoice& invoice, C
     // While this invoice is being issued, anywhere in the application, the progress shows over the content.
     new IssuingProgressOverlay(m_invoice, m_scroll);
 
+    m_issuing = new InvoiceDetailIssuing(*this);
     connect(&m_context, &ObjectContext::objectsDidChange, this, &InvoiceDetailView::contextChanged);
     // Saves of other contexts: what they inserted is not among the context's own changes.
     connect(&m_context, &ObjectContext::didMergeChanges, this, &InvoiceDetailView::mergedChanges);
@@ -152,7 +105,7 @@ CompanyProfile* InvoiceDetailView::invoiceProfile() const
 
 std::shared_ptr<NumberAuthority> InvoiceDetailView::numberAuthority() const
 {
-    return installedParts().authority ? installedParts().authority() : nullptr;
+    return m_services.numberAuthority ? m_services.numberAuthority() : AttachedNumberAuthority::currentNumberAuthority();
 }
 
 bool InvoiceDetailView::invoiceIsGone() const
@@ -200,7 +153,7 @@ void InvoiceDetailView::openInvoice(const QUuid& id)
     if (!target || !target->isValid() || target->isDeleted())
         return;
     popPushed();
-    m_pushed = new InvoiceDetailView(m_context, *target, m_currentProfile, m_defaults, m_invoiceID, std::nullopt);
+    m_pushed = new InvoiceDetailView(m_context, *target, m_currentProfile, m_defaults, m_services, m_invoiceID, std::nullopt);
     connect(m_pushed, &InvoiceDetailView::dismissRequested, this, [this] { popPushed(); });
     connect(m_pushed, &InvoiceDetailView::profileRequested, this, &InvoiceDetailView::profileRequested);
     m_pushedPage = PushedPage::push(*m_faces, m_pushed, navigationTitle(), [this] { popPushed(); });
@@ -266,17 +219,12 @@ void InvoiceDetailView::recordPayment(const PaymentEntryState& state)
 {
     if (invoiceIsGone())
         return;
-    const PaymentEntryState::Outcome outcome = state.record(*m_invoice, m_context);
-    switch (outcome.kind) {
-    case PaymentEntryState::Outcome::Kind::recorded:
-        noteSuccess(QStringLiteral("announce.paymentRecorded"));
+    switch (PaymentBooking::record(*m_invoice, state)) {
+    case PaymentBooking::Outcome::recorded: noteSuccess(QStringLiteral("announce.paymentRecorded")); break;
+    case PaymentBooking::Outcome::refused:
+        after(PaymentEntrySheet::refusalDelay, [this] { presentAlert(PaymentEntrySheet::refusalAlert(this)); });
         break;
-    case PaymentEntryState::Outcome::Kind::refused:
-        after(handOverDelay, [this] { showCorrectionError(text("payments.locked.message")); });
-        break;
-    case PaymentEntryState::Outcome::Kind::saveFailed:
-        reportSaveFailure(*outcome.error, QStringLiteral("Aktion"), AfterSaveFailure::Reverted);
-        break;
+    case PaymentBooking::Outcome::saveFailed: break;
     }
     build();
 }
@@ -334,14 +282,11 @@ void InvoiceDetailView::requestDismiss()
 void InvoiceDetailView::build()
 {
     if (invoiceIsGone()) {
-        if (m_content) {
-            m_content->deleteLater();
-            m_content = nullptr;
-        }
+        discardContent(m_scroll->takeWidget());
+        m_content = nullptr;
         m_attachmentsSlot = nullptr;
         m_attachmentsCard = nullptr;
         m_attachmentsDisplay.reset();
-        m_scroll->takeWidget();
         requestDismiss();
         return;
     }
@@ -351,8 +296,7 @@ void InvoiceDetailView::build()
     const int scrolled = m_scroll->verticalScrollBar()->value();
     m_content = buildContent();
     m_scroll->setWidget(m_content);
-    if (old)
-        old->deleteLater();
+    discardContent(old);
     if (scrolled > 0) {
         // The new content has its height once laid out; until then the position would be cut to 0.
         m_content->adjustSize();
@@ -361,6 +305,18 @@ void InvoiceDetailView::build()
     }
     InvoiceDetailSections::updateToolbar(*this, m_detailFace);
     Q_EMIT redrawn();
+}
+
+void InvoiceDetailView::discardContent(QWidget* content)
+{
+    if (!content)
+        return;
+    // Taken out of the scroll area the content has no owner; kept as a hidden child it goes with the
+    // screen at the latest, so that no timer of its parts (the actions column's rebuild reads the
+    // invoice) outlives the screen and the invoice.
+    content->hide();
+    content->setParent(this);
+    content->deleteLater();
 }
 
 QWidget* InvoiceDetailView::buildContent()
@@ -379,8 +335,18 @@ QWidget* InvoiceDetailView::buildContent()
     outer->addWidget(stack, 1);
     outer->addStretch(0);
 
+    addHeaderRows(*column);
+    column->addWidget(buildSections());
+    column->addStretch(1);
+    // Once the place sits in the content: showing or hiding it must not make it a window.
+    reloadAttachments(false);
+    return holder;
+}
+
+void InvoiceDetailView::addHeaderRows(QVBoxLayout& column)
+{
     for (const InvoiceDetailRules::RelatedRow& row : InvoiceDetailRules::relatedRows(*m_invoice, m_context))
-        column->addWidget(InvoiceDetailSections::relatedRow(*this, row, QStringLiteral("relatedRow")));
+        column.addWidget(InvoiceDetailSections::relatedRow(*this, row, QStringLiteral("relatedRow")));
     // The quote the invoice was made from leads back to it.
     if (const Quote* quote = m_invoice->sourceQuoteID() ? Quote::fetch(*m_invoice->sourceQuoteID(), m_context) : nullptr;
         quote && m_quoteScreen) {
@@ -392,18 +358,21 @@ QWidget* InvoiceDetailView::buildContent()
         auto* link = new RelatedDocumentRow(row);
         link->setObjectName(QStringLiteral("sourceQuote"));
         connect(link, &QAbstractButton::clicked, this, &InvoiceDetailView::openSourceQuote);
-        column->addWidget(link);
+        column.addWidget(link);
     }
-    column->addWidget(InvoiceDetailSections::statusCard(*m_invoice));
+    column.addWidget(InvoiceDetailSections::statusCard(*m_invoice));
     if (InvoiceDetailRules::hasDuplicateNumber(*m_invoice, m_context))
-        column->addWidget(InvoiceDetailSections::duplicateNumberBanner());
+        column.addWidget(InvoiceDetailSections::duplicateNumberBanner());
     if (const auto row = RecurringDuplicateRow::forInvoice(*m_invoice, m_defaults))
-        column->addWidget(InvoiceDetailSections::relatedRow(*this, *row, QStringLiteral("recurringDuplicate")));
+        column.addWidget(InvoiceDetailSections::relatedRow(*this, *row, QStringLiteral("recurringDuplicate")));
     const Client* client = m_invoice->client();
     auto* mismatch = new CompanyMismatchNotice(CompanyScope::fromCompanyID(m_invoice->companyID()),
         client ? std::optional<CompanyScope>(CompanyScope::fromCompanyID(client->companyID())) : std::nullopt);
-    column->addWidget(mismatch);
+    column.addWidget(mismatch);
+}
 
+QWidget* InvoiceDetailView::buildSections()
+{
     auto* sections = new QWidget;
     sections->setObjectName(QStringLiteral("sectionsRow"));
     QBoxLayout* row = m_fitsWideLayout ? static_cast<QBoxLayout*>(new QHBoxLayout(sections))
@@ -413,11 +382,10 @@ QWidget* InvoiceDetailView::buildContent()
     auto* main = new QVBoxLayout;
     main->setSpacing(20);
     main->addWidget(InvoiceDetailSections::clientCard(*m_invoice));
-    QWidget* body = installedParts().documentBody ? installedParts().documentBody(*this) : nullptr;
-    if (!body)
-        body = InvoiceDetailSections::documentBody(*this);
-    body->setObjectName(body->objectName().isEmpty() ? QStringLiteral("documentBody") : body->objectName());
-    main->addWidget(body);
+    if (QWidget* body = m_services.documentBody ? m_services.documentBody(*this) : nullptr) {
+        body->setObjectName(body->objectName().isEmpty() ? QStringLiteral("documentBody") : body->objectName());
+        main->addWidget(body);
+    }
     // The attachments follow the document's own cards; loaded anew with every build of the content.
     auto* attachments = new QWidget;
     attachments->setObjectName(QStringLiteral("attachmentsSlot"));
@@ -432,10 +400,7 @@ QWidget* InvoiceDetailView::buildContent()
     side->setSpacing(16);
     if (m_invoice->isTrashed()) {
         side->addWidget(InvoiceDetailSections::trashedNotice(*this));
-    } else {
-        QWidget* actions = installedParts().actionsColumn ? installedParts().actionsColumn(*this) : nullptr;
-        if (!actions)
-            actions = InvoiceDetailSections::actionArea(*this);
+    } else if (QWidget* actions = m_services.actionsColumn ? m_services.actionsColumn(*this) : nullptr) {
         side->addWidget(actions);
     }
     side->addStretch(1);
@@ -446,11 +411,7 @@ QWidget* InvoiceDetailView::buildContent()
         sideHolder->setMinimumWidth(260);
     side->setContentsMargins(0, 0, 0, 0);
     row->addWidget(sideHolder, m_fitsWideLayout ? 1 : 0);
-    column->addWidget(sections);
-    column->addStretch(1);
-    // Once the place sits in the content: showing or hiding it must not make it a window.
-    reloadAttachments(false);
-    return holder;
+    return sections;
 }
 
 void InvoiceDetailView::reloadAttachments(bool onlyWhenChanged)
@@ -667,260 +628,16 @@ void InvoiceDetailView::restoreFromTrash()
     build();
 }
 
-// ---- Cancellation ---------------------------------------------------------------------------------------
-
-void InvoiceDetailView::requestCancellation()
-{
-    if (invoiceIsGone())
-        return;
-    const QString title = CancellationPrompt::title(*m_invoice);
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    box->setInformativeText(CancellationPrompt::message(*m_invoice, false));
-    box->setObjectName(QStringLiteral("cancellationConfirmation"));
-    QPushButton* confirm = box->addButton(text("cancellation.prompt.confirm"), QMessageBox::DestructiveRole);
-    confirm->setObjectName(QStringLiteral("confirm"));
-    box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
-    connect(box, &QMessageBox::buttonClicked, this, [this, confirm](QAbstractButton* button) {
-        if (button == confirm)
-            after(0, [this] { issueCancellation(false); });
-    });
-    presentAlert(box);
-}
-
-void InvoiceDetailView::issueCancellation(bool force)
-{
-    if (invoiceIsGone())
-        return;
-    CompanyProfile* profile = invoiceProfile();
-    if (!profile) {
-        showCorrectionError(text("company.profileNotSetUp"));
-        return;
-    }
-    const DocumentIssuing issuing(m_context, true, numberAuthority());
-    QPointer<InvoiceDetailView> self(this);
-    auto done = [self](DocumentIssuing::CancellationOutcome outcome) {
-        if (!self)
-            return;
-        using Kind = DocumentIssuing::CancellationOutcome::Kind;
-        switch (outcome.kind) {
-        case Kind::issued:
-            self->noteSuccess(QStringLiteral("announce.cancellationIssued"));
-            self->build();
-            break;
-        case Kind::failed:
-            self->showCorrectionError(outcome.error ? outcome.error->description() : text("Fehler"));
-            break;
-        case Kind::uncertain:
-            self->noteWarning();
-            self->showCancellationUncertainty();
-            break;
-        case Kind::saveFailed: self->noteWarning(); break;
-        case Kind::alreadyInProgress: break;
-        }
-    };
-    if (force)
-        done(issuing.issueCancellationLocally(*m_invoice, *profile));
-    else
-        issuing.issueCancellation(*m_invoice, *profile, done);
-}
-
-void InvoiceDetailView::showCancellationUncertainty()
-{
-    presentUncertainty(CancellationPrompt::uncertaintyTitle(), CancellationPrompt::uncertaintyMessage(),
-        QStringLiteral("cancellationUncertainty"), text("Abbrechen"), QStringLiteral("abort"), [this](Uncertainty choice) {
-            if (choice != Uncertainty::keep)
-                after(0, [this, choice] { issueCancellation(choice == Uncertainty::force); });
-        });
-}
-
-void InvoiceDetailView::presentUncertainty(const QString& title, const QString& message, const QString& name,
-    const QString& keepTitle, const QString& keepName, std::function<void(Uncertainty)> chosen)
-{
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    box->setInformativeText(message);
-    box->setObjectName(name);
-    QPushButton* retry = box->addButton(text("Erneut versuchen"), QMessageBox::AcceptRole);
-    retry->setObjectName(QStringLiteral("retry"));
-    QPushButton* force = box->addButton(text("Trotzdem ausstellen (ohne Garantie)"), QMessageBox::DestructiveRole);
-    force->setObjectName(QStringLiteral("force"));
-    box->addButton(keepTitle, QMessageBox::RejectRole)->setObjectName(keepName);
-    connect(box, &QMessageBox::buttonClicked, this, [retry, force, chosen = std::move(chosen)](QAbstractButton* button) {
-        chosen(button == retry ? Uncertainty::retry : button == force ? Uncertainty::force : Uncertainty::keep);
-    });
-    presentAlert(box);
-}
-
-// ---- Issuing ------------------------------------------------------------------------------------------------
+// ---- Issuing and cancellation (InvoiceDetailIssuing) -----------------------------------------------
 
 void InvoiceDetailView::requestIssue(std::function<void()> then)
 {
-    if (invoiceIsGone())
-        return;
-    if (m_invoice->isTrashed()) {
-        showCorrectionError(text("invoice.trashed.message"));
-        return;
-    }
-    if (!InvoiceDetailRules::isEditable(*m_invoice) || IssuingInProgress::shared().contains(m_invoice))
-        return;
-    CompanyProfile* profile = invoiceProfile();
-    const CompanyCountry country = profile ? profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
-    std::optional<QString> refusal = m_invoice->flatRateIssueCheck(country);
-    if (!refusal)
-        refusal = m_invoice->zeroQuantityWarning();
-    if (!refusal)
-        refusal = InvoiceAmountRules::staleLineItemsWarning(*m_invoice);
-    if (refusal) {
-        showCorrectionError(*refusal);
-        return;
-    }
-    m_pendingIssuedAction = then ? std::move(then) : std::function<void()>([] { });
-    showIssueConfirmation();
+    m_issuing->requestIssue(std::move(then));
 }
 
-void InvoiceDetailView::showIssueConfirmation()
+void InvoiceDetailView::requestCancellation()
 {
-    const QString title = InvoiceDetailRules::issueConfirmationTitle(*m_invoice);
-    auto* box = new QMessageBox(QMessageBox::Question, title, title, QMessageBox::NoButton, this);
-    box->setInformativeText(InvoiceDetailRules::issueConfirmationMessage(*m_invoice, invoiceProfile()));
-    box->setObjectName(QStringLiteral("issueConfirmation"));
-    QPushButton* today = nullptr;
-    QPushButton* issue = nullptr;
-    if (const std::optional<QString> past = InvoiceDetailRules::pastInvoiceDate(*m_invoice, Date::now())) {
-        today = box->addButton(text("issueConfirm.confirmToday"), QMessageBox::AcceptRole);
-        today->setObjectName(QStringLiteral("issueToday"));
-        issue = box->addButton(
-            LocalizedStrings::format(QStringLiteral("issueConfirm.confirmWithDate %@"), { *past }), QMessageBox::AcceptRole);
-    } else {
-        issue = box->addButton(text("issueConfirm.confirm"), QMessageBox::AcceptRole);
-    }
-    issue->setObjectName(QStringLiteral("issue"));
-    box->addButton(text("Abbrechen"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("abort"));
-    box->setDefaultButton(issue);
-    connect(box, &QMessageBox::buttonClicked, this, [this, today, issue](QAbstractButton* button) {
-        if (today && button == today)
-            issueWithTodaysDate();
-        else if (button == issue)
-            issueWithPendingAction();
-        else
-            m_pendingIssuedAction.reset();
-    });
-    presentAlert(box);
-}
-
-void InvoiceDetailView::issueWithPendingAction()
-{
-    if (!m_pendingIssuedAction)
-        return;
-    std::function<void()> action = std::move(*m_pendingIssuedAction);
-    m_pendingIssuedAction.reset();
-    after(0, [this, action = std::move(action)] { issue(action); });
-}
-
-void InvoiceDetailView::issueWithTodaysDate()
-{
-    std::optional<std::function<void()>> action = std::exchange(m_pendingIssuedAction, std::nullopt);
-    if (invoiceIsGone())
-        return;
-    const bool saved = InvoiceActionsHost::saveChange(m_context, [this] {
-        m_invoice->moveInvoiceDate(Date::now());
-        m_invoice->setUpdatedAt(Date::now());
-    });
-    if (!saved) {
-        build();
-        return;
-    }
-    if (action)
-        after(0, [this, action = std::move(*action)] { issue(action); });
-}
-
-void InvoiceDetailView::issue(std::function<void()> then)
-{
-    if (invoiceIsGone())
-        return;
-    if (!InvoiceDetailRules::isEditable(*m_invoice)) {
-        then();
-        return;
-    }
-    CompanyProfile* profile = invoiceProfile();
-    if (!profile) {
-        showCorrectionError(text("company.profileNotSetUp"));
-        return;
-    }
-    const DocumentIssuing issuing(m_context, true, numberAuthority());
-    QPointer<InvoiceDetailView> self(this);
-    issuing.issueInvoiceAsync(*m_invoice, *profile, false, [self, then](DocumentIssuing::IssueOutcome outcome) {
-        if (!self)
-            return;
-        using Kind = DocumentIssuing::IssueOutcome::Kind;
-        switch (outcome.kind) {
-        case Kind::issued:
-            self->noteSuccess(DocumentKindWords::of(self->m_invoice->documentType()).issuedNotice());
-            then();
-            break;
-        case Kind::uncertain:
-            self->noteWarning();
-            self->m_pendingIssuedAction = then;
-            self->showIssueUncertainty();
-            break;
-        case Kind::saveFailed: self->noteWarning(); break;
-        case Kind::alreadyInProgress: break;
-        case Kind::notDraft: then(); break;
-        case Kind::message:
-            self->noteWarning();
-            self->showCorrectionError(outcome.text);
-            break;
-        }
-        if (self)
-            self->build();
-    });
-}
-
-void InvoiceDetailView::showIssueUncertainty()
-{
-    // The number is claimed from the counter store the application attached, not from a cloud.
-    presentUncertainty(DocumentKindWords::of(m_invoice->documentType()).numberUncertaintyTitle(),
-        text("issue.uncertainty.counterStore"),
-        QStringLiteral("issueUncertainty"), text("Als Entwurf behalten"), QStringLiteral("keepDraft"),
-        [this](Uncertainty choice) {
-            switch (choice) {
-            case Uncertainty::retry: issueWithPendingAction(); break;
-            case Uncertainty::force: forceIssue(); break;
-            case Uncertainty::keep: m_pendingIssuedAction.reset(); break;
-            }
-        });
-}
-
-void InvoiceDetailView::forceIssue()
-{
-    std::optional<std::function<void()>> action = std::exchange(m_pendingIssuedAction, std::nullopt);
-    if (invoiceIsGone() || !action)
-        return;
-    CompanyProfile* profile = invoiceProfile();
-    if (!profile) {
-        // Said, not swallowed: the user chose to issue and must learn why nothing happened.
-        after(handOverDelay,
-            [this] { showCorrectionError(text("company.profileNotSetUp")); });
-        return;
-    }
-    if (!InvoiceDetailRules::isEditable(*m_invoice)) {
-        (*action)();
-        return;
-    }
-    if (const std::optional<QString> stale = InvoiceAmountRules::staleLineItemsWarning(*m_invoice)) {
-        const QString message = *stale;
-        after(handOverDelay, [this, message] { showCorrectionError(message); });
-        return;
-    }
-    const DocumentIssuing issuing(m_context, true, nullptr);
-    if (issuing.issueInvoice(*m_invoice, *profile, false)) {
-        noteSuccess(DocumentKindWords::of(m_invoice->documentType()).issuedNotice());
-        (*action)();
-    } else if (m_invoice->isValid() && InvoiceDetailRules::isEditable(*m_invoice)) {
-        // The issuer refused without a word (a failed check or save); the draft stays as it was.
-        noteWarning();
-        after(handOverDelay, [this] { showCorrectionError(text("issue.force.refused")); });
-    }
-    build();
+    m_issuing->requestCancellation();
 }
 
 // ---- Follow-ups and hand-overs ------------------------------------------------------------------------------
@@ -976,12 +693,12 @@ void InvoiceDetailView::openFollowUp(FollowUp kind)
 
 void InvoiceDetailView::openDeliveryNoteSheet()
 {
-    if (invoiceIsGone() || !installedParts().deliveryNoteSheet)
+    if (invoiceIsGone() || !m_services.deliveryNoteSheet)
         return;
     CompanyProfile* profile = invoiceProfile();
     if (!profile)
         return;
-    QDialog* sheet = installedParts().deliveryNoteSheet(*this, *profile, [this] {
+    QDialog* sheet = m_services.deliveryNoteSheet(*this, *profile, [this] {
         m_previewCreatedDeliveryNote = true;
         if (m_sheet)
             m_sheet->accept();
@@ -997,8 +714,8 @@ void InvoiceDetailView::deliveryNoteSheetClosed()
 {
     if (!std::exchange(m_previewCreatedDeliveryNote, false) || invoiceIsGone())
         return;
-    const std::optional<PDFPreviewItem> item = installedParts().deliveryNotePreview
-        ? installedParts().deliveryNotePreview(*this)
+    const std::optional<PDFPreviewItem> item = m_services.deliveryNotePreview
+        ? m_services.deliveryNotePreview(*this)
         : InvoiceDetailSections::latestDeliveryNotePreview(*m_invoice);
     if (item)
         previewPDF(*item);
@@ -1006,9 +723,9 @@ void InvoiceDetailView::deliveryNoteSheetClosed()
 
 void InvoiceDetailView::openReminderSheet()
 {
-    if (invoiceIsGone() || !m_invoice->isRemindable() || !installedParts().reminderSheet)
+    if (invoiceIsGone() || !m_invoice->isRemindable() || !m_services.reminderSheet)
         return;
-    QDialog* sheet = installedParts().reminderSheet(*this);
+    QDialog* sheet = m_services.reminderSheet(*this);
     if (!sheet)
         return;
     sheet->setMinimumSize(480, 450);
@@ -1033,8 +750,8 @@ void InvoiceDetailView::reminderSheetClosed()
         after(handOverDelay, [this, reminder, id] {
             if (!reminder->isValid() || reminder->isDeleted() || reminder->id() != id)
                 return;
-            if (installedParts().reminderExporter)
-                installedParts().reminderExporter(*this, *reminder);
+            if (m_services.reminderExporter)
+                m_services.reminderExporter(*this, *reminder);
         });
     }
     if (const std::optional<QString> message = std::exchange(m_pendingReminderError, std::nullopt))
@@ -1053,8 +770,8 @@ void InvoiceDetailView::perform(DocumentMenuAction action)
         [[fallthrough]];
     case DocumentMenuAction::exportPDF:
     case DocumentMenuAction::print:
-        if (installedParts().documentAction)
-            installedParts().documentAction(*this, action);
+        if (m_services.documentAction)
+            m_services.documentAction(*this, action);
         return;
     case DocumentMenuAction::reminder: openReminderSheet(); return;
     case DocumentMenuAction::convertToInvoice: return;

@@ -1,7 +1,7 @@
 // The screen of one saved invoice: its related documents, status, warnings and content, and every
 // action on it (edit a draft in place, trash and restore, issue, cancel, payments, reminders,
-// follow-up documents). The document body and the actions column come from factories the
-// application installs; they work through the host operations of this screen.
+// follow-up documents). The document body, the actions column and the sheets come with the
+// services given at construction; they work through the host operations of this screen.
 #pragma once
 
 #include "company/scope/CompanyScope.h"
@@ -23,6 +23,7 @@
 class ActiveCompany;
 class CompanyProfile;
 class InvoiceAttachmentsDetailCard;
+class InvoiceDetailIssuing;
 class InvoiceEditorView;
 class Invoice;
 class NumberAuthority;
@@ -41,33 +42,41 @@ class InvoiceDetailView : public QWidget
     Q_OBJECT
 
 public:
-    // ---- Places the application fills ------------------------------------------------------------
-    // The document body (details, notes, positions, amounts) in the main column, and the actions
-    // column beside it. Called on every rebuild of the content; the screen owns the widget.
+    // ---- Collaborators -----------------------------------------------------------------------------
+    // What the screen is built with; the host that opens it hands them in (see ScreenFactory). A
+    // pushed related invoice gets the same. A part left empty is left out of the screen.
     using PartFactory = std::function<QWidget*(InvoiceDetailView&)>;
-    static void setDocumentBodyFactory(PartFactory factory);
-    static void setActionsColumnFactory(PartFactory factory);
-    // Mail, PDF export and print of the invoice (the reminder and conversion are the screen's own).
     using DocumentActionHandler = std::function<void(InvoiceDetailView&, DocumentMenuAction)>;
-    static void setDocumentActionHandler(DocumentActionHandler handler);
-    // The reminder sheet for the next reminder of the invoice; it leaves a written reminder with
-    // setPendingReminderExport() or a failure with setPendingReminderError() before it closes.
     using SheetFactory = std::function<QDialog*(InvoiceDetailView&)>;
-    static void setReminderSheetFactory(SheetFactory factory);
-    // Offers the reminder's PDF for saving ("<reminder number>.pdf").
     using ReminderExporter = std::function<void(InvoiceDetailView&, Reminder&)>;
-    static void setReminderExporter(ReminderExporter exporter);
-    // The delivery-note sheet for the invoice and its company; `created` runs once a note was made.
     using DeliveryNoteSheetFactory
         = std::function<QDialog*(InvoiceDetailView&, CompanyProfile&, std::function<void()> created)>;
-    static void setDeliveryNoteSheetFactory(DeliveryNoteSheetFactory factory);
-    // The preview of the newest delivery note shown once a created note's sheet has closed; without
-    // one the screen shows the note's PDF without its mail.
     using DeliveryNotePreview = std::function<std::optional<PDFPreviewItem>(InvoiceDetailView&)>;
-    static void setDeliveryNotePreview(DeliveryNotePreview preview);
-    // The number authority issuing and cancelling claim their numbers from; none numbers locally.
     using AuthorityProvider = std::function<std::shared_ptr<NumberAuthority>()>;
-    static void setNumberAuthorityProvider(AuthorityProvider provider);
+    struct Services
+    {
+        // The document body (details, notes, positions, amounts) in the main column, and the
+        // actions column beside it. Called on every rebuild of the content; the screen owns the widget.
+        PartFactory documentBody;
+        PartFactory actionsColumn;
+        // The delivery-notes card of the actions column; none leaves it out.
+        PartFactory deliveryNotesCard;
+        // Mail, PDF export and print of the invoice (the reminder and conversion are the screen's own).
+        DocumentActionHandler documentAction;
+        // The reminder sheet for the next reminder of the invoice; it leaves a written reminder with
+        // setPendingReminderExport() or a failure with setPendingReminderError() before it closes.
+        SheetFactory reminderSheet;
+        // Offers the reminder's PDF for saving ("<reminder number>.pdf").
+        ReminderExporter reminderExporter;
+        // The delivery-note sheet for the invoice and its company; `created` runs once a note was made.
+        DeliveryNoteSheetFactory deliveryNoteSheet;
+        // The preview of the newest delivery note shown once a created note's sheet has closed;
+        // without one the screen shows the note's PDF without its mail.
+        DeliveryNotePreview deliveryNotePreview;
+        // The number authority issuing and cancelling claim their numbers from; without one the
+        // one the application attached, and none numbers locally.
+        AuthorityProvider numberAuthority;
+    };
 
     // The detail screen of the quote the invoice was made from, pushed over this screen; `close`
     // brings the invoice back. Set by whoever builds the screen; without it the quote is not linked.
@@ -83,7 +92,7 @@ public:
     // `currentProfile`: the window's company profile (may be null); the invoice's own company's
     // profile is looked up from it. Nothing is fetched or saved by creating the screen.
     InvoiceDetailView(ObjectContext& context, Invoice& invoice, CompanyProfile* currentProfile, UserDefaults& defaults,
-        std::optional<QUuid> parentInvoiceID = std::nullopt,
+        Services services, std::optional<QUuid> parentInvoiceID = std::nullopt,
         std::optional<DocumentMenuAction> initialAction = std::nullopt, QWidget* parent = nullptr);
     ~InvoiceDetailView() override;
 
@@ -91,6 +100,7 @@ public:
     Invoice& invoice() const { return *m_invoice; }
     ObjectContext& context() const { return m_context; }
     UserDefaults& defaults() const { return m_defaults; }
+    const Services& services() const { return m_services; }
     CompanyProfile* currentProfile() const { return m_currentProfile; }
     // The profile of the invoice's own company (the window's when it is the same); null without one.
     CompanyProfile* invoiceProfile() const;
@@ -125,10 +135,14 @@ public:
     // Shows a PDF in the shared preview sheet.
     void previewPDF(const PDFPreviewItem& item);
     // The payment step: the sheet with these values; once it closed after a confirmation, the
-    // payment is booked once and saved (rolled back and reported when the save fails); a refused
-    // booking shows "payments.locked.message" 0.3 s later.
+    // payment is booked once through PaymentBooking; a refused booking shows the payment sheet's
+    // refusal alert 0.3 s later.
     void presentPaymentSheet(const PaymentEntryState& state);
     void recordPayment(const PaymentEntryState& state);
+    // Opens the alert window-modal in the screen's one alert place, closing the one shown.
+    QMessageBox* presentAlert(QMessageBox* box);
+    // The pause between a sheet or alert closing and the next step it hands over to.
+    static constexpr int handOverDelay = 300;
     // The error alerts of the screen ("Fehler"); a new text replaces one shown.
     void showCorrectionError(const QString& message);
     void showEInvoiceWarning(const QString& message);
@@ -178,6 +192,12 @@ protected:
 private:
     void build();
     QWidget* buildContent();
+    // Lets a content taken out of the scroll area go.
+    void discardContent(QWidget* content);
+    // The related documents, the status card and the warnings above the sections.
+    void addHeaderRows(QVBoxLayout& column);
+    // The client card, document body and attachments beside the actions column (or above it when narrow).
+    QWidget* buildSections();
     void contextChanged(const ObjectChanges& changes);
     void mergedChanges(const SavedChanges& changes);
     // Raises the revision and redraws once the current change has been reported in full.
@@ -186,28 +206,14 @@ private:
     // that already shows the same attachments (a preview opened from it stays open).
     void reloadAttachments(bool onlyWhenChanged);
     void requestDismiss();
-    QMessageBox* presentAlert(QMessageBox* box);
     void presentSheet(QDialog* sheet, std::function<void()> closed = {});
     void closeEditor();
     void popPushed();
     void applyWidth();
 
-    // Issuing.
-    void issue(std::function<void()> then);
-    void issueWithPendingAction();
-    void issueWithTodaysDate();
-    void forceIssue();
-    void showIssueConfirmation();
-    void showIssueUncertainty();
-    // Trash and cancellation.
+    // Trash.
     void moveToTrash();
     void showDeleteNotAllowed();
-    void issueCancellation(bool force);
-    void showCancellationUncertainty();
-    // The three answers when a number could not be confirmed: again, with a local number, or not.
-    enum class Uncertainty { retry, force, keep };
-    void presentUncertainty(const QString& title, const QString& message, const QString& name, const QString& keepTitle,
-        const QString& keepName, std::function<void(Uncertainty)> chosen);
     // Hand-overs.
     void reminderSheetClosed();
     void deliveryNoteSheetClosed();
@@ -218,6 +224,7 @@ private:
     std::optional<QUuid> m_originalID;
     CompanyProfile* m_currentProfile;
     UserDefaults& m_defaults;
+    Services m_services;
     std::optional<QUuid> m_parentInvoiceID;
     std::optional<DocumentMenuAction> m_initialAction;
     bool m_initialActionRun = false;
@@ -227,13 +234,13 @@ private:
     bool m_relatedChangeQueued = false;
     int m_successFeedback = 0;
     int m_warningFeedback = 0;
-    std::optional<std::function<void()>> m_pendingIssuedAction;
     bool m_deleteBlockedWantsCancellation = false;
     bool m_previewCreatedDeliveryNote = false;
     Reminder* m_pendingReminderExport = nullptr;
     std::optional<QString> m_pendingReminderError;
     bool m_fitsWideLayout = true;
     QHash<QString, bool> m_openSections;
+    InvoiceDetailIssuing* m_issuing = nullptr;
 
     QStackedWidget* m_faces = nullptr;
     QWidget* m_detailFace = nullptr;

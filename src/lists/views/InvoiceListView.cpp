@@ -6,6 +6,7 @@
 #include "lists/DocumentRowsModel.h"
 #include "lists/InvoiceListController.h"
 #include "lists/InvoiceQuickActions.h"
+#include "payments/views/PaymentEntrySheet.h"
 #include "lists/InvoiceRowMenu.h"
 #include "lists/views/DocumentListEmptyState.h"
 #include "lists/views/FilterBarScroll.h"
@@ -331,7 +332,7 @@ void InvoiceListView::markPaid(Invoice &invoice)
         ++m_successFeedback;
         Motion::postAccessibilityAnnouncement(text("announce.paymentRecorded"));
         break;
-    case InvoiceQuickActions::Outcome::notAllowed: showError(text("payments.locked.message")); break;
+    case InvoiceQuickActions::Outcome::notAllowed: presentAlert(PaymentEntrySheet::refusalAlert(this)); break;
     case InvoiceQuickActions::Outcome::notSaved: break;
     }
 }

@@ -1,5 +1,6 @@
 // The payment entry sheet and its host part.
 #include "payments/views/PaymentEntrySheet.h"
+#include "payments/PaymentBooking.h"
 
 #include "payments/views/MenuChoiceButton.h"
 #include "payments/views/PaymentColors.h"
@@ -9,7 +10,6 @@
 #include "model/Invoice.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
-#include "store/SaveFailure.h"
 #include "tax/CurrencyStore.h"
 #include "ui/DateShortcut.h"
 #include "ui/views/DateBinding.h"
@@ -65,7 +65,6 @@ PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& 
 {
     setWindowTitle(text("Zahlung erfassen"));
     setMinimumSize(minimumSheetSize);
-    const int padding = 24;
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -77,21 +76,37 @@ PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& 
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(padding, 12, padding, padding);
+    column->setContentsMargins(sheetPadding, 12, sheetPadding, sheetPadding);
     column->setSpacing(20);
     m_scroll->setWidget(content);
     outer->addWidget(m_scroll, 1);
+    buildForm(*column);
+    column->addStretch(1);
+    outer->addWidget(buildButtonBar());
 
+    connectInputs();
+    if (ObjectContext* context = invoice.managedObjectContext()) {
+        connect(context, &ObjectContext::objectsDidChange, this, [this] { refresh(); });
+        connect(context, &ObjectContext::didSave, this, [this] { refresh(); });
+    }
+    // As shown: the proposal for the rest is made when the sheet appears.
+    m_openedWith = m_state;
+    m_openedWith->applyDefaultRemainder(m_invoice);
+    refresh();
+}
+
+void PaymentEntrySheet::buildForm(QVBoxLayout& column)
+{
     auto* symbol = new SymbolView(QStringLiteral("banknote"), { TextStyle::Body }, PaymentColors::received());
     AppSizedFontModifier::apply(symbol, 40, TextStyle::Body);
-    column->addWidget(symbol, 0, Qt::AlignHCenter);
-    column->addWidget(new StyledLabel(text("Zahlung erfassen"), { TextStyle::Title3, QFont::DemiBold },
-                          DesignTokens::primary()),
+    column.addWidget(symbol, 0, Qt::AlignHCenter);
+    column.addWidget(new StyledLabel(text("Zahlung erfassen"), { TextStyle::Title3, QFont::DemiBold },
+                         DesignTokens::primary()),
         0, Qt::AlignHCenter);
 
     auto* form = new QVBoxLayout;
     form->setSpacing(16);
-    column->addLayout(form);
+    column.addLayout(form);
 
     m_amount = new ModernCurrencyField(QStringLiteral("Eingegangener Betrag"), m_state.amount, {});
     form->addLayout(centred(m_amount, 250));
@@ -118,12 +133,14 @@ PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& 
     form->addLayout(centred(m_restArea, 360));
     m_lockNotice = buildLockNotice();
     form->addLayout(centred(m_lockNotice, 360));
-    column->addStretch(1);
+}
 
+QWidget* PaymentEntrySheet::buildButtonBar()
+{
     m_bar = new QWidget;
     m_bar->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(m_bar);
-    bar->setContentsMargins(padding, 12, padding, padding);
+    bar->setContentsMargins(sheetPadding, 12, sheetPadding, sheetPadding);
     bar->setSpacing(12);
     m_cancel = new ModernActionButton(
         QStringLiteral("Abbrechen"), QStringLiteral("xmark"), ModernActionButton::ActionStyle::Secondary);
@@ -131,8 +148,11 @@ PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& 
         ModernActionButton::ActionStyle::Primary);
     bar->addWidget(m_cancel, 1);
     bar->addWidget(m_confirm, 1);
-    outer->addWidget(m_bar);
+    return m_bar;
+}
 
+void PaymentEntrySheet::connectInputs()
+{
     connect(m_cancel, &QAbstractButton::clicked, this, &PaymentEntrySheet::requestCancel);
     connect(m_confirm, &QAbstractButton::clicked, this, [this] {
         if (TypedInputCheck::refuse(this) || m_state.confirmDisabled(m_invoice))
@@ -164,14 +184,6 @@ PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& 
         m_state.chooseReason(offeredReasons.value(index));
         refresh();
     });
-    if (ObjectContext* context = invoice.managedObjectContext()) {
-        connect(context, &ObjectContext::objectsDidChange, this, [this] { refresh(); });
-        connect(context, &ObjectContext::didSave, this, [this] { refresh(); });
-    }
-    // As shown: the proposal for the rest is made when the sheet appears.
-    m_openedWith = m_state;
-    m_openedWith->applyDefaultRemainder(m_invoice);
-    refresh();
 }
 
 bool PaymentEntrySheet::hasChanges() const
@@ -285,9 +297,7 @@ void PaymentEntrySheet::refresh()
 
 // ---- Host ---------------------------------------------------------------------------------------
 
-namespace {
-
-PaymentEntrySheet* present(Invoice& invoice, const PaymentEntryState& state, QWidget* parent)
+PaymentEntrySheet* PaymentEntrySheet::present(Invoice& invoice, const PaymentEntryState& state, QWidget* parent)
 {
     auto* sheet = new PaymentEntrySheet(invoice, state, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -305,8 +315,6 @@ PaymentEntrySheet* present(Invoice& invoice, const PaymentEntryState& state, QWi
     return sheet;
 }
 
-} // namespace
-
 PaymentEntrySheet* PaymentEntrySheet::presentForRecording(Invoice& invoice, QWidget* parent)
 {
     return present(invoice, PaymentEntryState::forRecording(invoice, Date::now()), parent);
@@ -320,28 +328,25 @@ PaymentEntrySheet* PaymentEntrySheet::presentForLegacyMark(
 
 void PaymentEntrySheet::recordConfirmed(Invoice& invoice, const PaymentEntryState& state, QWidget* parent)
 {
-    ObjectContext* context = invoice.managedObjectContext();
-    if (!context)
-        return;
-    const PaymentEntryState::Outcome outcome = state.record(invoice, *context);
-    switch (outcome.kind) {
-    case PaymentEntryState::Outcome::Kind::saveFailed:
-        reportSaveFailure(*outcome.error, QStringLiteral("Zahlung"), AfterSaveFailure::Reverted);
-        break;
-    case PaymentEntryState::Outcome::Kind::recorded:
+    switch (PaymentBooking::record(invoice, state)) {
+    case PaymentBooking::Outcome::saveFailed: break;
+    case PaymentBooking::Outcome::recorded:
         Motion::postAccessibilityAnnouncement(LocalizedStrings::text(QStringLiteral("announce.paymentRecorded")));
         break;
-    case PaymentEntryState::Outcome::Kind::refused: {
+    case PaymentBooking::Outcome::refused: {
         QPointer<QWidget> host(parent);
-        QTimer::singleShot(300, qApp, [host] {
-            auto* alert = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Zahlungen")),
-                LocalizedStrings::text(QStringLiteral("payments.locked.message")), QMessageBox::Ok,
-                host ? host->window() : nullptr);
-            alert->setAttribute(Qt::WA_DeleteOnClose);
-            alert->setWindowModality(Qt::WindowModal);
-            alert->open();
-        });
+        QTimer::singleShot(refusalDelay, qApp, [host] { refusalAlert(host ? host->window() : nullptr)->open(); });
         break;
     }
     }
+}
+
+QMessageBox* PaymentEntrySheet::refusalAlert(QWidget* parent)
+{
+    auto* alert = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Zahlungen")),
+        LocalizedStrings::text(QStringLiteral("payments.locked.message")), QMessageBox::Ok, parent);
+    alert->setObjectName(QStringLiteral("paymentRefused"));
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    return alert;
 }

@@ -11,6 +11,7 @@
 class DateBinding;
 class Invoice;
 class MenuChoiceButton;
+class QMessageBox;
 class ModernActionButton;
 class ModernCurrencyField;
 class PaymentMethodMenu;
@@ -18,6 +19,7 @@ class RoundedBox;
 class SegmentedPicker;
 class StyledLabel;
 class QScrollArea;
+class QVBoxLayout;
 
 class PaymentEntrySheet : public EditorSheet
 {
@@ -31,12 +33,19 @@ public:
     PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& state, QWidget* parent = nullptr);
 
     // The host: opens the sheet window-modal over the parent's window, prefilled for a new
-    // payment or from a paid mark of an older version; on confirm it records, saves and reports.
+    // payment, from a paid mark of an older version, or with the values given; on confirm it
+    // records, saves and reports.
+    static PaymentEntrySheet* present(Invoice& invoice, const PaymentEntryState& state, QWidget* parent);
     static PaymentEntrySheet* presentForRecording(Invoice& invoice, QWidget* parent);
     static PaymentEntrySheet* presentForLegacyMark(
         Invoice& invoice, const InvoicePaymentLedger::LegacyMark& mark, QWidget* parent);
-    // What the host does once the confirmed sheet has closed.
+    // What the host does once the confirmed sheet has closed: books through PaymentBooking,
+    // announces the payment, or shows the refusal alert `refusalDelay` ms later.
     static void recordConfirmed(Invoice& invoice, const PaymentEntryState& state, QWidget* parent);
+    // The alert of a refused booking ("payments.locked.message"), not yet opened; every host of a
+    // payment booking shows this one.
+    static QMessageBox* refusalAlert(QWidget* parent);
+    static constexpr int refusalDelay = 300;
 
     const PaymentEntryState& state() const { return m_state; }
     // Amount, date, method or the handling of the rest differ from those the sheet opened with.
@@ -71,6 +80,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    static constexpr int sheetPadding = 24;
+    // The steps of the constructor: the symbol, title and form; the bar with the two buttons; the
+    // reactions to the inputs.
+    void buildForm(QVBoxLayout& column);
+    QWidget* buildButtonBar();
+    void connectInputs();
     QWidget* buildRestArea();
     QWidget* buildLockNotice();
 

@@ -7,7 +7,10 @@
 #include "InvoiceEditorTestSupport.h"
 #include "einvoice/archive/IssuingArchive.h"
 #include "export/views/ExportService.h"
+#include "invoices/views/InvoiceActionsColumn.h"
+#include "invoices/views/InvoiceDetailActionsHost.h"
 #include "invoices/views/InvoiceDetailDocuments.h"
+#include "invoices/views/InvoiceDocumentBodyView.h"
 #include "invoices/views/InvoiceExportMenu.h"
 #include "numbering/authority/CasNumberAuthority.h"
 #include "numbering/authority/MemoryCounterStore.h"
@@ -111,17 +114,16 @@ protected:
         setSaveFailureAlertPresenter([this](const QString& title, const QString& message) {
             m_saveAlerts.append(title + QStringLiteral(" | ") + message);
         });
-        InvoiceDetailView::setNumberAuthorityProvider([this] { return m_authority; });
+        // The screen as the application builds it, with the parts of this library; the counter
+        // store claims go to the test's authority.
+        InvoiceDetailDocuments::addTo(m_services);
+        InvoiceDetailActionsHost::addTo(m_services);
+        m_services.numberAuthority = [this] { return m_authority; };
     }
     void TearDown() override
     {
         m_screen.reset();
         m_flow.reset();
-        InvoiceDetailView::setNumberAuthorityProvider({});
-        InvoiceDetailView::setReminderSheetFactory({});
-        InvoiceDetailView::setReminderExporter({});
-        InvoiceDetailView::setActionsColumnFactory({});
-        InvoiceDetailView::setDeliveryNoteSheetFactory({});
         setSaveFailureAlertPresenter({});
         InvoiceArchiving::install(m_previousArchiving);
         LocalizedStrings::setInterfaceLanguage(QString());
@@ -165,7 +167,7 @@ protected:
     InvoiceDetailView& open(Invoice& invoice, std::optional<QUuid> parent = std::nullopt,
         std::optional<DocumentMenuAction> action = std::nullopt)
     {
-        m_screen = std::make_unique<InvoiceDetailView>(view(), invoice, m_company, defaults(), parent, action);
+        m_screen = std::make_unique<InvoiceDetailView>(view(), invoice, m_company, defaults(), m_services, parent, action);
         m_screen->resize(1100, 900);
         m_screen->show();
         return *m_screen;
@@ -192,6 +194,7 @@ protected:
 
     InvoiceArchiving m_previousArchiving;
     std::shared_ptr<NumberAuthority> m_authority;
+    InvoiceDetailView::Services m_services;
     QStringList m_saveAlerts;
     std::unique_ptr<InvoiceDetailView> m_screen;
     std::unique_ptr<InvoiceCaptureFlow> m_flow;
@@ -205,7 +208,8 @@ TEST_F(InvoiceDetailViewTest, ACancelledCaptureFlowClosesAndCreatesNothing)
 {
     InvoiceEditorView::Inputs inputs;
     inputs.newDocumentType = DocumentType::standard;
-    m_flow = std::make_unique<InvoiceCaptureFlow>(view(), CompanyScope::main(), m_company, defaults(), std::move(inputs));
+    m_flow = std::make_unique<InvoiceCaptureFlow>(
+        view(), CompanyScope::main(), m_company, defaults(), m_services, std::move(inputs));
     m_flow->show();
     QSignalSpy dismissed(m_flow.get(), &InvoiceCaptureFlow::dismissRequested);
     ASSERT_NE(m_flow->editor(), nullptr);
@@ -221,7 +225,8 @@ TEST_F(InvoiceDetailViewTest, ASavedNewInvoiceBecomesItsDetailScreenInPlace)
     ASSERT_SAVED(view());
     InvoiceEditorView::Inputs inputs;
     inputs.prefilledClient = client;
-    m_flow = std::make_unique<InvoiceCaptureFlow>(view(), CompanyScope::main(), m_company, defaults(), std::move(inputs));
+    m_flow = std::make_unique<InvoiceCaptureFlow>(
+        view(), CompanyScope::main(), m_company, defaults(), m_services, std::move(inputs));
     m_flow->resize(1100, 800);
     m_flow->show();
     QSignalSpy dismissed(m_flow.get(), &InvoiceCaptureFlow::dismissRequested);
@@ -256,6 +261,29 @@ TEST_F(InvoiceDetailViewTest, AnInvoiceDeletedInAnotherWindowClosesTheScreen)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return dismissed.count() == 1; }));
     EXPECT_TRUE(screen.invoiceIsGone());
     EXPECT_EQ(screen.content(), nullptr) << "nothing of the gone invoice is shown";
+}
+
+// The actions column of a replaced content keeps a pending rebuild that reads the invoice: the
+// content must go with the screen, not live on without an owner after it.
+TEST_F(InvoiceDetailViewTest, ReplacedAndGoneContentEndsWithTheScreenAtTheLatest)
+{
+    Invoice* invoice = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-009"));
+    InvoiceDetailView& screen = open(*invoice);
+    QPointer<QWidget> replaced = screen.content();
+    ASSERT_NE(screen.content()->findChild<InvoiceActionsColumn*>(), nullptr) << "the real column";
+    screen.redraw();
+    ASSERT_FALSE(replaced.isNull()) << "goes once events run";
+    EXPECT_NE(replaced.data(), screen.content());
+    EXPECT_EQ(replaced->parent(), &screen);
+    EXPECT_FALSE(replaced->isVisible());
+
+    QPointer<QWidget> shown = screen.content();
+    view().deleteObject(invoice);
+    ASSERT_SAVED(view());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.invoiceIsGone() && screen.content() == nullptr; }));
+    m_screen.reset();
+    EXPECT_TRUE(replaced.isNull());
+    EXPECT_TRUE(shown.isNull());
 }
 
 TEST_F(InvoiceDetailViewTest, OnlyRelatedChangesRaiseTheRevisionAndRedraw)
@@ -297,7 +325,8 @@ TEST_F(InvoiceDetailViewTest, TakingAPaymentBackRedrawsTheStatusAndEveryCardAsBo
         return title ? title->text() : QString();
     };
     const auto offersPayment = [&screen] {
-        return screen.content()->findChild<QWidget*>(QStringLiteral("recordPayment")) != nullptr;
+        auto* column = screen.content()->findChild<InvoiceActionsColumn*>();
+        return column && column->recordPaymentCard() != nullptr;
     };
     const QString openTitle = statusTitle();
     const bool offeredAtFirst = offersPayment();
@@ -521,7 +550,7 @@ TEST_F(InvoiceDetailViewTest, RestoringTakesTheInvoiceOutOfTheTrashAndAFailedSav
     ASSERT_SAVED(view());
     InvoiceDetailView& screen = open(*draft);
     ASSERT_NE(screen.content()->findChild<QWidget*>(QStringLiteral("trashedNotice")), nullptr);
-    EXPECT_EQ(screen.content()->findChild<QWidget*>(QStringLiteral("actionArea")), nullptr)
+    EXPECT_EQ(screen.content()->findChild<InvoiceActionsColumn*>(), nullptr)
         << "the notice stands in place of the actions";
     render(&screen, QStringLiteral("invoice-detail-trashed"));
 
@@ -634,8 +663,7 @@ TEST_F(InvoiceDetailViewTest, ADraftsPrintWaitingForAnUnconfirmedNumberRunsOnceT
 {
     // The printed PDF is drawn from the archive made at issue.
     InvoiceArchiving::install(IssuingArchive::functions());
-    InvoiceDetailView::setActionsColumnFactory(
-        [](InvoiceDetailView& screen) { return InvoiceDetailDocuments::makeExportMenu(screen); });
+    m_services.actionsColumn = [](InvoiceDetailView& screen) { return InvoiceDetailDocuments::makeExportMenu(screen); };
     QList<ExportService::PrintJob> printed;
     ExportService::overridePrinter([&](const ExportService::PrintJob& job) { printed.append(job); });
     struct Case
@@ -780,25 +808,26 @@ TEST_F(InvoiceDetailViewTest, ARefusedPaymentShowsTheLockedMessageLaterAndNothin
     screen.recordPayment(PaymentEntryState::forRecording(*cancelled, Date::now()));
     EXPECT_TRUE(cancelled->paymentRows().isEmpty());
     EXPECT_EQ(screen.alert(), nullptr) << "not at once";
-    QMessageBox* box = waitForAlert(QStringLiteral("correctionError"));
+    // The payment sheet's own refusal alert, as every booking host shows it.
+    QMessageBox* box = waitForAlert(QStringLiteral("paymentRefused"));
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->informativeText(), LocalizedStrings::text(QStringLiteral("payments.locked.message")));
+    EXPECT_EQ(box->text(), LocalizedStrings::text(QStringLiteral("payments.locked.message")));
 
     // Closed within the delay: the step never runs and touches nothing freed.
     open(*cancelled).recordPayment(PaymentEntryState::forRecording(*cancelled, Date::now()));
     m_screen.reset();
     TestSupport::spin(450);
     for (QWidget* widget : QApplication::topLevelWidgets())
-        EXPECT_FALSE(widget->isVisible() && widget->objectName() == QStringLiteral("correctionError"));
+        EXPECT_FALSE(widget->isVisible() && widget->objectName() == QStringLiteral("paymentRefused"));
 }
 
 TEST_F(InvoiceDetailViewTest, TheInitialReminderRunsOnceForARemindableInvoiceAndNeverAfterClosing)
 {
     int sheets = 0;
-    InvoiceDetailView::setReminderSheetFactory([&](InvoiceDetailView& host) -> QDialog* {
+    m_services.reminderSheet = [&](InvoiceDetailView& host) -> QDialog* {
         ++sheets;
         return new QDialog(&host);
-    });
+    };
     Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
     open(*draft, std::nullopt, DocumentMenuAction::reminder);
     TestSupport::spin(600);
@@ -830,12 +859,12 @@ TEST_F(InvoiceDetailViewTest, AClosedReminderSheetHandsOnItsExportAndItsErrorLat
     reminder->setPdfData(QByteArray("%PDF"));
     ASSERT_SAVED(view());
     QList<QString> exported;
-    InvoiceDetailView::setReminderExporter([&](InvoiceDetailView&, Reminder& written) { exported.append(written.reminderNumber()); });
-    InvoiceDetailView::setReminderSheetFactory([&](InvoiceDetailView& host) -> QDialog* {
+    m_services.reminderExporter = [&](InvoiceDetailView&, Reminder& written) { exported.append(written.reminderNumber()); };
+    m_services.reminderSheet = [&](InvoiceDetailView& host) -> QDialog* {
         host.setPendingReminderExport(reminder);
         host.setPendingReminderError(QStringLiteral("Mahnung ohne Betrag"));
         return new QDialog(&host);
-    });
+    };
     InvoiceDetailView& screen = open(*sent);
     screen.openReminderSheet();
     ASSERT_NE(screen.sheet(), nullptr);
@@ -941,7 +970,9 @@ TEST_F(InvoiceDetailViewTest, RendersDraftOverdueAndPaidInvoices)
     draft->setHeaderNote(QStringLiteral("Vielen Dank für Ihren Auftrag."));
     ASSERT_SAVED(view());
     InvoiceDetailView& draftScreen = open(*draft);
-    EXPECT_NE(draftScreen.content()->findChild<QWidget*>(QStringLiteral("notesCard")), nullptr);
+    auto* body = draftScreen.content()->findChild<InvoiceDocumentBodyView*>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_NE(body->notesCard(), nullptr);
     render(&draftScreen, QStringLiteral("invoice-detail-draft"));
 
     Invoice* overdue = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-060"), Date::now().addingDays(-40));
@@ -968,8 +999,8 @@ TEST_F(InvoiceDetailViewTest, ACreatedDeliveryNoteIsPreviewedOnceItsSheetHasClos
 {
     Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-070"));
     bool appendNote = false;
-    InvoiceDetailView::setDeliveryNoteSheetFactory(
-        [&](InvoiceDetailView& host, CompanyProfile&, std::function<void()> created) -> QDialog* {
+    m_services.deliveryNoteSheet
+        = [&](InvoiceDetailView& host, CompanyProfile&, std::function<void()> created) -> QDialog* {
             auto* sheet = new QDialog(&host);
             auto* make = new QPushButton(QStringLiteral("Erstellen"), sheet);
             make->setObjectName(QStringLiteral("make"));
@@ -984,7 +1015,7 @@ TEST_F(InvoiceDetailViewTest, ACreatedDeliveryNoteIsPreviewedOnceItsSheetHasClos
                 created();
             });
             return sheet;
-        });
+        };
     InvoiceDetailView& screen = open(*sent);
 
     // Created, but the archive holds nothing: no preview.
@@ -1009,5 +1040,4 @@ TEST_F(InvoiceDetailViewTest, ACreatedDeliveryNoteIsPreviewedOnceItsSheetHasClos
     ASSERT_EQ(previews.size(), 1) << "previewed once";
     EXPECT_EQ(previews.first()->item().data, QByteArray("%PDF-2")) << "the newest delivery note";
     EXPECT_EQ(previews.first()->item().fileName, QStringLiteral("LS-2.pdf"));
-    InvoiceDetailView::setDeliveryNoteSheetFactory({});
 }
