@@ -34,7 +34,9 @@ TALLWICK_DEFINE_ENTITY(Invoice, TALLWICK_INVOICE_PROPERTIES,
     .index({ QStringLiteral("companyID"), QStringLiteral("invoiceDate") }).index({ QStringLiteral("invoiceNumber") })
     .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")})
     .index({ QStringLiteral("numberNeedsConfirmation") })
-    .index({ QStringLiteral("deliveryNotesNeedConfirmation") }))
+    .index({ QStringLiteral("deliveryNotesNeedConfirmation") })
+    // The cancellations and credit notes of an original are looked up for every refund.
+    .index({ QStringLiteral("originalInvoiceID") }))
 #undef TW_CLASS
 
 namespace {
