@@ -51,7 +51,8 @@ CommonFields commonFields(const Invoice& invoice, const DatevAccountMapping& map
     fields.taxMode = TaxMode::fromStored(invoice.taxModeRaw());
     fields.date = dayMonthText(invoice.invoiceDate(), memo);
     fields.documentField = DatevCSVWriter::documentFieldText(invoice.invoiceNumber());
-    fields.text = DatevCSVWriter::bookingTextField(DatevBookingBuilder::bookingText(invoice));
+    const QString text = DatevBookingBuilder::bookingText(invoice);
+    fields.text = memo ? memo->bookingTextField(text) : DatevCSVWriter::bookingTextField(text);
     fields.debtor = DatevBookingBuilder::debtorAccount(invoice, mapping);
     fields.location = invoice.buyerLocation(mapping.companyCountry);
     if (fields.taxMode == TaxMode::intraCommunitySupply
@@ -477,4 +478,14 @@ QString DatevBookingBuilder::Memo::dayMonthText(const Date& date)
     const QString text = DatevBookingBuilder::dayMonthText(date);
     m_dayTexts.insert(date.secondsSinceReference(), text);
     return text;
+}
+
+QString DatevBookingBuilder::Memo::bookingTextField(const QString& text)
+{
+    const auto known = m_textFields.constFind(text);
+    if (known != m_textFields.cend())
+        return *known;
+    const QString field = DatevCSVWriter::bookingTextField(text);
+    m_textFields.insert(text, field);
+    return field;
 }

@@ -57,10 +57,13 @@ public:
         // The invoice with the id, from those read before, else fetched and kept.
         const Invoice* original(const QUuid& id, ObjectContext& context);
         QString dayMonthText(const Date& date);
+        // The booking text as the file carries it: many documents share a client and so a text.
+        QString bookingTextField(const QString& text);
 
     private:
         QHash<QUuid, const Invoice*> m_originals;
         QHash<double, QString> m_dayTexts;
+        QHash<QString, QString> m_textFields;
     };
 
     // The bookings of one document, in the order of its categories, deductions or payments. Changes

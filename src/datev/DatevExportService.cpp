@@ -410,7 +410,7 @@ DatevExportService::Preparation DatevExportService::prepare(
         if (bookings.first().belegfeld1 != number)
             notes.numberAdjusted.note(number);
         const QString text = DatevBookingBuilder::bookingText(*document);
-        if (DatevCSVWriter::bookingTextField(text) != text)
+        if (memo.bookingTextField(text) != text)
             notes.textAdjusted.note(number);
         if (DatevBookingBuilder::signedTotalCents(bookings)
             != DatevBookingBuilder::expectedTotalCents(*document, amounts.categories, period, &memo))
