@@ -9,7 +9,10 @@
 #include "model/Invoice.h"
 #include "payments/MarginScheme.h"
 #include "payments/PaymentAllocationLookup.h"
+#include "store/ObjectContext.h"
 #include "tax/TextTrimming.h"
+
+#include <QSet>
 
 #include <cmath>
 
@@ -37,13 +40,19 @@ struct CommonFields
     TaxMode taxMode;
 };
 
-CommonFields commonFields(const Invoice& invoice, const DatevAccountMapping& mapping)
+QString dayMonthText(const Date& date, DatevBookingBuilder::Memo* memo)
+{
+    return memo ? memo->dayMonthText(date) : DatevBookingBuilder::dayMonthText(date);
+}
+
+CommonFields commonFields(const Invoice& invoice, const DatevAccountMapping& mapping, DatevBookingBuilder::Memo* memo)
 {
     CommonFields fields;
     fields.taxMode = TaxMode::fromStored(invoice.taxModeRaw());
-    fields.date = DatevBookingBuilder::dayMonthText(invoice.invoiceDate());
+    fields.date = dayMonthText(invoice.invoiceDate(), memo);
     fields.documentField = DatevCSVWriter::documentFieldText(invoice.invoiceNumber());
-    fields.text = DatevCSVWriter::bookingTextField(DatevBookingBuilder::bookingText(invoice));
+    const QString text = DatevBookingBuilder::bookingText(invoice);
+    fields.text = memo ? memo->bookingTextField(text) : DatevCSVWriter::bookingTextField(text);
     fields.debtor = DatevBookingBuilder::debtorAccount(invoice, mapping);
     fields.location = invoice.buyerLocation(mapping.companyCountry);
     if (fields.taxMode == TaxMode::intraCommunitySupply
@@ -102,11 +111,12 @@ bool allBookable(const Invoice& invoice, const DatevBookingBuilder::Categories& 
 using Outcome = Result<QList<DatevBooking>, DatevBookingBuilder::Failure>;
 
 Outcome depositPaymentBookings(const Invoice& invoice, const DatevBookingBuilder::Period& period,
-    const DatevAccountMapping& mapping, const CommonFields& fields, PaymentAllocationLookup* lookup)
+    const DatevAccountMapping& mapping, const CommonFields& fields, DatevBookingBuilder::Memo* memo)
 {
     QList<DatevBooking> result;
-    for (const PaymentEvent& event : DatevBookingBuilder::paymentEvents(invoice, period, lookup)) {
-        const QString date = DatevBookingBuilder::dayMonthText(event.date);
+    for (const PaymentEvent& event :
+        DatevBookingBuilder::paymentEvents(invoice, period, memo ? &memo->payments : nullptr)) {
+        const QString date = dayMonthText(event.date, memo);
         for (const PaymentShare& share : event.shares) {
             const qint64 amount = DatevBookingBuilder::cents(share.gross);
             if (amount == 0)
@@ -210,16 +220,15 @@ bool DatevBookingBuilder::isBookable(double amount)
 }
 
 Result<QList<DatevBooking>, DatevBookingBuilder::Failure> DatevBookingBuilder::bookings(const Invoice& invoice,
-    const Categories& categories, const Period& period, const DatevAccountMapping& mapping,
-    PaymentAllocationLookup* lookup)
+    const Categories& categories, const Period& period, const DatevAccountMapping& mapping, Memo* memo)
 {
     if (!allBookable(invoice, categories))
         return Failure(UnbookableAmountError {});
-    const CommonFields fields = commonFields(invoice, mapping);
+    const CommonFields fields = commonFields(invoice, mapping, memo);
     const DocumentType type = invoice.documentType();
     if (type == DocumentType::deposit)
-        return depositPaymentBookings(invoice, period, mapping, fields, lookup);
-    if (const Invoice* deposit = cancelledDepositInvoice(invoice))
+        return depositPaymentBookings(invoice, period, mapping, fields, memo);
+    if (const Invoice* deposit = cancelledDepositInvoice(invoice, memo))
         return depositCancellationBookings(*deposit, mapping, fields);
 
     QList<DatevBooking> result;
@@ -241,16 +250,16 @@ Result<QList<DatevBooking>, DatevBookingBuilder::Failure> DatevBookingBuilder::b
 }
 
 qint64 DatevBookingBuilder::expectedTotalCents(
-    const Invoice& invoice, const Categories& categories, const Period& period, PaymentAllocationLookup* lookup)
+    const Invoice& invoice, const Categories& categories, const Period& period, Memo* memo)
 {
     const DocumentType type = invoice.documentType();
     qint64 total = 0;
     if (type == DocumentType::deposit) {
-        for (const PaymentEvent& event : paymentEvents(invoice, period, lookup))
+        for (const PaymentEvent& event : paymentEvents(invoice, period, memo ? &memo->payments : nullptr))
             total += cents(event.gross);
         return total;
     }
-    if (const Invoice* deposit = cancelledDepositInvoice(invoice)) {
+    if (const Invoice* deposit = cancelledDepositInvoice(invoice, memo)) {
         for (const PaymentAllocation::DueCategory& receipt : reversedDepositReceipts(*deposit))
             total += cents(receipt.gross);
         return total;
@@ -376,14 +385,15 @@ QString DatevBookingBuilder::dayMonthText(const Date& date)
     return QStringLiteral("%1%2").arg(day.day(), 2, 10, QLatin1Char('0')).arg(day.month(), 2, 10, QLatin1Char('0'));
 }
 
-const Invoice* DatevBookingBuilder::cancelledDepositInvoice(const Invoice& invoice)
+const Invoice* DatevBookingBuilder::cancelledDepositInvoice(const Invoice& invoice, Memo* memo)
 {
     if (invoice.documentType() != DocumentType::cancellation || !invoice.managedObjectContext())
         return nullptr;
     const std::optional<QUuid> originalID = invoice.originalInvoiceID();
     if (!originalID)
         return nullptr;
-    const Invoice* original = Invoice::fetch(*originalID, *invoice.managedObjectContext());
+    ObjectContext& context = *invoice.managedObjectContext();
+    const Invoice* original = memo ? memo->original(*originalID, context) : Invoice::fetch(*originalID, context);
     if (!original || original->storedDocumentType() != DocumentType::deposit)
         return nullptr;
     return original;
@@ -409,4 +419,73 @@ QList<PaymentAllocation::DueCategory> DatevBookingBuilder::reversedDepositReceip
         receipt.tax = -receipt.tax;
     }
     return receipts;
+}
+
+// ---- Memo of one preparation -----------------------------------------------------------------------
+
+void DatevBookingBuilder::Memo::readOriginals(const QList<Invoice*>& documents)
+{
+    QVariantList ids;
+    QSet<QUuid> wanted;
+    ObjectContext* context = nullptr;
+    for (const Invoice* document : documents) {
+        if (document->documentType() != DocumentType::cancellation || !document->managedObjectContext())
+            continue;
+        const std::optional<QUuid> id = document->originalInvoiceID();
+        if (id && !m_originals.contains(*id) && !wanted.contains(*id)) {
+            wanted.insert(*id);
+            ids.append(*id);
+            context = document->managedObjectContext();
+        }
+    }
+    if (!context)
+        return;
+    // Bound parameters per statement stay well below SQLite's limit.
+    constexpr qsizetype chunk = 5000;
+    QHash<QUuid, const Invoice*> found;
+    for (qsizetype start = 0; start < ids.size(); start += chunk) {
+        const auto fetched = context->fetch<Invoice>(
+            Invoice::fetchRequest().where(Predicate::in(QStringLiteral("id"), ids.mid(start, chunk))));
+        // Left to be fetched one by one.
+        if (!fetched)
+            return;
+        // The first of an id, as a fetch of that id alone finds it.
+        for (const Invoice* invoice : fetched.value()) {
+            if (!found.contains(invoice->id()))
+                found.insert(invoice->id(), invoice);
+        }
+    }
+    // An id without an invoice has none: it is not asked again.
+    for (const QUuid& id : std::as_const(wanted))
+        m_originals.insert(id, found.value(id));
+}
+
+const Invoice* DatevBookingBuilder::Memo::original(const QUuid& id, ObjectContext& context)
+{
+    const auto known = m_originals.constFind(id);
+    if (known != m_originals.cend())
+        return *known;
+    const Invoice* fetched = Invoice::fetch(id, context);
+    m_originals.insert(id, fetched);
+    return fetched;
+}
+
+QString DatevBookingBuilder::Memo::dayMonthText(const Date& date)
+{
+    const auto known = m_dayTexts.constFind(date.secondsSinceReference());
+    if (known != m_dayTexts.cend())
+        return *known;
+    const QString text = DatevBookingBuilder::dayMonthText(date);
+    m_dayTexts.insert(date.secondsSinceReference(), text);
+    return text;
+}
+
+QString DatevBookingBuilder::Memo::bookingTextField(const QString& text)
+{
+    const auto known = m_textFields.constFind(text);
+    if (known != m_textFields.cend())
+        return *known;
+    const QString field = DatevCSVWriter::bookingTextField(text);
+    m_textFields.insert(text, field);
+    return field;
 }

@@ -7,18 +7,21 @@
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "payments/PaymentAllocation.h"
+#include "payments/PaymentAllocationLookup.h"
 #include "payments/PaymentEvent.h"
 #include "store/Date.h"
 #include "store/Result.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 #include <optional>
 #include <variant>
 
 class Invoice;
-class PaymentAllocationLookup;
+class ObjectContext;
 
 class DatevBookingBuilder
 {
@@ -41,14 +44,36 @@ public:
     using Failure = std::variant<UnbookableAmountError, DatevAccountMapping::ResolutionError>;
     using Categories = QList<EInvoiceAmounts::Category>;
 
+    // What the documents of one export read again and again: payment events, the originals of
+    // cancellations, the day texts of dates. Kept for one preparation only: it must not outlive
+    // changes of documents or payments, nor a change of the time zone.
+    class Memo
+    {
+    public:
+        PaymentAllocationLookup payments;
+
+        // Reads the originals of the cancellations among the documents in one fetch.
+        void readOriginals(const QList<Invoice*>& documents);
+        // The invoice with the id, from those read before, else fetched and kept.
+        const Invoice* original(const QUuid& id, ObjectContext& context);
+        QString dayMonthText(const Date& date);
+        // The booking text as the file carries it: many documents share a client and so a text.
+        QString bookingTextField(const QString& text);
+
+    private:
+        QHash<QUuid, const Invoice*> m_originals;
+        QHash<double, QString> m_dayTexts;
+        QHash<QString, QString> m_textFields;
+    };
+
     // The bookings of one document, in the order of its categories, deductions or payments. Changes
-    // nothing. A lookup shared by the documents of one export saves computing payment events twice;
-    // without one, each call computes afresh.
+    // nothing. A memo shared by the documents of one export saves computing payment events and
+    // reading originals twice; without one, each call computes afresh.
     static Result<QList<DatevBooking>, Failure> bookings(const Invoice& invoice, const Categories& categories,
-        const Period& period, const DatevAccountMapping& mapping, PaymentAllocationLookup* lookup = nullptr);
+        const Period& period, const DatevAccountMapping& mapping, Memo* memo = nullptr);
     // The control sum the signed bookings of the document should reach.
-    static qint64 expectedTotalCents(const Invoice& invoice, const Categories& categories, const Period& period,
-        PaymentAllocationLookup* lookup = nullptr);
+    static qint64 expectedTotalCents(
+        const Invoice& invoice, const Categories& categories, const Period& period, Memo* memo = nullptr);
     static qint64 signedTotalCents(const QList<DatevBooking>& bookings);
 
     // The booking text before cleaning: type prefix, client name, tax-mode suffix fitted into 60.
@@ -60,7 +85,7 @@ public:
     // "0503" for 5 March, in local time.
     static QString dayMonthText(const Date& date);
     // The original deposit invoice of a cancellation of one; else none.
-    static const Invoice* cancelledDepositInvoice(const Invoice& invoice);
+    static const Invoice* cancelledDepositInvoice(const Invoice& invoice, Memo* memo = nullptr);
     // The document's payment events dated inside the period.
     static QList<PaymentEvent> paymentEvents(
         const Invoice& invoice, const Period& period, PaymentAllocationLookup* lookup = nullptr);

@@ -12,6 +12,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/translit.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -426,27 +427,69 @@ QString DatevCSVWriter::headerRecord(const Header& header)
     return fields.join(separator);
 }
 
-QString DatevCSVWriter::bookingRecord(const DatevBooking& booking, bool festschreibung)
+namespace {
+
+// The columns a booking fills; every other column is written the same in every record.
+constexpr int filledColumns[] = { 1, 2, 3, 7, 8, 9, 10, 11, 14, 40, 114 };
+
+// A record as the constant text between the filled columns: separators and the empty quoted columns
+// are laid out once, so that a record is a dozen appends rather than one per column.
+struct RecordLayout
 {
-    // One pass over the columns, each empty unless filled: a record is written 10,000 times a batch.
-    static const std::vector<bool> quotedByIndex = [] {
-        std::vector<bool> flags(std::size_t(columnNames().size()) + 1, false);
-        for (int column : quotedColumns())
-            flags[std::size_t(column)] = true;
-        return flags;
+    struct Field
+    {
+        int column = 0;
+        bool quoted = false;
+        // The text from the end of the previous filled column up to this column.
+        QString before;
+    };
+    QList<Field> fields;
+    QString after;
+};
+
+const RecordLayout& recordLayout()
+{
+    static const RecordLayout layout = [] {
+        const QSet<int>& quotedColumns = DatevCSVWriter::quotedColumns();
+        const int count = int(DatevCSVWriter::columnNames().size());
+        RecordLayout built;
+        QString gap;
+        for (int column = 1; column <= count; ++column) {
+            if (column > 1)
+                gap.append(separator);
+            const bool quoted = quotedColumns.contains(column);
+            if (std::find(std::begin(filledColumns), std::end(filledColumns), column) != std::end(filledColumns)) {
+                built.fields.append({ column, quoted, gap });
+                gap.clear();
+            } else if (quoted) {
+                gap.append(QLatin1String("\"\""));
+            }
+        }
+        built.after = gap;
+        return built;
     }();
-    const auto bu = booking.buKey && !booking.buKey->isEmpty() ? *booking.buKey : QString();
-    const auto vat = booking.euVATID && !booking.euVATID->isEmpty() ? *booking.euVATID : QString();
-    QString record;
-    record.reserve(420);
-    const int count = int(columnNames().size());
-    for (int column = 1; column <= count; ++column) {
-        if (column > 1)
-            record.append(separator);
+    return layout;
+}
+
+void appendQuoted(QString& record, const QString& value)
+{
+    record.append(QLatin1Char('"'));
+    if (value.contains(QLatin1Char('"')))
+        record.append(QString(value).replace(QLatin1Char('"'), QLatin1String("\"\"")));
+    else
+        record.append(value);
+    record.append(QLatin1Char('"'));
+}
+
+void appendBookingRecord(QString& record, const DatevBooking& booking, bool festschreibung)
+{
+    const RecordLayout& layout = recordLayout();
+    for (const RecordLayout::Field& field : layout.fields) {
+        record.append(field.before);
         QString value;
-        switch (column) {
+        switch (field.column) {
         case 1:
-            value = formatDatevAmount(booking.umsatzCents);
+            value = DatevCSVWriter::formatDatevAmount(booking.umsatzCents);
             break;
         case 2:
             value = rawValue(booking.sollHaben);
@@ -461,7 +504,7 @@ QString DatevCSVWriter::bookingRecord(const DatevBooking& booking, bool festschr
             value = booking.gegenkonto;
             break;
         case 9:
-            value = bu;
+            value = booking.buKey ? *booking.buKey : QString();
             break;
         case 10:
             value = booking.belegdatumTTMM;
@@ -473,7 +516,7 @@ QString DatevCSVWriter::bookingRecord(const DatevBooking& booking, bool festschr
             value = booking.buchungstext;
             break;
         case 40:
-            value = vat;
+            value = booking.euVATID ? *booking.euVATID : QString();
             break;
         case 114:
             value = festschreibung ? QStringLiteral("1") : QStringLiteral("0");
@@ -481,13 +524,23 @@ QString DatevCSVWriter::bookingRecord(const DatevBooking& booking, bool festschr
         default:
             break;
         }
-        if (!quotedByIndex[std::size_t(column)])
+        if (!field.quoted)
             record.append(value);
         else if (value.isEmpty())
             record.append(QLatin1String("\"\""));
         else
-            record.append(quoted(value));
+            appendQuoted(record, value);
     }
+    record.append(layout.after);
+}
+
+} // namespace
+
+QString DatevCSVWriter::bookingRecord(const DatevBooking& booking, bool festschreibung)
+{
+    QString record;
+    record.reserve(420);
+    appendBookingRecord(record, booking, festschreibung);
     return record;
 }
 
@@ -495,8 +548,10 @@ QString DatevCSVWriter::render(const QList<DatevBooking>& bookings, const Header
 {
     QString text = headerRecord(header) + lineEnd + columnNames().join(separator) + lineEnd;
     text.reserve(text.size() + bookings.size() * 440);
-    for (const DatevBooking& booking : bookings)
-        text += bookingRecord(booking, header.festschreibung) + lineEnd;
+    for (const DatevBooking& booking : bookings) {
+        appendBookingRecord(text, booking, header.festschreibung);
+        text += lineEnd;
+    }
     return text;
 }
 

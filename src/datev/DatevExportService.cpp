@@ -288,8 +288,8 @@ QStringList DatevExportService::excludedCreditNumbers(
     return numbersOf(context.fetch<Invoice>(request).valueOr({}));
 }
 
-QStringList DatevExportService::unpaidDepositNumbers(
-    const Date& from, const Date& end, const CompanyScope& company, ObjectContext& context)
+QStringList DatevExportService::unpaidDepositNumbers(const Date& from, const Date& end, const CompanyScope& company,
+    ObjectContext& context, PaymentAllocationLookup* lookup)
 {
     FetchRequest request(Invoice::entityDescription());
     request
@@ -300,7 +300,7 @@ QStringList DatevExportService::unpaidDepositNumbers(
         .sortedBy(QStringLiteral("invoiceNumber"));
     QStringList numbers;
     for (const Invoice* deposit : context.fetch<Invoice>(request).valueOr({})) {
-        if (PaymentAllocation::receipts(*deposit).isEmpty())
+        if ((lookup ? lookup->receipts(*deposit) : PaymentAllocation::receipts(*deposit)).isEmpty())
             numbers.append(deposit->invoiceNumber());
     }
     return numbers;
@@ -353,7 +353,12 @@ DatevExportService::Preparation DatevExportService::prepare(
                                "zugehörigen Originalrechnungen bleiben als Erlös im Stapel."),
                 { qint64(excluded.size()), excluded.join(listSeparator) }));
     }
-    const QStringList unpaid = unpaidDepositNumbers(preparation.dateFrom, end, company, context);
+    // One memo for this preparation: it caches each deposit's receipts and payment events for
+    // findings, bookings and control sum, and the originals of cancellations; it is dropped with
+    // the preparation.
+    DatevBookingBuilder::Memo memo;
+    memo.readOriginals(documents);
+    const QStringList unpaid = unpaidDepositNumbers(preparation.dateFrom, end, company, context, &memo.payments);
     if (!unpaid.isEmpty())
         issues.append(DatevValidationIssue::warning(
             QStringLiteral("%lld Abschlagsrechnung(en) im Zeitraum sind noch unbezahlt und werden erst mit "
@@ -362,19 +367,16 @@ DatevExportService::Preparation DatevExportService::prepare(
 
     const DatevAccountMapping& mapping = config.mapping;
     Notes notes;
-    // One lookup for this preparation: it caches each deposit's payment events for bookings and
-    // control sum, and is dropped with the preparation.
-    PaymentAllocationLookup lookup;
     for (const Invoice* document : documents) {
         const QString number = document->invoiceNumber();
-        if (const Invoice* deposit = DatevBookingBuilder::cancelledDepositInvoice(*document)) {
-            if (PaymentAllocation::receipts(*deposit).isEmpty()) {
+        if (const Invoice* deposit = DatevBookingBuilder::cancelledDepositInvoice(*document, &memo)) {
+            if (memo.payments.receipts(*deposit).isEmpty()) {
                 notes.unbookedDepositCancellations.append(number);
                 continue;
             }
         }
         const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(*document);
-        const auto booked = DatevBookingBuilder::bookings(*document, amounts.categories, period, mapping, &lookup);
+        const auto booked = DatevBookingBuilder::bookings(*document, amounts.categories, period, mapping, &memo);
         if (!booked) {
             const DatevBookingBuilder::Failure& failure = booked.error();
             if (const auto* resolution = std::get_if<DatevAccountMapping::ResolutionError>(&failure)) {
@@ -404,13 +406,14 @@ DatevExportService::Preparation DatevExportService::prepare(
         }
         preparation.bookings.append(bookings);
         noteRevenueKind(*document, amounts.categories, mapping, notes);
-        if (DatevCSVWriter::documentFieldText(number) != number)
+        // Every booking of the document carries its document field.
+        if (bookings.first().belegfeld1 != number)
             notes.numberAdjusted.note(number);
         const QString text = DatevBookingBuilder::bookingText(*document);
-        if (DatevCSVWriter::bookingTextField(text) != text)
+        if (memo.bookingTextField(text) != text)
             notes.textAdjusted.note(number);
         if (DatevBookingBuilder::signedTotalCents(bookings)
-            != DatevBookingBuilder::expectedTotalCents(*document, amounts.categories, period, &lookup))
+            != DatevBookingBuilder::expectedTotalCents(*document, amounts.categories, period, &memo))
             notes.controlTotal.note(number);
     }
 

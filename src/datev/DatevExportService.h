@@ -21,6 +21,7 @@
 
 class Invoice;
 class ObjectContext;
+class PaymentAllocationLookup;
 struct ObjectChanges;
 
 class DatevExportService
@@ -88,6 +89,8 @@ public:
     // included, in code-point order.
     static QStringList duplicateNumbers(
         const QStringList& selected, const CompanyScope& company, ObjectContext& context);
-    static QStringList unpaidDepositNumbers(
-        const Date& from, const Date& end, const CompanyScope& company, ObjectContext& context);
+    // Deposits dated in the period, neither marked paid nor cancelled, that received nothing. A
+    // lookup shared with the bookings reads each deposit's receipts once.
+    static QStringList unpaidDepositNumbers(const Date& from, const Date& end, const CompanyScope& company,
+        ObjectContext& context, PaymentAllocationLookup* lookup = nullptr);
 };

@@ -69,11 +69,12 @@ bool canEncode(QStringView text)
 
 std::optional<QByteArray> encode(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    // One byte per UTF-16 unit, written in place: a batch file is millions of characters.
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     for (const QChar c : text) {
         if (c.unicode() < 0x80) {
-            bytes.append(char(c.unicode()));
+            *out++ = char(c.unicode());
             continue;
         }
         if (c.isSurrogate())
@@ -81,7 +82,7 @@ std::optional<QByteArray> encode(QStringView text)
         const std::optional<char> b = byte(c.unicode());
         if (!b)
             return std::nullopt;
-        bytes.append(*b);
+        *out++ = *b;
     }
     return bytes;
 }

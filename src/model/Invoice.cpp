@@ -35,6 +35,8 @@ TALLWICK_DEFINE_ENTITY(Invoice, TALLWICK_INVOICE_PROPERTIES,
     .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")})
     .index({ QStringLiteral("numberNeedsConfirmation") })
     .index({ QStringLiteral("deliveryNotesNeedConfirmation") })
+    // The cancellations and credit notes of an original are looked up for every refund.
+    .index({ QStringLiteral("originalInvoiceID") })
     .recordName(QStringLiteral("Die Rechnung"))
     .dateOnly({QStringLiteral("invoiceDate"), QStringLiteral("dueDate"), QStringLiteral("deliveryDate"),
                QStringLiteral("servicePeriodStart"), QStringLiteral("servicePeriodEnd"),

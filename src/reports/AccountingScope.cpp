@@ -96,16 +96,23 @@ QList<AccountingScope::IncomeEntry> AccountingScope::incomeEntries(
 
 bool AccountingScope::includes(const Expense& expense) const
 {
+    const std::optional<Date> date = countedDate(expense);
+    return date && contains(*date);
+}
+
+std::optional<Date> AccountingScope::countedDate(const Expense& expense) const
+{
     if (!isLiveRecord(expense) || expense.isTrashed())
-        return false;
+        return std::nullopt;
+    if (basis == ReportDateBasis::document)
+        return expense.invoiceDate();
     // Paid as of today: marked paid, without a paid date or paid on a day up to today's.
-    if (basis == ReportDateBasis::payment) {
-        if (expense.paymentStatusRaw() != QLatin1String("paid"))
-            return false;
-        if (const std::optional<Date> paid = expense.paidDate(); paid && !(*paid < endOfToday))
-            return false;
-    }
-    return contains(reportDate(expense));
+    if (expense.paymentStatusRaw() != QLatin1String("paid"))
+        return std::nullopt;
+    const std::optional<Date> paid = expense.paidDate();
+    if (paid && !(*paid < endOfToday))
+        return std::nullopt;
+    return paid.value_or(expense.invoiceDate());
 }
 
 Date AccountingScope::reportDate(const Expense& expense) const

@@ -78,6 +78,9 @@ struct AccountingScope
     // Never a deleted, detached or trashed expense (a locked one is never trashed). On the payment
     // basis only one paid as of today. Its report date must lie in the period.
     bool includes(const Expense& expense) const;
+    // The report date of an expense that counts on this basis as of `now`, whatever the period; none
+    // for one that never counts. Scopes of one basis and `now` share it, so it is read once for all.
+    std::optional<Date> countedDate(const Expense& expense) const;
     // The invoice date on the document basis; the paid date (or the invoice date) on the payment basis.
     Date reportDate(const Expense& expense) const;
 

@@ -75,6 +75,35 @@ bool mayHaveEventsSince(const Invoice& invoice, const Date& since, const QHash<Q
     return std::any_of(rows.cbegin(), rows.cend(), [&since](const InvoicePayment* row) { return row && !(row->date() < since); });
 }
 
+// The chart month of a date by comparing it with the chart's month starts, rather than working out
+// its calendar month in the time zone for every payment and expense.
+class ChartMonths
+{
+public:
+    explicit ChartMonths(const QList<Date>& starts)
+        : m_bounds(starts)
+    {
+        // The start of the month after closes the last month; without it the last month is looked up.
+        if (!starts.isEmpty()) {
+            const std::optional<Date> next = ReportCalendar::addingMonths(starts.last(), 1);
+            if (const std::optional<Date> after = next ? ReportCalendar::startOfMonth(*next) : std::nullopt)
+                m_bounds.append(*after);
+        }
+    }
+
+    // The first moment of the date's month, as seconds.
+    double key(const Date& date) const
+    {
+        const auto after = std::upper_bound(m_bounds.cbegin(), m_bounds.cend(), date);
+        if (after != m_bounds.cbegin() && after != m_bounds.cend())
+            return (after - 1)->secondsSinceReference();
+        return ReportCalendar::startOfMonth(date).value_or(date).secondsSinceReference();
+    }
+
+private:
+    QList<Date> m_bounds;
+};
+
 } // namespace
 
 DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
@@ -102,9 +131,8 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
     const QList<Date> starts = chart.monthStarts();
     QHash<double, double> incomeByMonth;
     QHash<double, double> expensesByMonth;
-    auto monthKey = [](const Date& date) {
-        return ReportCalendar::startOfMonth(date).value_or(date).secondsSinceReference();
-    };
+    const ChartMonths chartMonths(starts);
+    auto monthKey = [&chartMonths](const Date& date) { return chartMonths.key(date); };
 
     double revenueMonth = 0;
     double revenueYear = 0;
@@ -116,7 +144,8 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
             listed.insert(invoice->id(), invoice);
     }
     for (const Invoice* invoice : inputs.paidInvoices) {
-        if (!invoice || !countsAsIncome(*invoice) || !mayHaveEventsSince(*invoice, earliest, listed))
+        // The cheap date test first: most invoices of a busy company lie in earlier years.
+        if (!isLiveObject(invoice) || !mayHaveEventsSince(*invoice, earliest, listed) || !countsAsIncome(*invoice))
             continue;
         for (const PaymentEvent& event : month.payments->events(*invoice)) {
             const double amount = inputs.net ? event.netAmount(inputs.country) : event.gross;
@@ -145,9 +174,11 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
         metrics.hasExpenses = true;
         // Amounts are read only for expenses that count somewhere: most paid ones lie in other years.
         if (expense->paymentStatusRaw() == QLatin1String("paid")) {
-            const bool inMonth = month.includes(*expense);
-            const bool inYear = year.includes(*expense);
-            const bool inChart = chart.includes(*expense);
+            // The three scopes share basis and today, so the expense's date is worked out once.
+            const std::optional<Date> counted = month.countedDate(*expense);
+            const bool inMonth = counted && month.contains(*counted);
+            const bool inYear = counted && year.contains(*counted);
+            const bool inChart = counted && chart.contains(*counted);
             if (!inMonth && !inYear && !inChart)
                 continue;
             const std::optional<ExpenseAmounts> amounts = expense->amounts(inputs.currencyCode);
@@ -161,7 +192,7 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
             if (inYear)
                 expensesYear += amount;
             if (inChart)
-                expensesByMonth[monthKey(chart.reportDate(*expense))] += amount;
+                expensesByMonth[monthKey(*counted)] += amount;
             continue;
         }
         const std::optional<ExpenseAmounts> amounts = expense->amounts(inputs.currencyCode);

@@ -181,6 +181,29 @@ TEST_F(AccountingScopeTest, ExpensesCountOnThePaymentBasisOnlyWhenPaidAsOfToday)
     EXPECT_EQ(payment.reportDate(*paidToday), at(2026, 1, 20, 18));
 }
 
+TEST_F(AccountingScopeTest, CountedDateOfAnExpenseIsItsReportDateWhenItCounts)
+{
+    const Date now = at(2026, 1, 20, 9);
+    const AccountingScope payment = month(2026, 1, ReportDateBasis::payment, now);
+    const AccountingScope document = month(2026, 1, ReportDateBasis::document, now);
+    Expense* paidEarlier = expense(119, at(2025, 11, 2), at(2025, 12, 5));
+    Expense* paidTomorrow = expense(119, at(2026, 1, 2), at(2026, 1, 21));
+    Expense* open = expense(119, at(2026, 1, 2));
+    Expense* trashed = expense(119, at(2026, 1, 2), at(2026, 1, 5));
+    trashed->setTrashedAt(at(2026, 1, 7));
+
+    // Whatever the period: December's payment counts, only not in January.
+    EXPECT_EQ(payment.countedDate(*paidEarlier), std::optional<Date>(at(2025, 12, 5)));
+    EXPECT_FALSE(payment.includes(*paidEarlier));
+    EXPECT_EQ(document.countedDate(*paidEarlier), std::optional<Date>(at(2025, 11, 2)));
+    EXPECT_EQ(payment.countedDate(*paidTomorrow), std::nullopt);
+    EXPECT_EQ(document.countedDate(*paidTomorrow), std::optional<Date>(at(2026, 1, 2)));
+    EXPECT_EQ(payment.countedDate(*open), std::nullopt);
+    EXPECT_EQ(document.countedDate(*open), std::optional<Date>(at(2026, 1, 2)));
+    EXPECT_EQ(payment.countedDate(*trashed), std::nullopt);
+    EXPECT_EQ(document.countedDate(*trashed), std::nullopt);
+}
+
 TEST_F(AccountingScopeTest, ExpensePaidInTheNextPeriodCountsThere)
 {
     Expense* cost = expense(119, at(2026, 1, 30), at(2026, 2, 1, 0));

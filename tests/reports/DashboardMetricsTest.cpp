@@ -125,6 +125,36 @@ TEST_F(DashboardMetricsTest, OpenReceivablesInNetModeTakeTheNetShareOfTheOpenPar
     }
 }
 
+TEST_F(DashboardMetricsTest, ChartMonthsChangeAtTheFirstMomentOfAMonth)
+{
+    // Paid at the first moment of a month and a second before it, on both sides of the October
+    // clock change.
+    struct Case
+    {
+        Date paid;
+        int month;
+    };
+    const Case cases[] = {
+        { at(2025, 10, 1, 0), 0 },
+        { at(2025, 11, 1, 0).addingSeconds(-1), 0 },
+        { at(2025, 11, 1, 0), 1 },
+        { at(2026, 1, 1, 0).addingSeconds(-1), 2 },
+        { at(2026, 1, 1, 0), 3 },
+        { at(2026, 2, 28, 23, 59).addingSeconds(59), 4 },
+        { at(2026, 3, 1, 0), 5 },
+        { at(2026, 3, 18, 9), 5 },
+    };
+    for (const Case& c : cases) {
+        m_expenses.clear();
+        addExpense(100, at(2025, 9, 1), c.paid);
+        const DashboardMetrics metrics = compute();
+        ASSERT_EQ(metrics.months.size(), 6);
+        for (int month = 0; month < 6; ++month)
+            EXPECT_EQ(cents(metrics.months[month].expenses), month == c.month ? 10000 : 0)
+                << c.paid.toLocalDateTime().toString(Qt::ISODate).toStdString() << " month " << month;
+    }
+}
+
 TEST_F(DashboardMetricsTest, ExpensesCountOnThePaymentBasisUpToToday)
 {
     addExpense(119, at(2026, 3, 1), at(2026, 3, 10));
