@@ -75,6 +75,84 @@ int numericCount(const QString &text)
     return int(std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isNumber(); }));
 }
 
+// Candidates that name one company become one entry: its best name and place, its total score. Names of
+// the receiving company, or names that hold one of its longer names, are dropped.
+QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candidates, const QSet<QString> &ownNames)
+{
+    QList<SellerNameEntry> entries;
+    for (const SellerNameCandidate &candidate : candidates) {
+        const std::optional<QString> key = ReceiptAnalyzer::normalizedName(candidate.name);
+        if (!key)
+            continue;
+        const bool own = ownNames.contains(*key)
+            || std::any_of(ownNames.cbegin(), ownNames.cend(),
+                [&key](const QString &name) { return name.size() > 5 && key->contains(name); });
+        if (own)
+            continue;
+        const auto match = std::find_if(entries.begin(), entries.end(), [&key](const SellerNameEntry &entry) {
+            if (entry.key == *key)
+                return true;
+            const qsizetype smaller = std::min(entry.key.size(), key->size());
+            return std::abs(entry.key.size() - key->size()) <= 2 && smaller > 5
+                && editDistance(graphemes(entry.key), graphemes(*key)) < 3;
+        });
+        if (match == entries.end()) {
+            entries.append({ candidate.name, *key, candidate.score, candidate.score, candidate.evidence });
+            continue;
+        }
+        match->total = std::max(match->total, candidate.score) + std::min(12.0, candidate.score);
+        if (candidate.score > match->best) {
+            match->name = candidate.name;
+            match->best = candidate.score;
+            match->evidence = candidate.evidence;
+        }
+    }
+    return entries;
+}
+
+double heightRatio(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
+{
+    return segment.height / (analyzer.medianHeight() > 0.001 ? analyzer.medianHeight() : 0.001);
+}
+
+// The head of the first page: its tallest line, and its top-left line above an address or in large type.
+template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &analyzer, const Accept &accept)
+{
+    QList<const TextSegment *> head;
+    for (const TextSegment &segment : analyzer.layout().segments) {
+        if (analyzer.isOnFirstPage(segment) && segment.box.minY() < 0.2 && !analyzer.recipientSegments().contains(segment.id))
+            head.append(&segment);
+    }
+    if (head.isEmpty())
+        return;
+    const TextSegment *tallest = head.first();
+    for (const TextSegment *segment : head) {
+        if (segment->height > tallest->height)
+            tallest = segment;
+    }
+    if (heightRatio(analyzer, *tallest) > 1.6)
+        accept(tallest->text, 24 * factorOf(*tallest), segmentEvidence(*tallest));
+
+    const TextSegment *topLeft = head.first();
+    for (const TextSegment *segment : head) {
+        if (segment->box.minY() < topLeft->box.minY()
+            || (segment->box.minY() == topLeft->box.minY() && segment->box.minX() < topLeft->box.minX()))
+            topLeft = segment;
+    }
+    const SegmentValues &values = analyzer.values().value(topLeft->id);
+    if (values.amounts.isEmpty() && values.dates.isEmpty()) {
+        const QList<TextSegment> below = analyzer.layout().segmentsBelow(
+            *topLeft, 2, std::pair<double, double> { topLeft->box.minX(), topLeft->box.maxX() });
+        const bool addressFollows = std::any_of(below.cbegin(), below.cend(), [](const TextSegment &segment) {
+            return Lexicon::regex(Pattern::addressLine).isMatchedIn(fold(segment.text));
+        });
+        if (addressFollows)
+            accept(topLeft->text, 45 * factorOf(*topLeft), segmentEvidence(*topLeft));
+        else if (heightRatio(analyzer, *topLeft) >= 1.45)
+            accept(topLeft->text, 40 * factorOf(*topLeft), segmentEvidence(*topLeft));
+    }
+}
+
 } // namespace
 
 std::optional<QString> ReceiptAnalyzer::nameBeforeLegalForm(const QString &text)
@@ -160,9 +238,6 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
         if (name && isPlausibleSellerName(*name))
             candidates.append({ *name, score, evidence });
     };
-    const auto heightRatio = [this](const TextSegment &segment) {
-        return segment.height / (m_medianHeight > 0.001 ? m_medianHeight : 0.001);
-    };
 
     for (const ReceiptPaymentCode &code : m_codes) {
         if (code.creditorName)
@@ -199,7 +274,7 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
         if (!recipient) {
             if (const std::optional<QString> beforeForm = nameBeforeLegalForm(segment.text)) {
                 double base = segment.box.minY() > 0.82 ? 48 : top ? 54 : 42;
-                if (heightRatio(segment) > 1.25)
+                if (heightRatio(*this, segment) > 1.25)
                     base += 8;
                 accept(*beforeForm, base * factorOf(segment), segmentEvidence(segment));
             }
@@ -210,69 +285,9 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
             accept(head->text, 40 * factorOf(*head), segmentEvidence(*head));
     }
 
-    QList<const TextSegment *> head;
-    for (const TextSegment &segment : m_layout.segments) {
-        if (isOnFirstPage(segment) && segment.box.minY() < 0.2 && !m_recipientSegments.contains(segment.id))
-            head.append(&segment);
-    }
-    if (!head.isEmpty()) {
-        const TextSegment *tallest = head.first();
-        for (const TextSegment *segment : head) {
-            if (segment->height > tallest->height)
-                tallest = segment;
-        }
-        if (heightRatio(*tallest) > 1.6)
-            accept(tallest->text, 24 * factorOf(*tallest), segmentEvidence(*tallest));
+    headOfPageCandidates(*this, accept);
 
-        const TextSegment *topLeft = head.first();
-        for (const TextSegment *segment : head) {
-            if (segment->box.minY() < topLeft->box.minY()
-                || (segment->box.minY() == topLeft->box.minY() && segment->box.minX() < topLeft->box.minX()))
-                topLeft = segment;
-        }
-        const SegmentValues &values = m_values.value(topLeft->id);
-        if (values.amounts.isEmpty() && values.dates.isEmpty()) {
-            const QList<TextSegment> below = m_layout.segmentsBelow(
-                *topLeft, 2, std::pair<double, double> { topLeft->box.minX(), topLeft->box.maxX() });
-            const bool addressFollows = std::any_of(below.cbegin(), below.cend(), [](const TextSegment &segment) {
-                return Lexicon::regex(Pattern::addressLine).isMatchedIn(fold(segment.text));
-            });
-            if (addressFollows)
-                accept(topLeft->text, 45 * factorOf(*topLeft), segmentEvidence(*topLeft));
-            else if (heightRatio(*topLeft) >= 1.45)
-                accept(topLeft->text, 40 * factorOf(*topLeft), segmentEvidence(*topLeft));
-        }
-    }
-
-    QList<SellerNameEntry> entries;
-    for (const SellerNameCandidate &candidate : candidates) {
-        const std::optional<QString> key = normalizedName(candidate.name);
-        if (!key)
-            continue;
-        // A name of the receiving company, or one that holds it, is never the seller.
-        const bool own = m_ownNames.contains(*key)
-            || std::any_of(m_ownNames.cbegin(), m_ownNames.cend(),
-                [&key](const QString &name) { return name.size() > 5 && key->contains(name); });
-        if (own)
-            continue;
-        const auto match = std::find_if(entries.begin(), entries.end(), [&key](const SellerNameEntry &entry) {
-            if (entry.key == *key)
-                return true;
-            const qsizetype smaller = std::min(entry.key.size(), key->size());
-            return std::abs(entry.key.size() - key->size()) <= 2 && smaller > 5
-                && editDistance(graphemes(entry.key), graphemes(*key)) < 3;
-        });
-        if (match == entries.end()) {
-            entries.append({ candidate.name, *key, candidate.score, candidate.score, candidate.evidence });
-            continue;
-        }
-        match->total = std::max(match->total, candidate.score) + std::min(12.0, candidate.score);
-        if (candidate.score > match->best) {
-            match->name = candidate.name;
-            match->best = candidate.score;
-            match->evidence = candidate.evidence;
-        }
-    }
+    QList<SellerNameEntry> entries = mergedSellerNames(candidates, m_ownNames);
     std::stable_sort(entries.begin(), entries.end(),
         [](const SellerNameEntry &a, const SellerNameEntry &b) { return a.total > b.total; });
     party.sellerNameCandidates.clear();
