@@ -170,8 +170,7 @@ void APIClient::send(const QUrl& url, const QByteArray& method, const QByteArray
             reply->abort();
         }
     });
-    QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::finished, context, [reply, stopped, done = std::move(done)] {
+    const QMetaObject::Connection answered = QObject::connect(reply, &QNetworkReply::finished, context, [reply, stopped, done = std::move(done)] {
         reply->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         const QNetworkReply::NetworkError error = reply->error();
@@ -192,6 +191,13 @@ void APIClient::send(const QUrl& url, const QByteArray& method, const QByteArray
             return;
         }
         done(answer);
+    });
+    // A context being torn down has nobody left to hear the answer: its handler goes before the abort,
+    // which finishes the reply at once and would otherwise run it on the half-destroyed context.
+    QObject::connect(context, &QObject::destroyed, reply, [reply, answered] {
+        QObject::disconnect(answered);
+        reply->abort();
+        reply->deleteLater();
     });
 }
 

@@ -149,6 +149,21 @@ TEST_F(FeedbackStoreTest, AnOlderVotesFailureNeverUndoesALaterVotesResult)
     EXPECT_TRUE(store->items(FeedbackKind::wish).front().votedByMe);
 }
 
+TEST_F(FeedbackStoreTest, AStoreClosedDuringAVoteHearsNothingMoreOfIt)
+{
+    loadWishes({ item("a") });
+    CannedResponse late = FeedbackTestServer::json(200, R"({"voteCount":9,"voted":true})");
+    late.delayMilliseconds = 300;
+    voteAnswers = { late };
+    bool answered = false;
+    store->vote(store->items(FeedbackKind::wish).front(), [&answered] { answered = true; });
+    // The window closes while the vote is on its way: the store goes, and its answer must not reach it.
+    store.reset();
+    EXPECT_FALSE(answered);
+    TestSupport::spin(500);
+    EXPECT_FALSE(answered);
+}
+
 TEST_F(FeedbackStoreTest, VotesOnBugsOrUnknownIdsSendNothing)
 {
     loadWishes({ item("a") });
