@@ -212,6 +212,11 @@ public:
     bool slashDayFirst() const { return m_slashDayFirst; }
     const QSet<int64_t> &recipientSegments() const { return m_recipientSegments; }
     double medianHeight() const { return m_medianHeight; }
+    // The segment's height against the median, a median of 0.001 or less counting as 0.001.
+    double heightRatio(const TextSegment &segment) const
+    {
+        return segment.height / (m_medianHeight > 0.001 ? m_medianHeight : 0.001);
+    }
     // The context's own names as name keys, its VAT IDs and IBANs compact and upper-case, its tax numbers as
     // digits (only those of six digits or more).
     const QSet<QString> &ownNames() const { return m_ownNames; }

@@ -141,8 +141,7 @@ std::optional<ReceiptValue<int64_t>> ReceiptAnalyzer::paymentTerms() const
             continue;
         }
         // A term needs its number of days.
-        const bool hasDigit = std::any_of(segment.folded.cbegin(), segment.folded.cend(), [](QChar c) { return c.isDigit(); });
-        const auto match = hasDigit ? Lexicon::regex(Pattern::paymentTermDays).firstMatch(segment.folded) : std::nullopt;
+        const auto match = hasDigit(segment.folded) ? Lexicon::regex(Pattern::paymentTermDays).firstMatch(segment.folded) : std::nullopt;
         if (!match)
             continue;
         for (int group = 1; group <= 3; ++group) {

@@ -62,14 +62,10 @@ void putFirst(QList<QString> &list, const QString &value)
     list.prepend(value);
 }
 
-QString trimmedOf(const QString &text, QStringView characters)
+// What may stand around a number after its label.
+bool isNumberPadding(QChar c)
 {
-    qsizetype start = 0, end = text.size();
-    while (start < end && characters.contains(text.at(start)))
-        ++start;
-    while (end > start && characters.contains(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
+    return QStringView(u" :.#").contains(c);
 }
 
 bool rangesMeet(TextRange a, TextRange b)
@@ -150,7 +146,7 @@ void ReceiptAnalyzer::findVATIDs(PartyAnalysis &party) const
         const auto rest = segment.textSuffix(label->range().location + label->range().length);
         if (!rest)
             continue;
-        const QStringList pieces = trimmedOf(rest->first, u" :.#").split(u' ', Qt::SkipEmptyParts);
+        const QStringList pieces = trimmedWhere(rest->first, isNumberPadding).split(u' ', Qt::SkipEmptyParts);
         if (pieces.isEmpty() || pieces.first().size() < 8 || !pieces.first().at(0).isNumber())
             continue;
         const std::optional<QString> id = ValueParsers::normalizedVATID(pieces.first(), *party.sellerCountryCode);
@@ -270,7 +266,7 @@ void ReceiptAnalyzer::findTaxNumber(PartyAnalysis &party) const
         const auto rest = segment.textSuffix(label->range().location + label->range().length);
         if (!rest)
             continue;
-        const QString trimmed = trimmedOf(rest->first, u" :.#");
+        const QString trimmed = trimmedWhere(rest->first, isNumberPadding);
         const auto form = Lexicon::regex(Pattern::taxNumberForm).firstMatch(trimmed);
         if (!form)
             continue;

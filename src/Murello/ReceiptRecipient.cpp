@@ -8,11 +8,6 @@ namespace Murello {
 
 namespace {
 
-bool hasDigit(const QString &text)
-{
-    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
-}
-
 bool overlapsAcross(const Rect &a, const Rect &b)
 {
     return a.maxX() > b.minX() && b.maxX() > a.minX();
@@ -131,7 +126,7 @@ bool ReceiptAnalyzer::isReturnAddressLine(const TextSegment &segment) const
         return false;
     if (!m_values.value(segment.id).dates.isEmpty())
         return false;
-    if (segment.height / (m_medianHeight <= 0.001 ? 0.001 : m_medianHeight) > 1.15)
+    if (heightRatio(segment) > 1.15)
         return false;
     if (!returnAddressName(segment.text))
         return false;

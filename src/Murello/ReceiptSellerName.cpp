@@ -40,16 +40,6 @@ bool isWhitespace(QChar c)
     return c.isSpace();
 }
 
-template <typename Predicate> QString trimmedBy(const QString &text, Predicate drop)
-{
-    qsizetype start = 0, end = text.size();
-    while (start < end && drop(text.at(start)))
-        ++start;
-    while (end > start && drop(text.at(end - 1)))
-        --end;
-    return text.mid(start, end - start);
-}
-
 // Drops the folded prefix's length from the start of the text as written.
 QString withoutNamePrefix(const QString &text, bool atLeastOne)
 {
@@ -110,11 +100,6 @@ QList<SellerNameEntry> mergedSellerNames(const QList<SellerNameCandidate> &candi
     return entries;
 }
 
-double heightRatio(const ReceiptAnalyzer &analyzer, const TextSegment &segment)
-{
-    return segment.height / (analyzer.medianHeight() > 0.001 ? analyzer.medianHeight() : 0.001);
-}
-
 // The head of the first page: its tallest line, and its top-left line above an address or in large type.
 template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &analyzer, const Accept &accept)
 {
@@ -130,7 +115,7 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
         if (segment->height > tallest->height)
             tallest = segment;
     }
-    if (heightRatio(analyzer, *tallest) > 1.6)
+    if (analyzer.heightRatio(*tallest) > 1.6)
         accept(tallest->text, 24 * factorOf(*tallest), segmentEvidence(*tallest));
 
     const TextSegment *topLeft = head.first();
@@ -148,7 +133,7 @@ template <typename Accept> void headOfPageCandidates(const ReceiptAnalyzer &anal
         });
         if (addressFollows)
             accept(topLeft->text, 45 * factorOf(*topLeft), segmentEvidence(*topLeft));
-        else if (heightRatio(analyzer, *topLeft) >= 1.45)
+        else if (analyzer.heightRatio(*topLeft) >= 1.45)
             accept(topLeft->text, 40 * factorOf(*topLeft), segmentEvidence(*topLeft));
     }
 }
@@ -163,14 +148,14 @@ std::optional<QString> ReceiptAnalyzer::nameBeforeLegalForm(const QString &text)
         if (match.range().location == 0)
             continue;
         const QString head = withoutNamePrefix(text.left(match.range().location + match.range().length), false);
-        return trimmedBy(head, isWhitespace);
+        return trimmedWhere(head, isWhitespace);
     }
     return std::nullopt;
 }
 
 std::optional<QString> ReceiptAnalyzer::cleanedSellerName(const QString &text)
 {
-    QString name = withoutNamePrefix(trimmedBy(text, isWhitespace), true);
+    QString name = withoutNamePrefix(trimmedWhere(text, isWhitespace), true);
     for (const QString &marker : nameCutMarkers) {
         const qsizetype at = name.indexOf(marker, 0, Qt::CaseInsensitive);
         if (at >= 0)
@@ -184,7 +169,7 @@ std::optional<QString> ReceiptAnalyzer::cleanedSellerName(const QString &text)
     name = kept.join(u' ');
     if (const std::optional<QString> beforeForm = nameBeforeLegalForm(name))
         name = *beforeForm;
-    name = trimmedBy(name, isNameTrimCharacter);
+    name = trimmedWhere(name, isNameTrimCharacter);
     if (name.isEmpty())
         return std::nullopt;
     return name;
@@ -274,7 +259,7 @@ void ReceiptAnalyzer::findSellerName(PartyAnalysis &party) const
         if (!recipient) {
             if (const std::optional<QString> beforeForm = nameBeforeLegalForm(segment.text)) {
                 double base = segment.box.minY() > 0.82 ? 48 : top ? 54 : 42;
-                if (heightRatio(*this, segment) > 1.25)
+                if (heightRatio(segment) > 1.25)
                     base += 8;
                 accept(*beforeForm, base * factorOf(segment), segmentEvidence(segment));
             }

@@ -210,6 +210,11 @@ int editDistance(const QStringList &first, const QStringList &second)
     return previous[second.size()];
 }
 
+bool hasDigit(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
+}
+
 bool hasLetter(const QString &text)
 {
     for (char32_t c : text.toUcs4()) {

@@ -19,6 +19,18 @@ QString correctKeyword(const QString &foldedWord);
 int editDistance(const QStringList &first, const QStringList &second);
 // At least one letter of any script.
 bool hasLetter(const QString &text);
+// At least one decimal digit of any script.
+bool hasDigit(const QString &text);
+// The text without the leading and trailing characters for which drop holds.
+template <typename Drop> QString trimmedWhere(const QString &text, Drop drop)
+{
+    qsizetype start = 0, end = text.size();
+    while (start < end && drop(text.at(start)))
+        ++start;
+    while (end > start && drop(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
 // The element at count/2 of the sorted values (the upper middle for an even count); 0 for none.
 double median(QList<double> values);
 
