@@ -94,6 +94,15 @@ void RecurringInvoiceScheduler::setClaimsPreparer(ClaimsPreparer preparer)
     claimsPreparer() = std::move(preparer);
 }
 
+bool RecurringInvoiceScheduler::prepareClaims(
+    const PlannedClaims& planned, std::function<void(std::shared_ptr<RecurrenceClaiming>)> done)
+{
+    if (!claimsPreparer())
+        return false;
+    claimsPreparer()(planned, std::move(done));
+    return true;
+}
+
 void RecurringInvoiceScheduler::runForApplication(ObjectContext& viewContext, UserDefaults& defaults,
     std::function<void(int generated, QList<LeftTemplate> left)> done)
 {
@@ -201,6 +210,18 @@ RecurringInvoiceScheduler::PlannedClaims RecurringInvoiceScheduler::plannedClaim
             dueDate = following;
         }
     }
+    return planned;
+}
+
+RecurringInvoiceScheduler::PlannedClaims RecurringInvoiceScheduler::earlyClaims(
+    const RecurringInvoice& recurring, const Date& now) const
+{
+    PlannedClaims planned;
+    if (!m_claims || RecurringLineAmounts::hasUnreadableLines(recurring))
+        return planned;
+    const std::optional<Date> early = RecurringSchedule::earlyGenerationDate(recurring, now, m_calendar);
+    if (early && !RecurringSchedule::hasGeneratedInvoice(recurring, *early, m_calendar))
+        planned.claims.append({ recurring.id(), *early });
     return planned;
 }
 

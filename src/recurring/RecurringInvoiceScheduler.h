@@ -121,6 +121,9 @@ public:
         QList<std::pair<QUuid, Date>> claims;
     };
     PlannedClaims plannedClaims(const CompanyProfile& company, const Date& now) const;
+    // The one claim an early generation of the template would ask; nothing without a claim service
+    // or when nothing may be brought forward.
+    PlannedClaims earlyClaims(const RecurringInvoice& recurring, const Date& now) const;
     // Replaces the claim service, for a run over answers asked ahead.
     void setClaims(std::shared_ptr<RecurrenceClaiming> claims) { m_claims = std::move(claims); }
 
@@ -132,6 +135,9 @@ public:
     using ClaimsPreparer = std::function<void(
         const PlannedClaims& planned, std::function<void(std::shared_ptr<RecurrenceClaiming>)> done)>;
     static void setClaimsPreparer(ClaimsPreparer preparer);
+    // Asks the planned claims through the installed preparer; false (and done is never called)
+    // when none is installed, so the caller runs with its own service.
+    static bool prepareClaims(const PlannedClaims& planned, std::function<void(std::shared_ptr<RecurrenceClaiming>)> done);
     // Runs every active company one after another, each after its claims were asked ahead, so the
     // window never waits for the claim service; done gets the generated count and the templates
     // left. A run asked for while one waits does nothing.

@@ -9,7 +9,10 @@
 #include "recurring/views/RecurringInvoiceListView.h"
 #include "recurring/views/RecurringRowCardDelegate.h"
 
+#include "numbering/authority/PreparedRecurrenceClaims.h"
+
 #include "model/ExpenseDocument.h"
+#include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 #include "tax/CurrencyStore.h"
@@ -355,4 +358,92 @@ TEST_F(RecurringViewsTest, EarlyGenerationAsksThenCreatesOnce)
     ASSERT_EQ(created.size(), 1) << "a second confirmation while one works starts nothing";
     EXPECT_EQ(recurring->generatedInvoices().size(), 1);
     EXPECT_EQ(dayOf(recurring->nextGenerationDate()), QDate(2025, 9, 1));
+}
+
+namespace {
+
+// Counts the claims asked of it; answers "held elsewhere" when told to.
+class CountingClaims : public RecurrenceClaiming
+{
+public:
+    bool heldElsewhere = false;
+    int claims = 0;
+    QList<QDate> confirmed;
+
+    std::variant<bool, NumberAuthorityError> claim(const QUuid&, const QDateTime&) override
+    {
+        ++claims;
+        return heldElsewhere;
+    }
+    std::optional<NumberAuthorityError> release(const QUuid&, const QDateTime&) override { return std::nullopt; }
+    std::optional<NumberAuthorityError> confirm(const QUuid&, const QDateTime& date) override
+    {
+        confirmed.append(date.toTimeZone(QTimeZone("Europe/Berlin")).date());
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+// With a claim service, the early generation asks its one claim ahead and generates only once the
+// answer is there: the window's thread never waits for the service. A date held elsewhere creates
+// nothing and says so.
+TEST_F(RecurringViewsTest, EarlyGenerationGeneratesOnlyOnceItsClaimAskedAheadHasAnswered)
+{
+    struct Case
+    {
+        bool heldElsewhere;
+        int created;
+        QList<QDate> confirmed;
+    };
+    const Case cases[] = {
+        { false, 1, { QDate(2025, 8, 1) } },
+        { true, 0, {} },
+    };
+    // The application's preparer is process-wide: never left to the next test.
+    struct PreparerReset
+    {
+        ~PreparerReset() { RecurringInvoiceScheduler::setClaimsPreparer({}); }
+    } reset;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heldElsewhere ? "held elsewhere" : "free");
+        RecurringInvoice* recurring = addTemplate({ .mode = QStringLiteral("currentPeriod"), .start = at(2025, 2, 1),
+            .next = at(2025, 8, 1), .end = at(2025, 8, 20), .leadDays = 10 });
+        auto service = std::make_shared<CountingClaims>();
+        service->heldElsewhere = c.heldElsewhere;
+        std::function<void(std::shared_ptr<RecurrenceClaiming>)> answer;
+        RecurringInvoiceScheduler::PlannedClaims asked;
+        RecurringInvoiceScheduler::setClaimsPreparer(
+            [&](const RecurringInvoiceScheduler::PlannedClaims& planned,
+                std::function<void(std::shared_ptr<RecurrenceClaiming>)> done) {
+                asked = planned;
+                answer = std::move(done);
+            });
+        RecurringInvoiceDetailView detail(view(), *recurring, [] { return at(2025, 7, 1, 10); });
+        detail.early().setSchedulerFactory([this, service](ObjectContext&) { return scheduler(service); });
+        QList<Invoice*> created;
+        detail.setInvoiceHandler([&](Invoice* invoice) { created.append(invoice); });
+        detail.early().generate(*recurring);
+        QTRY_VERIFY(bool(answer));
+        EXPECT_TRUE(detail.early().isWorking());
+        EXPECT_EQ(service->claims, 0) << "nothing asked on the window's thread";
+        EXPECT_TRUE(recurring->generatedInvoices().isEmpty()) << "nothing generated before the answer";
+        ASSERT_EQ(asked.claims.size(), 1);
+        EXPECT_EQ(dayOf(asked.claims.first().second), QDate(2025, 8, 1));
+
+        QList<PreparedRecurrenceClaims::Occurrence> occurrences { { asked.claims.first().first,
+            asked.claims.first().second.toDateTime() } };
+        answer(PreparedRecurrenceClaims::prepare(*service, {}, occurrences,
+            [service](const QUuid& id, const QDateTime& date) { service->confirm(id, date); }));
+        QTRY_VERIFY(!detail.early().isWorking());
+        EXPECT_EQ(service->claims, 1);
+        EXPECT_EQ(int(created.size()), c.created);
+        EXPECT_EQ(int(recurring->generatedInvoices().size()), c.created);
+        EXPECT_EQ(service->confirmed, c.confirmed);
+        if (c.heldElsewhere) {
+            ASSERT_NE(detail.early().openDialog(), nullptr);
+            EXPECT_EQ(detail.early().openDialog()->text(), LocalizedStrings::text("recurring.early.elsewhere.title"));
+            detail.early().openDialog()->close();
+        }
+    }
 }

@@ -5,6 +5,8 @@
 #include "recurring/RecurringInvoiceScheduler.h"
 #include "recurring/RecurringSchedule.h"
 
+#include "numbering/authority/RecurrenceClaiming.h"
+
 #include "company/CompanyDirectory.h"
 #include "format/DateFormatting.h"
 #include "model/CompanyProfile.h"
@@ -102,10 +104,35 @@ void EarlyRecurringGeneration::generate(RecurringInvoice& recurring)
     Q_EMIT workingChanged(true);
     // After the confirmation has closed, on the main thread.
     const ObjectID target = recurring.objectID();
-    QTimer::singleShot(0, this, [this, target] { attempt(target, busyRetries); });
+    QTimer::singleShot(0, this, [this, target] { prepare(target); });
 }
 
-void EarlyRecurringGeneration::attempt(const ObjectID& target, int retries)
+void EarlyRecurringGeneration::prepare(const ObjectID& target)
+{
+    auto* recurring = ManagedObject::as<RecurringInvoice>(m_context.registeredObject(target));
+    if (!recurring || !RecurringSchedule::isLive(recurring)) {
+        finish();
+        return;
+    }
+    const RecurringInvoiceScheduler scheduler = m_factory(m_context);
+    const RecurringInvoiceScheduler::PlannedClaims planned = scheduler.earlyClaims(*recurring, m_now());
+    if (planned.claims.isEmpty()) {
+        attempt(target, busyRetries, nullptr, false);
+        return;
+    }
+    // The answer may come after this object or its window are gone.
+    const QPointer<EarlyRecurringGeneration> self(this);
+    const bool asked = RecurringInvoiceScheduler::prepareClaims(planned,
+        [self, target](std::shared_ptr<RecurrenceClaiming> claims) {
+            if (self)
+                self->attempt(target, busyRetries, std::move(claims), true);
+        });
+    if (!asked)
+        attempt(target, busyRetries, nullptr, false);
+}
+
+void EarlyRecurringGeneration::attempt(
+    const ObjectID& target, int retries, std::shared_ptr<RecurrenceClaiming> claims, bool prepared)
 {
     auto* recurring = ManagedObject::as<RecurringInvoice>(m_context.registeredObject(target));
     if (!recurring || !RecurringSchedule::isLive(recurring)) {
@@ -118,6 +145,9 @@ void EarlyRecurringGeneration::attempt(const ObjectID& target, int retries)
         return;
     }
     RecurringInvoiceScheduler scheduler = m_factory(m_context);
+    // The answers asked ahead stand in for the service, which is then never asked on this thread.
+    if (prepared)
+        scheduler.setClaims(claims);
     const Result<RecurringInvoiceScheduler::EarlyResult> result = scheduler.generateEarly(*recurring, *company, m_now());
     if (!result) {
         finish();
@@ -127,7 +157,9 @@ void EarlyRecurringGeneration::attempt(const ObjectID& target, int retries)
     switch (result->outcome) {
     case RecurringInvoiceScheduler::EarlyOutcome::busy:
         if (retries > 0) {
-            QTimer::singleShot(50, this, [this, target, retries] { attempt(target, retries - 1); });
+            QTimer::singleShot(50, this, [this, target, retries, claims, prepared] {
+                attempt(target, retries - 1, claims, prepared);
+            });
             return;
         }
         break;

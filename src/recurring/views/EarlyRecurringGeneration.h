@@ -11,10 +11,12 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class Invoice;
 class ObjectContext;
 class RecurringInvoice;
+class RecurrenceClaiming;
 class RecurringInvoiceScheduler;
 
 class EarlyRecurringGeneration : public QObject
@@ -46,7 +48,9 @@ Q_SIGNALS:
     void created(Invoice* invoice);
 
 private:
-    void attempt(const ObjectID& target, int retries);
+    // Asks the claim ahead, away from the window's thread, then generates with its answer.
+    void prepare(const ObjectID& target);
+    void attempt(const ObjectID& target, int retries, std::shared_ptr<RecurrenceClaiming> claims, bool prepared);
     void finish();
     void showNotice(const QString& title, const QString& message, QMessageBox::Icon icon);
 
