@@ -47,12 +47,32 @@ QWidget* invoiceDeliveryNotesCard(InvoiceDetailView& screen)
     return card;
 }
 
-void installDeliveryNoteRules()
+std::pair<bool, std::optional<QString>> deliveryNoteRules(Invoice& invoice)
 {
-    InvoiceExportMenu::setDeliveryNoteRules([](Invoice& invoice) {
-        const DeliveryNoteService::Source source(invoice);
-        return std::pair(source.allowsDeliveryNote(), source.hint());
-    });
+    const DeliveryNoteService::Source source(invoice);
+    return std::pair(source.allowsDeliveryNote(), source.hint());
+}
+
+// Payment receipts: reused while the payments are unchanged, drawn and saved anew otherwise.
+InvoiceActionsReceiptSection::Service receiptService()
+{
+    InvoiceActionsReceiptSection::Service receipts;
+    receipts.canCreateReceipt = &ReceiptService::isAllowed;
+    receipts.payments = &ReceiptService::payments;
+    receipts.contentFingerprint = &ReceiptService::contentFingerprint;
+    receipts.create = [](Invoice& invoice, const CompanyProfile& company,
+                          ObjectContext& context) -> Result<std::optional<DocumentArchiveList::Entry>> {
+        auto outcome = ReceiptService(context, true).create(invoice, company);
+        if (const auto* failure = std::get_if<ReceiptService::Failure>(&outcome))
+            return Error::rule(failure->description());
+        return std::get<std::optional<DocumentArchiveList::Entry>>(outcome);
+    };
+    receipts.fileName = &ReceiptService::fileName;
+    receipts.mailText = [](const Invoice& invoice, const Date& date, const CompanyProfile* company, double amount) {
+        const auto mail = DocumentPlaceholders::receiptEmail(invoice, date, company, amount);
+        return std::pair(mail.subject, mail.body);
+    };
+    return receipts;
 }
 
 } // namespace
@@ -72,36 +92,9 @@ InvoiceDetailView::Services services()
         sheet->resize(640, 780);
         return sheet;
     };
+    services.receipts = receiptService();
+    services.deliveryNoteRules = &deliveryNoteRules;
     return services;
-}
-
-void install()
-{
-    installDeliveryNoteRules();
-    // Payment receipts: reused while the payments are unchanged, drawn and saved anew otherwise.
-    InvoiceActionsReceiptSection::Service receipts;
-    receipts.canCreateReceipt = &ReceiptService::isAllowed;
-    receipts.payments = &ReceiptService::payments;
-    receipts.contentFingerprint = &ReceiptService::contentFingerprint;
-    receipts.create = [](Invoice& invoice, const CompanyProfile& company,
-                          ObjectContext& context) -> Result<std::optional<DocumentArchiveList::Entry>> {
-        auto outcome = ReceiptService(context, true).create(invoice, company);
-        if (const auto* failure = std::get_if<ReceiptService::Failure>(&outcome))
-            return Error::rule(failure->description());
-        return std::get<std::optional<DocumentArchiveList::Entry>>(outcome);
-    };
-    receipts.fileName = &ReceiptService::fileName;
-    receipts.mailText = [](const Invoice& invoice, const Date& date, const CompanyProfile* company, double amount) {
-        const auto mail = DocumentPlaceholders::receiptEmail(invoice, date, company, amount);
-        return std::pair(mail.subject, mail.body);
-    };
-    InvoiceActionsReceiptSection::setService(std::move(receipts));
-}
-
-void uninstall()
-{
-    InvoiceActionsReceiptSection::setService(std::nullopt);
-    InvoiceExportMenu::setDeliveryNoteRules({});
 }
 
 } // namespace InvoiceDetailParts

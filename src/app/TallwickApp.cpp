@@ -11,7 +11,6 @@
 #include "app/AppWindow.h"
 #include "app/AppWindows.h"
 #include "app/FocusedWindowTracker.h"
-#include "app/InvoiceDetailParts.h"
 #include "app/logic/IssuingStateBridge.h"
 #include "app/logic/StepTrace.h"
 #include "export/TemporaryFolders.h"
@@ -203,7 +202,6 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
             });
         };
         InvoiceEditorView::setCatalogPicker(catalogPicker);
-        InvoiceDetailParts::install();
         QuoteEditorView::setCatalogPicker(catalogPicker);
         RecurringInvoiceEditorView::setCatalogPicker(catalogPicker);
     });
@@ -266,7 +264,6 @@ TallwickApp::~TallwickApp()
     RecurringInvoiceScheduler::setClaimsProvider({});
     RecurringInvoiceScheduler::setClaimsPreparer({});
     InvoiceEditorView::setCatalogPicker({});
-    InvoiceDetailParts::uninstall();
     QuoteEditorView::setCatalogPicker({});
     RecurringInvoiceEditorView::setCatalogPicker({});
     delete m_windows;

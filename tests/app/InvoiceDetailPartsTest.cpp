@@ -146,7 +146,7 @@ protected:
     std::unique_ptr<SidebarView> m_sidebar;
 };
 
-TEST_F(InvoiceDetailPartsTest, TheAppFillsTheBodyTheActionsColumnAndReceiptsAndTakesThemAwayWhenItEnds)
+TEST_F(InvoiceDetailPartsTest, TheAppsServicesFillTheBodyTheActionsColumnReceiptsAndDeliveryNoteRules)
 {
     Invoice* invoice = addSentInvoice();
     {
@@ -157,9 +157,9 @@ TEST_F(InvoiceDetailPartsTest, TheAppFillsTheBodyTheActionsColumnAndReceiptsAndT
         QApplication::processEvents();
         EXPECT_NE(screen.findChild<InvoiceDocumentBodyView*>(), nullptr);
         EXPECT_NE(screen.findChild<InvoiceActionsColumn*>(), nullptr);
-        EXPECT_TRUE(InvoiceActionsReceiptSection::service().has_value());
+        EXPECT_TRUE(screen.services().receipts.has_value());
+        EXPECT_TRUE(bool(screen.services().deliveryNoteRules));
     }
-    EXPECT_FALSE(InvoiceActionsReceiptSection::service().has_value());
     // A screen given no services shows none of the application's parts.
     InvoiceDetailView screen(view(), *invoice, m_profile, *m_defaults, {});
     screen.show();

@@ -27,6 +27,13 @@ InvoiceActionsHost::InvoiceActionsHost(Invoice& invoice, ObjectContext& context,
 
 InvoiceActionsHost::~InvoiceActionsHost() = default;
 
+void InvoiceActionsHost::setReceiptService(std::optional<InvoiceActionsReceiptSection::Service> service)
+{
+    if (service && !InvoiceActionsReceiptSection::isComplete(*service))
+        service.reset();
+    m_receipts = std::move(service);
+}
+
 void InvoiceActionsHost::recordPayment(const PaymentEntryState& state)
 {
     PaymentEntrySheet::present(m_invoice, state, m_anchor);

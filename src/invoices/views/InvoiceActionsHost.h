@@ -5,6 +5,7 @@
 // so that the column runs on its own; the detail screen overrides the steps it owns.
 #pragma once
 
+#include "invoices/views/InvoiceActionsReceiptSection.h"
 #include "invoices/views/InvoiceEditorView.h"
 
 #include "export/MailDraft.h"
@@ -36,6 +37,9 @@ public:
     ObjectContext& context() const { return m_context; }
     CompanyProfile* companyProfile() const { return m_profile; }
     QWidget* anchor() const { return m_anchor; }
+    // The receipt service of the "Quittung" card; none (or an incomplete one) leaves the card away.
+    const InvoiceActionsReceiptSection::Service* receiptService() const { return m_receipts ? &*m_receipts : nullptr; }
+    void setReceiptService(std::optional<InvoiceActionsReceiptSection::Service> service);
 
     // ---- The screen's steps -----------------------------------------------------------------------
     // Presents the payment sheet with the values and books the payment once after it closed with
@@ -81,4 +85,5 @@ private:
     ObjectContext& m_context;
     CompanyProfile* m_profile;
     QPointer<QWidget> m_anchor;
+    std::optional<InvoiceActionsReceiptSection::Service> m_receipts;
 };

@@ -26,12 +26,6 @@ namespace {
 
 constexpr int dividerInset = 48;
 
-std::optional<InvoiceActionsReceiptSection::Service>& installed()
-{
-    static std::optional<InvoiceActionsReceiptSection::Service> service;
-    return service;
-}
-
 using LocalizedStrings::text;
 
 QString receiptGermanDate(const Date& date)
@@ -86,23 +80,16 @@ QAbstractButton* earlierButton(const DocumentArchiveList::Entry& entry)
 
 } // namespace
 
-void InvoiceActionsReceiptSection::setService(std::optional<Service> service)
+bool InvoiceActionsReceiptSection::isComplete(const Service& service)
 {
-    // A service missing a part is no service: the card stays away rather than fail on a click.
-    if (service && !(service->canCreateReceipt && service->payments && service->contentFingerprint && service->create
-            && service->fileName && service->mailText))
-        service.reset();
-    installed() = std::move(service);
-}
-
-const std::optional<InvoiceActionsReceiptSection::Service>& InvoiceActionsReceiptSection::service()
-{
-    return installed();
+    return service.canCreateReceipt && service.payments && service.contentFingerprint && service.create
+        && service.fileName && service.mailText;
 }
 
 bool InvoiceActionsReceiptSection::offersReceipt(const InvoiceActionsHost& host)
 {
-    return installed() && installed()->canCreateReceipt(host.invoice());
+    const Service* service = host.receiptService();
+    return service && service->canCreateReceipt(host.invoice());
 }
 
 QString InvoiceActionsReceiptSection::paymentLine(const ReceiptPayment& payment)
@@ -144,7 +131,10 @@ InvoiceActionsReceiptSection::InvoiceActionsReceiptSection(InvoiceActionsHost& h
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     const Invoice& invoice = host.invoice();
-    const Service& receipts = *installed();
+    const Service* service = host.receiptService();
+    if (!service)
+        return;
+    const Service& receipts = *service;
     const ReceiptPayment payment = receipts.payments(invoice);
     const std::optional<QList<DocumentArchiveList::Entry>> earlier
         = earlierReceipts(invoice, receipts.contentFingerprint(payment));
@@ -217,7 +207,7 @@ std::optional<DocumentArchiveList::Entry> InvoiceActionsReceiptSection::createOr
         return std::nullopt;
     }
     const Result<std::optional<DocumentArchiveList::Entry>> made
-        = installed()->create(m_host.invoice(), *company, m_host.context());
+        = m_host.receiptService()->create(m_host.invoice(), *company, m_host.context());
     if (!made) {
         m_host.showError(made.error().description());
         return std::nullopt;
@@ -236,7 +226,7 @@ void InvoiceActionsReceiptSection::createAndPreview()
     PDFPreviewItem item;
     item.data = entry->pdf;
     item.title = text("Quittung");
-    item.fileName = installed()->fileName(m_host.invoice());
+    item.fileName = m_host.receiptService()->fileName(m_host.invoice());
     const DocumentArchiveList::Entry shown = *entry;
     InvoiceActionsHost* host = &m_host;
     // The column is rebuilt after the receipt was saved: the mail action holds the host, not the card.
@@ -247,7 +237,7 @@ void InvoiceActionsReceiptSection::createAndPreview()
 void InvoiceActionsReceiptSection::createAndExport()
 {
     if (const std::optional<DocumentArchiveList::Entry> entry = createOrReuse())
-        m_host.exportPDF(entry->pdf, installed()->fileName(m_host.invoice()));
+        m_host.exportPDF(entry->pdf, m_host.receiptService()->fileName(m_host.invoice()));
 }
 
 void InvoiceActionsReceiptSection::createAndMail()
@@ -259,7 +249,10 @@ void InvoiceActionsReceiptSection::createAndMail()
 void InvoiceActionsReceiptSection::mail(InvoiceActionsHost& host, const DocumentArchiveList::Entry& entry)
 {
     const Invoice& invoice = host.invoice();
-    const Service& receipts = *installed();
+    const Service* service = host.receiptService();
+    if (!service)
+        return;
+    const Service& receipts = *service;
     const auto [subject, body]
         = receipts.mailText(invoice, entry.date, host.companyProfile(), receipts.payments(invoice).amount);
     const QStringList recipients = invoice.client() ? invoice.client()->emailRecipients() : QStringList();
@@ -272,6 +265,6 @@ void InvoiceActionsReceiptSection::previewEarlier(const DocumentArchiveList::Ent
     item.data = entry.pdf;
     item.title = text("Quittung");
     // Viewable only: no file name means neither export nor mail.
-    item.openFileName = installed()->fileName(m_host.invoice());
+    item.openFileName = m_host.receiptService()->fileName(m_host.invoice());
     m_host.previewPDF(std::move(item));
 }

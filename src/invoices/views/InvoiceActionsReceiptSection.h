@@ -40,11 +40,10 @@ public:
         // Subject and body of the receipt mail.
         std::function<std::pair<QString, QString>(const Invoice&, const Date&, const CompanyProfile*, double)> mailText;
     };
-    // None removes it.
-    static void setService(std::optional<Service> service);
-    static const std::optional<Service>& service();
+    // A service missing a part is no service: the card stays away rather than fail on a click.
+    static bool isComplete(const Service& service);
 
-    // The card is shown: a service is installed and allows a receipt for the invoice.
+    // The card is shown: the host has a service and it allows a receipt for the invoice.
     static bool offersReceipt(const InvoiceActionsHost& host);
 
     explicit InvoiceActionsReceiptSection(InvoiceActionsHost& host, QWidget* parent = nullptr);

@@ -14,6 +14,7 @@ InvoiceDetailActionsHost::InvoiceDetailActionsHost(InvoiceDetailView& screen)
     : InvoiceActionsHost(screen.invoice(), screen.context(), screen.invoiceProfile(), &screen)
     , m_screen(&screen)
 {
+    setReceiptService(screen.services().receipts);
 }
 
 void InvoiceDetailActionsHost::recordPayment(const PaymentEntryState& state)

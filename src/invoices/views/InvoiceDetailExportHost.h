@@ -17,6 +17,7 @@ public:
     ObjectContext& context() override;
     CompanyProfile* currentProfile() override;
     QWidget* hostWidget() override;
+    DeliveryNoteRules deliveryNoteRules() override;
     void showCorrectionError(const QString& message) override;
     void showEInvoiceWarning(const QString& message) override;
     void confirmIssue(std::function<void()> afterIssue) override;

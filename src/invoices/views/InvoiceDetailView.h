@@ -6,6 +6,8 @@
 
 #include "company/scope/CompanyScope.h"
 #include "invoices/InvoiceAttachmentsDisplay.h"
+#include "invoices/views/InvoiceActionsReceiptSection.h"
+#include "invoices/views/InvoiceExportMenu.h"
 #include "lists/DocumentMenuAction.h"
 #include "payments/PaymentEntryState.h"
 
@@ -76,6 +78,11 @@ public:
         // The number authority issuing and cancelling claim their numbers from; without one the
         // one the application attached, and none numbers locally.
         AuthorityProvider numberAuthority;
+        // The payment receipts of the "Quittung" card; none leaves the card away.
+        std::optional<InvoiceActionsReceiptSection::Service> receipts;
+        // Whether a delivery note may be made for the invoice, and the hint otherwise; without
+        // them the export menu's own rule holds.
+        InvoiceExportMenu::DeliveryNoteRules deliveryNoteRules;
     };
 
     // The detail screen of the quote the invoice was made from, pushed over this screen; `close`

@@ -48,6 +48,7 @@ public:
 
     // ---- Reading ----------------------------------------------------------------------------------
     Invoice& invoice() const { return m_host.invoice(); }
+    InvoiceExportHost& host() const { return m_host; }
     // The invoice's company profile, reusing the window's; none when there is none.
     CompanyProfile* company() const;
     // The installation's preference, and only for a company that is not Swiss.

@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class CompanyProfile;
 class Invoice;
@@ -18,6 +20,11 @@ class InvoiceExportHost
 {
 public:
     virtual ~InvoiceExportHost() = default;
+
+    // Whether a delivery note may be made for the invoice, and the hint otherwise.
+    using DeliveryNoteRules = std::function<std::pair<bool, std::optional<QString>>(Invoice& invoice)>;
+    // The screen's rules; none leaves the export menu's own.
+    virtual DeliveryNoteRules deliveryNoteRules() { return {}; }
 
     virtual Invoice& invoice() = 0;
     virtual ObjectContext& context() = 0;

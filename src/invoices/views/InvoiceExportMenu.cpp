@@ -30,12 +30,6 @@ const QColor gray(0x8E, 0x8E, 0x93);
 const QColor indigo(0x58, 0x56, 0xD6);
 const QColor purple(0xAF, 0x52, 0xDE);
 
-InvoiceExportMenu::DeliveryNoteRules& installedRules()
-{
-    static InvoiceExportMenu::DeliveryNoteRules rules;
-    return rules;
-}
-
 QWidget* menuDivider(QWidget* parent)
 {
     auto* holder = new QWidget(parent);
@@ -51,15 +45,10 @@ QWidget* menuDivider(QWidget* parent)
 
 } // namespace
 
-void InvoiceExportMenu::setDeliveryNoteRules(DeliveryNoteRules rules)
+std::pair<bool, std::optional<QString>> InvoiceExportMenu::deliveryNoteRules(Invoice& invoice, const DeliveryNoteRules& rules)
 {
-    installedRules() = std::move(rules);
-}
-
-std::pair<bool, std::optional<QString>> InvoiceExportMenu::deliveryNoteRules(Invoice& invoice)
-{
-    if (installedRules())
-        return installedRules()(invoice);
+    if (rules)
+        return rules(invoice);
     const bool allowed = !invoice.isTrashed() && invoice.isIssued() && invoice.statusRaw() != QLatin1String("cancelled")
         && invoice.documentType().isOrdinaryInvoice();
     return { allowed, std::nullopt };
@@ -128,7 +117,7 @@ InvoiceExportMenu::State InvoiceExportMenu::readState() const
     state.mailAvailable = ExportService::canComposeMail();
     const std::optional<DocumentArchiveList> notes = DocumentArchiveList::decode(invoice.deliveryNotesArchiveData());
     state.hasArchivedDeliveryNotes = notes && !notes->entries.isEmpty();
-    std::tie(state.allowsDeliveryNote, state.deliveryNoteHint) = deliveryNoteRules(invoice);
+    std::tie(state.allowsDeliveryNote, state.deliveryNoteHint) = deliveryNoteRules(invoice, m_actions.host().deliveryNoteRules());
     if (const std::optional<InvoiceDocumentBody::ArchiveStatus> archive = InvoiceDocumentBody::archiveStatus(invoice)) {
         state.archiveStatusText = archive->text;
         state.archiveStatusSymbol = archive->symbol;

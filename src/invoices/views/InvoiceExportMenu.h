@@ -3,6 +3,8 @@
 // four e-invoice XML files, then the archive line. The rows only call the export actions.
 #pragma once
 
+#include "invoices/views/InvoiceExportHost.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -51,11 +53,10 @@ public:
     static QList<Row> rows(const State& state);
 
     // The delivery-note rules of an invoice: whether one may be made, and the hint otherwise. The
-    // application installs those of the delivery-note service; without them an issued, uncancelled
+    // screen's host gives those of the delivery-note service; without them an issued, uncancelled
     // ordinary invoice allows one and no hint shows.
-    using DeliveryNoteRules = std::function<std::pair<bool, std::optional<QString>>(Invoice& invoice)>;
-    static void setDeliveryNoteRules(DeliveryNoteRules rules);
-    static std::pair<bool, std::optional<QString>> deliveryNoteRules(Invoice& invoice);
+    using DeliveryNoteRules = InvoiceExportHost::DeliveryNoteRules;
+    static std::pair<bool, std::optional<QString>> deliveryNoteRules(Invoice& invoice, const DeliveryNoteRules& rules);
 
     InvoiceExportMenu(InvoiceExportActions& actions, QWidget* parent = nullptr);
 

@@ -111,7 +111,6 @@ protected:
     void TearDown() override
     {
         setSaveFailureAlertPresenter({});
-        InvoiceActionsReceiptSection::setService(std::nullopt);
         m_window.reset();
         m_host.reset();
         InvoiceDocumentTest::TearDown();
@@ -145,6 +144,7 @@ protected:
         auto* layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(20, 20, 20, 20);
         m_host = std::make_unique<RecordingHost>(*invoice, view(), profile, m_window.get());
+        m_host->setReceiptService(m_receipts);
         auto* column = new InvoiceActionsColumn(*m_host);
         layout->addWidget(column);
         layout->addStretch(1);
@@ -188,6 +188,8 @@ protected:
 
     std::unique_ptr<QWidget> m_window;
     std::unique_ptr<RecordingHost> m_host;
+    // The receipt service each shown column's host gets; none by default.
+    std::optional<InvoiceActionsReceiptSection::Service> m_receipts;
     QStringList m_saveFailures;
     int m_count = 0;
 };
@@ -564,7 +566,7 @@ protected:
         service.mailText = [](const Invoice& invoice, const Date&, const CompanyProfile*, double) {
             return std::pair(QStringLiteral("Quittung zu Rechnung %1").arg(invoice.invoiceNumber()), QStringLiteral("Anbei"));
         };
-        InvoiceActionsReceiptSection::setService(service);
+        m_receipts = service;
     }
 
     int m_created = 0;
