@@ -4,10 +4,10 @@
 #include "model/Expense.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DismissBridge.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/Motion.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -46,9 +46,9 @@ void ExpenseCaptureFlow::editorSaved(const QUuid& id)
     if (m_inputs.isInSheet) {
         auto* bar = new QHBoxLayout;
         bar->setContentsMargins(16, 10, 16, 0);
-        m_done = new QPushButton(LocalizedStrings::text(QStringLiteral("Fertig")));
+        m_done = new ModernActionButton(QStringLiteral("Fertig"), QString(), ModernActionButton::ActionStyle::Secondary);
         m_done->setObjectName(QStringLiteral("done"));
-        connect(m_done, &QPushButton::clicked, this, &ExpenseCaptureFlow::close);
+        connect(m_done, &QAbstractButton::clicked, this, &ExpenseCaptureFlow::close);
         bar->addWidget(m_done);
         bar->addStretch(1);
         column->addLayout(bar);

@@ -12,7 +12,7 @@
 
 class Expense;
 class ObjectContext;
-class QPushButton;
+class ModernActionButton;
 class QStackedLayout;
 class Supplier;
 
@@ -44,7 +44,7 @@ public:
     QWidget* detail() const { return m_detail; }
     Expense* savedExpense() const { return m_savedExpense; }
     // "Fertig" above the detail, in a sheet only.
-    QPushButton* doneButton() const { return m_done; }
+    ModernActionButton* doneButton() const { return m_done; }
 
     // The presenter's close action, else the flow's own dismissal.
     void close();
@@ -59,6 +59,6 @@ private:
     QStackedLayout* m_stack;
     ExpenseEditorView* m_editor = nullptr;
     QWidget* m_detail = nullptr;
-    QPushButton* m_done = nullptr;
+    ModernActionButton* m_done = nullptr;
     Expense* m_savedExpense = nullptr;
 };

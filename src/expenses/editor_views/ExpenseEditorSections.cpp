@@ -20,6 +20,7 @@
 #include "model/Supplier.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "partners/views/PartnerFormControls.h"
+#include "payments/views/MenuChoiceButton.h"
 #include "store/LocalizedStrings.h"
 #include "tax/VATRate.h"
 #include "ui/ChipFlowLayout.h"
@@ -55,6 +56,9 @@
 using LocalizedStrings::text;
 
 namespace {
+
+// Below this form width the review bar stacks its title above the buttons.
+constexpr int narrowReviewBar = 440;
 
 template <typename Widget> Widget* named(Widget* widget, const QString& name)
 {
@@ -119,7 +123,7 @@ void ExpenseEditorView::buildReviewHeader(QVBoxLayout* column)
 {
     addBlock(column, QStringLiteral("reviewHeader"),
         [this] {
-            const bool narrow = width() < 520;
+            const bool narrow = formWidth() < narrowReviewBar;
             return m_inputs.review ? QStringLiteral("%1/%2/%3").arg(m_inputs.review->position).arg(m_inputs.review->total).arg(flag(narrow))
                                    : QString();
         },
@@ -150,7 +154,7 @@ void ExpenseEditorView::buildReviewHeader(QVBoxLayout* column)
             buttons->addWidget(skip);
             buttons->addWidget(discard);
             // A narrow editor stacks the title above the buttons.
-            if (width() < 520) {
+            if (formWidth() < narrowReviewBar) {
                 auto* stack = new QVBoxLayout(bar);
                 stack->setContentsMargins(12, 12, 12, 12);
                 stack->setSpacing(10);
@@ -198,24 +202,23 @@ void ExpenseEditorView::buildCompanyRow(QVBoxLayout* column)
             layout->setSpacing(10);
             layout->addWidget(new StyledLabel(text(QStringLiteral("company.expense.label")), { TextStyle::Subheadline },
                 DesignTokens::secondary()));
-            auto* menuButton = named(new QToolButton, QStringLiteral("companyChoice"));
-            menuButton->setPopupMode(QToolButton::InstantPopup);
-            menuButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            const QList<CompanyEntry> entries = companies->companies();
+            QStringList names;
+            for (const CompanyEntry& entry : entries)
+                names << entry.name;
+            auto* menuButton = named(new MenuChoiceButton(names), QStringLiteral("companyChoice"));
             menuButton->setEnabled(!(m_form->existingExpense() && m_form->existingExpense()->isLocked()));
-            auto* menu = new QMenu(menuButton);
             const CompanyScope current = companyScope();
-            for (const CompanyEntry& entry : companies->companies()) {
-                QAction* action = menu->addAction(entry.name);
-                action->setCheckable(true);
-                action->setChecked(entry.scope == current);
-                const CompanyScope scope = entry.scope;
-                connect(action, &QAction::triggered, this, [this, scope] { chooseCompany(scope); });
-                if (entry.scope == current) {
-                    layout->addWidget(new CompanyMonogram(entry, 20));
-                    menuButton->setText(entry.name);
+            for (qsizetype index = 0; index < entries.size(); ++index) {
+                if (entries.at(index).scope == current) {
+                    layout->addWidget(new CompanyMonogram(entries.at(index), 20));
+                    menuButton->setCurrentIndex(int(index));
                 }
             }
-            menuButton->setMenu(menu);
+            connect(menuButton, &MenuChoiceButton::chosen, this, [this, entries](int index) {
+                if (index >= 0 && index < entries.size())
+                    chooseCompany(entries.at(index).scope);
+            });
             layout->addWidget(menuButton);
             layout->addStretch(1);
             block->addWidget(row);

@@ -141,6 +141,11 @@ bool ExpenseEditorView::hasChanges() const
     return !m_loadedScope || !(*m_loadedScope == companyScope());
 }
 
+int ExpenseEditorView::formWidth() const
+{
+    return width() - originalPaneWidth(width()) - 1 - 2 * 24;
+}
+
 int ExpenseEditorView::originalPaneWidth(int availableWidth)
 {
     return ExpenseDetailView::originalPaneWidth(availableWidth);
@@ -449,7 +454,9 @@ void ExpenseEditorView::resizeEvent(QResizeEvent* event)
     const bool compact = width() < compactWidth;
     for (CardContainer* container : std::as_const(m_cards))
         container->setCompact(compact);
-    if (m_didLoad && (event->oldSize().width() < compactWidth) != compact)
+    Q_UNUSED(event);
+    // The parts that follow the width are rebuilt when their arrangement changes.
+    if (m_didLoad)
         refresh();
 }
 

@@ -88,6 +88,8 @@ public:
     const ReceiptRecognition::OwnIdentity& ownIdentity() const { return m_ownIdentity; }
     // min(560, max(300, 0.45 × width)).
     static int originalPaneWidth(int availableWidth);
+    // The width left to the form beside the original.
+    int formWidth() const;
 
     // ---- Flow ------------------------------------------------------------------------------------
     // Loads the form once; later calls change nothing. Runs when the editor is first shown.

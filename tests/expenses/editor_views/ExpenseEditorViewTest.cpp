@@ -10,6 +10,7 @@
 #include "expenses/ExpenseAmountFormatter.h"
 #include "expenses/ExpenseFormModel.h"
 #include "expenses/views/ExpenseAmountField.h"
+#include "expenses/views/ExpenseDetailView.h"
 #include "expenses/views/ExpenseHintText.h"
 #include "expenses/views/ExpenseVATLineFields.h"
 #include "model/AdditionalCompany.h"
@@ -18,12 +19,14 @@
 #include "model/ExpenseDocument.h"
 #include "model/Supplier.h"
 #include "partners/SupplierEditorModel.h"
+#include "payments/views/MenuChoiceButton.h"
 #include "partners/views/SupplierEditorView.h"
 #include "store/LocalizedStrings.h"
 #include "store/SqliteConnection.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
@@ -202,11 +205,11 @@ TEST_F(ExpenseEditorViewTest, ANewExpenseIsTypedSavedShownAndNumberedAfterwards)
     QList<QUuid> shownDetails;
     ExpenseCaptureFlow::Inputs inputs;
     auto* flow = show(new ExpenseCaptureFlow(view(), environment(),
-        [&shownDetails](Expense& expense, std::function<void()>) -> QWidget* {
+        [this, &shownDetails](Expense& expense, std::function<void()>) -> QWidget* {
             shownDetails << expense.id();
-            auto* detail = new QWidget;
-            detail->setObjectName(QStringLiteral("detailOf") + expense.id().toString());
-            return detail;
+            ExpenseDetailView::Services services;
+            services.currentProfile = main;
+            return new ExpenseDetailView(view(), expense, services);
         },
         inputs));
     ExpenseEditorView* screen = flow->editor();
@@ -227,7 +230,9 @@ TEST_F(ExpenseEditorViewTest, ANewExpenseIsTypedSavedShownAndNumberedAfterwards)
     EXPECT_FALSE(screen->saveButton()->isDisabled()) << "an amount enables saving without any other step";
     EXPECT_TRUE(screen->part(QStringLiteral("derivedFromGross"))->isVisible());
     picture(screen, QStringLiteral("expense-editor-new-filled-minimum.png"), QSize(720, 560));
+    EXPECT_EQ(screen->originalPane()->width(), 324) << "45 % of the width";
     picture(screen, QStringLiteral("expense-editor-new-filled.png"), QSize(1100, 780));
+    EXPECT_EQ(screen->originalPane()->width(), 495);
     picture(screen, QStringLiteral("expense-editor-new-filled-tall.png"), QSize(1100, 1300));
 
     const QString before = Motion::lastAnnouncement();
@@ -239,6 +244,8 @@ TEST_F(ExpenseEditorViewTest, ANewExpenseIsTypedSavedShownAndNumberedAfterwards)
     EXPECT_EQ(shownDetails, QList<QUuid> { saved->id() });
     EXPECT_EQ(flow->editor(), nullptr);
     EXPECT_EQ(flow->doneButton(), nullptr) << "\"Fertig\" only in a sheet";
+    ASSERT_NE(qobject_cast<ExpenseDetailView*>(flow->detail()), nullptr);
+    EXPECT_TRUE(flow->detail()->isVisible());
     EXPECT_EQ(expenseCount(), 1);
     // The number follows the save on its own; the announcement 0.6 s after it.
     ASSERT_TRUE(TestSupport::waitUntil([saved] { return saved->internalNumber().value_or(QString()).startsWith(QStringLiteral("ER-")); }));
@@ -254,7 +261,12 @@ TEST_F(ExpenseEditorViewTest, InASheetTheDetailGetsDoneAndLeavingWithoutSavingCl
     inputs.isInSheet = true;
     inputs.onClose = [&closes] { ++closes; };
     auto* flow = show(new ExpenseCaptureFlow(view(), environment(),
-        [](Expense&, std::function<void()>) -> QWidget* { return new QWidget; }, inputs));
+        [this](Expense& expense, std::function<void()>) -> QWidget* {
+            ExpenseDetailView::Services services;
+            services.currentProfile = main;
+            return new ExpenseDetailView(view(), expense, services);
+        },
+        inputs));
     EXPECT_TRUE(flow->editor()->cancelButton()->isVisible()) << "in a sheet the cancel shows from the start";
     flow->editor()->cancel();
     EXPECT_EQ(closes, 1);
@@ -264,6 +276,7 @@ TEST_F(ExpenseEditorViewTest, InASheetTheDetailGetsDoneAndLeavingWithoutSavingCl
     flow->editor()->save();
     ASSERT_NE(flow->doneButton(), nullptr);
     EXPECT_EQ(closes, 1) << "the editor's own close after the save is ignored";
+    picture(flow, QStringLiteral("expense-capture-flow-sheet-detail.png"));
     QTest::mouseClick(flow->doneButton(), Qt::LeftButton);
     EXPECT_EQ(closes, 2);
 }
@@ -479,19 +492,22 @@ TEST_F(ExpenseEditorViewTest, TheCompanyRowAndTheSwitchOfANewExpense)
 
     screen->chooseCompany(screen->companyScope());
     EXPECT_EQ(screen->form().supplier(), mainSupplier) << "the same company changes nothing";
-    auto* choice = screen->findChild<QToolButton*>(QStringLiteral("companyChoice"));
+    auto* choice = screen->findChild<MenuChoiceButton*>(QStringLiteral("companyChoice"));
     ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->faceText(), QStringLiteral("Muster Design"));
     picture(screen, QStringLiteral("expense-editor-company-menu.png"));
-    screen->chooseCompany(CompanyScope::additional(second->id()));
+    const int secondIndex = companies.companies().indexOf(*std::find_if(companies.companies().cbegin(),
+        companies.companies().cend(), [second](const CompanyEntry& entry) { return entry.scope == CompanyScope::additional(second->id()); }));
+    Q_EMIT choice->chosen(secondIndex);
     EXPECT_TRUE(screen->hasChanges()) << "only the company changed";
     EXPECT_EQ(screen->form().baseCurrencyCode(), QStringLiteral("CHF"));
     EXPECT_EQ(screen->form().currencyCode(), QStringLiteral("USD")) << "a foreign currency stays";
     EXPECT_EQ(screen->form().supplier(), nullptr) << "the other company's supplier goes";
     EXPECT_NE(screen->ownIdentity(), before);
     EXPECT_EQ(screen->ownIdentity().countryCode, QStringLiteral("CH"));
-    auto* rebuilt = screen->findChild<QToolButton*>(QStringLiteral("companyChoice"));
+    auto* rebuilt = screen->findChild<MenuChoiceButton*>(QStringLiteral("companyChoice"));
     ASSERT_NE(rebuilt, nullptr);
-    EXPECT_EQ(rebuilt->text(), QStringLiteral("Muster Design GmbH"));
+    EXPECT_EQ(rebuilt->faceText(), QStringLiteral("Muster Design GmbH"));
 
     // A stored expense only names its company.
     Expense* e = storedExpense();
