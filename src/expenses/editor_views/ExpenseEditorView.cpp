@@ -424,7 +424,8 @@ void ExpenseEditorView::refreshOnce()
                 delete item;
             // What the block showed goes at once from the screen and later from memory: a signal of
             // one of its widgets may still be on the way.
-            for (QObject* child : block->host->children()) {
+            const QObjectList shown = block->host->children();
+            for (QObject* child : shown) {
                 if (child == layout)
                     continue;
                 if (auto* widget = qobject_cast<QWidget*>(child))

@@ -21,6 +21,7 @@
 #include "partners/SupplierEditorModel.h"
 #include "payments/views/MenuChoiceButton.h"
 #include "partners/views/SupplierEditorView.h"
+#include "partners/views/SupplierPickerView.h"
 #include "store/LocalizedStrings.h"
 #include "store/SqliteConnection.h"
 #include "tax/CurrencyStore.h"
@@ -351,6 +352,8 @@ TEST_F(ExpenseEditorViewTest, AFailedSaveSaysSoAndKeepsEveryInput)
     EXPECT_FALSE(view().hasChanges()) << "the context is rolled back";
     EXPECT_EQ(expenseCount(), 0);
     picture(screen, QStringLiteral("expense-editor-save-failed.png"));
+    // The alert is a window of its own over the editor.
+    EXPECT_TRUE(screen->alert()->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/expense-editor-save-failed-alert.png")));
     screen->alert()->reject();
     EXPECT_FALSE(screen->saveError().has_value());
 }
@@ -733,6 +736,33 @@ TEST_F(ExpenseEditorViewTest, ASupplierMadeInTheSheetIsLinkedWhenItCloses)
     EXPECT_EQ(screen->form().supplier()->name(), QStringLiteral("Druckerei Weiß"));
     EXPECT_TRUE(screen->missingFieldsBanner()->missingFields().contains(QStringLiteral("Betrag")));
     EXPECT_FALSE(screen->missingFieldsBanner()->missingFields().contains(QStringLiteral("Lieferant oder Verkäufer")));
+}
+
+TEST_F(ExpenseEditorViewTest, ThePickersChoiceBecomesTheSupplierAndFillsWhatTheFormLacks)
+{
+    auto* kunz = view().insert<Supplier>();
+    kunz->setName(QStringLiteral("Kunz Bürobedarf"));
+    kunz->setDefaultCategoryKey(QStringLiteral("office"));
+    kunz->setIban(QStringLiteral("DE89370400440532013000"));
+    ASSERT_SAVED(view());
+    ExpenseEditorView* screen = editor({});
+    type(textField(screen, QStringLiteral("sellerName")), QStringLiteral("Kunz"));
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("supplierButton")), Qt::LeftButton);
+    QDialog* sheet = screen->supplierSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* picker = sheet->findChild<SupplierPickerView*>();
+    ASSERT_NE(picker, nullptr);
+    Q_EMIT picker->selectionChanged(kunz);
+    EXPECT_EQ(screen->form().supplier(), kunz);
+    EXPECT_EQ(screen->form().categoryKey(), QStringLiteral("office"));
+    EXPECT_EQ(screen->form().supplierIBAN(), QStringLiteral("DE89 3704 0044 0532 0130 00"));
+    EXPECT_TRUE(screen->showsBankDetails()) << "the bank block follows its content";
+    EXPECT_EQ(textField(screen, QStringLiteral("sellerName")), nullptr) << "with a supplier the seller name moves";
+    EXPECT_TRUE(screen->showsSellerName()) << "the typed name shows in its own section";
+    const QList<StyledLabel*> names = screen->findChildren<StyledLabel*>(QStringLiteral("supplierName"));
+    ASSERT_EQ(names.size(), 1) << "what the block showed before is gone";
+    EXPECT_EQ(names.first()->text(), QStringLiteral("Kunz Bürobedarf"));
+    sheet->reject();
 }
 
 TEST_F(ExpenseEditorViewTest, AnUnreadableEInvoiceIsNoticedAboveTheForm)
