@@ -116,10 +116,22 @@ QWidget* dashboard(const AppServices& services, const ScreenFactory& screens, st
     // the expense screens exist; until then both lead to the expense section.
     navigation.openExpenseList = [selectSection](const ExpenseListFilter&) { selectSection(AppTab::expenses); };
     navigation.openExpense = [selectSection](Expense*) { selectSection(AppTab::expenses); };
-    // Marked place: the review flow of the receipt intake, the manual capture flow and the window's
-    // receipt inbox take the dashboard's requests here.
+    // Marked place: the review flow of the receipt intake and the window's receipt inbox take the
+    // dashboard's requests here.
     navigation.startReview = [](const QList<Expense*>&) {};
-    navigation.captureManually = [selectSection] { selectSection(AppTab::expenses); };
+    // A new expense entered by hand opens over the dashboard and shows its detail once saved.
+    auto capturePage = std::make_shared<QWidget*>(nullptr);
+    navigation.captureManually = [screens, held, view, capturePage] {
+        if (!held)
+            return;
+        auto back = [held, view, capturePage] {
+            if (held)
+                PushedPage::pop(*held, view, *capturePage);
+        };
+        ExpenseCaptureFlow::Inputs inputs;
+        inputs.onClose = back;
+        *capturePage = PushedPage::push(*held, screens.expenseCapture(std::move(inputs)), text(QStringLiteral("Dashboard")), back);
+    };
     navigation.receiveFiles = [](const QStringList&) {};
     view->setNavigation(std::move(navigation));
     new AppRouteHandler(view, { AppRoute::Kind::captureReceipt }, [view](const AppRoute&) { return view->requestCapture(); });

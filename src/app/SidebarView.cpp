@@ -327,6 +327,12 @@ QWidget* SidebarView::makeSupplierList(QWidget* parent)
     suppliers->setExpenseScreen([this](Expense& expense, std::function<void()> close) -> QWidget* {
         return m_screens.expenseDetail(expense, std::move(close));
     });
+    // "Ausgabe erfassen" on a supplier: the capture flow in a sheet with that supplier preset.
+    suppliers->setNewExpenseHandler([this](QWidget* anchor, Supplier& supplier) {
+        ExpenseCaptureFlow::Inputs inputs;
+        inputs.prefilledSupplier = &supplier;
+        m_screens.presentExpenseCapture(anchor, std::move(inputs));
+    });
     rebuildOnCompanyChange(suppliers);
     return suppliers;
 }

@@ -213,6 +213,11 @@ const QHash<QString, QString>& table()
         { QStringLiteral("lock"), QStringLiteral("system-lock-screen-symbolic") },
         { QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("emblem-synchronizing-symbolic") },
         // The invoice editor's cards and position controls.
+        // The expense editor's fields and review bar.
+        { QStringLiteral("doc.plaintext"), QStringLiteral("text-x-generic-symbolic") },
+        { QStringLiteral("character.cursor.ibeam"), QStringLiteral("insert-text-symbolic") },
+        { QStringLiteral("tray.full"), QStringLiteral("folder-documents-symbolic") },
+        { QStringLiteral("coloncurrencysign.circle"), QStringLiteral("accessories-calculator-symbolic") },
     };
     return entries;
 }
