@@ -19,22 +19,92 @@ void ExpenseListIndex::prepare(const QList<Expense*>& expenses, const QString& b
     m_splitByRate = splitByRate;
     m_entries.clear();
     m_entries.reserve(expenses.size());
-    for (Expense* expense : expenses)
+    m_positions.clear();
+    m_positions.reserve(expenses.size());
+    for (Expense* expense : expenses) {
+        m_positions.insert(expense, m_entries.size());
         m_entries.append(ExpenseListEntry::of(*expense, baseCurrencyCode, splitByRate));
-    QList<ExpenseReviewQueue::Candidate> waiting;
-    QHash<const Expense*, const ExpenseListEntry*> entryOf;
-    for (const ExpenseListEntry& entry : std::as_const(m_entries)) {
-        if (entry.waitsForReview) {
-            waiting.append({ entry.createdAt, entry.idText, entry.expense });
-            entryOf.insert(entry.expense, &entry);
-        }
     }
-    m_queue.clear();
-    for (const Expense* expense : ExpenseReviewQueue::ordered(std::move(waiting)))
-        m_queue.append(entryOf.value(expense));
+    m_removed.assign(size_t(m_entries.size()), false);
+    m_removedCount = 0;
+    m_outdated.assign(size_t(m_entries.size()), false);
+    m_outdatedEntries.clear();
+    orderQueue();
     m_fields.build(m_entries, &ExpenseListEntry::foldedSearchFields);
     m_grossTexts.build(m_entries, &ExpenseListEntry::grossText);
     m_lastSearch.reset();
+}
+
+void ExpenseListIndex::orderQueue()
+{
+    QList<ExpenseReviewQueue::Candidate> waiting;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const ExpenseListEntry& entry = m_entries[i];
+        if (entry.waitsForReview && !m_removed[size_t(i)])
+            waiting.append({ entry.createdAt, entry.idText, entry.expense });
+    }
+    m_queue.clear();
+    for (const Expense* expense : ExpenseReviewQueue::ordered(std::move(waiting)))
+        m_queue.append(&m_entries[m_positions.value(expense)]);
+}
+
+bool ExpenseListIndex::contains(const Expense* expense) const
+{
+    const qsizetype position = m_positions.value(expense, -1);
+    return position >= 0 && !m_removed[size_t(position)];
+}
+
+const ExpenseListEntry* ExpenseListIndex::entryOf(const Expense* expense) const
+{
+    return contains(expense) ? &m_entries[m_positions.value(expense)] : nullptr;
+}
+
+bool ExpenseListIndex::refresh(Expense& expense, const QString& baseCurrencyCode)
+{
+    const qsizetype position = m_positions.value(&expense, -1);
+    if (position < 0 || m_removed[size_t(position)])
+        return false;
+    ExpenseListEntry& entry = m_entries[position];
+    ExpenseListEntry fresh = ExpenseListEntry::of(expense, baseCurrencyCode, m_splitByRate);
+    if (fresh.foldedSearchFields != entry.foldedSearchFields || fresh.grossText != entry.grossText) {
+        if (!m_outdated[size_t(position)]) {
+            m_outdated[size_t(position)] = true;
+            m_outdatedEntries.append(position);
+        }
+        // What the last search matched no longer holds for this entry.
+        m_lastSearch.reset();
+    }
+    const bool queueChanged = fresh.waitsForReview != entry.waitsForReview;
+    entry = std::move(fresh);
+    if (queueChanged)
+        orderQueue();
+    return true;
+}
+
+bool ExpenseListIndex::remove(const Expense* expense)
+{
+    const qsizetype position = m_positions.value(expense, -1);
+    if (position < 0 || m_removed[size_t(position)])
+        return false;
+    m_removed[size_t(position)] = true;
+    ++m_removedCount;
+    if (m_entries[position].waitsForReview)
+        orderQueue();
+    return true;
+}
+
+bool ExpenseListIndex::holdsExactly(const QList<Expense*>& expenses) const
+{
+    if (expenses.size() != m_entries.size() - m_removedCount)
+        return false;
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_removed[size_t(i)])
+            continue;
+        if (m_entries[i].expense != expenses[next++])
+            return false;
+    }
+    return true;
 }
 
 void ExpenseListIndex::JoinedTexts::build(const QList<ExpenseListEntry>& entries, QString ExpenseListEntry::*member)
@@ -53,7 +123,8 @@ void ExpenseListIndex::JoinedTexts::build(const QList<ExpenseListEntry>& entries
         ++byteCounts[static_cast<unsigned char>(c)];
 }
 
-void ExpenseListIndex::JoinedTexts::mark(const QString& needle, std::vector<bool>& matched) const
+void ExpenseListIndex::JoinedTexts::mark(
+    const QString& needle, std::vector<bool>& matched, const std::vector<bool>& skipped) const
 {
     const QByteArray bytes = needle.toUtf8();
     if (bytes.isEmpty())
@@ -82,7 +153,8 @@ void ExpenseListIndex::JoinedTexts::mark(const QString& needle, std::vector<bool
         }
         while (starts[entry + 1] <= start)
             ++entry;
-        matched[entry] = true;
+        if (!skipped[entry])
+            matched[entry] = true;
         // Its other hits need no second look.
         from = starts[entry + 1] + anchor;
     }
@@ -106,9 +178,11 @@ void ExpenseListIndex::matchSearch(const ExpenseSearch& search)
         }
     } else {
         m_matches.assign(size_t(m_entries.size()), false);
-        m_fields.mark(search.folded, m_matches);
+        m_fields.mark(search.folded, m_matches, m_outdated);
         if (search.hasNumber)
-            m_grossTexts.mark(search.folded, m_matches);
+            m_grossTexts.mark(search.folded, m_matches, m_outdated);
+        for (const qsizetype i : std::as_const(m_outdatedEntries))
+            m_matches[size_t(i)] = search.matches(m_entries[i].foldedSearchFields, m_entries[i].grossText);
     }
     m_lastMatchCount = std::count(m_matches.cbegin(), m_matches.cend(), true);
 }
@@ -129,7 +203,7 @@ ExpenseListIndex::Evaluation ExpenseListIndex::evaluate(const ExpenseListFilter&
     evaluation.shown.reserve(m_entries.size());
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         const ExpenseListEntry& entry = m_entries[i];
-        if ((search && !m_matches[size_t(i)]) || !filter.matches(entry, interval, std::nullopt))
+        if (m_removed[size_t(i)] || (search && !m_matches[size_t(i)]) || !filter.matches(entry, interval, std::nullopt))
             continue;
         for (qsizetype s = 0; s < statuses.size(); ++s) {
             if (statuses[s].keeps(entry, today))

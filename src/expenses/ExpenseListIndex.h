@@ -8,6 +8,7 @@
 #include "expenses/ExpenseSearch.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -39,6 +40,20 @@ public:
 
     Evaluation evaluate(const ExpenseListFilter& filter, const Date& now);
 
+    // The prepared expenses less the removed ones.
+    qsizetype count() const { return m_entries.size() - m_removedCount; }
+    // Whether the expense is one of the prepared ones (and not removed since).
+    bool contains(const Expense* expense) const;
+    // The prepared values of the expense; null when it is not prepared or removed.
+    const ExpenseListEntry* entryOf(const Expense* expense) const;
+    // Reads the expense again in place, after a change that keeps it in the list at its place (a payment
+    // state, a review, a category, a text); false when it is not prepared.
+    bool refresh(Expense& expense, const QString& baseCurrencyCode);
+    // Drops the expense from what the evaluation sees, in place; false when it is not prepared.
+    bool remove(const Expense* expense);
+    // Whether the prepared expenses, less the removed ones, are exactly these in this order.
+    bool holdsExactly(const QList<Expense*>& expenses) const;
+
 private:
     // The texts of all entries joined once, with where each entry's text starts: a search looks
     // through one long text instead of 100,000 short ones.
@@ -52,15 +67,26 @@ private:
         std::array<qsizetype, 256> byteCounts{};
 
         void build(const QList<ExpenseListEntry>& entries, QString ExpenseListEntry::*member);
-        // Marks the entries whose own text contains the needle.
-        void mark(const QString& needle, std::vector<bool>& matched) const;
+        // Marks the entries whose own text contains the needle; a hit in a skipped entry does not count.
+        void mark(const QString& needle, std::vector<bool>& matched, const std::vector<bool>& skipped) const;
     };
 
     // Which entries the search text matches. Typing on narrows: a text that contains the last one is
     // looked for only among the last one's matches, when they are few.
     void matchSearch(const ExpenseSearch& search);
 
+    void orderQueue();
+
     QList<ExpenseListEntry> m_entries;
+    // Where each prepared expense stands in the entries.
+    QHash<const Expense*, qsizetype> m_positions;
+    // Entries read again since the texts were joined: their joined text may be out of date, so a search
+    // looks at their own text.
+    std::vector<bool> m_outdated;
+    QList<qsizetype> m_outdatedEntries;
+    // Entries dropped since the preparation.
+    std::vector<bool> m_removed;
+    qsizetype m_removedCount = 0;
     bool m_splitByRate = false;
     // The entries that wait for review, ordered once.
     QList<const ExpenseListEntry*> m_queue;
