@@ -196,7 +196,6 @@ ExpenseListIndex::Evaluation ExpenseListIndex::evaluate(const ExpenseListFilter&
         matchSearch(*search);
     else
         m_lastSearch.reset();
-    const QList<ExpenseStatusFilter> statuses = ExpenseStatusFilter::allCases();
     const QDate today = now.localDay();
     QList<const ExpenseListEntry*> shown;
     shown.reserve(m_entries.size());
@@ -205,10 +204,13 @@ ExpenseListIndex::Evaluation ExpenseListIndex::evaluate(const ExpenseListFilter&
         const ExpenseListEntry& entry = m_entries[i];
         if (m_removed[size_t(i)] || (search && !m_matches[size_t(i)]) || !filter.matches(entry, interval, std::nullopt))
             continue;
-        for (qsizetype s = 0; s < statuses.size(); ++s) {
-            if (statuses[s].keeps(entry, today))
-                ++evaluation.statusCounts[size_t(s)];
-        }
+        // The status tests of every chip at once, in the order of the statuses.
+        const bool overdue = entry.isOverdue(today);
+        ++evaluation.statusCounts[ExpenseStatusFilter::all];
+        evaluation.statusCounts[ExpenseStatusFilter::open] += !entry.markedPaid;
+        evaluation.statusCounts[ExpenseStatusFilter::overdue] += overdue;
+        evaluation.statusCounts[ExpenseStatusFilter::paid] += entry.markedPaid;
+        evaluation.statusCounts[ExpenseStatusFilter::toReview] += entry.needsReview;
         if (filter.status.keeps(entry, today)) {
             shown.append(&entry);
             evaluation.shown.append(entry.expense);

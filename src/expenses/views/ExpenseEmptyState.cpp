@@ -9,6 +9,7 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
+#include <QGridLayout>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -17,11 +18,18 @@ ExpenseEmptyState::ExpenseEmptyState(
     : QWidget(parent)
 {
     using LocalizedStrings::text;
-    auto* outer = new QHBoxLayout(this);
+    // Centred in all the space, at most 560 points wide.
+    auto* outer = new QGridLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* content = new QWidget(this);
     content->setMaximumWidth(560);
-    outer->addWidget(content, 0, Qt::AlignCenter);
+    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    outer->setRowStretch(0, 1);
+    outer->setRowStretch(2, 1);
+    outer->setColumnStretch(0, 1);
+    outer->setColumnStretch(1, 10);
+    outer->setColumnStretch(2, 1);
+    outer->addWidget(content, 1, 1);
     m_column = new QVBoxLayout(content);
     m_column->setSpacing(18);
     m_symbol = new SymbolView(QStringLiteral("tray.and.arrow.down"), FontSpec(TextStyle::LargeTitle), DesignTokens::secondary(), content);
@@ -36,7 +44,7 @@ ExpenseEmptyState::ExpenseEmptyState(
     m_column->addWidget(message);
 
     auto* buttons = new QWidget(content);
-    buttons->setMaximumWidth(320);
+    m_buttons = buttons;
     auto* buttonColumn = new QVBoxLayout(buttons);
     buttonColumn->setContentsMargins(0, 0, 0, 0);
     buttonColumn->setSpacing(10);
@@ -61,8 +69,6 @@ ExpenseEmptyState::ExpenseEmptyState(
         ModernActionButton::ActionStyle::Secondary, QStringLiteral("captureManually"), std::move(captureManually));
     buttons->setVisible(m_files || m_manual);
     m_column->addWidget(buttons, 0, Qt::AlignHCenter);
-    // The minimum width keeps the buttons as wide as their column.
-    buttons->setMinimumWidth(std::min(320, buttons->sizeHint().width()));
 
     auto* dropHint = new StyledLabel(text(QStringLiteral("expense.empty.dropHint")), FontSpec(TextStyle::Caption),
         DesignTokens::secondary(), content);
@@ -85,6 +91,8 @@ void ExpenseEmptyState::applyCompact(bool compact)
     m_compact = compact;
     const int margin = compact ? 24 : 40;
     m_column->setContentsMargins(margin, margin, margin, margin);
+    // Every button as wide as the column of buttons.
+    m_buttons->setFixedWidth(compact ? 280 : 320);
     QFont symbolFont = m_symbol->font();
     symbolFont.setPointSizeF(ScaledFont::scaledMetric(compact ? 40 : 56, TextStyle::Body));
     m_symbol->setFont(symbolFont);

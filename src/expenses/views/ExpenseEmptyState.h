@@ -44,6 +44,7 @@ private:
 
     QVBoxLayout* m_column;
     SymbolView* m_symbol;
+    QWidget* m_buttons;
     ModernActionButton* m_files = nullptr;
     ModernActionButton* m_photos = nullptr;
     ModernActionButton* m_manual = nullptr;

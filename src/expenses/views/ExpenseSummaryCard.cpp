@@ -149,6 +149,8 @@ ExpenseSummaryCard::ExpenseSummaryCard(QWidget* parent)
     column->addWidget(m_rateToggle, 0, Qt::AlignLeft);
     m_rateRows = new QWidget(this);
     m_rateRows->setObjectName(QStringLiteral("rateRows"));
+    // Rate and amount stay close enough to be read as one line in a wide window.
+    m_rateRows->setMaximumWidth(380);
     m_rateColumn = new QVBoxLayout(m_rateRows);
     m_rateColumn->setContentsMargins(18, 0, 0, 0);
     m_rateColumn->setSpacing(4);
