@@ -186,11 +186,9 @@ void ExpenseListController::setSplitByRate(bool split)
     if (split == m_splitByRate)
         return;
     m_splitByRate = split;
-    // The shares of each expense are read only while the split is asked for.
-    if (split && !m_index.splitsByRate())
-        reload();
-    else
-        reevaluate();
+    // The shares of each expense are read only once the split is asked for.
+    m_index.setSplitByRate(split);
+    reevaluate();
 }
 
 bool ExpenseListController::showsStatusChip(ExpenseStatusFilter status) const

@@ -17,6 +17,7 @@ constexpr char entrySeparator = 0x1E;
 void ExpenseListIndex::prepare(const QList<Expense*>& expenses, const QString& baseCurrencyCode, bool splitByRate)
 {
     m_splitByRate = splitByRate;
+    m_sharesRead = splitByRate;
     m_entries.clear();
     m_entries.reserve(expenses.size());
     m_positions.clear();
@@ -48,6 +49,18 @@ void ExpenseListIndex::orderQueue()
         m_queue.append(&m_entries[m_positions.value(expense)]);
 }
 
+void ExpenseListIndex::setSplitByRate(bool split)
+{
+    m_splitByRate = split;
+    if (!split || m_sharesRead)
+        return;
+    m_sharesRead = true;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (!m_removed[size_t(i)])
+            m_entries[i].readInputTaxShares();
+    }
+}
+
 bool ExpenseListIndex::contains(const Expense* expense) const
 {
     const qsizetype position = m_positions.value(expense, -1);
@@ -65,7 +78,7 @@ bool ExpenseListIndex::refresh(Expense& expense, const QString& baseCurrencyCode
     if (position < 0 || m_removed[size_t(position)])
         return false;
     ExpenseListEntry& entry = m_entries[position];
-    ExpenseListEntry fresh = ExpenseListEntry::of(expense, baseCurrencyCode, m_splitByRate);
+    ExpenseListEntry fresh = ExpenseListEntry::of(expense, baseCurrencyCode, m_sharesRead);
     if (fresh.foldedSearchFields != entry.foldedSearchFields || fresh.grossText != entry.grossText) {
         if (!m_outdated[size_t(position)]) {
             m_outdated[size_t(position)] = true;

@@ -36,6 +36,9 @@ public:
     // Reads every expense once; the split by rate decodes the VAT lines of each.
     void prepare(const QList<Expense*>& expenses, const QString& baseCurrencyCode, bool splitByRate);
     bool splitsByRate() const { return m_splitByRate; }
+    // Splits the summary's input tax by rate or not; the shares of every prepared expense are read in
+    // place the first time.
+    void setSplitByRate(bool split);
     const QList<ExpenseListEntry>& entries() const { return m_entries; }
 
     Evaluation evaluate(const ExpenseListFilter& filter, const Date& now);
@@ -88,6 +91,8 @@ private:
     std::vector<bool> m_removed;
     qsizetype m_removedCount = 0;
     bool m_splitByRate = false;
+    // The entries hold their input tax shares.
+    bool m_sharesRead = false;
     // The entries that wait for review, ordered once.
     QList<const ExpenseListEntry*> m_queue;
     JoinedTexts m_fields;

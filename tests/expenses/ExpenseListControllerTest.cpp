@@ -58,9 +58,9 @@ protected:
     }
 
     // What a list opened now shows for the filter.
-    ExpenseListIndex::Evaluation fresh(const ExpenseListFilter& filter)
+    ExpenseListIndex::Evaluation fresh(const ExpenseListFilter& filter, bool splitByRate)
     {
-        ExpenseListController opened(view(), CompanyScope::main(), filter, QStringLiteral("EUR"), true);
+        ExpenseListController opened(view(), CompanyScope::main(), filter, QStringLiteral("EUR"), splitByRate);
         return opened.evaluation();
     }
 
@@ -77,7 +77,8 @@ TEST_F(ExpenseListControllerTest, ChangesTakenInPlaceAgreeWithAListOpenedAfresh)
     for (int i = 0; i < 40; ++i)
         expenses << expense(i);
     ASSERT_SAVED(view());
-    ExpenseListController list(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), true);
+    // Opened without the split by rate, which is switched on and off on the way.
+    ExpenseListController list(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), false);
     std::mt19937 random(68);
     const QList<ExpenseListFilter> filters = [] {
         QList<ExpenseListFilter> all { {} };
@@ -141,7 +142,9 @@ TEST_F(ExpenseListControllerTest, ChangesTakenInPlaceAgreeWithAListOpenedAfresh)
         turn();
         const ExpenseListFilter& filter = filters.at(round % filters.size());
         list.setFilter(filter);
-        const ExpenseListIndex::Evaluation expected = fresh(filter);
+        if (round % 7 == 3)
+            list.setSplitByRate(!list.splitsByRate());
+        const ExpenseListIndex::Evaluation expected = fresh(filter, list.splitsByRate());
         const ExpenseListIndex::Evaluation& actual = list.evaluation();
         ASSERT_EQ(actual.shown, expected.shown) << "round " << round;
         ASSERT_EQ(actual.statusCounts, expected.statusCounts) << "round " << round;

@@ -97,7 +97,7 @@ void ExpenseListView::addHeader(QVBoxLayout* column)
     header->addStretch(1);
     m_search = new LegacySheetSearchField(text(QStringLiteral("Ausgaben durchsuchen")));
     m_search->setObjectName(QStringLiteral("search"));
-    m_search->setMinimumWidth(160);
+    m_search->setMinimumWidth(120);
     m_search->setMaximumWidth(280);
     header->addWidget(m_search, 1);
     connect(m_search, &LegacySheetSearchField::textChanged, this, [this](const QString& typed) { m_controller->setSearchText(typed); });
