@@ -2,13 +2,13 @@
 #include "expenses/views/ExpenseSummaryCard.h"
 
 #include "expenses/ExpenseAmountFormatter.h"
+#include "expenses/views/ExpenseHintText.h"
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"
 #include "tax/VATRate.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
-#include "ui/views/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -161,17 +161,10 @@ ExpenseSummaryCard::ExpenseSummaryCard(QWidget* parent)
     note->setWordWrap(true);
     column->addWidget(note);
 
-    m_warningRow = new QWidget(this);
-    auto* warning = new QHBoxLayout(m_warningRow);
-    warning->setContentsMargins(0, 0, 0, 0);
-    warning->setSpacing(5);
-    warning->addWidget(new SymbolView(QStringLiteral("exclamationmark.triangle"), FontSpec(TextStyle::Caption),
-                           DesignTokens::orange(), m_warningRow),
-        0, Qt::AlignTop);
-    m_unconverted = new StyledLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::orange(), m_warningRow);
+    auto* warning = new ExpenseHintText(QString(), QStringLiteral("exclamationmark.triangle"), DesignTokens::orange(), this);
+    m_warningRow = warning;
+    m_unconverted = warning->label();
     m_unconverted->setObjectName(QStringLiteral("unconvertedWarning"));
-    m_unconverted->setWordWrap(true);
-    warning->addWidget(m_unconverted, 1);
     column->addWidget(m_warningRow);
 }
 
