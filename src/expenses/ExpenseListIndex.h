@@ -79,6 +79,10 @@ private:
     void matchSearch(const ExpenseSearch& search);
 
     void orderQueue();
+    // Joins the texts of all entries anew; none is outdated after it.
+    void joinTexts();
+
+    static constexpr qsizetype maxOutdatedEntries = 2048;
 
     QList<ExpenseListEntry> m_entries;
     // Where each prepared expense stands in the entries.
@@ -87,8 +91,29 @@ private:
     // looks at their own text.
     std::vector<bool> m_outdated;
     QList<qsizetype> m_outdatedEntries;
-    // Entries dropped since the preparation.
-    std::vector<bool> m_removed;
+    // What the filters, the counts and the sums read of each entry, packed closely: a keystroke walks
+    // these instead of the whole entries.
+    struct Compact
+    {
+        double invoiceDate = 0;
+        qint64 grossCents = 0;
+        qint64 inputTaxCents = 0;
+        qint64 netCostCents = 0;
+        // The Julian day after which the expense is overdue; the largest number when it never is.
+        qint64 dueDay = 0;
+        // The category key's code; -1 without a key.
+        int category = -1;
+        bool markedPaid = false;
+        bool needsReview = false;
+        bool converted = false;
+        // Dropped since the preparation.
+        bool removed = false;
+    };
+    Compact compactOf(const ExpenseListEntry& entry);
+
+    std::vector<Compact> m_compact;
+    // A code per category key seen, so that a category test compares numbers.
+    QHash<QString, int> m_categoryCodes;
     qsizetype m_removedCount = 0;
     bool m_splitByRate = false;
     // The entries hold their input tax shares.
