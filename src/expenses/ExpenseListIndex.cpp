@@ -140,20 +140,6 @@ bool ExpenseListIndex::remove(const Expense* expense)
     return true;
 }
 
-bool ExpenseListIndex::holdsExactly(const QList<Expense*>& expenses) const
-{
-    if (expenses.size() != m_entries.size() - m_removedCount)
-        return false;
-    qsizetype next = 0;
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_compact[size_t(i)].removed)
-            continue;
-        if (m_entries[i].expense != expenses[next++])
-            return false;
-    }
-    return true;
-}
-
 void ExpenseListIndex::JoinedTexts::build(const QList<ExpenseListEntry>& entries, QString ExpenseListEntry::*member)
 {
     text.clear();

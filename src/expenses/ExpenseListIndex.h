@@ -54,8 +54,6 @@ public:
     bool refresh(Expense& expense, const QString& baseCurrencyCode);
     // Drops the expense from what the evaluation sees, in place; false when it is not prepared.
     bool remove(const Expense* expense);
-    // Whether the prepared expenses, less the removed ones, are exactly these in this order.
-    bool holdsExactly(const QList<Expense*>& expenses) const;
 
 private:
     // The texts of all entries joined once, with where each entry's text starts: a search looks
