@@ -19,6 +19,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 #include "tax/CompanyCountry.h"
+#include "ui/AppFontScale.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
@@ -65,6 +66,12 @@ ExpenseListView::ExpenseListView(ObjectContext& context, const CompanyScope& sco
     m_pages->addWidget(m_listPage);
 
     connect(m_controller, &ExpenseListController::changed, this, &ExpenseListView::refresh);
+    // The cards and chips take the new text size at once.
+    connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, [this] {
+        m_categoryChip->updateGeometry();
+        m_periodChip->updateGeometry();
+        relayoutRows();
+    });
     // The per-rate section is one setting for every window, kept across restarts.
     connect(&m_defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == QLatin1String(showsTaxByRateKey))
@@ -426,6 +433,14 @@ void ExpenseListView::resizeEvent(QResizeEvent* event)
     const bool compact = event->size().width() < compactWidth;
     if (compact != m_delegate->isCompact()) {
         m_delegate->setCompact(compact);
-        m_list->doItemsLayout();
+        relayoutRows();
     }
+}
+
+void ExpenseListView::relayoutRows()
+{
+    // The view keeps the size of one card for all of them; a reset makes it ask the delegate again.
+    m_list->reset();
+    m_list->doItemsLayout();
+    m_list->viewport()->update();
 }

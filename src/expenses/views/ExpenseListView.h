@@ -107,6 +107,7 @@ private:
     void refresh();
     void showsTaxByRateChanged();
     void flipTaxByRate();
+    void relayoutRows();
     void chooseSource(ExpenseEmptyState::Source source);
 
     ObjectContext& m_context;

@@ -28,6 +28,7 @@
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "tax/CurrencyStore.h"
 #include "tax/VATRate.h"
+#include "ui/AppFontScale.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
@@ -703,6 +704,28 @@ TEST_F(ExpenseListViewTest, ARowOpensTheDetailOverTheList)
     ASSERT_TRUE(close);
     close();
     EXPECT_EQ(list->pushedScreen(), nullptr);
+}
+
+TEST_F(ExpenseListViewTest, CardsFollowTheWidthAndTheTextSize)
+{
+    expense(QStringLiteral("Lieferant"), day(2026, 3, 2), 10);
+    ASSERT_SAVED(view());
+    ExpenseListView* list = show();
+    const QModelIndex first = list->rows().index(0);
+    const int wide = list->list()->visualRect(first).height();
+    // A window made narrow takes the narrow cards, taller for their chip lines.
+    windows.back()->resize(420, 760);
+    settle();
+    EXPECT_TRUE(list->delegate().isCompact());
+    const int narrow = list->list()->visualRect(first).height();
+    EXPECT_GT(narrow, wide);
+    AppFontScale::shared().setFactor(1.3);
+    settle();
+    const int larger = list->list()->visualRect(first).height();
+    AppFontScale::shared().setFactor(1.0);
+    settle();
+    EXPECT_GT(larger, narrow);
+    EXPECT_EQ(list->list()->visualRect(first).height(), narrow);
 }
 
 TEST_F(ExpenseListViewTest, PicturesOfThirtyExpensesWideNarrowAndTall)
