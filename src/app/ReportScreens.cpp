@@ -92,7 +92,7 @@ QWidget* report(const AppServices& services, const ScreenFactory& screens, Repor
 }
 
 QWidget* dashboard(const AppServices& services, const ScreenFactory& screens, std::function<void(AppTab)> selectSection,
-    QWidget* parent)
+    std::function<void(const ExpenseListFilter&)> openExpenseList, QWidget* parent)
 {
     auto* pages = new QStackedWidget(parent);
     auto* view = new DashboardView(
@@ -112,9 +112,9 @@ QWidget* dashboard(const AppServices& services, const ScreenFactory& screens, st
         };
         *reportPage = PushedPage::push(*held, report(shared, screens, granularity, nullptr), text(QStringLiteral("Dashboard")), back);
     };
-    // Marked place: the expense list opens filtered to open expenses, and an expense's detail, once
-    // the expense screens exist; until then both lead to the expense section.
-    navigation.openExpenseList = [selectSection](const ExpenseListFilter&) { selectSection(AppTab::expenses); };
+    navigation.openExpenseList = std::move(openExpenseList);
+    // Marked place: an expense's detail opens over the dashboard once it is wired here; until then it
+    // leads to the expense section.
     navigation.openExpense = [selectSection](Expense*) { selectSection(AppTab::expenses); };
     // Marked place: the review flow of the receipt intake and the window's receipt inbox take the
     // dashboard's requests here.

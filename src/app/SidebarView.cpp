@@ -34,6 +34,7 @@
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/ClientListView.h"
 #include "expenses/views/ExpenseDetailView.h"
+#include "expenses/views/ExpenseListView.h"
 #include "partners/views/SupplierListView.h"
 #include "recurring/views/RecurringInvoiceDetailView.h"
 #include "recurring/views/RecurringInvoiceListView.h"
@@ -291,6 +292,7 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         { AppTab::quotes, &SidebarView::makeQuoteList },
         { AppTab::catalog, &SidebarView::makeCatalogList },
         { AppTab::recurring, &SidebarView::makeRecurringScreen },
+        { AppTab::expenses, &SidebarView::makeExpenseList },
     };
     QWidget* screen = nullptr;
     for (const auto& [section, build] : builders) {
@@ -311,7 +313,13 @@ void SidebarView::rebuildOnCompanyChange(QObject* screen)
 
 QWidget* SidebarView::makeDashboard(QWidget* parent)
 {
-    return ReportScreens::dashboard(m_services, m_screens, [this](AppTab section) { requestSection(section); }, parent);
+    return ReportScreens::dashboard(
+        m_services, m_screens, [this](AppTab section) { requestSection(section); },
+        [this](const ExpenseListFilter& filter) {
+            m_nextExpenseFilter = filter;
+            requestSection(AppTab::expenses);
+        },
+        parent);
 }
 
 QWidget* SidebarView::makeReport(QWidget* parent)
@@ -542,6 +550,23 @@ QWidget* SidebarView::makeRecurringScreen(QWidget* parent)
     });
     rebuildOnCompanyChange(recurring);
     return recurringPages;
+}
+
+QWidget* SidebarView::makeExpenseList(QWidget* parent)
+{
+    ExpenseListView::Handlers handlers;
+    // A row's detail opens over the list, wired as everywhere else; leaving it returns to the list.
+    handlers.expenseDetail = [this](Expense& expense, std::function<void()> close) -> QWidget* {
+        return m_screens.expenseDetail(expense, std::move(close));
+    };
+    // Marked place: the capture flow (a new expense without a file, a duplicate), the window's receipt
+    // intake (picked files and photos), the review flow of imported expenses and the storage-full
+    // banner join the list here once they exist; until then the list does not offer them.
+    ExpenseListFilter filter = std::exchange(m_nextExpenseFilter, ExpenseListFilter());
+    auto* expenses = new ExpenseListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+        [this] { return m_profile->profile(); }, m_services.defaults, filter, std::move(handlers), parent);
+    rebuildOnCompanyChange(expenses);
+    return expenses;
 }
 
 QWidget* SidebarView::makePlaceholder(AppTab tab, QWidget* parent)
