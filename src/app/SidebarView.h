@@ -6,6 +6,7 @@
 #include "app/AppServices.h"
 #include "app/logic/AppTab.h"
 #include "app/ScreenFactory.h"
+#include "datev/views/DatevExportView.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -76,6 +77,8 @@ private:
     QWidget* makeQuoteList(QWidget* parent);
     QWidget* makeCatalogList(QWidget* parent);
     QWidget* makeRecurringScreen(QWidget* parent);
+    QWidget* makeDatevExport(QWidget* parent);
+    DatevExportView::Services datevExportServices() const;
     QWidget* makePlaceholder(AppTab tab, QWidget* parent);
     void rebuildOnCompanyChange(QObject* screen);
     // The company sheets of the window this sidebar sits in.
