@@ -4,6 +4,7 @@
 #include "datev/DatevAccountMapping.h"
 #include "datev/DatevDebtorNumbers.h"
 #include "datev/DatevExportConfig.h"
+#include "datev/DatevValidationIssue.h"
 
 #include "company/CompanyDirectory.h"
 #include "model/CompanyProfile.h"
@@ -259,12 +260,9 @@ DatevRateMappingEntry* DatevSettingsForm::row(QList<DatevRateMappingEntry>& rows
 
 QString DatevSettingsForm::rateTitle(double rate)
 {
-    const double percent = rate * 100;
-    const double whole = std::round(percent);
-    const QString number = std::abs(percent - whole) < formRateTolerance
-        ? QString::number(qint64(whole))
-        : QString::number(percent, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
-    return LocalizedStrings::format(QStringLiteral("Erlöse %@ %%"), { number });
+    // The title follows C-format rules: "%%" writes one "%"; the number holds none.
+    return LocalizedStrings::format(QStringLiteral("Erlöse %@ %%"), { DatevValidationIssue::rateLabel(rate) })
+        .replace(QLatin1String("%%"), QLatin1String("%"));
 }
 
 std::optional<QString> DatevSettingsForm::filteredTaxKey(const QString& text)

@@ -417,9 +417,9 @@ void DatevExportView::updateState()
     m_fileName->setText(exportable ? DatevCSVWriter::fileName(p->dateFrom, p->dateTo) : QString());
     m_masterDataButton->setEnabled(m_stammdatenClientCount > 0);
     m_masterDataCaption->setText(m_stammdatenClientCount > 0
-            ? LocalizedStrings::format(
+            ? LocalizedStrings::plural(
                 QStringLiteral("Debitoren/Kreditoren-Datei (EXTF) mit Name und Anschrift der %lld Kunden mit Debitorennummer."),
-                { qint64(m_stammdatenClientCount) })
+                m_stammdatenClientCount)
             : text(QStringLiteral("Kein Kunde hat bisher eine DATEV-Debitorennummer (Kunden-Editor oder Einstellungen → DATEV-Export).")));
 }
 

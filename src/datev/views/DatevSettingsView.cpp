@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
@@ -37,6 +38,7 @@ namespace {
 using LocalizedStrings::text;
 
 constexpr int savedLabelMilliseconds = 2000;
+constexpr int twoColumnWidth = 760;
 
 // A plain button in the accent colour with its symbol.
 QPushButton* accentButton(const QString& titleKey, const QString& symbol)
@@ -90,6 +92,13 @@ void DatevSettingsView::cancel()
     Q_EMIT dismissRequested();
 }
 
+void DatevSettingsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Two columns where they fit side by side; one above the other in a narrow window.
+    m_columns->setDirection(width() < twoColumnWidth ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
+
 CompanyProfile* DatevSettingsView::loadedProfile() const
 {
     return m_form.loadedProfile(*m_services.context);
@@ -128,8 +137,8 @@ void DatevSettingsView::build()
     m_right = new QVBoxLayout(m_rightColumn);
     m_right->setContentsMargins(0, 0, 0, 0);
     m_right->setSpacing(20);
-    m_columns->addWidget(leftColumn, 1, Qt::AlignTop);
-    m_columns->addWidget(m_rightColumn, 1, Qt::AlignTop);
+    m_columns->addWidget(leftColumn, 1);
+    m_columns->addWidget(m_rightColumn, 1);
     column->addLayout(m_columns);
 
     buildActivationCard(addCard(QStringLiteral("activation"), QStringLiteral("DATEV-Export aktivieren"),

@@ -85,6 +85,9 @@ Q_SIGNALS:
     // The page wants to be closed (after the user let the input go).
     void dismissRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     CompanyProfile* loadedProfile() const;
     void build();

@@ -20,7 +20,8 @@ constexpr int compactWidth = 500;
 class CentredPage : public QWidget
 {
 public:
-    CentredPage(QWidget* column, int maximumWidth)
+    CentredPage(QWidget* column, int maximumWidth, QScrollArea* area)
+        : m_area(area)
     {
         m_row = new QHBoxLayout(this);
         column->setMaximumWidth(maximumWidth);
@@ -35,16 +36,40 @@ protected:
     {
         applyPadding(event->size().width());
         QWidget::resizeEvent(event);
+        scheduleFit();
+    }
+    bool event(QEvent* event) override
+    {
+        const bool handled = QWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            scheduleFit();
+        return handled;
     }
 
 private:
+    // Wrapped texts need more height in a narrower column. The scroll area sizes the page by its
+    // height for the width it has, but only when it lays itself out; once the layouts of the turn have
+    // settled after a change of the content, it is asked to again.
+    void scheduleFit()
+    {
+        if (m_fitScheduled)
+            return;
+        m_fitScheduled = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_fitScheduled = false;
+            m_area->setWidgetResizable(true);
+        }, Qt::QueuedConnection);
+    }
+
     void applyPadding(int width)
     {
         const int padding = width < compactWidth ? 16 : 24;
         m_row->setContentsMargins(padding, padding, padding, padding);
     }
 
+    QScrollArea* m_area;
     QHBoxLayout* m_row;
+    bool m_fitScheduled = false;
 };
 
 } // namespace
@@ -106,7 +131,7 @@ QScrollArea* scrollingColumn(QVBoxLayout*& column, int maximumWidth, int spacing
     column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(spacing);
-    area->setWidget(new CentredPage(columnWidget, maximumWidth));
+    area->setWidget(new CentredPage(columnWidget, maximumWidth, area));
     return area;
 }
 
