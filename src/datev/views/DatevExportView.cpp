@@ -27,6 +27,7 @@
 #include "ui/views/SheetDialog.h"
 #include "ui/views/StyledLabel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPointer>
@@ -190,8 +191,13 @@ QWidget* DatevExportView::buildPeriodCard()
     chips->addStretch(1);
     content->addLayout(chips);
 
-    content->addWidget(new ModernDateRangeFields(QStringLiteral("Von"), QStringLiteral("Bis"), m_from, m_to,
-        { DateShortcut::today(), DateShortcut::startOfMonth() }, { DateShortcut::today(), DateShortcut::endOfMonth() }));
+    m_dateRange = new ModernDateRangeFields(QStringLiteral("Von"), QStringLiteral("Bis"), m_from, m_to,
+        { DateShortcut::today(), DateShortcut::startOfMonth() }, { DateShortcut::today(), DateShortcut::endOfMonth() });
+    m_dateRange->setObjectName(QStringLiteral("datevPeriodFields"));
+    // The fields take the height of the arrangement their width allows (side by side or stacked).
+    m_dateRange->setFixedHeight(m_dateRange->sizeHint().height());
+    m_dateRange->installEventFilter(this);
+    content->addWidget(m_dateRange);
     content->addWidget(DatevViewParts::divider());
     m_corrections = new ModernToggle(QStringLiteral("Storno und Gutschriften einschließen"),
         QStringLiteral("Empfohlen: Original und Korrektur gleichen sich beim Steuerberater aus."), QString(),
@@ -246,6 +252,8 @@ QWidget* DatevExportView::buildExportCard()
     m_mailButton = new ModernActionButton(QStringLiteral("Per Mail an Steuerberater"), QStringLiteral("envelope"),
         ModernActionButton::ActionStyle::Secondary);
     connect(m_mailButton, &QAbstractButton::clicked, this, &DatevExportView::mailToTaxAdviser);
+    // The three buttons fill the card's width alike.
+    m_mailButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     content->addWidget(m_mailButton);
     m_fileName = new StyledLabel(QString(), FontSpec(TextStyle::Caption, std::nullopt, false, true),
         DesignTokens::secondary());
@@ -257,6 +265,7 @@ QWidget* DatevExportView::buildExportCard()
     m_masterDataButton = new ModernActionButton(QStringLiteral("Debitoren-Stammdaten teilen"),
         QStringLiteral("person.2.badge.gearshape"), ModernActionButton::ActionStyle::Secondary);
     connect(m_masterDataButton, &QAbstractButton::clicked, this, &DatevExportView::shareMasterData);
+    m_masterDataButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     content->addWidget(m_masterDataButton);
     m_masterDataCaption = DatevViewParts::wrappedLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::secondary());
     content->addWidget(m_masterDataCaption);
@@ -340,6 +349,16 @@ QString DatevExportView::fiscalYearChipTitle() const
     const CompanyProfile* company = profile();
     const bool shifted = company && DatevExportConfig::fromProfile(*company).fiscalYearStartMonth != 1;
     return text(shifted ? QStringLiteral("Aktuelles Wirtschaftsjahr") : QStringLiteral("Aktuelles Jahr"));
+}
+
+bool DatevExportView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_dateRange && event->type() == QEvent::Resize) {
+        const int height = m_dateRange->heightForWidth(m_dateRange->width());
+        if (height != m_dateRange->height())
+            m_dateRange->setFixedHeight(height);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DatevExportView::showEvent(QShowEvent* event)

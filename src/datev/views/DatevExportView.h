@@ -20,6 +20,7 @@ class CompanyProfile;
 class CurrentCompanyProfile;
 class DateBinding;
 class ModernActionButton;
+class ModernDateRangeFields;
 class ModernToggle;
 class ObjectContext;
 class QAbstractButton;
@@ -105,6 +106,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CompanyProfile* profile() const;
@@ -135,6 +137,7 @@ private:
     CardContainer* m_periodCard = nullptr;
     CardContainer* m_checkCard = nullptr;
     QList<QAbstractButton*> m_chips;
+    ModernDateRangeFields* m_dateRange = nullptr;
     ModernToggle* m_corrections = nullptr;
     QList<StyledLabel*> m_figures;
     QVBoxLayout* m_findings = nullptr;

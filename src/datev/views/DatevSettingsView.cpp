@@ -178,7 +178,7 @@ CardContainer* DatevSettingsView::addCard(const QString& name, const QString& ti
 void DatevSettingsView::buildActivationCard(CardContainer* card)
 {
     m_enabled = new ModernToggle(QStringLiteral("DATEV-Export aktivieren"),
-        QStringLiteral("Buchungsstapel (EXTF-CSV) für den Steuerberater"), QStringLiteral("tablecells"), false);
+        QStringLiteral("Buchungsstapel (EXTF-CSV) für den Steuerberater"), QStringLiteral("tablecells"), m_form.enabled);
     connect(m_enabled, &ModernToggle::isOnChanged, this, &DatevSettingsView::setEnabledSwitch);
     card->contentLayout()->addWidget(m_enabled);
     card->contentLayout()->addWidget(DatevViewParts::tintedBox(
@@ -240,7 +240,8 @@ void DatevSettingsView::buildFiscalYearCard(CardContainer* card)
         FontSpec(TextStyle::Caption), DesignTokens::secondary()));
     content->addWidget(DatevViewParts::divider());
     m_festschreibung = new ModernToggle(QStringLiteral("Buchungen festgeschrieben übergeben"),
-        QStringLiteral("Standard: aus – der Steuerberater prüft und schreibt fest"), QStringLiteral("lock"), false);
+        QStringLiteral("Standard: aus – der Steuerberater prüft und schreibt fest"), QStringLiteral("lock"),
+        m_form.festschreibung);
     connect(m_festschreibung, &ModernToggle::isOnChanged, this, [this](bool on) {
         m_form.festschreibung = on;
         formChanged();

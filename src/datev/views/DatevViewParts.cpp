@@ -10,11 +10,13 @@
 #include <QHBoxLayout>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int compactWidth = 500;
+constexpr int settleMilliseconds = 30;
 
 // The page of the scroll area: the column centred, its padding narrower in a narrow window.
 class CentredPage : public QWidget
@@ -55,10 +57,15 @@ private:
         if (m_fitScheduled)
             return;
         m_fitScheduled = true;
-        QMetaObject::invokeMethod(this, [this] {
-            m_fitScheduled = false;
+        // Rows made in this turn are polished when first laid out, and their texts may wrap anew
+        // then: the height is asked once the loop is idle, and once more after that pass.
+        QTimer::singleShot(0, this, [this] {
             m_area->setWidgetResizable(true);
-        }, Qt::QueuedConnection);
+            QTimer::singleShot(settleMilliseconds, this, [this] {
+                m_fitScheduled = false;
+                m_area->setWidgetResizable(true);
+            });
+        });
     }
 
     void applyPadding(int width)

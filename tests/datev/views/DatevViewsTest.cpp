@@ -27,8 +27,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QLayout>
-#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -38,8 +36,7 @@ void render(QWidget* widget, const QSize& size, const QString& name)
 {
     widget->resize(size);
     // Layouts settle on the next turns of the loop.
-    TestSupport::spin(60);
-    if (auto* area = widget->findChild<QScrollArea*>()) qDebug() << name << area->widget()->size() << area->widget()->minimumHeight() << area->widget()->layout()->heightForWidth(area->widget()->width()) << area->widget()->hasHeightForWidth() << area->widget()->minimumSizeHint();
+    TestSupport::spin(400);
     widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
 }
 
