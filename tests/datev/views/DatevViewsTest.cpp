@@ -83,7 +83,7 @@ protected:
         active = std::make_unique<ActiveCompany>(defaults());
         ExportService::overrideSavePanel([this](const ExportFile& file, QWidget*) -> std::optional<QString> {
             savedFiles.append(file);
-            return m_dir.filePath(file.fileName);
+            return chosenPath.value_or(m_dir.filePath(file.fileName));
         });
         ExportService::overrideMail([this](const MailDraft& draft) { mails.append(draft); });
         MailComposer::overrideCanComposeMail(true);
@@ -140,6 +140,8 @@ protected:
 
     std::unique_ptr<ActiveCompany> active;
     QList<ExportFile> savedFiles;
+    // Where the save panel answers; the temporary folder when none.
+    std::optional<QString> chosenPath;
     QList<MailDraft> mails;
     QList<Alert> saveAlerts;
 };
@@ -255,6 +257,21 @@ TEST_F(DatevViewsTest, AnExportablePeriodShowsItsFiguresTheFileNameAndSavesTheBa
     EXPECT_TRUE(QFile::exists(m_dir.filePath(savedFiles[1].fileName)));
 }
 
+TEST_F(DatevViewsTest, AFailedWriteIsToldInAnAlert)
+{
+    company();
+    februaryInvoices();
+    chosenPath = m_dir.filePath(QStringLiteral("fehlt/EXTF.csv"));
+    auto screen = exportView();
+    screen->applyLastMonth();
+    QTest::mouseClick(screen->csvButton(), Qt::LeftButton);
+    TestSupport::spin();
+    EXPECT_EQ(savedFiles.size(), 1);
+    EXPECT_FALSE(QFile::exists(*chosenPath));
+    ASSERT_EQ(openAlerts().size(), 1);
+    EXPECT_EQ(openAlerts()[0]->windowTitle(), QStringLiteral("Export fehlgeschlagen"));
+}
+
 TEST_F(DatevViewsTest, TheMailCarriesSubjectBodyAndTheBatchWithGermanDatesInAnyLanguage)
 {
     company();
@@ -264,8 +281,8 @@ TEST_F(DatevViewsTest, TheMailCarriesSubjectBodyAndTheBatchWithGermanDatesInAnyL
     screen->applyLastMonth();
     QTest::mouseClick(screen->mailButton(), Qt::LeftButton);
     ASSERT_EQ(mails.size(), 1);
-    EXPECT_TRUE(mails[0].subject.endsWith(QStringLiteral("01.02.2025 bis 28.02.2025")) ||
-        mails[0].subject.contains(QStringLiteral("01.02.2025"))) << qPrintable(mails[0].subject);
+    // English tables have no text of their own for it: the German one, with the German dates.
+    EXPECT_EQ(mails[0].subject, QStringLiteral("DATEV-Buchungsstapel 01.02.2025 bis 28.02.2025"));
     EXPECT_TRUE(mails[0].recipients.isEmpty());
     ASSERT_EQ(mails[0].attachments.size(), 1);
     EXPECT_EQ(mails[0].attachments[0].fileName, QStringLiteral("EXTF_Buchungsstapel_20250201_20250228.csv"));
