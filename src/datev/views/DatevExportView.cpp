@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -382,8 +383,16 @@ void DatevExportView::inputsChanged()
 void DatevExportView::sourceChanged()
 {
     ++m_sourceRevision;
-    if (isVisible())
-        refresh();
+    // The recomputation follows the notification once the context has finished telling it, and
+    // once for a burst of them.
+    if (m_refreshScheduled)
+        return;
+    m_refreshScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_refreshScheduled = false;
+        if (isVisible())
+            refresh();
+    });
 }
 
 // ---- Outcome --------------------------------------------------------------------------------------

@@ -131,6 +131,7 @@ private:
     int m_stammdatenClientCount = 0;
     int m_sourceRevision = 0;
     bool m_settingPeriod = false;
+    bool m_refreshScheduled = false;
 
     CardContainer* m_pointerCard = nullptr;
     QWidget* m_enabledCards = nullptr;
