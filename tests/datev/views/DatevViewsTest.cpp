@@ -177,7 +177,7 @@ TEST_F(DatevViewsTest, ACalendarYearCompanyGetsTheYearChip)
     EXPECT_EQ(screen->dateFrom().localDay(), QDate(2025, 1, 1));
 }
 
-TEST_F(DatevViewsTest, TheCorrectionsSwitchIsOneValueForEveryWindowAndRecomputes)
+TEST_F(DatevViewsTest, TheCorrectionsSwitchIsOneValueForEveryWindow)
 {
     company();
     auto first = exportView();
