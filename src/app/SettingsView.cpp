@@ -18,6 +18,7 @@
 #include "company/views/SettingsActionRow.h"
 #include "company/views/SettingsCard.h"
 #include "csv_import/views/DataImportHubView.h"
+#include "datev/views/DatevSettingsView.h"
 #include "einvoice/settings/views/EInvoiceSettingsView.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "numbering/authority/views/CounterAuthoritySettingsView.h"
@@ -193,9 +194,14 @@ QList<SettingsView::Row> SettingsView::rowTable()
                 return static_cast<QWidget*>(new DataImportHubView(m_services.persistence.container(), company,
                     [&company] { return company.profile(); }));
             } },
-        // Marked place: the DATEV settings.
+        // The DATEV settings of the window's company; leaving them after "Abbrechen" goes back.
         { QStringLiteral("datev"), QStringLiteral("tablecells"), colour(0x5856d6), QStringLiteral("DATEV-Export"),
-            QStringLiteral("Buchungsstapel (EXTF) für den Steuerberater"), {} },
+            QStringLiteral("Buchungsstapel (EXTF) für den Steuerberater"),
+            [this, &context, &company] {
+                auto* datev = new DatevSettingsView({ &context, &company });
+                connect(datev, &DatevSettingsView::dismissRequested, this, &SettingsView::popToRoot);
+                return static_cast<QWidget*>(datev);
+            } },
         { QStringLiteral("backup"), QStringLiteral("externaldrive"), colour(0x32ade6), QStringLiteral("Datensicherung"),
             QStringLiteral("Sicherungen anlegen und wiederherstellen"),
             [&context, &defaults] {

@@ -14,6 +14,7 @@
 #include "catalog/views/CatalogItemEditorView.h"
 #include "catalog/views/CatalogListView.h"
 #include "csv_import/views/CSVImportSheet.h"
+#include "datev/views/DatevExportView.h"
 #include "export/views/ExportService.h"
 #include "pdf/render/PDFGenerator.h"
 #include "quotes/views/QuoteDetailView.h"
@@ -293,6 +294,7 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         { AppTab::catalog, &SidebarView::makeCatalogList },
         { AppTab::recurring, &SidebarView::makeRecurringScreen },
         { AppTab::expenses, &SidebarView::makeExpenseList },
+        { AppTab::datevExport, &SidebarView::makeDatevExport },
     };
     QWidget* screen = nullptr;
     for (const auto& [section, build] : builders) {
@@ -436,7 +438,6 @@ QWidget* SidebarView::makeInvoiceList(QWidget* parent)
     auto* invoices = new InvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
         [this] { return m_profile->profile(); }, m_services.defaults, parent);
     // New documents, documents for a client and duplicates open the editor as a sheet.
-    // Marked place: the DATEV export sheet joins the navigation here.
     // Cancellations from the list claim their numbers from the counter store the application
     // attached, the one in use now: attaching, detaching or reading its password replaces it.
     invoices->setNumberAuthority(AttachedNumberAuthority::currentNumberAuthority());
@@ -462,6 +463,8 @@ QWidget* SidebarView::makeInvoiceList(QWidget* parent)
         m_screens.presentInvoiceEditor(invoices, std::move(inputs));
         return nullptr;
     };
+    // The DATEV export opens as a sheet over the list's window, wired as the sidebar's screen.
+    navigation.datevExport = [this](QWidget* window) { DatevExportView::presentSheet(datevExportServices(), window); };
     invoices->setNavigation(std::move(navigation));
     new NewItemRequestHandler(invoices, NewItem::invoice, [invoices] { invoices->startNewDocument(DocumentType::standard); });
     new AppRouteHandler(invoices, { AppRoute::Kind::invoice, AppRoute::Kind::newInvoice },
@@ -567,6 +570,22 @@ QWidget* SidebarView::makeExpenseList(QWidget* parent)
         [this] { return m_profile->profile(); }, m_services.defaults, filter, std::move(handlers), parent);
     rebuildOnCompanyChange(expenses);
     return expenses;
+}
+
+DatevExportView::Services SidebarView::datevExportServices() const
+{
+    DatevExportView::Services services;
+    services.context = &m_services.persistence.viewContext();
+    services.activeCompany = &m_services.activeCompany;
+    services.defaults = &m_services.defaults;
+    return services;
+}
+
+QWidget* SidebarView::makeDatevExport(QWidget* parent)
+{
+    auto* screen = new DatevExportView(datevExportServices(), false, parent);
+    rebuildOnCompanyChange(screen);
+    return screen;
 }
 
 QWidget* SidebarView::makePlaceholder(AppTab tab, QWidget* parent)

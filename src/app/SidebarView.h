@@ -7,6 +7,7 @@
 #include "app/logic/AppTab.h"
 #include "app/ScreenFactory.h"
 #include "expenses/ExpenseListFilter.h"
+#include "datev/views/DatevExportView.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -78,6 +79,8 @@ private:
     QWidget* makeCatalogList(QWidget* parent);
     QWidget* makeRecurringScreen(QWidget* parent);
     QWidget* makeExpenseList(QWidget* parent);
+    QWidget* makeDatevExport(QWidget* parent);
+    DatevExportView::Services datevExportServices() const;
     QWidget* makePlaceholder(AppTab tab, QWidget* parent);
     void rebuildOnCompanyChange(QObject* screen);
     // The company sheets of the window this sidebar sits in.

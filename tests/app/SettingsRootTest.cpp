@@ -54,7 +54,8 @@ TEST_F(SettingsRoot, OneCompanyOffersAddingOneBelowTheProfile)
     EXPECT_FALSE(settings.companyCard()->isVisible());
     EXPECT_EQ(rowNames(settings),
         (QStringList { QStringLiteral("companyProfile"), QStringLiteral("companyAdd"), QStringLiteral("invoiceDefaults"),
-            QStringLiteral("units"), QStringLiteral("eInvoice"), QStringLiteral("dataImport"), QStringLiteral("backup") }));
+            QStringLiteral("units"), QStringLiteral("eInvoice"), QStringLiteral("dataImport"), QStringLiteral("datev"),
+            QStringLiteral("backup") }));
     EXPECT_EQ(settings.row(QStringLiteral("units"))->titleText(), QStringLiteral("Einheiten"));
     EXPECT_EQ(settings.row(QStringLiteral("backup"))->titleText(), QStringLiteral("Datensicherung"));
     EXPECT_EQ(settings.row(QStringLiteral("companyProfile"))->subtitleText(),

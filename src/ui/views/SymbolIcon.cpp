@@ -94,6 +94,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("number.circle"), QStringLiteral("accessories-character-map-symbolic") },
         { QStringLiteral("eurosign.circle"), QStringLiteral(":/icons/eurosign-circle-symbolic.svg") },
         { QStringLiteral("checkmark.seal"), QStringLiteral("application-certificate-symbolic") },
+        { QStringLiteral("person.2.badge.gearshape"), QStringLiteral("system-users-symbolic") },
+        { QStringLiteral("xmark.octagon.fill"), QStringLiteral("dialog-error-symbolic") },
         { QStringLiteral("doc.badge.gearshape"), QStringLiteral("emblem-system-symbolic") },
         { QStringLiteral("globe.europe.africa"), QStringLiteral("web-browser-symbolic") },
         { QStringLiteral("lightbulb"), QStringLiteral("display-brightness-symbolic") },
