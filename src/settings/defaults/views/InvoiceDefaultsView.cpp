@@ -77,6 +77,9 @@ void InvoiceDefaultsView::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
     loadIfNeeded();
+    // The screen opens without a field or button in focus, so no focus ring greets the user.
+    if (!focusWidget() || !isAncestorOf(focusWidget()))
+        setFocus(Qt::OtherFocusReason);
 }
 
 void InvoiceDefaultsView::loadIfNeeded()
