@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gmock/gmock.h>
@@ -316,6 +317,12 @@ TEST_F(InvoiceDefaultsViewTest, PicturesOfAGermanASwissAndAFrenchCompany)
     EXPECT_THAT(LayoutCheck::checkAtWindowSizes(german, QStringLiteral(DOCUMENT_DEFAULTS_PNG_DIR),
                     QStringLiteral("invoice-defaults-germany.png")),
         testing::IsEmpty());
+    // The foot of the screen with the numbering reset, at the standard size.
+    german->resize(LayoutCheck::standardWindow);
+    LayoutCheck::settle(german);
+    german->verticalScrollBar()->setValue(german->verticalScrollBar()->maximum());
+    LayoutCheck::settle(german);
+    EXPECT_TRUE(german->grab().save(QStringLiteral(DOCUMENT_DEFAULTS_PNG_DIR "/invoice-defaults-germany-reset.png")));
 
     AdditionalCompany* swiss = addCompany(QStringLiteral("Holzbau Meier AG"), QStringLiteral("CH"), QStringLiteral("CH"));
     swiss->setDefaultVATRate(0.081);
