@@ -1,11 +1,14 @@
 // The document defaults form on a real store: load, unsaved changes, the number checks, save with
 // its counters, a failed save and the numbering reset, with the clock on 15 December 2026.
 #include "StoreTestSupport.h"
+#include "TestSupport.h"
 
 #include "settings/defaults/InvoiceDefaultsForm.h"
 
 #include "model/Entities.h"
 #include "numbering/DocumentNumbering.h"
+#include "numbering/authority/CasNumberAuthority.h"
+#include "numbering/authority/MemoryCounterStore.h"
 #include "store/LocalizedStrings.h"
 #include "store/SaveFailure.h"
 
@@ -490,4 +493,34 @@ TEST_F(InvoiceDefaultsFormTest, WithoutProfileNothingLoadsOrSaves)
     EXPECT_EQ(form.save(), InvoiceDefaultsForm::SaveOutcome::noProfile);
     form.startNumberingReset();
     EXPECT_FALSE(form.isResetting());
+}
+
+TEST_F(InvoiceDefaultsFormTest, TheResetReachesTheSharedCountersAndChangesNothingWhenTheyDoNotAnswer)
+{
+    addCounter(QStringLiteral("quote"), 2026, 6);
+    ASSERT_SAVED(view());
+    auto store = std::make_shared<MemoryCounterStore>();
+    auto authority = std::make_shared<CasNumberAuthority>(store, 2);
+    InvoiceDefaultsForm form(view(), [authority] { return authority; }, [this] { return m_now; });
+    form.setProfile(m_company);
+    form.loadIfNeeded();
+    ASSERT_TRUE(form.resetAllowed());
+
+    store->setOffline(true);
+    std::optional<bool> answer;
+    form.startNumberingReset([&answer](bool succeeded) { answer = succeeded; });
+    ASSERT_TRUE(TestSupport::waitUntil([&answer] { return answer.has_value(); }));
+    EXPECT_FALSE(*answer);
+    EXPECT_EQ(counter(QStringLiteral("quote"), 2026), 6) << "nothing changes locally when the database refuses";
+    EXPECT_EQ(form.values().sequence(Sequence::quote).nextNumberText, QStringLiteral("7"));
+    EXPECT_TRUE(form.resetAllowed()) << "it may be tried again";
+
+    store->setOffline(false);
+    answer.reset();
+    form.startNumberingReset([&answer](bool succeeded) { answer = succeeded; });
+    ASSERT_TRUE(TestSupport::waitUntil([&answer] { return answer.has_value(); }));
+    EXPECT_TRUE(*answer);
+    EXPECT_GT(store->loads(), 0) << "the shared counters were reset too";
+    EXPECT_EQ(counter(QStringLiteral("quote"), 2026), 0);
+    EXPECT_EQ(form.values().sequence(Sequence::quote).nextNumberText, QStringLiteral("1"));
 }
