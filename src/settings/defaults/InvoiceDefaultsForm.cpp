@@ -273,6 +273,7 @@ void InvoiceDefaultsForm::reloadTakenNumbers()
     const CompanyScope scope = m_profile ? CompanyDirectory::scope(*m_profile) : CompanyScope::main();
     Result<TakenNumbers> loaded = TakenNumbers::load(scope, m_context);
     m_takenNumbers = loaded ? std::move(loaded).value() : TakenNumbers();
+    ++m_usedNumbersRevision;
 }
 
 void InvoiceDefaultsForm::proposeNextNumbers()
@@ -504,6 +505,7 @@ InvoiceDefaultsForm::SaveOutcome InvoiceDefaultsForm::save()
         return SaveOutcome::failed;
     }
     m_takenNumbers = std::move(taken).value();
+    ++m_usedNumbersRevision;
     if (std::optional<NextNumberAlert> alert = checkPatterns()) {
         m_nextNumberAlert = alert;
         return SaveOutcome::refused;

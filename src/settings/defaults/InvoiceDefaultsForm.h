@@ -147,6 +147,8 @@ public:
     bool dailyResetActive() const;
     const QMap<Sequence, qint64>& loadedNextNumbers() const { return m_loadedNextNumbers; }
     const TakenNumbers& takenNumbers() const { return m_takenNumbers; }
+    // Counts the readings of the used numbers (load, save): a check made before may differ after.
+    int usedNumbersRevision() const { return m_usedNumbersRevision; }
 
     // ---- Load and unsaved changes ----------------------------------------------------------------
     // Fills the values from the profile and the counters (proposing next numbers that are free).
@@ -220,4 +222,5 @@ private:
     bool m_resetAllowed = false;
     bool m_resetting = false;
     bool m_lastReportedChanges = false;
+    int m_usedNumbersRevision = 0;
 };

@@ -176,7 +176,15 @@ void SequenceNumberFields::refresh()
         m_previewOnlyRow->setVisible(hidden);
         m_previewOnly->setText(preview);
     }
-    const std::optional<QString> warning = hidden ? std::nullopt : m_form.nextNumberWarning(m_sequence);
+    // The check may read the store (order confirmations and delivery notes): only when the number
+    // or its form changed, not on every change elsewhere on the screen.
+    const QStringList checked { values.prefix, values.pattern, values.nextNumberText,
+        QString::number(m_form.usedNumbersRevision()) };
+    if (checked != m_checked) {
+        m_checked = checked;
+        m_lastWarning = m_form.nextNumberWarning(m_sequence);
+    }
+    const std::optional<QString> warning = hidden ? std::nullopt : m_lastWarning;
     m_warning->setVisible(warning.has_value());
     m_warningText->setText(warning.value_or(QString()));
     m_refreshing = false;

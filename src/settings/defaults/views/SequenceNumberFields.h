@@ -6,7 +6,10 @@
 
 #include "settings/defaults/InvoiceDefaultsForm.h"
 
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
 
 class ModernTextField;
 class QBoxLayout;
@@ -58,6 +61,9 @@ private:
     StyledLabel* m_preview = nullptr;
     QWidget* m_previewOnlyRow = nullptr;
     StyledLabel* m_previewOnly = nullptr;
+    // The values the last warning was computed for, and that warning.
+    QStringList m_checked;
+    std::optional<QString> m_lastWarning;
     RoundedBox* m_warning = nullptr;
     StyledLabel* m_warningText = nullptr;
 };
