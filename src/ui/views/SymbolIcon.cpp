@@ -91,6 +91,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("person.crop.circle"), QStringLiteral("avatar-default-symbolic") },
         { QStringLiteral("person.crop.circle.badge.plus"), QStringLiteral("contact-new-symbolic") },
         { QStringLiteral("number"), QStringLiteral("accessories-character-map-symbolic") },
+        { QStringLiteral("arrow.right.circle"), QStringLiteral("go-next-symbolic") },
         { QStringLiteral("number.circle"), QStringLiteral("accessories-character-map-symbolic") },
         { QStringLiteral("eurosign.circle"), QStringLiteral(":/icons/eurosign-circle-symbolic.svg") },
         { QStringLiteral("checkmark.seal"), QStringLiteral("application-certificate-symbolic") },
