@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -95,6 +96,32 @@ QByteArray fixturePDF(const QList<FixturePage>& pages)
     cairo_destroy(cr);
     cairo_surface_finish(surface);
     cairo_surface_destroy(surface);
+    return pdf;
+}
+
+// A page whose background is a photograph-like picture of random pixels, which no compression
+// shrinks: about three bytes per pixel in the file.
+QByteArray noisePDF(int side, quint32 seed)
+{
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, side, side);
+    QRandomGenerator random(seed);
+    unsigned char* pixels = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    for (int row = 0; row < side; ++row)
+        random.fillRange(reinterpret_cast<quint32*>(pixels + row * stride), side);
+    cairo_surface_mark_dirty(picture);
+    QByteArray pdf;
+    cairo_surface_t* surface
+        = cairo_pdf_surface_create_for_stream(&appendBytes, &pdf, PDFPageLayout::a4Width, PDFPageLayout::a4Height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, PDFPageLayout::a4Width / side, PDFPageLayout::a4Width / side);
+    cairo_set_source_surface(cr, picture, 0, 0);
+    cairo_paint(cr);
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    cairo_surface_destroy(picture);
     return pdf;
 }
 
@@ -303,7 +330,8 @@ protected:
         settle(widget, width);
         if (widget.height() < minimumHeight)
             widget.resize(width, minimumHeight);
-        QApplication::processEvents();
+        // The switches finish their animation.
+        QTest::qWait(350);
         const QString path = QStringLiteral(SETTINGS_TEST_OUTPUT_DIR "/letterhead/") + name + QStringLiteral(".png");
         QDir().mkpath(QFileInfo(path).absolutePath());
         EXPECT_TRUE(widget.grab().save(path)) << path.toStdString();
@@ -419,36 +447,42 @@ TEST_F(LetterheadCardTest, AFailedImportShowsItsMessageAndChangesNothing)
 {
     const QByteArray letterhead = fixturePDF({ stationery(QStringLiteral("Briefbogen")) });
     const QByteArray valid = fixturePDF({ { QStringLiteral("Gültig"), { { 20, 20, 30, 30 } } } });
+    // Two files of about 12 MB each: either passes alone, together they exceed 20 MiB.
+    const QByteArray heavyLetterhead = noisePDF(2000, 1);
+    const QByteArray heavyPage = noisePDF(2000, 2);
+    ASSERT_LT(heavyLetterhead.size(), PDFLetterhead::maximumBytes);
+    ASSERT_GT(heavyLetterhead.size() + heavyPage.size(), PDFLetterhead::maximumBytes);
     struct Case
     {
         const char* name;
         QString path;
         LetterheadSettingsSection::ImportTarget target;
-        bool storedLetterhead;
+        std::optional<QByteArray> stored;
         LetterheadImportError error;
     };
     const QList<Case> cases {
         { "not a PDF", files.write(QStringLiteral("text.pdf"), "Das ist kein PDF."),
-            LetterheadSettingsSection::ImportTarget::main, true, LetterheadImportError::notAPDF },
-        { "unreadable", files.path(QStringLiteral("fehlt.pdf")), LetterheadSettingsSection::ImportTarget::main, true,
+            LetterheadSettingsSection::ImportTarget::main, letterhead, LetterheadImportError::notAPDF },
+        { "unreadable", files.path(QStringLiteral("fehlt.pdf")), LetterheadSettingsSection::ImportTarget::main, letterhead,
             LetterheadImportError::unreadable },
         { "no pages", files.write(QStringLiteral("leer.pdf"), pdfWithoutPages()),
-            LetterheadSettingsSection::ImportTarget::main, true, LetterheadImportError::noPages },
+            LetterheadSettingsSection::ImportTarget::main, letterhead, LetterheadImportError::noPages },
         { "user password", files.encrypted(QStringLiteral("geschuetzt.pdf"), valid, QStringLiteral("geheim")),
-            LetterheadSettingsSection::ImportTarget::main, true, LetterheadImportError::encrypted },
+            LetterheadSettingsSection::ImportTarget::main, letterhead, LetterheadImportError::encrypted },
         { "one byte over 20 MiB", files.sized(QStringLiteral("gross.pdf"), PDFLetterhead::maximumBytes + 1),
-            LetterheadSettingsSection::ImportTarget::main, true, LetterheadImportError::tooLarge },
+            LetterheadSettingsSection::ImportTarget::main, letterhead, LetterheadImportError::tooLarge },
         { "continuation without a letterhead", files.write(QStringLiteral("folge.pdf"), valid),
-            LetterheadSettingsSection::ImportTarget::continuation, false, LetterheadImportError::composeFailed },
+            LetterheadSettingsSection::ImportTarget::continuation, std::nullopt, LetterheadImportError::composeFailed },
         { "encrypted continuation page", files.encrypted(QStringLiteral("folge-geschuetzt.pdf"), valid, QStringLiteral("geheim")),
-            LetterheadSettingsSection::ImportTarget::continuation, true, LetterheadImportError::encrypted },
+            LetterheadSettingsSection::ImportTarget::continuation, letterhead, LetterheadImportError::encrypted },
+        { "composed letterhead over 20 MiB", files.write(QStringLiteral("schwer.pdf"), heavyPage),
+            LetterheadSettingsSection::ImportTarget::continuation, heavyLetterhead, LetterheadImportError::tooLarge },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host = Host();
         host.design.letterhead.contentTopMM = 80;
-        if (c.storedLetterhead)
-            host.data = letterhead;
+        host.data = c.stored;
         const Host before = host;
         auto card = makeCard();
         const int designWrites = host.designWrites;
@@ -691,7 +725,9 @@ TEST_F(LetterheadCardTest, ZoneEditorButtonsResetAndCanvas)
 {
     host.data = fixturePDF({ stationery(QStringLiteral("Zonen")) });
     host.design.letterhead.enabled = true;
+    host.design.letterhead.contentTopMM = 80;
     auto card = makeCard();
+    EXPECT_EQ(host.design.letterhead.contentTopMM, 93) << "a card on screen with the letterhead on normalises";
     LetterheadZoneEditor* editor = card->zoneEditor();
     LetterheadZoneCanvas* canvas = editor->canvas();
 

@@ -112,6 +112,8 @@ LetterheadSettingsSection::LetterheadSettingsSection(Binding binding, bool isSwi
     root->setContentsMargins(0, 0, 0, 0);
     m_card = new CardContainer(QStringLiteral("letterhead.section"), QStringLiteral("doc.badge.gearshape"));
     root->addWidget(m_card);
+    // Height the host offers beyond the card's own stays below it, not between its rows.
+    root->addStretch(1);
     QVBoxLayout* body = m_card->contentLayout();
     body->setSpacing(16);
 
