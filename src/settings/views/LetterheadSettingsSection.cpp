@@ -87,7 +87,6 @@ void pickPDF(QWidget* parent, std::function<void(std::optional<QString>)> chosen
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setNameFilter(text("letterhead.picker.filter"));
-    dialog->setMimeTypeFilters({ QStringLiteral("application/pdf") });
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     FileDialogPlacement::place(*dialog, QStringLiteral("letterhead"));
