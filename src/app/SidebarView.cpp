@@ -562,12 +562,27 @@ QWidget* SidebarView::makeExpenseList(QWidget* parent)
     handlers.expenseDetail = [this](Expense& expense, std::function<void()> close) -> QWidget* {
         return m_screens.expenseDetail(expense, std::move(close));
     };
-    // Marked place: the capture flow (a new expense without a file, a duplicate), the window's receipt
-    // intake (picked files and photos), the review flow of imported expenses and the storage-full
-    // banner join the list here once they exist; until then the list does not offer them.
+    // A new expense typed by hand and a copy of one open the capture flow in a sheet over the list,
+    // as from a supplier and from an expense's detail.
+    auto list = std::make_shared<QPointer<QWidget>>();
+    handlers.captureManually = [this, list] {
+        if (*list)
+            m_screens.presentExpenseCapture(*list, {});
+    };
+    handlers.duplicate = [this, list](Expense& source) {
+        if (!*list)
+            return;
+        ExpenseCaptureFlow::Inputs inputs;
+        inputs.duplicateSource = &source;
+        m_screens.presentExpenseCapture(*list, std::move(inputs));
+    };
+    // Marked place: the window's receipt intake (picked files and photos), the review flow of
+    // imported expenses and the storage-full banner join the list here once they exist; until then
+    // the list does not offer them.
     ExpenseListFilter filter = std::exchange(m_nextExpenseFilter, ExpenseListFilter());
     auto* expenses = new ExpenseListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
         [this] { return m_profile->profile(); }, m_services.defaults, filter, std::move(handlers), parent);
+    *list = expenses;
     rebuildOnCompanyChange(expenses);
     return expenses;
 }

@@ -9,6 +9,8 @@
 #include "expenses/editor_views/ExpenseCaptureFlow.h"
 #include "expenses/editor_views/ExpenseEditorView.h"
 #include "expenses/views/ExpenseDetailView.h"
+#include "expenses/ExpenseRowsModel.h"
+#include "expenses/views/ExpenseListView.h"
 #include "model/CompanyProfile.h"
 #include "model/Expense.h"
 #include "model/Supplier.h"
@@ -19,6 +21,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMenu>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -155,6 +159,47 @@ TEST_F(ExpenseHosts, AnExpensesDetailEditsInPlaceAndWritesADuplicateInASheet)
     EXPECT_NE(copyDetail->expense(), m_expense);
     EXPECT_EQ(copyDetail->expense()->supplierInvoiceNumber(), QStringLiteral("BD-78"));
     EXPECT_TRUE(TestSupport::waitUntil([] { return sheetWith<ExpenseEditorView>().first == nullptr; }));
+    window->close();
+    TestSupport::spin(20);
+}
+
+TEST_F(ExpenseHosts, TheListCapturesByHandAndDuplicatesInTheCaptureFlowsSheet)
+{
+    AppWindow* window = openWindow();
+    window->appState()->select(AppTab::expenses);
+    ExpenseListView* list = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (list = visibleChild<ExpenseListView>(window)) != nullptr; }));
+    ASSERT_EQ(list->rows().rowCount(), 1);
+
+    // "Beleg erfassen" → "Ohne Datei erfassen": an empty editor in a sheet over the list.
+    ASSERT_TRUE(list->captureButton()->isVisible());
+    QAction* manual = list->captureButton()->menu()->findChild<QAction*>(QStringLiteral("manual"));
+    ASSERT_NE(manual, nullptr);
+    manual->trigger();
+    std::pair<SheetDialog*, ExpenseCaptureFlow*> shown;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (shown = sheetWith<ExpenseCaptureFlow>()).first != nullptr; }));
+    ASSERT_NE(shown.second->editor(), nullptr);
+    EXPECT_EQ(shown.second->editor()->form().supplier(), nullptr);
+    EXPECT_EQ(shown.second->editor()->form().existingExpense(), nullptr);
+    shown.second->editor()->cancel();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheetWith<ExpenseCaptureFlow>().first == nullptr; }));
+
+    // A row's "Duplizieren": a copy of that expense, saved as a new one that joins the list.
+    std::unique_ptr<QMenu> menu(list->contextMenu(0));
+    QAction* duplicate = menu->findChild<QAction*>(QStringLiteral("duplicate"));
+    ASSERT_NE(duplicate, nullptr);
+    duplicate->trigger();
+    menu.reset();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (shown = sheetWith<ExpenseCaptureFlow>()).first != nullptr; }));
+    ExpenseEditorView* copy = shown.second->editor();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->form().existingExpense(), nullptr);
+    EXPECT_EQ(copy->form().supplier(), m_supplier);
+    copy->form().setSupplierInvoiceNumber(QStringLiteral("BD-79"));
+    copy->save();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return shown.second->savedExpense() != nullptr; }));
+    EXPECT_NE(shown.second->savedExpense(), m_expense);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return list->rows().rowCount() == 2; }));
     window->close();
     TestSupport::spin(20);
 }
