@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -225,6 +226,116 @@ private:
     QString m_invoicesFolder;
     UsedPaths m_used;
     QHash<qint64, QString> m_documentCopies;
+};
+
+// One entity's records, to be written sorted by id as one JSON array. They stay in memory while
+// they are few; past a limit they go to a file in the work folder, so that an entity of any size
+// needs only its ids in memory.
+class RecordCollector
+{
+public:
+    static constexpr qsizetype memoryLimit = 8 << 20;
+
+    explicit RecordCollector(QString folder)
+        : m_folder(std::move(folder))
+    {
+    }
+    ~RecordCollector() { discard(); }
+
+    Status add(QString id, QByteArray record)
+    {
+        m_bytes += record.size();
+        if (!m_spool.isOpen() && m_bytes > memoryLimit) {
+            if (Status opened = openSpool(); !opened)
+                return opened;
+        }
+        if (!m_spool.isOpen()) {
+            m_records.push_back({ std::move(id), m_inMemory.size(), record.size() });
+            m_inMemory.append(record);
+            return {};
+        }
+        m_records.push_back({ std::move(id), m_spool.pos(), record.size() });
+        if (m_spool.write(record) != record.size())
+            return writeFailure(m_spool);
+        return {};
+    }
+
+    // Adds the array as the archive entry `name`, compressed.
+    Status addTo(ZipArchiveWriter& zip, const QString& name, const QDateTime& modified)
+    {
+        std::sort(m_records.begin(), m_records.end(), [](const Ref& a, const Ref& b) { return a.id < b.id; });
+        if (!m_spool.isOpen()) {
+            QByteArray json;
+            json.reserve(m_inMemory.size() + qsizetype(m_records.size()) + 2);
+            json += '[';
+            for (size_t i = 0; i < m_records.size(); ++i) {
+                if (i > 0)
+                    json += ',';
+                json += QByteArrayView(m_inMemory).sliced(m_records[i].offset, m_records[i].length);
+            }
+            json += ']';
+            return zip.addEntry(name, json, modified, true);
+        }
+        if (!m_spool.flush())
+            return writeFailure(m_spool);
+        QFile array(m_folder + QStringLiteral("/records-%1.json").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        const auto removeArray = qScopeGuard([&array] { array.remove(); });
+        if (!array.open(QIODevice::WriteOnly))
+            return writeFailure(array);
+        QByteArray record;
+        array.write("[", 1);
+        for (size_t i = 0; i < m_records.size(); ++i) {
+            if (i > 0)
+                array.write(",", 1);
+            record.resize(m_records[i].length);
+            if (!m_spool.seek(m_records[i].offset) || m_spool.read(record.data(), record.size()) != record.size())
+                return writeFailure(m_spool);
+            if (array.write(record) != record.size())
+                return writeFailure(array);
+        }
+        if (array.write("]", 1) != 1 || !array.flush())
+            return writeFailure(array);
+        array.close();
+        return zip.addFileEntry(name, array.fileName(), modified, true);
+    }
+
+private:
+    struct Ref
+    {
+        QString id;
+        qint64 offset = 0;
+        qint64 length = 0;
+    };
+
+    Status openSpool()
+    {
+        m_spool.setFileName(m_folder + QStringLiteral("/records-%1.spool").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        if (!m_spool.open(QIODevice::ReadWrite | QIODevice::Truncate))
+            return writeFailure(m_spool);
+        if (m_spool.write(m_inMemory) != m_inMemory.size())
+            return writeFailure(m_spool);
+        m_inMemory = QByteArray();
+        return {};
+    }
+
+    static Error writeFailure(const QFile& file)
+    {
+        return Error::rule(textOf("export.error.cannotCreateFile") + QLatin1Char(' ') + file.errorString());
+    }
+
+    void discard()
+    {
+        if (m_spool.isOpen()) {
+            m_spool.close();
+            m_spool.remove();
+        }
+    }
+
+    QString m_folder;
+    std::vector<Ref> m_records;
+    QByteArray m_inMemory;
+    qint64 m_bytes = 0;
+    QFile m_spool;
 };
 
 Result<QList<qint64>> keysOf(SqliteConnection& connection, const EntityDescription& entity)
@@ -524,8 +635,7 @@ Result<BackupExportResult> BackupExporter::writeArchive(const QString& filePath,
         if (!statement)
             return fail(statement.error());
         const QList<qint64>& entityKeys = keys.value(entity->name());
-        std::vector<std::pair<QString, QByteArray>> records;
-        records.reserve(size_t(entityKeys.size()));
+        RecordCollector records(QFileInfo(snapshotPath).absolutePath());
         for (qsizetype start = 0; start < entityKeys.size(); start += batchSize) {
             if (isCancelled(cancelled))
                 return fail(BackupError::cancelled());
@@ -540,7 +650,8 @@ Result<BackupExportResult> BackupExporter::writeArchive(const QString& filePath,
                 Result<QByteArray> record = archive.encodeRow(*entity, query, row, id);
                 if (!record)
                     return fail(record.error());
-                records.emplace_back(std::move(id), std::move(record).value());
+                if (Status kept = records.add(std::move(id), std::move(record).value()); !kept)
+                    return fail(kept.error());
             }
             if (step != SQLITE_DONE)
                 return fail(connection.error(step));
@@ -548,17 +659,8 @@ Result<BackupExportResult> BackupExporter::writeArchive(const QString& filePath,
             if (progress)
                 progress(std::min(progressCap, double(processed) / double(total)));
         }
-        std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        QByteArray json = "[";
-        for (size_t i = 0; i < records.size(); ++i) {
-            if (i > 0)
-                json += ',';
-            json += records[i].second;
-        }
-        json += ']';
-        records.clear();
         const QString file = QStringLiteral("data/") + entity->name() + QStringLiteral(".json");
-        if (Status added = archive.add(file, json, true); !added)
+        if (Status added = records.addTo(*zip, file, options.now); !added)
             return fail(added.error());
         BackupManifest::EntityInfo info;
         info.name = entity->name();

@@ -4,6 +4,7 @@
 #include "store/LocalizedStrings.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <zlib.h>
 
@@ -80,15 +81,43 @@ Status ZipArchiveWriter::write(QByteArrayView bytes)
     return {};
 }
 
-Status ZipArchiveWriter::addEntry(const QString& name, QByteArrayView data, const QDateTime& modified, bool compress)
+Result<QByteArray> ZipArchiveWriter::admit(const QString& name)
 {
     if (m_isFinished)
         return error(WriteError::alreadyFinished);
     if (!m_allowsZip64 && m_entries.size() >= 65535)
         return error(WriteError::tooLarge);
-    const QByteArray encodedName = name.toUtf8();
+    QByteArray encodedName = name.toUtf8();
     if (encodedName.size() > 65535)
         return error(WriteError::tooLarge);
+    return encodedName;
+}
+
+QByteArray ZipArchiveWriter::localHeader(const Entry& entry) const
+{
+    QByteArray header;
+    header.reserve(30 + entry.name.size());
+    put32(header, 0x04034B50u);
+    put16(header, entry.method == 8 ? 20 : 10);
+    put16(header, utf8NamesFlag);
+    put16(header, entry.method);
+    put16(header, entry.dosTime);
+    put16(header, entry.dosDate);
+    put32(header, entry.crc);
+    put32(header, entry.compressedSize);
+    put32(header, entry.size);
+    put16(header, quint16(entry.name.size()));
+    put16(header, 0);
+    header.append(entry.name);
+    return header;
+}
+
+Status ZipArchiveWriter::addEntry(const QString& name, QByteArrayView data, const QDateTime& modified, bool compress)
+{
+    Result<QByteArray> admitted = admit(name);
+    if (!admitted)
+        return admitted.error();
+    const QByteArray encodedName = std::move(admitted).value();
 
     const std::optional<QByteArray> deflated = compress ? deflateRaw(data) : std::nullopt;
     const QByteArrayView stored = deflated ? QByteArrayView(*deflated) : data;
@@ -109,26 +138,120 @@ Status ZipArchiveWriter::addEntry(const QString& name, QByteArrayView data, cons
     entry.size = quint32(data.size());
     entry.offset = m_offset;
 
-    QByteArray header;
-    header.reserve(30 + encodedName.size());
-    put32(header, 0x04034B50u);
-    put16(header, deflated ? 20 : 10);
-    put16(header, utf8NamesFlag);
-    put16(header, entry.method);
-    put16(header, entry.dosTime);
-    put16(header, entry.dosDate);
-    put32(header, entry.crc);
-    put32(header, entry.compressedSize);
-    put32(header, entry.size);
-    put16(header, quint16(encodedName.size()));
-    put16(header, 0);
-    header.append(encodedName);
-    if (Status status = write(header); !status)
+    if (Status status = write(localHeader(entry)); !status)
         return status;
     if (Status status = write(stored); !status)
         return status;
     m_entries.push_back(std::move(entry));
     m_offset += entryLength;
+    return {};
+}
+
+Result<bool> ZipArchiveWriter::streamFile(int source, Entry& entry, bool deflate)
+{
+    if (::lseek(source, 0, SEEK_SET) != 0)
+        return posixError(errno);
+    z_stream stream = {};
+    if (deflate && deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    const auto end = qScopeGuard([&] {
+        if (deflate)
+            deflateEnd(&stream);
+    });
+    constexpr qsizetype piece = 1 << 20;
+    QByteArray input(piece, Qt::Uninitialized);
+    QByteArray output(deflate ? piece : 0, Qt::Uninitialized);
+    quint64 size = 0;
+    quint64 stored = 0;
+    quint32 crc = 0;
+    for (bool last = false; !last;) {
+        const ssize_t read = ::read(source, input.data(), size_t(input.size()));
+        if (read < 0) {
+            if (errno == EINTR)
+                continue;
+            return posixError(errno);
+        }
+        last = read == 0;
+        size += quint64(read);
+        if (size >= 0xFFFFFFFFu)
+            return error(WriteError::tooLarge);
+        crc = quint32(::crc32_z(crc, reinterpret_cast<const Bytef*>(input.constData()), size_t(read)));
+        if (!deflate) {
+            if (Status written = write(QByteArrayView(input.constData(), read)); !written)
+                return written.error();
+            stored += quint64(read);
+            continue;
+        }
+        stream.next_in = reinterpret_cast<Bytef*>(input.data());
+        stream.avail_in = uInt(read);
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(output.data());
+            stream.avail_out = uInt(output.size());
+            if (::deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH) == Z_STREAM_ERROR)
+                return false;
+            const qsizetype produced = output.size() - qsizetype(stream.avail_out);
+            if (Status written = write(QByteArrayView(output.constData(), produced)); !written)
+                return written.error();
+            stored += quint64(produced);
+        } while (stream.avail_out == 0);
+    }
+    // Compression that does not pay, or data too small to try: the entry is written again, stored.
+    if (deflate && (size <= quint64(smallestCompressedSize) || stored == 0 || stored >= size))
+        return false;
+    entry.method = deflate ? 8 : 0;
+    entry.crc = crc;
+    entry.size = quint32(size);
+    entry.compressedSize = quint32(stored);
+    return true;
+}
+
+Status ZipArchiveWriter::addFileEntry(const QString& name, const QString& sourcePath, const QDateTime& modified, bool compress)
+{
+    Result<QByteArray> admitted = admit(name);
+    if (!admitted)
+        return admitted.error();
+    const int source = ::open(QFile::encodeName(sourcePath).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return posixError(errno);
+    const auto closeSource = qScopeGuard([source] { ::close(source); });
+
+    Entry entry;
+    entry.name = std::move(admitted).value();
+    const DosDateTime dos = dosDateTime(modified);
+    entry.dosTime = dos.time;
+    entry.dosDate = dos.date;
+    entry.offset = m_offset;
+    const quint64 dataStart = m_offset + 30 + quint64(entry.name.size());
+    // The header's place is kept; its sizes and CRC are known once the bytes are through.
+    const auto rewind = [&]() -> Status {
+        if (::ftruncate(m_descriptor, off_t(entry.offset)) != 0 || ::lseek(m_descriptor, off_t(entry.offset), SEEK_SET) < 0)
+            return posixError(errno);
+        return write(localHeader(entry));
+    };
+    Result<bool> streamed = false;
+    for (const bool deflate : { compress, false }) {
+        if (!deflate && streamed.ok() && *streamed)
+            break;
+        if (Status placed = rewind(); !placed)
+            return placed;
+        streamed = streamFile(source, entry, deflate);
+        if (!streamed) {
+            (void)::ftruncate(m_descriptor, off_t(entry.offset));
+            (void)::lseek(m_descriptor, off_t(entry.offset), SEEK_SET);
+            return streamed.error();
+        }
+    }
+    const quint64 entryEnd = dataStart + entry.compressedSize;
+    if (!m_allowsZip64 && entryEnd >= 0xFFFFFFFFu) {
+        (void)::ftruncate(m_descriptor, off_t(entry.offset));
+        (void)::lseek(m_descriptor, off_t(entry.offset), SEEK_SET);
+        return error(WriteError::tooLarge);
+    }
+    const QByteArray header = localHeader(entry);
+    if (::pwrite(m_descriptor, header.constData(), size_t(header.size()), off_t(entry.offset)) != header.size())
+        return posixError(errno);
+    m_entries.push_back(std::move(entry));
+    m_offset = entryEnd;
     return {};
 }
 

@@ -37,6 +37,9 @@ public:
     // leaves the entry list and offset unchanged (the file may hold stray bytes: callers that
     // give up delete it).
     Status addEntry(const QString& name, QByteArrayView data, const QDateTime& modified, bool compress);
+    // The same for the contents of a file, read in pieces so that a large entry never sits in
+    // memory whole; the entry is exactly what addEntry writes for the same bytes.
+    Status addFileEntry(const QString& name, const QString& sourcePath, const QDateTime& modified, bool compress);
     // Writes the central directory and end records and closes the file; a second call does nothing.
     Status finish();
 
@@ -77,6 +80,12 @@ private:
 
     ZipArchiveWriter(int descriptor, bool allowsZip64);
     Status write(QByteArrayView bytes);
+    // Checks that come before any byte of an entry is written; the entry's name as UTF-8.
+    Result<QByteArray> admit(const QString& name);
+    QByteArray localHeader(const Entry& entry) const;
+    // Streams the file at the current end; fills the entry's method, CRC and sizes. With `deflate`
+    // it answers false when the compressed bytes do not come out smaller than the file.
+    Result<bool> streamFile(int source, Entry& entry, bool deflate);
 
     int m_descriptor = -1;
     bool m_allowsZip64 = false;

@@ -248,6 +248,57 @@ TEST_F(BackupExporterTest, InvoicePDFsAreCopiedPerYearWithNamesUniqueWithoutRega
     EXPECT_EQ(find(entries, QStringLiteral("Dokumente/Rechnungen/2024/RE-9-Anlage-Stundenzettel-2.pdf"))->data, QByteArray("%PDF second"));
 }
 
+TEST_F(BackupExporterTest, BinaryEntriesUpTo2MiBAreOfferedToDeflateAndLargerOnesStored)
+{
+    ExpenseDocument* limit = insert<ExpenseDocument>();
+    limit->setFileData(QByteArray(2097152, 'a'));
+    ExpenseDocument* over = insert<ExpenseDocument>();
+    over->setFileData(QByteArray(2097153, 'a'));
+    ASSERT_SAVED(view());
+
+    const Result<BackupExportResult> result = run();
+    ASSERT_TRUE(result.ok()) << qPrintable(result.error().fullDescription());
+    const QList<ArchiveEntry> entries = readArchive(archivePath());
+    const auto entryOf = [&](ExpenseDocument* document) {
+        return find(entries, QStringLiteral("data/files/ExpenseDocument/%1_fileData")
+                                 .arg(document->id().toString(QUuid::WithoutBraces).toUpper()));
+    };
+    ASSERT_TRUE(entryOf(limit) && entryOf(over));
+    EXPECT_EQ(entryOf(limit)->method, 8);
+    EXPECT_EQ(entryOf(over)->method, 0);
+    EXPECT_EQ(entryOf(over)->data.size(), 2097153);
+}
+
+TEST_F(BackupExporterTest, AnEntityLargerThanMemoryHoldsIsWrittenWholeAndSorted)
+{
+    // 300 records of about 40 KB each: more than an entity keeps in memory.
+    QSet<QString> ids;
+    for (int i = 0; i < 300; ++i) {
+        ExpenseDocument* document = insert<ExpenseDocument>();
+        document->setFileData(QByteArray(30000, char('a' + i % 26)) + QByteArray::number(i));
+        ids.insert(document->id().toString(QUuid::WithoutBraces).toUpper());
+    }
+    ASSERT_SAVED(view());
+    const Result<BackupExportResult> result = run();
+    ASSERT_TRUE(result.ok()) << qPrintable(result.error().fullDescription());
+    const QList<ArchiveEntry> entries = readArchive(archivePath());
+    const ArchiveEntry* file = find(entries, QStringLiteral("data/ExpenseDocument.json"));
+    ASSERT_TRUE(file);
+    EXPECT_GT(file->data.size(), 8 << 20);
+    EXPECT_EQ(file->method, 8);
+    const QJsonArray documents = QJsonDocument::fromJson(file->data).array();
+    ASSERT_EQ(documents.size(), 300);
+    QSet<QString> written;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        written.insert(documents[i][QStringLiteral("id")].toString());
+        if (i > 0) {
+            EXPECT_LT(documents[i - 1][QStringLiteral("id")].toString(), documents[i][QStringLiteral("id")].toString());
+        }
+    }
+    EXPECT_EQ(written, ids);
+    EXPECT_TRUE(QDir(workFolder()).isEmpty()) << "no spooled records are left";
+}
+
 TEST_F(BackupExporterTest, AnExpensesOriginalIsWrittenOnceAsItsReadableCopy)
 {
     const auto expense = [&](const QString& seller, const QString& number) {

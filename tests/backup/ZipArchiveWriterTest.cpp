@@ -178,6 +178,49 @@ TEST(ZipArchiveWriterDates, LocalTimesBecomeDosTimesWithinTheFormatsYears)
     }
 }
 
+TEST_F(ZipArchiveWriterTest, AFileEntryIsByteForByteTheEntryOfItsBytes)
+{
+    // Pieces of 1 MiB are read: sizes around that, data that shrinks, that does not, that is too small.
+    QByteArray noise(3 * (1 << 20) + 17, Qt::Uninitialized);
+    QRandomGenerator generator(11);
+    generator.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QList<std::pair<bool, QByteArray>> cases {
+        { true, QByteArray() },
+        { true, QByteArray(64, 'a') },
+        { true, QByteArray(65, 'a') },
+        { true, QByteArray((1 << 20) + 1, 'j') + noise.left(5000) },
+        { true, noise },
+        { false, QByteArray(1 << 20, 'x') },
+        // Incompressible first, then so much that shrinks that the whole pays.
+        { true, noise.left(1 << 20) + QByteArray(8 << 20, '0') },
+    };
+    auto direct = writer(true, QStringLiteral("direct.zip"));
+    auto streamed = writer(true, QStringLiteral("streamed.zip"));
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const auto& [compress, data] = cases.at(i);
+        const QString name = QStringLiteral("entry-%1.bin").arg(i);
+        QFile source(path(name));
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+        source.write(data);
+        source.close();
+        ASSERT_TRUE(direct->addEntry(name, data, someTime(), compress).ok());
+        const Status added = streamed->addFileEntry(name, source.fileName(), someTime(), compress);
+        ASSERT_TRUE(added.ok()) << qPrintable(added.error().description());
+        EXPECT_EQ(streamed->offset(), direct->offset()) << i;
+    }
+    ASSERT_TRUE(direct->finish().ok());
+    ASSERT_TRUE(streamed->finish().ok());
+    const QByteArray expected = readAll(path(QStringLiteral("direct.zip")));
+    EXPECT_GT(expected.size(), noise.size());
+    EXPECT_TRUE(readAll(path(QStringLiteral("streamed.zip"))) == expected);
+
+    // A file that cannot be read adds nothing.
+    auto zip = writer(true, QStringLiteral("missing.zip"));
+    EXPECT_FALSE(zip->addFileEntry(QStringLiteral("x"), path(QStringLiteral("gibt es nicht")), someTime(), true).ok());
+    EXPECT_EQ(zip->entryCount(), 0);
+    EXPECT_EQ(zip->offset(), 0u);
+}
+
 TEST_F(ZipArchiveWriterTest, NamesUpTo65535BytesAreAccepted)
 {
     auto zip = writer();
