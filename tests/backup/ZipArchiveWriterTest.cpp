@@ -366,7 +366,12 @@ std::vector<WrittenEntry> sampleEntries()
     QRandomGenerator generator(3);
     for (char& c : noise)
         c = char(generator.bounded(256));
+    // Beyond what is compressed in one piece: blocks on several threads joined into one stream.
+    QByteArray large;
+    for (int i = 0; large.size() <= 5 * (1 << 20) + 1234; ++i)
+        large += "{\"id\":\"" + QByteArray::number(i * 7919) + "\",\"name\":\"Kunde " + QByteArray::number(i) + "\"},";
     return {
+        { QStringLiteral("data/Client.json"), large, true, 8 },
         { QStringLiteral("manifest.json"), "{\"format\":\"quorvel-backup\"}", true, 0 },
         { QStringLiteral("data/Invoice.json"), text, true, 8 },
         { QStringLiteral("Dokumente/Rechnungen/2024/Müller & Söhne.pdf"), noise, false, 0 },
@@ -402,7 +407,7 @@ TEST_F(ZipToolsTest, UnzipTestsAndListsEveryEntry)
     EXPECT_TRUE(tested.output.contains(QStringLiteral("No errors detected"))) << qPrintable(tested.output);
     const ToolRun info = run(QStringLiteral("zipinfo"), { QStringLiteral("-v"), path() });
     EXPECT_EQ(info.exitCode, 0) << qPrintable(info.output);
-    EXPECT_EQ(info.output.count(QStringLiteral("file system or operating system of origin:      Unix")), 5)
+    EXPECT_EQ(info.output.count(QStringLiteral("file system or operating system of origin:      Unix")), qsizetype(sampleEntries().size()))
         << qPrintable(info.output);
     EXPECT_TRUE(info.output.contains(QStringLiteral("compression method:                             deflated")));
 }
@@ -442,7 +447,7 @@ TEST_F(ZipToolsTest, SevenZipAndZiptoolAccepted)
     const ToolRun named = run(QStringLiteral("ziptool"),
         { path(), QStringLiteral("name_locate"), QStringLiteral("data/Invoice.json"), QStringLiteral("0") });
     EXPECT_EQ(named.exitCode, 0) << qPrintable(named.output);
-    EXPECT_TRUE(named.output.contains(QStringLiteral("index 1"))) << qPrintable(named.output);
+    EXPECT_TRUE(named.output.contains(QStringLiteral("index 2"))) << qPrintable(named.output);
 }
 
 // Over 4 GiB of entries: opt in with TALLWICK_LARGE_ZIP_TESTS=1 (needs about 5 GiB of disk).
