@@ -221,13 +221,12 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
     });
     trace.run(QStringLiteral("temporaryFolders"), [&] {
         // Received receipts of an earlier run, stale exports and temporary backups, all inside this
-        // user's own temporary folder.
+        // user's own temporary folder; an export folder still live is kept, however old.
         if (const std::optional<QString> folder = TemporaryFolders::privateFolder())
-            TemporaryFolders::cleanUp(*folder, QDateTime::currentDateTime());
+            TemporaryFolders::cleanUp(*folder, QDateTime::currentDateTime(), &TemporaryFolders::isLiveExportFolder);
     });
     // Marked place: the cloud storage-full state is reset and the cloud import state is marked
-    // finished (receipt intake, backup); an export still in use is kept by the clean-up above once
-    // the accountant export reports its files.
+    // finished (receipt intake, backup).
     trace.run(QStringLiteral("receiptWindowOpener"), [&] {
         // What the receipt inbox will call: a window through "Neues Fenster" when no window takes files.
         m_delegate->setWindowOpener([this] { openWindowThroughMenu(); });

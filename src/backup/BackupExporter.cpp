@@ -5,6 +5,7 @@
 #include "backup/BackupError.h"
 #include "backup/ZipArchiveWriter.h"
 #include "einvoice/archive/InvoiceArchive.h"
+#include "export/AccountingOriginals.h"
 #include "export/ArchiveFileNames.h"
 #include "model/CompanyProfile.h"
 #include "model/InvoiceAttachmentList.h"
@@ -12,6 +13,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/PersistentStore.h"
 #include "store/SqliteConnection.h"
+#include "tax/TextTrimming.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -110,6 +113,8 @@ public:
     }
 
     const QString& documentsFolder() const { return m_documentsFolder; }
+    // The readable copy of each expense original, by the row of its document.
+    void setDocumentCopies(QHash<qint64, QString> copies) { m_documentCopies = std::move(copies); }
 
     Status add(const QString& name, QByteArrayView data, bool compress)
     {
@@ -141,8 +146,16 @@ public:
             std::optional<BackupValue> encoded = BackupCoding::encodeValue(value, attribute->type);
             if (!encoded)
                 continue;
-            if (encoded->kind == BackupValue::Kind::base64 && encoded->bytes.size() > BackupExporter::inlineBinaryLimit) {
-                const QString path = QStringLiteral("data/files/%1/%2_%3").arg(entity.name(), id, attribute->name);
+            const auto copy = encoded->kind == BackupValue::Kind::base64 && attribute->name == QLatin1String("fileData")
+                    && entity.name() == QLatin1String("ExpenseDocument")
+                ? m_documentCopies.constFind(key)
+                : m_documentCopies.cend();
+            if (copy != m_documentCopies.cend() || (encoded->kind == BackupValue::Kind::base64
+                    && encoded->bytes.size() > BackupExporter::inlineBinaryLimit)) {
+                // An expense's original lies once, as its readable copy; other large values beside the records.
+                const QString path = copy != m_documentCopies.cend()
+                    ? *copy
+                    : QStringLiteral("data/files/%1/%2_%3").arg(entity.name(), id, attribute->name);
                 if (Status added = add(path, encoded->bytes, encoded->bytes.size() <= BackupExporter::compressionLimit); !added)
                     return added.error();
                 encoded = BackupValue::ofFile(path);
@@ -212,6 +225,117 @@ private:
     QString m_documentsFolder;
     QString m_invoicesFolder;
     UsedPaths m_used;
+    QHash<qint64, QString> m_documentCopies;
+};
+
+// One entity's records, to be written sorted by id as one JSON array. They stay in memory while
+// they are few; past a limit they go to a file in the work folder, so that an entity of any size
+// needs only its ids in memory.
+class RecordCollector
+{
+public:
+    static constexpr qsizetype memoryLimit = 8 << 20;
+
+    explicit RecordCollector(QString folder)
+        : m_folder(std::move(folder))
+    {
+    }
+    ~RecordCollector() { discard(); }
+
+    Status add(QString id, QByteArray record)
+    {
+        m_bytes += record.size();
+        if (!m_spool.isOpen() && m_bytes > memoryLimit) {
+            if (Status opened = openSpool(); !opened)
+                return opened;
+        }
+        if (!m_spool.isOpen()) {
+            m_records.push_back({ std::move(id), m_inMemory.size(), record.size() });
+            m_inMemory.append(record);
+            return {};
+        }
+        m_records.push_back({ std::move(id), m_spool.pos(), record.size() });
+        if (m_spool.write(record) != record.size())
+            return writeFailure(m_spool);
+        return {};
+    }
+
+    // Adds the array as the archive entry `name`, compressed.
+    Status addTo(ZipArchiveWriter& zip, const QString& name, const QDateTime& modified)
+    {
+        std::sort(m_records.begin(), m_records.end(), [](const Ref& a, const Ref& b) { return a.id < b.id; });
+        if (!m_spool.isOpen()) {
+            QByteArray json;
+            json.reserve(m_inMemory.size() + qsizetype(m_records.size()) + 2);
+            json += '[';
+            for (size_t i = 0; i < m_records.size(); ++i) {
+                if (i > 0)
+                    json += ',';
+                json += QByteArrayView(m_inMemory).sliced(m_records[i].offset, m_records[i].length);
+            }
+            json += ']';
+            return zip.addEntry(name, json, modified, true);
+        }
+        if (!m_spool.flush())
+            return writeFailure(m_spool);
+        QFile array(m_folder + QStringLiteral("/records-%1.json").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        const auto removeArray = qScopeGuard([&array] { array.remove(); });
+        if (!array.open(QIODevice::WriteOnly))
+            return writeFailure(array);
+        QByteArray record;
+        array.write("[", 1);
+        for (size_t i = 0; i < m_records.size(); ++i) {
+            if (i > 0)
+                array.write(",", 1);
+            record.resize(m_records[i].length);
+            if (!m_spool.seek(m_records[i].offset) || m_spool.read(record.data(), record.size()) != record.size())
+                return writeFailure(m_spool);
+            if (array.write(record) != record.size())
+                return writeFailure(array);
+        }
+        if (array.write("]", 1) != 1 || !array.flush())
+            return writeFailure(array);
+        array.close();
+        return zip.addFileEntry(name, array.fileName(), modified, true);
+    }
+
+private:
+    struct Ref
+    {
+        QString id;
+        qint64 offset = 0;
+        qint64 length = 0;
+    };
+
+    Status openSpool()
+    {
+        m_spool.setFileName(m_folder + QStringLiteral("/records-%1.spool").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        if (!m_spool.open(QIODevice::ReadWrite | QIODevice::Truncate))
+            return writeFailure(m_spool);
+        if (m_spool.write(m_inMemory) != m_inMemory.size())
+            return writeFailure(m_spool);
+        m_inMemory = QByteArray();
+        return {};
+    }
+
+    static Error writeFailure(const QFile& file)
+    {
+        return Error::rule(textOf("export.error.cannotCreateFile") + QLatin1Char(' ') + file.errorString());
+    }
+
+    void discard()
+    {
+        if (m_spool.isOpen()) {
+            m_spool.close();
+            m_spool.remove();
+        }
+    }
+
+    QString m_folder;
+    std::vector<Ref> m_records;
+    QByteArray m_inMemory;
+    qint64 m_bytes = 0;
+    QFile m_spool;
 };
 
 Result<QList<qint64>> keysOf(SqliteConnection& connection, const EntityDescription& entity)
@@ -227,6 +351,95 @@ Result<QList<qint64>> keysOf(SqliteConnection& connection, const EntityDescripti
     if (step != SQLITE_DONE)
         return connection.error(step);
     return keys;
+}
+
+// Where each expense's original lies as a readable copy: in the accountant export's expenses folder
+// inside the documents folder, by the row of the original's document.
+Result<QHash<qint64, QString>> documentCopies(SqliteConnection& connection, const ObjectModel& model,
+    const QString& documentsFolder)
+{
+    const EntityDescription* expenseEntity = model.entity(u"Expense");
+    const EntityDescription* documentEntity = model.entity(u"ExpenseDocument");
+    const EntityDescription* supplierEntity = model.entity(u"Supplier");
+    if (!expenseEntity || !documentEntity || !supplierEntity)
+        return QHash<qint64, QString>();
+
+    // The original of an expense is the one imported first.
+    QHash<ObjectID, AccountingExporter::OriginalFileInfo> originals;
+    auto documents = connection.prepareUncached(
+        QStringLiteral("SELECT Z_PK, \"expense\", \"id\", \"fileName\", \"contentType\", \"sha256\", \"byteSize\", "
+                       "\"importedAt\" FROM %1 WHERE \"expense\" IS NOT NULL AND \"roleRaw\" = 'original' "
+                       "ORDER BY \"importedAt\", Z_PK")
+            .arg(PersistentStore::tableName(*documentEntity)));
+    if (!documents)
+        return documents.error();
+    int step = SQLITE_ROW;
+    while ((step = documents.value()->step()) == SQLITE_ROW) {
+        SqliteStatement& row = *documents.value();
+        const ObjectID expenseID = ObjectID::permanent(*expenseEntity, row.columnInt64(1));
+        if (originals.contains(expenseID))
+            continue;
+        const auto text = [&row](int column) { return row.isNull(column) ? std::nullopt : std::optional(row.columnText(column)); };
+        AccountingExporter::OriginalFileInfo info;
+        info.documentID = ObjectID::permanent(*documentEntity, row.columnInt64(0));
+        info.expenseID = expenseID;
+        if (const QUuid uuid = QUuid::fromString(row.columnText(2)); !uuid.isNull())
+            info.documentUUID = uuid;
+        info.fileName = text(3);
+        info.contentType = text(4);
+        info.sha256 = text(5);
+        info.byteSize = row.isNull(6) ? 0 : row.columnInt64(6);
+        if (!row.isNull(7))
+            info.importedAt = row.columnValue(7, AttributeType::Date).value<Date>();
+        originals.insert(expenseID, info);
+    }
+    if (step != SQLITE_DONE)
+        return connection.error(step);
+    if (originals.isEmpty())
+        return QHash<qint64, QString>();
+
+    // Each expense named as its screens show it: its seller, else its supplier, else (while it awaits
+    // review) its original's file name.
+    QList<AccountingExporter::ExpenseNaming> expenses;
+    auto rows = connection.prepareUncached(
+        QStringLiteral("SELECT e.Z_PK, e.\"id\", e.\"invoiceDate\", e.\"internalNumber\", e.\"sellerName\", "
+                       "e.\"reviewedAt\" IS NULL, s.\"name\" FROM %1 AS e LEFT JOIN %2 AS s ON s.Z_PK = e.\"supplier\"")
+            .arg(PersistentStore::tableName(*expenseEntity), PersistentStore::tableName(*supplierEntity)));
+    if (!rows)
+        return rows.error();
+    while ((step = rows.value()->step()) == SQLITE_ROW) {
+        SqliteStatement& row = *rows.value();
+        AccountingExporter::ExpenseNaming naming;
+        naming.expenseID = ObjectID::permanent(*expenseEntity, row.columnInt64(0));
+        const auto original = originals.constFind(naming.expenseID);
+        if (original == originals.cend())
+            continue;
+        naming.id = QUuid::fromString(row.columnText(1));
+        if (!row.isNull(2))
+            naming.invoiceDate = row.columnValue(2, AttributeType::Date).value<Date>();
+        if (!row.isNull(3))
+            naming.internalNumber = row.columnText(3);
+        naming.sellerDisplayName = TextTrimming::trimmed(row.columnText(4));
+        if (naming.sellerDisplayName.isEmpty() && !row.isNull(6))
+            naming.sellerDisplayName = TextTrimming::trimmed(row.columnText(6));
+        if (naming.sellerDisplayName.isEmpty() && row.columnInt64(5) != 0) {
+            const QString name = original->fileName.value_or(QString());
+            const qsizetype slash = name.lastIndexOf(u'/');
+            const qsizetype dot = name.lastIndexOf(u'.');
+            naming.sellerDisplayName = dot > slash ? name.left(dot) : name;
+        }
+        if (naming.sellerDisplayName.isEmpty())
+            naming.sellerDisplayName = textOf("expense.untitled");
+        expenses.append(naming);
+    }
+    if (step != SQLITE_DONE)
+        return connection.error(step);
+
+    QHash<qint64, QString> copies;
+    const QHash<ObjectID, QString> paths = AccountingExporter::originalPaths(expenses, originals);
+    for (auto path = paths.cbegin(); path != paths.cend(); ++path)
+        copies.insert(originals.value(path.key()).documentID.primaryKey(), documentsFolder + QLatin1Char('/') + path.value());
+    return copies;
 }
 
 // One name per company: the main profile first (oldest), then the further companies by creation.
@@ -407,6 +620,14 @@ Result<BackupExportResult> BackupExporter::writeArchive(const QString& filePath,
         manifest.companyNames = *names;
 
     ArchiveRun archive(*zip, options, identifier->toString().toUpper());
+    const bool withDocuments = std::any_of(entities.cbegin(), entities.cend(),
+        [](const EntityDescription* entity) { return entity->name() == QLatin1String("ExpenseDocument"); });
+    if (withDocuments) {
+        Result<QHash<qint64, QString>> copies = documentCopies(connection, model, archive.documentsFolder());
+        if (!copies)
+            return fail(copies.error());
+        archive.setDocumentCopies(std::move(copies).value());
+    }
     qint64 processed = 0;
     for (const EntityDescription* entity : entities) {
         const EntityQuery query = queryFor(*entity);
@@ -414,8 +635,7 @@ Result<BackupExportResult> BackupExporter::writeArchive(const QString& filePath,
         if (!statement)
             return fail(statement.error());
         const QList<qint64>& entityKeys = keys.value(entity->name());
-        std::vector<std::pair<QString, QByteArray>> records;
-        records.reserve(size_t(entityKeys.size()));
+        RecordCollector records(QFileInfo(snapshotPath).absolutePath());
         for (qsizetype start = 0; start < entityKeys.size(); start += batchSize) {
             if (isCancelled(cancelled))
                 return fail(BackupError::cancelled());
@@ -430,7 +650,8 @@ Result<BackupExportResult> BackupExporter::writeArchive(const QString& filePath,
                 Result<QByteArray> record = archive.encodeRow(*entity, query, row, id);
                 if (!record)
                     return fail(record.error());
-                records.emplace_back(std::move(id), std::move(record).value());
+                if (Status kept = records.add(std::move(id), std::move(record).value()); !kept)
+                    return fail(kept.error());
             }
             if (step != SQLITE_DONE)
                 return fail(connection.error(step));
@@ -438,17 +659,8 @@ Result<BackupExportResult> BackupExporter::writeArchive(const QString& filePath,
             if (progress)
                 progress(std::min(progressCap, double(processed) / double(total)));
         }
-        std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        QByteArray json = "[";
-        for (size_t i = 0; i < records.size(); ++i) {
-            if (i > 0)
-                json += ',';
-            json += records[i].second;
-        }
-        json += ']';
-        records.clear();
         const QString file = QStringLiteral("data/") + entity->name() + QStringLiteral(".json");
-        if (Status added = archive.add(file, json, true); !added)
+        if (Status added = records.addTo(*zip, file, options.now); !added)
             return fail(added.error());
         BackupManifest::EntityInfo info;
         info.name = entity->name();

@@ -1,6 +1,8 @@
 // Writes the whole store into one backup archive: a snapshot of the store file taken through
 // SQLite, every entity's records in batches, large binaries as entries of their own, readable
-// copies of the issued invoices with their attachments, the manifest and a readme.
+// copies of the issued invoices with their attachments and of the expenses' originals (which are
+// not stored a second time), the manifest and a readme. Memory stays bounded: an entity's records
+// past a few megabytes wait in the work folder until they are written sorted.
 #pragma once
 
 #include "backup/BackupManifest.h"

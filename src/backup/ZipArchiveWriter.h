@@ -24,6 +24,11 @@ public:
     static constexpr qint64 zip64EntryThreshold = 0xFFFF;
     // Entries of at most this many bytes are never offered to DEFLATE.
     static constexpr qsizetype smallestCompressedSize = 64;
+    // Data up to this size is compressed in one piece; larger data in blocks of deflateBlockSize on
+    // several threads, each block primed with the deflateWindow bytes before it.
+    static constexpr qsizetype singleDeflateLimit = 4 << 20;
+    static constexpr qsizetype deflateBlockSize = 1 << 20;
+    static constexpr qsizetype deflateWindow = 32768;
 
     // ---- Life ---------------------------------------------------------------------------------
     // Creates (or empties) the file. Fails with cannotCreateFile when it cannot be made.
@@ -37,6 +42,9 @@ public:
     // leaves the entry list and offset unchanged (the file may hold stray bytes: callers that
     // give up delete it).
     Status addEntry(const QString& name, QByteArrayView data, const QDateTime& modified, bool compress);
+    // The same for the contents of a file, read in pieces so that a large entry never sits in
+    // memory whole; the entry is exactly what addEntry writes for the same bytes.
+    Status addFileEntry(const QString& name, const QString& sourcePath, const QDateTime& modified, bool compress);
     // Writes the central directory and end records and closes the file; a second call does nothing.
     Status finish();
 
@@ -54,7 +62,7 @@ public:
     static DosDateTime dosDateTime(const QDateTime& modified);
     // The ZIP CRC-32 (reflected 0xEDB88320, as zlib); 0 for no bytes.
     static quint32 crc32(QByteArrayView data);
-    // Raw DEFLATE into a buffer no larger than the input; none for small data or when it does not pay.
+    // Raw DEFLATE, no larger than the input; none for small data or when it does not pay.
     static std::optional<QByteArray> deflateRaw(QByteArrayView data);
 
     // ---- Errors -------------------------------------------------------------------------------
@@ -77,6 +85,22 @@ private:
 
     ZipArchiveWriter(int descriptor, bool allowsZip64);
     Status write(QByteArrayView bytes);
+    // Checks that come before any byte of an entry is written; the entry's name as UTF-8.
+    Result<QByteArray> admit(const QString& name);
+    QByteArray localHeader(const Entry& entry) const;
+    // Streams the file of `size` bytes at the current end; fills the entry's method, CRC and sizes.
+    // With `deflate` it answers false as soon as the compressed bytes cannot come out smaller.
+    Result<bool> streamFile(int source, quint64 size, Entry& entry, bool deflate);
+
+    // The compressed blocks of `data` after its first `window` bytes (the window primes the first
+    // block); `finishes` when they end the data. The CRC is that of the blocks' bytes.
+    struct DeflatedRound
+    {
+        QByteArray bytes;
+        quint32 crc = 0;
+    };
+    static std::optional<DeflatedRound> deflateRound(QByteArrayView data, qsizetype window, bool finishes);
+    static int deflateWorkers();
 
     int m_descriptor = -1;
     bool m_allowsZip64 = false;

@@ -2,9 +2,17 @@
 #include "export/ExportFileNames.h"
 
 #include "store/LocalizedStrings.h"
+#include "tax/TextTrimming.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+// A name must fit the 255 bytes a file system gives one path component.
+constexpr qsizetype longestNameBytes = 200;
+
+} // namespace
 
 namespace ExportFileNames {
 
@@ -12,25 +20,31 @@ QString sanitized(const QString& fileName)
 {
     QString name;
     name.reserve(fileName.size());
-    for (const QChar c : fileName) {
-        // Separators of every desktop file system and the characters some of them refuse.
-        static const QString refused = QStringLiteral("/\\:*?\"<>|");
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || refused.contains(c))
+    for (const char32_t scalar : fileName.toUcs4()) {
+        if (scalar == U'/' || scalar == U':' || scalar == U'\\')
             name += QLatin1Char('-');
+        else if (scalar <= 0x1F || (scalar >= 0x7F && scalar <= 0x9F))
+            continue;
         else
-            name += c;
+            name += QString::fromUcs4(&scalar, 1);
     }
-    while (name.contains(QStringLiteral("..")))
-        name.replace(QStringLiteral(".."), QStringLiteral("."));
-    name = name.trimmed();
+    name = TextTrimming::trimmed(name);
+    const bool hadLeadingDot = name.startsWith(QLatin1Char('.'));
     while (name.startsWith(QLatin1Char('.')))
         name.remove(0, 1);
-    name = name.trimmed();
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')))
-        name = LocalizedStrings::text(QStringLiteral("Dokument")) + name;
-    // Long numbers and texts must still fit the 255 bytes of a name.
-    while (name.toUtf8().size() > 200)
-        name.remove(name.size() / 2, 1);
+    name = TextTrimming::trimmed(name);
+    const QString fallback = LocalizedStrings::text(QStringLiteral("Dokument"));
+    if (name.isEmpty())
+        return fallback;
+    // ".pdf" was an extension without a name.
+    if (hadLeadingDot && !name.contains(QLatin1Char('.')))
+        name = fallback + QLatin1Char('.') + name;
+    while (name.toUtf8().size() > longestNameBytes) {
+        qsizetype middle = name.size() / 2;
+        if (name.at(middle).isLowSurrogate())
+            --middle;
+        name.remove(middle, name.at(middle).isHighSurrogate() ? 2 : 1);
+    }
     return name;
 }
 

@@ -1,12 +1,17 @@
-// The application's own temporary folder and its clean-up, used by exports, backups and received receipts.
+// The application's own temporary folder, its export folders and its clean-up, used by exports,
+// backups and received receipts.
 #include "export/TemporaryFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStandardPaths>
+#include <QUuid>
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +23,45 @@ std::optional<struct stat> linkStatus(const QString& path)
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return std::nullopt;
     return info;
+}
+
+bool isOwnDirectory(const QString& path)
+{
+    const std::optional<struct stat> info = linkStatus(path);
+    return info && S_ISDIR(info->st_mode) && info->st_uid == ::getuid();
+}
+
+QString standardized(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The paths of the live export folders. The lock guards the set alone, for one operation at a time.
+struct ExportRegistry
+{
+    QMutex lock;
+    QSet<QString> paths;
+};
+
+ExportRegistry& registry()
+{
+    static ExportRegistry shared;
+    return shared;
+}
+
+const QSet<QString>& exportExtensions()
+{
+    static const QSet<QString> extensions { QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("xml"),
+        QStringLiteral("zip"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("heic"),
+        QStringLiteral("heif"), QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("webp"),
+        QStringLiteral("xlsx"), QStringLiteral("ods") };
+    return extensions;
+}
+
+bool isStale(const QString& path, const QDateTime& now)
+{
+    const std::optional<QDateTime> date = TemporaryFolders::itemDate(path);
+    return date && date->msecsTo(now) > TemporaryFolders::staleExportSeconds * 1000;
 }
 
 } // namespace
@@ -45,6 +89,61 @@ std::optional<QString> TemporaryFolders::privateFolder(const QString& base)
     return path;
 }
 
+Result<QString> TemporaryFolders::makeExportFolder(const QDateTime& now, const std::optional<QString>& folder)
+{
+    const std::optional<QString> base = folder ? folder : privateFolder();
+    if (!base)
+        return Error(QString::fromLatin1(ErrorDomain::POSIX), EACCES, QString::fromLocal8Bit(std::strerror(EACCES)));
+    const QSet<QString> live = liveExportFolders();
+    removeStaleExports(*base, now, [&live](const QString& path) { return live.contains(standardized(path)); });
+    const QString exportsPath = QDir(*base).filePath(QString::fromLatin1(exports));
+    if (::mkdir(QFile::encodeName(exportsPath).constData(), 0700) != 0 && errno != EEXIST)
+        return Error(QString::fromLatin1(ErrorDomain::POSIX), errno, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!isOwnDirectory(exportsPath))
+        return Error(QString::fromLatin1(ErrorDomain::POSIX), ENOTDIR, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+    const QString path = QDir(exportsPath).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0)
+        return Error(QString::fromLatin1(ErrorDomain::POSIX), errno, QString::fromLocal8Bit(std::strerror(errno)));
+    const QString key = standardized(path);
+    {
+        const QMutexLocker locked(&registry().lock);
+        registry().paths.insert(key);
+    }
+    return path;
+}
+
+void TemporaryFolders::releaseExportFolder(const QString& exportFolder)
+{
+    const QString key = standardized(exportFolder);
+    const QMutexLocker locked(&registry().lock);
+    registry().paths.remove(key);
+}
+
+void TemporaryFolders::removeExportFolder(const QString& exportFolder, const std::optional<QString>& folder)
+{
+    releaseExportFolder(exportFolder);
+    const std::optional<QString> base = folder ? folder : privateFolder();
+    if (!base)
+        return;
+    // Only a folder of our own exports is ever deleted.
+    const QString parent = QDir::cleanPath(QFileInfo(standardized(exportFolder)).absolutePath());
+    if (parent == standardized(QDir(*base).filePath(QString::fromLatin1(exports))))
+        removeEntry(exportFolder);
+}
+
+QSet<QString> TemporaryFolders::liveExportFolders()
+{
+    const QMutexLocker locked(&registry().lock);
+    return registry().paths;
+}
+
+bool TemporaryFolders::isLiveExportFolder(const QString& path)
+{
+    const QString key = standardized(path);
+    const QMutexLocker locked(&registry().lock);
+    return registry().paths.contains(key);
+}
+
 bool TemporaryFolders::removeEntry(const QString& path)
 {
     const std::optional<struct stat> info = linkStatus(path);
@@ -60,19 +159,28 @@ bool TemporaryFolders::removeEntry(const QString& path)
     return ::rmdir(native.constData()) == 0 && removed;
 }
 
-int TemporaryFolders::cleanUp(const QString& folder, const QDateTime& now,
-    const std::function<bool(const QString& path)>& exportInUse)
+std::optional<QDateTime> TemporaryFolders::itemDate(const QString& path)
+{
+    struct statx info = {};
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &info) != 0)
+        return std::nullopt;
+    const auto moment = [](const struct statx_timestamp& stamp) {
+        return QDateTime::fromMSecsSinceEpoch(qint64(stamp.tv_sec) * 1000 + stamp.tv_nsec / 1000000);
+    };
+    if (info.stx_mask & STATX_BTIME)
+        return moment(info.stx_btime);
+    if (info.stx_mask & STATX_MTIME)
+        return moment(info.stx_mtime);
+    return std::nullopt;
+}
+
+int TemporaryFolders::removeStaleExports(const QString& folder, const QDateTime& now, const InUse& exportInUse)
 {
     // Only a folder that is still ours is cleaned.
-    const std::optional<struct stat> root = linkStatus(folder);
-    if (!root || !S_ISDIR(root->st_mode) || root->st_uid != ::getuid())
+    if (!isOwnDirectory(folder))
         return 0;
     const QDir dir(folder);
-    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
     int removed = 0;
-    const QString receipts = dir.filePath(QString::fromLatin1(incomingReceipts));
-    if (linkStatus(receipts) && removeEntry(receipts))
-        ++removed;
 
     // Exports: the folder must itself be a real directory, else it is removed as a whole.
     const QString exportsPath = dir.filePath(QString::fromLatin1(exports));
@@ -80,38 +188,43 @@ int TemporaryFolders::cleanUp(const QString& folder, const QDateTime& now,
         if (!S_ISDIR(info->st_mode)) {
             removed += removeEntry(exportsPath) ? 1 : 0;
         } else {
+            const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
             for (const QString& name : QDir(exportsPath).entryList(all)) {
                 const QString path = QDir(exportsPath).filePath(name);
-                const std::optional<struct stat> item = linkStatus(path);
-                if (!item)
-                    continue;
-                const QDateTime modified = QDateTime::fromSecsSinceEpoch(item->st_mtim.tv_sec);
-                if (modified.secsTo(now) <= staleExportSeconds || (exportInUse && exportInUse(path)))
+                if ((exportInUse && exportInUse(path)) || !isStale(path, now))
                     continue;
                 removed += removeEntry(path) ? 1 : 0;
             }
         }
     }
 
-    // Stale exported files and share folders left loose in the private folder go by their kind.
-    static const QStringList exportExtensions { QStringLiteral("pdf"), QStringLiteral("csv"), QStringLiteral("xml"),
-        QStringLiteral("zip"), QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("heic"),
-        QStringLiteral("heif"), QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("gif"), QStringLiteral("webp"),
-        QStringLiteral("xlsx"), QStringLiteral("ods") };
-    for (const QString& name : dir.entryList(all)) {
-        if (name.startsWith(QLatin1String("Backup-")) || name.startsWith(QLatin1String("AutoBackup-"))) {
-            removed += removeEntry(dir.filePath(name)) ? 1 : 0;
+    // Exported files and share folders left loose in the private folder go by their kind.
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString path = dir.filePath(name);
+        const std::optional<struct stat> item = linkStatus(path);
+        if (!item || name == QLatin1String(exports) || !isStale(path, now))
             continue;
-        }
-        const std::optional<struct stat> item = linkStatus(dir.filePath(name));
-        if (!item || name == QLatin1String(exports) || name.startsWith(QLatin1Char('.'))
-            || QDateTime::fromSecsSinceEpoch(item->st_mtim.tv_sec).secsTo(now) <= staleExportSeconds)
-            continue;
-        const bool stale = S_ISDIR(item->st_mode)
+        const bool exported = S_ISDIR(item->st_mode)
             ? name.startsWith(QLatin1String("Export-")) || name.startsWith(QLatin1String("Teilen-"))
-            : exportExtensions.contains(QFileInfo(name).suffix().toLower());
-        if (stale)
-            removed += removeEntry(dir.filePath(name)) ? 1 : 0;
+            : exportExtensions().contains(QFileInfo(name).suffix().toLower());
+        if (exported)
+            removed += removeEntry(path) ? 1 : 0;
     }
     return removed;
+}
+
+int TemporaryFolders::cleanUp(const QString& folder, const QDateTime& now, const InUse& exportInUse)
+{
+    if (!isOwnDirectory(folder))
+        return 0;
+    const QDir dir(folder);
+    int removed = 0;
+    const QString receipts = dir.filePath(QString::fromLatin1(incomingReceipts));
+    if (linkStatus(receipts) && removeEntry(receipts))
+        ++removed;
+    // Temporary backups of an earlier run, whatever their age.
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (name.startsWith(QLatin1String("Backup-")) || name.startsWith(QLatin1String("AutoBackup-")))
+            removed += removeEntry(dir.filePath(name)) ? 1 : 0;
+    return removed + removeStaleExports(folder, now, exportInUse);
 }

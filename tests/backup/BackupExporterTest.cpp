@@ -248,6 +248,112 @@ TEST_F(BackupExporterTest, InvoicePDFsAreCopiedPerYearWithNamesUniqueWithoutRega
     EXPECT_EQ(find(entries, QStringLiteral("Dokumente/Rechnungen/2024/RE-9-Anlage-Stundenzettel-2.pdf"))->data, QByteArray("%PDF second"));
 }
 
+TEST_F(BackupExporterTest, BinaryEntriesUpTo2MiBAreOfferedToDeflateAndLargerOnesStored)
+{
+    ExpenseDocument* limit = insert<ExpenseDocument>();
+    limit->setFileData(QByteArray(2097152, 'a'));
+    ExpenseDocument* over = insert<ExpenseDocument>();
+    over->setFileData(QByteArray(2097153, 'a'));
+    ASSERT_SAVED(view());
+
+    const Result<BackupExportResult> result = run();
+    ASSERT_TRUE(result.ok()) << qPrintable(result.error().fullDescription());
+    const QList<ArchiveEntry> entries = readArchive(archivePath());
+    const auto entryOf = [&](ExpenseDocument* document) {
+        return find(entries, QStringLiteral("data/files/ExpenseDocument/%1_fileData")
+                                 .arg(document->id().toString(QUuid::WithoutBraces).toUpper()));
+    };
+    ASSERT_TRUE(entryOf(limit) && entryOf(over));
+    EXPECT_EQ(entryOf(limit)->method, 8);
+    EXPECT_EQ(entryOf(over)->method, 0);
+    EXPECT_EQ(entryOf(over)->data.size(), 2097153);
+}
+
+TEST_F(BackupExporterTest, AnEntityLargerThanMemoryHoldsIsWrittenWholeAndSorted)
+{
+    // 300 records of about 40 KB each: more than an entity keeps in memory.
+    QSet<QString> ids;
+    for (int i = 0; i < 300; ++i) {
+        ExpenseDocument* document = insert<ExpenseDocument>();
+        document->setFileData(QByteArray(30000, char('a' + i % 26)) + QByteArray::number(i));
+        ids.insert(document->id().toString(QUuid::WithoutBraces).toUpper());
+    }
+    ASSERT_SAVED(view());
+    const Result<BackupExportResult> result = run();
+    ASSERT_TRUE(result.ok()) << qPrintable(result.error().fullDescription());
+    const QList<ArchiveEntry> entries = readArchive(archivePath());
+    const ArchiveEntry* file = find(entries, QStringLiteral("data/ExpenseDocument.json"));
+    ASSERT_TRUE(file);
+    EXPECT_GT(file->data.size(), 8 << 20);
+    EXPECT_EQ(file->method, 8);
+    const QJsonArray documents = QJsonDocument::fromJson(file->data).array();
+    ASSERT_EQ(documents.size(), 300);
+    QSet<QString> written;
+    for (qsizetype i = 0; i < documents.size(); ++i) {
+        written.insert(documents[i][QStringLiteral("id")].toString());
+        if (i > 0) {
+            EXPECT_LT(documents[i - 1][QStringLiteral("id")].toString(), documents[i][QStringLiteral("id")].toString());
+        }
+    }
+    EXPECT_EQ(written, ids);
+    EXPECT_TRUE(QDir(workFolder()).isEmpty()) << "no spooled records are left";
+}
+
+TEST_F(BackupExporterTest, AnExpensesOriginalIsWrittenOnceAsItsReadableCopy)
+{
+    const auto expense = [&](const QString& seller, const QString& number) {
+        Expense* expense = insert<Expense>();
+        expense->setSellerName(seller);
+        expense->setInternalNumber(number);
+        expense->setInvoiceDate(Date::fromDateTime(QDateTime(QDate(2024, 2, 3), QTime(12, 0))));
+        return expense;
+    };
+    const auto document = [&](Expense* expense, const QByteArray& data, const QString& role, const std::optional<QString>& type) {
+        ExpenseDocument* document = insert<ExpenseDocument>();
+        document->setFileData(data);
+        document->setSha256(ExpenseDocument::sha256Hex(data));
+        document->setContentType(type);
+        document->setRoleRaw(role);
+        document->setExpense(expense);
+        return document;
+    };
+    Expense* bakery = expense(QStringLiteral("Bäckerei Schmidt"), QStringLiteral("A-7"));
+    const QByteArray scan = QByteArray("%PDF-1.4\n") + QByteArray(40000, 'b');
+    ExpenseDocument* original = document(bakery, scan, QStringLiteral("original"), QStringLiteral("com.adobe.pdf"));
+    ExpenseDocument* note = document(bakery, QByteArray("Notiz"), QStringLiteral("attachment"), std::nullopt);
+    Expense* other = expense(QStringLiteral("Bäckerei Schmidt"), QStringLiteral("A-7"));
+    ExpenseDocument* second = document(other, scan, QStringLiteral("original"), QStringLiteral("com.adobe.pdf"));
+    ASSERT_SAVED(view());
+
+    const Result<BackupExportResult> result = run();
+    ASSERT_TRUE(result.ok()) << qPrintable(result.error().fullDescription());
+    const QList<ArchiveEntry> entries = readArchive(archivePath());
+    const QJsonArray documents = records(entries, QStringLiteral("ExpenseDocument"));
+    const QString stem = QStringLiteral("Dokumente/Ausgaben/2024-02-03_A-7_Baeckerei-Schmidt_") + original->sha256()->left(8);
+
+    // The original lies once, in the expenses folder of the documents, and its record points there.
+    // The same name for another expense's original gets "-2": the expense whose id sorts first keeps it.
+    const bool bakeryFirst = bakery->id().toString(QUuid::WithoutBraces).toUpper() < other->id().toString(QUuid::WithoutBraces).toUpper();
+    const QString copyPath = stem + (bakeryFirst ? QStringLiteral(".pdf") : QStringLiteral("-2.pdf"));
+    const QString secondPath = stem + (bakeryFirst ? QStringLiteral("-2.pdf") : QStringLiteral(".pdf"));
+    EXPECT_EQ(recordWithID(documents, original->id())[QStringLiteral("attributes")][QStringLiteral("fileData")]
+                  [QStringLiteral("file")].toString(), copyPath);
+    EXPECT_EQ(recordWithID(documents, second->id())[QStringLiteral("attributes")][QStringLiteral("fileData")]
+                  [QStringLiteral("file")].toString(), secondPath);
+    const ArchiveEntry* copy = find(entries, copyPath);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->data, scan);
+    int copiesOfScan = 0;
+    for (const ArchiveEntry& entry : entries)
+        copiesOfScan += entry.data == scan ? 1 : 0;
+    EXPECT_EQ(copiesOfScan, 2) << "each original once, no second copy below data/files";
+    EXPECT_FALSE(find(entries, QStringLiteral("data/files/ExpenseDocument/%1_fileData")
+                                   .arg(original->id().toString(QUuid::WithoutBraces).toUpper())));
+    // A document that is no original stays in its record.
+    EXPECT_EQ(recordWithID(documents, note->id())[QStringLiteral("attributes")][QStringLiteral("fileData")]
+                  [QStringLiteral("base64")].toString(), QString::fromLatin1(QByteArray("Notiz").toBase64()));
+}
+
 TEST_F(BackupExporterTest, ASaveDuringTheRunDoesNotEnterTheBackup)
 {
     for (int i = 0; i < 250; ++i)

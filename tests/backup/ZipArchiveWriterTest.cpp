@@ -178,6 +178,49 @@ TEST(ZipArchiveWriterDates, LocalTimesBecomeDosTimesWithinTheFormatsYears)
     }
 }
 
+TEST_F(ZipArchiveWriterTest, AFileEntryIsByteForByteTheEntryOfItsBytes)
+{
+    // Pieces of 1 MiB are read: sizes around that, data that shrinks, that does not, that is too small.
+    QByteArray noise(3 * (1 << 20) + 17, Qt::Uninitialized);
+    QRandomGenerator generator(11);
+    generator.fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+    const QList<std::pair<bool, QByteArray>> cases {
+        { true, QByteArray() },
+        { true, QByteArray(64, 'a') },
+        { true, QByteArray(65, 'a') },
+        { true, QByteArray((1 << 20) + 1, 'j') + noise.left(5000) },
+        { true, noise },
+        { false, QByteArray(1 << 20, 'x') },
+        // Incompressible first, then so much that shrinks that the whole pays.
+        { true, noise.left(1 << 20) + QByteArray(8 << 20, '0') },
+    };
+    auto direct = writer(true, QStringLiteral("direct.zip"));
+    auto streamed = writer(true, QStringLiteral("streamed.zip"));
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        const auto& [compress, data] = cases.at(i);
+        const QString name = QStringLiteral("entry-%1.bin").arg(i);
+        QFile source(path(name));
+        ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+        source.write(data);
+        source.close();
+        ASSERT_TRUE(direct->addEntry(name, data, someTime(), compress).ok());
+        const Status added = streamed->addFileEntry(name, source.fileName(), someTime(), compress);
+        ASSERT_TRUE(added.ok()) << qPrintable(added.error().description());
+        EXPECT_EQ(streamed->offset(), direct->offset()) << i;
+    }
+    ASSERT_TRUE(direct->finish().ok());
+    ASSERT_TRUE(streamed->finish().ok());
+    const QByteArray expected = readAll(path(QStringLiteral("direct.zip")));
+    EXPECT_GT(expected.size(), noise.size());
+    EXPECT_TRUE(readAll(path(QStringLiteral("streamed.zip"))) == expected);
+
+    // A file that cannot be read adds nothing.
+    auto zip = writer(true, QStringLiteral("missing.zip"));
+    EXPECT_FALSE(zip->addFileEntry(QStringLiteral("x"), path(QStringLiteral("gibt es nicht")), someTime(), true).ok());
+    EXPECT_EQ(zip->entryCount(), 0);
+    EXPECT_EQ(zip->offset(), 0u);
+}
+
 TEST_F(ZipArchiveWriterTest, NamesUpTo65535BytesAreAccepted)
 {
     auto zip = writer();
@@ -323,7 +366,12 @@ std::vector<WrittenEntry> sampleEntries()
     QRandomGenerator generator(3);
     for (char& c : noise)
         c = char(generator.bounded(256));
+    // Beyond what is compressed in one piece: blocks on several threads joined into one stream.
+    QByteArray large;
+    for (int i = 0; large.size() <= 5 * (1 << 20) + 1234; ++i)
+        large += "{\"id\":\"" + QByteArray::number(i * 7919) + "\",\"name\":\"Kunde " + QByteArray::number(i) + "\"},";
     return {
+        { QStringLiteral("data/Client.json"), large, true, 8 },
         { QStringLiteral("manifest.json"), "{\"format\":\"quorvel-backup\"}", true, 0 },
         { QStringLiteral("data/Invoice.json"), text, true, 8 },
         { QStringLiteral("Dokumente/Rechnungen/2024/Müller & Söhne.pdf"), noise, false, 0 },
@@ -359,7 +407,7 @@ TEST_F(ZipToolsTest, UnzipTestsAndListsEveryEntry)
     EXPECT_TRUE(tested.output.contains(QStringLiteral("No errors detected"))) << qPrintable(tested.output);
     const ToolRun info = run(QStringLiteral("zipinfo"), { QStringLiteral("-v"), path() });
     EXPECT_EQ(info.exitCode, 0) << qPrintable(info.output);
-    EXPECT_EQ(info.output.count(QStringLiteral("file system or operating system of origin:      Unix")), 5)
+    EXPECT_EQ(info.output.count(QStringLiteral("file system or operating system of origin:      Unix")), qsizetype(sampleEntries().size()))
         << qPrintable(info.output);
     EXPECT_TRUE(info.output.contains(QStringLiteral("compression method:                             deflated")));
 }
@@ -399,7 +447,7 @@ TEST_F(ZipToolsTest, SevenZipAndZiptoolAccepted)
     const ToolRun named = run(QStringLiteral("ziptool"),
         { path(), QStringLiteral("name_locate"), QStringLiteral("data/Invoice.json"), QStringLiteral("0") });
     EXPECT_EQ(named.exitCode, 0) << qPrintable(named.output);
-    EXPECT_TRUE(named.output.contains(QStringLiteral("index 1"))) << qPrintable(named.output);
+    EXPECT_TRUE(named.output.contains(QStringLiteral("index 2"))) << qPrintable(named.output);
 }
 
 // Over 4 GiB of entries: opt in with TALLWICK_LARGE_ZIP_TESTS=1 (needs about 5 GiB of disk).

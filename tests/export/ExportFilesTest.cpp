@@ -12,25 +12,33 @@
 
 #include <gtest/gtest.h>
 
-TEST(ExportFileNames, SeparatorsAndParentFoldersNeverSurvive)
+TEST(ExportFileNames, SeparatorsBecomeHyphensAndControlsAndLeadingDotsGo)
 {
     const QList<std::pair<QString, QString>> cases {
         { u"RE-2025-001.pdf"_qs, u"RE-2025-001.pdf"_qs },
-        { u"RE/2025/001.pdf"_qs, u"RE-2025-001.pdf"_qs },
-        { u"..\\..\\etc\\passwd"_qs, u"-.-etc-passwd"_qs },
-        { u"../../x.pdf"_qs, u"-.-x.pdf"_qs },
-        { u"...pdf"_qs, u"pdf"_qs },
+        { u"A/B:C\\D.pdf"_qs, u"A-B-C-D.pdf"_qs },
+        { u""_qs, u"Dokument"_qs },
+        { u" \t "_qs, u"Dokument"_qs },
+        { u".pdf"_qs, u"Dokument.pdf"_qs },
+        { u"..Rechnung 7.pdf"_qs, u"Rechnung 7.pdf"_qs },
         { u".hidden.xml"_qs, u"hidden.xml"_qs },
-        { u"A:B*C?.xml"_qs, u"A-B-C-.xml"_qs },
-        { u"Zeile\nZwei.pdf"_qs, u"Zeile-Zwei.pdf"_qs },
-        { u"  "_qs, u"Dokument"_qs },
-        { u".pdf"_qs, u"pdf"_qs },
+        { u"Zeile\nZwei\t.pdf"_qs, u"ZeileZwei.pdf"_qs },
+        { u"Wert\u0085\u009f.csv"_qs, u"Wert.csv"_qs },
+        { u"Müller & Söhne (Angebot) #3, ½*?.pdf"_qs, u"Müller & Söhne (Angebot) #3, ½*?.pdf"_qs },
+        { u"  . Bericht.pdf \n"_qs, u"Bericht.pdf"_qs },
+        { u".."_qs, u"Dokument"_qs },
+        { u"../../x.pdf"_qs, u"-..-x.pdf"_qs },
     };
     for (const auto& [input, expected] : cases) {
         const QString name = ExportFileNames::sanitized(input);
         EXPECT_EQ(name, expected) << qPrintable(input);
-        EXPECT_FALSE(name.contains(u'/') || name.contains(u'\\') || name.contains(u".."_qs)) << qPrintable(name);
+        // Whatever comes in, the result is one name inside the chosen folder.
+        EXPECT_FALSE(name.contains(u'/') || name == u"."_qs || name == u".."_qs) << qPrintable(name);
     }
+    // A name longer than a file system takes is shortened in the middle, keeping its extension.
+    const QString longName = ExportFileNames::sanitized(QString(300, u'ä') + u".pdf"_qs);
+    EXPECT_LE(longName.toUtf8().size(), 255);
+    EXPECT_TRUE(longName.endsWith(u".pdf"_qs));
 }
 
 TEST(ExportFileNames, AnExistingFileIsNeverTakenAgain)

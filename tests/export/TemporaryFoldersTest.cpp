@@ -6,11 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -21,19 +22,6 @@ void write(const QString& path)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("x");
-}
-
-void age(const QString& path, qint64 seconds)
-{
-    if (QFileInfo(path).isDir()) {
-        const timeval when[2] = { { time_t(QDateTime::currentSecsSinceEpoch() - seconds), 0 },
-            { time_t(QDateTime::currentSecsSinceEpoch() - seconds), 0 } };
-        ASSERT_EQ(::utimes(QFile::encodeName(path).constData(), when), 0);
-        return;
-    }
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds), QFileDevice::FileModificationTime));
 }
 
 bool present(const QString& path)
@@ -95,47 +83,102 @@ TEST(TemporaryFolders, CleanUpRemovesOnlyTheLeftoversInsideThePrivateFolder)
     const QString precious = QDir(outside.path()).filePath(QStringLiteral("wichtig.txt"));
     write(precious);
 
+    // Made first: older than an hour at the clean-up's moment.
     write(dir.filePath(QStringLiteral("IncomingReceipts/beleg.pdf")));
     // A link inside a removed folder goes, what it points to stays.
     ASSERT_TRUE(QFile::link(outside.path(), dir.filePath(QStringLiteral("IncomingReceipts/verweis"))));
-    write(dir.filePath(QStringLiteral("Exports/alt.csv")));
-    age(dir.filePath(QStringLiteral("Exports/alt.csv")), 2 * 3600);
-    write(dir.filePath(QStringLiteral("Exports/benutzt.csv")));
-    age(dir.filePath(QStringLiteral("Exports/benutzt.csv")), 2 * 3600);
-    write(dir.filePath(QStringLiteral("Exports/frisch.csv")));
+    write(dir.filePath(QStringLiteral("Exporte/alt.csv")));
+    write(dir.filePath(QStringLiteral("Exporte/benutzt.csv")));
+    write(dir.filePath(QStringLiteral("notizen.txt")));
+    write(dir.filePath(QStringLiteral("RECHNUNG.PDF")));
+    write(dir.filePath(QStringLiteral(".versteckt.pdf")));
+    write(dir.filePath(QStringLiteral("Teilen-1/a.png")));
+    write(dir.filePath(QStringLiteral("Export-2/a.csv")));
+    write(dir.filePath(QStringLiteral("Exports-alt/a.png")));
+    // Beside the private folder, in the shared temporary directory: not ours.
+    write(QDir(base.path()).filePath(QStringLiteral("Backup-fremd/daten")));
+    write(QDir(base.path()).filePath(QStringLiteral("fremd.pdf")));
+    QThread::msleep(20);
+    // Made now: the clean-up runs exactly an hour after the first of them.
+    write(dir.filePath(QStringLiteral("neu.pdf")));
+    write(dir.filePath(QStringLiteral("Exporte/frisch.csv")));
     write(dir.filePath(QStringLiteral("Backup-2026-03-01/daten.sqlite")));
     write(dir.filePath(QStringLiteral("AutoBackup-7")));
     ASSERT_TRUE(QFile::link(outside.path(), dir.filePath(QStringLiteral("Backup-link"))));
-    write(dir.filePath(QStringLiteral("notizen.txt")));
-    age(dir.filePath(QStringLiteral("notizen.txt")), 2 * 3600);
-    // Loose exports by their kind once older than an hour: extension in any case, share folders.
-    write(dir.filePath(QStringLiteral("RECHNUNG.PDF")));
-    age(dir.filePath(QStringLiteral("RECHNUNG.PDF")), 2 * 3600);
-    write(dir.filePath(QStringLiteral("neu.pdf")));
-    age(dir.filePath(QStringLiteral("neu.pdf")), 3600);
-    write(dir.filePath(QStringLiteral("Teilen-1/a.png")));
-    age(dir.filePath(QStringLiteral("Teilen-1")), 2 * 3600);
-    write(dir.filePath(QStringLiteral("Exports-alt/a.png")));
-    age(dir.filePath(QStringLiteral("Exports-alt")), 2 * 3600);
-    // Beside the private folder, in the shared temporary directory: not ours.
-    write(QDir(base.path()).filePath(QStringLiteral("Backup-fremd/daten")));
+    const std::optional<QDateTime> made = TemporaryFolders::itemDate(dir.filePath(QStringLiteral("neu.pdf")));
+    ASSERT_TRUE(made);
 
-    const int removed = TemporaryFolders::cleanUp(folder, QDateTime::currentDateTime(),
+    const int removed = TemporaryFolders::cleanUp(folder, made->addSecs(3600),
         [](const QString& path) { return path.endsWith(QStringLiteral("benutzt.csv")); });
 
-    EXPECT_EQ(removed, 7);
-    EXPECT_FALSE(present(dir.filePath(QStringLiteral("RECHNUNG.PDF"))));
+    EXPECT_EQ(removed, 8);
+    EXPECT_FALSE(present(dir.filePath(QStringLiteral("RECHNUNG.PDF")))) << "the extension compares in lower case";
+    EXPECT_TRUE(present(dir.filePath(QStringLiteral(".versteckt.pdf")))) << "hidden entries are not looked at";
     EXPECT_TRUE(present(dir.filePath(QStringLiteral("neu.pdf")))) << "exactly an hour old stays";
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("Teilen-1"))));
+    EXPECT_FALSE(present(dir.filePath(QStringLiteral("Export-2"))));
     EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exports-alt"))));
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("IncomingReceipts"))));
-    EXPECT_FALSE(present(dir.filePath(QStringLiteral("Exports/alt.csv"))));
-    EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exports/benutzt.csv"))));
-    EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exports/frisch.csv"))));
+    EXPECT_FALSE(present(dir.filePath(QStringLiteral("Exporte/alt.csv"))));
+    EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exporte/benutzt.csv"))));
+    EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exporte/frisch.csv"))));
+    EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exporte"))));
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("Backup-2026-03-01"))));
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("AutoBackup-7"))));
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("Backup-link"))));
     EXPECT_TRUE(present(dir.filePath(QStringLiteral("notizen.txt"))));
     EXPECT_TRUE(present(precious));
     EXPECT_TRUE(present(QDir(base.path()).filePath(QStringLiteral("Backup-fremd/daten"))));
+    EXPECT_TRUE(present(QDir(base.path()).filePath(QStringLiteral("fremd.pdf"))));
+}
+
+TEST(TemporaryFolders, ALiveExportFolderSurvivesEveryCleanUpUntilItIsReleased)
+{
+    QTemporaryDir base;
+    const QString folder = TemporaryFolders::privateFolder(base.path()).value_or(QString());
+    ASSERT_FALSE(folder.isEmpty());
+    const Result<QString> made = TemporaryFolders::makeExportFolder(QDateTime::currentDateTime(), folder);
+    ASSERT_TRUE(made.ok()) << qPrintable(made.error().description());
+    const QString exportFolder = *made;
+    EXPECT_EQ(QFileInfo(exportFolder).absolutePath(), QDir(folder).filePath(QStringLiteral("Exporte")));
+    EXPECT_FALSE(QUuid::fromString(QFileInfo(exportFolder).fileName()).isNull());
+    EXPECT_EQ(QFileInfo(exportFolder).fileName(), QFileInfo(exportFolder).fileName().toUpper());
+    EXPECT_TRUE(QDir(exportFolder).isEmpty());
+    EXPECT_TRUE(TemporaryFolders::isLiveExportFolder(exportFolder + QStringLiteral("/.")));
+    write(QDir(exportFolder).filePath(QStringLiteral("Journal.csv")));
+
+    const std::optional<QDateTime> date = TemporaryFolders::itemDate(exportFolder);
+    ASSERT_TRUE(date);
+    // Two hours later, still live: the start-up clean-up and the next export keep it.
+    const QDateTime later = date->addSecs(2 * 3600);
+    EXPECT_EQ(TemporaryFolders::cleanUp(folder, later, &TemporaryFolders::isLiveExportFolder), 0);
+    const Result<QString> next = TemporaryFolders::makeExportFolder(later, folder);
+    ASSERT_TRUE(next.ok());
+    EXPECT_TRUE(present(exportFolder));
+
+    // Released, it stays until it is stale: exactly an hour old it stays, a second more and it goes.
+    TemporaryFolders::releaseExportFolder(exportFolder);
+    EXPECT_FALSE(TemporaryFolders::isLiveExportFolder(exportFolder));
+    EXPECT_EQ(TemporaryFolders::removeStaleExports(folder, date->addSecs(3600), &TemporaryFolders::isLiveExportFolder), 0);
+    EXPECT_TRUE(present(exportFolder));
+    EXPECT_EQ(TemporaryFolders::removeStaleExports(folder, date->addSecs(3601), &TemporaryFolders::isLiveExportFolder), 1);
+    EXPECT_FALSE(present(exportFolder));
+
+    // Removed, a folder of the exports goes at once; one anywhere else is only released.
+    TemporaryFolders::removeExportFolder(*next, folder);
+    EXPECT_FALSE(present(*next));
+    EXPECT_FALSE(TemporaryFolders::isLiveExportFolder(*next));
+    QTemporaryDir elsewhere;
+    TemporaryFolders::removeExportFolder(elsewhere.path(), folder);
+    EXPECT_TRUE(present(elsewhere.path()));
+}
+
+TEST(TemporaryFolders, AnExportFolderThatCannotBeMadeIsAnErrorAndNothingIsLive)
+{
+    QTemporaryDir base;
+    const QSet<QString> before = TemporaryFolders::liveExportFolders();
+    const Result<QString> made
+        = TemporaryFolders::makeExportFolder(QDateTime::currentDateTime(), QDir(base.path()).filePath(QStringLiteral("fehlt")));
+    EXPECT_FALSE(made.ok());
+    EXPECT_EQ(TemporaryFolders::liveExportFolders(), before);
 }

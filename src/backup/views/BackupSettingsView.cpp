@@ -91,7 +91,6 @@ QPushButton* actionRow(const QString& icon, const QString& titleKey, StyledLabel
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setAccessibleName(text(titleKey));
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; }"));
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(12);
@@ -100,8 +99,12 @@ QPushButton* actionRow(const QString& icon, const QString& titleKey, StyledLabel
     row->addWidget(symbol);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new StyledLabel(text(titleKey), { TextStyle::Body, QFont::Medium }, DesignTokens::primary(), button));
+    auto* title = new StyledLabel(text(titleKey), { TextStyle::Body, QFont::Medium }, DesignTokens::primary(), button);
+    texts->addWidget(title);
     auto* subtitle = new StyledLabel(QString(), { TextStyle::Subheadline }, DesignTokens::secondary(), button);
+    // Inside a button a label would draw in the button's text colour.
+    title->setForegroundRole(QPalette::WindowText);
+    subtitle->setForegroundRole(QPalette::WindowText);
     subtitle->setWordWrap(true);
     subtitle->setMinimumSize(1, 1);
     texts->addWidget(subtitle);
@@ -369,18 +372,15 @@ QString BackupSettingsView::automaticStatusText() const
 void BackupSettingsView::refresh()
 {
     m_createSubtitle->setText(lastBackupText());
-    switch (m_phase) {
-    case ExportPhase::working:
-        m_createStack->setCurrentIndex(1);
+    const int page = m_phase == ExportPhase::working ? 1 : m_phase == ExportPhase::sharing ? 2 : 0;
+    if (page == 1)
         m_progressBar->setValue(int(m_progress * 1000));
-        break;
-    case ExportPhase::sharing:
-        m_createStack->setCurrentIndex(2);
-        break;
-    default:
-        m_createStack->setCurrentIndex(0);
-        break;
-    }
+    // The block is as tall as what it shows, so the action row keeps its title over its subtitle.
+    for (int index = 0; index < m_createStack->count(); ++index)
+        m_createStack->widget(index)->setSizePolicy(QSizePolicy::Preferred,
+            index == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    m_createStack->setCurrentIndex(page);
+    m_createStack->updateGeometry();
     auto* createStatus = static_cast<StatusLine*>(m_createStatus);
     if (m_phase == ExportPhase::finished)
         createStatus->showSuccess(m_message);

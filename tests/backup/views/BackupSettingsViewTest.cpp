@@ -230,6 +230,42 @@ TEST_F(BackupSettingsViewTest, TheAutomaticCardShowsEachState)
     EXPECT_FALSE(view().lastBackupText().contains(QStringLiteral("Noch keine")));
 }
 
+TEST_F(BackupSettingsViewTest, AFailedBackupShowsItsErrorAndARunningAutomaticBackupItsProgress)
+{
+    // The work folder cannot be made: a file stands where the temporary folder should be.
+    QDir(temporary()).removeRecursively();
+    QFile blocker(temporary());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    child<QPushButton>("backupCreateRow")->click();
+    EXPECT_EQ(view().exportPhase(), BackupSettingsView::ExportPhase::failed);
+    EXPECT_EQ(statusText("backupCreateStatus"), QStringLiteral("Die Exportdatei konnte nicht angelegt werden."));
+    EXPECT_EQ(child<QStackedWidget>("backupCreateStack")->currentIndex(), 0) << "a new backup can be started";
+    picture(QStringLiteral("backup-settings-failed"));
+    QFile::remove(temporary());
+    QDir().mkpath(temporary());
+
+    // An automatic run that is still writing, then one that wrote nothing yet.
+    std::function<void(const Result<BackupExportResult>&)> finish;
+    m_automatic->setWriter([&finish](const QString&, const QString&, const BackupExporter::Options&, auto done) { finish = done; });
+    addRecords(1);
+    m_pickedFolder = automaticFolder();
+    child<ModernToggle>("backupAutoToggle")->setOn(true);
+    ASSERT_TRUE(m_automatic->isRunning());
+    EXPECT_TRUE(child<QWidget>("backupChangeFolder")->isVisible());
+    EXPECT_TRUE(statusText("backupAutoStatus").isEmpty());
+    picture(QStringLiteral("backup-settings-auto-running"));
+    ASSERT_TRUE(finish);
+    finish(Error::rule(QStringLiteral("Platte voll")));
+    EXPECT_FALSE(m_automatic->isRunning());
+    EXPECT_EQ(statusText("backupAutoStatus"), QStringLiteral("Platte voll"));
+    defaults().remove(QStringLiteral("backup.auto.lastError"));
+    m_view.reset();
+    m_automatic = std::make_unique<AutomaticBackup>(defaults());
+    EXPECT_EQ(statusText("backupAutoStatus"), QStringLiteral("Die erste automatische Sicherung folgt in Kürze."));
+    picture(QStringLiteral("backup-settings-auto-pending"));
+}
+
 TEST_F(BackupSettingsViewTest, APickedBackupFileIsKeptForTheRestore)
 {
     m_pickedBackup = std::nullopt;

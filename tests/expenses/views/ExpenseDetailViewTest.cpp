@@ -554,7 +554,7 @@ TEST_F(ExpenseDetailViewTest, SavingTheOriginalProposesASafeNameAndReportsWhatFa
     detail->saveOriginal();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !proposed.isEmpty(); }));
     EXPECT_FALSE(proposed.contains(QLatin1Char('/'))) << qPrintable(proposed);
-    EXPECT_FALSE(proposed.contains(QStringLiteral(".."))) << qPrintable(proposed);
+    EXPECT_FALSE(proposed.startsWith(QLatin1Char('.'))) << qPrintable(proposed);
 
     // Bytes that cannot be read are said so.
     proposed.clear();
