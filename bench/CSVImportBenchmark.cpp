@@ -1,6 +1,7 @@
 // Measures the CSV import of 10,000 generated clients: reading, mapping and previewing the file; the
 // commit against raw SQLite inserting the same rows in one transaction (same run, same disk); and
-// the recount after an edit in the preview (median and worst of 200 edits).
+// the recount after an edit in the preview (median and worst of 200 edits). Both writers are also
+// measured in CPU time of the process, which a busy machine disturbs far less than the wall clock.
 //   csv_import_benchmark
 #include "csv_import/CSVImportViewModel.h"
 #include "model/CompanyProfile.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,8 +46,23 @@ QByteArray clientFile()
 
 double milliseconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
+// User and system time of the whole process so far; while one writer works, the others wait.
+double processCPUMilliseconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+struct Timing
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
 // The same rows and columns written by hand into a table of their own, in one transaction.
-double rawSQLiteInsert(const QString& path, const QList<ImportRow>& rows)
+Timing rawSQLiteInsert(const QString& path, const QList<ImportRow>& rows)
 {
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);
@@ -58,6 +75,7 @@ double rawSQLiteInsert(const QString& path, const QList<ImportRow>& rows)
     const char* keys[] = { "companyName", "firstName", "lastName", "street", "postalCode", "city", "country", "email", "phone", "vatID" };
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = processCPUMilliseconds();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* statement = nullptr;
     sqlite3_prepare_v2(db,
@@ -81,7 +99,7 @@ double rawSQLiteInsert(const QString& path, const QList<ImportRow>& rows)
     }
     sqlite3_finalize(statement);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double elapsed = milliseconds(timer);
+    const Timing elapsed { milliseconds(timer), processCPUMilliseconds() - cpuStart };
     sqlite3_close(db);
     return elapsed;
 }
@@ -128,16 +146,18 @@ int main(int argc, char** argv)
     model.buildPreview();
     const QList<ImportRow> written = model.rows();
     timer.restart();
+    const double cpuStart = processCPUMilliseconds();
     model.commit();
     model.waitForCommit();
-    const double commit = milliseconds(timer);
-    const double raw = rawSQLiteInsert(scratch.filePath(QStringLiteral("raw.sqlite")), written);
+    const Timing commit { milliseconds(timer), processCPUMilliseconds() - cpuStart };
+    const Timing raw = rawSQLiteInsert(scratch.filePath(QStringLiteral("raw.sqlite")), written);
 
     std::printf("clients: %d rows, %lld bytes\n", rows, qint64(file.size()));
     std::printf("read, map and preview: %.1f ms\n", readMapPreview);
-    std::printf("commit: %.1f ms (inserted %d, skipped invalid %d, failed %d)\n", commit, model.summary()->inserted,
-        model.summary()->skippedInvalid, model.summary()->failed);
-    std::printf("raw SQLite insert of the same rows: %.1f ms, ratio %.2f\n", raw, commit / raw);
+    std::printf("commit: %.1f ms wall, %.1f ms CPU (inserted %d, skipped invalid %d, failed %d)\n", commit.wall, commit.cpu,
+        model.summary()->inserted, model.summary()->skippedInvalid, model.summary()->failed);
+    std::printf("raw SQLite insert of the same rows: %.1f ms wall, %.1f ms CPU; ratio %.2f wall, %.2f CPU\n", raw.wall,
+        raw.cpu, commit.wall / raw.wall, commit.cpu / raw.cpu);
     std::printf("recount after an edit: median %.3f ms, worst %.3f ms\n", recounts[recounts.size() / 2], recounts.back());
     return 0;
 }

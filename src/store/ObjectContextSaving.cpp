@@ -298,22 +298,29 @@ Status ObjectContext::Private::assignPrimaryKeys(SaveBatch &batch)
 
 Status ObjectContext::Private::writeInserted(SaveBatch &batch)
 {
+    // One statement text per entity, not per record: a large batch would otherwise spend its time
+    // assembling the same text again.
+    QHash<const EntityDescription *, QString> insertTexts;
     for (ManagedObject *object : std::as_const(batch.inserted)) {
         const EntityDescription &entity = object->entity();
         const EntitySql &sql = entitySql(entity);
-        QStringList names = {QStringLiteral("Z_PK")};
-        QStringList marks = {QStringLiteral("?")};
-        for (const PropertyDescription *column : sql.columns) {
-            names.append(PersistentStore::quoted(column->name));
-            marks.append(QStringLiteral("?"));
+        auto text = insertTexts.constFind(&entity);
+        if (text == insertTexts.cend()) {
+            QStringList names = {QStringLiteral("Z_PK")};
+            QStringList marks = {QStringLiteral("?")};
+            for (const PropertyDescription *column : sql.columns) {
+                names.append(PersistentStore::quoted(column->name));
+                marks.append(QStringLiteral("?"));
+            }
+            text = insertTexts.insert(&entity, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                   .arg(PersistentStore::tableName(entity), names.join(QLatin1Char(',')),
+                                                        marks.join(QLatin1Char(','))));
         }
         for (const PropertyDescription *column : sql.columns) {
             if (column->isToOne())
                 batch.noteLinkTarget(object, *column);
         }
-        auto statement = batch.connection->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                       .arg(PersistentStore::tableName(entity), names.join(QLatin1Char(',')),
-                                                            marks.join(QLatin1Char(','))));
+        auto statement = batch.connection->prepare(text.value());
         if (!statement)
             return batch.fail(statement.error());
         const qint64 key = batch.assigned.value(object);

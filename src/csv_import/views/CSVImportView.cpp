@@ -33,6 +33,8 @@ CSVImportView::CSVImportView(ImportKind kind, const CompanyProfile* profile, Per
     , m_model(new CSVImportViewModel(kind, profile, container, this))
 {
     setObjectName(QStringLiteral("csvImportView"));
+    // The scrolling steps would otherwise let the sheet shrink until no card, picker or tile is readable.
+    setMinimumSize(smallestSize());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -30,6 +30,8 @@ public:
 
     // The height the screen asks for in the step (the width is 600 points).
     static int preferredHeight(CSVImportViewModel::Step step);
+    // The smallest size at which every step stays readable; its host keeps at least this room.
+    static QSize smallestSize() { return { 520, 440 }; }
     QSize sizeHint() const override;
 
     // What the file picker does with the chosen file: files over the import's limit are refused

@@ -105,6 +105,8 @@ DataImportHubView::DataImportHubView(
     , m_profile(std::move(profile))
 {
     setObjectName(QStringLiteral("dataImportHub"));
+    // As small as the wizard it opens in place may become.
+    setMinimumSize(CSVImportView::smallestSize());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget;

@@ -41,6 +41,21 @@ void render(QWidget* widget, const QString& name)
     widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
 }
 
+// A wizard step at the smallest size its layout allows, at the sheet's own size and in a tall sheet;
+// the standard picture keeps the plain name, the others carry "-min" and "-tall".
+void renderSizes(QWidget* widget, const QString& name)
+{
+    const QSize standard = widget->size();
+    const QString stem = name.chopped(4);
+    const QSize smallest = widget->minimumSizeHint().expandedTo(widget->minimumSize());
+    widget->resize(smallest);
+    render(widget, stem + QStringLiteral("-min.png"));
+    widget->resize(standard.width(), 1000);
+    render(widget, stem + QStringLiteral("-tall.png"));
+    widget->resize(standard);
+    render(widget, name);
+}
+
 class CSVImportViewsTest : public StoreTest
 {
 protected:
@@ -93,7 +108,11 @@ TEST_F(CSVImportViewsTest, FileStepShowsItsCardAndOffersTheTemplate)
     auto* file = qobject_cast<CSVImportFileStep*>(screen->stepView());
     ASSERT_TRUE(file);
     EXPECT_EQ(file->templateButton()->text(), QStringLiteral("Beispiel-Vorlage herunterladen"));
-    render(screen.get(), QStringLiteral("csv-import-file-step.png"));
+    renderSizes(screen.get(), QStringLiteral("csv-import-file-step.png"));
+    // The sheet never shrinks below the room its steps need.
+    screen->resize(100, 100);
+    EXPECT_EQ(screen->size(), CSVImportView::smallestSize());
+    screen->resize(600, 680);
 
     const QString path = files.filePath(QStringLiteral("Vorlage-Positionen.csv"));
     ASSERT_TRUE(screen->saveTemplate(path));
@@ -154,14 +173,14 @@ TEST_F(CSVImportViewsTest, MappingStepShowsTheFileAndKeepsTheButtonWhileRequired
     Q_EMIT street->activated(0);
     EXPECT_EQ(mapping->banner()->missingFields(), QStringList({ QStringLiteral("Straße und Hausnummer") }));
     EXPECT_FALSE(mapping->continueButton()->isEnabled());
-    render(screen.get(), QStringLiteral("csv-import-mapping-missing.png"));
+    renderSizes(screen.get(), QStringLiteral("csv-import-mapping-missing.png"));
     // Choosing for the last name the column of the company name takes it from that field.
     QComboBox* last = mapping->columnPicker(QStringLiteral("lastName"));
     Q_EMIT last->activated(2);
     EXPECT_EQ(mapping->columnPicker(QStringLiteral("companyName"))->currentIndex(), 0);
     Q_EMIT street->activated(4);
     EXPECT_TRUE(mapping->continueButton()->isEnabled());
-    render(screen.get(), QStringLiteral("csv-import-mapping.png"));
+    renderSizes(screen.get(), QStringLiteral("csv-import-mapping.png"));
 
     // Another delimiter reloads the file with a fresh automatic mapping.
     Q_EMIT mapping->delimiterPicker()->activated(1);
@@ -187,7 +206,7 @@ TEST_F(CSVImportViewsTest, PreviewCountsFollowEditsInTheCardsAndTheCommitWrites)
     EXPECT_EQ(rows->index(2).data(PreviewRowListModel::StatusRole).toString(), QStringLiteral("Nachname fehlt"));
     EXPECT_EQ(rows->index(2).data(PreviewRowListModel::TitleRole).toString(), QStringLiteral("Köln"));
     EXPECT_EQ(rows->index(3).data(PreviewRowListModel::StatusRole).toString(), QStringLiteral("Doppelt in Datei (Zeile 3)"));
-    render(screen.get(), QStringLiteral("csv-import-preview.png"));
+    renderSizes(screen.get(), QStringLiteral("csv-import-preview.png"));
 
     // The faulty card opened and mended in place: the counts follow each keystroke.
     preview->toggleExpanded(2);
@@ -200,7 +219,7 @@ TEST_F(CSVImportViewsTest, PreviewCountsFollowEditsInTheCardsAndTheCommitWrites)
     EXPECT_EQ(preview->errorTile()->text(), QStringLiteral("0"));
     EXPECT_EQ(preview->importableTile()->text(), QStringLiteral("2"));
     EXPECT_EQ(rows->index(2).data(PreviewRowListModel::TitleRole).toString(), QStringLiteral("Brandt · Köln"));
-    render(screen.get(), QStringLiteral("csv-import-preview-edited.png"));
+    renderSizes(screen.get(), QStringLiteral("csv-import-preview-edited.png"));
 
     // The check box leaves a row out; "Aktualisieren" adds the duplicates to the commit.
     const QRect first = preview->rowList()->visualRect(rows->index(1));
@@ -223,7 +242,7 @@ TEST_F(CSVImportViewsTest, PreviewCountsFollowEditsInTheCardsAndTheCommitWrites)
     EXPECT_EQ(result->lines()[0].second->text(), QStringLiteral("2"));
     EXPECT_EQ(result->lines()[1].first, QStringLiteral("Aktualisiert"));
     EXPECT_EQ(result->lines()[1].second->text(), QStringLiteral("1"));
-    render(screen.get(), QStringLiteral("csv-import-result.png"));
+    renderSizes(screen.get(), QStringLiteral("csv-import-result.png"));
     bool dismissed = false;
     QObject::connect(screen.get(), &CSVImportView::dismissRequested, [&] { dismissed = true; });
     QTest::mouseClick(result->doneButton(), Qt::LeftButton);
@@ -247,7 +266,7 @@ TEST_F(CSVImportViewsTest, FailedCommitShowsTheReasonBelowTheCard)
     ASSERT_EQ(result->lines().size(), 2);
     EXPECT_EQ(result->lines()[1].first, QStringLiteral("Fehlgeschlagen"));
     EXPECT_EQ(result->lines()[1].second->text(), QStringLiteral("4"));
-    render(screen.get(), QStringLiteral("csv-import-result-failed.png"));
+    renderSizes(screen.get(), QStringLiteral("csv-import-result-failed.png"));
 }
 
 TEST_F(CSVImportViewsTest, HubOpensAFreshWizardPerEntryAndFertigReturns)
@@ -258,7 +277,7 @@ TEST_F(CSVImportViewsTest, HubOpensAFreshWizardPerEntryAndFertigReturns)
     hub.resize(700, 500);
     hub.show();
     EXPECT_EQ(hub.companyLine(), nullptr);
-    render(&hub, QStringLiteral("csv-import-hub.png"));
+    renderSizes(&hub, QStringLiteral("csv-import-hub.png"));
     QTest::mouseClick(hub.entry(ImportKind::clients), Qt::LeftButton);
     ASSERT_TRUE(hub.wizard());
     EXPECT_EQ(hub.wizard()->model().kind(), ImportKind::clients);
