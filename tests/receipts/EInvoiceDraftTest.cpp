@@ -5,6 +5,10 @@
 #include "receipts/EInvoiceReading.h"
 
 #include "ReceiptTestFiles.h"
+#include "StoreTestSupport.h"
+
+#include "model/CompanyProfile.h"
+#include "model/Expense.h"
 
 #include <QFileInfo>
 #include <QTimeZone>
@@ -336,4 +340,71 @@ TEST(EInvoiceDraft, KindsPrepaymentAccountsAndMethods)
     EXPECT_EQ(EInvoiceExpenseDraft::paymentMethodOf(Doc::PaymentInstructions { QStringLiteral(" 10 "), {}, {}, {}, {}, {} }),
         ExpensePaymentMethod::cash);
     EXPECT_FALSE(EInvoiceExpenseDraft::paymentMethodOf(std::nullopt));
+}
+
+namespace {
+
+class EInvoiceDraftStoreTest : public StoreTest
+{
+protected:
+    CompanyProfile* company(const QString& name, std::optional<QString> vatID)
+    {
+        auto* profile = view().insert<CompanyProfile>();
+        profile->setCompanyName(name);
+        profile->setVatID(std::move(vatID));
+        profile->setCountry(QStringLiteral("DE"));
+        return profile;
+    }
+};
+
+} // namespace
+
+TEST_F(EInvoiceDraftStoreTest, TheCompanyTheInvoiceIsAddressedTo)
+{
+    CompanyProfile* first = company(QStringLiteral("Malerei Weiß GmbH"), QStringLiteral("DE123456789"));
+    CompanyProfile* second = company(QStringLiteral("Weiß Immobilien"), QStringLiteral("DE987654321"));
+    ASSERT_SAVED(view());
+    EInvoiceExpenseDraft draft;
+    draft.buyerVATID = QStringLiteral("de 987 654 321");
+    draft.buyerName = QStringLiteral("Malerei Weiß");
+    EXPECT_EQ(draft.buyerCompany({ first, second }), second) << "the VAT ID decides before the name";
+    draft.buyerVATID = QStringLiteral("DE000000000");
+    EXPECT_EQ(draft.buyerCompany({ first, second }), first) << "no company has the VAT ID: the name decides";
+    second->setVatID(QStringLiteral("DE123456789"));
+    draft.buyerVATID = QStringLiteral("DE123456789");
+    EXPECT_EQ(draft.buyerCompany({ first, second }), nullptr) << "two companies with the buyer's VAT ID";
+    draft.buyerVATID.reset();
+    draft.buyerName.reset();
+    EXPECT_EQ(draft.buyerCompany({ first, second }), nullptr);
+}
+
+TEST_F(EInvoiceDraftStoreTest, AppliedDraftsReplaceTheExpensesValues)
+{
+    CompanyProfile* own = company(QStringLiteral("Malerei Weiß GmbH"), QStringLiteral("DE123456789"));
+    Expense* expense = Expense::create(QStringLiteral("eInvoiceXML"), own, view());
+    expense->setCurrencyCode(QStringLiteral("CHF"));
+    expense->setPaymentMethodRaw(QStringLiteral("card"));
+    expense->setPaymentReference(QStringLiteral("alt"));
+    expense->setServiceDate(Date::now());
+    Doc document;
+    document.typeCode = QStringLiteral("381");
+    document.number = QStringLiteral("GS-1");
+    document.issueDate = QDate(2024, 3, 31);
+    document.vatBreakdown = { entry("20", "-100", "-20") };
+    document.seller.name = QStringLiteral("Wiener Farben GmbH");
+    document.seller.vatID = QStringLiteral("ATU12345678");
+    document.totals.due = Decimal(0);
+    document.totals.prepaid = Decimal(120);
+    const EInvoiceExpenseDraft draft = draftOf(document);
+    draft.apply(*expense, nullptr, own);
+    EXPECT_EQ(expense->documentKindRaw(), QStringLiteral("creditNote"));
+    EXPECT_EQ(expense->supplierInvoiceNumber(), QStringLiteral("GS-1"));
+    EXPECT_EQ(expense->currencyCode(), QStringLiteral("CHF")) << "no currency keeps the expense's";
+    EXPECT_FALSE(expense->paymentMethodRaw()) << "no method clears the expense's";
+    EXPECT_FALSE(expense->paymentReference());
+    EXPECT_FALSE(expense->serviceDate());
+    EXPECT_EQ(expense->vatLines(), QList<ExpenseVATLine> { ExpenseVATLine(0.2, 100, 20, QStringLiteral("S")) });
+    EXPECT_EQ(expense->taxTreatmentRaw(), QStringLiteral("foreignVAT"));
+    EXPECT_EQ(expense->sellerName(), QStringLiteral("Wiener Farben GmbH"));
+    EXPECT_EQ(expense->paidDate(), draft.invoiceDate) << "prepaid: paid on its invoice date";
 }
