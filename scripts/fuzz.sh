@@ -9,18 +9,40 @@
 # entry on any bytes, PDF or XML, with checks and discount tiers), skonto (the discount line parser),
 # murello-pdf, murello-image, murello-layout, murello-analysis and murello-codes (the receipt reading
 # package's PDF path, image path, layout, the analysis of a laid-out page, and payment QR code payloads), csv_import (decoding, delimiter,
-# table, column mapping and value readers of the CSV import).
+# table, column mapping and value readers of the CSV import), receipts-sniffer, receipts-pending and
+# receipts-attachment (the content sniffing of received files, the making of pending originals, and the
+# invoice attachment loader; built over the project's own libraries in build-fuzz/receipts-build).
 # Each target's corpus grows in build-fuzz/<target>/corpus; crashes, timeouts and slow inputs land in
 # build-fuzz/<target>/crashes. The run's last lines name its executions.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import) target=$1; shift ;;
+    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment) target=$1; shift ;;
 esac
 seconds=${1:-3600}
 
 case "$target" in
+    receipts-*)
+        case "$target" in receipts-sniffer) program=FuzzSniffer ;; receipts-pending) program=FuzzPendingOriginal ;;
+            receipts-attachment) program=FuzzAttachment ;; esac
+        cmake -S "$root/fuzz/receipts" -B "$root/build-fuzz/receipts-build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+            -DCMAKE_C_COMPILER=clang > /dev/null
+        cmake --build "$root/build-fuzz/receipts-build" --target "$program" -- -j4
+        out="$root/build-fuzz/$target"
+        mkdir -p "$out/corpus" "$out/crashes" "$out/tmp"
+        if [ -z "$(ls -A "$out/corpus")" ]; then
+          cp "$root"/tests/einvoice/fixtures/en16931/cii/CII_example1.xml "$root"/tests/einvoice/fixtures/en16931/ubl/ubl-tc434-example1.xml \
+            "$root"/tests/einvoice_reading/fixtures/pdf/*.pdf "$out/corpus/"
+          printf 'Datum;Betrag\n2024-03-01;12,50\n' > "$out/corpus/zeiten.csv"
+          printf 'GIF89a\001\000\001\000\200\000\000\000\000\000\377\377\377!\371\004\001\000\000\000\000,\000\000\000\000\001\000\001\000\000\002\002D\001\000;' \
+            > "$out/corpus/punkt.gif"
+        fi
+        # Temporary files of pending originals stay inside the run's folder.
+        cd "$out/tmp"
+        exec "$root/build-fuzz/receipts-build/$program" -max_total_time="$seconds" -max_len=262144 -rss_limit_mb=4096 \
+            -timeout="${FUZZ_TIMEOUT:-30}" -artifact_prefix="$out/crashes/" -print_final_stats=1 "$out/corpus"
+        ;;
     murello-*)
         kind=${target#murello-}
         case "$kind" in pdf) program=FuzzPDF ;; image) program=FuzzImage ;; layout) program=FuzzLayout ;;

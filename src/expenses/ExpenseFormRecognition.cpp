@@ -96,7 +96,9 @@ void ExpenseFormModel::applyRecognition(
     if (!draft.vatLines.isEmpty()) {
         setVatLines(converted(draft.vatLines));
     } else if (draft.gross) {
-        ExpenseVATLineInput line = ExpenseVATLineInput::empty(m_defaultRate);
+        // A small business charges no VAT: its gross holds no input tax.
+        ExpenseVATLineInput line
+            = ExpenseVATLineInput::empty(draft.taxHint == ReceiptTaxHint::smallBusiness ? 0 : m_defaultRate);
         line.setGross(*draft.gross);
         setVatLines({ line });
     }

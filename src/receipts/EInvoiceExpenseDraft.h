@@ -2,6 +2,8 @@
 // from its categories and the seller's country.
 #pragma once
 
+#include "receipts/EInvoiceReading.h"
+
 #include "company/ExpenseDocumentKind.h"
 #include "company/ExpensePaymentMethod.h"
 #include "company/ExpenseTaxTreatment.h"
@@ -14,6 +16,11 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
+
+class CompanyProfile;
+class Expense;
+class Supplier;
 
 struct EInvoiceExpenseDraft
 {
@@ -50,6 +57,33 @@ struct EInvoiceExpenseDraft
     std::optional<QString> buyerVATID;
 
     bool operator==(const EInvoiceExpenseDraft&) const = default;
+
+    // The eleven document type codes of credit notes.
+    static const QStringList& creditNoteTypeCodes();
+    // The rates tried, in order, when a rate must be inferred from a net and a VAT amount.
+    static const QList<double>& knownVATRates();
+
+    // The draft of a reading: texts trimmed (empty counts as absent), codes upper-cased, days at noon in
+    // the zone, VAT lines in the expense's form with cent-rounded amounts, a credit note's lines positive.
+    static EInvoiceExpenseDraft make(
+        const EInvoiceReading& reading, const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // One line per entry of the effective VAT breakdown (another tax than VAT books its amount as the
+    // line's VAT with a net of 0, plus an exempt "E" line for the net it alone bears); without any, one
+    // line from the net and VAT totals or from the gross total. The flag: the lines were derived.
+    static std::pair<QList<ExpenseVATLine>, bool> vatLinesOf(const EInvoiceDocument& document);
+    // 0 for a net of 0; else the first known rate that gives the VAT within max(0.02, 0.05 % of the net),
+    // else VAT / net to four decimals.
+    static double inferredRate(double net, double vat);
+    // From the payment means code, else from the instructions' blocks; none without instructions.
+    static std::optional<ExpensePaymentMethod> paymentMethodOf(
+        const std::optional<EInvoiceDocument::PaymentInstructions>& payment);
+
+    // The one company the invoice is addressed to: by the buyer's VAT ID, else by its name; none when
+    // neither decides on exactly one.
+    CompanyProfile* buyerCompany(const QList<CompanyProfile*>& companies) const;
+    // Writes the draft into the expense (not saved): the e-invoice's values replace the expense's, also
+    // where they are absent; the invoice date and the currency only when present.
+    void apply(Expense& expense, Supplier* supplier, const CompanyProfile* company) const;
 
     // Reverse charge for the category "AE", intra-community for "K"; foreign VAT when a line bears VAT
     // and the seller charges it in another country than the company's; standard otherwise.

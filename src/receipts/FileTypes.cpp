@@ -2,6 +2,7 @@
 #include "receipts/FileTypes.h"
 
 #include <QFileInfo>
+#include <QMimeDatabase>
 
 namespace FileTypes {
 
@@ -12,6 +13,8 @@ const QList<FileType>& all()
         { content, {}, {}, {}, {} },
         { text, QStringLiteral("text/plain"), QStringLiteral("txt"), { QStringLiteral("text") }, { data, content } },
         { image, {}, {}, {}, { data, content } },
+        { QStringLiteral("public.url"), {}, {}, {}, { data } },
+        { fileURL, {}, {}, {}, { QStringLiteral("public.url") } },
         { QStringLiteral("public.composite-content"), {}, {}, {}, { content } },
         { QStringLiteral("public.spreadsheet"), {}, {}, {}, { content } },
         { pdf, QStringLiteral("application/pdf"), QStringLiteral("pdf"), {},
@@ -81,8 +84,46 @@ std::optional<FileType> fromFileName(const QString& fileName)
     return suffix.isEmpty() ? std::nullopt : fromExtension(suffix);
 }
 
+std::optional<QString> typeForExtension(const QString& extension)
+{
+    QString bare = extension.trimmed().toLower();
+    if (bare.startsWith(QLatin1Char('.')))
+        bare.remove(0, 1);
+    if (bare.isEmpty())
+        return std::nullopt;
+    if (const std::optional<FileType> type = fromExtension(bare))
+        return type->identifier;
+    // The MIME database only maps the extension; what the type is and conforms to is the table's.
+    const QList<QMimeType> byName = QMimeDatabase().mimeTypesForFileName(QStringLiteral("x.") + bare);
+    for (const QMimeType& mime : byName) {
+        if (const std::optional<FileType> type = fromMIMEType(mime.name()))
+            return type->identifier;
+    }
+    if (!byName.isEmpty())
+        return mimePrefix + byName.first().name();
+    return dynamicPrefix + bare;
+}
+
+bool isDynamic(const QString& identifier)
+{
+    return identifier.startsWith(dynamicPrefix);
+}
+
+QString preferredExtension(const QString& identifier)
+{
+    const std::optional<FileType> type = find(identifier);
+    return type ? type->preferredExtension : QString();
+}
+
+bool isConcreteImage(const QString& identifier)
+{
+    return identifier != image && conforms(identifier, image);
+}
+
 bool conforms(const QString& identifier, const QString& parentIdentifier)
 {
+    if (isDynamic(identifier) || identifier.startsWith(mimePrefix))
+        return identifier == parentIdentifier || parentIdentifier == data;
     const std::optional<FileType> type = find(identifier);
     if (!type)
         return false;

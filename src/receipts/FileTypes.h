@@ -37,6 +37,22 @@ inline const QString jpeg = QStringLiteral("public.jpeg");
 inline const QString png = QStringLiteral("public.png");
 inline const QString heic = QStringLiteral("public.heic");
 inline const QString heif = QStringLiteral("public.heif");
+inline const QString tiff = QStringLiteral("public.tiff");
+inline const QString gif = QStringLiteral("com.compuserve.gif");
+inline const QString webp = QStringLiteral("org.webmproject.webp");
+inline const QString bmp = QStringLiteral("com.microsoft.bmp");
+inline const QString avif = QStringLiteral("public.avif");
+inline const QString csv = QStringLiteral("public.comma-separated-values-text");
+inline const QString xlsx = QStringLiteral("org.openxmlformats.spreadsheetml.sheet");
+inline const QString ods = QStringLiteral("org.oasis-open.opendocument.spreadsheet");
+inline const QString spreadsheet = QStringLiteral("public.spreadsheet");
+// A reference to a file, as a drop or a paste hands it over.
+inline const QString fileURL = QStringLiteral("public.file-url");
+// Made up for an extension nobody knows ("dyn.ext.2024"); conforms to generic data only.
+inline const QString dynamicPrefix = QStringLiteral("dyn.ext.");
+// A type the system's MIME database names but the table does not ("mime.application/msword"); known,
+// not dynamic, and conforming to generic data only.
+inline const QString mimePrefix = QStringLiteral("mime.");
 
 // Every known type, abstract ones first.
 const QList<FileType>& all();
@@ -48,8 +64,18 @@ std::optional<FileType> fromMIMEType(const QString& mimeType);
 std::optional<FileType> fromExtension(const QString& extension);
 // By the extension of a file name ("Beleg.PDF").
 std::optional<FileType> fromFileName(const QString& fileName);
-// Whether the type is the parent or conforms to it through the table; an unknown type conforms to
-// nothing, not even to itself.
+// The type an extension names: the table's own; else, through the system's MIME database, the
+// table's type of that MIME type or a type named by the MIME type; else a dynamic type ("unknown
+// extension"). None for an empty extension.
+std::optional<QString> typeForExtension(const QString& extension);
+// Whether the identifier is a dynamic type made up for an unknown extension.
+bool isDynamic(const QString& identifier);
+// The preferred extension of a known type; empty for abstract, dynamic and unknown types.
+QString preferredExtension(const QString& identifier);
+// Concrete image types: they conform to image and are not the abstract image type itself.
+bool isConcreteImage(const QString& identifier);
+// Whether the type is the parent or conforms to it through the table; a dynamic type conforms to
+// itself and to generic data, and so does a type named by a MIME type; any other unknown type conforms to nothing, not even to itself.
 bool conforms(const QString& identifier, const QString& parentIdentifier);
 
 } // namespace FileTypes

@@ -13,7 +13,7 @@ PendingOriginal PendingOriginal::inMemory(
     file.byteSize = bytes.size();
     file.sha256 = ExpenseDocument::sha256Hex(bytes);
     file.sourceKind = sourceKind;
-    file.m_storage = std::make_shared<const Storage>(Storage { std::move(bytes), {} });
+    file.m_storage = std::make_shared<const Storage>(Storage { std::move(bytes), {}, {} });
     return file;
 }
 
@@ -27,8 +27,27 @@ PendingOriginal PendingOriginal::withReader(
     file.byteSize = byteSize;
     file.sha256 = std::move(sha256);
     file.sourceKind = sourceKind;
-    file.m_storage = std::make_shared<const Storage>(Storage { std::nullopt, std::move(reader) });
+    file.m_storage = std::make_shared<const Storage>(Storage { std::nullopt, std::move(reader), {} });
     return file;
+}
+
+PendingOriginal PendingOriginal::inTemporaryFile(std::shared_ptr<const ReceiptTempFile> temporary,
+    const QByteArray& bytes, QString fileName, QString contentType, ExpenseSourceKind sourceKind)
+{
+    PendingOriginal file;
+    file.id = QUuid::createUuid();
+    file.fileName = std::move(fileName);
+    file.contentType = std::move(contentType);
+    file.byteSize = bytes.size();
+    file.sha256 = ExpenseDocument::sha256Hex(bytes);
+    file.sourceKind = sourceKind;
+    file.m_storage = std::make_shared<const Storage>(Storage { std::nullopt, {}, std::move(temporary) });
+    return file;
+}
+
+std::shared_ptr<const ReceiptTempFile> PendingOriginal::temporaryFile() const
+{
+    return m_storage ? m_storage->file : nullptr;
 }
 
 Result<QByteArray> PendingOriginal::readData() const
@@ -37,6 +56,8 @@ Result<QByteArray> PendingOriginal::readData() const
         return QByteArray();
     if (m_storage->bytes)
         return *m_storage->bytes;
+    if (m_storage->file)
+        return m_storage->file->read();
     if (!m_storage->reader)
         return QByteArray();
     return m_storage->reader();

@@ -1,9 +1,12 @@
 // A received receipt file that is not stored yet: its name, type, size, digest and source, what was
-// read from it, and the bytes, held in memory or behind a reader that the file loader supplies.
+// read from it, and the bytes, held in memory, in a temporary file it owns, or behind a reader.
+// `ReceiptFileLoader` makes them; copies share one storage, so a temporary file lives exactly as long
+// as some copy (a delivery, a batch confirmation, an open editor) still holds it.
 #pragma once
 
 #include "receipts/EInvoiceExpenseDraft.h"
 #include "receipts/ReceiptRecognitionDraft.h"
+#include "receipts/ReceiptTempFile.h"
 
 #include "company/ExpenseSourceKind.h"
 #include "store/Result.h"
@@ -28,6 +31,9 @@ public:
     // A file whose bytes are read when needed; size and digest as the loader measured them.
     static PendingOriginal withReader(Reader reader, QString fileName, QString contentType, qint64 byteSize,
         QString sha256, ExpenseSourceKind sourceKind);
+    // A file whose bytes wait in a temporary file; the digest is taken from the bytes written there.
+    static PendingOriginal inTemporaryFile(std::shared_ptr<const ReceiptTempFile> file, const QByteArray& bytes,
+        QString fileName, QString contentType, ExpenseSourceKind sourceKind);
 
     QUuid id;
     QString fileName;
@@ -41,8 +47,10 @@ public:
     bool hasUnreadableEInvoiceData = false;
     std::optional<ReceiptRecognitionDraft> recognition;
 
-    // The bytes, from memory or from the reader; copies share the same storage.
+    // The bytes, from memory, the temporary file or the reader; copies share the same storage.
     Result<QByteArray> readData() const;
+    // The temporary file holding the bytes; none for bytes in memory or behind a reader.
+    std::shared_ptr<const ReceiptTempFile> temporaryFile() const;
 
     // One file is one pending original, however often it was copied.
     bool operator==(const PendingOriginal& other) const { return id == other.id; }
@@ -52,6 +60,7 @@ private:
     {
         std::optional<QByteArray> bytes;
         Reader reader;
+        std::shared_ptr<const ReceiptTempFile> file;
     };
     std::shared_ptr<const Storage> m_storage;
 };

@@ -1,30 +1,66 @@
-// The company's own identity as the receipt recognition sees it: what must never be taken for the
-// seller, and the country, currency and rates the tax treatment is judged against.
+// The application's side of the receipt text analysis: the company's own identity, the switch that
+// turns recognition off, the languages and page limit of the analysis, the recognition run itself and
+// the small cache the expense editor's repeated recognition uses.
+//
+// The identity is a value handed to every call, never a process-wide store that windows overwrite: the
+// expense editor passes its company's identity, the intake windows and the batch creation the active
+// company's. Cached results are keyed by the file's digest and the identity together, so a result read
+// for one company is never reused for another.
 #pragma once
 
+#include "receipts/ReceiptOwnIdentity.h"
+#include "receipts/ReceiptRecognitionDraft.h"
+
+#include "Murello/Murello.h"
+
+#include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
+class CompanyProfile;
+class UserDefaults;
+
 namespace ReceiptRecognition {
 
-struct OwnIdentity
-{
-    // Own names as written: company names, owner names, account holders.
-    QStringList names;
-    // Keys as `SupplierMatcher` normalises them.
-    QStringList vatIDs;
-    QStringList taxNumbers;
-    QStringList ibans;
-    // Upper-cased.
-    std::optional<QString> countryCode;
-    // "CHF" or "EUR".
-    QString baseCurrencyCode = QStringLiteral("EUR");
-    // Fractions, in the company's order; repeats possible.
-    QList<double> rates;
+// The user default that switches recognition on or off (absent or not a Boolean: on).
+inline constexpr char recognizeReceiptsKey[] = "expenses.recognizeReceipts";
+// Text recognition reads at most this many pages of a file.
+inline constexpr int maximumRecognizedPages = 4;
+// The recognition cache keeps at most this many results.
+inline constexpr int cacheLimit = 40;
 
-    bool operator==(const OwnIdentity&) const = default;
-};
+// The own names of one company: company name, owner name (first and last, without title) and account
+// holder, each trimmed, those of more than 2 characters.
+QStringList ownNames(const CompanyProfile& profile);
+// The identity for the company: the names and identifiers of the company and of all companies (so
+// that no company of the user is ever taken for the seller); country, currency and rates of the
+// company alone. The empty identity without a company. Main thread (reads stored objects).
+OwnIdentity ownIdentity(const CompanyProfile* company, const QList<CompanyProfile*>& companies);
+
+// Whether recognition is on, read once per call.
+bool recognizesReceipts();
+bool recognizesReceipts(const UserDefaults& defaults);
+// The languages of text recognition for the interface language ("de", "en", "fr", "pl"; any other
+// gives the German order).
+QStringList recognitionLanguages();
+QStringList recognitionLanguages(const QString& interfaceLanguage);
+
+// The analysis context for the identity: now as reference, the Gregorian calendar, the company's
+// country, the recognition languages, text recognition on, at most four pages, no language correction.
+Murello::MurelloContext context(const OwnIdentity& identity, const QDateTime& now = QDateTime::currentDateTime());
+// Reads the bytes (PDF or image) with the identity. Blocks: the analysis runs in the package's reader
+// helper under memory and time limits, so a hostile file costs the reading, not the application. Call
+// it off the interface thread. None when nothing usable was read.
+std::optional<ReceiptRecognitionDraft> recognize(const QByteArray& data, const OwnIdentity& identity,
+    const Murello::TextExtraction& extraction = Murello::TextExtraction::isolated());
+// The same through the cache when a key (the file's SHA-256) is given: a result, even an empty one,
+// read for that file and that identity is returned without reading again while the cache keeps it.
+// Any thread.
+std::optional<ReceiptRecognitionDraft> draft(const QByteArray& data, const std::optional<QString>& cacheKey,
+    const OwnIdentity& identity, const Murello::TextExtraction& extraction = Murello::TextExtraction::isolated());
 
 } // namespace ReceiptRecognition

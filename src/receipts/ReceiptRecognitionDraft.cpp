@@ -2,6 +2,11 @@
 #include "receipts/ReceiptRecognitionDraft.h"
 
 #include "receipts/EInvoiceExpenseDraft.h"
+#include "receipts/SupplierMatcher.h"
+
+#include "model/Expense.h"
+#include "model/Supplier.h"
+#include "tax/Money.h"
 
 #include <QSet>
 
@@ -125,4 +130,350 @@ ExpenseTaxTreatment ReceiptRecognitionDraft::suggestedTaxTreatment(
     if (*sellerCountry == *identity.countryCode)
         return ExpenseTaxTreatment::standard;
     return anyForeign ? ExpenseTaxTreatment::foreignVAT : ExpenseTaxTreatment::standard;
+}
+
+// ---- The draft of a reading -----------------------------------------------------------------------
+
+namespace {
+
+double amount(const Murello::Decimal& value)
+{
+    return value.toString().toDouble();
+}
+
+std::optional<Date> noon(const Murello::ReceiptDay& day, const QTimeZone& zone)
+{
+    if (day.year < 1 || day.year > 9999 || day.month < 1 || day.month > 12 || day.day < 1 || day.day > 31)
+        return std::nullopt;
+    const QDate date(int(day.year), int(day.month), int(day.day));
+    if (!date.isValid())
+        return std::nullopt;
+    const QDateTime moment(date, QTime(12, 0), zone.isValid() ? zone : QTimeZone::systemTimeZone());
+    return moment.isValid() ? std::optional<Date>(Date::fromDateTime(moment)) : std::nullopt;
+}
+
+template <typename T> std::optional<T> valueOf(const std::optional<Murello::ReceiptValue<T>>& value)
+{
+    return value ? std::optional<T>(value->value) : std::nullopt;
+}
+
+} // namespace
+
+const QList<ReceiptRecognitionDraft::Field>& ReceiptRecognitionDraft::allFields()
+{
+    static const QList<Field> fields { Field::seller, Field::number, Field::invoiceDate, Field::serviceDate,
+        Field::dueDate, Field::amounts, Field::currency, Field::vatID, Field::iban, Field::paymentMethod, Field::paid,
+        Field::documentKind, Field::taxTreatment };
+    return fields;
+}
+
+QString ReceiptRecognitionDraft::rawValue(Field field)
+{
+    switch (field) {
+    case Field::seller:
+        return QStringLiteral("seller");
+    case Field::number:
+        return QStringLiteral("number");
+    case Field::invoiceDate:
+        return QStringLiteral("invoiceDate");
+    case Field::serviceDate:
+        return QStringLiteral("serviceDate");
+    case Field::dueDate:
+        return QStringLiteral("dueDate");
+    case Field::amounts:
+        return QStringLiteral("amounts");
+    case Field::currency:
+        return QStringLiteral("currency");
+    case Field::vatID:
+        return QStringLiteral("vatID");
+    case Field::iban:
+        return QStringLiteral("iban");
+    case Field::paymentMethod:
+        return QStringLiteral("paymentMethod");
+    case Field::paid:
+        return QStringLiteral("paid");
+    case Field::documentKind:
+        return QStringLiteral("documentKind");
+    case Field::taxTreatment:
+        return QStringLiteral("taxTreatment");
+    }
+    return {};
+}
+
+ExpenseVATLine ReceiptRecognitionDraft::vatLine(const Murello::ReceiptTaxLine& line, const Murello::ReceiptAmounts& amounts)
+{
+    const double rate = Money::roundedToDecimals(amount(line.rate), 4);
+    return ExpenseVATLine(rate, amount(line.net), amount(line.tax),
+        rate == 0 ? std::nullopt : std::optional<QString>(QStringLiteral("S")), std::nullopt, amounts.taxLinesAreDerived);
+}
+
+std::optional<ReceiptRecognitionDraft> ReceiptRecognitionDraft::make(
+    const Murello::ReceiptReading& reading, const QTimeZone& zone)
+{
+    if (reading.isEmpty())
+        return std::nullopt;
+    ReceiptRecognitionDraft draft;
+    const auto keep = [&draft](Field field, const QList<Murello::ReceiptEvidence>& places) {
+        if (!places.isEmpty())
+            draft.evidence.insert(field, places);
+    };
+    switch (reading.source) {
+    case Murello::ReceiptTextSource::pdfText:
+        draft.source = ReceiptTextSource::pdfText;
+        break;
+    case Murello::ReceiptTextSource::ocr:
+        draft.source = ReceiptTextSource::ocr;
+        break;
+    case Murello::ReceiptTextSource::mixed:
+        draft.source = ReceiptTextSource::mixed;
+        break;
+    }
+    draft.sellerName = valueOf(reading.sellerName);
+    if (reading.sellerName)
+        keep(Field::seller, reading.sellerName->evidence);
+    draft.sellerVATID = valueOf(reading.sellerVATID);
+    if (reading.sellerVATID)
+        keep(Field::vatID, reading.sellerVATID->evidence);
+    draft.sellerTaxNumber = valueOf(reading.sellerTaxNumber);
+    draft.vatIDs = reading.vatIDs;
+    draft.iban = valueOf(reading.iban);
+    if (reading.iban)
+        keep(Field::iban, reading.iban->evidence);
+    draft.ibans = reading.ibans;
+    draft.bic = valueOf(reading.bic);
+    draft.emails = reading.emails;
+    draft.sellerCountryCode = reading.sellerCountryCode;
+    draft.number = valueOf(reading.invoiceNumber);
+    if (reading.invoiceNumber)
+        keep(Field::number, reading.invoiceNumber->evidence);
+    if (reading.invoiceDate) {
+        draft.invoiceDate = noon(reading.invoiceDate->value, zone);
+        keep(Field::invoiceDate, reading.invoiceDate->evidence);
+    }
+    if (reading.dueDate) {
+        draft.dueDate = noon(reading.dueDate->value, zone);
+        keep(Field::dueDate, reading.dueDate->evidence);
+    }
+    // A period of several days is the service period; a period of one day yields to a service date.
+    if (reading.servicePeriod && reading.servicePeriod->value.first < reading.servicePeriod->value.second) {
+        draft.servicePeriodStart = noon(reading.servicePeriod->value.first, zone);
+        draft.servicePeriodEnd = noon(reading.servicePeriod->value.second, zone);
+        keep(Field::serviceDate, reading.servicePeriod->evidence);
+    } else if (reading.servicePeriod && reading.serviceDate) {
+        draft.serviceDate = noon(reading.serviceDate->value, zone);
+        keep(Field::serviceDate, reading.serviceDate->evidence);
+    } else if (reading.servicePeriod) {
+        draft.serviceDate = noon(reading.servicePeriod->value.first, zone);
+        keep(Field::serviceDate, reading.servicePeriod->evidence);
+    } else if (reading.serviceDate) {
+        draft.serviceDate = noon(reading.serviceDate->value, zone);
+        keep(Field::serviceDate, reading.serviceDate->evidence);
+    }
+    draft.currencyCode = valueOf(reading.currencyCode);
+    if (reading.currencyCode)
+        keep(Field::currency, reading.currencyCode->evidence);
+    if (reading.amounts) {
+        const Murello::ReceiptAmounts& amounts = *reading.amounts;
+        draft.gross = amount(amounts.gross);
+        for (const Murello::ReceiptTaxLine& line : amounts.taxLines)
+            draft.vatLines.append(vatLine(line, amounts));
+        draft.amountsAreConsistent = amounts.isConsistent;
+        draft.vatLinesAreDerived = amounts.taxLinesAreDerived || amounts.taxLines.isEmpty();
+        keep(Field::amounts, amounts.evidence);
+    }
+    if (reading.grossInOtherCurrency) {
+        draft.otherCurrencyCode = reading.grossInOtherCurrency->code;
+        draft.otherCurrencyAmount = amount(reading.grossInOtherCurrency->amount);
+    }
+    if (reading.documentKind) {
+        switch (reading.documentKind->value) {
+        case Murello::ReceiptDocumentKind::invoice:
+            break;
+        case Murello::ReceiptDocumentKind::creditNote:
+            draft.documentKind = ExpenseDocumentKind::creditNote;
+            break;
+        case Murello::ReceiptDocumentKind::receipt:
+            draft.documentKind = ExpenseDocumentKind::receipt;
+            break;
+        }
+        // A recognised invoice keeps its places, though the draft names no kind.
+        keep(Field::documentKind, reading.documentKind->evidence);
+    }
+    if (reading.paymentMethod) {
+        switch (reading.paymentMethod->value) {
+        case Murello::ReceiptPaymentMethod::bankTransfer:
+            draft.paymentMethod = ExpensePaymentMethod::bankTransfer;
+            break;
+        case Murello::ReceiptPaymentMethod::directDebit:
+            draft.paymentMethod = ExpensePaymentMethod::directDebit;
+            break;
+        case Murello::ReceiptPaymentMethod::card:
+            draft.paymentMethod = ExpensePaymentMethod::card;
+            break;
+        case Murello::ReceiptPaymentMethod::cash:
+            draft.paymentMethod = ExpensePaymentMethod::cash;
+            break;
+        case Murello::ReceiptPaymentMethod::paypal:
+            draft.paymentMethod = ExpensePaymentMethod::paypal;
+            break;
+        }
+        keep(Field::paymentMethod, reading.paymentMethod->evidence);
+    }
+    if (reading.isPaid) {
+        draft.isPaid = reading.isPaid->value;
+        keep(Field::paid, reading.isPaid->evidence);
+    }
+    if (reading.paidDate)
+        draft.paidDate = noon(reading.paidDate->value, zone);
+    if (reading.taxHint) {
+        switch (reading.taxHint->value) {
+        case Murello::ReceiptTaxHint::reverseCharge:
+            draft.taxHint = ReceiptTaxHint::reverseCharge;
+            break;
+        case Murello::ReceiptTaxHint::intraCommunity:
+            draft.taxHint = ReceiptTaxHint::intraCommunity;
+            break;
+        case Murello::ReceiptTaxHint::smallBusiness:
+            draft.taxHint = ReceiptTaxHint::smallBusiness;
+            break;
+        }
+        keep(Field::taxTreatment, reading.taxHint->evidence);
+    }
+    draft.paymentReference = valueOf(reading.paymentReference);
+    return draft;
+}
+
+bool ReceiptRecognitionDraft::hasValue(Field field) const
+{
+    switch (field) {
+    case Field::seller:
+        return sellerName.has_value();
+    case Field::number:
+        return number.has_value();
+    case Field::invoiceDate:
+        return invoiceDate.has_value();
+    case Field::serviceDate:
+        return serviceDate || servicePeriodStart;
+    case Field::dueDate:
+        return dueDate.has_value();
+    case Field::amounts:
+        return gross.has_value();
+    case Field::currency:
+        return currencyCode.has_value();
+    case Field::vatID:
+        return sellerVATID.has_value();
+    case Field::iban:
+        return iban.has_value();
+    case Field::paymentMethod:
+        return paymentMethod.has_value();
+    case Field::paid:
+        return isPaid;
+    case Field::documentKind:
+        return documentKind.has_value();
+    case Field::taxTreatment:
+        return taxHint == ReceiptTaxHint::reverseCharge || taxHint == ReceiptTaxHint::intraCommunity;
+    }
+    return false;
+}
+
+// ---- Supplier lookup and applying -----------------------------------------------------------------
+
+Supplier* ReceiptRecognitionDraft::findSupplier(
+    const CompanyScope& scope, ObjectContext& context, const ReceiptRecognition::OwnIdentity& identity) const
+{
+    const SupplierMatcher::Identity seller { sellerName, sellerVATID, sellerTaxNumber, iban };
+    if (const std::optional<SupplierMatcher::Match> match = SupplierMatcher::findMatch(seller, scope, context))
+        return match->supplier;
+    for (const QString& vatID : vatIDs) {
+        const std::optional<QString> key = SupplierMatcher::normalizedVATID(vatID);
+        if (vatID == sellerVATID || identity.vatIDs.contains(vatID) || (key && identity.vatIDs.contains(*key)))
+            continue;
+        SupplierMatcher::Identity only;
+        only.vatID = vatID;
+        if (const auto match = SupplierMatcher::match(only, SupplierMatcher::fetchCandidates(scope, context)))
+            return match->supplier;
+    }
+    for (const QString& other : ibans) {
+        const std::optional<QString> key = SupplierMatcher::normalizedIBAN(other);
+        if (other == iban || identity.ibans.contains(other) || (key && identity.ibans.contains(*key)))
+            continue;
+        SupplierMatcher::Identity only;
+        only.iban = other;
+        if (const auto match = SupplierMatcher::match(only, SupplierMatcher::fetchCandidates(scope, context)))
+            return match->supplier;
+    }
+    QSet<QString> domains;
+    for (const QString& address : emails) {
+        const std::optional<QString> domain = emailDomain(address);
+        if (domain && !commonMailboxDomains().contains(*domain))
+            domains.insert(*domain);
+    }
+    if (domains.isEmpty())
+        return nullptr;
+    Supplier* found = nullptr;
+    for (Supplier* candidate : SupplierMatcher::fetchCandidates(scope, context)) {
+        const std::optional<QString> address = candidate->email();
+        const std::optional<QString> domain = address ? emailDomain(*address) : std::nullopt;
+        if (!domain || !domains.contains(*domain))
+            continue;
+        if (found)
+            return nullptr;
+        found = candidate;
+    }
+    return found;
+}
+
+void ReceiptRecognitionDraft::apply(
+    Expense& expense, Supplier* supplier, const ReceiptRecognition::OwnIdentity& identity) const
+{
+    if (documentKind)
+        expense.setDocumentKindRaw(ExpenseDocumentKind(*documentKind).rawValue());
+    if (number)
+        expense.setSupplierInvoiceNumber(number);
+    if (invoiceDate)
+        expense.setInvoiceDate(*invoiceDate);
+    if (servicePeriodStart && servicePeriodEnd) {
+        expense.setServicePeriodStart(servicePeriodStart);
+        expense.setServicePeriodEnd(servicePeriodEnd);
+    } else if (serviceDate) {
+        expense.setServiceDate(serviceDate);
+    }
+    if (dueDate)
+        expense.setDueDate(dueDate);
+    if (currencyCode)
+        expense.setCurrencyCode(*currencyCode);
+    const bool inBaseCurrency = currencyCode && *currencyCode != identity.baseCurrencyCode
+        && otherCurrencyCode == identity.baseCurrencyCode && otherCurrencyAmount;
+    expense.setGrossInBaseCurrencyValue(
+        inBaseCurrency ? std::optional<double>(Money::roundedToCents(*otherCurrencyAmount)) : std::nullopt);
+    expense.setTaxTreatmentRaw(ExpenseTaxTreatment(suggestedTaxTreatment(identity)).rawValue());
+    if (!vatLines.isEmpty()) {
+        (void)expense.applyVATLines(vatLines);
+    } else if (gross) {
+        double rate = identity.rates.isEmpty() ? 0.19 : *std::max_element(identity.rates.cbegin(), identity.rates.cend());
+        // A small business charges no VAT: its gross is no amount with input tax in it.
+        if (taxHint == ReceiptTaxHint::smallBusiness)
+            rate = 0;
+        (void)expense.applyVATLines({ ExpenseVATLine::fromGross(*gross, rate) });
+    }
+    if (paymentMethod)
+        expense.setPaymentMethodRaw(ExpensePaymentMethod(*paymentMethod).rawValue());
+    if (iban)
+        expense.setSupplierIBAN(iban);
+    if (bic)
+        expense.setSupplierBIC(bic);
+    if (paymentReference)
+        expense.setPaymentReference(paymentReference);
+    expense.setSellerName(sellerName);
+    expense.setSellerVATID(sellerVATID);
+    expense.assignSupplier(supplier);
+    if (isPaid) {
+        const std::optional<QString> raw = expense.paymentMethodRaw();
+        const bool isMethod = raw && ExpensePaymentMethod::fromRawValue(*raw);
+        expense.markPaid(paidDate.value_or(expense.invoiceDate()), isMethod ? raw : std::nullopt);
+    } else {
+        const int term = supplier ? supplier->defaultPaymentTermDays() : 0;
+        expense.applyPaymentDefaults(term > 0 ? std::optional<int>(term) : std::nullopt);
+    }
+    expense.setUpdatedAt(Date::now());
 }

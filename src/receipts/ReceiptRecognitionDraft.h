@@ -2,7 +2,7 @@
 // supplier draft, the new-supplier offer and the tax treatment suggested from it.
 #pragma once
 
-#include "receipts/ReceiptRecognition.h"
+#include "receipts/ReceiptOwnIdentity.h"
 
 #include "company/ExpenseDocumentKind.h"
 #include "company/ExpensePaymentMethod.h"
@@ -11,11 +11,20 @@
 #include "model/SupplierDraft.h"
 #include "store/Date.h"
 
+#include "Murello/ReceiptReading.h"
+
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
+#include <QTimeZone>
 
 #include <optional>
+
+class CompanyScope;
+class Expense;
+class ObjectContext;
+class Supplier;
 
 // Where the analysed text came from.
 enum class ReceiptTextSource { pdfText, ocr, mixed };
@@ -25,6 +34,26 @@ enum class ReceiptTaxHint { reverseCharge, intraCommunity, smallBusiness };
 
 struct ReceiptRecognitionDraft
 {
+    // The recognised fields the recognition card shows as chips, in this order.
+    enum class Field : quint8 {
+        seller,
+        number,
+        invoiceDate,
+        serviceDate,
+        dueDate,
+        amounts,
+        currency,
+        vatID,
+        iban,
+        paymentMethod,
+        paid,
+        documentKind,
+        taxTreatment,
+    };
+    static const QList<Field>& allFields();
+    // The case name ("seller", "invoiceDate" …).
+    static QString rawValue(Field field);
+
     ReceiptTextSource source = ReceiptTextSource::pdfText;
     std::optional<QString> sellerName;
     std::optional<QString> sellerVATID;
@@ -58,8 +87,20 @@ struct ReceiptRecognitionDraft
     std::optional<Date> paidDate;
     std::optional<ReceiptTaxHint> taxHint;
     std::optional<QString> paymentReference;
+    // Where each field was read (page and box), for the fields that carry evidence.
+    QMap<Field, QList<Murello::ReceiptEvidence>> evidence;
 
     bool operator==(const ReceiptRecognitionDraft&) const = default;
+
+    // The draft of a reading: none when the reading has none of the six key values (seller name, invoice
+    // number, invoice date, amounts, seller VAT ID, IBAN). Days become 12:00 of that day in the zone,
+    // rates fractions rounded half away from zero to four decimals; an invoice is read as no kind.
+    static std::optional<ReceiptRecognitionDraft> make(
+        const Murello::ReceiptReading& reading, const QTimeZone& zone = QTimeZone::systemTimeZone());
+    // One expense line of a recognised tax line.
+    static ExpenseVATLine vatLine(const Murello::ReceiptTaxLine& line, const Murello::ReceiptAmounts& amounts);
+    // Whether the draft holds a value for the field's chip.
+    bool hasValue(Field field) const;
 
     // The lower-case domains of public mail services, never used to identify or describe a supplier.
     static const QSet<QString>& commonMailboxDomains();
@@ -73,4 +114,15 @@ struct ReceiptRecognitionDraft
     // Reverse charge or intra-community when the receipt says so; otherwise from the VAT-bearing lines'
     // rates and the seller's country against the company's.
     ExpenseTaxTreatment suggestedTaxTreatment(const ReceiptRecognition::OwnIdentity& identity) const;
+
+    // The company's supplier that issued the receipt, first hit: the matcher on the seller's keys, then
+    // every further VAT ID and IBAN read (the company's own skipped), then the one supplier at the
+    // e-mail domain (public mail services skipped). Main thread; a failed fetch finds nothing.
+    Supplier* findSupplier(
+        const CompanyScope& scope, ObjectContext& context, const ReceiptRecognition::OwnIdentity& identity) const;
+    // Writes the draft into the expense (not saved). Absent values leave the expense's own, except the
+    // seller name, the seller VAT ID and the gross in base currency. Without lines, a read gross becomes
+    // one line at the company's highest rate; at rate 0 when the receipt names the small-business rule,
+    // which charges no VAT that could be deducted.
+    void apply(Expense& expense, Supplier* supplier, const ReceiptRecognition::OwnIdentity& identity) const;
 };

@@ -237,6 +237,23 @@ TEST(ExpenseFormRecognition, RecognisedLinesKeepTheirRatesForOwnReceiptsAndRever
     EXPECT_FALSE(form.paymentTouched());
 }
 
+TEST(ExpenseFormRecognition, AGrossOnlySmallBusinessReceiptBearsNoInputVAT)
+{
+    ExpenseFormModel form;
+    form.loadCompanyDefaults(nullptr);
+    ReceiptRecognitionDraft draft;
+    draft.gross = 11.90;
+    draft.taxHint = ReceiptTaxHint::smallBusiness;
+    form.applyRecognition(draft, nullptr, {});
+    ASSERT_EQ(form.vatLines().size(), 1);
+    EXPECT_DOUBLE_EQ(form.vatLines().first().rate, 0);
+    EXPECT_DOUBLE_EQ(form.vatLines().first().gross, 11.90);
+    EXPECT_DOUBLE_EQ(form.vatLines().first().vat, 0);
+    draft.taxHint.reset();
+    form.applyRecognition(draft, nullptr, {});
+    EXPECT_GT(form.vatLines().first().rate, 0) << "without the hint the default rate applies";
+}
+
 TEST(ExpenseFormRecognition, NewSupplierIsOfferedByKindAndIdentifiers)
 {
     struct Case

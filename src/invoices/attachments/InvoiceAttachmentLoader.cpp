@@ -1,9 +1,12 @@
 // Files, photos and drops turned into invoice attachments.
 #include "invoices/attachments/InvoiceAttachmentLoader.h"
 
-#include "store/LocalizedStrings.h"
+#include "receipts/FileContentSniffer.h"
+#include "receipts/FileTypes.h"
+#include "receipts/ReceiptFileLoader.h"
 
-#include <poppler-qt6.h>
+#include "Murello/ImageLoader.h"
+#include "store/LocalizedStrings.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -14,7 +17,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QMimeData>
-#include <QMimeDatabase>
 #include <QPainter>
 #include <QUrl>
 
@@ -24,44 +26,23 @@ namespace {
 
 using Kind = InvoiceAttachment::Kind;
 
-enum class Detected { kind, image, other };
-
-// PDF, WebP and AVIF are told by their first bytes, whatever the name or type says.
-std::optional<QString> mimeFromLeadingBytes(const QByteArray& data)
-{
-    if (data.startsWith("%PDF"))
-        return QStringLiteral("application/pdf");
-    if (data.size() >= 12 && data.startsWith("RIFF") && data.mid(8, 4) == "WEBP")
-        return QStringLiteral("image/webp");
-    if (data.size() >= 12 && data.mid(4, 4) == "ftyp" && (data.mid(8, 4) == "avif" || data.mid(8, 4) == "avis"))
-        return QStringLiteral("image/avif");
-    return std::nullopt;
-}
-
-QString resolvedMime(const QByteArray& data, const QString& fileName, const std::optional<QMimeType>& type)
-{
-    if (std::optional<QString> leading = mimeFromLeadingBytes(data))
-        return *leading;
-    QMimeDatabase database;
-    if (type && type->isValid() && type->name() != QStringLiteral("application/octet-stream"))
-        return type->name();
-    const QMimeType byName = database.mimeTypeForFile(fileName, QMimeDatabase::MatchExtension);
-    return byName.isValid() ? byName.name() : QString();
-}
-
-bool inherits(const QString& mime, const QString& parent)
-{
-    if (mime == parent)
-        return true;
-    const QMimeType type = QMimeDatabase().mimeTypeForName(mime);
-    return type.isValid() && type.inherits(parent);
-}
-
 QString baseNameOf(const QString& fileName)
 {
     const QFileInfo info(fileName);
     const QString suffix = info.suffix();
     return suffix.isEmpty() ? fileName : fileName.left(fileName.size() - suffix.size() - 1);
+}
+
+std::optional<QString> typeOfName(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    return suffix.isEmpty() ? std::nullopt : FileTypes::typeForExtension(suffix);
+}
+
+std::optional<QString> typeOfMime(const QString& mime)
+{
+    const std::optional<FileType> type = FileTypes::fromMIMEType(mime);
+    return type ? std::optional<QString>(type->identifier) : std::nullopt;
 }
 
 QString photoPrefix()
@@ -70,6 +51,12 @@ QString photoPrefix()
 }
 
 } // namespace
+
+const QStringList& InvoiceAttachmentLoader::allowedAttachmentTypes()
+{
+    static const QStringList types { FileTypes::pdf, FileTypes::image, FileTypes::csv, FileTypes::xlsx, FileTypes::ods };
+    return types;
+}
 
 QStringList InvoiceAttachmentLoader::allowedMimeTypes()
 {
@@ -104,102 +91,88 @@ InvoiceAttachmentLoader::Loaded InvoiceAttachmentLoader::loadFile(const QString&
         return Error::tooLarge;
     if (data.isEmpty())
         return Error::unreadable;
-    QMimeDatabase database;
-    const QMimeType byContent = database.mimeTypeForFileNameAndData(path, data);
-    std::optional<QMimeType> type;
-    if (byContent.isValid() && !byContent.isDefault())
-        type = byContent;
-    return make(data, name.value_or(info.fileName()), type, Date::now());
+    return make(data, name.value_or(info.fileName()), typeOfName(info.fileName()), Date::now());
 }
 
 InvoiceAttachmentLoader::Loaded InvoiceAttachmentLoader::make(
-    const QByteArray& data, const QString& fileName, const std::optional<QMimeType>& type, const Date& addedAt)
+    const QByteArray& data, const QString& fileName, const std::optional<QString>& declaredType, const Date& addedAt)
 {
     if (data.isEmpty())
         return Error::unreadable;
-    const QString mime = resolvedMime(data, fileName, type);
     const QString baseName = baseNameOf(fileName);
-    if (mime == Kind(Kind::pdf).mimeCode()) {
-        std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
-        if (!document)
-            return Error::unreadable;
-        if (document->isLocked())
-            return Error::passwordProtected;
-        if (document->numPages() < 1)
-            return Error::unreadable;
-        return finish(data, Kind::pdf, baseName, addedAt);
+    const std::optional<QString> declared = declaredType ? declaredType : typeOfName(fileName);
+    const std::optional<QString> sniffed = FileContentSniffer::sniffContentType(data);
+    if (sniffed && FileTypes::conforms(*sniffed, FileTypes::pdf)) {
+        const std::optional<ReceiptLoadError> invalid = ReceiptFileLoader::validateContent(data, *sniffed);
+        if (!invalid)
+            return finish(data, Kind::pdf, baseName, addedAt);
+        return invalid->kind() == ReceiptLoadError::Kind::passwordProtected ? Error::passwordProtected
+                                                                            : Error::unreadable;
     }
-    if (mime.startsWith(QStringLiteral("image/")))
-        return makeImage(data, baseName, addedAt);
-    if (inherits(mime, QStringLiteral("text/csv")))
-        return finish(data, Kind::csv, baseName, addedAt);
-    if (mime == Kind(Kind::xlsx).mimeCode())
-        return finish(data, Kind::xlsx, baseName, addedAt);
-    if (mime == Kind(Kind::ods).mimeCode())
-        return finish(data, Kind::ods, baseName, addedAt);
+    std::optional<QString> imageType;
+    if (sniffed && FileTypes::conforms(*sniffed, FileTypes::image))
+        imageType = sniffed;
+    else if (sniffed)
+        return Error::notAllowed;
+    else if (declared && FileTypes::isConcreteImage(*declared) && FileContentSniffer::isDecodableImage(data))
+        imageType = declared;
+    if (imageType) {
+        Result<Image, Error> image = normalizedImage(data, *imageType);
+        if (!image.ok())
+            return image.error();
+        return finish(image.value().data, image.value().kind, baseName, addedAt);
+    }
+    if (const std::optional<Kind> kind = documentKind(data, declared))
+        return finish(data, *kind, baseName, addedAt);
     return Error::notAllowed;
 }
 
-InvoiceAttachmentLoader::Loaded InvoiceAttachmentLoader::makeImage(
-    const QByteArray& data, const QString& baseName, const Date& addedAt)
+Result<InvoiceAttachmentLoader::Image, InvoiceAttachmentLoader::Error> InvoiceAttachmentLoader::normalizedImage(
+    const QByteArray& data, const QString& contentType)
 {
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(decodeAllocationLimitMB);
-    reader.setAutoTransform(false);
-    const QByteArray format = reader.format().toLower();
-    const QSize size = reader.size();
-    if (format.isEmpty() || !size.isValid() || size.isEmpty())
+    // Only the properties are read here; the pixel count is checked before anything is decoded.
+    const std::optional<QSize> size = Murello::ImageLoader::statedSize(data);
+    if (!size || size->isEmpty())
         return Error::unreadable;
-    const bool upright = reader.transformation() == QImageIOHandler::TransformationNone;
-    const bool keptKind = format == "jpeg" || format == "jpg" || format == "png";
-    const int longer = std::max(size.width(), size.height());
-    if (keptKind && upright && longer <= maximumPixelSide && data.size() <= keptImageByteLimit) {
-        // Kept only when it really decodes; a truncated file is not stored as an image.
-        if (reader.read().isNull())
-            return Error::unreadable;
-        return finish(data, format == "png" ? Kind::png : Kind::jpeg, baseName, addedAt);
+    const int longer = std::max(size->width(), size->height());
+    const bool isJPEG = FileTypes::conforms(contentType, FileTypes::jpeg);
+    const bool isPNG = FileTypes::conforms(contentType, FileTypes::png);
+    if (isJPEG || isPNG) {
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(false);
+        const bool upright = reader.transformation() == QImageIOHandler::TransformationNone;
+        if (longer >= 1 && longer <= maximumPixelSide && upright && data.size() <= keptImageByteLimit) {
+            // A file that does not decode is no picture to keep, however sound its header.
+            if (!FileContentSniffer::isDecodableImage(data))
+                return Error::unreadable;
+            return Image { data, isPNG ? Kind::png : Kind::jpeg };
+        }
     }
-
-    // Larger images are read scaled where the format can do so (JPEG decodes at a fraction of its
-    // size); formats that cannot are refused above a pixel bound instead of allocating the whole.
-    // Only the JPEG decoder really decodes at a fraction of the size; other decoders that accept a
-    // scaled size still allocate the whole image first.
-    const bool readsScaled = format == "jpeg" || format == "jpg";
-    const qint64 pixels = qint64(size.width()) * size.height();
-    if (pixels > (readsScaled ? scaledPixelLimit : unscaledPixelLimit))
+    if (data.size() > fileSizeLimit)
         return Error::tooLarge;
-    QSize target = size;
-    if (longer > maximumPixelSide) {
-        const double factor = double(maximumPixelSide) / longer;
-        target = QSize(std::max(1, int(std::lround(size.width() * factor))),
-            std::max(1, int(std::lround(size.height() * factor))));
-    }
-    if (readsScaled)
-        reader.setScaledSize(target);
-    QImage image = reader.read();
-    if (image.isNull())
+    // Decoded scaled and turned upright by the picture decoder, which refuses out-of-reach pixel
+    // counts; never enlarged.
+    const std::optional<QImage> thumbnail = Murello::ImageLoader::load(data, std::min(longer, maximumPixelSide));
+    if (!thumbnail || thumbnail->isNull())
         return Error::unreadable;
-    if (image.size() != target)
-        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // Orientation applied after scaling: the longer side stays within the bound either way.
-    if (reader.transformation() != QImageIOHandler::TransformationNone) {
-        QImage oriented = image;
-        const QImageIOHandler::Transformations t = reader.transformation();
-        if (t & QImageIOHandler::TransformationMirror)
-            oriented = oriented.mirrored(true, false);
-        if (t & QImageIOHandler::TransformationFlip)
-            oriented = oriented.mirrored(false, true);
-        if (t & QImageIOHandler::TransformationRotate90)
-            oriented = oriented.transformed(QTransform().rotate(90));
-        image = oriented;
-    }
+    const std::optional<QByteArray> jpeg = flattenedJPEGData(*thumbnail);
+    if (!jpeg)
+        return Error::unreadable;
+    return Image { *jpeg, Kind::jpeg };
+}
+
+std::optional<QByteArray> InvoiceAttachmentLoader::flattenedJPEGData(const QImage& image)
+{
+    if (image.isNull())
+        return std::nullopt;
     QImage flattened(image.size(), QImage::Format_RGB32);
     flattened.fill(Qt::white);
     {
         QPainter painter(&flattened);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(0, 0, image);
     }
     QByteArray jpeg;
@@ -207,11 +180,28 @@ InvoiceAttachmentLoader::Loaded InvoiceAttachmentLoader::makeImage(
     out.open(QIODevice::WriteOnly);
     QImageWriter writer(&out, "jpeg");
     writer.setQuality(redrawnJPEGQuality);
-    if (!writer.write(flattened))
-        return Error::unreadable;
-    if (jpeg.size() > fileSizeLimit)
-        return Error::tooLarge;
-    return finish(jpeg, Kind::jpeg, baseName, addedAt);
+    if (!writer.write(flattened) || jpeg.isEmpty())
+        return std::nullopt;
+    return jpeg;
+}
+
+std::optional<InvoiceAttachment::Kind> InvoiceAttachmentLoader::documentKind(
+    const QByteArray& data, const std::optional<QString>& declaredType)
+{
+    if (!declaredType)
+        return std::nullopt;
+    const QByteArrayView window = QByteArrayView(data).first(std::min(data.size(), inspectionWindow));
+    const bool container = window.startsWith(QByteArrayView("PK\x03\x04", 4));
+    if (FileTypes::conforms(*declaredType, FileTypes::ods)) {
+        if (container && window.indexOf(QByteArrayView("application/vnd.oasis.opendocument.spreadsheet")) >= 0)
+            return Kind::ods;
+        return std::nullopt;
+    }
+    if (FileTypes::conforms(*declaredType, FileTypes::xlsx))
+        return container ? std::optional<Kind>(Kind::xlsx) : std::nullopt;
+    if (FileTypes::conforms(*declaredType, FileTypes::csv))
+        return window.contains('\0') ? std::nullopt : std::optional<Kind>(Kind::csv);
+    return std::nullopt;
 }
 
 InvoiceAttachmentLoader::Loaded InvoiceAttachmentLoader::finish(
@@ -271,10 +261,10 @@ InvoiceAttachmentLoader::LoadResult InvoiceAttachmentLoader::loadPhotos(const QS
                 name, data.isEmpty() ? Error::unreadable : Error::tooLarge));
             continue;
         }
-        const QMimeType type = QMimeDatabase().mimeTypeForData(data);
-        Loaded loaded = make(data, name, type.name().startsWith(QStringLiteral("image/")) ? std::optional(type)
-                                                                                          : std::optional<QMimeType>(),
-            Date::now());
+        // The photo's own extension declares its type; the prefix carries none.
+        const std::optional<QString> declared = typeOfName(info.fileName());
+        Loaded loaded = make(data, name,
+            declared && FileTypes::isConcreteImage(*declared) ? declared : std::optional<QString>(), Date::now());
         if (loaded.ok())
             result.attachments.append(std::move(loaded).value());
         else
@@ -323,7 +313,7 @@ InvoiceAttachmentLoader::LoadResult InvoiceAttachmentLoader::loadDropped(const Q
             result.failures.append(InvoiceAttachmentLoadFailure::make(name, Error::tooLarge));
             return result;
         }
-        Loaded loaded = make(bytes, name, QMimeDatabase().mimeTypeForName(format), Date::now());
+        Loaded loaded = make(bytes, name, typeOfMime(format), Date::now());
         if (loaded.ok())
             result.attachments.append(std::move(loaded).value());
         else
@@ -337,7 +327,7 @@ InvoiceAttachmentLoader::LoadResult InvoiceAttachmentLoader::loadDropped(const Q
         QBuffer out(&png);
         out.open(QIODevice::WriteOnly);
         if (!image.isNull() && image.save(&out, "PNG")) {
-            Loaded loaded = make(png, name, QMimeDatabase().mimeTypeForName(QStringLiteral("image/png")), Date::now());
+            Loaded loaded = make(png, name, FileTypes::png, Date::now());
             if (loaded.ok())
                 result.attachments.append(std::move(loaded).value());
             else

@@ -1,7 +1,9 @@
 // Turns a file, the bytes of a photo or a dropped item into an invoice attachment: the size limits,
-// the kind from the leading bytes or the type, PDFs that must open without a password, and images
-// kept only when upright and small, otherwise redrawn as JPEG on white. Decoding is bounded, so a
-// hostile image is refused or read scaled, never decoded whole.
+// the kind from the leading bytes (the receipts' content sniffing and file-type table, the same the
+// expense originals use) or the declared type, PDFs that must open without a password, spreadsheets
+// and CSV by their signatures, and images kept only when upright and small, otherwise redrawn as JPEG
+// on white. Decoding is bounded: pixel counts are checked before decoding and images are decoded
+// scaled (HEIC and AVIF through libheif), so a hostile image is refused or read small, never whole.
 #pragma once
 
 #include "invoices/attachments/InvoiceAttachmentLoadFailure.h"
@@ -10,9 +12,10 @@
 #include "store/Result.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QList>
-#include <QMimeType>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -35,26 +38,44 @@ public:
     // … and at most this many bytes.
     static constexpr qint64 keptImageByteLimit = 1'500'000;
     static constexpr int redrawnJPEGQuality = 70;
-    // Bound on the memory one decoding may take (megabytes), and on the pixels of an image whose
-    // format cannot be read scaled down.
-    static constexpr int decodeAllocationLimitMB = 256;
-    static constexpr qint64 unscaledPixelLimit = 60'000'000;
-    // A JPEG decodes at an eighth of each side at the least, so it may claim more.
-    static constexpr qint64 scaledPixelLimit = 200'000'000;
+    // Spreadsheets and CSV are judged by at most this many leading bytes.
+    static constexpr qsizetype inspectionWindow = 4096;
 
+    // The types of the file-type table an attachment may have: PDF, image, CSV, xlsx, ods.
+    static const QStringList& allowedAttachmentTypes();
     // The MIME types the file dialog offers: PDF, images, CSV, XLSX, ODS.
     static QStringList allowedMimeTypes();
     // The name filter of the file dialog for them.
     static QString fileDialogFilter();
 
-    // A folder is not allowed; a file over the limit is too large before it is read; the type is
-    // the file's content type, else the one of its extension; the name is the given one, else the
-    // file's own name.
+    // A folder is not allowed; a file over the limit is too large before it is read (a file of unknown
+    // size is read to one byte past it); the declared type is the one of its extension; the name is the
+    // given one, else the file's own name.
     static Loaded loadFile(const QString& path, const std::optional<QString>& name = std::nullopt);
     // The attachment of the bytes, with a new id, the cleaned name without extension, the file name
-    // with the stored kind's extension and the SHA-256 of the stored bytes.
-    static Loaded make(const QByteArray& data, const QString& fileName, const std::optional<QMimeType>& type,
+    // with the stored kind's extension and the SHA-256 of the stored bytes. The sniffed type decides:
+    // a PDF must open, an image is normalised, anything else sniffed (XML) is not allowed. Without a
+    // sniffed type a declared concrete image type that decodes is normalised, and a declared CSV, xlsx
+    // or ods is taken when its leading bytes carry the kind's signature. The declared type is an
+    // identifier of the file-type table; none: the type of the file name's extension.
+    static Loaded make(const QByteArray& data, const QString& fileName, const std::optional<QString>& declaredType,
         const Date& addedAt);
+
+    // The stored bytes and kind of an image: a JPEG or PNG that is upright, 1 to 2,000 pixels on its
+    // longer side and at most 1,500,000 bytes stays as it is; any other image is redrawn upright as a
+    // JPEG of at most 2,000 pixels on white.
+    struct Image
+    {
+        QByteArray data;
+        InvoiceAttachment::Kind kind;
+    };
+    static Result<Image, Error> normalizedImage(const QByteArray& data, const QString& contentType);
+    // The picture on opaque white as JPEG of quality 0.7; none when it cannot be written.
+    static std::optional<QByteArray> flattenedJPEGData(const QImage& image);
+    // CSV (no zero byte in the window), xlsx (a ZIP container) or ods (a ZIP container naming the ods
+    // MIME type in the window) when the declared type is that kind; none otherwise.
+    static std::optional<InvoiceAttachment::Kind> documentKind(
+        const QByteArray& data, const std::optional<QString>& declaredType);
 
     struct LoadResult
     {
@@ -72,7 +93,6 @@ public:
     static LoadResult loadDropped(const QMimeData& data);
 
 private:
-    static Loaded makeImage(const QByteArray& data, const QString& baseName, const Date& addedAt);
     static Loaded finish(const QByteArray& stored, InvoiceAttachment::Kind kind, const QString& fileName,
         const Date& addedAt);
 };

@@ -255,7 +255,8 @@ TEST(InvoiceAttachmentLoaderTest, HostileImagesAreRefusedOrReadScaledWithoutCras
     const InvoiceAttachmentLoader::Loaded loaded
         = InvoiceAttachmentLoader::make(bomb, QStringLiteral("bombe.png"), std::nullopt, Date::now());
     EXPECT_FALSE(loaded.ok());
-    EXPECT_EQ(loaded.error(), LoadError::tooLarge);
+    // The decoder refuses to allocate it, so no picture comes of it.
+    EXPECT_EQ(loaded.error(), LoadError::unreadable);
     // A large JPEG is read scaled (the decoder shrinks while reading) and comes back bounded.
     const QByteArray jpeg = encoded(pattern(6000, 4000), "JPEG", 50);
     const InvoiceAttachmentLoader::Loaded scaled

@@ -1,0 +1,46 @@
+// Why a received file was not taken, with the message the user reads, and the failure of one named
+// file. Failures are values: the loader never throws them and never shows them itself.
+#pragma once
+
+#include <QString>
+#include <QUuid>
+
+class ReceiptLoadError
+{
+public:
+    // In this order; `notSaved` carries the save failure's description.
+    enum class Kind : quint8 { notSaved, tooLarge, unreadable, unsupported, passwordProtected, invalidXML, notAnEInvoice };
+
+    ReceiptLoadError(Kind kind) : m_kind(kind) { }
+    static ReceiptLoadError notSaved(QString reason) { return ReceiptLoadError(Kind::notSaved, std::move(reason)); }
+
+    Kind kind() const { return m_kind; }
+    const QString& reason() const { return m_reason; }
+    // The German text for the user; for `notSaved` the reason itself, for `tooLarge` the limit in MB.
+    QString message() const;
+
+    // By kind, `notSaved` also by its reason.
+    bool operator==(const ReceiptLoadError& other) const
+    {
+        return m_kind == other.m_kind && (m_kind != Kind::notSaved || m_reason == other.m_reason);
+    }
+
+private:
+    ReceiptLoadError(Kind kind, QString reason) : m_kind(kind), m_reason(std::move(reason)) { }
+    Kind m_kind;
+    QString m_reason;
+};
+
+struct ReceiptLoadFailure
+{
+    QUuid id;
+    // The name under which the file is reported.
+    QString fileName;
+    ReceiptLoadError error;
+
+    static ReceiptLoadFailure make(QString fileName, ReceiptLoadError error)
+    {
+        return { QUuid::createUuid(), std::move(fileName), std::move(error) };
+    }
+    bool operator==(const ReceiptLoadFailure&) const = default;
+};

@@ -1,0 +1,202 @@
+// The company's own identity and the recognition runs.
+#include "receipts/ReceiptRecognition.h"
+
+#include "receipts/SupplierMatcher.h"
+
+#include "model/CompanyProfile.h"
+#include "store/LocalizedStrings.h"
+#include "store/UserDefaults.h"
+#include "tax/AgriculturalFlatRates.h"
+#include "tax/CompanyCountry.h"
+#include "tax/TaxRegion.h"
+
+#include <QCache>
+#include <QCryptographicHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <algorithm>
+
+namespace ReceiptRecognition {
+
+namespace {
+
+// Blanks and tabs only, so that a line break stays where it was.
+QString withoutBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (start < end && blank(text.at(start)))
+        ++start;
+    while (end > start && blank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+void appendOnce(QStringList& list, const std::optional<QString>& value)
+{
+    if (value && !list.contains(*value))
+        list.append(*value);
+}
+
+struct CachedDraft
+{
+    std::optional<ReceiptRecognitionDraft> draft;
+};
+
+QMutex& cacheLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+QCache<QString, CachedDraft>& cache()
+{
+    static QCache<QString, CachedDraft> entries(cacheLimit);
+    return entries;
+}
+
+// The identity's fingerprint: the cache never hands one company's result to another.
+QString identityKey(const OwnIdentity& identity)
+{
+    QStringList parts;
+    parts << identity.names.join(QChar(0x1F)) << identity.vatIDs.join(QChar(0x1F))
+          << identity.taxNumbers.join(QChar(0x1F)) << identity.ibans.join(QChar(0x1F))
+          << identity.countryCode.value_or(QString()) << identity.baseCurrencyCode;
+    QStringList rates;
+    for (const double rate : identity.rates)
+        rates << QString::number(rate, 'g', 17);
+    parts << rates.join(QChar(0x1F));
+    return QString::fromLatin1(
+        QCryptographicHash::hash(parts.join(QChar(0x1E)).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+} // namespace
+
+QStringList ownNames(const CompanyProfile& profile)
+{
+    QStringList owner;
+    for (const QString& part : { profile.ownerFirstName(), profile.ownerLastName() }) {
+        const QString trimmed = withoutBlanks(part);
+        if (!trimmed.isEmpty())
+            owner.append(trimmed);
+    }
+    QStringList names;
+    for (const QString& candidate : { profile.companyName(), owner.join(QLatin1Char(' ')),
+             profile.accountHolder().value_or(QString()) }) {
+        const QString trimmed = candidate.trimmed();
+        if (trimmed.size() > 2)
+            names.append(trimmed);
+    }
+    return names;
+}
+
+OwnIdentity ownIdentity(const CompanyProfile* company, const QList<CompanyProfile*>& companies)
+{
+    OwnIdentity identity;
+    if (!company)
+        return identity;
+    QList<const CompanyProfile*> profiles { company };
+    for (const CompanyProfile* other : companies) {
+        if (other && other != company)
+            profiles.append(other);
+    }
+    for (const CompanyProfile* profile : profiles) {
+        for (const QString& name : ownNames(*profile))
+            appendOnce(identity.names, name);
+        appendOnce(identity.vatIDs, SupplierMatcher::normalizedVATID(profile->vatID()));
+        appendOnce(identity.taxNumbers, SupplierMatcher::normalizedTaxNumber(profile->taxNumber()));
+        appendOnce(identity.ibans, SupplierMatcher::normalizedIBAN(profile->iban()));
+        appendOnce(identity.ibans, SupplierMatcher::normalizedIBAN(profile->secondIBAN()));
+    }
+    const QString country = company->country().toUpper();
+    if (!country.isEmpty())
+        identity.countryCode = country;
+    identity.baseCurrencyCode = CompanyCountry::fromRawValue(country) == CompanyCountry(CompanyCountry::switzerland)
+        ? QStringLiteral("CHF")
+        : QStringLiteral("EUR");
+    for (const VATRate& option : company->vatRateOptions())
+        identity.rates.append(option.rate);
+    const std::optional<TaxRegion> region = TaxRegion::fromRawValue(company->taxRegionRaw());
+    if (!region || *region == TaxRegion(TaxRegion::germany)) {
+        QList<double> flatRates = AgriculturalFlatRates::knownRates();
+        std::sort(flatRates.begin(), flatRates.end());
+        identity.rates.append(flatRates);
+    }
+    return identity;
+}
+
+bool recognizesReceipts()
+{
+    return recognizesReceipts(UserDefaults::standard());
+}
+
+bool recognizesReceipts(const UserDefaults& defaults)
+{
+    const QVariant value = defaults.value(QString::fromLatin1(recognizeReceiptsKey));
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    // The settings file keeps a Boolean as its text; any other value counts as on.
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (text == QLatin1String("false"))
+            return false;
+    }
+    return true;
+}
+
+QStringList recognitionLanguages()
+{
+    return recognitionLanguages(LocalizedStrings::interfaceLanguage());
+}
+
+QStringList recognitionLanguages(const QString& interfaceLanguage)
+{
+    const QString first = interfaceLanguage.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0);
+    if (first == QLatin1String("en"))
+        return { QStringLiteral("en-US"), QStringLiteral("de-DE"), QStringLiteral("fr-FR"), QStringLiteral("it-IT") };
+    if (first == QLatin1String("fr"))
+        return { QStringLiteral("fr-FR"), QStringLiteral("de-DE"), QStringLiteral("en-US"), QStringLiteral("it-IT") };
+    if (first == QLatin1String("pl"))
+        return { QStringLiteral("pl-PL"), QStringLiteral("de-DE"), QStringLiteral("en-US"), QStringLiteral("fr-FR"),
+            QStringLiteral("it-IT") };
+    return { QStringLiteral("de-DE"), QStringLiteral("en-US"), QStringLiteral("fr-FR"), QStringLiteral("it-IT") };
+}
+
+Murello::MurelloContext context(const OwnIdentity& identity, const QDateTime& now)
+{
+    return Murello::MurelloContext(identity.names, identity.vatIDs, identity.taxNumbers, identity.ibans, now,
+        QCalendar(QCalendar::System::Gregorian), identity.countryCode, recognitionLanguages(), true,
+        maximumRecognizedPages, false);
+}
+
+std::optional<ReceiptRecognitionDraft> recognize(
+    const QByteArray& data, const OwnIdentity& identity, const Murello::TextExtraction& extraction)
+{
+    const std::optional<Murello::ReceiptReading> reading
+        = Murello::read(data, context(identity), Murello::AnalysisSteps::standard(), extraction);
+    if (!reading)
+        return std::nullopt;
+    return ReceiptRecognitionDraft::make(*reading);
+}
+
+std::optional<ReceiptRecognitionDraft> draft(const QByteArray& data, const std::optional<QString>& cacheKey,
+    const OwnIdentity& identity, const Murello::TextExtraction& extraction)
+{
+    if (!cacheKey)
+        return recognize(data, identity, extraction);
+    const QString key = *cacheKey + QLatin1Char('|') + identityKey(identity);
+    {
+        const QMutexLocker locker(&cacheLock());
+        if (const CachedDraft* cached = cache().object(key))
+            return cached->draft;
+    }
+    // The lock is not held while the analysis runs; two callers of one key may both read.
+    std::optional<ReceiptRecognitionDraft> result = recognize(data, identity, extraction);
+    const QMutexLocker locker(&cacheLock());
+    cache().insert(key, new CachedDraft { result });
+    return result;
+}
+
+} // namespace ReceiptRecognition

@@ -1,0 +1,367 @@
+// Received files loaded into pending originals: limits, types, validity, names, e-invoices, the
+// recognition switch, digests and the temporary files that hold the bytes.
+#include "receipts/FileTypes.h"
+#include "receipts/ReceiptFileLoader.h"
+#include "receipts/ReceiptTempFile.h"
+
+#include "store/LocalizedStrings.h"
+#include "store/UserDefaults.h"
+
+#include "ReceiptTestFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Kind = ReceiptLoadError::Kind;
+using ReceiptFileLoader::Reading;
+
+Reading withoutRecognition()
+{
+    Reading reading;
+    reading.recognizes = false;
+    return reading;
+}
+
+QString write(const QTemporaryDir& dir, const QString& name, const QByteArray& data)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(data);
+    return path;
+}
+
+ReceiptFileLoader::Loaded make(const QByteArray& data, const QString& name,
+    const std::optional<QString>& declared = std::nullopt, const std::optional<ExpenseSourceKind>& kind = std::nullopt)
+{
+    return ReceiptFileLoader::makePendingOriginal(data, name, declared, kind, withoutRecognition());
+}
+
+// Points the temporary location at a folder of the test's own while it lives.
+class TemporaryLocation
+{
+public:
+    explicit TemporaryLocation(const QString& path)
+        : m_previous(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(path));
+    }
+    ~TemporaryLocation() { qputenv("TMPDIR", m_previous); }
+
+private:
+    QByteArray m_previous;
+};
+
+} // namespace
+
+TEST(ReceiptFileLoader, CleanedNames)
+{
+    struct Case
+    {
+        QString name;
+        QString type;
+        QString expected;
+    };
+    const QString fallback = LocalizedStrings::text(QStringLiteral("expense.file.defaultName"));
+    const QList<Case> cases {
+        { QStringLiteral("scan.pdf"), FileTypes::png, QStringLiteral("scan.png") },
+        { QStringLiteral("a/b:c.pdf"), FileTypes::pdf, QStringLiteral("a-b-c.pdf") },
+        { QStringLiteral("scan.2024"), FileTypes::pdf, QStringLiteral("scan.2024.pdf") },
+        { QStringLiteral("Rechnung"), FileTypes::pdf, QStringLiteral("Rechnung.pdf") },
+        { QStringLiteral("photo.jpeg"), FileTypes::jpeg, QStringLiteral("photo.jpeg") },
+        { QStringLiteral("photo.JPG"), FileTypes::jpeg, QStringLiteral("photo.JPG") },
+        { QStringLiteral("bild.heic"), FileTypes::heif, QStringLiteral("bild.heic") },
+        { QStringLiteral("  Beleg.xml \n"), FileTypes::xml, QStringLiteral("Beleg.xml") },
+        { QStringLiteral("Tabelle.txt"), FileTypes::xml, QStringLiteral("Tabelle.txt") },
+        { QStringLiteral(".pdf"), FileTypes::pdf, fallback + QStringLiteral(".pdf") },
+        { QString(), FileTypes::pdf, fallback + QStringLiteral(".pdf") },
+        { QStringLiteral("Angebot.doc"), FileTypes::pdf, QStringLiteral("Angebot.pdf") },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReceiptFileLoader::normalizedFileName(c.name, c.type), c.expected) << qPrintable(c.name);
+    EXPECT_EQ(ReceiptFileLoader::timestampedFileName(QStringLiteral("Foto"),
+                  QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)), FileTypes::jpeg),
+        QStringLiteral("Foto 2024-03-05 14.07.09.jpeg"));
+}
+
+TEST(ReceiptFileLoader, ProvidedNames)
+{
+    const std::optional<QString> suggested = QStringLiteral("Tankbeleg.jpg");
+    EXPECT_EQ(ReceiptFileLoader::providedFileName(QStringLiteral("6F9619FF-8B86-D011-B42D-00CF4FC964FF.jpeg"), suggested),
+        *suggested);
+    EXPECT_EQ(ReceiptFileLoader::providedFileName(QStringLiteral(".hidden.jpeg"), suggested), *suggested);
+    EXPECT_EQ(ReceiptFileLoader::providedFileName(QStringLiteral("TMP1234.jpeg"), suggested), *suggested);
+    EXPECT_EQ(ReceiptFileLoader::providedFileName(QStringLiteral("Quittung.jpeg"), suggested),
+        QStringLiteral("Quittung.jpeg"));
+    EXPECT_EQ(ReceiptFileLoader::providedFileName(QStringLiteral("tmp.jpeg"), std::nullopt), QStringLiteral("tmp.jpeg"));
+}
+
+TEST(ReceiptFileLoader, SizeLimitAndUnreadableFiles)
+{
+    QTemporaryDir dir;
+    const QByteArray pdf = ReceiptTestFiles::pdf();
+    const QByteArray exact = pdf + QByteArray(ReceiptFileLoader::maximumFileSize - pdf.size(), '\n');
+    ASSERT_EQ(exact.size(), 20'971'520);
+    const ReceiptFileLoader::Loaded taken = ReceiptFileLoader::load(write(dir, QStringLiteral("genau.pdf"), exact),
+        withoutRecognition());
+    ASSERT_TRUE(taken.ok());
+    EXPECT_EQ(taken.value().byteSize, 20'971'520);
+
+    const ReceiptFileLoader::Loaded tooLarge = ReceiptFileLoader::load(
+        write(dir, QStringLiteral("gross.pdf"), exact + '\n'), withoutRecognition());
+    ASSERT_FALSE(tooLarge.ok());
+    EXPECT_EQ(tooLarge.error(), ReceiptLoadError(Kind::tooLarge));
+    EXPECT_EQ(tooLarge.error().message(),
+        LocalizedStrings::format(QStringLiteral("expense.error.fileTooLarge %lld"), { 20 }));
+    EXPECT_TRUE(tooLarge.error().message().contains(QStringLiteral("20")));
+    EXPECT_EQ(make(exact + '\n', QStringLiteral("gross.pdf")).error(), ReceiptLoadError(Kind::tooLarge));
+
+    EXPECT_EQ(ReceiptFileLoader::load(write(dir, QStringLiteral("leer.pdf"), {}), withoutRecognition()).error(),
+        ReceiptLoadError(Kind::unreadable));
+    EXPECT_EQ(ReceiptFileLoader::load(dir.path(), withoutRecognition()).error(), ReceiptLoadError(Kind::unsupported));
+    EXPECT_EQ(ReceiptFileLoader::load(dir.filePath(QStringLiteral("fehlt.pdf")), withoutRecognition()).error(),
+        ReceiptLoadError(Kind::unreadable));
+    EXPECT_EQ(make(ReceiptTestFiles::pdf(0), QStringLiteral("leer.pdf")).error(), ReceiptLoadError(Kind::unreadable))
+        << "a PDF without pages";
+    EXPECT_EQ(make(QByteArray("%PDF-1.4 kaputt"), QStringLiteral("kaputt.pdf")).error(),
+        ReceiptLoadError(Kind::unreadable));
+    for (const ReceiptLoadError& error : { ReceiptLoadError(Kind::unreadable), ReceiptLoadError(Kind::unsupported),
+             ReceiptLoadError(Kind::passwordProtected), ReceiptLoadError(Kind::invalidXML),
+             ReceiptLoadError(Kind::notAnEInvoice) }) {
+        EXPECT_FALSE(error.message().isEmpty());
+        EXPECT_FALSE(error.message().startsWith(QStringLiteral("expense."))) << qPrintable(error.message());
+    }
+    EXPECT_EQ(ReceiptLoadError::notSaved(QStringLiteral("Platte voll")).message(), QStringLiteral("Platte voll"));
+    EXPECT_NE(ReceiptLoadError::notSaved(QStringLiteral("a")), ReceiptLoadError::notSaved(QStringLiteral("b")));
+}
+
+TEST(ReceiptFileLoader, EncryptedPDFs)
+{
+    if (ReceiptTestFiles::run(QStringLiteral("qpdf"), { QStringLiteral("--version") }).isEmpty())
+        GTEST_SKIP() << "qpdf is not installed";
+    QTemporaryDir dir;
+    const QString plain = write(dir, QStringLiteral("offen.pdf"), ReceiptTestFiles::pdf());
+    const QString ownerOnly = dir.filePath(QStringLiteral("rechte.pdf"));
+    const QString withUser = dir.filePath(QStringLiteral("geheim.pdf"));
+    ReceiptTestFiles::run(QStringLiteral("qpdf"), { QStringLiteral("--encrypt"), QString(), QStringLiteral("chef"),
+        QStringLiteral("256"), QStringLiteral("--"), plain, ownerOnly });
+    ReceiptTestFiles::run(QStringLiteral("qpdf"), { QStringLiteral("--encrypt"), QStringLiteral("kunde"),
+        QStringLiteral("chef"), QStringLiteral("256"), QStringLiteral("--"), plain, withUser });
+    ASSERT_TRUE(QFileInfo::exists(ownerOnly));
+    ASSERT_TRUE(QFileInfo::exists(withUser));
+    const ReceiptFileLoader::Loaded opened = ReceiptFileLoader::load(ownerOnly, withoutRecognition());
+    ASSERT_TRUE(opened.ok()) << qPrintable(opened.error().message());
+    EXPECT_EQ(opened.value().contentType, FileTypes::pdf);
+    EXPECT_EQ(ReceiptFileLoader::load(withUser, withoutRecognition()).error(), ReceiptLoadError(Kind::passwordProtected));
+}
+
+TEST(ReceiptFileLoader, TypesFromBytesAndDeclarations)
+{
+    const QImage picture = ReceiptTestFiles::quadrants(40, 30);
+    const QByteArray png = ReceiptTestFiles::encoded(picture, "PNG");
+    const QByteArray jpeg = ReceiptTestFiles::encoded(picture, "JPEG");
+
+    const ReceiptFileLoader::Loaded scan = make(png, QStringLiteral("scan.pdf"), FileTypes::pdf);
+    ASSERT_TRUE(scan.ok());
+    EXPECT_EQ(scan.value().contentType, FileTypes::png);
+    EXPECT_EQ(scan.value().fileName, QStringLiteral("scan.png"));
+    EXPECT_EQ(scan.value().sourceKind, ExpenseSourceKind::image);
+
+    EXPECT_EQ(ReceiptFileLoader::resolveContentType(jpeg, FileTypes::heic), FileTypes::heic)
+        << "a declared concrete image type wins over the sniffed one";
+    EXPECT_EQ(ReceiptFileLoader::resolveContentType(jpeg, FileTypes::image), FileTypes::jpeg);
+    EXPECT_EQ(ReceiptFileLoader::resolveContentType(ReceiptTestFiles::pdf(), FileTypes::png), FileTypes::pdf);
+    EXPECT_FALSE(ReceiptFileLoader::resolveContentType(QByteArray("Rechnung"), FileTypes::pdf))
+        << "a declared PDF never counts without its signature";
+    EXPECT_EQ(make(QByteArray("Kaffee 3,50"), QStringLiteral("notiz.txt"), FileTypes::text).error(),
+        ReceiptLoadError(Kind::unsupported));
+    EXPECT_EQ(make(QByteArray("kein Bild"), QStringLiteral("bild.png"), FileTypes::png).error(),
+        ReceiptLoadError(Kind::unsupported));
+    EXPECT_EQ(make(png.left(40), QStringLiteral("halb.png")).error(), ReceiptLoadError(Kind::unreadable));
+
+    const QByteArray icon = ReceiptTestFiles::encoded(picture, "ICO");
+    const ReceiptFileLoader::Loaded iconFile
+        = make(icon, QStringLiteral("symbol.ico"), FileTypes::typeForExtension(QStringLiteral("ico")));
+    EXPECT_FALSE(iconFile.ok()) << "an icon is no type of the table, so it is no concrete image type";
+
+    const ReceiptFileLoader::Loaded scanned
+        = make(ReceiptTestFiles::pdf(), QStringLiteral("Scan"), std::nullopt, ExpenseSourceKind::scan);
+    ASSERT_TRUE(scanned.ok());
+    EXPECT_EQ(scanned.value().sourceKind, ExpenseSourceKind::scan);
+    EXPECT_EQ(scanned.value().fileName, QStringLiteral("Scan.pdf"));
+    EXPECT_FALSE(scanned.value().eInvoice);
+    EXPECT_FALSE(scanned.value().hasUnreadableEInvoiceData);
+}
+
+TEST(ReceiptFileLoader, EInvoicesAndOtherXML)
+{
+    for (const QString& path : ReceiptTestFiles::exampleInvoices()) {
+        const ReceiptFileLoader::Loaded loaded = ReceiptFileLoader::load(path, withoutRecognition(), std::nullopt,
+            ExpenseSourceKind::scan);
+        ASSERT_TRUE(loaded.ok()) << qPrintable(path);
+        EXPECT_EQ(loaded.value().contentType, FileTypes::xml);
+        EXPECT_EQ(loaded.value().sourceKind, ExpenseSourceKind::eInvoiceXML) << "an e-invoice decides the kind";
+        ASSERT_TRUE(loaded.value().eInvoice) << qPrintable(path);
+        EXPECT_TRUE(loaded.value().eInvoice->number) << qPrintable(path);
+        EXPECT_FALSE(loaded.value().recognition);
+    }
+    EXPECT_EQ(make(QByteArray("<?xml version=\"1.0\"?><Bestellung/>"), QStringLiteral("b.xml")).error(),
+        ReceiptLoadError(Kind::notAnEInvoice));
+    EXPECT_EQ(make(QByteArray("<?xml version=\"1.0\"?><Invoice><kaputt></Invoice>"), QStringLiteral("k.xml")).error(),
+        ReceiptLoadError(Kind::invalidXML));
+}
+
+TEST(ReceiptFileLoader, DigestsAgreeWithSha256sum)
+{
+    QTemporaryDir dir;
+    const QStringList paths { write(dir, QStringLiteral("a.pdf"), ReceiptTestFiles::pdf()),
+        write(dir, QStringLiteral("b.png"), ReceiptTestFiles::encoded(ReceiptTestFiles::quadrants(9, 9), "PNG")),
+        write(dir, QStringLiteral("c.txt"), QByteArray("nichts")), ReceiptTestFiles::exampleInvoices().first() };
+    int progress = 0;
+    const ReceiptFileLoader::LoadResult result
+        = ReceiptFileLoader::load(paths, withoutRecognition(), std::nullopt, [&progress] { ++progress; });
+    EXPECT_EQ(progress, 4);
+    ASSERT_EQ(result.files.size(), 3);
+    ASSERT_EQ(result.failures.size(), 1);
+    EXPECT_EQ(result.failures.first().fileName, QStringLiteral("c.txt"));
+    EXPECT_EQ(result.failures.first().error, ReceiptLoadError(Kind::unsupported));
+    const QList<int> loadedPaths { 0, 1, 3 };
+    for (int index = 0; index < 3; ++index) {
+        const QByteArray sum = ReceiptTestFiles::run(QStringLiteral("sha256sum"), { paths.at(loadedPaths.at(index)) });
+        if (sum.isEmpty())
+            GTEST_SKIP() << "sha256sum is not installed";
+        EXPECT_EQ(result.files.at(index).sha256, QString::fromLatin1(sum.left(64)));
+        EXPECT_EQ(result.files.at(index).readData().value(), ReceiptTestFiles::readFile(paths.at(loadedPaths.at(index))));
+    }
+    const ReceiptFileLoader::LoadResult none = ReceiptFileLoader::load(QStringList(), withoutRecognition(), std::nullopt,
+        [&progress] { ++progress; });
+    EXPECT_TRUE(none.files.isEmpty() && none.failures.isEmpty());
+    EXPECT_EQ(progress, 4);
+}
+
+TEST(ReceiptFileLoader, TemporaryFilesLiveWithTheirLastCopy)
+{
+    QTemporaryDir base;
+    const TemporaryLocation location(base.path());
+    std::optional<PendingOriginal> first = make(ReceiptTestFiles::pdf(), QStringLiteral("beleg.pdf")).value();
+    const std::shared_ptr<const ReceiptTempFile> file = first->temporaryFile();
+    ASSERT_TRUE(file);
+    const QString path = file->path();
+    EXPECT_TRUE(path.startsWith(*ReceiptTempFile::folder()));
+    EXPECT_TRUE(ReceiptTempFile::folder()->endsWith(QStringLiteral("/IncomingReceipts")));
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".pdf")));
+    EXPECT_EQ(QFileInfo(QFileInfo(path).path()).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0)
+        << "a folder of this user alone";
+    std::optional<PendingOriginal> second = first;
+    EXPECT_EQ(second->temporaryFile(), file);
+    EXPECT_EQ(second->readData().value(), first->readData().value());
+    first.reset();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    second.reset();
+    EXPECT_TRUE(QFileInfo::exists(path)) << "the test still holds the file";
+    const QString kept = path;
+    const_cast<std::shared_ptr<const ReceiptTempFile>&>(file).reset();
+    EXPECT_FALSE(QFileInfo::exists(kept));
+
+    // A failing file leaves nothing behind.
+    EXPECT_FALSE(make(QByteArray("<a><b></a>"), QStringLiteral("x.xml")).ok());
+    EXPECT_TRUE(QDir(*ReceiptTempFile::folder()).isEmpty());
+
+    ReceiptFileLoader::clearTemporaryFolder();
+    EXPECT_FALSE(QFileInfo::exists(*ReceiptTempFile::folder()));
+}
+
+TEST(ReceiptFileLoader, BytesStayInMemoryWhenNoTemporaryFileCanBeWritten)
+{
+    QTemporaryDir base;
+    const QString blocked = write(base, QStringLiteral("keinOrdner"), QByteArray("x"));
+    const TemporaryLocation location(blocked);
+    const QByteArray pdf = ReceiptTestFiles::pdf();
+    const ReceiptFileLoader::Loaded loaded = make(pdf, QStringLiteral("beleg.pdf"));
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_FALSE(loaded.value().temporaryFile());
+    EXPECT_EQ(loaded.value().readData().value(), pdf);
+}
+
+TEST(ReceiptFileLoader, RecognitionSwitch)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char* name;
+        std::optional<QVariant> stored;
+        bool recognizes;
+    };
+    const std::vector<Case> cases {
+        { "absent", std::nullopt, true },
+        { "false", QVariant(false), false },
+        { "true", QVariant(true), true },
+        { "a text", QVariant(QStringLiteral("nein")), true },
+        { "a number", QVariant(0), true },
+    };
+    for (const Case& c : cases) {
+        const QString file = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".ini"));
+        {
+            UserDefaults defaults(file);
+            if (c.stored)
+                defaults.setValue(QString::fromLatin1(ReceiptRecognition::recognizeReceiptsKey), *c.stored);
+            defaults.sync();
+        }
+        const UserDefaults reread(file);
+        EXPECT_EQ(ReceiptRecognition::recognizesReceipts(reread), c.recognizes) << c.name;
+    }
+}
+
+TEST(ReceiptFileLoader, RecognitionRunsOnlyWhenAllowedAndNotForEInvoices)
+{
+    Reading reading;
+    reading.extraction = Murello::TextExtraction::inProcess();
+    reading.recognizes = false;
+    const QByteArray pdf = ReceiptTestFiles::pdf();
+    const ReceiptFileLoader::Loaded off
+        = ReceiptFileLoader::makePendingOriginal(pdf, QStringLiteral("a.pdf"), std::nullopt, std::nullopt, reading);
+    ASSERT_TRUE(off.ok());
+    EXPECT_FALSE(off.value().recognition);
+    reading.recognizes = true;
+    const QByteArray xml = ReceiptTestFiles::readFile(ReceiptTestFiles::exampleInvoices().first());
+    const ReceiptFileLoader::Loaded eInvoice
+        = ReceiptFileLoader::makePendingOriginal(xml, QStringLiteral("r.xml"), std::nullopt, std::nullopt, reading);
+    ASSERT_TRUE(eInvoice.ok());
+    EXPECT_TRUE(eInvoice.value().eInvoice);
+    EXPECT_FALSE(eInvoice.value().recognition);
+}
+
+TEST(ReceiptFileLoader, DropsOfFilesAndOfBytes)
+{
+    QTemporaryDir dir;
+    QMimeData files;
+    files.setUrls({ QUrl::fromLocalFile(write(dir, QStringLiteral("a.pdf"), ReceiptTestFiles::pdf())),
+        QUrl::fromLocalFile(dir.path()) });
+    const ReceiptFileLoader::LoadResult fromFiles = ReceiptFileLoader::load(files, withoutRecognition());
+    ASSERT_EQ(fromFiles.files.size(), 1);
+    ASSERT_EQ(fromFiles.failures.size(), 1);
+    EXPECT_EQ(fromFiles.failures.first().error, ReceiptLoadError(Kind::unsupported));
+
+    QMimeData picture;
+    picture.setData(QStringLiteral("image/png"), ReceiptTestFiles::encoded(ReceiptTestFiles::quadrants(8, 8), "PNG"));
+    EXPECT_EQ(ReceiptFileLoader::preferredReceiptType(picture), FileTypes::png);
+    const ReceiptFileLoader::LoadResult fromBytes = ReceiptFileLoader::load(picture, withoutRecognition());
+    ASSERT_EQ(fromBytes.files.size(), 1);
+    EXPECT_EQ(fromBytes.files.first().fileName,
+        LocalizedStrings::text(QStringLiteral("expense.file.defaultName")) + QStringLiteral(".png"));
+
+    QMimeData text;
+    text.setText(QStringLiteral("Rechnung"));
+    const ReceiptFileLoader::LoadResult nothing = ReceiptFileLoader::load(text, withoutRecognition());
+    ASSERT_EQ(nothing.failures.size(), 1);
+    EXPECT_EQ(nothing.failures.first().error, ReceiptLoadError(Kind::unreadable));
+    EXPECT_EQ(nothing.failures.first().fileName, LocalizedStrings::text(QStringLiteral("expense.file.defaultName")));
+}
