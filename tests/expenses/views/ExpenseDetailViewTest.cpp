@@ -113,9 +113,9 @@ ExpenseEInvoiceSupport readingEverything()
 {
     ExpenseEInvoiceSupport support = ExpenseEInvoiceSupport::standard();
     support.read = [](const QByteArray&, const std::optional<QString>&) {
-        auto document = std::make_shared<EInvoiceDocument>();
-        document->number = QStringLiteral("RE-1");
-        return ExpenseEInvoiceSupport::Reading(document);
+        EInvoiceDocument document;
+        document.number = QStringLiteral("RE-1");
+        return ExpenseEInvoiceSupport::Reading(std::make_shared<const EInvoiceReading>(EInvoiceReading::make(document)));
     };
     return support;
 }
