@@ -93,7 +93,7 @@ QWidget* resultCard(const CheckResult& result, const std::optional<QString>& cur
     auto* title = EInvoiceViewParts::text(EInvoicePresentation::checkTitle(result),
         { TextStyle::Subheadline, QFont::Medium }, DesignTokens::primary(), { .wraps = true });
     title->setObjectName(QStringLiteral("checkTitle"));
-    titleRow->addWidget(title, 1, Qt::AlignVCenter);
+    titleRow->addWidget(title, 0, Qt::AlignVCenter);
     if (result.rule) {
         EInvoiceBadge::Style style;
         style.font = FontSpec(TextStyle::Caption2, QFont::DemiBold, false, true);
@@ -104,6 +104,7 @@ QWidget* resultCard(const CheckResult& result, const std::optional<QString>& cur
         rule->setObjectName(QStringLiteral("ruleBadge"));
         titleRow->addWidget(rule, 0, Qt::AlignVCenter);
     }
+    titleRow->addStretch(1);
     column->addWidget(titleLine);
     if (const std::optional<QString> detail = EInvoicePresentation::checkDetail(result, currency)) {
         auto* detailText = EInvoiceViewParts::text(

@@ -16,11 +16,13 @@ EInvoiceRow::EInvoiceRow(const QString& label, const QString& value, Options opt
     const FontSpec valueFont(TextStyle::Subheadline, std::nullopt, !options.isMono && options.isAmount, options.isMono);
     m_value = EInvoiceViewParts::text(value, valueFont, DesignTokens::primary(),
         { .selectable = true, .wraps = true, .alignment = Qt::AlignTrailing | Qt::AlignTop });
+    // The value takes the room the label leaves, at least 8 points apart, and wraps only when that
+    // room is used up.
     m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    m_value->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     layout->addWidget(m_label, 0, Qt::AlignTop);
     layout->addSpacing(8);
-    layout->addStretch(1);
-    layout->addWidget(m_value, 0, Qt::AlignTop);
+    layout->addWidget(m_value, 1, Qt::AlignTop);
     if (options.copyValue) {
         m_copy = new EInvoiceCopyButton(*options.copyValue);
         layout->addWidget(m_copy, 0, Qt::AlignTop);

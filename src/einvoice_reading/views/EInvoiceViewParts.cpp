@@ -4,11 +4,32 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace EInvoiceViewParts {
+
+namespace {
+
+// A hairline in the secondary colour, drawn rather than styled so that every platform style shows it.
+class Hairline : public QWidget
+{
+public:
+    Hairline()
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), DesignTokens::withOpacity(DesignTokens::secondary(), 0.3));
+    }
+};
+
+} // namespace
 
 StyledLabel* text(const QString& value, const FontSpec& font, const QColor& color, TextOptions options)
 {
@@ -28,13 +49,7 @@ QWidget* divider(int margin)
     auto* holder = new QWidget;
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, margin, 0, margin);
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, DesignTokens::withOpacity(DesignTokens::secondary(), 0.25));
-    line->setPalette(palette);
-    layout->addWidget(line);
+    layout->addWidget(new Hairline);
     return holder;
 }
 
@@ -61,10 +76,11 @@ QWidget* detailRow(const QString& label, const QString& value)
     StyledLabel* name = text(label, { TextStyle::Caption }, DesignTokens::secondary(), { .wraps = true });
     StyledLabel* shown = text(value, { TextStyle::Caption, std::nullopt, true }, DesignTokens::primary(),
         { .selectable = true, .wraps = true, .alignment = Qt::AlignTrailing | Qt::AlignTop });
+    // The value takes the room the label leaves and wraps only when that room is used up.
+    name->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+    shown->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     layout->addWidget(name, 0, Qt::AlignTop);
-    layout->addStretch(1);
-    layout->addWidget(shown, 0, Qt::AlignTop);
-    name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    layout->addWidget(shown, 1, Qt::AlignTop);
     return holder;
 }
 

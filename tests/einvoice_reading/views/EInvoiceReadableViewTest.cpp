@@ -15,6 +15,7 @@
 #include "export/views/ExportService.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
+#include "ui/AppFontScale.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/SegmentedPicker.h"
@@ -230,6 +231,34 @@ TEST_F(ReadableViewTest, pagesAreACentredColumnOfAtMost820Points)
     overview.resize(500, 800);
     QTest::qWait(20);
     EXPECT_EQ(overview.column()->width(), overview.viewport()->width() - 32);
+}
+
+TEST_F(ReadableViewTest, everyTextFollowsTheApplicationsTextSize)
+{
+    EInvoiceReadableView view(readFile(QStringLiteral(PDF_FIXTURES_DIR "/attachments.pdf")));
+    view.resize(900, 700);
+    view.show();
+    // Every tab built, so that its texts exist.
+    for (qsizetype index = view.tabs().size() - 1; index >= 0; --index)
+        view.setCurrentTab(view.tabs().at(index));
+    QList<QWidget*> texts;
+    for (QWidget* widget : view.findChildren<QWidget*>())
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<EInvoiceBadge*>(widget)
+            || qobject_cast<EInvoiceCopyButton*>(widget) || qobject_cast<QToolButton*>(widget)
+            || qobject_cast<QPlainTextEdit*>(widget))
+            texts << widget;
+    ASSERT_GT(texts.size(), 50);
+    QList<double> before;
+    for (const QWidget* widget : texts)
+        before << widget->font().pointSizeF();
+    AppFontScale::shared().setFactor(1.3);
+    QStringList unscaled;
+    for (qsizetype index = 0; index < texts.size(); ++index)
+        if (texts.at(index)->font().pointSizeF() <= before.at(index))
+            unscaled << QString::fromLatin1(texts.at(index)->metaObject()->className()) + u' '
+                    + texts.at(index)->objectName();
+    AppFontScale::shared().setFactor(1.0);
+    EXPECT_TRUE(unscaled.isEmpty()) << qPrintable(unscaled.join(QStringLiteral(", ")));
 }
 
 // ---- Copy ----------------------------------------------------------------------------------------
