@@ -567,6 +567,30 @@ TEST_F(ReadableViewTest, lineCardsShowBadgesNamesQuantitiesAndTheStatedTotal)
     EXPECT_TRUE(texts(&lines).contains(QStringLiteral("3 Positionen")));
 }
 
+TEST_F(ReadableViewTest, quantityRowPutsTheVATUnderThePriceWhenNarrow)
+{
+    EInvoiceDocument document;
+    EInvoiceDocument::Line line;
+    line.quantity = dec("12.5");
+    line.unitCode = QStringLiteral("HUR");
+    line.price.netPrice = dec("95.00");
+    line.vat.rate = dec("19");
+    line.vat.categoryCode = QStringLiteral("S");
+    document.lines << line;
+    EInvoiceLines lines(document);
+    lines.resize(900, 400);
+    lines.show();
+    QTest::qWait(20);
+    auto* row = lines.findChild<EInvoiceAdaptiveRow*>(QStringLiteral("quantityRow"));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row->isWide());
+    EXPECT_EQ(row->second()->mapTo(row, QPoint()).y(), 0);
+    lines.resize(230, 400);
+    QTest::qWait(20);
+    EXPECT_FALSE(row->isWide());
+    EXPECT_GT(row->second()->mapTo(row, QPoint()).y(), 0);
+}
+
 TEST_F(ReadableViewTest, lineDetailsInTheirOrder)
 {
     EInvoiceDocument::Line line;
