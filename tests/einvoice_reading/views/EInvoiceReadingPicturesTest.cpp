@@ -55,7 +55,7 @@ TEST(EInvoiceReadingPicturesTest, goldenReadingsRenderEveryTabWideAndNarrow)
                 view.tabBar()->segment(int(index))->click();
                 LayoutCheck::settle(&view);
                 const QString path
-                    = QStringLiteral(TALLWICK_PNG_DIR "/einvoice-%1-%2-%3.png")
+                    = (pictureFolder() + QStringLiteral("/einvoice-%1-%2-%3.png"))
                           .arg(golden.name, EInvoiceReadableView::rawValue(view.tabs().at(index)), suffix);
                 EXPECT_TRUE(view.grab().save(path)) << qPrintable(path);
             }
@@ -71,8 +71,8 @@ TEST(EInvoiceReadingPicturesTest, goldenReadingsRenderEveryTabWideAndNarrow)
 TEST(EInvoiceReadingPicturesTest, theViewHoldsItsLayoutAtTheWindowSizes)
 {
     EInvoiceReadableView view(readFile(examplePath(QStringLiteral("cii/CII_example1.xml"))));
-    const QStringList problems = LayoutCheck::checkAtWindowSizes(
-        &view, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("einvoice-readable-view"));
+    const QStringList problems
+        = LayoutCheck::checkAtWindowSizes(&view, pictureFolder(), QStringLiteral("einvoice-readable-view"));
     EXPECT_TRUE(problems.isEmpty()) << qPrintable(problems.join(u'\n'));
 }
 

@@ -5,6 +5,7 @@
 #include "receipts/EInvoiceReading.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QString>
@@ -22,6 +23,16 @@ inline QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The build folder; the runs under another session language keep their pictures in a folder of
+// their own, so that two runs never write one file.
+inline QString pictureFolder()
+{
+    const QString language = qEnvironmentVariable("LANGUAGE");
+    const QString folder = QStringLiteral(TALLWICK_PNG_DIR) + (language.isEmpty() ? QString() : u'/' + language);
+    QDir().mkpath(folder);
+    return folder;
 }
 
 inline QString examplePath(const QString& name)
