@@ -6,6 +6,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 
 EInvoiceRow::EInvoiceRow(const QString& label, const QString& value, Options options, QWidget* parent)
@@ -26,5 +27,21 @@ EInvoiceRow::EInvoiceRow(const QString& label, const QString& value, Options opt
     if (options.copyValue) {
         m_copy = new EInvoiceCopyButton(*options.copyValue);
         layout->addWidget(m_copy, 0, Qt::AlignTop);
+    }
+    // A wrapping label answers its height for a guessed width before the row is laid out, which
+    // leaves room for a second line under a short value; it wraps only once the value needs it.
+    m_value->setWordWrap(false);
+    m_value->setMinimumWidth(1);
+}
+
+void EInvoiceRow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int room = width() - m_label->sizeHint().width() - 8 - layout()->spacing() * (m_copy ? 2 : 1)
+        - (m_copy ? m_copy->sizeHint().width() : 0);
+    const bool wraps = QFontMetrics(m_value->font()).horizontalAdvance(m_value->text()) > room;
+    if (wraps != m_value->wordWrap()) {
+        m_value->setWordWrap(wraps);
+        updateGeometry();
     }
 }

@@ -32,6 +32,9 @@ public:
     StyledLabel* value() const { return m_value; }
     EInvoiceCopyButton* copyButton() const { return m_copy; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     StyledLabel* m_label;
     StyledLabel* m_value;

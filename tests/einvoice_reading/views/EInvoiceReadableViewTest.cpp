@@ -288,6 +288,21 @@ TEST_F(ReadableViewTest, copyPutsExactlyTheValueOnTheClipboardAndShowsTheCheckma
     EXPECT_EQ(row.copyButton()->currentSymbol(), QStringLiteral("doc.on.doc"));
 }
 
+TEST_F(ReadableViewTest, rowValueWrapsOnlyWhenItsRoomIsUsedUp)
+{
+    EInvoiceRow row(QStringLiteral("Verwendungszweck"),
+        QStringLiteral("Rechnung 2025-0042 vom 31. März für Wartung und Pflege"), { .copyValue = QStringLiteral("x") });
+    row.resize(900, 40);
+    row.show();
+    QTest::qWait(10);
+    EXPECT_FALSE(row.value()->wordWrap());
+    const int oneLine = row.value()->height();
+    row.resize(220, row.heightForWidth(220));
+    QTest::qWait(10);
+    EXPECT_TRUE(row.value()->wordWrap());
+    EXPECT_GT(row.heightForWidth(220), oneLine * 2);
+}
+
 TEST_F(ReadableViewTest, rowWithoutCopyValueHasNoButtonButASelectableValue)
 {
     EInvoiceRow row(QStringLiteral("BIC"), QStringLiteral("COBADEFFXXX"), { .isMono = true, .isAmount = true });
