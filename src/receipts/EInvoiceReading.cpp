@@ -1,13 +1,18 @@
-// Reading a received e-invoice with its checks and discount tiers.
+// Received e-invoices with their checks and discount tiers.
 #include "receipts/EInvoiceReading.h"
 
 #include "einvoice_reading/CalculationChecker.h"
 #include "einvoice_reading/EInvoiceParser.h"
 
-#include <QDateTime>
-#include <QTime>
-
 #include <algorithm>
+
+std::optional<EInvoiceReading> EInvoiceReading::read(const QByteArray& data, const std::optional<QString>& fileName)
+{
+    EInvoiceParser::Result parsed = EInvoiceParser::parse(data, fileName);
+    if (EInvoiceDocument* document = std::get_if<EInvoiceDocument>(&parsed))
+        return make(std::move(*document));
+    return std::nullopt;
+}
 
 EInvoiceReading EInvoiceReading::make(EInvoiceDocument document)
 {
@@ -18,26 +23,17 @@ EInvoiceReading EInvoiceReading::make(EInvoiceDocument document)
     return reading;
 }
 
-std::optional<EInvoiceReading> EInvoiceReading::read(const QByteArray& bytes, const std::optional<QString>& fileName)
-{
-    EInvoiceParser::Result parsed = EInvoiceParser::parse(bytes, fileName);
-    auto* document = std::get_if<EInvoiceDocument>(&parsed);
-    if (!document)
-        return std::nullopt;
-    return make(std::move(*document));
-}
-
 int EInvoiceReading::warningCount() const
 {
-    return int(std::count_if(checks.begin(), checks.end(),
-        [](const CheckResult& result) { return result.severity == CheckResult::Severity::warning; }));
+    return int(std::count_if(checks.cbegin(), checks.cend(),
+        [](const CheckResult& check) { return check.severity == CheckResult::Severity::warning; }));
 }
 
-std::optional<Date> EInvoiceReading::localDay(const std::optional<QDate>& day)
+std::optional<Date> EInvoiceReading::localDay(const std::optional<QDate>& day, const QTimeZone& zone)
 {
     if (!day || !day->isValid())
         return std::nullopt;
-    const QDateTime noon(*day, QTime(12, 0), Qt::LocalTime);
+    const QDateTime noon(*day, QTime(12, 0), zone.isValid() ? zone : QTimeZone::systemTimeZone());
     if (!noon.isValid())
         return std::nullopt;
     return Date::fromDateTime(noon);

@@ -98,19 +98,6 @@ QString typeCodeLabel(const EInvoiceDocument& document)
     return text(QStringLiteral("einvoice.type.380"));
 }
 
-QString profileLabel(const EInvoiceDocument& document)
-{
-    const QString syntax = document.syntax == EInvoiceDocument::Syntax::cii ? QStringLiteral("CII")
-        : document.isCreditNoteSyntax                                       ? QStringLiteral("UBL CreditNote")
-                                                                            : QStringLiteral("UBL");
-    const QString separator = QStringLiteral(" \u00B7 ");
-    if (document.profile.kind() != EInvoiceProfile::Kind::unknown)
-        return document.profile.displayName() + separator + syntax;
-    if (document.customizationID)
-        return text(QStringLiteral("einvoice.profile.unknown")) + separator + syntax;
-    return syntax;
-}
-
 QString dateText(const std::optional<QDate>& date)
 {
     const std::optional<Date> day = EInvoiceReading::localDay(date);

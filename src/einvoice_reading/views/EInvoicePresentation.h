@@ -5,13 +5,15 @@
 #include "einvoice_reading/CheckResult.h"
 #include "einvoice_reading/Decimal.h"
 #include "einvoice_reading/EInvoiceDocument.h"
+#include "receipts/EInvoicePresentation.h"
 
 #include <QDate>
 #include <QString>
 
 #include <optional>
 
-// Pure text functions over the reading's values; the texts come from the string tables. Amounts
+// Beside the profile label of the receipt intake (receipts/EInvoicePresentation.h). Pure text
+// functions over the reading's values; the texts come from the string tables. Amounts
 // without a currency of their own take the active company's (CHF for a Swiss company, else EUR).
 // An absent value reads "–".
 namespace EInvoicePresentation {
@@ -24,8 +26,6 @@ QString defaultCurrencyCode();
 QString currencyCode(const EInvoiceDocument& document);
 
 QString typeCodeLabel(const EInvoiceDocument& document);
-// Profile and syntax ("XRechnung 3.0 · UBL").
-QString profileLabel(const EInvoiceDocument& document);
 QString dateText(const std::optional<QDate>& date);
 // 0 to 2 fraction digits with the percent sign.
 QString percentText(const std::optional<Decimal>& value);

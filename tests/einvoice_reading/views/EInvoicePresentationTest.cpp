@@ -44,19 +44,6 @@ TEST_F(EInvoicePresentationTest, typeLabelFollowsKnownCodesThenTheSyntax)
     }
 }
 
-TEST_F(EInvoicePresentationTest, profileLabelNamesProfileAndSyntax)
-{
-    EInvoiceDocument document;
-    document.syntax = EInvoiceDocument::Syntax::ubl;
-    document.isCreditNoteSyntax = true;
-    EXPECT_EQ(profileLabel(document), QStringLiteral("UBL CreditNote"));
-    document.customizationID = QStringLiteral("urn:example");
-    EXPECT_EQ(profileLabel(document), QStringLiteral("Unbekanntes Profil · UBL CreditNote"));
-    document.syntax = EInvoiceDocument::Syntax::cii;
-    document.profile = EInvoiceProfile::xrechnung(QStringLiteral("3.0"));
-    EXPECT_EQ(profileLabel(document), document.profile.displayName() + QStringLiteral(" · CII"));
-}
-
 TEST_F(EInvoicePresentationTest, schemeNamesAreComparedExactly)
 {
     const QList<std::pair<std::optional<QString>, std::optional<QString>>> cases {
