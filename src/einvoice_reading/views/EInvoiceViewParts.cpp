@@ -4,9 +4,12 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/StyledLabel.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
+
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace EInvoiceViewParts {
 
@@ -29,11 +32,31 @@ protected:
     }
 };
 
+// A wrapping text that asks for the width of its longest line, so that a layout gives it that room
+// while it has it and wraps the text only once it is narrower (a plain wrapping label asks for a
+// guessed narrow width and wraps short texts early).
+class FittingLabel : public StyledLabel
+{
+public:
+    using StyledLabel::StyledLabel;
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        int widest = 0;
+        for (const QString& line : text().split(u'\n'))
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const QMargins margins = contentsMargins();
+        const int width = widest + margins.left() + margins.right() + 2 * margin() + 1;
+        return { width, heightForWidth(width) };
+    }
+};
+
 } // namespace
 
 StyledLabel* text(const QString& value, const FontSpec& font, const QColor& color, TextOptions options)
 {
-    auto* label = new StyledLabel(value, font, color);
+    StyledLabel* label = options.wraps ? new FittingLabel(value, font, color) : new StyledLabel(value, font, color);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(options.wraps);
     label->setAlignment(options.alignment);
