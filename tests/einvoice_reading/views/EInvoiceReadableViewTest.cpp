@@ -500,6 +500,33 @@ TEST_F(ReadableViewTest, allowanceWithoutReasonOrAmount)
     EXPECT_TRUE(shown.filter(QStringLiteral(" von ")).isEmpty());
 }
 
+TEST_F(ReadableViewTest, deliveryRowsAndNotes)
+{
+    EInvoiceDocument document;
+    document.billingPeriod = EInvoiceDocument::Period { QDate(2025, 3, 1), std::nullopt };
+    EInvoiceDocument::Delivery delivery;
+    EInvoiceDocument::Address lineTwoOnly;
+    lineTwoOnly.line2 = QStringLiteral("Hinterhaus");
+    delivery.address = lineTwoOnly;
+    delivery.locationID = EInvoiceDocument::IdentifierValue { QStringLiteral("4000001000005"), QStringLiteral("0088") };
+    document.delivery = delivery;
+    document.notes << EInvoiceDocument::Note { QUuid::createUuid(), QStringLiteral("Bitte Skonto beachten."),
+        QStringLiteral("AAB") }
+                   << EInvoiceDocument::Note { QUuid::createUuid(), QStringLiteral("Danke."), QStringLiteral("ZZZ") };
+    EInvoiceOverview overview(readingOf(document));
+    QStringList rows;
+    for (const EInvoiceRow* row : overview.findChild<CardContainer*>(QStringLiteral("section.Leistung und Lieferung"))
+                                      ->findChildren<EInvoiceRow*>())
+        rows << row->label()->text() + u'=' + row->value()->text();
+    EXPECT_EQ(rows,
+        (QStringList {
+            QStringLiteral("Leistungszeitraum=01.03.2025 – –"), QStringLiteral("Lieferort-ID=4000001000005") }));
+    const QStringList notes = texts(overview.findChild<CardContainer*>(QStringLiteral("section.Bemerkungen")));
+    EXPECT_TRUE(notes.contains(QStringLiteral("Zahlungsbedingungen")));
+    EXPECT_TRUE(notes.contains(QStringLiteral("Danke.")));
+    EXPECT_EQ(notes.size(), 4); // title, subject and text, text
+}
+
 TEST_F(ReadableViewTest, partyCardLinesAndLabels)
 {
     EInvoiceDocument::Address address;
