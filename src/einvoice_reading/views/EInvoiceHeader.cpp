@@ -10,6 +10,7 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,7 +20,37 @@ namespace {
 
 using LocalizedStrings::text;
 
-// The badges scroll sideways when the row is narrower than they are, without a visible bar.
+// The badges scroll sideways when the row is narrower than they are, without a visible bar; the
+// strip is as tall as its badges at every text size.
+class BadgeStrip : public QScrollArea
+{
+public:
+    explicit BadgeStrip(QWidget* strip)
+    {
+        setObjectName(QStringLiteral("badgeLine"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        viewport()->setAutoFillBackground(false);
+        strip->setAutoFillBackground(false);
+        setWidget(strip);
+        strip->installEventFilter(this);
+    }
+
+    QSize sizeHint() const override { return { QScrollArea::sizeHint().width(), widget()->sizeHint().height() }; }
+    QSize minimumSizeHint() const override { return { 0, widget()->sizeHint().height() }; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
+
 QWidget* badgeLine(const QList<EInvoiceBadge*>& badges)
 {
     auto* strip = new QWidget;
@@ -27,18 +58,7 @@ QWidget* badgeLine(const QList<EInvoiceBadge*>& badges)
     for (EInvoiceBadge* badge : badges)
         layout->addWidget(badge, 0, Qt::AlignVCenter);
     layout->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("badgeLine"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(strip);
-    scroll->viewport()->setAutoFillBackground(false);
-    strip->setAutoFillBackground(false);
-    scroll->setFixedHeight(strip->sizeHint().height());
-    scroll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return scroll;
+    return new BadgeStrip(strip);
 }
 
 } // namespace

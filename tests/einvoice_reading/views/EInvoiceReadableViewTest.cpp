@@ -257,6 +257,12 @@ TEST_F(ReadableViewTest, everyTextFollowsTheApplicationsTextSize)
         if (texts.at(index)->font().pointSizeF() <= before.at(index))
             unscaled << QString::fromLatin1(texts.at(index)->metaObject()->className()) + u' '
                     + texts.at(index)->objectName();
+    // The badges stay whole in their strip at the larger size.
+    const QWidget* badge = view.header()->badges().first();
+    const QWidget* strip = view.header()->findChild<QWidget*>(QStringLiteral("badgeLine"));
+    TestSupport::waitUntil([&] { return strip->height() >= badge->height(); }, 1000);
+    EXPECT_GE(strip->height(), badge->height()) << strip->sizeHint().height() << " " << strip->minimumHeight() << " "
+                                                << strip->maximumHeight() << " " << badge->sizeHint().height();
     AppFontScale::shared().setFactor(1.0);
     EXPECT_TRUE(unscaled.isEmpty()) << qPrintable(unscaled.join(QStringLiteral(", ")));
 }
