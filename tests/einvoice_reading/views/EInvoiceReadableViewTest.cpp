@@ -832,6 +832,14 @@ TEST_F(ReadableViewTest, hybridPDFFilesAreSavedUnderSanitisedNamesAndAFailedWrit
     ASSERT_TRUE(tab);
     EXPECT_TRUE(tab->findChild<QWidget*>(QStringLiteral("card.einvoice.attachments.pdf")));
 
+    EInvoiceDocument both = reading.document;
+    both.attachments << EInvoiceDocument::Attachment {};
+    EInvoiceAttachments bothCards(both);
+    EXPECT_TRUE(bothCards.findChild<QWidget*>(QStringLiteral("card.einvoice.attachments.invoice")));
+    EXPECT_TRUE(bothCards.findChild<QWidget*>(QStringLiteral("card.einvoice.attachments.pdf")));
+    const EInvoiceXMLSource xml(reading.document);
+    EXPECT_EQ(textOf(&xml, QStringLiteral("sourceNote")), QStringLiteral("Aus der PDF-Datei entnommen"));
+
     QTemporaryDir folder;
     QString proposed;
     ExportService::overrideSavePanel([&](const ExportFile& file, QWidget*) -> std::optional<QString> {
