@@ -1,11 +1,13 @@
 // Measures the expense list on a generated company: 100,000 expenses of 2,000 suppliers with one or
 // two VAT lines, categories, notes, foreign currencies, credit notes, open, paid and unreviewed ones.
-// Prints how long the list takes to prepare once (reading every expense, its search texts and its
-// input tax per rate), then the median and worst time per keystroke of a search and per switch of
-// status or period: the match, the counts per status, the summary with its split by rate and the
-// review queue, all at once.
+// Prints how long the list takes to open (fetching and reading every expense, its search texts and its
+// input tax per rate) and the memory that costs, then the median and worst time per keystroke of a
+// search and per switch of status or period (the match, the status test, the counts per status, the
+// summary with its split by rate, the review queue and the rows, all at once), and per refresh after
+// one expense was changed elsewhere on the window's context (marked paid or open, a note, a category).
 //   expense_list_benchmark [expenses]
-#include "expenses/ExpenseListIndex.h"
+#include "expenses/ExpenseListController.h"
+#include "expenses/ExpenseRowsModel.h"
 #include "model/Expense.h"
 #include "model/PersistenceController.h"
 #include "model/Supplier.h"
@@ -14,7 +16,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,6 +108,29 @@ void fill(ObjectContext& context, int expenseCount)
     }
 }
 
+// The resident memory of the process in kB, from the kernel's status of it.
+long residentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+void report(const char* what, const std::vector<double>& wall, const std::vector<double>& cpu)
+{
+    const Figures w = figures(wall);
+    const Figures c = figures(cpu);
+    std::printf("%zu %s: median %.2f ms, worst %.2f ms, %zu at or over %.0f ms\n", wall.size(), what, w.median, w.worst,
+        w.over, budgetMs);
+    std::printf("  processor time of this thread: median %.2f ms, worst %.2f ms, %zu at or over %.0f ms\n", c.median,
+        c.worst, c.over, budgetMs);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -123,72 +151,117 @@ int main(int argc, char** argv)
     std::printf("generated %d expenses of %d suppliers in %.0f ms\n", expenseCount, supplierCount, ms(clock));
     // The list opens on a fresh context, as after a start of the application.
     context.reset();
+    QCoreApplication::processEvents();
 
+    // What the generation freed goes back to the system first, so the figure is the list's own.
+    malloc_trim(0);
+    const long memoryBefore = residentKilobytes();
     clock.restart();
-    const Result<QList<Expense*>> fetched = context.fetch<Expense>(Expense::fetchRequest());
-    if (!fetched) {
-        std::fprintf(stderr, "fetching the expenses failed\n");
-        return 1;
-    }
-    const double fetchTime = ms(clock);
-    ExpenseListIndex index;
-    clock.restart();
-    index.prepare(fetched.value(), QStringLiteral("EUR"), true);
-    std::printf("fetched %lld expenses in %.1f ms; prepared (search texts, amounts, input tax per rate) in %.1f ms\n",
-        qlonglong(fetched.value().size()), fetchTime, ms(clock));
+    ExpenseListController list(context, CompanyScope::main(), ExpenseListFilter(), QStringLiteral("EUR"), true);
+    ExpenseRowsModel rows;
+    rows.setRows(list.evaluation().shown);
+    const double openTime = ms(clock);
+    const long memoryAfter = residentKilobytes();
+    std::printf("opened the list of %lld expenses (fetch, search texts, amounts, input tax per rate, first evaluation)"
+                " in %.1f ms; resident memory %ld MB before, %ld MB after (+%ld MB)\n",
+        qlonglong(list.evaluation().shown.size()), openTime, memoryBefore / 1024, memoryAfter / 1024,
+        (memoryAfter - memoryBefore) / 1024);
+    QObject::connect(&list, &ExpenseListController::changed, &rows, [&] { rows.setRows(list.evaluation().shown); });
 
-    const Date now = Date::now();
     const QStringList typed = { QStringLiteral("Müller 12"), QStringLiteral("re-0012"), QStringLiteral("Toner"),
         QStringLiteral("12,5"), QStringLiteral("Kd 4711"), QStringLiteral("Miete") };
     std::vector<double> keystrokes;
     std::vector<double> keystrokeCpu;
     qlonglong shown = 0;
-    qsizetype queued = 0;
-    ExpenseListFilter filter;
     for (int round = 0; round < 3; ++round) {
         for (const QString& text : typed) {
             for (qsizetype length = 0; length <= text.size(); ++length) {
-                filter.searchText = text.left(length);
                 const double cpuStart = cpuMs();
                 clock.restart();
-                const ExpenseListIndex::Evaluation evaluation = index.evaluate(filter, now);
+                list.setSearchText(text.left(length));
                 keystrokes.push_back(ms(clock));
                 keystrokeCpu.push_back(cpuMs() - cpuStart);
-                shown += evaluation.shown.size();
-                queued = evaluation.reviewQueue.size();
+                shown += rows.rowCount();
             }
         }
     }
-    const Figures keys = figures(keystrokes);
-    std::printf("%zu keystrokes (match, status counts, summary split by rate, review queue of %lld): median %.2f ms,"
-                " worst %.2f ms, %zu at or over %.0f ms (%lld rows listed in all)\n",
-        keystrokes.size(), qlonglong(queued), keys.median, keys.worst, keys.over, budgetMs, shown);
-    const Figures keysCpu = figures(keystrokeCpu);
-    std::printf("  processor time of this thread per keystroke: median %.2f ms, worst %.2f ms, %zu at or over %.0f ms\n",
-        keysCpu.median, keysCpu.worst, keysCpu.over, budgetMs);
+    report("keystrokes (match, status test, chip counts, summary split by rate, review queue, rows)", keystrokes,
+        keystrokeCpu);
+    std::printf("  review queue of %lld, %lld rows listed in all\n", qlonglong(list.evaluation().reviewQueue.size()), shown);
 
     std::vector<double> switches;
     std::vector<double> switchCpu;
-    filter.searchText.clear();
+    list.setSearchText(QString());
     for (int round = 0; round < 3; ++round) {
         for (ExpenseStatusFilter status : ExpenseStatusFilter::allCases()) {
             for (ExpensePeriod period : ExpensePeriod::allCases()) {
+                ExpenseListFilter filter;
                 filter.status = status;
                 filter.period = period;
                 const double cpuStart = cpuMs();
                 clock.restart();
-                const ExpenseListIndex::Evaluation evaluation = index.evaluate(filter, now);
+                list.setFilter(filter);
                 switches.push_back(ms(clock));
                 switchCpu.push_back(cpuMs() - cpuStart);
-                shown += evaluation.shown.size();
             }
         }
     }
-    const Figures sw = figures(switches);
-    std::printf("%zu switches of status and period: median %.2f ms, worst %.2f ms, %zu at or over %.0f ms\n",
-        switches.size(), sw.median, sw.worst, sw.over, budgetMs);
-    const Figures swCpu = figures(switchCpu);
-    std::printf("  processor time of this thread per switch: median %.2f ms, worst %.2f ms, %zu at or over %.0f ms\n",
-        swCpu.median, swCpu.worst, swCpu.over, budgetMs);
-    return keys.over == 0 && sw.over == 0 ? 0 : 2;
+    report("switches of status and period", switches, switchCpu);
+
+    // Another window (or the detail) changes one expense on the same context: the list takes the change
+    // in when the context tells of it, with a search typed and the open filter chosen.
+    ExpenseListFilter open;
+    open.status = ExpenseStatusFilter::open;
+    open.searchText = QStringLiteral("Müller");
+    list.setFilter(open);
+    const Result<QList<Expense*>> some = context.fetch<Expense>(Expense::fetchRequest().limit(200));
+    if (!some || some.value().isEmpty()) {
+        std::fprintf(stderr, "fetching expenses to change failed\n");
+        return 1;
+    }
+    std::vector<double> refreshes;
+    std::vector<double> refreshCpu;
+    int signalled = 0;
+    QObject::connect(&list, &ExpenseListController::changed, [&signalled] { ++signalled; });
+    for (int round = 0; round < 60; ++round) {
+        Expense* expense = some.value().at(round % some.value().size());
+        switch (round % 3) {
+        case 0:
+            if (expense->paymentStatusRaw() == QLatin1String("paid")) {
+                expense->setPaymentStatusRaw(QStringLiteral("open"));
+                expense->setPaidDate(std::nullopt);
+            } else {
+                expense->markPaid(Date::now(), std::nullopt);
+            }
+            break;
+        case 1:
+            expense->setNotes(QStringLiteral("Geändert %1").arg(round));
+            break;
+        default: {
+            // Another category than the one it has.
+            const QString next = QString::fromLatin1(categories[round % 5]);
+            expense->setCategoryKey(expense->categoryKey() == next ? QString::fromLatin1(categories[(round + 1) % 5]) : next);
+            break;
+        }
+        }
+        const int before = signalled;
+        const double cpuStart = cpuMs();
+        clock.restart();
+        // The context tells of the change on its next turn.
+        QCoreApplication::processEvents();
+        refreshes.push_back(ms(clock));
+        refreshCpu.push_back(cpuMs() - cpuStart);
+        if (signalled != before + 1) {
+            std::fprintf(stderr, "the list did not take the change in once (round %d: %d signals)\n", round, signalled - before);
+            return 1;
+        }
+        if (!context.saveIfChanged().ok()) {
+            std::fprintf(stderr, "saving a change failed\n");
+            return 1;
+        }
+        QCoreApplication::processEvents();
+    }
+    report("refreshes after one expense changed elsewhere", refreshes, refreshCpu);
+    const bool fast = figures(keystrokes).over == 0 && figures(switches).over == 0 && figures(refreshes).over == 0;
+    return fast ? 0 : 2;
 }

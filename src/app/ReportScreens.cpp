@@ -92,7 +92,7 @@ QWidget* report(const AppServices& services, const ScreenFactory& screens, Repor
 }
 
 QWidget* dashboard(const AppServices& services, const ScreenFactory& screens, std::function<void(AppTab)> selectSection,
-    QWidget* parent)
+    std::function<void(const ExpenseListFilter&)> openExpenseList, QWidget* parent)
 {
     auto* pages = new QStackedWidget(parent);
     auto* view = new DashboardView(
@@ -112,14 +112,26 @@ QWidget* dashboard(const AppServices& services, const ScreenFactory& screens, st
         };
         *reportPage = PushedPage::push(*held, report(shared, screens, granularity, nullptr), text(QStringLiteral("Dashboard")), back);
     };
-    // Marked place: the expense list opens filtered to open expenses, and an expense's detail, once
-    // the expense screens exist; until then both lead to the expense section.
-    navigation.openExpenseList = [selectSection](const ExpenseListFilter&) { selectSection(AppTab::expenses); };
+    navigation.openExpenseList = std::move(openExpenseList);
+    // Marked place: an expense's detail opens over the dashboard once it is wired here; until then it
+    // leads to the expense section.
     navigation.openExpense = [selectSection](Expense*) { selectSection(AppTab::expenses); };
-    // Marked place: the review flow of the receipt intake, the manual capture flow and the window's
-    // receipt inbox take the dashboard's requests here.
+    // Marked place: the review flow of the receipt intake and the window's receipt inbox take the
+    // dashboard's requests here.
     navigation.startReview = [](const QList<Expense*>&) {};
-    navigation.captureManually = [selectSection] { selectSection(AppTab::expenses); };
+    // A new expense entered by hand opens over the dashboard and shows its detail once saved.
+    auto capturePage = std::make_shared<QWidget*>(nullptr);
+    navigation.captureManually = [screens, held, view, capturePage] {
+        if (!held)
+            return;
+        auto back = [held, view, capturePage] {
+            if (held)
+                PushedPage::pop(*held, view, *capturePage);
+        };
+        ExpenseCaptureFlow::Inputs inputs;
+        inputs.onClose = back;
+        *capturePage = PushedPage::push(*held, screens.expenseCapture(std::move(inputs)), text(QStringLiteral("Dashboard")), back);
+    };
     navigation.receiveFiles = [](const QStringList&) {};
     view->setNavigation(std::move(navigation));
     new AppRouteHandler(view, { AppRoute::Kind::captureReceipt }, [view](const AppRoute&) { return view->requestCapture(); });

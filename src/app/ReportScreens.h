@@ -5,6 +5,7 @@
 #include "app/AppServices.h"
 #include "app/logic/AppTab.h"
 #include "app/ScreenFactory.h"
+#include "expenses/ExpenseListFilter.h"
 #include "reports/ReportPeriod.h"
 
 #include <functional>
@@ -13,9 +14,10 @@ class QWidget;
 
 namespace ReportScreens {
 
-// `selectSection` switches the window to another section (the expense list until it opens filtered).
+// `selectSection` switches the window to another section; `openExpenseList` to the expense list with
+// the given filter.
 QWidget* dashboard(const AppServices& services, const ScreenFactory& screens, std::function<void(AppTab)> selectSection,
-    QWidget* parent);
+    std::function<void(const ExpenseListFilter&)> openExpenseList, QWidget* parent);
 QWidget* report(const AppServices& services, const ScreenFactory& screens, ReportGranularity granularity, QWidget* parent);
 
 } // namespace ReportScreens

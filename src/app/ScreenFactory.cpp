@@ -89,9 +89,18 @@ ExpenseDetailView* ScreenFactory::expenseDetail(Expense& expense, std::function<
     ObjectContext& context = m_services.persistence.viewContext();
     ExpenseDetailView::Services services;
     services.currentProfile = m_windowProfile ? m_windowProfile() : nullptr;
-    // Marked place: the expense editor (in place of the detail, and for a duplicate in a sheet) is
-    // handed in here once it exists; until then editing and duplicating are not offered.
     const ScreenFactory factory = *this;
+    // Editing takes the detail's place; a duplicate is written in a sheet and then shown over it.
+    services.editor = [factory](Expense& edited, std::function<void()> dismiss) -> QWidget* {
+        return factory.expenseEditor(edited, std::move(dismiss));
+    };
+    services.presentDuplicate = [factory](QWidget* anchor, Expense& source, std::function<void(const QUuid&)> saved) {
+        ExpenseEditorView::Inputs inputs;
+        inputs.duplicateSource = &source;
+        inputs.showsCancelButton = true;
+        inputs.onSave = std::move(saved);
+        factory.presentExpenseEditor(anchor, std::move(inputs));
+    };
     services.supplierDetail = [factory, &context](Supplier& supplier) -> QWidget* {
         return new SupplierDetailView(context, supplier, factory.m_windowProfile ? factory.m_windowProfile() : nullptr);
     };
@@ -166,6 +175,52 @@ QWidget* ScreenFactory::recurringDetail(RecurringInvoice& recurring, std::functi
 }
 
 // ---- Editors ----------------------------------------------------------------------------------------
+
+ExpenseEditorView::Environment ScreenFactory::expenseEnvironment() const
+{
+    ExpenseEditorView::Environment environment;
+    environment.currentProfile = m_windowProfile ? m_windowProfile() : nullptr;
+    environment.activeCompany = &m_services.activeCompany;
+    return environment;
+}
+
+ExpenseEditorView* ScreenFactory::expenseEditor(Expense& expense, std::function<void()> close) const
+{
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = &expense;
+    inputs.showsCancelButton = true;
+    inputs.onDismiss = afterReturn(nullptr, std::move(close));
+    return new ExpenseEditorView(m_services.persistence.viewContext(), expenseEnvironment(), std::move(inputs));
+}
+
+void ScreenFactory::presentExpenseEditor(QWidget* anchor, ExpenseEditorView::Inputs inputs) const
+{
+    GuardedEditorSheet guarded(anchor, QSize(960, 700), QSize(1100, 780));
+    inputs.onDismiss = guarded.dismiss();
+    guarded.layout()->addWidget(
+        new ExpenseEditorView(m_services.persistence.viewContext(), expenseEnvironment(), std::move(inputs)));
+    guarded.sheet()->present();
+}
+
+ExpenseCaptureFlow* ScreenFactory::expenseCapture(ExpenseCaptureFlow::Inputs inputs) const
+{
+    const ScreenFactory factory = *this;
+    return new ExpenseCaptureFlow(m_services.persistence.viewContext(), expenseEnvironment(),
+        [factory](Expense& expense, std::function<void()> close) -> QWidget* {
+            return factory.expenseDetail(expense, std::move(close));
+        },
+        std::move(inputs));
+}
+
+void ScreenFactory::presentExpenseCapture(QWidget* anchor, ExpenseCaptureFlow::Inputs inputs) const
+{
+    GuardedEditorSheet guarded(anchor, QSize(960, 700), QSize(1100, 780));
+    inputs.isInSheet = true;
+    if (!inputs.onClose)
+        inputs.onClose = guarded.dismiss();
+    guarded.layout()->addWidget(expenseCapture(std::move(inputs)));
+    guarded.sheet()->present();
+}
 
 void ScreenFactory::presentInvoiceEditor(QWidget* anchor, InvoiceEditorView::Inputs inputs) const
 {

@@ -4,6 +4,8 @@
 
 #include "app/AppServices.h"
 #include "company/scope/CompanyScope.h"
+#include "expenses/editor_views/ExpenseCaptureFlow.h"
+#include "expenses/editor_views/ExpenseEditorView.h"
 #include "invoices/views/InvoiceEditorView.h"
 #include "lists/DocumentMenuAction.h"
 
@@ -62,12 +64,23 @@ public:
     void presentQuoteDuplicate(QWidget* anchor, Quote& source, std::function<void(const QUuid&)> saved) const;
     // A new quote for `client` in its own company; once saved the page becomes the quote's detail.
     QWidget* newQuoteForClient(Client& client, std::function<void()> leave) const;
+    // The editor of a stored expense in place of its detail; `close` runs after a save or a cancel.
+    ExpenseEditorView* expenseEditor(Expense& expense, std::function<void()> close) const;
+    // The expense editor with the given inputs in a sheet over `anchor` (at least 960 by 700); the
+    // sheet closes after a save or a cancel.
+    void presentExpenseEditor(QWidget* anchor, ExpenseEditorView::Inputs inputs) const;
+    // A new expense pushed onto a section's navigation: the editor, then the saved expense's detail.
+    ExpenseCaptureFlow* expenseCapture(ExpenseCaptureFlow::Inputs inputs) const;
+    // A new expense in a sheet over `anchor` (at least 960 by 700): the editor, then the saved
+    // expense's detail with "Fertig".
+    void presentExpenseCapture(QWidget* anchor, ExpenseCaptureFlow::Inputs inputs) const;
 
     // ---- Company ------------------------------------------------------------------------------------
     // The profile form of the company of `scope` in a sheet over `anchor`.
     void presentCompanyProfile(QWidget* anchor, const CompanyScope& scope) const;
 
 private:
+    ExpenseEditorView::Environment expenseEnvironment() const;
     // The profile of `scope`, the window's own when it is that company.
     CompanyProfile* profileOf(const CompanyScope& scope) const;
 

@@ -18,11 +18,12 @@
 #include "company/views/SettingsActionRow.h"
 #include "company/views/SettingsCard.h"
 #include "csv_import/views/DataImportHubView.h"
+#include "datev/views/DatevSettingsView.h"
 #include "einvoice/settings/views/EInvoiceSettingsView.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "numbering/authority/views/CounterAuthoritySettingsView.h"
-#include "numbering/authority/views/CounterResetCard.h"
 #include "model/PersistenceController.h"
+#include "settings/defaults/views/InvoiceDefaultsView.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
@@ -150,21 +151,15 @@ QList<SettingsView::Row> SettingsView::rowTable()
                 connect(profile, &CompanyProfileView::hasUnsavedChangesChanged, guard, &UnsavedChangesGuard::setHasChanges);
                 return static_cast<QWidget*>(profile);
             } },
-        // Marked place: the invoice defaults (numbering patterns, payment term, VAT rate) of the
-        // document settings join the counter reset on this page.
+        // The document defaults of the window's company: terms, VAT, number sequences, texts and
+        // the numbering reset (at the shared counter database too while one is attached).
         { QStringLiteral("invoiceDefaults"), QStringLiteral("doc.text"), colour(0x34c759), QStringLiteral("Rechnungseinstellungen"),
             QStringLiteral("Nummernkreise, Zahlungsziel, MwSt.-Satz"),
-            [&context, &company] {
-                auto* page = new QWidget;
-                page->setObjectName(QStringLiteral("invoiceDefaultsSettings"));
-                auto* column = new QVBoxLayout(page);
-                column->setContentsMargins(24, 20, 24, 24);
-                column->setSpacing(16);
-                // The counters of the window's company, at the shared counter database while one is attached.
-                column->addWidget(new CounterResetCard(context, [&company] { return company.profile(); },
-                    &AttachedNumberAuthority::currentNumberAuthority));
-                column->addStretch(1);
-                return page;
+            [this, &context, &company] {
+                auto* screen = new InvoiceDefaultsView(
+                    { context, company, &AttachedNumberAuthority::currentNumberAuthority });
+                connect(screen, &InvoiceDefaultsView::leaveRequested, this, &SettingsView::popToRoot);
+                return static_cast<QWidget*>(screen);
             } },
         { QStringLiteral("units"), QStringLiteral("ruler"), colour(0x30b0c7), QStringLiteral("Einheiten"),
             QStringLiteral("Eigene Einheiten für Positionen und Katalog"),
@@ -193,9 +188,14 @@ QList<SettingsView::Row> SettingsView::rowTable()
                 return static_cast<QWidget*>(new DataImportHubView(m_services.persistence.container(), company,
                     [&company] { return company.profile(); }));
             } },
-        // Marked place: the DATEV settings.
+        // The DATEV settings of the window's company; leaving them after "Abbrechen" goes back.
         { QStringLiteral("datev"), QStringLiteral("tablecells"), colour(0x5856d6), QStringLiteral("DATEV-Export"),
-            QStringLiteral("Buchungsstapel (EXTF) für den Steuerberater"), {} },
+            QStringLiteral("Buchungsstapel (EXTF) für den Steuerberater"),
+            [this, &context, &company] {
+                auto* datev = new DatevSettingsView({ &context, &company });
+                connect(datev, &DatevSettingsView::dismissRequested, this, &SettingsView::popToRoot);
+                return static_cast<QWidget*>(datev);
+            } },
         { QStringLiteral("backup"), QStringLiteral("externaldrive"), colour(0x32ade6), QStringLiteral("Datensicherung"),
             QStringLiteral("Sicherungen anlegen und wiederherstellen"),
             [&context, &defaults] {

@@ -14,6 +14,7 @@
 #include "catalog/views/CatalogItemEditorView.h"
 #include "catalog/views/CatalogListView.h"
 #include "csv_import/views/CSVImportSheet.h"
+#include "datev/views/DatevExportView.h"
 #include "export/views/ExportService.h"
 #include "pdf/render/PDFGenerator.h"
 #include "quotes/views/QuoteDetailView.h"
@@ -34,6 +35,7 @@
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/ClientListView.h"
 #include "expenses/views/ExpenseDetailView.h"
+#include "expenses/views/ExpenseListView.h"
 #include "partners/views/SupplierListView.h"
 #include "recurring/views/RecurringInvoiceDetailView.h"
 #include "recurring/views/RecurringInvoiceListView.h"
@@ -291,6 +293,8 @@ QWidget* SidebarView::makeScreen(AppTab tab, QWidget* parent)
         { AppTab::quotes, &SidebarView::makeQuoteList },
         { AppTab::catalog, &SidebarView::makeCatalogList },
         { AppTab::recurring, &SidebarView::makeRecurringScreen },
+        { AppTab::expenses, &SidebarView::makeExpenseList },
+        { AppTab::datevExport, &SidebarView::makeDatevExport },
     };
     QWidget* screen = nullptr;
     for (const auto& [section, build] : builders) {
@@ -311,7 +315,13 @@ void SidebarView::rebuildOnCompanyChange(QObject* screen)
 
 QWidget* SidebarView::makeDashboard(QWidget* parent)
 {
-    return ReportScreens::dashboard(m_services, m_screens, [this](AppTab section) { requestSection(section); }, parent);
+    return ReportScreens::dashboard(
+        m_services, m_screens, [this](AppTab section) { requestSection(section); },
+        [this](const ExpenseListFilter& filter) {
+            m_nextExpenseFilter = filter;
+            requestSection(AppTab::expenses);
+        },
+        parent);
 }
 
 QWidget* SidebarView::makeReport(QWidget* parent)
@@ -326,6 +336,12 @@ QWidget* SidebarView::makeSupplierList(QWidget* parent)
     // A supplier's expenses open their detail over the supplier, wired as everywhere else.
     suppliers->setExpenseScreen([this](Expense& expense, std::function<void()> close) -> QWidget* {
         return m_screens.expenseDetail(expense, std::move(close));
+    });
+    // "Ausgabe erfassen" on a supplier: the capture flow in a sheet with that supplier preset.
+    suppliers->setNewExpenseHandler([this](QWidget* anchor, Supplier& supplier) {
+        ExpenseCaptureFlow::Inputs inputs;
+        inputs.prefilledSupplier = &supplier;
+        m_screens.presentExpenseCapture(anchor, std::move(inputs));
     });
     rebuildOnCompanyChange(suppliers);
     return suppliers;
@@ -422,7 +438,6 @@ QWidget* SidebarView::makeInvoiceList(QWidget* parent)
     auto* invoices = new InvoiceListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
         [this] { return m_profile->profile(); }, m_services.defaults, parent);
     // New documents, documents for a client and duplicates open the editor as a sheet.
-    // Marked place: the DATEV export sheet joins the navigation here.
     // Cancellations from the list claim their numbers from the counter store the application
     // attached, the one in use now: attaching, detaching or reading its password replaces it.
     invoices->setNumberAuthority(AttachedNumberAuthority::currentNumberAuthority());
@@ -448,6 +463,8 @@ QWidget* SidebarView::makeInvoiceList(QWidget* parent)
         m_screens.presentInvoiceEditor(invoices, std::move(inputs));
         return nullptr;
     };
+    // The DATEV export opens as a sheet over the list's window, wired as the sidebar's screen.
+    navigation.datevExport = [this](QWidget* window) { DatevExportView::presentSheet(datevExportServices(), window); };
     invoices->setNavigation(std::move(navigation));
     new NewItemRequestHandler(invoices, NewItem::invoice, [invoices] { invoices->startNewDocument(DocumentType::standard); });
     new AppRouteHandler(invoices, { AppRoute::Kind::invoice, AppRoute::Kind::newInvoice },
@@ -536,6 +553,39 @@ QWidget* SidebarView::makeRecurringScreen(QWidget* parent)
     });
     rebuildOnCompanyChange(recurring);
     return recurringPages;
+}
+
+QWidget* SidebarView::makeExpenseList(QWidget* parent)
+{
+    ExpenseListView::Handlers handlers;
+    // A row's detail opens over the list, wired as everywhere else; leaving it returns to the list.
+    handlers.expenseDetail = [this](Expense& expense, std::function<void()> close) -> QWidget* {
+        return m_screens.expenseDetail(expense, std::move(close));
+    };
+    // Marked place: the capture flow (a new expense without a file, a duplicate), the window's receipt
+    // intake (picked files and photos), the review flow of imported expenses and the storage-full
+    // banner join the list here once they exist; until then the list does not offer them.
+    ExpenseListFilter filter = std::exchange(m_nextExpenseFilter, ExpenseListFilter());
+    auto* expenses = new ExpenseListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
+        [this] { return m_profile->profile(); }, m_services.defaults, filter, std::move(handlers), parent);
+    rebuildOnCompanyChange(expenses);
+    return expenses;
+}
+
+DatevExportView::Services SidebarView::datevExportServices() const
+{
+    DatevExportView::Services services;
+    services.context = &m_services.persistence.viewContext();
+    services.activeCompany = &m_services.activeCompany;
+    services.defaults = &m_services.defaults;
+    return services;
+}
+
+QWidget* SidebarView::makeDatevExport(QWidget* parent)
+{
+    auto* screen = new DatevExportView(datevExportServices(), false, parent);
+    rebuildOnCompanyChange(screen);
+    return screen;
 }
 
 QWidget* SidebarView::makePlaceholder(AppTab tab, QWidget* parent)

@@ -6,6 +6,8 @@
 #include "app/AppServices.h"
 #include "app/logic/AppTab.h"
 #include "app/ScreenFactory.h"
+#include "expenses/ExpenseListFilter.h"
+#include "datev/views/DatevExportView.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -76,6 +78,9 @@ private:
     QWidget* makeQuoteList(QWidget* parent);
     QWidget* makeCatalogList(QWidget* parent);
     QWidget* makeRecurringScreen(QWidget* parent);
+    QWidget* makeExpenseList(QWidget* parent);
+    QWidget* makeDatevExport(QWidget* parent);
+    DatevExportView::Services datevExportServices() const;
     QWidget* makePlaceholder(AppTab tab, QWidget* parent);
     void rebuildOnCompanyChange(QObject* screen);
     // The company sheets of the window this sidebar sits in.
@@ -93,4 +98,6 @@ private:
     QList<QListWidgetItem*> m_headers;
     QPointer<QMessageBox> m_sectionAlert;
     bool m_syncing = false;
+    // The filter the next expense list starts from (the dashboard's open expenses); the default after it.
+    ExpenseListFilter m_nextExpenseFilter;
 };

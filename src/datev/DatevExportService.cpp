@@ -16,7 +16,9 @@
 #include "payments/PaymentAllocation.h"
 #include "payments/PaymentAllocationLookup.h"
 #include "store/LocalizedStrings.h"
+#include "store/EntityDescription.h"
 #include "store/ObjectContext.h"
+#include "store/PersistentHistory.h"
 #include "tax/AgriculturalFlatRates.h"
 #include "tax/TextTrimming.h"
 
@@ -568,6 +570,20 @@ bool DatevExportService::isRelevantChange(const ObjectChanges& changes)
     return changes.touches(Invoice::entityDescription()) || changes.touches(InvoiceLineItem::entityDescription())
         || changes.touches(InvoicePayment::entityDescription()) || changes.touches(Client::entityDescription())
         || changes.touches(CompanyProfile::entityDescription(), true);
+}
+
+bool DatevExportService::isRelevantMerge(const SavedChanges& changes)
+{
+    const EntityDescription* watched[] = { &Invoice::entityDescription(), &InvoiceLineItem::entityDescription(),
+        &InvoicePayment::entityDescription(), &Client::entityDescription(), &CompanyProfile::entityDescription() };
+    const auto relevant = [&watched](const QList<ObjectID>& ids) {
+        return std::any_of(ids.begin(), ids.end(), [&watched](const ObjectID& id) {
+            return id.entity()
+                && std::any_of(std::begin(watched), std::end(watched),
+                    [&id](const EntityDescription* entity) { return id.entity()->isKindOf(*entity); });
+        });
+    };
+    return relevant(changes.inserted) || relevant(changes.updated) || relevant(changes.deleted);
 }
 
 QString DatevExportService::centsText(qint64 cents)

@@ -23,6 +23,7 @@ class Invoice;
 class ObjectContext;
 class PaymentAllocationLookup;
 struct ObjectChanges;
+struct SavedChanges;
 
 class DatevExportService
 {
@@ -68,6 +69,9 @@ public:
     // Whether a change of the view context touches what a preparation reads: invoices, their lines
     // and payments, clients, and the profile of the main or an additional company.
     static bool isRelevantChange(const ObjectChanges& changes);
+    // The same for another context's save merged into the view context, whose new records the view
+    // context did not hold before.
+    static bool isRelevantMerge(const SavedChanges& changes);
     static const QStringList& watchedEntityNames();
 
     // Whole cents as "-0,05 €", "1234,56 €".

@@ -60,3 +60,9 @@ ExpenseListEntry ExpenseListEntry::of(Expense& expense, const QString& baseCurre
     entry.idText = expense.id().toString(QUuid::WithoutBraces).toUpper();
     return entry;
 }
+
+void ExpenseListEntry::readInputTaxShares()
+{
+    if (expense && amounts)
+        inputTaxShares = sharesByRate(*expense, amounts->inputTax);
+}

@@ -43,6 +43,8 @@ struct ExpenseListEntry
     // Only what the status filters read: marked paid, review and due day.
     static ExpenseListEntry statusOf(const Expense& expense);
     static ExpenseListEntry of(Expense& expense, const QString& baseCurrencyCode, bool withInputTaxShares);
+    // Reads the input tax shares of an entry prepared without them.
+    void readInputTaxShares();
     // Today in the current time zone, read once by the caller: the zone is costly to consult.
     bool isOverdue(const QDate& today) const { return dueDay && *dueDay < today; }
 };

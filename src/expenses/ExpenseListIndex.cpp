@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -17,24 +18,126 @@ constexpr char entrySeparator = 0x1E;
 void ExpenseListIndex::prepare(const QList<Expense*>& expenses, const QString& baseCurrencyCode, bool splitByRate)
 {
     m_splitByRate = splitByRate;
+    m_sharesRead = splitByRate;
     m_entries.clear();
     m_entries.reserve(expenses.size());
-    for (Expense* expense : expenses)
+    m_positions.clear();
+    m_positions.reserve(expenses.size());
+    for (Expense* expense : expenses) {
+        m_positions.insert(expense, m_entries.size());
         m_entries.append(ExpenseListEntry::of(*expense, baseCurrencyCode, splitByRate));
+    }
+    m_categoryCodes.clear();
+    m_compact.clear();
+    m_compact.reserve(size_t(m_entries.size()));
+    for (const ExpenseListEntry& entry : std::as_const(m_entries))
+        m_compact.push_back(compactOf(entry));
+    m_removedCount = 0;
+    orderQueue();
+    joinTexts();
+}
+
+ExpenseListIndex::Compact ExpenseListIndex::compactOf(const ExpenseListEntry& entry)
+{
+    Compact compact;
+    compact.invoiceDate = entry.invoiceDate.secondsSinceReference();
+    compact.grossCents = entry.grossCents;
+    compact.inputTaxCents = entry.inputTaxCents;
+    compact.netCostCents = entry.netCostCents;
+    compact.dueDay = entry.dueDay ? entry.dueDay->toJulianDay() : std::numeric_limits<qint64>::max();
+    if (entry.categoryKey) {
+        auto code = m_categoryCodes.constFind(*entry.categoryKey);
+        if (code == m_categoryCodes.cend())
+            code = m_categoryCodes.insert(*entry.categoryKey, int(m_categoryCodes.size()));
+        compact.category = code.value();
+    }
+    compact.markedPaid = entry.markedPaid;
+    compact.needsReview = entry.needsReview;
+    compact.converted = entry.amounts.has_value();
+    return compact;
+}
+
+void ExpenseListIndex::joinTexts()
+{
+    m_fields.build(m_entries, &ExpenseListEntry::foldedSearchFields);
+    m_grossTexts.build(m_entries, &ExpenseListEntry::grossText);
+    m_outdated.assign(size_t(m_entries.size()), false);
+    m_outdatedEntries.clear();
+    m_lastSearch.reset();
+}
+
+void ExpenseListIndex::orderQueue()
+{
     QList<ExpenseReviewQueue::Candidate> waiting;
-    QHash<const Expense*, const ExpenseListEntry*> entryOf;
-    for (const ExpenseListEntry& entry : std::as_const(m_entries)) {
-        if (entry.waitsForReview) {
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const ExpenseListEntry& entry = m_entries[i];
+        if (entry.waitsForReview && !m_compact[size_t(i)].removed)
             waiting.append({ entry.createdAt, entry.idText, entry.expense });
-            entryOf.insert(entry.expense, &entry);
-        }
     }
     m_queue.clear();
     for (const Expense* expense : ExpenseReviewQueue::ordered(std::move(waiting)))
-        m_queue.append(entryOf.value(expense));
-    m_fields.build(m_entries, &ExpenseListEntry::foldedSearchFields);
-    m_grossTexts.build(m_entries, &ExpenseListEntry::grossText);
-    m_lastSearch.reset();
+        m_queue.append(&m_entries[m_positions.value(expense)]);
+}
+
+void ExpenseListIndex::setSplitByRate(bool split)
+{
+    m_splitByRate = split;
+    if (!split || m_sharesRead)
+        return;
+    m_sharesRead = true;
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (!m_compact[size_t(i)].removed)
+            m_entries[i].readInputTaxShares();
+    }
+}
+
+bool ExpenseListIndex::contains(const Expense* expense) const
+{
+    const qsizetype position = m_positions.value(expense, -1);
+    return position >= 0 && !m_compact[size_t(position)].removed;
+}
+
+const ExpenseListEntry* ExpenseListIndex::entryOf(const Expense* expense) const
+{
+    return contains(expense) ? &m_entries[m_positions.value(expense)] : nullptr;
+}
+
+bool ExpenseListIndex::refresh(Expense& expense, const QString& baseCurrencyCode)
+{
+    const qsizetype position = m_positions.value(&expense, -1);
+    if (position < 0 || m_compact[size_t(position)].removed)
+        return false;
+    ExpenseListEntry& entry = m_entries[position];
+    ExpenseListEntry fresh = ExpenseListEntry::of(expense, baseCurrencyCode, m_sharesRead);
+    if (fresh.foldedSearchFields != entry.foldedSearchFields || fresh.grossText != entry.grossText) {
+        if (!m_outdated[size_t(position)]) {
+            m_outdated[size_t(position)] = true;
+            m_outdatedEntries.append(position);
+        }
+        // What the last search matched no longer holds for this entry.
+        m_lastSearch.reset();
+    }
+    const bool queueChanged = fresh.waitsForReview != entry.waitsForReview;
+    entry = std::move(fresh);
+    m_compact[size_t(position)] = compactOf(entry);
+    // Many entries looked at one by one cost more than joining the texts again.
+    if (m_outdatedEntries.size() > maxOutdatedEntries)
+        joinTexts();
+    if (queueChanged)
+        orderQueue();
+    return true;
+}
+
+bool ExpenseListIndex::remove(const Expense* expense)
+{
+    const qsizetype position = m_positions.value(expense, -1);
+    if (position < 0 || m_compact[size_t(position)].removed)
+        return false;
+    m_compact[size_t(position)].removed = true;
+    ++m_removedCount;
+    if (m_entries[position].waitsForReview)
+        orderQueue();
+    return true;
 }
 
 void ExpenseListIndex::JoinedTexts::build(const QList<ExpenseListEntry>& entries, QString ExpenseListEntry::*member)
@@ -53,7 +156,8 @@ void ExpenseListIndex::JoinedTexts::build(const QList<ExpenseListEntry>& entries
         ++byteCounts[static_cast<unsigned char>(c)];
 }
 
-void ExpenseListIndex::JoinedTexts::mark(const QString& needle, std::vector<bool>& matched) const
+void ExpenseListIndex::JoinedTexts::mark(
+    const QString& needle, std::vector<bool>& matched, const std::vector<bool>& skipped) const
 {
     const QByteArray bytes = needle.toUtf8();
     if (bytes.isEmpty())
@@ -82,7 +186,8 @@ void ExpenseListIndex::JoinedTexts::mark(const QString& needle, std::vector<bool
         }
         while (starts[entry + 1] <= start)
             ++entry;
-        matched[entry] = true;
+        if (!skipped[entry])
+            matched[entry] = true;
         // Its other hits need no second look.
         from = starts[entry + 1] + anchor;
     }
@@ -106,9 +211,11 @@ void ExpenseListIndex::matchSearch(const ExpenseSearch& search)
         }
     } else {
         m_matches.assign(size_t(m_entries.size()), false);
-        m_fields.mark(search.folded, m_matches);
+        m_fields.mark(search.folded, m_matches, m_outdated);
         if (search.hasNumber)
-            m_grossTexts.mark(search.folded, m_matches);
+            m_grossTexts.mark(search.folded, m_matches, m_outdated);
+        for (const qsizetype i : std::as_const(m_outdatedEntries))
+            m_matches[size_t(i)] = search.matches(m_entries[i].foldedSearchFields, m_entries[i].grossText);
     }
     m_lastMatchCount = std::count(m_matches.cbegin(), m_matches.cend(), true);
 }
@@ -122,25 +229,66 @@ ExpenseListIndex::Evaluation ExpenseListIndex::evaluate(const ExpenseListFilter&
         matchSearch(*search);
     else
         m_lastSearch.reset();
-    const QList<ExpenseStatusFilter> statuses = ExpenseStatusFilter::allCases();
-    const QDate today = now.localDay();
-    QList<const ExpenseListEntry*> shown;
-    shown.reserve(m_entries.size());
-    evaluation.shown.reserve(m_entries.size());
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        const ExpenseListEntry& entry = m_entries[i];
-        if ((search && !m_matches[size_t(i)]) || !filter.matches(entry, interval, std::nullopt))
-            continue;
-        for (qsizetype s = 0; s < statuses.size(); ++s) {
-            if (statuses[s].keeps(entry, today))
-                ++evaluation.statusCounts[size_t(s)];
-        }
-        if (filter.status.keeps(entry, today)) {
-            shown.append(&entry);
-            evaluation.shown.append(entry.expense);
+    const qint64 today = now.localDay().toJulianDay();
+    const double from = interval ? interval->first.secondsSinceReference() : -std::numeric_limits<double>::infinity();
+    const double until = interval ? interval->second.secondsSinceReference() : std::numeric_limits<double>::infinity();
+    // The category test as codes: any, none, or one code (-2 for a key no entry has).
+    enum class CategoryTest { any, none, one } categoryTest = CategoryTest::any;
+    int category = -2;
+    if (filter.categoryKey) {
+        if (*filter.categoryKey == QLatin1String(ExpenseListFilter::noCategoryKey)) {
+            categoryTest = CategoryTest::none;
+        } else {
+            categoryTest = CategoryTest::one;
+            category = m_categoryCodes.value(*filter.categoryKey, -2);
         }
     }
-    evaluation.summary = ExpenseListSummary::of(shown, m_splitByRate);
+    ExpenseListSummary::Accumulator sum;
+    evaluation.shown.reserve(m_entries.size());
+    for (size_t i = 0; i < m_compact.size(); ++i) {
+        const Compact& entry = m_compact[i];
+        if (entry.removed || (search && !m_matches[i]) || entry.invoiceDate < from || !(entry.invoiceDate < until))
+            continue;
+        if ((categoryTest == CategoryTest::none && entry.category != -1)
+            || (categoryTest == CategoryTest::one && entry.category != category))
+            continue;
+        // The status tests of every chip at once, in the order of the statuses.
+        const bool overdue = entry.dueDay < today;
+        ++evaluation.statusCounts[ExpenseStatusFilter::all];
+        evaluation.statusCounts[ExpenseStatusFilter::open] += !entry.markedPaid;
+        evaluation.statusCounts[ExpenseStatusFilter::overdue] += overdue;
+        evaluation.statusCounts[ExpenseStatusFilter::paid] += entry.markedPaid;
+        evaluation.statusCounts[ExpenseStatusFilter::toReview] += entry.needsReview;
+        bool kept = true;
+        switch (filter.status) {
+        case ExpenseStatusFilter::all:
+            break;
+        case ExpenseStatusFilter::open:
+            kept = !entry.markedPaid;
+            break;
+        case ExpenseStatusFilter::overdue:
+            kept = overdue;
+            break;
+        case ExpenseStatusFilter::paid:
+            kept = entry.markedPaid;
+            break;
+        case ExpenseStatusFilter::toReview:
+            kept = entry.needsReview;
+            break;
+        }
+        if (!kept)
+            continue;
+        const ExpenseListEntry& full = m_entries[qsizetype(i)];
+        evaluation.shown.append(full.expense);
+        if (!entry.converted)
+            sum.addUnconverted();
+        else if (m_splitByRate)
+            sum.add(entry.grossCents, entry.inputTaxCents, entry.netCostCents, entry.markedPaid, full.inputTaxShares.constData(),
+                full.inputTaxShares.size());
+        else
+            sum.add(entry.grossCents, entry.inputTaxCents, entry.netCostCents, entry.markedPaid, nullptr, 0);
+    }
+    evaluation.summary = sum.result();
     // Review and trash are as prepared; only an expense deleted since then drops out.
     evaluation.reviewQueue.reserve(m_queue.size());
     for (const ExpenseListEntry* entry : std::as_const(m_queue)) {

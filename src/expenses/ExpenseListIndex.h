@@ -8,6 +8,7 @@
 #include "expenses/ExpenseSearch.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -35,9 +36,24 @@ public:
     // Reads every expense once; the split by rate decodes the VAT lines of each.
     void prepare(const QList<Expense*>& expenses, const QString& baseCurrencyCode, bool splitByRate);
     bool splitsByRate() const { return m_splitByRate; }
+    // Splits the summary's input tax by rate or not; the shares of every prepared expense are read in
+    // place the first time.
+    void setSplitByRate(bool split);
     const QList<ExpenseListEntry>& entries() const { return m_entries; }
 
     Evaluation evaluate(const ExpenseListFilter& filter, const Date& now);
+
+    // The prepared expenses less the removed ones.
+    qsizetype count() const { return m_entries.size() - m_removedCount; }
+    // Whether the expense is one of the prepared ones (and not removed since).
+    bool contains(const Expense* expense) const;
+    // The prepared values of the expense; null when it is not prepared or removed.
+    const ExpenseListEntry* entryOf(const Expense* expense) const;
+    // Reads the expense again in place, after a change that keeps it in the list at its place (a payment
+    // state, a review, a category, a text); false when it is not prepared.
+    bool refresh(Expense& expense, const QString& baseCurrencyCode);
+    // Drops the expense from what the evaluation sees, in place; false when it is not prepared.
+    bool remove(const Expense* expense);
 
 private:
     // The texts of all entries joined once, with where each entry's text starts: a search looks
@@ -52,16 +68,54 @@ private:
         std::array<qsizetype, 256> byteCounts{};
 
         void build(const QList<ExpenseListEntry>& entries, QString ExpenseListEntry::*member);
-        // Marks the entries whose own text contains the needle.
-        void mark(const QString& needle, std::vector<bool>& matched) const;
+        // Marks the entries whose own text contains the needle; a hit in a skipped entry does not count.
+        void mark(const QString& needle, std::vector<bool>& matched, const std::vector<bool>& skipped) const;
     };
 
     // Which entries the search text matches. Typing on narrows: a text that contains the last one is
     // looked for only among the last one's matches, when they are few.
     void matchSearch(const ExpenseSearch& search);
 
+    void orderQueue();
+    // Joins the texts of all entries anew; none is outdated after it.
+    void joinTexts();
+
+    static constexpr qsizetype maxOutdatedEntries = 2048;
+
     QList<ExpenseListEntry> m_entries;
+    // Where each prepared expense stands in the entries.
+    QHash<const Expense*, qsizetype> m_positions;
+    // Entries read again since the texts were joined: their joined text may be out of date, so a search
+    // looks at their own text.
+    std::vector<bool> m_outdated;
+    QList<qsizetype> m_outdatedEntries;
+    // What the filters, the counts and the sums read of each entry, packed closely: a keystroke walks
+    // these instead of the whole entries.
+    struct Compact
+    {
+        double invoiceDate = 0;
+        qint64 grossCents = 0;
+        qint64 inputTaxCents = 0;
+        qint64 netCostCents = 0;
+        // The Julian day after which the expense is overdue; the largest number when it never is.
+        qint64 dueDay = 0;
+        // The category key's code; -1 without a key.
+        int category = -1;
+        bool markedPaid = false;
+        bool needsReview = false;
+        bool converted = false;
+        // Dropped since the preparation.
+        bool removed = false;
+    };
+    Compact compactOf(const ExpenseListEntry& entry);
+
+    std::vector<Compact> m_compact;
+    // A code per category key seen, so that a category test compares numbers.
+    QHash<QString, int> m_categoryCodes;
+    qsizetype m_removedCount = 0;
     bool m_splitByRate = false;
+    // The entries hold their input tax shares.
+    bool m_sharesRead = false;
     // The entries that wait for review, ordered once.
     QList<const ExpenseListEntry*> m_queue;
     JoinedTexts m_fields;

@@ -21,39 +21,34 @@ ExpenseListSummary ExpenseListSummary::of(
     return of(pointers, splitByRate);
 }
 
-ExpenseListSummary ExpenseListSummary::of(const QList<const ExpenseListEntry*>& entries, bool splitByRate)
+void ExpenseListSummary::Accumulator::add(qint64 grossCents, qint64 inputTaxCents, qint64 netCostCents, bool markedPaid,
+    const std::pair<double, double>* shares, qsizetype shareCount)
+{
+    ++m_count;
+    // The amounts are whole cents, so rounding each addition to cents is adding their cent counts.
+    m_gross += grossCents;
+    m_inputTax += inputTaxCents;
+    m_netCost += netCostCents;
+    if (!markedPaid)
+        m_open += grossCents;
+    for (qsizetype i = 0; i < shareCount; ++i) {
+        const auto& [rate, share] = shares[i];
+        const auto same = std::find_if(m_byRate.begin(), m_byRate.end(), [rate](const auto& sum) { return sum.first == rate; });
+        if (same == m_byRate.end())
+            m_byRate.append({ rate, share });
+        else
+            same->second += share;
+    }
+}
+
+ExpenseListSummary ExpenseListSummary::Accumulator::result() const
 {
     ExpenseListSummary summary;
-    summary.count = int(entries.size());
-    // The amounts are whole cents, so rounding each addition to cents is adding their cent counts.
-    qint64 gross = 0;
-    qint64 inputTax = 0;
-    qint64 netCost = 0;
-    qint64 open = 0;
-    // Shares of exactly equal rates only; they are rounded once, at the end. Lists hold few rates.
-    QList<std::pair<double, double>> byRate;
-    for (const ExpenseListEntry* entry : entries) {
-        if (!entry->amounts) {
-            ++summary.unconvertedCount;
-            continue;
-        }
-        gross += entry->grossCents;
-        inputTax += entry->inputTaxCents;
-        netCost += entry->netCostCents;
-        if (!entry->markedPaid)
-            open += entry->grossCents;
-        if (!splitByRate)
-            continue;
-        for (const auto& [rate, share] : entry->inputTaxShares) {
-            const auto same = std::find_if(byRate.begin(), byRate.end(), [rate](const auto& sum) { return sum.first == rate; });
-            if (same == byRate.end())
-                byRate.append({ rate, share });
-            else
-                same->second += share;
-        }
-    }
-    summary.totals = { double(gross) / 100, double(inputTax) / 100, double(netCost) / 100 };
-    summary.openGross = double(open) / 100;
+    summary.count = m_count;
+    summary.unconvertedCount = m_unconverted;
+    summary.totals = { double(m_gross) / 100, double(m_inputTax) / 100, double(m_netCost) / 100 };
+    summary.openGross = double(m_open) / 100;
+    QList<std::pair<double, double>> byRate = m_byRate;
     std::sort(byRate.begin(), byRate.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [rate, sum] : std::as_const(byRate)) {
         const double amount = Money::roundedToCents(sum);
@@ -61,4 +56,18 @@ ExpenseListSummary ExpenseListSummary::of(const QList<const ExpenseListEntry*>& 
             summary.inputTaxByRate.append({ rate, amount });
     }
     return summary;
+}
+
+ExpenseListSummary ExpenseListSummary::of(const QList<const ExpenseListEntry*>& entries, bool splitByRate)
+{
+    Accumulator sum;
+    for (const ExpenseListEntry* entry : entries) {
+        if (!entry->amounts) {
+            sum.addUnconverted();
+            continue;
+        }
+        sum.add(entry->grossCents, entry->inputTaxCents, entry->netCostCents, entry->markedPaid,
+            splitByRate ? entry->inputTaxShares.constData() : nullptr, splitByRate ? entry->inputTaxShares.size() : 0);
+    }
+    return sum.result();
 }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <utility>
+
 class Expense;
 struct ExpenseListEntry;
 
@@ -34,6 +36,27 @@ struct ExpenseListSummary
     int unconvertedCount = 0;
 
     bool operator==(const ExpenseListSummary&) const = default;
+
+    // Adds expenses up one by one, in whole cents.
+    class Accumulator
+    {
+    public:
+        void addUnconverted() { ++m_count, ++m_unconverted; }
+        // The shares are added only when the split by rate is asked for.
+        void add(qint64 grossCents, qint64 inputTaxCents, qint64 netCostCents, bool markedPaid,
+            const std::pair<double, double>* shares, qsizetype shareCount);
+        ExpenseListSummary result() const;
+
+    private:
+        int m_count = 0;
+        int m_unconverted = 0;
+        qint64 m_gross = 0;
+        qint64 m_inputTax = 0;
+        qint64 m_netCost = 0;
+        qint64 m_open = 0;
+        // Shares of exactly equal rates only; they are rounded once, at the end. Lists hold few rates.
+        QList<std::pair<double, double>> m_byRate;
+    };
 
     static ExpenseListSummary of(const QList<Expense*>& expenses, const QString& baseCurrencyCode, bool splitByRate);
     // Over prepared expenses; the split needs entries prepared with their input tax shares.

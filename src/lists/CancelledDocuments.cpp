@@ -3,6 +3,8 @@
 
 #include "model/Invoice.h"
 
+#include <vector>
+
 namespace {
 
 bool isIssuedStatus(const Invoice &invoice)
@@ -22,33 +24,46 @@ namespace CancelledDocuments {
 
 Hidden hiddenIDs(const QList<Invoice *> &invoices)
 {
+    // Each invoice's type and trash state are read once; the passes below look at them again.
+    struct Read
+    {
+        std::optional<DocumentType> type;
+        bool trashed;
+    };
+    std::vector<Read> read;
+    read.reserve(size_t(invoices.size()));
     QSet<QUuid> cancellationIDs;
     for (const Invoice *invoice : invoices) {
-        if (typeOf(*invoice) == DocumentType::cancellation && !invoice->isTrashed())
+        read.push_back({ typeOf(*invoice), invoice->isTrashed() });
+        if (read.back().type == DocumentType::cancellation && !read.back().trashed)
             cancellationIDs.insert(invoice->id());
     }
     Hidden hidden;
     QSet<QUuid> caseKeys;
-    for (const Invoice *invoice : invoices) {
-        if (invoice->isTrashed())
+    for (qsizetype i = 0; i < invoices.size(); ++i) {
+        const Invoice *invoice = invoices[i];
+        if (read[size_t(i)].trashed)
             continue;
-        if (typeOf(*invoice) == DocumentType::cancellation) {
+        if (read[size_t(i)].type == DocumentType::cancellation) {
             if (isIssuedStatus(*invoice)) {
                 hidden.ids.insert(invoice->id());
                 caseKeys.insert(invoice->originalInvoiceID().value_or(invoice->id()));
             }
             continue;
         }
+        if (cancellationIDs.isEmpty())
+            continue;
         const std::optional<QUuid> cancelledBy = invoice->cancelledByInvoiceID();
-        if (invoice->statusRaw() == QLatin1String("cancelled") && cancelledBy && cancellationIDs.contains(*cancelledBy)) {
+        if (cancelledBy && cancellationIDs.contains(*cancelledBy) && invoice->statusRaw() == QLatin1String("cancelled")) {
             hidden.ids.insert(invoice->id());
             caseKeys.insert(invoice->id());
         }
     }
     if (!hidden.ids.isEmpty()) {
         const QSet<QUuid> originals = hidden.ids;
-        for (const Invoice *invoice : invoices) {
-            if (typeOf(*invoice) != DocumentType::correction || invoice->isTrashed() || !isIssuedStatus(*invoice))
+        for (qsizetype i = 0; i < invoices.size(); ++i) {
+            const Invoice *invoice = invoices[i];
+            if (read[size_t(i)].type != DocumentType::correction || read[size_t(i)].trashed || !isIssuedStatus(*invoice))
                 continue;
             const std::optional<QUuid> original = invoice->originalInvoiceID();
             if (original && originals.contains(*original))

@@ -69,7 +69,7 @@ QString TakenNumbers::numberText(
     return prefix + expandNumberPattern(*pattern, parts.year, parts.month, parts.day, number);
 }
 
-qint64 TakenNumbers::nextFreeNumber(
+std::optional<qint64> TakenNumbers::nextFreeNumber(
     qint64 requested, std::optional<qint64> counter, const TextOfNumber& text, const IsTaken& taken)
 {
     const qint64 start = std::max(requested, counter.value_or(0) + 1);
@@ -77,16 +77,18 @@ qint64 TakenNumbers::nextFreeNumber(
         if (!taken(text(candidate)))
             return candidate;
     }
-    return start + DocumentNumbering::candidateLimit;
+    return std::nullopt;
 }
 
 std::optional<QString> TakenNumbers::checkNextNumber(
     qint64 requested, std::optional<qint64> counter, const TextOfNumber& text, const IsTaken& taken)
 {
-    const qint64 free = nextFreeNumber(requested, counter, text, taken);
+    const std::optional<qint64> free = nextFreeNumber(requested, counter, text, taken);
     if (free == requested)
         return std::nullopt;
+    if (!free)
+        return LocalizedStrings::format(QStringLiteral("numbering.next.noFree %@"), { text(requested) });
     if (taken(text(requested)))
-        return LocalizedStrings::format(QStringLiteral("numbering.next.taken %@ %@"), { text(requested), text(free) });
-    return LocalizedStrings::format(QStringLiteral("numbering.next.counterAhead %@"), { text(free) });
+        return LocalizedStrings::format(QStringLiteral("numbering.next.taken %@ %@"), { text(requested), text(*free) });
+    return LocalizedStrings::format(QStringLiteral("numbering.next.counterAhead %@"), { text(*free) });
 }

@@ -41,10 +41,12 @@ struct TakenNumbers
     using TextOfNumber = std::function<QString(qint64)>;
     using IsTaken = std::function<bool(const QString&)>;
     // The first number from the larger of the requested one and the counter + 1 whose text is not
-    // taken, trying 10000 numbers; after them the 10001st without a test.
-    static qint64 nextFreeNumber(
+    // taken, trying 10000 numbers; none when every one of them is taken, so that no number is ever
+    // proposed untested.
+    static std::optional<qint64> nextFreeNumber(
         qint64 requested, std::optional<qint64> counter, const TextOfNumber& text, const IsTaken& taken);
-    // Nothing when the requested number is the next free one; else why not, naming the free one.
+    // Nothing when the requested number is the next free one; else why not, naming the free one
+    // (or saying that none was found).
     static std::optional<QString> checkNextNumber(
         qint64 requested, std::optional<qint64> counter, const TextOfNumber& text, const IsTaken& taken);
 };

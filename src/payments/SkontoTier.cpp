@@ -115,13 +115,12 @@ QStringList SkontoTier::pdfLines(const QList<SkontoTier>& tiers, const Date& inv
         return (text.isEmpty() ? QString::number(amount, 'f', 2) : text) + amountSuffix;
     };
     const double base = Money::roundedToCents(baseAmount);
-    const QString format = DocumentLanguage::localizedString(QStringLiteral("pdf.skontoLine"), language);
     const std::optional<QString> languageCode = language ? std::optional<QString>(language->rawValue()) : std::nullopt;
     for (const SkontoTier& tier : tiers) {
         const Date due = invoiceDate.addingDays(tier.days);
         const double discount = Money::roundedToCents(tier.percent * base / 100);
         const double remaining = Money::roundedToCents(base - discount);
-        lines.append(LocalizedStrings::fill(format,
+        lines.append(DocumentLanguage::countedFormat(QStringLiteral("pdf.skontoLine"), tier.days, language,
             { DateFormatting::numericDate(due, languageCode), QString::number(tier.days),
                 percentText(language, tier.percent), amountText(discount), amountText(remaining) }));
     }

@@ -19,10 +19,12 @@ template <typename T, AttributeType Type, bool Optional, bool Lazy = false>
 struct Plain
 {
     using Value = T;
+    using Stored = T;
     static constexpr AttributeType type = Type;
     static constexpr bool optional = Optional;
     static constexpr bool lazy = Lazy;
     static Value get(const QVariant &v) { return v.isValid() ? v.value<T>() : T(); }
+    static Value get(std::optional<T> v) { return v ? std::move(*v) : T(); }
     static QVariant put(const Value &value) { return QVariant::fromValue(value); }
 };
 
@@ -30,10 +32,12 @@ template <typename T, AttributeType Type, bool Lazy = false>
 struct Optional
 {
     using Value = std::optional<T>;
+    using Stored = T;
     static constexpr AttributeType type = Type;
     static constexpr bool optional = true;
     static constexpr bool lazy = Lazy;
     static Value get(const QVariant &v) { return v.isValid() ? Value(v.value<T>()) : std::nullopt; }
+    static Value get(std::optional<T> v) { return v; }
     static QVariant put(const Value &value) { return value ? QVariant::fromValue(*value) : QVariant(); }
 };
 

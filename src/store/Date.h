@@ -26,7 +26,7 @@ public:
 
     Date addingSeconds(double seconds) const { return Date(m_seconds + seconds); }
     // The calendar day of the date in the current time zone.
-    QDate localDay() const { return toLocalDateTime().date(); }
+    QDate localDay() const;
     // The same local time of day whole calendar days later (earlier for a negative count); the
     // date itself when that moment cannot be formed.
     Date addingDays(int days) const;

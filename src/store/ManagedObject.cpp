@@ -33,13 +33,18 @@ bool ManagedObject::isUpdated() const
     return false;
 }
 
-QVariant ManagedObject::slotValue(int slot) const
+void ManagedObject::loadSlot(int slot) const
 {
     auto *self = const_cast<ManagedObject *>(this);
     if (!(m_flags & Loaded))
         m_context->fireFault(self);
     if (m_entity->slots()[size_t(slot)]->isLazy && !(m_slotFlags[size_t(slot)] & SlotLazyLoaded))
         m_context->loadLazyValue(self, slot);
+}
+
+QVariant ManagedObject::slotValue(int slot) const
+{
+    loadSlot(slot);
     return m_values.get(slot);
 }
 

@@ -82,6 +82,14 @@ protected:
     virtual std::optional<Error> validateForInsert() const { return std::nullopt; }
 
     QVariant primitiveValue(int propertyIndex) const;
+    // An attribute's value as its C++ type, read without a QVariant; none when absent.
+    template <typename T>
+    std::optional<T> typedPrimitiveValue(int propertyIndex) const
+    {
+        const int slot = m_entity->property(propertyIndex).slot;
+        loadSlot(slot);
+        return m_values.typed<T>(slot);
+    }
     void setPrimitiveValue(int propertyIndex, const QVariant &value);
     ManagedObject *toOneValue(int propertyIndex) const;
     void setToOneValue(int propertyIndex, ManagedObject *value);
@@ -113,6 +121,8 @@ private:
     };
 
     QVariant slotValue(int slot) const;
+    // Fires the fault and loads large data first, as a read of the slot needs.
+    void loadSlot(int slot) const;
     void setSlotValue(int slot, const QVariant &value);
     ToManyState &toManyState() const;
 
@@ -147,7 +157,7 @@ Q_DECLARE_METATYPE(QList<ManagedObject *>)
 #define TW_ENTITY_ENUM_REL(name, Name, Target, inverse, rule) name,
 
 #define TW_ENTITY_DECL_ATTR(Kind, name, Name)                                                        \
-    ::attr::Kind::Value name() const { return ::attr::Kind::get(primitiveValue(int(Prop::name))); } \
+    ::attr::Kind::Value name() const { return ::attr::Kind::get(typedPrimitiveValue<::attr::Kind::Stored>(int(Prop::name))); } \
     void set##Name(const ::attr::Kind::Value &value) { setPrimitiveValue(int(Prop::name), ::attr::Kind::put(value)); }
 #define TW_ENTITY_DECL_ONE(name, Name, Target, inverse, rule) \
     Target *name() const;                                     \

@@ -25,6 +25,55 @@ void appendRaw(QByteArray &payload, const T &value)
     payload.append(reinterpret_cast<const char *>(&value), qsizetype(sizeof(T)));
 }
 
+// Short stored texts repeat across objects (status, type and currency codes): the last text seen
+// at each place of a small table is kept per thread and shared, so that reading one allocates and
+// decodes nothing. The table is bounded; a text that does not fit it is decoded as usual.
+class ShortTextCache
+{
+public:
+    static constexpr qsizetype longest = 24;
+
+    QString text(const char *utf8, qsizetype bytes)
+    {
+        Entry &entry = m_entries[hashOf(utf8, bytes) & (entryCount - 1)];
+        if (entry.bytes == bytes && std::memcmp(entry.utf8, utf8, size_t(bytes)) == 0 && !entry.text.isNull())
+            return entry.text;
+        entry.text = QString::fromUtf8(utf8, bytes);
+        entry.bytes = quint8(bytes);
+        std::memcpy(entry.utf8, utf8, size_t(bytes));
+        return entry.text;
+    }
+
+private:
+    static constexpr size_t entryCount = 512;
+    struct Entry
+    {
+        QString text;
+        quint8 bytes = 0;
+        char utf8[longest];
+    };
+    // The first and last eight bytes and the length tell the repeated codes apart well enough.
+    static quint32 hashOf(const char *data, qsizetype bytes)
+    {
+        const size_t part = size_t(std::min<qsizetype>(bytes, 8));
+        quint64 head = 0;
+        quint64 tail = 0;
+        std::memcpy(&head, data, part);
+        std::memcpy(&tail, data + bytes - qsizetype(part), part);
+        const quint64 mixed = head * 0x9E3779B97F4A7C15ull ^ (tail + quint64(bytes)) * 0xC2B2AE3D27D4EB4Full;
+        return quint32(mixed >> 32) ^ quint32(mixed);
+    }
+    Entry m_entries[entryCount];
+};
+
+QString decodedText(const char *utf8, qsizetype bytes)
+{
+    if (bytes == 0 || bytes > ShortTextCache::longest)
+        return QString::fromUtf8(utf8, bytes);
+    thread_local ShortTextCache cache;
+    return cache.text(utf8, bytes);
+}
+
 } // namespace
 
 SlotValues::SlotValues(const SlotValues &other)
@@ -84,7 +133,7 @@ QVariant SlotValues::stored(int slot) const
     switch (Tag(*payload)) {
     case Text: {
         const auto bytes = readAt<quint32>(data);
-        return QString::fromUtf8(data + 4, qsizetype(bytes));
+        return decodedText(data + 4, qsizetype(bytes));
     }
     case Number: return readAt<double>(data);
     case DateValue: return QVariant::fromValue(Date(readAt<double>(data)));
@@ -92,10 +141,7 @@ QVariant SlotValues::stored(int slot) const
     case Int64: return qlonglong(readAt<qint64>(data));
     case False: return false;
     case True: return true;
-    case Uuid: {
-        QByteArray rfc(data, 16);
-        return QVariant::fromValue(QUuid::fromRfc4122(rfc));
-    }
+    case Uuid: return QVariant::fromValue(QUuid::fromRfc4122(QByteArrayView(data, 16)));
     case Blob: {
         const auto bytes = readAt<quint32>(data);
         return QByteArray(data + 4, qsizetype(bytes));
@@ -104,6 +150,77 @@ QVariant SlotValues::stored(int slot) const
     }
     return {};
 }
+
+namespace {
+
+// The tag a value of T is stored under, and its reading from the payload after the tag.
+template <typename T> struct StoredForm;
+template <> struct StoredForm<QString>
+{
+    static bool matches(char tag) { return tag == SlotValues::Text; }
+    static QString read(const char *data) { return decodedText(data + 4, qsizetype(readAt<quint32>(data))); }
+};
+template <> struct StoredForm<double>
+{
+    static bool matches(char tag) { return tag == SlotValues::Number; }
+    static double read(const char *data) { return readAt<double>(data); }
+};
+template <> struct StoredForm<Date>
+{
+    static bool matches(char tag) { return tag == SlotValues::DateValue; }
+    static Date read(const char *data) { return Date(readAt<double>(data)); }
+};
+template <> struct StoredForm<int>
+{
+    static bool matches(char tag) { return tag == SlotValues::Int32; }
+    static int read(const char *data) { return readAt<qint32>(data); }
+};
+template <> struct StoredForm<qlonglong>
+{
+    static bool matches(char tag) { return tag == SlotValues::Int64; }
+    static qlonglong read(const char *data) { return readAt<qint64>(data); }
+};
+template <> struct StoredForm<bool>
+{
+    static bool matches(char tag) { return tag == SlotValues::False || tag == SlotValues::True; }
+    static bool read(const char *data) { return data[-1] == SlotValues::True; }
+};
+template <> struct StoredForm<QUuid>
+{
+    static bool matches(char tag) { return tag == SlotValues::Uuid; }
+    static QUuid read(const char *data) { return QUuid::fromRfc4122(QByteArrayView(data, 16)); }
+};
+template <> struct StoredForm<QByteArray>
+{
+    static bool matches(char tag) { return tag == SlotValues::Blob; }
+    static QByteArray read(const char *data) { return QByteArray(data + 4, qsizetype(readAt<quint32>(data))); }
+};
+
+} // namespace
+
+template <typename T>
+std::optional<T> SlotValues::typed(int slot) const
+{
+    if (const QVariant *value = overridden(slot))
+        return value->isValid() ? std::optional<T>(value->value<T>()) : std::nullopt;
+    const char *payload = storedPayload(slot);
+    if (!payload)
+        return std::nullopt;
+    if (StoredForm<T>::matches(*payload))
+        return StoredForm<T>::read(payload + 1);
+    // Stored in another form: converted as the QVariant would be.
+    const QVariant value = stored(slot);
+    return value.isValid() ? std::optional<T>(value.value<T>()) : std::nullopt;
+}
+
+template std::optional<QString> SlotValues::typed<QString>(int) const;
+template std::optional<double> SlotValues::typed<double>(int) const;
+template std::optional<Date> SlotValues::typed<Date>(int) const;
+template std::optional<int> SlotValues::typed<int>(int) const;
+template std::optional<qlonglong> SlotValues::typed<qlonglong>(int) const;
+template std::optional<bool> SlotValues::typed<bool>(int) const;
+template std::optional<QUuid> SlotValues::typed<QUuid>(int) const;
+template std::optional<QByteArray> SlotValues::typed<QByteArray>(int) const;
 
 QVariant SlotValues::get(int slot) const
 {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,20 @@ class ManagedObject;
 class SlotValues
 {
 public:
+    // The form of a stored value in the packed row.
+    enum Tag : char {
+        Text = 1,
+        Number,
+        DateValue,
+        Int32,
+        Int64,
+        False,
+        True,
+        Uuid,
+        Blob,
+        Object,
+    };
+
     SlotValues() = default;
     SlotValues(const SlotValues &other);
     SlotValues &operator=(const SlotValues &other);
@@ -33,6 +48,10 @@ public:
     void set(int slot, const QVariant &value);
     // The target of a to-one slot, without building a QVariant.
     ManagedObject *object(int slot) const;
+    // The value of a slot as T (QString, Date, QUuid, QByteArray, bool, int, qlonglong or double),
+    // read from the row without building a QVariant when it is stored in that form; none when absent.
+    template <typename T>
+    std::optional<T> typed(int slot) const;
 
     // Builds the packed row of stored values, slot by slot in ascending order; slots not given are
     // absent. Replaces every value of the object.
@@ -60,19 +79,6 @@ public:
     };
 
 private:
-    enum Tag : char {
-        Text = 1,
-        Number,
-        DateValue,
-        Int32,
-        Int64,
-        False,
-        True,
-        Uuid,
-        Blob,
-        Object,
-    };
-
     const char *storedPayload(int slot) const;
     QVariant stored(int slot) const;
     const QVariant *overridden(int slot) const;

@@ -7,8 +7,9 @@
 #include "app/logic/LegalPages.h"
 #include "app/StoredLogoMigration.h"
 #include "app/SettingsView.h"
-#include "numbering/authority/views/CounterResetCard.h"
+#include "settings/defaults/views/InvoiceDefaultsView.h"
 #include "ui/views/ModernActionButton.h"
+#include "UnsavedChangesQuestion.h"
 #include "app/logic/SystemInfo.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
@@ -54,7 +55,8 @@ TEST_F(SettingsRoot, OneCompanyOffersAddingOneBelowTheProfile)
     EXPECT_FALSE(settings.companyCard()->isVisible());
     EXPECT_EQ(rowNames(settings),
         (QStringList { QStringLiteral("companyProfile"), QStringLiteral("companyAdd"), QStringLiteral("invoiceDefaults"),
-            QStringLiteral("units"), QStringLiteral("eInvoice"), QStringLiteral("dataImport"), QStringLiteral("backup") }));
+            QStringLiteral("units"), QStringLiteral("eInvoice"), QStringLiteral("dataImport"), QStringLiteral("datev"),
+            QStringLiteral("backup") }));
     EXPECT_EQ(settings.row(QStringLiteral("units"))->titleText(), QStringLiteral("Einheiten"));
     EXPECT_EQ(settings.row(QStringLiteral("backup"))->titleText(), QStringLiteral("Datensicherung"));
     EXPECT_EQ(settings.row(QStringLiteral("companyProfile"))->subtitleText(),
@@ -127,19 +129,30 @@ TEST_F(SettingsRoot, DataImportOpensTheHubWhoseEntriesOpenTheWizard)
     EXPECT_EQ(hub->wizard()->model().info().scope, CompanyScope::main());
 }
 
-TEST_F(SettingsRoot, TheInvoiceSettingsOfferTheCounterResetOfTheWindowsCompany)
+TEST_F(SettingsRoot, TheInvoiceSettingsOpenTheDocumentDefaultsOfTheWindowsCompany)
 {
     addMainProfile(QStringLiteral("Muster GmbH"));
     m_company->refresh(view());
     SettingsView settings(services(), nullptr);
     settings.show();
     settings.row(QStringLiteral("invoiceDefaults"))->click();
-    auto* card = settings.currentScreen()->findChild<CounterResetCard*>();
-    ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(card->resetButton()->isEnabled()) << "nothing issued yet";
-    card->resetButton()->click();
-    ASSERT_NE(card->confirmation(), nullptr) << "asked first";
-    card->confirmation()->reject();
+    auto* screen = settings.currentScreen()->findChild<InvoiceDefaultsView*>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->form().profile(), m_company->profile());
+    EXPECT_TRUE(screen->resetButton()->isVisibleTo(screen)) << "nothing issued yet";
+    screen->resetButton()->click();
+    ASSERT_NE(screen->resetConfirmation(), nullptr) << "asked first";
+    screen->resetConfirmation()->reject();
+
+    // Leaving with an edit asks first; discarding goes back to the list.
+    screen->form().edit([](auto& values) { values.defaultPaymentTermDays = 30; });
+    ASSERT_TRUE(screen->cancelButton()->isVisibleTo(screen));
+    screen->cancelButton()->click();
+    QMessageBox* question = UnsavedChangesQuestion::shown(screen);
+    ASSERT_NE(question, nullptr);
+    UnsavedChangesQuestion::answer(question, QMessageBox::DestructiveRole);
+    TestSupport::waitUntil([&] { return settings.currentScreen()->objectName() == QStringLiteral("settingsRoot"); });
+    EXPECT_EQ(settings.currentScreen()->objectName(), QStringLiteral("settingsRoot"));
 }
 
 TEST(SystemInfoAlone, ReadsTheDistributionFromOsRelease)

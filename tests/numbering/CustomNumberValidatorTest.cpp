@@ -166,7 +166,11 @@ TEST(TakenNumbersTest, NextNumberCheckNamesTheNextFreeNumber)
         QStringLiteral("Die Nummer RE-2025-042 ist bereits vergeben. Die nächste freie Nummer ist RE-2025-043."));
     EXPECT_EQ(TakenNumbers::nextFreeNumber(5, std::nullopt, text, taken), 5);
 
-    // After 10000 taken numbers the next one is given without a test.
-    EXPECT_EQ(TakenNumbers::nextFreeNumber(7, 3, text, [](const QString&) { return true; }), 10007);
+    // After 10000 taken numbers none is proposed: an untested one could be taken too.
+    const TakenNumbers::IsTaken everyNumber = [](const QString&) { return true; };
+    EXPECT_EQ(TakenNumbers::nextFreeNumber(7, 3, text, everyNumber), std::nullopt);
+    EXPECT_EQ(TakenNumbers::checkNextNumber(7, 3, text, everyNumber),
+        QStringLiteral("Die Nummer RE-2025-007 ist bereits vergeben, und unter den folgenden 10.000 Nummern ist "
+                       "keine frei. Bitte prüfen Sie das Nummernformat."));
     EXPECT_EQ(TakenNumbers::numberText(7, QStringLiteral("K-"), std::nullopt), QStringLiteral("K-007"));
 }

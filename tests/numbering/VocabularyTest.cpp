@@ -12,6 +12,7 @@
 #include "store/RawValueTable.h"
 
 #include <QJsonValue>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,78 @@ TEST(DocumentLanguageTest, TheDottedKeysTheDocumentsPrintHaveTextsInEveryLanguag
     EXPECT_EQ(DocumentLanguage::localizedFormat(QStringLiteral("pdf.deductionVatPart"), DocumentLanguage::german,
                   { QStringLiteral("19"), QStringLiteral("190,00") }),
         QStringLiteral("MwSt. 19 %: 190,00"));
+}
+
+// Counted document texts take the singular where the language's rules say "one" (French counts
+// 0 as one too, Polish has one form for 2–4 and 5 and up), the plural otherwise.
+TEST(DocumentLanguageTest, CountedTextsFollowEachLanguagesPluralRules)
+{
+    struct Case
+    {
+        DocumentLanguage language;
+        qlonglong days;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { DocumentLanguage::german, 1, "Zahlbar innerhalb von 1 Tag bis zum X ohne Abzug." },
+        { DocumentLanguage::german, 0, "Zahlbar innerhalb von 0 Tagen bis zum X ohne Abzug." },
+        { DocumentLanguage::german, 14, "Zahlbar innerhalb von 14 Tagen bis zum X ohne Abzug." },
+        { DocumentLanguage::english, 1, "Payable within 1 day, by X, without deduction." },
+        { DocumentLanguage::english, 30, "Payable within 30 days, by X, without deduction." },
+        { DocumentLanguage::french, 0, "Payable sous 0 jour, au plus tard le X, sans escompte." },
+        { DocumentLanguage::french, 1, "Payable sous 1 jour, au plus tard le X, sans escompte." },
+        { DocumentLanguage::french, 2, "Payable sous 2 jours, au plus tard le X, sans escompte." },
+        { DocumentLanguage::polish, 1, "Płatne w ciągu 1 dnia, do X, bez potrąceń." },
+        { DocumentLanguage::polish, 3, "Płatne w ciągu 3 dni, do X, bez potrąceń." },
+        { DocumentLanguage::polish, 22, "Płatne w ciągu 22 dni, do X, bez potrąceń." },
+        { DocumentLanguage::dutch, 1, "Te betalen binnen 1 dag, uiterlijk op X, zonder aftrek." },
+        { DocumentLanguage::dutch, 8, "Te betalen binnen 8 dagen, uiterlijk op X, zonder aftrek." },
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(DocumentLanguage::countedFormat(QStringLiteral("pdf.paymentTerms"), double(test.days), test.language,
+                      { test.days, QStringLiteral("X") }),
+            QString::fromUtf8(test.expected))
+            << qPrintable(test.language.rawValue()) << " " << test.days;
+    EXPECT_EQ(DocumentLanguage::countedFormat(QStringLiteral("pdf.interestPeriodLine"), 1, DocumentLanguage::german,
+                  { QStringLiteral("5,12"), QStringLiteral("100,00 €"), QStringLiteral("01.03.2024"),
+                      QStringLiteral("01.03.2024"), qlonglong(1) }),
+        QStringLiteral("5,12 % auf 100,00 € vom 01.03.2024 bis 01.03.2024 (1 Tag)"));
+    // A key without a singular answers its own text for every count.
+    EXPECT_EQ(DocumentLanguage::countedString(QStringLiteral("pdf.pageNumber"), 1, DocumentLanguage::german),
+        DocumentLanguage::localizedString(QStringLiteral("pdf.pageNumber"), DocumentLanguage::german));
+}
+
+// Each singular stands beside its plural and fills the same places in every language.
+TEST(DocumentLanguageTest, EverySingularHasItsPluralWithTheSamePlaceholders)
+{
+    const DocumentTextTable& table = DocumentTextTable::shared();
+    const QRegularExpression placeholder(QStringLiteral("%(@|lld|d|[1-9])"));
+    const auto placeholders = [&](const QString& text) {
+        QStringList found;
+        for (auto match = placeholder.globalMatch(text); match.hasNext();)
+            found.append(match.next().captured());
+        return found;
+    };
+    int singulars = 0;
+    for (const QList<DocumentTextTable::Entry>& part :
+        { DocumentTextTable::builtInEntries(), DocumentTextTable::pageEntries(), DocumentTextTable::bodyEntries(),
+            DocumentTextTable::followUpEntries() }) {
+        for (const DocumentTextTable::Entry& entry : part) {
+            const QString key = QString::fromUtf16(entry.key);
+            if (!key.endsWith(QStringLiteral("#one")))
+                continue;
+            ++singulars;
+            const QString plural = key.chopped(4);
+            ASSERT_TRUE(table.contains(plural)) << qPrintable(key);
+            for (DocumentLanguage language : DocumentLanguage::allCases()) {
+                const QString one = table.text(key, language);
+                const QString other = table.text(plural, language);
+                EXPECT_NE(one, other) << qPrintable(key) << " " << qPrintable(language.rawValue());
+                EXPECT_EQ(placeholders(one), placeholders(other)) << qPrintable(key) << " " << qPrintable(language.rawValue());
+            }
+        }
+    }
+    EXPECT_GE(singulars, 4);
 }
 
 TEST(RateReductionTest, ReducesByTheShareOfTheFirstEntryOfExactlyTheRate)

@@ -159,6 +159,18 @@ TEST(SkontoTexts, PdfLinesInTheDocumentLanguage)
     EXPECT_TRUE(SkontoTier::pdfLines({}, invoiceDate, DocumentLanguage::german, false, QString(), 1190).isEmpty());
 }
 
+TEST(SkontoTexts, OneDayIsWrittenInTheSingular)
+{
+    const QStringList lines
+        = SkontoTier::pdfLines({ { 3, 1 } }, day(2024, 3, 1), DocumentLanguage::german, false, QStringLiteral(" EUR"), 100);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0], QStringLiteral("Bei Zahlung bis 02.03.2024 (1 Tag) 3 % Skonto: Abzug 3,00 EUR, Zahlbetrag 97,00 EUR"));
+    const QStringList french
+        = SkontoTier::pdfLines({ { 3, 1 } }, day(2024, 3, 1), DocumentLanguage::french, false, QStringLiteral(" EUR"), 100);
+    ASSERT_EQ(french.size(), 1);
+    EXPECT_TRUE(french[0].contains(QStringLiteral("(1 jour)"))) << qPrintable(french[0]);
+}
+
 TEST(SkontoTexts, SummaryJoinsTheTiers)
 {
     // The summary follows the current locale; fix it for the test.

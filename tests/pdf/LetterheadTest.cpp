@@ -14,6 +14,9 @@
 #include "pdf/render/PDFTemplateRenderer.h"
 #include "pdf/settings/DesignSettings.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <ZXing/ReadBarcode.h>
 
 #include <cairo-pdf.h>
@@ -316,6 +319,76 @@ TEST(Letterhead, ImportOfMainLetterheadAndContinuationPage)
         LetterheadImportError::composeFailed);
     EXPECT_EQ(LetterheadComposer::importContinuationPage(encrypted(newPair, "geheim"), newSingle).error(),
         LetterheadImportError::encrypted);
+}
+
+namespace {
+
+// An endless stream without a size of its own that counts the bytes it hands out.
+class EndlessStream : public QIODevice
+{
+public:
+    EndlessStream() { open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return true; }
+    qint64 handedOut = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        std::fill_n(data, maxSize, ' ');
+        handedOut += maxSize;
+        return maxSize;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+
+// A file of the given size without writing its bytes.
+QString sparseFile(const QTemporaryDir& folder, const QString& name, qint64 size)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        return QString();
+    return path;
+}
+
+} // namespace
+
+TEST(Letterhead, ReadingAPickedFile)
+{
+    constexpr qint64 limit = 20 * 1024 * 1024;
+    ASSERT_EQ(PDFLetterhead::maximumBytes, limit);
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+
+    const QString exact = sparseFile(folder, QStringLiteral("exact.pdf"), limit);
+    const auto read = LetterheadComposer::readLetterheadFile(exact);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value().size(), limit);
+
+    const QString larger = sparseFile(folder, QStringLiteral("larger.pdf"), limit + 1);
+    const auto refused = LetterheadComposer::readLetterheadFile(larger);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), LetterheadImportError::tooLarge);
+
+    // A known size over the limit is refused before a byte is read.
+    EndlessStream known;
+    EXPECT_EQ(LetterheadComposer::readLetterheadFile(known, limit + 1).error(), LetterheadImportError::tooLarge);
+    EXPECT_EQ(known.handedOut, 0);
+    // A stream of unknown size is read up to the limit and one byte, no further.
+    EndlessStream unknown;
+    EXPECT_EQ(LetterheadComposer::readLetterheadFile(unknown, std::nullopt).error(), LetterheadImportError::tooLarge);
+    EXPECT_EQ(unknown.handedOut, limit + 1);
+
+    EXPECT_EQ(LetterheadComposer::readLetterheadFile(folder.filePath(QStringLiteral("missing.pdf"))).error(),
+        LetterheadImportError::unreadable);
+    EXPECT_EQ(LetterheadComposer::readLetterheadFile(folder.path()).error(), LetterheadImportError::unreadable);
+
+    const QByteArray pdf = letterheadPDF({ logoPage });
+    QFile small(folder.filePath(QStringLiteral("small.pdf")));
+    ASSERT_TRUE(small.open(QIODevice::WriteOnly));
+    small.write(pdf);
+    small.close();
+    EXPECT_EQ(LetterheadComposer::readLetterheadFile(small.fileName()).value(), pdf);
 }
 
 TEST(Letterhead, FingerprintNoticesChanges)

@@ -231,6 +231,8 @@ void PellaroView::compose()
 
 void PellaroView::sheetClosed()
 {
+    // A finished sheet is gone for the user even while its deletion is still queued.
+    m_sheet.clear();
     if (!m_pendingConfirmation)
         return;
     const QString text = *m_pendingConfirmation;

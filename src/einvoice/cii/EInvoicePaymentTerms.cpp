@@ -58,7 +58,7 @@ QString EInvoicePaymentTerms::text(const Invoice& invoice, std::optional<Documen
     }
     if (partialNote)
         lines.append(*partialNote);
-    lines.append(DocumentLanguage::localizedFormat(QStringLiteral("pdf.paymentTerms"), language,
+    lines.append(DocumentLanguage::countedFormat(QStringLiteral("pdf.paymentTerms"), invoice.paymentTermDays(), language,
         { qlonglong(invoice.paymentTermDays()), DateFormatting::numericDate(invoice.dueDate(), languageCode) }));
     return lines.join(u'\n');
 }

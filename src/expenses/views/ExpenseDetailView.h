@@ -38,11 +38,11 @@ public:
         // The window's company profile, reused when it is the expense's company.
         CompanyProfile* currentProfile = nullptr;
         ExpenseEInvoiceSupport eInvoice = ExpenseEInvoiceSupport::standard();
-        // Marked place: the expense editor in place of the detail (edit, review, add a file) once the
-        // editor exists; `dismiss` returns to the detail. Without it those buttons are not offered.
+        // The expense editor in place of the detail (edit, review, add a file); `dismiss` returns to
+        // the detail. Without it those buttons are not offered.
         std::function<QWidget*(Expense& expense, std::function<void()> dismiss)> editor;
-        // Marked place: the editor of a duplicate in a sheet over `anchor` (at least 960 by 700,
-        // ideally 1100 by 780) once the editor exists; `saved` is called with the new expense's id.
+        // The editor of a duplicate in a sheet over `anchor` (at least 960 by 700, ideally 1100 by
+        // 780); `saved` is called with the new expense's id.
         std::function<void(QWidget* anchor, Expense& source, std::function<void(const QUuid&)> saved)> presentDuplicate;
         // The supplier's own screen, pushed over the detail; without it the supplier shows unlinked.
         std::function<QWidget*(Supplier& supplier)> supplierDetail;

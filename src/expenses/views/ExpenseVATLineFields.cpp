@@ -5,6 +5,7 @@
 #include "expenses/views/ExpenseAmountField.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ const ExpenseVATLineInput* findLine(const ExpenseFormModel& form, const QUuid& i
 
 } // namespace
 
-ExpenseVATLineFields::ExpenseVATLineFields(ExpenseFormModel& form, const QUuid& line, QWidget* parent)
+ExpenseVATLineFields::ExpenseVATLineFields(ExpenseFormModel& form, const QUuid& line, bool compact, QWidget* parent)
     : QWidget(parent)
     , m_form(form)
     , m_line(line)
@@ -34,14 +35,28 @@ ExpenseVATLineFields::ExpenseVATLineFields(ExpenseFormModel& form, const QUuid& 
         [this](double amount) { m_form.setGross(amount, m_line); });
     m_net = new ExpenseAmountField(net, form.currencyCode(), { QStringLiteral("Netto"), false, false, true },
         [this](double amount) { m_form.setNet(amount, m_line); });
-    m_vat = new ExpenseAmountField(vat, form.currencyCode(), { QStringLiteral("MwSt."), false, false, false },
+    // A line of another tax (read from an e-invoice) names its tax so.
+    const QString taxLabel = !current || current->isVATLine() ? QStringLiteral("Umsatzsteuer") : QStringLiteral("Andere Steuer");
+    m_vat = new ExpenseAmountField(vat, form.currencyCode(), { taxLabel, false, false, false },
         [this](double amount) { m_form.setVAT(amount, m_line); });
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(m_gross);
-    row->addWidget(m_net);
-    row->addWidget(m_vat);
+    if (compact) {
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        column->addWidget(m_gross);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(8);
+        row->addWidget(m_net);
+        row->addWidget(m_vat);
+        column->addLayout(row);
+    } else {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        row->addWidget(m_net);
+        row->addWidget(m_vat);
+        row->addWidget(m_gross);
+    }
     connect(&form, &ExpenseFormModel::vatLinesChanged, this, &ExpenseVATLineFields::refresh);
     connect(&form, &ExpenseFormModel::currencyCodeChanged, this, &ExpenseVATLineFields::refresh);
     refresh();

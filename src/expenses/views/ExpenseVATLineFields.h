@@ -1,5 +1,6 @@
-// The gross, net and VAT fields of one VAT line of the expense form, side by side: each typed amount
-// goes to the form's line operation, each change of the line comes back into the fields.
+// The gross, net and tax fields of one VAT line of the expense form: each typed amount goes to the
+// form's line operation, each change of the line comes back into the fields. In a row they read
+// "Netto", the tax, "Brutto"; compact, "Brutto" stands alone above the other two.
 #pragma once
 
 #include <QUuid>
@@ -13,7 +14,7 @@ class ExpenseVATLineFields : public QWidget
     Q_OBJECT
 
 public:
-    ExpenseVATLineFields(ExpenseFormModel& form, const QUuid& line, QWidget* parent = nullptr);
+    ExpenseVATLineFields(ExpenseFormModel& form, const QUuid& line, bool compact = false, QWidget* parent = nullptr);
 
     ExpenseAmountField* grossField() const { return m_gross; }
     ExpenseAmountField* netField() const { return m_net; }

@@ -126,6 +126,12 @@ public:
     void claimFollowUpNumber(bool isDeliveryNote, const Date& date, const CompanyProfile& profile,
         std::function<void(std::optional<QString>)> done) const;
     Result<QString> nextLocalFollowUpNumber(bool isDeliveryNote, const Date& date, const CompanyProfile& profile) const;
+    // Whether an order confirmation (or delivery note) of the company already carries the text:
+    // the same test the claims above make, for screens that let the user set the next number.
+    Result<bool> isFollowUpNumberUsed(bool isDeliveryNote, const QString& text, const CompanyProfile& company) const
+    {
+        return followUpNumberTaken(isDeliveryNote, text, company);
+    }
 
     // ---- Internal numbers of expenses ------------------------------------------------------------
     // "ER-2025-0007": true when the expense has a number afterwards (saved).

@@ -80,6 +80,22 @@ QString DocumentLanguage::localizedFormat(
     return LocalizedStrings::fill(localizedString(key, language), arguments);
 }
 
+QString DocumentLanguage::countedString(const QString& key, double count, std::optional<DocumentLanguage> language)
+{
+    const QString singular = key + QStringLiteral("#one");
+    const DocumentLanguage rules = language ? *language : interfaceLanguage();
+    if (DocumentTextTable::shared().contains(singular)
+        && LocalizedStrings::pluralCategory(rules.rawValue(), count) == QLatin1String("one"))
+        return localizedString(singular, language);
+    return localizedString(key, language);
+}
+
+QString DocumentLanguage::countedFormat(
+    const QString& key, double count, std::optional<DocumentLanguage> language, const QVariantList& arguments)
+{
+    return LocalizedStrings::fill(countedString(key, count, language), arguments);
+}
+
 QString DocumentLanguage::decimalSeparator() const
 {
     // The symbols of the five fixed locales never change while the program runs.

@@ -39,6 +39,11 @@ public:
     // "%9" the argument of that number.
     static QString localizedFormat(
         const QString& key, std::optional<DocumentLanguage> language, const QVariantList& arguments);
+    // A counted text: where the language's plural rules put the count in "one" and the table has
+    // the key's singular ("<key>#one"), that one; the key's own text otherwise.
+    static QString countedString(const QString& key, double count, std::optional<DocumentLanguage> language);
+    static QString countedFormat(const QString& key, double count, std::optional<DocumentLanguage> language,
+        const QVariantList& arguments);
 
     // The decimal separator of the language's locale; "," when the locale has none.
     QString decimalSeparator() const;

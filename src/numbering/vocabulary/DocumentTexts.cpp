@@ -256,6 +256,11 @@ QList<DocumentTextTable::Entry> DocumentTextTable::builtInEntries()
             u"En cas de paiement avant le %@ (%lld jours) : escompte de %@ %, déduction %@, montant à payer %@",
             u"Przy płatności do %@ (%lld dni): skonto %@%, potrącenie %@, kwota do zapłaty %@",
             u"Bij betaling vóór %@ (%lld dagen): %@% betalingskorting, aftrek %@, te betalen %@" },
+        { u"pdf.skontoLine#one", u"Bei Zahlung bis %@ (%lld Tag) %@ % Skonto: Abzug %@, Zahlbetrag %@",
+            u"If paid by %@ (%lld day): %@% early payment discount, deduction %@, amount payable %@",
+            u"En cas de paiement avant le %@ (%lld jour) : escompte de %@ %, déduction %@, montant à payer %@",
+            u"Przy płatności do %@ (%lld dzień): skonto %@%, potrącenie %@, kwota do zapłaty %@",
+            u"Bij betaling vóór %@ (%lld dag): %@% betalingskorting, aftrek %@, te betalen %@" },
 
         // Payment terms, payment state and legal notes of e-invoices and printed invoices.
         { u"pdf.paymentTerms", u"Zahlbar innerhalb von %lld Tagen bis zum %@ ohne Abzug.",
@@ -263,6 +268,11 @@ QList<DocumentTextTable::Entry> DocumentTextTable::builtInEntries()
             u"Payable sous %lld jours, au plus tard le %@, sans escompte.",
             u"Płatne w ciągu %lld dni, do %@, bez potrąceń.",
             u"Te betalen binnen %lld dagen, uiterlijk op %@, zonder aftrek." },
+        { u"pdf.paymentTerms#one", u"Zahlbar innerhalb von %lld Tag bis zum %@ ohne Abzug.",
+            u"Payable within %lld day, by %@, without deduction.",
+            u"Payable sous %lld jour, au plus tard le %@, sans escompte.",
+            u"Płatne w ciągu %lld dnia, do %@, bez potrąceń.",
+            u"Te betalen binnen %lld dag, uiterlijk op %@, zonder aftrek." },
         { u"pdf.paymentImmediate", u"Zahlbar sofort ohne Abzug.", u"Payable immediately without deduction.",
             u"Payable immédiatement, sans escompte.", u"Płatne natychmiast, bez potrąceń.",
             u"Direct te betalen zonder aftrek." },

@@ -288,8 +288,7 @@ QWidget* SupplierDetailView::buildExpensesCard()
         auto* button = new ModernActionButton(QStringLiteral("Ausgabe erfassen"), QStringLiteral("plus"),
             ModernActionButton::ActionStyle::Secondary);
         button->setObjectName(QStringLiteral("newExpense"));
-        // Marked place: the expense editor in a sheet (at least 960 by 700, ideally 1100 by 780) with
-        // this supplier preset, once the expense screens exist; until then the host passes the handler.
+        // The host opens the expense editor in a sheet with this supplier preset.
         button->setVisible(bool(m_newExpense));
         connect(button, &ModernActionButton::clicked, this, [this] {
             if (m_newExpense)

@@ -163,28 +163,37 @@ void SupplierListView::openDetail(int row)
         return;
     auto* detail = new SupplierDetailView(m_context, *supplier, m_currentProfile);
     connect(detail, &SupplierDetailView::closeRequested, this, &SupplierListView::popToList);
+    // The supplier's expenses open over its detail; leaving one returns to the supplier. A new
+    // expense for the supplier opens in a sheet over the list.
+    QPointer<SupplierListView> self(this);
+    std::function<void(Expense*)> openExpense;
     if (m_expenseScreen) {
-        // The supplier's expenses open over its detail; leaving one returns to the supplier.
-        QPointer<SupplierListView> self(this);
-        detail->setExpenseHandlers(
-            [self](Expense* expense) {
-                if (!self || !expense || !self->m_expenseScreen)
-                    return;
-                const auto close = [self] {
+        openExpense = [self](Expense* expense) {
+            if (!self || !expense || !self->m_expenseScreen)
+                return;
+            const auto close = [self] {
+                if (self)
+                    QMetaObject::invokeMethod(self, &SupplierListView::popOverDetail, Qt::QueuedConnection);
+            };
+            if (QWidget* screen = self->m_expenseScreen(*expense, close)) {
+                self->popOverDetail();
+                const QString back = self->m_detail ? self->m_detail->model().title() : text("Lieferanten");
+                self->m_nestedPage = PushedPage::push(*self->m_pages, screen, back, [self] {
                     if (self)
-                        QMetaObject::invokeMethod(self, &SupplierListView::popOverDetail, Qt::QueuedConnection);
-                };
-                if (QWidget* screen = self->m_expenseScreen(*expense, close)) {
-                    self->popOverDetail();
-                    const QString back = self->m_detail ? self->m_detail->model().title() : text("Lieferanten");
-                    self->m_nestedPage = PushedPage::push(*self->m_pages, screen, back, [self] {
-                        if (self)
-                            self->popOverDetail();
-                    });
-                }
-            },
-            {});
+                        self->popOverDetail();
+                });
+            }
+        };
     }
+    std::function<void(Supplier*)> newExpense;
+    if (m_newExpense) {
+        newExpense = [self](Supplier* supplier) {
+            if (self && supplier && self->m_newExpense)
+                self->m_newExpense(self, *supplier);
+        };
+    }
+    if (openExpense || newExpense)
+        detail->setExpenseHandlers(std::move(openExpense), std::move(newExpense));
     m_detail = detail;
     push(detail);
 }

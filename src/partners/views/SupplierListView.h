@@ -58,6 +58,9 @@ public:
     // detail; `close` returns to the supplier. Without it the rows only show.
     using ExpenseScreen = std::function<QWidget*(Expense& expense, std::function<void()> close)>;
     void setExpenseScreen(ExpenseScreen expenseScreen) { m_expenseScreen = std::move(expenseScreen); }
+    // Who opens a new expense for a supplier, over `anchor`; without it the supplier offers none.
+    using NewExpense = std::function<void(QWidget* anchor, Supplier& supplier)>;
+    void setNewExpenseHandler(NewExpense newExpense) { m_newExpense = std::move(newExpense); }
     // The screen pushed over the supplier's detail (an expense), while one shows.
     QWidget* nestedPage() const { return m_nestedPage; }
 
@@ -98,6 +101,7 @@ private:
     QWidget* m_pushedPage = nullptr;
     QWidget* m_nestedPage = nullptr;
     ExpenseScreen m_expenseScreen;
+    NewExpense m_newExpense;
     QPointer<SupplierDetailView> m_detail;
     QPointer<SupplierEditorView> m_editor;
     QPointer<QMessageBox> m_alert;

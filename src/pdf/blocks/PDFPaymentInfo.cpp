@@ -33,10 +33,10 @@ std::optional<QString> PDFPaymentInfo::sentence() const
             ? std::optional(DocumentLanguage::localizedString(QStringLiteral("pdf.paymentImmediate"), language))
             : std::nullopt;
     if (remainingAmountText)
-        return DocumentLanguage::localizedFormat(QStringLiteral("pdf.paymentTermsRest"), language,
+        return DocumentLanguage::countedFormat(QStringLiteral("pdf.paymentTermsRest"), paymentTermDays, language,
             { qlonglong(paymentTermDays), numericDate(dueDate, language), *remainingAmountText });
     if (showsPaymentTerms)
-        return DocumentLanguage::localizedFormat(QStringLiteral("pdf.paymentTerms"), language,
+        return DocumentLanguage::countedFormat(QStringLiteral("pdf.paymentTerms"), paymentTermDays, language,
             { qlonglong(paymentTermDays), numericDate(dueDate, language) });
     return std::nullopt;
 }

@@ -3,6 +3,8 @@
 
 #include "pdf/design/PDFPageLayout.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 
 #include <poppler-qt6.h>
@@ -11,6 +13,8 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
+#include <clocale>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -26,10 +30,38 @@ std::optional<int> openPageCount(const QByteArray& data)
     return document->numPages();
 }
 
+// qpdf reads and writes real numbers with the C library's locale functions: under a German numeric
+// locale 595.28 became 595 and page boxes came out wrong. Within its scope this thread uses the C
+// locale; the process locale stays as it is.
+class CNumericLocale
+{
+public:
+    CNumericLocale()
+        : m_locale(newlocale(LC_ALL_MASK, "C", locale_t(nullptr)))
+    {
+        if (m_locale)
+            m_previous = uselocale(m_locale);
+    }
+    ~CNumericLocale()
+    {
+        if (m_locale) {
+            uselocale(m_previous);
+            freelocale(m_locale);
+        }
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t m_locale;
+    locale_t m_previous = nullptr;
+};
+
 } // namespace
 
 std::optional<QByteArray> LetterheadComposer::composeLetterheadPDF(const QList<std::pair<QByteArray, int>>& pages)
 {
+    const CNumericLocale cLocale;
     // qpdf reports damage by exceptions; none leaves this function.
     try {
         QPDF output;
@@ -95,6 +127,50 @@ std::optional<QByteArray> LetterheadComposer::removingContinuationPage(const QBy
     if (*count < 2)
         return data;
     return composeLetterheadPDF({ { data, 0 } });
+}
+
+Result<QByteArray, LetterheadImportError> LetterheadComposer::readLetterheadFile(const QString& path)
+{
+    // Pipes and devices report no size of their own.
+    const QFileInfo info(path);
+    std::optional<qint64> knownSize;
+    if (info.isFile())
+        knownSize = info.size();
+    if (knownSize && *knownSize > PDFLetterhead::maximumBytes)
+        return LetterheadImportError::tooLarge;
+    QFile file(path);
+    // Unbuffered, so that a stream is not read ahead beyond the limit.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return LetterheadImportError::unreadable;
+    if (file.isSequential())
+        knownSize.reset();
+    return readLetterheadFile(file, knownSize);
+}
+
+Result<QByteArray, LetterheadImportError> LetterheadComposer::readLetterheadFile(
+    QIODevice& device, std::optional<qint64> knownSize)
+{
+    if (knownSize && *knownSize > PDFLetterhead::maximumBytes)
+        return LetterheadImportError::tooLarge;
+    const qint64 limit = qint64(PDFLetterhead::maximumBytes) + 1;
+    QByteArray data;
+    if (knownSize)
+        data.reserve(qsizetype(std::min(*knownSize + 1, limit)));
+    std::vector<char> buffer(64 * 1024);
+    while (data.size() < limit) {
+        const qint64 read = device.read(buffer.data(), std::min(qint64(buffer.size()), limit - data.size()));
+        if (read < 0)
+            return LetterheadImportError::unreadable;
+        if (read == 0) {
+            if (device.atEnd() || !device.waitForReadyRead(30000))
+                break;
+            continue;
+        }
+        data.append(buffer.data(), qsizetype(read));
+    }
+    if (data.size() > PDFLetterhead::maximumBytes)
+        return LetterheadImportError::tooLarge;
+    return data;
 }
 
 Result<QByteArray, LetterheadImportError> LetterheadComposer::importMainLetterhead(

@@ -11,6 +11,9 @@
 #include <optional>
 #include <utility>
 
+class QIODevice;
+class QString;
+
 class LetterheadComposer
 {
 public:
@@ -26,6 +29,14 @@ public:
         const QByteArray& newMain, const std::optional<QByteArray>& existing);
     // The letterhead with page 1 only; unchanged with fewer than two pages; none when no PDF.
     static std::optional<QByteArray> removingContinuationPage(const QByteArray& data);
+
+    // The bytes of a picked letterhead file: a file known to be larger than 20 MiB is refused
+    // before it is read; one of unknown size is read up to 20 MiB and one byte, never further, so
+    // that an endless or huge stream ends as `tooLarge`. `unreadable` when it cannot be read. A
+    // device opened unbuffered is not read ahead either.
+    static Result<QByteArray, LetterheadImportError> readLetterheadFile(const QString& path);
+    static Result<QByteArray, LetterheadImportError> readLetterheadFile(
+        QIODevice& device, std::optional<qint64> knownSize);
 
     // The whole import of a chosen file as main letterhead: checked, merged with the stored one.
     static Result<QByteArray, LetterheadImportError> importMainLetterhead(

@@ -125,6 +125,30 @@ std::optional<QImage> LetterheadRasterizer::rasterizeLetterheadPage(const Popple
     return bitmap;
 }
 
+std::optional<QImage> LetterheadRasterizer::pageThumbnail(
+    const QByteArray& data, int pageIndex, double widthPoints, double pixelRatio)
+{
+    if (data.size() > PDFLetterhead::maximumBytes || pageIndex < 0 || widthPoints <= 0 || pixelRatio <= 0)
+        return std::nullopt;
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::loadFromData(data);
+    if (!document || document->isLocked() || pageIndex >= document->numPages())
+        return std::nullopt;
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    const std::unique_ptr<Poppler::Page> page = document->page(pageIndex);
+    if (!page)
+        return std::nullopt;
+    const QSizeF size = page->pageSizeF();
+    if (size.width() <= 0 || size.height() <= 0)
+        return std::nullopt;
+    const double resolution = 72 * widthPoints * pixelRatio / size.width();
+    QImage image = page->renderToImage(resolution, resolution);
+    if (image.isNull())
+        return std::nullopt;
+    image.setDevicePixelRatio(pixelRatio);
+    return image;
+}
+
 std::optional<double> LetterheadRasterizer::detectHeaderBottomMM(const QImage& image, const PDFPageLayout& layout)
 {
     const int width = image.width();

@@ -56,6 +56,11 @@ public:
     // looking at the top 150 mm within the layout's side margins: 0 for a blank top, none when the
     // print runs on without such a gap.
     static std::optional<double> detectHeaderBottomMM(const QImage& image, const PDFPageLayout& layout);
+    // A picture of one page (0-based) for the settings: the page's media box at its own
+    // proportions, `widthPoints` wide at the given pixel ratio; none when the data does not open as
+    // a PDF or lacks the page. Not cached: callers key their pictures by the digest.
+    static std::optional<QImage> pageThumbnail(
+        const QByteArray& data, int pageIndex, double widthPoints, double pixelRatio = 1);
     // The lower-case hexadecimal SHA-256 digest of the data.
     static QString digestKey(const QByteArray& data);
 

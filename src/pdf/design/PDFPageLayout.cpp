@@ -120,14 +120,23 @@ void PDFPageLayout::applyLetterheadContinuation(
 {
     if (!letterhead || !letterhead->continuationPage)
         return;
-    // 70 pt, where continuation pages start without a letterhead, in millimetres.
-    constexpr double defaultTopMM = 70 / pointsPerMM;
-    std::optional<double> candidate = design.letterhead.continuationTopMM;
-    if (!candidate && letterhead->continuationHeaderBottomMM && *letterhead->continuationHeaderBottomMM + 4 > defaultTopMM)
-        candidate = *letterhead->continuationHeaderBottomMM + 4;
+    const std::optional<double> candidate
+        = design.letterhead.continuationTopMM ? design.letterhead.continuationTopMM : automaticContinuationTopMM(*letterhead);
     if (!candidate)
         return;
     const double bottomZone = contentBottomMM ? *contentBottomMM * pointsPerMM : footerZoneHeight + marginBottom;
     const double highestTop = pageHeight / pointsPerMM - 60 - bottomZone / pointsPerMM;
     continuationTopMM = std::min(std::max(*candidate, 15.0), std::max(15.0, std::min(highestTop, 200.0)));
+}
+
+std::optional<double> PDFPageLayout::automaticContinuationTopMM(const PDFLetterhead& letterhead)
+{
+    // 70 pt, where continuation pages start without a letterhead, in millimetres.
+    constexpr double defaultTopMM = 70 / pointsPerMM;
+    if (!letterhead.continuationPage || !letterhead.continuationHeaderBottomMM)
+        return std::nullopt;
+    const double candidate = *letterhead.continuationHeaderBottomMM + 4;
+    if (candidate > defaultTopMM)
+        return candidate;
+    return std::nullopt;
 }

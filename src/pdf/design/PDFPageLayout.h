@@ -51,6 +51,9 @@ struct PDFPageLayout
     // top, else 4 mm below the detected head when that lies lower than the usual top; kept from
     // 15 mm down to 60 mm above the bottom zone (200 mm at most). Otherwise nothing changes.
     void applyLetterheadContinuation(const std::optional<PDFLetterhead>& letterhead, const DesignSettings& design);
+    // Where continuation pages begin when the design sets no top: 4 mm below the detected head of
+    // the continuation page, when that lies lower than the usual 70 points; none otherwise.
+    static std::optional<double> automaticContinuationTopMM(const PDFLetterhead& letterhead);
 
     double contentWidth() const { return pageWidth - marginLeft - marginRight; }
     // The lowest baseline body content may reach.

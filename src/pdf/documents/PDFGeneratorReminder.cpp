@@ -96,9 +96,9 @@ PDFDocumentBody PDFGenerator::reminderBody(const Reminder& reminder) const
         const PDFNumberFormatter rateFormatter = PDFNumberFormatter::decimal(localeIdentifier, 2, 2);
         const auto rateText = [&](double rate) { return PDFNumberFormatter::formattedNumber(rate, rateFormatter); };
         const auto periodLine = [&](double rate, double amount, const Date& start, const Date& end) {
-            return DocumentLanguage::localizedFormat(QStringLiteral("pdf.interestPeriodLine"), language,
-                { rateText(rate), formatAmount(amount, language), dateText(start), dateText(end),
-                    qlonglong(ReminderService::inclusiveDayCount(start, end)) });
+            const qlonglong days = ReminderService::inclusiveDayCount(start, end);
+            return DocumentLanguage::countedFormat(QStringLiteral("pdf.interestPeriodLine"), double(days), language,
+                { rateText(rate), formatAmount(amount, language), dateText(start), dateText(end), days });
         };
         QString description;
         const bool ownSegments = snapshot

@@ -55,6 +55,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("doc.text.magnifyingglass"), QStringLiteral("document-properties-symbolic") },
         { QStringLiteral("tray.and.arrow.down"), QStringLiteral("folder-download-symbolic") },
         { QStringLiteral("tray"), QStringLiteral("folder-documents-symbolic") },
+        { QStringLiteral("tray.full.fill"), QStringLiteral("folder-documents-symbolic") },
         { QStringLiteral("person.2"), QStringLiteral("system-users-symbolic") },
         { QStringLiteral("truck.box"), QStringLiteral("package-x-generic-symbolic") },
         { QStringLiteral("list.bullet.rectangle.portrait"), QStringLiteral("view-list-ordered-symbolic") },
@@ -93,9 +94,12 @@ const QHash<QString, QString>& table()
         { QStringLiteral("doc.zipper"), QStringLiteral("package-x-generic-symbolic") },
         { QStringLiteral("person.crop.circle.badge.plus"), QStringLiteral("contact-new-symbolic") },
         { QStringLiteral("number"), QStringLiteral("accessories-character-map-symbolic") },
+        { QStringLiteral("arrow.right.circle"), QStringLiteral("go-next-symbolic") },
         { QStringLiteral("number.circle"), QStringLiteral("accessories-character-map-symbolic") },
         { QStringLiteral("eurosign.circle"), QStringLiteral(":/icons/eurosign-circle-symbolic.svg") },
         { QStringLiteral("checkmark.seal"), QStringLiteral("application-certificate-symbolic") },
+        { QStringLiteral("person.2.badge.gearshape"), QStringLiteral("system-users-symbolic") },
+        { QStringLiteral("xmark.octagon.fill"), QStringLiteral("dialog-error-symbolic") },
         { QStringLiteral("doc.badge.gearshape"), QStringLiteral("emblem-system-symbolic") },
         { QStringLiteral("globe.europe.africa"), QStringLiteral("web-browser-symbolic") },
         { QStringLiteral("lightbulb"), QStringLiteral("display-brightness-symbolic") },
@@ -124,6 +128,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("slider.horizontal.3"), QStringLiteral("emblem-system-symbolic") },
         { QStringLiteral("note.text"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("pencil"), QStringLiteral("document-edit-symbolic") },
+        { QStringLiteral("square.and.pencil"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("info.circle.fill"), QStringLiteral("dialog-information-symbolic") },
         { QStringLiteral("xmark.circle"), QStringLiteral("edit-clear-symbolic") },
         { QStringLiteral("square.grid.2x2"), QStringLiteral("view-grid-symbolic") },
@@ -216,6 +221,11 @@ const QHash<QString, QString>& table()
         { QStringLiteral("lock"), QStringLiteral("system-lock-screen-symbolic") },
         { QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("emblem-synchronizing-symbolic") },
         // The invoice editor's cards and position controls.
+        // The expense editor's fields and review bar.
+        { QStringLiteral("doc.plaintext"), QStringLiteral("text-x-generic-symbolic") },
+        { QStringLiteral("character.cursor.ibeam"), QStringLiteral("insert-text-symbolic") },
+        { QStringLiteral("tray.full"), QStringLiteral("folder-documents-symbolic") },
+        { QStringLiteral("coloncurrencysign.circle"), QStringLiteral("accessories-calculator-symbolic") },
     };
     return entries;
 }

@@ -324,3 +324,28 @@ TEST_F(SupplierScreensTest, AnExpenseRowOpensTheHostsExpenseScreenOverTheSupplie
     ASSERT_TRUE(TestSupport::waitUntil([list] { return !list->nestedPage(); }));
     EXPECT_TRUE(list->detail()->isVisible());
 }
+
+TEST_F(SupplierScreensTest, ANewExpenseForTheSupplierGoesToTheHostWithThatSupplier)
+{
+    Supplier* bauer = supplier(QStringLiteral("Bauer Druck KG"));
+    ASSERT_SAVED(view());
+    SupplierListView* list = showList();
+    list->openDetail(0);
+    ASSERT_TRUE(list->detail());
+    EXPECT_EQ(list->detail()->content()->findChild<QWidget*>(QStringLiteral("newExpense"))->isVisible(), false)
+        << "without a host no new expense is offered";
+
+    QWidget* anchor = nullptr;
+    Supplier* preset = nullptr;
+    list->setNewExpenseHandler([&](QWidget* from, Supplier& chosen) {
+        anchor = from;
+        preset = &chosen;
+    });
+    list->openDetail(0);
+    auto* button = list->detail()->content()->findChild<QAbstractButton*>(QStringLiteral("newExpense"));
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(button->isVisible());
+    button->click();
+    EXPECT_EQ(preset, bauer);
+    EXPECT_EQ(anchor, list);
+}

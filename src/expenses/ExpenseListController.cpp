@@ -1,0 +1,229 @@
+// The state behind the expense list.
+#include "expenses/ExpenseListController.h"
+
+#include "company/ExpenseCategory.h"
+#include "model/Expense.h"
+#include "store/FetchCompiler.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+
+#include <QTextStream>
+
+namespace {
+
+Predicate listPredicate(const CompanyScope& scope)
+{
+    // A locked expense stays in the list even with a trash date.
+    const Predicate outsideTrash = Predicate::either({ Predicate::equal(QStringLiteral("trashedAt"), QVariant()),
+        Predicate::notEqual(QStringLiteral("lockedAt"), QVariant()) });
+    return scope.predicate(QStringLiteral("companyID"), outsideTrash);
+}
+
+QList<Expense*> expensesIn(const QList<ManagedObject*>& objects)
+{
+    QList<Expense*> expenses;
+    for (ManagedObject* object : objects) {
+        if (auto* expense = ManagedObject::as<Expense>(object))
+            expenses.append(expense);
+    }
+    return expenses;
+}
+
+} // namespace
+
+ExpenseListController::ExpenseListController(ObjectContext& context, const CompanyScope& scope,
+    const ExpenseListFilter& initialFilter, const QString& baseCurrencyCode, bool splitByRate, QObject* parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_predicate(listPredicate(scope))
+    , m_filter(initialFilter)
+    , m_baseCurrencyCode(baseCurrencyCode)
+    , m_splitByRate(splitByRate)
+    , m_now(&Date::now)
+{
+    connect(&context, &ObjectContext::objectsDidChange, this, &ExpenseListController::contextChanged);
+    connect(&context, &ObjectContext::didMergeChanges, this, &ExpenseListController::merged);
+    reload();
+}
+
+void ExpenseListController::setClock(std::function<Date()> now)
+{
+    m_now = std::move(now);
+    reevaluate();
+}
+
+void ExpenseListController::reload()
+{
+    m_reloadScheduled = false;
+    FetchRequest request = Expense::fetchRequest();
+    request.predicate = m_predicate;
+    request.sortDescriptors = { { QStringLiteral("invoiceDate"), false }, { QStringLiteral("createdAt"), false } };
+    Result<QList<Expense*>> fetched = m_context.fetch<Expense>(request);
+    if (!fetched)
+        QTextStream(stdout) << "[Ausgaben] Abfrage gescheitert: " << fetched.error().description() << Qt::endl;
+    m_index.prepare(fetched ? fetched.value() : QList<Expense*>(), m_baseCurrencyCode, m_splitByRate);
+    reevaluate();
+}
+
+void ExpenseListController::scheduleReload()
+{
+    // Several changes of one turn give one new list.
+    if (m_reloadScheduled)
+        return;
+    m_reloadScheduled = true;
+    QMetaObject::invokeMethod(this, [this] {
+        if (m_reloadScheduled)
+            reload();
+    }, Qt::QueuedConnection);
+}
+
+void ExpenseListController::reevaluate()
+{
+    m_evaluation = m_index.evaluate(m_filter, m_now());
+    m_anyExpense = m_index.count() > 0;
+    Q_EMIT changed();
+}
+
+bool ExpenseListController::belongs(Expense& expense) const
+{
+    return !expense.isDeleted() && expense.isValid() && expense.managedObjectContext()
+        && FetchCompiler::evaluate(m_predicate, &expense);
+}
+
+void ExpenseListController::contextChanged(const ObjectChanges& changes)
+{
+    bool touched = false;
+    for (Expense* gone : expensesIn(changes.deleted))
+        touched |= m_index.remove(gone);
+    for (Expense* added : expensesIn(changes.inserted)) {
+        if (belongs(*added)) {
+            scheduleReload();
+            touched = true;
+        }
+    }
+    QList<Expense*> changed = expensesIn(changes.updated);
+    changed += expensesIn(changes.refreshed);
+    for (Expense* expense : std::as_const(changed)) {
+        const bool member = belongs(*expense);
+        if (!m_index.contains(expense)) {
+            // Back from the trash, or newly of this company: its place is found by a new fetch.
+            if (member) {
+                scheduleReload();
+                touched = true;
+            }
+            continue;
+        }
+        if (!member) {
+            touched |= m_index.remove(expense);
+            continue;
+        }
+        const ExpenseListEntry* before = m_index.entryOf(expense);
+        // A new date moves the expense: its place is found by a new fetch.
+        if (before && (before->invoiceDate != expense->invoiceDate() || before->createdAt != expense->createdAt()))
+            scheduleReload();
+        touched |= m_index.refresh(*expense, m_baseCurrencyCode);
+    }
+    if (touched)
+        reevaluate();
+}
+
+void ExpenseListController::merged(const SavedChanges& changes)
+{
+    // Another context's inserts and deletions of expenses: the list is read again. Its updates reach this
+    // context as refreshed objects.
+    const auto listsExpense = [](const QList<ObjectID>& ids) {
+        return std::any_of(ids.cbegin(), ids.cend(),
+            [](const ObjectID& id) { return id.entity() == &Expense::entityDescription(); });
+    };
+    if (listsExpense(changes.inserted) || listsExpense(changes.deleted))
+        scheduleReload();
+}
+
+void ExpenseListController::setFilter(const ExpenseListFilter& filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    reevaluate();
+}
+
+void ExpenseListController::setSearchText(const QString& text)
+{
+    ExpenseListFilter filter = m_filter;
+    filter.searchText = text;
+    setFilter(filter);
+}
+
+void ExpenseListController::setPeriod(ExpensePeriod period)
+{
+    ExpenseListFilter filter = m_filter;
+    filter.period = period;
+    setFilter(filter);
+}
+
+void ExpenseListController::setCategoryKey(const std::optional<QString>& key)
+{
+    ExpenseListFilter filter = m_filter;
+    filter.categoryKey = key;
+    setFilter(filter);
+}
+
+void ExpenseListController::selectStatus(ExpenseStatusFilter status)
+{
+    ExpenseListFilter filter = m_filter;
+    filter.status = filter.status == status ? ExpenseStatusFilter(ExpenseStatusFilter::all) : status;
+    setFilter(filter);
+}
+
+void ExpenseListController::resetFilter()
+{
+    setFilter(ExpenseListFilter());
+}
+
+void ExpenseListController::setSplitByRate(bool split)
+{
+    if (split == m_splitByRate)
+        return;
+    m_splitByRate = split;
+    // The shares of each expense are read only once the split is asked for.
+    m_index.setSplitByRate(split);
+    reevaluate();
+}
+
+bool ExpenseListController::showsStatusChip(ExpenseStatusFilter status) const
+{
+    if (status != ExpenseStatusFilter::overdue && status != ExpenseStatusFilter::toReview)
+        return true;
+    return statusCount(status) > 0 || m_filter.status == status;
+}
+
+int ExpenseListController::statusCount(ExpenseStatusFilter status) const
+{
+    return m_evaluation.statusCounts[size_t(ExpenseStatusFilter::Value(status))];
+}
+
+QString ExpenseListController::categoryTitle(const std::optional<QString>& key)
+{
+    if (!key)
+        return LocalizedStrings::text(QStringLiteral("Alle Kategorien"));
+    if (*key == QLatin1String(ExpenseListFilter::noCategoryKey))
+        return LocalizedStrings::text(QStringLiteral("Ohne Kategorie"));
+    if (const std::optional<ExpenseCategory> category = ExpenseCategory::fromRawValue(*key))
+        return category->localizedName();
+    return *key;
+}
+
+bool ExpenseListController::moveToTrash(Expense* expense)
+{
+    if (!expense || !expense->isValid() || expense->isDeleted() || expense->isLocked())
+        return false;
+    ObjectContext* context = expense->managedObjectContext();
+    if (!context)
+        return false;
+    return changeAndSave(*context, [expense] {
+        const Date now = Date::now();
+        expense->setTrashedAt(now);
+        expense->setUpdatedAt(now);
+    }, QStringLiteral("Aktion"));
+}

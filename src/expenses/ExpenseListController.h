@@ -1,0 +1,94 @@
+// The state behind a window's expense list: the company's expenses outside the trash (a locked one also
+// with a trash date), newest first, prepared once; the filter; and what the list shows of them. Any
+// change of an expense in the window's context is taken in at once, in place where it keeps the
+// expense at its place, so marking one paid elsewhere updates the open filter, the chip counts and the
+// summary without reading all expenses again.
+#pragma once
+
+#include "company/scope/CompanyScope.h"
+#include "expenses/ExpenseListFilter.h"
+#include "expenses/ExpenseListIndex.h"
+#include "store/Date.h"
+#include "store/Predicate.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class Expense;
+class ObjectContext;
+struct ObjectChanges;
+struct SavedChanges;
+
+class ExpenseListController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `baseCurrencyCode` is the company's ("CHF" for a Swiss one, else "EUR"); `splitByRate` prepares
+    // the input tax per rate of the summary.
+    ExpenseListController(ObjectContext& context, const CompanyScope& scope, const ExpenseListFilter& initialFilter,
+        const QString& baseCurrencyCode, bool splitByRate, QObject* parent = nullptr);
+
+    // The moment the overdue test and the periods are measured on (now, unless a test fixes it).
+    void setClock(std::function<Date()> now);
+
+    const ExpenseListFilter& filter() const { return m_filter; }
+    void setFilter(const ExpenseListFilter& filter);
+    void setSearchText(const QString& text);
+    void setPeriod(ExpensePeriod period);
+    void setCategoryKey(const std::optional<QString>& key);
+    // The tapped status; the selected one again returns to all.
+    void selectStatus(ExpenseStatusFilter status);
+    // Period all, status all, no category, no search text.
+    void resetFilter();
+
+    bool splitsByRate() const { return m_splitByRate; }
+    // Reads the expenses again with (or without) their input tax per rate.
+    void setSplitByRate(bool split);
+
+    // The shown expenses, the chip counts, the summary and the review queue, as of the last change.
+    const ExpenseListIndex::Evaluation& evaluation() const { return m_evaluation; }
+    // Whether the company has any expense in the list at all, whatever the filter.
+    bool hasAnyExpense() const { return m_anyExpense; }
+    const QString& baseCurrencyCode() const { return m_baseCurrencyCode; }
+    ObjectContext& context() const { return m_context; }
+
+    // Whether the status chip shows: all, open and paid always, overdue and to review above 0 or while
+    // selected.
+    bool showsStatusChip(ExpenseStatusFilter status) const;
+    int statusCount(ExpenseStatusFilter status) const;
+    // The category chip's title for a key: all, without category, the category's name, or the key itself.
+    static QString categoryTitle(const std::optional<QString>& key);
+
+    // Moves the expense to the trash and saves; a locked or detached expense is left alone. A failed
+    // save is rolled back and reported. True when it saved.
+    bool moveToTrash(Expense* expense);
+
+    // Fetches and prepares all expenses again.
+    void reload();
+
+Q_SIGNALS:
+    // The evaluation changed: a filter, an expense, the expenses.
+    void changed();
+
+private:
+    void contextChanged(const ObjectChanges& changes);
+    void merged(const SavedChanges& changes);
+    // Whether the expense belongs in the list: this company's, outside the trash or locked.
+    bool belongs(Expense& expense) const;
+    void scheduleReload();
+    void reevaluate();
+
+    ObjectContext& m_context;
+    Predicate m_predicate;
+    ExpenseListFilter m_filter;
+    QString m_baseCurrencyCode;
+    bool m_splitByRate;
+    std::function<Date()> m_now;
+    ExpenseListIndex m_index;
+    ExpenseListIndex::Evaluation m_evaluation;
+    bool m_anyExpense = false;
+    bool m_reloadScheduled = false;
+};

@@ -1,0 +1,685 @@
+// The expense editor's spine: inputs and modes, the company it works for, loading, the change test,
+// the two panes, the toolbar, saving, the supplier sheets and the rate prompt. The sections of the
+// form are built in ExpenseEditorSections.cpp.
+#include "expenses/editor_views/ExpenseEditorView.h"
+
+#include "company/ActiveCompany.h"
+#include "company/CompanyDirectory.h"
+#include "expenses/ExpenseEditorRules.h"
+#include "expenses/ExpenseFormModel.h"
+#include "expenses/ExpenseOriginalSource.h"
+#include "expenses/views/ExpenseDetailView.h"
+#include "expenses/views/ExpenseOriginalBadge.h"
+#include "expenses/views/ExpenseOriginalPreview.h"
+#include "model/CompanyProfile.h"
+#include "model/Expense.h"
+#include "model/Supplier.h"
+#include "numbering/authority/AttachedNumberAuthority.h"
+#include "numbering/issuing/DocumentIssuing.h"
+#include "partners/views/SupplierEditorView.h"
+#include "partners/views/SupplierPickerView.h"
+#include "store/LocalizedStrings.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+#include "ui/views/CancelToolbarButton.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/RoundedBox.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/SheetDialog.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/UnsavedChangesGuard.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using LocalizedStrings::text;
+
+namespace {
+
+// What the editor's own file notices and cards leave to the intake: nothing here yet.
+constexpr int formMaximumWidth = 760;
+
+// Gives the internal number of a saved expense later, on the main thread, whether or not the editor
+// is still open.
+void numberLater(ObjectContext& context, const QUuid& id)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [&context, id] {
+        Expense* expense = Expense::fetch(id, context);
+        if (!expense || !expense->internalNumber().value_or(QString()).isEmpty())
+            return;
+        const DocumentIssuing issuing(context, true, AttachedNumberAuthority::currentNumberAuthority());
+        issuing.assignInternalNumber(*expense, [](bool) { });
+    });
+}
+
+} // namespace
+
+ExpenseEditorView::ExpenseEditorView(ObjectContext& context, Environment environment, Inputs inputs, QWidget* parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_environment(environment)
+    , m_inputs(std::move(inputs))
+    , m_form(new ExpenseFormModel(this))
+{
+    setObjectName(QStringLiteral("expenseEditor"));
+    // A new expense of a duplicate or a supplier belongs to their company from the start, so that the
+    // first picture of the screen already shows that company.
+    if (!m_inputs.existingExpense) {
+        if (m_inputs.duplicateSource)
+            m_chosenScope = CompanyScope::fromCompanyID(m_inputs.duplicateSource->companyID());
+        else if (m_inputs.prefilledSupplier)
+            m_chosenScope = CompanyScope::fromCompanyID(m_inputs.prefilledSupplier->companyID());
+    }
+    buildScreen();
+    // Every change of the form redraws what depends on it.
+    const QMetaObject* meta = m_form->metaObject();
+    const QMetaMethod slot = metaObject()->method(metaObject()->indexOfMethod("refreshFromForm()"));
+    for (int index = meta->methodOffset(); index < meta->methodCount(); ++index) {
+        const QMetaMethod method = meta->method(index);
+        if (method.methodType() == QMetaMethod::Signal)
+            connect(m_form, method, this, slot);
+    }
+}
+
+ExpenseEditorView::~ExpenseEditorView()
+{
+    qDeleteAll(m_blocks);
+}
+
+// ---- Derived values ------------------------------------------------------------------------------
+
+QString ExpenseEditorView::title() const
+{
+    if (m_inputs.existingExpense && m_inputs.review)
+        return text(QStringLiteral("Beleg prüfen"));
+    if (m_inputs.existingExpense)
+        return text(QStringLiteral("Ausgabe bearbeiten"));
+    return text(QStringLiteral("Neue Ausgabe"));
+}
+
+CompanyScope ExpenseEditorView::companyScope() const
+{
+    if (m_inputs.existingExpense)
+        return CompanyScope::fromCompanyID(m_inputs.existingExpense->companyID());
+    if (m_chosenScope)
+        return *m_chosenScope;
+    if (m_environment.currentProfile && m_environment.currentProfile->isValid())
+        return CompanyDirectory::scope(*m_environment.currentProfile);
+    return CompanyScope::main();
+}
+
+CompanyProfile* ExpenseEditorView::companyProfile() const
+{
+    CompanyProfile* current = m_environment.currentProfile && m_environment.currentProfile->isValid()
+        ? m_environment.currentProfile
+        : nullptr;
+    if (m_inputs.existingExpense)
+        return CompanyDirectory::profile(*m_inputs.existingExpense, current, m_context);
+    if (!m_chosenScope)
+        return current;
+    if (current && CompanyDirectory::scope(*current) == *m_chosenScope)
+        return current;
+    return CompanyDirectory::profile(*m_chosenScope, m_context);
+}
+
+bool ExpenseEditorView::hasChanges() const
+{
+    if (!m_loadedSnapshot)
+        return false;
+    if (!(m_form->snapshot() == *m_loadedSnapshot))
+        return true;
+    return !m_loadedScope || !(*m_loadedScope == companyScope());
+}
+
+int ExpenseEditorView::formWidth() const
+{
+    return width() - originalPaneWidth(width()) - 1 - 2 * 24;
+}
+
+int ExpenseEditorView::originalPaneWidth(int availableWidth)
+{
+    return ExpenseDetailView::originalPaneWidth(availableWidth);
+}
+
+bool ExpenseEditorView::showsSellerName() const
+{
+    return m_form->supplier() && (m_showSellerName || !m_form->sellerName().isEmpty());
+}
+
+bool ExpenseEditorView::showsPrecedingNumber() const
+{
+    return m_showPrecedingNumber || !m_form->precedingInvoiceNumber().isEmpty()
+        || m_form->documentKind() == ExpenseDocumentKind::creditNote;
+}
+
+bool ExpenseEditorView::showsForeignCurrency() const
+{
+    return m_showForeignCurrency || m_form->isForeignCurrency();
+}
+
+bool ExpenseEditorView::showsBankDetails() const
+{
+    return m_showBankDetails || !m_form->supplierIBAN().isEmpty() || !m_form->supplierBIC().isEmpty()
+        || !m_form->paymentReference().isEmpty();
+}
+
+// ---- Loading and the change test -------------------------------------------------------------------
+
+void ExpenseEditorView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    load();
+}
+
+void ExpenseEditorView::load()
+{
+    if (m_didLoad)
+        return;
+    m_didLoad = true;
+    m_loadingForm = true;
+    takeIdentity();
+    m_form->loadCompanyDefaults(companyProfile());
+    if (m_inputs.existingExpense)
+        m_form->load(*m_inputs.existingExpense);
+    else if (m_inputs.duplicateSource)
+        m_form->loadCopy(*m_inputs.duplicateSource);
+    else if (m_inputs.prefilledSupplier)
+        m_form->setSupplier(m_inputs.prefilledSupplier);
+    // Marked place: the received file is taken as the pending original with its reading and
+    // recognition once the original card exists; until then it is attached as it came.
+    if (m_inputs.incomingFile)
+        m_form->attachOriginal(*m_inputs.incomingFile);
+    m_loadingForm = false;
+    rebase();
+    refresh();
+}
+
+void ExpenseEditorView::rebase()
+{
+    m_loadedSnapshot = m_form->snapshot();
+    m_loadedScope = companyScope();
+    updateHasChanges();
+}
+
+void ExpenseEditorView::takeIdentity()
+{
+    // Each editor keeps its company's identity; recognitions it starts are handed this one.
+    m_ownIdentity = ExpenseEditorRules::ownIdentity(CompanyDirectory::profile(companyScope(), m_context));
+}
+
+void ExpenseEditorView::updateHasChanges()
+{
+    const bool changed = hasChanges();
+    if (changed == m_lastHasChanges)
+        return;
+    m_lastHasChanges = changed;
+    Q_EMIT hasChangesChanged(changed);
+}
+
+// ---- Screen ----------------------------------------------------------------------------------------
+
+void ExpenseEditorView::buildScreen()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto* toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(24, 12, 24, 12);
+    toolbar->setSpacing(12);
+    m_title = new StyledLabel(title(), { TextStyle::Title3, QFont::Bold }, DesignTokens::primary(), this);
+    m_title->setObjectName(QStringLiteral("title"));
+    toolbar->addWidget(m_title);
+    toolbar->addStretch(1);
+    m_cancel = new CancelToolbarButton(this);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { UnsavedChangesGuard::requestCancel(this); });
+    toolbar->addWidget(m_cancel);
+    m_save = new SaveToolbarButton(true, this);
+    m_save->setObjectName(QStringLiteral("save"));
+    connect(m_save, &SaveToolbarButton::saveRequested, this, &ExpenseEditorView::requestSave);
+    toolbar->addWidget(m_save);
+    outer->addLayout(toolbar);
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
+    outer->addWidget(rule);
+
+    auto* panes = new QHBoxLayout;
+    panes->setContentsMargins(0, 0, 0, 0);
+    panes->setSpacing(0);
+    m_pane = buildOriginalPane();
+    panes->addWidget(m_pane);
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::VLine);
+    line->setFixedWidth(1);
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(DesignTokens::border().name(QColor::HexArgb)));
+    panes->addWidget(line);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget;
+    auto* centring = new QHBoxLayout(content);
+    centring->setContentsMargins(24, 24, 24, 24);
+    m_formColumn = new QWidget(content);
+    m_formColumn->setMaximumWidth(formMaximumWidth);
+    centring->addStretch(0);
+    centring->addWidget(m_formColumn, 1);
+    centring->addStretch(0);
+    auto* column = new QVBoxLayout(m_formColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    scroll->setWidget(content);
+    panes->addWidget(scroll, 1);
+    outer->addLayout(panes, 1);
+
+    buildReviewHeader(column);
+    buildCompanyRow(column);
+    m_banner = new MissingFieldsBanner({}, m_formColumn);
+    m_banner->setObjectName(QStringLiteral("missingFields"));
+    column->addWidget(m_banner);
+    buildFileNotices(column);
+    buildLockedNotice(column);
+    buildDocumentSection(column);
+    buildAmountsSection(column);
+    buildPaymentSection(column);
+    buildNotesSection(column);
+    column->addStretch(1);
+}
+
+QWidget* ExpenseEditorView::buildOriginalPane()
+{
+    // Marked place: the original card (drop, file chooser, photos, scanner, replace and remove, the
+    // large view and the marked evidence) fills this pane once the receipt intake builds it. Until
+    // then the pane shows the original the expense has, read-only.
+    auto* pane = new RoundedBox(0, this);
+    pane->setObjectName(QStringLiteral("originalPane"));
+    pane->setFill(DesignTokens::withOpacity(DesignTokens::secondary(), 0.03));
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    addBlock(column, QStringLiteral("original"),
+        [this] {
+            const ExpenseDocument* stored = m_form->storedOriginal();
+            const std::optional<PendingOriginal>& pending = m_form->pendingOriginal();
+            return pending ? QStringLiteral("pending-") + pending->id.toString()
+                           : QStringLiteral("stored-%1").arg(quintptr(stored));
+        },
+        [this](QVBoxLayout* block) {
+            std::optional<ExpenseOriginalSource> source;
+            if (m_form->pendingOriginal())
+                source = ExpenseOriginalSource::pending(*m_form->pendingOriginal());
+            else if (ExpenseDocument* stored = m_form->storedOriginal())
+                source = ExpenseOriginalSource::stored(*stored);
+            if (!source) {
+                block->addStretch(1);
+                auto* empty = new StyledLabel(text(QStringLiteral("expense.original.none")), { TextStyle::Subheadline },
+                    DesignTokens::secondary());
+                empty->setObjectName(QStringLiteral("noOriginal"));
+                empty->setAlignment(Qt::AlignCenter);
+                empty->setWordWrap(true);
+                empty->setContentsMargins(24, 0, 24, 0);
+                block->addWidget(empty);
+                block->addStretch(1);
+                return;
+            }
+            auto* head = new QHBoxLayout;
+            head->setContentsMargins(14, 10, 14, 10);
+            head->setSpacing(8);
+            const bool locked = m_form->existingExpense() && m_form->existingExpense()->isLocked();
+            head->addWidget(new ExpenseOriginalBadge(locked));
+            auto* caption = new StyledLabel(source->caption(), { TextStyle::Caption }, DesignTokens::secondary());
+            caption->setObjectName(QStringLiteral("originalCaption"));
+            caption->setMinimumWidth(40);
+            head->addWidget(caption, 1);
+            block->addLayout(head);
+            auto* preview = new ExpenseOriginalPreview(*source, std::nullopt);
+            preview->setObjectName(QStringLiteral("originalPreview"));
+            block->addWidget(preview, 1);
+        });
+    return pane;
+}
+
+QWidget* ExpenseEditorView::addBlock(QVBoxLayout* column, const QString& name, std::function<QString()> key,
+    std::function<void(QVBoxLayout*)> build)
+{
+    auto* block = new Block;
+    block->host = new QWidget;
+    block->host->setObjectName(name);
+    auto* layout = new QVBoxLayout(block->host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
+    block->key = std::move(key);
+    block->build = std::move(build);
+    column->addWidget(block->host, column->parentWidget() == m_pane ? 1 : 0);
+    m_blocks.append(block);
+    return block->host;
+}
+
+void ExpenseEditorView::onRefresh(std::function<void()> update)
+{
+    if (m_building)
+        m_building->updaters.append(std::move(update));
+}
+
+CardContainer* ExpenseEditorView::card(const QString& titleText) const
+{
+    for (CardContainer* container : m_cards) {
+        if (container->objectName() == titleText && container->isVisibleTo(const_cast<ExpenseEditorView*>(this)))
+            return container;
+    }
+    return nullptr;
+}
+
+QWidget* ExpenseEditorView::part(const QString& objectName) const
+{
+    return findChild<QWidget*>(objectName);
+}
+
+void ExpenseEditorView::refresh()
+{
+    if (m_refreshing) {
+        // A change made while the screen follows the form: one more pass picks it up.
+        m_refreshAgain = true;
+        return;
+    }
+    m_refreshing = true;
+    do {
+        m_refreshAgain = false;
+        refreshOnce();
+    } while (m_refreshAgain);
+    m_refreshing = false;
+    updateHasChanges();
+}
+
+void ExpenseEditorView::refreshOnce()
+{
+    m_title->setText(title());
+    const QStringList missing = m_form->missingFields();
+    m_banner->setMissingFields(missing);
+    m_banner->setVisible(!missing.isEmpty());
+    m_save->setDisabledState(!missing.isEmpty() || m_isLoadingFile);
+    m_cancel->setVisible(m_inputs.showsCancelButton || hasChanges());
+    for (Block* block : std::as_const(m_blocks)) {
+        const QString key = block->key();
+        if (key != block->builtKey || !block->built) {
+            block->built = true;
+            block->builtKey = key;
+            block->updaters.clear();
+            QLayout* layout = block->host->layout();
+            while (QLayoutItem* item = layout->takeAt(0))
+                delete item;
+            // What the block showed goes at once from the screen and later from memory: a signal of
+            // one of its widgets may still be on the way.
+            const QObjectList shown = block->host->children();
+            for (QObject* child : shown) {
+                if (child == layout)
+                    continue;
+                if (auto* widget = qobject_cast<QWidget*>(child))
+                    widget->hide();
+                child->setParent(nullptr);
+                child->deleteLater();
+            }
+            m_building = block;
+            block->build(static_cast<QVBoxLayout*>(layout));
+            m_building = nullptr;
+            // The new widgets show at once, not only once the event loop turns.
+            for (QWidget* child : block->host->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                    child->show();
+            }
+            block->host->setVisible(layout->count() > 0);
+        }
+        for (const std::function<void()>& update : std::as_const(block->updaters))
+            update();
+    }
+}
+
+void ExpenseEditorView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_pane->setFixedWidth(originalPaneWidth(width()));
+    const bool compact = width() < compactWidth;
+    for (CardContainer* container : std::as_const(m_cards))
+        container->setCompact(compact);
+    Q_UNUSED(event);
+    // The parts that follow the width are rebuilt when their arrangement changes.
+    if (m_didLoad)
+        refresh();
+}
+
+// ---- Saving ----------------------------------------------------------------------------------------
+
+void ExpenseEditorView::requestSave()
+{
+    if (!m_form->missingFields().isEmpty() || m_isLoadingFile)
+        return;
+    // Marked place: the question "Beleg schon erfasst?" over the live duplicate lists comes first
+    // once the background checks of the original exist.
+    save();
+}
+
+void ExpenseEditorView::save()
+{
+    const Result<Expense*> saved = m_form->save(m_context, companyProfile());
+    if (!saved) {
+        m_saveError = saveFailureMessage(saved.error(), AfterSaveFailure::InputKept);
+        auto* alert = new QMessageBox(QMessageBox::Warning, text(QStringLiteral("Speichern fehlgeschlagen")),
+            *m_saveError, QMessageBox::NoButton, window());
+        alert->setObjectName(QStringLiteral("saveFailedAlert"));
+        alert->addButton(text(QStringLiteral("OK")), QMessageBox::RejectRole);
+        connect(alert, &QMessageBox::finished, this, [this] { m_saveError.reset(); });
+        showAlert(alert);
+        refresh();
+        return;
+    }
+    Expense* expense = saved.value();
+    const QUuid id = expense->id();
+    if (expense->internalNumber().value_or(QString()).isEmpty())
+        numberLater(m_context, id);
+    if (m_inputs.onSave)
+        m_inputs.onSave(id);
+    if (m_inputs.review) {
+        refresh();
+        return;
+    }
+    // The saved state is no unsaved input: the guard lets the editor go.
+    if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(this))
+        guard->release();
+    close();
+}
+
+void ExpenseEditorView::cancel()
+{
+    close();
+}
+
+void ExpenseEditorView::close()
+{
+    if (m_inputs.onDismiss) {
+        m_inputs.onDismiss();
+        return;
+    }
+    if (QWidget* host = window(); host != this)
+        host->close();
+}
+
+void ExpenseEditorView::showAlert(QMessageBox* alert)
+{
+    if (m_alert)
+        m_alert->deleteLater();
+    m_alert = alert;
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->open();
+}
+
+void ExpenseEditorView::setLoadingFile(bool loading)
+{
+    m_isLoadingFile = loading;
+    refresh();
+}
+
+// ---- Company ---------------------------------------------------------------------------------------
+
+void ExpenseEditorView::chooseCompany(const CompanyScope& scope)
+{
+    if (m_inputs.existingExpense || m_form->existingExpense() || scope == companyScope())
+        return;
+    m_chosenScope = scope;
+    takeIdentity();
+    m_form->applyCompany(companyProfile());
+    refresh();
+}
+
+// ---- Supplier sheets -----------------------------------------------------------------------------
+
+void ExpenseEditorView::showSupplierPicker()
+{
+    std::optional<SupplierDraft> draft = m_form->newSupplierDraft();
+    if (!draft)
+        draft = m_form->eInvoiceSeller();
+    if (!draft && !m_form->sellerName().trimmed().isEmpty()) {
+        SupplierDraft typed;
+        typed.name = m_form->sellerName().trimmed();
+        if (!m_form->supplierIBAN().isEmpty())
+            typed.iban = m_form->supplierIBAN();
+        if (!m_form->supplierBIC().isEmpty())
+            typed.bic = m_form->supplierBIC();
+        draft = typed;
+    }
+    CompanyProfile* profile = companyProfile();
+    auto* sheet = new SheetDialog(window());
+    sheet->setObjectName(QStringLiteral("supplierPickerSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setMinimumSize(SupplierPickerView::minimumSheetSize);
+    sheet->resize(520, 560);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* picker = new SupplierPickerView(m_context, companyScope(), profile ? profile->country() : QString(),
+        m_form->supplier(), draft, sheet);
+    layout->addWidget(picker);
+    connect(picker, &SupplierPickerView::selectionChanged, this, [this](Supplier* supplier) {
+        m_form->setSupplier(supplier);
+    });
+    m_supplierSheet = sheet;
+    sheet->present();
+}
+
+void ExpenseEditorView::showNewSupplier()
+{
+    std::optional<SupplierDraft> draft = m_form->newSupplierDraft();
+    if (!draft)
+        draft = m_form->eInvoiceSeller();
+    CompanyProfile* profile = companyProfile();
+    auto* sheet = new SheetDialog(window());
+    sheet->setObjectName(QStringLiteral("newSupplierSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setMinimumSize(SupplierPickerView::editorSheetMinimumSize);
+    sheet->resize(SupplierPickerView::editorSheetMinimumSize);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    SupplierEditorView::Inputs inputs;
+    inputs.draft = draft;
+    QPointer<SheetDialog> held(sheet);
+    inputs.onDismiss = [held] {
+        if (held)
+            held->accept();
+    };
+    QPointer<ExpenseEditorView> self(this);
+    inputs.onSaved = [self](Supplier* supplier) {
+        if (self)
+            self->m_createdSupplier = supplier;
+    };
+    auto* editor = new SupplierEditorView(m_context, companyScope(), profile ? profile->country() : QString(),
+        std::move(inputs), nullptr, sheet);
+    layout->addWidget(editor);
+    // The supplier saved in the sheet becomes the expense's once the sheet has closed.
+    connect(sheet, &QDialog::finished, this, [this] {
+        if (Supplier* created = std::exchange(m_createdSupplier, nullptr))
+            m_form->setSupplier(created);
+    });
+    m_supplierSheet = sheet;
+    sheet->present();
+}
+
+// ---- VAT-rate prompt --------------------------------------------------------------------------------
+
+void ExpenseEditorView::requestCustomRate(const QUuid& line)
+{
+    m_customRateText.clear();
+    m_customRateLineID = line;
+    openCustomRatePrompt();
+}
+
+void ExpenseEditorView::openCustomRatePrompt()
+{
+    auto* alert = new QMessageBox(QMessageBox::NoIcon, text(QStringLiteral("Anderer Steuersatz")),
+        text(QStringLiteral("expense.customRate.message")), QMessageBox::NoButton, window());
+    alert->setObjectName(QStringLiteral("customRateAlert"));
+    auto* field = new QLineEdit(alert);
+    field->setObjectName(QStringLiteral("customRateField"));
+    field->setPlaceholderText(text(QStringLiteral("Satz in %")));
+    // The prompt's text field sits under the message, in the alert's own grid.
+    if (auto* grid = qobject_cast<QGridLayout*>(alert->layout()))
+        grid->addWidget(field, grid->rowCount(), 0, 1, grid->columnCount());
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& typed) { m_customRateText = typed; });
+    QPushButton* apply = alert->addButton(text(QStringLiteral("Übernehmen")), QMessageBox::AcceptRole);
+    alert->addButton(text(QStringLiteral("Abbrechen")), QMessageBox::RejectRole);
+    alert->setDefaultButton(apply);
+    connect(apply, &QPushButton::clicked, this, &ExpenseEditorView::applyCustomRate);
+    connect(alert, &QMessageBox::finished, this, [this] { m_customRateLineID.reset(); });
+    showAlert(alert);
+    field->setFocus();
+}
+
+void ExpenseEditorView::applyCustomRate()
+{
+    if (!m_customRateLineID)
+        return;
+    // The form keeps one decimal of the percentage and ignores what is no rate from 0 to 100.
+    m_form->applyCustomRate(m_customRateText, *m_customRateLineID);
+    m_customRateLineID.reset();
+}
+
+// ---- Review ----------------------------------------------------------------------------------------
+
+void ExpenseEditorView::skipReview()
+{
+    if (!m_inputs.review)
+        return;
+    const std::function<void()> skip = m_inputs.review->onSkip;
+    if (!hasChanges()) {
+        if (skip)
+            skip();
+        return;
+    }
+    QPointer<ExpenseEditorView> self(this);
+    m_alert = UnsavedChangesGuard::confirmDiscard(window(), [self, skip] {
+        if (self) {
+            if (UnsavedChangesGuard* guard = UnsavedChangesGuard::of(self))
+                guard->release();
+        }
+        if (skip)
+            skip();
+    });
+}
+
+void ExpenseEditorView::discardReview()
+{
+    if (m_inputs.review && m_inputs.review->onDiscard)
+        m_inputs.review->onDiscard();
+}

@@ -1,0 +1,245 @@
+// The screen on which the user enters a new expense, or edits or reviews a stored one: the original
+// beside the form, the review bar, the company row, the notices, and the cards "Beleg", "Beträge",
+// "Zahlung" and the note. Every control works on one ExpenseFormModel; saving goes through the form.
+// Whatever hosts the editor guards it (GuardedEditor): it asks before unsaved input is lost.
+#pragma once
+
+#include "company/scope/CompanyScope.h"
+#include "expenses/ExpenseFormSnapshot.h"
+#include "expenses/ExpenseReviewContext.h"
+#include "receipts/PendingOriginal.h"
+#include "receipts/ReceiptRecognition.h"
+#include "ui/views/GuardedEditor.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class ActiveCompany;
+class CardContainer;
+class CompanyProfile;
+class Expense;
+class ExpenseFormModel;
+class ExpenseNoticeCard;
+class MissingFieldsBanner;
+class ObjectContext;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class SaveToolbarButton;
+class StyledLabel;
+class Supplier;
+class SupplierEditorView;
+class SupplierPickerView;
+
+class ExpenseEditorView : public QWidget, public GuardedEditor
+{
+    Q_OBJECT
+
+public:
+    // Set by the opener; the editor never changes them.
+    struct Inputs
+    {
+        Expense* existingExpense = nullptr;
+        // A new expense starts as a copy of this one (and in its company).
+        Expense* duplicateSource = nullptr;
+        // A new expense starts with this supplier (and in its company).
+        Supplier* prefilledSupplier = nullptr;
+        // A received file that becomes the new expense's original.
+        std::optional<PendingOriginal> incomingFile;
+        // "Abbrechen" shows also while nothing was changed.
+        bool showsCancelButton = false;
+        std::optional<ExpenseReviewContext> review;
+        // After every successful save, with the saved expense's id.
+        std::function<void(const QUuid&)> onSave;
+        // Closes the editor; without it the editor closes the window or sheet it is in.
+        std::function<void()> onDismiss;
+    };
+
+    // What the window gives every editor: its company profile and the list of companies.
+    struct Environment
+    {
+        CompanyProfile* currentProfile = nullptr;
+        // Without it the editor works as if there were one company.
+        ActiveCompany* activeCompany = nullptr;
+    };
+
+    // Below this width the form takes the compact paddings and the compact VAT fields.
+    static constexpr int compactWidth = 600;
+
+    ExpenseEditorView(ObjectContext& context, Environment environment, Inputs inputs, QWidget* parent = nullptr);
+    ~ExpenseEditorView() override;
+
+    // ---- Derived values --------------------------------------------------------------------------
+    // "Beleg prüfen", "Ausgabe bearbeiten" or "Neue Ausgabe".
+    QString title() const;
+    // The expense's company; for a new one the chosen company, else the window's, else the main one.
+    CompanyScope companyScope() const;
+    CompanyProfile* companyProfile() const;
+    // The form or the company differ from what was loaded.
+    bool hasChanges() const override;
+    // The identity receipt recognition of this editor tells from the seller's: its own company's,
+    // kept per editor so that another window's company never takes its place.
+    const ReceiptRecognition::OwnIdentity& ownIdentity() const { return m_ownIdentity; }
+    // min(560, max(300, 0.45 × width)).
+    static int originalPaneWidth(int availableWidth);
+    // The width left to the form beside the original.
+    int formWidth() const;
+
+    // ---- Flow ------------------------------------------------------------------------------------
+    // Loads the form once; later calls change nothing. Runs when the editor is first shown.
+    void load();
+    // The save button: saves (the duplicate question goes first once the background checks exist).
+    void requestSave();
+    // Saves without asking; a failure shows "Speichern fehlgeschlagen" and keeps every input.
+    void save();
+    // Leaves without saving: onDismiss when given, else closes the window or sheet.
+    void cancel() override;
+    void close();
+    // Moves a new expense to another company; nothing for a stored expense or the same company.
+    void chooseCompany(const CompanyScope& scope);
+    // Reveals or fills the field named by an add-field chip's title; unknown titles do nothing.
+    void addField(const QString& title);
+    // The rate prompt for a VAT line, and its "Übernehmen" with the typed text.
+    void requestCustomRate(const QUuid& line);
+    void applyCustomRate();
+    void removeForeignCurrency();
+    void removeBankDetails();
+    void removeService();
+    void removePrecedingNumber();
+    void removeSellerName();
+    // The review bar's two ways out.
+    void skipReview();
+    void discardReview();
+    // The supplier sheets: the picker, and the editor of a new supplier.
+    void showSupplierPicker();
+    void showNewSupplier();
+
+    // ---- State (tests) ---------------------------------------------------------------------------
+    ExpenseFormModel& form() const { return *m_form; }
+    bool didLoad() const { return m_didLoad; }
+    const std::optional<CompanyScope>& chosenScope() const { return m_chosenScope; }
+    bool showsSellerName() const;
+    bool showsPrecedingNumber() const;
+    bool showsForeignCurrency() const;
+    bool showsBankDetails() const;
+    const std::optional<QUuid>& customRateLineID() const { return m_customRateLineID; }
+    void setCustomRateText(const QString& text) { m_customRateText = text; }
+    const std::optional<QString>& saveError() const { return m_saveError; }
+    bool isLoadingFile() const { return m_isLoadingFile; }
+    void setLoadingFile(bool loading);
+
+    // ---- Parts (tests) ---------------------------------------------------------------------------
+    StyledLabel* titleLabel() const { return m_title; }
+    SaveToolbarButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    MissingFieldsBanner* missingFieldsBanner() const { return m_banner; }
+    QWidget* originalPane() const { return m_pane; }
+    // The card with the given title ("Beleg", "Beträge", "Zahlung", "Notiz" …), none when absent.
+    CardContainer* card(const QString& title) const;
+    // The child with that object name, shown or not; none when absent.
+    QWidget* part(const QString& objectName) const;
+    // The alert or dialog shown now, if any.
+    QMessageBox* alert() const { return m_alert; }
+    QDialog* supplierSheet() const { return m_supplierSheet; }
+
+Q_SIGNALS:
+    void hasChangesChanged(bool hasChanges);
+
+private Q_SLOTS:
+    // The screen follows the form once it has loaded, and once after the load as a whole.
+    void refreshFromForm()
+    {
+        if (m_didLoad && !m_loadingForm)
+            refresh();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // A part of the form rebuilt whenever its key changes; its updaters bring values into its
+    // widgets on every other change.
+    struct Block
+    {
+        QWidget* host = nullptr;
+        std::function<QString()> key;
+        std::function<void(QVBoxLayout*)> build;
+        QString builtKey;
+        bool built = false;
+        QList<std::function<void()>> updaters;
+    };
+
+    void buildScreen();
+    QWidget* buildOriginalPane();
+    QWidget* addBlock(QVBoxLayout* column, const QString& name, std::function<QString()> key,
+        std::function<void(QVBoxLayout*)> build);
+    // Registers how a widget of the block being built follows the form.
+    void onRefresh(std::function<void()> update);
+    void refresh();
+    void refreshOnce();
+    void updateHasChanges();
+    void rebase();
+    void takeIdentity();
+    void showAlert(QMessageBox* alert);
+
+    // The sections, one block each (ExpenseEditorSections.cpp).
+    void buildReviewHeader(QVBoxLayout* column);
+    void buildCompanyRow(QVBoxLayout* column);
+    void buildFileNotices(QVBoxLayout* column);
+    void buildLockedNotice(QVBoxLayout* column);
+    void buildDocumentSection(QVBoxLayout* column);
+    void buildSupplierField(QVBoxLayout* column);
+    void buildCategoryField(QVBoxLayout* column);
+    void buildServiceSection(QVBoxLayout* column);
+    void buildDocumentChips(QVBoxLayout* column);
+    void buildAmountsSection(QVBoxLayout* column);
+    void buildVATLines(QVBoxLayout* column);
+    void buildTreatmentBlock(QVBoxLayout* column);
+    void buildForeignCurrency(QVBoxLayout* column);
+    void buildPaymentSection(QVBoxLayout* column);
+    void buildNotesSection(QVBoxLayout* column);
+    void openCustomRatePrompt();
+
+    ObjectContext& m_context;
+    Environment m_environment;
+    Inputs m_inputs;
+    ExpenseFormModel* m_form;
+
+    std::optional<CompanyScope> m_chosenScope;
+    std::optional<CompanyScope> m_loadedScope;
+    std::optional<ExpenseFormSnapshot> m_loadedSnapshot;
+    ReceiptRecognition::OwnIdentity m_ownIdentity;
+    bool m_didLoad = false;
+    bool m_lastHasChanges = false;
+    bool m_showSellerName = false;
+    bool m_showPrecedingNumber = false;
+    bool m_showForeignCurrency = false;
+    bool m_showBankDetails = false;
+    bool m_isLoadingFile = false;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
+    bool m_loadingForm = false;
+    std::optional<QUuid> m_customRateLineID;
+    QString m_customRateText;
+    std::optional<QString> m_saveError;
+    Supplier* m_createdSupplier = nullptr;
+
+    StyledLabel* m_title = nullptr;
+    SaveToolbarButton* m_save = nullptr;
+    QPushButton* m_cancel = nullptr;
+    MissingFieldsBanner* m_banner = nullptr;
+    QWidget* m_pane = nullptr;
+    QWidget* m_formColumn = nullptr;
+    QList<CardContainer*> m_cards;
+    QList<Block*> m_blocks;
+    Block* m_building = nullptr;
+    QPointer<QMessageBox> m_alert;
+    QPointer<QDialog> m_supplierSheet;
+};

@@ -1,0 +1,160 @@
+// The expense editor opens the same from every host of the shell: a supplier's detail offers a new
+// expense in a sheet with that supplier, and an expense's detail reached over its supplier edits in
+// place and writes a duplicate in a sheet, whose detail then opens over the source.
+#include "ShellFixture.h"
+
+#include "app/AppState.h"
+#include "company/CompanyDirectory.h"
+#include "expenses/ExpenseFormModel.h"
+#include "expenses/editor_views/ExpenseCaptureFlow.h"
+#include "expenses/editor_views/ExpenseEditorView.h"
+#include "expenses/views/ExpenseDetailView.h"
+#include "model/CompanyProfile.h"
+#include "model/Expense.h"
+#include "model/Supplier.h"
+#include "partners/views/SupplierDetailView.h"
+#include "partners/views/SupplierListView.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/SheetDialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+template <typename T> T* visibleChild(QWidget* root)
+{
+    for (T* widget : root->findChildren<T*>()) {
+        if (widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+// The shown sheet that holds a T, and that T.
+template <typename T> std::pair<SheetDialog*, T*> sheetWith()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* sheet = qobject_cast<SheetDialog*>(widget); sheet && sheet->isVisible()) {
+            if (T* found = sheet->findChild<T*>())
+                return { sheet, found };
+        }
+    }
+    return { nullptr, nullptr };
+}
+
+class ExpenseHosts : public AppShellTest
+{
+protected:
+    void SetUp() override
+    {
+        AppShellTest::SetUp();
+        CompanyProfile* main = CompanyDirectory::profile(CompanyScope::main(), view());
+        ASSERT_NE(main, nullptr);
+        m_supplier = view().insert<Supplier>();
+        m_supplier->setName(QStringLiteral("Bauer Druck KG"));
+        m_expense = Expense::create(QStringLiteral("manual"), main, view());
+        m_expense->setSupplier(m_supplier);
+        m_expense->setSellerName(QStringLiteral("Bauer Druck KG"));
+        m_expense->setSupplierInvoiceNumber(QStringLiteral("BD-77"));
+        m_expense->setReviewedAt(Date::now());
+        ASSERT_TRUE(m_expense->applyVATLines({ ExpenseVATLine(0.19, 200, 38) }).ok());
+        ASSERT_TRUE(view().saveIfChanged().ok());
+    }
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* sheet = qobject_cast<SheetDialog*>(widget); sheet && sheet->isVisible())
+                sheet->done(QDialog::Rejected);
+        }
+        TestSupport::spin(20);
+        AppShellTest::TearDown();
+    }
+    SupplierDetailView* openSupplier(AppWindow* window)
+    {
+        window->appState()->select(AppTab::suppliers);
+        SupplierListView* list = nullptr;
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return (list = visibleChild<SupplierListView>(window)) != nullptr; }));
+        if (!list)
+            return nullptr;
+        list->openDetail(0);
+        return list->detail();
+    }
+
+    Supplier* m_supplier = nullptr;
+    Expense* m_expense = nullptr;
+};
+
+} // namespace
+
+TEST_F(ExpenseHosts, ASuppliersNewExpenseOpensTheCaptureFlowInASheetWithThatSupplier)
+{
+    AppWindow* window = openWindow();
+    SupplierDetailView* supplier = openSupplier(window);
+    ASSERT_NE(supplier, nullptr);
+    auto* button = supplier->content()->findChild<QAbstractButton*>(QStringLiteral("newExpense"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    button->click();
+    std::pair<SheetDialog*, ExpenseCaptureFlow*> shown;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (shown = sheetWith<ExpenseCaptureFlow>()).first != nullptr; }));
+    EXPECT_GE(shown.first->minimumWidth(), 960);
+    EXPECT_GE(shown.first->minimumHeight(), 700);
+    ExpenseEditorView* editor = shown.second->editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->form().supplier(), m_supplier);
+    EXPECT_TRUE(editor->cancelButton()->isVisible()) << "in a sheet";
+    editor->form().setGross(59.5, editor->form().vatLines().first().id);
+    editor->save();
+    ASSERT_NE(shown.second->doneButton(), nullptr);
+    QTest::mouseClick(shown.second->doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return sheetWith<ExpenseCaptureFlow>().first == nullptr; }));
+    window->close();
+    TestSupport::spin(20);
+}
+
+TEST_F(ExpenseHosts, AnExpensesDetailEditsInPlaceAndWritesADuplicateInASheet)
+{
+    AppWindow* window = openWindow();
+    SupplierDetailView* supplier = openSupplier(window);
+    ASSERT_NE(supplier, nullptr);
+    QWidget* row = supplier->content()->findChild<QWidget*>(QStringLiteral("expenseRow"));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    ExpenseDetailView* detail = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (detail = visibleChild<ExpenseDetailView>(window)) != nullptr; }));
+
+    // "Bearbeiten": the editor takes the detail's place and goes back on cancel.
+    ASSERT_NE(detail->editButton(), nullptr);
+    ASSERT_TRUE(detail->editButton()->isVisible());
+    detail->editButton()->click();
+    auto* editor = qobject_cast<ExpenseEditorView*>(detail->pushedScreen());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->form().existingExpense(), m_expense);
+    EXPECT_EQ(editor->title(), QStringLiteral("Ausgabe bearbeiten"));
+    editor->cancel();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return detail->pushedScreen() == nullptr; }));
+
+    // "Duplizieren": written in a sheet; once saved its detail opens over the source.
+    detail->requestDuplicate();
+    std::pair<SheetDialog*, ExpenseEditorView*> shown;
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return (shown = sheetWith<ExpenseEditorView>()).first != nullptr; }));
+    EXPECT_GE(shown.first->minimumWidth(), 960);
+    ExpenseEditorView* copy = shown.second;
+    EXPECT_EQ(copy->title(), QStringLiteral("Neue Ausgabe"));
+    EXPECT_EQ(copy->form().supplier(), m_supplier);
+    copy->form().setSupplierInvoiceNumber(QStringLiteral("BD-78"));
+    copy->form().setGross(119, copy->form().vatLines().first().id);
+    copy->save();
+    ExpenseDetailView* copyDetail = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        copyDetail = detail->pushedScreen() ? detail->pushedScreen()->findChild<ExpenseDetailView*>() : nullptr;
+        return copyDetail != nullptr;
+    }));
+    EXPECT_NE(copyDetail->expense(), m_expense);
+    EXPECT_EQ(copyDetail->expense()->supplierInvoiceNumber(), QStringLiteral("BD-78"));
+    EXPECT_TRUE(TestSupport::waitUntil([] { return sheetWith<ExpenseEditorView>().first == nullptr; }));
+    window->close();
+    TestSupport::spin(20);
+}

@@ -1,0 +1,200 @@
+// The state behind the expense list: what it takes in place after a change of an expense agrees with a
+// list opened afresh, whatever changed and whatever filter and search are set; and its trash action.
+#include "expenses/ExpenseListController.h"
+
+#include "model/AdditionalCompany.h"
+#include "model/CompanyProfile.h"
+#include "model/Expense.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+
+#include "StoreTestSupport.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+class ExpenseListControllerTest : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        setSaveFailureAlertPresenter([this](const QString& title, const QString&) { alerts << title; });
+        main = view().insert<CompanyProfile>();
+        main->setCountry(QStringLiteral("DE"));
+        other = view().insert<AdditionalCompany>();
+        other->setCountry(QStringLiteral("DE"));
+        ASSERT_SAVED(view());
+    }
+    void TearDown() override
+    {
+        setSaveFailureAlertPresenter({});
+        StoreTest::TearDown();
+    }
+
+    Expense* expense(int i)
+    {
+        Expense* e = Expense::create(QStringLiteral("pdf"), main, view());
+        e->setSellerName(i % 2 ? QStringLiteral("Müller Bürobedarf") : QStringLiteral("Schmidt Telekom"));
+        e->setInvoiceDate(Date::now().addingDays(-(i * 7) % 400));
+        e->setSupplierInvoiceNumber(QStringLiteral("R-%1").arg(i));
+        e->setPaymentStatusRaw(QStringLiteral("open"));
+        if (i % 3)
+            e->setReviewedAt(Date::now());
+        e->setDueDate(Date::now().addingDays(i % 2 ? -3 : 5));
+        EXPECT_TRUE(e->applyVATLines({ ExpenseVATLine(i % 4 ? 0.19 : 0.07, 10.0 + i, (10.0 + i) * (i % 4 ? 0.19 : 0.07)) }).ok());
+        return e;
+    }
+
+    static void turn()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    // What a list opened now shows for the filter.
+    ExpenseListIndex::Evaluation fresh(const ExpenseListFilter& filter, bool splitByRate)
+    {
+        ExpenseListController opened(view(), CompanyScope::main(), filter, QStringLiteral("EUR"), splitByRate);
+        return opened.evaluation();
+    }
+
+    CompanyProfile* main = nullptr;
+    AdditionalCompany* other = nullptr;
+    QStringList alerts;
+};
+
+} // namespace
+
+TEST_F(ExpenseListControllerTest, ChangesTakenInPlaceAgreeWithAListOpenedAfresh)
+{
+    QList<Expense*> expenses;
+    for (int i = 0; i < 40; ++i)
+        expenses << expense(i);
+    ASSERT_SAVED(view());
+    // Opened without the split by rate, which is switched on and off on the way.
+    ExpenseListController list(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), false);
+    std::mt19937 random(68);
+    const QList<ExpenseListFilter> filters = [] {
+        QList<ExpenseListFilter> all { {} };
+        ExpenseListFilter open;
+        open.status = ExpenseStatusFilter::open;
+        all << open;
+        ExpenseListFilter search;
+        search.searchText = QStringLiteral("müller");
+        all << search;
+        ExpenseListFilter noted;
+        noted.searchText = QStringLiteral("Notiz 1");
+        noted.status = ExpenseStatusFilter::toReview;
+        all << noted;
+        ExpenseListFilter category;
+        category.categoryKey = QStringLiteral("software");
+        category.period = ExpensePeriod::thisYear;
+        all << category;
+        return all;
+    }();
+    for (int round = 0; round < 120; ++round) {
+        Expense* e = expenses.at(int(random() % expenses.size()));
+        // A locked expense keeps its lock and its place outside the trash; its payment and notes may change.
+        switch (random() % (e->isLocked() ? 3 : 10)) {
+        case 0:
+            e->markPaid(Date::now(), std::nullopt);
+            break;
+        case 1:
+            e->setPaymentStatusRaw(QStringLiteral("open"));
+            break;
+        case 2:
+            e->setNotes(QStringLiteral("Notiz %1").arg(round));
+            break;
+        case 3:
+            e->setCategoryKey(round % 2 ? QStringLiteral("software") : QStringLiteral("office"));
+            break;
+        case 4:
+            e->setReviewedAt(round % 2 ? std::optional<Date>(Date::now()) : std::nullopt);
+            break;
+        case 5:
+            e->setTrashedAt(round % 3 ? std::optional<Date>(Date::now()) : std::nullopt);
+            break;
+        case 6:
+            e->setLockedAt(Date::now());
+            break;
+        case 7:
+            e->setInvoiceDate(Date::now().addingDays(-int(random() % 500)));
+            break;
+        case 8:
+            // Moved to another company, or a new expense.
+            if (round % 2)
+                e->setCompanyID(other->id());
+            else
+                expenses << expense(100 + round);
+            break;
+        default:
+            e->setSellerName(QStringLiteral("Neuer Name %1").arg(round));
+            break;
+        }
+        if (round % 4 == 0)
+            ASSERT_SAVED(view());
+        turn();
+        const ExpenseListFilter& filter = filters.at(round % filters.size());
+        list.setFilter(filter);
+        if (round % 7 == 3)
+            list.setSplitByRate(!list.splitsByRate());
+        const ExpenseListIndex::Evaluation expected = fresh(filter, list.splitsByRate());
+        const ExpenseListIndex::Evaluation& actual = list.evaluation();
+        ASSERT_EQ(actual.shown, expected.shown) << "round " << round;
+        ASSERT_EQ(actual.statusCounts, expected.statusCounts) << "round " << round;
+        ASSERT_EQ(actual.summary, expected.summary) << "round " << round;
+        ASSERT_EQ(actual.reviewQueue, expected.reviewQueue) << "round " << round;
+    }
+}
+
+TEST_F(ExpenseListControllerTest, DeletedExpensesLeaveAndStatusTapsToggle)
+{
+    Expense* first = expense(1);
+    Expense* second = expense(2);
+    ASSERT_SAVED(view());
+    ExpenseListController list(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), false);
+    int changes = 0;
+    QObject::connect(&list, &ExpenseListController::changed, [&changes] { ++changes; });
+    ASSERT_EQ(list.evaluation().shown.size(), 2);
+    view().deleteObject(first);
+    turn();
+    EXPECT_EQ(list.evaluation().shown, QList<Expense*> { second });
+    EXPECT_TRUE(list.hasAnyExpense());
+    EXPECT_GE(changes, 1);
+
+    list.selectStatus(ExpenseStatusFilter::overdue);
+    EXPECT_EQ(list.filter().status, ExpenseStatusFilter::overdue);
+    EXPECT_TRUE(list.showsStatusChip(ExpenseStatusFilter::overdue));
+    EXPECT_EQ(list.statusCount(ExpenseStatusFilter::overdue), 0);
+    list.selectStatus(ExpenseStatusFilter::overdue);
+    EXPECT_EQ(list.filter().status, ExpenseStatusFilter::all);
+    EXPECT_FALSE(list.showsStatusChip(ExpenseStatusFilter::overdue));
+
+    view().deleteObject(second);
+    turn();
+    EXPECT_FALSE(list.hasAnyExpense());
+}
+
+TEST_F(ExpenseListControllerTest, TrashLeavesLockedExpensesAlone)
+{
+    Expense* locked = expense(1);
+    locked->setLockedAt(Date::now());
+    Expense* plain = expense(2);
+    ASSERT_SAVED(view());
+    ExpenseListController list(view(), CompanyScope::main(), {}, QStringLiteral("EUR"), false);
+    EXPECT_FALSE(list.moveToTrash(locked));
+    EXPECT_FALSE(locked->trashedAt().has_value());
+    EXPECT_FALSE(list.moveToTrash(nullptr));
+    EXPECT_TRUE(list.moveToTrash(plain));
+    EXPECT_TRUE(plain->trashedAt().has_value());
+    EXPECT_FALSE(view().hasChanges());
+    turn();
+    EXPECT_EQ(list.evaluation().shown, QList<Expense*> { locked });
+    EXPECT_TRUE(alerts.isEmpty());
+}

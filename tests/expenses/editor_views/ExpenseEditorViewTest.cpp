@@ -1,0 +1,781 @@
+// The expense editor and its capture flow offscreen: a new expense typed and saved and then shown,
+// an edit, a failed save that keeps every input, a locked expense, a review step, the load order and
+// the company switch, and the sections' rules as the user meets them. Pictures land in the build folder.
+#include "../../ui/views/WidgetTestSupport.h"
+
+#include "expenses/editor_views/ExpenseCaptureFlow.h"
+#include "expenses/editor_views/ExpenseEditorView.h"
+
+#include "company/ActiveCompany.h"
+#include "expenses/ExpenseAmountFormatter.h"
+#include "expenses/ExpenseFormModel.h"
+#include "expenses/views/ExpenseAmountField.h"
+#include "expenses/views/ExpenseDetailView.h"
+#include "expenses/views/ExpenseHintText.h"
+#include "expenses/views/ExpenseVATLineFields.h"
+#include "model/AdditionalCompany.h"
+#include "model/CompanyProfile.h"
+#include "model/Expense.h"
+#include "model/ExpenseDocument.h"
+#include "model/Supplier.h"
+#include "partners/SupplierEditorModel.h"
+#include "payments/views/MenuChoiceButton.h"
+#include "partners/views/SupplierEditorView.h"
+#include "partners/views/SupplierPickerView.h"
+#include "store/LocalizedStrings.h"
+#include "store/SqliteConnection.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernTextArea.h"
+#include "ui/views/ModernTextField.h"
+#include "ui/views/ModernToggle.h"
+#include "ui/views/Motion.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/UnsavedChangesGuard.h"
+
+#include "StoreTestSupport.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QThreadPool>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString key(const char* text)
+{
+    return LocalizedStrings::text(QString::fromUtf8(text));
+}
+
+Date day(int year, int month, int dayOfMonth)
+{
+    return Date::fromDateTime(QDateTime(QDate(year, month, dayOfMonth), QTime(12, 0)));
+}
+
+QByteArray receiptPDF(const QString& title, const QString& total)
+{
+    QByteArray pdf;
+    QBuffer out(&pdf);
+    out.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&out);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(14);
+    painter.setFont(font);
+    painter.drawText(QPointF(60, 80), title);
+    painter.drawText(QPointF(60, 110), QStringLiteral("Beleg 2026-0315"));
+    painter.drawText(QPointF(60, 160), total);
+    painter.end();
+    return pdf;
+}
+
+void refuseInserts(const QString& storePath, const QString& table)
+{
+    auto connection = SqliteConnection::open(storePath, {});
+    ASSERT_TRUE(connection.ok());
+    ASSERT_TRUE(connection.value()
+                    ->exec(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON \"%1\" BEGIN "
+                                          "SELECT RAISE(ABORT, 'gesperrt'); END")
+                               .arg(table))
+                    .ok());
+}
+
+class ExpenseEditorViewTest : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        UnsavedChangesGuard::watchEditors();
+        CurrencyStore::setActiveCompanyCountry(QStringLiteral("DE"));
+        main = view().insert<CompanyProfile>();
+        main->setCountry(QStringLiteral("DE"));
+        main->setCompanyName(QStringLiteral("Muster Design"));
+        ASSERT_SAVED(view());
+    }
+    void TearDown() override
+    {
+        windows.clear();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        StoreTest::TearDown();
+    }
+
+    Expense* storedExpense(const QString& seller = QStringLiteral("Bürobedarf Sommer GmbH"))
+    {
+        Expense* e = Expense::create(QStringLiteral("manual"), main, view());
+        e->setSellerName(seller);
+        e->setInvoiceDate(day(2026, 3, 5));
+        e->setReceivedDate(day(2026, 3, 6));
+        e->setSupplierInvoiceNumber(QStringLiteral("R-4711"));
+        e->setCategoryKey(QStringLiteral("office"));
+        e->setPaymentStatusRaw(QStringLiteral("open"));
+        e->setReviewedAt(Date::now());
+        EXPECT_TRUE(e->applyVATLines({ ExpenseVATLine(0.19, 100, 19) }).ok());
+        return e;
+    }
+    ExpenseEditorView::Environment environment(ActiveCompany* companies = nullptr)
+    {
+        return { main, companies };
+    }
+    // The screen in a window of its own, shown and activated.
+    template <typename Screen> Screen* show(Screen* screen, QSize size = { 1100, 780 })
+    {
+        auto window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(screen);
+        window->resize(size);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        TestSupport::waitUntil([&window] { return window->isVisible(); });
+        windows.push_back(std::move(window));
+        QCoreApplication::processEvents();
+        return screen;
+    }
+    ExpenseEditorView* editor(ExpenseEditorView::Inputs inputs, ActiveCompany* companies = nullptr)
+    {
+        if (!inputs.onDismiss)
+            inputs.onDismiss = [this] { ++dismissals; };
+        return show(new ExpenseEditorView(view(), environment(companies), std::move(inputs)));
+    }
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        ASSERT_TRUE(ControlWindow::focus(edit));
+        edit->selectAll();
+        // Key events for what a keyboard types plainly; umlauts go in as a typed insertion.
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(edit, c.toLatin1());
+            else
+                edit->insert(QString(c));
+        }
+    }
+    static QLineEdit* textField(ExpenseEditorView* screen, const QString& name)
+    {
+        auto* field = screen->findChild<ModernTextField*>(name);
+        return field && field->isVisible() ? field->lineEdit() : nullptr;
+    }
+    static ExpenseVATLineFields* firstLine(ExpenseEditorView* screen)
+    {
+        return screen->findChild<ExpenseVATLineFields*>();
+    }
+    static void picture(QWidget* widget, const QString& name, std::optional<QSize> size = std::nullopt)
+    {
+        if (size)
+            widget->window()->resize(*size);
+        QElapsedTimer settle;
+        settle.start();
+        while (settle.elapsed() < 150)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
+        EXPECT_TRUE(widget->window()->grab().save(path)) << qPrintable(path);
+    }
+    int expenseCount() { return view().count(Expense::fetchRequest()).value(); }
+
+    CompanyProfile* main = nullptr;
+    int dismissals = 0;
+    std::vector<std::unique_ptr<QWidget>> windows;
+};
+
+} // namespace
+
+// ---- A new expense, from typing to its detail -------------------------------------------------------
+
+TEST_F(ExpenseEditorViewTest, ANewExpenseIsTypedSavedShownAndNumberedAfterwards)
+{
+    QList<QUuid> shownDetails;
+    ExpenseCaptureFlow::Inputs inputs;
+    auto* flow = show(new ExpenseCaptureFlow(view(), environment(),
+        [this, &shownDetails](Expense& expense, std::function<void()>) -> QWidget* {
+            shownDetails << expense.id();
+            ExpenseDetailView::Services services;
+            services.currentProfile = main;
+            return new ExpenseDetailView(view(), expense, services);
+        },
+        inputs));
+    ExpenseEditorView* screen = flow->editor();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->titleLabel()->text(), QStringLiteral("Neue Ausgabe"));
+    EXPECT_FALSE(screen->cancelButton()->isVisible()) << "pushed, not in a sheet: no cancel while nothing changed";
+    EXPECT_TRUE(screen->saveButton()->isDisabled());
+    EXPECT_EQ(screen->missingFieldsBanner()->missingFields(),
+        (QStringList { QStringLiteral("Lieferant oder Verkäufer"), QStringLiteral("Betrag") }));
+    picture(screen, QStringLiteral("expense-editor-new-empty.png"));
+
+    type(textField(screen, QStringLiteral("sellerName")), QStringLiteral("Bürobedarf Sommer GmbH"));
+    ASSERT_NE(firstLine(screen), nullptr);
+    type(firstLine(screen)->grossField()->lineEdit(), QStringLiteral("119"));
+    EXPECT_DOUBLE_EQ(screen->form().vatLines().first().net, 100.0);
+    EXPECT_TRUE(screen->hasChanges());
+    EXPECT_TRUE(screen->cancelButton()->isVisible());
+    EXPECT_FALSE(screen->saveButton()->isDisabled()) << "an amount enables saving without any other step";
+    EXPECT_TRUE(screen->part(QStringLiteral("derivedFromGross"))->isVisible());
+    picture(screen, QStringLiteral("expense-editor-new-filled-minimum.png"), QSize(720, 560));
+    EXPECT_EQ(screen->originalPane()->width(), 324) << "45 % of the width";
+    picture(screen, QStringLiteral("expense-editor-new-filled.png"), QSize(1100, 780));
+    EXPECT_EQ(screen->originalPane()->width(), 495);
+    picture(screen, QStringLiteral("expense-editor-new-filled-tall.png"), QSize(1100, 1300));
+
+    const QString before = Motion::lastAnnouncement();
+    QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    ASSERT_NE(flow->savedExpense(), nullptr);
+    Expense* saved = flow->savedExpense();
+    EXPECT_EQ(saved->sellerName(), QStringLiteral("Bürobedarf Sommer GmbH"));
+    EXPECT_DOUBLE_EQ(saved->grossTotal(), 119.0);
+    EXPECT_EQ(shownDetails, QList<QUuid> { saved->id() });
+    EXPECT_EQ(flow->editor(), nullptr);
+    EXPECT_EQ(flow->doneButton(), nullptr) << "\"Fertig\" only in a sheet";
+    ASSERT_NE(qobject_cast<ExpenseDetailView*>(flow->detail()), nullptr);
+    EXPECT_TRUE(flow->detail()->isVisible());
+    EXPECT_EQ(expenseCount(), 1);
+    // The number follows the save on its own; the announcement 0.6 s after it.
+    ASSERT_TRUE(TestSupport::waitUntil([saved] { return saved->internalNumber().value_or(QString()).startsWith(QStringLiteral("ER-")); }));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return Motion::lastAnnouncement() == key("announce.expenseSaved"); }, 3000))
+        << qPrintable(before);
+    picture(flow, QStringLiteral("expense-capture-flow-detail.png"));
+}
+
+TEST_F(ExpenseEditorViewTest, InASheetTheDetailGetsDoneAndLeavingWithoutSavingClosesTheFlow)
+{
+    int closes = 0;
+    ExpenseCaptureFlow::Inputs inputs;
+    inputs.isInSheet = true;
+    inputs.onClose = [&closes] { ++closes; };
+    auto* flow = show(new ExpenseCaptureFlow(view(), environment(),
+        [this](Expense& expense, std::function<void()>) -> QWidget* {
+            ExpenseDetailView::Services services;
+            services.currentProfile = main;
+            return new ExpenseDetailView(view(), expense, services);
+        },
+        inputs));
+    EXPECT_TRUE(flow->editor()->cancelButton()->isVisible()) << "in a sheet the cancel shows from the start";
+    flow->editor()->cancel();
+    EXPECT_EQ(closes, 1);
+
+    flow->editor()->form().setSellerName(QStringLiteral("Tankstelle Nord"));
+    flow->editor()->form().setGross(58.4, flow->editor()->form().vatLines().first().id);
+    flow->editor()->save();
+    ASSERT_NE(flow->doneButton(), nullptr);
+    EXPECT_EQ(closes, 1) << "the editor's own close after the save is ignored";
+    picture(flow, QStringLiteral("expense-capture-flow-sheet-detail.png"));
+    QTest::mouseClick(flow->doneButton(), Qt::LeftButton);
+    EXPECT_EQ(closes, 2);
+}
+
+// ---- Editing -----------------------------------------------------------------------------------------
+
+TEST_F(ExpenseEditorViewTest, AnEditShowsNoChangesUntilTypedThenSavesIntoTheSameExpense)
+{
+    Expense* e = storedExpense();
+    ASSERT_SAVED(view());
+    QList<QUuid> saves;
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = e;
+    inputs.onSave = [&saves](const QUuid& id) { saves << id; };
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    EXPECT_EQ(screen->titleLabel()->text(), QStringLiteral("Ausgabe bearbeiten"));
+    EXPECT_FALSE(screen->hasChanges());
+    EXPECT_EQ(textField(screen, QStringLiteral("supplierInvoiceNumber"))->text(), QStringLiteral("R-4711"));
+    EXPECT_EQ(screen->findChild<ModernTextField*>(QStringLiteral("supplierInvoiceNumber"))->captionText(),
+        QStringLiteral("Rechnungsnummer"));
+    // A second appearance loads nothing again.
+    screen->form().setNotes(QStringLiteral("Druckerpapier"));
+    screen->hide();
+    screen->show();
+    screen->load();
+    EXPECT_EQ(screen->form().notes(), QStringLiteral("Druckerpapier"));
+
+    type(textField(screen, QStringLiteral("supplierInvoiceNumber")), QStringLiteral("R-4712"));
+    EXPECT_TRUE(screen->hasChanges());
+    ASSERT_NE(UnsavedChangesGuard::of(screen), nullptr) << "whatever shows the editor guards it";
+    EXPECT_TRUE(UnsavedChangesGuard::of(screen)->hasChanges());
+    picture(screen, QStringLiteral("expense-editor-edit.png"));
+    screen->requestSave();
+    EXPECT_EQ(saves, QList<QUuid> { e->id() });
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(e->supplierInvoiceNumber(), QStringLiteral("R-4712"));
+    EXPECT_EQ(e->notes(), QStringLiteral("Druckerpapier"));
+    EXPECT_EQ(expenseCount(), 1);
+}
+
+// ---- A failed save -----------------------------------------------------------------------------------
+
+TEST_F(ExpenseEditorViewTest, AFailedSaveSaysSoAndKeepsEveryInput)
+{
+    refuseInserts(storePath(), QStringLiteral("Expense"));
+    int saves = 0;
+    ExpenseEditorView::Inputs inputs;
+    inputs.onSave = [&saves](const QUuid&) { ++saves; };
+    inputs.incomingFile = PendingOriginal::inMemory(receiptPDF(QStringLiteral("Copyshop Mitte"), QStringLiteral("Summe 23,80 EUR")),
+        QStringLiteral("Beleg.pdf"),
+        QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    type(textField(screen, QStringLiteral("sellerName")), QStringLiteral("Copyshop Mitte"));
+    type(firstLine(screen)->grossField()->lineEdit(), QStringLiteral("23,80"));
+    screen->requestSave();
+
+    ASSERT_NE(screen->alert(), nullptr);
+    EXPECT_EQ(screen->alert()->windowTitle(), QStringLiteral("Speichern fehlgeschlagen"));
+    ASSERT_TRUE(screen->saveError().has_value());
+    EXPECT_TRUE(screen->saveError()->endsWith(QLatin1Char(' ') + key("saveFailure.inputKept"))) << qPrintable(*screen->saveError());
+    EXPECT_EQ(screen->alert()->text(), *screen->saveError());
+    screen->setLoadingFile(true);
+    EXPECT_TRUE(screen->saveButton()->isDisabled()) << "no save while a file loads";
+    screen->setLoadingFile(false);
+    EXPECT_FALSE(screen->saveButton()->isDisabled());
+    EXPECT_EQ(saves, 0);
+    EXPECT_EQ(dismissals, 0) << "the editor stays open";
+    EXPECT_EQ(screen->form().sellerName(), QStringLiteral("Copyshop Mitte"));
+    EXPECT_DOUBLE_EQ(screen->form().vatLines().first().gross, 23.8);
+    ASSERT_TRUE(screen->form().pendingOriginal().has_value()) << "the file stays with the input";
+    EXPECT_EQ(screen->form().pendingOriginal()->fileName, QStringLiteral("Beleg.pdf"));
+    EXPECT_FALSE(view().hasChanges()) << "the context is rolled back";
+    EXPECT_EQ(expenseCount(), 0);
+    picture(screen, QStringLiteral("expense-editor-save-failed.png"));
+    // The alert is a window of its own over the editor.
+    EXPECT_TRUE(screen->alert()->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/expense-editor-save-failed-alert.png")));
+    screen->alert()->reject();
+    EXPECT_FALSE(screen->saveError().has_value());
+}
+
+// ---- A locked expense --------------------------------------------------------------------------------
+
+TEST_F(ExpenseEditorViewTest, ALockedExpenseKeepsItsOriginalAndLockButTheRestSaves)
+{
+    Expense* e = storedExpense(QStringLiteral("Tankstelle Nord"));
+    ASSERT_TRUE(ExpenseDocument::storeOriginal(*e, receiptPDF(QStringLiteral("Tankstelle Nord"), QStringLiteral("Summe 119,00 EUR")),
+        QStringLiteral("Tankbeleg.pdf"),
+        QStringLiteral("com.adobe.pdf")));
+    e->lock(Date::now());
+    ASSERT_SAVED(view());
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = e;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    ASSERT_NE(screen->part(QStringLiteral("lockedText")), nullptr);
+    EXPECT_TRUE(screen->part(QStringLiteral("lockedText"))->isVisible());
+    EXPECT_EQ(static_cast<StyledLabel*>(screen->part(QStringLiteral("lockedText")))->text(), key("expense.editor.locked"));
+    EXPECT_FALSE(screen->form().canChangeOriginal());
+    auto* caption = screen->findChild<StyledLabel*>(QStringLiteral("originalCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->text().startsWith(QStringLiteral("Tankbeleg.pdf")));
+    // Nothing can take the original's place.
+    screen->form().attachOriginal(PendingOriginal::inMemory(QByteArray("x"), QStringLiteral("anders.pdf"),
+        QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf));
+    EXPECT_FALSE(screen->form().pendingOriginal().has_value());
+
+    auto* notes = screen->findChild<ModernTextArea*>(QStringLiteral("notes"));
+    ASSERT_NE(notes, nullptr);
+    notes->editor()->setPlainText(QStringLiteral("Dienstfahrt Leipzig"));
+    EXPECT_EQ(screen->form().notes(), QStringLiteral("Dienstfahrt Leipzig"));
+    picture(screen, QStringLiteral("expense-editor-locked.png"));
+    screen->save();
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_EQ(e->notes(), QStringLiteral("Dienstfahrt Leipzig"));
+    EXPECT_TRUE(e->isLocked());
+    EXPECT_FALSE(e->trashedAt().has_value());
+    ASSERT_NE(e->originalDocument(), nullptr);
+    EXPECT_EQ(e->originalDocument()->fileName(), QStringLiteral("Tankbeleg.pdf"));
+}
+
+// ---- Review ------------------------------------------------------------------------------------------
+
+TEST_F(ExpenseEditorViewTest, AReviewStepSkipsAsksOnlyWithChangesDiscardsAtOnceAndStaysAfterSaving)
+{
+    Expense* e = storedExpense();
+    e->setReviewedAt(std::nullopt);
+    ASSERT_SAVED(view());
+    int skips = 0;
+    int discards = 0;
+    int saves = 0;
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = e;
+    inputs.showsCancelButton = true;
+    inputs.review = ExpenseReviewContext { 2, 5, [&skips] { ++skips; }, [&discards] { ++discards; } };
+    inputs.onSave = [&saves](const QUuid&) { ++saves; };
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    EXPECT_EQ(screen->titleLabel()->text(), QStringLiteral("Beleg prüfen"));
+    auto* position = screen->findChild<StyledLabel*>(QStringLiteral("reviewPosition"));
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->text(), QStringLiteral("Beleg 2 von 5"));
+
+    QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("skip")), Qt::LeftButton);
+    EXPECT_EQ(skips, 1);
+    EXPECT_EQ(screen->alert(), nullptr);
+
+    type(textField(screen, QStringLiteral("supplierInvoiceNumber")), QStringLiteral("R-9"));
+    picture(screen, QStringLiteral("expense-editor-review.png"));
+    QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("skip")), Qt::LeftButton);
+    EXPECT_EQ(skips, 1) << "with changes skipping asks first";
+    ASSERT_NE(screen->alert(), nullptr);
+    EXPECT_EQ(screen->alert()->windowTitle(), key("unsavedChanges.title"));
+    screen->alert()->reject();
+    EXPECT_EQ(skips, 1) << "keep editing";
+    EXPECT_EQ(screen->form().supplierInvoiceNumber(), QStringLiteral("R-9"));
+
+    QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("discard")), Qt::LeftButton);
+    EXPECT_EQ(discards, 1) << "discarding asks nothing";
+
+    screen->save();
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(dismissals, 0) << "the review decides what follows a save";
+    EXPECT_TRUE(e->reviewedAt().has_value());
+    picture(screen, QStringLiteral("expense-editor-review-narrow.png"), QSize(480, 800));
+    EXPECT_TRUE(screen->findChild<QAbstractButton*>(QStringLiteral("skip"))->isVisible());
+}
+
+// ---- Load order and companies ------------------------------------------------------------------------
+
+TEST_F(ExpenseEditorViewTest, ADuplicateSetsTheCompanyAndBeatsAPresetSupplier)
+{
+    auto* second = view().insert<AdditionalCompany>();
+    second->setCountry(QStringLiteral("CH"));
+    second->setCompanyName(QStringLiteral("Muster Design GmbH"));
+    ASSERT_SAVED(view());
+    Expense* source = Expense::create(QStringLiteral("manual"), second, view());
+    source->setSellerName(QStringLiteral("Papeterie Zürich AG"));
+    source->setCategoryKey(QStringLiteral("office"));
+    auto* preset = view().insert<Supplier>();
+    preset->setName(QStringLiteral("Kunz Bürobedarf"));
+    ASSERT_SAVED(view());
+
+    ExpenseEditorView::Inputs inputs;
+    inputs.duplicateSource = source;
+    inputs.prefilledSupplier = preset;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    EXPECT_EQ(screen->companyScope(), CompanyScope::additional(second->id()));
+    EXPECT_EQ(screen->form().sellerName(), QStringLiteral("Papeterie Zürich AG"));
+    EXPECT_EQ(screen->form().supplier(), nullptr);
+    EXPECT_EQ(screen->form().baseCurrencyCode(), QStringLiteral("CHF"));
+    EXPECT_EQ(screen->ownIdentity().baseCurrencyCode, QStringLiteral("CHF"));
+    EXPECT_EQ(screen->ownIdentity().names.first(), QStringLiteral("Muster Design GmbH"));
+    EXPECT_FALSE(screen->hasChanges()) << "what the load fills in is no input";
+}
+
+TEST_F(ExpenseEditorViewTest, TheCompanyRowAndTheSwitchOfANewExpense)
+{
+    auto* second = view().insert<AdditionalCompany>();
+    second->setCountry(QStringLiteral("CH"));
+    second->setCompanyName(QStringLiteral("Muster Design GmbH"));
+    auto* mainSupplier = view().insert<Supplier>();
+    mainSupplier->setName(QStringLiteral("Kunz Bürobedarf"));
+    ASSERT_SAVED(view());
+    ActiveCompany companies(defaults());
+    companies.refresh(view());
+    ASSERT_EQ(companies.companies().size(), 2);
+
+    ExpenseEditorView::Inputs inputs;
+    inputs.prefilledSupplier = mainSupplier;
+    ExpenseEditorView* screen = editor(std::move(inputs), &companies);
+    ASSERT_NE(screen->part(QStringLiteral("companyMenu")), nullptr);
+    EXPECT_TRUE(screen->part(QStringLiteral("companyMenu"))->isVisible());
+    EXPECT_EQ(screen->part(QStringLiteral("companyLine")), nullptr);
+    screen->form().setCurrencyCode(QStringLiteral("USD"));
+    ASSERT_EQ(screen->form().supplier(), mainSupplier);
+    const ReceiptRecognition::OwnIdentity before = screen->ownIdentity();
+
+    screen->chooseCompany(screen->companyScope());
+    EXPECT_EQ(screen->form().supplier(), mainSupplier) << "the same company changes nothing";
+    auto* choice = screen->findChild<MenuChoiceButton*>(QStringLiteral("companyChoice"));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->faceText(), QStringLiteral("Muster Design"));
+    picture(screen, QStringLiteral("expense-editor-company-menu.png"));
+    const int secondIndex = companies.companies().indexOf(*std::find_if(companies.companies().cbegin(),
+        companies.companies().cend(), [second](const CompanyEntry& entry) { return entry.scope == CompanyScope::additional(second->id()); }));
+    Q_EMIT choice->chosen(secondIndex);
+    EXPECT_TRUE(screen->hasChanges()) << "only the company changed";
+    EXPECT_EQ(screen->form().baseCurrencyCode(), QStringLiteral("CHF"));
+    EXPECT_EQ(screen->form().currencyCode(), QStringLiteral("USD")) << "a foreign currency stays";
+    EXPECT_EQ(screen->form().supplier(), nullptr) << "the other company's supplier goes";
+    EXPECT_NE(screen->ownIdentity(), before);
+    EXPECT_EQ(screen->ownIdentity().countryCode, QStringLiteral("CH"));
+    auto* rebuilt = screen->findChild<MenuChoiceButton*>(QStringLiteral("companyChoice"));
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->faceText(), QStringLiteral("Muster Design GmbH"));
+
+    // A stored expense only names its company.
+    Expense* e = storedExpense();
+    ASSERT_SAVED(view());
+    ExpenseEditorView::Inputs existing;
+    existing.existingExpense = e;
+    ExpenseEditorView* other = editor(std::move(existing), &companies);
+    EXPECT_NE(other->part(QStringLiteral("companyLine")), nullptr);
+    EXPECT_EQ(other->part(QStringLiteral("companyMenu")), nullptr);
+    other->chooseCompany(CompanyScope::additional(second->id()));
+    EXPECT_EQ(other->companyScope(), CompanyScope::main());
+    // The screens go before the company list they show.
+    windows.clear();
+}
+
+// ---- Sections ----------------------------------------------------------------------------------------
+
+TEST_F(ExpenseEditorViewTest, TheServiceChipTheNumberLabelAndAnUnknownCategory)
+{
+    Expense* e = storedExpense();
+    e->setInvoiceDate(day(2026, 3, 15));
+    e->setCategoryKey(QStringLiteral("alteKategorie"));
+    ASSERT_SAVED(view());
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = e;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+
+    auto* category = screen->findChild<QComboBox*>(QStringLiteral("category"));
+    ASSERT_NE(category, nullptr);
+    EXPECT_EQ(category->currentText(), QStringLiteral("alteKategorie")) << "a stored unknown key stays visible";
+
+    QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("Leistungsdatum")), Qt::LeftButton);
+    EXPECT_EQ(screen->form().serviceMode(), ExpenseServiceMode::date);
+    EXPECT_EQ(screen->form().serviceDate().localDay(), QDate(2026, 3, 15));
+    EXPECT_EQ(screen->form().servicePeriodStart().localDay(), QDate(2026, 3, 1));
+    EXPECT_EQ(screen->form().servicePeriodEnd().localDay(), QDate(2026, 3, 15));
+    EXPECT_NE(screen->part(QStringLiteral("serviceSection")), nullptr);
+
+    const struct
+    {
+        ExpenseDocumentKind kind;
+        const char* label;
+    } cases[] = { { ExpenseDocumentKind::invoice, "Rechnungsnummer" }, { ExpenseDocumentKind::creditNote, "Rechnungsnummer" },
+        { ExpenseDocumentKind::receipt, "Belegnummer" }, { ExpenseDocumentKind::ownReceipt, "Belegnummer" } };
+    for (const auto& entry : cases) {
+        screen->form().setDocumentKind(entry.kind);
+        auto* number = screen->findChild<ModernTextField*>(QStringLiteral("supplierInvoiceNumber"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(number->captionText(), QString::fromUtf8(entry.label)) << qPrintable(entry.kind.rawValue());
+    }
+    // The own receipt asks for its reason; a credit note is "Erstattet".
+    EXPECT_NE(screen->card(QStringLiteral("Begründung *")), nullptr);
+    screen->form().setDocumentKind(ExpenseDocumentKind::creditNote);
+    EXPECT_NE(screen->card(QStringLiteral("Notiz")), nullptr);
+    EXPECT_EQ(screen->findChild<ModernToggle*>(QStringLiteral("isPaid"))->title()->text(), QStringLiteral("Erstattet"));
+    EXPECT_NE(screen->part(QStringLiteral("precedingSection")), nullptr) << "a credit note shows the preceding invoice";
+    picture(screen, QStringLiteral("expense-editor-credit-note.png"), QSize(1100, 1300));
+}
+
+TEST_F(ExpenseEditorViewTest, TheCustomRatePromptKeepsOneDecimalAndIgnoresWhatIsNoRate)
+{
+    ExpenseEditorView* screen = editor({});
+    const QUuid line = screen->form().vatLines().first().id;
+    screen->form().setGross(107.5, line);
+    const struct
+    {
+        const char* typed;
+        std::optional<double> rate;
+    } cases[] = { { "7,5", 0.075 }, { "7.5", 0.075 }, { "100", 1.0 }, { "100,1", std::nullopt }, { "-3", std::nullopt },
+        { "abc", std::nullopt }, { "12,34", 0.123 } };
+    for (const auto& entry : cases) {
+        screen->form().setRate(0.19, line);
+        screen->requestCustomRate(line);
+        ASSERT_NE(screen->alert(), nullptr);
+        EXPECT_EQ(screen->alert()->windowTitle(), QStringLiteral("Anderer Steuersatz"));
+        auto* field = screen->alert()->findChild<QLineEdit*>(QStringLiteral("customRateField"));
+        ASSERT_NE(field, nullptr);
+        field->setText(QString::fromUtf8(entry.typed));
+        screen->applyCustomRate();
+        EXPECT_DOUBLE_EQ(screen->form().vatLines().first().rate, entry.rate.value_or(0.19)) << entry.typed;
+        EXPECT_DOUBLE_EQ(screen->form().vatLines().first().gross, 107.5) << "the entered gross stays";
+        EXPECT_FALSE(screen->customRateLineID().has_value());
+        screen->alert()->reject();
+    }
+}
+
+TEST_F(ExpenseEditorViewTest, TwoLinesShowTheTotalsAndTheirRateMenus)
+{
+    ExpenseEditorView* screen = editor({});
+    screen->form().setGross(119, screen->form().vatLines().first().id);
+    QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("addVATLine")), Qt::LeftButton);
+    ASSERT_EQ(screen->form().vatLines().size(), 2);
+    EXPECT_DOUBLE_EQ(screen->form().vatLines().at(1).rate, 0.07);
+    screen->form().setNet(100, screen->form().vatLines().at(1).id);
+    auto* gross = screen->findChild<StyledLabel*>(QStringLiteral("totalBrutto"));
+    ASSERT_NE(gross, nullptr);
+    EXPECT_EQ(gross->text(), ExpenseAmountFormatter::format(QStringLiteral("EUR"), 226));
+    EXPECT_EQ(screen->findChild<StyledLabel*>(QStringLiteral("totalUmsatzsteuer"))->text(),
+        ExpenseAmountFormatter::format(QStringLiteral("EUR"), 26));
+    EXPECT_EQ(screen->findChildren<QToolButton*>(QStringLiteral("removeLine")).size(), 2);
+    // The rate menu: offered rates and the lines' own, highest first, the line's own checked exactly.
+    screen->form().setRate(0.1, screen->form().vatLines().at(1).id);
+    auto* chip = screen->findChild<QWidget*>(QStringLiteral("vatLine1"))->findChild<QToolButton*>(QStringLiteral("rateChip"));
+    ASSERT_NE(chip, nullptr);
+    Q_EMIT chip->menu()->aboutToShow();
+    QStringList rates;
+    QString checked;
+    for (QAction* action : chip->menu()->actions()) {
+        if (action->isSeparator())
+            continue;
+        rates << action->text();
+        if (action->isChecked())
+            checked = action->text();
+    }
+    EXPECT_EQ(rates.first(), QStringLiteral("19 %"));
+    EXPECT_EQ(rates.last(), key("Anderer Satz …"));
+    EXPECT_EQ(checked, QStringLiteral("10 %"));
+    EXPECT_LT(rates.indexOf(QStringLiteral("10 %")), rates.indexOf(QStringLiteral("7 %")));
+    screen->form().setRate(0.07, screen->form().vatLines().at(1).id);
+    picture(screen, QStringLiteral("expense-editor-two-rates.png"));
+    screen->form().removeVATLine(screen->form().vatLines().at(1).id);
+    EXPECT_EQ(screen->findChild<StyledLabel*>(QStringLiteral("totalBrutto")), nullptr) << "one line: no totals box";
+}
+
+TEST_F(ExpenseEditorViewTest, TreatmentInputTaxAndTheSmallBusiness)
+{
+    main->setTaxModeRaw(QStringLiteral("kleinunternehmer"));
+    ASSERT_SAVED(view());
+    ExpenseEditorView* screen = editor({});
+    ASSERT_TRUE(screen->form().ownSmallBusiness());
+    screen->form().setGross(119, screen->form().vatLines().first().id);
+    auto* inputTax = screen->findChild<StyledLabel*>(QStringLiteral("inputTax"));
+    ASSERT_NE(inputTax, nullptr);
+    EXPECT_EQ(inputTax->text(), ExpenseAmountFormatter::format(QStringLiteral("EUR"), 0));
+    EXPECT_TRUE(screen->part(QStringLiteral("smallBusinessHint"))->isVisible());
+    EXPECT_FALSE(screen->part(QStringLiteral("treatmentHint"))->isVisible());
+    EXPECT_FALSE(screen->part(QStringLiteral("inputTaxFlatRate"))->isVisible());
+
+    screen->form().setTaxTreatment(ExpenseTaxTreatment::reverseCharge);
+    EXPECT_FALSE(screen->part(QStringLiteral("smallBusinessHint"))->isVisible());
+    auto* hint = static_cast<ExpenseHintText*>(screen->part(QStringLiteral("treatmentHint")));
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->label()->text(),
+        key("expense.hint.recipientOwesTax") + QLatin1Char(' ') + key("expense.hint.recipientOwesTax.smallBusiness"));
+    picture(screen, QStringLiteral("expense-editor-small-business-reverse-charge.png"), QSize(1100, 1300));
+
+    screen->form().setDocumentKind(ExpenseDocumentKind::ownReceipt);
+    EXPECT_FALSE(screen->part(QStringLiteral("treatmentHint"))->isVisible()) << "an own receipt shows no treatment hint";
+}
+
+TEST_F(ExpenseEditorViewTest, TheFlatRateToggleAndItsInputTax)
+{
+    main->setFlatRateSchemeRaw(QStringLiteral("de.24"));
+    ASSERT_SAVED(view());
+    ExpenseEditorView* screen = editor({});
+    ASSERT_TRUE(screen->form().offersInputTaxFlatRate());
+    screen->form().setNet(100, screen->form().vatLines().first().id);
+    auto* toggle = static_cast<ModernToggle*>(screen->part(QStringLiteral("inputTaxFlatRate")));
+    EXPECT_TRUE(toggle->isVisible());
+    toggle->setOn(false);
+    EXPECT_FALSE(screen->form().inputTaxFlatRate());
+    EXPECT_NE(screen->findChild<StyledLabel*>(QStringLiteral("inputTax"))->text(), ExpenseAmountFormatter::format(QStringLiteral("EUR"), 0));
+    toggle->setOn(true);
+    EXPECT_EQ(screen->findChild<StyledLabel*>(QStringLiteral("inputTax"))->text(), ExpenseAmountFormatter::format(QStringLiteral("EUR"), 0));
+    screen->form().setDocumentKind(ExpenseDocumentKind::ownReceipt);
+    EXPECT_FALSE(toggle->isVisible());
+    EXPECT_TRUE(screen->form().inputTaxFlatRate()) << "hidden, the flag keeps its value";
+}
+
+TEST_F(ExpenseEditorViewTest, PaymentChipsBankRemovalAndTheForeignCurrency)
+{
+    ExpenseEditorView* screen = editor({});
+    screen->form().setInvoiceDate(day(2026, 3, 5));
+    screen->addField(QStringLiteral("Fälligkeit"));
+    EXPECT_TRUE(screen->form().hasDueDate());
+    EXPECT_EQ(screen->form().dueDate().localDay(), QDate(2026, 3, 5));
+    screen->addField(QStringLiteral("Bankverbindung"));
+    EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("paymentChips"))->isVisible(), false) << "both blocks shown: no chips";
+    type(textField(screen, QStringLiteral("IBAN")), QStringLiteral("DE89 3704 0044 0532 0130 01"));
+    EXPECT_TRUE(screen->form().missingFields().contains(QStringLiteral("IBAN (ungültig)")));
+    textField(screen, QStringLiteral("Verwendungszweck"))->setText(QStringLiteral(" "));
+    screen->removeBankDetails();
+    EXPECT_TRUE(screen->form().supplierIBAN().isEmpty());
+    EXPECT_TRUE(screen->form().paymentReference().isEmpty());
+    EXPECT_FALSE(screen->showsBankDetails());
+
+    screen->form().setPaymentMethod(ExpensePaymentMethod::directDebit);
+    screen->form().setIsPaid(true);
+    screen->form().setPaidDate(Date::now().addingDays(3));
+    auto* paid = screen->findChild<ModernToggle*>(QStringLiteral("isPaid"));
+    ASSERT_NE(paid->subtitle(), nullptr);
+    EXPECT_TRUE(paid->subtitle()->text().startsWith(QStringLiteral("Abbuchung am "))) << qPrintable(paid->subtitle()->text());
+    EXPECT_EQ(screen->findChild<QWidget*>(QStringLiteral("paidDate"))->findChild<StyledLabel*>()->text(),
+        QStringLiteral("Abbuchung am"));
+
+    screen->addField(QStringLiteral("Fremdwährung"));
+    auto* currency = screen->findChild<QComboBox*>(QStringLiteral("currency"));
+    ASSERT_NE(currency, nullptr);
+    EXPECT_EQ(currency->itemData(0).toString(), QStringLiteral("EUR"));
+    EXPECT_EQ(currency->itemText(currency->findData(QStringLiteral("USD"))), QStringLiteral("USD · US-Dollar"));
+    currency->setCurrentIndex(currency->findData(QStringLiteral("USD")));
+    Q_EMIT currency->activated(currency->currentIndex());
+    screen->form().setGross(100, screen->form().vatLines().first().id);
+    EXPECT_TRUE(screen->part(QStringLiteral("unconverted"))->isVisible());
+    picture(screen, QStringLiteral("expense-editor-payment-foreign.png"), QSize(1100, 1400));
+    screen->removeForeignCurrency();
+    EXPECT_EQ(screen->form().currencyCode(), QStringLiteral("EUR"));
+    EXPECT_FALSE(screen->showsForeignCurrency());
+}
+
+TEST_F(ExpenseEditorViewTest, ASupplierMadeInTheSheetIsLinkedWhenItCloses)
+{
+    ExpenseEditorView* screen = editor({});
+    screen->showNewSupplier();
+    QDialog* sheet = screen->supplierSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* supplierEditor = sheet->findChild<SupplierEditorView*>();
+    ASSERT_NE(supplierEditor, nullptr);
+    EXPECT_EQ(screen->form().supplier(), nullptr);
+    supplierEditor->model().setText(&SupplierForm::name, QStringLiteral("Druckerei Weiß"));
+    supplierEditor->save();
+    ASSERT_TRUE(TestSupport::waitUntil([&screen] { return screen->form().supplier() != nullptr; }));
+    EXPECT_EQ(screen->form().supplier()->name(), QStringLiteral("Druckerei Weiß"));
+    EXPECT_TRUE(screen->missingFieldsBanner()->missingFields().contains(QStringLiteral("Betrag")));
+    EXPECT_FALSE(screen->missingFieldsBanner()->missingFields().contains(QStringLiteral("Lieferant oder Verkäufer")));
+}
+
+TEST_F(ExpenseEditorViewTest, ThePickersChoiceBecomesTheSupplierAndFillsWhatTheFormLacks)
+{
+    auto* kunz = view().insert<Supplier>();
+    kunz->setName(QStringLiteral("Kunz Bürobedarf"));
+    kunz->setDefaultCategoryKey(QStringLiteral("office"));
+    kunz->setIban(QStringLiteral("DE89370400440532013000"));
+    ASSERT_SAVED(view());
+    ExpenseEditorView* screen = editor({});
+    type(textField(screen, QStringLiteral("sellerName")), QStringLiteral("Kunz"));
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("supplierButton")), Qt::LeftButton);
+    QDialog* sheet = screen->supplierSheet();
+    ASSERT_NE(sheet, nullptr);
+    auto* picker = sheet->findChild<SupplierPickerView*>();
+    ASSERT_NE(picker, nullptr);
+    Q_EMIT picker->selectionChanged(kunz);
+    EXPECT_EQ(screen->form().supplier(), kunz);
+    EXPECT_EQ(screen->form().categoryKey(), QStringLiteral("office"));
+    EXPECT_EQ(screen->form().supplierIBAN(), QStringLiteral("DE89 3704 0044 0532 0130 00"));
+    EXPECT_TRUE(screen->showsBankDetails()) << "the bank block follows its content";
+    EXPECT_EQ(textField(screen, QStringLiteral("sellerName")), nullptr) << "with a supplier the seller name moves";
+    EXPECT_TRUE(screen->showsSellerName()) << "the typed name shows in its own section";
+    const QList<StyledLabel*> names = screen->findChildren<StyledLabel*>(QStringLiteral("supplierName"));
+    ASSERT_EQ(names.size(), 1) << "what the block showed before is gone";
+    EXPECT_EQ(names.first()->text(), QStringLiteral("Kunz Bürobedarf"));
+    sheet->reject();
+}
+
+TEST_F(ExpenseEditorViewTest, AnUnreadableEInvoiceIsNoticedAboveTheForm)
+{
+    ExpenseEditorView::Inputs inputs;
+    PendingOriginal file = PendingOriginal::inMemory(QByteArray("%PDF-1.7 kaputt"), QStringLiteral("Rechnung.pdf"),
+        QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
+    file.hasUnreadableEInvoiceData = true;
+    inputs.incomingFile = file;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    QWidget* notice = screen->part(QStringLiteral("unreadableEInvoice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(screen->hasChanges()) << "the received file is where the new expense starts";
+    picture(screen, QStringLiteral("expense-editor-unreadable-einvoice.png"));
+}
