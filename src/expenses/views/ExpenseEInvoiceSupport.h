@@ -1,10 +1,7 @@
 // How the original views read an e-invoice from an original and show it readably.
-// Marked place: the e-invoice reader of the receipt intake and the readable e-invoice view (with its
-// tabs) replace `standard()` once they exist; until then it reads CII and UBL XML and the XML a PDF
-// carries under its usual names, and shows an overview of the invoice's key data.
 #pragma once
 
-#include "einvoice_reading/EInvoiceDocument.h"
+#include "receipts/EInvoiceReading.h"
 
 #include <QByteArray>
 #include <QString>
@@ -17,12 +14,14 @@ class QWidget;
 
 struct ExpenseEInvoiceSupport
 {
-    using Reading = std::shared_ptr<const EInvoiceDocument>;
+    using Reading = std::shared_ptr<const EInvoiceReading>;
 
     // Runs on a worker thread; none when the bytes hold no readable e-invoice.
     std::function<Reading(const QByteArray& bytes, const std::optional<QString>& fileName)> read;
     // The readable view of a reading, opened on its overview.
-    std::function<QWidget*(const EInvoiceDocument& reading, QWidget* parent)> readableView;
+    std::function<QWidget*(const EInvoiceReading& reading, QWidget* parent)> readableView;
 
+    // The receipt intake's reading (bare XML or a hybrid PDF, with its checks and discount tiers)
+    // and the readable e-invoice view.
     static ExpenseEInvoiceSupport standard();
 };

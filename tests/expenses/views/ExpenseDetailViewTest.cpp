@@ -8,6 +8,7 @@
 #include "expenses/views/ExpenseOriginalThumbnail.h"
 #include "expenses/views/ExpenseOriginalViewer.h"
 
+#include "einvoice_reading/views/EInvoiceReadableView.h"
 #include "expenses/ExpenseNoticeTexts.h"
 #include "export/views/ExportService.h"
 #include "model/AdditionalCompany.h"
@@ -113,9 +114,10 @@ ExpenseEInvoiceSupport readingEverything()
 {
     ExpenseEInvoiceSupport support = ExpenseEInvoiceSupport::standard();
     support.read = [](const QByteArray&, const std::optional<QString>&) {
-        auto document = std::make_shared<EInvoiceDocument>();
-        document->number = QStringLiteral("RE-1");
-        return ExpenseEInvoiceSupport::Reading(document);
+        EInvoiceDocument document;
+        document.number = QStringLiteral("RE-1");
+        return ExpenseEInvoiceSupport::Reading(
+            std::make_shared<const EInvoiceReading>(EInvoiceReading::make(document)));
     };
     return support;
 }
@@ -381,6 +383,11 @@ TEST_F(ExpenseDetailViewTest, PhotoAndXMLOriginals)
     ExpenseDetailView* xml = show(*hosting);
     ASSERT_TRUE(loaded(xml));
     EXPECT_TRUE(xml->preview()->showsReading());
+    // The supplier's e-invoice reads as a document, with its number in the head and its tabs below.
+    auto* readable = xml->findChild<EInvoiceReadableView*>();
+    ASSERT_TRUE(readable);
+    EXPECT_EQ(readable->reading().document.number, QStringLiteral("RE-2026-0042"));
+    EXPECT_EQ(readable->currentTab(), EInvoiceReadableView::Tab::overview);
     picture(xml, QStringLiteral("expense-detail-xml-einvoice.png"));
 }
 
