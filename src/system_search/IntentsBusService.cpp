@@ -455,12 +455,36 @@ bool IntentsBusService::logindSessionLocked()
     if (!system.isConnected())
         return false;
     const QString login1 = QStringLiteral("org.freedesktop.login1");
+    const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
     QDBusInterface manager(login1, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"), system);
-    const QDBusReply<QDBusObjectPath> session = manager.call(QStringLiteral("GetSessionByPID"), quint32(::getpid()));
-    if (!session.isValid())
-        return false;
-    QDBusInterface properties(login1, session.value().path(), QStringLiteral("org.freedesktop.DBus.Properties"), system);
-    const QDBusReply<QDBusVariant> locked = properties.call(
+    // The session the application was started in; started by the bus, the user's graphical session.
+    QString sessionPath;
+    if (const QString sessionID = qEnvironmentVariable("XDG_SESSION_ID"); !sessionID.isEmpty()) {
+        const QDBusReply<QDBusObjectPath> session = manager.call(QStringLiteral("GetSession"), sessionID);
+        if (session.isValid())
+            sessionPath = session.value().path();
+    }
+    if (sessionPath.isEmpty()) {
+        const QDBusReply<QDBusObjectPath> user = manager.call(QStringLiteral("GetUser"), quint32(::getuid()));
+        if (!user.isValid())
+            return false;
+        QDBusInterface userProperties(login1, user.value().path(), properties, system);
+        const QDBusReply<QDBusVariant> display
+            = userProperties.call(QStringLiteral("Get"), QStringLiteral("org.freedesktop.login1.User"), QStringLiteral("Display"));
+        if (!display.isValid())
+            return false;
+        QString id;
+        QDBusObjectPath path;
+        const QDBusArgument argument = display.value().variant().value<QDBusArgument>();
+        argument.beginStructure();
+        argument >> id >> path;
+        argument.endStructure();
+        sessionPath = path.path();
+        if (sessionPath.isEmpty() || sessionPath == QLatin1String("/"))
+            return false;
+    }
+    QDBusInterface sessionProperties(login1, sessionPath, properties, system);
+    const QDBusReply<QDBusVariant> locked = sessionProperties.call(
         QStringLiteral("Get"), QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("LockedHint"));
     return locked.isValid() && locked.value().variant().toBool();
 }

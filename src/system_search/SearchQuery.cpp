@@ -2,42 +2,41 @@
 
 #include "model/Client.h"
 #include "model/Invoice.h"
+#include "format/IcuText.h"
+#include "store/StringFolding.h"
 #include "system_search/IntentEntities.h"
 
 #include <QRegularExpression>
 
 #include <unicode/normalizer2.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
 
 #include <algorithm>
 
 QString cleanedSearchText(const QString& text)
 {
+    // Compatibility forms first (full-width letters and digits, ligatures), then the store's own
+    // folding of case and diacritics, so that a search here finds what a search in the lists finds.
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* decompose = icu::Normalizer2::getNFKDInstance(status);
-    if (U_FAILURE(status))
-        return {};
-    icu::UnicodeString source(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
-    // Fold first, so that a folded form's own marks ("İ") are decomposed as well.
-    source.foldCase();
-    const icu::UnicodeString decomposed = decompose->normalize(source, status);
-    if (U_FAILURE(status))
-        return {};
+    const icu::Normalizer2* compatibility = icu::Normalizer2::getNFKCInstance(status);
+    QString widthFolded = text;
+    if (U_SUCCESS(status)) {
+        const icu::UnicodeString normalized = compatibility->normalize(IcuText::toUnicode(text), status);
+        if (U_SUCCESS(status))
+            widthFolded = IcuText::fromUnicode(normalized);
+    }
+    const QString folded
+        = StringFolding::fold(widthFolded, Predicate::Options(Predicate::CaseInsensitive | Predicate::DiacriticInsensitive));
     QString cleaned;
-    cleaned.reserve(decomposed.length());
-    for (int32_t i = 0; i < decomposed.length();) {
-        const UChar32 c = decomposed.char32At(i);
-        i += U16_LENGTH(c);
-        if (u_isalpha(c) || u_isdigit(c) || u_getIntPropertyValue(c, UCHAR_GENERAL_CATEGORY_MASK) & U_GC_N_MASK) {
-            // Full-width and compatibility forms folded after decomposition still need lower case.
-            const UChar32 lower = u_foldCase(c, U_FOLD_CASE_DEFAULT);
-            if (QChar::requiresSurrogates(static_cast<char32_t>(lower))) {
-                cleaned.append(QChar(QChar::highSurrogate(static_cast<char32_t>(lower))));
-                cleaned.append(QChar(QChar::lowSurrogate(static_cast<char32_t>(lower))));
-            } else {
-                cleaned.append(QChar(static_cast<char16_t>(lower)));
-            }
+    cleaned.reserve(folded.size());
+    for (qsizetype i = 0; i < folded.size(); ++i) {
+        const QChar c = folded.at(i);
+        if (c.isHighSurrogate() && i + 1 < folded.size()) {
+            const char32_t code = QChar::surrogateToUcs4(c, folded.at(i + 1));
+            if (QChar::isLetterOrNumber(code))
+                cleaned.append(folded.mid(i, 2));
+            ++i;
+        } else if (c.isLetterOrNumber()) {
+            cleaned.append(c);
         }
     }
     return cleaned;
