@@ -106,8 +106,9 @@ QVariantList variantListArgument(const QVariant& value)
     return list;
 }
 
-// Reads a descriptor to its end; none when it is larger than the bound or stalls.
-std::optional<QByteArray> readBounded(int fd, qint64 bound, int timeoutMs)
+} // namespace
+
+std::optional<QByteArray> IntentsBusService::readDescriptor(int fd, qint64 bound, int timeoutMs)
 {
     QByteArray data;
     char buffer[65536];
@@ -132,6 +133,8 @@ std::optional<QByteArray> readBounded(int fd, qint64 bound, int timeoutMs)
     }
 }
 
+namespace {
+
 QList<ReceivedFile> receivedFiles(const QVariant& value, qint64 bound, int timeoutMs)
 {
     QList<ReceivedFile> files;
@@ -148,7 +151,7 @@ QList<ReceivedFile> receivedFiles(const QVariant& value, qint64 bound, int timeo
         ReceivedFile file;
         file.name = name;
         const std::optional<QByteArray> data
-            = descriptor.isValid() ? readBounded(descriptor.fileDescriptor(), bound, timeoutMs) : std::nullopt;
+            = descriptor.isValid() ? IntentsBusService::readDescriptor(descriptor.fileDescriptor(), bound, timeoutMs) : std::nullopt;
         if (data)
             file.data = *data;
         else
@@ -408,7 +411,7 @@ bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusCo
         return sendReply(connection, message.createReply({ answer->data, answer->fileName, answer->contentType }));
     }
     if (member == QLatin1String("ImportReceiptFiles") && hasSignature(message, "a(sh)")) {
-        const QList<ReceivedFile> files = receivedFiles(arguments.at(0), maxReceiptFileBytes, receiptReadTimeoutMs);
+        const QList<ReceivedFile> files = receivedFiles(arguments.at(0), m_maxReceiptBytes, m_receiptTimeoutMs);
         const ReceiptImportResult result = importReceiptFiles(m_environment, files);
         if (const auto* failure = std::get_if<AppIntentFailure>(&result))
             return sendFailure(connection, message, *failure);

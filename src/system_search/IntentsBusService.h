@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QDBusConnection;
 class QDBusMessage;
@@ -45,6 +46,13 @@ public:
     IntentsBusService(IntentEnvironment environment, Hooks hooks, QObject* parent = nullptr);
     ~IntentsBusService() override;
 
+    // Bounds of a file handed over by descriptor (tests use small ones).
+    void setReceiptLimits(qint64 maxBytes, int timeoutMs)
+    {
+        m_maxReceiptBytes = maxBytes;
+        m_receiptTimeoutMs = timeoutMs;
+    }
+
     // Registers the object and the bus name on the connection; false when either is taken.
     bool registerOn(QDBusConnection connection);
 
@@ -53,6 +61,9 @@ public:
 
     // The session's LockedHint of logind on the system bus; false when logind cannot be asked.
     static bool logindSessionLocked();
+    // Reads a descriptor to its end; none when it holds more than `bound` bytes or delivers nothing
+    // for `timeoutMs`.
+    static std::optional<QByteArray> readDescriptor(int fd, qint64 bound, int timeoutMs);
     // Posts a notification through org.freedesktop.Notifications on the session bus.
     static void showNotification(const QString& message);
 
@@ -62,4 +73,6 @@ private:
 
     IntentEnvironment m_environment;
     Hooks m_hooks;
+    qint64 m_maxReceiptBytes = maxReceiptFileBytes;
+    int m_receiptTimeoutMs = receiptReadTimeoutMs;
 };
