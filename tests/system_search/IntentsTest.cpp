@@ -173,6 +173,13 @@ TEST_F(IntentsTest, TextSearchCoversCompaniesNotArchivedAndSuggestionsTheActiveO
     EXPECT_EQ(byCustomer.first().date, at(2025, 1, 30));
     EXPECT_EQ(byCustomer.last().date, at(2025, 1, 6));
 
+    Invoice* elsewhere = invoice(10, 0.19, QStringLiteral("sent"), at(2025, 12, 1));
+    elsewhere->setCompanyID(second->id());
+    ASSERT_SAVED(view());
+    const QList<InvoiceEntity> suggestedInvoices = *InvoiceEntityQuery::suggestedEntities(environment);
+    ASSERT_EQ(suggestedInvoices.size(), 25);
+    EXPECT_EQ(suggestedInvoices.first().date, at(2025, 1, 30));
+
     QStringList names;
     const QList<ClientEntity> mullers = *ClientEntityQuery::entitiesMatching(environment, QStringLiteral("muller"));
     for (const ClientEntity& found : mullers)
