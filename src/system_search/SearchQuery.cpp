@@ -12,8 +12,34 @@
 
 #include <algorithm>
 
+namespace {
+
+// Plain ASCII needs neither normalising nor folding beyond lower case: the common case of numbers,
+// customer numbers and most names, done without ICU.
+std::optional<QString> cleanedASCII(const QString& text)
+{
+    QString cleaned;
+    cleaned.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code >= 0x80)
+            return std::nullopt;
+        if (code >= u'a' && code <= u'z')
+            cleaned.append(c);
+        else if (code >= u'A' && code <= u'Z')
+            cleaned.append(QChar(char16_t(code + (u'a' - u'A'))));
+        else if (code >= u'0' && code <= u'9')
+            cleaned.append(c);
+    }
+    return cleaned;
+}
+
+} // namespace
+
 QString cleanedSearchText(const QString& text)
 {
+    if (std::optional<QString> ascii = cleanedASCII(text))
+        return *std::move(ascii);
     // Compatibility forms first (full-width letters and digits, ligatures), then the store's own
     // folding of case and diacritics, so that a search here finds what a search in the lists finds.
     UErrorCode status = U_ZERO_ERROR;
