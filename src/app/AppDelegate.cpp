@@ -40,10 +40,15 @@ void AppDelegate::openFiles(const QStringList& paths)
     if (receipts.isEmpty())
         return;
     qCInfo(lcOpenedFiles, "Öffnen mit: %lld Dateien", static_cast<long long>(receipts.size()));
-    // The receipt inbox (origin "opened with the application", any window) takes these once it exists;
-    // until then they wait here and are announced.
-    m_pendingReceipts.append(receipts);
-    Q_EMIT receiptFilesReceived(receipts);
+    receiveReceipts(receipts);
+}
+
+void AppDelegate::receiveReceipts(const QStringList& paths)
+{
+    // The receipt inbox (any window) takes these once it exists; until then they wait here and are
+    // announced.
+    m_pendingReceipts.append(paths);
+    Q_EMIT receiptFilesReceived(paths);
     openWindowIfNoneReceives();
 }
 

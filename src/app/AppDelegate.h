@@ -28,6 +28,8 @@ public:
     // Of one opening, the first file whose extension is "twbackup" in any case becomes the restore
     // request (further archives are ignored); every other file goes to the receipt inbox.
     void openFiles(const QStringList& paths);
+    // Files to take as receipts, whatever their type (files handed over from outside).
+    void receiveReceipts(const QStringList& paths);
 
     // True when the application may quit now. False while an editor anywhere holds unsaved input:
     // an alert then asks, and `terminate` runs once the user chose to quit.

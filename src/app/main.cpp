@@ -1,9 +1,12 @@
 // The entry point: one running application per session, then the application type.
+#include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
 #include "app/TallwickApp.h"
 #include "model/PersistenceController.h"
+#include "system_search/IntentsBusService.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 
 #include <cstdio>
 
@@ -11,7 +14,9 @@ int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     TallwickApp::configureProcess();
-    const QStringList files = QApplication::arguments().mid(1);
+    QStringList files = QApplication::arguments().mid(1);
+    // Started by the session bus for a request: no window until an action asks for one.
+    const bool startedByBus = files.removeAll(QStringLiteral("--gapplication-service")) > 0;
     SingleInstance instance;
     // A running instance takes the files; the store is opened by one process only.
     if (!instance.claim(files)) {
@@ -25,7 +30,16 @@ int main(int argc, char** argv)
     {
         TallwickApp app;
         QObject::connect(&instance, &SingleInstance::filesReceived, &app, &TallwickApp::receiveHandOver);
-        app.openMainWindow();
+        IntentsBusService::Hooks hooks;
+        hooks.activate = [&app] { app.receiveHandOver({}); };
+        hooks.openFiles = [&app](const QStringList& paths) { app.receiveHandOver(paths); };
+        IntentEnvironment environment = IntentEnvironment::shared();
+        environment.receiveReceipts = [&app](const QStringList& paths) { app.delegate().receiveReceipts(paths); };
+        IntentsBusService intents(std::move(environment), std::move(hooks));
+        if (!intents.registerOn(QDBusConnection::sessionBus()))
+            std::fputs("Quorvel ist über den Sitzungsbus nicht erreichbar.\n", stderr);
+        if (!startedByBus)
+            app.openMainWindow();
         if (!files.isEmpty())
             app.openFiles(files);
         status = application.exec();

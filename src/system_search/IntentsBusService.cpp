@@ -1,0 +1,502 @@
+#include "system_search/IntentsBusService.h"
+
+#include "system_search/EntityQueries.h"
+#include "system_search/IntentActions.h"
+#include "system_search/IntentAnswers.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusReply>
+#include <QDBusUnixFileDescriptor>
+#include <QDBusVariant>
+#include <QLoggingCategory>
+#include <QUrl>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+Q_LOGGING_CATEGORY(lcIntentsBus, "com.vorlix.Tallwick.Kurzbefehle")
+
+namespace {
+
+const QString invalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+
+QString idText(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString amountText(double amount)
+{
+    return QString::number(amount, 'f', 2);
+}
+
+QString dateText(const Date& date)
+{
+    return date.toLocalDateTime().toString(Qt::ISODate);
+}
+
+QVariantMap invoiceMap(const InvoiceEntity& entity)
+{
+    return { { QStringLiteral("id"), idText(entity.id) }, { QStringLiteral("scope"), entity.scope.storedValue() },
+        { QStringLiteral("isDraft"), entity.isDraft }, { QStringLiteral("title"), entity.title },
+        { QStringLiteral("subtitle"), entity.subtitle }, { QStringLiteral("number"), entity.number },
+        { QStringLiteral("clientName"), entity.clientName }, { QStringLiteral("amount"), amountText(entity.amount) },
+        { QStringLiteral("currency"), entity.currencyCode }, { QStringLiteral("date"), dateText(entity.date) },
+        { QStringLiteral("dueDate"), dateText(entity.dueDate) }, { QStringLiteral("status"), entity.status },
+        { QStringLiteral("companyName"), entity.companyName } };
+}
+
+QVariantMap clientMap(const ClientEntity& entity)
+{
+    return { { QStringLiteral("id"), idText(entity.id) }, { QStringLiteral("scope"), entity.scope.storedValue() },
+        { QStringLiteral("name"), entity.name }, { QStringLiteral("subtitle"), entity.subtitle },
+        { QStringLiteral("customerNumber"), entity.customerNumber }, { QStringLiteral("city"), entity.city },
+        { QStringLiteral("companyName"), entity.companyName } };
+}
+
+template<typename Entity>
+QVariant entityList(const QList<Entity>& entities, QVariantMap (*toMap)(const Entity&))
+{
+    QDBusArgument argument;
+    argument.beginArray(QMetaType::fromType<QVariantMap>());
+    for (const Entity& entity : entities)
+        argument << toMap(entity);
+    argument.endArray();
+    return QVariant::fromValue(argument);
+}
+
+// A UUID in its plain or braced form; anything else is none.
+std::optional<QUuid> uuidArgument(const QString& text)
+{
+    const QUuid id = QUuid::fromString(text);
+    if (id.isNull())
+        return std::nullopt;
+    return id;
+}
+
+QStringList stringListArgument(const QVariant& value)
+{
+    if (value.canConvert<QDBusArgument>()) {
+        QStringList list;
+        value.value<QDBusArgument>() >> list;
+        return list;
+    }
+    return value.toStringList();
+}
+
+// The parameters of ActivateAction ("av"), each unwrapped.
+QVariantList variantListArgument(const QVariant& value)
+{
+    QVariantList list;
+    if (value.canConvert<QDBusArgument>())
+        value.value<QDBusArgument>() >> list;
+    else
+        list = value.toList();
+    for (QVariant& item : list) {
+        if (item.canConvert<QDBusVariant>())
+            item = item.value<QDBusVariant>().variant();
+    }
+    return list;
+}
+
+} // namespace
+
+std::optional<QByteArray> IntentsBusService::readDescriptor(int fd, qint64 bound, int timeoutMs)
+{
+    QByteArray data;
+    char buffer[65536];
+    for (;;) {
+        pollfd waiting { fd, POLLIN, 0 };
+        const int ready = ::poll(&waiting, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return std::nullopt;
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return std::nullopt;
+        }
+        if (count == 0)
+            return data;
+        if (data.size() + count > bound)
+            return std::nullopt;
+        data.append(buffer, count);
+    }
+}
+
+namespace {
+
+QList<ReceivedFile> receivedFiles(const QVariant& value, qint64 bound, int timeoutMs)
+{
+    QList<ReceivedFile> files;
+    if (!value.canConvert<QDBusArgument>())
+        return files;
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        QString name;
+        QDBusUnixFileDescriptor descriptor;
+        argument.beginStructure();
+        argument >> name >> descriptor;
+        argument.endStructure();
+        ReceivedFile file;
+        file.name = name;
+        const std::optional<QByteArray> data
+            = descriptor.isValid() ? IntentsBusService::readDescriptor(descriptor.fileDescriptor(), bound, timeoutMs) : std::nullopt;
+        if (data)
+            file.data = *data;
+        else
+            file.unreadable = true;
+        files.append(file);
+    }
+    argument.endArray();
+    return files;
+}
+
+const char introspection[] = R"xml(  <interface name="org.freedesktop.Application">
+    <method name="Activate">
+      <arg type="a{sv}" name="platform_data" direction="in"/>
+    </method>
+    <method name="Open">
+      <arg type="as" name="uris" direction="in"/>
+      <arg type="a{sv}" name="platform_data" direction="in"/>
+    </method>
+    <method name="ActivateAction">
+      <arg type="s" name="action_name" direction="in"/>
+      <arg type="av" name="parameter" direction="in"/>
+      <arg type="a{sv}" name="platform_data" direction="in"/>
+    </method>
+  </interface>
+  <interface name="com.vorlix.Tallwick.Intents1">
+    <method name="Revenue">
+      <arg type="s" name="period" direction="in"/>
+      <arg type="s" name="amount" direction="out"/>
+      <arg type="s" name="currency" direction="out"/>
+      <arg type="s" name="dialog" direction="out"/>
+    </method>
+    <method name="OpenInvoices">
+      <arg type="s" name="filter" direction="in"/>
+      <arg type="aa{sv}" name="invoices" direction="out"/>
+      <arg type="s" name="dialog" direction="out"/>
+    </method>
+    <method name="FindInvoices">
+      <arg type="s" name="text" direction="in"/>
+      <arg type="s" name="status" direction="in"/>
+      <arg type="s" name="client" direction="in"/>
+      <arg type="i" name="limit" direction="in"/>
+      <arg type="aa{sv}" name="invoices" direction="out"/>
+    </method>
+    <method name="InvoicePDF">
+      <arg type="s" name="invoice" direction="in"/>
+      <arg type="ay" name="data" direction="out"/>
+      <arg type="s" name="file_name" direction="out"/>
+      <arg type="s" name="content_type" direction="out"/>
+    </method>
+    <method name="ImportReceiptFiles">
+      <arg type="a(sh)" name="files" direction="in"/>
+      <arg type="as" name="paths" direction="out"/>
+    </method>
+    <method name="InvoiceEntities">
+      <arg type="as" name="ids" direction="in"/>
+      <arg type="aa{sv}" name="invoices" direction="out"/>
+    </method>
+    <method name="FindInvoiceEntities">
+      <arg type="s" name="text" direction="in"/>
+      <arg type="aa{sv}" name="invoices" direction="out"/>
+    </method>
+    <method name="SuggestedInvoiceEntities">
+      <arg type="aa{sv}" name="invoices" direction="out"/>
+    </method>
+    <method name="ClientEntities">
+      <arg type="as" name="ids" direction="in"/>
+      <arg type="aa{sv}" name="clients" direction="out"/>
+    </method>
+    <method name="FindClientEntities">
+      <arg type="s" name="text" direction="in"/>
+      <arg type="aa{sv}" name="clients" direction="out"/>
+    </method>
+    <method name="SuggestedClientEntities">
+      <arg type="aa{sv}" name="clients" direction="out"/>
+    </method>
+  </interface>
+)xml";
+
+bool sendReply(const QDBusConnection& connection, const QDBusMessage& reply)
+{
+    connection.send(reply);
+    return true;
+}
+
+bool sendFailure(const QDBusConnection& connection, const QDBusMessage& message, AppIntentFailure failure)
+{
+    return sendReply(connection, message.createErrorReply(failure.errorName(), failure.message()));
+}
+
+bool sendInvalid(const QDBusConnection& connection, const QDBusMessage& message, const QString& what)
+{
+    return sendReply(connection, message.createErrorReply(invalidArgs, what));
+}
+
+bool hasSignature(const QDBusMessage& message, const char* signature)
+{
+    return message.signature() == QLatin1String(signature);
+}
+
+} // namespace
+
+IntentsBusService::IntentsBusService(IntentEnvironment environment, Hooks hooks, QObject* parent)
+    : QDBusVirtualObject(parent)
+    , m_environment(std::move(environment))
+    , m_hooks(std::move(hooks))
+{
+    if (!m_hooks.notify)
+        m_hooks.notify = &IntentsBusService::showNotification;
+    if (!m_hooks.sessionLocked)
+        m_hooks.sessionLocked = &IntentsBusService::logindSessionLocked;
+}
+
+IntentsBusService::~IntentsBusService() = default;
+
+bool IntentsBusService::registerOn(QDBusConnection connection)
+{
+    if (!connection.registerVirtualObject(QLatin1String(objectPath), this, QDBusConnection::SingleNode))
+        return false;
+    if (!connection.registerService(QLatin1String(serviceName))) {
+        connection.unregisterObject(QLatin1String(objectPath));
+        return false;
+    }
+    return true;
+}
+
+QString IntentsBusService::introspect(const QString&) const
+{
+    return QString::fromUtf8(introspection);
+}
+
+bool IntentsBusService::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
+{
+    if (message.type() != QDBusMessage::MethodCallMessage)
+        return false;
+    if (message.interface() == QLatin1String(applicationInterface))
+        return handleApplication(message, connection);
+    if (message.interface() == QLatin1String(intentsInterface))
+        return handleIntents(message, connection);
+    return false;
+}
+
+bool IntentsBusService::handleApplication(const QDBusMessage& message, const QDBusConnection& connection)
+{
+    const QString member = message.member();
+    const QVariantList arguments = message.arguments();
+    if (member == QLatin1String("Activate") && hasSignature(message, "a{sv}")) {
+        if (m_hooks.activate)
+            m_hooks.activate();
+        return sendReply(connection, message.createReply());
+    }
+    if (member == QLatin1String("Open") && hasSignature(message, "asa{sv}")) {
+        QStringList paths;
+        for (const QString& uri : stringListArgument(arguments.at(0))) {
+            const QUrl url(uri);
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+            else if (url.scheme().isEmpty() && uri.startsWith(QLatin1Char('/')))
+                paths.append(uri);
+        }
+        if (m_hooks.openFiles && !paths.isEmpty())
+            m_hooks.openFiles(paths);
+        return sendReply(connection, message.createReply());
+    }
+    if (member != QLatin1String("ActivateAction") || !hasSignature(message, "sava{sv}"))
+        return sendReply(connection, message.createErrorReply(QDBusError::UnknownMethod, member));
+
+    const QString action = arguments.at(0).toString();
+    const QVariantList parameter = variantListArgument(arguments.at(1));
+    // The one parameter of an action, a UUID text; none when absent.
+    std::optional<QUuid> id;
+    if (!parameter.isEmpty()) {
+        id = parameter.size() == 1 && parameter.first().typeId() == QMetaType::QString
+            ? uuidArgument(parameter.first().toString())
+            : std::nullopt;
+        if (!id)
+            return sendInvalid(connection, message, QStringLiteral("Erwartet wird eine Kennung als Text."));
+    }
+    IntentResult<void> result;
+    if (action == QLatin1String("new-invoice")) {
+        result = performNewInvoice(m_environment, id);
+    } else if (action == QLatin1String("new-quote")) {
+        result = performNewQuote(m_environment, id);
+    } else if (action == QLatin1String("capture-receipt") && !id) {
+        result = performCaptureReceipt(m_environment);
+    } else if (action == QLatin1String("open-invoice") && id) {
+        result = performOpenInvoice(m_environment, *id);
+    } else if (action == QLatin1String("open-client") && id) {
+        result = performOpenClient(m_environment, *id);
+    } else {
+        return sendInvalid(connection, message, action);
+    }
+    if (!result) {
+        m_hooks.notify(result.error().message());
+        return sendFailure(connection, message, result.error());
+    }
+    if (m_hooks.activate)
+        m_hooks.activate();
+    return sendReply(connection, message.createReply());
+}
+
+bool IntentsBusService::handleIntents(const QDBusMessage& message, const QDBusConnection& connection)
+{
+    const QString member = message.member();
+    const QVariantList arguments = message.arguments();
+    const bool isAnswer = member == QLatin1String("Revenue") || member == QLatin1String("OpenInvoices")
+        || member == QLatin1String("FindInvoices") || member == QLatin1String("InvoicePDF");
+    // The session bus does not tell who calls: answers that hand out data wait for an unlocked session.
+    if (isAnswer && m_hooks.sessionLocked())
+        return sendFailure(connection, message, AppIntentFailure::appLocked);
+
+    if (member == QLatin1String("Revenue") && hasSignature(message, "s")) {
+        const std::optional<RevenuePeriod> period = RevenuePeriod::fromRawValue(arguments.at(0).toString());
+        if (!period)
+            return sendInvalid(connection, message, arguments.at(0).toString());
+        const IntentResult<RevenueAnswer> answer = answerRevenue(m_environment, *period);
+        if (!answer)
+            return sendFailure(connection, message, answer.error());
+        return sendReply(connection, message.createReply({ amountText(answer->amount), answer->currencyCode, answer->dialog }));
+    }
+    if (member == QLatin1String("OpenInvoices") && hasSignature(message, "s")) {
+        const std::optional<OpenInvoiceFilter> filter = OpenInvoiceFilter::fromRawValue(arguments.at(0).toString());
+        if (!filter)
+            return sendInvalid(connection, message, arguments.at(0).toString());
+        const IntentResult<OpenInvoicesAnswer> answer = answerOpenInvoices(m_environment, *filter);
+        if (!answer)
+            return sendFailure(connection, message, answer.error());
+        return sendReply(connection, message.createReply({ entityList(answer->invoices, &invoiceMap), answer->dialog }));
+    }
+    if (member == QLatin1String("FindInvoices") && hasSignature(message, "sssi")) {
+        FindInvoicesRequest request;
+        if (const QString text = arguments.at(0).toString(); !text.isEmpty())
+            request.text = text;
+        if (const QString status = arguments.at(1).toString(); !status.isEmpty()) {
+            request.status = InvoiceStatusFilter::fromRawValue(status);
+            if (!request.status)
+                return sendInvalid(connection, message, status);
+        }
+        if (const QString client = arguments.at(2).toString(); !client.isEmpty()) {
+            request.clientID = uuidArgument(client);
+            if (!request.clientID)
+                return sendInvalid(connection, message, client);
+        }
+        // The limit runs from 1 to 500; below 1 counts as 1.
+        request.limit = std::min(arguments.at(3).toInt(), 500);
+        const IntentResult<QList<InvoiceEntity>> answer = answerFindInvoices(m_environment, request);
+        if (!answer)
+            return sendFailure(connection, message, answer.error());
+        return sendReply(connection, message.createReply(entityList(*answer, &invoiceMap)));
+    }
+    if (member == QLatin1String("InvoicePDF") && hasSignature(message, "s")) {
+        const std::optional<QUuid> id = uuidArgument(arguments.at(0).toString());
+        if (!id)
+            return sendInvalid(connection, message, arguments.at(0).toString());
+        const IntentResult<InvoicePDFAnswer> answer = answerInvoicePDF(m_environment, *id);
+        if (!answer)
+            return sendFailure(connection, message, answer.error());
+        return sendReply(connection, message.createReply({ answer->data, answer->fileName, answer->contentType }));
+    }
+    if (member == QLatin1String("ImportReceiptFiles") && hasSignature(message, "a(sh)")) {
+        const QList<ReceivedFile> files = receivedFiles(arguments.at(0), m_maxReceiptBytes, m_receiptTimeoutMs);
+        const ReceiptImportResult result = importReceiptFiles(m_environment, files);
+        if (const auto* failure = std::get_if<AppIntentFailure>(&result))
+            return sendFailure(connection, message, *failure);
+        if (const auto* fileError = std::get_if<IntentFileError>(&result))
+            return sendReply(connection, message.createErrorReply(QDBusError::Failed, fileError->message));
+        return sendReply(connection, message.createReply(std::get<QStringList>(result)));
+    }
+
+    // Entity queries: identifiers always resolve; text and suggestions are empty with the app lock on.
+    const auto invoiceReply = [&](const IntentResult<QList<InvoiceEntity>>& found) {
+        return found ? sendReply(connection, message.createReply(entityList(*found, &invoiceMap)))
+                     : sendFailure(connection, message, found.error());
+    };
+    const auto clientReply = [&](const IntentResult<QList<ClientEntity>>& found) {
+        return found ? sendReply(connection, message.createReply(entityList(*found, &clientMap)))
+                     : sendFailure(connection, message, found.error());
+    };
+    const auto ids = [&]() {
+        QList<QUuid> list;
+        for (const QString& text : stringListArgument(arguments.at(0))) {
+            if (const std::optional<QUuid> id = uuidArgument(text))
+                list.append(*id);
+        }
+        return list;
+    };
+    if (member == QLatin1String("InvoiceEntities") && hasSignature(message, "as"))
+        return invoiceReply(InvoiceEntityQuery::entities(m_environment, ids()));
+    if (member == QLatin1String("FindInvoiceEntities") && hasSignature(message, "s"))
+        return invoiceReply(InvoiceEntityQuery::entitiesMatching(m_environment, arguments.at(0).toString()));
+    if (member == QLatin1String("SuggestedInvoiceEntities") && hasSignature(message, ""))
+        return invoiceReply(InvoiceEntityQuery::suggestedEntities(m_environment));
+    if (member == QLatin1String("ClientEntities") && hasSignature(message, "as"))
+        return clientReply(ClientEntityQuery::entities(m_environment, ids()));
+    if (member == QLatin1String("FindClientEntities") && hasSignature(message, "s"))
+        return clientReply(ClientEntityQuery::entitiesMatching(m_environment, arguments.at(0).toString()));
+    if (member == QLatin1String("SuggestedClientEntities") && hasSignature(message, ""))
+        return clientReply(ClientEntityQuery::suggestedEntities(m_environment));
+    return sendReply(connection, message.createErrorReply(QDBusError::UnknownMethod, member));
+}
+
+bool IntentsBusService::logindSessionLocked()
+{
+    QDBusConnection system = QDBusConnection::systemBus();
+    if (!system.isConnected())
+        return false;
+    const QString login1 = QStringLiteral("org.freedesktop.login1");
+    const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+    QDBusInterface manager(login1, QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"), system);
+    // The session the application was started in; started by the bus, the user's graphical session.
+    QString sessionPath;
+    if (const QString sessionID = qEnvironmentVariable("XDG_SESSION_ID"); !sessionID.isEmpty()) {
+        const QDBusReply<QDBusObjectPath> session = manager.call(QStringLiteral("GetSession"), sessionID);
+        if (session.isValid())
+            sessionPath = session.value().path();
+    }
+    if (sessionPath.isEmpty()) {
+        const QDBusReply<QDBusObjectPath> user = manager.call(QStringLiteral("GetUser"), quint32(::getuid()));
+        if (!user.isValid())
+            return false;
+        QDBusInterface userProperties(login1, user.value().path(), properties, system);
+        const QDBusReply<QDBusVariant> display
+            = userProperties.call(QStringLiteral("Get"), QStringLiteral("org.freedesktop.login1.User"), QStringLiteral("Display"));
+        if (!display.isValid())
+            return false;
+        QString id;
+        QDBusObjectPath path;
+        const QDBusArgument argument = display.value().variant().value<QDBusArgument>();
+        argument.beginStructure();
+        argument >> id >> path;
+        argument.endStructure();
+        sessionPath = path.path();
+        if (sessionPath.isEmpty() || sessionPath == QLatin1String("/"))
+            return false;
+    }
+    QDBusInterface sessionProperties(login1, sessionPath, properties, system);
+    const QDBusReply<QDBusVariant> locked = sessionProperties.call(
+        QStringLiteral("Get"), QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("LockedHint"));
+    return locked.isValid() && locked.value().variant().toBool();
+}
+
+void IntentsBusService::showNotification(const QString& message)
+{
+    QDBusMessage notify = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"), QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    notify << QStringLiteral("Quorvel") << quint32(0) << QStringLiteral("com.vorlix.Tallwick") << QStringLiteral("Quorvel") << message
+           << QStringList() << QVariantMap() << qint32(-1);
+    QDBusConnection::sessionBus().call(notify, QDBus::NoBlock);
+}

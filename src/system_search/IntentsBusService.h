@@ -1,0 +1,78 @@
+// The application's D-Bus face, standing in for the platform's intents: at /com/vorlix/Tallwick it
+// answers org.freedesktop.Application (Activate, Open, ActivateAction with "new-invoice",
+// "new-quote", "capture-receipt", "open-invoice", "open-client") and com.vorlix.Tallwick.Intents1
+// (the four answers, the receipt import and the entity queries). Each refusal is a D-Bus error of its
+// own name carrying the German message; a refused action is also shown as a notification, since
+// launchers read no reply.
+#pragma once
+
+#include "system_search/IntentEnvironment.h"
+
+#include <QDBusVirtualObject>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QDBusConnection;
+class QDBusMessage;
+
+class IntentsBusService : public QDBusVirtualObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr char serviceName[] = "com.vorlix.Tallwick";
+    static constexpr char objectPath[] = "/com/vorlix/Tallwick";
+    static constexpr char intentsInterface[] = "com.vorlix.Tallwick.Intents1";
+    static constexpr char applicationInterface[] = "org.freedesktop.Application";
+    // A file handed over by descriptor that is larger than this is skipped.
+    static constexpr qint64 maxReceiptFileBytes = 64LL * 1024 * 1024;
+    // A descriptor that delivers nothing for this long is skipped.
+    static constexpr int receiptReadTimeoutMs = 10000;
+
+    struct Hooks
+    {
+        // Brings a window forward (Activate, and every action that opens one).
+        std::function<void()> activate;
+        // Files given as at start.
+        std::function<void(const QStringList& paths)> openFiles;
+        // Whether the user's session is locked (answers refuse then); none when it cannot be told.
+        std::function<bool()> sessionLocked;
+        // Shows a refused action's message; the desktop's notification by default.
+        std::function<void(const QString& message)> notify;
+    };
+
+    IntentsBusService(IntentEnvironment environment, Hooks hooks, QObject* parent = nullptr);
+    ~IntentsBusService() override;
+
+    // Bounds of a file handed over by descriptor (tests use small ones).
+    void setReceiptLimits(qint64 maxBytes, int timeoutMs)
+    {
+        m_maxReceiptBytes = maxBytes;
+        m_receiptTimeoutMs = timeoutMs;
+    }
+
+    // Registers the object and the bus name on the connection; false when either is taken.
+    bool registerOn(QDBusConnection connection);
+
+    QString introspect(const QString& path) const override;
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
+    // The session's LockedHint of logind on the system bus; false when logind cannot be asked.
+    static bool logindSessionLocked();
+    // Reads a descriptor to its end; none when it holds more than `bound` bytes or delivers nothing
+    // for `timeoutMs`.
+    static std::optional<QByteArray> readDescriptor(int fd, qint64 bound, int timeoutMs);
+    // Posts a notification through org.freedesktop.Notifications on the session bus.
+    static void showNotification(const QString& message);
+
+private:
+    bool handleApplication(const QDBusMessage& message, const QDBusConnection& connection);
+    bool handleIntents(const QDBusMessage& message, const QDBusConnection& connection);
+
+    IntentEnvironment m_environment;
+    Hooks m_hooks;
+    qint64 m_maxReceiptBytes = maxReceiptFileBytes;
+    int m_receiptTimeoutMs = receiptReadTimeoutMs;
+};

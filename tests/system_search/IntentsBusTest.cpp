@@ -1,0 +1,321 @@
+// The D-Bus service on a private session bus of its own, called by gdbus and gapplication as any
+// script or launcher would; logind's session lock comes from python3-dbusmock on a second bus.
+#include "IntentsTestSupport.h"
+
+#include "system_search/IntentsBusService.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QProcess>
+#include <QTemporaryFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+struct ClientRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// A bus daemon of the test's own, ended with the test program.
+class PrivateBus
+{
+public:
+    PrivateBus()
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                           QStringLiteral("--print-address=1") });
+        if (m_daemon.waitForReadyRead(5000))
+            address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~PrivateBus()
+    {
+        m_daemon.kill();
+        m_daemon.waitForFinished();
+    }
+
+    QString address;
+
+private:
+    QProcess m_daemon;
+};
+
+class IntentsBusTest : public IntentsTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_session = new PrivateBus;
+        s_system = new PrivateBus;
+        // logind of the test: one session, found through XDG_SESSION_ID.
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", s_system->address.toUtf8());
+        qputenv("XDG_SESSION_ID", "c1");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), s_system->address);
+        s_logind = new QProcess;
+        s_logind->setProcessEnvironment(environment);
+        s_logind->start(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral("-m"), QStringLiteral("dbusmock"), QStringLiteral("--system"), QStringLiteral("--template"),
+                QStringLiteral("logind") });
+        s_logind->waitForStarted();
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_logind->kill();
+        s_logind->waitForFinished();
+        delete s_logind;
+        delete s_session;
+        delete s_system;
+    }
+
+    void SetUp() override
+    {
+        IntentsTest::SetUp();
+        ASSERT_FALSE(s_session->address.isEmpty());
+        m_connectionName = QStringLiteral("intents-%1").arg(++s_connections);
+        m_connection = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(s_session->address, m_connectionName));
+        ASSERT_TRUE(m_connection->isConnected());
+        IntentsBusService::Hooks hooks;
+        hooks.activate = [this] { ++activations; };
+        hooks.openFiles = [this](const QStringList& paths) { opened.append(paths); };
+        hooks.notify = [this](const QString& message) { notifications.append(message); };
+        m_service = std::make_unique<IntentsBusService>(environment, hooks);
+        ASSERT_TRUE(m_service->registerOn(*m_connection));
+    }
+
+    void TearDown() override
+    {
+        m_connection->unregisterService(QLatin1String(IntentsBusService::serviceName));
+        m_connection->unregisterObject(QLatin1String(IntentsBusService::objectPath));
+        m_service.reset();
+        m_connection.reset();
+        QDBusConnection::disconnectFromBus(m_connectionName);
+        IntentsTest::TearDown();
+    }
+
+    // Runs a client while this process keeps answering on its event loop.
+    static ClientRun run(const QString& program, const QStringList& arguments, const QString& busAddress)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000));
+        return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError()) };
+    }
+
+    ClientRun call(const QString& method, const QStringList& arguments = {})
+    {
+        return run(QStringLiteral("gdbus"),
+            QStringList { QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                QLatin1String(IntentsBusService::serviceName), QStringLiteral("--object-path"),
+                QLatin1String(IntentsBusService::objectPath), QStringLiteral("--method"),
+                QLatin1String(IntentsBusService::intentsInterface) + QLatin1Char('.') + method }
+                + arguments,
+            s_session->address);
+    }
+
+    ClientRun action(const QString& name, const QStringList& parameter = {})
+    {
+        return run(QStringLiteral("gapplication"),
+            QStringList { QStringLiteral("action"), QLatin1String(IntentsBusService::serviceName), name } + parameter,
+            s_session->address);
+    }
+
+    static ClientRun systemCall(const QString& path, const QString& method, const QStringList& arguments)
+    {
+        return run(QStringLiteral("gdbus"),
+            QStringList { QStringLiteral("call"), QStringLiteral("--address"), s_system->address, QStringLiteral("--dest"),
+                QStringLiteral("org.freedesktop.login1"), QStringLiteral("--object-path"), path, QStringLiteral("--method"),
+                method }
+                + arguments,
+            s_session->address);
+    }
+
+    static inline PrivateBus* s_session = nullptr;
+    static inline PrivateBus* s_system = nullptr;
+    static inline QProcess* s_logind = nullptr;
+    static inline int s_connections = 0;
+    QString m_connectionName;
+    std::unique_ptr<QDBusConnection> m_connection;
+    std::unique_ptr<IntentsBusService> m_service;
+    int activations = 0;
+    QStringList opened;
+    QStringList notifications;
+};
+
+TEST_F(IntentsBusTest, AnswersRevenueWithDecimalTextAndRejectsUnknownRawValues)
+{
+    Invoice* paid = invoice(100, 0.19, QStringLiteral("paid"), at(2025, 6, 1));
+    pay(paid, 119, at(2025, 6, 2));
+    ASSERT_SAVED(view());
+    const ClientRun revenue = call(QStringLiteral("Revenue"), { QStringLiteral("thisMonth") });
+    EXPECT_EQ(revenue.exitCode, 0) << qPrintable(revenue.err);
+    EXPECT_EQ(revenue.out.trimmed(), QStringLiteral("('119.00', 'EUR', 'Umsatz im Juni 2025: 119,00\u00A0€ (brutto)')"));
+    const ClientRun wrongCase = call(QStringLiteral("Revenue"), { QStringLiteral("ThisMonth") });
+    EXPECT_NE(wrongCase.exitCode, 0);
+    EXPECT_TRUE(wrongCase.err.contains(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"))) << qPrintable(wrongCase.err);
+    EXPECT_EQ(activations, 0);
+}
+
+TEST_F(IntentsBusTest, EachRefusalIsAnErrorOfItsOwnNameWithTheGermanMessage)
+{
+    Invoice* draft = invoice(100, 0.19, QStringLiteral("draft"));
+    ASSERT_SAVED(view());
+    const QString id = draft->id().toString(QUuid::WithoutBraces);
+    const ClientRun pdf = call(QStringLiteral("InvoicePDF"), { id });
+    EXPECT_NE(pdf.exitCode, 0);
+    EXPECT_TRUE(pdf.err.contains(QStringLiteral("com.vorlix.Tallwick.Error.DraftHasNoPDF"))) << qPrintable(pdf.err);
+    EXPECT_TRUE(pdf.err.contains(QStringLiteral("Ein Entwurf hat noch kein PDF."))) << qPrintable(pdf.err);
+
+    appLockEnabled = true;
+    const ClientRun locked = call(QStringLiteral("OpenInvoices"), { QStringLiteral("open") });
+    EXPECT_TRUE(locked.err.contains(QStringLiteral("com.vorlix.Tallwick.Error.AppLocked"))) << qPrintable(locked.err);
+    const ClientRun suggestions = call(QStringLiteral("SuggestedInvoiceEntities"));
+    EXPECT_EQ(suggestions.exitCode, 0) << qPrintable(suggestions.err);
+    EXPECT_EQ(suggestions.out.trimmed(), QStringLiteral("(@aa{sv} [],)"));
+    const ClientRun resolved = call(QStringLiteral("InvoiceEntities"), { QStringLiteral("['%1']").arg(id) });
+    EXPECT_TRUE(resolved.out.contains(QStringLiteral("'title': <'Rechnung (Entwurf)'>"))) << qPrintable(resolved.out);
+}
+
+TEST_F(IntentsBusTest, ActionsFromALauncherPostTheirRouteOrNotifyTheRefusal)
+{
+    Client* firm = client(QStringLiteral("Bäckerei Sommer"));
+    ASSERT_SAVED(view());
+    const ClientRun plain = action(QStringLiteral("new-invoice"));
+    EXPECT_EQ(plain.exitCode, 0) << qPrintable(plain.err);
+    const ClientRun forClient = action(QStringLiteral("new-quote"), { QStringLiteral("'%1'").arg(firm->id().toString(QUuid::WithoutBraces)) });
+    EXPECT_EQ(forClient.exitCode, 0) << qPrintable(forClient.err);
+    ASSERT_EQ(posted.size(), 2);
+    EXPECT_EQ(posted[0].route, AppRoute::newInvoice());
+    EXPECT_EQ(posted[1].route, AppRoute::newQuote(firm->id()));
+    EXPECT_EQ(posted[1].scope, CompanyScope::main());
+    EXPECT_EQ(activations, 2);
+
+    unsaved = true;
+    const ClientRun refused = action(QStringLiteral("capture-receipt"));
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_EQ(notifications, QStringList { QStringLiteral("In Quorvel ist noch eine Änderung offen. Sichern oder verwerfen Sie sie zuerst.") });
+    EXPECT_EQ(posted.size(), 2);
+    // A number where an identifier belongs is rejected, not guessed at.
+    EXPECT_NE(action(QStringLiteral("open-invoice"), { QStringLiteral("42") }).exitCode, 0);
+}
+
+TEST_F(IntentsBusTest, OpenHandsOverLocalFiles)
+{
+    const ClientRun open = run(QStringLiteral("gdbus"),
+        { QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"), QStringLiteral("com.vorlix.Tallwick"),
+            QStringLiteral("--object-path"), QStringLiteral("/com/vorlix/Tallwick"), QStringLiteral("--method"),
+            QStringLiteral("org.freedesktop.Application.Open"), QStringLiteral("['file:///tmp/Beleg%20Juni.pdf']"), QStringLiteral("{}") },
+        s_session->address);
+    EXPECT_EQ(open.exitCode, 0) << qPrintable(open.err);
+    EXPECT_EQ(opened, QStringList { QStringLiteral("/tmp/Beleg Juni.pdf") });
+}
+
+TEST_F(IntentsBusTest, AnswersRefuseWhileTheSessionIsLocked)
+{
+    ASSERT_TRUE(TestSupport::waitUntil([] {
+        return systemCall(QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.DBus.Mock.AddSession"),
+                   { QStringLiteral("c1"), QStringLiteral("seat0"), QString::number(::getuid()), QStringLiteral("tester"),
+                       QStringLiteral("true") })
+                   .exitCode
+            == 0;
+    }, 15000));
+    m_service = std::make_unique<IntentsBusService>(environment, IntentsBusService::Hooks {});
+    EXPECT_FALSE(IntentsBusService::logindSessionLocked());
+    ASSERT_EQ(systemCall(QStringLiteral("/org/freedesktop/login1/session/c1"),
+                  QStringLiteral("org.freedesktop.login1.Session.SetLockedHint"), { QStringLiteral("true") })
+                  .exitCode,
+        0);
+    EXPECT_TRUE(IntentsBusService::logindSessionLocked());
+    m_connection->unregisterObject(QLatin1String(IntentsBusService::objectPath));
+    m_connection->unregisterService(QLatin1String(IntentsBusService::serviceName));
+    IntentsBusService::Hooks hooks;
+    hooks.notify = [this](const QString& message) { notifications.append(message); };
+    m_service = std::make_unique<IntentsBusService>(environment, hooks);
+    ASSERT_TRUE(m_service->registerOn(*m_connection));
+    const ClientRun locked = call(QStringLiteral("Revenue"), { QStringLiteral("thisMonth") });
+    EXPECT_TRUE(locked.err.contains(QStringLiteral("com.vorlix.Tallwick.Error.AppLocked"))) << qPrintable(locked.err);
+    // Opening a window needs no unlocked session.
+    EXPECT_EQ(action(QStringLiteral("new-invoice")).exitCode, 0);
+    systemCall(QStringLiteral("/org/freedesktop/login1/session/c1"), QStringLiteral("org.freedesktop.login1.Session.SetLockedHint"),
+        { QStringLiteral("false") });
+}
+
+TEST_F(IntentsBusTest, ReceiptFilesArriveByDescriptorAndAnEndlessOneIsSkipped)
+{
+    m_service->setReceiptLimits(8192, 500);
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write("%PDF-1.4 Beleg");
+    file.flush();
+    // python3-dbus passes descriptors; the third one is a pipe whose writer keeps it open and full.
+    const QString client = QStringLiteral(R"py(
+import dbus, os, sys
+bus = dbus.SessionBus()
+target = bus.get_object('com.vorlix.Tallwick', '/com/vorlix/Tallwick')
+r, w = os.pipe()
+os.set_blocking(w, False)
+try:
+    while True:
+        os.write(w, b'x' * 65536)
+except BlockingIOError:
+    pass
+files = [('', dbus.types.UnixFd(open(sys.argv[1], 'rb'))), ('Tank/beleg.pdf', dbus.types.UnixFd(open(sys.argv[1], 'rb'))),
+         ('endlos.pdf', dbus.types.UnixFd(r)), ('', dbus.types.UnixFd(open(sys.argv[1], 'rb')))]
+paths = target.ImportReceiptFiles(files, dbus_interface='com.vorlix.Tallwick.Intents1', signature='a(sh)')
+print('|'.join(os.path.basename(p) for p in paths))
+)py");
+    const ClientRun imported = run(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), client, file.fileName() }, s_session->address);
+    EXPECT_EQ(imported.exitCode, 0) << qPrintable(imported.err);
+    EXPECT_EQ(imported.out.trimmed(), QStringLiteral("Beleg-1|Tank-beleg.pdf|Beleg-4"));
+    ASSERT_EQ(received.size(), 3);
+    QFile first(received.first());
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), QByteArrayLiteral("%PDF-1.4 Beleg"));
+}
+
+TEST(ReadDescriptorTest, ReadsToTheEndAndSkipsWhatIsTooLargeOrStalls)
+{
+    int pipe1[2];
+    ASSERT_EQ(::pipe(pipe1), 0);
+    ASSERT_EQ(::write(pipe1[1], "Beleg", 5), 5);
+    ::close(pipe1[1]);
+    EXPECT_EQ(IntentsBusService::readDescriptor(pipe1[0], 100, 1000), QByteArrayLiteral("Beleg"));
+    ::close(pipe1[0]);
+
+    int endless[2];
+    ASSERT_EQ(::pipe(endless), 0);
+    ::fcntl(endless[1], F_SETFL, O_NONBLOCK);
+    const QByteArray chunk(4096, 'x');
+    while (::write(endless[1], chunk.constData(), chunk.size()) > 0) { }
+    EXPECT_FALSE(IntentsBusService::readDescriptor(endless[0], 8192, 1000));
+    ::close(endless[0]);
+
+    int stalled[2];
+    ASSERT_EQ(::pipe(stalled), 0);
+    EXPECT_FALSE(IntentsBusService::readDescriptor(stalled[0], 8192, 200));
+    ::close(endless[1]);
+    ::close(stalled[0]);
+    ::close(stalled[1]);
+}
+
+TEST(DesktopEntryTest, ValidatesAndIsActivatableOverTheBus)
+{
+    QProcess validate;
+    validate.start(QStringLiteral("desktop-file-validate"), { QStringLiteral(TALLWICK_DESKTOP_FILE) });
+    ASSERT_TRUE(validate.waitForFinished(10000));
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().constData();
+    QFile entry(QStringLiteral(TALLWICK_DESKTOP_FILE));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("\nDBusActivatable=true\n"));
+}
+
+} // namespace
