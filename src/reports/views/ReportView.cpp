@@ -268,7 +268,7 @@ void ReportView::render()
     column->addWidget(makeControls());
     column->addWidget(makePeriodCard(net));
 
-    const bool templatesTakePart = m_forecast.hasActiveTemplates && m_services.now() < current.end;
+    const bool templatesTakePart = m_forecast.hasUpcomingTemplates && m_services.now() < current.end;
     if (!m_forecast.items.isEmpty() || templatesTakePart)
         column->addWidget(makePlannedCard(net));
 
@@ -495,7 +495,7 @@ QWidget* ReportView::makePlannedCard(bool net)
     QVBoxLayout* column = card->contentLayout();
     column->setSpacing(12);
     m_plannedRow = new ReportFigureRow(text(QStringLiteral("report.planned.row")), countOfInvoices(m_forecast.items.size()),
-        ExpenseAmountFormatter::format(currencyCode(), net ? m_forecast.net : m_forecast.gross), RowTintColor::of(RowTint::teal), card);
+        ExpenseAmountFormatter::format(currencyCode(), net ? m_forecast.netTotal : m_forecast.grossTotal), RowTintColor::of(RowTint::teal), card);
     m_plannedRow->setObjectName(QStringLiteral("plannedRow"));
     connect(m_plannedRow, &QAbstractButton::clicked, this, [this] {
         push(ReportListView::planned(text(QStringLiteral("report.planned.row")), m_forecast.items, basis(),

@@ -261,7 +261,7 @@ TEST_F(ReportViewTest, NextIsDisabledFiveYearsAheadAndPreviousNeverIs)
 
 TEST_F(ReportViewTest, PlannedCardWithTemplatesButNoPlannedInvoiceShowsZeroAndAnEmptyList)
 {
-    m_forecast.hasActiveTemplates = true;
+    m_forecast.hasUpcomingTemplates = true;
     ReportView& report = show(ReportGranularity::year);
     ASSERT_NE(report.plannedCard(), nullptr);
     EXPECT_EQ(report.plannedRow()->subtitle(), QStringLiteral("0 Rechnungen"));
