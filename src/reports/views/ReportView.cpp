@@ -8,7 +8,7 @@
 #include "reports/views/LiveResults.h"
 #include "reports/views/ReportListView.h"
 #include "reports/views/ReportStyle.h"
-#include "reports/views/RevenueChartPlace.h"
+#include "reports/views/RevenueChartView.h"
 
 #include "company/ActiveCompany.h"
 #include "company/CompanyFetchRequest.h"
@@ -273,8 +273,8 @@ void ReportView::render()
         column->addWidget(makePlannedCard(net));
 
     if (m_report.months.size() > 1 && !(m_services.now() < current.start)) {
-        m_chart = new RevenueChartPlace(text(QStringLiteral("Einnahmen und Ausgaben")),
-            m_period.label(DateFormatting::currentLocaleIdentifier()), m_report.chartPoints(net), true, m_body);
+        m_chart = new RevenueChartView(text(QStringLiteral("Einnahmen und Ausgaben")),
+            m_period.label(DateFormatting::currentLocaleIdentifier()), m_report.chartPoints(net), true, 10, m_body);
         column->addWidget(m_chart);
     }
     if (!m_report.categories.isEmpty())

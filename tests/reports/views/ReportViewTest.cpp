@@ -9,7 +9,7 @@
 #include "reports/views/ReportFigureRow.h"
 #include "reports/views/ReportListView.h"
 #include "reports/views/ReportView.h"
-#include "reports/views/RevenueChartPlace.h"
+#include "reports/views/RevenueChartView.h"
 
 #include "company/ActiveCompany.h"
 #include "company/ExpenseCategory.h"
