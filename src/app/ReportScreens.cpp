@@ -25,9 +25,8 @@ using LocalizedStrings::text;
 
 ReportView::Services reportServices(const AppServices& services)
 {
-    // Marked place: the report builder and the recurring forecast of the report views are installed
-    // here; until then a period shows no income, expenses or planned invoices.
-    return ReportView::Services { services.persistence.viewContext(), services.activeCompany, services.defaults, {}, {} };
+    return ReportView::Services { services.persistence.viewContext(), services.activeCompany, services.defaults,
+        &FinancialReport::build, &PlannedRecurringInvoice::forecast };
 }
 
 // Marked place: the export for the tax adviser opens here over the period; until it exists the

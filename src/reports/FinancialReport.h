@@ -7,6 +7,7 @@
 
 #include "model/ExpenseAmounts.h"
 #include "store/Date.h"
+#include "tax/CompanyCountry.h"
 
 #include <QList>
 #include <QString>
@@ -36,6 +37,8 @@ struct FinancialReport
         ExpenseAmounts amounts;
         QList<Expense*> expenses;
 
+        bool operator==(const CategoryRow&) const = default;
+
         // The category's name in the interface language, the stored key when it names no
         // category, "Ohne Kategorie" without a key.
         QString displayName() const;
@@ -57,6 +60,14 @@ struct FinancialReport
     // Expenses of the period not yet reviewed.
     int toReviewCount = 0;
     bool includesAgriculturalFlatRate = false;
+
+    // The report of the scope from the company's invoices and expenses: the invoices and expenses
+    // that count, newest first; income rounded to cents once at the end, expense totals after every
+    // addition; months only when the scope touches two or more. Reads the entities, changes nothing.
+    static FinancialReport build(const QList<Invoice*>& invoices, const QList<Expense*>& expenses,
+        const AccountingScope& scope, const QString& baseCurrencyCode, CompanyCountry companyCountry);
+
+    bool operator==(const FinancialReport&) const = default;
 
     // One point per month, in order, net or gross.
     QList<IncomeExpensePoint> chartPoints(bool net) const;

@@ -5,7 +5,7 @@
 #include "app/AppState.h"
 #include "app/SidebarView.h"
 #include "reports/views/DashboardView.h"
-#include "reports/views/FigureCardPlace.h"
+#include "reports/views/KPICardView.h"
 #include "reports/views/ReportView.h"
 
 #include <QListWidget>

@@ -5,12 +5,12 @@
 #include "reports/EntityUpdates.h"
 #include "reports/RecentInvoiceRowContent.h"
 #include "reports/RecurringDuplicateReports.h"
-#include "reports/views/DocumentRowPlace.h"
+#include "reports/views/RecentDocumentRow.h"
 #include "reports/views/LiveResults.h"
-#include "reports/views/FigureCardPlace.h"
+#include "reports/views/KPICardView.h"
 #include "reports/views/RecurringDuplicateBanner.h"
 #include "reports/views/ReportStyle.h"
-#include "reports/views/RevenueChartPlace.h"
+#include "reports/views/RevenueChartView.h"
 
 #include "company/ActiveCompany.h"
 #include "company/CompanyFetchRequest.h"
@@ -96,11 +96,6 @@ QHBoxLayout* sectionHeader(const QString& title, QWidget* trailing, QWidget* par
     if (trailing)
         row->addWidget(trailing, 0, Qt::AlignBottom);
     return row;
-}
-
-QString currencyText(double amount)
-{
-    return CurrencyStore::format(amount);
 }
 
 } // namespace
@@ -326,10 +321,12 @@ void DashboardView::rebuild()
     struct Card
     {
         QString title;
+        QString icon;
         double value;
         QColor color;
         std::function<void()> open;
         bool currency = true;
+        std::optional<QString> detail = std::nullopt;
     };
     auto report = [this](ReportGranularity granularity) {
         return [this, granularity] {
@@ -341,30 +338,33 @@ void DashboardView::rebuild()
         if (m_navigation.openExpenseList)
             m_navigation.openExpenseList(ExpenseListFilter { ExpensePeriod::all, ExpenseStatusFilter::open, std::nullopt, QString() });
     };
-    QList<Card> cards { { text(QStringLiteral("Umsatz (Monat)")), m_metrics.revenueThisMonth, RowTintColor::of(RowTint::green),
-                            report(ReportGranularity::month) },
-        { text(QStringLiteral("Umsatz (Jahr)")), m_metrics.revenueThisYear, RowTintColor::of(RowTint::blue),
-            report(ReportGranularity::year) } };
+    QList<Card> cards { { text(QStringLiteral("Umsatz (Monat)")), QStringLiteral("eurosign.circle.fill"), m_metrics.revenueThisMonth,
+                            RowTintColor::of(RowTint::green), report(ReportGranularity::month) },
+        { text(QStringLiteral("Umsatz (Jahr)")), QStringLiteral("chart.bar.fill"), m_metrics.revenueThisYear,
+            RowTintColor::of(RowTint::blue), report(ReportGranularity::year) } };
     if (m_metrics.hasExpenses) {
-        cards.append({ text(QStringLiteral("Ausgaben (Monat)")), m_metrics.expensesThisMonth, ReportStyle::pink(), report(ReportGranularity::month) });
-        cards.append({ text(QStringLiteral("Ausgaben (Jahr)")), m_metrics.expensesThisYear, RowTintColor::of(RowTint::red),
-            report(ReportGranularity::year) });
-        cards.append({ text(QStringLiteral("Einnahmen minus Ausgaben (Jahr)")),
+        cards.append({ text(QStringLiteral("Ausgaben (Monat)")), QStringLiteral("tray.and.arrow.down.fill"),
+            m_metrics.expensesThisMonth, ReportStyle::pink(), report(ReportGranularity::month) });
+        cards.append({ text(QStringLiteral("Ausgaben (Jahr)")), QStringLiteral("chart.bar.xaxis"), m_metrics.expensesThisYear,
+            RowTintColor::of(RowTint::red), report(ReportGranularity::year) });
+        cards.append({ text(QStringLiteral("Einnahmen minus Ausgaben (Jahr)")), QStringLiteral("plusminus.circle.fill"),
             Money::roundedToCents(m_metrics.revenueThisYear - m_metrics.expensesThisYear), RowTintColor::of(RowTint::teal),
             report(ReportGranularity::year) });
-        cards.append({ text(QStringLiteral("Offene Ausgaben")), m_metrics.openPayables, RowTintColor::of(RowTint::indigo), openExpenses });
+        std::optional<QString> overdue;
+        if (m_metrics.overduePayableCount > 0)
+            overdue = LocalizedStrings::plural(QStringLiteral("dashboard.overduePayables %lld"), m_metrics.overduePayableCount);
+        cards.append({ text(QStringLiteral("Offene Ausgaben")), QStringLiteral("calendar.badge.exclamationmark"),
+            m_metrics.openPayables, RowTintColor::of(RowTint::indigo), openExpenses, true, overdue });
     }
-    cards.append({ text(QStringLiteral("Ausstehend")), m_metrics.outstandingReceivables, RowTintColor::of(RowTint::orange), {} });
-    cards.append({ text(QStringLiteral("Offene Angebote")), double(m_metrics.openQuoteCount), RowTintColor::of(RowTint::purple), {}, false });
+    cards.append({ text(QStringLiteral("Ausstehend")), QStringLiteral("clock.fill"), m_metrics.outstandingReceivables,
+        RowTintColor::of(RowTint::orange), {} });
+    cards.append({ text(QStringLiteral("Offene Angebote")), QStringLiteral("doc.text.magnifyingglass"),
+        double(m_metrics.openQuoteCount), RowTintColor::of(RowTint::purple), {}, false });
     for (const Card& card : cards) {
-        auto* face = new FigureCardPlace(card.title, card.currency ? currencyText(card.value) : QString::number(qint64(card.value)),
-            card.color, bool(card.open), m_gridHost);
+        auto* face = new KPICardView(card.title, card.value, card.icon, card.color, card.currency, card.detail,
+            RowTintColor::of(RowTint::red), bool(card.open), m_gridHost);
         if (card.open)
             connect(face, &QAbstractButton::clicked, this, card.open);
-        if (card.title == text(QStringLiteral("Offene Ausgaben")) && m_metrics.overduePayableCount > 0) {
-            face->setDetail(LocalizedStrings::plural(QStringLiteral("dashboard.overduePayables %lld"), m_metrics.overduePayableCount),
-                RowTintColor::of(RowTint::red));
-        }
         m_cards.append(face);
     }
     layoutGrid();
@@ -387,9 +387,9 @@ void DashboardView::rebuild()
     const bool anyMonth = std::any_of(m_metrics.months.cbegin(), m_metrics.months.cend(),
         [](const IncomeExpensePoint& point) { return point.income != 0 || point.expenses != 0; });
     if (anyMonth) {
-        m_chart = new RevenueChartPlace(
+        m_chart = new RevenueChartView(
             text(m_metrics.hasExpenses ? QStringLiteral("Einnahmen und Ausgaben") : QStringLiteral("Umsatzentwicklung")),
-            text(QStringLiteral("Letzte 6 Monate")), m_metrics.months, m_metrics.hasExpenses, m_body);
+            text(QStringLiteral("Letzte 6 Monate")), m_metrics.months, m_metrics.hasExpenses, 10, m_body);
         body->addWidget(m_chart);
         body->addSpacing(large);
     }
@@ -453,11 +453,8 @@ QWidget* DashboardView::makeOpenExpenses(const QList<Expense*>& open)
     const QString currency = ExpenseDisplay::baseCurrencyCode();
     const Date now = m_services.now();
     for (Expense* expense : open.mid(0, 5)) {
-        auto* row = new DocumentRowPlace(card);
-        const ExpensePaymentState state = ExpenseDisplay::paymentState(*expense, now);
-        row->setContent(ExpenseDisplay::displayTitle(*expense), ExpenseDisplay::displayNumber(*expense).value_or(QString()),
-            ExpenseDisplay::formattedGross(*expense, currency), state.shortText(), ExpenseColors::color(state.color()),
-            DateFormatting::recentDocumentDateStyle().format(expense->dueDate().value_or(expense->invoiceDate())));
+        auto* row = new OpenExpenseRow(expense, currency, card);
+        row->refresh(now);
         connect(row, &QAbstractButton::clicked, this, [this, expense] {
             if (m_navigation.openExpense)
                 m_navigation.openExpense(expense);
@@ -498,7 +495,7 @@ QWidget* DashboardView::makeRecentInvoices(const QList<Invoice*>& invoices)
         const std::optional<RecentInvoiceRowContent> content = RecentInvoiceRowContent::of(*invoice, now);
         if (!content)
             continue;
-        auto* row = new DocumentRowPlace(card);
+        auto* row = new RecentDocumentRow(card);
         row->setContent(content->title, content->subtitle, CurrencyStore::format(content->amount), content->statusText,
             RowTintColor::of(content->statusTint), DateFormatting::recentDocumentDateStyle().format(content->date));
         connect(row, &QAbstractButton::clicked, this, [this, invoice] {
@@ -523,7 +520,7 @@ void DashboardView::layoutGrid()
         return;
     m_columns = columns;
     m_gridArranged = true;
-    for (FigureCardPlace* card : m_cards)
+    for (KPICardView* card : m_cards)
         m_grid->removeWidget(card);
     for (int i = 0; i < m_cards.size(); ++i)
         m_grid->addWidget(m_cards[i], i / columns, i % columns);

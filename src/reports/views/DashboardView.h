@@ -19,8 +19,8 @@
 
 class ActiveCompany;
 class CompanyFetchRequest;
-class DocumentRowPlace;
-class FigureCardPlace;
+class RecentDocumentRow;
+class KPICardView;
 class Expense;
 class Invoice;
 class ObjectContext;
@@ -32,7 +32,7 @@ class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class RecurringDuplicateBanner;
-class RevenueChartPlace;
+class RevenueChartView;
 class SegmentedPicker;
 class UserDefaults;
 
@@ -83,10 +83,10 @@ public:
     // How often the figures were computed: once per change of the data or settings.
     int computations() const { return m_computations; }
     int kpiColumns() const { return m_columns; }
-    QList<FigureCardPlace*> figureCards() const { return m_cards; }
-    RevenueChartPlace* chart() const { return m_chart; }
-    QList<DocumentRowPlace*> openExpenseRows() const { return m_expenseRows; }
-    QList<DocumentRowPlace*> invoiceRows() const { return m_invoiceRows; }
+    QList<KPICardView*> figureCards() const { return m_cards; }
+    RevenueChartView* chart() const { return m_chart; }
+    QList<RecentDocumentRow*> openExpenseRows() const { return m_expenseRows; }
+    QList<RecentDocumentRow*> invoiceRows() const { return m_invoiceRows; }
     QList<RecurringDuplicateBanner*> duplicateBanners() const { return m_duplicateBanners; }
     QWidget* reviewBanner() const { return m_reviewBanner; }
     QLabel* conversionHint() const { return m_conversionHint; }
@@ -143,15 +143,15 @@ private:
     SegmentedPicker* m_amountMode = nullptr;
     QWidget* m_gridHost = nullptr;
     QGridLayout* m_grid = nullptr;
-    QList<FigureCardPlace*> m_cards;
-    RevenueChartPlace* m_chart = nullptr;
+    QList<KPICardView*> m_cards;
+    RevenueChartView* m_chart = nullptr;
     QWidget* m_reviewBanner = nullptr;
     QLabel* m_conversionHint = nullptr;
     QLabel* m_showAllLink = nullptr;
     QLabel* m_invoiceCount = nullptr;
     QWidget* m_emptyInvoices = nullptr;
-    QList<DocumentRowPlace*> m_expenseRows;
-    QList<DocumentRowPlace*> m_invoiceRows;
+    QList<RecentDocumentRow*> m_expenseRows;
+    QList<RecentDocumentRow*> m_invoiceRows;
     QList<RecurringDuplicateBanner*> m_duplicateBanners;
     DashboardMetrics m_metrics;
     int m_columns = 2;

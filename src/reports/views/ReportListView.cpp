@@ -2,7 +2,7 @@
 #include "reports/views/ReportListView.h"
 
 #include "reports/RecentInvoiceRowContent.h"
-#include "reports/views/DocumentRowPlace.h"
+#include "reports/views/RecentDocumentRow.h"
 
 #include "expenses/ExpenseAmountFormatter.h"
 #include "expenses/ExpenseDisplay.h"
@@ -73,9 +73,9 @@ ReportListView::ReportListView(const QString& title, std::function<void()> back,
     outer->addWidget(scroll, 1);
 }
 
-DocumentRowPlace* ReportListView::addRow()
+RecentDocumentRow* ReportListView::addRow()
 {
-    auto* row = new DocumentRowPlace(m_rowsColumn->parentWidget());
+    auto* row = new RecentDocumentRow(m_rowsColumn->parentWidget());
     m_rowsColumn->addWidget(row);
     m_rows.append(row);
     return row;
@@ -102,7 +102,7 @@ ReportListView* ReportListView::invoices(const QString& title, const QList<Invoi
         const std::optional<RecentInvoiceRowContent> content = isLiveRecord(invoice) ? RecentInvoiceRowContent::of(*invoice, now) : std::nullopt;
         if (!content)
             continue;
-        DocumentRowPlace* row = list->addRow();
+        RecentDocumentRow* row = list->addRow();
         row->setContent(content->title, content->subtitle, CurrencyStore::format(content->amount), content->statusText,
             RowTintColor::of(content->statusTint), numericDate(content->date));
         connect(row, &QAbstractButton::clicked, list, [open, invoice] {
@@ -124,7 +124,7 @@ ReportListView* ReportListView::expenses(const QString& title, const QList<Expen
         if (!isLiveRecord(expense))
             continue;
         const ExpensePaymentState state = ExpenseDisplay::paymentState(*expense, now);
-        DocumentRowPlace* row = list->addRow();
+        RecentDocumentRow* row = list->addRow();
         row->setContent(ExpenseDisplay::displayTitle(*expense), ExpenseDisplay::displayNumber(*expense).value_or(QString()),
             ExpenseDisplay::formattedGross(*expense, currency), state.shortText(), ExpenseColors::color(state.color()),
             numericDate(expense->invoiceDate()));
@@ -164,7 +164,7 @@ ReportListView* ReportListView::planned(const QString& title, const QList<Planne
             dateLine += QStringLiteral(" \u00B7 ")
                 + RecurrenceInterval::fromRawValue(recurring->intervalRaw()).value_or(RecurrenceInterval::monthly).title();
         }
-        DocumentRowPlace* row = list->addRow();
+        RecentDocumentRow* row = list->addRow();
         row->setContent(rowTitle, client.isEmpty() ? dateLine : client + QStringLiteral(" \u00B7 ") + dateLine,
             ExpenseAmountFormatter::format(currency, showsNet ? item.net : item.gross),
             draft ? text(QStringLiteral("Entwurf")) : QString(), draft ? QColor(Qt::gray) : RowTintColor::of(RowTint::teal),

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-class DocumentRowPlace;
+class RecentDocumentRow;
 class Expense;
 class Invoice;
 class QPushButton;
@@ -32,19 +32,19 @@ public:
         std::function<void(Invoice*)> openDraft, std::function<void()> back, QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
-    const QList<DocumentRowPlace*>& rows() const { return m_rows; }
+    const QList<RecentDocumentRow*>& rows() const { return m_rows; }
     // Shown when nothing is left to list.
     QWidget* emptyState() const { return m_empty; }
     QPushButton* backButton() const { return m_back; }
 
 private:
     ReportListView(const QString& title, std::function<void()> back, QWidget* parent);
-    DocumentRowPlace* addRow();
+    RecentDocumentRow* addRow();
     void finish(const QString& symbol, const QString& emptyTitleKey, const QString& emptyMessageKey);
 
     QString m_title;
     QPushButton* m_back;
     QVBoxLayout* m_rowsColumn;
-    QList<DocumentRowPlace*> m_rows;
+    QList<RecentDocumentRow*> m_rows;
     QWidget* m_empty = nullptr;
 };

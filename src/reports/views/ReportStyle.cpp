@@ -25,4 +25,11 @@ QFont rowAmountFont()
     return ScaledFont::font(FontSpec(TextStyle::Body, QFont::DemiBold, true));
 }
 
+QFont sizedFont(double points, QFont::Weight weight, bool monospaced)
+{
+    QFont font = ScaledFont::font(FontSpec(TextStyle::Body, weight, false, monospaced));
+    font.setPointSizeF(font.pointSizeF() * points / 13.0);
+    return font;
+}
+
 } // namespace ReportStyle

@@ -13,5 +13,7 @@ QColor pink();
 QFont rowTitleFont();
 QFont rowCaptionFont();
 QFont rowAmountFont();
+// A point size of the design relative to a 13-point body text, scaled with the app's text size.
+QFont sizedFont(double points, QFont::Weight weight, bool monospaced = false);
 
 } // namespace ReportStyle

@@ -8,7 +8,7 @@
 #include "reports/views/LiveResults.h"
 #include "reports/views/ReportListView.h"
 #include "reports/views/ReportStyle.h"
-#include "reports/views/RevenueChartPlace.h"
+#include "reports/views/RevenueChartView.h"
 
 #include "company/ActiveCompany.h"
 #include "company/CompanyFetchRequest.h"
@@ -268,13 +268,13 @@ void ReportView::render()
     column->addWidget(makeControls());
     column->addWidget(makePeriodCard(net));
 
-    const bool templatesTakePart = m_forecast.hasActiveTemplates && m_services.now() < current.end;
+    const bool templatesTakePart = m_forecast.hasUpcomingTemplates && m_services.now() < current.end;
     if (!m_forecast.items.isEmpty() || templatesTakePart)
         column->addWidget(makePlannedCard(net));
 
     if (m_report.months.size() > 1 && !(m_services.now() < current.start)) {
-        m_chart = new RevenueChartPlace(text(QStringLiteral("Einnahmen und Ausgaben")),
-            m_period.label(DateFormatting::currentLocaleIdentifier()), m_report.chartPoints(net), true, m_body);
+        m_chart = new RevenueChartView(text(QStringLiteral("Einnahmen und Ausgaben")),
+            m_period.label(DateFormatting::currentLocaleIdentifier()), m_report.chartPoints(net), true, 10, m_body);
         column->addWidget(m_chart);
     }
     if (!m_report.categories.isEmpty())
@@ -495,7 +495,7 @@ QWidget* ReportView::makePlannedCard(bool net)
     QVBoxLayout* column = card->contentLayout();
     column->setSpacing(12);
     m_plannedRow = new ReportFigureRow(text(QStringLiteral("report.planned.row")), countOfInvoices(m_forecast.items.size()),
-        ExpenseAmountFormatter::format(currencyCode(), net ? m_forecast.net : m_forecast.gross), RowTintColor::of(RowTint::teal), card);
+        ExpenseAmountFormatter::format(currencyCode(), net ? m_forecast.netTotal : m_forecast.grossTotal), RowTintColor::of(RowTint::teal), card);
     m_plannedRow->setObjectName(QStringLiteral("plannedRow"));
     connect(m_plannedRow, &QAbstractButton::clicked, this, [this] {
         push(ReportListView::planned(text(QStringLiteral("report.planned.row")), m_forecast.items, basis(),

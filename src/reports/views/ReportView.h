@@ -34,7 +34,7 @@ class RecurringInvoice;
 class ReportCategoryRow;
 class ReportFigureRow;
 class ReportListView;
-class RevenueChartPlace;
+class RevenueChartView;
 class SegmentedPicker;
 class UserDefaults;
 
@@ -106,7 +106,7 @@ public:
     QList<QLabel*> notes() const { return m_notes; }
     CardContainer* plannedCard() const { return m_plannedCard; }
     ReportFigureRow* plannedRow() const { return m_plannedRow; }
-    RevenueChartPlace* chart() const { return m_chart; }
+    RevenueChartView* chart() const { return m_chart; }
     QList<ReportCategoryRow*> categoryRows() const { return m_categoryRows; }
     QPushButton* exportButton() const { return m_exportButton; }
     // The list pushed over the report, when one is.
@@ -166,7 +166,7 @@ private:
     QList<QLabel*> m_notes;
     CardContainer* m_plannedCard = nullptr;
     ReportFigureRow* m_plannedRow = nullptr;
-    RevenueChartPlace* m_chart = nullptr;
+    RevenueChartView* m_chart = nullptr;
     QList<ReportCategoryRow*> m_categoryRows;
     QPushButton* m_exportButton = nullptr;
 };

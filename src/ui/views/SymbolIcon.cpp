@@ -166,6 +166,14 @@ const QHash<QString, QString>& table()
         { QStringLiteral("arrow.up.right"), QStringLiteral("send-to-symbolic") },
         { QStringLiteral("externaldrive"), QStringLiteral("drive-harddisk-symbolic") },
         { QStringLiteral("square.and.arrow.down"), QStringLiteral("document-open-symbolic") },
+        // The dashboard's figure cards.
+        { QStringLiteral("eurosign.circle.fill"), QStringLiteral(":/icons/eurosign-circle-symbolic.svg") },
+        { QStringLiteral("chart.bar.fill"), QStringLiteral("x-office-spreadsheet-symbolic") },
+        { QStringLiteral("tray.and.arrow.down.fill"), QStringLiteral("folder-download-symbolic") },
+        { QStringLiteral("chart.bar.xaxis"), QStringLiteral("x-office-spreadsheet-symbolic") },
+        { QStringLiteral("plusminus.circle.fill"), QStringLiteral("list-add-symbolic") },
+        { QStringLiteral("calendar.badge.exclamationmark"), QStringLiteral("x-office-calendar-symbolic") },
+        { QStringLiteral("clock.fill"), QStringLiteral("document-open-recent-symbolic") },
         // The CSV import's row cards and their overview.
         { QStringLiteral("checkmark.square.fill"), QStringLiteral("checkbox-checked-symbolic") },
         { QStringLiteral("square"), QStringLiteral("checkbox-symbolic") },

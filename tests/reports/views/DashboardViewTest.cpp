@@ -5,10 +5,10 @@
 #include "ReportsTestSupport.h"
 
 #include "reports/views/DashboardView.h"
-#include "reports/views/DocumentRowPlace.h"
-#include "reports/views/FigureCardPlace.h"
+#include "reports/views/RecentDocumentRow.h"
+#include "reports/views/KPICardView.h"
 #include "reports/views/RecurringDuplicateBanner.h"
-#include "reports/views/RevenueChartPlace.h"
+#include "reports/views/RevenueChartView.h"
 
 #include "company/ActiveCompany.h"
 #include "company/views/OtherCompaniesBanner.h"
@@ -60,14 +60,14 @@ protected:
     QStringList cardTitles() const
     {
         QStringList titles;
-        for (const FigureCardPlace* card : m_view->figureCards())
+        for (const KPICardView* card : m_view->figureCards())
             titles.append(card->title());
         return titles;
     }
 
-    FigureCardPlace* card(const QString& title) const
+    KPICardView* card(const QString& title) const
     {
-        for (FigureCardPlace* card : m_view->figureCards()) {
+        for (KPICardView* card : m_view->figureCards()) {
             if (card->title() == title)
                 return card;
         }
@@ -156,7 +156,7 @@ TEST_F(DashboardViewTest, BusyCompanyShowsEveryCardTheLimitsAndTheHints)
     EXPECT_EQ(dashboard.duplicateBanners()[0]->chips().size(), 2);
 
     bool foundPartial = false;
-    for (const DocumentRowPlace* row : dashboard.invoiceRows()) {
+    for (const RecentDocumentRow* row : dashboard.invoiceRows()) {
         if (row->status() == QStringLiteral("Teilweise bezahlt")) {
             foundPartial = true;
             EXPECT_TRUE(row->subtitle().endsWith(QStringLiteral("Restbetrag: ") + CurrencyStore::format(60)));

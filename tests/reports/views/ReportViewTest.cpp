@@ -9,7 +9,7 @@
 #include "reports/views/ReportFigureRow.h"
 #include "reports/views/ReportListView.h"
 #include "reports/views/ReportView.h"
-#include "reports/views/RevenueChartPlace.h"
+#include "reports/views/RevenueChartView.h"
 
 #include "company/ActiveCompany.h"
 #include "company/ExpenseCategory.h"
@@ -261,7 +261,7 @@ TEST_F(ReportViewTest, NextIsDisabledFiveYearsAheadAndPreviousNeverIs)
 
 TEST_F(ReportViewTest, PlannedCardWithTemplatesButNoPlannedInvoiceShowsZeroAndAnEmptyList)
 {
-    m_forecast.hasActiveTemplates = true;
+    m_forecast.hasUpcomingTemplates = true;
     ReportView& report = show(ReportGranularity::year);
     ASSERT_NE(report.plannedCard(), nullptr);
     EXPECT_EQ(report.plannedRow()->subtitle(), QStringLiteral("0 Rechnungen"));

@@ -1,0 +1,175 @@
+// Measures the reports screen and the accountant export's preview for one year out of ten busy years
+// of a generated company (50,000 invoices, each paid once or in two parts, 100,000 expenses, a few
+// hundred recurring templates). With every object loaded, as on a screen that is already showing,
+// it prints the median and worst time of the report on both bases, the recurring forecast and the
+// export preview; each should stay under 100 ms.
+//   report_benchmark [invoices] [expenses]
+#include "export/accountant/AccountingExporter.h"
+#include "reports/FinancialReport.h"
+#include "reports/PlannedRecurringInvoice.h"
+#include "reports/ReportCalendar.h"
+
+#include "model/Entities.h"
+#include "model/PersistenceController.h"
+#include "store/ObjectContext.h"
+#include "store/UserDefaults.h"
+#include "tax/Money.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr double day = 86400;
+constexpr int runs = 15;
+
+double ms(const QElapsedTimer& clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date& now)
+{
+    const double span = 10 * 365 * day;
+    const Date start = now.addingSeconds(-span);
+    auto* client = context.insert<Client>();
+    for (int t = 0; t < 300; ++t) {
+        auto* recurring = context.insert<RecurringInvoice>();
+        recurring->setClient(client);
+        recurring->setIntervalRaw(t % 3 ? QStringLiteral("monthly") : QStringLiteral("weekly"));
+        recurring->setStartDate(start.addingSeconds(t * day));
+        recurring->setNextGenerationDate(now.addingSeconds(-(t % 30) * day));
+        RecurringLineItemTemplate line;
+        line.id = QUuid::createUuid();
+        line.position = 1;
+        line.name = QStringLiteral("Wartung");
+        line.quantity = 1;
+        line.unitPrice = 100 + t;
+        line.vatRate = 0.19;
+        recurring->setLineItemTemplates({ line });
+    }
+    for (int i = 0; i < invoiceCount; ++i) {
+        auto* invoice = context.insert<Invoice>();
+        const Date date = start.addingSeconds(i * (span / invoiceCount));
+        invoice->setInvoiceDate(date);
+        invoice->setDueDate(date.addingSeconds(14 * day));
+        invoice->setInvoiceNumber(QStringLiteral("RE-%1").arg(i + 1));
+        invoice->setClientNameSnapshot(QStringLiteral("Kunde %1").arg(i % 500));
+        invoice->setDocumentTypeRaw(QStringLiteral("standard"));
+        invoice->setStatusRaw(QStringLiteral("paid"));
+        const double net = double((i * 7919) % 90000) / 100.0 + 10;
+        auto* line = context.insert<InvoiceLineItem>();
+        line->setQuantity(1);
+        line->setUnitPrice(net);
+        line->setVatRate(i % 4 ? 0.19 : 0.07);
+        line->setInvoice(invoice);
+        const double gross = Money::roundedToCents(net * (1 + line->vatRate()));
+        invoice->setNetTotal(net);
+        invoice->setVatTotal(gross - net);
+        invoice->setGrossTotal(gross);
+        const double first = i % 7 == 0 ? Money::roundedToCents(gross / 2) : gross;
+        for (const auto& [amount, after] : { std::pair { first, 10.0 }, std::pair { gross - first, 40.0 } }) {
+            if (amount == 0)
+                continue;
+            auto* payment = context.insert<InvoicePayment>();
+            payment->setKindRaw(QStringLiteral("payment"));
+            payment->setAmount(amount);
+            payment->setDate(date.addingSeconds(after * day));
+            payment->setCreatedAt(date.addingSeconds(after * day));
+            payment->setMethodRaw(QStringLiteral("bankTransfer"));
+            payment->setInvoice(invoice);
+        }
+    }
+    for (int i = 0; i < expenseCount; ++i) {
+        auto* expense = context.insert<Expense>();
+        const Date date = start.addingSeconds(i * (span / expenseCount));
+        expense->setInvoiceDate(date);
+        expense->setSellerName(QStringLiteral("Lieferant %1").arg(i % 2000));
+        const double net = double((i * 104729) % 50000) / 100.0 + 1;
+        if (!expense->applyVATLines({ ExpenseVATLine(0.19, net, Money::roundedToCents(net * 0.19)) }).ok())
+            qFatal("generated VAT lines were refused");
+        if (i % 11 == 0)
+            expense->setCategoryKey(QStringLiteral("Projekt %1").arg(i % 40));
+        if (i % 50 != 1)
+            expense->markPaid(date.addingSeconds(10 * day), std::nullopt);
+        if (i % 9)
+            expense->setReviewedAt(date);
+    }
+}
+
+template <typename T> QList<T*> fetchAll(ObjectContext& context)
+{
+    const Result<QList<T*>> fetched = context.fetch<T>(FetchRequest(T::entityDescription()));
+    if (!fetched)
+        qFatal("fetching failed");
+    return fetched.value();
+}
+
+void measure(const char* name, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        times.push_back(ms(clock));
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("%-28s median %7.1f ms, worst %7.1f ms%s\n", name, times[times.size() / 2], times.back(),
+        times[times.size() / 2] < 100 ? "" : "  (over 100 ms)");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int invoiceCount = argc > 1 ? std::atoi(argv[1]) : 50000;
+    const int expenseCount = argc > 2 ? std::atoi(argv[2]) : 100000;
+    QTemporaryDir scratch;
+    UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
+    PersistenceController controller(false, scratch.filePath(QStringLiteral("Tallwick.sqlite")), &defaults);
+    ObjectContext& context = controller.viewContext();
+    const Date now = Date::now();
+    QElapsedTimer clock;
+    clock.start();
+    fill(context, invoiceCount, expenseCount, now);
+    if (!context.saveIfChanged().ok()) {
+        std::fprintf(stderr, "saving the generated records failed\n");
+        return 1;
+    }
+    std::printf("generated %d invoices and %d expenses in %.0f ms\n", invoiceCount, expenseCount, ms(clock));
+    context.reset();
+    const QList<Invoice*> invoices = fetchAll<Invoice>(context);
+    const QList<Expense*> expenses = fetchAll<Expense>(context);
+    const QList<RecurringInvoice*> templates = fetchAll<RecurringInvoice>(context);
+
+    const Date yearStart = ReportCalendar::startOfYear(now.addingSeconds(-365 * day)).value_or(now);
+    const Date yearEnd = ReportCalendar::addingYears(yearStart, 1).value_or(now);
+    // Load every object once, as the showing screen has.
+    FinancialReport::build(invoices, expenses, AccountingScope::make(yearStart, yearEnd, ReportDateBasis::payment, now),
+        QStringLiteral("EUR"), CompanyCountry::germany);
+    for (ReportDateBasis basis : ReportDateBasis::allCases()) {
+        measure(basis == ReportDateBasis::payment ? "report (payment basis)" : "report (document basis)", [&] {
+            // A new scope per drawing, as the screen makes one, with an empty payment cache.
+            const AccountingScope scope = AccountingScope::make(yearStart, yearEnd, basis, now);
+            FinancialReport::build(invoices, expenses, scope, QStringLiteral("EUR"), CompanyCountry::germany);
+        });
+    }
+    const Date nextYearEnd = ReportCalendar::addingYears(yearEnd, 1).value_or(now);
+    measure("forecast (coming year)", [&] {
+        const AccountingScope scope = AccountingScope::make(yearEnd, nextYearEnd, ReportDateBasis::document, now);
+        PlannedRecurringInvoice::forecast(templates, {}, scope, CompanyCountry::germany);
+    });
+    measure("export preview", [&] {
+        const AccountingScope scope = AccountingScope::make(yearStart, yearEnd, ReportDateBasis::payment, now);
+        AccountingExporter::preview(invoices, expenses, scope, true, true, QStringLiteral("EUR"));
+    });
+    return 0;
+}

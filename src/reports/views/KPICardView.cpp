@@ -1,0 +1,236 @@
+// The dashboard's figure card.
+#include "reports/views/KPICardView.h"
+
+#include "reports/views/ReportStyle.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ScaledFont.h"
+#include "ui/views/SpringAnimation.h"
+#include "ui/views/SymbolIcon.h"
+
+#include <QEnterEvent>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double cornerRadius = 16;
+// Room around the card for the shadow and the hover growth.
+constexpr int margin = 6;
+
+QFont valueFont(bool compact)
+{
+    return ReportStyle::sizedFont(compact ? 20 : 28, QFont::Bold);
+}
+
+QFont cardTitleFont()
+{
+    QFont font = ReportStyle::sizedFont(12, QFont::Medium);
+    font.setCapitalization(QFont::AllUppercase);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    return font;
+}
+
+QFont detailFont()
+{
+    return ReportStyle::sizedFont(11, QFont::Medium);
+}
+
+} // namespace
+
+KPICardView::KPICardView(const QString& title, double value, const QString& icon, const QColor& color, bool isCurrency,
+    std::optional<QString> detail, const QColor& detailColor, bool showsDisclosure, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_title(title)
+    , m_value(value)
+    , m_icon(icon)
+    , m_color(color)
+    , m_isCurrency(isCurrency)
+    , m_detail(std::move(detail))
+    , m_detailColor(detailColor)
+    , m_showsDisclosure(showsDisclosure)
+    , m_animation(new QVariantAnimation(this))
+{
+    setText(title);
+    setAccessibleName(title + QStringLiteral(": ") + formattedValue(value, isCurrency));
+    setCursor(showsDisclosure ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(showsDisclosure ? Qt::StrongFocus : Qt::NoFocus);
+    // Cards of one grid row share the height of the tallest.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
+    setAttribute(Qt::WA_Hover);
+    const SpringAnimation spring = SpringAnimation::quickSpring();
+    m_animation->setDuration(spring.durationMs());
+    m_animation->setEasingCurve(spring.curve());
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& lift) {
+        m_lift = lift.toDouble();
+        update();
+    });
+}
+
+QString KPICardView::formattedValue(double value, bool isCurrency)
+{
+    if (isCurrency)
+        return CurrencyStore::format(value);
+    // Counts only; anything outside the integer range is shown as zero rather than overflowing.
+    const double whole = std::trunc(value);
+    if (!std::isfinite(whole) || whole <= double(std::numeric_limits<qint64>::min())
+        || whole >= double(std::numeric_limits<qint64>::max()))
+        return QStringLiteral("0");
+    return QString::number(qint64(whole));
+}
+
+void KPICardView::setCompact(bool compact)
+{
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    updateGeometry();
+    update();
+}
+
+QSize KPICardView::sizeHint() const
+{
+    const int padding = m_compact ? 12 : 16;
+    const QFontMetrics value(valueFont(m_compact));
+    const QFontMetrics title(cardTitleFont());
+    int content = 36 + 10 + value.height() + 3 + title.height();
+    if (m_detail)
+        content += 3 + QFontMetrics(detailFont()).height();
+    const int height = std::max(m_compact ? 100 : 130, content + 2 * padding);
+    return { 2 * padding + std::max(value.horizontalAdvance(formattedValue(m_value, m_isCurrency)), 120) + 2 * margin,
+        height + 2 * margin };
+}
+
+QSize KPICardView::minimumSizeHint() const
+{
+    return { 10, sizeHint().height() };
+}
+
+void KPICardView::enterEvent(QEnterEvent* event)
+{
+    setHovered(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void KPICardView::leaveEvent(QEvent* event)
+{
+    setHovered(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void KPICardView::setHovered(bool hovered)
+{
+    if (hovered == m_hovered)
+        return;
+    m_hovered = hovered;
+    m_animation->stop();
+    m_animation->setStartValue(m_lift);
+    m_animation->setEndValue(hovered ? 1.0 : 0.0);
+    m_animation->start();
+}
+
+void KPICardView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double lift = m_lift;
+    QRectF card = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
+
+    // Grows about its centre under the pointer.
+    const double scale = 1.0 + 0.02 * lift;
+    painter.translate(card.center());
+    painter.scale(scale, scale);
+    painter.translate(-card.center());
+
+    QPainterPath shape;
+    shape.addRoundedRect(card, cornerRadius, cornerRadius);
+
+    // Shadow in the card's colour, softer at rest, deeper under the pointer.
+    const double shadowOpacity = 0.05 + 0.10 * lift;
+    const double shadowBlur = 8 + 8 * lift;
+    const double shadowOffset = 4 + 4 * lift;
+    for (int step = 1; step <= 4; ++step) {
+        const double spread = shadowBlur * step / 8.0;
+        QPainterPath blur;
+        blur.addRoundedRect(card.adjusted(-spread / 2, shadowOffset - spread / 2, spread / 2, shadowOffset + spread / 2),
+            cornerRadius + spread / 2, cornerRadius + spread / 2);
+        painter.fillPath(blur, DesignTokens::withOpacity(m_color, shadowOpacity / 4));
+    }
+
+    painter.fillPath(shape, palette().window());
+    painter.save();
+    painter.setClipPath(shape);
+    QLinearGradient wash(card.topLeft(), QPointF(card.left(), card.top() + 60));
+    wash.setColorAt(0, DesignTokens::withOpacity(m_color, 0.08));
+    wash.setColorAt(1, DesignTokens::withOpacity(m_color, 0));
+    painter.fillRect(QRectF(card.left(), card.top(), card.width(), 60), wash);
+    const int watermark = m_compact ? 44 : 64;
+    const QPixmap mark = SymbolIcon::pixmap(m_icon, watermark, DesignTokens::withOpacity(m_color, 0.06), devicePixelRatioF());
+    painter.drawPixmap(QPointF(card.right() - watermark + 40, card.top() - 10), mark);
+    painter.restore();
+
+    painter.setPen(QPen(DesignTokens::withOpacity(m_color, 0.10 + 0.20 * lift), 1));
+    painter.drawPath(shape);
+
+    const double padding = m_compact ? 12 : 16;
+    const QRectF content = card.adjusted(padding, padding, -padding, -padding);
+
+    // Symbol tile: the symbol in white on a gradient of the card's colour.
+    const QRectF tile(content.topLeft(), QSizeF(36, 36));
+    QPainterPath tilePath;
+    tilePath.addRoundedRect(tile, 10, 10);
+    QLinearGradient tileFill(tile.topLeft(), tile.bottomLeft());
+    tileFill.setColorAt(0, m_color.lighter(118));
+    tileFill.setColorAt(1, m_color);
+    painter.fillPath(tilePath, tileFill);
+    const QPixmap symbol = SymbolIcon::pixmap(m_icon, 18, Qt::white, devicePixelRatioF());
+    painter.drawPixmap(QPointF(tile.center().x() - 9, tile.center().y() - 9), symbol);
+
+    // The arrow keeps its place; it shows only under the pointer on a card that leads somewhere.
+    if (m_showsDisclosure && lift > 0 && m_hovered) {
+        const QPixmap arrow = SymbolIcon::pixmap(QStringLiteral("arrow.up.right"), 12, m_color, devicePixelRatioF());
+        painter.setOpacity(lift);
+        painter.drawPixmap(QPointF(content.right() - 12, content.top()), arrow);
+        painter.setOpacity(1);
+    }
+
+    // Text block at the bottom: value, title, detail.
+    const QFont value = valueFont(m_compact);
+    const QFont title = cardTitleFont();
+    const QFont detail = detailFont();
+    const QFontMetricsF titleMetrics(title);
+    const QFontMetricsF detailMetrics(detail);
+    double bottom = content.bottom();
+    if (m_detail) {
+        painter.setFont(detail);
+        painter.setPen(m_detailColor);
+        painter.drawText(QPointF(content.left(), bottom - detailMetrics.descent()),
+            detailMetrics.elidedText(*m_detail, Qt::ElideRight, content.width()));
+        bottom -= detailMetrics.height() + 3;
+    }
+    painter.setFont(title);
+    painter.setPen(DesignTokens::secondary());
+    painter.drawText(QPointF(content.left(), bottom - titleMetrics.descent()),
+        titleMetrics.elidedText(m_title, Qt::ElideRight, content.width()));
+    bottom -= titleMetrics.height() + 3;
+
+    // One line: shrinks to 60 % of its size before it is cut.
+    QFont fitted = value;
+    const QString text = formattedValue(m_value, m_isCurrency);
+    const double full = value.pointSizeF();
+    for (double size = full; size >= full * 0.6; size -= full * 0.05) {
+        fitted.setPointSizeF(size);
+        if (QFontMetricsF(fitted).horizontalAdvance(text) <= content.width())
+            break;
+    }
+    const QFontMetricsF valueMetrics(fitted);
+    painter.setFont(fitted);
+    painter.setPen(DesignTokens::primary());
+    painter.drawText(QPointF(content.left(), bottom - valueMetrics.descent()),
+        valueMetrics.elidedText(text, Qt::ElideRight, content.width()));
+}

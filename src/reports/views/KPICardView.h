@@ -1,0 +1,61 @@
+// One figure of the dashboard: a currency amount or a count under a coloured symbol, with its
+// title, an optional detail line and, where the card leads somewhere, an arrow that shows while the
+// pointer is over it. Under the pointer the card lifts, glows and grows a little.
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+
+#include <optional>
+
+class QVariantAnimation;
+
+class KPICardView : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    KPICardView(const QString& title, double value, const QString& icon, const QColor& color, bool isCurrency,
+        std::optional<QString> detail, const QColor& detailColor, bool showsDisclosure, QWidget* parent = nullptr);
+
+    // A currency amount in the active company's currency and its fixed locale ("1.234,56 €",
+    // "CHF 1’234.56"), whatever the user's locale; a count as whole digits without separators.
+    static QString formattedValue(double value, bool isCurrency);
+
+    QString title() const { return m_title; }
+    double rawValue() const { return m_value; }
+    QString value() const { return formattedValue(m_value, m_isCurrency); }
+    QString icon() const { return m_icon; }
+    QString detail() const { return m_detail.value_or(QString()); }
+    bool showsDisclosure() const { return m_showsDisclosure; }
+    bool isHovered() const { return m_hovered; }
+    // Whether the arrow is drawn now: only under the pointer and only where the card leads somewhere.
+    bool showsArrow() const { return m_hovered && m_showsDisclosure; }
+    // Compact cards are smaller and set in smaller type.
+    void setCompact(bool compact);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void setHovered(bool hovered);
+
+    QString m_title;
+    double m_value;
+    QString m_icon;
+    QColor m_color;
+    bool m_isCurrency;
+    std::optional<QString> m_detail;
+    QColor m_detailColor;
+    bool m_showsDisclosure;
+    bool m_compact = false;
+    bool m_hovered = false;
+    // 0 at rest, 1 fully hovered; outline, shadow, scale and arrow follow it.
+    double m_lift = 0;
+    QVariantAnimation* m_animation;
+};

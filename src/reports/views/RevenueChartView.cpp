@@ -1,0 +1,385 @@
+// The painted income-and-expense chart.
+#include "reports/views/RevenueChartView.h"
+
+#include "reports/RevenueChartLabels.h"
+#include "reports/views/ReportStyle.h"
+
+#include "format/DateFormatting.h"
+#include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ScaledFont.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double padding = 20;
+constexpr double labelGap = 6;
+
+QColor cyan()
+{
+    return QColor(50, 173, 230);
+}
+
+// A scale of round steps (1, 2, 2.5, 5 times a power of ten) that covers zero and every value.
+QList<double> niceMarks(double low, double high)
+{
+    low = std::min(low, 0.0);
+    high = std::max(high, 0.0);
+    if (high - low <= 0)
+        high = low + 1;
+    const double rough = (high - low) / 4;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power * 10;
+    for (double factor : { 1.0, 2.0, 2.5, 5.0, 10.0 }) {
+        if (power * factor >= rough) {
+            step = power * factor;
+            break;
+        }
+    }
+    QList<double> marks;
+    for (double mark = std::floor(low / step) * step; mark < high + step * 0.999; mark += step)
+        marks.append(std::abs(mark) < step * 1e-9 ? 0 : mark);
+    return marks;
+}
+
+} // namespace
+
+RevenueChartView::RevenueChartView(const QString& title, const QString& subtitle, QList<IncomeExpensePoint> points,
+    bool showsExpenses, double axisLabelSize, QWidget* parent)
+    : QWidget(parent)
+    , m_title(title)
+    , m_subtitle(subtitle)
+    , m_points(std::move(points))
+    , m_showsExpenses(showsExpenses)
+    , m_axisLabelSize(axisLabelSize)
+    , m_labels(monthLabels(m_points, DateFormatting::currentLocaleIdentifier()))
+    , m_incomeName(LocalizedStrings::text(QStringLiteral("Einnahmen")))
+    , m_expenseName(LocalizedStrings::text(QStringLiteral("Ausgaben")))
+{
+    setObjectName(QStringLiteral("revenueChart"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(title);
+    setMouseTracking(true);
+}
+
+QStringList RevenueChartView::monthLabels(const QList<IncomeExpensePoint>& points, const QString& locale)
+{
+    QList<Date> starts;
+    starts.reserve(points.size());
+    for (const IncomeExpensePoint& point : points)
+        starts.append(point.start);
+    return RevenueChartLabels::monthLabels(starts, locale);
+}
+
+QString RevenueChartView::monthTitle(const Date& start, const QString& locale)
+{
+    return RevenueChartLabels::monthTitle(start, locale);
+}
+
+void RevenueChartView::setSelectedLabel(const QString& label)
+{
+    if (label == m_selectedLabel)
+        return;
+    m_selectedLabel = label;
+    update();
+}
+
+std::optional<qsizetype> RevenueChartView::selectedIndex() const
+{
+    if (m_selectedLabel.isEmpty())
+        return std::nullopt;
+    const qsizetype index = m_labels.indexOf(m_selectedLabel);
+    return index < 0 ? std::nullopt : std::optional<qsizetype>(index);
+}
+
+double RevenueChartView::opacity(qsizetype index) const
+{
+    if (m_selectedLabel.isEmpty())
+        return 1.0;
+    return index >= 0 && index < m_labels.size() && m_labels[index] == m_selectedLabel ? 1.0 : dimmedOpacity;
+}
+
+double RevenueChartView::headerHeight() const
+{
+    const QFontMetricsF title(ReportStyle::sizedFont(15, QFont::DemiBold));
+    double height = title.height() + 16;
+    if (m_showsExpenses)
+        height += QFontMetricsF(ReportStyle::sizedFont(12, QFont::Normal)).height() + 8;
+    return height;
+}
+
+QFont RevenueChartView::axisFont() const
+{
+    return ReportStyle::sizedFont(m_axisLabelSize, QFont::Medium);
+}
+
+QList<double> RevenueChartView::axisMarks() const
+{
+    double low = 0;
+    double high = 0;
+    for (const IncomeExpensePoint& point : m_points) {
+        low = std::min({ low, point.income, m_showsExpenses ? point.expenses : 0.0 });
+        high = std::max({ high, point.income, m_showsExpenses ? point.expenses : 0.0 });
+    }
+    return niceMarks(low, high);
+}
+
+double RevenueChartView::axisLabelWidth() const
+{
+    const QFontMetricsF metrics(axisFont());
+    double width = 0;
+    for (double mark : axisMarks())
+        width = std::max(width, metrics.horizontalAdvance(CurrencyStore::format(mark)));
+    return width;
+}
+
+QRectF RevenueChartView::plotRect() const
+{
+    const QFontMetricsF axis(axisFont());
+    const double top = padding + headerHeight() + axis.height() / 2;
+    const double bottom = padding + headerHeight() + plotHeight() - axis.height() - labelGap;
+    return QRectF(QPointF(padding, top), QPointF(width() - padding - axisLabelWidth() - labelGap, bottom));
+}
+
+QRectF RevenueChartView::band(qsizetype index) const
+{
+    const QRectF plot = plotRect();
+    if (m_points.isEmpty())
+        return {};
+    const double width = plot.width() / double(m_points.size());
+    return QRectF(plot.left() + width * double(index), plot.top(), width, plot.height());
+}
+
+QSizeF RevenueChartView::bubbleSize(qsizetype index) const
+{
+    const QFontMetricsF title(ReportStyle::sizedFont(12, QFont::DemiBold));
+    const QFontMetricsF row(ReportStyle::sizedFont(11, QFont::DemiBold));
+    const IncomeExpensePoint& point = m_points[index];
+    double width = title.horizontalAdvance(monthTitle(point.start, DateFormatting::currentLocaleIdentifier()));
+    const auto rowWidth = [&](const QString& name, double amount) {
+        return 6 + 6 + row.horizontalAdvance(name) + 8 + row.horizontalAdvance(CurrencyStore::format(amount));
+    };
+    width = std::max(width, rowWidth(m_incomeName, point.income));
+    double height = title.height() + 4 + row.height();
+    if (m_showsExpenses) {
+        width = std::max(width, rowWidth(m_expenseName, point.expenses));
+        height += 4 + row.height();
+    }
+    return { width + 20, height + 16 };
+}
+
+std::optional<QRectF> RevenueChartView::bubbleRect() const
+{
+    const std::optional<qsizetype> index = selectedIndex();
+    if (!index)
+        return std::nullopt;
+    const QSizeF size = bubbleSize(*index);
+    const QRectF plot = plotRect();
+    // Centred over the month, 4 points above the plot; moved sideways to stay inside the chart.
+    double left = band(*index).center().x() - size.width() / 2;
+    left = std::clamp(left, 0.0, std::max(0.0, double(width()) - size.width()));
+    return QRectF(QPointF(left, plot.top() - 4 - size.height()), size);
+}
+
+QSize RevenueChartView::sizeHint() const
+{
+    return { 480, int(std::ceil(2 * padding + headerHeight() + plotHeight())) };
+}
+
+QSize RevenueChartView::minimumSizeHint() const
+{
+    return { 10, sizeHint().height() };
+}
+
+void RevenueChartView::mouseMoveEvent(QMouseEvent* event)
+{
+    const QRectF plot = plotRect();
+    const QPointF at = event->position();
+    QString label;
+    if (!m_points.isEmpty() && at.x() >= plot.left() && at.x() < plot.right()) {
+        const auto index = qsizetype((at.x() - plot.left()) / (plot.width() / double(m_points.size())));
+        if (index >= 0 && index < m_labels.size())
+            label = m_labels[index];
+    }
+    setSelectedLabel(label);
+    QWidget::mouseMoveEvent(event);
+}
+
+void RevenueChartView::leaveEvent(QEvent* event)
+{
+    setSelectedLabel(QString());
+    QWidget::leaveEvent(event);
+}
+
+void RevenueChartView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(1, 1, -1, -5);
+    QPainterPath shape;
+    shape.addRoundedRect(card, 16, 16);
+    for (int step = 1; step <= 4; ++step) {
+        QPainterPath blur;
+        const double spread = 3.0 * step;
+        blur.addRoundedRect(card.adjusted(-spread / 2, 4 - spread / 2, spread / 2, 4 + spread / 2), 16, 16);
+        painter.fillPath(blur, QColor(0, 0, 0, int(255 * 0.04 / 4)));
+    }
+    painter.fillPath(shape, palette().window());
+    painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::primary(), 0.06), 1));
+    painter.drawPath(shape);
+
+    // Heading: title, and the subtitle on the same baseline at the trailing edge.
+    const QFont titleFont = ReportStyle::sizedFont(15, QFont::DemiBold);
+    const QFont subtitleFont = ReportStyle::sizedFont(11, QFont::Medium);
+    const QFontMetricsF titleMetrics(titleFont);
+    const QFontMetricsF subtitleMetrics(subtitleFont);
+    const double baseline = padding + titleMetrics.ascent();
+    painter.setFont(subtitleFont);
+    painter.setPen(DesignTokens::secondary());
+    const double subtitleWidth = subtitleMetrics.horizontalAdvance(m_subtitle);
+    painter.drawText(QPointF(width() - padding - subtitleWidth, baseline), m_subtitle);
+    painter.setFont(titleFont);
+    painter.setPen(DesignTokens::primary());
+    painter.drawText(QPointF(padding, baseline),
+        titleMetrics.elidedText(m_title, Qt::ElideRight, width() - 2 * padding - subtitleWidth - 8));
+
+    const auto incomeFill = [](const QRectF& bar) {
+        QLinearGradient fill(bar.bottomLeft(), bar.topLeft());
+        fill.setColorAt(0, DesignTokens::blue());
+        fill.setColorAt(1, DesignTokens::withOpacity(cyan(), 0.7));
+        return fill;
+    };
+    const auto expenseFill = [](const QRectF& bar) {
+        QLinearGradient fill(bar.bottomLeft(), bar.topLeft());
+        fill.setColorAt(0, DesignTokens::orange());
+        fill.setColorAt(1, DesignTokens::withOpacity(ReportStyle::pink(), 0.7));
+        return fill;
+    };
+
+    if (m_showsExpenses) {
+        const QFont legendFont = ReportStyle::sizedFont(12, QFont::Normal);
+        const QFontMetricsF legend(legendFont);
+        painter.setFont(legendFont);
+        double x = padding;
+        const double top = padding + titleMetrics.height() + 16;
+        for (int series = 0; series < 2; ++series) {
+            const QRectF dot(x, top + (legend.height() - 8) / 2, 8, 8);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(series == 0 ? incomeFill(dot) : expenseFill(dot));
+            painter.drawEllipse(dot);
+            const QString& name = series == 0 ? m_incomeName : m_expenseName;
+            painter.setPen(DesignTokens::secondary());
+            painter.drawText(QPointF(x + 14, top + legend.ascent()), name);
+            x += 14 + legend.horizontalAdvance(name) + 14;
+        }
+    }
+
+    // Currency axis at the trailing edge with its grid lines.
+    const QRectF plot = plotRect();
+    const QList<double> marks = axisMarks();
+    const double low = marks.first();
+    const double high = marks.last();
+    const auto yOf = [&](double value) { return plot.bottom() - (value - low) / (high - low) * plot.height(); };
+    const QFont axis = axisFont();
+    const QFontMetricsF axisMetrics(axis);
+    painter.setFont(axis);
+    for (double mark : marks) {
+        const double y = yOf(mark);
+        painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::primary(), 0.1), 1));
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        painter.setPen(DesignTokens::secondary());
+        painter.drawText(QPointF(plot.right() + labelGap, y + axisMetrics.ascent() / 2 - 1), CurrencyStore::format(mark));
+    }
+
+    const std::optional<qsizetype> selected = selectedIndex();
+    if (selected) {
+        const double x = band(*selected).center().x();
+        painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::secondary(), 0.3), 1));
+        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    }
+
+    const double zero = yOf(0);
+    const int series = m_showsExpenses ? 2 : 1;
+    const double radius = m_showsExpenses ? 4 : 6;
+    for (qsizetype i = 0; i < m_points.size(); ++i) {
+        const QRectF month = band(i);
+        const double barWidth = std::min(28.0, month.width() * 0.7 / series);
+        const double groupLeft = month.center().x() - barWidth * series / 2;
+        painter.setOpacity(opacity(i));
+        for (int s = 0; s < series; ++s) {
+            const double value = s == 0 ? m_points[i].income : m_points[i].expenses;
+            const double y = yOf(value);
+            const QRectF bar(QPointF(groupLeft + barWidth * s + 1, std::min(y, zero)),
+                QPointF(groupLeft + barWidth * (s + 1) - 1, std::max(y, zero)));
+            if (bar.height() <= 0)
+                continue;
+            QPainterPath path;
+            const double r = std::min({ radius, bar.height() / 2, bar.width() / 2 });
+            path.addRoundedRect(bar, r, r);
+            painter.fillPath(path, s == 0 ? incomeFill(bar) : expenseFill(bar));
+        }
+        painter.setOpacity(1);
+        painter.setPen(DesignTokens::secondary());
+        const QString label = i < m_labels.size() ? m_labels[i] : QString();
+        painter.drawText(QRectF(month.left(), plot.bottom() + labelGap, month.width(), axisMetrics.height()),
+            Qt::AlignHCenter | Qt::AlignTop, axisMetrics.elidedText(label, Qt::ElideRight, month.width()));
+    }
+
+    if (selected) {
+        if (const std::optional<QRectF> bubble = bubbleRect())
+            paintBubble(painter, *selected, *bubble);
+    }
+}
+
+void RevenueChartView::paintBubble(QPainter& painter, qsizetype index, const QRectF& rect) const
+{
+    QPainterPath shape;
+    shape.addRoundedRect(rect, 8, 8);
+    for (int step = 1; step <= 3; ++step) {
+        QPainterPath blur;
+        const double spread = 2.0 * step;
+        blur.addRoundedRect(rect.adjusted(-spread / 2, 2 - spread / 2, spread / 2, 2 + spread / 2), 8, 8);
+        painter.fillPath(blur, QColor(0, 0, 0, int(255 * 0.08 / 3)));
+    }
+    painter.fillPath(shape, palette().window());
+    painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::primary(), 0.08), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(shape);
+
+    const QFont titleFont = ReportStyle::sizedFont(12, QFont::DemiBold);
+    const QFont nameFont = ReportStyle::sizedFont(11, QFont::Normal);
+    const QFont amountFont = ReportStyle::sizedFont(11, QFont::DemiBold);
+    const QFontMetricsF title(titleFont);
+    const QFontMetricsF row(amountFont);
+    const IncomeExpensePoint& point = m_points[index];
+    const QRectF content = rect.adjusted(10, 8, -10, -8);
+    painter.setFont(titleFont);
+    painter.setPen(DesignTokens::primary());
+    painter.drawText(QPointF(content.left(), content.top() + title.ascent()),
+        monthTitle(point.start, DateFormatting::currentLocaleIdentifier()));
+    double top = content.top() + title.height() + 4;
+    const auto drawRow = [&](const QColor& color, const QString& name, double amount) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color);
+        painter.drawEllipse(QRectF(content.left(), top + (row.height() - 6) / 2, 6, 6));
+        painter.setFont(nameFont);
+        painter.setPen(DesignTokens::secondary());
+        painter.drawText(QPointF(content.left() + 12, top + row.ascent()), name);
+        painter.setFont(amountFont);
+        painter.setPen(DesignTokens::primary());
+        const QString text = CurrencyStore::format(amount);
+        painter.drawText(QPointF(content.right() - row.horizontalAdvance(text), top + row.ascent()), text);
+        top += row.height() + 4;
+    };
+    drawRow(DesignTokens::blue(), m_incomeName, point.income);
+    if (m_showsExpenses)
+        drawRow(DesignTokens::orange(), m_expenseName, point.expenses);
+}

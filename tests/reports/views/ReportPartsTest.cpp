@@ -1,0 +1,247 @@
+// The figure card, the revenue chart and the list rows on their own, offscreen: value texts in the
+// company's currency whatever the user's locale, hover, month labels, selection and its bubble,
+// and the rows' layouts. Pictures of a German and a Swiss company land in the build folder.
+#include "LayoutCheck.h"
+#include "ReportsTestSupport.h"
+
+#include "reports/views/KPICardView.h"
+#include "reports/views/RecentDocumentRow.h"
+#include "reports/views/ReportStyle.h"
+#include "reports/views/RevenueChartView.h"
+
+#include "tax/CurrencyStore.h"
+
+#include <QDir>
+#include <QEnterEvent>
+#include <QGridLayout>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+class ReportPartsTest : public ReportsTest
+{
+protected:
+    void TearDown() override
+    {
+        CurrencyStore::setActiveCompanyCountry(std::nullopt);
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        ReportsTest::TearDown();
+    }
+
+    static QList<IncomeExpensePoint> months(int count, int firstYear = 2025, int firstMonth = 12)
+    {
+        QList<IncomeExpensePoint> points;
+        QDate month(firstYear, firstMonth, 1);
+        for (int i = 0; i < count; ++i, month = month.addMonths(1))
+            points.append({ at(month.year(), month.month(), 1, 0), 1200.0 + 350 * (i % 4), 400.0 + 90 * (i % 3) });
+        return points;
+    }
+
+    static void hover(QWidget* widget, const QPointF& at)
+    {
+        QEnterEvent enter(at, at, widget->mapToGlobal(at));
+        QCoreApplication::sendEvent(widget, &enter);
+        QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &move);
+    }
+
+    static void leave(QWidget* widget)
+    {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(widget, &leave);
+    }
+
+    static void savePicture(QWidget* widget, const QString& name)
+    {
+        const QString folder = QStringLiteral(TALLWICK_PNG_DIR "/reports-parts");
+        QDir().mkpath(folder);
+        LayoutCheck::settle(widget);
+        EXPECT_TRUE(widget->grab().save(folder + QLatin1Char('/') + name));
+    }
+};
+
+TEST_F(ReportPartsTest, ValueTextsFollowTheCompanyNotTheUserLocale)
+{
+    struct Case
+    {
+        std::optional<QString> country;
+        double value;
+        bool currency;
+        QString expected;
+    };
+    const QList<Case> cases {
+        { std::nullopt, 1234.56, true, QStringLiteral("1.234,56\u00A0€") },
+        { std::nullopt, -250, true, QStringLiteral("-250,00\u00A0€") },
+        { QStringLiteral("CH"), 1234.56, true, QStringLiteral("CHF\u00A01’234.56") },
+        { std::nullopt, 1234, false, QStringLiteral("1234") },
+        { std::nullopt, 0, false, QStringLiteral("0") },
+        { std::nullopt, 12.9, false, QStringLiteral("12") },
+        { std::nullopt, -3.9, false, QStringLiteral("-3") },
+    };
+    // A user on an American system still sees the company's own format.
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    for (const Case& entry : cases) {
+        CurrencyStore::setActiveCompanyCountry(entry.country);
+        EXPECT_EQ(KPICardView::formattedValue(entry.value, entry.currency), entry.expected) << entry.value;
+    }
+}
+
+TEST_F(ReportPartsTest, CardShowsItsArrowOnlyUnderThePointerWhereItLeads)
+{
+    KPICardView linked(QStringLiteral("Umsatz (Monat)"), 504.1, QStringLiteral("eurosign.circle.fill"), Qt::green, true,
+        std::nullopt, Qt::red, true);
+    KPICardView plain(QStringLiteral("Ausstehend"), 60, QStringLiteral("clock.fill"), Qt::blue, true, std::nullopt, Qt::red,
+        false);
+    for (KPICardView* card : { &linked, &plain }) {
+        card->resize(260, 140);
+        card->show();
+        EXPECT_FALSE(card->isHovered());
+        hover(card, QPointF(40, 40));
+        EXPECT_TRUE(card->isHovered());
+        EXPECT_EQ(card->showsArrow(), card == &linked);
+        leave(card);
+        EXPECT_FALSE(card->isHovered());
+        EXPECT_FALSE(card->showsArrow());
+    }
+}
+
+TEST_F(ReportPartsTest, MonthLabelsTakeTheYearFromThirteenPoints)
+{
+    const QStringList twelve = RevenueChartView::monthLabels(months(12), QStringLiteral("de_DE"));
+    ASSERT_EQ(twelve.size(), 12);
+    EXPECT_EQ(twelve[0], QStringLiteral("Dez"));
+    EXPECT_EQ(twelve[3], QStringLiteral("Mär"));
+    EXPECT_FALSE(twelve.join(QString()).contains(QStringLiteral("25")));
+    const QStringList thirteen = RevenueChartView::monthLabels(months(13), QStringLiteral("de_DE"));
+    ASSERT_EQ(thirteen.size(), 13);
+    EXPECT_EQ(QSet<QString>(thirteen.cbegin(), thirteen.cend()).size(), 13);
+    EXPECT_TRUE(thirteen[0].endsWith(QStringLiteral("25"))) << thirteen[0].toStdString();
+    EXPECT_TRUE(thirteen[12].endsWith(QStringLiteral("26"))) << thirteen[12].toStdString();
+    EXPECT_TRUE(RevenueChartView::monthLabels({}, QStringLiteral("de_DE")).isEmpty());
+    EXPECT_EQ(RevenueChartView::monthTitle(at(2026, 3, 1, 0), QStringLiteral("de_DE")), QStringLiteral("März 2026"));
+    EXPECT_EQ(RevenueChartView::monthTitle(at(2026, 3, 1, 0), QStringLiteral("en_US")), QStringLiteral("March 2026"));
+}
+
+TEST_F(ReportPartsTest, HoveringAMonthDimsTheOthersAndKeepsTheBubbleInside)
+{
+    RevenueChartView chart(QStringLiteral("Einnahmen und Ausgaben"), QStringLiteral("Letzte 6 Monate"), months(6), true);
+    chart.resize(520, chart.sizeHint().height());
+    chart.show();
+    LayoutCheck::settle(&chart);
+    for (qsizetype month : { qsizetype(0), qsizetype(3), qsizetype(5) }) {
+        hover(&chart, chart.band(month).center());
+        EXPECT_EQ(chart.selectedLabel(), chart.labels()[month]);
+        for (qsizetype i = 0; i < 6; ++i)
+            EXPECT_DOUBLE_EQ(chart.opacity(i), i == month ? 1.0 : RevenueChartView::dimmedOpacity);
+        const std::optional<QRectF> bubble = chart.bubbleRect();
+        ASSERT_TRUE(bubble);
+        EXPECT_GE(bubble->left(), 0);
+        EXPECT_LE(bubble->right(), chart.width());
+        EXPECT_LT(bubble->bottom(), chart.plotRect().top());
+    }
+    leave(&chart);
+    EXPECT_TRUE(chart.selectedLabel().isEmpty());
+    EXPECT_DOUBLE_EQ(chart.opacity(2), 1.0);
+    EXPECT_FALSE(chart.bubbleRect());
+
+    // A label of no month dims every bar and shows no bubble.
+    chart.setSelectedLabel(QStringLiteral("Nirgends"));
+    EXPECT_DOUBLE_EQ(chart.opacity(0), RevenueChartView::dimmedOpacity);
+    EXPECT_FALSE(chart.bubbleRect());
+}
+
+TEST_F(ReportPartsTest, AxisCoversNegativeAmountsAndIncomeOnlyChartIsTaller)
+{
+    QList<IncomeExpensePoint> points = months(3);
+    points[1].income = -250;
+    RevenueChartView both(QString(), QString(), points, true);
+    RevenueChartView incomeOnly(QString(), QString(), points, false);
+    const QList<double> marks = both.axisMarks();
+    EXPECT_LE(marks.first(), -250);
+    EXPECT_GE(marks.last(), points[2].income);
+    EXPECT_TRUE(marks.contains(0));
+    EXPECT_EQ(incomeOnly.sizeHint().height() - both.sizeHint().height(),
+        200 - 176 - int(std::round(QFontMetricsF(ReportStyle::sizedFont(12, QFont::Normal)).height() + 8)));
+}
+
+TEST_F(ReportPartsTest, RowTitlesShrinkThenCutInTheMiddleAndStackOnlyWhenCompactAndLarge)
+{
+    const QString title = QStringLiteral("RE-2026-000123-WARTUNGSVERTRAG-NORD-SUED-OST-WEST-0042");
+    QFont font;
+    const QString fitted = RecentDocumentRow::fittedTitle(title, 160, &font);
+    EXPECT_TRUE(fitted.startsWith(QStringLiteral("RE-")));
+    EXPECT_TRUE(fitted.endsWith(QStringLiteral("0042")));
+    EXPECT_TRUE(fitted.contains(QChar(0x2026)));
+    EXPECT_LT(font.pointSizeF(), ReportStyle::sizedFont(13, QFont::DemiBold, true).pointSizeF() * 0.85);
+    EXPECT_EQ(RecentDocumentRow::fittedTitle(QStringLiteral("RE-1"), 160), QStringLiteral("RE-1"));
+
+    EXPECT_TRUE(RecentDocumentRow::usesStackedLayout(true, 1.3));
+    EXPECT_FALSE(RecentDocumentRow::usesStackedLayout(true, 1.0));
+    EXPECT_FALSE(RecentDocumentRow::usesStackedLayout(false, 1.3));
+}
+
+TEST_F(ReportPartsTest, OpenExpenseRowJoinsNumberAndCategoryAndEmptiesWhenDeleted)
+{
+    Expense* rent = expense(119, at(2026, 3, 1));
+    rent->setCategoryKey(QStringLiteral("rent"));
+    rent->setSupplierInvoiceNumber(QStringLiteral("M-03"));
+    Expense* bare = expense(50, at(2026, 3, 2));
+    OpenExpenseRow withBoth(rent, QStringLiteral("EUR"));
+    withBoth.refresh(at(2026, 3, 18));
+    EXPECT_TRUE(withBoth.subtitle().startsWith(QStringLiteral("M-03 \u00B7 ")));
+    EXPECT_EQ(withBoth.amount(), CurrencyStore::format(119));
+    OpenExpenseRow withNone(bare, QStringLiteral("EUR"));
+    withNone.refresh(at(2026, 3, 18));
+    EXPECT_TRUE(withNone.subtitle().isEmpty());
+
+    view().deleteObject(bare);
+    withNone.refresh(at(2026, 3, 18));
+    EXPECT_EQ(withNone.expense(), nullptr);
+    withNone.resize(400, 60);
+    EXPECT_FALSE(withNone.grab().isNull());
+}
+
+TEST_F(ReportPartsTest, PicturesOfAGermanAndASwissCompany)
+{
+    for (const std::optional<QString>& country : { std::optional<QString>(), std::optional<QString>(QStringLiteral("CH")) }) {
+        CurrencyStore::setActiveCompanyCountry(country);
+        const QString suffix = country ? QStringLiteral("ch") : QStringLiteral("de");
+        QWidget page;
+        page.setAutoFillBackground(true);
+        auto* column = new QVBoxLayout(&page);
+        auto* grid = new QGridLayout;
+        grid->addWidget(new KPICardView(QStringLiteral("UMSATZ (MONAT)"), 1234.56, QStringLiteral("eurosign.circle.fill"),
+                            QColor(52, 199, 89), true, std::nullopt, Qt::red, true),
+            0, 0);
+        grid->addWidget(new KPICardView(QStringLiteral("Einnahmen minus Ausgaben (Jahr)"), -250,
+                            QStringLiteral("plusminus.circle.fill"), QColor(48, 176, 199), true, std::nullopt, Qt::red, true),
+            0, 1);
+        grid->addWidget(new KPICardView(QStringLiteral("Offene Ausgaben"), 315, QStringLiteral("calendar.badge.exclamationmark"),
+                            QColor(88, 86, 214), true, QStringLiteral("6 überfällig"), Qt::red, true),
+            0, 2);
+        grid->addWidget(new KPICardView(QStringLiteral("Offene Angebote"), 12, QStringLiteral("doc.text.magnifyingglass"),
+                            QColor(175, 82, 222), false, std::nullopt, Qt::red, false),
+            0, 3);
+        column->addLayout(grid);
+        auto* chart = new RevenueChartView(QStringLiteral("Einnahmen und Ausgaben"), QStringLiteral("Letzte 6 Monate"),
+            months(13, 2025, 3), true);
+        column->addWidget(chart);
+        auto* row = new RecentDocumentRow;
+        row->setContent(QStringLiteral("RE-2026-000123-WARTUNGSVERTRAG-NORDWEST-0042"), QStringLiteral("Bäckerei Sommer"),
+            CurrencyStore::format(1190), QStringLiteral("Teilweise bezahlt"), QColor(255, 149, 0), QStringLiteral("10.03.2026"));
+        column->addWidget(row);
+        column->addStretch(1);
+        for (const QSize& size : { QSize(720, 760), QSize(1100, 800) }) {
+            page.resize(size);
+            page.show();
+            LayoutCheck::settle(&page);
+            hover(chart, chart->band(12).center());
+            savePicture(&page, QStringLiteral("parts-%1-%2.png").arg(suffix).arg(size.width()));
+        }
+        EXPECT_TRUE(chart->bubbleRect()->right() <= chart->width());
+    }
+}
+
+} // namespace
