@@ -5,7 +5,7 @@
 #include "backup/BackupError.h"
 #include "backup/ZipArchiveWriter.h"
 #include "einvoice/archive/InvoiceArchive.h"
-#include "export/AccountingOriginals.h"
+#include "backup/AccountingOriginals.h"
 #include "export/ArchiveFileNames.h"
 #include "model/CompanyProfile.h"
 #include "model/InvoiceAttachmentList.h"

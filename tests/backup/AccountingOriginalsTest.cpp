@@ -1,6 +1,6 @@
 // Paths of the expenses' originals inside archives: the name's parts, the extension by type or file
 // name, and numbers for paths already taken without regard to case.
-#include "export/AccountingOriginals.h"
+#include "backup/AccountingOriginals.h"
 
 #include "model/Expense.h"
 #include "model/ExpenseDocument.h"

@@ -1,5 +1,5 @@
 // Paths of the expenses' originals inside archives.
-#include "export/AccountingOriginals.h"
+#include "backup/AccountingOriginals.h"
 
 #include "export/ArchiveFileNames.h"
 #include "receipts/FileTypes.h"
