@@ -456,6 +456,7 @@ PDFTemplateSettingsView::PDFTemplateSettingsView(ObjectContext& context, ActiveC
 
     auto* columns = new QHBoxLayout;
     columns->setSpacing(20);
+    m_columns = columns;
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
     for (QVBoxLayout* column : { left, right }) {
@@ -527,6 +528,7 @@ void PDFTemplateSettingsView::buildTemplateCard(QVBoxLayout* column)
         connect(item, &QAbstractButton::clicked, this, [this, kind] { selectTemplate(kind); });
         grid->addWidget(item, index / 2, index % 2);
         m_templateCards.append(item);
+        m_galleryGrid = grid;
         ++index;
     }
     card->contentLayout()->addWidget(gallery);
@@ -1003,6 +1005,12 @@ void PDFTemplateSettingsView::applyPadding()
     m_compact = width() < compactWidth;
     const int padding = m_compact ? 16 : 24;
     m_pageLayout->setContentsMargins(padding, padding, padding, padding);
+    // A narrow window has no room for two columns: the preview follows below the settings.
+    m_columns->setDirection(m_compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // Stacked, the gallery has the page's width: all four templates in one row.
+    const int perRow = m_compact ? 4 : 2;
+    for (int index = 0; index < m_templateCards.size(); ++index)
+        m_galleryGrid->addWidget(m_templateCards[index], index / perRow, index % perRow);
     for (CardContainer* card : m_cards)
         card->setCompact(m_compact);
 }

@@ -29,7 +29,9 @@ class CurrentCompanyProfile;
 class ModernTextField;
 class ModernToggle;
 class ObjectContext;
+class QBoxLayout;
 class QComboBox;
+class QGridLayout;
 class QStandardItemModel;
 class QVBoxLayout;
 class SaveToolbarButton;
@@ -214,6 +216,8 @@ private:
     SaveToolbarButton* m_saveButton = nullptr;
     CompanyContextLine* m_companyLine = nullptr;
     QVBoxLayout* m_pageLayout = nullptr;
+    QBoxLayout* m_columns = nullptr;
+    QGridLayout* m_galleryGrid = nullptr;
     QList<CardContainer*> m_cards;
     QList<PDFTemplateSettingsParts::TemplateCard*> m_templateCards;
     QWidget* m_resetButton = nullptr;
