@@ -1057,7 +1057,7 @@ void PDFTemplateSettingsView::startRefresh(quint64 generation)
             watcher->deleteLater();
             drawPreviews(generation);
         });
-        watcher->setFuture(QtConcurrent::run([data = *m_letterheadData] { (void)LetterheadRasterizer::shared().letterhead(data); }));
+        watcher->setFuture(QtConcurrent::run([data = *m_letterheadData] { (void)DesignPreviewRenderer::previewLetterhead(data); }));
         return;
     }
     drawPreviews(generation);
@@ -1072,18 +1072,18 @@ void PDFTemplateSettingsView::drawPreviews(quint64 generation)
         m_refreshRunning = false;
         return;
     }
-    if (const std::optional<QByteArray> pdf = renderSample(m_design, false))
-        m_previewImage = DesignPreviewRenderer::thumbnail(*pdf, 0, previewWidthPoints);
-    else
-        m_previewImage.reset();
-    m_firstPage->setImage(m_previewImage);
-    if (m_design.repeatHeaderOnContinuationPages) {
-        QTimer::singleShot(0, this, [this, generation] { drawContinuation(generation); });
-        return;
-    }
-    m_continuationPreviewImage.reset();
-    m_secondPage->setImage(m_continuationPreviewImage);
-    QTimer::singleShot(0, this, [this, generation] { drawGalleryCard(generation, 0); });
+    const std::optional<QByteArray> pdf = renderSample(m_design, false);
+    pictureOf(pdf, 0, previewWidthPoints, generation, [this, generation](std::optional<QImage> image) {
+        m_previewImage = std::move(image);
+        m_firstPage->setImage(m_previewImage);
+        if (m_design.repeatHeaderOnContinuationPages) {
+            QTimer::singleShot(0, this, [this, generation] { drawContinuation(generation); });
+            return;
+        }
+        m_continuationPreviewImage.reset();
+        m_secondPage->setImage(m_continuationPreviewImage);
+        QTimer::singleShot(0, this, [this, generation] { drawGalleryCard(generation, 0); });
+    });
 }
 
 void PDFTemplateSettingsView::drawContinuation(quint64 generation)
@@ -1091,9 +1091,11 @@ void PDFTemplateSettingsView::drawContinuation(quint64 generation)
     if (isStale(generation))
         return;
     const std::optional<QByteArray> pdf = renderSample(m_design, true);
-    m_continuationPreviewImage = pdf ? DesignPreviewRenderer::thumbnail(*pdf, 1, previewWidthPoints) : std::nullopt;
-    m_secondPage->setImage(m_continuationPreviewImage);
-    QTimer::singleShot(0, this, [this, generation] { drawGalleryCard(generation, 0); });
+    pictureOf(pdf, 1, previewWidthPoints, generation, [this, generation](std::optional<QImage> image) {
+        m_continuationPreviewImage = std::move(image);
+        m_secondPage->setImage(m_continuationPreviewImage);
+        QTimer::singleShot(0, this, [this, generation] { drawGalleryCard(generation, 0); });
+    });
 }
 
 void PDFTemplateSettingsView::drawGalleryCard(quint64 generation, int index)
@@ -1104,19 +1106,39 @@ void PDFTemplateSettingsView::drawGalleryCard(quint64 generation, int index)
     DesignSettings design = m_design;
     design.templateKind = kind;
     const std::optional<QByteArray> pdf = renderSample(design, false);
-    const std::optional<QImage> thumbnail = pdf ? DesignPreviewRenderer::thumbnail(*pdf, 0, galleryWidthPoints) : std::nullopt;
-    if (thumbnail)
-        m_galleryImages.insert(kind, *thumbnail);
-    else
-        m_galleryImages.remove(kind);
-    m_templateCards.at(index)->setImage(thumbnail);
-    if (index + 1 < DesignSettings::allTemplates().size()) {
-        QTimer::singleShot(0, this, [this, generation, index] { drawGalleryCard(generation, index + 1); });
+    pictureOf(pdf, 0, galleryWidthPoints, generation, [this, generation, index, kind](std::optional<QImage> thumbnail) {
+        if (thumbnail)
+            m_galleryImages.insert(kind, *thumbnail);
+        else
+            m_galleryImages.remove(kind);
+        m_templateCards.at(index)->setImage(thumbnail);
+        if (index + 1 < DesignSettings::allTemplates().size()) {
+            QTimer::singleShot(0, this, [this, generation, index] { drawGalleryCard(generation, index + 1); });
+            return;
+        }
+        m_refreshRunning = false;
+        ++m_finishedRefreshes;
+        Q_EMIT previewsRefreshed();
+    });
+}
+
+void PDFTemplateSettingsView::pictureOf(const std::optional<QByteArray>& pdf, int pageIndex, double widthPoints,
+    quint64 generation, std::function<void(std::optional<QImage>)> apply)
+{
+    if (!pdf) {
+        apply(std::nullopt);
         return;
     }
-    m_refreshRunning = false;
-    ++m_finishedRefreshes;
-    Q_EMIT previewsRefreshed();
+    // Reading the PDF back into a picture needs nothing of the screen: it runs beside the interface,
+    // and its result is dropped when a newer draft has come meanwhile.
+    auto* watcher = new QFutureWatcher<std::optional<QImage>>(this);
+    connect(watcher, &QFutureWatcher<std::optional<QImage>>::finished, this, [this, watcher, generation, apply = std::move(apply)] {
+        watcher->deleteLater();
+        if (!isStale(generation))
+            apply(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [bytes = *pdf, pageIndex, widthPoints] { return DesignPreviewRenderer::thumbnail(bytes, pageIndex, widthPoints); }));
 }
 
 // ---- Parts (tests) -----------------------------------------------------------------------------------

@@ -185,6 +185,9 @@ private:
     void drawGalleryCard(quint64 generation, int index);
     bool isStale(quint64 generation) const { return generation != m_generation; }
     std::optional<QByteArray> renderSample(const DesignSettings& design, bool longSample);
+    // The page's picture, made off the main thread and applied when the refresh is still current.
+    void pictureOf(const std::optional<QByteArray>& pdf, int pageIndex, double widthPoints, quint64 generation,
+        std::function<void(std::optional<QImage>)> apply);
 
     ObjectContext& m_context;
     ActiveCompany& m_activeCompany;
