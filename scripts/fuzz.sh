@@ -9,18 +9,41 @@
 # entry on any bytes, PDF or XML, with checks and discount tiers), skonto (the discount line parser),
 # murello-pdf, murello-image, murello-layout, murello-analysis and murello-codes (the receipt reading
 # package's PDF path, image path, layout, the analysis of a laid-out page, and payment QR code payloads), csv_import (decoding, delimiter,
-# table, column mapping and value readers of the CSV import).
+# table, column mapping and value readers of the CSV import), logo (the conversion of chosen and stored logo files:
+# PDF, SVG, PNG, JPEG, HEIC and the other raster formats).
 # Each target's corpus grows in build-fuzz/<target>/corpus; crashes, timeouts and slow inputs land in
 # build-fuzz/<target>/crashes. The run's last lines name its executions.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import) target=$1; shift ;;
+    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|logo) target=$1; shift ;;
 esac
 seconds=${1:-3600}
 
 case "$target" in
+    logo)
+        out="$root/build-fuzz/logo"
+        mkdir -p "$out/corpus" "$out/crashes"
+        deps="Qt6Core Qt6Gui Qt6Svg poppler-qt6 libheif icu-uc icu-i18n sqlite3"
+        clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
+          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+          -I"$root/src" $(pkg-config --cflags $deps) \
+          "$root/src/settings/LogoConversion.cpp" "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
+          "$root/tests/settings/fuzz/LogoConversionFuzzer.cpp" \
+          $(pkg-config --libs $deps) -o "$out/logo_fuzzer"
+        if [ -z "$(ls -A "$out/corpus")" ]; then
+          printf '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#0a7"/></svg>' \
+            > "$out/corpus/logo.svg"
+          cp "$root"/tests/einvoice_reading/fixtures/pdf/*.pdf "$out/corpus/" 2>/dev/null || true
+          find "$root/resources" -name '*.png' | head -5 | xargs -r cp -t "$out/corpus/"
+        fi
+        cd "$out"
+        # Fontconfig's process-wide state is no leak of ours.
+        export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+        exec ./logo_fuzzer -max_total_time="$seconds" -max_len=262144 -rss_limit_mb=4096 \
+          -timeout="${FUZZ_TIMEOUT:-30}" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+        ;;
     murello-*)
         kind=${target#murello-}
         case "$kind" in pdf) program=FuzzPDF ;; image) program=FuzzImage ;; layout) program=FuzzLayout ;;
