@@ -1118,7 +1118,6 @@ void PDFTemplateSettingsView::drawGalleryCard(quint64 generation, int index)
         }
         m_refreshRunning = false;
         ++m_finishedRefreshes;
-        Q_EMIT previewsRefreshed();
     });
 }
 

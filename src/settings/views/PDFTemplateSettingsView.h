@@ -149,8 +149,6 @@ Q_SIGNALS:
     // The user confirmed leaving without saving.
     void dismissRequested();
     void hasChangesChanged(bool hasChanges);
-    // A refresh drew everything it set out to draw.
-    void previewsRefreshed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
