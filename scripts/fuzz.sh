@@ -11,14 +11,15 @@
 # package's PDF path, image path, layout, the analysis of a laid-out page, and payment QR code payloads), csv_import (decoding, delimiter,
 # table, column mapping and value readers of the CSV import), receipts-sniffer, receipts-pending and
 # receipts-attachment (the content sniffing of received files, the making of pending originals, and the
-# invoice attachment loader; built over the project's own libraries in build-fuzz/receipts-build).
+# invoice attachment loader; built over the project's own libraries in build-fuzz/receipts-build), logo
+# (the conversion of chosen and stored logo files: PDF, SVG, PNG, JPEG, HEIC and the other raster formats).
 # Each target's corpus grows in build-fuzz/<target>/corpus; crashes, timeouts and slow inputs land in
 # build-fuzz/<target>/crashes. The run's last lines name its executions.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment) target=$1; shift ;;
+    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|logo) target=$1; shift ;;
 esac
 seconds=${1:-3600}
 
@@ -42,6 +43,28 @@ case "$target" in
         cd "$out/tmp"
         exec "$root/build-fuzz/receipts-build/$program" -max_total_time="$seconds" -max_len=262144 -rss_limit_mb=4096 \
             -timeout="${FUZZ_TIMEOUT:-30}" -artifact_prefix="$out/crashes/" -print_final_stats=1 "$out/corpus"
+        ;;
+    logo)
+        out="$root/build-fuzz/logo"
+        mkdir -p "$out/corpus" "$out/crashes"
+        deps="Qt6Core Qt6Gui Qt6Svg poppler-qt6 libheif icu-uc icu-i18n sqlite3"
+        clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
+          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+          -I"$root/src" $(pkg-config --cflags $deps) \
+          "$root/src/settings/LogoConversion.cpp" "$root/src/store/LocalizedStrings.cpp" "$root/src/store/Error.cpp" \
+          "$root/tests/settings/fuzz/LogoConversionFuzzer.cpp" \
+          $(pkg-config --libs $deps) -o "$out/logo_fuzzer"
+        if [ -z "$(ls -A "$out/corpus")" ]; then
+          printf '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#0a7"/></svg>' \
+            > "$out/corpus/logo.svg"
+          cp "$root"/tests/einvoice_reading/fixtures/pdf/*.pdf "$out/corpus/" 2>/dev/null || true
+          find "$root/resources" -name '*.png' | head -5 | xargs -r cp -t "$out/corpus/"
+        fi
+        cd "$out"
+        # Fontconfig's process-wide state is no leak of ours.
+        export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+        exec ./logo_fuzzer -max_total_time="$seconds" -max_len=262144 -rss_limit_mb=4096 \
+          -timeout="${FUZZ_TIMEOUT:-30}" -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
     murello-*)
         kind=${target#murello-}

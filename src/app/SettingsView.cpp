@@ -22,6 +22,7 @@
 #include "einvoice/settings/views/EInvoiceSettingsView.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "numbering/authority/views/CounterAuthoritySettingsView.h"
+#include "settings/views/PDFTemplateSettingsView.h"
 #include "model/PersistenceController.h"
 #include "settings/defaults/views/InvoiceDefaultsView.h"
 #include "store/LocalizedStrings.h"
@@ -164,9 +165,14 @@ QList<SettingsView::Row> SettingsView::rowTable()
         { QStringLiteral("units"), QStringLiteral("ruler"), colour(0x30b0c7), QStringLiteral("Einheiten"),
             QStringLiteral("Eigene Einheiten für Positionen und Katalog"),
             [&context, &company] { return static_cast<QWidget*>(new UnitSettingsView(context, company)); } },
-        // Marked place: the PDF design settings.
         { QStringLiteral("design"), QStringLiteral("doc.richtext"), colour(0xaf52de), QStringLiteral("design.title"),
-            QStringLiteral("design.settingsSubtitle"), {} },
+            QStringLiteral("design.settingsSubtitle"),
+            [this, &context, &company] {
+                auto* design = new PDFTemplateSettingsView(context, company);
+                // Leaving with unsaved input was confirmed by the screen's guard.
+                connect(design, &PDFTemplateSettingsView::dismissRequested, this, &SettingsView::popToRoot);
+                return static_cast<QWidget*>(design);
+            } },
         { QStringLiteral("eInvoice"), QStringLiteral("doc.badge.gearshape"), colour(0xff9500), QStringLiteral("eRechnung"),
             QStringLiteral("ZUGFeRD und XRechnung Einstellungen"),
             [&defaults, &company, &context] {

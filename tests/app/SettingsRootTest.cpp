@@ -8,9 +8,11 @@
 #include "app/StoredLogoMigration.h"
 #include "app/SettingsView.h"
 #include "settings/defaults/views/InvoiceDefaultsView.h"
+#include "settings/views/PDFTemplateSettingsView.h"
 #include "ui/views/ModernActionButton.h"
 #include "UnsavedChangesQuestion.h"
 #include "app/logic/SystemInfo.h"
+#include "ui/views/UnsavedChangesGuard.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include "catalog/views/UnitSettingsView.h"
@@ -55,8 +57,8 @@ TEST_F(SettingsRoot, OneCompanyOffersAddingOneBelowTheProfile)
     EXPECT_FALSE(settings.companyCard()->isVisible());
     EXPECT_EQ(rowNames(settings),
         (QStringList { QStringLiteral("companyProfile"), QStringLiteral("companyAdd"), QStringLiteral("invoiceDefaults"),
-            QStringLiteral("units"), QStringLiteral("eInvoice"), QStringLiteral("dataImport"), QStringLiteral("datev"),
-            QStringLiteral("backup") }));
+            QStringLiteral("units"), QStringLiteral("design"), QStringLiteral("eInvoice"), QStringLiteral("dataImport"),
+            QStringLiteral("datev"), QStringLiteral("backup") }));
     EXPECT_EQ(settings.row(QStringLiteral("units"))->titleText(), QStringLiteral("Einheiten"));
     EXPECT_EQ(settings.row(QStringLiteral("backup"))->titleText(), QStringLiteral("Datensicherung"));
     EXPECT_EQ(settings.row(QStringLiteral("companyProfile"))->subtitleText(),
@@ -109,6 +111,32 @@ TEST_F(SettingsRoot, ARowOpensItsScreenAndBackLeadsHome)
     auto* back = settings.currentScreen()->findChild<QPushButton*>(QStringLiteral("settingsBack"));
     ASSERT_NE(back, nullptr);
     back->click();
+    EXPECT_EQ(settings.currentScreen(), root);
+}
+
+TEST_F(SettingsRoot, TheDesignRowOpensTheDesignScreenOfTheWindowsCompany)
+{
+    SettingsView settings(services(), nullptr);
+    settings.show();
+    QWidget* root = settings.currentScreen();
+    ASSERT_NE(settings.row(QStringLiteral("design")), nullptr);
+    EXPECT_EQ(settings.row(QStringLiteral("design"))->titleText(), QStringLiteral("PDF-Design"));
+    settings.row(QStringLiteral("design"))->click();
+    auto* design = settings.currentScreen()->findChild<PDFTemplateSettingsView*>();
+    ASSERT_NE(design, nullptr);
+    ASSERT_NE(design->profile(), nullptr);
+    EXPECT_EQ(design->profile()->companyName(), QStringLiteral("Muster GmbH"));
+
+    // Unsaved input is asked about; confirming the screen's discard leaves it.
+    design->selectTemplate(DesignSettings::Template::compact);
+    EXPECT_TRUE(design->guard()->hasChanges());
+    design->guard()->cancel();
+    ASSERT_TRUE(design->guard()->isConfirmingDiscard());
+    for (QAbstractButton* button : design->guard()->discardConfirmation()->buttons()) {
+        if (design->guard()->discardConfirmation()->buttonRole(button) == QMessageBox::DestructiveRole)
+            button->click();
+    }
+    QCoreApplication::processEvents();
     EXPECT_EQ(settings.currentScreen(), root);
 }
 

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,35 @@ TEST(LogoConversionTest, LargeOrUnusualRasterLogosAreReencoded)
     const Decoded transparent = decode(*normalizedLogoData(encode(picture(2000, 1000, true), "png")));
     EXPECT_EQ(transparent.size, QSize(1500, 750));
     EXPECT_TRUE(transparent.hasAlpha);
+}
+
+TEST(LogoConversionTest, EveryExifOrientationComesOutUpright)
+{
+    // The picture as it should look: blue in the top-left corner on white.
+    const QImage upright = picture(300, 200);
+    const QImage quarter = upright.transformed(QTransform().rotate(90));
+    const QImage threeQuarters = upright.transformed(QTransform().rotate(270));
+    // What a camera stores for each orientation, so that applying the orientation shows `upright`.
+    const QList<std::pair<quint16, QImage>> stored = {
+        { 1, upright },
+        { 2, upright.mirrored(true, false) },
+        { 3, upright.mirrored(true, true) },
+        { 4, upright.mirrored(false, true) },
+        { 5, quarter.mirrored(true, false) },
+        { 6, threeQuarters },
+        { 7, quarter.mirrored(false, true) },
+        { 8, quarter },
+    };
+    for (const auto& [orientation, image] : stored) {
+        SCOPED_TRACE(orientation);
+        const std::optional<QByteArray> normalized = normalizedLogoData(withOrientation(encode(image, "jpeg", 95), orientation));
+        ASSERT_TRUE(normalized.has_value());
+        const QImage result = QImage::fromData(*normalized);
+        ASSERT_EQ(result.size(), QSize(300, 200));
+        EXPECT_LT(qRed(result.pixel(20, 20)), 80) << "blue stays top left";
+        EXPECT_GT(qRed(result.pixel(280, 180)), 200) << "white stays bottom right";
+        EXPECT_GT(qRed(result.pixel(280, 20)), 200);
+    }
 }
 
 TEST(LogoConversionTest, HEICIsNeverKept)

@@ -689,17 +689,10 @@ void OnboardingView::openLogoDialog()
 
 void OnboardingView::importLogo(const QString& path)
 {
-    QFile file(path);
-    if (file.size() > LogoConversion::maximumFileBytes || !file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray data = file.readAll();
-    const std::optional<QByteArray> converted
-        = LogoConversion::logoDataIsPDF(data) || LogoConversion::logoDataIsSVG(data)
-        ? LogoConversion::rasterizedLogoPNG(data)
-        : LogoConversion::normalizedLogoData(data);
-    // Anything that is not an image leaves the previous logo in place.
-    if (converted)
-        m_wizard.setLogoData(converted);
+    // The one conversion every logo passes; anything that is not an image leaves the previous
+    // logo in place.
+    if (const Result<QByteArray> converted = LogoConversion::importLogoFile(path))
+        m_wizard.setLogoData(converted.value());
 }
 
 void OnboardingView::removeLogo()

@@ -1,6 +1,7 @@
 // The pictures of the design settings.
 #include "pdf/design/DesignPreviewRenderer.h"
 
+#include "pdf/design/LetterheadRasterizer.h"
 #include "pdf/render/PDFGenerator.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
@@ -11,6 +12,8 @@
 
 #include <poppler-qt6.h>
 
+#include <QCache>
+#include <QMutex>
 #include <QStringList>
 
 namespace {
@@ -91,7 +94,37 @@ Result<QByteArray> DesignPreviewRenderer::render(const CompanyProfile& company, 
     Invoice*& sample = longSample ? m_longSample : m_sample;
     if (!sample)
         sample = makeSampleInvoice(longSample ? longSampleItems : shortSampleItems);
-    return PDFGenerator::forCompany(company, design, accentColorHex, letterheadData).makeInvoicePDF(*sample);
+    std::optional<PDFLetterhead> letterhead;
+    if (design.letterhead.enabled) {
+        const QByteArray data = letterheadData ? *letterheadData : company.letterheadPDFData().value_or(QByteArray());
+        if (!data.isEmpty())
+            letterhead = previewLetterhead(data);
+    }
+    return PDFGenerator::forCompanyOnLetterhead(company, design, accentColorHex, std::move(letterhead)).makeInvoicePDF(*sample);
+}
+
+std::optional<PDFLetterhead> DesignPreviewRenderer::previewLetterhead(const QByteArray& data)
+{
+    static QMutex mutex;
+    static QCache<QString, PDFLetterhead> cache(4);
+    const QString key = LetterheadRasterizer::digestKey(data);
+    {
+        const QMutexLocker lock(&mutex);
+        if (const PDFLetterhead* kept = cache.object(key))
+            return *kept;
+    }
+    std::optional<PDFLetterhead> letterhead = LetterheadRasterizer::shared().letterhead(data);
+    if (!letterhead)
+        return std::nullopt;
+    const auto reduced = [](const QImage& page) {
+        return page.scaledToWidth(previewLetterheadWidth, Qt::SmoothTransformation);
+    };
+    letterhead->firstPage = reduced(letterhead->firstPage);
+    if (letterhead->continuationPage)
+        letterhead->continuationPage = reduced(*letterhead->continuationPage);
+    const QMutexLocker lock(&mutex);
+    cache.insert(key, new PDFLetterhead(*letterhead));
+    return letterhead;
 }
 
 std::optional<QImage> DesignPreviewRenderer::thumbnail(const QByteArray& pdf, int pageIndex, double displayWidth)

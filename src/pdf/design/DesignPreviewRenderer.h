@@ -3,6 +3,7 @@
 // the user's data.
 #pragma once
 
+#include "pdf/design/PDFLetterhead.h"
 #include "pdf/settings/DesignSettings.h"
 
 #include "store/Result.h"
@@ -43,6 +44,13 @@ public:
     // kinds of line.
     Invoice* makeSampleInvoice(int itemCount);
     ObjectContext& context();
+
+    // The letterhead as previews draw it: the rasterised pages reduced to `previewLetterheadWidth`
+    // pixels, which a picture of at most twice 340 points cannot tell from the full raster, and
+    // which the PDF embeds and the thumbnail decodes in a fraction of the time. Kept per content
+    // digest; safe from any thread, so the reduction can happen before the drawing needs it.
+    static constexpr int previewLetterheadWidth = 680;
+    static std::optional<PDFLetterhead> previewLetterhead(const QByteArray& data);
 
     // The page (0-based) drawn at twice the display width for sharp screens; none when the bytes are
     // no PDF or the page does not exist.

@@ -52,17 +52,25 @@ PDFGenerator PDFGenerator::forCompany(const CompanyProfile& company)
 PDFGenerator PDFGenerator::forCompany(const CompanyProfile& company, const DesignSettings& design,
     const std::optional<QString>& accentColorHex, const std::optional<QByteArray>& letterheadData)
 {
-    PDFStyleConfiguration style = PDFStyleConfiguration::make(company, design);
-    if (accentColorHex) {
-        if (const std::optional<PDFColor> accent = HexColor::makeColor(*accentColorHex))
-            style.primaryColor = *accent;
-    }
     std::optional<PDFLetterhead> letterhead;
     if (design.letterhead.enabled) {
         const QByteArray data = letterheadData ? *letterheadData : company.letterheadPDFData().value_or(QByteArray());
         if (!data.isEmpty())
             letterhead = LetterheadRasterizer::shared().letterhead(data);
     }
+    return forCompanyOnLetterhead(company, design, accentColorHex, std::move(letterhead));
+}
+
+PDFGenerator PDFGenerator::forCompanyOnLetterhead(const CompanyProfile& company, const DesignSettings& design,
+    const std::optional<QString>& accentColorHex, std::optional<PDFLetterhead> letterhead)
+{
+    PDFStyleConfiguration style = PDFStyleConfiguration::make(company, design);
+    if (accentColorHex) {
+        if (const std::optional<PDFColor> accent = HexColor::makeColor(*accentColorHex))
+            style.primaryColor = *accent;
+    }
+    if (!design.letterhead.enabled)
+        letterhead.reset();
     PDFPageLayout layout = PDFPageLayout::make(design, company.companyCountry() == CompanyCountry::switzerland);
     layout.applyLetterheadContinuation(letterhead, design);
     return PDFGenerator(layout, style, &company, design, letterhead);

@@ -46,6 +46,9 @@ public:
     // the profile's, letterhead bytes replace the stored ones.
     static PDFGenerator forCompany(const CompanyProfile& company, const DesignSettings& design,
         const std::optional<QString>& accentColorHex, const std::optional<QByteArray>& letterheadData);
+    // The same with the letterhead already rasterised (none: drawn without one).
+    static PDFGenerator forCompanyOnLetterhead(const CompanyProfile& company, const DesignSettings& design,
+        const std::optional<QString>& accentColorHex, std::optional<PDFLetterhead> letterhead);
 
     PDFPageLayout layout;
     PDFStyleConfiguration style;

@@ -103,6 +103,12 @@ const QHash<QString, QString>& table()
         { QStringLiteral("doc.badge.gearshape"), QStringLiteral("emblem-system-symbolic") },
         { QStringLiteral("globe.europe.africa"), QStringLiteral("web-browser-symbolic") },
         { QStringLiteral("lightbulb"), QStringLiteral("display-brightness-symbolic") },
+        // The PDF design screen.
+        { QStringLiteral("rectangle.3.group"), QStringLiteral("view-grid-symbolic") },
+        { QStringLiteral("textformat"), QStringLiteral("font-x-generic-symbolic") },
+        { QStringLiteral("paintpalette"), QStringLiteral("applications-graphics-symbolic") },
+        { QStringLiteral("list.bullet.rectangle"), QStringLiteral("view-list-symbolic") },
+        { QStringLiteral("eyedropper"), QStringLiteral("color-select-symbolic") },
         { QStringLiteral("square.and.arrow.up"), QStringLiteral("document-send-symbolic") },
         { QStringLiteral("flag"), QStringLiteral("mark-location-symbolic") },
         { QStringLiteral("bolt"), QStringLiteral("system-run-symbolic") },
