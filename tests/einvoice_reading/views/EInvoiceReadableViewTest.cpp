@@ -781,8 +781,10 @@ TEST_F(ReadableViewTest, savingTheXMLWritesTheReceivedBytesUnderASafeName)
     });
     EInvoiceXMLSource source(reading->document);
     QTest::mouseClick(source.saveButton(), Qt::LeftButton);
+    // One plain name inside the chosen folder: no separator, nothing hidden.
     EXPECT_FALSE(proposed.contains(u'/'));
-    EXPECT_FALSE(proposed.contains(QStringLiteral("..")));
+    EXPECT_FALSE(proposed.contains(u'\\'));
+    EXPECT_FALSE(proposed.startsWith(u'.'));
     EXPECT_EQ(fileBytes(folder.filePath(proposed)), bytes);
 }
 
