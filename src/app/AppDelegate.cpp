@@ -1,6 +1,7 @@
 // Receives files opened with the application and the request to quit.
 #include "app/AppDelegate.h"
 
+#include "receipts/ReceiptInbox.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include <QFileInfo>
@@ -40,11 +41,21 @@ void AppDelegate::openFiles(const QStringList& paths)
     if (receipts.isEmpty())
         return;
     qCInfo(lcOpenedFiles, "Öffnen mit: %lld Dateien", static_cast<long long>(receipts.size()));
-    // The receipt inbox (origin "opened with the application", any window) takes these once it exists;
-    // until then they wait here and are announced.
-    m_pendingReceipts.append(receipts);
     Q_EMIT receiptFilesReceived(receipts);
+    if (m_receiptInbox) {
+        m_receiptInbox->receivePaths(receipts, ReceiptOrigin::openIn);
+        return;
+    }
+    // Until the inbox is attached they wait here.
+    m_pendingReceipts.append(receipts);
     openWindowIfNoneReceives();
+}
+
+void AppDelegate::attachReceiptInbox(ReceiptInbox* inbox)
+{
+    m_receiptInbox = inbox;
+    if (m_receiptInbox && !m_pendingReceipts.isEmpty())
+        m_receiptInbox->receivePaths(takePendingReceipts(), ReceiptOrigin::openIn);
 }
 
 void AppDelegate::openWindowIfNoneReceives()
