@@ -1,7 +1,9 @@
 #include "receipts/ReceiptInbox.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -324,6 +326,33 @@ TEST(ReceiptInboxDistinct, DropsFilesRepeatedWithinOneSelection)
     ASSERT_EQ(distinct.size(), 2);
     EXPECT_EQ(distinct[0], a);
     EXPECT_EQ(distinct[1], b);
+}
+
+} // namespace
+
+namespace {
+
+// The inbox as the application runs it: files read on the thread pool, progress and result handed back.
+TEST(ReceiptInboxLoading, ReadsFilesOffTheCallerAndDeliversWhatCouldNotBeRead)
+{
+    ReceiptInbox inbox;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString missing = folder.filePath(QStringLiteral("fehlt.pdf"));
+    inbox.receive({ QUrl::fromLocalFile(missing), QUrl(QStringLiteral("https://example.com/a.pdf")) },
+        ReceiptOrigin::openIn);
+    EXPECT_EQ(inbox.loadingCount(), 1);
+    EXPECT_EQ(inbox.readingProgress(), (ReadingProgress { 0, 1 }));
+    QElapsedTimer timer;
+    timer.start();
+    while (inbox.loadingCount() > 0 && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(inbox.loadingCount(), 0);
+    EXPECT_EQ(inbox.readingProgress(), (ReadingProgress { 0, 0 }));
+    ASSERT_EQ(inbox.deliveries().size(), 1);
+    EXPECT_TRUE(inbox.deliveries().first().files.isEmpty());
+    ASSERT_EQ(inbox.deliveries().first().failures.size(), 1);
+    EXPECT_EQ(inbox.deliveries().first().failures.first().fileName, QStringLiteral("fehlt.pdf"));
 }
 
 } // namespace
