@@ -1,6 +1,7 @@
 // Receives files opened with the application and the request to quit.
 #include "app/AppDelegate.h"
 
+#include "receipts/ReceiptInbox.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include <QFileInfo>
@@ -45,11 +46,21 @@ void AppDelegate::openFiles(const QStringList& paths)
 
 void AppDelegate::receiveReceipts(const QStringList& paths)
 {
-    // The receipt inbox (any window) takes these once it exists; until then they wait here and are
-    // announced.
-    m_pendingReceipts.append(paths);
     Q_EMIT receiptFilesReceived(paths);
+    if (m_receiptInbox) {
+        m_receiptInbox->receivePaths(paths, ReceiptOrigin::openIn);
+        return;
+    }
+    // Until the inbox is attached they wait here.
+    m_pendingReceipts.append(paths);
     openWindowIfNoneReceives();
+}
+
+void AppDelegate::attachReceiptInbox(ReceiptInbox* inbox)
+{
+    m_receiptInbox = inbox;
+    if (m_receiptInbox && !m_pendingReceipts.isEmpty())
+        m_receiptInbox->receivePaths(takePendingReceipts(), ReceiptOrigin::openIn);
 }
 
 void AppDelegate::openWindowIfNoneReceives()

@@ -7,6 +7,8 @@
 #include <QUuid>
 
 #include <functional>
+
+class ReceiptInbox;
 #include <optional>
 
 class AppDelegate : public QObject
@@ -47,6 +49,10 @@ public:
     const QStringList& pendingReceipts() const { return m_pendingReceipts; }
     QStringList takePendingReceipts();
 
+    // From now on received files go to the inbox (origin "opened with the application", no preferred
+    // window), the files waiting here first; the inbox then decides whether a window is opened.
+    void attachReceiptInbox(ReceiptInbox* inbox);
+
     static bool isBackupArchive(const QString& path);
 
     // Marked place: a continued search result is handed to the search indexer, which posts it with
@@ -64,4 +70,5 @@ private:
     std::function<bool()> m_hasReceivingWindow;
     std::optional<BackupRestoreItem> m_pendingBackup;
     QStringList m_pendingReceipts;
+    ReceiptInbox* m_receiptInbox = nullptr;
 };

@@ -32,6 +32,7 @@
 #include "Pellaro/Pellaro.h"
 #include "numbering/issuing/DraftTemplateHook.h"
 #include "numbering/issuing/InvoiceArchiving.h"
+#include "receipts/ReceiptInbox.h"
 #include "recurring/RecurringDraftRelease.h"
 #include "recurring/RecurringInvoiceScheduler.h"
 #include "numbering/issuing/NumberingReconciler.h"
@@ -46,6 +47,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QSocketNotifier>
@@ -56,6 +58,8 @@
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcReceiptWindow, "com.vorlix.Tallwick.Belegeingang")
 
 namespace {
 
@@ -231,6 +235,14 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         // What the receipt inbox will call: a window through "Neues Fenster" when no window takes files.
         m_delegate->setWindowOpener([this] { openWindowThroughMenu(); });
         m_delegate->setHasReceivingWindow([this] { return !m_windows->contentWindows().isEmpty(); });
+        // Received files wait in the inbox; one that finds no window opens one after a short delay.
+        ReceiptInbox::shared().setWindowOpener([this] {
+            const qsizetype before = m_windows->contentWindows().size();
+            openWindowThroughMenu();
+            if (m_windows->contentWindows().size() <= before)
+                qCInfo(lcReceiptWindow, "Kein Fenster geöffnet, Eingang wartet");
+        });
+        m_delegate->attachReceiptInbox(&ReceiptInbox::shared());
         // A routed request that finds no window opens one the same way.
         AppRouter::shared().setWindowOpener([this] { openWindowThroughMenu(); });
     });
@@ -258,6 +270,7 @@ void TallwickApp::configureFeedback(UserDefaults& defaults)
 TallwickApp::~TallwickApp()
 {
     AppRouter::shared().setWindowOpener({});
+    ReceiptInbox::shared().setWindowOpener({});
     // The installed hooks hold this application's services.
     DraftTemplateHook::install({});
     RecurringInvoiceScheduler::setClaimsProvider({});

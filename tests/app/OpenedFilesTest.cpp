@@ -3,7 +3,9 @@
 #include "TestSupport.h"
 
 #include "app/AppDelegate.h"
+#include "receipts/ReceiptInbox.h"
 
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -74,4 +76,52 @@ TEST(OpenedFiles, BackupExtensionIsRecognisedInAnyCaseOnly)
     EXPECT_FALSE(AppDelegate::isBackupArchive(QStringLiteral("/x/a.twbackup.pdf")));
     EXPECT_FALSE(AppDelegate::isBackupArchive(QStringLiteral("/x/twbackup")));
     EXPECT_FALSE(AppDelegate::isBackupArchive(QStringLiteral("/x/a.zip")));
+}
+
+// With the inbox attached, the files waiting in the delegate and every later opening go there; the
+// inbox's delay, not the delegate, decides whether a window opens.
+TEST(OpenedFiles, AttachedInboxTakesWaitingAndLaterFilesAndOpensAWindowOnlyAfterItsDelay)
+{
+    AppDelegate delegate;
+    int delegateOpened = 0;
+    delegate.setWindowOpener([&] { ++delegateOpened; });
+    delegate.setHasReceivingWindow([] { return false; });
+    delegate.openFiles({ QStringLiteral("/a/Erster.pdf") });
+    ASSERT_EQ(delegateOpened, 1);
+
+    ReceiptInbox inbox;
+    QList<QStringList> loads;
+    QList<ReceiptOrigin> origins;
+    inbox.setPathLoader([&](const QStringList& paths, std::optional<ExpenseSourceKind>, std::function<void()>,
+                            std::function<void(ReceiptFileLoader::LoadResult)> finish) {
+        loads.append(paths);
+        ReceiptFileLoader::LoadResult result;
+        result.failures.append(ReceiptLoadFailure::make(paths.first(), ReceiptLoadError::Kind::unreadable));
+        finish(result);
+    });
+    std::vector<std::pair<std::chrono::milliseconds, std::function<void()>>> timers;
+    inbox.setScheduler([&](std::chrono::milliseconds delay, std::function<void()> action) {
+        timers.emplace_back(delay, std::move(action));
+    });
+    int inboxOpened = 0;
+    inbox.setWindowOpener([&] { ++inboxOpened; });
+
+    delegate.attachReceiptInbox(&inbox);
+    EXPECT_TRUE(delegate.pendingReceipts().isEmpty());
+    delegate.openFiles({ QStringLiteral("/a/Zweiter.pdf"), QStringLiteral("/a/Dritter.jpg") });
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_EQ(loads,
+        (QList<QStringList> { { QStringLiteral("/a/Erster.pdf") },
+            { QStringLiteral("/a/Zweiter.pdf"), QStringLiteral("/a/Dritter.jpg") } }));
+    EXPECT_TRUE(delegate.pendingReceipts().isEmpty());
+    EXPECT_EQ(delegateOpened, 1);
+    ASSERT_EQ(inbox.deliveries().size(), 2);
+    EXPECT_EQ(inbox.deliveries().first().origin, ReceiptOrigin::openIn);
+    EXPECT_FALSE(inbox.deliveries().first().preferredReceiver.has_value());
+    ASSERT_EQ(timers.size(), 2u);
+    EXPECT_EQ(timers.front().first, std::chrono::milliseconds(900));
+    EXPECT_EQ(inboxOpened, 0);
+    timers.front().second();
+    EXPECT_EQ(inboxOpened, 1);
 }

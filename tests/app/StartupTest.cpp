@@ -96,10 +96,14 @@ TEST_F(Startup, NumbersTakenWithoutConfirmationAreConfirmedAtStartAndAfterMerges
 TEST_F(Startup, OpenedFilesWithoutAWindowOpenOneThroughNewWindow)
 {
     TallwickApp app([&] { return services(); });
+    ASSERT_TRUE(app.windows().contentWindows().isEmpty());
     app.openFiles({ QStringLiteral("/tmp/Beleg.pdf") });
+    // The receipt inbox waits a moment for a window before it opens one.
+    EXPECT_TRUE(app.windows().contentWindows().isEmpty());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !app.windows().contentWindows().isEmpty(); }, 5000));
     ASSERT_EQ(app.windows().contentWindows().size(), 1);
     EXPECT_EQ(app.windows().contentWindows().first()->kind(), AppWindow::Kind::additional);
-    EXPECT_EQ(app.delegate().pendingReceipts(), QStringList { QStringLiteral("/tmp/Beleg.pdf") });
+    EXPECT_TRUE(app.delegate().pendingReceipts().isEmpty());
     // With a window open, files wait for it and no further window opens.
     app.openFiles({ QStringLiteral("/tmp/Sicherung.twbackup") });
     EXPECT_EQ(app.windows().contentWindows().size(), 1);
