@@ -17,6 +17,7 @@
 
 #include <optional>
 
+class ObjectContext;
 class ObjectModel;
 
 size_t qHash(const std::optional<QUuid>& company, size_t seed = 0);
@@ -100,6 +101,10 @@ Status checkCompatibility(const BackupManifest& manifest, const ObjectModel& mod
 // The plan; fails only when no free master-data number is left (the numbering's exhausted error).
 Result<BackupRestorePlan> makePlan(const QDateTime& now, const RestoreStoreState& store, const ObjectModel& model,
     const QHash<QString, QList<BackupRecord>>& records, const BackupManifest& manifest);
+
+// Reads what the plan needs of the store through `context`, for the entities `records` holds.
+Result<RestoreStoreState> readStoreState(ObjectContext& context, const ObjectModel& model,
+    const QHash<QString, QList<BackupRecord>>& records);
 
 // ---- Pieces -----------------------------------------------------------------------------------
 // "main" or the company's UUID text, "#", the number.

@@ -1,5 +1,9 @@
 // The restore plan over the application's model: which archived records go in, which are counted
 // as present or left out, and the new customer, article and debtor numbers of colliding master data.
+#include "StoreTestSupport.h"
+#include "model/Client.h"
+#include "model/CompanyProfile.h"
+#include "store/ObjectContext.h"
 #include "backup/BackupError.h"
 #include "backup/BackupRestorePlan.h"
 #include "backup/BackupCoding.h"
@@ -371,6 +375,54 @@ TEST(BackupRestorePlan, NumbersOrderWithDigitRunsAsNumbers)
     EXPECT_FALSE(BackupRestorer::numericLess(QStringLiteral("k1"), QStringLiteral("K1"), true));
     EXPECT_FALSE(BackupRestorer::numericLess(QStringLiteral("K1"), QStringLiteral("k1"), true));
     EXPECT_TRUE(BackupRestorer::numericLess(QStringLiteral(""), QStringLiteral("K1"), true));
+}
+
+} // namespace
+
+// ---- Over a real store ----------------------------------------------------------------------------
+
+namespace {
+
+class RestoreStoreStateTest : public StoreTest
+{
+};
+
+TEST_F(RestoreStoreStateTest, ThePlanReadsIdentitiesNumbersAndSettingsOfTheStore)
+{
+    const QUuid other = QUuid::fromString(QStringLiteral("7A1D5A51-0C0B-4C39-9A39-0D5E1D7F7B01"));
+    auto* profile = view().insert<CompanyProfile>();
+    profile->setCustomerNumberPrefix(QStringLiteral("KD-"));
+    profile->setDatevSachkontenLength(5);
+    auto* mine = view().insert<Client>();
+    mine->setLastName(QStringLiteral("Adler"));
+    mine->setCustomerNumber(QStringLiteral("KD-001"));
+    mine->setDatevDebitorNumber(QStringLiteral("100000"));
+    auto* theirs = view().insert<Client>();
+    theirs->setLastName(QStringLiteral("Berg"));
+    theirs->setCompanyID(other);
+    theirs->setCustomerNumber(QStringLiteral("KD-001"));
+    ASSERT_TRUE(view().save().ok());
+
+    const QHash<QString, QList<BackupRecord>> records {
+        { QStringLiteral("Client"),
+            { record(1, { { QStringLiteral("customerNumber"), text("kd-001") }, { QStringLiteral("datevDebitorNumber"), text("100000") } }),
+                { BackupCoding::uuidText(mine->id()), {}, {} } } },
+    };
+    Result<RestoreStoreState> state = BackupRestorer::readStoreState(view(), TallwickModel::shared(), records);
+    ASSERT_TRUE(state.ok());
+    EXPECT_EQ(state->identities.value(QStringLiteral("Client")),
+        (QSet<QString> { BackupCoding::uuidText(mine->id()), BackupCoding::uuidText(theirs->id()) }));
+    EXPECT_EQ(state->profiles.value(QStringLiteral("main")).value(QStringLiteral("customerNumberPrefix")), QStringLiteral("KD-"));
+
+    const BackupRestorePlan result = plan(*state, records);
+    const BackupRestorePlan::EntityPlan* clients = result.entity(QStringLiteral("Client"));
+    ASSERT_TRUE(clients);
+    EXPECT_EQ(clients->present, 1);
+    ASSERT_EQ(clients->renumbered.size(), 1);
+    EXPECT_EQ(clients->renumbered.front().newNumber, QStringLiteral("KD-002"));
+    ASSERT_EQ(clients->renumberedDebitors.size(), 1);
+    // Five-digit accounts: debtors from 100000; the next after the store's one.
+    EXPECT_EQ(clients->renumberedDebitors.front().newNumber, QStringLiteral("100001"));
 }
 
 } // namespace
