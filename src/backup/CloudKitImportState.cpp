@@ -9,16 +9,10 @@ CloudKitImportState& CloudKitImportState::shared()
 
 void CloudKitImportState::setHasFinishedImport(bool finished)
 {
-    if (m_hasFinishedImport == finished)
-        return;
     m_hasFinishedImport = finished;
-    Q_EMIT changed();
 }
 
 void CloudKitImportState::setRunningImports(const QSet<QUuid>& imports)
 {
-    if (m_runningImports == imports)
-        return;
     m_runningImports = imports;
-    Q_EMIT changed();
 }

@@ -2,19 +2,15 @@
 // local, so nothing registers an import and the start marks the import finished.
 #pragma once
 
-#include <QObject>
 #include <QSet>
 #include <QUuid>
 
-class CloudKitImportState : public QObject
+class CloudKitImportState
 {
-    Q_OBJECT
-
 public:
     static CloudKitImportState& shared();
 
     bool hasFinishedImport() const { return m_hasFinishedImport; }
-    // Setting the value it has changes nothing and notifies nobody.
     void setHasFinishedImport(bool finished);
     const QSet<QUuid>& runningImports() const { return m_runningImports; }
     void setRunningImports(const QSet<QUuid>& imports);
@@ -22,9 +18,6 @@ public:
     bool hasObserver() const { return false; }
     // A restore may begin: the import finished and none is running.
     bool isIdle() const { return m_hasFinishedImport && m_runningImports.isEmpty(); }
-
-Q_SIGNALS:
-    void changed();
 
 private:
     CloudKitImportState() = default;

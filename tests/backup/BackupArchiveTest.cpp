@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -165,16 +164,17 @@ TEST_F(BackupArchiveTest, AnArchiveLargerThanTheFreeSpaceIsRefused)
     EXPECT_EQ(BackupError::kind(refused.error()), BackupError::Kind::notABackup);
 }
 
-TEST(CloudKitImportState, FinishingTwiceNotifiesOnce)
+TEST(CloudKitImportState, AFinishedImportWithNoneRunningLetsARestoreBegin)
 {
     CloudKitImportState& state = CloudKitImportState::shared();
     const bool before = state.hasFinishedImport();
     state.setHasFinishedImport(false);
-    QSignalSpy spy(&state, &CloudKitImportState::changed);
+    EXPECT_FALSE(state.isIdle());
     state.setHasFinishedImport(true);
-    state.setHasFinishedImport(true);
-    EXPECT_EQ(spy.count(), 1);
     EXPECT_TRUE(state.isIdle());
+    state.setRunningImports({ QUuid::createUuid() });
+    EXPECT_FALSE(state.isIdle());
+    state.setRunningImports({});
     state.setHasFinishedImport(before);
 }
 
