@@ -12,14 +12,15 @@
 # table, column mapping and value readers of the CSV import), receipts-sniffer, receipts-pending and
 # receipts-attachment (the content sniffing of received files, the making of pending originals, and the
 # invoice attachment loader; built over the project's own libraries in build-fuzz/receipts-build), logo
-# (the conversion of chosen and stored logo files: PDF, SVG, PNG, JPEG, HEIC and the other raster formats).
+# (the conversion of chosen and stored logo files: PDF, SVG, PNG, JPEG, HEIC and the other raster formats), backup-reader (the ZIP reader of backup
+# archives on any bytes, every admitted entry read, and the decoding of entity files' records).
 # Each target's corpus grows in build-fuzz/<target>/corpus; crashes, timeouts and slow inputs land in
 # build-fuzz/<target>/crashes. The run's last lines name its executions.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=einvoice_reading
 case "${1:-}" in
-    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|logo) target=$1; shift ;;
+    einvoice_reading|einvoice-entry|skonto|murello-pdf|murello-image|murello-layout|murello-analysis|murello-codes|csv_import|receipts-sniffer|receipts-pending|receipts-attachment|logo|backup-reader) target=$1; shift ;;
 esac
 seconds=${1:-3600}
 
@@ -80,6 +81,34 @@ case "$target" in
         export OMP_THREAD_LIMIT=1 LSAN_OPTIONS="suppressions=$root/fuzz/Murello/lsan.supp"
         exec "$root/build-fuzz/murello/$program" -max_total_time="$seconds" -rss_limit_mb=4096 \
             -timeout=60 -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
+        ;;
+    backup-reader)
+        out="$root/build-fuzz/backup-reader"
+        mkdir -p "$out/corpus" "$out/crashes"
+        clang++ -std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer \
+          -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+          -I"$root/src" $(pkg-config --cflags Qt6Core icu-uc icu-i18n sqlite3 zlib) \
+          "$root"/src/backup/ZipArchiveReader.cpp "$root"/src/backup/ZipArchiveWriter.cpp \
+          "$root"/src/backup/BackupRecord.cpp "$root"/src/backup/BackupValue.cpp \
+          "$root"/src/store/Error.cpp "$root"/src/store/LocalizedStrings.cpp \
+          "$root/tests/backup/fuzz/BackupReaderFuzzer.cpp" \
+          $(pkg-config --libs Qt6Core icu-uc icu-i18n sqlite3 zlib) -o "$out/backup_reader_fuzzer"
+        if [ -z "$(ls -A "$out/corpus")" ]; then
+          # Archives of the standard tools and a record file as seeds.
+          seed=$(mktemp -d)
+          mkdir -p "$seed/data"
+          printf '[{"attributes":{"name":"Müller","total":{"base64":"AAE="},"scan":{"file":"data/files/x"}},"id":"00000000-0000-4000-8000-000000000001","relationships":{"client":"00000000-0000-4000-8000-000000000002"}}]' \
+            > "$seed/data/Client.json"
+          printf '{"format":"quorvel-backup","formatVersion":1}' > "$seed/manifest.json"
+          (cd "$seed" && zip -q -fz -z "$out/corpus/infozip.zip" manifest.json data/Client.json < /dev/null \
+            && zip -q -0 "$out/corpus/stored.zip" manifest.json data/Client.json \
+            && python3 -c "import zipfile; z = zipfile.ZipFile('$out/corpus/python.zip', 'w', zipfile.ZIP_DEFLATED); z.write('manifest.json'); z.write('data/Client.json'); z.close()")
+          cp "$seed/data/Client.json" "$out/corpus/records.json"
+          rm -rf "$seed"
+        fi
+        cd "$out"
+        exec ./backup_reader_fuzzer -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=4096 -timeout=30 \
+          -artifact_prefix="$out/crashes/" -print_final_stats=1 corpus
         ;;
     csv_import)
         out="$root/build-fuzz/csv_import"

@@ -14,6 +14,7 @@
 #include "app/logic/IssuingStateBridge.h"
 #include "app/logic/StepTrace.h"
 #include "export/TemporaryFolders.h"
+#include "backup/CloudKitImportState.h"
 #include "app/logic/AppRouter.h"
 #include "catalog/views/CatalogItemPickerView.h"
 #include "company/ActiveCompany.h"
@@ -229,8 +230,12 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         if (const std::optional<QString> folder = TemporaryFolders::privateFolder())
             TemporaryFolders::cleanUp(*folder, QDateTime::currentDateTime(), &TemporaryFolders::isLiveExportFolder);
     });
-    // Marked place: the cloud storage-full state is reset and the cloud import state is marked
-    // finished (receipt intake, backup).
+    // Marked place: the cloud storage-full state is reset (receipt intake).
+    trace.run(QStringLiteral("importState"), [&] {
+        // The store is local: nothing imports at start, so a restore need not wait.
+        if (!CloudKitImportState::shared().hasObserver())
+            CloudKitImportState::shared().setHasFinishedImport(true);
+    });
     trace.run(QStringLiteral("receiptWindowOpener"), [&] {
         // What the receipt inbox will call: a window through "Neues Fenster" when no window takes files.
         m_delegate->setWindowOpener([this] { openWindowThroughMenu(); });

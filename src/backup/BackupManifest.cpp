@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <limits>
+
 const BackupManifest::EntityInfo* BackupManifest::entityInfo(const QString& name) const
 {
     for (const EntityInfo& info : entities)
@@ -53,4 +55,81 @@ QByteArray BackupManifest::toJson() const
     if (companyNames && !companyNames->isEmpty())
         object.insert(QStringLiteral("companyNames"), QJsonArray::fromStringList(*companyNames));
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+namespace {
+
+std::optional<QStringList> stringList(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    QStringList list;
+    for (const QJsonValue& item : value.toArray()) {
+        if (!item.isString())
+            return std::nullopt;
+        list.append(item.toString());
+    }
+    return list;
+}
+
+bool isInteger(const QJsonValue& value)
+{
+    return value.isDouble() && value.toVariant().typeId() == QMetaType::LongLong;
+}
+
+} // namespace
+
+std::optional<BackupManifest> BackupManifest::fromJson(const QByteArray& json)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    auto string = [&](const char* key) { return object.value(QLatin1String(key)); };
+    for (const char* key : { "format", "createdAt", "appVersion", "appBuild", "platform", "deviceName" })
+        if (!string(key).isString())
+            return std::nullopt;
+    if (!isInteger(string("formatVersion")) || !string("isAutomatic").isBool() || !string("usesICloud").isBool()
+        || !string("entities").isArray())
+        return std::nullopt;
+
+    BackupManifest manifest;
+    manifest.format = string("format").toString();
+    const qint64 version = string("formatVersion").toInteger();
+    manifest.formatVersion = version > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+        : version < std::numeric_limits<int>::min()                    ? std::numeric_limits<int>::min()
+                                                                       : int(version);
+    manifest.createdAt = QDateTime::fromString(string("createdAt").toString(), Qt::ISODate);
+    if (!manifest.createdAt.isValid())
+        return std::nullopt;
+    manifest.createdAt = manifest.createdAt.toUTC();
+    manifest.appVersion = string("appVersion").toString();
+    manifest.appBuild = string("appBuild").toString();
+    manifest.platform = string("platform").toString();
+    manifest.deviceName = string("deviceName").toString();
+    manifest.isAutomatic = string("isAutomatic").toBool();
+    manifest.usesICloud = string("usesICloud").toBool();
+    if (const QJsonValue name = string("companyName"); !name.isUndefined()) {
+        if (!name.isString())
+            return std::nullopt;
+        manifest.companyName = name.toString();
+    }
+    if (const QJsonValue names = string("companyNames"); !names.isUndefined()) {
+        manifest.companyNames = stringList(names);
+        if (!manifest.companyNames)
+            return std::nullopt;
+    }
+    for (const QJsonValue& item : string("entities").toArray()) {
+        const QJsonObject entity = item.toObject();
+        const QJsonValue name = entity.value(QStringLiteral("name"));
+        const QJsonValue file = entity.value(QStringLiteral("file"));
+        const QJsonValue count = entity.value(QStringLiteral("count"));
+        const std::optional<QStringList> attributes = stringList(entity.value(QStringLiteral("attributes")));
+        const std::optional<QStringList> relationships = stringList(entity.value(QStringLiteral("relationships")));
+        if (!item.isObject() || !name.isString() || !file.isString() || !isInteger(count) || !attributes || !relationships)
+            return std::nullopt;
+        manifest.entities.append({ name.toString(), file.toString(), count.toInteger(), *attributes, *relationships });
+    }
+    return manifest;
 }

@@ -48,4 +48,7 @@ struct BackupManifest
 
     // Pretty-printed JSON with sorted keys.
     QByteArray toJson() const;
+    // The manifest of an archive; none when a required key is missing or of another type, or the
+    // date is not ISO 8601. Unknown keys are ignored.
+    static std::optional<BackupManifest> fromJson(const QByteArray& json);
 };

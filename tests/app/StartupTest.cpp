@@ -5,6 +5,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppWindow.h"
 #include "app/AppWindows.h"
+#include "backup/CloudKitImportState.h"
 #include "app/ContentView.h"
 #include "app/MainWindowRoot.h"
 #include "app/TallwickApp.h"
@@ -35,9 +36,11 @@ TEST_F(Startup, RunsItsStepsInOrderAndOpensTheStoreOnce)
     EXPECT_EQ(app.startupSteps(),
         (QStringList {
             QStringLiteral("appDelegate"), QStringLiteral("persistence"), QStringLiteral("updateChecker"),
-            QStringLiteral("appLockCoordinator"), QStringLiteral("temporaryFolders"),
+            QStringLiteral("appLockCoordinator"), QStringLiteral("temporaryFolders"), QStringLiteral("importState"),
             QStringLiteral("receiptWindowOpener"), QStringLiteral("feedbackConfiguration") }));
     EXPECT_EQ(storeOpened, 1);
+    // The store is local: nothing imports, so a restore need not wait.
+    EXPECT_TRUE(CloudKitImportState::shared().hasFinishedImport());
     EXPECT_EQ(&app.services().persistence, m_controller.get());
     // The start opens no window by itself; the main window is the first scene.
     EXPECT_TRUE(app.windows().windows().isEmpty());

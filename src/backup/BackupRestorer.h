@@ -1,0 +1,49 @@
+// Writes a confirmed restore plan into the store: every planned record becomes a new object with
+// its archived values (large ones read from their entries), its to-one relationships link to the
+// restored or existing objects they name, and everything is saved in one transaction, so that a
+// damaged entry, a refused save or a cancellation leaves the store as it was.
+#pragma once
+
+#include "backup/BackupArchive.h"
+#include "backup/BackupRestorePlan.h"
+#include "store/Result.h"
+
+#include <QHash>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <optional>
+
+class ObjectContext;
+class ObjectModel;
+
+struct BackupRestoreResult
+{
+    // Records saved per entity; entities without inserts have no entry.
+    QHash<QString, int> inserted;
+    // What ended the run; none when everything was saved.
+    std::optional<Error> failure;
+
+    int totalInserted() const;
+};
+
+namespace BackupRestorer {
+
+inline constexpr char transactionAuthor[] = "backupRestore";
+// Posted (as a notification of the application) once a restore inserted at least one record.
+inline constexpr char didRestoreNotification[] = "BackupDidRestore";
+
+// Called with 0 … 1 as records are prepared; 1 at the end.
+using Progress = std::function<void(double)>;
+
+// Runs on `context`'s thread. The context is marked as the restore's (its author, dates kept as
+// archived) and left without changes. Only one restore runs at a time in a process; a second one
+// fails at once. `cancelled` is looked at before every record and before the save.
+BackupRestoreResult restore(const BackupRestorePlan& plan, BackupArchive& archive, ObjectContext& context,
+    const ObjectModel& model, const Progress& progress = {}, const std::atomic<bool>* cancelled = nullptr);
+
+// Whether a restore is running in this process.
+bool isRestoring();
+
+} // namespace BackupRestorer
