@@ -19,12 +19,16 @@ struct SearchIndexItem
 {
     // The store's URI of the record.
     QString identifier;
+    // "invoice" or "client".
+    QString domain;
     QString title;
+    // Its parts joined with " · ".
     QString description;
-    // In order, the type name last.
+    // In order; for an invoice the document type's name comes last.
     QStringList keywords;
-    QDateTime createdAt;
-    QDateTime modifiedAt;
+    // The invoice date and due date; a client carries no dates.
+    QDate contentDate;
+    QDate dueDate;
 
     bool operator==(const SearchIndexItem &) const = default;
 };

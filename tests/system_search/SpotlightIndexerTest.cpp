@@ -66,7 +66,7 @@ struct MapSource : SearchIndexSource
 
 SearchIndexItem item(int n)
 {
-    return { QStringLiteral("tallwick://store/Invoice/p%1").arg(n), QStringLiteral("RE-%1").arg(n), {}, {}, {}, {} };
+    return { QStringLiteral("tallwick://store/Invoice/p%1").arg(n), QStringLiteral("invoice"), QStringLiteral("RE-%1").arg(n), {}, {}, {}, {} };
 }
 
 class SpotlightIndexerTest : public ::testing::Test
