@@ -1,5 +1,7 @@
 #include "system_search/SearchIndexFile.h"
 
+#include "system_search/SearchQuery.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -119,4 +121,22 @@ std::optional<QString> SearchIndexFile::write()
         || file.write(data) != data.size() || !file.commit())
         return file.errorString();
     return std::nullopt;
+}
+
+QList<SearchIndexItem> matchingSearchItems(const QList<SearchIndexItem> &items, const QStringList &terms,
+    bool appLockEnabled)
+{
+    if (appLockEnabled)
+        return {};
+    const std::optional<SearchQuery> query = normalizedSearchQuery(terms.join(QLatin1Char(' ')));
+    if (!query)
+        return {};
+    QList<SearchIndexItem> found;
+    for (const SearchIndexItem &item : items) {
+        QStringList texts { item.title, item.description };
+        texts.append(item.keywords);
+        if (searchTermsMatch(texts, *query))
+            found.append(item);
+    }
+    return found;
 }

@@ -34,3 +34,8 @@ private:
     QMap<QString, SearchIndexItem> m_items;
     bool m_isOpen = false;
 };
+
+// The items whose title, description or keywords match the typed terms, in index order; nothing
+// while the app lock is on.
+QList<SearchIndexItem> matchingSearchItems(const QList<SearchIndexItem> &items, const QStringList &terms,
+    bool appLockEnabled);

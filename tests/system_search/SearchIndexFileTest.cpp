@@ -75,3 +75,41 @@ TEST(SearchIndexFileTest, WriteErrorIsReported)
 }
 
 } // namespace
+
+namespace {
+
+struct TypedCase
+{
+    const char *typed;
+    bool lockEnabled;
+    QStringList expected;
+};
+
+class MatchingSearchItemsTest : public ::testing::TestWithParam<TypedCase>
+{
+};
+
+TEST_P(MatchingSearchItemsTest, MatchesTitleDescriptionAndKeywordsFolded)
+{
+    const TypedCase &c = GetParam();
+    const QList<SearchIndexItem> items { invoiceItem(), clientItem() };
+    QStringList found;
+    for (const SearchIndexItem &item : matchingSearchItems(items, QString::fromUtf8(c.typed).split(QLatin1Char(' ')), c.lockEnabled))
+        found << item.identifier;
+    EXPECT_EQ(found, c.expected);
+}
+
+const QString invoiceID = QStringLiteral("tallwick://store/Invoice/p7");
+const QString clientID = QStringLiteral("tallwick://store/Client/p3");
+
+INSTANTIATE_TEST_SUITE_P(Cases, MatchingSearchItemsTest,
+    ::testing::Values(TypedCase { "re 2025 7", false, { invoiceID } },
+        TypedCase { "MUELLER", false, {} },
+        TypedCase { "muller", false, { invoiceID, clientID } },
+        TypedCase { "Müller berlin", false, { clientID } },
+        TypedCase { "k-1001", false, { clientID } },
+        TypedCase { "rechnung", false, { invoiceID } },
+        TypedCase { "muller", true, {} },
+        TypedCase { " -- ", false, {} }));
+
+} // namespace

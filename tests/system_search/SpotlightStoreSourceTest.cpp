@@ -3,6 +3,7 @@
 
 #include "model/AdditionalCompany.h"
 #include "store/PersistentStore.h"
+#include "system_search/SpotlightService.h"
 #include "system_search/SpotlightStoreSource.h"
 
 namespace {
@@ -73,6 +74,23 @@ TEST_F(SpotlightStoreSourceTest, TrashedDeletedArchivedAndForeignRecordsLeaveThe
     for (const SearchIndexItem &item : source.allItems())
         all << item.identifier;
     EXPECT_EQ(all, QStringList { uri(view(), kept) });
+}
+
+TEST_F(SpotlightStoreSourceTest, SavesNameTheirRecordsByEntityAndIdentifier)
+{
+    mainProfile();
+    ASSERT_SAVED(view());
+    QList<ChangedRecord> named;
+    QObject::connect(&view(), &ObjectContext::didSave,
+        [&](const SavedChanges &changes) { named = SpotlightService::changedRecords(changes, view()); });
+    Invoice *document = invoice(10);
+    Client *customer = client(QStringLiteral("Sommer KG"));
+    ASSERT_SAVED(view());
+    EXPECT_TRUE(named.contains(ChangedRecord { QStringLiteral("Invoice"), uri(view(), document) }));
+    EXPECT_TRUE(named.contains(ChangedRecord { QStringLiteral("Client"), uri(view(), customer) }));
+    view().deleteObject(customer);
+    ASSERT_SAVED(view());
+    EXPECT_TRUE(named.contains(ChangedRecord { QStringLiteral("Client"), uri(view(), customer) }));
 }
 
 } // namespace
