@@ -123,7 +123,8 @@ void SpotlightIndexer::finishRebuild(qint64 generation, bool completed)
             runUpdate();
         }
     }
-    Q_EMIT rebuildEnded(generation, completed);
+    if (onRebuildEnded)
+        onRebuildEnded(generation, completed);
 }
 
 void SpotlightIndexer::handleChanges(const QList<ChangedRecord> &changes)
@@ -188,5 +189,6 @@ void SpotlightIndexer::applyChanges(const QSet<QString> &identifiers)
             return;
         }
     }
-    Q_EMIT updateApplied(int(items.size()), int(deletions.size()));
+    if (onUpdateApplied)
+        onUpdateApplied(int(items.size()), int(deletions.size()));
 }

@@ -105,11 +105,9 @@ public:
 
     static QString rebuildMarker(const QDate &date);
 
-Q_SIGNALS:
-    // A rebuild run ended (completed, failed or replaced).
-    void rebuildEnded(qint64 generation, bool completed);
-    // An update run was applied.
-    void updateApplied(int indexed, int deleted);
+    // Told when a rebuild run ended (completed, failed or replaced) and when an update was applied.
+    std::function<void(qint64 generation, bool completed)> onRebuildEnded;
+    std::function<void(int indexed, int deleted)> onUpdateApplied;
 
 private:
     void runRebuildBatch(qint64 generation, QList<SearchIndexItem> items, qsizetype from);

@@ -217,7 +217,7 @@ TEST_F(SpotlightIndexerTest, OlderRunNeverClearsTheNewerRunsHandle)
     indexer->start(&writer, &source);
     QList<std::pair<qint64, bool>> ended;
     bool newerRunsWhenOlderEnds = false;
-    QObject::connect(indexer.get(), &SpotlightIndexer::rebuildEnded, [&](qint64 generation, bool completed) {
+    indexer->onRebuildEnded = ([&](qint64 generation, bool completed) {
         if (ended.isEmpty())
             newerRunsWhenOlderEnds = indexer->isRebuilding();
         ended.append({ generation, completed });
@@ -241,7 +241,7 @@ TEST_F(SpotlightIndexerTest, ThreeSavesWithinASecondGiveOneUpdateAboutTwoSeconds
     int updates = 0;
     QElapsedTimer sinceFirst;
     qint64 appliedAfter = -1;
-    QObject::connect(indexer.get(), &SpotlightIndexer::updateApplied, [&](int indexed, int deleted) {
+    indexer->onUpdateApplied = ([&](int indexed, int deleted) {
         ++updates;
         appliedAfter = sinceFirst.elapsed();
         EXPECT_EQ(indexed, 2);
@@ -317,7 +317,7 @@ TEST_F(SpotlightIndexerTest, RebuildDropsPendingIdsAndAnUpdateWaitsForARunningRe
     indexer->handleChanges({ { "Client", item(2).identifier } });
     bool appliedDuringRebuild = false;
     bool applied = false;
-    QObject::connect(indexer.get(), &SpotlightIndexer::updateApplied, [&] {
+    indexer->onUpdateApplied = ([&](int, int) {
         applied = true;
         appliedDuringRebuild = indexer->isRebuilding();
     });
