@@ -8,6 +8,7 @@
 #include "app/OnboardingSheet.h"
 #include "app/SidebarView.h"
 #include "app/StoredLogoMigration.h"
+#include "system_search/SpotlightService.h"
 
 #include "backup/AutomaticBackup.h"
 #include "company/ActiveCompany.h"
@@ -145,7 +146,8 @@ void ContentView::runFirstAppearance()
         automatic.setStore(viewContext().store());
         automatic.runIfDue();
     });
-    // Marked place: the search indexer starts and the spoken-shortcut parameters are updated.
+    // The desktop search index follows the store from now on.
+    m_firstAppearance.run(QStringLiteral("searchIndex"), [&] { SpotlightService::shared().start(view); });
     m_firstAppearance.run(QStringLiteral("routerRegister"), [&] { AppRouter::shared().registerWindow(&m_appState); });
     // A request posted before this window existed is taken now.
     m_firstAppearance.run(QStringLiteral("consumePendingRoute"), [&] { m_routeReceiver->consumePendingRoute(); });
@@ -158,6 +160,7 @@ void ContentView::runActivation()
     m_activation = {};
     m_activation.run(QStringLiteral("routerCurrent"), [&] { AppRouter::shared().setCurrent(&m_appState); });
     m_activation.run(QStringLiteral("refreshObjects"), [&] { viewContext().refreshAllObjects(); });
+    m_activation.run(QStringLiteral("searchIndex"), [&] { SpotlightService::shared().applicationActivated(); });
     m_activation.run(QStringLiteral("evaluateStartState"), [&] { m_appState.evaluateStartState(); });
     m_activation.run(QStringLiteral("automaticBackup"), [&] { AutomaticBackup::of(m_services.defaults).runIfDue(); });
     m_activation.run(QStringLiteral("activeCompanyRefresh"), [&] { m_services.activeCompany.refresh(viewContext()); });
@@ -256,6 +259,7 @@ void ContentView::handleBackupRestored()
     (void)DocumentSequence::mergeDuplicates(view);
     m_appState.evaluateStartState();
     m_services.activeCompany.refresh(view);
+    SpotlightService::shared().storeRestored();
 }
 
 void ContentView::updateOnboarding()

@@ -41,14 +41,14 @@ QString trimmedOfBlanksAndTabs(const QString& text)
     return text.mid(start, end - start);
 }
 
+} // namespace
+
 std::optional<QString> shownCompanyName(const CompanyScope& scope, const EntityCompanyLookup& lookup)
 {
     if (!lookup.showsCompanyName)
         return std::nullopt;
     return companyDisplayName(scope, lookup.profiles);
 }
-
-} // namespace
 
 EntityCompanyLookup entityCompanyLookup(ObjectContext& context)
 {

@@ -31,6 +31,8 @@ EntityCompanyLookup entityCompanyLookup(ObjectContext& context);
 Currency companyCurrency(const CompanyScope& scope, const QHash<CompanyScope, CompanyProfile*>& profiles);
 // The profile's display name, trimmed; "company.unnamed" when it is empty or missing.
 QString companyDisplayName(const CompanyScope& scope, const QHash<CompanyScope, CompanyProfile*>& profiles);
+// The company's name where records of several companies show it, else nothing.
+std::optional<QString> shownCompanyName(const CompanyScope& scope, const EntityCompanyLookup& lookup);
 // The snapshot of an issued invoice, else the linked client's name, else the snapshot.
 QString invoiceClientName(const Invoice& invoice);
 // The effective status, overdue for a sent invoice past its due date today.

@@ -128,7 +128,7 @@ TEST_F(Startup, FirstAppearanceRunsInOrderAndMergesDuplicateProfiles)
         (QStringList { QStringLiteral("evaluateStartState"), QStringLiteral("activeCompany"),
             QStringLiteral("recurringInvoices"), QStringLiteral("recurringDuplicateReport"), QStringLiteral("trashPurge"),
             QStringLiteral("expenseNumbers"), QStringLiteral("storedTotalsRepair"), QStringLiteral("vectorLogos"),
-            QStringLiteral("automaticBackup"), QStringLiteral("routerRegister"), QStringLiteral("consumePendingRoute"),
+            QStringLiteral("automaticBackup"), QStringLiteral("searchIndex"), QStringLiteral("routerRegister"), QStringLiteral("consumePendingRoute"),
             QStringLiteral("feedbackRefresh") }));
     EXPECT_EQ(content->appState().context(), &view());
     EXPECT_FALSE(content->appState().showOnboarding());
@@ -155,7 +155,8 @@ TEST_F(Startup, ActivationRefreshesReevaluatesAndReloadsTheCompanies)
     ASSERT_TRUE(view().saveIfChanged().ok());
     content->runActivation();
     EXPECT_EQ(content->activationSteps(),
-        (QStringList { QStringLiteral("routerCurrent"), QStringLiteral("refreshObjects"), QStringLiteral("evaluateStartState"),
+        (QStringList { QStringLiteral("routerCurrent"), QStringLiteral("refreshObjects"), QStringLiteral("searchIndex"),
+            QStringLiteral("evaluateStartState"),
             QStringLiteral("automaticBackup"), QStringLiteral("activeCompanyRefresh"), QStringLiteral("recurringInvoices"),
             QStringLiteral("trashPurge"), QStringLiteral("expenseNumbers"), QStringLiteral("vectorLogos"),
             QStringLiteral("feedbackRefresh") }));
@@ -184,7 +185,7 @@ TEST_F(Startup, AWindowThatBecomesActiveAgainRunsTheActivation)
     AppWindow* second = app.windows().openAdditionalWindow();
     ASSERT_TRUE(activate(second));
     ASSERT_TRUE(activate(first));
-    EXPECT_EQ(content->activationSteps().size(), 10);
+    EXPECT_EQ(content->activationSteps().size(), 11);
 }
 
 TEST_F(Startup, TheWindowGeneratesDueRecurringInvoicesAfterItAppears)

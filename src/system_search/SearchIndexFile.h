@@ -1,0 +1,41 @@
+// The desktop search index of this installation: one file in the user's data folder, readable and
+// writable by the user alone, written only by the application and read by the search provider.
+#pragma once
+
+#include "system_search/SpotlightIndexer.h"
+
+#include <QMap>
+
+class SearchIndexFile : public SearchIndexWriter
+{
+public:
+    // The index file in the user's data folder.
+    static QString standardPath();
+
+    // Reads the file at the path; a missing file is an empty index.
+    explicit SearchIndexFile(QString path);
+
+    // Whether the file could be read (or did not exist yet) and its folder can take it.
+    bool isOpen() const { return m_isOpen; }
+    QString path() const { return m_path; }
+    QList<SearchIndexItem> items() const { return m_items.values(); }
+
+    std::optional<QString> deleteAllItems() override;
+    std::optional<QString> deleteItems(const QStringList &identifiers) override;
+    std::optional<QString> indexItems(const QList<SearchIndexItem> &items) override;
+
+    // The items stored at the path, nothing when it cannot be read.
+    static std::optional<QList<SearchIndexItem>> read(const QString &path);
+
+private:
+    std::optional<QString> write();
+
+    QString m_path;
+    QMap<QString, SearchIndexItem> m_items;
+    bool m_isOpen = false;
+};
+
+// The items whose title, description or keywords match the typed terms, in index order; nothing
+// while the app lock is on.
+QList<SearchIndexItem> matchingSearchItems(const QList<SearchIndexItem> &items, const QStringList &terms,
+    bool appLockEnabled);

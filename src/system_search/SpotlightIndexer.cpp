@@ -1,0 +1,194 @@
+#include "system_search/SpotlightIndexer.h"
+
+#include "store/UserDefaults.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcSpotlight, "com.vorlix.Tallwick.Spotlight")
+
+namespace {
+const QString invoiceEntity = QStringLiteral("Invoice");
+const QString clientEntity = QStringLiteral("Client");
+}
+
+SpotlightIndexer::SpotlightIndexer(Environment environment, QObject *parent)
+    : QObject(parent)
+    , m_env(std::move(environment))
+{
+    if (!m_env.today)
+        m_env.today = [] { return QDate::currentDate(); };
+    if (!m_env.isAppLockEnabled)
+        m_env.isAppLockEnabled = [] { return false; };
+}
+
+SpotlightIndexer::~SpotlightIndexer() = default;
+
+QString SpotlightIndexer::rebuildMarker(const QDate &date)
+{
+    const int year = date.isValid() ? date.year() : 0;
+    const int month = date.isValid() ? date.month() : 0;
+    const int day = date.isValid() ? date.day() : 0;
+    return QStringLiteral("%1-%2-%3#1").arg(year).arg(month).arg(day);
+}
+
+void SpotlightIndexer::start(SearchIndexWriter *writer, SearchIndexSource *source)
+{
+    if (m_writer || !writer || !source)
+        return;
+    m_writer = writer;
+    m_source = source;
+    rebuildIfNeeded();
+}
+
+void SpotlightIndexer::rebuildIfNeeded()
+{
+    if (!isStarted() || isRebuilding())
+        return;
+    const bool hasMarker = m_env.defaults->contains(QLatin1String(markerKey));
+    if (m_env.isAppLockEnabled()) {
+        m_isIndexing = false;
+        // The index may still hold items from before the lock was switched on.
+        if (hasMarker)
+            rebuild();
+        return;
+    }
+    m_isIndexing = true;
+    if (hasMarker && m_env.defaults->stringValue(QLatin1String(markerKey)) == rebuildMarker(m_env.today()))
+        return;
+    rebuild();
+}
+
+void SpotlightIndexer::rebuild()
+{
+    if (!isStarted())
+        return;
+    // Replaces a running rebuild and drops the pending update: the rebuild covers its records.
+    ++m_updateTicket;
+    m_updateScheduled = false;
+    m_updateWaitsForRebuild = false;
+    m_pendingIDs.clear();
+    m_isIndexing = !m_env.isAppLockEnabled();
+    const bool indexingAllowed = m_isIndexing;
+    m_env.defaults->remove(QLatin1String(markerKey));
+    const qint64 generation = ++m_rebuildGeneration;
+    m_runningGeneration = generation;
+
+    QPointer<SpotlightIndexer> self(this);
+    QTimer::singleShot(0, this, [self, generation, indexingAllowed] {
+        if (!self)
+            return;
+        if (self->m_rebuildGeneration != generation)
+            return self->finishRebuild(generation, false);
+        if (const auto error = self->m_writer->deleteAllItems()) {
+            qCCritical(lcSpotlight, "Spotlight-Abgleich gescheitert: %s", qUtf8Printable(*error));
+            return self->finishRebuild(generation, false);
+        }
+        if (!indexingAllowed)
+            return self->finishRebuild(generation, false);
+        self->runRebuildBatch(generation, self->m_source->allItems(), 0);
+    });
+}
+
+void SpotlightIndexer::runRebuildBatch(qint64 generation, QList<SearchIndexItem> items, qsizetype from)
+{
+    if (m_rebuildGeneration != generation)
+        return finishRebuild(generation, false);
+    if (from >= items.size()) {
+        m_env.defaults->setValue(QLatin1String(markerKey), rebuildMarker(m_env.today()));
+        qCInfo(lcSpotlight, "Spotlight neu aufgebaut: %lld Einträge", static_cast<long long>(items.size()));
+        return finishRebuild(generation, true);
+    }
+    const QList<SearchIndexItem> batch = items.mid(from, batchSize);
+    if (const auto error = m_writer->indexItems(batch)) {
+        qCCritical(lcSpotlight, "Spotlight-Abgleich gescheitert: %s", qUtf8Printable(*error));
+        return finishRebuild(generation, false);
+    }
+    // Other work on the main thread runs before the next batch.
+    QPointer<SpotlightIndexer> self(this);
+    QTimer::singleShot(0, this, [self, generation, items = std::move(items), next = from + batch.size()]() mutable {
+        if (self)
+            self->runRebuildBatch(generation, std::move(items), next);
+    });
+}
+
+void SpotlightIndexer::finishRebuild(qint64 generation, bool completed)
+{
+    // An older run never clears the handle of a newer one.
+    if (m_rebuildGeneration == generation) {
+        m_runningGeneration = 0;
+        if (m_updateWaitsForRebuild) {
+            m_updateWaitsForRebuild = false;
+            runUpdate();
+        }
+    }
+    if (onRebuildEnded)
+        onRebuildEnded(generation, completed);
+}
+
+void SpotlightIndexer::handleChanges(const QList<ChangedRecord> &changes)
+{
+    QSet<QString> identifiers;
+    for (const ChangedRecord &change : changes) {
+        if (change.entityName == invoiceEntity || change.entityName == clientEntity)
+            identifiers.insert(change.identifier);
+    }
+    if (identifiers.isEmpty() || !m_isIndexing)
+        return;
+    m_pendingIDs.unite(identifiers);
+    if (m_updateScheduled)
+        return;
+    m_updateScheduled = true;
+    const qint64 ticket = ++m_updateTicket;
+    QPointer<SpotlightIndexer> self(this);
+    QTimer::singleShot(m_env.updateDelayMs, Qt::PreciseTimer, this, [self, ticket] {
+        if (!self || self->m_updateTicket != ticket)
+            return;
+        if (self->isRebuilding()) {
+            self->m_updateWaitsForRebuild = true;
+            return;
+        }
+        self->runUpdate();
+    });
+}
+
+void SpotlightIndexer::appLockChanged()
+{
+    rebuild();
+}
+
+void SpotlightIndexer::runUpdate()
+{
+    const QSet<QString> taken = std::exchange(m_pendingIDs, {});
+    m_updateScheduled = false;
+    applyChanges(taken);
+}
+
+void SpotlightIndexer::applyChanges(const QSet<QString> &identifiers)
+{
+    if (!isStarted() || !m_isIndexing || identifiers.isEmpty())
+        return;
+    QStringList deletions;
+    QList<SearchIndexItem> items;
+    for (const QString &identifier : identifiers) {
+        if (auto item = m_source->itemFor(identifier))
+            items.append(std::move(*item));
+        else
+            deletions.append(identifier);
+    }
+    if (!deletions.isEmpty()) {
+        if (const auto error = m_writer->deleteItems(deletions)) {
+            qCCritical(lcSpotlight, "Spotlight-Aktualisierung gescheitert: %s", qUtf8Printable(*error));
+            return;
+        }
+    }
+    for (qsizetype from = 0; from < items.size(); from += batchSize) {
+        if (const auto error = m_writer->indexItems(items.mid(from, batchSize))) {
+            qCCritical(lcSpotlight, "Spotlight-Aktualisierung gescheitert: %s", qUtf8Printable(*error));
+            return;
+        }
+    }
+    if (onUpdateApplied)
+        onUpdateApplied(int(items.size()), int(deletions.size()));
+}

@@ -1,0 +1,129 @@
+// Keeps the desktop search index in step with the store: a full rebuild at most once a day, after a
+// restore and whenever the app lock is switched on or off, and coalesced updates of the invoices
+// and clients that saves and merges name. While the app lock is on, the index stays empty.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class UserDefaults;
+
+// One searchable record of the index.
+struct SearchIndexItem
+{
+    // The store's URI of the record.
+    QString identifier;
+    // "invoice" or "client".
+    QString domain;
+    QString title;
+    // Its parts joined with " · ".
+    QString description;
+    // In order; for an invoice the document type's name comes last.
+    QStringList keywords;
+    // The invoice date and due date; a client carries no dates.
+    QDate contentDate;
+    QDate dueDate;
+
+    bool operator==(const SearchIndexItem &) const = default;
+};
+
+// A changed record named by a save or merge: its entity name and its item identifier.
+struct ChangedRecord
+{
+    QString entityName;
+    QString identifier;
+
+    bool operator==(const ChangedRecord &) const = default;
+};
+
+inline size_t qHash(const ChangedRecord &record, size_t seed = 0)
+{
+    return qHashMulti(seed, record.entityName, record.identifier);
+}
+
+// Where the items go. Each call answers an error description, or nothing on success.
+class SearchIndexWriter
+{
+public:
+    virtual ~SearchIndexWriter() = default;
+    virtual std::optional<QString> deleteAllItems() = 0;
+    virtual std::optional<QString> deleteItems(const QStringList &identifiers) = 0;
+    virtual std::optional<QString> indexItems(const QList<SearchIndexItem> &items) = 0;
+};
+
+// Where the records come from: the items of every invoice and client of the active companies, and
+// the item of one record, nothing when it must leave the index (deleted, trashed, archived, …).
+class SearchIndexSource
+{
+public:
+    virtual ~SearchIndexSource() = default;
+    virtual QList<SearchIndexItem> allItems() = 0;
+    virtual std::optional<SearchIndexItem> itemFor(const QString &identifier) = 0;
+};
+
+class SpotlightIndexer : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char *markerKey = "spotlight.rebuilt";
+    static constexpr int batchSize = 200;
+    static constexpr int updateDelayMs = 2000;
+
+    struct Environment
+    {
+        UserDefaults *defaults = nullptr;
+        std::function<bool()> isAppLockEnabled;
+        std::function<QDate()> today;
+        int updateDelayMs = SpotlightIndexer::updateDelayMs;
+    };
+
+    explicit SpotlightIndexer(Environment environment, QObject *parent = nullptr);
+    ~SpotlightIndexer() override;
+
+    // Takes the index and the records; only the first call counts.
+    void start(SearchIndexWriter *writer, SearchIndexSource *source);
+    bool isStarted() const { return m_writer != nullptr; }
+
+    void rebuildIfNeeded();
+    void rebuild();
+    void handleChanges(const QList<ChangedRecord> &changes);
+    // Called when the app lock is switched on or off.
+    void appLockChanged();
+
+    bool isIndexing() const { return m_isIndexing; }
+    bool isRebuilding() const { return m_rebuildGeneration == m_runningGeneration && m_runningGeneration != 0; }
+    bool hasPendingUpdate() const { return m_updateScheduled; }
+    QSet<QString> pendingIdentifiers() const { return m_pendingIDs; }
+    qint64 rebuildGeneration() const { return m_rebuildGeneration; }
+
+    static QString rebuildMarker(const QDate &date);
+
+    // Told when a rebuild run ended (completed, failed or replaced) and when an update was applied.
+    std::function<void(qint64 generation, bool completed)> onRebuildEnded;
+    std::function<void(int indexed, int deleted)> onUpdateApplied;
+
+private:
+    void runRebuildBatch(qint64 generation, QList<SearchIndexItem> items, qsizetype from);
+    void finishRebuild(qint64 generation, bool completed);
+    void runUpdate();
+    void applyChanges(const QSet<QString> &identifiers);
+
+    Environment m_env;
+    SearchIndexWriter *m_writer = nullptr;
+    SearchIndexSource *m_source = nullptr;
+    QSet<QString> m_pendingIDs;
+    qint64 m_rebuildGeneration = 0;
+    // The generation of the rebuild that is running, 0 when none runs.
+    qint64 m_runningGeneration = 0;
+    bool m_updateScheduled = false;
+    bool m_updateWaitsForRebuild = false;
+    qint64 m_updateTicket = 0;
+    bool m_isIndexing = false;
+};

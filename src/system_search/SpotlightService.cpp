@@ -1,0 +1,67 @@
+#include "system_search/SpotlightService.h"
+
+#include "app/logic/AppLockManager.h"
+#include "store/EntityDescription.h"
+#include "store/ObjectContext.h"
+#include "store/PersistentStore.h"
+#include "store/UserDefaults.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSpotlight)
+
+SpotlightService &SpotlightService::shared()
+{
+    static SpotlightService service;
+    return service;
+}
+
+QList<ChangedRecord> SpotlightService::changedRecords(const SavedChanges &changes, const ObjectContext &context)
+{
+    QList<ChangedRecord> records;
+    for (const QList<ObjectID> *ids : { &changes.inserted, &changes.updated, &changes.deleted }) {
+        for (const ObjectID &id : *ids) {
+            if (!id.isNull() && !id.isTemporary())
+                records.append({ id.entity()->name(), context.store()->uriRepresentation(id) });
+        }
+    }
+    return records;
+}
+
+void SpotlightService::start(ObjectContext &viewContext)
+{
+    if (m_indexer)
+        return;
+    auto file = std::make_unique<SearchIndexFile>(SearchIndexFile::standardPath());
+    if (!file->isOpen()) {
+        qCWarning(lcSpotlight, "Suchindex nicht verfügbar: %s", qUtf8Printable(file->path()));
+        return;
+    }
+    m_file = std::move(file);
+    m_source = std::make_unique<SpotlightStoreSource>(viewContext);
+    AppLockManager &lock = AppLockManager::shared();
+    m_indexer = std::make_unique<SpotlightIndexer>(SpotlightIndexer::Environment {
+        &UserDefaults::standard(), [&lock] { return lock.isEnabled(); }, {}, SpotlightIndexer::updateDelayMs });
+    SpotlightIndexer *indexer = m_indexer.get();
+    ObjectContext *context = &viewContext;
+    const auto handle = [indexer, context](const SavedChanges &changes) {
+        indexer->handleChanges(changedRecords(changes, *context));
+    };
+    // Saves of other contexts reach the view context as merges.
+    QObject::connect(context, &ObjectContext::didSave, indexer, handle);
+    QObject::connect(context, &ObjectContext::didMergeChanges, indexer, handle);
+    QObject::connect(&lock, &AppLockManager::enabledChanged, indexer, &SpotlightIndexer::appLockChanged);
+    m_indexer->start(m_file.get(), m_source.get());
+}
+
+void SpotlightService::storeRestored()
+{
+    if (m_indexer)
+        m_indexer->rebuild();
+}
+
+void SpotlightService::applicationActivated()
+{
+    if (m_indexer)
+        m_indexer->rebuildIfNeeded();
+}

@@ -1,0 +1,30 @@
+// The searchable items of the store's invoices and clients, read in the view context.
+#pragma once
+
+#include "system_search/SpotlightIndexer.h"
+
+#include <QHash>
+
+class Client;
+class CompanyProfile;
+class Invoice;
+class ObjectContext;
+struct EntityCompanyLookup;
+
+SearchIndexItem spotlightInvoiceItem(const Invoice &invoice, const EntityCompanyLookup &lookup);
+SearchIndexItem spotlightClientItem(const Client &client, const EntityCompanyLookup &lookup);
+
+class SpotlightStoreSource : public SearchIndexSource
+{
+public:
+    explicit SpotlightStoreSource(ObjectContext &context);
+
+    // Every invoice not in the trash, newest first, then every client, of the companies not archived.
+    QList<SearchIndexItem> allItems() override;
+    // Nothing for a record that is gone, deleted, in the trash, of an archived company or of
+    // another kind.
+    std::optional<SearchIndexItem> itemFor(const QString &identifier) override;
+
+private:
+    ObjectContext &m_context;
+};

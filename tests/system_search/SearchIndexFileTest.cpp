@@ -1,0 +1,115 @@
+// The index file: what it keeps, who may read it, and a file that cannot be read.
+#include "system_search/SearchIndexFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+SearchIndexItem invoiceItem()
+{
+    return { QStringLiteral("tallwick://store/Invoice/p7"), QStringLiteral("invoice"), QStringLiteral("RE-2025-0007"),
+        QStringLiteral("Müller GmbH · 1.190,00 € · Offen"),
+        { QStringLiteral("RE-2025-0007"), QStringLiteral("Müller GmbH"), QStringLiteral("  "), QStringLiteral("Rechnung") },
+        QDate(2025, 3, 7), QDate(2025, 3, 21) };
+}
+
+SearchIndexItem clientItem()
+{
+    return { QStringLiteral("tallwick://store/Client/p3"), QStringLiteral("client"), QStringLiteral("Müller GmbH"),
+        QStringLiteral("K-1001 · Berlin"), { QStringLiteral("Müller GmbH"), QStringLiteral("Berlin") }, {}, {} };
+}
+
+TEST(SearchIndexFileTest, KeepsItemsAcrossReopeningAndIsPrivateToTheUser)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data/search-index.json"));
+    {
+        SearchIndexFile index(path);
+        ASSERT_TRUE(index.isOpen());
+        ASSERT_FALSE(index.indexItems({ invoiceItem(), clientItem() }));
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    const auto stored = SearchIndexFile::read(path);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 2);
+    EXPECT_TRUE(stored->contains(invoiceItem()));
+    EXPECT_TRUE(stored->contains(clientItem()));
+
+    SearchIndexFile reopened(path);
+    ASSERT_FALSE(reopened.deleteItems({ clientItem().identifier, QStringLiteral("tallwick://store/Client/p99") }));
+    EXPECT_EQ(SearchIndexFile::read(path), QList<SearchIndexItem> { invoiceItem() });
+    ASSERT_FALSE(reopened.deleteAllItems());
+    EXPECT_EQ(SearchIndexFile::read(path), QList<SearchIndexItem> {});
+}
+
+TEST(SearchIndexFileTest, UnreadableFileDoesNotOpen)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("search-index.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"version\": 1, \"items\": [");
+    file.close();
+    EXPECT_FALSE(SearchIndexFile(path).isOpen());
+    EXPECT_FALSE(SearchIndexFile::read(path));
+    EXPECT_FALSE(SearchIndexFile::read(dir.filePath(QStringLiteral("missing.json"))));
+}
+
+TEST(SearchIndexFileTest, WriteErrorIsReported)
+{
+    QTemporaryDir dir;
+    // A folder stands where the file should be.
+    const QString path = dir.filePath(QStringLiteral("search-index.json"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    SearchIndexFile index(path);
+    EXPECT_TRUE(index.indexItems({ clientItem() }).has_value());
+}
+
+} // namespace
+
+namespace {
+
+struct TypedCase
+{
+    const char *typed;
+    bool lockEnabled;
+    QStringList expected;
+};
+
+class MatchingSearchItemsTest : public ::testing::TestWithParam<TypedCase>
+{
+};
+
+TEST_P(MatchingSearchItemsTest, MatchesTitleDescriptionAndKeywordsFolded)
+{
+    const TypedCase &c = GetParam();
+    const QList<SearchIndexItem> items { invoiceItem(), clientItem() };
+    QStringList found;
+    for (const SearchIndexItem &item : matchingSearchItems(items, QString::fromUtf8(c.typed).split(QLatin1Char(' ')), c.lockEnabled))
+        found << item.identifier;
+    EXPECT_EQ(found, c.expected);
+}
+
+const QString invoiceID = QStringLiteral("tallwick://store/Invoice/p7");
+const QString clientID = QStringLiteral("tallwick://store/Client/p3");
+
+INSTANTIATE_TEST_SUITE_P(Cases, MatchingSearchItemsTest,
+    ::testing::Values(TypedCase { "re 2025 7", false, { invoiceID } },
+        TypedCase { "MUELLER", false, {} },
+        TypedCase { "muller", false, { invoiceID, clientID } },
+        TypedCase { "Müller berlin", false, { clientID } },
+        TypedCase { "k-1001", false, { clientID } },
+        TypedCase { "rechnung", false, { invoiceID } },
+        TypedCase { "muller", true, {} },
+        TypedCase { " -- ", false, {} }));
+
+} // namespace

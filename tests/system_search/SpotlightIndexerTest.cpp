@@ -1,0 +1,329 @@
+// The search indexer's schedule: daily rebuilds, coalesced updates, the app lock, batches.
+#include "system_search/SpotlightIndexer.h"
+
+#include "store/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecordingWriter : SearchIndexWriter
+{
+    QStringList calls;
+    QMap<QString, SearchIndexItem> items;
+    std::optional<QString> failIndexing;
+    std::function<void()> afterIndexing;
+
+    std::optional<QString> deleteAllItems() override
+    {
+        calls << QStringLiteral("deleteAll");
+        items.clear();
+        return std::nullopt;
+    }
+    std::optional<QString> deleteItems(const QStringList &identifiers) override
+    {
+        calls << QStringLiteral("delete %1").arg(identifiers.size());
+        for (const QString &id : identifiers)
+            items.remove(id);
+        return std::nullopt;
+    }
+    std::optional<QString> indexItems(const QList<SearchIndexItem> &batch) override
+    {
+        calls << QStringLiteral("index %1").arg(batch.size());
+        if (failIndexing)
+            return failIndexing;
+        for (const SearchIndexItem &item : batch)
+            items.insert(item.identifier, item);
+        if (afterIndexing)
+            std::exchange(afterIndexing, {})();
+        return std::nullopt;
+    }
+};
+
+struct MapSource : SearchIndexSource
+{
+    QList<SearchIndexItem> records;
+    int fetches = 0;
+
+    QList<SearchIndexItem> allItems() override
+    {
+        ++fetches;
+        return records;
+    }
+    std::optional<SearchIndexItem> itemFor(const QString &identifier) override
+    {
+        for (const SearchIndexItem &item : records)
+            if (item.identifier == identifier)
+                return item;
+        return std::nullopt;
+    }
+};
+
+SearchIndexItem item(int n)
+{
+    return { QStringLiteral("tallwick://store/Invoice/p%1").arg(n), QStringLiteral("invoice"), QStringLiteral("RE-%1").arg(n), {}, {}, {}, {} };
+}
+
+class SpotlightIndexerTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+    UserDefaults defaults { dir.filePath(QStringLiteral("defaults.ini")) };
+    bool lockEnabled = false;
+    QDate today { 2025, 3, 7 };
+    RecordingWriter writer;
+    MapSource source;
+    std::unique_ptr<SpotlightIndexer> indexer;
+
+    void makeIndexer(int updateDelayMs = SpotlightIndexer::updateDelayMs)
+    {
+        indexer = std::make_unique<SpotlightIndexer>(SpotlightIndexer::Environment {
+            &defaults, [this] { return lockEnabled; }, [this] { return today; }, updateDelayMs });
+    }
+    void addRecords(int count)
+    {
+        for (int n = 1; n <= count; ++n)
+            source.records << item(n);
+    }
+    // Turns the event loop until the condition holds or the time is up.
+    bool turnUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition() && timer.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        return condition();
+    }
+    QString marker() const { return defaults.stringValue(QLatin1String(SpotlightIndexer::markerKey)); }
+};
+
+TEST(SpotlightMarkerTest, WritesYearMonthDayWithoutLeadingZeros)
+{
+    EXPECT_EQ(SpotlightIndexer::rebuildMarker(QDate(2025, 3, 7)), QStringLiteral("2025-3-7#1"));
+    EXPECT_EQ(SpotlightIndexer::rebuildMarker(QDate(2024, 12, 31)), QStringLiteral("2024-12-31#1"));
+    EXPECT_EQ(SpotlightIndexer::rebuildMarker(QDate()), QStringLiteral("0-0-0#1"));
+}
+
+struct RebuildIfNeededCase
+{
+    const char *name;
+    bool lockEnabled;
+    const char *storedMarker; // nullptr: none stored
+    bool rebuilds;
+    bool indexing;
+};
+
+class RebuildIfNeededTest : public SpotlightIndexerTest, public ::testing::WithParamInterface<RebuildIfNeededCase>
+{
+};
+
+TEST_P(RebuildIfNeededTest, RebuildsOncePerDayAndEmptiesUnderTheLock)
+{
+    const RebuildIfNeededCase &c = GetParam();
+    lockEnabled = c.lockEnabled;
+    if (c.storedMarker)
+        defaults.setValue(QLatin1String(SpotlightIndexer::markerKey), QString::fromLatin1(c.storedMarker));
+    addRecords(3);
+    writer.items.insert(QStringLiteral("old"), item(99));
+    makeIndexer();
+    indexer->start(&writer, &source);
+    EXPECT_EQ(indexer->isRebuilding(), c.rebuilds);
+    EXPECT_EQ(indexer->isIndexing(), c.indexing);
+    ASSERT_TRUE(turnUntil([&] { return !indexer->isRebuilding(); }));
+    if (!c.rebuilds) {
+        EXPECT_TRUE(writer.calls.isEmpty());
+        return;
+    }
+    EXPECT_EQ(writer.calls.first(), QStringLiteral("deleteAll"));
+    EXPECT_FALSE(writer.items.contains(QStringLiteral("old")));
+    // Under the lock the index is only emptied and no marker is left.
+    EXPECT_EQ(writer.items.size(), c.lockEnabled ? 0 : 3);
+    EXPECT_EQ(marker(), c.lockEnabled ? QString() : QStringLiteral("2025-3-7#1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RebuildIfNeededTest,
+    ::testing::Values(RebuildIfNeededCase { "NoMarker", false, nullptr, true, true },
+        RebuildIfNeededCase { "TodaysMarker", false, "2025-3-7#1", false, true },
+        RebuildIfNeededCase { "YesterdaysMarker", false, "2025-3-6#1", true, true },
+        RebuildIfNeededCase { "LockedWithoutMarker", true, nullptr, false, false },
+        RebuildIfNeededCase { "LockedWithMarker", true, "2025-3-7#1", true, false }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SpotlightIndexerTest, OnlyTheFirstStartCounts)
+{
+    makeIndexer();
+    indexer->start(&writer, &source);
+    ASSERT_TRUE(turnUntil([&] { return !indexer->isRebuilding(); }));
+    RecordingWriter other;
+    indexer->start(&other, &source);
+    indexer->rebuild();
+    ASSERT_TRUE(turnUntil([&] { return !indexer->isRebuilding(); }));
+    EXPECT_TRUE(other.calls.isEmpty());
+    EXPECT_EQ(source.fetches, 2);
+}
+
+TEST_F(SpotlightIndexerTest, RebuildIndexesInBatchesOf200AndLetsTheLoopTurnBetween)
+{
+    addRecords(450);
+    makeIndexer();
+    indexer->start(&writer, &source);
+    // Work posted while the first batch runs gets its turn before the next batch.
+    int turnsBetween = 0;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] { turnsBetween = int(writer.calls.size()); });
+    });
+    ASSERT_TRUE(turnUntil([&] { return !indexer->isRebuilding(); }));
+    EXPECT_EQ(writer.calls, (QStringList { "deleteAll", "index 200", "index 200", "index 50" }));
+    EXPECT_GE(turnsBetween, 1);
+    EXPECT_LT(turnsBetween, 4);
+    EXPECT_EQ(writer.items.size(), 450);
+    EXPECT_EQ(marker(), QStringLiteral("2025-3-7#1"));
+}
+
+TEST_F(SpotlightIndexerTest, FailedBatchEndsTheRunWithoutMarker)
+{
+    addRecords(450);
+    writer.failIndexing = QStringLiteral("Datenträger voll");
+    makeIndexer();
+    indexer->start(&writer, &source);
+    ASSERT_TRUE(turnUntil([&] { return !indexer->isRebuilding(); }));
+    EXPECT_EQ(writer.calls, (QStringList { "deleteAll", "index 200" }));
+    EXPECT_EQ(marker(), QString());
+}
+
+TEST_F(SpotlightIndexerTest, RestoreRebuildsEvenWithTodaysMarker)
+{
+    addRecords(2);
+    defaults.setValue(QLatin1String(SpotlightIndexer::markerKey), QStringLiteral("2025-3-7#1"));
+    makeIndexer();
+    indexer->start(&writer, &source);
+    EXPECT_FALSE(indexer->isRebuilding());
+    indexer->rebuild();
+    EXPECT_EQ(marker(), QString()) << "the marker goes when a rebuild begins";
+    ASSERT_TRUE(turnUntil([&] { return !indexer->isRebuilding(); }));
+    EXPECT_EQ(writer.items.size(), 2);
+    EXPECT_EQ(marker(), QStringLiteral("2025-3-7#1"));
+}
+
+TEST_F(SpotlightIndexerTest, OlderRunNeverClearsTheNewerRunsHandle)
+{
+    addRecords(450);
+    makeIndexer();
+    indexer->start(&writer, &source);
+    QList<std::pair<qint64, bool>> ended;
+    bool newerRunsWhenOlderEnds = false;
+    indexer->onRebuildEnded = ([&](qint64 generation, bool completed) {
+        if (ended.isEmpty())
+            newerRunsWhenOlderEnds = indexer->isRebuilding();
+        ended.append({ generation, completed });
+    });
+    // The first run is replaced after its first batch.
+    writer.afterIndexing = [&] { indexer->rebuild(); };
+    ASSERT_TRUE(turnUntil([&] { return ended.size() == 2; }));
+    EXPECT_EQ(ended.first(), std::make_pair(qint64(1), false));
+    EXPECT_TRUE(newerRunsWhenOlderEnds) << "the replaced run cleared the newer run's handle";
+    EXPECT_FALSE(indexer->isRebuilding());
+    EXPECT_EQ(ended.last(), std::make_pair(qint64(2), true));
+    EXPECT_EQ(writer.items.size(), 450);
+}
+
+TEST_F(SpotlightIndexerTest, ThreeSavesWithinASecondGiveOneUpdateAboutTwoSecondsLater)
+{
+    addRecords(3);
+    defaults.setValue(QLatin1String(SpotlightIndexer::markerKey), QStringLiteral("2025-3-7#1"));
+    makeIndexer();
+    indexer->start(&writer, &source);
+    int updates = 0;
+    QElapsedTimer sinceFirst;
+    qint64 appliedAfter = -1;
+    indexer->onUpdateApplied = ([&](int indexed, int deleted) {
+        ++updates;
+        appliedAfter = sinceFirst.elapsed();
+        EXPECT_EQ(indexed, 2);
+        EXPECT_EQ(deleted, 1);
+    });
+    sinceFirst.start();
+    indexer->handleChanges({ { "Invoice", item(1).identifier } });
+    QTimer::singleShot(400, [&] { indexer->handleChanges({ { "Client", item(2).identifier } }); });
+    QTimer::singleShot(800, [&] {
+        indexer->handleChanges({ { "Invoice", QStringLiteral("tallwick://store/Invoice/p404") },
+            { "Quote", QStringLiteral("tallwick://store/Quote/p1") } });
+    });
+    ASSERT_TRUE(turnUntil([&] { return updates > 0; }, 4000));
+    EXPECT_GE(appliedAfter, 1950);
+    EXPECT_LT(appliedAfter, 2600);
+    // The gone record is deleted from the index, the other two indexed.
+    EXPECT_EQ(writer.calls, (QStringList { "delete 1", "index 2" }));
+    turnUntil([] { return false; }, 300);
+    EXPECT_EQ(updates, 1);
+}
+
+TEST_F(SpotlightIndexerTest, QuotesExpensesAndSuppliersChangeNothing)
+{
+    defaults.setValue(QLatin1String(SpotlightIndexer::markerKey), QStringLiteral("2025-3-7#1"));
+    makeIndexer(10);
+    indexer->start(&writer, &source);
+    indexer->handleChanges({ { "Quote", "q" }, { "Expense", "e" }, { "Supplier", "s" } });
+    EXPECT_FALSE(indexer->hasPendingUpdate());
+    EXPECT_TRUE(indexer->pendingIdentifiers().isEmpty());
+}
+
+TEST_F(SpotlightIndexerTest, UnderTheLockChangesAreDropped)
+{
+    lockEnabled = true;
+    makeIndexer(10);
+    indexer->start(&writer, &source);
+    indexer->handleChanges({ { "Invoice", item(1).identifier } });
+    EXPECT_FALSE(indexer->hasPendingUpdate());
+    turnUntil([] { return false; }, 50);
+    EXPECT_TRUE(writer.calls.isEmpty());
+}
+
+TEST_F(SpotlightIndexerTest, LockSwitchedOnEmptiesTheIndexAndOffRebuildsIt)
+{
+    addRecords(5);
+    makeIndexer(10);
+    indexer->start(&writer, &source);
+    ASSERT_TRUE(turnUntil([&] { return !indexer->isRebuilding(); }));
+    ASSERT_EQ(writer.items.size(), 5);
+    lockEnabled = true;
+    indexer->appLockChanged();
+    ASSERT_TRUE(turnUntil([&] { return !indexer->isRebuilding(); }));
+    EXPECT_TRUE(writer.items.isEmpty());
+    EXPECT_FALSE(indexer->isIndexing());
+    lockEnabled = false;
+    indexer->appLockChanged();
+    ASSERT_TRUE(turnUntil([&] { return !indexer->isRebuilding(); }));
+    EXPECT_EQ(writer.items.size(), 5);
+    EXPECT_TRUE(indexer->isIndexing());
+}
+
+TEST_F(SpotlightIndexerTest, RebuildDropsPendingIdsAndAnUpdateWaitsForARunningRebuild)
+{
+    addRecords(450);
+    defaults.setValue(QLatin1String(SpotlightIndexer::markerKey), QStringLiteral("2025-3-7#1"));
+    makeIndexer(0);
+    indexer->start(&writer, &source);
+    indexer->handleChanges({ { "Invoice", item(1).identifier } });
+    indexer->rebuild();
+    EXPECT_TRUE(indexer->pendingIdentifiers().isEmpty());
+    EXPECT_FALSE(indexer->hasPendingUpdate());
+    // A change during the rebuild is applied only once the rebuild has ended.
+    indexer->handleChanges({ { "Client", item(2).identifier } });
+    bool appliedDuringRebuild = false;
+    bool applied = false;
+    indexer->onUpdateApplied = ([&](int, int) {
+        applied = true;
+        appliedDuringRebuild = indexer->isRebuilding();
+    });
+    ASSERT_TRUE(turnUntil([&] { return applied; }));
+    EXPECT_FALSE(appliedDuringRebuild);
+    EXPECT_EQ(writer.calls, (QStringList { "deleteAll", "index 200", "index 200", "index 50", "index 1" }));
+}
+
+} // namespace

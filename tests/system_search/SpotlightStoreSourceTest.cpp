@@ -1,0 +1,96 @@
+// The search items of invoices and clients on a real store, and which records leave the index.
+#include "IntentsTestSupport.h"
+
+#include "model/AdditionalCompany.h"
+#include "store/PersistentStore.h"
+#include "system_search/SpotlightService.h"
+#include "system_search/SpotlightStoreSource.h"
+
+namespace {
+
+using SpotlightStoreSourceTest = IntentsTest;
+
+QString uri(ObjectContext &context, const ManagedObject *record)
+{
+    return context.store()->uriRepresentation(record->objectID());
+}
+
+TEST_F(SpotlightStoreSourceTest, ItemsCarryTitleDescriptionKeywordsAndDates)
+{
+    mainProfile();
+    Client *home = client(QStringLiteral("Müller GmbH"));
+    home->setCustomerNumber(QStringLiteral("K-100"));
+    Invoice *document = invoice(100, 0.19, QStringLiteral("sent"), at(2025, 3, 7), QStringLiteral("deposit"));
+    document->setClient(home);
+    refreshCompanies();
+
+    SpotlightStoreSource source(view());
+    const QList<SearchIndexItem> items = source.allItems();
+    ASSERT_EQ(items.size(), 2);
+    const SearchIndexItem &invoiceItem = items.at(0);
+    EXPECT_EQ(invoiceItem.identifier, uri(view(), document));
+    EXPECT_FALSE(invoiceItem.identifier.isEmpty());
+    EXPECT_EQ(invoiceItem.domain, QStringLiteral("invoice"));
+    EXPECT_TRUE(invoiceItem.title.contains(document->invoiceNumber()));
+    EXPECT_TRUE(invoiceItem.description.contains(QStringLiteral(" · ")));
+    // The type's name comes last, after the number and the client's names and number.
+    EXPECT_EQ(invoiceItem.keywords.first(), document->invoiceNumber());
+    EXPECT_TRUE(invoiceItem.keywords.contains(QStringLiteral("K-100")));
+    EXPECT_EQ(invoiceItem.keywords.last(), DocumentType(DocumentType::deposit).displayName());
+    EXPECT_EQ(invoiceItem.contentDate, QDate(2025, 3, 7));
+    EXPECT_EQ(invoiceItem.dueDate, QDate(2025, 3, 21));
+
+    const SearchIndexItem &clientItem = items.at(1);
+    EXPECT_EQ(clientItem.domain, QStringLiteral("client"));
+    EXPECT_EQ(clientItem.title, QStringLiteral("Müller GmbH"));
+    EXPECT_FALSE(clientItem.keywords.contains(QString()));
+    EXPECT_FALSE(clientItem.contentDate.isValid());
+}
+
+TEST_F(SpotlightStoreSourceTest, TrashedDeletedArchivedAndForeignRecordsLeaveTheIndex)
+{
+    mainProfile();
+    AdditionalCompany *archived = additional(QStringLiteral("Alt GmbH"));
+    archived->setArchivedAt(at(2025, 1, 1));
+    Invoice *kept = invoice(10);
+    Invoice *trashed = invoice(20);
+    trashed->setTrashedAt(at(2025, 6, 1));
+    Invoice *deleted = invoice(30);
+    Client *ofArchived = client(QStringLiteral("Alt Kunde"), archived->id());
+    refreshCompanies();
+    const QString deletedID = uri(view(), deleted);
+    view().deleteObject(deleted);
+    ASSERT_SAVED(view());
+
+    SpotlightStoreSource source(view());
+    EXPECT_TRUE(source.itemFor(uri(view(), kept)));
+    EXPECT_FALSE(source.itemFor(uri(view(), trashed)));
+    EXPECT_FALSE(source.itemFor(deletedID));
+    EXPECT_FALSE(source.itemFor(uri(view(), ofArchived)));
+    EXPECT_FALSE(source.itemFor(uri(view(), archived)));
+    EXPECT_FALSE(source.itemFor(QStringLiteral("x-other://elsewhere/Invoice/p1")));
+
+    QStringList all;
+    for (const SearchIndexItem &item : source.allItems())
+        all << item.identifier;
+    EXPECT_EQ(all, QStringList { uri(view(), kept) });
+}
+
+TEST_F(SpotlightStoreSourceTest, SavesNameTheirRecordsByEntityAndIdentifier)
+{
+    mainProfile();
+    ASSERT_SAVED(view());
+    QList<ChangedRecord> named;
+    QObject::connect(&view(), &ObjectContext::didSave,
+        [&](const SavedChanges &changes) { named = SpotlightService::changedRecords(changes, view()); });
+    Invoice *document = invoice(10);
+    Client *customer = client(QStringLiteral("Sommer KG"));
+    ASSERT_SAVED(view());
+    EXPECT_TRUE(named.contains(ChangedRecord { QStringLiteral("Invoice"), uri(view(), document) }));
+    EXPECT_TRUE(named.contains(ChangedRecord { QStringLiteral("Client"), uri(view(), customer) }));
+    view().deleteObject(customer);
+    ASSERT_SAVED(view());
+    EXPECT_TRUE(named.contains(ChangedRecord { QStringLiteral("Client"), uri(view(), customer) }));
+}
+
+} // namespace
