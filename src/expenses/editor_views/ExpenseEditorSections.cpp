@@ -227,11 +227,7 @@ void ExpenseEditorView::buildCompanyRow(QVBoxLayout* column)
 
 void ExpenseEditorView::buildFileNotices(QVBoxLayout* column)
 {
-    addBlock(column, QStringLiteral("fileNotices"),
-        [this] {
-            const std::optional<PendingOriginal>& pending = m_form->pendingOriginal();
-            return flag(pending && pending->hasUnreadableEInvoiceData);
-        },
+    addBlock(column, QStringLiteral("fileNotices"), [this] { return noticesKey(); },
         [this](QVBoxLayout* block) {
             const std::optional<PendingOriginal>& pending = m_form->pendingOriginal();
             if (pending && pending->hasUnreadableEInvoiceData)
@@ -239,10 +235,12 @@ void ExpenseEditorView::buildFileNotices(QVBoxLayout* column)
                                            text(QStringLiteral("expense.eInvoice.unreadable.title")),
                                            text(QStringLiteral("expense.eInvoice.unreadable.message"))),
                     QStringLiteral("unreadableEInvoice")));
-            // Marked place: the e-invoice card of the received file, once the intake reads it.
-            // Marked place: the recognition card with the recognised values (handed this editor's
-            // own identity), and after it the duplicate and own-company notices.
+            buildEInvoiceCard(block);
         });
+    addBlock(column, QStringLiteral("recognitionNotice"), [this] { return recognitionKey(); },
+        [this](QVBoxLayout* block) { buildRecognitionCard(block); });
+    addBlock(column, QStringLiteral("duplicateNotices"), [this] { return duplicatesKey(); },
+        [this](QVBoxLayout* block) { buildDuplicateNotices(block); });
 }
 
 void ExpenseEditorView::buildLockedNotice(QVBoxLayout* column)

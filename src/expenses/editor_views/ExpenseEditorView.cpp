@@ -46,7 +46,6 @@ using LocalizedStrings::text;
 
 namespace {
 
-// What the editor's own file notices and cards leave to the intake: nothing here yet.
 constexpr int formMaximumWidth = 760;
 
 // Gives the internal number of a saved expense later, on the main thread, whether or not the editor
@@ -72,6 +71,7 @@ ExpenseEditorView::ExpenseEditorView(ObjectContext& context, Environment environ
     , m_form(new ExpenseFormModel(this))
 {
     setObjectName(QStringLiteral("expenseEditor"));
+    setAcceptDrops(true);
     // A new expense of a duplicate or a supplier belongs to their company from the start, so that the
     // first picture of the screen already shows that company.
     if (!m_inputs.existingExpense) {
@@ -195,11 +195,12 @@ void ExpenseEditorView::load()
         m_form->loadCopy(*m_inputs.duplicateSource);
     else if (m_inputs.prefilledSupplier)
         m_form->setSupplier(m_inputs.prefilledSupplier);
-    // Marked place: the received file is taken as the pending original with its reading and
-    // recognition once the original card exists; until then it is attached as it came.
-    if (m_inputs.incomingFile)
-        m_form->attachOriginal(*m_inputs.incomingFile);
     m_loadingForm = false;
+    if (m_inputs.incomingFile) {
+        m_loadingForm = true;
+        takeFile(*m_inputs.incomingFile);
+        m_loadingForm = false;
+    }
     rebase();
     refresh();
 }
@@ -298,57 +299,29 @@ void ExpenseEditorView::buildScreen()
     buildPaymentSection(column);
     buildNotesSection(column);
     column->addStretch(1);
+
+    // Fades in over the editor while files that it would take are dragged over it.
+    auto* highlight = new RoundedBox(12, this);
+    highlight->setObjectName(QStringLiteral("dropHighlight"));
+    highlight->setFill(DesignTokens::withOpacity(DesignTokens::accent(), 0.08));
+    highlight->setBorder(DesignTokens::accent(), 2);
+    highlight->setAttribute(Qt::WA_TransparentForMouseEvents);
+    highlight->hide();
+    m_dropHighlight = highlight;
 }
 
 QWidget* ExpenseEditorView::buildOriginalPane()
 {
-    // Marked place: the original card (drop, file chooser, photos, scanner, replace and remove, the
-    // large view and the marked evidence) fills this pane once the receipt intake builds it. Until
-    // then the pane shows the original the expense has, read-only.
     auto* pane = new RoundedBox(0, this);
     pane->setObjectName(QStringLiteral("originalPane"));
     pane->setFill(DesignTokens::withOpacity(DesignTokens::secondary(), 0.03));
     auto* column = new QVBoxLayout(pane);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    addBlock(column, QStringLiteral("original"),
-        [this] {
-            const ExpenseDocument* stored = m_form->storedOriginal();
-            const std::optional<PendingOriginal>& pending = m_form->pendingOriginal();
-            return pending ? QStringLiteral("pending-") + pending->id.toString()
-                           : QStringLiteral("stored-%1").arg(quintptr(stored));
-        },
+    addBlock(column, QStringLiteral("original"), [this] { return originalCardKey(); },
         [this](QVBoxLayout* block) {
-            std::optional<ExpenseOriginalSource> source;
-            if (m_form->pendingOriginal())
-                source = ExpenseOriginalSource::pending(*m_form->pendingOriginal());
-            else if (ExpenseDocument* stored = m_form->storedOriginal())
-                source = ExpenseOriginalSource::stored(*stored);
-            if (!source) {
-                block->addStretch(1);
-                auto* empty = new StyledLabel(text(QStringLiteral("expense.original.none")), { TextStyle::Subheadline },
-                    DesignTokens::secondary());
-                empty->setObjectName(QStringLiteral("noOriginal"));
-                empty->setAlignment(Qt::AlignCenter);
-                empty->setWordWrap(true);
-                empty->setContentsMargins(24, 0, 24, 0);
-                block->addWidget(empty);
-                block->addStretch(1);
-                return;
-            }
-            auto* head = new QHBoxLayout;
-            head->setContentsMargins(14, 10, 14, 10);
-            head->setSpacing(8);
-            const bool locked = m_form->existingExpense() && m_form->existingExpense()->isLocked();
-            head->addWidget(new ExpenseOriginalBadge(locked));
-            auto* caption = new StyledLabel(source->caption(), { TextStyle::Caption }, DesignTokens::secondary());
-            caption->setObjectName(QStringLiteral("originalCaption"));
-            caption->setMinimumWidth(40);
-            head->addWidget(caption, 1);
-            block->addLayout(head);
-            auto* preview = new ExpenseOriginalPreview(*source, std::nullopt);
-            preview->setObjectName(QStringLiteral("originalPreview"));
-            block->addWidget(preview, 1);
+            block->setSpacing(0);
+            buildOriginalCard(block);
         });
     return pane;
 }
@@ -400,6 +373,8 @@ void ExpenseEditorView::refresh()
     do {
         m_refreshAgain = false;
         refreshOnce();
+        // The background tasks follow the keys of what is shown now.
+        followTasks();
     } while (m_refreshAgain);
     m_refreshing = false;
     updateHasChanges();
@@ -462,15 +437,6 @@ void ExpenseEditorView::resizeEvent(QResizeEvent* event)
 }
 
 // ---- Saving ----------------------------------------------------------------------------------------
-
-void ExpenseEditorView::requestSave()
-{
-    if (!m_form->missingFields().isEmpty() || m_isLoadingFile)
-        return;
-    // Marked place: the question "Beleg schon erfasst?" over the live duplicate lists comes first
-    // once the background checks of the original exist.
-    save();
-}
 
 void ExpenseEditorView::save()
 {

@@ -5,10 +5,14 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
+#include "expenses/ExpenseEditorBackground.h"
 #include "expenses/ExpenseFormSnapshot.h"
+#include "expenses/KeyedTask.h"
 #include "expenses/ExpenseReviewContext.h"
 #include "receipts/PendingOriginal.h"
+#include "receipts/ReceiptFileLoader.h"
 #include "receipts/ReceiptRecognition.h"
+#include "settings/PDFHighlight.h"
 #include "ui/views/GuardedEditor.h"
 
 #include <QMessageBox>
@@ -16,6 +20,7 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -24,7 +29,10 @@ class CardContainer;
 class CompanyProfile;
 class Expense;
 class ExpenseFormModel;
+class ExpenseEInvoiceCard;
 class ExpenseNoticeCard;
+class ExpenseOriginalPreview;
+class QMimeData;
 class MissingFieldsBanner;
 class ObjectContext;
 class QLineEdit;
@@ -67,7 +75,16 @@ public:
         CompanyProfile* currentProfile = nullptr;
         // Without it the editor works as if there were one company.
         ActiveCompany* activeCompany = nullptr;
+        // The window's receipt receiver: further dropped files go to its intake.
+        std::optional<QUuid> receiverID;
+        // Reading, recognition and the typing pause; tests hand in their own.
+        ExpenseEditorBackground background = ExpenseEditorBackground::threaded();
     };
+
+    // Where the editor takes a new original from.
+    enum class ImportSource { files, photos };
+    // The supplier invoice number is looked up once typing pauses this long.
+    static constexpr std::chrono::milliseconds numberCheckDelay { 350 };
 
     // Below this width the form takes the compact paddings and the compact VAT fields.
     static constexpr int compactWidth = 600;
@@ -94,7 +111,8 @@ public:
     // ---- Flow ------------------------------------------------------------------------------------
     // Loads the form once; later calls change nothing. Runs when the editor is first shown.
     void load();
-    // The save button: saves (the duplicate question goes first once the background checks exist).
+    // The save button: refreshes both duplicate lists and asks "Beleg schon erfasst?" when either names
+    // an earlier expense (the number only for a new expense or one under review); else saves.
     void requestSave();
     // Saves without asking; a failure shows "Speichern fehlgeschlagen" and keeps every input.
     void save();
@@ -119,6 +137,55 @@ public:
     // The supplier sheets: the picker, and the editor of a new supplier.
     void showSupplierPicker();
     void showNewSupplier();
+
+    // ---- Original ----------------------------------------------------------------------------------
+    // The pending file, else the stored original unless marked for removal; none without either.
+    std::optional<ExpenseOriginalSource> currentOriginal() const;
+    // A loaded file becomes the pending original; unless the expense's review is done its e-invoice
+    // draft, else its recognition draft fills the form.
+    void takeFile(const PendingOriginal& file);
+    // A received e-invoice: a new expense moves to the company it is addressed to, the seller is matched
+    // among that company's suppliers and the form takes the values.
+    void applyEInvoiceDraft(const EInvoiceExpenseDraft& draft);
+    // Recognised values with the editor's own identity; the company never changes.
+    void applyRecognitionDraft(const ReceiptRecognitionDraft& draft);
+    // Whether a drop of this data would be taken now.
+    bool acceptsDrop(const QMimeData& data) const;
+    // Takes a drop: the first file loads as the original, the others go to the window's intake. False
+    // when the drop is refused.
+    bool takeDrop(const QMimeData& data);
+    // The file chooser, or the picture folder with images only.
+    void openImportSource(ImportSource source);
+    // Loads the files picked in a chooser as a drop of them would be.
+    void takePaths(const QStringList& paths);
+    void removeOriginal();
+    void showOriginal();
+
+    // ---- Background checks --------------------------------------------------------------------------
+    void refreshFileDuplicates();
+    void refreshNumberDuplicates();
+    const QList<Expense*>& fileDuplicates() const { return m_fileDuplicates; }
+    const QList<Expense*>& numberDuplicates() const { return m_numberDuplicates; }
+    const std::optional<EInvoiceReading>& eInvoice() const { return m_eInvoice; }
+    const std::optional<ReceiptRecognitionDraft>& recognition() const { return m_recognition; }
+    bool isOwnCompanyInvoice() const;
+    void showDuplicate(Expense* expense);
+
+    // ---- E-invoice and recognised values ----------------------------------------------------------
+    std::optional<EInvoiceExpenseDraft> shownEInvoiceDraft() const;
+    bool eInvoiceApplied() const;
+    void showEInvoiceDetails();
+    std::optional<ReceiptRecognitionDraft> activeRecognition() const;
+    bool recognitionApplied() const;
+    bool isRecognitionFieldChanged(ReceiptRecognitionDraft::Field field) const;
+    // Marks where the field was read; a field without evidence keeps the marks shown.
+    void showRecognitionEvidence(ReceiptRecognitionDraft::Field field);
+    // Keeps a seller draft the form has, else takes the recognised seller; opens the supplier editor.
+    void createSupplierFromRecognition();
+    void storeRecognition(const std::optional<ReceiptRecognitionDraft>& recognition);
+    const std::optional<PDFHighlight>& highlight() const { return m_highlight; }
+    const std::optional<QUuid>& appliedEInvoiceFileID() const { return m_appliedEInvoiceFileID; }
+    const std::optional<QUuid>& appliedRecognitionFileID() const { return m_appliedRecognitionFileID; }
 
     // ---- State (tests) ---------------------------------------------------------------------------
     ExpenseFormModel& form() const { return *m_form; }
@@ -147,6 +214,11 @@ public:
     // The alert or dialog shown now, if any.
     QMessageBox* alert() const { return m_alert; }
     QDialog* supplierSheet() const { return m_supplierSheet; }
+    QDialog* duplicateSheet() const { return m_duplicateSheet; }
+    QDialog* originalViewer() const { return m_originalViewer; }
+    QDialog* eInvoiceDetailsSheet() const { return m_eInvoiceSheet; }
+    const std::optional<QString>& fileError() const { return m_fileError; }
+    const std::optional<QString>& duplicateQuestion() const { return m_duplicateQuestion; }
 
 Q_SIGNALS:
     void hasChangesChanged(bool hasChanges);
@@ -162,6 +234,10 @@ private Q_SLOTS:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // A part of the form rebuilt whenever its key changes; its updaters bring values into its
@@ -193,6 +269,15 @@ private:
     void buildReviewHeader(QVBoxLayout* column);
     void buildCompanyRow(QVBoxLayout* column);
     void buildFileNotices(QVBoxLayout* column);
+    void buildEInvoiceCard(QVBoxLayout* block);
+    void buildRecognitionCard(QVBoxLayout* block);
+    void buildDuplicateNotices(QVBoxLayout* block);
+    ExpenseNoticeCard* duplicateNotice(const QString& title, Expense& duplicate, int more, const QColor& color);
+    void buildOriginalCard(QVBoxLayout* block);
+    QString originalCardKey() const;
+    QString noticesKey() const;
+    QString recognitionKey() const;
+    QString duplicatesKey() const;
     void buildLockedNotice(QVBoxLayout* column);
     void buildDocumentSection(QVBoxLayout* column);
     void buildSupplierField(QVBoxLayout* column);
@@ -206,6 +291,15 @@ private:
     void buildPaymentSection(QVBoxLayout* column);
     void buildNotesSection(QVBoxLayout* column);
     void openCustomRatePrompt();
+    // The background tasks follow their keys (ExpenseEditorTasks.cpp).
+    void followTasks();
+    void runEInvoiceReading(quint64 token);
+    void runRecognition(quint64 token);
+    void runNumberCheck(quint64 token);
+    // Runs automatic changes of the form; an untouched form stays untouched.
+    void changeAutomatically(const std::function<void()>& change);
+    void loadFiles(std::function<ReceiptFileLoader::LoadResult()> load, QList<QUrl> remaining);
+    void showFileError(const QString& message);
 
     ObjectContext& m_context;
     Environment m_environment;
@@ -230,6 +324,20 @@ private:
     QString m_customRateText;
     std::optional<QString> m_saveError;
     Supplier* m_createdSupplier = nullptr;
+    QList<Expense*> m_fileDuplicates;
+    QList<Expense*> m_numberDuplicates;
+    std::optional<EInvoiceReading> m_eInvoice;
+    std::optional<ReceiptRecognitionDraft> m_recognition;
+    std::optional<PDFHighlight> m_highlight;
+    std::optional<QUuid> m_appliedEInvoiceFileID;
+    std::optional<QUuid> m_appliedRecognitionFileID;
+    std::optional<QString> m_fileError;
+    std::optional<QString> m_duplicateQuestion;
+    KeyedTask m_fileTask;
+    KeyedTask m_eInvoiceTask;
+    KeyedTask m_recognitionTask;
+    KeyedTask m_numberTask;
+    bool m_dropTargeted = false;
 
     StyledLabel* m_title = nullptr;
     SaveToolbarButton* m_save = nullptr;
@@ -242,4 +350,9 @@ private:
     Block* m_building = nullptr;
     QPointer<QMessageBox> m_alert;
     QPointer<QDialog> m_supplierSheet;
+    QPointer<QDialog> m_duplicateSheet;
+    QPointer<QDialog> m_originalViewer;
+    QPointer<QDialog> m_eInvoiceSheet;
+    ExpenseOriginalPreview* m_preview = nullptr;
+    QWidget* m_dropHighlight = nullptr;
 };

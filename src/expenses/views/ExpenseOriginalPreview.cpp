@@ -179,6 +179,16 @@ void ExpenseOriginalPreview::showContent()
     }
 }
 
+void ExpenseOriginalPreview::setHighlight(const std::optional<PDFHighlight>& highlight)
+{
+    if (m_highlight == highlight)
+        return;
+    m_highlight = highlight;
+    // The PDF of an e-invoice stays unmarked, as when it was first shown.
+    if (m_pages && !m_both)
+        m_pages->setHighlight(highlight);
+}
+
 bool ExpenseOriginalPreview::isLoading() const
 {
     return currentWidget() == m_spinner;

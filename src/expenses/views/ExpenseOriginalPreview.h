@@ -32,6 +32,9 @@ public:
     // Another original: loaded unless it is the one already shown.
     void setSource(const ExpenseOriginalSource& source);
     const ExpenseOriginalSource& source() const { return m_source; }
+    // The marked areas over the pages, now and once they have loaded.
+    void setHighlight(const std::optional<PDFHighlight>& highlight);
+    const std::optional<PDFHighlight>& highlight() const { return m_highlight; }
 
     // ---- State (tests) -------------------------------------------------------------------------
     bool isLoading() const;

@@ -135,7 +135,10 @@ protected:
     }
     ExpenseEditorView::Environment environment(ActiveCompany* companies = nullptr)
     {
-        return { main, companies };
+        ExpenseEditorView::Environment made;
+        made.currentProfile = main;
+        made.activeCompany = companies;
+        return made;
     }
     // The screen in a window of its own, shown and activated.
     template <typename Screen> Screen* show(Screen* screen, QSize size = { 1100, 780 })
