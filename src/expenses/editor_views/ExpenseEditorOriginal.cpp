@@ -292,6 +292,9 @@ QString ExpenseEditorView::originalCardKey() const
 
 void ExpenseEditorView::buildOriginalCard(QVBoxLayout* block)
 {
+    // The preview shown so far has left the screen; a load it finishes now would have nowhere to go.
+    if (m_preview)
+        m_preview->stopLoading();
     m_preview = nullptr;
     const std::optional<ExpenseOriginalSource> original = currentOriginal();
     if (!original) {

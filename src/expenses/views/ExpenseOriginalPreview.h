@@ -35,6 +35,8 @@ public:
     // The marked areas over the pages, now and once they have loaded.
     void setHighlight(const std::optional<PDFHighlight>& highlight);
     const std::optional<PDFHighlight>& highlight() const { return m_highlight; }
+    // Drops what a load still delivers: the preview leaves the screen before it is deleted.
+    void stopLoading() { ++m_generation; }
 
     // ---- State (tests) -------------------------------------------------------------------------
     bool isLoading() const;

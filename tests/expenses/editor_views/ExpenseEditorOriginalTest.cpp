@@ -1,0 +1,694 @@
+// The expense editor's original and what comes with it, offscreen: dropped files, received
+// e-invoices that move a new expense to its company, the duplicate notices and the question before
+// saving, and recognised values marked on the original. The background work is driven by the test:
+// it decides when a file has loaded, an e-invoice was read or a pause in typing is over.
+#include "../../ui/views/WidgetTestSupport.h"
+
+#include "expenses/editor_views/ExpenseEInvoiceCard.h"
+#include "expenses/editor_views/ExpenseEditorView.h"
+#include "expenses/editor_views/ExpenseRecognitionCard.h"
+
+#include "company/ActiveCompany.h"
+#include "company/CompanyDirectory.h"
+#include "expenses/ExpenseEditorChecks.h"
+#include "expenses/ExpenseFormModel.h"
+#include "expenses/views/ExpenseDetailView.h"
+#include "expenses/views/ExpenseNoticeCard.h"
+#include "expenses/views/ExpenseOriginalPreview.h"
+#include "model/AdditionalCompany.h"
+#include "model/CompanyProfile.h"
+#include "model/Expense.h"
+#include "model/ExpenseDocument.h"
+#include "model/Supplier.h"
+#include "receipts/ReceiptFileLoader.h"
+#include "receipts/ReceiptInbox.h"
+#include "settings/views/PDFPagesView.h"
+#include "store/LocalizedStrings.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/ModernToggle.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/StyledLabel.h"
+#include "ui/views/UnsavedChangesGuard.h"
+
+#include "StoreTestSupport.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace editor_original_test {
+
+QString tr(const char* key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+// A one-page receipt written as the PDF writer of the system writes one, text in real glyphs.
+QByteArray receipt(const QStringList& lines)
+{
+    QByteArray pdf;
+    QBuffer out(&pdf);
+    out.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&out);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSize(12);
+    painter.setFont(font);
+    int y = 80;
+    for (const QString& line : lines) {
+        painter.drawText(QPointF(60, y), line);
+        y += 24;
+    }
+    painter.end();
+    return pdf;
+}
+
+QByteArray exampleInvoice(const QString& relative)
+{
+    QFile file(QStringLiteral(EN16931_EXAMPLES_DIR "/") + relative);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+PendingOriginal loaded(const QByteArray& bytes, const QString& name)
+{
+    ReceiptFileLoader::Reading reading;
+    reading.recognizes = false;
+    ReceiptFileLoader::Loaded file = ReceiptFileLoader::makePendingOriginal(bytes, name, std::nullopt, std::nullopt, reading);
+    EXPECT_TRUE(file.ok()) << qPrintable(name);
+    return std::move(file).value();
+}
+
+// The background of the editor as the test runs it: every call waits here until the test finishes it.
+struct Background
+{
+    struct EInvoiceRead
+    {
+        ExpenseOriginalSource::BytesReader bytes;
+        std::optional<QString> fileName;
+        ExpenseEditorBackground::EInvoiceDone done;
+        // Reads the bytes as the application does and hands the result over.
+        void finish() const { done(EInvoiceReading::read(*bytes(), fileName)); }
+    };
+    struct Recognition
+    {
+        ExpenseOriginalSource::BytesReader bytes;
+        std::optional<QString> cacheKey;
+        ReceiptRecognition::OwnIdentity identity;
+        ExpenseEditorBackground::RecognitionDone done;
+    };
+    struct Load
+    {
+        std::function<ReceiptFileLoader::LoadResult()> load;
+        ExpenseEditorBackground::FilesDone done;
+        void finish() const { done(load()); }
+    };
+    struct Wait
+    {
+        std::chrono::milliseconds delay;
+        std::function<void()> done;
+    };
+
+    ExpenseEditorBackground make()
+    {
+        ExpenseEditorBackground background;
+        background.readEInvoice = [this](auto bytes, auto fileName, QObject*, auto done) {
+            reads.append({ bytes, fileName, done });
+        };
+        background.recognize = [this](auto bytes, auto key, auto identity, QObject*, auto done) {
+            recognitions.append({ bytes, key, identity, done });
+        };
+        background.loadFiles = [this](auto load, QObject*, auto done) { loads.append({ load, done }); };
+        background.wait = [this](std::chrono::milliseconds delay, QObject*, std::function<void()> done) {
+            waits.append({ delay, done });
+        };
+        return background;
+    }
+
+    QList<EInvoiceRead> reads;
+    QList<Recognition> recognitions;
+    QList<Load> loads;
+    QList<Wait> waits;
+};
+
+class ExpenseEditorOriginalTest : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        UnsavedChangesGuard::watchEditors();
+        CurrencyStore::setActiveCompanyCountry(QStringLiteral("DE"));
+        main = view().insert<CompanyProfile>();
+        main->setCountry(QStringLiteral("DE"));
+        main->setCompanyName(QStringLiteral("Muster Design"));
+        main->setVatID(QStringLiteral("DE111222333"));
+        ASSERT_SAVED(view());
+    }
+    void TearDown() override
+    {
+        windows.clear();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        StoreTest::TearDown();
+    }
+
+    ExpenseEditorView* editor(ExpenseEditorView::Inputs inputs, ActiveCompany* companies = nullptr, QSize size = { 1100, 780 })
+    {
+        if (!inputs.onDismiss)
+            inputs.onDismiss = [] { };
+        ExpenseEditorView::Environment environment;
+        environment.currentProfile = main;
+        environment.activeCompany = companies;
+        environment.receiverID = receiver;
+        environment.background = background.make();
+        auto* screen = new ExpenseEditorView(view(), std::move(environment), std::move(inputs));
+        auto window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(screen);
+        window->resize(size);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        TestSupport::waitUntil([&window] { return window->isVisible(); });
+        windows.push_back(std::move(window));
+        return screen;
+    }
+    Expense* stored(const QString& seller, const QByteArray& original, const QString& number = QStringLiteral("R-4711"))
+    {
+        Expense* e = Expense::create(QStringLiteral("pdf"), main, view());
+        e->setSellerName(seller);
+        e->setInvoiceDate(Date::fromDateTime(QDateTime(QDate(2026, 3, 5), QTime(12, 0))));
+        e->setSupplierInvoiceNumber(number);
+        e->setCategoryKey(QStringLiteral("office"));
+        e->setPaymentStatusRaw(QStringLiteral("open"));
+        EXPECT_TRUE(e->applyVATLines({ ExpenseVATLine(0.19, 100, 19) }).ok());
+        if (!original.isEmpty()) {
+            EXPECT_TRUE(ExpenseDocument::storeOriginal(*e, original, QStringLiteral("Beleg.pdf"), QStringLiteral("com.adobe.pdf")).ok());
+        }
+        return e;
+    }
+    static void settle(int milliseconds = 150)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    static void picture(QWidget* widget, const QString& name, QSize size)
+    {
+        widget->window()->resize(size);
+        settle(250);
+        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
+        EXPECT_TRUE(widget->window()->grab().save(path)) << qPrintable(path);
+    }
+    static QStringList visibleTexts(QWidget* root)
+    {
+        QStringList texts;
+        for (StyledLabel* label : root->findChildren<StyledLabel*>()) {
+            if (label->isVisibleTo(root->window()))
+                texts << label->text();
+        }
+        return texts;
+    }
+    int expenseCount() { return view().count(Expense::fetchRequest()).value(); }
+
+    CompanyProfile* main = nullptr;
+    Background background;
+    QUuid receiver = QUuid::createUuid();
+    std::vector<std::unique_ptr<QWidget>> windows;
+};
+
+// ---- Receiving files ---------------------------------------------------------------------------------
+
+TEST_F(ExpenseEditorOriginalTest, ThreeDroppedPDFsMakeTheFirstTheOriginalAndSendTheOthersToTheIntake)
+{
+    static QStringList intakePaths;
+    static std::optional<QUuid> intakeReceiver;
+    intakePaths.clear();
+    ReceiptInbox& inbox = ReceiptInbox::shared();
+    inbox.setScheduler([](std::chrono::milliseconds, std::function<void()>) { });
+    inbox.setPathLoader([](const QStringList& paths, std::optional<ExpenseSourceKind>, std::function<void()>,
+                            std::function<void(ReceiptFileLoader::LoadResult)> finish) {
+        intakePaths << paths;
+        ReceiptFileLoader::LoadResult result;
+        for (const QString& path : paths)
+            result.files << PendingOriginal::inMemory(QByteArray("%PDF"), path, QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
+        finish(result);
+    });
+    const int deliveriesBefore = int(inbox.deliveries().size());
+
+    QTemporaryDir dir;
+    QList<QUrl> urls;
+    for (const QString& name : { QStringLiteral("Erster.pdf"), QStringLiteral("Zweiter.pdf"), QStringLiteral("Dritter.pdf") }) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(receipt({ name, QStringLiteral("Summe 10,00 EUR") }));
+        urls << QUrl::fromLocalFile(file.fileName());
+    }
+    ExpenseEditorView* screen = editor({});
+    ASSERT_NE(screen->part(QStringLiteral("originalEmpty")), nullptr);
+    auto* chooseFile = screen->findChild<QAbstractButton*>(QStringLiteral("chooseFile"));
+    ASSERT_NE(chooseFile, nullptr);
+    EXPECT_TRUE(chooseFile->isVisible());
+
+    QMimeData drop;
+    drop.setUrls(urls);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &drop, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(screen, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(screen->part(QStringLiteral("dropHighlight"))->isVisible());
+    QDropEvent event(QPointF(50, 50), Qt::CopyAction, &drop, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(screen, &event);
+    EXPECT_TRUE(event.isAccepted());
+    EXPECT_FALSE(screen->part(QStringLiteral("dropHighlight"))->isVisible());
+    ASSERT_EQ(background.loads.size(), 1);
+    EXPECT_TRUE(screen->isLoadingFile());
+    EXPECT_TRUE(screen->saveButton()->isDisabled());
+    EXPECT_NE(screen->part(QStringLiteral("originalLoading")), nullptr) << "the card shows the progress in the add buttons' place";
+    EXPECT_FALSE(screen->acceptsDrop(drop)) << "no second drop while one loads";
+
+    background.loads.first().finish();
+    EXPECT_FALSE(screen->isLoadingFile());
+    ASSERT_TRUE(screen->form().pendingOriginal().has_value());
+    EXPECT_EQ(screen->form().pendingOriginal()->fileName, QStringLiteral("Erster.pdf"));
+    EXPECT_EQ(screen->form().pendingOriginal()->sourceKind, ExpenseSourceKind::pdf);
+    auto* caption = screen->findChild<StyledLabel*>(QStringLiteral("originalCaption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->text().startsWith(QStringLiteral("Erster.pdf · ")));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !inbox.loadingCount(); }));
+    EXPECT_EQ(intakePaths, (QStringList { urls.at(1).toLocalFile(), urls.at(2).toLocalFile() }));
+    ASSERT_EQ(int(inbox.deliveries().size()), deliveriesBefore + 1);
+    EXPECT_EQ(inbox.deliveries().last().preferredReceiver, receiver) << "the window's own intake takes them";
+    EXPECT_EQ(inbox.deliveries().last().origin, ReceiptOrigin::drop);
+    EXPECT_EQ(inbox.deliveries().last().files.size(), 2);
+    // The delivery stays with the inbox of the process; the next test starts without it.
+    inbox.takeDelivery(receiver);
+}
+
+TEST_F(ExpenseEditorOriginalTest, AFileThatCannotBeTakenLeavesTheFormAsItWas)
+{
+    QTemporaryDir dir;
+    QFile broken(dir.filePath(QStringLiteral("Kaputt.pdf")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("%PDF-1.4 this is no PDF at all");
+    broken.close();
+    ExpenseEditorView* screen = editor({});
+    screen->form().setSellerName(QStringLiteral("Getippt"));
+    screen->takePaths({ broken.fileName() });
+    ASSERT_EQ(background.loads.size(), 1);
+    background.loads.first().finish();
+    ASSERT_NE(screen->alert(), nullptr);
+    EXPECT_EQ(screen->alert()->windowTitle(), tr("Datei nicht übernommen"));
+    const ReceiptFileLoader::Loaded expected
+        = ReceiptFileLoader::load(broken.fileName(), ReceiptFileLoader::Reading::forIdentity(screen->ownIdentity()));
+    ASSERT_FALSE(expected.ok());
+    EXPECT_EQ(screen->alert()->text(), expected.error().message());
+    EXPECT_EQ(screen->fileError(), expected.error().message());
+    EXPECT_FALSE(screen->form().pendingOriginal().has_value());
+    EXPECT_EQ(screen->form().sellerName(), QStringLiteral("Getippt"));
+    screen->alert()->reject();
+    EXPECT_FALSE(screen->fileError().has_value());
+}
+
+TEST_F(ExpenseEditorOriginalTest, ALockedOriginalStaysAndTheMenuOnlyShowsIt)
+{
+    Expense* locked = stored(QStringLiteral("Tankstelle Nord"), receipt({ QStringLiteral("Tankstelle Nord") }));
+    locked->setReviewedAt(Date::now());
+    locked->setLockedAt(Date::now());
+    ASSERT_SAVED(view());
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = locked;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    auto* actions = screen->findChild<QToolButton*>(QStringLiteral("originalActions"));
+    ASSERT_NE(actions, nullptr);
+    QStringList entries;
+    for (QAction* action : actions->menu()->actions()) {
+        if (!action->isSeparator())
+            entries << action->text();
+    }
+    EXPECT_EQ(entries, QStringList { tr("Original groß anzeigen") });
+    QMimeData drop;
+    drop.setData(QStringLiteral("application/pdf"), receipt({ QStringLiteral("Neu") }));
+    EXPECT_FALSE(screen->acceptsDrop(drop));
+    EXPECT_FALSE(screen->takeDrop(drop));
+    EXPECT_TRUE(background.loads.isEmpty());
+
+    // Unlocked, the same expense offers replacing and removing; removing shows the empty card at once.
+    locked->setLockedAt(std::nullopt);
+    ExpenseEditorView::Inputs open;
+    open.existingExpense = locked;
+    ExpenseEditorView* other = editor(std::move(open));
+    auto* menuButton = other->findChild<QToolButton*>(QStringLiteral("originalActions"));
+    ASSERT_NE(menuButton, nullptr);
+    EXPECT_EQ(menuButton->menu()->actions().size(), 5);
+    menuButton->menu()->findChild<QAction*>(QStringLiteral("removeOriginal"))->trigger();
+    EXPECT_TRUE(other->form().removesStoredOriginal());
+    EXPECT_NE(other->part(QStringLiteral("originalEmpty")), nullptr);
+    EXPECT_TRUE(other->acceptsDrop(drop));
+}
+
+// ---- E-invoices ----------------------------------------------------------------------------------------
+
+TEST_F(ExpenseEditorOriginalTest, AnEInvoiceAddressedToAnotherCompanyMovesTheNewExpenseThere)
+{
+    auto* second = view().insert<AdditionalCompany>();
+    second->setCountry(QStringLiteral("DE"));
+    second->setCompanyName(QStringLiteral("Muster Handel GmbH"));
+    second->setVatID(QStringLiteral("DE 987 654 321"));
+    ASSERT_SAVED(view());
+    // The seller is a supplier of both companies; the one of the company addressed is taken.
+    auto* ofMain = view().insert<Supplier>();
+    ofMain->setName(QStringLiteral("SellerCompany"));
+    ofMain->setVatID(QStringLiteral("NL16356706"));
+    auto* ofSecond = view().insert<Supplier>();
+    ofSecond->setCompanyID(second->id());
+    ofSecond->setName(QStringLiteral("SellerCompany"));
+    ofSecond->setVatID(QStringLiteral("NL16356706"));
+    ASSERT_SAVED(view());
+    ActiveCompany companies(defaults());
+    companies.refresh(view());
+
+    // The example invoice with its buyer's VAT ID changed to the second company's.
+    QByteArray xml = exampleInvoice(QStringLiteral("cii/CII_example5.xml"));
+    ASSERT_FALSE(xml.isEmpty());
+    xml.replace("<ram:ID schemeID=\"VA\">DK16356607</ram:ID>", "<ram:ID schemeID=\"VA\">DE987654321</ram:ID>");
+    const PendingOriginal file = loaded(xml, QStringLiteral("TOSL110.xml"));
+    ASSERT_TRUE(file.eInvoice.has_value());
+    ExpenseEditorView::Inputs inputs;
+    inputs.incomingFile = file;
+    ExpenseEditorView* screen = editor(std::move(inputs), &companies);
+
+    EXPECT_EQ(screen->companyScope(), CompanyDirectory::scope(*second));
+    EXPECT_EQ(screen->form().supplier(), ofSecond) << "matched among the suppliers of the company moved to";
+    EXPECT_EQ(screen->appliedEInvoiceFileID(), file.id);
+    EXPECT_EQ(screen->form().supplierInvoiceNumber(), QStringLiteral("TOSL110"));
+    const std::optional<EInvoiceReading> reading = EInvoiceReading::read(xml, QStringLiteral("TOSL110.xml"));
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(qRound64(screen->form().linesGrossTotal() * 100), qRound64(reading->document.totals.grossTotal->toString().toDouble() * 100))
+        << "the form holds the invoice's gross to the cent";
+
+    auto* card = screen->findChild<ExpenseEInvoiceCard*>(QStringLiteral("eInvoiceCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->statusLabel()->text().startsWith(tr("expense.eInvoice.applied")));
+    EXPECT_EQ(card->applyButton(), nullptr);
+    EXPECT_EQ(card->detailsButton(), nullptr) << "no details before the e-invoice was read";
+    EXPECT_FALSE(card->statusLabel()->text().contains(tr("expense.eInvoice.otherBuyer %@").section(QLatin1Char(':'), 0, 0)));
+
+    // The reading of the original brings the details; it changes nothing the user would have to save.
+    ASSERT_EQ(background.reads.size(), 1);
+    EXPECT_FALSE(screen->hasChanges());
+    background.reads.first().finish();
+    ASSERT_TRUE(screen->eInvoice().has_value());
+    card = screen->findChild<ExpenseEInvoiceCard*>(QStringLiteral("eInvoiceCard"));
+    ASSERT_NE(card->detailsButton(), nullptr);
+    card->detailsButton()->click();
+    ASSERT_NE(screen->eInvoiceDetailsSheet(), nullptr);
+    screen->eInvoiceDetailsSheet()->reject();
+    picture(screen, QStringLiteral("expense-editor-einvoice-moved.png"), { 1100, 780 });
+}
+
+TEST_F(ExpenseEditorOriginalTest, AnEInvoiceForTwoOrNoCompaniesStaysAndOffersItsSellerAsSupplier)
+{
+    auto* second = view().insert<AdditionalCompany>();
+    second->setCompanyName(QStringLiteral("Buyercompany ltd"));
+    second->setVatID(QStringLiteral("DK16356607"));
+    auto* third = view().insert<AdditionalCompany>();
+    third->setCompanyName(QStringLiteral("Buyercompany Filiale"));
+    third->setVatID(QStringLiteral("DK 16356607"));
+    ASSERT_SAVED(view());
+
+    const QByteArray xml = exampleInvoice(QStringLiteral("cii/CII_example5.xml"));
+    ExpenseEditorView::Inputs inputs;
+    inputs.incomingFile = loaded(xml, QStringLiteral("TOSL110.xml"));
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    EXPECT_EQ(screen->companyScope(), CompanyScope::main()) << "two buyers that match: no move";
+    EXPECT_EQ(screen->form().supplier(), nullptr);
+    auto* card = screen->findChild<ExpenseEInvoiceCard*>(QStringLiteral("eInvoiceCard"));
+    ASSERT_NE(card, nullptr);
+    const QString status = card->statusLabel()->text();
+    EXPECT_TRUE(status.contains(LocalizedStrings::format(QStringLiteral("expense.eInvoice.otherBuyer %@"),
+        { QStringLiteral("Buyercompany ltd") })))
+        << qPrintable(status);
+    EXPECT_TRUE(status.contains(LocalizedStrings::format(QStringLiteral("expense.eInvoice.newSupplier %@"),
+        { QStringLiteral("SellerCompany") })));
+    ASSERT_NE(card->createOnSaveToggle(), nullptr);
+    EXPECT_TRUE(screen->form().createsSupplierOnSave());
+    card->createOnSaveToggle()->click();
+    EXPECT_FALSE(screen->form().createsSupplierOnSave());
+    EXPECT_TRUE(screen->form().supplierCreationChosen());
+    card = screen->findChild<ExpenseEInvoiceCard*>(QStringLiteral("eInvoiceCard"));
+    card->createOnSaveToggle()->click();
+    EXPECT_TRUE(screen->form().createsSupplierOnSave());
+    EXPECT_TRUE(screen->form().supplierCreationChosen()) << "the user's choice stays recorded";
+    picture(screen, QStringLiteral("expense-editor-einvoice-card-minimum.png"), { 760, 600 });
+    picture(screen, QStringLiteral("expense-editor-einvoice-card.png"), { 1100, 780 });
+    picture(screen, QStringLiteral("expense-editor-einvoice-card-tall.png"), { 1100, 1300 });
+
+    // The UBL example is addressed by name only; no company bears that name.
+    ExpenseEditorView::Inputs ubl;
+    ubl.incomingFile = loaded(exampleInvoice(QStringLiteral("ubl/ubl-tc434-example1.xml")), QStringLiteral("12115118.xml"));
+    ExpenseEditorView* other = editor(std::move(ubl));
+    EXPECT_EQ(other->companyScope(), CompanyScope::main());
+    EXPECT_EQ(other->form().supplierInvoiceNumber(), QStringLiteral("12115118"));
+    EXPECT_EQ(qRound64(other->form().linesGrossTotal() * 100), 25033);
+}
+
+TEST_F(ExpenseEditorOriginalTest, AReviewedExpenseOnlyReplacesItsOriginalAndAnUntouchedOneStaysUntouched)
+{
+    Expense* reviewed = stored(QStringLiteral("Bürobedarf Sommer GmbH"), receipt({ QStringLiteral("Alt") }));
+    reviewed->setReviewedAt(Date::now());
+    ASSERT_SAVED(view());
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = reviewed;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    const PendingOriginal xml = loaded(exampleInvoice(QStringLiteral("ubl/ubl-tc434-example1.xml")), QStringLiteral("neu.xml"));
+    screen->takeFile(xml);
+    EXPECT_EQ(screen->form().pendingOriginal(), xml);
+    EXPECT_TRUE(screen->form().removesStoredOriginal());
+    EXPECT_EQ(screen->form().supplierInvoiceNumber(), QStringLiteral("R-4711")) << "no value of the file reaches the form";
+    EXPECT_EQ(screen->appliedEInvoiceFileID(), std::nullopt);
+
+    // An e-invoice expense under review: its stored XML is read, its seller offered, the form untouched.
+    const QByteArray ubl = exampleInvoice(QStringLiteral("ubl/ubl-tc434-example1.xml"));
+    Expense* review = Expense::create(QStringLiteral("eInvoiceXML"), main, view());
+    review->setSellerName(QStringLiteral("De Koksmaat"));
+    review->setInvoiceDate(Date::now());
+    ASSERT_TRUE(ExpenseDocument::storeOriginal(*review, ubl, QStringLiteral("12115118.xml"), QStringLiteral("public.xml")).ok());
+    auto* koksmaat = view().insert<Supplier>();
+    koksmaat->setName(QStringLiteral("De Koksmaat"));
+    koksmaat->setVatID(QStringLiteral("NL8200.98.395.B.01"));
+    ASSERT_SAVED(view());
+    ExpenseEditorView::Inputs reviewing;
+    reviewing.existingExpense = review;
+    ExpenseEditorView* second = editor(std::move(reviewing));
+    ASSERT_EQ(background.reads.size(), 2);
+    EXPECT_FALSE(second->hasChanges());
+    background.reads.last().finish();
+    EXPECT_EQ(second->form().supplier(), koksmaat) << "the supplier is linked from the e-invoice's seller";
+    EXPECT_FALSE(second->hasChanges()) << "closing asks nothing";
+    auto* card = second->findChild<ExpenseEInvoiceCard*>(QStringLiteral("eInvoiceCard"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->statusLabel()->text().startsWith(tr("expense.eInvoice.applied")));
+}
+
+// ---- Duplicates -----------------------------------------------------------------------------------------
+
+TEST_F(ExpenseEditorOriginalTest, DuplicateNoticesAndTheQuestionBeforeSaving)
+{
+    const QByteArray bytes = receipt({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Rechnung R-4711") });
+    Expense* trashed = stored(QStringLiteral("Bürobedarf Sommer GmbH"), bytes);
+    trashed->setTrashedAt(Date::now());
+    Expense* earlier = stored(QStringLiteral("Bürobedarf Sommer GmbH"), bytes);
+    earlier->setCreatedAt(Date::now().addingSeconds(60));
+    ASSERT_SAVED(view());
+
+    ExpenseEditorView::Inputs inputs;
+    inputs.incomingFile = PendingOriginal::inMemory(bytes, QStringLiteral("Beleg.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    EXPECT_EQ(screen->fileDuplicates(), (QList<Expense*> { trashed, earlier }));
+    auto* fileNotice = screen->findChild<ExpenseNoticeCard*>(QStringLiteral("fileDuplicateNotice"));
+    ASSERT_NE(fileNotice, nullptr);
+    EXPECT_EQ(fileNotice->title()->text(), tr("Diese Datei ist schon gespeichert"));
+    EXPECT_EQ(fileNotice->message()->text(), ExpenseEditorChecks::duplicateMessage(*trashed, 1));
+    EXPECT_TRUE(fileNotice->message()->text().contains(tr("expense.duplicate.inTrash")));
+    EXPECT_EQ(fileNotice->actionButton(), nullptr) << "an expense in the trash is not opened";
+
+    // Typing the number: one lookup once typing pauses.
+    screen->form().setSellerName(QStringLiteral("Bürobedarf Sommer"));
+    const int waitsBefore = int(background.waits.size());
+    for (const QString& typed : { QStringLiteral("R"), QStringLiteral("R-"), QStringLiteral("R-47"), QStringLiteral("R-4711") })
+        screen->form().setSupplierInvoiceNumber(typed);
+    ASSERT_EQ(int(background.waits.size()), waitsBefore + 4);
+    EXPECT_EQ(background.waits.last().delay, std::chrono::milliseconds(350));
+    for (int index = waitsBefore; index < background.waits.size() - 1; ++index)
+        background.waits.at(index).done();
+    EXPECT_TRUE(screen->numberDuplicates().isEmpty()) << "an overtaken pause looks nothing up";
+    background.waits.last().done();
+    EXPECT_EQ(screen->numberDuplicates(), (QList<Expense*> { trashed, earlier }));
+    auto* numberNotice = screen->findChild<ExpenseNoticeCard*>(QStringLiteral("numberDuplicateNotice"));
+    ASSERT_NE(numberNotice, nullptr);
+    EXPECT_EQ(numberNotice->title()->text(), tr("Diese Rechnungsnummer gibt es schon"));
+    picture(screen, QStringLiteral("expense-editor-duplicate-notices.png"), { 1100, 780 });
+
+    // The own company's invoice gets the blue notice.
+    screen->form().setSellerName(QStringLiteral("Muster Design GmbH"));
+    EXPECT_NE(screen->findChild<ExpenseNoticeCard*>(QStringLiteral("ownCompanyNotice")), nullptr);
+    screen->form().setSellerName(QStringLiteral("Bürobedarf Sommer"));
+    EXPECT_EQ(screen->findChild<ExpenseNoticeCard*>(QStringLiteral("ownCompanyNotice")), nullptr);
+
+    // "Abbrechen" keeps everything; "Trotzdem speichern" saves.
+    screen->form().setVatLines({});
+    screen->form().addVATLine();
+    screen->form().setGross(119, screen->form().vatLines().first().id);
+    ASSERT_TRUE(screen->form().missingFields().isEmpty()) << qPrintable(screen->form().missingFields().join(u','));
+    const int before = expenseCount();
+    screen->requestSave();
+    ASSERT_NE(screen->alert(), nullptr);
+    EXPECT_EQ(screen->alert()->windowTitle(), tr("Beleg schon erfasst?"));
+    EXPECT_EQ(screen->alert()->text(),
+        tr("expense.duplicate.file.question") + QLatin1Char(' ') + tr("expense.duplicate.number.question"));
+    screen->alert()->findChild<QPushButton*>(QStringLiteral("keepEditing"))->click();
+    EXPECT_EQ(expenseCount(), before);
+    EXPECT_FALSE(screen->duplicateQuestion().has_value());
+    EXPECT_EQ(screen->form().supplierInvoiceNumber(), QStringLiteral("R-4711"));
+    screen->requestSave();
+    ASSERT_NE(screen->alert(), nullptr);
+    screen->alert()->findChild<QPushButton*>(QStringLiteral("saveAnyway"))->click();
+    EXPECT_EQ(expenseCount(), before + 1);
+}
+
+TEST_F(ExpenseEditorOriginalTest, ShowingADuplicateOpensItsDetailInASheet)
+{
+    const QByteArray bytes = receipt({ QStringLiteral("Copyshop Mitte") });
+    Expense* earlier = stored(QStringLiteral("Copyshop Mitte"), bytes);
+    ASSERT_SAVED(view());
+    ExpenseEditorView::Inputs inputs;
+    inputs.incomingFile = PendingOriginal::inMemory(bytes, QStringLiteral("Beleg.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    auto* notice = screen->findChild<ExpenseNoticeCard*>(QStringLiteral("fileDuplicateNotice"));
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(notice->actionButton(), nullptr);
+    EXPECT_EQ(notice->actionButton()->text(), tr("Anzeigen"));
+    notice->actionButton()->click();
+    ASSERT_NE(screen->duplicateSheet(), nullptr);
+    EXPECT_NE(screen->duplicateSheet()->findChild<ExpenseDetailView*>(), nullptr);
+    EXPECT_GE(screen->duplicateSheet()->minimumWidth(), 900);
+    screen->duplicateSheet()->findChild<QPushButton*>(QStringLiteral("done"))->click();
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !screen->duplicateSheet(); }));
+    Q_UNUSED(earlier);
+}
+
+// ---- Recognised values --------------------------------------------------------------------------------
+
+// The word's box on the page as `pdftotext -bbox` gives it, in fractions of the page.
+std::optional<QRectF> wordBox(const QByteArray& pdf, const QString& word)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    file.write(pdf);
+    file.close();
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
+    if (!process.waitForFinished(20000))
+        return std::nullopt;
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    const QRegularExpression page(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+    const QRegularExpressionMatch size = page.match(html);
+    const QRegularExpression words(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (const QRegularExpressionMatch& match : words.globalMatch(html)) {
+        if (match.captured(5) != word || !size.hasMatch())
+            continue;
+        const double width = size.captured(1).toDouble();
+        const double height = size.captured(2).toDouble();
+        return QRectF(QPointF(match.captured(1).toDouble() / width, match.captured(2).toDouble() / height),
+            QPointF(match.captured(3).toDouble() / width, match.captured(4).toDouble() / height));
+    }
+    return std::nullopt;
+}
+
+TEST_F(ExpenseEditorOriginalTest, RecognisedValuesAreMarkedOnTheOriginal)
+{
+    const QByteArray pdf = receipt({ QStringLiteral("Bürobedarf Sommer GmbH"), QStringLiteral("Hauptstraße 5, 10115 Berlin"),
+        QStringLiteral("USt-IdNr.: DE123456789"), QStringLiteral("Rechnung"), QStringLiteral("Rechnungsnummer: RE-2026-0315"),
+        QStringLiteral("Rechnungsdatum: 05.03.2026"), QStringLiteral("Netto 100,00 EUR"), QStringLiteral("MwSt. 19 % 19,00 EUR"),
+        QStringLiteral("Gesamtbetrag 119,00 EUR") });
+    Expense* imported = Expense::create(QStringLiteral("pdf"), main, view());
+    imported->setInvoiceDate(Date::now());
+    ASSERT_TRUE(ExpenseDocument::storeOriginal(*imported, pdf, QStringLiteral("Sommer.pdf"), QStringLiteral("com.adobe.pdf")).ok());
+    ASSERT_SAVED(view());
+
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = imported;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    ASSERT_EQ(background.recognitions.size(), 1) << "a stored PDF of an expense under review is recognised";
+    const Background::Recognition& run = background.recognitions.first();
+    EXPECT_EQ(run.identity, screen->ownIdentity()) << "with the editor's own company";
+    EXPECT_EQ(run.cacheKey, imported->originalDocument()->sha256());
+    const std::optional<ReceiptRecognitionDraft> draft = ReceiptRecognition::recognize(*run.bytes(), run.identity);
+    ASSERT_TRUE(draft.has_value());
+    ASSERT_TRUE(draft->number.has_value());
+    EXPECT_EQ(*draft->number, QStringLiteral("RE-2026-0315"));
+    run.done(draft);
+    EXPECT_EQ(screen->recognition(), draft);
+    EXPECT_TRUE(screen->recognitionApplied());
+    EXPECT_FALSE(screen->hasChanges()) << "the seller offered on an untouched expense is no unsaved change";
+    ASSERT_TRUE(screen->form().eInvoiceSeller().has_value());
+
+    auto* card = screen->findChild<ExpenseRecognitionCard*>(QStringLiteral("recognitionCard"));
+    ASSERT_NE(card, nullptr);
+    QPushButton* numberChip = card->chip(ReceiptRecognitionDraft::Field::number);
+    ASSERT_NE(numberChip, nullptr);
+    EXPECT_TRUE(numberChip->property("changed").toBool()) << "the stored expense has no number yet";
+    numberChip->click();
+    ASSERT_TRUE(screen->highlight().has_value());
+    const std::optional<QRectF> word = wordBox(pdf, QStringLiteral("RE-2026-0315"));
+    ASSERT_TRUE(word.has_value());
+    bool marksTheWord = false;
+    for (const PDFHighlight::Area& area : screen->highlight()->areas)
+        marksTheWord |= area.page == 0 && area.rect.adjusted(-0.01, -0.01, 0.01, 0.01).contains(word->center());
+    EXPECT_TRUE(marksTheWord) << "the box pdftotext gives for the number lies in a marked area";
+
+    auto* preview = screen->findChild<ExpenseOriginalPreview*>(QStringLiteral("originalPreview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->highlight(), screen->highlight());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return preview->pages() != nullptr; }, 10000));
+    const PDFHighlight before = *screen->highlight();
+    screen->showRecognitionEvidence(ReceiptRecognitionDraft::Field::paid);
+    EXPECT_EQ(screen->highlight(), before) << "a field without evidence keeps the marks";
+
+    // Creating the supplier keeps a seller draft already there.
+    SupplierDraft kept;
+    kept.name = QStringLiteral("Schon da");
+    screen->form().setEInvoiceSeller(kept);
+    screen->createSupplierFromRecognition();
+    EXPECT_EQ(screen->form().eInvoiceSeller()->name, QStringLiteral("Schon da"));
+    ASSERT_NE(screen->supplierSheet(), nullptr);
+    screen->supplierSheet()->reject();
+    screen->form().setEInvoiceSeller(std::nullopt);
+    picture(screen, QStringLiteral("expense-editor-recognition-highlight.png"), { 1100, 780 });
+}
+
+} // namespace editor_original_test
