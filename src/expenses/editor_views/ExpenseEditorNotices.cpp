@@ -73,11 +73,11 @@ SheetDialog* sheetAround(QWidget* window, QWidget* content, const QString& name,
 
 // ---- The notices' blocks --------------------------------------------------------------------------------
 
-void ExpenseEditorView::buildEInvoiceCard(QVBoxLayout* block)
+std::optional<ExpenseEditorChecks::EInvoiceCardContent> ExpenseEditorView::eInvoiceCardContent() const
 {
     const std::optional<EInvoiceExpenseDraft> draft = shownEInvoiceDraft();
     if (!draft)
-        return;
+        return std::nullopt;
     ExpenseEditorChecks::EInvoiceCardInputs inputs;
     inputs.draft = &*draft;
     inputs.reading = m_eInvoice ? &*m_eInvoice : nullptr;
@@ -87,6 +87,15 @@ void ExpenseEditorView::buildEInvoiceCard(QVBoxLayout* block)
     inputs.companyVATID = profile ? profile->vatID() : std::nullopt;
     if (m_form->canCreateSupplier())
         inputs.offeredSupplier = m_form->newSupplierDraft();
+    return ExpenseEditorChecks::eInvoiceCard(inputs);
+}
+
+void ExpenseEditorView::buildEInvoiceCard(QVBoxLayout* block)
+{
+    const std::optional<EInvoiceExpenseDraft> draft = shownEInvoiceDraft();
+    const std::optional<ExpenseEditorChecks::EInvoiceCardContent> content = eInvoiceCardContent();
+    if (!draft || !content)
+        return;
     ExpenseEInvoiceCard::Actions actions;
     actions.showDetails = [this] { showEInvoiceDetails(); };
     actions.apply = [this, draft = *draft] { applyEInvoiceDraft(draft); };
@@ -96,8 +105,7 @@ void ExpenseEditorView::buildEInvoiceCard(QVBoxLayout* block)
         m_form->setSupplierCreationChosen(true);
     };
     actions.createNow = [this] { showNewSupplier(); };
-    block->addWidget(new ExpenseEInvoiceCard(
-        ExpenseEditorChecks::eInvoiceCard(inputs), m_form->createsSupplierOnSave(), std::move(actions)));
+    block->addWidget(new ExpenseEInvoiceCard(*content, m_form->createsSupplierOnSave(), std::move(actions)));
 }
 
 void ExpenseEditorView::buildRecognitionCard(QVBoxLayout* block)
@@ -157,20 +165,9 @@ QString ExpenseEditorView::noticesKey() const
 {
     const std::optional<PendingOriginal>& pending = m_form->pendingOriginal();
     QStringList parts { noticeFlag(pending && pending->hasUnreadableEInvoiceData) };
-    if (const std::optional<EInvoiceExpenseDraft> draft = shownEInvoiceDraft()) {
-        ExpenseEditorChecks::EInvoiceCardInputs inputs;
-        inputs.draft = &*draft;
-        inputs.reading = m_eInvoice ? &*m_eInvoice : nullptr;
-        inputs.applied = eInvoiceApplied();
-        inputs.pendingCarriesDraft = pending && pending->eInvoice;
-        CompanyProfile* profile = companyProfile();
-        inputs.companyVATID = profile ? profile->vatID() : std::nullopt;
-        if (m_form->canCreateSupplier())
-            inputs.offeredSupplier = m_form->newSupplierDraft();
-        const ExpenseEditorChecks::EInvoiceCardContent card = ExpenseEditorChecks::eInvoiceCard(inputs);
-        parts << card.title << card.lines << noticeFlag(card.showsApply) << noticeFlag(card.showsDetails)
+    if (const std::optional<ExpenseEditorChecks::EInvoiceCardContent> card = eInvoiceCardContent())
+        parts << card->title << card->lines << noticeFlag(card->showsApply) << noticeFlag(card->showsDetails)
               << noticeFlag(m_form->createsSupplierOnSave());
-    }
     return parts.join(QLatin1Char('|'));
 }
 

@@ -139,12 +139,10 @@ bool ExpenseEditorView::takeDrop(const QMimeData& data)
         takePaths(paths);
         return true;
     }
-    // The drop's data lives only as long as the drop: the loader gets a copy of the bytes it reads.
-    const QString type = *ReceiptFileLoader::preferredReceiptType(data);
+    // The drop's data lives only as long as the drop: the loader gets a copy of its bytes.
     auto copy = std::make_shared<QMimeData>();
     for (const QString& format : data.formats())
         copy->setData(format, data.data(format));
-    Q_UNUSED(type);
     loadFiles([copy, reading] { return ReceiptFileLoader::load(*copy, reading); }, {});
     return true;
 }
@@ -174,7 +172,6 @@ void ExpenseEditorView::takePaths(const QStringList& paths)
 void ExpenseEditorView::loadFiles(std::function<ReceiptFileLoader::LoadResult()> load, QList<QUrl> remaining)
 {
     setLoadingFile(true);
-    QPointer<ExpenseEditorView> self(this);
     m_environment.background.loadFiles(std::move(load), this, [this, remaining](ReceiptFileLoader::LoadResult result) {
         setLoadingFile(false);
         if (!result.files.isEmpty())

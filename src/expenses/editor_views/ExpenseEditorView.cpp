@@ -1,6 +1,7 @@
 // The expense editor's spine: inputs and modes, the company it works for, loading, the change test,
 // the two panes, the toolbar, saving, the supplier sheets and the rate prompt. The sections of the
-// form are built in ExpenseEditorSections.cpp.
+// form are built in ExpenseEditorSections.cpp, the original in ExpenseEditorOriginal.cpp, the notices
+// in ExpenseEditorNotices.cpp and the background tasks in ExpenseEditorTasks.cpp.
 #include "expenses/editor_views/ExpenseEditorView.h"
 
 #include "company/ActiveCompany.h"

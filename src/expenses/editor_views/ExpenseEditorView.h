@@ -6,6 +6,7 @@
 
 #include "company/scope/CompanyScope.h"
 #include "expenses/ExpenseEditorBackground.h"
+#include "expenses/ExpenseEditorChecks.h"
 #include "expenses/ExpenseFormSnapshot.h"
 #include "expenses/KeyedTask.h"
 #include "expenses/ExpenseReviewContext.h"
@@ -269,6 +270,7 @@ private:
     void buildReviewHeader(QVBoxLayout* column);
     void buildCompanyRow(QVBoxLayout* column);
     void buildFileNotices(QVBoxLayout* column);
+    std::optional<ExpenseEditorChecks::EInvoiceCardContent> eInvoiceCardContent() const;
     void buildEInvoiceCard(QVBoxLayout* block);
     void buildRecognitionCard(QVBoxLayout* block);
     void buildDuplicateNotices(QVBoxLayout* block);

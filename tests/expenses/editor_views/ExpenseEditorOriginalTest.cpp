@@ -9,6 +9,7 @@
 #include "expenses/editor_views/ExpenseRecognitionCard.h"
 
 #include "company/ActiveCompany.h"
+#include "einvoice_reading/views/EInvoiceReadableView.h"
 #include "company/CompanyDirectory.h"
 #include "expenses/ExpenseEditorChecks.h"
 #include "expenses/ExpenseFormModel.h"
@@ -39,6 +40,7 @@
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -508,6 +510,75 @@ TEST_F(ExpenseEditorOriginalTest, AReviewedExpenseOnlyReplacesItsOriginalAndAnUn
     auto* card = second->findChild<ExpenseEInvoiceCard*>(QStringLiteral("eInvoiceCard"));
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->statusLabel()->text().startsWith(tr("expense.eInvoice.applied")));
+}
+
+TEST_F(ExpenseEditorOriginalTest, AnOvertakenReadingChangesNothingAndAnEInvoiceWinsOverRecognition)
+{
+    Expense* review = Expense::create(QStringLiteral("eInvoiceXML"), main, view());
+    review->setInvoiceDate(Date::now());
+    const QByteArray cii = exampleInvoice(QStringLiteral("cii/CII_example5.xml"));
+    ASSERT_TRUE(ExpenseDocument::storeOriginal(*review, cii, QStringLiteral("TOSL110.xml"), QStringLiteral("public.xml")).ok());
+    ASSERT_SAVED(view());
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = review;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    ASSERT_EQ(background.reads.size(), 1);
+
+    // Another file is taken while the stored one is still being read: the older reading is dropped.
+    PendingOriginal both = loaded(exampleInvoice(QStringLiteral("ubl/ubl-tc434-example1.xml")), QStringLiteral("12115118.xml"));
+    ReceiptRecognitionDraft recognised;
+    recognised.sellerName = QStringLiteral("Erkannt GmbH");
+    recognised.number = QStringLiteral("ERKANNT-1");
+    both.recognition = recognised;
+    screen->takeFile(both);
+    ASSERT_EQ(background.reads.size(), 2) << "the new original is read at once";
+    background.reads.first().finish();
+    EXPECT_FALSE(screen->eInvoice().has_value()) << "a cancelled run changes nothing";
+    EXPECT_EQ(screen->form().supplierInvoiceNumber(), QStringLiteral("12115118")) << "the e-invoice draft wins";
+    EXPECT_EQ(screen->appliedEInvoiceFileID(), both.id);
+    EXPECT_EQ(screen->appliedRecognitionFileID(), std::nullopt);
+    background.reads.last().finish();
+    ASSERT_TRUE(screen->eInvoice().has_value());
+    EXPECT_EQ(screen->eInvoice()->document.number, QStringLiteral("12115118"));
+
+    // The details open on the checks when the reading has warnings, else on the overview.
+    auto* card = screen->findChild<ExpenseEInvoiceCard*>(QStringLiteral("eInvoiceCard"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->detailsButton(), nullptr);
+    card->detailsButton()->click();
+    auto* readable = screen->eInvoiceDetailsSheet()->findChild<EInvoiceReadableView*>();
+    ASSERT_NE(readable, nullptr);
+    EXPECT_EQ(readable->currentTab(), screen->eInvoice()->warningCount() > 0 ? EInvoiceReadableView::Tab::checks
+                                                                              : EInvoiceReadableView::Tab::overview);
+    screen->eInvoiceDetailsSheet()->reject();
+}
+
+TEST_F(ExpenseEditorOriginalTest, TheAddButtonsOpenTheFileChooserAndThePictureFolder)
+{
+    ExpenseEditorView* screen = editor({});
+    screen->findChild<QAbstractButton*>(QStringLiteral("choosePhoto"))->click();
+    auto* photos = screen->window()->findChild<QFileDialog*>(QStringLiteral("photoChooser"));
+    ASSERT_NE(photos, nullptr);
+    EXPECT_EQ(photos->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_TRUE(photos->nameFilters().join(u' ').contains(QStringLiteral("*.jpg")));
+    EXPECT_FALSE(photos->nameFilters().join(u' ').contains(QStringLiteral("*.pdf"))) << "images only";
+    photos->reject();
+    screen->findChild<QAbstractButton*>(QStringLiteral("chooseFile"))->click();
+    auto* files = screen->window()->findChild<QFileDialog*>(QStringLiteral("fileChooser"));
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->nameFilters().join(u' '), ReceiptFileLoader::fileDialogFilter());
+    // The chosen file loads as a dropped one would.
+    QTemporaryDir dir;
+    QFile pdf(dir.filePath(QStringLiteral("Gewählt.pdf")));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(receipt({ QStringLiteral("Gewählt") }));
+    pdf.close();
+    Q_EMIT files->filesSelected({ pdf.fileName() });
+    ASSERT_EQ(background.loads.size(), 1);
+    background.loads.first().finish();
+    ASSERT_TRUE(screen->form().pendingOriginal().has_value());
+    EXPECT_EQ(screen->form().pendingOriginal()->fileName, QStringLiteral("Gewählt.pdf"));
+    files->reject();
 }
 
 // ---- Duplicates -----------------------------------------------------------------------------------------
