@@ -271,6 +271,7 @@ TEST_F(ExpenseEditorOriginalTest, ThreeDroppedPDFsMakeTheFirstTheOriginalAndSend
     auto* chooseFile = screen->findChild<QAbstractButton*>(QStringLiteral("chooseFile"));
     ASSERT_NE(chooseFile, nullptr);
     EXPECT_TRUE(chooseFile->isVisible());
+    picture(screen, QStringLiteral("expense-editor-original-empty.png"), { 1100, 780 });
 
     QMimeData drop;
     drop.setUrls(urls);
