@@ -3,6 +3,7 @@
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ScaledFont.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
@@ -95,9 +96,7 @@ QPushButton* ExpenseEInvoiceCard::linkButton(const QString& title, std::function
     button->setObjectName(title);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    QFont font = button->font();
-    font.setWeight(QFont::Medium);
-    button->setFont(font);
+    button->setFont(ScaledFont::font({ TextStyle::Subheadline, QFont::Medium }));
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0; text-align: left; }")
                               .arg(DesignTokens::accent().name()));
     connect(button, &QPushButton::clicked, this, [action = std::move(action)] {

@@ -7,6 +7,7 @@
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -109,8 +110,9 @@ ExpenseRecognitionCard::ExpenseRecognitionCard(const Content& content, Actions a
         chip->setObjectName(QStringLiteral("recognition.") + ReceiptRecognitionDraft::rawValue(field));
         chip->setProperty("changed", changed);
         chip->setCursor(Qt::PointingHandCursor);
+        chip->setFont(ScaledFont::font({ TextStyle::Subheadline }));
         const QColor tint = changed ? DesignTokens::orange() : DesignTokens::accent();
-        chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 11px; "
+        chip->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: 1px solid %3; border-radius: 9px; "
                                            "padding: 3px 10px; }")
                                 .arg(DesignTokens::primary().name(QColor::HexArgb),
                                     DesignTokens::withOpacity(tint, 0.10).name(QColor::HexArgb),
@@ -154,7 +156,8 @@ QPushButton* ExpenseRecognitionCard::linkButton(const QString& title, std::funct
     auto* button = new QPushButton(title, this);
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0; font-weight: 500; }")
+    button->setFont(ScaledFont::font({ TextStyle::Subheadline, QFont::Medium }));
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 0; }")
                               .arg(DesignTokens::accent().name()));
     connect(button, &QPushButton::clicked, this, [action = std::move(action)] {
         if (action)
