@@ -350,6 +350,10 @@ void ExpenseEditorView::buildOriginalCard(QVBoxLayout* block)
     auto* caption = new StyledLabel(original->caption(), { TextStyle::Caption }, DesignTokens::secondary());
     caption->setObjectName(QStringLiteral("originalCaption"));
     caption->setMinimumWidth(40);
+    // A long file name gives way in its middle, so that its end and the size stay readable.
+    const int captionWidth = std::max(80, originalPaneWidth(width()) - 170);
+    caption->setText(caption->fontMetrics().elidedText(original->caption(), Qt::ElideMiddle, captionWidth));
+    caption->setToolTip(original->caption());
     head->addWidget(caption, 1);
     head->addSpacing(8);
     auto* menuButton = new QToolButton;
