@@ -286,6 +286,8 @@ void ReceiptIntakeHost::showAlert(QMessageBox* alert, QUuid id)
     m_alert = alert;
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
+    // Lines of failures and counts read better at a comfortable width.
+    alert->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 340px; }"));
     alert->open();
 }
 

@@ -37,8 +37,11 @@ public:
         : QAbstractButton(parent)
         , m_changed(changed)
     {
+        // Without a place on the receipt there is nothing to show: the click does nothing, while the
+        // value stays as readable as the others.
         setCursor(hasEvidence ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        setEnabled(hasEvidence);
+        setFocusPolicy(hasEvidence ? Qt::TabFocus : Qt::NoFocus);
+        setProperty("hasEvidence", hasEvidence);
         setAccessibleName(label + QStringLiteral(": ") + value);
         setAccessibleDescription(cardText("expense.recognition.showHint"));
         auto* row = new QHBoxLayout(this);
@@ -126,8 +129,8 @@ ReceiptRecognitionCard::ReceiptRecognitionCard(Inputs inputs, QWidget* parent)
         const bool hasEvidence = !draft.evidence.value(field).isEmpty();
         auto* chip = new RecognitionChip(Card::fieldLabel(field), Card::fieldValue(draft, field), changed, hasEvidence, chips);
         chip->setObjectName(QStringLiteral("chip.") + ReceiptRecognitionDraft::rawValue(field));
-        connect(chip, &QAbstractButton::clicked, this, [this, field] {
-            if (m_inputs.onShow)
+        connect(chip, &QAbstractButton::clicked, this, [this, field, hasEvidence] {
+            if (hasEvidence && m_inputs.onShow)
                 m_inputs.onShow(field);
         });
         flow->addWidget(chip);
@@ -170,6 +173,7 @@ ReceiptRecognitionCard::ReceiptRecognitionCard(Inputs inputs, QWidget* parent)
         });
         auto* now = new QPushButton(cardText("expense.supplierOffer.createNow"), this);
         now->setObjectName(QStringLiteral("createSupplierNow"));
+        AppScaledFontModifier::apply(now, FontSpec(TextStyle::Subheadline));
         connect(now, &QPushButton::clicked, this, [this] {
             if (m_inputs.onCreateSupplier)
                 m_inputs.onCreateSupplier();

@@ -43,7 +43,8 @@ public:
     // The tint: orange for doubtful amounts, else the accent colour.
     QColor tint() const;
     StyledLabel* statusLabel() const { return m_status; }
-    // The chip of a field, none when the field shows none.
+    // The chip of a field, none when the field shows none. A chip without evidence ignores clicks
+    // (its property "hasEvidence" is false).
     QAbstractButton* chip(Field field) const;
     QAbstractButton* applyButton() const { return m_apply; }
 

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QFile>
@@ -66,6 +67,20 @@ void picture(QWidget* widget, const QString& name)
     settle();
     const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
     EXPECT_TRUE(widget->grab().save(path)) << qPrintable(path);
+}
+
+// The window with the dialog drawn over its upper middle, as a window-modal alert appears.
+void pictureWithDialog(QWidget* window, QWidget* dialog, const QString& name)
+{
+    settle();
+    QPixmap base = window->grab();
+    const QPixmap over = dialog->grab();
+    QPainter painter(&base);
+    painter.fillRect(base.rect(), QColor(0, 0, 0, 40));
+    painter.drawPixmap((base.width() - over.width()) / 2, 60, over);
+    painter.end();
+    const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
+    EXPECT_TRUE(base.save(path)) << qPrintable(path);
 }
 
 PendingOriginal pdfFile(const QString& name, int pages = 1)
@@ -296,7 +311,7 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     EXPECT_EQ(report->text(), QStringLiteral("Datei nicht übernommen"));
     EXPECT_TRUE(report->informativeText().startsWith(QStringLiteral("Scan kaputt.pdf: ")));
     EXPECT_EQ(report->windowModality(), Qt::WindowModal);
-    picture(top, QStringLiteral("receipt-intake-report.png"));
+    pictureWithDialog(top, report, QStringLiteral("receipt-intake-report.png"));
     report->buttons().first()->click();
     settle(50);
     EXPECT_EQ(host->alert(), nullptr);
@@ -307,7 +322,7 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     EXPECT_EQ(confirmation->text(), LocalizedStrings::plural(QStringLiteral("receipt.batch.oneStored %lld"), 3));
     ASSERT_NE(button(confirmation, "onlyNew"), nullptr);
     EXPECT_EQ(button(confirmation, "onlyNew")->text(), LocalizedStrings::plural(QStringLiteral("receipt.batch.onlyNew %lld"), 2));
-    picture(top, QStringLiteral("receipt-intake-confirmation.png"));
+    pictureWithDialog(top, confirmation, QStringLiteral("receipt-intake-confirmation.png"));
     button(confirmation, "onlyNew")->click();
     settle(50);
     ASSERT_EQ(creations.size(), 1);
@@ -326,7 +341,7 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->text(), LocalizedStrings::plural(QStringLiteral("receipt.batch.created %lld"), 2));
     EXPECT_EQ(result->informativeText(), text("receipt.batch.toReview") + QLatin1Char(' ') + text("receipt.batch.skipped.one"));
-    picture(top, QStringLiteral("receipt-intake-result.png"));
+    pictureWithDialog(top, result, QStringLiteral("receipt-intake-result.png"));
     ASSERT_NE(button(result, "reviewNow"), nullptr);
     button(result, "reviewNow")->click();
     settle(50);
@@ -340,6 +355,11 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     ASSERT_NE(position, nullptr);
     EXPECT_EQ(position->text(), QStringLiteral("Beleg 1 von 2"));
     picture(host->sheet(), QStringLiteral("receipt-review-step.png"));
+    host->sheet()->resize(ReceiptIntakeHost::sheetMinimumSize);
+    picture(host->sheet(), QStringLiteral("receipt-review-step-minimum.png"));
+    host->sheet()->resize(1100, 1150);
+    picture(host->sheet(), QStringLiteral("receipt-review-step-tall.png"));
+    host->sheet()->resize(ReceiptIntakeHost::sheetIdealSize);
 
     flow->editor()->skipReview();
     settle(50);
@@ -438,7 +458,10 @@ TEST_F(ReceiptIntakeViewsTest, TheRecognitionCardAppliedAndNotApplied)
     ASSERT_NE(seller, nullptr);
     QTest::mouseClick(seller, Qt::LeftButton);
     EXPECT_EQ(shown, QList<ReceiptRecognitionDraft::Field> { ReceiptRecognitionDraft::Field::seller });
-    EXPECT_FALSE(notApplied->chip(ReceiptRecognitionDraft::Field::number)->isEnabled()) << "no evidence, no click";
+    QTest::mouseClick(notApplied->chip(ReceiptRecognitionDraft::Field::number), Qt::LeftButton);
+    EXPECT_EQ(shown.size(), 1) << "no evidence, no click";
+    EXPECT_EQ(notApplied->chip(ReceiptRecognitionDraft::Field::number)->findChild<QWidget*>(QStringLiteral("evidenceMark")), nullptr);
+    EXPECT_NE(seller->findChild<QWidget*>(QStringLiteral("evidenceMark")), nullptr);
     EXPECT_EQ(notApplied->chip(ReceiptRecognitionDraft::Field::iban)->accessibleName(), QStringLiteral("IBAN: DE89 3704 0044 0532 0130 00"));
     picture(notApplied->window(), QStringLiteral("receipt-recognition-card.png"));
 
