@@ -177,6 +177,9 @@ const QHash<QString, QString>& table()
         { QStringLiteral("chart.bar.fill"), QStringLiteral("x-office-spreadsheet-symbolic") },
         { QStringLiteral("tray.and.arrow.down.fill"), QStringLiteral("folder-download-symbolic") },
         { QStringLiteral("chart.bar.xaxis"), QStringLiteral("x-office-spreadsheet-symbolic") },
+        // The recognition card of received receipts.
+        { QStringLiteral("text.viewfinder"), QStringLiteral("edit-find-symbolic") },
+        { QStringLiteral("viewfinder"), QStringLiteral("zoom-fit-best-symbolic") },
         { QStringLiteral("plusminus.circle.fill"), QStringLiteral("list-add-symbolic") },
         { QStringLiteral("calendar.badge.exclamationmark"), QStringLiteral("x-office-calendar-symbolic") },
         { QStringLiteral("clock.fill"), QStringLiteral("document-open-recent-symbolic") },
