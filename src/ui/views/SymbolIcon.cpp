@@ -130,6 +130,9 @@ const QHash<QString, QString>& table()
         { QStringLiteral("signature"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("paperplane"), QStringLiteral("mail-send-symbolic") },
         { QStringLiteral("number.square"), QStringLiteral("accessories-character-map-symbolic") },
+        // The shared number server and its full storage.
+        { QStringLiteral("icloud"), QStringLiteral("network-server-symbolic") },
+        { QStringLiteral("exclamationmark.icloud.fill"), QStringLiteral("network-error-symbolic") },
         { QStringLiteral("arrow.down.circle"), QStringLiteral("go-down-symbolic") },
         { QStringLiteral("slider.horizontal.3"), QStringLiteral("emblem-system-symbolic") },
         { QStringLiteral("note.text"), QStringLiteral("document-edit-symbolic") },
