@@ -1,6 +1,7 @@
 // The two-column layout of a main or additional window.
 #include "app/SidebarView.h"
 #include "receipts/ReceiptInbox.h"
+#include "receipts/views/ICloudStorageFullBanner.h"
 #include "receipts/views/ReceiptImportSources.h"
 #include "receipts/views/ReceiptIntakeHost.h"
 
@@ -591,7 +592,8 @@ QWidget* SidebarView::makeExpenseList(QWidget* parent)
             ReceiptInbox::shared());
     };
     handlers.startReview = [list](const QList<Expense*>& expenses) { ReceiptIntakeHost::requestReview(*list, expenses); };
-    // Marked place: the storage-full banner joins the list here once it exists.
+    // The warning that the number server's storage is full; it hides itself otherwise.
+    handlers.storageBanner = [](QWidget* parent) { return static_cast<QWidget*>(new ICloudStorageFullBanner(parent)); };
     ExpenseListFilter filter = std::exchange(m_nextExpenseFilter, ExpenseListFilter());
     auto* expenses = new ExpenseListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
         [this] { return m_profile->profile(); }, m_services.defaults, filter, std::move(handlers), parent);
