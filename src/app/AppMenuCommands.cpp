@@ -83,5 +83,5 @@ void AppMenuCommands::updateEnabled()
     const int raw = AppTextSize::storedRawValue(m_defaults);
     m_increase->setEnabled(AppTextSize::canIncrease(raw));
     m_decrease->setEnabled(AppTextSize::canDecrease(raw));
-    // Marked place: "Beleg importieren …" is disabled while the application is locked.
+    // "Beleg importieren …" follows the application lock (AppMenus).
 }

@@ -2,6 +2,8 @@
 #include "app/AppMenus.h"
 
 #include "app/logic/AppLockManager.h"
+#include "receipts/ReceiptInbox.h"
+#include "receipts/views/ReceiptImportSources.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/SymbolIcon.h"
 #include "company/CompanyMenuState.h"
@@ -15,7 +17,7 @@ AppMenus::AppMenus(FocusedWindowTracker& focus, const AppServices& services, App
     const Actions& actions, QObject* parent)
     : QObject(parent)
     , m_newItems(focus, lock, actions.openWindow)
-    , m_appCommands(focus, services.defaults, [] {})
+    , m_appCommands(focus, services.defaults, [] { ReceiptImportSources::presentOpenPanel(ReceiptInbox::shared()); })
     , m_companies(focus, services, lock)
     , m_lock(lock)
     , m_settings(new QAction(LocalizedStrings::text(QStringLiteral("Einstellungen …")), this))
@@ -39,8 +41,10 @@ AppMenus::AppMenus(FocusedWindowTracker& focus, const AppServices& services, App
     if (actions.checkForUpdates)
         connect(m_checkForUpdates, &QAction::triggered, this, actions.checkForUpdates);
     m_checkForUpdates->setEnabled(bool(actions.checkForUpdates));
-    // Marked place: receipt import through an open panel belongs to the receipt intake.
-    m_appCommands.importReceipts()->setEnabled(false);
+    // Receipts are imported through an open dialog into the inbox, except while the application is locked.
+    m_appCommands.importReceipts()->setEnabled(!lock.isLocked());
+    connect(&lock, &AppLockManager::lockedChanged, m_appCommands.importReceipts(),
+        [action = m_appCommands.importReceipts()](bool locked) { action->setEnabled(!locked); });
 }
 
 AppMenus::~AppMenus() = default;

@@ -5,6 +5,8 @@
 #include "app/AppRouteReceiver.h"
 #include "app/logic/AppRouter.h"
 #include "app/AppWindow.h"
+#include "app/ScreenFactory.h"
+#include "app/logic/AppLockManager.h"
 #include "app/OnboardingSheet.h"
 #include "app/SidebarView.h"
 #include "app/StoredLogoMigration.h"
@@ -16,6 +18,10 @@
 #include "company/CompanyDirectory.h"
 #include "einvoice/amounts/StoredTotalsRepair.h"
 #include "model/DocumentSequence.h"
+#include "receipts/ExpenseDuplicateLookup.h"
+#include "receipts/ReceiptInbox.h"
+#include "receipts/ReceiptRecognition.h"
+#include "receipts/views/ReceiptIntakeHost.h"
 #include "model/PersistenceController.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "numbering/issuing/DocumentIssuing.h"
@@ -75,9 +81,47 @@ ContentView::ContentView(const AppServices& services, QWidget* parent)
         if (m_hasAppeared)
             m_routeReceiver->consumePendingRoute();
     });
-    // Marked place: the receipt-intake host (blocked while the onboarding shows), the backup-open host
+    attachReceiptIntake();
+    // Marked place: the backup-open host
     // (ready while no restore sheet is open) with its restore sheet, and the "BackupDidRestore" notice (calling handleBackupRestored) are attached here once their
     // subsystems exist.
+}
+
+void ContentView::attachReceiptIntake()
+{
+    ObjectContext& view = viewContext();
+    const ScreenFactory& screens = m_sidebar->screens();
+    ActiveCompany& company = m_services.activeCompany;
+    ReceiptIntakeHost::Services intake { ReceiptInbox::shared(), AppLockManager::shared(), view, {}, {}, {}, {}, {}, {} };
+    // Recognition tells the active company's own names and identifiers from the seller's.
+    intake.identity = [&view, &company] {
+        return ReceiptRecognition::ownIdentity(
+            CompanyDirectory::profile(company.scope(), view), CompanyDirectory::allCompanies(view));
+    };
+    intake.captureFlow = [screens](const PendingOriginal& file, std::function<void()> close) -> QWidget* {
+        ExpenseCaptureFlow::Inputs inputs;
+        inputs.incomingFile = file;
+        inputs.isInSheet = true;
+        inputs.onClose = std::move(close);
+        return screens.expenseCapture(std::move(inputs));
+    };
+    intake.reviewEditor = [screens](ExpenseEditorView::Inputs inputs) { return screens.expenseEditor(std::move(inputs)); };
+    // A batch finds the files already stored, then creates the expenses of the window's company (an
+    // e-invoice goes to the company it is addressed to) in chunks.
+    intake.storedDigests = [&view](const QSet<QString>& digests) { return ExpenseDuplicateLookup::storedDigests(digests, view); };
+    intake.createExpenses = [&view, &company](const QList<PendingOriginal>& files, std::function<void(qint64)> progress,
+                                std::function<void(ReceiptBatchOutcome)> done) {
+        ReceiptBatchSettings settings;
+        settings.context = &view;
+        settings.company = CompanyDirectory::profile(company.scope(), view);
+        settings.companies = CompanyDirectory::profiles(false, view);
+        ReceiptInbox::createExpenses(files, settings, std::move(progress), std::move(done));
+    };
+    m_receiptIntake = new ReceiptIntakeHost(this, std::move(intake));
+    // No receipts while the onboarding shows.
+    m_receiptIntake->setBlocked(m_appState.showOnboarding());
+    connect(&m_appState, &AppState::showOnboardingChanged, this,
+        [this] { m_receiptIntake->setBlocked(m_appState.showOnboarding()); });
 }
 
 ContentView::~ContentView()

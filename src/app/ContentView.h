@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class AppRouteReceiver;
+class ReceiptIntakeHost;
 class QProgressBar;
 class SidebarView;
 
@@ -43,6 +44,8 @@ public:
     // The steps of the last first appearance and activation, in the order they ran.
     const QStringList& firstAppearanceSteps() const { return m_firstAppearance.steps(); }
     const QStringList& activationSteps() const { return m_activation.steps(); }
+    // The window's receipt intake.
+    ReceiptIntakeHost& receiptIntake() const { return *m_receiptIntake; }
     bool hasAppeared() const { return m_hasAppeared; }
 
 protected:
@@ -50,6 +53,7 @@ protected:
 
 private:
     void updateOnboarding();
+    void attachReceiptIntake();
     void scheduleTrashPurge();
     void scheduleExpenseNumbers();
     // The bar at the foot of the window while the expense numbers are caught up for longer than half
@@ -65,6 +69,7 @@ private:
     AppState m_appState;
     SidebarView* m_sidebar;
     AppRouteReceiver* m_routeReceiver;
+    ReceiptIntakeHost* m_receiptIntake = nullptr;
     QPointer<OnboardingSheet> m_onboarding;
     StepTrace m_firstAppearance;
     StepTrace m_activation;

@@ -1,5 +1,7 @@
 // The dashboard and the reports screen of a window.
 #include "app/ReportScreens.h"
+#include "receipts/ReceiptInbox.h"
+#include "receipts/views/ReceiptIntakeHost.h"
 
 #include "app/AppRouteHandler.h"
 
@@ -115,9 +117,8 @@ QWidget* dashboard(const AppServices& services, const ScreenFactory& screens, st
     // Marked place: an expense's detail opens over the dashboard once it is wired here; until then it
     // leads to the expense section.
     navigation.openExpense = [selectSection](Expense*) { selectSection(AppTab::expenses); };
-    // Marked place: the review flow of the receipt intake and the window's receipt inbox take the
-    // dashboard's requests here.
-    navigation.startReview = [](const QList<Expense*>&) {};
+    // The review opens in the window's intake; picked files go to the inbox and come back here.
+    navigation.startReview = [held](const QList<Expense*>& expenses) { ReceiptIntakeHost::requestReview(held, expenses); };
     // A new expense entered by hand opens over the dashboard and shows its detail once saved.
     auto capturePage = std::make_shared<QWidget*>(nullptr);
     navigation.captureManually = [screens, held, view, capturePage] {
@@ -131,7 +132,10 @@ QWidget* dashboard(const AppServices& services, const ScreenFactory& screens, st
         inputs.onClose = back;
         *capturePage = PushedPage::push(*held, screens.expenseCapture(std::move(inputs)), text(QStringLiteral("Dashboard")), back);
     };
-    navigation.receiveFiles = [](const QStringList&) {};
+    navigation.receiveFiles = [held](const QStringList& files) {
+        if (held)
+            ReceiptInbox::shared().receivePaths(files, ReceiptOrigin::fileImporter, ReceiptIntakeHost::receiverID(held));
+    };
     view->setNavigation(std::move(navigation));
     new AppRouteHandler(view, { AppRoute::Kind::captureReceipt }, [view](const AppRoute&) { return view->requestCapture(); });
     return pages;

@@ -193,6 +193,11 @@ ExpenseEditorView* ScreenFactory::expenseEditor(Expense& expense, std::function<
     return new ExpenseEditorView(m_services.persistence.viewContext(), expenseEnvironment(), std::move(inputs));
 }
 
+ExpenseEditorView* ScreenFactory::expenseEditor(ExpenseEditorView::Inputs inputs) const
+{
+    return new ExpenseEditorView(m_services.persistence.viewContext(), expenseEnvironment(), std::move(inputs));
+}
+
 void ScreenFactory::presentExpenseEditor(QWidget* anchor, ExpenseEditorView::Inputs inputs) const
 {
     GuardedEditorSheet guarded(anchor, QSize(960, 700), QSize(1100, 780));

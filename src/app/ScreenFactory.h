@@ -66,6 +66,8 @@ public:
     QWidget* newQuoteForClient(Client& client, std::function<void()> leave) const;
     // The editor of a stored expense in place of its detail; `close` runs after a save or a cancel.
     ExpenseEditorView* expenseEditor(Expense& expense, std::function<void()> close) const;
+    // The expense editor with the given inputs, for a host that places it itself (a review step).
+    ExpenseEditorView* expenseEditor(ExpenseEditorView::Inputs inputs) const;
     // The expense editor with the given inputs in a sheet over `anchor` (at least 960 by 700); the
     // sheet closes after a save or a cancel.
     void presentExpenseEditor(QWidget* anchor, ExpenseEditorView::Inputs inputs) const;

@@ -1,6 +1,8 @@
 // The entry screen of all settings.
 #include "app/SettingsView.h"
 
+#include "receipts/views/ExpenseSettingsView.h"
+
 #include "app/logic/AppLockManager.h"
 #include "app/AppLockSettingsCard.h"
 #include "app/logic/LegalPages.h"
@@ -184,9 +186,12 @@ QList<SettingsView::Row> SettingsView::rowTable()
             AttachedNumberAuthority::shared()
                 ? std::function<QWidget*()>([] { return static_cast<QWidget*>(new CounterAuthoritySettingsView(*AttachedNumberAuthority::shared())); })
                 : std::function<QWidget*()>() },
-        // Marked place: the expense and receipt settings.
+        // Receipt recognition, the stored originals, the number server's storage and the retention rules.
         { QStringLiteral("expenses"), QStringLiteral("tray.and.arrow.down"), colour(0xa2845e), QStringLiteral("Ausgaben und Belege"),
-            QStringLiteral("expense.settings.subtitle"), {} },
+            QStringLiteral("expense.settings.subtitle"),
+            [&context, &company, &defaults] {
+                return static_cast<QWidget*>(new ExpenseSettingsView({ context, company, defaults }));
+            } },
         // The CSV import hub: each entry opens a fresh wizard for the window's company.
         { QStringLiteral("dataImport"), QStringLiteral("square.and.arrow.down"), colour(0x30b0c7), QStringLiteral("Datenimport"),
             QStringLiteral("Kunden und Positionen aus CSV importieren"),

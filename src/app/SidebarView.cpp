@@ -1,5 +1,9 @@
 // The two-column layout of a main or additional window.
 #include "app/SidebarView.h"
+#include "receipts/ReceiptInbox.h"
+#include "receipts/views/ICloudStorageFullBanner.h"
+#include "receipts/views/ReceiptImportSources.h"
+#include "receipts/views/ReceiptIntakeHost.h"
 
 #include "app/AppRouteHandler.h"
 #include "app/AppState.h"
@@ -576,9 +580,20 @@ QWidget* SidebarView::makeExpenseList(QWidget* parent)
         inputs.duplicateSource = &source;
         m_screens.presentExpenseCapture(*list, std::move(inputs));
     };
-    // Marked place: the window's receipt intake (picked files and photos), the review flow of
-    // imported expenses and the storage-full banner join the list here once they exist; until then
-    // the list does not offer them.
+    // Picked files and photos go to this window's intake, which brings them back here as a delivery;
+    // the review of waiting expenses opens in the intake's review sheet.
+    handlers.importReceipts = [list](ExpenseEmptyState::Source source) {
+        if (!*list)
+            return;
+        const ReceiptImportSource chosen
+            = source == ExpenseEmptyState::Source::photos ? ReceiptImportSource::photos : ReceiptImportSource::files;
+        ReceiptImportSources::open(chosen, *list,
+            ReceiptImportTarget { ReceiptImportTarget::Inbox { ReceiptIntakeHost::receiverID(*list) } },
+            ReceiptInbox::shared());
+    };
+    handlers.startReview = [list](const QList<Expense*>& expenses) { ReceiptIntakeHost::requestReview(*list, expenses); };
+    // The warning that the number server's storage is full; it hides itself otherwise.
+    handlers.storageBanner = [](QWidget* parent) { return static_cast<QWidget*>(new ICloudStorageFullBanner(parent)); };
     ExpenseListFilter filter = std::exchange(m_nextExpenseFilter, ExpenseListFilter());
     auto* expenses = new ExpenseListView(m_services.persistence.viewContext(), m_services.activeCompany.scope(),
         [this] { return m_profile->profile(); }, m_services.defaults, filter, std::move(handlers), parent);

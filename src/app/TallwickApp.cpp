@@ -31,8 +31,10 @@
 #include "Pellaro/APIClient.h"
 #include "Pellaro/IdentifierKeyring.h"
 #include "Pellaro/Pellaro.h"
+#include "numbering/issuing/DocumentIssuer.h"
 #include "numbering/issuing/DraftTemplateHook.h"
 #include "numbering/issuing/InvoiceArchiving.h"
+#include "receipts/ICloudStorageMonitor.h"
 #include "receipts/ReceiptInbox.h"
 #include "recurring/RecurringDraftRelease.h"
 #include "recurring/RecurringInvoiceScheduler.h"
@@ -230,7 +232,12 @@ TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)
         if (const std::optional<QString> folder = TemporaryFolders::privateFolder())
             TemporaryFolders::cleanUp(*folder, QDateTime::currentDateTime(), &TemporaryFolders::isLiveExportFolder);
     });
-    // Marked place: the cloud storage-full state is reset (receipt intake).
+    trace.run(QStringLiteral("storageFullState"), [&] {
+        // Every run starts not full; the issuer reports the number server's full storage to the monitor.
+        ICloudStorageMonitor::shared().clearStorageFull();
+        DocumentIssuer::installStorageFullHandler(
+            [](const Date& since) { ICloudStorageMonitor::shared().markStorageFull(since); });
+    });
     trace.run(QStringLiteral("importState"), [&] {
         // The store is local: nothing imports at start, so a restore need not wait.
         if (!CloudKitImportState::shared().hasObserver())

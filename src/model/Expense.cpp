@@ -24,6 +24,7 @@ TALLWICK_DEFINE_ENTITY(Expense, TALLWICK_EXPENSE_PROPERTIES,
     .index({QStringLiteral("companyID"), QStringLiteral("invoiceDate")})
     .index({QStringLiteral("companyID"), QStringLiteral("internalNumber")})
     .index({QStringLiteral("companyID"), QStringLiteral("trashedAt IS NOT NULL")})
+    .index({QStringLiteral("companyID"), QStringLiteral("supplierInvoiceNumber")})
     .recordName(QStringLiteral("Die Ausgabe"))
     .dateOnly({QStringLiteral("invoiceDate"), QStringLiteral("receivedDate"), QStringLiteral("serviceDate"),
                QStringLiteral("servicePeriodStart"), QStringLiteral("servicePeriodEnd"),

@@ -13,6 +13,7 @@
 #define TW_CLASS ExpenseDocument
 TALLWICK_DEFINE_ENTITY(ExpenseDocument, TALLWICK_EXPENSE_DOCUMENT_PROPERTIES,
     .index({QStringLiteral("sha256")})
+    .index({QStringLiteral("expense"), QStringLiteral("byteSize")})
     .recordName(QStringLiteral("Ein Dokument der Ausgabe")))
 #undef TW_CLASS
 

@@ -8,6 +8,8 @@
 #include "expenses/views/ExpenseDetailView.h"
 #include "expenses/views/ExpenseListView.h"
 #include "model/Expense.h"
+#include "receipts/ICloudStorageMonitor.h"
+#include "receipts/views/ICloudStorageFullBanner.h"
 #include "reports/views/DashboardView.h"
 
 #include <QLabel>
@@ -75,6 +77,26 @@ TEST_F(ExpenseSection, SidebarShowsTheListAndARowOpensItsDetail)
         auto* again = sidebar.screen() ? qobject_cast<ExpenseListView*>(sidebar.screen()) : nullptr;
         return again && again != list && again->filter() == ExpenseListFilter();
     }));
+}
+
+TEST_F(ExpenseSection, TheListWarnsWhileTheNumberServersStorageIsFull)
+{
+    ICloudStorageMonitor::shared().clearStorageFull();
+    AppWindow* window = openWindow();
+    SidebarView& sidebar = contentOf(window)->sidebar();
+    sidebar.requestSection(AppTab::expenses);
+    ExpenseListView* list = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        list = sidebar.screen() ? qobject_cast<ExpenseListView*>(sidebar.screen()) : nullptr;
+        return list != nullptr;
+    }));
+    auto* banner = list->findChild<ICloudStorageFullBanner*>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->isVisibleTo(list));
+    ICloudStorageMonitor::shared().markStorageFull(Date::now());
+    EXPECT_TRUE(banner->isVisibleTo(list));
+    ICloudStorageMonitor::shared().clearStorageFull();
+    EXPECT_FALSE(banner->isVisibleTo(list));
 }
 
 } // namespace

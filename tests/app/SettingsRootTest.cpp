@@ -16,6 +16,7 @@
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include "catalog/views/UnitSettingsView.h"
+#include "receipts/views/ExpenseSettingsView.h"
 #include "company/views/SettingsActionRow.h"
 #include "company/views/SettingsCard.h"
 
@@ -57,8 +58,8 @@ TEST_F(SettingsRoot, OneCompanyOffersAddingOneBelowTheProfile)
     EXPECT_FALSE(settings.companyCard()->isVisible());
     EXPECT_EQ(rowNames(settings),
         (QStringList { QStringLiteral("companyProfile"), QStringLiteral("companyAdd"), QStringLiteral("invoiceDefaults"),
-            QStringLiteral("units"), QStringLiteral("design"), QStringLiteral("eInvoice"), QStringLiteral("dataImport"),
-            QStringLiteral("datev"), QStringLiteral("backup") }));
+            QStringLiteral("units"), QStringLiteral("design"), QStringLiteral("eInvoice"), QStringLiteral("expenses"),
+            QStringLiteral("dataImport"), QStringLiteral("datev"), QStringLiteral("backup") }));
     EXPECT_EQ(settings.row(QStringLiteral("units"))->titleText(), QStringLiteral("Einheiten"));
     EXPECT_EQ(settings.row(QStringLiteral("backup"))->titleText(), QStringLiteral("Datensicherung"));
     EXPECT_EQ(settings.row(QStringLiteral("companyProfile"))->subtitleText(),
@@ -112,6 +113,18 @@ TEST_F(SettingsRoot, ARowOpensItsScreenAndBackLeadsHome)
     ASSERT_NE(back, nullptr);
     back->click();
     EXPECT_EQ(settings.currentScreen(), root);
+}
+
+TEST_F(SettingsRoot, TheExpensesRowOpensTheExpenseSettings)
+{
+    SettingsView settings(services(), nullptr);
+    settings.show();
+    QWidget* root = settings.currentScreen();
+    ASSERT_NE(settings.row(QStringLiteral("expenses")), nullptr);
+    EXPECT_EQ(settings.row(QStringLiteral("expenses"))->titleText(), QStringLiteral("Ausgaben und Belege"));
+    settings.row(QStringLiteral("expenses"))->click();
+    ASSERT_NE(settings.currentScreen(), root);
+    EXPECT_NE(settings.currentScreen()->findChild<ExpenseSettingsView*>(), nullptr);
 }
 
 TEST_F(SettingsRoot, TheDesignRowOpensTheDesignScreenOfTheWindowsCompany)

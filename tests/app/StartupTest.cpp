@@ -14,6 +14,9 @@
 #include "model/Client.h"
 #include "model/Invoice.h"
 #include "model/RecurringInvoice.h"
+#include "numbering/issuing/DocumentIssuer.h"
+#include "receipts/ICloudStorageMonitor.h"
+#include "store/UserDefaults.h"
 
 using Startup = ShellTest;
 
@@ -29,6 +32,8 @@ ContentView* startupContentOf(AppWindow* window)
 TEST_F(Startup, RunsItsStepsInOrderAndOpensTheStoreOnce)
 {
     int storeOpened = 0;
+    // A storage-full date left by an earlier run.
+    ICloudStorageMonitor::shared().markStorageFull(Date::now());
     TallwickApp app([&] {
         ++storeOpened;
         return services();
@@ -36,9 +41,13 @@ TEST_F(Startup, RunsItsStepsInOrderAndOpensTheStoreOnce)
     EXPECT_EQ(app.startupSteps(),
         (QStringList {
             QStringLiteral("appDelegate"), QStringLiteral("persistence"), QStringLiteral("updateChecker"),
-            QStringLiteral("appLockCoordinator"), QStringLiteral("temporaryFolders"), QStringLiteral("importState"),
+            QStringLiteral("appLockCoordinator"), QStringLiteral("temporaryFolders"),
+            QStringLiteral("storageFullState"), QStringLiteral("importState"),
             QStringLiteral("receiptWindowOpener"), QStringLiteral("feedbackConfiguration") }));
     EXPECT_EQ(storeOpened, 1);
+    EXPECT_FALSE(ICloudStorageMonitor::shared().isStorageFull());
+    EXPECT_FALSE(UserDefaults::standard().value(QLatin1String(ICloudStorageMonitor::storageFullSinceKey)).isValid());
+    EXPECT_TRUE(DocumentIssuer::installedStorageFullHandler()) << "the issuer reports to the monitor";
     // The store is local: nothing imports, so a restore need not wait.
     EXPECT_TRUE(CloudKitImportState::shared().hasFinishedImport());
     EXPECT_EQ(&app.services().persistence, m_controller.get());

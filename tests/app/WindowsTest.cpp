@@ -8,6 +8,10 @@
 #include "app/AppWindow.h"
 #include "app/AppWindows.h"
 #include "app/ContentView.h"
+#include "store/UserDefaults.h"
+#include "app/logic/AppLockManager.h"
+#include "receipts/ReceiptInbox.h"
+#include "receipts/views/ReceiptIntakeHost.h"
 #include "app/FocusedWindowTracker.h"
 #include "app/MainWindowRoot.h"
 #include "app/OnboardingSheet.h"
@@ -33,6 +37,7 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QListView>
@@ -417,6 +422,48 @@ TEST_F(Windows, CommandsRefuseWithTheBeepInTheFourCases)
     EXPECT_EQ(state.selectedTab(), AppTab(AppTab::invoices));
 }
 
+TEST_F(Windows, EveryWindowTakesReceiptsAndTheMenuImportsThem)
+{
+    AppWindow* first = openWindow();
+    m_app->menus().newItems().newWindow()->trigger();
+    ASSERT_EQ(m_app->windows().contentWindows().size(), 2);
+    AppWindow* second = m_app->windows().contentWindows().last();
+    const QUuid a = contentOf(first)->receiptIntake().state().receiverID();
+    const QUuid b = contentOf(second)->receiptIntake().state().receiverID();
+    EXPECT_NE(a, b);
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        return ReceiptInbox::shared().receivers().contains(a) && ReceiptInbox::shared().receivers().contains(b);
+    }));
+    EXPECT_EQ(ReceiptIntakeHost::receiverID(&contentOf(second)->sidebar()), b);
+    EXPECT_TRUE(contentOf(first)->acceptDrops());
+
+    QAction* import = m_app->menus().appCommands().importReceipts();
+    EXPECT_TRUE(import->isEnabled());
+    second->activateWindow();
+    QApplication::setActiveWindow(second);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == second; }));
+    import->trigger();
+    auto* panel = second->findChild<QFileDialog*>(QStringLiteral("receiptOpenPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->windowModality(), Qt::WindowModal);
+    panel->reject();
+    ASSERT_TRUE(second->close());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !ReceiptInbox::shared().receivers().contains(b); }));
+}
+
+TEST_F(Windows, TheReceiptImportCommandRestsWhileTheApplicationIsLocked)
+{
+    FocusedWindowTracker focus;
+    UserDefaults lockDefaults(m_dir.filePath(QStringLiteral("lock.ini")));
+    for (const bool locked : { false, true }) {
+        lockDefaults.setValue(QStringLiteral("appLock.enabled"), locked);
+        AppLockManager lock(lockDefaults, [] { return nullptr; }, [] { return QDateTime(); });
+        ASSERT_EQ(lock.isLocked(), locked);
+        AppMenus menus(focus, services(), lock, {});
+        EXPECT_EQ(menus.appCommands().importReceipts()->isEnabled(), !locked) << locked;
+    }
+}
+
 TEST_F(Windows, TextSizeStepsBetweenTheEnds)
 {
     AppWindow* window = openWindow();
@@ -538,10 +585,13 @@ TEST_F(Windows, OnboardingCannotBeDismissed)
     EXPECT_EQ(sheet->geometry(), window->centralWidget()->geometry());
     EXPECT_FALSE(window->centralWidget()->isEnabled());
 
+    EXPECT_TRUE(content->receiptIntake().state().isBlocked()) << "no receipts while the onboarding shows";
+
     // Once a company exists the window closes the sheet itself.
     addMainProfile(QStringLiteral("Neue GmbH"));
     content->runActivation();
     EXPECT_FALSE(content->appState().showOnboarding());
+    EXPECT_FALSE(content->receiptIntake().state().isBlocked());
     EXPECT_EQ(content->onboardingSheet(), nullptr);
     EXPECT_TRUE(window->centralWidget()->isEnabled());
 }

@@ -140,6 +140,32 @@ void ExpenseListView::addHeader(QVBoxLayout* column)
     column->addLayout(header);
 }
 
+namespace {
+
+// Calls back whenever the watched widget is shown or hidden.
+class VisibilityWatch : public QObject
+{
+public:
+    VisibilityWatch(QWidget* watched, std::function<void()> changed)
+        : QObject(watched)
+        , m_changed(std::move(changed))
+    {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+            m_changed();
+        return false;
+    }
+
+private:
+    std::function<void()> m_changed;
+};
+
+} // namespace
+
 void ExpenseListView::addBanners(QVBoxLayout* column)
 {
     m_banners = new QWidget;
@@ -158,6 +184,11 @@ void ExpenseListView::addBanners(QVBoxLayout* column)
     m_reviewBanner->setObjectName(QStringLiteral("reviewBanner"));
     banners->addWidget(m_reviewBanner);
     column->addWidget(m_banners);
+    // The storage banner shows and hides itself while the list stands.
+    if (m_storageBanner)
+        new VisibilityWatch(m_storageBanner, [this] {
+            m_banners->setVisible(!m_reviewBanner->isHidden() || !m_storageBanner->isHidden());
+        });
 }
 
 void ExpenseListView::addFilterBar(QVBoxLayout* column)

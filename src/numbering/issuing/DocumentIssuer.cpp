@@ -8,6 +8,22 @@
 
 namespace {
 Q_LOGGING_CATEGORY(issuerLog, "com.vorlix.Tallwick.Nummern")
+
+std::function<void(const Date&)>& storageFullHandlerSlot()
+{
+    static std::function<void(const Date&)> handler;
+    return handler;
+}
+}
+
+void DocumentIssuer::installStorageFullHandler(std::function<void(const Date&)> handler)
+{
+    storageFullHandlerSlot() = std::move(handler);
+}
+
+std::function<void(const Date&)> DocumentIssuer::installedStorageFullHandler()
+{
+    return storageFullHandlerSlot();
 }
 
 void DocumentIssuer::claimNumber(const QString& key, qint32 period, Claimed done) const

@@ -20,6 +20,7 @@ public:
     DocumentIssuer(DocumentNumbering numbering, std::shared_ptr<NumberAuthority> authority = nullptr)
         : m_numbering(std::move(numbering))
         , m_authority(std::move(authority))
+        , m_storageFull(installedStorageFullHandler())
     { }
 
     const DocumentNumbering& numbering() const { return m_numbering; }
@@ -27,6 +28,9 @@ public:
     // Told the date when the authority reports the remote storage full (the storage monitor).
     void setStorageFullHandler(std::function<void(const Date&)> handler) { m_storageFull = std::move(handler); }
     const std::function<void(const Date&)>& storageFullHandler() const { return m_storageFull; }
+    // The handler every new issuer starts with; the application installs the storage monitor's at launch.
+    static void installStorageFullHandler(std::function<void(const Date&)> handler);
+    static std::function<void(const Date&)> installedStorageFullHandler();
 
     // Raises the local counter of (key, period) to the number it answers with, unsaved. Without an
     // authority it answers at once; none when a counter could not be read or the authority failed.

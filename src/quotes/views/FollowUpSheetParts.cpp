@@ -4,6 +4,7 @@
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/QuoteLineItem.h"
+#include "receipts/ICloudStorageMonitor.h"
 #include "store/LocalizedStrings.h"
 #include "tax/AmountLine.h"
 #include "tax/CompanyCountry.h"
@@ -157,8 +158,8 @@ QMessageBox* numberPrompt(QWidget* parent, const QString& document, const QStrin
     box->setIcon(QMessageBox::Warning);
     box->setWindowTitle(document);
     box->setText(text);
-    // The shared counter database the numbers are confirmed with.
-    box->setInformativeText(LocalizedStrings::text(QStringLiteral("issue.uncertainty.counterStore")));
+    // Why the shared number server could not confirm the number: no connection, or its storage is full.
+    box->setInformativeText(ICloudStorageMonitor::numberUncertaintyMessage());
     QPushButton* again = box->addButton(LocalizedStrings::text(QStringLiteral("Erneut versuchen")), QMessageBox::AcceptRole);
     QPushButton* anyway = box->addButton(
         LocalizedStrings::text(QStringLiteral("Trotzdem erstellen (ohne Garantie)")), QMessageBox::DestructiveRole);

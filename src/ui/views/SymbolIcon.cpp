@@ -130,6 +130,9 @@ const QHash<QString, QString>& table()
         { QStringLiteral("signature"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("paperplane"), QStringLiteral("mail-send-symbolic") },
         { QStringLiteral("number.square"), QStringLiteral("accessories-character-map-symbolic") },
+        // The shared number server and its full storage.
+        { QStringLiteral("icloud"), QStringLiteral("network-server-symbolic") },
+        { QStringLiteral("exclamationmark.icloud.fill"), QStringLiteral("network-error-symbolic") },
         { QStringLiteral("arrow.down.circle"), QStringLiteral("go-down-symbolic") },
         { QStringLiteral("slider.horizontal.3"), QStringLiteral("emblem-system-symbolic") },
         { QStringLiteral("note.text"), QStringLiteral("document-edit-symbolic") },
@@ -177,6 +180,9 @@ const QHash<QString, QString>& table()
         { QStringLiteral("chart.bar.fill"), QStringLiteral("x-office-spreadsheet-symbolic") },
         { QStringLiteral("tray.and.arrow.down.fill"), QStringLiteral("folder-download-symbolic") },
         { QStringLiteral("chart.bar.xaxis"), QStringLiteral("x-office-spreadsheet-symbolic") },
+        // The recognition card of received receipts.
+        { QStringLiteral("text.viewfinder"), QStringLiteral("edit-find-symbolic") },
+        { QStringLiteral("viewfinder"), QStringLiteral("zoom-fit-best-symbolic") },
         { QStringLiteral("plusminus.circle.fill"), QStringLiteral("list-add-symbolic") },
         { QStringLiteral("calendar.badge.exclamationmark"), QStringLiteral("x-office-calendar-symbolic") },
         { QStringLiteral("clock.fill"), QStringLiteral("document-open-recent-symbolic") },

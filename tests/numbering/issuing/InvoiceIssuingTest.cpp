@@ -204,6 +204,25 @@ TEST_F(IssuingTest, DraftTrashedWhileItsNumberIsClaimedStaysADraft)
     EXPECT_EQ(counter(QStringLiteral("invoice"), 2025), 9);
 }
 
+TEST_F(IssuingTest, IssuersReportFullStorageToTheInstalledHandler)
+{
+    QList<Date> fullSince;
+    DocumentIssuer::installStorageFullHandler([&](const Date& date) { fullSince.append(date); });
+    auto authority = std::make_shared<ManualAuthority>();
+    authority->answersAtOnce = true;
+    authority->failure = NumberAuthorityError::iCloudStorageFull;
+    Invoice* invoice = draft({ { 1, 100 } });
+    std::optional<DocumentIssuing::IssueOutcome> outcome;
+    issuing(authority).issueInvoiceAsync(*invoice, *m_company, false, [&](auto result) { outcome = result; });
+    DocumentIssuer::installStorageFullHandler(nullptr);
+
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(fullSince, QList<Date> { m_today });
+    authority->failure = NumberAuthorityError::couldNotClaim;
+    issuing(authority).issueInvoiceAsync(*invoice, *m_company, false, [&](auto result) { outcome = result; });
+    EXPECT_EQ(fullSince.size(), 1) << "nothing installed any more, and no full storage reported";
+}
+
 TEST_F(IssuingTest, FailingAuthorityGivesUncertainAndReportsFullStorageOnce)
 {
     auto authority = std::make_shared<ManualAuthority>();

@@ -1,0 +1,189 @@
+#include "receipts/ReceiptBatchCreation.h"
+
+#include "receipts/ReceiptInbox.h"
+#include "receipts/ReceiptRecognition.h"
+#include "receipts/SupplierMatcher.h"
+
+#include "model/AdditionalCompany.h"
+#include "model/Expense.h"
+#include "model/ExpenseChangeRecorder.h"
+#include "model/ExpenseDocument.h"
+#include "store/ObjectContext.h"
+#include "store/SaveFailure.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// The label of the save-failure log line.
+QString batchLabel()
+{
+    return QStringLiteral("Mehrfach-Import");
+}
+
+// The scope the company's expenses are filed under; none stands for the main company.
+CompanyScope scopeOf(const CompanyProfile* company)
+{
+    if (const auto* additional = ManagedObject::as<AdditionalCompany>(company))
+        return CompanyScope::additional(additional->id());
+    return CompanyScope::main();
+}
+
+class BatchPass : public std::enable_shared_from_this<BatchPass>
+{
+public:
+    BatchPass(QList<PendingOriginal> files, ReceiptBatchSettings settings, ReceiptInbox::BatchProgress progress,
+        ReceiptInbox::BatchCompletion done)
+        : m_files(std::move(files))
+        , m_settings(std::move(settings))
+        , m_window(m_settings.context)
+        , m_progress(std::move(progress))
+        , m_done(std::move(done))
+    {
+        ObjectContext& window = *m_settings.context;
+        m_context = std::make_unique<ObjectContext>(window.store(), ObjectContext::Concurrency::MainQueue);
+        m_context->setName(window.name());
+        m_context->setTransactionAuthor(window.transactionAuthor());
+        if (ExpenseChangeRecorder::isInstalled(window))
+            ExpenseChangeRecorder::install(*m_context);
+    }
+
+    void handleNext()
+    {
+        if (!m_window)
+            return;
+        const qint64 index = m_next++;
+        const bool isLast = m_next == m_files.size();
+        handle(m_files.at(index));
+        if (!m_chunk.isEmpty()
+            && (m_chunk.size() >= m_settings.maxPendingCount || m_chunkBytes >= m_settings.maxPendingBytes || isLast))
+            saveChunk();
+        if (m_progress)
+            m_progress(index + 1);
+        if (isLast) {
+            if (m_done)
+                m_done(std::move(m_outcome));
+            return;
+        }
+        // Lets the windows redraw and handle events between files.
+        QTimer::singleShot(0, m_window.data(), [self = shared_from_this()] { self->handleNext(); });
+    }
+
+private:
+    struct ChunkEntry
+    {
+        Expense* expense = nullptr;
+        ExpenseDocument* document = nullptr;
+        QString fileName;
+    };
+
+    void fail(const QString& fileName, ReceiptLoadError error)
+    {
+        m_outcome.failures.append(ReceiptLoadFailure::make(fileName, std::move(error)));
+    }
+
+    void handle(const PendingOriginal& file)
+    {
+        const Result<QByteArray> data = file.readData();
+        if (!data) {
+            fail(file.fileName, ReceiptLoadError::Kind::unreadable);
+            return;
+        }
+        const QByteArray& bytes = data.value();
+        if (ExpenseDocument::sizeRefusal(bytes.size())) {
+            fail(file.fileName, ReceiptLoadError::Kind::tooLarge);
+            return;
+        }
+
+        const CompanyProfile* company = m_settings.company;
+        if (file.eInvoice) {
+            if (const CompanyProfile* buyer = file.eInvoice->buyerCompany(m_settings.companies))
+                company = buyer;
+        }
+        ObjectContext& context = *m_context;
+        Expense* expense = Expense::create(ExpenseSourceKind(file.sourceKind).rawValue(), company, context);
+        const Result<ExpenseDocument*> document =
+            ExpenseDocument::storeOriginal(*expense, bytes, file.fileName, file.contentType);
+        if (!document) {
+            context.deleteObject(expense);
+            fail(file.fileName, ReceiptLoadError::Kind::unreadable);
+            return;
+        }
+
+        const CompanyScope scope = CompanyScope::fromCompanyID(expense->companyID());
+        if (file.eInvoice) {
+            const EInvoiceExpenseDraft& draft = *file.eInvoice;
+            const SupplierMatcher::Identity identity { draft.seller.name.isEmpty()
+                                                           ? std::nullopt
+                                                           : std::optional<QString>(draft.seller.name),
+                draft.seller.vatID, draft.seller.taxNumber, draft.iban };
+            const std::optional<SupplierMatcher::Match> match = SupplierMatcher::findMatch(identity, scope, context);
+            draft.apply(*expense, match ? match->supplier : nullptr, company);
+            if (scopeOf(company) != scopeOf(m_settings.company))
+                ++m_outcome.otherCompanyCount;
+        } else if (file.recognition) {
+            const ReceiptRecognition::OwnIdentity own = ReceiptRecognition::ownIdentity(company, m_settings.companies);
+            Supplier* supplier = file.recognition->findSupplier(scope, context, own);
+            file.recognition->apply(*expense, supplier, own);
+            ++m_outcome.recognizedCount;
+        }
+
+        m_chunk.append({ expense, document.value(), file.fileName });
+        m_chunkBytes += bytes.size();
+    }
+
+    void saveChunk()
+    {
+        ObjectContext& context = *m_context;
+        const Status saved = m_settings.save ? m_settings.save(context) : context.saveIfChanged();
+        if (saved) {
+            for (const ChunkEntry& entry : std::as_const(m_chunk))
+                m_outcome.expenseIDs.append(entry.expense->objectID());
+            // The saved bytes leave memory; the store holds them.
+            for (const ChunkEntry& entry : std::as_const(m_chunk))
+                context.refreshObject(entry.document, false);
+        } else {
+            logSaveFailure(saved.error(), batchLabel());
+            const QString reason = SaveFailure::fromError(saved.error()).errorDescription();
+            for (const ChunkEntry& entry : std::as_const(m_chunk)) {
+                context.deleteObject(entry.document);
+                context.deleteObject(entry.expense);
+                fail(entry.fileName, ReceiptLoadError::notSaved(reason));
+            }
+            context.processPendingChanges();
+        }
+        m_chunk.clear();
+        m_chunkBytes = 0;
+    }
+
+    QList<PendingOriginal> m_files;
+    ReceiptBatchSettings m_settings;
+    QPointer<ObjectContext> m_window;
+    ReceiptInbox::BatchProgress m_progress;
+    ReceiptInbox::BatchCompletion m_done;
+    std::unique_ptr<ObjectContext> m_context;
+    qsizetype m_next = 0;
+    QList<ChunkEntry> m_chunk;
+    qint64 m_chunkBytes = 0;
+    ReceiptBatchOutcome m_outcome;
+};
+
+} // namespace
+
+void ReceiptInbox::createExpenses(const QList<PendingOriginal>& files, const ReceiptBatchSettings& settings,
+    BatchProgress progress, BatchCompletion done)
+{
+    if (files.isEmpty() || !settings.context) {
+        ReceiptBatchOutcome outcome;
+        for (const PendingOriginal& file : files)
+            outcome.failures.append(ReceiptLoadFailure::make(file.fileName, ReceiptLoadError::Kind::unreadable));
+        if (done)
+            done(std::move(outcome));
+        return;
+    }
+    auto pass = std::make_shared<BatchPass>(files, settings, std::move(progress), std::move(done));
+    pass->handleNext();
+}

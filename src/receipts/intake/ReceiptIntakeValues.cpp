@@ -1,0 +1,140 @@
+// The texts of the intake's reports and batch dialogs.
+#include "receipts/intake/ReceiptIntakeValues.h"
+
+#include "receipts/ReceiptInbox.h"
+#include "store/LocalizedStrings.h"
+
+#include <QStringList>
+
+namespace {
+
+QString text(const char* key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+QString counted(const char* key, qint64 count, const QVariantList& arguments = {})
+{
+    return LocalizedStrings::plural(QString::fromUtf8(key), double(count), arguments);
+}
+
+} // namespace
+
+// ---- Failure report ----------------------------------------------------------------------------------
+
+QString ReceiptFailureReport::title() const
+{
+    if (rejectedCount > 0)
+        return text("Zu viele Dateien");
+    if (failures.size() == 1)
+        return text("Datei nicht übernommen");
+    return counted("receipt.failures.title %lld", failures.size());
+}
+
+QString ReceiptFailureReport::message() const
+{
+    if (rejectedCount > 0)
+        return counted("receipt.tooMany.message %lld %lld", rejectedCount, { rejectedCount, ReceiptInbox::batchLimit });
+    QStringList lines;
+    for (qsizetype i = 0; i < failures.size() && i < namedFailures; ++i)
+        lines.append(failures[i].fileName + QStringLiteral(": ") + failures[i].error.message());
+    QString message = lines.join(QLatin1Char('\n'));
+    if (failures.size() > namedFailures)
+        message += QLatin1Char('\n') + counted("receipt.failures.more %lld", failures.size() - namedFailures);
+    return message;
+}
+
+// ---- Batch confirmation --------------------------------------------------------------------------------
+
+QList<PendingOriginal> ReceiptBatchConfirmation::newFiles() const
+{
+    QList<PendingOriginal> fresh;
+    for (const PendingOriginal& file : files) {
+        if (!storedHashes.contains(file.sha256))
+            fresh.append(file);
+    }
+    return fresh;
+}
+
+QString ReceiptBatchConfirmation::title() const
+{
+    const qint64 fresh = newFiles().size();
+    const qint64 stored = files.size() - fresh;
+    if (fresh == 0)
+        return text("receipt.batch.allStored");
+    if (stored == 1)
+        return counted("receipt.batch.oneStored %lld", files.size());
+    return LocalizedStrings::format(QStringLiteral("receipt.batch.someStored %lld %lld"), { stored, qint64(files.size()) });
+}
+
+QString ReceiptBatchConfirmation::message()
+{
+    return text("receipt.batch.duplicates.message");
+}
+
+QString ReceiptBatchConfirmation::onlyNewTitle() const
+{
+    const qint64 fresh = newFiles().size();
+    return fresh > 0 ? counted("receipt.batch.onlyNew %lld", fresh) : QString();
+}
+
+// ---- Batch result --------------------------------------------------------------------------------------
+
+QString ReceiptBatchResult::title() const
+{
+    if (created.size() == 1)
+        return text("1 Beleg übernommen");
+    if (created.isEmpty())
+        return text("Keine Belege übernommen");
+    return counted("receipt.batch.created %lld", created.size());
+}
+
+QString ReceiptBatchResult::message() const
+{
+    QStringList parts;
+    if (!created.isEmpty())
+        parts.append(text("receipt.batch.toReview"));
+    if (eInvoiceCount > 0)
+        parts.append(counted("receipt.batch.eInvoices %lld", eInvoiceCount));
+    if (otherCompanyCount == 1)
+        parts.append(text("receipt.batch.otherCompany.one"));
+    else if (otherCompanyCount > 1)
+        parts.append(counted("receipt.batch.otherCompany %lld", otherCompanyCount));
+    if (recognizedCount == 1)
+        parts.append(text("receipt.batch.recognized.one"));
+    else if (recognizedCount > 1)
+        parts.append(counted("receipt.batch.recognized %lld", recognizedCount));
+    if (skipped == 1)
+        parts.append(text("receipt.batch.skipped.one"));
+    else if (skipped > 1)
+        parts.append(counted("receipt.batch.skipped %lld", skipped));
+    if (!failures.isEmpty()) {
+        QStringList names;
+        for (qsizetype i = 0; i < failures.size() && i < namedFailures; ++i)
+            names.append(failures[i].fileName);
+        const QString joined = names.join(QStringLiteral(", "));
+        if (failures.size() == 1)
+            parts.append(LocalizedStrings::format(QStringLiteral("receipt.batch.failed.one %@"), { joined }));
+        else
+            parts.append(counted("receipt.batch.failed %lld %@", failures.size(), { qint64(failures.size()), joined }));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// ---- Badge ---------------------------------------------------------------------------------------------
+
+namespace ReceiptIntakeTexts {
+
+QString importing(const ReceiptImportProgress& progress)
+{
+    return LocalizedStrings::format(QStringLiteral("receipt.progress.importing %lld %lld"), { progress.done, progress.total });
+}
+
+QString reading(qint64 done, qint64 total)
+{
+    if (total < 2)
+        return text("Dateien werden gelesen …");
+    return LocalizedStrings::format(QStringLiteral("receipt.progress.reading %lld %lld"), { done, total });
+}
+
+} // namespace ReceiptIntakeTexts

@@ -1,0 +1,129 @@
+// The texts of the recognition card.
+#include "receipts/intake/ReceiptRecognitionCardContent.h"
+
+#include "expenses/ExpenseAmountFormatter.h"
+#include "format/DateFormatting.h"
+#include "store/LocalizedStrings.h"
+#include "tax/VATRate.h"
+
+namespace ReceiptRecognitionCardContent {
+
+namespace {
+
+QString text(const char* key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+QString dateText(const std::optional<Date>& date)
+{
+    return date ? DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(*date) : QString();
+}
+
+} // namespace
+
+bool amountsAreDoubtful(const ReceiptRecognitionDraft& draft)
+{
+    return !draft.gross || !draft.amountsAreConsistent || draft.vatLinesAreDerived;
+}
+
+QStringList statusLines(
+    const ReceiptRecognitionDraft& draft, bool isApplied, const std::optional<QString>& newSupplierName)
+{
+    QStringList lines { text(isApplied ? "expense.recognition.applied" : "expense.recognition.notApplied") };
+    if (!draft.gross)
+        lines.append(text("expense.recognition.noTotal"));
+    else if (!draft.amountsAreConsistent)
+        lines.append(text("expense.recognition.unchecked"));
+    else if (draft.vatLinesAreDerived)
+        lines.append(text("expense.recognition.derivedVAT"));
+    if (newSupplierName)
+        lines.append(LocalizedStrings::fill(text("expense.eInvoice.newSupplier"), { *newSupplierName }));
+    return lines;
+}
+
+QList<Field> shownFields(const ReceiptRecognitionDraft& draft)
+{
+    QList<Field> fields;
+    for (const Field field : ReceiptRecognitionDraft::allFields()) {
+        if (draft.hasValue(field))
+            fields.append(field);
+    }
+    return fields;
+}
+
+QString fieldLabel(Field field)
+{
+    switch (field) {
+    case Field::seller: return text("Lieferant");
+    case Field::number: return text("Rechnungsnummer");
+    case Field::invoiceDate: return text("Belegdatum");
+    case Field::serviceDate: return text("Leistung");
+    case Field::dueDate: return text("Fällig am");
+    case Field::amounts: return text("Brutto");
+    case Field::currency: return text("Währung");
+    case Field::vatID: return text("USt-IdNr.");
+    case Field::iban: return text("IBAN");
+    case Field::paymentMethod: return text("Zahlungsart");
+    case Field::paid: return text("expense.status.paid");
+    case Field::documentKind: return text("Belegart");
+    case Field::taxTreatment: return text("Steuerliche Behandlung");
+    }
+    return {};
+}
+
+QString groupedIBAN(const QString& iban)
+{
+    QString compact = iban;
+    compact.remove(QLatin1Char(' '));
+    compact = compact.toUpper();
+    QString grouped;
+    for (qsizetype i = 0; i < compact.size(); ++i) {
+        if (i > 0 && i % 4 == 0)
+            grouped += QLatin1Char(' ');
+        grouped += compact[i];
+    }
+    return grouped;
+}
+
+QString amountText(const ReceiptRecognitionDraft& draft, DocumentLanguage language)
+{
+    const QString amount = ExpenseAmountFormatter::format(draft.currencyCode.value_or(QStringLiteral("EUR")), draft.gross.value_or(0));
+    if (draft.vatLines.isEmpty() || draft.vatLinesAreDerived)
+        return amount;
+    QStringList rates;
+    for (const ExpenseVATLine& line : draft.vatLines)
+        rates.append(VATRate::percentNumber(line.rate, language.decimalSeparator()) + language.percentSuffix());
+    return amount + QStringLiteral(" · ") + rates.join(QStringLiteral(", "));
+}
+
+QString fieldValue(const ReceiptRecognitionDraft& draft, Field field, DocumentLanguage language)
+{
+    switch (field) {
+    case Field::seller: return draft.sellerName.value_or(QString());
+    case Field::number: return draft.number.value_or(QString());
+    case Field::invoiceDate: return dateText(draft.invoiceDate);
+    case Field::serviceDate:
+        if (draft.servicePeriodStart && draft.servicePeriodEnd)
+            return LocalizedStrings::format(QStringLiteral("expense.recognition.period %@ %@"),
+                { dateText(draft.servicePeriodStart), dateText(draft.servicePeriodEnd) });
+        return dateText(draft.serviceDate);
+    case Field::dueDate: return dateText(draft.dueDate);
+    case Field::amounts: return amountText(draft, language);
+    case Field::currency: return draft.currencyCode.value_or(QString());
+    case Field::vatID: return draft.sellerVATID.value_or(QString());
+    case Field::iban: return draft.iban ? groupedIBAN(*draft.iban) : QString();
+    case Field::paymentMethod: return draft.paymentMethod ? draft.paymentMethod->localizedName() : QString();
+    case Field::paid: return draft.paidDate ? dateText(draft.paidDate) : text("expense.recognition.yes");
+    case Field::documentKind: return draft.documentKind ? draft.documentKind->localizedName() : QString();
+    case Field::taxTreatment:
+        if (draft.taxHint == ReceiptTaxHint::reverseCharge)
+            return text("expense.tax.reverseCharge");
+        if (draft.taxHint == ReceiptTaxHint::intraCommunity)
+            return text("expense.tax.intraCommunity");
+        return {};
+    }
+    return {};
+}
+
+} // namespace ReceiptRecognitionCardContent

@@ -1,0 +1,37 @@
+// What the recognition card of the expense editor says: whether the recognised values are in the
+// form, whether the amounts are doubtful, and one chip per recognised value in field order with its
+// label and display text.
+#pragma once
+
+#include "receipts/ReceiptRecognitionDraft.h"
+
+#include "numbering/vocabulary/DocumentLanguage.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace ReceiptRecognitionCardContent {
+
+using Field = ReceiptRecognitionDraft::Field;
+
+// No total, amounts not confirmed against each other, or VAT worked out from the total: the card is
+// tinted orange instead of the accent colour.
+bool amountsAreDoubtful(const ReceiptRecognitionDraft& draft);
+// The applied state, the amount line when one applies, and the new-supplier line.
+QStringList statusLines(
+    const ReceiptRecognitionDraft& draft, bool isApplied, const std::optional<QString>& newSupplierName);
+// The fields with a value, in declared order.
+QList<Field> shownFields(const ReceiptRecognitionDraft& draft);
+QString fieldLabel(Field field);
+// The display text of the field's value; the rates of the amounts in the given interface language.
+QString fieldValue(const ReceiptRecognitionDraft& draft, Field field,
+    DocumentLanguage language = DocumentLanguage::interfaceLanguage());
+// Upper case, in groups of four without a trailing blank.
+QString groupedIBAN(const QString& iban);
+// The gross with its currency and, unless the lines were derived, the rates of the VAT lines.
+QString amountText(const ReceiptRecognitionDraft& draft, DocumentLanguage language);
+
+} // namespace ReceiptRecognitionCardContent

@@ -1,0 +1,26 @@
+// The warning that the shared number server's storage is full: a red symbol, a title and an
+// explanation on a light red panel. Hidden, and taking no space, while the storage monitor is not full;
+// it follows the monitor without the screen being rebuilt.
+#pragma once
+
+#include <QWidget>
+
+class ICloudStorageMonitor;
+
+class ICloudStorageFullBanner : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The shared monitor unless another is given.
+    explicit ICloudStorageFullBanner(QWidget* parent = nullptr);
+    ICloudStorageFullBanner(ICloudStorageMonitor& monitor, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void follow();
+
+    ICloudStorageMonitor& m_monitor;
+};

@@ -1,0 +1,182 @@
+// The file, photo and open dialogs of receipts, and the capture menu.
+#include "receipts/views/ReceiptImportSources.h"
+
+#include "receipts/ReceiptFileLoader.h"
+#include "receipts/intake/ReceiptPhotoImport.h"
+#include "store/LocalizedStrings.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/FileDialogPlacement.h"
+#include "ui/views/SheetDialog.h"
+#include "ui/views/SymbolIcon.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+namespace ReceiptImportSources {
+
+namespace {
+
+QString sourceText(const char* key)
+{
+    return LocalizedStrings::text(QString::fromUtf8(key));
+}
+
+QString imageFilter()
+{
+    return sourceText("Bilder") + QStringLiteral(" (*.jpg *.jpeg *.JPG *.JPEG *.png *.PNG *.heic *.HEIC *.heif *.webp *.gif *.bmp *.tif *.tiff)");
+}
+
+// Runs the load off the interface thread and hands its result back on it.
+void loadForSingle(const ReceiptImportTarget::Single& single, std::function<ReceiptFileLoader::LoadResult()> load)
+{
+    if (single.isLoading)
+        single.isLoading(true);
+    auto* receiver = QCoreApplication::instance();
+    QThreadPool::globalInstance()->start([single, load = std::move(load), receiver] {
+        ReceiptFileLoader::LoadResult result = load();
+        QMetaObject::invokeMethod(receiver, [single, result = std::move(result)] {
+            if (single.isLoading)
+                single.isLoading(false);
+            if (!single.onResult)
+                return;
+            if (!result.files.isEmpty())
+                single.onResult(result.files.first());
+            else if (!result.failures.isEmpty())
+                single.onResult(result.failures.first());
+        }, Qt::QueuedConnection);
+    });
+}
+
+} // namespace
+
+QString rawValue(ReceiptImportSource source)
+{
+    switch (source) {
+    case ReceiptImportSource::files: return QStringLiteral("files");
+    case ReceiptImportSource::photos: return QStringLiteral("photos");
+    case ReceiptImportSource::scanner: return QStringLiteral("scanner");
+    }
+    return {};
+}
+
+std::optional<ReceiptImportSource> fromRawValue(const QString& raw)
+{
+    for (const ReceiptImportSource source : { ReceiptImportSource::files, ReceiptImportSource::photos, ReceiptImportSource::scanner }) {
+        if (rawValue(source) == raw)
+            return source;
+    }
+    return std::nullopt;
+}
+
+void chosen(ReceiptImportSource source, const QStringList& given, const ReceiptImportTarget& target, ReceiptInbox& inbox)
+{
+    if (given.isEmpty() || source == ReceiptImportSource::scanner)
+        return;
+    const bool single = std::holds_alternative<ReceiptImportTarget::Single>(target.target);
+    const QStringList paths = given.mid(0, single ? ReceiptPhotoImport::singleLimit
+                                                  : (source == ReceiptImportSource::photos ? ReceiptPhotoImport::inboxLimit : given.size()));
+    const std::optional<QUuid> receiver
+        = single ? std::nullopt : std::get<ReceiptImportTarget::Inbox>(target.target).receiver;
+    if (source == ReceiptImportSource::files) {
+        if (!single) {
+            inbox.receivePaths(paths, ReceiptOrigin::fileImporter, receiver);
+            return;
+        }
+        const ReceiptFileLoader::Reading reading = ReceiptFileLoader::Reading::forIdentity({});
+        loadForSingle(std::get<ReceiptImportTarget::Single>(target.target),
+            [paths, reading] { return ReceiptFileLoader::load(paths, reading); });
+        return;
+    }
+    // Photos: named for the moment of the pick, read one after the other.
+    const QDateTime moment = QDateTime::currentDateTime();
+    const ReceiptFileLoader::Reading reading = ReceiptFileLoader::Reading::forIdentity({});
+    auto load = [paths, moment, reading] { return ReceiptPhotoImport::load(paths, moment, reading); };
+    if (single) {
+        loadForSingle(std::get<ReceiptImportTarget::Single>(target.target), std::move(load));
+        return;
+    }
+    inbox.receive(
+        [load](std::function<void(ReceiptFileLoader::LoadResult)> finish) {
+            QThreadPool::globalInstance()->start([load, finish] { finish(load()); });
+        },
+        ReceiptOrigin::photos, receiver);
+}
+
+QFileDialog* open(ReceiptImportSource source, QWidget* anchor, ReceiptImportTarget target, ReceiptInbox& inbox)
+{
+    if (source == ReceiptImportSource::scanner)
+        return nullptr;
+    const bool single = std::holds_alternative<ReceiptImportTarget::Single>(target.target);
+    auto* dialog = new QFileDialog(anchor ? anchor->window() : nullptr);
+    dialog->setObjectName(source == ReceiptImportSource::photos ? QStringLiteral("photoDialog") : QStringLiteral("fileDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setFileMode(single ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
+    if (source == ReceiptImportSource::photos) {
+        // The pictures folder stands in for the photo library: images only.
+        dialog->setWindowTitle(sourceText("Foto wählen …"));
+        FileDialogPlacement::place(*dialog, QStringLiteral("receipt.photo"), QString(),
+            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+        dialog->setNameFilter(imageFilter());
+    } else {
+        dialog->setWindowTitle(sourceText("Datei wählen …"));
+        FileDialogPlacement::place(*dialog, QStringLiteral("receipt.file"));
+        dialog->setNameFilter(ReceiptFileLoader::fileDialogFilter());
+    }
+    QPointer<ReceiptInbox> to(&inbox);
+    QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [source, target, to](const QStringList& paths) {
+        if (to)
+            chosen(source, paths, target, *to);
+    });
+    dialog->open();
+    return dialog;
+}
+
+QFileDialog* presentOpenPanel(ReceiptInbox& inbox)
+{
+    QWidget* key = QApplication::activeWindow();
+    // A panel or dialog is no window to attach to; neither is a window that already shows a sheet.
+    const bool asSheet = key && key->isVisible() && !qobject_cast<QDialog*>(key) && !SheetDialog::hasSheet(key);
+    auto* dialog = new QFileDialog(asSheet ? key : nullptr);
+    dialog->setObjectName(QStringLiteral("receiptOpenPanel"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(asSheet ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setWindowTitle(sourceText("receipt.openPanel.message"));
+    dialog->setLabelText(QFileDialog::Accept, sourceText("Importieren"));
+    dialog->setNameFilter(ReceiptFileLoader::fileDialogFilter());
+    FileDialogPlacement::place(*dialog, QStringLiteral("receipt.file"));
+    QPointer<ReceiptInbox> to(&inbox);
+    QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [to](const QStringList& paths) {
+        if (to && !paths.isEmpty())
+            to->receivePaths(paths, ReceiptOrigin::fileImporter);
+    });
+    // open() would make any dialog window-modal; the stand-alone one blocks the whole application.
+    if (asSheet)
+        dialog->open();
+    else
+        dialog->show();
+    return dialog;
+}
+
+void fillCaptureMenu(QMenu* menu, std::function<void(ReceiptImportSource)> choose, std::function<void()> captureManually)
+{
+    const QColor ink = DesignTokens::primary();
+    menu->addAction(SymbolIcon::icon(QStringLiteral("doc"), ink), sourceText("Datei wählen …"), menu,
+            [choose] { choose(ReceiptImportSource::files); })
+        ->setObjectName(QStringLiteral("files"));
+    menu->addAction(SymbolIcon::icon(QStringLiteral("photo.on.rectangle"), ink), sourceText("Foto wählen …"), menu,
+            [choose] { choose(ReceiptImportSource::photos); })
+        ->setObjectName(QStringLiteral("photos"));
+    menu->addSeparator();
+    menu->addAction(SymbolIcon::icon(QStringLiteral("square.and.pencil"), ink), sourceText("Ohne Datei erfassen"), menu,
+            [captureManually] { captureManually(); })
+        ->setObjectName(QStringLiteral("manual"));
+}
+
+} // namespace ReceiptImportSources

@@ -1,0 +1,61 @@
+// The sources through which a screen brings receipt files in besides a drop: the file dialog, the
+// photo dialog (image files from the pictures folder, the photo library of this platform), and the
+// menu command's open dialog. An inbox target hands the files to the receipt inbox with the window's
+// receiver, so they come back to the same window as a delivery; a single target loads one file right
+// there for one open editor. The scanner and a phone's camera have no counterpart here.
+#pragma once
+
+#include "receipts/PendingOriginal.h"
+#include "receipts/ReceiptInbox.h"
+#include "receipts/ReceiptLoadError.h"
+
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+#include <variant>
+
+class QFileDialog;
+class QMenu;
+class QWidget;
+
+enum class ReceiptImportSource { files, photos, scanner };
+
+struct ReceiptImportTarget
+{
+    // Files go to the inbox with this preferred receiver.
+    struct Inbox
+    {
+        std::optional<QUuid> receiver;
+    };
+    // One file is loaded for one screen: `isLoading` is set around the load, then `onResult` hears
+    // the first file or else the first failure.
+    struct Single
+    {
+        std::function<void(bool loading)> isLoading;
+        std::function<void(const std::variant<PendingOriginal, ReceiptLoadFailure>&)> onResult;
+    };
+    std::variant<Inbox, Single> target;
+};
+
+namespace ReceiptImportSources {
+
+// The raw value of a source ("files", "photos", "scanner") and back; none for any other text.
+QString rawValue(ReceiptImportSource source);
+std::optional<ReceiptImportSource> fromRawValue(const QString& raw);
+
+// Opens the source's dialog on the anchor's window; the scanner opens nothing. Returns the dialog
+// shown (null for the scanner); it deletes itself when closed.
+QFileDialog* open(ReceiptImportSource source, QWidget* anchor, ReceiptImportTarget target, ReceiptInbox& inbox);
+// What a closed dialog's chosen paths do: nothing for none; the inbox or the single load otherwise.
+void chosen(ReceiptImportSource source, const QStringList& paths, const ReceiptImportTarget& target, ReceiptInbox& inbox);
+
+// The menu command "Beleg importieren …": an open dialog for several receipts, as a sheet on the
+// active window, or as an application-modal dialog when that window already shows one; the files go
+// to the inbox without a preferred receiver. Returns the dialog shown.
+QFileDialog* presentOpenPanel(ReceiptInbox& inbox);
+
+// The capture menu's entries: "Datei wählen …", "Foto wählen …", a divider, "Ohne Datei erfassen".
+void fillCaptureMenu(QMenu* menu, std::function<void(ReceiptImportSource)> choose, std::function<void()> captureManually);
+
+} // namespace ReceiptImportSources

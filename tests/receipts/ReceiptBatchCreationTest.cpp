@@ -1,0 +1,342 @@
+// Creating expenses from confirmed received files: when chunks are saved, the size limit, a failed save
+// in the middle of a batch, filing e-invoices under the company they are addressed to, the identity the
+// recognition draft is applied with, that only the batch's own objects are saved, and that the bytes of
+// saved files leave memory.
+#include "receipts/ReceiptInbox.h"
+
+#include "StoreTestSupport.h"
+
+#include "model/AdditionalCompany.h"
+#include "model/CompanyProfile.h"
+#include "model/Expense.h"
+#include "model/ExpenseDocument.h"
+#include "model/Supplier.h"
+#include "store/SaveFailure.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+constexpr qint64 mebibyte = 1024 * 1024;
+
+// A file of the given size whose bytes differ from those of every other index.
+QByteArray bytesOf(int index, qint64 size)
+{
+    QByteArray bytes(size, char('a' + index % 26));
+    const QByteArray stamp = QByteArray::number(index);
+    bytes.replace(0, std::min<qint64>(stamp.size(), size), stamp.left(size));
+    return bytes;
+}
+
+QString nameOf(int index)
+{
+    return QStringLiteral("Beleg %1.pdf").arg(index);
+}
+
+PendingOriginal smallFile(int index, qint64 size = 2048)
+{
+    return PendingOriginal::inMemory(
+        bytesOf(index, size), nameOf(index), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf);
+}
+
+// A file whose bytes are made only when the batch reads them, so that the test itself holds none.
+PendingOriginal generatedFile(int index, qint64 size)
+{
+    return PendingOriginal::withReader([index, size]() -> Result<QByteArray> { return bytesOf(index, size); },
+        nameOf(index), QStringLiteral("com.adobe.pdf"), size, QString(), ExpenseSourceKind::pdf);
+}
+
+// The resident set of this process in bytes.
+qint64 residentBytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() * 4096 : -1;
+}
+
+class ReceiptBatchTest : public StoreTest
+{
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        m_company = view().insert<CompanyProfile>();
+        m_company->setCompanyName(QStringLiteral("Malerei Weiß GmbH"));
+        m_company->setVatID(QStringLiteral("DE123456789"));
+        m_company->setCountry(QStringLiteral("DE"));
+        ASSERT_SAVED(view());
+    }
+
+    ReceiptBatchSettings settings()
+    {
+        ReceiptBatchSettings settings;
+        settings.context = &view();
+        settings.company = m_company;
+        settings.companies = { m_company };
+        settings.maxPendingBytes = 50 * mebibyte;
+        settings.maxPendingCount = 10;
+        // Counts the saves and notes after which file each happened.
+        settings.save = [this](ObjectContext& context) {
+            m_savesAfter.append(m_progress.size() + 1);
+            if (m_failingSave == m_savesAfter.size())
+                return Status(Error::rule(QStringLiteral("Die Ablage ist gesperrt.")));
+            return context.saveIfChanged();
+        };
+        return settings;
+    }
+
+    ReceiptBatchOutcome run(const QList<PendingOriginal>& files, const ReceiptBatchSettings& settings)
+    {
+        std::optional<ReceiptBatchOutcome> outcome;
+        ReceiptInbox::createExpenses(
+            files, settings,
+            [this](qint64 handled) {
+                m_progress.append(handled);
+                if (m_measure)
+                    m_peakResident = std::max(m_peakResident, residentBytes());
+            },
+            [&outcome](ReceiptBatchOutcome result) { outcome = std::move(result); });
+        while (!outcome)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return *outcome;
+    }
+
+    // The file names of the originals of the saved expenses, read back through the view context.
+    QStringList storedFileNames(const ReceiptBatchOutcome& outcome)
+    {
+        QStringList names;
+        for (const ObjectID& id : outcome.expenseIDs) {
+            EXPECT_FALSE(id.isTemporary());
+            const Result<ManagedObject*> found = view().existingObject(id);
+            if (!found) {
+                names << QStringLiteral("(fehlt)");
+                continue;
+            }
+            const ExpenseDocument* original = static_cast<Expense*>(found.value())->originalDocument();
+            names << (original ? original->fileName().value_or(QString()) : QStringLiteral("(kein Original)"));
+        }
+        return names;
+    }
+
+    int storedCount(const EntityDescription& entity)
+    {
+        return view().count(FetchRequest(entity).storeOnly()).valueOr(-1);
+    }
+
+    static QList<qint64> oneToN(qint64 n)
+    {
+        QList<qint64> list;
+        for (qint64 i = 1; i <= n; ++i)
+            list << i;
+        return list;
+    }
+
+    CompanyProfile* m_company = nullptr;
+    QList<qint64> m_progress;
+    QList<qint64> m_savesAfter;
+    qsizetype m_failingSave = 0;
+    bool m_measure = false;
+    qint64 m_peakResident = 0;
+};
+
+TEST_F(ReceiptBatchTest, ChunksAreSavedByCountByBytesAndAfterTheLastFile)
+{
+    struct Case
+    {
+        int files;
+        qint64 size;
+        QList<qint64> savesAfter;
+    };
+    const Case cases[] = {
+        { 25, 2048, { 10, 20, 25 } },
+        { 3, 18 * mebibyte, { 3 } },
+        { 1, 10, { 1 } },
+    };
+    int stored = 0;
+    for (const Case& c : cases) {
+        m_progress.clear();
+        m_savesAfter.clear();
+        QList<PendingOriginal> files;
+        QStringList names;
+        for (int i = 1; i <= c.files; ++i) {
+            files << generatedFile(i, c.size);
+            names << nameOf(i);
+        }
+        const ReceiptBatchOutcome outcome = run(files, settings());
+        EXPECT_EQ(m_savesAfter, c.savesAfter) << c.files << " files of " << c.size;
+        EXPECT_EQ(m_progress, oneToN(c.files)) << "progress once per file";
+        EXPECT_TRUE(outcome.failures.isEmpty());
+        EXPECT_EQ(storedFileNames(outcome), names);
+        stored += c.files;
+    }
+    EXPECT_EQ(storedCount(Expense::entityDescription()), stored);
+    EXPECT_EQ(storedCount(ExpenseDocument::entityDescription()), stored);
+}
+
+TEST_F(ReceiptBatchTest, TwentyMebibytesAreStoredOneByteMoreIsTooLarge)
+{
+    const QByteArray exact = bytesOf(1, ExpenseDocument::maximumByteSize);
+    const QList<PendingOriginal> files = {
+        PendingOriginal::inMemory(exact, nameOf(1), QStringLiteral("public.jpeg"), ExpenseSourceKind::image),
+        generatedFile(2, ExpenseDocument::maximumByteSize + 1),
+    };
+    const ReceiptBatchOutcome outcome = run(files, settings());
+    ASSERT_EQ(outcome.expenseIDs.size(), 1) << "the pending file is saved although the last one failed";
+    ASSERT_EQ(outcome.failures.size(), 1);
+    EXPECT_EQ(outcome.failures.first().fileName, nameOf(2));
+    EXPECT_EQ(outcome.failures.first().error, ReceiptLoadError(ReceiptLoadError::Kind::tooLarge));
+    EXPECT_EQ(m_progress, oneToN(2));
+
+    auto* expense = static_cast<Expense*>(view().existingObject(outcome.expenseIDs.first()).valueOr(nullptr));
+    ASSERT_TRUE(expense);
+    EXPECT_EQ(expense->sourceKindRaw(), QStringLiteral("image"));
+    const ExpenseDocument* original = expense->originalDocument();
+    ASSERT_TRUE(original);
+    EXPECT_EQ(original->byteSize(), ExpenseDocument::maximumByteSize);
+    EXPECT_EQ(original->sha256(), ExpenseDocument::sha256Hex(exact));
+    EXPECT_EQ(original->contentType(), QStringLiteral("public.jpeg"));
+    EXPECT_EQ(original->roleRaw(), QStringLiteral("original"));
+    EXPECT_EQ(original->fileData(), exact);
+    EXPECT_EQ(storedCount(ExpenseDocument::entityDescription()), 1);
+}
+
+TEST_F(ReceiptBatchTest, AFailedSaveReportsItsChunkAndKeepsTheOthers)
+{
+    m_failingSave = 2;
+    QList<PendingOriginal> files;
+    for (int i = 1; i <= 25; ++i)
+        files << smallFile(i);
+    const ReceiptBatchOutcome outcome = run(files, settings());
+
+    const QString reason = SaveFailure::fromError(Error::rule(QStringLiteral("Die Ablage ist gesperrt."))).errorDescription();
+    QStringList failed;
+    for (const ReceiptLoadFailure& failure : outcome.failures) {
+        failed << failure.fileName;
+        EXPECT_EQ(failure.error, ReceiptLoadError::notSaved(reason));
+    }
+    QStringList expectedFailed;
+    QStringList expectedStored;
+    for (int i = 1; i <= 25; ++i)
+        (i > 10 && i <= 20 ? expectedFailed : expectedStored) << nameOf(i);
+    EXPECT_EQ(failed, expectedFailed);
+    EXPECT_EQ(storedFileNames(outcome), expectedStored);
+    EXPECT_EQ(m_savesAfter, (QList<qint64> { 10, 20, 25 }));
+    EXPECT_EQ(storedCount(Expense::entityDescription()), 15);
+    EXPECT_EQ(storedCount(ExpenseDocument::entityDescription()), 15);
+    EXPECT_FALSE(view().hasChanges()) << "nothing of the failed chunk reached the window's context";
+    EXPECT_EQ(orphanRowCount(storePath()), 0);
+}
+
+TEST_F(ReceiptBatchTest, OnlyTheBatchsOwnObjectsAreSaved)
+{
+    // Another window's input, not saved yet.
+    auto* supplier = view().insert<Supplier>();
+    supplier->setName(QStringLiteral("Halb eingegeben"));
+    m_company->setCompanyName(QStringLiteral("Noch nicht gesichert"));
+
+    const ReceiptBatchOutcome outcome = run({ smallFile(1), smallFile(2) }, settings());
+    EXPECT_EQ(outcome.expenseIDs.size(), 2);
+    EXPECT_EQ(storedCount(Supplier::entityDescription()), 0);
+    EXPECT_TRUE(view().hasChanges());
+    EXPECT_TRUE(view().insertedObjects().contains(supplier));
+    EXPECT_EQ(m_company->companyName(), QStringLiteral("Noch nicht gesichert"));
+    EXPECT_EQ(storedFileNames(outcome), (QStringList { nameOf(1), nameOf(2) }));
+}
+
+TEST_F(ReceiptBatchTest, EInvoicesAreFiledUnderTheCompanyTheyAreAddressedTo)
+{
+    auto* branch = view().insert<AdditionalCompany>();
+    branch->setCompanyName(QStringLiteral("Weiß Immobilien"));
+    branch->setVatID(QStringLiteral("DE987654321"));
+    branch->setCountry(QStringLiteral("DE"));
+    auto* painter = view().insert<Supplier>();
+    painter->setName(QStringLiteral("Farbenhaus Nord"));
+    painter->setVatID(QStringLiteral("DE111222333"));
+    painter->setCompanyID(branch->id());
+    ASSERT_SAVED(view());
+
+    auto eInvoice = [](int index, const char* buyerVATID) {
+        PendingOriginal file = smallFile(index);
+        file.sourceKind = ExpenseSourceKind::eInvoiceXML;
+        EInvoiceExpenseDraft draft;
+        draft.number = QStringLiteral("R-%1").arg(index);
+        draft.buyerVATID = QString::fromLatin1(buyerVATID);
+        draft.seller.name = QStringLiteral("Farbenhaus Nord GmbH");
+        draft.seller.vatID = QStringLiteral("DE 111 222 333");
+        file.eInvoice = draft;
+        return file;
+    };
+    PendingOriginal both = eInvoice(3, "DE000000000");
+    ReceiptRecognitionDraft recognised;
+    recognised.number = QStringLiteral("aus dem Bild");
+    both.recognition = recognised;
+    PendingOriginal plain = smallFile(4);
+    plain.sourceKind = ExpenseSourceKind::scan;
+
+    ReceiptBatchSettings batch = settings();
+    batch.companies = { m_company, branch };
+    const ReceiptBatchOutcome outcome = run({ eInvoice(1, "DE987654321"), eInvoice(2, "DE000000000"), both, plain }, batch);
+    ASSERT_EQ(outcome.expenseIDs.size(), 4);
+    EXPECT_EQ(outcome.otherCompanyCount, 1);
+    EXPECT_EQ(outcome.recognizedCount, 0) << "the e-invoice draft wins over the recognition draft";
+
+    auto expense = [&](int i) {
+        return static_cast<Expense*>(view().existingObject(outcome.expenseIDs.at(i)).valueOr(nullptr));
+    };
+    ASSERT_TRUE(expense(0) && expense(1) && expense(2) && expense(3));
+    EXPECT_EQ(expense(0)->companyID(), branch->id());
+    EXPECT_EQ(expense(0)->supplier(), painter) << "the supplier is looked up among the branch's";
+    EXPECT_EQ(expense(0)->supplierInvoiceNumber(), QStringLiteral("R-1"));
+    EXPECT_EQ(expense(1)->companyID(), std::nullopt) << "no company has the buyer's VAT ID";
+    EXPECT_EQ(expense(1)->supplier(), nullptr) << "the main company has no such supplier";
+    EXPECT_EQ(expense(2)->supplierInvoiceNumber(), QStringLiteral("R-3"));
+    EXPECT_EQ(expense(3)->sourceKindRaw(), QStringLiteral("scan"));
+    EXPECT_EQ(expense(3)->supplierInvoiceNumber(), std::nullopt);
+    EXPECT_EQ(expense(3)->grossTotal(), 0.0);
+}
+
+TEST_F(ReceiptBatchTest, RecognitionDraftsGetTheWindowCompanysOwnIdentity)
+{
+    m_company->setCountry(QStringLiteral("AT"));
+    m_company->setTaxRegionRaw(QStringLiteral("AT"));
+    ASSERT_SAVED(view());
+
+    PendingOriginal file = smallFile(1);
+    ReceiptRecognitionDraft draft;
+    draft.gross = 120.0;
+    draft.sellerName = QStringLiteral("Baumarkt Linz");
+    file.recognition = draft;
+    const ReceiptBatchOutcome outcome = run({ file }, settings());
+    ASSERT_EQ(outcome.expenseIDs.size(), 1);
+    EXPECT_EQ(outcome.recognizedCount, 1);
+    auto* expense = static_cast<Expense*>(view().existingObject(outcome.expenseIDs.first()).valueOr(nullptr));
+    ASSERT_TRUE(expense);
+    EXPECT_EQ(expense->sellerName(), QStringLiteral("Baumarkt Linz"));
+    const QList<ExpenseVATLine> lines = expense->vatLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_DOUBLE_EQ(lines.first().rate, 0.20) << "the Austrian company's highest rate, not the German one";
+    EXPECT_DOUBLE_EQ(expense->grossTotal(), 120.0);
+}
+
+TEST_F(ReceiptBatchTest, SavedFileBytesLeaveMemory)
+{
+    // 30 files of 18 MiB: 540 MiB in all, three files (54 MiB) to a chunk.
+    constexpr int count = 30;
+    constexpr qint64 size = 18 * mebibyte;
+    QList<PendingOriginal> files;
+    for (int i = 1; i <= count; ++i)
+        files << generatedFile(i, size);
+    const qint64 before = residentBytes();
+    ASSERT_GT(before, 0);
+    m_measure = true;
+    const ReceiptBatchOutcome outcome = run(files, settings());
+    ASSERT_EQ(outcome.expenseIDs.size(), count);
+    const qint64 growth = m_peakResident - before;
+    RecordProperty("peakGrowthMiB", int(growth / mebibyte));
+    EXPECT_LT(growth, 2 * 3 * size + 16 * mebibyte) << "peak growth " << growth / mebibyte << " MiB";
+}
+
+} // namespace
