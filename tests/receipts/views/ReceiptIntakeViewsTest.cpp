@@ -19,6 +19,7 @@
 #include "receipts/intake/ReceiptRecognitionCardContent.h"
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
+#include "ui/AppRatingPrompt.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/StyledLabel.h"
@@ -583,4 +584,58 @@ TEST_F(ReceiptIntakeViewsTest, TheMenuOpenDialogIsASheetUnlessTheWindowShowsOne)
     EXPECT_EQ(modal->parentWidget(), nullptr);
     modal->reject();
     sheet->reject();
+}
+
+TEST_F(ReceiptIntakeViewsTest, ARatingRequestWaitsUntilTheWindowShowsNothingOfTheIntake)
+{
+    auto lock = makeLock(false);
+    ReceiptIntakeHost* host = window(*lock);
+    ReceiptIntakeState& state = host->state();
+    ReceiptDelivery refused;
+    refused.rejectedCount = 101;
+    state.take(refused);
+    ASSERT_NE(host->alert(), nullptr);
+    AppRatingPrompt::shared().setRequest(AppRatingPrompt::Request { QUuid::createUuid(), state.receiverID() });
+    settle(1300);
+    EXPECT_TRUE(AppRatingPrompt::shared().request().has_value()) << "the report is shown, the request waits";
+    host->alert()->buttons().first()->click();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !AppRatingPrompt::shared().request().has_value(); }, 3000))
+        << "taken once the window is free";
+}
+
+TEST_F(ReceiptIntakeViewsTest, AWindowBroughtForwardIsRestoredFromMinimised)
+{
+    auto lock = makeLock(false);
+    ReceiptIntakeHost* host = window(*lock);
+    QWidget* top = content(host)->window();
+    top->showMinimized();
+    settle(50);
+    ASSERT_TRUE(top->isMinimized());
+    host->bringForward();
+    settle(50);
+    EXPECT_FALSE(top->isMinimized());
+    EXPECT_TRUE(top->isVisible());
+}
+
+TEST_F(ReceiptIntakeViewsTest, DroppedPictureDataIsReadForTheWindowAndComesBackToIt)
+{
+    auto lock = makeLock(false);
+    ReceiptIntakeHost* host = window(*lock);
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), ReceiptTestFiles::encoded(ReceiptTestFiles::quadrants(60, 40), "PNG"));
+    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(content(host), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(content(host), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(held.empty()) << "no paths: the bytes are read by the window's own load";
+    ASSERT_TRUE(TestSupport::waitUntil([this, host] {
+        clock.advance();
+        return host->sheet() != nullptr;
+    }));
+    auto* flow = host->sheet()->findChild<ExpenseCaptureFlow*>();
+    ASSERT_NE(flow, nullptr);
+    ASSERT_NE(flow->editor(), nullptr);
+    flow->close();
 }
