@@ -88,6 +88,9 @@ ReceiptIntakeHost::ReceiptIntakeHost(QWidget* content, Services services)
 ReceiptIntakeHost::~ReceiptIntakeHost()
 {
     closeShown();
+    // The window goes: deliveries for it go to another window. A window only hidden (minimised, or
+    // covered while the application is locked) keeps its receiver.
+    m_state->windowDisappeared();
 }
 
 std::optional<QUuid> ReceiptIntakeHost::receiverID(const QWidget* widget)
@@ -178,10 +181,6 @@ bool ReceiptIntakeHost::eventFilter(QObject* watched, QEvent* event)
         refreshIdentity();
         m_state->windowAppeared(m_content->isActiveWindow());
         m_badge->setText(m_state->progressText());
-        break;
-    case QEvent::Hide:
-        if (!m_content->window()->isMinimized())
-            m_state->windowDisappeared();
         break;
     case QEvent::WindowActivate:
         if (m_content->isVisible()) {
