@@ -113,6 +113,14 @@ ReceiptIntakeHost* ReceiptIntakeHost::of(const QWidget* widget)
     return nullptr;
 }
 
+ReceiptFileLoader::Reading ReceiptIntakeHost::reading(const QWidget* widget)
+{
+    ReceiptIntakeHost* host = widget ? of(widget) : nullptr;
+    if (host && host->m_services.identity)
+        host->m_identity = host->m_services.identity();
+    return ReceiptFileLoader::Reading::forIdentity(host ? host->m_identity : ReceiptRecognition::OwnIdentity {});
+}
+
 bool ReceiptIntakeHost::requestReview(const QWidget* from, const QList<Expense*>& expenses)
 {
     ReceiptIntakeHost* host = from ? of(from) : nullptr;

@@ -528,7 +528,7 @@ TEST_F(ReceiptIntakeViewsTest, ImportDialogsAttachToTheirWindowAndFeedTheInbox)
     EXPECT_EQ(ReceiptImportSources::fromRawValue(QStringLiteral("kamera")), std::nullopt);
 
     ReceiptImportSources::chosen(ReceiptImportSource::files, { QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.pdf") },
-        toInbox, inbox);
+        toInbox, inbox, ReceiptIntakeHost::reading(content(host)));
     ASSERT_EQ(held.size(), 1u);
     EXPECT_EQ(held[0].paths.size(), 2);
     held[0].finish({ { pdfFile(QStringLiteral("a.pdf")), pdfFile(QStringLiteral("b.pdf")) }, {} });
@@ -549,7 +549,10 @@ TEST_F(ReceiptIntakeViewsTest, ImportDialogsAttachToTheirWindowAndFeedTheInbox)
     ReceiptImportTarget single { ReceiptImportTarget::Single {
         [&loading](bool on) { loading.append(on); },
         [&result](const std::variant<PendingOriginal, ReceiptLoadFailure>& got) { result = got; } } };
-    ReceiptImportSources::chosen(ReceiptImportSource::files, { pdfPath, dir.filePath(QStringLiteral("fehlt.pdf")) }, single, inbox);
+    const ReceiptFileLoader::Reading reading = ReceiptIntakeHost::reading(content(host));
+    EXPECT_TRUE(reading.identity.names.contains(QStringLiteral("Muster Design"))) << "read for the window's company";
+    ReceiptImportSources::chosen(
+        ReceiptImportSource::files, { pdfPath, dir.filePath(QStringLiteral("fehlt.pdf")) }, single, inbox, reading);
     EXPECT_EQ(loading, QList<bool> { true });
     ASSERT_TRUE(TestSupport::waitUntil([&result] { return result.has_value(); }));
     EXPECT_EQ(loading, (QList<bool> { true, false }));
