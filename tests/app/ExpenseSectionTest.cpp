@@ -3,14 +3,28 @@
 #include "ShellFixture.h"
 
 #include "app/AppState.h"
+#include "app/ContentView.h"
 #include "app/SidebarView.h"
 #include "expenses/ExpenseRowsModel.h"
 #include "expenses/views/ExpenseDetailView.h"
 #include "expenses/views/ExpenseListView.h"
 #include "model/Expense.h"
 #include "reports/views/DashboardView.h"
+#include "expenses/editor_views/ExpenseCaptureFlow.h"
+#include "expenses/views/ExpenseReviewBanner.h"
+#include "receipts/views/ExpenseReviewFlow.h"
+#include "receipts/views/ReceiptIntakeHost.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -75,6 +89,79 @@ TEST_F(ExpenseSection, SidebarShowsTheListAndARowOpensItsDetail)
         auto* again = sidebar.screen() ? qobject_cast<ExpenseListView*>(sidebar.screen()) : nullptr;
         return again && again != list && again->filter() == ExpenseListFilter();
     }));
+}
+
+} // namespace
+
+namespace {
+
+// A one-page PDF with a line of text, as a scanner's export would be.
+QString writeReceiptPDF(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("Tankbeleg.pdf"));
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    painter.drawText(QPointF(200, 400), QStringLiteral("Tankstelle Nord"));
+    painter.end();
+    return path;
+}
+
+TEST_F(ExpenseSection, ThePickedFileComesBackToItsWindowAndTheBannerOpensTheReview)
+{
+    CompanyProfile* profile = CompanyProfile::fetchAll(view()).first();
+    Expense* waiting = Expense::create(QStringLiteral("pdf"), profile, view());
+    waiting->setSellerName(QStringLiteral("Wartet GmbH"));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+
+    AppWindow* window = openWindow();
+    ContentView* content = contentOf(window);
+    SidebarView& sidebar = content->sidebar();
+    sidebar.requestSection(AppTab::expenses);
+    ExpenseListView* list = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        list = sidebar.screen() ? qobject_cast<ExpenseListView*>(sidebar.screen()) : nullptr;
+        return list != nullptr;
+    }));
+
+    // The review banner opens the window's review sheet, on the waiting expense.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->reviewBanner()->reviewButton()->isVisible(); }));
+    list->reviewBanner()->reviewButton()->click();
+    ReceiptIntakeHost& intake = content->receiptIntake();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return intake.sheet() != nullptr; }));
+    auto* review = intake.sheet()->findChild<ExpenseReviewFlow*>();
+    ASSERT_NE(review, nullptr);
+    ASSERT_NE(review->editor(), nullptr);
+    review->editor()->cancel();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return intake.sheet() == nullptr; }));
+
+    // The capture menu: "Datei wählen …", "Foto wählen …", a divider, "Ohne Datei erfassen". Its file
+    // entry picks a file that comes back to this window's capture sheet.
+    QMenu* menu = list->captureButton()->menu();
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("Datei wählen …"));
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("Foto wählen …"));
+    EXPECT_TRUE(entries[2]->isSeparator());
+    EXPECT_EQ(entries[3]->text(), QStringLiteral("Ohne Datei erfassen"));
+    menu->popup(list->captureButton()->mapToGlobal(QPoint(0, list->captureButton()->height())));
+    TestSupport::spin(200);
+    EXPECT_TRUE(menu->grab().save(QStringLiteral("receipt-capture-menu.png")));
+    menu->close();
+    QAction* files = menu->findChild<QAction*>(QStringLiteral("files"));
+    ASSERT_NE(files, nullptr);
+    files->trigger();
+    auto* dialog = window->findChild<QFileDialog*>(QStringLiteral("fileDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    QTemporaryDir folder;
+    Q_EMIT dialog->filesSelected({ writeReceiptPDF(folder.path()) });
+    dialog->reject();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return intake.sheet() != nullptr; }, 20000));
+    auto* capture = intake.sheet()->findChild<ExpenseCaptureFlow*>();
+    ASSERT_NE(capture, nullptr);
+    ASSERT_NE(capture->editor(), nullptr);
+    capture->close();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return intake.sheet() == nullptr; }));
 }
 
 } // namespace

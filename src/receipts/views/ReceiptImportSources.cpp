@@ -5,15 +5,12 @@
 #include "receipts/intake/ReceiptPhotoImport.h"
 #include "receipts/views/ReceiptIntakeHost.h"
 #include "store/LocalizedStrings.h"
-#include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/SheetDialog.h"
-#include "ui/views/SymbolIcon.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
-#include <QMenu>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -163,21 +160,6 @@ QFileDialog* presentOpenPanel(ReceiptInbox& inbox)
     else
         dialog->show();
     return dialog;
-}
-
-void fillCaptureMenu(QMenu* menu, std::function<void(ReceiptImportSource)> choose, std::function<void()> captureManually)
-{
-    const QColor ink = DesignTokens::primary();
-    menu->addAction(SymbolIcon::icon(QStringLiteral("doc"), ink), sourceText("Datei wählen …"), menu,
-            [choose] { choose(ReceiptImportSource::files); })
-        ->setObjectName(QStringLiteral("files"));
-    menu->addAction(SymbolIcon::icon(QStringLiteral("photo.on.rectangle"), ink), sourceText("Foto wählen …"), menu,
-            [choose] { choose(ReceiptImportSource::photos); })
-        ->setObjectName(QStringLiteral("photos"));
-    menu->addSeparator();
-    menu->addAction(SymbolIcon::icon(QStringLiteral("square.and.pencil"), ink), sourceText("Ohne Datei erfassen"), menu,
-            [captureManually] { captureManually(); })
-        ->setObjectName(QStringLiteral("manual"));
 }
 
 } // namespace ReceiptImportSources

@@ -17,7 +17,6 @@
 #include <variant>
 
 class QFileDialog;
-class QMenu;
 class QWidget;
 
 enum class ReceiptImportSource { files, photos, scanner };
@@ -58,8 +57,5 @@ void chosen(ReceiptImportSource source, const QStringList& paths, const ReceiptI
 // active window, or as an application-modal dialog when that window already shows one; the files go
 // to the inbox without a preferred receiver. Returns the dialog shown.
 QFileDialog* presentOpenPanel(ReceiptInbox& inbox);
-
-// The capture menu's entries: "Datei wählen …", "Foto wählen …", a divider, "Ohne Datei erfassen".
-void fillCaptureMenu(QMenu* menu, std::function<void(ReceiptImportSource)> choose, std::function<void()> captureManually);
 
 } // namespace ReceiptImportSources

@@ -479,33 +479,6 @@ TEST_F(ReceiptIntakeViewsTest, TheRecognitionCardAppliedAndNotApplied)
     picture(applied->window(), QStringLiteral("receipt-recognition-card-applied.png"));
 }
 
-TEST_F(ReceiptIntakeViewsTest, TheCaptureMenuOffersFilePhotoAndCaptureByHand)
-{
-    auto top = std::make_unique<QWidget>();
-    top->resize(420, 300);
-    top->show();
-    QList<ReceiptImportSource> chosen;
-    int manual = 0;
-    auto* menu = new QMenu(top.get());
-    ReceiptImportSources::fillCaptureMenu(menu, [&chosen](ReceiptImportSource source) { chosen.append(source); },
-        [&manual] { ++manual; });
-    const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 4);
-    EXPECT_EQ(actions[0]->text(), QStringLiteral("Datei wählen …"));
-    EXPECT_EQ(actions[1]->text(), QStringLiteral("Foto wählen …"));
-    EXPECT_TRUE(actions[2]->isSeparator());
-    EXPECT_EQ(actions[3]->text(), QStringLiteral("Ohne Datei erfassen"));
-    actions[1]->trigger();
-    actions[3]->trigger();
-    EXPECT_EQ(chosen, QList<ReceiptImportSource> { ReceiptImportSource::photos });
-    EXPECT_EQ(manual, 1);
-    menu->popup(top->mapToGlobal(QPoint(20, 20)));
-    settle();
-    EXPECT_TRUE(menu->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/receipt-capture-menu.png")));
-    menu->close();
-    windows.push_back(std::move(top));
-}
-
 TEST_F(ReceiptIntakeViewsTest, ImportDialogsAttachToTheirWindowAndFeedTheInbox)
 {
     auto lock = makeLock(false);
