@@ -9,6 +9,8 @@
 #include "expenses/views/ExpenseDetailView.h"
 #include "expenses/views/ExpenseListView.h"
 #include "model/Expense.h"
+#include "receipts/ReceiptInbox.h"
+#include "store/LocalizedStrings.h"
 #include "reports/views/DashboardView.h"
 #include "expenses/editor_views/ExpenseCaptureFlow.h"
 #include "expenses/views/ExpenseReviewBanner.h"
@@ -20,6 +22,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
@@ -96,12 +99,12 @@ TEST_F(ExpenseSection, SidebarShowsTheListAndARowOpensItsDetail)
 namespace {
 
 // A one-page PDF with a line of text, as a scanner's export would be.
-QString writeReceiptPDF(const QString& folder)
+QString writeReceiptPDF(const QString& folder, const QString& seller = QStringLiteral("Tankstelle Nord"))
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("Tankbeleg.pdf"));
+    const QString path = QDir(folder).filePath(seller + QStringLiteral(".pdf"));
     QPdfWriter writer(path);
     QPainter painter(&writer);
-    painter.drawText(QPointF(200, 400), QStringLiteral("Tankstelle Nord"));
+    painter.drawText(QPointF(200, 400), seller);
     painter.end();
     return path;
 }
@@ -162,6 +165,32 @@ TEST_F(ExpenseSection, ThePickedFileComesBackToItsWindowAndTheBannerOpensTheRevi
     ASSERT_NE(capture->editor(), nullptr);
     capture->close();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return intake.sheet() == nullptr; }));
+}
+
+TEST_F(ExpenseSection, SeveralFilesForAWindowBecomeNumberedExpensesWithAResult)
+{
+    AppWindow* window = openWindow();
+    ReceiptIntakeHost& intake = contentOf(window)->receiptIntake();
+    QTemporaryDir folder;
+    const QStringList paths { writeReceiptPDF(folder.path(), QStringLiteral("Tankstelle Nord")),
+        writeReceiptPDF(folder.path(), QStringLiteral("Bürobedarf Sommer")) };
+    ReceiptInbox::shared().receivePaths(paths, ReceiptOrigin::drop, intake.state().receiverID());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return intake.alert() != nullptr; }, 20000));
+    QMessageBox* result = intake.alert();
+    EXPECT_EQ(result->objectName(), QStringLiteral("batchResult"));
+    EXPECT_EQ(result->text(), LocalizedStrings::plural(QStringLiteral("receipt.batch.created %lld"), 2));
+    ASSERT_EQ(intake.state().batchResult()->created.size(), 2);
+    const QList<ObjectID> created = intake.state().batchResult()->created;
+    const QString year = QString::number(QDate::currentDate().year());
+    const auto number = [this](const ObjectID& id) {
+        const Result<ManagedObject*> loaded = view().existingObject(id);
+        return loaded.ok() ? ManagedObject::as<Expense>(loaded.value())->internalNumber().value_or(QString()) : QString();
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !number(created[1]).isEmpty(); }));
+    EXPECT_EQ(number(created[0]), QStringLiteral("ER-%1-0001").arg(year));
+    EXPECT_EQ(number(created[1]), QStringLiteral("ER-%1-0002").arg(year));
+    result->findChild<QPushButton*>(QStringLiteral("later"))->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !intake.state().isBusy(); }));
 }
 
 } // namespace
