@@ -89,14 +89,14 @@ ContentView::ContentView(const AppServices& services, QWidget* parent)
 
 void ContentView::attachReceiptIntake()
 {
-    ObjectContext& view = viewContext();
+    ObjectContext* view = &viewContext();
     const ScreenFactory& screens = m_sidebar->screens();
-    ActiveCompany& company = m_services.activeCompany;
-    ReceiptIntakeHost::Services intake { ReceiptInbox::shared(), AppLockManager::shared(), view, {}, {}, {}, {}, {}, {} };
+    ActiveCompany* company = &m_services.activeCompany;
+    ReceiptIntakeHost::Services intake { ReceiptInbox::shared(), AppLockManager::shared(), *view, {}, {}, {}, {}, {}, {} };
     // Recognition tells the active company's own names and identifiers from the seller's.
-    intake.identity = [&view, &company] {
+    intake.identity = [view, company] {
         return ReceiptRecognition::ownIdentity(
-            CompanyDirectory::profile(company.scope(), view), CompanyDirectory::allCompanies(view));
+            CompanyDirectory::profile(company->scope(), *view), CompanyDirectory::allCompanies(*view));
     };
     intake.captureFlow = [screens](const PendingOriginal& file, std::function<void()> close) -> QWidget* {
         ExpenseCaptureFlow::Inputs inputs;
@@ -108,13 +108,13 @@ void ContentView::attachReceiptIntake()
     intake.reviewEditor = [screens](ExpenseEditorView::Inputs inputs) { return screens.expenseEditor(std::move(inputs)); };
     // A batch finds the files already stored, then creates the expenses of the window's company (an
     // e-invoice goes to the company it is addressed to) in chunks.
-    intake.storedDigests = [&view](const QSet<QString>& digests) { return ExpenseDuplicateLookup::storedDigests(digests, view); };
-    intake.createExpenses = [&view, &company](const QList<PendingOriginal>& files, std::function<void(qint64)> progress,
+    intake.storedDigests = [view](const QSet<QString>& digests) { return ExpenseDuplicateLookup::storedDigests(digests, *view); };
+    intake.createExpenses = [view, company](const QList<PendingOriginal>& files, std::function<void(qint64)> progress,
                                 std::function<void(ReceiptBatchOutcome)> done) {
         ReceiptBatchSettings settings;
-        settings.context = &view;
-        settings.company = CompanyDirectory::profile(company.scope(), view);
-        settings.companies = CompanyDirectory::profiles(false, view);
+        settings.context = view;
+        settings.company = CompanyDirectory::profile(company->scope(), *view);
+        settings.companies = CompanyDirectory::profiles(false, *view);
         ReceiptInbox::createExpenses(files, settings, std::move(progress), std::move(done));
     };
     m_receiptIntake = new ReceiptIntakeHost(this, std::move(intake));

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 
 #include "app/AppState.h"
+#include "app/ContentView.h"
 #include "app/SidebarView.h"
 #include "expenses/ExpenseRowsModel.h"
 #include "expenses/views/ExpenseDetailView.h"
@@ -10,9 +11,25 @@
 #include "model/Expense.h"
 #include "receipts/ICloudStorageMonitor.h"
 #include "receipts/views/ICloudStorageFullBanner.h"
+#include "receipts/ReceiptInbox.h"
+#include "store/LocalizedStrings.h"
 #include "reports/views/DashboardView.h"
+#include "expenses/editor_views/ExpenseCaptureFlow.h"
+#include "expenses/views/ExpenseReviewBanner.h"
+#include "receipts/views/ExpenseReviewFlow.h"
+#include "receipts/views/ReceiptIntakeHost.h"
 
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -97,6 +114,105 @@ TEST_F(ExpenseSection, TheListWarnsWhileTheNumberServersStorageIsFull)
     EXPECT_TRUE(banner->isVisibleTo(list));
     ICloudStorageMonitor::shared().clearStorageFull();
     EXPECT_FALSE(banner->isVisibleTo(list));
+}
+
+} // namespace
+
+namespace {
+
+// A one-page PDF with a line of text, as a scanner's export would be.
+QString writeReceiptPDF(const QString& folder, const QString& seller = QStringLiteral("Tankstelle Nord"))
+{
+    const QString path = QDir(folder).filePath(seller + QStringLiteral(".pdf"));
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    painter.drawText(QPointF(200, 400), seller);
+    painter.end();
+    return path;
+}
+
+TEST_F(ExpenseSection, ThePickedFileComesBackToItsWindowAndTheBannerOpensTheReview)
+{
+    CompanyProfile* profile = CompanyProfile::fetchAll(view()).first();
+    Expense* waiting = Expense::create(QStringLiteral("pdf"), profile, view());
+    waiting->setSellerName(QStringLiteral("Wartet GmbH"));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+
+    AppWindow* window = openWindow();
+    ContentView* content = contentOf(window);
+    SidebarView& sidebar = content->sidebar();
+    sidebar.requestSection(AppTab::expenses);
+    ExpenseListView* list = nullptr;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        list = sidebar.screen() ? qobject_cast<ExpenseListView*>(sidebar.screen()) : nullptr;
+        return list != nullptr;
+    }));
+
+    // The review banner opens the window's review sheet, on the waiting expense.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list->reviewBanner()->reviewButton()->isVisible(); }));
+    list->reviewBanner()->reviewButton()->click();
+    ReceiptIntakeHost& intake = content->receiptIntake();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return intake.sheet() != nullptr; }));
+    auto* review = intake.sheet()->findChild<ExpenseReviewFlow*>();
+    ASSERT_NE(review, nullptr);
+    ASSERT_NE(review->editor(), nullptr);
+    review->editor()->cancel();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return intake.sheet() == nullptr; }));
+
+    // The capture menu: "Datei wählen …", "Foto wählen …", a divider, "Ohne Datei erfassen". Its file
+    // entry picks a file that comes back to this window's capture sheet.
+    QMenu* menu = list->captureButton()->menu();
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("Datei wählen …"));
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("Foto wählen …"));
+    EXPECT_TRUE(entries[2]->isSeparator());
+    EXPECT_EQ(entries[3]->text(), QStringLiteral("Ohne Datei erfassen"));
+    menu->popup(list->captureButton()->mapToGlobal(QPoint(0, list->captureButton()->height())));
+    TestSupport::spin(200);
+    EXPECT_TRUE(menu->grab().save(QStringLiteral("receipt-capture-menu.png")));
+    menu->close();
+    QAction* files = menu->findChild<QAction*>(QStringLiteral("files"));
+    ASSERT_NE(files, nullptr);
+    files->trigger();
+    auto* dialog = window->findChild<QFileDialog*>(QStringLiteral("fileDialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    QTemporaryDir folder;
+    Q_EMIT dialog->filesSelected({ writeReceiptPDF(folder.path()) });
+    dialog->reject();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return intake.sheet() != nullptr; }, 20000));
+    auto* capture = intake.sheet()->findChild<ExpenseCaptureFlow*>();
+    ASSERT_NE(capture, nullptr);
+    ASSERT_NE(capture->editor(), nullptr);
+    capture->close();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return intake.sheet() == nullptr; }));
+}
+
+TEST_F(ExpenseSection, SeveralFilesForAWindowBecomeNumberedExpensesWithAResult)
+{
+    AppWindow* window = openWindow();
+    ReceiptIntakeHost& intake = contentOf(window)->receiptIntake();
+    QTemporaryDir folder;
+    const QStringList paths { writeReceiptPDF(folder.path(), QStringLiteral("Tankstelle Nord")),
+        writeReceiptPDF(folder.path(), QStringLiteral("Bürobedarf Sommer")) };
+    ReceiptInbox::shared().receivePaths(paths, ReceiptOrigin::drop, intake.state().receiverID());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return intake.alert() != nullptr; }, 20000));
+    QMessageBox* result = intake.alert();
+    EXPECT_EQ(result->objectName(), QStringLiteral("batchResult"));
+    EXPECT_EQ(result->text(), LocalizedStrings::plural(QStringLiteral("receipt.batch.created %lld"), 2));
+    ASSERT_EQ(intake.state().batchResult()->created.size(), 2);
+    const QList<ObjectID> created = intake.state().batchResult()->created;
+    const QString year = QString::number(QDate::currentDate().year());
+    const auto number = [this](const ObjectID& id) {
+        const Result<ManagedObject*> loaded = view().existingObject(id);
+        return loaded.ok() ? ManagedObject::as<Expense>(loaded.value())->internalNumber().value_or(QString()) : QString();
+    };
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !number(created[1]).isEmpty(); }));
+    EXPECT_EQ(number(created[0]), QStringLiteral("ER-%1-0001").arg(year));
+    EXPECT_EQ(number(created[1]), QStringLiteral("ER-%1-0002").arg(year));
+    result->findChild<QPushButton*>(QStringLiteral("later"))->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !intake.state().isBusy(); }));
 }
 
 } // namespace

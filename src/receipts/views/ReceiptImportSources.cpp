@@ -3,16 +3,14 @@
 
 #include "receipts/ReceiptFileLoader.h"
 #include "receipts/intake/ReceiptPhotoImport.h"
+#include "receipts/views/ReceiptIntakeHost.h"
 #include "store/LocalizedStrings.h"
-#include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/SheetDialog.h"
-#include "ui/views/SymbolIcon.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QFileDialog>
-#include <QMenu>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -73,7 +71,8 @@ std::optional<ReceiptImportSource> fromRawValue(const QString& raw)
     return std::nullopt;
 }
 
-void chosen(ReceiptImportSource source, const QStringList& given, const ReceiptImportTarget& target, ReceiptInbox& inbox)
+void chosen(ReceiptImportSource source, const QStringList& given, const ReceiptImportTarget& target, ReceiptInbox& inbox,
+    const ReceiptFileLoader::Reading& reading)
 {
     if (given.isEmpty() || source == ReceiptImportSource::scanner)
         return;
@@ -87,14 +86,12 @@ void chosen(ReceiptImportSource source, const QStringList& given, const ReceiptI
             inbox.receivePaths(paths, ReceiptOrigin::fileImporter, receiver);
             return;
         }
-        const ReceiptFileLoader::Reading reading = ReceiptFileLoader::Reading::forIdentity({});
         loadForSingle(std::get<ReceiptImportTarget::Single>(target.target),
             [paths, reading] { return ReceiptFileLoader::load(paths, reading); });
         return;
     }
     // Photos: named for the moment of the pick, read one after the other.
     const QDateTime moment = QDateTime::currentDateTime();
-    const ReceiptFileLoader::Reading reading = ReceiptFileLoader::Reading::forIdentity({});
     auto load = [paths, moment, reading] { return ReceiptPhotoImport::load(paths, moment, reading); };
     if (single) {
         loadForSingle(std::get<ReceiptImportTarget::Single>(target.target), std::move(load));
@@ -129,9 +126,10 @@ QFileDialog* open(ReceiptImportSource source, QWidget* anchor, ReceiptImportTarg
         dialog->setNameFilter(ReceiptFileLoader::fileDialogFilter());
     }
     QPointer<ReceiptInbox> to(&inbox);
-    QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [source, target, to](const QStringList& paths) {
+    const ReceiptFileLoader::Reading reading = ReceiptIntakeHost::reading(anchor);
+    QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [source, target, to, reading](const QStringList& paths) {
         if (to)
-            chosen(source, paths, target, *to);
+            chosen(source, paths, target, *to, reading);
     });
     dialog->open();
     return dialog;
@@ -162,21 +160,6 @@ QFileDialog* presentOpenPanel(ReceiptInbox& inbox)
     else
         dialog->show();
     return dialog;
-}
-
-void fillCaptureMenu(QMenu* menu, std::function<void(ReceiptImportSource)> choose, std::function<void()> captureManually)
-{
-    const QColor ink = DesignTokens::primary();
-    menu->addAction(SymbolIcon::icon(QStringLiteral("doc"), ink), sourceText("Datei wählen …"), menu,
-            [choose] { choose(ReceiptImportSource::files); })
-        ->setObjectName(QStringLiteral("files"));
-    menu->addAction(SymbolIcon::icon(QStringLiteral("photo.on.rectangle"), ink), sourceText("Foto wählen …"), menu,
-            [choose] { choose(ReceiptImportSource::photos); })
-        ->setObjectName(QStringLiteral("photos"));
-    menu->addSeparator();
-    menu->addAction(SymbolIcon::icon(QStringLiteral("square.and.pencil"), ink), sourceText("Ohne Datei erfassen"), menu,
-            [captureManually] { captureManually(); })
-        ->setObjectName(QStringLiteral("manual"));
 }
 
 } // namespace ReceiptImportSources

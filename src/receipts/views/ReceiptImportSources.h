@@ -6,6 +6,7 @@
 #pragma once
 
 #include "receipts/PendingOriginal.h"
+#include "receipts/ReceiptFileLoader.h"
 #include "receipts/ReceiptInbox.h"
 #include "receipts/ReceiptLoadError.h"
 
@@ -16,7 +17,6 @@
 #include <variant>
 
 class QFileDialog;
-class QMenu;
 class QWidget;
 
 enum class ReceiptImportSource { files, photos, scanner };
@@ -44,18 +44,18 @@ namespace ReceiptImportSources {
 QString rawValue(ReceiptImportSource source);
 std::optional<ReceiptImportSource> fromRawValue(const QString& raw);
 
-// Opens the source's dialog on the anchor's window; the scanner opens nothing. Returns the dialog
+// Opens the source's dialog on the anchor's window; the scanner opens nothing. What is picked is read
+// for the company of the anchor's window. Returns the dialog
 // shown (null for the scanner); it deletes itself when closed.
 QFileDialog* open(ReceiptImportSource source, QWidget* anchor, ReceiptImportTarget target, ReceiptInbox& inbox);
 // What a closed dialog's chosen paths do: nothing for none; the inbox or the single load otherwise.
-void chosen(ReceiptImportSource source, const QStringList& paths, const ReceiptImportTarget& target, ReceiptInbox& inbox);
+// Photos and single files are read as `reading` says (the window's company and the recognition switch).
+void chosen(ReceiptImportSource source, const QStringList& paths, const ReceiptImportTarget& target, ReceiptInbox& inbox,
+    const ReceiptFileLoader::Reading& reading);
 
 // The menu command "Beleg importieren …": an open dialog for several receipts, as a sheet on the
 // active window, or as an application-modal dialog when that window already shows one; the files go
 // to the inbox without a preferred receiver. Returns the dialog shown.
 QFileDialog* presentOpenPanel(ReceiptInbox& inbox);
-
-// The capture menu's entries: "Datei wählen …", "Foto wählen …", a divider, "Ohne Datei erfassen".
-void fillCaptureMenu(QMenu* menu, std::function<void(ReceiptImportSource)> choose, std::function<void()> captureManually);
 
 } // namespace ReceiptImportSources

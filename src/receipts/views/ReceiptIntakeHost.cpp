@@ -88,6 +88,9 @@ ReceiptIntakeHost::ReceiptIntakeHost(QWidget* content, Services services)
 ReceiptIntakeHost::~ReceiptIntakeHost()
 {
     closeShown();
+    // The window goes: deliveries for it go to another window. A window only hidden (minimised, or
+    // covered while the application is locked) keeps its receiver.
+    m_state->windowDisappeared();
 }
 
 std::optional<QUuid> ReceiptIntakeHost::receiverID(const QWidget* widget)
@@ -108,6 +111,14 @@ ReceiptIntakeHost* ReceiptIntakeHost::of(const QWidget* widget)
             return qobject_cast<ReceiptIntakeHost*>(host.value<QObject*>());
     }
     return nullptr;
+}
+
+ReceiptFileLoader::Reading ReceiptIntakeHost::reading(const QWidget* widget)
+{
+    ReceiptIntakeHost* host = widget ? of(widget) : nullptr;
+    if (host && host->m_services.identity)
+        host->m_identity = host->m_services.identity();
+    return ReceiptFileLoader::Reading::forIdentity(host ? host->m_identity : ReceiptRecognition::OwnIdentity {});
 }
 
 bool ReceiptIntakeHost::requestReview(const QWidget* from, const QList<Expense*>& expenses)
@@ -178,10 +189,6 @@ bool ReceiptIntakeHost::eventFilter(QObject* watched, QEvent* event)
         refreshIdentity();
         m_state->windowAppeared(m_content->isActiveWindow());
         m_badge->setText(m_state->progressText());
-        break;
-    case QEvent::Hide:
-        if (!m_content->window()->isMinimized())
-            m_state->windowDisappeared();
         break;
     case QEvent::WindowActivate:
         if (m_content->isVisible()) {

@@ -6,6 +6,7 @@
 // is free of all of it.
 #pragma once
 
+#include "receipts/ReceiptFileLoader.h"
 #include "receipts/ReceiptRecognition.h"
 #include "receipts/intake/ReceiptIntakeState.h"
 #include "receipts/views/ExpenseReviewFlow.h"
@@ -63,6 +64,9 @@ public:
     static std::optional<QUuid> receiverID(const QWidget* widget);
     // The intake host of the window the widget is shown in; none outside a host.
     static ReceiptIntakeHost* of(const QWidget* widget);
+    // How files picked in the widget's window are read: for its company's identity, with recognition
+    // as the setting says; outside a host without an identity.
+    static ReceiptFileLoader::Reading reading(const QWidget* widget);
     // A screen's request to review expenses: the review sheet of the widget's window opens for them
     // after the pause. False outside a host or without expenses.
     static bool requestReview(const QWidget* from, const QList<Expense*>& expenses);

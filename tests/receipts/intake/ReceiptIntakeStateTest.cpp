@@ -3,6 +3,7 @@
 // the pause between two presentations, the batch path over a real store, and two windows side by side.
 #include "IntakeTestClock.h"
 
+#include "receipts/intake/ReceiptBatchNumbering.h"
 #include "receipts/intake/ReceiptIntakeState.h"
 
 #include "model/CompanyProfile.h"
@@ -10,6 +11,7 @@
 #include "store/LocalizedStrings.h"
 
 #include "StoreTestSupport.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 
@@ -460,4 +462,26 @@ TEST_F(ReceiptIntakeStateTest, AnEmptyImportShowsItsResultAfterThePause)
     ASSERT_TRUE(state->batchResult().has_value());
     EXPECT_EQ(state->batchResult()->skipped, 3);
     EXPECT_TRUE(state->batchResult()->created.isEmpty());
+}
+
+TEST_F(ReceiptIntakeStateTest, TheNewExpensesAreNumberedOneAfterTheOtherInCreationOrder)
+{
+    const QList<ObjectID> made
+        = expenses({ QStringLiteral("pdf"), QStringLiteral("image"), QStringLiteral("pdf"), QStringLiteral("pdf") });
+    auto* numberedBefore = ManagedObject::as<Expense>(view().existingObject(made[1]).value());
+    numberedBefore->setInternalNumber(QStringLiteral("ER-2020-0042"));
+    view().deleteObject(view().existingObject(made[3]).value());
+    ASSERT_SAVED(view());
+    std::optional<int> numberedCount;
+    ReceiptBatchNumbering::assign(view(), made, nullptr, [&numberedCount](int count) { numberedCount = count; });
+    ASSERT_TRUE(TestSupport::waitUntil([&numberedCount] { return numberedCount.has_value(); }));
+    EXPECT_EQ(*numberedCount, 3) << "the one already numbered counts, the deleted one does not";
+    const QString year = QString::number(QDate::currentDate().year());
+    const auto number = [this](const ObjectID& id) {
+        return ManagedObject::as<Expense>(view().existingObject(id).value())->internalNumber().value_or(QString());
+    };
+    EXPECT_EQ(number(made[0]), QStringLiteral("ER-%1-0001").arg(year));
+    EXPECT_EQ(number(made[1]), QStringLiteral("ER-2020-0042"));
+    EXPECT_EQ(number(made[2]), QStringLiteral("ER-%1-0002").arg(year));
+    EXPECT_FALSE(view().hasChanges()) << "each number was saved";
 }

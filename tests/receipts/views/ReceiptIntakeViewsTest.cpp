@@ -19,6 +19,7 @@
 #include "receipts/intake/ReceiptRecognitionCardContent.h"
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
+#include "ui/AppRatingPrompt.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/StyledLabel.h"
@@ -478,33 +479,6 @@ TEST_F(ReceiptIntakeViewsTest, TheRecognitionCardAppliedAndNotApplied)
     picture(applied->window(), QStringLiteral("receipt-recognition-card-applied.png"));
 }
 
-TEST_F(ReceiptIntakeViewsTest, TheCaptureMenuOffersFilePhotoAndCaptureByHand)
-{
-    auto top = std::make_unique<QWidget>();
-    top->resize(420, 300);
-    top->show();
-    QList<ReceiptImportSource> chosen;
-    int manual = 0;
-    auto* menu = new QMenu(top.get());
-    ReceiptImportSources::fillCaptureMenu(menu, [&chosen](ReceiptImportSource source) { chosen.append(source); },
-        [&manual] { ++manual; });
-    const QList<QAction*> actions = menu->actions();
-    ASSERT_EQ(actions.size(), 4);
-    EXPECT_EQ(actions[0]->text(), QStringLiteral("Datei wählen …"));
-    EXPECT_EQ(actions[1]->text(), QStringLiteral("Foto wählen …"));
-    EXPECT_TRUE(actions[2]->isSeparator());
-    EXPECT_EQ(actions[3]->text(), QStringLiteral("Ohne Datei erfassen"));
-    actions[1]->trigger();
-    actions[3]->trigger();
-    EXPECT_EQ(chosen, QList<ReceiptImportSource> { ReceiptImportSource::photos });
-    EXPECT_EQ(manual, 1);
-    menu->popup(top->mapToGlobal(QPoint(20, 20)));
-    settle();
-    EXPECT_TRUE(menu->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/receipt-capture-menu.png")));
-    menu->close();
-    windows.push_back(std::move(top));
-}
-
 TEST_F(ReceiptIntakeViewsTest, ImportDialogsAttachToTheirWindowAndFeedTheInbox)
 {
     auto lock = makeLock(false);
@@ -527,7 +501,7 @@ TEST_F(ReceiptIntakeViewsTest, ImportDialogsAttachToTheirWindowAndFeedTheInbox)
     EXPECT_EQ(ReceiptImportSources::fromRawValue(QStringLiteral("kamera")), std::nullopt);
 
     ReceiptImportSources::chosen(ReceiptImportSource::files, { QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.pdf") },
-        toInbox, inbox);
+        toInbox, inbox, ReceiptIntakeHost::reading(content(host)));
     ASSERT_EQ(held.size(), 1u);
     EXPECT_EQ(held[0].paths.size(), 2);
     held[0].finish({ { pdfFile(QStringLiteral("a.pdf")), pdfFile(QStringLiteral("b.pdf")) }, {} });
@@ -548,7 +522,10 @@ TEST_F(ReceiptIntakeViewsTest, ImportDialogsAttachToTheirWindowAndFeedTheInbox)
     ReceiptImportTarget single { ReceiptImportTarget::Single {
         [&loading](bool on) { loading.append(on); },
         [&result](const std::variant<PendingOriginal, ReceiptLoadFailure>& got) { result = got; } } };
-    ReceiptImportSources::chosen(ReceiptImportSource::files, { pdfPath, dir.filePath(QStringLiteral("fehlt.pdf")) }, single, inbox);
+    const ReceiptFileLoader::Reading reading = ReceiptIntakeHost::reading(content(host));
+    EXPECT_TRUE(reading.identity.names.contains(QStringLiteral("Muster Design"))) << "read for the window's company";
+    ReceiptImportSources::chosen(
+        ReceiptImportSource::files, { pdfPath, dir.filePath(QStringLiteral("fehlt.pdf")) }, single, inbox, reading);
     EXPECT_EQ(loading, QList<bool> { true });
     ASSERT_TRUE(TestSupport::waitUntil([&result] { return result.has_value(); }));
     EXPECT_EQ(loading, (QList<bool> { true, false }));
@@ -583,4 +560,58 @@ TEST_F(ReceiptIntakeViewsTest, TheMenuOpenDialogIsASheetUnlessTheWindowShowsOne)
     EXPECT_EQ(modal->parentWidget(), nullptr);
     modal->reject();
     sheet->reject();
+}
+
+TEST_F(ReceiptIntakeViewsTest, ARatingRequestWaitsUntilTheWindowShowsNothingOfTheIntake)
+{
+    auto lock = makeLock(false);
+    ReceiptIntakeHost* host = window(*lock);
+    ReceiptIntakeState& state = host->state();
+    ReceiptDelivery refused;
+    refused.rejectedCount = 101;
+    state.take(refused);
+    ASSERT_NE(host->alert(), nullptr);
+    AppRatingPrompt::shared().setRequest(AppRatingPrompt::Request { QUuid::createUuid(), state.receiverID() });
+    settle(1300);
+    EXPECT_TRUE(AppRatingPrompt::shared().request().has_value()) << "the report is shown, the request waits";
+    host->alert()->buttons().first()->click();
+    EXPECT_TRUE(TestSupport::waitUntil([] { return !AppRatingPrompt::shared().request().has_value(); }, 3000))
+        << "taken once the window is free";
+}
+
+TEST_F(ReceiptIntakeViewsTest, AWindowBroughtForwardIsRestoredFromMinimised)
+{
+    auto lock = makeLock(false);
+    ReceiptIntakeHost* host = window(*lock);
+    QWidget* top = content(host)->window();
+    top->showMinimized();
+    settle(50);
+    ASSERT_TRUE(top->isMinimized());
+    host->bringForward();
+    settle(50);
+    EXPECT_FALSE(top->isMinimized());
+    EXPECT_TRUE(top->isVisible());
+}
+
+TEST_F(ReceiptIntakeViewsTest, DroppedPictureDataIsReadForTheWindowAndComesBackToIt)
+{
+    auto lock = makeLock(false);
+    ReceiptIntakeHost* host = window(*lock);
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), ReceiptTestFiles::encoded(ReceiptTestFiles::quadrants(60, 40), "PNG"));
+    QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(content(host), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(content(host), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(held.empty()) << "no paths: the bytes are read by the window's own load";
+    ASSERT_TRUE(TestSupport::waitUntil([this, host] {
+        clock.advance();
+        return host->sheet() != nullptr;
+    }));
+    auto* flow = host->sheet()->findChild<ExpenseCaptureFlow*>();
+    ASSERT_NE(flow, nullptr);
+    ASSERT_NE(flow->editor(), nullptr);
+    flow->close();
 }
