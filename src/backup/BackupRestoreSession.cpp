@@ -161,8 +161,15 @@ void BackupRestoreSession::startRestore()
     const BackupRestorePlan* plan = &*m_plan;
     const ObjectModel& model = m_options.store->model();
     m_context->perform([this, archive, context, plan, &model] {
+        // A step of the bar is a half percent: a restore of many records does not flood the main thread.
+        double shown = -1;
         const BackupRestoreResult result = BackupRestorer::restore(*plan, *archive, *context, model,
-            [this](double fraction) { onMainThread(this, [this, fraction] { updateProgress(fraction); }); },
+            [this, &shown](double fraction) {
+                if (fraction < 1.0 && fraction - shown < 0.005)
+                    return;
+                shown = fraction;
+                onMainThread(this, [this, fraction] { updateProgress(fraction); });
+            },
             &m_cancelled);
         onMainThread(this, [this, result] { restoreReturned(result); });
     });

@@ -57,6 +57,34 @@ Result<QVariantMap> valuesOf(const BackupRecord& record, const EntityDescription
     return values;
 }
 
+// Whether the store, as it is now, would make another plan of the planned records: one that leaves
+// out more than what is present meanwhile, or that gives any of them another number.
+std::optional<Error> changedSincePlan(const BackupRestorePlan& plan, const RestoreStoreState& store, const ObjectModel& model)
+{
+    QHash<QString, QList<BackupRecord>> records;
+    for (const BackupRestorePlan::EntityPlan& entityPlan : plan.entities)
+        records.insert(entityPlan.name, entityPlan.inserts);
+    Result<BackupRestorePlan> again = BackupRestorer::makePlan(QDateTime::currentDateTime(), store, model, records, plan.manifest);
+    if (!again)
+        return again.error();
+    for (const BackupRestorePlan::EntityPlan& entityPlan : plan.entities) {
+        const BackupRestorePlan::EntityPlan* fresh = again->entity(entityPlan.name);
+        if (!fresh || !fresh->skippedNumbers.isEmpty() || !fresh->renumbered.isEmpty() || !fresh->renumberedDebitors.isEmpty())
+            return BackupError::storeChanged();
+        const QSet<QString> present = store.identities.value(entityPlan.name);
+        QSet<QString> expected;
+        for (const BackupRecord& record : entityPlan.inserts)
+            if (!present.contains(record.id))
+                expected.insert(record.id);
+        QSet<QString> kept;
+        for (const BackupRecord& record : fresh->inserts)
+            kept.insert(record.id);
+        if (kept != expected)
+            return BackupError::storeChanged();
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int BackupRestoreResult::totalInserted() const
@@ -116,14 +144,17 @@ BackupRestoreResult restore(const BackupRestorePlan& plan, BackupArchive& archiv
         return result;
     };
 
-    // Presence is checked again inside the transaction: a record that reached the store since the
-    // plan is not written twice, and nothing can arrive until the restore has ended.
+    // The plan is checked again inside the transaction, where nothing can change until the restore
+    // ends: a record that reached the store since the preview is not written twice, and when the
+    // store took a number or a profile meanwhile the plan no longer holds and nothing is written.
     QHash<QString, QList<BackupRecord>> planned;
     for (const BackupRestorePlan::EntityPlan& entityPlan : plan.entities)
-        planned.insert(entityPlan.name, {});
+        planned.insert(entityPlan.name, entityPlan.inserts);
     Result<RestoreStoreState> now = readStoreState(context, model, planned);
     if (!now)
         return fail(now.error());
+    if (std::optional<Error> changed = changedSincePlan(plan, *now, model))
+        return fail(*changed);
 
     // Record id → object identifier, per entity: the targets of links, those that were in the
     // store before (fetched once per destination) and those a batch has saved.

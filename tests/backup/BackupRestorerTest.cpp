@@ -344,6 +344,22 @@ TEST_F(BackupRestorerTest, AValueThatDoesNotFitInTheThirdBatchLeavesTheStoreAsIt
     EXPECT_EQ(storeDigest(), untouched);
 }
 
+TEST_F(BackupRestorerTest, ANumberTakenSinceThePreviewStopsTheRestoreBeforeAnythingIsWritten)
+{
+    fill();
+    Planned planned = planFor(exportOf(controller(), QStringLiteral("source.twbackup")));
+    ASSERT_GT(planned.plan.totalInserts(), 0);
+    // Meanwhile the target issues the invoice number the backup's invoice carries.
+    auto* taken = m_target->viewContext().insert<Invoice>();
+    taken->setInvoiceNumber(QStringLiteral("RE-2026-001"));
+    ASSERT_TRUE(m_target->viewContext().save().ok());
+    const BackupRestoreResult result = BackupRestorer::restore(planned.plan, *planned.archive, m_target->viewContext(), TallwickModel::shared());
+    ASSERT_TRUE(result.failure.has_value());
+    EXPECT_EQ(BackupError::kind(*result.failure), BackupError::Kind::storeChanged);
+    FetchRequest clients(Client::entityDescription());
+    EXPECT_EQ(m_target->viewContext().count(clients).valueOr(-1), 0);
+}
+
 TEST_F(BackupRestorerTest, ADamagedEntryOrACancelLeavesTheStoreAsItWas)
 {
     fill();

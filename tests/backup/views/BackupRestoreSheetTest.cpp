@@ -204,6 +204,12 @@ TEST_F(BackupRestoreSheetTest, AFileThatIsNoBackupFailsWithTheUnreadableMessage)
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     BackupRestoreSheet& sheet = open(file, *m_target);
+    // While it reads: the indeterminate bar and "Abbrechen" alone.
+    EXPECT_EQ(sheet.session().phase(), Phase::loading);
+    EXPECT_TRUE(texts("restoreProgressBlock").contains(LocalizedStrings::text(QStringLiteral("backup.restore.reading"))));
+    EXPECT_FALSE(sheet.confirmButton()->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_TRUE(sheet.grab().save(QDir(pictures()).filePath(QStringLiteral("restore-sheet-loading.png"))));
     ASSERT_TRUE(reaches(Phase::failed));
     EXPECT_EQ(sheet.session().failureMessage(), LocalizedStrings::text(QStringLiteral("backup.error.unreadable")));
     EXPECT_TRUE(texts("restoreFailed").contains(LocalizedStrings::text(QStringLiteral("backup.error.unreadable"))));
