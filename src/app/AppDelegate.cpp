@@ -9,8 +9,9 @@
 
 Q_LOGGING_CATEGORY(lcOpenedFiles, "com.vorlix.Tallwick.Belegeingang")
 
-AppDelegate::AppDelegate(QObject* parent)
+AppDelegate::AppDelegate(QObject* parent, BackupOpenRequests* requests)
     : QObject(parent)
+    , m_requests(requests ? requests : &BackupOpenRequests::shared())
 { }
 
 AppDelegate::~AppDelegate() = default;
@@ -32,10 +33,10 @@ void AppDelegate::openFiles(const QStringList& paths)
         if (backupTaken)
             continue;
         backupTaken = true;
-        m_pendingBackup = BackupRestoreItem { QUuid::createUuid(), path };
-        // The backup subsystem's open requests take this item and route it to one ready window; until
-        // then it waits here and is announced.
-        Q_EMIT backupRestoreRequested(*m_pendingBackup);
+        // The open requests route it to one ready window; until then it waits there.
+        const BackupRestoreItem item { QUuid::createUuid(), path };
+        m_requests->setPending(item);
+        Q_EMIT backupRestoreRequested(item);
         openWindowIfNoneReceives();
     }
     if (receipts.isEmpty())
@@ -73,7 +74,9 @@ void AppDelegate::openWindowIfNoneReceives()
 
 std::optional<AppDelegate::BackupRestoreItem> AppDelegate::takePendingBackup()
 {
-    return std::exchange(m_pendingBackup, std::nullopt);
+    std::optional<BackupRestoreItem> item = m_requests->pending();
+    m_requests->setPending(std::nullopt);
+    return item;
 }
 
 QStringList AppDelegate::takePendingReceipts()

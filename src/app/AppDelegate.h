@@ -2,6 +2,8 @@
 // request to quit.
 #pragma once
 
+#include "app/logic/BackupOpenRequests.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QUuid>
@@ -16,15 +18,10 @@ class AppDelegate : public QObject
     Q_OBJECT
 
 public:
-    // One backup archive to restore, as the restore screen takes it.
-    struct BackupRestoreItem
-    {
-        QUuid id;
-        QString path;
-        bool operator==(const BackupRestoreItem&) const = default;
-    };
+    using BackupRestoreItem = ::BackupRestoreItem;
 
-    explicit AppDelegate(QObject* parent = nullptr);
+    // `requests` routes an opened backup to one window; the process's when none.
+    explicit AppDelegate(QObject* parent = nullptr, BackupOpenRequests* requests = nullptr);
     ~AppDelegate() override;
 
     // Of one opening, the first file whose extension is "twbackup" in any case becomes the restore
@@ -42,8 +39,8 @@ public:
     // Whether a window is there to take a restore request or received files.
     void setHasReceivingWindow(std::function<bool()> hasWindow) { m_hasReceivingWindow = std::move(hasWindow); }
 
-    // The restore request not yet taken by a window, and taking it.
-    const std::optional<BackupRestoreItem>& pendingBackup() const { return m_pendingBackup; }
+    // The restore request not yet taken by a window (kept by the open requests), and taking it.
+    const std::optional<BackupRestoreItem>& pendingBackup() const { return m_requests->pending(); }
     std::optional<BackupRestoreItem> takePendingBackup();
     // Files for the receipt inbox not yet taken by a window, and taking them.
     const QStringList& pendingReceipts() const { return m_pendingReceipts; }
@@ -68,7 +65,7 @@ private:
 
     std::function<void()> m_windowOpener;
     std::function<bool()> m_hasReceivingWindow;
-    std::optional<BackupRestoreItem> m_pendingBackup;
+    BackupOpenRequests* m_requests;
     QStringList m_pendingReceipts;
     ReceiptInbox* m_receiptInbox = nullptr;
 };

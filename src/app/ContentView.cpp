@@ -3,16 +3,20 @@
 #include "Pellaro/Pellaro.h"
 
 #include "app/AppRouteReceiver.h"
+#include "app/logic/AppLockManager.h"
 #include "app/logic/AppRouter.h"
+#include "app/logic/BackupOpenRequests.h"
 #include "app/AppWindow.h"
 #include "app/ScreenFactory.h"
-#include "app/logic/AppLockManager.h"
 #include "app/OnboardingSheet.h"
 #include "app/SidebarView.h"
 #include "app/StoredLogoMigration.h"
 #include "system_search/SpotlightService.h"
 
 #include "backup/AutomaticBackup.h"
+#include "backup/BackupRestoreNotice.h"
+#include "backup/views/BackupRestoreSheet.h"
+#include "company/views/OnboardingView.h"
 #include "company/ActiveCompany.h"
 #include "company/CompanyConsistency.h"
 #include "company/CompanyDirectory.h"
@@ -82,9 +86,12 @@ ContentView::ContentView(const AppServices& services, QWidget* parent)
             m_routeReceiver->consumePendingRoute();
     });
     attachReceiptIntake();
-    // Marked place: the backup-open host
-    // (ready while no restore sheet is open) with its restore sheet, and the "BackupDidRestore" notice (calling handleBackupRestored) are attached here once their
-    // subsystems exist.
+    // A backup opened with the application goes to one ready window; this one asks whenever the
+    // request, its readiness or its activation changes.
+    connect(&BackupOpenRequests::shared(), &BackupOpenRequests::pendingChanged, this, &ContentView::deliverBackupIfReady);
+    connect(&AppLockManager::shared(), &AppLockManager::lockedChanged, this, &ContentView::deliverBackupIfReady);
+    // A restore from any window or screen refreshes every window once.
+    connect(&BackupRestoreNotice::shared(), &BackupRestoreNotice::backupDidRestore, this, &ContentView::handleBackupRestored);
 }
 
 void ContentView::attachReceiptIntake()
@@ -126,6 +133,7 @@ void ContentView::attachReceiptIntake()
 
 ContentView::~ContentView()
 {
+    BackupOpenRequests::shared().unregisterWindow(m_windowID);
     AppRouter::shared().unregisterWindow(&m_appState);
     if (m_onboarding)
         m_onboarding->reject();
@@ -150,6 +158,8 @@ void ContentView::showEvent(QShowEvent* event)
         connect(appWindow, &AppWindow::sceneActivated, this, [this] {
             // The key window takes the requests.
             AppRouter::shared().setCurrent(&m_appState);
+            BackupOpenRequests::shared().markActive(m_windowID);
+            deliverBackupIfReady();
             if (m_wasDeactivated)
                 runActivation();
         });
@@ -197,6 +207,50 @@ void ContentView::runFirstAppearance()
     m_firstAppearance.run(QStringLiteral("consumePendingRoute"), [&] { m_routeReceiver->consumePendingRoute(); });
     m_firstAppearance.run(QStringLiteral("feedbackRefresh"), [&] { Pellaro::refreshResponses(); });
     updateOnboarding();
+    // A backup opened before this window existed is taken now (by the onboarding when it shows).
+    m_firstAppearance.run(QStringLiteral("backupOpenRequests"), [&] {
+        BackupOpenRequests& requests = BackupOpenRequests::shared();
+        requests.registerWindow(m_windowID);
+        if (window()->isActiveWindow())
+            requests.markActive(m_windowID);
+        deliverBackupIfReady();
+    });
+}
+
+bool ContentView::isReadyForBackup() const
+{
+    if (!m_hasAppeared || m_restoreSheet || AppLockManager::shared().isLocked())
+        return false;
+    return !(m_onboarding && m_onboarding->wizard()->restoreView());
+}
+
+void ContentView::deliverBackupIfReady()
+{
+    if (!isReadyForBackup())
+        return;
+    const std::optional<BackupRestoreItem> item = BackupOpenRequests::shared().takePending(m_windowID);
+    if (!item)
+        return;
+    if (m_onboarding) {
+        m_onboarding->wizard()->chooseBackup(item->path);
+        return;
+    }
+    BackupRestoreSheet::Services services;
+    services.store = viewContext().store();
+    services.activeCompany = &m_services.activeCompany;
+    QPointer<ContentView> self(this);
+    m_restoreSheet = BackupRestoreSheet::present(item->path, std::move(services),
+        [self] {
+            // Ready again once the sheet has gone: a request that waited is taken then.
+            if (!self)
+                return;
+            self->m_restoreSheet = nullptr;
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->deliverBackupIfReady();
+            });
+        },
+        window());
 }
 
 void ContentView::runActivation()
@@ -312,6 +366,8 @@ void ContentView::updateOnboarding()
         // Once the wizard saved the first company the window reads its start state again, which
         // closes the sheet.
         m_onboarding = new OnboardingSheet(window(), m_services, [this] { m_appState.evaluateStartState(); });
+        // Its restore closed: the window is ready for an opened backup again.
+        connect(m_onboarding, &OnboardingSheet::restoreClosed, this, &ContentView::deliverBackupIfReady, Qt::QueuedConnection);
         m_onboarding->setAttribute(Qt::WA_DeleteOnClose);
         // Shown once the window itself is on screen.
         QTimer::singleShot(0, m_onboarding, [this, sheet = m_onboarding] {

@@ -7,9 +7,11 @@
 #include "app/AppState.h"
 #include "app/OnboardingSheet.h"
 #include "app/logic/StepTrace.h"
+#include "backup/views/BackupRestoreSheet.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QUuid>
 #include <QWidget>
 
 class AppRouteReceiver;
@@ -41,6 +43,17 @@ public:
     // A backup was restored into the store.
     void handleBackupRestored();
 
+    // ---- Backups opened with the application ----------------------------------------------------
+    // This window's identity among the windows that take opened backups.
+    const QUuid& windowID() const { return m_windowID; }
+    // Whether the window can show a restore now: appeared, unlocked, and no restore showing (as its
+    // sheet or inside its onboarding).
+    bool isReadyForBackup() const;
+    // Takes the pending backup when this window is the chosen one and ready, and shows its restore.
+    void deliverBackupIfReady();
+    // The restore sheet of an opened backup while it shows.
+    BackupRestoreSheet* restoreSheet() const { return m_restoreSheet; }
+
     // The steps of the last first appearance and activation, in the order they ran.
     const QStringList& firstAppearanceSteps() const { return m_firstAppearance.steps(); }
     const QStringList& activationSteps() const { return m_activation.steps(); }
@@ -71,6 +84,8 @@ private:
     AppRouteReceiver* m_routeReceiver;
     ReceiptIntakeHost* m_receiptIntake = nullptr;
     QPointer<OnboardingSheet> m_onboarding;
+    QPointer<BackupRestoreSheet> m_restoreSheet;
+    QUuid m_windowID = QUuid::createUuid();
     StepTrace m_firstAppearance;
     StepTrace m_activation;
     bool m_hasAppeared = false;

@@ -1,65 +1,14 @@
 // The sheet a window shows while no company exists.
 #include "app/OnboardingSheet.h"
 
+#include "backup/views/BackupRestoreSheet.h"
 #include "company/ActiveCompany.h"
 #include "company/views/OnboardingView.h"
 #include "model/PersistenceController.h"
-#include "store/LocalizedStrings.h"
-#include "ui/views/DesignTokens.h"
-#include "ui/views/StyledLabel.h"
-#include "ui/views/SymbolIcon.h"
 
 #include <QEvent>
-#include <QFileInfo>
-#include <QLabel>
 #include <QMainWindow>
-#include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-// Marked place: restore. The restore sheet of the backup subsystem (for the chosen archive, closing
-// back to the welcome page) takes this place once it exists; until then the user is told in German
-// that restoring is not possible yet, and the file stays untouched.
-QWidget* makeRestoreView(const QString& path, std::function<void()> close)
-{
-    auto* view = new QWidget;
-    view->setObjectName(QStringLiteral("restoreUnavailable"));
-    auto* column = new QVBoxLayout(view);
-    column->setContentsMargins(48, 48, 48, 48);
-    column->setSpacing(16);
-    column->addStretch(1);
-    auto* symbol = new QLabel;
-    symbol->setPixmap(SymbolIcon::pixmap(QStringLiteral("arrow.counterclockwise"), 56, DesignTokens::secondary(),
-        view->devicePixelRatioF()));
-    symbol->setAlignment(Qt::AlignCenter);
-    column->addWidget(symbol);
-    auto* title = new StyledLabel(LocalizedStrings::text(QStringLiteral("restore.unavailable.title")),
-        { TextStyle::Title3, QFont::DemiBold }, DesignTokens::primary());
-    title->setAlignment(Qt::AlignCenter);
-    title->setWordWrap(true);
-    column->addWidget(title);
-    auto* message = new StyledLabel(LocalizedStrings::format(QStringLiteral("restore.unavailable.message"),
-                                        { QFileInfo(path).fileName() }),
-        { TextStyle::Body }, DesignTokens::secondary());
-    message->setObjectName(QStringLiteral("restoreUnavailableMessage"));
-    message->setTextFormat(Qt::PlainText);
-    message->setAlignment(Qt::AlignCenter);
-    message->setWordWrap(true);
-    // A wrapped text needs its width given, and the height that follows from it.
-    message->setFixedWidth(420);
-    message->setMinimumHeight(message->heightForWidth(420));
-    column->addWidget(message, 0, Qt::AlignHCenter);
-    auto* back = new QPushButton(LocalizedStrings::text(QStringLiteral("Zurück")));
-    back->setObjectName(QStringLiteral("restoreBack"));
-    back->setAutoDefault(false);
-    QObject::connect(back, &QPushButton::clicked, view, [close] { close(); });
-    column->addWidget(back, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return view;
-}
-
-} // namespace
 
 OnboardingSheet::OnboardingSheet(QWidget* window, const AppServices& services, std::function<void()> onCompanyCreated)
     : SheetDialog(window)
@@ -77,7 +26,19 @@ OnboardingSheet::OnboardingSheet(QWidget* window, const AppServices& services, s
     OnboardingView::Options options;
     options.storeIsShared = services.persistence.isUsingCloudKit();
     options.defaults = &services.defaults;
-    options.makeRestoreView = &makeRestoreView;
+    // The restore of a chosen or opened backup takes the wizard's place until it is closed.
+    options.makeRestoreView = [this, store = services.persistence.viewContext().store(), company = &services.activeCompany](
+                                  const QString& path, std::function<void()> close) -> QWidget* {
+        BackupRestoreSheet::Services restore;
+        restore.store = store;
+        restore.activeCompany = company;
+        QPointer<OnboardingSheet> self(this);
+        return BackupRestoreSheet::embedded(path, std::move(restore), [self, close = std::move(close)] {
+            close();
+            if (self)
+                Q_EMIT self->restoreClosed();
+        });
+    };
     options.onFinished = std::move(onCompanyCreated);
     m_wizard = new OnboardingView(OnboardingWizard::Purpose::initialSetup, services.persistence.viewContext(),
         services.activeCompany, std::move(options), this);

@@ -24,6 +24,10 @@ public:
 
     OnboardingView* wizard() const { return m_wizard; }
 
+Q_SIGNALS:
+    // The restore shown in place of the wizard was closed.
+    void restoreClosed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;

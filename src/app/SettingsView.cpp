@@ -209,12 +209,14 @@ QList<SettingsView::Row> SettingsView::rowTable()
             } },
         { QStringLiteral("backup"), QStringLiteral("externaldrive"), colour(0x32ade6), QStringLiteral("Datensicherung"),
             QStringLiteral("Sicherungen anlegen und wiederherstellen"),
-            [&context, &defaults] {
+            [&context, &defaults, &company] {
                 AutomaticBackup& automatic = AutomaticBackup::of(defaults);
                 automatic.setStore(context.store());
                 BackupSettingsView::Services services;
                 services.store = context.store();
                 services.automatic = &automatic;
+                services.activeCompany = &company;
+                services.isLocked = [] { return AppLockManager::shared().isLocked(); };
                 return static_cast<QWidget*>(new BackupSettingsView(services));
             } },
     };

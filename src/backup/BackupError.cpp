@@ -39,6 +39,11 @@ Error iCloudStillLoading()
     return backupError(Kind::iCloudStillLoading, LocalizedStrings::text(QStringLiteral("backup.error.iCloudLoading")));
 }
 
+Error storeChanged()
+{
+    return backupError(Kind::storeChanged, LocalizedStrings::text(QStringLiteral("backup.error.storeChanged")));
+}
+
 Error cancelled()
 {
     return Error(QString::fromLatin1(domain), cancelledCode, LocalizedStrings::text(QStringLiteral("backup.error.cancelled")));
@@ -51,7 +56,7 @@ bool isCancellation(const Error& error)
 
 std::optional<Kind> kind(const Error& error)
 {
-    if (error.domain() != QLatin1String(domain) || error.code() < 1 || error.code() > 4)
+    if (error.domain() != QLatin1String(domain) || error.code() < 1 || error.code() > qint64(Kind::storeChanged))
         return std::nullopt;
     return Kind(error.code());
 }

@@ -9,7 +9,7 @@
 
 namespace BackupError {
 
-enum class Kind : quint8 { newerVersion = 1, invalidValue, notABackup, iCloudStillLoading };
+enum class Kind : quint8 { newerVersion = 1, invalidValue, notABackup, iCloudStillLoading, storeChanged };
 
 inline constexpr char domain[] = "Tallwick.Backup";
 
@@ -17,6 +17,8 @@ Error newerVersion(const QString& appVersion);
 Error invalidValue(const QString& entity, const QString& attribute);
 Error notABackup();
 Error iCloudStillLoading();
+// The store took numbers or records since the preview, so the plan no longer holds.
+Error storeChanged();
 // A stopped run: the user cancelled it.
 Error cancelled();
 bool isCancellation(const Error& error);

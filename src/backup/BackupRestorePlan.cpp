@@ -4,6 +4,7 @@
 #include "backup/BackupCoding.h"
 #include "backup/BackupError.h"
 #include "datev/DatevDebtorNumbers.h"
+#include "model/RecurringTemplateOrder.h"
 #include "numbering/DocumentNumbering.h"
 #include "store/EntityDescription.h"
 
@@ -247,6 +248,45 @@ const BackupRestorePlan::EntityPlan* BackupRestorePlan::entity(const QString& na
         if (plan.name == name)
             return &plan;
     return nullptr;
+}
+
+int BackupRestorePlan::dueRecurringInvoiceCount(const QDateTime& now) const
+{
+    const EntityPlan* templates = entity(QStringLiteral("RecurringInvoice"));
+    if (!templates)
+        return 0;
+    return int(std::count_if(templates->inserts.cbegin(), templates->inserts.cend(),
+        [&](const BackupRecord& record) { return isDueRecurringTemplate(record, now); }));
+}
+
+bool BackupRestorePlan::isDueRecurringTemplate(const BackupRecord& record, const QDateTime& now)
+{
+    auto isTrue = [&](const char* name) {
+        const auto found = record.attributes.constFind(QString::fromLatin1(name));
+        return found != record.attributes.cend() && found->kind == BackupValue::Kind::boolean && found->boolean;
+    };
+    auto text = [&](const char* name) {
+        const BackupValue found = record.attributes.value(QString::fromLatin1(name));
+        return found.kind == BackupValue::Kind::string ? found.text : QString();
+    };
+    if (!isTrue("isActive") && !isTrue("activeInCompany"))
+        return false;
+    const auto next = record.attributes.constFind(QStringLiteral("nextGenerationDate"));
+    if (next == record.attributes.cend())
+        return false;
+    double seconds = 0;
+    if (next->kind == BackupValue::Kind::integer)
+        seconds = double(next->integer);
+    else if (next->kind == BackupValue::Kind::real)
+        seconds = next->real;
+    else
+        return false;
+    const auto lead = record.attributes.constFind(QStringLiteral("leadDays"));
+    const int leadDays = lead != record.attributes.cend() && lead->kind == BackupValue::Kind::integer
+        ? int(std::clamp<qint64>(lead->integer, 0, 366)) : 0;
+    const int effectiveLead = RecurringTemplateOrder::effectiveLeadDays(leadDays, text("servicePeriodModeRaw"), text("intervalRaw"));
+    const QDateTime limit(now.toLocalTime().date().addDays(1 + effectiveLead), QTime(0, 0));
+    return Date(seconds) < Date::fromDateTime(limit);
 }
 
 bool BackupRestorePlan::putsOlderDataIntoMainCompany(bool hasSeveralCompanies) const

@@ -54,6 +54,10 @@ struct BackupRestorePlan
     // Whether an archive of a version without companies puts its data into the main company of an
     // installation that has several.
     bool putsOlderDataIntoMainCompany(bool hasSeveralCompanies) const;
+    // How many restored recurring templates the scheduler will generate from at once: active ones
+    // whose next generation falls before the end of `now`'s day plus their lead days.
+    int dueRecurringInvoiceCount(const QDateTime& now) const;
+    static bool isDueRecurringTemplate(const BackupRecord& record, const QDateTime& now);
 };
 
 // What the plan reads of the store: identities, numbers with their companies, the company

@@ -34,12 +34,20 @@ inline constexpr char transactionAuthor[] = "backupRestore";
 // Posted (as a notification of the application) once a restore inserted at least one record.
 inline constexpr char didRestoreNotification[] = "BackupDidRestore";
 
-// Called with 0 … 1 as records are prepared; 1 at the end.
+// Called with 0 … 1 as records are written; 1 at the end.
 using Progress = std::function<void(double)>;
 
+// A batch is saved, and its objects let go, after this many records or once the sizes of its
+// values (files by their size in the archive) reach this many bytes.
+inline constexpr qsizetype batchRecordLimit = 200;
+inline constexpr qint64 batchSizeLimit = 64LL << 20;
+// The size a record's values take in memory when restored.
+qint64 estimatedSize(const BackupRecord& record, BackupArchive& archive);
+
 // Runs on `context`'s thread. The context is marked as the restore's (its author, dates kept as
-// archived) and left without changes. Only one restore runs at a time in a process; a second one
-// fails at once. `cancelled` is looked at before every record and before the save.
+// archived) and left without changes. The batches are saved in one transaction of the store: a
+// failure or a cancel leaves the store as it was. Only one restore runs at a time in a process; a
+// second one fails at once. `cancelled` is looked at before every record and every save.
 BackupRestoreResult restore(const BackupRestorePlan& plan, BackupArchive& archive, ObjectContext& context,
     const ObjectModel& model, const Progress& progress = {}, const std::atomic<bool>* cancelled = nullptr);
 

@@ -36,15 +36,19 @@ bool effectiveIsActive(const RecurringInvoice& t)
 
 int effectiveLeadDays(const RecurringInvoice& t)
 {
-    if (t.servicePeriodModeRaw() != QLatin1String("currentPeriod") || t.leadDays() <= 0)
+    return effectiveLeadDays(t.leadDays(), t.servicePeriodModeRaw(), t.intervalRaw());
+}
+
+int effectiveLeadDays(int leadDays, const QString& servicePeriodModeRaw, const QString& interval)
+{
+    if (servicePeriodModeRaw != QLatin1String("currentPeriod") || leadDays <= 0)
         return 0;
-    const QString interval = t.intervalRaw();
     int cap = 27;
     if (interval == QLatin1String("weekly"))
         cap = 6;
     else if (interval == QLatin1String("quarterly") || interval == QLatin1String("yearly"))
         cap = 60;
-    return std::min(t.leadDays(), cap);
+    return std::min(leadDays, cap);
 }
 
 Date creationDate(const RecurringInvoice& t, const Date& periodStart)

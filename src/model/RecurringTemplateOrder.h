@@ -3,6 +3,8 @@
 
 #include "store/Date.h"
 
+#include <QString>
+
 class RecurringInvoice;
 
 namespace RecurringTemplateOrder {
@@ -12,6 +14,8 @@ bool effectiveIsActive(const RecurringInvoice& t);
 // The days an invoice of the current period is created ahead: only in the mode "currentPeriod", at most
 // 6 (weekly), 27 (monthly, also for a missing or unknown interval) or 60 (quarterly, yearly).
 int effectiveLeadDays(const RecurringInvoice& t);
+// The same rule over the raw values (an archived template).
+int effectiveLeadDays(int leadDays, const QString& servicePeriodModeRaw, const QString& intervalRaw);
 // The day the invoice of a period is created: the period start less the effective lead days.
 Date creationDate(const RecurringInvoice& t, const Date& periodStart);
 // Effectively active, with a client that is not deleted, and its next invoice on or before its end day.

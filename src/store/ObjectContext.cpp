@@ -2,6 +2,7 @@
 #include "store/ObjectContext.h"
 
 #include "store/ObjectContextPrivate.h"
+#include "store/EnclosingTransaction.h"
 
 #include <QSemaphore>
 #include <QThread>
@@ -491,6 +492,8 @@ void ObjectContext::refreshAllObjects()
 
 void ObjectContext::rollback()
 {
+    if (m_userInfo.take(QString::fromLatin1(EnclosingTransaction::requestKey)).toString() == QLatin1String("rollback"))
+        d->rollBackEnclosingTransaction();
     d->lostWrite = nullptr;
     for (ManagedObject *object : d->insertedInOrder())
         deleteObject(object);

@@ -78,6 +78,13 @@ struct ObjectContext::Private
     QSet<ManagedObject *> pendingRefreshed;
     bool processScheduled = false;
     bool inReadTransaction = false;
+    // An enclosing transaction is open: saves neither begin nor commit, and the history they wrote
+    // is announced once it commits.
+    bool inEnclosingTransaction = false;
+    QList<HistoryTransaction> uncommittedHistory;
+    Status beginEnclosingTransaction();
+    Status commitEnclosingTransaction();
+    void rollBackEnclosingTransaction();
     bool saving = false;
     // The first kind of record whose unsaved values were lost to a deletion elsewhere.
     const EntityDescription *lostWrite = nullptr;

@@ -3,6 +3,7 @@
 #include "store/ObjectContext.h"
 
 #include "store/ObjectContextPrivate.h"
+#include "store/EnclosingTransaction.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -137,16 +138,23 @@ Status ObjectContext::save()
     Q_ASSERT(isOnOwnThread());
     if (d->saving)
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Speichern während des Speicherns"));
+    // The requests of EnclosingTransaction arrive through the user information.
+    const QString enclosing = m_userInfo.take(QString::fromLatin1(EnclosingTransaction::requestKey)).toString();
+    if (enclosing == QLatin1String("begin"))
+        return d->beginEnclosingTransaction();
     processPendingChanges();
     if (d->lostWrite)
         return conflictError(*d->lostWrite, true);
     if (!hasChanges())
-        return {};
+        return enclosing == QLatin1String("commit") ? d->commitEnclosingTransaction() : Status {};
     SqliteConnection *connection = d->db();
     if (!connection)
         return noStoreError();
     if (d->inReadTransaction)
         return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Speichern während einer Lesetransaktion"));
+    // A failed save inside an enclosing transaction ended it; nothing may be written on its own then.
+    if (d->inEnclosingTransaction && !connection->inTransaction())
+        return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Die umschließende Transaktion wurde abgebrochen."));
 
     d->saving = true;
     for (const auto &hook : d->willSaveHooks)
@@ -168,7 +176,7 @@ Status ObjectContext::save()
     if (std::optional<Error> gone = d->linkToGoneRecord(batch.inserted, batch.updated))
         return *gone;
 
-    Status begun = connection->begin(true);
+    Status begun = d->inEnclosingTransaction ? Status {} : connection->begin(true);
     if (!begun)
         return saveError(begun.error());
 
@@ -185,6 +193,15 @@ Status ObjectContext::save()
             return written;
     }
 
+    if (d->inEnclosingTransaction) {
+        const SavedChanges saved = d->settleSavedObjects(batch);
+        batch.transaction.objectIDNotification = saved;
+        Q_EMIT didSave(saved);
+        // Other contexts hear of it once the enclosing transaction commits.
+        d->uncommittedHistory.append(batch.transaction);
+        return enclosing == QLatin1String("commit") ? d->commitEnclosingTransaction() : Status {};
+    }
+
     Status committed = connection->commit();
     if (!committed)
         return batch.fail(committed.error());
@@ -195,6 +212,72 @@ Status ObjectContext::save()
     m_store->noteCommitted(batch.transaction);
     return {};
 }
+
+Status ObjectContext::Private::beginEnclosingTransaction()
+{
+    SqliteConnection *connection = db();
+    if (!connection)
+        return noStoreError();
+    if (inEnclosingTransaction || inReadTransaction || q->hasChanges())
+        return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Eine umschließende Transaktion braucht einen Kontext ohne Änderungen."));
+    Status begun = connection->begin(true);
+    if (!begun)
+        return saveError(begun.error());
+    inEnclosingTransaction = true;
+    uncommittedHistory.clear();
+    return {};
+}
+
+Status ObjectContext::Private::commitEnclosingTransaction()
+{
+    if (!inEnclosingTransaction)
+        return {};
+    inEnclosingTransaction = false;
+    const QList<HistoryTransaction> written = std::exchange(uncommittedHistory, {});
+    SqliteConnection *connection = db();
+    if (!connection || !connection->inTransaction())
+        return Error::store(StoreErrorCode::StoreSave, QStringLiteral("Die umschließende Transaktion wurde abgebrochen."));
+    Status committed = connection->commit();
+    if (!committed) {
+        connection->rollback();
+        return saveError(committed.error());
+    }
+    for (const HistoryTransaction &transaction : written)
+        q->m_store->noteCommitted(transaction);
+    return {};
+}
+
+void ObjectContext::Private::rollBackEnclosingTransaction()
+{
+    if (!inEnclosingTransaction)
+        return;
+    inEnclosingTransaction = false;
+    uncommittedHistory.clear();
+    if (SqliteConnection *connection = db())
+        connection->rollback();
+}
+
+namespace EnclosingTransaction {
+
+Status begin(ObjectContext &context)
+{
+    context.userInfo().insert(QString::fromLatin1(requestKey), QStringLiteral("begin"));
+    return context.save();
+}
+
+Status commit(ObjectContext &context)
+{
+    context.userInfo().insert(QString::fromLatin1(requestKey), QStringLiteral("commit"));
+    return context.save();
+}
+
+void rollback(ObjectContext &context)
+{
+    context.userInfo().insert(QString::fromLatin1(requestKey), QStringLiteral("rollback"));
+    context.rollback();
+}
+
+} // namespace EnclosingTransaction
 
 std::optional<Error> ObjectContext::Private::refusalOfPendingChanges()
 {

@@ -12,6 +12,7 @@
 #include "app/ContentView.h"
 #include "app/MainWindowRoot.h"
 #include "app/OnboardingSheet.h"
+#include "backup/views/BackupRestoreSheet.h"
 #include "app/TallwickApp.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 #include "company/CompanyDirectory.h"
@@ -33,6 +34,7 @@
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
 
+#include <QFile>
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
@@ -279,22 +281,29 @@ class Onboarding : public OnboardingFlow
 {
 };
 
-TEST_F(Onboarding, MissingTaxIdentifierWarnsAndRestoreIsAMarkedPlace)
+TEST_F(Onboarding, MissingTaxIdentifierWarnsAndAChosenBackupShowsTheRestoreSheet)
 {
     AppWindow* window = openWindow();
     ContentView* content = contentOf(window);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return content->onboardingSheet() && content->onboardingSheet()->isVisible(); }));
     OnboardingView* wizard = content->onboardingSheet()->wizard();
 
-    // A chosen backup shows the restore in place of the wizard; closing it returns to the welcome page.
-    wizard->chooseBackup(m_dir.filePath(QStringLiteral("Sicherung.twbackup")));
+    // A chosen backup shows the restore sheet in place of the wizard; a file that is no backup is
+    // reported there, and "Fertig" returns to the welcome page.
+    const QString chosen = m_dir.filePath(QStringLiteral("Sicherung.twbackup"));
+    {
+        QFile file(chosen);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keine Sicherung");
+    }
+    wizard->chooseBackup(chosen);
     ASSERT_NE(wizard->restoreView(), nullptr);
-    auto* message = wizard->restoreView()->findChild<QLabel*>(QStringLiteral("restoreUnavailableMessage"));
-    ASSERT_NE(message, nullptr);
-    EXPECT_TRUE(message->text().contains(QStringLiteral("Sicherung.twbackup")));
-    EXPECT_TRUE(message->text().contains(QStringLiteral("noch nicht möglich")));
-    render(window, QStringLiteral("onboarding-restore-unavailable"));
-    QTest::mouseClick(wizard->restoreView()->findChild<QPushButton*>(QStringLiteral("restoreBack")), Qt::LeftButton);
+    auto* sheet = qobject_cast<BackupRestoreSheet*>(wizard->restoreView());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->session().phase() == BackupRestoreSession::Phase::failed; }));
+    EXPECT_EQ(sheet->session().failureMessage(), LocalizedStrings::text(QStringLiteral("backup.error.unreadable")));
+    render(window, QStringLiteral("onboarding-restore-failed"));
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return wizard->restoreView() == nullptr; }));
     EXPECT_EQ(wizard->wizard().activeStep(), Step::welcome);
 

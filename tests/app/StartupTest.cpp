@@ -138,7 +138,7 @@ TEST_F(Startup, FirstAppearanceRunsInOrderAndMergesDuplicateProfiles)
             QStringLiteral("recurringInvoices"), QStringLiteral("recurringDuplicateReport"), QStringLiteral("trashPurge"),
             QStringLiteral("expenseNumbers"), QStringLiteral("storedTotalsRepair"), QStringLiteral("vectorLogos"),
             QStringLiteral("automaticBackup"), QStringLiteral("searchIndex"), QStringLiteral("routerRegister"), QStringLiteral("consumePendingRoute"),
-            QStringLiteral("feedbackRefresh") }));
+            QStringLiteral("feedbackRefresh"), QStringLiteral("backupOpenRequests") }));
     EXPECT_EQ(content->appState().context(), &view());
     EXPECT_FALSE(content->appState().showOnboarding());
     EXPECT_EQ(mainProfileCount(), 1);

@@ -7,6 +7,7 @@
 #include "backup/BackupRestorer.h"
 #include "backup/ZipArchiveReader.h"
 #include "einvoice/archive/InvoiceArchive.h"
+#include "model/Entities.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
@@ -16,6 +17,7 @@
 #include "store/PersistentContainer.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 
@@ -62,6 +64,80 @@ protected:
         ASSERT_TRUE(view().save().ok());
     }
 
+    // Every entity of the store: an additional company, master data of both companies, an issued
+    // invoice with its archive, lines, payment and reminder, a quote with a line, a recurring
+    // template, a locked expense with its original and change log, numbering and the device report.
+    // Dates carry fractions of a second that a millisecond clock would lose.
+    void fillAll()
+    {
+        const Date instant(793'912'345.123456789);
+        auto* profile = view().insert<CompanyProfile>();
+        profile->setCompanyName(QStringLiteral("Berger Haustechnik"));
+        profile->setCustomerNumberPrefix(QStringLiteral("K"));
+        auto* branch = view().insert<AdditionalCompany>();
+        branch->setCompanyName(QStringLiteral("Berger Solar"));
+        auto* client = view().insert<Client>();
+        client->setLastName(QStringLiteral("Müller"));
+        client->setCustomerNumber(QStringLiteral("K001"));
+        auto* branchClient = view().insert<Client>();
+        branchClient->setCompanyName(QStringLiteral("Stadtwerke"));
+        branchClient->setCompanyID(branch->id());
+        auto* item = view().insert<CatalogItem>();
+        item->setName(QStringLiteral("Wartung"));
+        item->setUnitPrice(89.5);
+        auto* supplier = view().insert<Supplier>();
+        supplier->setName(QStringLiteral("Großhandel Nord"));
+        auto* recurring = view().insert<RecurringInvoice>();
+        recurring->setName(QStringLiteral("Wartungsvertrag"));
+        recurring->setStartDate(instant);
+        recurring->setClient(client);
+        auto* invoice = view().insert<Invoice>();
+        invoice->setInvoiceNumber(QStringLiteral("RE-2026-001"));
+        invoice->setStatusRaw(QStringLiteral("sent"));
+        invoice->setInvoiceDate(instant);
+        invoice->setClient(client);
+        invoice->setRecurringInvoice(recurring);
+        InvoiceArchive archive;
+        archive.pdf = QByteArray(70000, 'p');
+        InvoiceArchive::store(archive, *invoice);
+        auto* line = view().insert<InvoiceLineItem>();
+        line->setName(QStringLiteral("Beratung"));
+        line->setQuantity(1.5);
+        line->setInvoice(invoice);
+        auto* payment = view().insert<InvoicePayment>();
+        payment->setAmount(100);
+        payment->setDate(instant);
+        payment->setInvoice(invoice);
+        auto* reminder = view().insert<Reminder>();
+        reminder->setReminderNumber(QStringLiteral("MA-2026-001"));
+        reminder->setReminderDate(instant);
+        reminder->setInvoice(invoice);
+        auto* quote = view().insert<Quote>();
+        quote->setQuoteNumber(QStringLiteral("AN-2026-001"));
+        quote->setClient(branchClient);
+        auto* quoteLine = view().insert<QuoteLineItem>();
+        quoteLine->setName(QStringLiteral("Solaranlage"));
+        quoteLine->setQuote(quote);
+        auto* expense = view().insert<Expense>();
+        expense->setSupplier(supplier);
+        ASSERT_TRUE(ExpenseDocument::storeOriginal(*expense, QByteArray(90000, 'e'), QStringLiteral("beleg.pdf"),
+            QStringLiteral("application/pdf")).ok());
+        auto* change = view().insert<ExpenseChange>();
+        change->setChangedAt(instant);
+        change->setFieldKey(QStringLiteral("amount"));
+        change->setExpense(expense);
+        auto* sequence = view().insert<DocumentSequence>();
+        sequence->setType(QStringLiteral("invoice"));
+        sequence->setYear(2026);
+        sequence->setLastNumber(1);
+        auto* report = view().insert<DeviceReport>();
+        report->setAppVersion(QStringLiteral("Quelle"));
+        ASSERT_TRUE(view().save().ok());
+        // Locked once saved, as the lock comes to an expense.
+        expense->setLockedAt(instant);
+        ASSERT_TRUE(view().save().ok());
+    }
+
     QString exportOf(PersistenceController& controller, const QString& name)
     {
         const QString path = m_dir.filePath(name);
@@ -103,6 +179,46 @@ protected:
         return BackupRestorer::restore(*plan, **archive, context, TallwickModel::shared(), {}, cancelled);
     }
 
+    // A plan for the target from an archive of the source, kept open for the restore.
+    struct Planned
+    {
+        std::unique_ptr<BackupArchive> archive;
+        BackupRestorePlan plan;
+    };
+
+    Planned planFor(const QString& archivePath)
+    {
+        Planned planned;
+        auto archive = BackupArchive::open(archivePath);
+        EXPECT_TRUE(archive.ok());
+        if (!archive.ok())
+            return planned;
+        planned.archive = std::move(archive).value();
+        auto records = planned.archive->readRecords();
+        EXPECT_TRUE(records.ok());
+        Result<RestoreStoreState> state = BackupRestorer::readStoreState(m_target->viewContext(), TallwickModel::shared(), *records);
+        Result<BackupRestorePlan> plan = BackupRestorer::makePlan(QDateTime::currentDateTime(), *state, TallwickModel::shared(), *records, planned.archive->manifest());
+        EXPECT_TRUE(plan.ok());
+        planned.plan = *plan;
+        return planned;
+    }
+
+    // 450 clients and one invoice of the first of them.
+    QString manyClients()
+    {
+        Client* first = nullptr;
+        for (int i = 0; i < 450; ++i) {
+            auto* client = view().insert<Client>();
+            client->setCompanyName(QStringLiteral("Kunde %1").arg(i));
+            first = first ? first : client;
+        }
+        auto* invoice = view().insert<Invoice>();
+        invoice->setInvoiceNumber(QStringLiteral("RE-2026-001"));
+        invoice->setClient(first);
+        EXPECT_TRUE(view().save().ok());
+        return exportOf(controller(), QStringLiteral("many.twbackup"));
+    }
+
     QByteArray storeDigest()
     {
         m_target.reset();
@@ -137,6 +253,111 @@ TEST_F(BackupRestorerTest, ARoundTripGivesBackEveryRecordAndASecondRestoreAddsNo
     const BackupRestoreResult second = restoreInto(*m_target, archive);
     EXPECT_FALSE(second.failure.has_value());
     EXPECT_EQ(second.totalInserted(), 0);
+}
+
+TEST_F(BackupRestorerTest, EveryEntityComesBackAsItWasAndTheDeviceReportStaysTheTargetsOwn)
+{
+    fillAll();
+    auto* own = m_target->viewContext().insert<DeviceReport>();
+    own->setAppVersion(QStringLiteral("Ziel"));
+    ASSERT_TRUE(m_target->viewContext().save().ok());
+    const QUuid ownReport = own->id();
+
+    const QString archive = exportOf(controller(), QStringLiteral("source.twbackup"));
+    const QHash<QString, QByteArray> before = dump(controller(), QStringLiteral("before.twbackup"));
+    // Sixteen entity files, none empty: everything but the device report.
+    QStringList entityFiles;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (!it.key().startsWith(QStringLiteral("data/files/"))) {
+            entityFiles.append(it.key());
+            EXPECT_NE(it.value().trimmed(), QByteArray("[]")) << qPrintable(it.key());
+        }
+    EXPECT_EQ(entityFiles.size(), 16) << qPrintable(entityFiles.join(QLatin1Char(' ')));
+
+    const BackupRestoreResult first = restoreInto(*m_target, archive);
+    ASSERT_FALSE(first.failure.has_value()) << qPrintable(first.failure->description());
+    EXPECT_EQ(first.inserted.value(QStringLiteral("DeviceReport")), 0);
+    const QHash<QString, QByteArray> after = dump(*m_target, QStringLiteral("after.twbackup"));
+    ASSERT_EQ(after.keys().size(), before.keys().size());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << qPrintable(it.key());
+
+    FetchRequest reports(DeviceReport::entityDescription());
+    const QList<ManagedObject*> targetReports = m_target->viewContext().fetch(reports).valueOr({});
+    ASSERT_EQ(targetReports.size(), 1);
+    EXPECT_EQ(targetReports.first()->value(u"id").toUuid(), ownReport);
+
+    // The locked expense came back locked, and the rules refuse changing it there too.
+    FetchRequest expenses(Expense::entityDescription());
+    QList<ManagedObject*> restored = m_target->viewContext().fetch(expenses).valueOr({});
+    ASSERT_EQ(restored.size(), 1);
+    auto* expense = static_cast<Expense*>(restored.first());
+    EXPECT_TRUE(expense->isLocked());
+    expense->setLockedAt(std::nullopt);
+    EXPECT_FALSE(m_target->viewContext().save().ok());
+    m_target->viewContext().rollback();
+
+    const BackupRestoreResult second = restoreInto(*m_target, archive);
+    EXPECT_FALSE(second.failure.has_value());
+    EXPECT_EQ(second.totalInserted(), 0);
+}
+
+TEST_F(BackupRestorerTest, BatchesReportProgressAndLinksToRecordsLaterInThePlanAreMade)
+{
+    Planned planned = planFor(manyClients());
+    // The invoice goes first: the client it names comes two batches later.
+    auto& entities = planned.plan.entities;
+    const auto invoices = std::find_if(entities.begin(), entities.end(), [](const auto& e) { return e.name == QStringLiteral("Invoice"); });
+    ASSERT_NE(invoices, entities.end());
+    std::rotate(entities.begin(), invoices, invoices + 1);
+    QList<double> fractions;
+    const BackupRestoreResult result = BackupRestorer::restore(planned.plan, *planned.archive, m_target->viewContext(),
+        TallwickModel::shared(), [&](double fraction) { fractions.append(fraction); });
+    ASSERT_FALSE(result.failure.has_value()) << qPrintable(result.failure->description());
+    EXPECT_EQ(result.inserted.value(QStringLiteral("Client")), 450);
+    ASSERT_FALSE(fractions.isEmpty());
+    EXPECT_TRUE(std::is_sorted(fractions.cbegin(), fractions.cend()));
+    EXPECT_DOUBLE_EQ(fractions.last(), 1.0);
+
+    FetchRequest request(Invoice::entityDescription());
+    const QList<Invoice*> restored = m_target->viewContext().fetch<Invoice>(request).valueOr({});
+    ASSERT_EQ(restored.size(), 1);
+    ASSERT_NE(restored.first()->client(), nullptr);
+    EXPECT_EQ(restored.first()->client()->companyName(), QStringLiteral("Kunde 0"));
+}
+
+TEST_F(BackupRestorerTest, AValueThatDoesNotFitInTheThirdBatchLeavesTheStoreAsItWas)
+{
+    Planned planned = planFor(manyClients());
+    const QByteArray untouched = storeDigest();
+    for (BackupRestorePlan::EntityPlan& entity : planned.plan.entities)
+        if (entity.name == QStringLiteral("Client")) {
+            BackupRecord bad = entity.inserts.last();
+            bad.id = QStringLiteral("00000000-0000-4000-8000-000000000999");
+            bad.attributes.insert(QStringLiteral("companyName"), BackupValue::ofBoolean(true));
+            entity.inserts.append(bad);
+        }
+    const BackupRestoreResult result = BackupRestorer::restore(planned.plan, *planned.archive, m_target->viewContext(), TallwickModel::shared());
+    ASSERT_TRUE(result.failure.has_value());
+    EXPECT_EQ(BackupError::kind(*result.failure), BackupError::Kind::invalidValue);
+    EXPECT_EQ(result.totalInserted(), 0);
+    EXPECT_EQ(storeDigest(), untouched);
+}
+
+TEST_F(BackupRestorerTest, ANumberTakenSinceThePreviewStopsTheRestoreBeforeAnythingIsWritten)
+{
+    fill();
+    Planned planned = planFor(exportOf(controller(), QStringLiteral("source.twbackup")));
+    ASSERT_GT(planned.plan.totalInserts(), 0);
+    // Meanwhile the target issues the invoice number the backup's invoice carries.
+    auto* taken = m_target->viewContext().insert<Invoice>();
+    taken->setInvoiceNumber(QStringLiteral("RE-2026-001"));
+    ASSERT_TRUE(m_target->viewContext().save().ok());
+    const BackupRestoreResult result = BackupRestorer::restore(planned.plan, *planned.archive, m_target->viewContext(), TallwickModel::shared());
+    ASSERT_TRUE(result.failure.has_value());
+    EXPECT_EQ(BackupError::kind(*result.failure), BackupError::Kind::storeChanged);
+    FetchRequest clients(Client::entityDescription());
+    EXPECT_EQ(m_target->viewContext().count(clients).valueOr(-1), 0);
 }
 
 TEST_F(BackupRestorerTest, ADamagedEntryOrACancelLeavesTheStoreAsItWas)

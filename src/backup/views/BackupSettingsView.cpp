@@ -5,6 +5,7 @@
 #include "backup/BackupCoding.h"
 #include "backup/BackupError.h"
 #include "backup/BackupExportTask.h"
+#include "backup/views/BackupRestoreSheet.h"
 #include "export/TemporaryFolders.h"
 #include "export/views/ExportService.h"
 #include "format/ByteCountText.h"
@@ -544,8 +545,36 @@ void BackupSettingsView::pickBackup()
     m_services.backupPicker(this, [self = QPointer<BackupSettingsView>(this)](std::optional<QString> file) {
         if (!self || !file)
             return;
-        self->m_restoreFile = *file;
-        // Marked place: the restore sheet opens here with the picked file once it exists.
-        static_cast<StatusLine*>(self->m_restoreHint)->showHint(text(QStringLiteral("backup.restore.notYet")));
+        self->presentRestore(*file);
     });
+}
+
+void BackupSettingsView::presentRestore(const QString& file)
+{
+    auto* hint = static_cast<StatusLine*>(m_restoreHint);
+    if (m_restoreSheet)
+        return;
+    if (m_services.isLocked && m_services.isLocked()) {
+        hint->showHint(text(QStringLiteral("backup.restore.locked")));
+        return;
+    }
+    hint->hide();
+    m_restoreFile = file;
+    BackupRestoreSheet::Services services;
+    services.store = m_services.store;
+    services.activeCompany = m_services.activeCompany;
+    services.temporaryFolder = m_services.temporaryFolder;
+    m_restoreSheet = BackupRestoreSheet::present(file, std::move(services),
+        [self = QPointer<BackupSettingsView>(this)] {
+            if (!self)
+                return;
+            self->m_restoreFile.reset();
+            self->m_restoreSheet = nullptr;
+        },
+        this);
+}
+
+BackupRestoreSheet* BackupSettingsView::restoreSheet() const
+{
+    return m_restoreSheet;
 }

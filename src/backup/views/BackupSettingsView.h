@@ -2,6 +2,7 @@
 // panel, a card for automatic backups into a folder, and a card that picks a backup to restore.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -9,7 +10,9 @@
 #include <memory>
 #include <optional>
 
+class ActiveCompany;
 class AutomaticBackup;
+class BackupRestoreSheet;
 class BackupExportTask;
 class ModernToggle;
 class PersistentStore;
@@ -40,6 +43,10 @@ public:
         // File panels; the desktop's by default.
         Picker folderPicker;
         Picker backupPicker;
+        // Whose companies the restore sheet counts; none counts as one.
+        const ActiveCompany* activeCompany = nullptr;
+        // While the application is locked no restore sheet opens.
+        std::function<bool()> isLocked;
     };
 
     explicit BackupSettingsView(Services services, QWidget* parent = nullptr);
@@ -50,8 +57,9 @@ public:
     // The message of `finished` and `failed`.
     const QString& phaseMessage() const { return m_message; }
     const std::optional<QString>& folderError() const { return m_folderError; }
-    // The backup file picked for restoring.
+    // The backup file picked for restoring, while its restore sheet shows.
     const std::optional<QString>& restoreFile() const { return m_restoreFile; }
+    BackupRestoreSheet* restoreSheet() const;
 
     // ---- Actions --------------------------------------------------------------------------------
     void startBackup();
@@ -59,6 +67,8 @@ public:
     void setAutomaticEnabled(bool enabled);
     void changeFolder();
     void pickBackup();
+    // Shows the restore sheet for a backup file; refused while the application is locked.
+    void presentRestore(const QString& file);
 
     // The last-backup text of the create card.
     QString lastBackupText() const;
@@ -99,4 +109,5 @@ private:
     QWidget* m_autoStatus = nullptr;
     QWidget* m_folderErrorLine = nullptr;
     QWidget* m_restoreHint = nullptr;
+    QPointer<BackupRestoreSheet> m_restoreSheet;
 };

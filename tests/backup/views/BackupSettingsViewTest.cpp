@@ -7,6 +7,8 @@
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 #include "backup/AutomaticBackup.h"
+#include "backup/views/BackupRestoreSheet.h"
+#include "store/LocalizedStrings.h"
 #include "export/views/ExportService.h"
 #include "store/UserDefaults.h"
 #include "ui/views/ModernToggle.h"
@@ -64,6 +66,7 @@ protected:
             services.temporaryFolder = temporary();
             services.folderPicker = [this](QWidget*, auto chosen) { chosen(m_pickedFolder); };
             services.backupPicker = [this](QWidget*, auto chosen) { chosen(m_pickedBackup); };
+            services.isLocked = [this] { return m_locked; };
             m_view = std::make_unique<BackupSettingsView>(services);
             m_view->resize(LayoutCheck::standardWindow);
             m_view->show();
@@ -116,6 +119,7 @@ protected:
     std::unique_ptr<BackupSettingsView> m_view;
     std::optional<QString> m_pickedFolder;
     std::optional<QString> m_pickedBackup;
+    bool m_locked = false;
 };
 
 TEST_F(BackupSettingsViewTest, ASavedBackupShowsItsSizeAndBecomesTheLastBackup)
@@ -266,15 +270,32 @@ TEST_F(BackupSettingsViewTest, AFailedBackupShowsItsErrorAndARunningAutomaticBac
     picture(QStringLiteral("backup-settings-auto-pending"));
 }
 
-TEST_F(BackupSettingsViewTest, APickedBackupFileIsKeptForTheRestore)
+TEST_F(BackupSettingsViewTest, APickedBackupOpensTheRestoreSheetUnlessTheApplicationIsLocked)
 {
     m_pickedBackup = std::nullopt;
     child<QPushButton>("backupRestoreRow")->click();
     EXPECT_FALSE(view().restoreFile());
+    EXPECT_EQ(view().restoreSheet(), nullptr);
+
+    // While locked nothing opens; the screen says why.
+    m_locked = true;
     m_pickedBackup = m_dir.filePath(QStringLiteral("Quorvel-Sicherung.twbackup"));
     child<QPushButton>("backupRestoreRow")->click();
+    EXPECT_EQ(view().restoreSheet(), nullptr);
+    EXPECT_EQ(statusText("backupRestoreHint"), LocalizedStrings::text(QStringLiteral("backup.restore.locked")));
+
+    m_locked = false;
+    child<QPushButton>("backupRestoreRow")->click();
     EXPECT_EQ(view().restoreFile(), m_pickedBackup);
-    EXPECT_FALSE(statusText("backupRestoreHint").isEmpty());
+    BackupRestoreSheet* sheet = view().restoreSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->session().fileURL(), *m_pickedBackup);
+    EXPECT_TRUE(statusText("backupRestoreHint").isEmpty());
+    // The file does not exist: the sheet says so, and closing it clears the screen's restore.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->session().phase() == BackupRestoreSession::Phase::failed; }));
+    sheet->close();
+    EXPECT_FALSE(view().restoreFile());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return view().restoreSheet() == nullptr; }));
 }
 
 } // namespace
