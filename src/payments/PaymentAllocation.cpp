@@ -46,6 +46,22 @@ QString allocationIdText(const QUuid& id)
 
 } // namespace
 
+bool PaymentAllocation::mayReceiveWithin(const Invoice& invoice, const Date& start, const Date& end)
+{
+    const auto inside = [&start, &end](const Date& date) { return !(date < start) && date < end; };
+    // Receipts come from the ledger's entries (payment rows, or one derived from the paid date or
+    // the invoice date) and from a legacy mark (the paid date or the invoice date).
+    if (inside(invoice.invoiceDate()))
+        return true;
+    if (const std::optional<Date> paid = invoice.paidDate(); paid && inside(*paid))
+        return true;
+    for (const InvoicePayment* row : invoice.paymentRows()) {
+        if (inside(row->date()))
+            return true;
+    }
+    return false;
+}
+
 QList<PaymentAllocation::Receipt> PaymentAllocation::receipts(
     const Invoice& invoice, const InvoicePaymentLedger* ledger)
 {
