@@ -55,11 +55,9 @@ bool PaymentAllocation::mayReceiveWithin(const Invoice& invoice, const Date& sta
         return true;
     if (const std::optional<Date> paid = invoice.paidDate(); paid && inside(*paid))
         return true;
-    for (const InvoicePayment* row : invoice.paymentRows()) {
-        if (inside(row->date()))
-            return true;
-    }
-    return false;
+    const QList<InvoicePayment*> rows = invoice.payments();
+    return std::any_of(rows.cbegin(), rows.cend(),
+        [&inside](const InvoicePayment* row) { return !row->isDeleted() && inside(row->date()); });
 }
 
 QList<PaymentAllocation::Receipt> PaymentAllocation::receipts(

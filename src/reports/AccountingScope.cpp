@@ -114,9 +114,10 @@ std::optional<Date> AccountingScope::countedDateInside(const Expense& expense) c
 {
     // The counted date can only be the invoice date or, on the payment basis, the paid date: most
     // expenses of a long history fall outside on it before their state is read.
-    const Date candidate = basis == ReportDateBasis::document ? expense.invoiceDate()
-                                                               : expense.paidDate().value_or(expense.invoiceDate());
-    if (!contains(candidate))
+    std::optional<Date> candidate = basis == ReportDateBasis::payment ? expense.paidDate() : std::nullopt;
+    if (!candidate)
+        candidate = expense.invoiceDate();
+    if (!contains(*candidate))
         return std::nullopt;
     const std::optional<Date> date = countedDate(expense);
     return date && contains(*date) ? date : std::nullopt;
