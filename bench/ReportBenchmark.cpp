@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -111,18 +112,31 @@ template <typename T> QList<T*> fetchAll(ObjectContext& context)
     return fetched.value();
 }
 
+double cpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Wall time and the process's CPU time: on a loaded machine the first grows with the load, the
+// second stays what the work costs.
 void measure(const char* name, const std::function<void()>& work)
 {
     std::vector<double> times;
+    std::vector<double> cpu;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer clock;
+        const double cpuStart = cpuMs();
         clock.start();
         work();
         times.push_back(ms(clock));
+        cpu.push_back(cpuMs() - cpuStart);
     }
     std::sort(times.begin(), times.end());
-    std::printf("%-28s median %7.1f ms, worst %7.1f ms%s\n", name, times[times.size() / 2], times.back(),
-        times[times.size() / 2] < 100 ? "" : "  (over 100 ms)");
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-28s median %7.1f ms, worst %7.1f ms, CPU median %7.1f ms%s\n", name, times[times.size() / 2],
+        times.back(), cpu[cpu.size() / 2], times[times.size() / 2] < 100 ? "" : "  (over 100 ms)");
 }
 
 } // namespace

@@ -6,20 +6,16 @@
 #include "app/AppRouteHandler.h"
 
 #include "company/ActiveCompany.h"
-#include "format/DateFormatting.h"
+#include "export/accountant/views/AccountingExportView.h"
 #include "model/PersistenceController.h"
 #include "model/RecurringInvoice.h"
 #include "reports/views/DashboardView.h"
 #include "reports/views/ReportView.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/PushedPage.h"
-#include "ui/views/SheetDialog.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -31,32 +27,7 @@ ReportView::Services reportServices(const AppServices& services)
         &FinancialReport::build, &PlannedRecurringInvoice::forecast };
 }
 
-// Marked place: the export for the tax adviser opens here over the period; until it exists the
-// sheet names the period and closes.
-void presentExportSheet(QWidget* anchor, std::pair<Date, Date> interval, std::function<void()> close)
-{
-    auto* sheet = new SheetDialog(anchor->window());
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setObjectName(QStringLiteral("accountingExportSheet"));
-    sheet->setMinimumSize(560, 640);
-    auto* column = new QVBoxLayout(sheet);
-    const NumericDateStyle style = DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier());
-    auto* label = new QLabel(text(QStringLiteral("report.export.title")) + QStringLiteral("\n") + style.format(interval.first)
-            + QStringLiteral(" \u2013 ") + style.format(interval.second.addingSeconds(-1)),
-        sheet);
-    label->setAlignment(Qt::AlignCenter);
-    column->addWidget(label, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, sheet);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
-    column->addWidget(buttons);
-    QObject::connect(sheet, &QDialog::finished, sheet, [close](int) {
-        if (close)
-            close();
-    });
-    sheet->present();
-}
-
-void wireReport(ReportView* view, QStackedWidget* pages, const ScreenFactory& screens)
+void wireReport(ReportView* view, QStackedWidget* pages, const AppServices& services, const ScreenFactory& screens)
 {
     ReportView::Navigation navigation;
     navigation.openInvoice = screens.invoiceOpener(pages, pages->widget(0), text(QStringLiteral("Auswertung")));
@@ -73,8 +44,11 @@ void wireReport(ReportView* view, QStackedWidget* pages, const ScreenFactory& sc
         *templatePage = PushedPage::push(*held, screens.recurringDetail(*recurring, back), text(QStringLiteral("Auswertung")), back);
     };
     // Marked place: the expense detail opens here once the expense screens exist.
-    navigation.presentExport = [view](std::pair<Date, Date> interval, std::function<void()> close) {
-        presentExportSheet(view, interval, std::move(close));
+    // The export for the tax adviser opens as a sheet over the report's period.
+    navigation.presentExport = [view, shared = services](std::pair<Date, Date> interval, std::function<void()> close) {
+        AccountingExportView::presentSheet(
+            AccountingExportView::Services { shared.persistence.viewContext(), shared.activeCompany, &Date::now, std::nullopt }, interval,
+            std::move(close), view->window());
     };
     view->setNavigation(std::move(navigation));
 }
@@ -88,7 +62,7 @@ QWidget* report(const AppServices& services, const ScreenFactory& screens, Repor
     auto* pages = new QStackedWidget(parent);
     auto* view = new ReportView(reportServices(services), granularity, pages);
     pages->addWidget(view);
-    wireReport(view, pages, screens);
+    wireReport(view, pages, services, screens);
     return pages;
 }
 

@@ -46,6 +46,20 @@ QString allocationIdText(const QUuid& id)
 
 } // namespace
 
+bool PaymentAllocation::mayReceiveWithin(const Invoice& invoice, const Date& start, const Date& end)
+{
+    const auto inside = [&start, &end](const Date& date) { return !(date < start) && date < end; };
+    // Receipts come from the ledger's entries (payment rows, or one derived from the paid date or
+    // the invoice date) and from a legacy mark (the paid date or the invoice date).
+    if (inside(invoice.invoiceDate()))
+        return true;
+    if (const std::optional<Date> paid = invoice.paidDate(); paid && inside(*paid))
+        return true;
+    const QList<InvoicePayment*> rows = invoice.payments();
+    return std::any_of(rows.cbegin(), rows.cend(),
+        [&inside](const InvoicePayment* row) { return !row->isDeleted() && inside(row->date()); });
+}
+
 QList<PaymentAllocation::Receipt> PaymentAllocation::receipts(
     const Invoice& invoice, const InvoicePaymentLedger* ledger)
 {

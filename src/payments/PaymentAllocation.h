@@ -46,6 +46,10 @@ public:
     // The money received for an ordinary invoice, capped at what its settlements leave to be paid
     // in cash; none for cancellations, credit notes and corrections. Builds the ledger when none is given.
     static QList<Receipt> receipts(const Invoice& invoice, const InvoicePaymentLedger* ledger = nullptr);
+    // Whether an ordinary invoice may have a receipt dated at or after `start` and before `end`:
+    // false only when none of the dates a receipt can carry (its payment rows', its paid date, its
+    // invoice date) lies there. Cheap: it builds neither amounts nor ledger.
+    static bool mayReceiveWithin(const Invoice& invoice, const Date& start, const Date& end);
     // Gross and tax per category, less the deducted deposits' gross and VAT per rate.
     static QList<DueCategory> dueCategories(const Invoice& invoice, const EInvoiceAmounts* amounts = nullptr);
     // An amount in cents over weights in cents: whole parts, then the left-over cents one each to the

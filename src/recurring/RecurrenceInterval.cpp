@@ -4,6 +4,8 @@
 #include "model/RecurringInvoice.h"
 #include "store/LocalizedStrings.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int maximumSteps = 1000;
@@ -113,6 +115,39 @@ Date RecurrenceInterval::previousOccurrence(const Date& anchor, const Date& befo
     return step(anchor, -1, calendar).value_or(anchor);
 }
 
+int RecurrenceInterval::stepsNotAfter(const Date& anchor, const Date& date, const RecurrenceCalendar& calendar) const
+{
+    // The most days one step can span.
+    int longest = 1;
+    switch (unit()) {
+    case RecurrenceCalendar::Unit::day:
+        longest = 1;
+        break;
+    case RecurrenceCalendar::Unit::week:
+        longest = 7;
+        break;
+    case RecurrenceCalendar::Unit::month:
+        longest = 31;
+        break;
+    case RecurrenceCalendar::Unit::year:
+        longest = 366;
+        break;
+    }
+    longest *= std::max(1, count());
+    const int days = calendar.daysBetween(anchor, date);
+    if (days <= longest)
+        return 0;
+    // One step less for a time of day on the last day that lies before the anchor's.
+    int k = std::min(days / longest - 1, maximumListSteps);
+    while (k > 0) {
+        const std::optional<Date> candidate = step(anchor, k, calendar);
+        if (candidate && !(*candidate > date))
+            return k;
+        --k;
+    }
+    return 0;
+}
+
 QList<Date> RecurrenceInterval::occurrences(const Date& anchor, const Date& from, int limit,
     const std::function<bool(const Date&)>& test, const RecurrenceCalendar& calendar) const
 {
@@ -120,7 +155,9 @@ QList<Date> RecurrenceInterval::occurrences(const Date& anchor, const Date& from
     if (limit <= 0)
         return dates;
     Date current = from;
-    int k = 0;
+    // Steps up to the first date are skipped, not walked: the dates grow with k, so none of them
+    // lies after it.
+    int k = stepsNotAfter(anchor, from, calendar);
     while (test(current)) {
         dates.append(current);
         if (dates.size() >= limit)

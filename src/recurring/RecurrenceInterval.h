@@ -51,6 +51,9 @@ public:
 private:
     RecurrenceCalendar::Unit unit() const;
     int count() const;
+    // A number of steps whose date is not after the given one, found without walking there from
+    // the anchor; 0 when the first step already may be.
+    int stepsNotAfter(const Date& anchor, const Date& date, const RecurrenceCalendar& calendar) const;
 
     Value m_value;
 };

@@ -7,6 +7,7 @@
 #include "model/Invoice.h"
 #include "numbering/vocabulary/DocumentStatus.h"
 #include "payments/InvoicePaymentRules.h"
+#include "payments/PaymentAllocation.h"
 
 #include <algorithm>
 
@@ -33,19 +34,29 @@ AccountingScope AccountingScope::make(const Date& start, const Date& end, Report
 
 bool AccountingScope::includes(const Invoice& invoice) const
 {
-    if (!isLiveRecord(invoice) || invoice.isTrashed() || invoice.documentType() == DocumentType::correction)
+    if (!isLiveRecord(invoice) || invoice.isTrashed())
+        return false;
+    const DocumentType type = invoice.documentType();
+    if (type == DocumentType::correction)
         return false;
     if (basis == ReportDateBasis::document) {
+        if (!contains(invoice.invoiceDate()))
+            return false;
         const std::optional<DocumentStatus> status = DocumentStatus::fromRawValue(invoice.statusRaw());
-        return status && *status != DocumentStatus::draft && !invoice.invoiceNumber().isEmpty()
-            && contains(invoice.invoiceDate());
+        return status && *status != DocumentStatus::draft && !invoice.invoiceNumber().isEmpty();
     }
+    // The dates are cheaper to read than the status.
+    if (type.isOrdinaryInvoice() && !PaymentAllocation::mayReceiveWithin(invoice, start, end))
+        return false;
     return invoice.isIssued() && !paymentEvents(invoice).isEmpty();
 }
 
 QList<PaymentEvent> AccountingScope::paymentEvents(const Invoice& invoice) const
 {
     if (!isLiveRecord(invoice))
+        return {};
+    // Most invoices of a long history were paid outside the period: their events are never built.
+    if (invoice.documentType().isOrdinaryInvoice() && !PaymentAllocation::mayReceiveWithin(invoice, start, end))
         return {};
     QList<PaymentEvent> inside;
     for (const PaymentEvent& event : payments->events(invoice)) {
@@ -96,8 +107,20 @@ QList<AccountingScope::IncomeEntry> AccountingScope::incomeEntries(
 
 bool AccountingScope::includes(const Expense& expense) const
 {
+    return countedDateInside(expense).has_value();
+}
+
+std::optional<Date> AccountingScope::countedDateInside(const Expense& expense) const
+{
+    // The counted date can only be the invoice date or, on the payment basis, the paid date: most
+    // expenses of a long history fall outside on it before their state is read.
+    std::optional<Date> candidate = basis == ReportDateBasis::payment ? expense.paidDate() : std::nullopt;
+    if (!candidate)
+        candidate = expense.invoiceDate();
+    if (!contains(*candidate))
+        return std::nullopt;
     const std::optional<Date> date = countedDate(expense);
-    return date && contains(*date);
+    return date && contains(*date) ? date : std::nullopt;
 }
 
 std::optional<Date> AccountingScope::countedDate(const Expense& expense) const

@@ -78,6 +78,8 @@ struct AccountingScope
     // Never a deleted, detached or trashed expense (a locked one is never trashed). On the payment
     // basis only one paid as of today. Its report date must lie in the period.
     bool includes(const Expense& expense) const;
+    // The counted date when it lies in the period, else none.
+    std::optional<Date> countedDateInside(const Expense& expense) const;
     // The report date of an expense that counts on this basis as of `now`, whatever the period; none
     // for one that never counts. Scopes of one basis and `now` share it, so it is read once for all.
     std::optional<Date> countedDate(const Expense& expense) const;

@@ -99,8 +99,7 @@ FinancialReport FinancialReport::build(const QList<Invoice*>& invoices, const QL
     for (Expense* expense : expenses) {
         if (!expense)
             continue;
-        const std::optional<Date> date = scope.countedDate(*expense);
-        if (date && scope.contains(*date))
+        if (const std::optional<Date> date = scope.countedDateInside(*expense))
             countedExpenses.append({ *date, expense });
     }
     // The counted date is the report date of the basis, so neither the order nor the months read it again.

@@ -158,6 +158,37 @@ TEST(RecurrenceCalendarTest, OccurrenceListStartsAtTheFirstDateAndStopsAtTheTest
     EXPECT_TRUE(monthly.occurrences(anchor, anchor, 0, [](const Date&) { return true; }, calendar).isEmpty());
 }
 
+TEST(RecurrenceCalendarTest, ASeriesBegunYearsEarlierListsTheDatesThatWalkingFromItsStartGives)
+{
+    struct Case
+    {
+        RecurrenceInterval interval;
+        Date anchor;
+        Date from;
+    };
+    const Case cases[] = {
+        { RecurrenceInterval::weekly, berlin(2016, 3, 27, 2, 30), berlin(2025, 3, 30, 1, 0) },
+        { RecurrenceInterval::weekly, berlin(2016, 1, 4, 23, 30), berlin(2025, 10, 26, 12, 0) },
+        { RecurrenceInterval::monthly, berlin(2016, 1, 31), berlin(2025, 2, 10) },
+        { RecurrenceInterval::monthly, berlin(2016, 1, 31, 18, 0), berlin(2025, 3, 31, 9, 0) },
+        { RecurrenceInterval::quarterly, berlin(2015, 11, 30), berlin(2025, 2, 28, 12, 0) },
+        { RecurrenceInterval::yearly, berlin(2016, 2, 29), berlin(2025, 3, 1) },
+        { RecurrenceInterval::yearly, berlin(2024, 2, 29), berlin(2024, 2, 29) },
+    };
+    for (const Case& c : cases) {
+        const QList<Date> dates = c.interval.occurrences(c.anchor, c.from, 6, [](const Date&) { return true; }, calendar);
+        // The first date, then each time the first step after the date before it, counted from the anchor.
+        QList<Date> expected { c.from };
+        int k = 0;
+        while (expected.size() < 6) {
+            Date next = icuStep(c.anchor, c.interval, ++k);
+            if (next > expected.last())
+                expected.append(next);
+        }
+        EXPECT_EQ(dates, expected) << c.interval.rawValue().toStdString() << " from " << dayOf(c.from).toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST(RecurrenceCalendarTest, DueLimitIsTheStartOfTheDayAfterPlusLeadDays)
 {
     // Late on the day the clocks go back: tomorrow starts 25 hours after today's start.

@@ -6,6 +6,8 @@
 #include "reports/FinancialReport.h"
 #include "reports/PlannedRecurringInvoice.h"
 
+#include "payments/PaymentAllocation.h"
+#include "payments/PaymentAllocationLookup.h"
 #include "store/StringFolding.h"
 
 namespace {
@@ -62,6 +64,50 @@ TEST_F(AccountingScopeTest, IssuedInvoiceWithoutPaymentNeverCountsOnThePaymentBa
     EXPECT_FALSE(january.paymentDate(*document));
     EXPECT_EQ(january.reportDate(*document), at(2026, 1, 10));
     EXPECT_TRUE(january.incomeEntries(*document, CompanyCountry::germany).isEmpty());
+}
+
+TEST_F(AccountingScopeTest, SkippingByDateCountsTheSameInvoicesAsBuildingTheirPayments)
+{
+    // Paid in the month by a payment row.
+    Invoice* row = invoice(100, 0.19, QStringLiteral("sent"), at(2025, 11, 3));
+    pay(row, 50, at(2026, 1, 12));
+    // Paid before and after the month only.
+    Invoice* around = invoice(100, 0.19, QStringLiteral("sent"), at(2025, 11, 3));
+    pay(around, 50, at(2025, 12, 31, 23, 59));
+    pay(around, 69, at(2026, 2, 1, 0));
+    // Marked paid without rows: the paid date, else the invoice date, carries the receipt.
+    Invoice* marked = invoice(100, 0.19, QStringLiteral("paid"), at(2025, 10, 1));
+    marked->setPaidDate(at(2026, 1, 20));
+    Invoice* markedUndated = invoice(100, 0.19, QStringLiteral("paid"), at(2026, 1, 5));
+    Invoice* markedBefore = invoice(100, 0.19, QStringLiteral("paid"), at(2025, 9, 1));
+    markedBefore->setPaidDate(at(2025, 9, 10));
+    // Marked paid with a part booked earlier: the rest counts at the paid date.
+    Invoice* legacy = invoice(100, 0.19, QStringLiteral("paid"), at(2025, 12, 1));
+    pay(legacy, 20, at(2025, 12, 5));
+    legacy->setPaidDate(at(2026, 1, 8));
+    // A credit note refunding a payment in the month counts by the refund, whatever its own dates.
+    Invoice* original = invoice(100, 0.19, QStringLiteral("paid"), at(2025, 12, 1));
+    pay(original, 119, at(2025, 12, 2));
+    Invoice* credit = invoice(-100, 0.19, QStringLiteral("sent"), at(2026, 1, 15), QStringLiteral("creditNote"));
+    credit->setOriginalInvoiceID(original->id());
+    ASSERT_SAVED(view());
+
+    const AccountingScope january = month(2026, 1, ReportDateBasis::payment);
+    PaymentAllocationLookup lookup;
+    for (Invoice* document : { row, around, marked, markedUndated, markedBefore, legacy, original, credit }) {
+        bool eventInside = false;
+        for (const PaymentEvent& event : lookup.events(*document))
+            eventInside = eventInside || january.contains(event.date);
+        EXPECT_EQ(january.includes(*document), document->isIssued() && eventInside) << document->invoiceNumber().toStdString();
+    }
+    EXPECT_TRUE(january.includes(*row));
+    EXPECT_FALSE(january.includes(*around));
+    EXPECT_TRUE(january.includes(*marked));
+    EXPECT_TRUE(january.includes(*markedUndated));
+    EXPECT_FALSE(january.includes(*markedBefore));
+    EXPECT_TRUE(january.includes(*legacy));
+    EXPECT_FALSE(PaymentAllocation::mayReceiveWithin(*around, january.start, january.end));
+    EXPECT_TRUE(PaymentAllocation::mayReceiveWithin(*marked, january.start, january.end));
 }
 
 TEST_F(AccountingScopeTest, DocumentBasisCountsIssuedNumberedInvoicesOnly)

@@ -32,6 +32,7 @@
 #include "store/UserDefaults.h"
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
+#include "ui/AppFontScale.h"
 #include "ui/DateFieldText.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
@@ -122,6 +123,7 @@ DashboardView::DashboardView(Services services, QWidget* parent)
         connect(request, &CompanyFetchRequest::resultsChanged, this, &DashboardView::scheduleRefresh);
     }
     // Fetches keep the same objects when a payment is booked or an amount edited elsewhere.
+    connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, &DashboardView::applySizeClass);
     connect(&m_services.viewContext, &ObjectContext::objectsDidChange, this, [this](const ObjectChanges& changes) {
         for (const EntityDescription* entity : { &Invoice::entityDescription(), &InvoicePayment::entityDescription(),
                  &Expense::entityDescription(), &Quote::entityDescription(), &RecurringInvoice::entityDescription() }) {
@@ -402,6 +404,7 @@ void DashboardView::rebuild()
     body->addWidget(makeRecentInvoices(recentInvoices()));
     body->addStretch(1);
     m_column->addWidget(m_body, 1);
+    applySizeClass();
 }
 
 QWidget* DashboardView::makeHeader()
@@ -528,11 +531,26 @@ void DashboardView::layoutGrid()
         m_grid->setColumnStretch(c, c < columns ? 1 : 0);
 }
 
+// A narrow dashboard takes the compact cards, and with a text size above the standard one the
+// stacked rows.
+void DashboardView::applySizeClass()
+{
+    const bool compact = isCompact();
+    for (KPICardView* card : std::as_const(m_cards))
+        card->setCompact(compact);
+    const bool stacked = RecentDocumentRow::usesStackedLayout(compact, AppFontScale::shared().factor());
+    for (const QList<RecentDocumentRow*>* rows : { &m_expenseRows, &m_invoiceRows }) {
+        for (RecentDocumentRow* row : *rows)
+            row->setStacked(stacked);
+    }
+}
+
 void DashboardView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // Only the arrangement follows the width; the figures stay as computed.
+    // Only the arrangement and the sizes follow the width; the figures stay as computed.
     layoutGrid();
+    applySizeClass();
 }
 
 bool DashboardView::eventFilter(QObject* watched, QEvent* event)

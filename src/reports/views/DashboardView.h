@@ -120,6 +120,7 @@ private:
     void scheduleRefresh();
     void rebuild();
     void layoutGrid();
+    void applySizeClass();
     bool isCompact() const;
     QWidget* makeHeader();
     QWidget* makeOpenExpenses(const QList<Expense*>& open);

@@ -33,6 +33,7 @@ public:
     bool showsArrow() const { return m_hovered && m_showsDisclosure; }
     // Compact cards are smaller and set in smaller type.
     void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -10,10 +10,14 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ScaledFont.h"
 
+#include <QAccessibleWidget>
+#include <QHash>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +54,109 @@ QList<double> niceMarks(double low, double high)
     return marks;
 }
 
+// One bar for assistive technology: its month, its series and its amount, and where it is drawn.
+class ChartBarAccessible : public QAccessibleInterface
+{
+public:
+    ChartBarAccessible(RevenueChartView* chart, qsizetype index, int series)
+        : m_chart(chart)
+        , m_index(index)
+        , m_series(series)
+    { }
+
+    bool isValid() const override { return m_chart && m_index < m_chart->points().size(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_chart ? m_chart->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(m_chart.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name && isValid() ? m_chart->barDescription(m_index, m_series) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override { }
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = m_chart->barRect(m_index, m_series).toAlignedRect();
+        return QRect(m_chart->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Graphic; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = !m_chart || !m_chart->isVisible();
+        return state;
+    }
+
+private:
+    QPointer<RevenueChartView> m_chart;
+    qsizetype m_index;
+    int m_series;
+};
+
+// The chart with one child per bar, month by month, income before expenses.
+class ChartAccessible : public QAccessibleWidget
+{
+public:
+    explicit ChartAccessible(RevenueChartView* chart)
+        : QAccessibleWidget(chart, QAccessible::Chart)
+    { }
+    ~ChartAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_children))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override
+    {
+        return int(chart()->points().size()) * chart()->seriesCount();
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (!m_children.contains(index)) {
+            auto* bar = new ChartBarAccessible(chart(), index / chart()->seriesCount(), index % chart()->seriesCount());
+            m_children.insert(index, QAccessible::registerAccessibleInterface(bar));
+        }
+        return QAccessible::accessibleInterface(m_children.value(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (auto it = m_children.cbegin(); it != m_children.cend(); ++it) {
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key();
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int index = 0; index < childCount(); ++index) {
+            QAccessibleInterface* bar = child(index);
+            if (bar && bar->rect().contains(x, y))
+                return bar;
+        }
+        return nullptr;
+    }
+
+private:
+    RevenueChartView* chart() const { return static_cast<RevenueChartView*>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> m_children;
+};
+
+QAccessibleInterface* chartAccessibility(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("RevenueChartView") && object && object->isWidgetType())
+        return new ChartAccessible(static_cast<RevenueChartView*>(object));
+    return nullptr;
+}
+
 } // namespace
 
 RevenueChartView::RevenueChartView(const QString& title, const QString& subtitle, QList<IncomeExpensePoint> points,
@@ -67,6 +174,11 @@ RevenueChartView::RevenueChartView(const QString& title, const QString& subtitle
     setObjectName(QStringLiteral("revenueChart"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(title);
+    static const bool installed = [] {
+        QAccessible::installFactory(&chartAccessibility);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setMouseTracking(true);
 }
 
@@ -105,6 +217,33 @@ double RevenueChartView::opacity(qsizetype index) const
     if (m_selectedLabel.isEmpty())
         return 1.0;
     return index >= 0 && index < m_labels.size() && m_labels[index] == m_selectedLabel ? 1.0 : dimmedOpacity;
+}
+
+QRectF RevenueChartView::barRect(qsizetype index, int series) const
+{
+    const QRectF plot = plotRect();
+    const QList<double> marks = axisMarks();
+    const double low = marks.first();
+    const double high = marks.last();
+    const auto yOf = [&](double value) { return plot.bottom() - (value - low) / (high - low) * plot.height(); };
+    const QRectF month = band(index);
+    const int count = seriesCount();
+    const double barWidth = std::min(28.0, month.width() * 0.7 / count);
+    const double groupLeft = month.center().x() - barWidth * count / 2;
+    const double value = series == 0 ? m_points[index].income : m_points[index].expenses;
+    const double y = yOf(value);
+    const double zero = yOf(0);
+    return QRectF(QPointF(groupLeft + barWidth * series + 1, std::min(y, zero)),
+        QPointF(groupLeft + barWidth * (series + 1) - 1, std::max(y, zero)));
+}
+
+QString RevenueChartView::barDescription(qsizetype index, int series) const
+{
+    const double value = series == 0 ? m_points[index].income : m_points[index].expenses;
+    return LocalizedStrings::text(QStringLiteral("Monat")) + QStringLiteral(": ") + m_labels.value(index) + QStringLiteral(", ")
+        + LocalizedStrings::text(QStringLiteral("Art")) + QStringLiteral(": ") + (series == 0 ? m_incomeName : m_expenseName)
+        + QStringLiteral(", ") + LocalizedStrings::text(QStringLiteral("Betrag")) + QStringLiteral(": ")
+        + CurrencyStore::format(value);
 }
 
 double RevenueChartView::headerHeight() const
@@ -306,19 +445,13 @@ void RevenueChartView::paintEvent(QPaintEvent*)
         painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     }
 
-    const double zero = yOf(0);
-    const int series = m_showsExpenses ? 2 : 1;
+    const int series = seriesCount();
     const double radius = m_showsExpenses ? 4 : 6;
     for (qsizetype i = 0; i < m_points.size(); ++i) {
         const QRectF month = band(i);
-        const double barWidth = std::min(28.0, month.width() * 0.7 / series);
-        const double groupLeft = month.center().x() - barWidth * series / 2;
         painter.setOpacity(opacity(i));
         for (int s = 0; s < series; ++s) {
-            const double value = s == 0 ? m_points[i].income : m_points[i].expenses;
-            const double y = yOf(value);
-            const QRectF bar(QPointF(groupLeft + barWidth * s + 1, std::min(y, zero)),
-                QPointF(groupLeft + barWidth * (s + 1) - 1, std::max(y, zero)));
+            const QRectF bar = barRect(i, s);
             if (bar.height() <= 0)
                 continue;
             QPainterPath path;

@@ -41,6 +41,11 @@ public:
     QRectF plotRect() const;
     QRectF band(qsizetype index) const;
     std::optional<QRectF> bubbleRect() const;
+    // Income is series 0, expenses series 1 (only while they show).
+    int seriesCount() const { return m_showsExpenses ? 2 : 1; }
+    QRectF barRect(qsizetype index, int series) const;
+    // What assistive technology reads for a bar: "Monat: Jan., Art: Einnahmen, Betrag: 1.234,56 €".
+    QString barDescription(qsizetype index, int series) const;
     // The values of the vertical axis's marks, lowest first.
     QList<double> axisMarks() const;
 

@@ -8,12 +8,14 @@
 #include "reports/views/RecentDocumentRow.h"
 #include "reports/views/KPICardView.h"
 #include "reports/views/RecurringDuplicateBanner.h"
+#include "reports/views/ReportStyle.h"
 #include "reports/views/RevenueChartView.h"
 
 #include "company/ActiveCompany.h"
 #include "company/views/OtherCompaniesBanner.h"
 #include "store/UserDefaults.h"
 #include "tax/CurrencyStore.h"
+#include "ui/AppFontScale.h"
 #include "ui/views/SegmentedPicker.h"
 
 #include <QDir>
@@ -185,6 +187,39 @@ TEST_F(DashboardViewTest, GridHasFourColumnsFromSevenHundredTwentyPointsOnly)
     LayoutCheck::settle(&dashboard);
     dashboard.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens/dashboard-narrow.png"));
     EXPECT_EQ(dashboard.kpiColumns(), 2);
+}
+
+TEST_F(DashboardViewTest, ANarrowDashboardTakesCompactCardsAndWithLargerTextStackedRows)
+{
+    fillBusyCompany();
+    DashboardView& dashboard = show(1100);
+    const auto compactCards = [&dashboard] {
+        int count = 0;
+        for (const KPICardView* card : dashboard.figureCards())
+            count += card->isCompact() ? 1 : 0;
+        return count;
+    };
+    const auto stackedRows = [&dashboard] {
+        int count = 0;
+        for (const RecentDocumentRow* row : dashboard.invoiceRows() + dashboard.openExpenseRows())
+            count += row->isStacked() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(compactCards(), 0);
+    dashboard.resize(ReportStyle::compactWidth - 40, 900);
+    LayoutCheck::settle(&dashboard);
+    EXPECT_EQ(compactCards(), 8);
+    EXPECT_EQ(stackedRows(), 0);
+    AppFontScale::shared().setFactor(1.3);
+    LayoutCheck::settle(&dashboard);
+    EXPECT_EQ(stackedRows(), 15);
+    dashboard.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens/dashboard-compact-large-text.png"));
+    // A wide window keeps the regular rows at any text size.
+    dashboard.resize(1100, 900);
+    LayoutCheck::settle(&dashboard);
+    EXPECT_EQ(compactCards(), 0);
+    EXPECT_EQ(stackedRows(), 0);
+    AppFontScale::shared().setFactor(1.0);
 }
 
 TEST_F(DashboardViewTest, NetModeChangesTheCurrencyCardsButNotTheQuoteCount)

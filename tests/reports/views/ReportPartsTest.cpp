@@ -11,6 +11,7 @@
 
 #include "tax/CurrencyStore.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QEnterEvent>
 #include <QGridLayout>
@@ -150,6 +151,41 @@ TEST_F(ReportPartsTest, HoveringAMonthDimsTheOthersAndKeepsTheBubbleInside)
     chart.setSelectedLabel(QStringLiteral("Nirgends"));
     EXPECT_DOUBLE_EQ(chart.opacity(0), RevenueChartView::dimmedOpacity);
     EXPECT_FALSE(chart.bubbleRect());
+}
+
+TEST_F(ReportPartsTest, EachBarIsReadOutWithItsMonthSeriesAndAmount)
+{
+    QList<IncomeExpensePoint> points = months(3);
+    points[1].income = 1234.56;
+    points[1].expenses = -250;
+    RevenueChartView chart(QStringLiteral("Einnahmen und Ausgaben"), QString(), points, true);
+    chart.resize(520, chart.sizeHint().height());
+    chart.show();
+    LayoutCheck::settle(&chart);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&chart);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Chart);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Einnahmen und Ausgaben"));
+    ASSERT_EQ(accessible->childCount(), 6);
+    QAccessibleInterface* income = accessible->child(2);
+    QAccessibleInterface* expenses = accessible->child(3);
+    ASSERT_NE(income, nullptr);
+    ASSERT_NE(expenses, nullptr);
+    const QString month = chart.labels()[1];
+    EXPECT_EQ(income->text(QAccessible::Name),
+        QStringLiteral("Monat: %1, Art: Einnahmen, Betrag: ").arg(month) + CurrencyStore::format(1234.56));
+    EXPECT_EQ(expenses->text(QAccessible::Name),
+        QStringLiteral("Monat: %1, Art: Ausgaben, Betrag: ").arg(month) + CurrencyStore::format(-250));
+    EXPECT_EQ(accessible->indexOfChild(expenses), 3);
+    EXPECT_EQ(income->parent(), accessible);
+    // A bar is found where it is drawn, the expense bar of a negative amount below the zero line.
+    const QRect bar = expenses->rect();
+    EXPECT_GT(bar.height(), 0);
+    EXPECT_EQ(accessible->childAt(bar.center().x(), bar.center().y()), expenses);
+    EXPECT_GT(chart.barRect(1, 1).top(), chart.barRect(1, 0).bottom() - 1);
+    // Without the expense series one bar per month.
+    RevenueChartView incomeOnly(QString(), QString(), points, false);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&incomeOnly)->childCount(), 3);
 }
 
 TEST_F(ReportPartsTest, AxisCoversNegativeAmountsAndIncomeOnlyChartIsTaller)

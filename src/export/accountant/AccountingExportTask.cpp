@@ -1,0 +1,98 @@
+// An accountant export on a reading context of its own.
+#include "export/accountant/AccountingExportTask.h"
+
+#include "model/Expense.h"
+#include "model/Invoice.h"
+#include "store/ObjectContext.h"
+
+#include <QDir>
+#include <QMetaObject>
+
+AccountingExportTask::AccountingExportTask(PersistentStore* store, CompanyScope company, AccountingExportRequest request,
+    QString parentFolder, QObject* parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_company(std::move(company))
+    , m_request(std::move(request))
+    , m_parentFolder(std::move(parentFolder))
+{
+}
+
+// The reader's thread ends (after its running block) before the task goes; an answer it posted
+// meanwhile is dropped with the task.
+AccountingExportTask::~AccountingExportTask()
+{
+    cancel();
+    m_reader.reset();
+}
+
+Predicate AccountingExportTask::invoiceCondition()
+{
+    return Predicate::equal(QStringLiteral("trashedAt"), QVariant())
+        && Predicate::notEqual(QStringLiteral("statusRaw"), QStringLiteral("draft"));
+}
+
+Predicate AccountingExportTask::expenseCondition()
+{
+    return Predicate::equal(QStringLiteral("trashedAt"), QVariant())
+        || Predicate::notEqual(QStringLiteral("lockedAt"), QVariant());
+}
+
+AccountingExportTask::Outcome AccountingExportTask::run(ObjectContext& context, const CompanyScope& company,
+    const AccountingExportRequest& request, const QString& parentFolder, const std::function<void(double)>& progress,
+    const std::function<bool()>& cancelled)
+{
+    Outcome outcome;
+    const Result<QList<Invoice*>> invoices = context.fetch<Invoice>(
+        FetchRequest(Invoice::entityDescription()).where(company.predicate(QStringLiteral("companyID"), invoiceCondition())));
+    const Result<QList<Expense*>> expenses = context.fetch<Expense>(
+        FetchRequest(Expense::entityDescription()).where(company.predicate(QStringLiteral("companyID"), expenseCondition())));
+    if (!invoices || !expenses) {
+        outcome.failure = (!invoices ? invoices.error() : expenses.error()).description();
+        return outcome;
+    }
+    Result<AccountingExportResult> written
+        = AccountingExporter::run(request, invoices.value(), expenses.value(), parentFolder, progress, cancelled);
+    if (cancelled && cancelled()) {
+        // A cancelled run hands nothing over, even when it got to the end.
+        if (written)
+            QDir(written.value().folderPath).removeRecursively();
+        outcome.cancelled = true;
+        return outcome;
+    }
+    if (!written) {
+        outcome.failure = written.error().description();
+        return outcome;
+    }
+    AccountingExportRun result;
+    result.filePath = written.value().filePath;
+    result.folderPath = written.value().folderPath;
+    result.isArchive = written.value().isArchive;
+    result.missingOriginals = written.value().missingOriginals;
+    for (const Expense* expense : written.value().expenses)
+        result.expenseIDs.append(expense->objectID());
+    outcome.run = std::move(result);
+    return outcome;
+}
+
+void AccountingExportTask::start(std::function<void(double)> progress, Done done)
+{
+    if (m_reader || !m_store)
+        return;
+    m_reader = std::make_unique<ObjectContext>(m_store, ObjectContext::Concurrency::PrivateQueue);
+    m_reader->setName(QStringLiteral("Steuerberater-Export"));
+    ObjectContext* reader = m_reader.get();
+    m_reader->perform([this, reader, progress = std::move(progress), done = std::move(done), cancelled = m_cancelled,
+                          company = m_company, request = m_request, folder = m_parentFolder] {
+        const auto report = [this, progress](double value) {
+            if (progress)
+                QMetaObject::invokeMethod(this, [progress, value] { progress(value); }, Qt::QueuedConnection);
+        };
+        Outcome outcome = run(*reader, company, request, folder, report, [cancelled] { return cancelled->load(); });
+        reader->reset();
+        QMetaObject::invokeMethod(this, [done, outcome = std::move(outcome)] {
+            if (done)
+                done(outcome);
+        }, Qt::QueuedConnection);
+    });
+}

@@ -1,0 +1,510 @@
+// The export screen for the tax adviser offscreen on a real store: the starting period and the
+// presets, the preview's figures, hints and buttons, the lock card and its confirmation, runs that are
+// saved, cancelled, closed or fail, and the locking after a saved export. Pictures land in the build
+// folder.
+#include "ReportsTestSupport.h"
+
+#include "company/ActiveCompany.h"
+#include "company/views/CompanyContextLine.h"
+#include "expenses/ExpenseNoticeTexts.h"
+#include "export/TemporaryFolders.h"
+#include "export/accountant/views/AccountingExportView.h"
+#include "export/views/ExportService.h"
+#include "store/LocalizedStrings.h"
+#include "store/SqliteConnection.h"
+#include "tax/CurrencyStore.h"
+#include "ui/views/CardContainer.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/SheetDialog.h"
+#include "ui/views/StyledLabel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+using LocalizedStrings::text;
+using Phase = AccountingExportView::Phase;
+using Format = AccountingExportRequest::Format;
+
+const QSize minimumSize(420, 640);
+const QSize standardSize(720, 900);
+const QSize tallSize(900, 1800);
+
+void render(QWidget* widget, const QSize& size, const QString& name)
+{
+    widget->resize(size);
+    // Layouts settle on the next turns of the loop.
+    TestSupport::spin(300);
+    widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
+}
+
+QString day(const Date& date)
+{
+    return date.localDay().toString(Qt::ISODate);
+}
+
+// A save panel that answers with a path in the folder, or cancels.
+struct SavePanel
+{
+    QStringList offeredNames;
+    std::optional<QString> folder;
+};
+
+class AccountingExportViewTest : public ReportsTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportsTest::SetUp();
+        LocalizedStrings::setInterfaceLanguage(QStringLiteral("de"));
+        ASSERT_TRUE(m_temporary.isValid());
+        ASSERT_TRUE(m_saved.isValid());
+        privateFolder = TemporaryFolders::privateFolder(m_temporary.path()).value_or(QString());
+        ASSERT_FALSE(privateFolder.isEmpty());
+        active = std::make_unique<ActiveCompany>(defaults());
+        panel.folder = m_saved.path();
+        ExportService::overrideSavePanel([this](const ExportFile& file, QWidget*) -> std::optional<QString> {
+            panel.offeredNames.append(file.fileName);
+            if (!panel.folder)
+                return std::nullopt;
+            return QDir(*panel.folder).filePath(file.fileName);
+        });
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget))
+                box->close();
+        }
+        TestSupport::spin();
+        ExportService::overrideSavePanel({});
+        CurrencyStore::setActiveCompanyCountry(std::nullopt);
+        active.reset();
+        LocalizedStrings::setInterfaceLanguage(QString());
+        ReportsTest::TearDown();
+    }
+
+    CompanyProfile* profile(const QString& country)
+    {
+        auto* company = view().insert<CompanyProfile>();
+        company->setCompanyName(country == QLatin1String("CH") ? QStringLiteral("Schreinerei Brunner AG")
+                                                               : QStringLiteral("Müller & Söhne GmbH"));
+        company->setCountry(country);
+        return company;
+    }
+
+    Expense* reviewed(double gross, const Date& date, bool withOriginal = true)
+    {
+        Expense* cost = expense(gross, date, date, true);
+        cost->setSellerName(QStringLiteral("Büro Schmidt"));
+        cost->setReviewedAt(date);
+        if (withOriginal)
+            original(cost, date, true);
+        return cost;
+    }
+
+    ExpenseDocument* original(Expense* cost, const Date& date, bool withData)
+    {
+        auto* document = view().insert<ExpenseDocument>();
+        document->setRoleRaw(QStringLiteral("original"));
+        if (withData)
+            document->setFileData(QByteArray("%PDF-1.7 receipt"));
+        document->setByteSize(2'400'000);
+        document->setContentType(QStringLiteral("com.adobe.pdf"));
+        document->setSha256(QStringLiteral("3fa9c2d1aa"));
+        document->setImportedAt(date);
+        document->setExpense(cost);
+        return document;
+    }
+
+    std::unique_ptr<AccountingExportView> screen(std::optional<AccountingExportView::Interval> interval = std::nullopt,
+        const Date& now = at(2025, 5, 15), std::function<void()> onClose = {})
+    {
+        EXPECT_TRUE(view().saveIfChanged().ok());
+        active->refresh(view());
+        AccountingExportView::Services services { view(), *active, [now] { return now; }, privateFolder };
+        auto shown = std::make_unique<AccountingExportView>(std::move(services), interval, std::move(onClose));
+        shown->resize(standardSize);
+        shown->show();
+        TestSupport::spin();
+        return shown;
+    }
+
+    // A quarter with two invoices, three reviewed expenses with originals, one unreviewed without
+    // one and one already locked.
+    void firstQuarter()
+    {
+        invoice(1000, 0.19, QStringLiteral("sent"), at(2025, 1, 20));
+        invoice(250, 0.07, QStringLiteral("paid"), at(2025, 3, 3));
+        reviewed(119, at(2025, 1, 8));
+        reviewed(59.5, at(2025, 2, 12));
+        reviewed(23.8, at(2025, 3, 28));
+        expense(47.6, at(2025, 2, 2));
+        Expense* locked = reviewed(11.9, at(2025, 1, 30), false);
+        locked->setLockedAt(at(2025, 4, 2));
+        ASSERT_SAVED(view());
+    }
+
+    QStringList exportFolders() const
+    {
+        return QDir(QDir(privateFolder).filePath(QLatin1String(TemporaryFolders::exports)))
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    QMessageBox* confirmation(const AccountingExportView& shown)
+    {
+        TestSupport::spin();
+        return shown.lockConfirmation();
+    }
+
+    void click(QMessageBox* box, const QString& button)
+    {
+        ASSERT_NE(box, nullptr);
+        auto* target = box->findChild<QPushButton*>(button);
+        ASSERT_NE(target, nullptr);
+        target->click();
+        TestSupport::spin();
+    }
+
+    bool waitForEnd(const AccountingExportView& shown)
+    {
+        return TestSupport::waitUntil([&shown] { return shown.phase() != Phase::working && shown.phase() != Phase::sharing; });
+    }
+
+    int lockedCount()
+    {
+        int count = 0;
+        for (Expense* cost : view().fetch<Expense>(FetchRequest(Expense::entityDescription()).storeOnly()).value())
+            count += cost->isLocked() ? 1 : 0;
+        return count;
+    }
+
+    QString privateFolder;
+    std::unique_ptr<ActiveCompany> active;
+    SavePanel panel;
+
+private:
+    QTemporaryDir m_temporary;
+    QTemporaryDir m_saved;
+};
+
+// ---- Period ---------------------------------------------------------------------------------------
+
+struct StartCase
+{
+    std::optional<std::pair<Date, Date>> interval;
+    Date now;
+    QString start;
+    QString end;
+};
+
+TEST_F(AccountingExportViewTest, ThePeriodStartsWithTheGivenIntervalOrThePreviousQuarter)
+{
+    const StartCase cases[] = {
+        { std::nullopt, at(2025, 5, 15), QStringLiteral("2025-01-01"), QStringLiteral("2025-03-31") },
+        { std::nullopt, at(2026, 1, 10), QStringLiteral("2025-10-01"), QStringLiteral("2025-12-31") },
+        { std::make_pair(at(2025, 5, 1, 0), at(2025, 6, 1, 0)), at(2025, 8, 2), QStringLiteral("2025-05-01"),
+            QStringLiteral("2025-05-31") },
+    };
+    for (const StartCase& c : cases) {
+        auto shown = screen(c.interval, c.now);
+        EXPECT_EQ(day(shown->startDate()), c.start);
+        EXPECT_EQ(day(shown->endDate()), c.end);
+        if (c.interval) {
+            EXPECT_EQ(shown->exportInterval(), *c.interval);
+        }
+    }
+}
+
+TEST_F(AccountingExportViewTest, PresetsSetWholePeriodsAndReversedDaysStillGiveAnInterval)
+{
+    auto shown = screen(std::nullopt, at(2024, 3, 10));
+    ASSERT_EQ(shown->presetChips().size(), 4);
+    shown->presetChips()[0]->click();
+    EXPECT_EQ(day(shown->startDate()), QStringLiteral("2024-02-01"));
+    EXPECT_EQ(day(shown->endDate()), QStringLiteral("2024-02-29"));
+    shown->applyPreset(ExpensePeriod::lastYear);
+    EXPECT_EQ(day(shown->startDate()), QStringLiteral("2023-01-01"));
+    EXPECT_EQ(day(shown->endDate()), QStringLiteral("2023-12-31"));
+    EXPECT_EQ(shown->archiveFileName(), QStringLiteral("Steuerberater-Export_2023-01-01_2023-12-31.zip"));
+
+    invoice(100, 0.19, QStringLiteral("sent"), at(2024, 2, 20));
+    ASSERT_SAVED(view());
+    auto reversed = screen(std::nullopt, at(2024, 3, 10));
+    reversed->setDates(at(2024, 2, 29), at(2024, 2, 1));
+    EXPECT_EQ(reversed->exportInterval(), std::make_pair(at(2024, 2, 1, 0), at(2024, 3, 1, 0)));
+    EXPECT_EQ(reversed->preview().invoiceCount, 1);
+}
+
+// ---- Preview --------------------------------------------------------------------------------------
+
+TEST_F(AccountingExportViewTest, ThePreviewShowsFiguresHintsAndTheLockStatus)
+{
+    profile(QStringLiteral("DE"));
+    firstQuarter();
+    auto shown = screen();
+    EXPECT_FALSE(shown->companyLine()->isShown());
+    EXPECT_EQ(shown->figureNumbers()[0]->text(), QStringLiteral("2"));
+    EXPECT_EQ(shown->figureNumbers()[1]->text(), QStringLiteral("5"));
+    EXPECT_EQ(shown->figureNumbers()[2]->text(), QStringLiteral("3"));
+    EXPECT_EQ(shown->originalsDetail()->text(), QStringLiteral("7,2 MB"));
+    EXPECT_EQ(shown->hintTexts(),
+        QStringList({ text(QStringLiteral("export.hint.toReview.one")),
+            LocalizedStrings::plural(QStringLiteral("export.hint.withoutOriginal %lld"), 2) }));
+    EXPECT_EQ(shown->lockStatusText(), QStringLiteral("3 Ausgaben werden festgeschrieben. 1 ist bereits festgeschrieben."));
+    EXPECT_EQ(shown->archiveCaption()->text(),
+        LocalizedStrings::format(QStringLiteral("export.archive.caption %@"),
+            { QStringLiteral("Steuerberater-Export_2025-01-01_2025-03-31.zip") }));
+    EXPECT_TRUE(shown->archiveButton()->isEnabled());
+    render(shown.get(), standardSize, QStringLiteral("accounting-export-de.png"));
+    render(shown.get(), minimumSize, QStringLiteral("accounting-export-de-minimum.png"));
+    render(shown.get(), tallSize, QStringLiteral("accounting-export-de-tall.png"));
+
+    // Switched off, the lock choice leaves only the already locked count.
+    shown->setLocksExpenses(false);
+    EXPECT_EQ(shown->lockStatusLabel()->text(), QStringLiteral("1 ist bereits festgeschrieben."));
+    EXPECT_EQ(shown->preview().lockableCount, 3);
+}
+
+TEST_F(AccountingExportViewTest, TheSwitchesDecideWhatTakesPartAndWhichButtonsWork)
+{
+    firstQuarter();
+    auto shown = screen();
+    shown->setIncludesExpenses(false);
+    EXPECT_TRUE(shown->lockCard()->isHidden());
+    EXPECT_TRUE(shown->hintTexts().isEmpty());
+    EXPECT_FALSE(shown->archiveButton()->isEnabled());
+    EXPECT_TRUE(shown->journalButton()->isEnabled());
+
+    shown->setIncludesExpenses(true);
+    shown->setIncludesIncome(false);
+    EXPECT_EQ(shown->figureNumbers()[0]->text(), QStringLiteral("0"));
+    EXPECT_TRUE(shown->archiveButton()->isEnabled());
+    EXPECT_TRUE(shown->journalButton()->isEnabled());
+
+    shown->setDates(at(2024, 1, 1), at(2024, 1, 31));
+    EXPECT_EQ(shown->hintTexts(), QStringList { text(QStringLiteral("export.preview.empty")) });
+    EXPECT_FALSE(shown->archiveButton()->isEnabled());
+    EXPECT_FALSE(shown->journalButton()->isEnabled());
+}
+
+TEST_F(AccountingExportViewTest, CountedHintsTakeTheirFormsAndASwissCompanyCountsInFrancs)
+{
+    profile(QStringLiteral("CH"));
+    CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
+    for (int i = 0; i < 3; ++i) {
+        Expense* franc = expense(30 + i, at(2025, 2, 3 + i));
+        franc->setCurrencyCode(QStringLiteral("CHF"));
+        original(franc, at(2025, 2, 3), true);
+    }
+    Expense* euro = expense(80, at(2025, 2, 20));
+    euro->setCurrencyCode(QStringLiteral("EUR"));
+    ASSERT_SAVED(view());
+    auto shown = screen();
+    EXPECT_TRUE(shown->usesSwissFranc());
+    EXPECT_EQ(shown->companyCountry(), CompanyCountry::switzerland);
+    EXPECT_EQ(shown->hintTexts(),
+        QStringList({ LocalizedStrings::plural(QStringLiteral("export.hint.toReview %lld"), 4),
+            LocalizedStrings::plural(QStringLiteral("export.hint.unconverted %lld %@"), 1, { 1, QStringLiteral("CHF") }),
+            text(QStringLiteral("export.hint.withoutOriginal.one")) }));
+    EXPECT_TRUE(shown->hintTexts()[1].contains(QStringLiteral("CHF")));
+    // Unreviewed expenses are neither lockable nor locked: the line is there and empty.
+    shown->setLocksExpenses(false);
+    EXPECT_TRUE(shown->lockStatusLabel()->isVisibleTo(shown.get()));
+    EXPECT_EQ(shown->lockStatusLabel()->text(), QString());
+    render(shown.get(), standardSize, QStringLiteral("accounting-export-ch.png"));
+}
+
+TEST_F(AccountingExportViewTest, WithoutAProfileTheActiveCurrencyDecidesAndTheTextsAreGermanys)
+{
+    auto shown = screen();
+    // The process-wide currency as another company's refresh left it.
+    CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
+    EXPECT_TRUE(shown->usesSwissFranc());
+    EXPECT_EQ(shown->companyCountry(), CompanyCountry::germany);
+    CurrencyStore::setActiveCompanyCountry(std::nullopt);
+    EXPECT_EQ(shown->currencyCode(), QStringLiteral("EUR"));
+}
+
+// ---- Runs -----------------------------------------------------------------------------------------
+
+TEST_F(AccountingExportViewTest, LockingAfterTheConfirmationLocksTheReviewedExpensesOnceTheFileIsSaved)
+{
+    firstQuarter();
+    auto shown = screen();
+    shown->archiveButton()->click();
+    ASSERT_EQ(shown->lockQuestion(), Format::archive);
+    QMessageBox* box = confirmation(*shown);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), ExpenseLockTexts::exportConfirmMessage(3, CompanyCountry::germany));
+    click(box, QStringLiteral("lock"));
+    EXPECT_FALSE(shown->lockQuestion().has_value());
+    ASSERT_TRUE(waitForEnd(*shown));
+    EXPECT_EQ(shown->phase(), Phase::finished) << shown->phaseMessage().toStdString();
+    EXPECT_EQ(panel.offeredNames, QStringList { shown->archiveFileName() });
+    EXPECT_TRUE(QFile::exists(QDir(*panel.folder).filePath(shown->archiveFileName())));
+    // Three reviewed ones are locked now, with the one locked before; the unreviewed one stays open.
+    EXPECT_EQ(lockedCount(), 4);
+    EXPECT_EQ(shown->preview().lockableCount, 0);
+    EXPECT_TRUE(shown->phaseMessage().contains(LocalizedStrings::plural(QStringLiteral("export.finished.locked %lld"), 3)));
+    ASSERT_NE(shown->resultLine(), nullptr);
+    EXPECT_TRUE(exportFolders().isEmpty());
+    render(shown.get(), standardSize, QStringLiteral("accounting-export-finished.png"));
+}
+
+TEST_F(AccountingExportViewTest, ExportingWithoutLockingOrWithoutSavingLocksNothing)
+{
+    firstQuarter();
+    auto shown = screen();
+    shown->requestExport(Format::journal);
+    click(confirmation(*shown), QStringLiteral("skip"));
+    ASSERT_TRUE(waitForEnd(*shown));
+    EXPECT_EQ(shown->phase(), Phase::finished);
+    EXPECT_EQ(panel.offeredNames, QStringList { shown->journalFileName() });
+    EXPECT_EQ(lockedCount(), 1);
+
+    // The save panel cancelled: back to idle, nothing locked, no folder left.
+    panel.folder.reset();
+    shown->requestExport(Format::archive);
+    click(confirmation(*shown), QStringLiteral("lock"));
+    ASSERT_TRUE(waitForEnd(*shown));
+    EXPECT_EQ(shown->phase(), Phase::idle);
+    EXPECT_EQ(shown->resultLine(), nullptr);
+    EXPECT_EQ(lockedCount(), 1);
+    EXPECT_TRUE(exportFolders().isEmpty());
+
+    // "Abbrechen" in the confirmation starts nothing.
+    shown->requestExport(Format::archive);
+    click(confirmation(*shown), QStringLiteral("cancel"));
+    EXPECT_EQ(shown->phase(), Phase::idle);
+    EXPECT_FALSE(shown->lockQuestion().has_value());
+    EXPECT_EQ(panel.offeredNames.size(), 2);
+
+    // With the switch off nothing is asked.
+    panel.folder = QDir::tempPath();
+    shown->setLocksExpenses(false);
+    shown->requestExport(Format::journal);
+    EXPECT_EQ(confirmation(*shown), nullptr);
+    EXPECT_EQ(shown->phase(), Phase::working);
+    ASSERT_TRUE(waitForEnd(*shown));
+    QFile::remove(QDir(QDir::tempPath()).filePath(shown->journalFileName()));
+    EXPECT_EQ(lockedCount(), 1);
+}
+
+TEST_F(AccountingExportViewTest, AFailedLockSaveIsShownAndLocksNone)
+{
+    firstQuarter();
+    auto shown = screen();
+    auto connection = SqliteConnection::open(storePath(), {});
+    ASSERT_TRUE(connection.ok());
+    ASSERT_TRUE(connection.value()
+                    ->exec(QStringLiteral("CREATE TRIGGER refuse_expense_update BEFORE UPDATE ON \"Expense\" BEGIN "
+                                          "SELECT RAISE(ABORT, 'gesperrt'); END"))
+                    .ok());
+    shown->startExport(Format::archive, true);
+    ASSERT_TRUE(waitForEnd(*shown));
+    EXPECT_EQ(shown->phase(), Phase::failed);
+    EXPECT_TRUE(QFile::exists(QDir(*panel.folder).filePath(shown->archiveFileName())));
+    EXPECT_EQ(lockedCount(), 1);
+    int lockedInView = 0;
+    for (Expense* cost : view().fetch<Expense>(FetchRequest(Expense::entityDescription())).value())
+        lockedInView += cost->isLocked() ? 1 : 0;
+    EXPECT_EQ(lockedInView, 1) << "the failed save is rolled back";
+}
+
+TEST_F(AccountingExportViewTest, MissingOriginalsAreNamedAfterTheExport)
+{
+    Expense* cost = reviewed(119, at(2025, 2, 4), false);
+    original(cost, at(2025, 2, 4), false);
+    ASSERT_SAVED(view());
+    auto shown = screen();
+    shown->startExport(Format::archive, false);
+    ASSERT_TRUE(waitForEnd(*shown));
+    EXPECT_EQ(shown->phase(), Phase::finished);
+    EXPECT_TRUE(shown->phaseMessage().contains(QStringLiteral("2025-02-04_Buero-Schmidt_3fa9c2d1.pdf")))
+        << shown->phaseMessage().toStdString();
+}
+
+TEST_F(AccountingExportViewTest, AFailedRunShowsItsTextUntilTheNextRun)
+{
+    invoice(100, 0.19, QStringLiteral("sent"), at(2025, 2, 20));
+    ASSERT_SAVED(view());
+    auto shown = screen();
+    shown->setDates(at(2024, 6, 1), at(2024, 6, 30));
+    shown->startExport(Format::journal, false);
+    ASSERT_TRUE(waitForEnd(*shown));
+    EXPECT_EQ(shown->phase(), Phase::failed);
+    EXPECT_EQ(shown->phaseMessage(), text(QStringLiteral("export.error.nothingToExport")));
+    shown->applyPreset(ExpensePeriod::lastQuarter);
+    EXPECT_EQ(shown->phase(), Phase::failed);
+    ASSERT_NE(shown->resultLine(), nullptr);
+    shown->startExport(Format::journal, false);
+    EXPECT_EQ(shown->resultLine(), nullptr);
+    ASSERT_TRUE(waitForEnd(*shown));
+    EXPECT_EQ(shown->phase(), Phase::finished);
+    EXPECT_TRUE(exportFolders().isEmpty());
+}
+
+TEST_F(AccountingExportViewTest, CancellingOrClosingAWorkingRunEndsIdleWithoutAFolder)
+{
+    firstQuarter();
+    auto shown = screen();
+    shown->startExport(Format::archive, true);
+    ASSERT_EQ(shown->phase(), Phase::working);
+    EXPECT_TRUE(shown->progressPanel()->isVisible());
+    EXPECT_FALSE(shown->content()->isEnabled());
+    EXPECT_TRUE(shown->closeButton()->isEnabled());
+    // The run goes on while the loop turns: only the layouts settle before the picture.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    shown->grab().save(QStringLiteral(RENDER_DIR "/accounting-export-working.png"));
+    shown->progressCancelButton()->click();
+    ASSERT_TRUE(waitForEnd(*shown));
+    EXPECT_EQ(shown->phase(), Phase::idle);
+    EXPECT_EQ(shown->resultLine(), nullptr);
+    EXPECT_TRUE(panel.offeredNames.isEmpty());
+    EXPECT_TRUE(exportFolders().isEmpty());
+    EXPECT_EQ(lockedCount(), 1);
+
+    int closed = 0;
+    auto closing = screen(std::nullopt, at(2025, 5, 15), [&closed] { ++closed; });
+    closing->startExport(Format::journal, false);
+    closing->closeButton()->click();
+    EXPECT_EQ(closed, 1);
+    ASSERT_TRUE(waitForEnd(*closing));
+    EXPECT_EQ(closing->phase(), Phase::idle);
+    EXPECT_TRUE(panel.offeredNames.isEmpty());
+    EXPECT_TRUE(exportFolders().isEmpty());
+}
+
+TEST_F(AccountingExportViewTest, TheSheetClosesWithSchliessenAndCancelsItsRun)
+{
+    firstQuarter();
+    active->refresh(view());
+    QWidget window;
+    window.resize(900, 900);
+    window.show();
+    bool closed = false;
+    AccountingExportView::Services services { view(), *active, [] { return at(2025, 5, 15); }, privateFolder };
+    QPointer<SheetDialog> sheet = AccountingExportView::presentSheet(
+        services, std::make_pair(at(2025, 2, 1, 0), at(2025, 3, 1, 0)), [&closed] { closed = true; }, &window);
+    TestSupport::spin();
+    auto* shown = sheet->findChild<AccountingExportView*>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(day(shown->endDate()), QStringLiteral("2025-02-28"));
+    shown->startExport(Format::archive, false);
+    shown->closeButton()->click();
+    ASSERT_TRUE(TestSupport::waitUntil([&sheet] { return sheet.isNull(); }));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(panel.offeredNames.isEmpty());
+    EXPECT_TRUE(exportFolders().isEmpty());
+}
+
+} // namespace
