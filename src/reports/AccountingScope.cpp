@@ -5,6 +5,7 @@
 
 #include "model/Expense.h"
 #include "model/Invoice.h"
+#include "model/InvoicePayment.h"
 #include "numbering/vocabulary/DocumentStatus.h"
 #include "payments/InvoicePaymentRules.h"
 
@@ -47,6 +48,22 @@ QList<PaymentEvent> AccountingScope::paymentEvents(const Invoice& invoice) const
 {
     if (!isLiveRecord(invoice))
         return {};
+    // An ordinary invoice is paid on the days of its payment rows or on its paid day (else its issue
+    // day): when none of these lies in the period, no payment of it does, and its allocation need
+    // not be worked out.
+    if (invoice.documentType().isOrdinaryInvoice()) {
+        bool mayBeInside = contains(invoice.paidDate().value_or(invoice.invoiceDate()));
+        if (!mayBeInside) {
+            for (const InvoicePayment* row : invoice.paymentRows()) {
+                if (contains(row->date())) {
+                    mayBeInside = true;
+                    break;
+                }
+            }
+        }
+        if (!mayBeInside)
+            return {};
+    }
     QList<PaymentEvent> inside;
     for (const PaymentEvent& event : payments->events(invoice)) {
         if (contains(event.date))
