@@ -62,7 +62,7 @@ struct Timing
 };
 
 // The same rows and columns written by hand into a table of their own, in one transaction.
-Timing rawSQLiteInsert(const QString& path, const QList<ImportRow>& rows)
+[[gnu::noinline]] Timing rawSQLiteInsert(const QString& path, const QList<ImportRow>& rows)
 {
     sqlite3* db = nullptr;
     sqlite3_open(path.toUtf8().constData(), &db);

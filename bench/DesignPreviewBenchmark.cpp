@@ -19,6 +19,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <algorithm>
 #include <vector>
@@ -32,7 +33,8 @@ public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override
     {
-        if (!measuring || depth > 0)
+        // Events of other threads (the preview renderer's, for one) are no steps of the interface.
+        if (!measuring || depth > 0 || QThread::currentThread() != thread())
             return QApplication::notify(receiver, event);
         ++depth;
         QElapsedTimer timer;

@@ -29,14 +29,31 @@ QStringList aliasList(std::initializer_list<const char*> words)
 QStringList clientKeys(const QString& number, const QString& mail, const QString& name, const QString& postalCode,
     const QString& street)
 {
+    // Lower case maps character by character, so each key is put together once and lowered as a whole.
+    auto key = [](QLatin1StringView kind, std::initializer_list<QStringView> parts) {
+        qsizetype size = kind.size() + qsizetype(parts.size()) - 1;
+        for (const QStringView part : parts)
+            size += part.size();
+        QString text;
+        text.reserve(size);
+        text.append(kind);
+        bool first = true;
+        for (const QStringView part : parts) {
+            if (!first)
+                text.append(u'|');
+            first = false;
+            text.append(part);
+        }
+        return ImportParsing::lowered(std::move(text));
+    };
     QStringList keys;
+    keys.reserve(3);
     if (!number.isEmpty())
-        keys.append(QStringLiteral("num:") + number.toLower());
+        keys.append(key(QLatin1StringView("num:"), { number }));
     if (!mail.isEmpty())
-        keys.append(QStringLiteral("mail:") + mail.toLower());
-    const QString address = name.toLower() + u'|' + postalCode.toLower() + u'|' + street.toLower();
-    if (address != u"||")
-        keys.append(QStringLiteral("addr:") + address);
+        keys.append(key(QLatin1StringView("mail:"), { mail }));
+    if (!name.isEmpty() || !postalCode.isEmpty() || !street.isEmpty())
+        keys.append(key(QLatin1StringView("addr:"), { name, postalCode, street }));
     return keys;
 }
 
@@ -104,7 +121,7 @@ QList<ImportFieldSpec> ClientImporter::fields() const
 bool ClientImporter::isCompanyRow(const ImportValues& values)
 {
     if (const auto type = value(values, QStringLiteral("type")))
-        return ImportParsing::companyWords().contains(type->toLower());
+        return ImportParsing::companyWords().contains(ImportParsing::lowered(*type));
     return value(values, QStringLiteral("companyName")).has_value();
 }
 
@@ -219,36 +236,36 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
         client = context.insert<Client>();
         client->setCompanyID(scope().companyID());
     }
-    auto field = [&](const char* key) { return value(values, QString::fromUtf8(key)); };
+    auto field = [&](const QString& key) { return value(values, key); };
     // Writes the row's value; without one, clears it on a new client and keeps it on an update.
-    auto write = [&](const char* key, auto setter) {
+    auto write = [&](const QString& key, auto setter) {
         if (const auto given = field(key))
             (client->*setter)(given);
         else if (isNew)
             (client->*setter)(std::nullopt);
     };
 
-    const bool namesKind = field("type") || field("companyName");
+    const bool namesKind = field(QStringLiteral("type")) || field(QStringLiteral("companyName"));
     if (isNew || namesKind) {
         const bool company = isCompanyRow(values);
         client->setIsCompany(company);
-        client->setCompanyName(company ? field("companyName") : std::nullopt);
+        client->setCompanyName(company ? field(QStringLiteral("companyName")) : std::nullopt);
     }
-    write("firstName", &Client::setFirstName);
-    write("lastName", &Client::setLastName);
-    write("additionalLine", &Client::setAdditionalLine);
-    if (const auto street = field("street"))
+    write(QStringLiteral("firstName"), &Client::setFirstName);
+    write(QStringLiteral("lastName"), &Client::setLastName);
+    write(QStringLiteral("additionalLine"), &Client::setAdditionalLine);
+    if (const auto street = field(QStringLiteral("street")))
         client->setStreet(*street);
-    if (const auto postalCode = field("postalCode"))
+    if (const auto postalCode = field(QStringLiteral("postalCode")))
         client->setPostalCode(*postalCode);
-    if (const auto city = field("city"))
+    if (const auto city = field(QStringLiteral("city")))
         client->setCity(*city);
-    if (const auto code = CountryNameNormalizer::isoCode(field("country")))
+    if (const auto code = CountryNameNormalizer::isoCode(field(QStringLiteral("country"))))
         client->setCountry(*code);
     else if (isNew)
         client->setCountry(info().defaultCountry.toUpper());
 
-    if (const auto emails = field("email")) {
+    if (const auto emails = field(QStringLiteral("email"))) {
         const ClientContact::EmailMerge merge
             = ClientContact::contacts(emails, ClientContact::decodeList(client->additionalContactsData()));
         client->setEmail(merge.email);
@@ -256,19 +273,20 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
     } else if (isNew) {
         client->setEmail(std::nullopt);
     }
-    write("phone", &Client::setPhone);
-    write("vatID", &Client::setVatID);
-    write("leitwegID", &Client::setLeitwegID);
-    if (const auto number = field("customerNumber"))
+    write(QStringLiteral("phone"), &Client::setPhone);
+    write(QStringLiteral("vatID"), &Client::setVatID);
+    write(QStringLiteral("leitwegID"), &Client::setLeitwegID);
+    if (const auto number = field(QStringLiteral("customerNumber")))
         client->setCustomerNumber(*number);
-    write("siret", &Client::setSiret);
-    const auto language = field("languageCode") ? documentLanguage(*field("languageCode")) : std::nullopt;
+    write(QStringLiteral("siret"), &Client::setSiret);
+    const auto languageText = field(QStringLiteral("languageCode"));
+    const auto language = languageText ? documentLanguage(*languageText) : std::nullopt;
     if (language)
         client->setLanguageCode(language->rawValue());
     else if (isNew)
         client->setLanguageCode(std::nullopt);
-    write("datevDebitorNumber", &Client::setDatevDebitorNumber);
-    if (const auto term = field("paymentTermDays"); term && parseIntField(*term))
+    write(QStringLiteral("datevDebitorNumber"), &Client::setDatevDebitorNumber);
+    if (const auto term = field(QStringLiteral("paymentTermDays")); term && parseIntField(*term))
         client->setDefaultPaymentTermDaysValue(*parseIntField(*term));
     client->setUpdatedAt(Date::now());
     return client;

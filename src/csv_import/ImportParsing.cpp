@@ -32,6 +32,26 @@ const QSet<QString>& noWords()
     return words;
 }
 
+QString lowered(QString text)
+{
+    // Within Latin-1 lower case is a fixed offset (ß, µ and ÿ have no upper-case form there); any
+    // other character leaves the text to the full Unicode mapping.
+    auto isUpper = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7); };
+    bool upper = false;
+    for (const QChar c : std::as_const(text)) {
+        if (c.unicode() > 0xFF)
+            return text.toLower();
+        upper = upper || isUpper(c.unicode());
+    }
+    if (upper) {
+        for (QChar& c : text) {
+            if (isUpper(c.unicode()))
+                c = QChar(char16_t(c.unicode() + 0x20));
+        }
+    }
+    return text;
+}
+
 const QSet<QString>& companyWords()
 {
     static const QSet<QString> words = { QStringLiteral("1"), QStringLiteral("true"), QStringLiteral("wahr"),

@@ -16,6 +16,9 @@ const QSet<QString>& yesWords();
 const QSet<QString>& noWords();
 const QSet<QString>& companyWords();
 
+// The text in lower case as QString::toLower gives it, without its cost for plain ASCII.
+QString lowered(QString text);
+
 // "1.234,56" and "1,234.56" give 1234.56; "1.234" gives 1.234; none for "1.234.567", "1e3", text
 // and magnitudes of 1e9 and above.
 std::optional<double> decimal(const std::optional<QString>& text);

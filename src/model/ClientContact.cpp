@@ -4,7 +4,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -127,12 +126,20 @@ QStringList ClientContact::splitEmailAddresses(const std::optional<QString>& tex
 {
     if (!text)
         return {};
-    static const QRegularExpression separators(QStringLiteral("[,;\\n\\r\\t]"));
+    // Split by hand on the five separators: a regular expression costs more than the addresses.
     QStringList addresses;
-    for (const QString& piece : text->split(separators)) {
-        const QString address = piece.trimmed();
+    const QStringView whole(*text);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= whole.size(); ++i) {
+        if (i < whole.size()) {
+            const char16_t c = whole[i].unicode();
+            if (c != u',' && c != u';' && c != u'\n' && c != u'\r' && c != u'\t')
+                continue;
+        }
+        const QStringView address = whole.mid(start, i - start).trimmed();
         if (!address.isEmpty())
-            addresses.append(address);
+            addresses.append(address.size() == whole.size() ? *text : address.toString());
+        start = i + 1;
     }
     return addresses;
 }

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 // Objects of one fetch: when one of them is first read, its neighbours are read with it.
 struct FaultBatch
@@ -279,9 +281,16 @@ struct ObjectContext::Private
 
     QList<ManagedObject *> insertedInOrder() const
     {
-        QList<ManagedObject *> objects = inserted.keys();
-        std::sort(objects.begin(), objects.end(),
-                  [this](ManagedObject *a, ManagedObject *b) { return inserted.value(a) < inserted.value(b); });
+        // Sorted by the order of insertion read once per object, not looked up again in each comparison.
+        std::vector<std::pair<quint64, ManagedObject *>> ordered;
+        ordered.reserve(size_t(inserted.size()));
+        for (auto it = inserted.cbegin(); it != inserted.cend(); ++it)
+            ordered.emplace_back(it.value(), it.key());
+        std::sort(ordered.begin(), ordered.end());
+        QList<ManagedObject *> objects;
+        objects.reserve(qsizetype(ordered.size()));
+        for (const auto &entry : ordered)
+            objects.append(entry.second);
         return objects;
     }
 

@@ -381,37 +381,38 @@ Status ObjectContext::Private::assignPrimaryKeys(SaveBatch &batch)
 
 Status ObjectContext::Private::writeInserted(SaveBatch &batch)
 {
-    // One statement text per entity, not per record: a large batch would otherwise spend its time
-    // assembling the same text again.
-    QHash<const EntityDescription *, QString> insertTexts;
+    // One prepared statement per entity, not per record: a large batch would otherwise spend its time
+    // assembling and looking up the same text again.
+    QHash<const EntityDescription *, SqliteStatement *> insertStatements;
     for (ManagedObject *object : std::as_const(batch.inserted)) {
         const EntityDescription &entity = object->entity();
         const EntitySql &sql = entitySql(entity);
-        auto text = insertTexts.constFind(&entity);
-        if (text == insertTexts.cend()) {
+        SqliteStatement *statement = insertStatements.value(&entity);
+        if (!statement) {
             QStringList names = {QStringLiteral("Z_PK")};
             QStringList marks = {QStringLiteral("?")};
             for (const PropertyDescription *column : sql.columns) {
                 names.append(PersistentStore::quoted(column->name));
                 marks.append(QStringLiteral("?"));
             }
-            text = insertTexts.insert(&entity, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                   .arg(PersistentStore::tableName(entity), names.join(QLatin1Char(',')),
-                                                        marks.join(QLatin1Char(','))));
+            auto prepared = batch.connection->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                          .arg(PersistentStore::tableName(entity),
+                                                               names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+            if (!prepared)
+                return batch.fail(prepared.error());
+            statement = prepared.value();
+            insertStatements.insert(&entity, statement);
         }
         for (const PropertyDescription *column : sql.columns) {
             if (column->isToOne())
                 batch.noteLinkTarget(object, *column);
         }
-        auto statement = batch.connection->prepare(text.value());
-        if (!statement)
-            return batch.fail(statement.error());
         const qint64 key = batch.assigned.value(object);
-        statement.value()->bindInt64(1, key);
+        statement->bindInt64(1, key);
         int index = 2;
         for (const PropertyDescription *column : sql.columns)
-            statement.value()->bind(index++, batch.columnValue(object, *column));
-        Status status = batch.run(statement.value());
+            statement->bind(index++, batch.columnValue(object, *column));
+        Status status = batch.run(statement);
         if (!status)
             return batch.fail(status.error());
         for (const PropertyDescription *slot : entity.slots()) {

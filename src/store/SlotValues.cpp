@@ -110,6 +110,9 @@ void SlotValues::clear()
 
 const QVariant *SlotValues::overridden(int slot) const
 {
+    // The entries are sorted by distinct slots: one standing at its own slot's place is that slot's.
+    if (slot >= 0 && size_t(slot) < m_set.size() && m_set[size_t(slot)].first == slot)
+        return &m_set[size_t(slot)].second;
     const auto it = std::lower_bound(m_set.cbegin(), m_set.cend(), slot,
                                      [](const std::pair<int, QVariant> &entry, int key) { return entry.first < key; });
     return it != m_set.cend() && it->first == slot ? &it->second : nullptr;
@@ -239,6 +242,18 @@ ManagedObject *SlotValues::object(int slot) const
 
 void SlotValues::set(int slot, const QVariant &value)
 {
+    // An object without a stored row reads every value from here, and an absent entry reads as no
+    // value: such an object gets an entry for each slot at once, found at its own place afterwards
+    // instead of being inserted value by value.
+    if (!m_row && m_set.empty() && slot >= 0 && slot < m_count) {
+        m_set.reserve(size_t(m_count));
+        for (int each = 0; each < m_count; ++each)
+            m_set.emplace_back(each, QVariant());
+    }
+    if (slot >= 0 && size_t(slot) < m_set.size() && m_set[size_t(slot)].first == slot) {
+        m_set[size_t(slot)].second = value;
+        return;
+    }
     const auto it = std::lower_bound(m_set.begin(), m_set.end(), slot,
                                      [](const std::pair<int, QVariant> &entry, int key) { return entry.first < key; });
     if (it != m_set.end() && it->first == slot)

@@ -94,9 +94,11 @@ void SqliteStatement::bind(int index, const QVariant &value)
     case QMetaType::QByteArray:
         bindBlob(index, value.toByteArray());
         return;
-    case QMetaType::QUuid:
-        bindText(index, value.toUuid().toString(QUuid::WithoutBraces).toUpper());
+    case QMetaType::QUuid: {
+        const QByteArray text = value.toUuid().toByteArray(QUuid::WithoutBraces).toUpper();
+        sqlite3_bind_text(m_statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         return;
+    }
     default:
         break;
     }
@@ -113,7 +115,11 @@ void SqliteStatement::bindDouble(int index, double value) { sqlite3_bind_double(
 
 void SqliteStatement::bindText(int index, const QString &text)
 {
-    sqlite3_bind_text16(m_statement, index, text.isNull() ? static_cast<const void *>(u"") : static_cast<const void *>(text.utf16()), int(text.size() * 2), SQLITE_TRANSIENT);
+    // The store keeps UTF-8: encoding here is cheaper than letting SQLite translate UTF-16. The bytes
+    // stay with the statement until its bindings are cleared.
+    m_boundTexts.push_back(text.toUtf8());
+    const QByteArray &utf8 = m_boundTexts.back();
+    sqlite3_bind_text(m_statement, index, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), SQLITE_STATIC);
 }
 
 void SqliteStatement::bindBlob(int index, const QByteArray &data)
@@ -129,6 +135,7 @@ void SqliteStatement::reset()
 {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
+    m_boundTexts.clear();
 }
 
 bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,6 +50,8 @@ public:
 
 private:
     sqlite3_stmt *m_statement;
+    // The encoded texts bound since the last reset: SQLite reads them in place instead of copying each.
+    std::vector<QByteArray> m_boundTexts;
 };
 
 class SqliteConnection

@@ -169,4 +169,18 @@ TEST(ImportParsingTest, CompanyWordsAndLanguages)
     }
 }
 
+TEST(ImportParsingTest, LoweringAgreesWithQtEverywhere)
+{
+    // The plain-text shortcut must give what the full mapping gives, at the edges of its range too.
+    for (const char* text : { "", "abc", "ABC-123|x", "ÄÖÜ Straße", "Köln|50667|Hauptstraße 1", "À×ÞßÿµØ", "İstanbul",
+             "ΣΟΦΙΑ", "Ŀlobregat", "x@EXAMPLE.de", "\u00DEORN" }) {
+        const QString input = QString::fromUtf8(text);
+        EXPECT_EQ(ImportParsing::lowered(input), input.toLower()) << text;
+    }
+    for (char16_t c = 0; c < 0x250; ++c) {
+        const QString input = QStringLiteral("a") + QChar(c) + QStringLiteral("Z");
+        EXPECT_EQ(ImportParsing::lowered(input), input.toLower()) << int(c);
+    }
+}
+
 } // namespace

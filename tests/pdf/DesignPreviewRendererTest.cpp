@@ -111,3 +111,34 @@ TEST_F(DesignPreviewRendererTest, AnEditedAccentWinsUnlessItIsNoColour)
         stored);
     EXPECT_NEAR(stored.green, 0xAA / 255.0, 1e-6);
 }
+
+TEST_F(DesignPreviewRendererTest, ARendererOnItsOwnThreadDrawsTheProfileAsItStandsAtTheCall)
+{
+    company->setCompanyName(QStringLiteral("Tischlerei Eigenfaden"));
+    company->setLetterheadPDFData(letterheadPDF());
+    ASSERT_SAVED(view());
+    DesignPreviewRenderer renderer(DesignPreviewRenderer::Thread::own);
+    DesignSettings design;
+    design.letterhead.enabled = true;
+
+    auto drawn = [](QFuture<std::optional<QByteArray>> future) {
+        future.waitForFinished();
+        EXPECT_EQ(future.resultCount(), 1);
+        return future.resultCount() == 1 ? future.result().value_or(QByteArray()) : QByteArray();
+    };
+    // The stored letterhead of the profile is drawn when none is handed in, as on the caller's thread.
+    const QByteArray beside = drawn(renderer.renderOnOwnThread(*company, design, QStringLiteral("#FF0000"), std::nullopt, false));
+    EXPECT_TRUE(allText(beside).contains(QStringLiteral("Tischlerei Eigenfaden")));
+    EXPECT_TRUE(allText(beside).contains(QStringLiteral("RE-2026-0042")));
+    const std::optional<QImage> picture = DesignPreviewRenderer::thumbnail(beside, 0, 340);
+    ASSERT_TRUE(picture);
+    EXPECT_LT(pixelAt(*picture, 0.5, 0.01).lightness(), 40);
+
+    // A change made after one call reaches the next; the profile's own context is left alone.
+    company->setCompanyName(QStringLiteral("Schreinerei Zweitname"));
+    const QByteArray later = drawn(renderer.renderOnOwnThread(*company, design, std::nullopt, std::nullopt, true));
+    EXPECT_TRUE(allText(later).contains(QStringLiteral("Schreinerei Zweitname")));
+    EXPECT_FALSE(allText(later).contains(QStringLiteral("Tischlerei Eigenfaden")));
+    EXPECT_GE(pageCount(later), 2);
+    EXPECT_EQ(view().count(FetchRequest(Invoice::entityDescription())).valueOr(-1), 0);
+}

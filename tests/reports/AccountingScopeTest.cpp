@@ -56,6 +56,36 @@ TEST_F(AccountingScopeTest, PaymentBasisCountsEachPaymentInItsMonthAndReportsByP
     EXPECT_EQ(march.reportDate(*document), at(2026, 2, 3));
 }
 
+TEST_F(AccountingScopeTest, PaymentsCountInTheirPeriodWhateverTheIssueAndPaidDays)
+{
+    // Issued long before, paid by a payment row inside the period.
+    Invoice* late = invoice(100, 0, QStringLiteral("sent"), at(2024, 3, 10));
+    pay(late, 100, at(2026, 2, 5));
+    // Marked paid without rows: the paid day counts, else the issue day.
+    Invoice* marked = invoice(50, 0, QStringLiteral("paid"), at(2025, 11, 3));
+    marked->setPaidDate(at(2026, 2, 20));
+    Invoice* markedUndated = invoice(30, 0, QStringLiteral("paid"), at(2026, 2, 2));
+    // Issued and marked paid inside, but paid by a row outside the period.
+    Invoice* rowOutside = invoice(70, 0, QStringLiteral("sent"), at(2026, 2, 1));
+    pay(rowOutside, 70, at(2026, 3, 2));
+
+    const AccountingScope february = month(2026, 2, ReportDateBasis::payment);
+    const AccountingScope march = month(2026, 3, ReportDateBasis::payment);
+    auto grossIn = [](const AccountingScope& scope, Invoice* document) {
+        qint64 sum = 0;
+        for (const AccountingScope::IncomeEntry& entry : scope.incomeEntries(*document, CompanyCountry::germany))
+            sum += cents(entry.gross);
+        return sum;
+    };
+    EXPECT_EQ(grossIn(february, late), 10000);
+    EXPECT_EQ(grossIn(march, late), 0);
+    EXPECT_EQ(grossIn(february, marked), 5000);
+    EXPECT_EQ(grossIn(month(2025, 11, ReportDateBasis::payment), marked), 0);
+    EXPECT_EQ(grossIn(february, markedUndated), 3000);
+    EXPECT_EQ(grossIn(february, rowOutside), 0);
+    EXPECT_EQ(grossIn(march, rowOutside), 7000);
+}
+
 TEST_F(AccountingScopeTest, IssuedInvoiceWithoutPaymentNeverCountsOnThePaymentBasis)
 {
     Invoice* document = invoice(100, 0, QStringLiteral("sent"), at(2026, 1, 10));

@@ -317,6 +317,9 @@ protected:
     // Lays the card out at its height for the width, as a scrolling host would.
     static void settle(QWidget& widget, int width)
     {
+        // The page pictures are read beside the interface.
+        for (LetterheadZoneEditor* editor : widget.findChildren<LetterheadZoneEditor*>())
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !editor->isLoadingPictures(); }, 20000));
         for (int round = 0; round < 3; ++round) {
             QApplication::processEvents();
             const int height = widget.hasHeightForWidth() ? widget.heightForWidth(width) : -1;
@@ -881,6 +884,7 @@ TEST_F(LetterheadCardTest, PicturesFollowEveryChangeOfTheBytes)
     const QByteArray band = bandPDF(0);
     import(*card, LetterheadSettingsSection::ImportTarget::main, files.write(QStringLiteral("oben.pdf"), band));
     LetterheadZoneEditor* editor = card->zoneEditor();
+    waitForAutomaticTop(*editor);
     ASSERT_TRUE(editor->previewImage());
     EXPECT_LT(qGray(editor->previewImage()->pixel(420, 20)), 20);
 
@@ -894,6 +898,7 @@ TEST_F(LetterheadCardTest, PicturesFollowEveryChangeOfTheBytes)
     EXPECT_EQ(LetterheadComposer::letterheadFingerprint(other), LetterheadComposer::letterheadFingerprint(band));
     import(*card, LetterheadSettingsSection::ImportTarget::main, files.write(QStringLiteral("unten.pdf"), other));
     EXPECT_EQ(host.data, other);
+    waitForAutomaticTop(*editor);
     ASSERT_TRUE(editor->previewImage());
     EXPECT_GT(qGray(editor->previewImage()->pixel(420, 20)), 235);
     EXPECT_LT(qGray(editor->previewImage()->pixel(420, int(230 * 840 / 210.0))), 20);
@@ -903,9 +908,9 @@ TEST_F(LetterheadCardTest, PicturesFollowEveryChangeOfTheBytes)
     // A continuation page added, then removed: the picker and the second picture come and go.
     import(*card, LetterheadSettingsSection::ImportTarget::continuation,
         files.write(QStringLiteral("folge.pdf"), fixturePDF({ continuationSheet(QStringLiteral("Folge"), 30) })));
-    EXPECT_TRUE(editor->continuationImage());
     EXPECT_TRUE(shown(editor->pagePicker()));
     waitForAutomaticTop(*editor);
+    EXPECT_TRUE(editor->continuationImage());
     EXPECT_TRUE(editor->automaticContinuationTopMM());
     card->continuationRemoveButton()->click();
     EXPECT_FALSE(editor->continuationImage());

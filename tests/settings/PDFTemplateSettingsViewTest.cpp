@@ -84,6 +84,9 @@ struct Alert
 
 void render(QWidget* widget, const QString& name)
 {
+    // The letterhead's page pictures are read beside the interface.
+    for (LetterheadZoneEditor* editor : widget->findChildren<LetterheadZoneEditor*>())
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return !editor->isLoadingPictures(); }, 20000));
     TestSupport::spin(50);
     widget->grab().save(QStringLiteral(SETTINGS_TEST_OUTPUT_DIR "/") + name);
 }

@@ -6,6 +6,7 @@
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Invoice.h"
+#include "model/CompanyProfile.h"
 #include "model/InvoiceLineItem.h"
 #include "model/PersistenceController.h"
 #include "store/LocalizedStrings.h"
@@ -13,7 +14,9 @@
 #include <poppler-qt6.h>
 
 #include <QCache>
+#include <QCoreApplication>
 #include <QMutex>
+#include <QPromise>
 #include <QStringList>
 
 namespace {
@@ -28,15 +31,64 @@ DesignPreviewRenderer& DesignPreviewRenderer::shared()
     return renderer;
 }
 
-DesignPreviewRenderer::DesignPreviewRenderer()
+DesignPreviewRenderer& DesignPreviewRenderer::beside()
+{
+    static std::unique_ptr<DesignPreviewRenderer> renderer;
+    if (!renderer) {
+        renderer = std::make_unique<DesignPreviewRenderer>(Thread::own);
+        // Its thread ends while the application still stands, not among the static destructors.
+        qAddPostRoutine([] { renderer.reset(); });
+    }
+    return *renderer;
+}
+
+DesignPreviewRenderer::DesignPreviewRenderer(Thread thread)
     : m_store(std::make_unique<PersistenceController>(true))
-{ }
+{
+    if (thread == Thread::own) {
+        m_ownContext = m_store->container().newBackgroundContext();
+        m_ownContext->setName(QStringLiteral("designPreview"));
+    }
+}
 
 DesignPreviewRenderer::~DesignPreviewRenderer() = default;
 
 ObjectContext& DesignPreviewRenderer::context()
 {
-    return m_store->viewContext();
+    return m_ownContext ? *m_ownContext : m_store->viewContext();
+}
+
+CompanyProfile& DesignPreviewRenderer::companyCopy(const std::vector<QVariant>& values)
+{
+    if (!m_companyCopy)
+        m_companyCopy = context().insert<CompanyProfile>();
+    const std::vector<PropertyDescription>& properties = m_companyCopy->entity().properties();
+    for (size_t index = 0; index < properties.size() && index < values.size(); ++index) {
+        if (properties[index].isAttribute())
+            m_companyCopy->setValue(properties[index], values[index]);
+    }
+    return *m_companyCopy;
+}
+
+QFuture<std::optional<QByteArray>> DesignPreviewRenderer::renderOnOwnThread(const CompanyProfile& company,
+    const DesignSettings& design, const std::optional<QString>& accentColorHex,
+    const std::optional<QByteArray>& letterheadData, bool longSample)
+{
+    Q_ASSERT(m_ownContext);
+    // Stored values only: the profile has no relationships, and its objects stay on their thread.
+    std::vector<QVariant> values;
+    values.reserve(company.entity().properties().size());
+    for (const PropertyDescription& property : company.entity().properties())
+        values.push_back(property.isAttribute() ? company.value(property) : QVariant());
+    auto promise = std::make_shared<QPromise<std::optional<QByteArray>>>();
+    QFuture<std::optional<QByteArray>> future = promise->future();
+    promise->start();
+    m_ownContext->perform([this, promise, values = std::move(values), design, accentColorHex, letterheadData, longSample] {
+        const Result<QByteArray> pdf = render(companyCopy(values), design, accentColorHex, letterheadData, longSample);
+        promise->addResult(pdf.ok() ? std::optional<QByteArray>(pdf.value()) : std::nullopt);
+        promise->finish();
+    });
+    return future;
 }
 
 Invoice* DesignPreviewRenderer::makeSampleInvoice(int itemCount)

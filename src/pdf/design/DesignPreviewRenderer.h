@@ -9,11 +9,13 @@
 #include "store/Result.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QImage>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CompanyProfile;
 class Invoice;
@@ -28,8 +30,12 @@ public:
 
     // Made on first use, on the main thread.
     static DesignPreviewRenderer& shared();
+    // A renderer whose samples live in a context on a thread of its own, so that drawing keeps off
+    // the interface's thread; made on first use and ended with the application.
+    static DesignPreviewRenderer& beside();
 
-    DesignPreviewRenderer();
+    enum class Thread { caller, own };
+    explicit DesignPreviewRenderer(Thread thread = Thread::caller);
     ~DesignPreviewRenderer();
     DesignPreviewRenderer(const DesignPreviewRenderer&) = delete;
     DesignPreviewRenderer& operator=(const DesignPreviewRenderer&) = delete;
@@ -38,6 +44,12 @@ public:
     // that is a colour wins over the profile's, given letterhead bytes over the stored ones. The
     // samples are made on first use and kept; their dates stay those of their making.
     Result<QByteArray> render(const CompanyProfile& company, const DesignSettings& design,
+        const std::optional<QString>& accentColorHex, const std::optional<QByteArray>& letterheadData,
+        bool longSample);
+    // `render` on the renderer's own thread: the company's stored values are taken here, on the
+    // thread of the company's context, and drawn from a copy in the renderer's context. The future
+    // holds the PDF, or none when it could not be made. Only for a renderer with a thread of its own.
+    QFuture<std::optional<QByteArray>> renderOnOwnThread(const CompanyProfile& company, const DesignSettings& design,
         const std::optional<QString>& accentColorHex, const std::optional<QByteArray>& letterheadData,
         bool longSample);
     // A new unsaved sample with the given number of items (at least one), cycling through three
@@ -57,7 +69,12 @@ public:
     static std::optional<QImage> thumbnail(const QByteArray& pdf, int pageIndex, double displayWidth);
 
 private:
+    CompanyProfile& companyCopy(const std::vector<QVariant>& values);
+
     std::unique_ptr<PersistenceController> m_store;
+    // The context of a renderer with a thread of its own, with the copy of the drawn profile.
+    std::unique_ptr<ObjectContext> m_ownContext;
+    CompanyProfile* m_companyCopy = nullptr;
     Invoice* m_sample = nullptr;
     Invoice* m_longSample = nullptr;
 };

@@ -249,9 +249,15 @@ void LetterheadZoneEditor::writeLetterhead(const DesignSettings::Letterhead& let
     refresh();
 }
 
+bool LetterheadZoneEditor::isLoadingPictures() const
+{
+    // Until the answer has been taken, not only until the work has ended.
+    return m_picturesTask != nullptr;
+}
+
 bool LetterheadZoneEditor::isComputingAutomaticTop() const
 {
-    return m_automaticTopTask && m_automaticTopTask->isRunning();
+    return isLoadingPictures() || (m_automaticTopTask && m_automaticTopTask->isRunning());
 }
 
 void LetterheadZoneEditor::loadPreviews()
@@ -260,26 +266,49 @@ void LetterheadZoneEditor::loadPreviews()
     if (key == m_pdfKey)
         return;
     m_pdfKey = key;
-    m_previewImage = LetterheadRasterizer::pageThumbnail(m_pdfData, 0, pictureWidth);
-    m_continuationImage = LetterheadRasterizer::pageThumbnail(m_pdfData, 1, pictureWidth);
+    m_previewImage.reset();
+    m_continuationImage.reset();
     m_automaticTopMM.reset();
 
-    // A task of earlier bytes no longer answers.
-    if (m_automaticTopTask) {
-        m_automaticTopTask->disconnect(this);
-        m_automaticTopTask->deleteLater();
-        m_automaticTopTask = nullptr;
+    // Tasks of earlier bytes no longer answer.
+    for (QFutureWatcherBase* task : std::initializer_list<QFutureWatcherBase*> { m_picturesTask, m_automaticTopTask }) {
+        if (task) {
+            task->disconnect(this);
+            task->deleteLater();
+        }
     }
-    if (!m_continuationImage)
+    m_picturesTask = nullptr;
+    m_automaticTopTask = nullptr;
+    if (m_pdfData.isEmpty())
         return;
-    m_automaticTopTask = new QFutureWatcher<std::optional<double>>(this);
-    connect(m_automaticTopTask, &QFutureWatcherBase::finished, this, [this, key, task = m_automaticTopTask] {
-        if (task != m_automaticTopTask || key != m_pdfKey)
+
+    // Reading the pages into pictures takes longer than a frame: it runs beside the interface, and
+    // the canvas shows the page without its picture meanwhile.
+    m_picturesTask = new QFutureWatcher<PagePictures>(this);
+    connect(m_picturesTask, &QFutureWatcherBase::finished, this, [this, key, task = m_picturesTask] {
+        if (task != m_picturesTask || key != m_pdfKey)
             return;
-        m_automaticTopMM = task->result();
+        const PagePictures pictures = task->result();
+        m_picturesTask = nullptr;
+        task->deleteLater();
+        m_previewImage = pictures.first;
+        m_continuationImage = pictures.continuation;
         refresh();
+        if (!m_continuationImage)
+            return;
+        m_automaticTopTask = new QFutureWatcher<std::optional<double>>(this);
+        connect(m_automaticTopTask, &QFutureWatcherBase::finished, this, [this, key, topTask = m_automaticTopTask] {
+            if (topTask != m_automaticTopTask || key != m_pdfKey)
+                return;
+            m_automaticTopMM = topTask->result();
+            refresh();
+        });
+        m_automaticTopTask->setFuture(QtConcurrent::run(automaticTopOf, m_pdfData));
     });
-    m_automaticTopTask->setFuture(QtConcurrent::run(automaticTopOf, m_pdfData));
+    m_picturesTask->setFuture(QtConcurrent::run([data = m_pdfData] {
+        return PagePictures { LetterheadRasterizer::pageThumbnail(data, 0, pictureWidth),
+            LetterheadRasterizer::pageThumbnail(data, 1, pictureWidth) };
+    }));
 }
 
 QLabel* LetterheadZoneEditor::topValue() const

@@ -80,7 +80,9 @@ public:
     const std::optional<QImage>& continuationImage() const { return m_continuationImage; }
     // The automatic continuation top of the current bytes; none until computed or without one.
     std::optional<double> automaticContinuationTopMM() const { return m_automaticTopMM; }
-    // The automatic top is still being computed for the current bytes.
+    // The page pictures of the current bytes are still being read (beside the interface).
+    bool isLoadingPictures() const;
+    // The automatic top is still being computed for the current bytes; it follows the pictures.
     bool isComputingAutomaticTop() const;
     std::optional<double> draftTopMM() const { return m_draftTopMM; }
     std::optional<double> draftBottomMM() const { return m_draftBottomMM; }
@@ -112,6 +114,12 @@ private:
     std::optional<QImage> m_previewImage;
     std::optional<QImage> m_continuationImage;
     std::optional<double> m_automaticTopMM;
+    struct PagePictures
+    {
+        std::optional<QImage> first;
+        std::optional<QImage> continuation;
+    };
+    QFutureWatcher<PagePictures>* m_picturesTask = nullptr;
     QFutureWatcher<std::optional<double>>* m_automaticTopTask = nullptr;
     std::optional<double> m_dragStartTopMM;
     std::optional<double> m_dragStartBottomMM;

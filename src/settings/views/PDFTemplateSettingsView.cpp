@@ -1029,18 +1029,30 @@ void PDFTemplateSettingsView::schedulePreviewRefresh()
     m_debounce.start();
 }
 
-std::optional<QByteArray> PDFTemplateSettingsView::renderSample(const DesignSettings& design, bool longSample)
+void PDFTemplateSettingsView::drawSample(const DesignSettings& design, bool longSample, int pageIndex,
+    double widthPoints, quint64 generation, std::function<void(std::optional<QImage>)> apply)
 {
     CompanyProfile* company = profile();
-    if (!company)
-        return std::nullopt;
+    if (!company) {
+        apply(std::nullopt);
+        return;
+    }
     ++m_renderCount;
-    // The draft's letterhead, also when it has none (then none is drawn).
-    const Result<QByteArray> pdf = DesignPreviewRenderer::shared().render(
-        *company, design, m_accentColorHex, m_letterheadData.value_or(QByteArray()), longSample);
-    if (!pdf.ok())
-        return std::nullopt;
-    return pdf.value();
+    // The PDF is drawn on the preview renderer's own thread from the draft as it stands now, and
+    // dropped when a newer draft has come meanwhile; the draft's letterhead, also when it has none
+    // (then none is drawn).
+    using Rendered = std::optional<QByteArray>;
+    auto* watcher = new QFutureWatcher<Rendered>(this);
+    connect(watcher, &QFutureWatcher<Rendered>::finished, this,
+        [this, watcher, pageIndex, widthPoints, generation, apply = std::move(apply)]() mutable {
+            watcher->deleteLater();
+            if (isStale(generation))
+                return;
+            const Rendered pdf = watcher->future().resultCount() > 0 ? watcher->result() : std::nullopt;
+            pictureOf(pdf, pageIndex, widthPoints, generation, std::move(apply));
+        });
+    watcher->setFuture(DesignPreviewRenderer::beside().renderOnOwnThread(
+        *company, design, m_accentColorHex, m_letterheadData.value_or(QByteArray()), longSample));
 }
 
 void PDFTemplateSettingsView::startRefresh(quint64 generation)
@@ -1072,8 +1084,7 @@ void PDFTemplateSettingsView::drawPreviews(quint64 generation)
         m_refreshRunning = false;
         return;
     }
-    const std::optional<QByteArray> pdf = renderSample(m_design, false);
-    pictureOf(pdf, 0, previewWidthPoints, generation, [this, generation](std::optional<QImage> image) {
+    drawSample(m_design, false, 0, previewWidthPoints, generation, [this, generation](std::optional<QImage> image) {
         m_previewImage = std::move(image);
         m_firstPage->setImage(m_previewImage);
         if (m_design.repeatHeaderOnContinuationPages) {
@@ -1090,8 +1101,7 @@ void PDFTemplateSettingsView::drawContinuation(quint64 generation)
 {
     if (isStale(generation))
         return;
-    const std::optional<QByteArray> pdf = renderSample(m_design, true);
-    pictureOf(pdf, 1, previewWidthPoints, generation, [this, generation](std::optional<QImage> image) {
+    drawSample(m_design, true, 1, previewWidthPoints, generation, [this, generation](std::optional<QImage> image) {
         m_continuationPreviewImage = std::move(image);
         m_secondPage->setImage(m_continuationPreviewImage);
         QTimer::singleShot(0, this, [this, generation] { drawGalleryCard(generation, 0); });
@@ -1105,8 +1115,7 @@ void PDFTemplateSettingsView::drawGalleryCard(quint64 generation, int index)
     const Template kind = DesignSettings::allTemplates().at(index);
     DesignSettings design = m_design;
     design.templateKind = kind;
-    const std::optional<QByteArray> pdf = renderSample(design, false);
-    pictureOf(pdf, 0, galleryWidthPoints, generation, [this, generation, index, kind](std::optional<QImage> thumbnail) {
+    drawSample(design, false, 0, galleryWidthPoints, generation, [this, generation, index, kind](std::optional<QImage> thumbnail) {
         if (thumbnail)
             m_galleryImages.insert(kind, *thumbnail);
         else

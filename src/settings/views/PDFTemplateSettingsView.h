@@ -182,7 +182,10 @@ private:
     void drawContinuation(quint64 generation);
     void drawGalleryCard(quint64 generation, int index);
     bool isStale(quint64 generation) const { return generation != m_generation; }
-    std::optional<QByteArray> renderSample(const DesignSettings& design, bool longSample);
+    // Renders a sample with the design and the draft's accent and letterhead, then reads the page
+    // back into a picture at the width, both beside the interface.
+    void drawSample(const DesignSettings& design, bool longSample, int pageIndex, double widthPoints, quint64 generation,
+        std::function<void(std::optional<QImage>)> apply);
     // The page's picture, made off the main thread and applied when the refresh is still current.
     void pictureOf(const std::optional<QByteArray>& pdf, int pageIndex, double widthPoints, quint64 generation,
         std::function<void(std::optional<QImage>)> apply);
