@@ -10,11 +10,6 @@ namespace {
 
 using SpotlightStoreSourceTest = IntentsTest;
 
-QString uri(ObjectContext &context, const ManagedObject *record)
-{
-    return context.store()->uriRepresentation(record->objectID());
-}
-
 TEST_F(SpotlightStoreSourceTest, ItemsCarryTitleDescriptionKeywordsAndDates)
 {
     mainProfile();

@@ -265,6 +265,8 @@ bool SearchProviderService::handleMessage(const QDBusMessage& message, const QDB
 {
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
+    if (m_hooks.called)
+        m_hooks.called();
     if (message.path() == QLatin1String(gnomePath) && message.interface() == QLatin1String(gnomeInterface))
         return handleGnome(message, connection);
     if (message.path() == QLatin1String(krunnerPath) && message.interface() == QLatin1String(krunnerInterface))

@@ -35,6 +35,8 @@ public:
         // Runs an action of the application with its parameter (none when empty), or only brings it
         // forward for an empty action; by default over the session bus the provider answers on.
         std::function<void(const QString& action, const QString& parameter)> runAction;
+        // Told of every call the provider answers.
+        std::function<void()> called;
     };
 
     SearchProviderService(QString indexPath, Hooks hooks, QObject* parent = nullptr);

@@ -6,8 +6,13 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QTimer>
 
 #include <cstdio>
+
+namespace {
+constexpr int idleMinutes = 5;
+}
 
 int main(int argc, char** argv)
 {
@@ -17,10 +22,25 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationDomain(QStringLiteral("vorlix.com"));
     QCoreApplication::setApplicationName(QStringLiteral("Tallwick"));
     LocalizedStrings::useInterfaceLocale();
-    SearchProviderService service(SearchIndexFile::standardPath(), {});
+    // Started again by the bus when asked, the provider ends after a while without calls and when
+    // its bus is gone.
+    QTimer idle;
+    idle.setSingleShot(true);
+    idle.setInterval(idleMinutes * 60 * 1000);
+    QObject::connect(&idle, &QTimer::timeout, &application, &QCoreApplication::quit);
+    QTimer busCheck;
+    QObject::connect(&busCheck, &QTimer::timeout, &application, [] {
+        if (!QDBusConnection::sessionBus().isConnected())
+            QCoreApplication::quit();
+    });
+    SearchProviderService::Hooks hooks;
+    hooks.called = [&idle] { idle.start(); };
+    SearchProviderService service(SearchIndexFile::standardPath(), std::move(hooks));
     if (!service.registerOn(QDBusConnection::sessionBus())) {
         std::fputs("Die Suche von Quorvel ist über den Sitzungsbus nicht erreichbar.\n", stderr);
         return 1;
     }
+    idle.start();
+    busCheck.start(10 * 1000);
     return application.exec();
 }
