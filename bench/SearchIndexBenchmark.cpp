@@ -157,11 +157,12 @@ int main(int argc, char** argv)
     std::vector<double> working;
     std::copy_if(steps.begin(), steps.end(), std::back_inserter(working), [](double step) { return step >= 1; });
     const Figures work = figures(working.empty() ? std::vector<double> { 0 } : working);
+    const qsizetype longestAt = std::max_element(steps.begin(), steps.end()) - steps.begin();
     const qsizetype over = std::count_if(steps.begin(), steps.end(), [](double step) { return step > stepBudgetMs; });
     std::printf("rebuild %s: %.0f ms in all, %lld loop turns, %lld items, file %.1f MB\n", completed ? "completed" : "FAILED",
         rebuildMs, qlonglong(steps.size()), qlonglong(file.items().size()), double(QFileInfo(indexPath).size()) / 1e6);
-    std::printf("longest hold of the main thread %.1f ms; %lld turns of 1 ms or more, median %.1f ms; %lld over %.0f ms  %s\n",
-        held.worst, qlonglong(working.size()), work.median, qlonglong(over), stepBudgetMs,
+    std::printf("longest hold of the main thread %.1f ms (turn %lld of %lld); %lld turns of 1 ms or more, median %.1f ms; %lld over %.0f ms  %s\n",
+        held.worst, qlonglong(longestAt + 1), qlonglong(steps.size()), qlonglong(working.size()), work.median, qlonglong(over), stepBudgetMs,
         held.worst < stepBudgetMs ? "ok" : "OVER 50 ms");
 
     // The provider over the written index.

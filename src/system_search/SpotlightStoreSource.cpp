@@ -124,6 +124,12 @@ public:
             m_invoiceCount = m_read->invoiceCount;
             m_taken = true;
         }
+        // The clients of the next invoices not read yet take a step of their own.
+        if (m_from < m_invoiceCount && m_clientsReadTo <= m_from) {
+            m_clientsReadTo = std::min(m_from + records, m_invoiceCount);
+            if (readClients(m_clientOf.mid(m_from, m_clientsReadTo - m_from)))
+                return {};
+        }
         QList<SearchIndexItem> page;
         // A record gone since the identities were read is passed over, so only the end gives an
         // empty page.
@@ -131,8 +137,10 @@ public:
             const bool invoices = m_from < m_invoiceCount;
             const qsizetype end = std::min(m_from + records - page.size(), invoices ? m_invoiceCount : m_ids.size());
             const QList<QUuid> wanted = m_ids.mid(m_from, end - m_from);
-            if (invoices)
-                readClients(m_clientOf.mid(m_from, end - m_from));
+            if (invoices && end > m_clientsReadTo) {
+                readClients(m_clientOf.mid(m_clientsReadTo, end - m_clientsReadTo));
+                m_clientsReadTo = end;
+            }
             m_from = end;
             const QHash<QUuid, ManagedObject *> found = read(invoices ? Invoice::fetchRequest() : Client::fetchRequest(), wanted);
             for (const QUuid &id : wanted) {
@@ -166,8 +174,9 @@ private:
         return found;
     }
 
-    // The clients of a page of invoices not read yet, in one read, so that no invoice reads its own.
-    void readClients(const QList<QUuid> &clients)
+    // The clients of a page of invoices not read yet, in one read, so that no invoice reads its own;
+    // false when all were read before.
+    bool readClients(const QList<QUuid> &clients)
     {
         QList<QUuid> missing;
         for (const QUuid &id : clients) {
@@ -176,8 +185,10 @@ private:
                 missing.append(id);
             }
         }
-        if (!missing.isEmpty())
-            read(Client::fetchRequest(), missing);
+        if (missing.isEmpty())
+            return false;
+        read(Client::fetchRequest(), missing);
+        return true;
     }
 
     struct Read
@@ -200,6 +211,8 @@ private:
     QList<QUuid> m_ids;
     QList<QUuid> m_clientOf;
     QSet<QUuid> m_readClients;
+    // The invoices up to here have their clients read.
+    qsizetype m_clientsReadTo = 0;
     qsizetype m_invoiceCount = 0;
     qsizetype m_from = 0;
 };
