@@ -2,6 +2,8 @@
 #include "app/AppDelegate.h"
 
 #include "receipts/ReceiptInbox.h"
+#include "system_search/IntentEnvironment.h"
+#include "system_search/SpotlightOpening.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include <QFileInfo>
@@ -15,6 +17,12 @@ AppDelegate::AppDelegate(QObject* parent, BackupOpenRequests* requests)
 { }
 
 AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::continueSearchResult(const QString& identifier)
+{
+    // The application's store, whether or not a window has started the search indexer yet.
+    return openSpotlightItem(IntentEnvironment::shared(), identifier);
+}
 
 bool AppDelegate::isBackupArchive(const QString& path)
 {

@@ -52,9 +52,10 @@ public:
 
     static bool isBackupArchive(const QString& path);
 
-    // Marked place: a continued search result is handed to the search indexer, which posts it with
-    // AppRouter::shared().open(route, company), once the system-search subsystem exists. Frames keep
-    // one key per kind of window here, so no stored key needs migrating at launch.
+    // A result chosen in the desktop search (its item identifier, the record's store URI): the
+    // invoice or client opens in a window of its company through the router. False, and nothing
+    // shown, when the record is gone, trashed or not ours.
+    bool continueSearchResult(const QString& identifier);
 
 Q_SIGNALS:
     void backupRestoreRequested(const AppDelegate::BackupRestoreItem& item);

@@ -33,6 +33,7 @@ int main(int argc, char** argv)
         IntentsBusService::Hooks hooks;
         hooks.activate = [&app] { app.receiveHandOver({}); };
         hooks.openFiles = [&app](const QStringList& paths) { app.receiveHandOver(paths); };
+        hooks.openItem = [&app](const QString& identifier) { return app.delegate().continueSearchResult(identifier); };
         IntentEnvironment environment = IntentEnvironment::shared();
         environment.receiveReceipts = [&app](const QStringList& paths) { app.delegate().receiveReceipts(paths); };
         IntentsBusService intents(std::move(environment), std::move(hooks));

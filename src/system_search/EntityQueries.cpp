@@ -45,23 +45,33 @@ QList<Entity> entitiesOf(const QList<Record*>& records, const EntityCompanyLooku
 
 } // namespace
 
-QList<Invoice*> fetchInvoices(const QList<CompanyScope>& scopes, int limit, ObjectContext& context)
+FetchRequest invoicesRequest(const QList<CompanyScope>& scopes, int limit)
 {
-    if (scopes.isEmpty())
-        return {};
     FetchRequest request = Invoice::fetchRequest();
     request.where(companiesPredicate(scopes) && notTrashed)
         .sortedBy(QStringLiteral("invoiceDate"), false)
         .sortedBy(QStringLiteral("createdAt"), false)
         .limit(std::max(0, limit));
-    return context.fetch<Invoice>(request).valueOr({});
+    return request;
+}
+
+FetchRequest clientsRequest(const QList<CompanyScope>& scopes)
+{
+    return Client::fetchRequest().where(companiesPredicate(scopes));
+}
+
+QList<Invoice*> fetchInvoices(const QList<CompanyScope>& scopes, int limit, ObjectContext& context)
+{
+    if (scopes.isEmpty())
+        return {};
+    return context.fetch<Invoice>(invoicesRequest(scopes, limit)).valueOr({});
 }
 
 QList<Client*> fetchClients(const QList<CompanyScope>& scopes, ObjectContext& context)
 {
     if (scopes.isEmpty())
         return {};
-    return context.fetch<Client>(Client::fetchRequest().where(companiesPredicate(scopes))).valueOr({});
+    return context.fetch<Client>(clientsRequest(scopes)).valueOr({});
 }
 
 QList<Invoice*> fetchInvoices(const QList<QUuid>& ids, ObjectContext& context)

@@ -6,6 +6,7 @@
 #include "company/scope/CompanyScope.h"
 #include "system_search/AppIntentFailure.h"
 #include "system_search/IntentEntities.h"
+#include "store/FetchRequest.h"
 #include "store/Result.h"
 
 #include <QList>
@@ -20,6 +21,9 @@ struct IntentEnvironment;
 // Not trashed, newest invoice date first, then newest created; limit 0 fetches all.
 QList<Invoice*> fetchInvoices(const QList<CompanyScope>& scopes, int limit, ObjectContext& context);
 QList<Client*> fetchClients(const QList<CompanyScope>& scopes, ObjectContext& context);
+// The requests of these two fetches, for reading their object IDs alone.
+FetchRequest invoicesRequest(const QList<CompanyScope>& scopes, int limit);
+FetchRequest clientsRequest(const QList<CompanyScope>& scopes);
 // Not trashed; no company condition.
 QList<Invoice*> fetchInvoices(const QList<QUuid>& ids, ObjectContext& context);
 QList<Client*> fetchClients(const QList<QUuid>& ids, ObjectContext& context);

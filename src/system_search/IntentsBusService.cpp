@@ -3,6 +3,8 @@
 #include "system_search/EntityQueries.h"
 #include "system_search/IntentActions.h"
 #include "system_search/IntentAnswers.h"
+#include "model/Client.h"
+#include "system_search/SpotlightOpening.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -320,12 +322,36 @@ bool IntentsBusService::handleApplication(const QDBusMessage& message, const QDB
 
     const QString action = arguments.at(0).toString();
     const QVariantList parameter = variantListArgument(arguments.at(1));
-    // The one parameter of an action, a UUID text; none when absent.
+    const bool hasTextParameter = parameter.size() == 1 && parameter.first().typeId() == QMetaType::QString;
+    // The actions whose parameter is no record's UUID.
+    if (action == QLatin1String("open-item")) {
+        if (!hasTextParameter)
+            return sendInvalid(connection, message, QStringLiteral("Erwartet wird eine Kennung als Text."));
+        // A result that no longer opens shows nothing: the search simply had an outdated item.
+        const QString identifier = parameter.first().toString();
+        const bool opened = m_hooks.openItem ? m_hooks.openItem(identifier) : openSpotlightItem(m_environment, identifier);
+        if (!opened)
+            return sendReply(connection, message.createErrorReply(QDBusError::InvalidArgs, identifier));
+        if (m_hooks.activate)
+            m_hooks.activate();
+        return sendReply(connection, message.createReply());
+    }
+    if (action == QLatin1String("revenue") || action == QLatin1String("open-invoices"))
+        return answerAsNotification(message, connection, action, parameter);
+    // The one parameter of an action, a UUID text (for a client also its search item's identifier);
+    // none when absent.
     std::optional<QUuid> id;
     if (!parameter.isEmpty()) {
-        id = parameter.size() == 1 && parameter.first().typeId() == QMetaType::QString
-            ? uuidArgument(parameter.first().toString())
-            : std::nullopt;
+        if (hasTextParameter) {
+            const QString text = parameter.first().toString();
+            id = uuidArgument(text);
+            if (!id && m_environment.context && (action == QLatin1String("new-invoice") || action == QLatin1String("new-quote"))) {
+                if (const Client* client = spotlightItemClient(*m_environment.context, text))
+                    id = client->id();
+                else if (text.startsWith(QLatin1String("tallwick://")))
+                    return sendFailure(connection, message, AppIntentFailure(AppIntentFailure::clientNotFound));
+            }
+        }
         if (!id)
             return sendInvalid(connection, message, QStringLiteral("Erwartet wird eine Kennung als Text."));
     }
@@ -349,6 +375,38 @@ bool IntentsBusService::handleApplication(const QDBusMessage& message, const QDB
     }
     if (m_hooks.activate)
         m_hooks.activate();
+    return sendReply(connection, message.createReply());
+}
+
+bool IntentsBusService::answerAsNotification(
+    const QDBusMessage& message, const QDBusConnection& connection, const QString& action, const QVariantList& parameter)
+{
+    // The desktop actions and typed shortcuts that answer: the answer's dialog becomes a
+    // notification, since a launcher shows no reply.
+    if (parameter.size() > 1 || (parameter.size() == 1 && parameter.first().typeId() != QMetaType::QString))
+        return sendInvalid(connection, message, action);
+    const QString raw = parameter.isEmpty() ? QString() : parameter.first().toString();
+    IntentResult<QString> dialog = AppIntentFailure(AppIntentFailure::storeUnavailable);
+    if (m_hooks.sessionLocked()) {
+        dialog = AppIntentFailure(AppIntentFailure::appLocked);
+    } else if (action == QLatin1String("revenue")) {
+        const std::optional<RevenuePeriod> period = raw.isEmpty() ? RevenuePeriod(RevenuePeriod::thisMonth) : RevenuePeriod::fromRawValue(raw);
+        if (!period)
+            return sendInvalid(connection, message, raw);
+        const IntentResult<RevenueAnswer> answer = answerRevenue(m_environment, *period);
+        dialog = answer ? IntentResult<QString>(answer->dialog) : IntentResult<QString>(answer.error());
+    } else {
+        const std::optional<OpenInvoiceFilter> filter = raw.isEmpty() ? OpenInvoiceFilter(OpenInvoiceFilter::open) : OpenInvoiceFilter::fromRawValue(raw);
+        if (!filter)
+            return sendInvalid(connection, message, raw);
+        const IntentResult<OpenInvoicesAnswer> answer = answerOpenInvoices(m_environment, *filter);
+        dialog = answer ? IntentResult<QString>(answer->dialog) : IntentResult<QString>(answer.error());
+    }
+    if (!dialog) {
+        m_hooks.notify(dialog.error().message());
+        return sendFailure(connection, message, dialog.error());
+    }
+    m_hooks.notify(*dialog);
     return sendReply(connection, message.createReply());
 }
 

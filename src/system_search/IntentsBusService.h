@@ -1,6 +1,7 @@
 // The application's D-Bus face, standing in for the platform's intents: at /com/vorlix/Tallwick it
 // answers org.freedesktop.Application (Activate, Open, ActivateAction with "new-invoice",
-// "new-quote", "capture-receipt", "open-invoice", "open-client") and com.vorlix.Tallwick.Intents1
+// "new-quote", "capture-receipt", "open-invoice", "open-client", "open-item", "revenue" and
+// "open-invoices") and com.vorlix.Tallwick.Intents1
 // (the four answers, the receipt import and the entity queries). Each refusal is a D-Bus error of its
 // own name carrying the German message; a refused action is also shown as a notification, since
 // launchers read no reply.
@@ -39,8 +40,11 @@ public:
         std::function<void(const QStringList& paths)> openFiles;
         // Whether the user's session is locked (answers refuse then); none when it cannot be told.
         std::function<bool()> sessionLocked;
-        // Shows a refused action's message; the desktop's notification by default.
+        // Shows a refused action's message and an answer's dialog; the desktop's notification by default.
         std::function<void(const QString& message)> notify;
+        // Opens a chosen desktop-search result by its item identifier; true when a record opens.
+        // By default the record is looked up in the environment's store.
+        std::function<bool(const QString& identifier)> openItem;
     };
 
     IntentsBusService(IntentEnvironment environment, Hooks hooks, QObject* parent = nullptr);
@@ -70,6 +74,8 @@ public:
 private:
     bool handleApplication(const QDBusMessage& message, const QDBusConnection& connection);
     bool handleIntents(const QDBusMessage& message, const QDBusConnection& connection);
+    bool answerAsNotification(const QDBusMessage& message, const QDBusConnection& connection, const QString& action,
+        const QVariantList& parameter);
 
     IntentEnvironment m_environment;
     Hooks m_hooks;

@@ -10,13 +10,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
 
-constexpr int formatVersion = 1;
+constexpr int formatVersion = 2;
 
-QJsonObject toJson(const SearchIndexItem &item)
+QByteArray itemLine(const SearchIndexItem &item)
 {
     QJsonObject object {
         { QStringLiteral("id"), item.identifier },
@@ -29,7 +30,7 @@ QJsonObject toJson(const SearchIndexItem &item)
         object.insert(QStringLiteral("date"), item.contentDate.toString(Qt::ISODate));
     if (item.dueDate.isValid())
         object.insert(QStringLiteral("dueDate"), item.dueDate.toString(Qt::ISODate));
-    return object;
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
 SearchIndexItem fromJson(const QJsonObject &object)
@@ -39,7 +40,9 @@ SearchIndexItem fromJson(const QJsonObject &object)
     item.domain = object.value(QStringLiteral("domain")).toString();
     item.title = object.value(QStringLiteral("title")).toString();
     item.description = object.value(QStringLiteral("description")).toString();
-    for (const QJsonValue &keyword : object.value(QStringLiteral("keywords")).toArray())
+    const QJsonArray keywords = object.value(QStringLiteral("keywords")).toArray();
+    item.keywords.reserve(keywords.size());
+    for (const QJsonValue &keyword : keywords)
         item.keywords.append(keyword.toString());
     item.contentDate = QDate::fromString(object.value(QStringLiteral("date")).toString(), Qt::ISODate);
     item.dueDate = QDate::fromString(object.value(QStringLiteral("dueDate")).toString(), Qt::ISODate);
@@ -51,6 +54,11 @@ SearchIndexItem fromJson(const QJsonObject &object)
 QString SearchIndexFile::standardPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/search-index.json");
+}
+
+QByteArray SearchIndexFile::headerLine()
+{
+    return QByteArrayLiteral("{\"format\":\"tallwick-search-index\",\"version\":") + QByteArray::number(formatVersion) + '}';
 }
 
 SearchIndexFile::SearchIndexFile(QString path)
@@ -68,57 +76,127 @@ SearchIndexFile::SearchIndexFile(QString path)
     m_isOpen = true;
 }
 
+bool SearchIndexFile::applyLine(const QByteArray &line, QList<SearchIndexItem> &items, QHash<QString, qsizetype> &positions,
+    QString *indexed)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const QJsonObject object = document.object();
+    if (const QJsonValue deleted = object.value(QStringLiteral("delete")); deleted.isArray()) {
+        QSet<qsizetype> gone;
+        for (const QJsonValue &identifier : deleted.toArray()) {
+            if (const auto found = positions.constFind(identifier.toString()); found != positions.constEnd())
+                gone.insert(*found);
+        }
+        if (gone.isEmpty())
+            return true;
+        QList<SearchIndexItem> kept;
+        kept.reserve(items.size() - gone.size());
+        positions.clear();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (gone.contains(i))
+                continue;
+            positions.insert(items.at(i).identifier, kept.size());
+            kept.append(std::move(items[i]));
+        }
+        items = std::move(kept);
+        return true;
+    }
+    if (!object.value(QStringLiteral("id")).isString())
+        return false;
+    SearchIndexItem item = fromJson(object);
+    if (indexed)
+        *indexed = item.identifier;
+    if (const auto found = positions.constFind(item.identifier); found != positions.constEnd()) {
+        items[*found] = std::move(item);
+    } else {
+        positions.insert(item.identifier, items.size());
+        items.append(std::move(item));
+    }
+    return true;
+}
+
 std::optional<QList<SearchIndexItem>> SearchIndexFile::read(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()
-        || document.object().value(QStringLiteral("version")).toInt() != formatVersion)
+    const QByteArray data = file.readAll();
+    qsizetype lineEnd = data.indexOf('\n');
+    if (lineEnd < 0 || data.left(lineEnd) != headerLine())
         return std::nullopt;
     QList<SearchIndexItem> items;
-    for (const QJsonValue &value : document.object().value(QStringLiteral("items")).toArray())
-        items.append(fromJson(value.toObject()));
+    QHash<QString, qsizetype> positions;
+    for (qsizetype from = lineEnd + 1; from < data.size(); from = lineEnd + 1) {
+        lineEnd = data.indexOf('\n', from);
+        // A last line without its end was cut short while written: the entries before it stand.
+        if (lineEnd < 0)
+            break;
+        if (!applyLine(data.mid(from, lineEnd - from), items, positions))
+            return std::nullopt;
+    }
     return items;
 }
 
 std::optional<QString> SearchIndexFile::deleteAllItems()
 {
     m_items.clear();
-    return write();
+    return replaceWithHeader();
 }
 
 std::optional<QString> SearchIndexFile::deleteItems(const QStringList &identifiers)
 {
-    for (const QString &identifier : identifiers)
-        m_items.remove(identifier);
-    return write();
+    QStringList removed;
+    for (const QString &identifier : identifiers) {
+        if (m_items.remove(identifier))
+            removed.append(identifier);
+    }
+    if (removed.isEmpty())
+        return std::nullopt;
+    return append(QJsonDocument(QJsonObject { { QStringLiteral("delete"), QJsonArray::fromStringList(removed) } })
+                      .toJson(QJsonDocument::Compact)
+        + '\n');
 }
 
 std::optional<QString> SearchIndexFile::indexItems(const QList<SearchIndexItem> &items)
 {
-    for (const SearchIndexItem &item : items)
+    QByteArray lines;
+    for (const SearchIndexItem &item : items) {
         m_items.insert(item.identifier, item);
-    return write();
+        lines += itemLine(item);
+    }
+    return append(lines);
 }
 
-std::optional<QString> SearchIndexFile::write()
+std::optional<QString> SearchIndexFile::replaceWithHeader()
 {
-    QJsonArray items;
-    for (const SearchIndexItem &item : std::as_const(m_items))
-        items.append(toJson(item));
-    const QByteArray data = QJsonDocument(QJsonObject {
-        { QStringLiteral("version"), formatVersion },
-        { QStringLiteral("items"), items },
-    }).toJson(QJsonDocument::Compact);
-
+    const QByteArray data = headerLine() + '\n';
     QSaveFile file(m_path);
     // The new file is private to the user from its first byte on.
     if (!file.open(QIODevice::WriteOnly)
         || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file.write(data) != data.size() || !file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+std::optional<QString> SearchIndexFile::append(const QByteArray &lines)
+{
+    if (!QFileInfo::exists(m_path)) {
+        // A file removed from outside starts anew, with every item this index still holds.
+        QByteArray all;
+        for (const SearchIndexItem &item : std::as_const(m_items))
+            all += itemLine(item);
+        if (const auto error = replaceWithHeader())
+            return error;
+        return append(all);
+    }
+    if (lines.isEmpty())
+        return std::nullopt;
+    QFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(lines) != lines.size() || !file.flush())
         return file.errorString();
     return std::nullopt;
 }

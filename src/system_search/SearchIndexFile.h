@@ -1,9 +1,13 @@
 // The desktop search index of this installation: one file in the user's data folder, readable and
 // writable by the user alone, written only by the application and read by the search provider.
+// The file is a journal of JSON lines: a header naming the format, then one line per indexed item
+// and one per deletion, so that a batch appends its own lines instead of writing every item again.
+// Emptying the index replaces the file by a bare header.
 #pragma once
 
 #include "system_search/SpotlightIndexer.h"
 
+#include <QHash>
 #include <QMap>
 
 class SearchIndexFile : public SearchIndexWriter
@@ -27,8 +31,17 @@ public:
     // The items stored at the path, nothing when it cannot be read.
     static std::optional<QList<SearchIndexItem>> read(const QString &path);
 
+    // The format's header line, without its line end.
+    static QByteArray headerLine();
+    // Applies one journal line after the header to `items`, kept in index order with the position
+    // of each identifier; false when the line is no journal entry. An indexed item's identifier goes
+    // to `indexed`, which a deletion leaves empty.
+    static bool applyLine(const QByteArray &line, QList<SearchIndexItem> &items, QHash<QString, qsizetype> &positions,
+        QString *indexed = nullptr);
+
 private:
-    std::optional<QString> write();
+    std::optional<QString> append(const QByteArray &lines);
+    std::optional<QString> replaceWithHeader();
 
     QString m_path;
     QMap<QString, SearchIndexItem> m_items;

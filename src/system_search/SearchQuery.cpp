@@ -94,8 +94,17 @@ bool searchTermsMatch(const QStringList& terms, const SearchQuery& query)
             return true;
         cleanedTerms.append(std::move(cleaned));
     }
+    return cleanedTermsMatch(cleanedTerms, query);
+}
+
+bool cleanedTermsMatch(const QStringList& cleanedTerms, const SearchQuery& query)
+{
     if (cleanedTerms.isEmpty())
         return false;
+    for (const QString& term : cleanedTerms) {
+        if (term.contains(query.compact))
+            return true;
+    }
     for (const QString& token : query.tokens) {
         const bool found = std::any_of(cleanedTerms.cbegin(), cleanedTerms.cend(),
             [&token](const QString& term) { return term.contains(token); });

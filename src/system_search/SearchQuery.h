@@ -25,6 +25,8 @@ QString cleanedSearchText(const QString& text);
 std::optional<SearchQuery> normalizedSearchQuery(const QString& text);
 // A cleaned term contains the compact query, or every token lies in some cleaned term.
 bool searchTermsMatch(const QStringList& terms, const SearchQuery& query);
+// The same over terms already cleaned, none empty.
+bool cleanedTermsMatch(const QStringList& cleanedTerms, const SearchQuery& query);
 
 // The number, the own number, the client name, the linked client's name and customer number.
 QStringList invoiceSearchTerms(const Invoice& invoice);

@@ -13,6 +13,37 @@ const QString invoiceEntity = QStringLiteral("Invoice");
 const QString clientEntity = QStringLiteral("Client");
 }
 
+namespace {
+
+// Every item at once, handed out a page at a time.
+class ListCursor : public SearchIndexCursor
+{
+public:
+    explicit ListCursor(QList<SearchIndexItem> items)
+        : m_items(std::move(items))
+    {
+    }
+    qsizetype count() const override { return m_items.size(); }
+    bool atEnd() const override { return m_from >= m_items.size(); }
+    QList<SearchIndexItem> next(qsizetype records) override
+    {
+        const QList<SearchIndexItem> page = m_items.mid(m_from, records);
+        m_from += page.size();
+        return page;
+    }
+
+private:
+    QList<SearchIndexItem> m_items;
+    qsizetype m_from = 0;
+};
+
+} // namespace
+
+std::unique_ptr<SearchIndexCursor> SearchIndexSource::rebuildCursor()
+{
+    return std::make_unique<ListCursor>(allItems());
+}
+
 SpotlightIndexer::SpotlightIndexer(Environment environment, QObject *parent)
     : QObject(parent)
     , m_env(std::move(environment))
@@ -87,29 +118,32 @@ void SpotlightIndexer::rebuild()
         }
         if (!indexingAllowed)
             return self->finishRebuild(generation, false);
-        self->runRebuildBatch(generation, self->m_source->allItems(), 0);
+        self->runRebuildBatch(generation, self->m_source->rebuildCursor());
     });
 }
 
-void SpotlightIndexer::runRebuildBatch(qint64 generation, QList<SearchIndexItem> items, qsizetype from)
+void SpotlightIndexer::runRebuildBatch(qint64 generation, std::shared_ptr<SearchIndexCursor> cursor)
 {
     if (m_rebuildGeneration != generation)
         return finishRebuild(generation, false);
-    if (from >= items.size()) {
+    const QList<SearchIndexItem> batch = cursor->next(batchSize);
+    if (batch.isEmpty() && cursor->atEnd()) {
         m_env.defaults->setValue(QLatin1String(markerKey), rebuildMarker(m_env.today()));
-        qCInfo(lcSpotlight, "Spotlight neu aufgebaut: %lld Einträge", static_cast<long long>(items.size()));
+        qCInfo(lcSpotlight, "Spotlight neu aufgebaut: %lld Einträge", static_cast<long long>(cursor->count()));
         return finishRebuild(generation, true);
     }
-    const QList<SearchIndexItem> batch = items.mid(from, batchSize);
-    if (const auto error = m_writer->indexItems(batch)) {
-        qCCritical(lcSpotlight, "Spotlight-Abgleich gescheitert: %s", qUtf8Printable(*error));
-        return finishRebuild(generation, false);
+    if (!batch.isEmpty()) {
+        if (const auto error = m_writer->indexItems(batch)) {
+            qCCritical(lcSpotlight, "Spotlight-Abgleich gescheitert: %s", qUtf8Printable(*error));
+            return finishRebuild(generation, false);
+        }
     }
     // Other work on the main thread runs before the next batch.
     QPointer<SpotlightIndexer> self(this);
-    QTimer::singleShot(0, this, [self, generation, items = std::move(items), next = from + batch.size()]() mutable {
+    const int delay = cursor->isWaiting() ? readPollMs : 0;
+    QTimer::singleShot(delay, this, [self, generation, cursor = std::move(cursor)]() mutable {
         if (self)
-            self->runRebuildBatch(generation, std::move(items), next);
+            self->runRebuildBatch(generation, std::move(cursor));
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class UserDefaults;
@@ -57,6 +58,21 @@ public:
     virtual std::optional<QString> indexItems(const QList<SearchIndexItem> &items) = 0;
 };
 
+// The records of one rebuild in their order, their items built a page at a time.
+class SearchIndexCursor
+{
+public:
+    virtual ~SearchIndexCursor() = default;
+    // How many records the rebuild walks; known once the records are read.
+    virtual qsizetype count() const = 0;
+    virtual bool atEnd() const = 0;
+    // Whether the records are still being read elsewhere; the next step then comes a little later.
+    virtual bool isWaiting() const { return false; }
+    // One step of the walk: the items of the next records, at most `records` of them. A step that
+    // still reads which records there are gives none before the end.
+    virtual QList<SearchIndexItem> next(qsizetype records) = 0;
+};
+
 // Where the records come from: the items of every invoice and client of the active companies, and
 // the item of one record, nothing when it must leave the index (deleted, trashed, archived, …).
 class SearchIndexSource
@@ -65,6 +81,8 @@ public:
     virtual ~SearchIndexSource() = default;
     virtual QList<SearchIndexItem> allItems() = 0;
     virtual std::optional<SearchIndexItem> itemFor(const QString &identifier) = 0;
+    // The records of a rebuild; by default every item at once.
+    virtual std::unique_ptr<SearchIndexCursor> rebuildCursor();
 };
 
 class SpotlightIndexer : public QObject
@@ -75,6 +93,8 @@ public:
     static constexpr const char *markerKey = "spotlight.rebuilt";
     static constexpr int batchSize = 200;
     static constexpr int updateDelayMs = 2000;
+    // How long a rebuild waits before it asks again for records still being read.
+    static constexpr int readPollMs = 10;
 
     struct Environment
     {
@@ -110,7 +130,7 @@ public:
     std::function<void(int indexed, int deleted)> onUpdateApplied;
 
 private:
-    void runRebuildBatch(qint64 generation, QList<SearchIndexItem> items, qsizetype from);
+    void runRebuildBatch(qint64 generation, std::shared_ptr<SearchIndexCursor> cursor);
     void finishRebuild(qint64 generation, bool completed);
     void runUpdate();
     void applyChanges(const QSet<QString> &identifiers);

@@ -1,48 +1,22 @@
 // The D-Bus service on a private session bus of its own, called by gdbus and gapplication as any
 // script or launcher would; logind's session lock comes from python3-dbusmock on a second bus.
+#include "BusTestSupport.h"
 #include "IntentsTestSupport.h"
 
 #include "system_search/IntentsBusService.h"
+#include "system_search/provider/TypedShortcuts.h"
+#include "ui/views/SymbolIcon.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
-
-struct ClientRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// A bus daemon of the test's own, ended with the test program.
-class PrivateBus
-{
-public:
-    PrivateBus()
-    {
-        m_daemon.start(QStringLiteral("dbus-daemon"), { QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                           QStringLiteral("--print-address=1") });
-        if (m_daemon.waitForReadyRead(5000))
-            address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
-
-    QString address;
-
-private:
-    QProcess m_daemon;
-};
 
 class IntentsBusTest : public IntentsTest
 {
@@ -98,17 +72,9 @@ protected:
         IntentsTest::TearDown();
     }
 
-    // Runs a client while this process keeps answering on its event loop.
     static ClientRun run(const QString& program, const QStringList& arguments, const QString& busAddress)
     {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
-        process.setProcessEnvironment(environment);
-        process.start(program, arguments);
-        EXPECT_TRUE(TestSupport::waitUntil([&] { return process.state() == QProcess::NotRunning; }, 20000));
-        return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError()) };
+        return runClient(program, arguments, busAddress);
     }
 
     ClientRun call(const QString& method, const QStringList& arguments = {})
@@ -316,6 +282,29 @@ TEST(DesktopEntryTest, ValidatesAndIsActivatableOverTheBus)
     QFile entry(QStringLiteral(TALLWICK_DESKTOP_FILE));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     EXPECT_TRUE(entry.readAll().contains("\nDBusActivatable=true\n"));
+}
+
+TEST(DesktopEntryTest, TheShortcutsWithoutARecordAreDesktopActionsWithTheirTitlesAndIcons)
+{
+    QSettings entry(QStringLiteral(TALLWICK_DESKTOP_FILE), QSettings::IniFormat);
+    // Read by hand: QSettings takes the list's separator ";" for a comment.
+    QFile file(QStringLiteral(TALLWICK_DESKTOP_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    static const QRegularExpression actionsLine(QStringLiteral("\\nActions=([^\\n]*)\\n"));
+    QStringList listed = actionsLine.match(QString::fromUtf8(file.readAll())).captured(1).split(QLatin1Char(';'));
+    listed.removeAll(QString());
+    QStringList expected;
+    for (const TypedShortcuts::DesktopAction& action : TypedShortcuts::desktopActions()) {
+        expected << action.action;
+        const QString group = QStringLiteral("Desktop Action ") + action.action;
+        EXPECT_EQ(entry.value(group + QStringLiteral("/Name")).toString(), action.title);
+        EXPECT_EQ(entry.value(group + QStringLiteral("/Icon")).toString(), SymbolIcon::themeName(action.symbol));
+        // A launcher that does not speak D-Bus runs the same action.
+        EXPECT_EQ(entry.value(group + QStringLiteral("/Exec")).toString(),
+            QStringLiteral("gapplication action com.vorlix.Tallwick ") + action.action);
+    }
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(expected.size(), 5);
 }
 
 } // namespace

@@ -5,10 +5,17 @@
 #include "ReportsTestSupport.h"
 
 #include "company/ActiveCompany.h"
+#include "store/PersistentStore.h"
 #include "system_search/IntentEnvironment.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+
+// A record's search item identifier, the store's URI of it.
+inline QString uri(ObjectContext& context, const ManagedObject* record)
+{
+    return context.store()->uriRepresentation(record->objectID());
+}
 
 class IntentsTest : public ReportsTest
 {

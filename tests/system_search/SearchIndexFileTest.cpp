@@ -1,5 +1,6 @@
 // The index file: what it keeps, who may read it, and a file that cannot be read.
 #include "system_search/SearchIndexFile.h"
+#include "system_search/SearchIndexReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,5 +112,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, MatchingSearchItemsTest,
         TypedCase { "rechnung", false, { invoiceID } },
         TypedCase { "muller", true, {} },
         TypedCase { " -- ", false, {} }));
+
+} // namespace
+
+namespace {
+
+QStringList identifiers(const SearchIndexReader &reader)
+{
+    QStringList found;
+    for (const SearchIndexItem &item : reader.items())
+        found << item.identifier;
+    return found;
+}
+
+TEST(SearchIndexReaderTest, TakesInAppendedLinesReplacedFilesAndWaitsForACutLine)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("search-index.json"));
+    SearchIndexFile writer(path);
+    ASSERT_FALSE(writer.deleteAllItems());
+    ASSERT_FALSE(writer.indexItems({ invoiceItem() }));
+    SearchIndexReader reader(path);
+    ASSERT_TRUE(reader.refresh());
+    EXPECT_EQ(identifiers(reader), QStringList { invoiceID });
+
+    // A changed item keeps its place and is matched by its new texts.
+    SearchIndexItem renamed = invoiceItem();
+    renamed.description = QStringLiteral("Schmidt KG · 1.190,00 €");
+    renamed.keywords = { QStringLiteral("RE-2025-0007") };
+    ASSERT_FALSE(writer.indexItems({ clientItem(), renamed }));
+    ASSERT_TRUE(reader.refresh());
+    EXPECT_EQ(identifiers(reader), (QStringList { invoiceID, clientID }));
+    EXPECT_EQ(reader.item(invoiceID)->description, renamed.description);
+    EXPECT_EQ(reader.matching(*normalizedSearchQuery(QStringLiteral("schmidt"))).size(), 1);
+    EXPECT_TRUE(reader.matching(*normalizedSearchQuery(QStringLiteral("müller")), QStringLiteral("invoice")).isEmpty());
+
+    ASSERT_FALSE(writer.deleteItems({ invoiceID }));
+    ASSERT_TRUE(reader.refresh());
+    EXPECT_EQ(identifiers(reader), QStringList { clientID });
+    EXPECT_EQ(reader.item(invoiceID), nullptr);
+
+    // A line still being written counts once it is whole.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("{\"id\":\"tallwick://store/Client/p4\",\"domain\":\"client\",\"title\":\"Sch");
+    file.flush();
+    ASSERT_TRUE(reader.refresh());
+    EXPECT_EQ(identifiers(reader), QStringList { clientID });
+    EXPECT_EQ(SearchIndexFile::read(path)->size(), 1);
+    file.write("mitt KG\",\"description\":\"\",\"keywords\":[]}\n");
+    file.close();
+    ASSERT_TRUE(reader.refresh());
+    EXPECT_EQ(identifiers(reader), (QStringList { clientID, QStringLiteral("tallwick://store/Client/p4") }));
+
+    // Emptying replaces the file; the reader starts over.
+    ASSERT_FALSE(writer.deleteAllItems());
+    ASSERT_FALSE(writer.indexItems({ invoiceItem() }));
+    ASSERT_TRUE(reader.refresh());
+    EXPECT_EQ(identifiers(reader), QStringList { invoiceID });
+
+    // A file of another format reads as no index at all.
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{\"version\": 1, \"items\": []}\n");
+    file.close();
+    EXPECT_FALSE(SearchIndexReader(path).refresh());
+    EXPECT_FALSE(SearchIndexFile(path).isOpen());
+}
 
 } // namespace

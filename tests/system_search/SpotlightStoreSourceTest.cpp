@@ -10,11 +10,6 @@ namespace {
 
 using SpotlightStoreSourceTest = IntentsTest;
 
-QString uri(ObjectContext &context, const ManagedObject *record)
-{
-    return context.store()->uriRepresentation(record->objectID());
-}
-
 TEST_F(SpotlightStoreSourceTest, ItemsCarryTitleDescriptionKeywordsAndDates)
 {
     mainProfile();
@@ -74,6 +69,45 @@ TEST_F(SpotlightStoreSourceTest, TrashedDeletedArchivedAndForeignRecordsLeaveThe
     for (const SearchIndexItem &item : source.allItems())
         all << item.identifier;
     EXPECT_EQ(all, QStringList { uri(view(), kept) });
+}
+
+TEST_F(SpotlightStoreSourceTest, ARebuildWalksTheItemsOfOneReadInBatchesAndPassesOverRecordsGoneMeanwhile)
+{
+    mainProfile();
+    AdditionalCompany *archived = additional(QStringLiteral("Alt GmbH"));
+    archived->setArchivedAt(at(2025, 1, 1));
+    Client *firm = client(QStringLiteral("Müller GmbH"));
+    client(QStringLiteral("Alt Kunde"), archived->id());
+    client(QStringLiteral("Bäckerei Sommer"));
+    QList<Invoice *> invoices;
+    for (int day = 1; day <= 7; ++day) {
+        Invoice *document = invoice(10 * day, 0.19, QStringLiteral("sent"), at(2025, 3, 1 + day % 4));
+        document->setCreatedAt(at(2025, 3, 1, 8 + day));
+        document->setClient(firm);
+        invoices.append(document);
+    }
+    invoices.at(2)->setTrashedAt(at(2025, 6, 1));
+    refreshCompanies();
+
+    SpotlightStoreSource source(view());
+    QList<SearchIndexItem> expected = source.allItems();
+    ASSERT_EQ(expected.size(), 6 + 2);
+    std::unique_ptr<SearchIndexCursor> cursor = source.rebuildCursor();
+    // The records are read on a thread of their own; until then a step gives nothing.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return cursor->next(0).isEmpty() && !cursor->isWaiting(); }));
+    EXPECT_EQ(cursor->count(), expected.size());
+    const QString goneID = uri(view(), invoices.at(4));
+    view().deleteObject(invoices.at(4));
+    ASSERT_SAVED(view());
+    expected.removeIf([&](const SearchIndexItem &item) { return item.identifier == goneID; });
+
+    QList<SearchIndexItem> walked;
+    while (!cursor->atEnd()) {
+        const QList<SearchIndexItem> batch = cursor->next(3);
+        EXPECT_LE(batch.size(), 3);
+        walked += batch;
+    }
+    EXPECT_EQ(walked, expected);
 }
 
 TEST_F(SpotlightStoreSourceTest, SavesNameTheirRecordsByEntityAndIdentifier)

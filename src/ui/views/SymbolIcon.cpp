@@ -156,6 +156,9 @@ const QHash<QString, QString>& table()
         { QStringLiteral("cart"), QStringLiteral("emoji-objects-symbolic") },
         { QStringLiteral("fork.knife"), QStringLiteral("emoji-food-symbolic") },
         { QStringLiteral("gift"), QStringLiteral("emoji-activities-symbolic") },
+        // The desktop actions and typed shortcuts of the desktop search.
+        { QStringLiteral("doc.viewfinder"), QStringLiteral("scanner-symbolic") },
+        { QStringLiteral("clock.badge.exclamationmark"), QStringLiteral("alarm-symbolic") },
         // The onboarding and the company management.
         { QStringLiteral("doc.text.fill"), QStringLiteral("x-office-document-symbolic") },
         { QStringLiteral("chart.bar"), QStringLiteral("x-office-spreadsheet-symbolic") },
