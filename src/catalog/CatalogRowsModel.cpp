@@ -54,7 +54,7 @@ QString CatalogRowsModel::vatText(const CatalogItem& item)
     const VATChoice choice = CatalogItemRules::vatChoice(item);
     if (choice.isExempt)
         return LocalizedStrings::text(QStringLiteral("vat.exempt.short"));
-    return VATRate::percentLabel(choice.rate, DocumentLanguage::interfaceLanguage());
+    return VATRate::screenLabel(choice.rate);
 }
 
 QVariant CatalogRowsModel::data(const QModelIndex& index, int role) const

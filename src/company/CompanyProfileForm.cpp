@@ -364,7 +364,7 @@ QString CompanyProfileForm::availableRatesText() const
     QStringList labels;
     for (const VATRate& rate : rates) {
         if (rate.rate > 0)
-            labels.append(VATRate::percentLabel(rate.rate, language));
+            labels.append(m_values.taxRegion.percentLabel(rate.rate, language));
     }
     return text("Verfügbare Sätze") + QStringLiteral(": ") + labels.join(QStringLiteral(", "));
 }

@@ -181,10 +181,9 @@ std::optional<QString> ExpenseChangeFormatter::vatLinesText(const QString& store
     const std::optional<QList<ExpenseVATLine>> lines = Expense::decodeVATLines(stored.toUtf8());
     if (!lines)
         return std::nullopt;
-    const DocumentLanguage language = DocumentLanguage::interfaceLanguage();
     QStringList parts;
     for (const ExpenseVATLine& line : *lines) {
-        parts.append(VATRate::percentLabel(line.rate, language) + QStringLiteral(": ")
+        parts.append(VATRate::screenLabel(line.rate) + QStringLiteral(": ")
             + ExpenseAmountFormatter::format(currency, line.net) + QStringLiteral(" / ")
             + ExpenseAmountFormatter::format(currency, line.vat));
     }

@@ -157,14 +157,13 @@ QList<Row> amountRows(const Expense& expense, const QString& baseCurrency)
     const QString currency = expense.currencyCode();
     const auto amount = [&currency](double value) { return ExpenseAmountFormatter::format(currency, value); };
     const QList<ExpenseVATLine> lines = expense.vatLines();
-    const DocumentLanguage language = DocumentLanguage::interfaceLanguage();
     QList<Row> rows;
     if (lines.size() >= 2 || (lines.size() == 1 && isOtherTax(lines.first()))) {
         for (const ExpenseVATLine& line : lines) {
             Row row;
             row.kind = Row::Kind::rate;
             row.label
-                = isOtherTax(line) ? text(QStringLiteral("Andere Steuer")) : VATRate::percentLabel(line.rate, language);
+                = isOtherTax(line) ? text(QStringLiteral("Andere Steuer")) : VATRate::screenLabel(line.rate);
             row.value = LocalizedStrings::format(QStringLiteral("%@ + %@"), { amount(line.net), amount(line.vat) });
             row.isMono = true;
             rows << row;
@@ -175,7 +174,7 @@ QList<Row> amountRows(const Expense& expense, const QString& baseCurrency)
     if (lines.size() == 1 && !isOtherTax(lines.first())) {
         Row row = Row::info(QString(), amount(expense.vatTotal()));
         row.label = LocalizedStrings::format(
-            QStringLiteral("Umsatzsteuer %@"), { VATRate::percentLabel(lines.first().rate, language) });
+            QStringLiteral("Umsatzsteuer %@"), { VATRate::screenLabel(lines.first().rate) });
         rows << row;
     } else {
         rows << Row::info(QStringLiteral("Umsatzsteuer"), amount(expense.vatTotal()));

@@ -204,7 +204,7 @@ InvoiceDocumentBody::Totals InvoiceDocumentBody::totals(const Invoice& invoice, 
         for (const VATBreakdownRow& row : VATBreakdownRow::rows(amounts.categories)) {
             const QString label = row.isExempt
                 ? text("vat.exempt.summary")
-                : region.taxWord(language) + QLatin1Char(' ') + VATRate::percentLabel(row.rate, language);
+                : region.taxWord(language) + QLatin1Char(' ') + region.percentLabel(row.rate, language);
             totals.rows.append(secondary(label, amount(row.vat)));
         }
     }

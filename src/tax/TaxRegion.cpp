@@ -109,13 +109,20 @@ QString TaxRegion::taxWord(DocumentLanguage language) const
     return germanWord(*this);
 }
 
+QString TaxRegion::percentLabel(double rate, DocumentLanguage language) const
+{
+    if (m_value == switzerland && language == DocumentLanguage::german)
+        return VATRate::percentNumber(rate, QStringLiteral(".")) + language.percentSuffix();
+    return VATRate::percentLabel(rate, language);
+}
+
 QList<VATRate> TaxRegion::presetRates(DocumentLanguage language) const
 {
     QList<VATRate> result;
     for (double rate : rates(*this)) {
         QString label;
         if (rate > 0) {
-            label = VATRate::percentLabel(rate, language);
+            label = percentLabel(rate, language);
             if (m_value != custom) {
                 const QString word = language == DocumentLanguage::german
                     ? germanWord(*this)

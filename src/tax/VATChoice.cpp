@@ -37,8 +37,8 @@ QString VATChoice::summaryText(std::optional<TaxRegion> region) const
     if (isExempt)
         return LocalizedStrings::text(QStringLiteral("vat.exempt.summary"));
     const DocumentLanguage language = DocumentLanguage::interfaceLanguage();
-    return region.value_or(TaxRegion::germany).taxWord(language) + QLatin1Char(' ')
-        + VATRate::percentLabel(rate, language);
+    const TaxRegion shown = region.value_or(TaxRegion::germany);
+    return shown.taxWord(language) + QLatin1Char(' ') + shown.percentLabel(rate, language);
 }
 
 QString VATChoice::longLabel(const QList<VATRate>& rates) const

@@ -1,6 +1,7 @@
 // A VAT rate offered to documents, and the percent texts of rates.
 #include "tax/VATRate.h"
 
+#include "tax/CurrencyStore.h"
 #include "tax/TaxRegion.h"
 
 #include <QJsonArray>
@@ -36,6 +37,12 @@ QString VATRate::percentNumber(double rate, const QString& decimalSeparator)
 QString VATRate::percentLabel(double rate, DocumentLanguage language)
 {
     return percentNumber(rate, language.decimalSeparator()) + language.percentSuffix();
+}
+
+QString VATRate::screenLabel(double rate)
+{
+    return TaxRegion::fromCompanyCountry(CurrencyStore::companyCountry())
+        .percentLabel(rate, DocumentLanguage::interfaceLanguage());
 }
 
 QString VATRate::labelFor(double rate, DocumentLanguage language)

@@ -1,5 +1,6 @@
 // A store that does not load: every window shows the failure screen instead of its content, the
 // file is left as it was, and a successful retry brings the content back in the same window.
+#include "LayoutCheck.h"
 #include "TestSupport.h"
 
 #include "app/AppServices.h"
@@ -23,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -66,10 +69,9 @@ TEST(FailureScreen, ReplacesEveryWindowsContentUntilARetrySucceeds)
         ASSERT_TRUE(TestSupport::waitUntil([&] { return QApplication::activeWindow() == main; }));
         EXPECT_EQ(app.focus().focusedAppState(), nullptr);
 
-        TestSupport::spin(50);
-        const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("store-failure.png"));
-        ASSERT_TRUE(main->grab().save(file));
-        EXPECT_GT(QFileInfo(file).size(), 0);
+        EXPECT_THAT(LayoutCheck::picture(main, QCoreApplication::applicationDirPath(), QStringLiteral("store-failure.png")),
+            testing::IsEmpty());
+        EXPECT_GT(QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("store-failure.png"))).size(), 0);
 
         // Retrying on the unreadable file fails and leaves it alone.
         auto* screen = static_cast<StoreLoadFailureView*>(main->root().failureScreen());

@@ -1,5 +1,6 @@
 // The settings root: its rows and cards for one or several companies, the about card with version
 // and system, the legal addresses, and the navigation to a settings screen and back.
+#include "LayoutCheck.h"
 #include "ShellFixture.h"
 #include "csv_import/views/CSVImportView.h"
 #include "csv_import/views/DataImportHubView.h"
@@ -96,9 +97,8 @@ TEST_F(SettingsRoot, AboutCardNamesVersionAndSystem)
     EXPECT_TRUE(settings.systemLabel()->text().endsWith(QStringLiteral("Qt ") + QString::fromLatin1(qVersion())));
     EXPECT_EQ(settings.systemLabel()->text(), SystemInfo::description());
 
-    TestSupport::spin(30);
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("settings-root.png"));
-    ASSERT_TRUE(settings.grab().save(file));
+    EXPECT_THAT(LayoutCheck::picture(&settings, QCoreApplication::applicationDirPath(), QStringLiteral("settings-root.png")),
+        testing::IsEmpty());
 }
 
 TEST_F(SettingsRoot, ARowOpensItsScreenAndBackLeadsHome)

@@ -2,6 +2,7 @@
 // delete for good with the kept issued invoices, emptying, and the rollback with the alert when a
 // save fails.
 #include "ShellFixture.h"
+#include "LayoutCheck.h"
 #include "logic/TrashFixture.h"
 
 #include "app/EmptyStateView.h"
@@ -18,6 +19,8 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <gmock/gmock.h>
 
 class Trash : public TrashFixture
 {
@@ -38,9 +41,7 @@ protected:
     }
     static void render(QWidget* widget, const QString& name)
     {
-        TestSupport::spin(30);
-        const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(name + QStringLiteral(".png"));
-        ASSERT_TRUE(widget->grab().save(file));
+        EXPECT_THAT(LayoutCheck::picture(widget, QCoreApplication::applicationDirPath(), name), testing::IsEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 // The windows: main window with its sidebar, further windows with their own state, the menu
 // commands on the active window with their refusals, section shortcuts, text size, onboarding, the
 // guarded change of section, quitting from sheets, a later start and Qt's own German texts.
+#include "LayoutCheck.h"
 #include "ShellFixture.h"
 
 #include "app/AppMenus.h"
@@ -33,6 +34,7 @@
 #include "ui/AppFontScale.h"
 #include "ui/AppTextSize.h"
 
+#include <QFileInfo>
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialogButtonBox>
@@ -50,6 +52,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -119,10 +123,9 @@ TEST_F(Windows, MainWindowShowsTheSidebarWithItsSections)
     EXPECT_EQ(sidebar.screen()->objectName(), QStringLiteral("Dashboard"));
     EXPECT_TRUE(sidebar.subtitle().isEmpty());
 
-    TestSupport::spin(50);
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("main-window.png"));
-    ASSERT_TRUE(window->grab().save(file));
-    EXPECT_GT(QFileInfo(file).size(), 0);
+    EXPECT_THAT(LayoutCheck::picture(window, QCoreApplication::applicationDirPath(), QStringLiteral("main-window.png")),
+        testing::IsEmpty());
+    EXPECT_GT(QFileInfo(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("main-window.png"))).size(), 0);
 
     // The file menu with its command symbols, drawn from the icon theme.
     QMenuBar* bar = window->menuBar();

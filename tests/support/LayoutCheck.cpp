@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QMenu>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -234,6 +236,20 @@ QStringList checkAtWindowSizes(QWidget* screen, const QString& folder, const QSt
         screen->hide();
     settle(screen);
     return found;
+}
+
+QStringList picture(QWidget* widget, const QString& folder, const QString& pictureName)
+{
+    QString name = pictureName;
+    if (!name.endsWith(QLatin1String(".png")))
+        name += QLatin1String(".png");
+    const bool screenOrSheet = widget->isWindow() && !qobject_cast<QMessageBox*>(widget) && !qobject_cast<QMenu*>(widget);
+    if (screenOrSheet)
+        return checkAtWindowSizes(widget, folder, name);
+    settle(widget);
+    if (!widget->grab().save(QDir(folder).filePath(name)))
+        return { QStringLiteral("%1: the picture could not be saved").arg(name) };
+    return {};
 }
 
 } // namespace LayoutCheck

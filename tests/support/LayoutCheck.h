@@ -37,4 +37,8 @@ QStringList problems(QWidget* screen);
 // folder and collects the problems, each prefixed with the size it was seen at.
 QStringList checkAtWindowSizes(QWidget* screen, const QString& folder, const QString& pictureName);
 
+// The picture of whatever a test shows: an alert, a menu or a small part is taken as it stands once
+// settled; a screen or a sheet goes through checkAtWindowSizes, whose problems it returns.
+QStringList picture(QWidget* widget, const QString& folder, const QString& pictureName);
+
 } // namespace LayoutCheck

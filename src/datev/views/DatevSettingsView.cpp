@@ -64,7 +64,7 @@ QVBoxLayout* fieldStack(QVBoxLayout* parent, int spacing)
 
 QString flatRatePercent(double rate)
 {
-    return VATRate::percentLabel(rate, DocumentLanguage::interfaceLanguage());
+    return VATRate::screenLabel(rate);
 }
 
 } // namespace

@@ -580,7 +580,6 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
         [this](QVBoxLayout* block) {
             const QList<ExpenseVATLineInput> lines = m_form->vatLines();
             const bool compact = width() < compactWidth;
-            const DocumentLanguage language = DocumentLanguage::interfaceLanguage();
             for (qsizetype index = 0; index < lines.size(); ++index) {
                 const QUuid id = lines.at(index).id;
                 const bool otherTax = !lines.at(index).isVATLine();
@@ -599,13 +598,13 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
                                                 DesignTokens::withOpacity(DesignTokens::accent(), 0.1).name(QColor::HexArgb)));
                 auto* menu = new QMenu(rateChip);
                 // The menu lists the offered rates and the lines' own, highest first, when it opens.
-                connect(menu, &QMenu::aboutToShow, this, [this, menu, id, language] {
+                connect(menu, &QMenu::aboutToShow, this, [this, menu, id] {
                     menu->clear();
                     const QList<ExpenseVATLineInput>& current = m_form->vatLines();
                     const auto found = std::find_if(current.cbegin(), current.cend(),
                         [&id](const ExpenseVATLineInput& l) { return l.id == id; });
                     for (const double rate : m_form->rateChoices()) {
-                        QAction* choice = menu->addAction(VATRate::percentLabel(rate, language));
+                        QAction* choice = menu->addAction(VATRate::screenLabel(rate));
                         choice->setCheckable(true);
                         choice->setChecked(found != current.cend() && found->rate == rate);
                         connect(choice, &QAction::triggered, this, [this, rate, id] { m_form->setRate(rate, id); });
@@ -632,13 +631,13 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
                 }
                 stack->addLayout(header);
                 stack->addWidget(new ExpenseVATLineFields(*m_form, id, compact));
-                onRefresh([this, id, rateChip, derived, otherTax, language] {
+                onRefresh([this, id, rateChip, derived, otherTax] {
                     const QList<ExpenseVATLineInput>& current = m_form->vatLines();
                     const auto found = std::find_if(current.cbegin(), current.cend(),
                         [&id](const ExpenseVATLineInput& l) { return l.id == id; });
                     if (found == current.cend())
                         return;
-                    rateChip->setText((otherTax ? text(QStringLiteral("Andere Steuer")) : VATRate::percentLabel(found->rate, language))
+                    rateChip->setText((otherTax ? text(QStringLiteral("Andere Steuer")) : VATRate::screenLabel(found->rate))
                         + QStringLiteral("  ▾"));
                     derived->setVisible(found->source == ExpenseVATLineInput::Source::gross && !found->vatOverridden
                         && found->rate != 0 && !found->isAllZero());

@@ -192,10 +192,9 @@ void ExpenseSummaryCard::setSummary(const ExpenseListSummary& summary, const QSt
     }
     const bool expanded = hasInputTax && showsTaxByRate;
     if (expanded) {
-        const DocumentLanguage language = DocumentLanguage::interfaceLanguage();
         for (const ExpenseListSummary::RateAmount& rate : summary.inputTaxByRate) {
             auto* row = new QHBoxLayout;
-            row->addWidget(new StyledLabel(VATRate::percentLabel(rate.rate, language), FontSpec(TextStyle::Subheadline),
+            row->addWidget(new StyledLabel(VATRate::screenLabel(rate.rate), FontSpec(TextStyle::Subheadline),
                 DesignTokens::primary(), m_rateRows));
             row->addStretch(1);
             auto* amount = new StyledLabel(ExpenseAmountFormatter::format(baseCurrencyCode, rate.amount),

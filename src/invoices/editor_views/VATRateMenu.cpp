@@ -95,10 +95,10 @@ QString VATRateMenu::rateText(double rate)
     for (TaxRegion region : TaxRegion::allCases()) {
         for (const VATRate& preset : region.presetRates(language)) {
             if (std::fabs(preset.rate - rate) < 0.001)
-                return VATRate::percentLabel(preset.rate, language);
+                return VATRate::screenLabel(preset.rate);
         }
     }
-    return VATRate::percentLabel(rate, language);
+    return VATRate::screenLabel(rate);
 }
 
 QString VATRateMenu::entryText(const VATChoice& entry)

@@ -15,12 +15,10 @@
 #include "ui/views/ModernInfoRow.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
-#include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace InvoiceDetailSections {
@@ -77,11 +75,10 @@ QWidget* toolbar(InvoiceDetailView& screen)
     auto* title = new StyledLabel(QString(), { TextStyle::Title2, QFont::DemiBold }, DesignTokens::primary());
     title->setObjectName(QStringLiteral("detailTitle"));
     row->addWidget(title, 1);
-    auto* remove = new QPushButton(SymbolIcon::icon(QStringLiteral("trash"), DesignTokens::red()), text("Löschen"));
+    auto* remove = new ModernActionButton(QStringLiteral("Löschen"), QStringLiteral("trash"),
+        ModernActionButton::ActionStyle::Destructive);
     remove->setObjectName(QStringLiteral("delete"));
-    remove->setStyleSheet(QStringLiteral("color: %1").arg(DesignTokens::red().name()));
-    remove->setCursor(Qt::PointingHandCursor);
-    QObject::connect(remove, &QPushButton::clicked, &screen, [&screen] { screen.requestDelete(); });
+    QObject::connect(remove, &QAbstractButton::clicked, &screen, [&screen] { screen.requestDelete(); });
     row->addWidget(remove);
     auto* edit = new ModernActionButton(QStringLiteral("Bearbeiten"), QStringLiteral("pencil"),
         ModernActionButton::ActionStyle::Primary);

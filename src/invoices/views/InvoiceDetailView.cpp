@@ -1,5 +1,7 @@
 // The invoice detail screen: faces, content, guards and the host operations.
 #include "invoices/views/InvoiceDetailView.h"
+
+#include "invoices/views/InvoiceDocumentBodyView.h"
 #include "invoices/views/RelatedDocumentRow.h"
 #include "model/Quote.h"
 
@@ -27,6 +29,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/PersistentHistory.h"
+#include "ui/views/CardContainer.h"
 #include "ui/views/IssuingProgressOverlay.h"
 #include "ui/views/Motion.h"
 #include "ui/views/PushedPage.h"
@@ -373,18 +376,33 @@ void InvoiceDetailView::addHeaderRows(QVBoxLayout& column)
 
 QWidget* InvoiceDetailView::buildSections()
 {
+    // Wide: the client and the document's details on the left, 260 to 340 wide, beside the
+    // positions, the amounts and the actions; narrow: all of it in one column in that order.
     auto* sections = new QWidget;
     sections->setObjectName(QStringLiteral("sectionsRow"));
     QBoxLayout* row = m_fitsWideLayout ? static_cast<QBoxLayout*>(new QHBoxLayout(sections))
                                        : static_cast<QBoxLayout*>(new QVBoxLayout(sections));
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(20);
-    auto* main = new QVBoxLayout;
-    main->setSpacing(20);
-    main->addWidget(InvoiceDetailSections::clientCard(*m_invoice));
+    const auto column = [](const QString& name) {
+        auto* holder = new QWidget;
+        holder->setObjectName(name);
+        auto* cards = new QVBoxLayout(holder);
+        cards->setContentsMargins(0, 0, 0, 0);
+        cards->setSpacing(20);
+        return std::pair { holder, cards };
+    };
+    const auto [leading, leadingCards] = column(QStringLiteral("leadingColumn"));
+    const auto [trailing, trailingCards] = column(QStringLiteral("trailingColumn"));
+
+    leadingCards->addWidget(InvoiceDetailSections::clientCard(*m_invoice));
     if (QWidget* body = m_services.documentBody ? m_services.documentBody(*this) : nullptr) {
         body->setObjectName(body->objectName().isEmpty() ? QStringLiteral("documentBody") : body->objectName());
-        main->addWidget(body);
+        if (auto* document = qobject_cast<InvoiceDocumentBodyView*>(body)) {
+            for (CardContainer* card : document->takeLeadingCards())
+                leadingCards->addWidget(card);
+        }
+        trailingCards->addWidget(body);
     }
     // The attachments follow the document's own cards; loaded anew with every build of the content.
     auto* attachments = new QWidget;
@@ -393,24 +411,30 @@ QWidget* InvoiceDetailView::buildSections()
     m_attachmentsSlot->setContentsMargins(0, 0, 0, 0);
     m_attachmentsCard = nullptr;
     m_attachmentsDisplay.reset();
-    main->addWidget(attachments);
-    main->addStretch(1);
-    row->addLayout(main, 3);
+    leadingCards->addWidget(attachments);
+    leadingCards->addStretch(1);
+
     auto* side = new QVBoxLayout;
     side->setSpacing(16);
+    side->setContentsMargins(0, 0, 0, 0);
     if (m_invoice->isTrashed()) {
         side->addWidget(InvoiceDetailSections::trashedNotice(*this));
     } else if (QWidget* actions = m_services.actionsColumn ? m_services.actionsColumn(*this) : nullptr) {
         side->addWidget(actions);
     }
-    side->addStretch(1);
     auto* sideHolder = new QWidget;
     sideHolder->setObjectName(QStringLiteral("actionsColumn"));
     sideHolder->setLayout(side);
-    if (m_fitsWideLayout)
-        sideHolder->setMinimumWidth(260);
-    side->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(sideHolder, m_fitsWideLayout ? 1 : 0);
+    trailingCards->addWidget(sideHolder);
+    trailingCards->addStretch(1);
+
+    if (m_fitsWideLayout) {
+        leading->setMinimumWidth(260);
+        leading->setMaximumWidth(340);
+        leading->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    row->addWidget(leading, 0);
+    row->addWidget(trailing, m_fitsWideLayout ? 1 : 0);
     return sections;
 }
 

@@ -63,17 +63,20 @@ InvoiceDocumentBodyView::InvoiceDocumentBodyView(Invoice& invoice, CompanyProfil
     , m_column(new QVBoxLayout(this))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(16);
-    refresh();
+    m_column->setSpacing(20);
+    build();
 }
 
-void InvoiceDocumentBodyView::clear()
+QList<CardContainer*> InvoiceDocumentBodyView::takeLeadingCards()
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        delete item->widget();
-        delete item;
+    QList<CardContainer*> cards;
+    for (CardContainer* card : { m_details, m_notes }) {
+        if (card && m_column->indexOf(card) >= 0) {
+            m_column->removeWidget(card);
+            cards.append(card);
+        }
     }
-    m_details = m_positions = m_totals = m_notes = nullptr;
+    return cards;
 }
 
 QWidget* InvoiceDocumentBodyView::lineItemsTable()
@@ -122,9 +125,8 @@ QWidget* InvoiceDocumentBodyView::lineItemsTable()
     return table;
 }
 
-void InvoiceDocumentBodyView::refresh()
+void InvoiceDocumentBodyView::build()
 {
-    clear();
     m_details = new CardContainer(u"Details"_qs, u"doc.text"_qs);
     for (const InvoiceDocumentBody::InfoRow& row : InvoiceDocumentBody::detailRows(m_invoice, m_company)) {
         if (row.isDivider)

@@ -1,7 +1,8 @@
 // The invoice as a document on the detail screen: the cards "Details", "Positionen (n)", "Beträge"
-// and "Notizen", read-only and rebuilt from the invoice on every refresh.
+// and "Notizen", read-only, built from the invoice once per build of the screen's content.
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class CardContainer;
@@ -17,7 +18,9 @@ public:
     // `company` is the invoice's company profile (none reads as a German company).
     InvoiceDocumentBodyView(Invoice& invoice, CompanyProfile* company, QWidget* parent = nullptr);
 
-    void refresh();
+    // Takes the "Details" card and, when shown, the "Notizen" card out of the body, for a screen
+    // that places them in a column of their own; the body keeps the positions and the amounts.
+    QList<CardContainer*> takeLeadingCards();
 
     CardContainer* detailsCard() const { return m_details; }
     CardContainer* positionsCard() const { return m_positions; }
@@ -26,7 +29,7 @@ public:
     CardContainer* notesCard() const { return m_notes; }
 
 private:
-    void clear();
+    void build();
     QWidget* lineItemsTable();
 
     Invoice& m_invoice;

@@ -10,6 +10,7 @@
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "tax/TaxMode.h"
+#include "tax/VATRate.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
@@ -377,7 +378,7 @@ void DepositInvoiceSheet::refresh()
         if (current->parts.size() >= 2) {
             for (const QuoteDepositAllocation::Part& part : current->parts) {
                 previewLayout->addWidget(new SummaryRow(
-                    LocalizedStrings::format(QStringLiteral("Anteil zu %@ MwSt."), { FollowUpSheetParts::percentNumberText(part.rate * 100) + QStringLiteral(" %") }),
+                    LocalizedStrings::format(QStringLiteral("Anteil zu %@ MwSt."), { VATRate::screenLabel(part.rate) }),
                     CurrencyStore::format(part.lineNet + part.tax), { true, false, false }));
             }
             previewLayout->addWidget(FollowUpSheetParts::divider());

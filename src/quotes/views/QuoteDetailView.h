@@ -99,8 +99,8 @@ public:
     void confirmMoveToTrash();
     // Moves the quote to the trash; a failed save is rolled back with "Speichern fehlgeschlagen".
     void moveToTrash();
-    QPushButton* editButton() const { return m_editButton; }
-    QPushButton* deleteButton() const { return m_deleteButton; }
+    QAbstractButton* editButton() const { return m_editButton; }
+    QAbstractButton* deleteButton() const { return m_deleteButton; }
     // The quote's PDF drawn and saved anew; a draft gives "Entwurf.pdf" as file name.
     std::optional<QByteArray> renderPDF();
     QString pdfFileName() const;
@@ -177,8 +177,8 @@ private:
     QHash<int, QAbstractButton*> m_tiles;
     QHash<QString, QAbstractButton*> m_rows;
     QLabel* m_statusLabel = nullptr;
-    QPushButton* m_editButton = nullptr;
-    QPushButton* m_deleteButton = nullptr;
+    QAbstractButton* m_editButton = nullptr;
+    QAbstractButton* m_deleteButton = nullptr;
     QPointer<QWidget> m_editor;
     QString m_conversionError;
     std::function<void()> m_pendingIssuedAction;

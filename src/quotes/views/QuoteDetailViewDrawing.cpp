@@ -34,6 +34,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DisabledWhileIssuing.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
@@ -212,17 +213,17 @@ QLayout* QuoteDetailView::buildToolbar()
     toolbar->setSpacing(8);
     toolbar->addStretch(1);
     if (!m_quote->isTrashed() && QuoteRowMenu::offersDeletion(*m_quote)) {
-        m_deleteButton = new QPushButton(SymbolIcon::icon(QStringLiteral("trash")), QStringLiteral("Löschen"));
+        m_deleteButton = new ModernActionButton(QStringLiteral("Löschen"), QStringLiteral("trash"),
+            ModernActionButton::ActionStyle::Destructive);
         m_deleteButton->setObjectName(QStringLiteral("deleteQuote"));
-        m_deleteButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(DesignTokens::red().name()));
-        connect(m_deleteButton, &QPushButton::clicked, this, &QuoteDetailView::confirmMoveToTrash);
+        connect(m_deleteButton, &QAbstractButton::clicked, this, &QuoteDetailView::confirmMoveToTrash);
         toolbar->addWidget(m_deleteButton);
     }
     if (editorFactory() && !m_quote->isTrashed() && !m_quote->isLocked(m_context)) {
-        m_editButton = new QPushButton(SymbolIcon::icon(QStringLiteral("pencil")), QStringLiteral("Bearbeiten"));
+        m_editButton = new ModernActionButton(QStringLiteral("Bearbeiten"), QStringLiteral("pencil"),
+            ModernActionButton::ActionStyle::Primary);
         m_editButton->setObjectName(QStringLiteral("editQuote"));
-        m_editButton->setDefault(true);
-        connect(m_editButton, &QPushButton::clicked, this, &QuoteDetailView::startEditing);
+        connect(m_editButton, &QAbstractButton::clicked, this, &QuoteDetailView::startEditing);
         toolbar->addWidget(disabledWhileIssuing(m_editButton, m_quote));
     }
     if (m_editButton || m_deleteButton)

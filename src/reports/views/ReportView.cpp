@@ -447,7 +447,7 @@ QWidget* ReportView::makePeriodCard(bool net)
             for (const ExpenseListSummary::RateAmount& rate : summary.inputTaxByRate) {
                 auto* line = new QHBoxLayout;
                 line->setContentsMargins(22, 0, 0, 0);
-                auto* rateLabel = new StyledLabel(VATRate::percentLabel(rate.rate, DocumentLanguage::interfaceLanguage()),
+                auto* rateLabel = new StyledLabel(VATRate::screenLabel(rate.rate),
                     FontSpec(TextStyle::Caption), DesignTokens::secondary(), card);
                 line->addWidget(rateLabel);
                 line->addStretch(1);

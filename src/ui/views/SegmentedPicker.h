@@ -22,6 +22,10 @@ Q_SIGNALS:
     // Only for a choice the user made.
     void segmentChosen(int index);
 
+protected:
+    // The track behind the segments; the chosen one stands on it as a white, outlined capsule.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QButtonGroup* m_group;
     QList<QToolButton*> m_segments;

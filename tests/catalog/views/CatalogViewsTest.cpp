@@ -37,6 +37,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "LayoutCheck.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using CatalogTestSupport::addItem;
@@ -45,8 +48,7 @@ namespace {
 
 void render(QWidget* widget, const QString& name)
 {
-    TestSupport::spin(50);
-    widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
+    EXPECT_THAT(LayoutCheck::picture(widget, QStringLiteral(RENDER_DIR), name), testing::IsEmpty());
 }
 
 QStringList actionTexts(QMenu* menu)

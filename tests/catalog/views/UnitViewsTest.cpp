@@ -28,15 +28,16 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "LayoutCheck.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
 
 void renderUnitView(QWidget* widget, const QString& name)
 {
-    // Widgets added to a shown parent appear, and layouts settle, on the next turns of the loop.
-    TestSupport::spin(50);
-    widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
+    EXPECT_THAT(LayoutCheck::picture(widget, QStringLiteral(RENDER_DIR), name), testing::IsEmpty());
 }
 
 // Clicks the button of the role in an open message box.

@@ -2,6 +2,7 @@
 // identifier, the country change, the cards that follow country and legal form, the IBAN hints, the
 // logo, and a new company after a switch. It renders the form of a German and a Swiss company.
 #include "CompanyTestSupport.h"
+#include "LayoutCheck.h"
 
 #include "company/ActiveCompany.h"
 #include "company/CompanyDirectory.h"
@@ -30,6 +31,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <gmock/gmock.h>
 
 using namespace CompanyTestSupport;
 
@@ -143,7 +146,8 @@ TEST_F(CompanyProfileViewTest, RendersAGermanCompany)
     EXPECT_TRUE(form->findChild<AddFieldChip*>(QStringLiteral("furtherManagersChip"))->isVisible());
     EXPECT_TRUE(form->findChild<AddFieldChip*>(QStringLiteral("supervisoryBoardChip"))->isVisible());
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("paymentQRCodeEnabled"))->isVisible());
-    TestSupport::spin(50);
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(form, QCoreApplication::applicationDirPath(), QStringLiteral("company-profile-de-window.png")),
+        testing::IsEmpty());
     EXPECT_TRUE(form->widget()->grab().save(renderPath("company-profile-de.png")));
 }
 
@@ -171,7 +175,10 @@ TEST_F(CompanyProfileViewTest, RendersASwissCompanyWithItsOwnBankBlock)
     EXPECT_TRUE(form->contextLine()->isVisible());
     EXPECT_TRUE(form->contextLine()->text().contains(QStringLiteral("Uhrenatelier Berner AG")));
     EXPECT_EQ(form->textField(QStringLiteral("vatID"))->captionText(), QStringLiteral("MWST-Nr."));
-    TestSupport::spin(50);
+    // Its rates are written like its amounts, with a point.
+    EXPECT_EQ(form->availableRatesLine(), text("Verfügbare Sätze") + QStringLiteral(": 8.1 %, 3.8 %, 2.6 %"));
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(form, QCoreApplication::applicationDirPath(), QStringLiteral("company-profile-ch-window.png")),
+        testing::IsEmpty());
     EXPECT_TRUE(form->widget()->grab().save(renderPath("company-profile-ch.png")));
 }
 

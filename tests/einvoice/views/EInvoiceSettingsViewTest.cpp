@@ -13,6 +13,9 @@
 
 #include <QTest>
 
+#include "LayoutCheck.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 class EInvoiceSettingsViewTest : public StoreTest
@@ -49,8 +52,7 @@ protected:
     }
     static void render(QWidget* widget, const QString& name)
     {
-        TestSupport::spin(50);
-        widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
+        EXPECT_THAT(LayoutCheck::picture(widget, QStringLiteral(RENDER_DIR), name), testing::IsEmpty());
     }
     std::unique_ptr<ActiveCompany> active;
 };

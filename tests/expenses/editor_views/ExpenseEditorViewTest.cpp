@@ -55,6 +55,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "LayoutCheck.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -182,16 +185,19 @@ protected:
     {
         return screen->findChild<ExpenseVATLineFields*>();
     }
+    // At the given size as it stands, else through the layout check at the three window sizes.
     static void picture(QWidget* widget, const QString& name, std::optional<QSize> size = std::nullopt)
     {
-        if (size)
-            widget->window()->resize(*size);
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 150)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QWidget* window = widget->window();
+        if (!size) {
+            EXPECT_THAT(LayoutCheck::picture(window, QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
+            return;
+        }
+        window->resize(*size);
+        LayoutCheck::settle(window);
         const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
-        EXPECT_TRUE(widget->window()->grab().save(path)) << qPrintable(path);
+        EXPECT_TRUE(window->grab().save(path)) << qPrintable(path);
+        EXPECT_THAT(LayoutCheck::problems(window), testing::IsEmpty()) << qPrintable(name);
     }
     int expenseCount() { return view().count(Expense::fetchRequest()).value(); }
 

@@ -43,6 +43,9 @@
 #include <QThreadPool>
 #include <QToolButton>
 
+#include "LayoutCheck.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -197,13 +200,7 @@ protected:
     }
     void picture(QWidget* widget, const QString& name)
     {
-        // Layout requests and the focus ring settle over a few turns of the event loop.
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 150)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
-        EXPECT_TRUE(widget->window()->grab().save(path)) << qPrintable(path);
+        EXPECT_THAT(LayoutCheck::picture(widget->window(), QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
     }
 
     CompanyProfile* main = nullptr;

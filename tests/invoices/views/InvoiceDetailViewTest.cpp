@@ -396,13 +396,14 @@ TEST_F(InvoiceDetailViewTest, AttachmentsEditedInAnotherWindowAppearInTheirCardB
     EXPECT_EQ(card->captionLabel()->text(), LocalizedStrings::text(QStringLiteral("attachment.caption")));
     EXPECT_EQ(screen.invoiceRevision(), 0) << "a change of the invoice itself is not a related change";
     TestSupport::spin(20);
-    // Below the document's own cards, in the same column as the client card.
+    // Below the document's details, in the same column as the client card.
     QWidget* content = screen.content();
     QWidget* client = content->findChild<QWidget*>(QStringLiteral("clientCard"));
-    QWidget* body = content->findChild<QWidget*>(QStringLiteral("documentBody"));
+    auto* body = content->findChild<InvoiceDocumentBodyView*>();
     ASSERT_TRUE(client && body);
+    QWidget* details = body->detailsCard();
     EXPECT_EQ(card->mapTo(content, QPoint()).x(), client->mapTo(content, QPoint()).x());
-    EXPECT_GT(card->mapTo(content, QPoint()).y(), body->mapTo(content, QPoint(0, body->height())).y() - 1);
+    EXPECT_GT(card->mapTo(content, QPoint()).y(), details->mapTo(content, QPoint(0, details->height())).y() - 1);
 
     // Another invoice's change leaves the card (and a preview opened from it) alone.
     QPointer<InvoiceAttachmentsDetailCard> kept(card);
@@ -414,6 +415,60 @@ TEST_F(InvoiceDetailViewTest, AttachmentsEditedInAnotherWindowAppearInTheirCardB
 
     changeInvoiceElsewhere(controller(), *draft, [](Invoice& theirs) { setDetailAttachments(theirs, {}); });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.attachmentsCard() == nullptr; }));
+}
+
+// Wide: client, details, notes and attachments on the left, 260 to 340 wide; positions, amounts and
+// the actions on the right in the rest of the width. Narrow: one column in that order.
+TEST_F(InvoiceDetailViewTest, TheSectionsStandInTwoColumnsWhenWideAndInOneWhenNarrow)
+{
+    Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
+    draft->setHeaderNote(QStringLiteral("   "));
+    setDetailAttachments(*draft, { attachment(QStringLiteral("Stundenzettel"), QString(64, QLatin1Char('a'))) });
+    ASSERT_SAVED(view());
+    InvoiceDetailView& screen = open(*draft);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.attachmentsCard() != nullptr; }));
+
+    const auto cardsTopDown = [&] {
+        QWidget* content = screen.content();
+        auto* body = content->findChild<InvoiceDocumentBodyView*>();
+        EXPECT_NE(body, nullptr);
+        EXPECT_NE(body->notesCard(), nullptr) << "a note of blanks still shows the notes card";
+        QList<QWidget*> cards { content->findChild<QWidget*>(QStringLiteral("clientCard")), body->detailsCard(),
+            body->notesCard(), screen.attachmentsCard(), body->positionsCard(), body->totalsCard(),
+            content->findChild<QWidget*>(QStringLiteral("actionsColumn")) };
+        QList<QRect> frames;
+        for (QWidget* card : cards)
+            frames.append(card ? QRect(card->mapTo(content, QPoint()), card->size()) : QRect());
+        return frames;
+    };
+
+    screen.resize(1100, 900);
+    LayoutCheck::settle(&screen);
+    QList<QRect> wide = cardsTopDown();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(wide[i].x(), wide[0].x()) << "left column, card " << i;
+        EXPECT_GE(wide[i].width(), 260);
+        EXPECT_LE(wide[i].width(), 340);
+        if (i > 0) {
+            EXPECT_GE(wide[i].top(), wide[i - 1].bottom() + 20) << "20 between cards, card " << i;
+        }
+    }
+    for (int i = 4; i < 7; ++i) {
+        EXPECT_GE(wide[i].x(), wide[0].right() + 20) << "right column, card " << i;
+        EXPECT_GT(wide[i].width(), wide[0].width()) << "the right column takes the rest, card " << i;
+        if (i > 4) {
+            EXPECT_GT(wide[i].top(), wide[i - 1].bottom()) << "card " << i;
+        }
+    }
+    EXPECT_EQ(wide[4].top(), wide[0].top()) << "both columns start together";
+
+    screen.resize(560, 900);
+    LayoutCheck::settle(&screen);
+    const QList<QRect> narrow = cardsTopDown();
+    for (int i = 1; i < 7; ++i) {
+        EXPECT_EQ(narrow[i].x(), narrow[0].x()) << "one column, card " << i;
+        EXPECT_GT(narrow[i].top(), narrow[i - 1].bottom()) << "in order, card " << i;
+    }
 }
 
 TEST_F(InvoiceDetailViewTest, APaymentFromAnotherWindowReloadsTheAttachmentsWithTheRestOfTheScreen)

@@ -57,9 +57,17 @@ CounterAuthoritySettingsView::CounterAuthoritySettingsView(AttachedNumberAuthori
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll);
+    // The cards stand in a column of at most 640, so that the wrapped texts are measured at the
+    // width they get and the page is as tall as its content.
     auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(24, 20, 24, 24);
+    auto* pageRow = new QHBoxLayout(page);
+    pageRow->setContentsMargins(24, 20, 24, 24);
+    auto* cards = new QWidget(page);
+    cards->setMaximumWidth(640);
+    pageRow->addWidget(cards, 100);
+    pageRow->addStretch(1);
+    auto* column = new QVBoxLayout(cards);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     scroll->setWidget(page);
 
@@ -72,7 +80,6 @@ CounterAuthoritySettingsView::CounterAuthoritySettingsView(AttachedNumberAuthori
 
     // The state of the attachment.
     auto* stateCard = new CardContainer(QStringLiteral("Status"), QStringLiteral("number.square"));
-    stateCard->setMaximumWidth(640);
     auto* badgeRow = new QHBoxLayout;
     badgeRow->setSpacing(10);
     m_badge = new StatusBadge(QString(), gray);
@@ -88,7 +95,6 @@ CounterAuthoritySettingsView::CounterAuthoritySettingsView(AttachedNumberAuthori
 
     // Where the database is.
     auto* connectionCard = new CardContainer(QStringLiteral("Verbindung"), QStringLiteral("desktopcomputer"));
-    connectionCard->setMaximumWidth(640);
     auto* fields = connectionCard->contentLayout();
     fields->setSpacing(12);
     m_host = new ModernTextField(QStringLiteral("Server"), QStringLiteral("z. B. nummern.example.de"));

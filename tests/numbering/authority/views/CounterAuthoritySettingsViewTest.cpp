@@ -21,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "LayoutCheck.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,8 +52,7 @@ protected:
     }
     static void render(QWidget* widget, const QString& name)
     {
-        TestSupport::spin(50);
-        EXPECT_TRUE(widget->grab().save(QStringLiteral(RENDER_DIR "/") + name));
+        EXPECT_THAT(LayoutCheck::picture(widget, QStringLiteral(RENDER_DIR), name), testing::IsEmpty());
     }
     static ModernActionButton* button(QWidget* page, const char* name)
     {
