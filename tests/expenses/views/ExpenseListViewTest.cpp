@@ -48,6 +48,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "LayoutCheck.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,9 +182,7 @@ protected:
     }
     void picture(QWidget* widget, const QString& name)
     {
-        settle(150);
-        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
-        EXPECT_TRUE(widget->window()->grab().save(path)) << qPrintable(path);
+        EXPECT_THAT(LayoutCheck::picture(widget->window(), QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
     }
     static QStringList sellers(const ExpenseListView* list)
     {
