@@ -44,11 +44,14 @@ OnboardingSheet::OnboardingSheet(QWidget* window, const AppServices& services, s
         services.activeCompany, std::move(options), this);
     layout->addWidget(m_wizard);
     setMinimumSize(600, 550);
+    m_windowMinimum = window->minimumSize();
 }
 
 OnboardingSheet::~OnboardingSheet()
 {
     setContentEnabled(true);
+    if (QWidget* window = parentWidget())
+        window->setMinimumSize(m_windowMinimum);
 }
 
 bool OnboardingSheet::eventFilter(QObject* watched, QEvent* event)
@@ -79,7 +82,11 @@ void OnboardingSheet::cover()
     QWidget* window = parentWidget();
     if (!window)
         return;
-    setGeometry(m_content && m_content->parentWidget() == window ? m_content->geometry() : window->rect());
+    const QRect area = m_content && m_content->parentWidget() == window ? m_content->geometry() : window->rect();
+    // The window grows to hold the sheet as long as it is shown: below the menu bar the sheet keeps
+    // its whole least size.
+    window->setMinimumSize(m_windowMinimum.expandedTo(QSize(minimumWidth(), minimumHeight() + area.top())));
+    setGeometry(area);
     raise();
 }
 

@@ -8,6 +8,7 @@
 #include "ui/views/SheetDialog.h"
 
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 
@@ -39,5 +40,6 @@ private:
     void setContentEnabled(bool enabled);
 
     QPointer<QWidget> m_content;
+    QSize m_windowMinimum;
     OnboardingView* m_wizard;
 };

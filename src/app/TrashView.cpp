@@ -14,6 +14,7 @@
 #include "numbering/issuing/TrashRetention.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/DesignTokens.h"
@@ -37,8 +38,8 @@ TrashView::TrashView(ObjectContext& context, ActiveCompany& activeCompany, QWidg
           LocalizedStrings::text(QStringLiteral("Gelöschte Belege und Lieferanten landen zuerst hier und werden nach %1 "
                                                 "Tagen automatisch endgültig gelöscht."))
               .arg(TrashRetention::retentionDays)))
-    , m_emptyButton(new QPushButton(SymbolIcon::icon(QStringLiteral("trash.slash"), DesignTokens::red()),
-          LocalizedStrings::text("Papierkorb leeren")))
+    , m_emptyButton(new ModernActionButton(QStringLiteral("Papierkorb leeren"), QStringLiteral("trash.slash"),
+          ModernActionButton::ActionStyle::Destructive))
 {
     setObjectName(QStringLiteral("Papierkorb"));
     auto* layout = new QVBoxLayout(this);
@@ -52,7 +53,6 @@ TrashView::TrashView(ObjectContext& context, ActiveCompany& activeCompany, QWidg
     bar->addWidget(title);
     bar->addStretch(1);
     m_emptyButton->setObjectName(QStringLiteral("emptyTrashButton"));
-    m_emptyButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(DesignTokens::red().name()));
     bar->addWidget(m_emptyButton);
     layout->addLayout(bar);
     layout->addWidget(m_stack, 1);
@@ -75,7 +75,7 @@ TrashView::TrashView(ObjectContext& context, ActiveCompany& activeCompany, QWidg
     connect(m_list, &QListView::customContextMenuRequested, this, &TrashView::showContextMenu);
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_list);
-    connect(m_emptyButton, &QPushButton::clicked, this, &TrashView::confirmEmptyTrash);
+    connect(m_emptyButton, &QAbstractButton::clicked, this, &TrashView::confirmEmptyTrash);
     // The trash shows the active company's records.
     connect(&activeCompany, &ActiveCompany::scopeChanged, this, &TrashView::rebuildModel);
     rebuildModel();

@@ -12,9 +12,9 @@ class ActiveCompany;
 class EmptyStateView;
 class ManagedObject;
 class ObjectContext;
+class QAbstractButton;
 class QListView;
 class QMessageBox;
-class QPushButton;
 class QStackedWidget;
 class TrashListModel;
 
@@ -29,7 +29,7 @@ public:
     TrashListModel& model() const { return *m_model; }
     QListView& list() const { return *m_list; }
     EmptyStateView& emptyView() const { return *m_empty; }
-    QPushButton& emptyTrashButton() const { return *m_emptyButton; }
+    QAbstractButton& emptyTrashButton() const { return *m_emptyButton; }
     // The confirmation or notice shown last, while it is open.
     QMessageBox* dialog() const { return m_dialog; }
 
@@ -55,6 +55,6 @@ private:
     QStackedWidget* m_stack;
     QListView* m_list;
     EmptyStateView* m_empty;
-    QPushButton* m_emptyButton;
+    QAbstractButton* m_emptyButton;
     QPointer<QMessageBox> m_dialog;
 };

@@ -350,10 +350,8 @@ DatevExportService::Preparation DatevExportService::prepare(
     if (!includeCorrections) {
         const QStringList excluded = excludedCreditNumbers(preparation.dateFrom, end, company, context);
         if (!excluded.isEmpty())
-            issues.append(DatevValidationIssue::warning(
-                QStringLiteral("%lld Storno-/Gutschriftsbeleg(e) im Zeitraum werden nicht exportiert: %@ – die "
-                               "zugehörigen Originalrechnungen bleiben als Erlös im Stapel."),
-                { qint64(excluded.size()), excluded.join(listSeparator) }));
+            issues.append(DatevValidationIssue::countedWarning(QStringLiteral("datev.excludedCorrections %lld %@"),
+                excluded.size(), { qint64(excluded.size()), excluded.join(listSeparator) }));
     }
     // One memo for this preparation: it caches each deposit's receipts and payment events for
     // findings, bookings and control sum, and the originals of cancellations; it is dropped with
@@ -362,10 +360,8 @@ DatevExportService::Preparation DatevExportService::prepare(
     memo.readOriginals(documents);
     const QStringList unpaid = unpaidDepositNumbers(preparation.dateFrom, end, company, context, &memo.payments);
     if (!unpaid.isEmpty())
-        issues.append(DatevValidationIssue::warning(
-            QStringLiteral("%lld Abschlagsrechnung(en) im Zeitraum sind noch unbezahlt und werden erst mit "
-                           "Zahlungseingang exportiert: %@"),
-            { qint64(unpaid.size()), unpaid.join(listSeparator) }));
+        issues.append(DatevValidationIssue::countedWarning(QStringLiteral("datev.unpaidDeposits %lld %@"),
+            unpaid.size(), { qint64(unpaid.size()), unpaid.join(listSeparator) }));
 
     const DatevAccountMapping& mapping = config.mapping;
     Notes notes;
@@ -442,9 +438,8 @@ DatevExportService::Preparation DatevExportService::prepare(
                 "Debitorennummern außerhalb des Personenkontenbereichs (%lld-stellig, beginnend mit 1–6): %@"),
             { qint64(length + 1), firstOf(outside, 5) }));
     if (!notes.zeroAmount.isEmpty())
-        issues.append(
-            DatevValidationIssue::warning(QStringLiteral("%lld Beleg(e) mit Betrag 0,00 werden nicht exportiert: %@"),
-                { qint64(notes.zeroAmount.size()), notes.zeroAmount.join(listSeparator) }));
+        issues.append(DatevValidationIssue::countedWarning(QStringLiteral("datev.zeroAmount %lld %@"),
+            notes.zeroAmount.size(), { qint64(notes.zeroAmount.size()), notes.zeroAmount.join(listSeparator) }));
     if (!notes.unbookedDepositCancellations.isEmpty())
         issues.append(DatevValidationIssue::warning(QStringLiteral("datev.unbookedDepositCancellations"),
             { qint64(notes.unbookedDepositCancellations.size()),

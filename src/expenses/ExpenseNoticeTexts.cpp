@@ -53,9 +53,7 @@ std::optional<QString> categoryHint(ExpenseCategory category, CompanyCountry cou
 
 QString reviewBannerTitle(int count)
 {
-    if (count == 1)
-        return text(QStringLiteral("1 Beleg zu prüfen"));
-    return LocalizedStrings::format(QStringLiteral("%lld Belege zu prüfen"), { count });
+    return LocalizedStrings::plural(QStringLiteral("%lld Belege zu prüfen"), count);
 }
 
 } // namespace ExpenseHintTexts
@@ -96,12 +94,9 @@ QString exportConfirmMessage(int count, CompanyCountry country)
 {
     const bool german = country == CompanyCountry::germany;
     // The country suffix stands before the count suffix.
-    if (count == 1)
-        return text(german ? QStringLiteral("export.lock.confirm.message.de.one")
-                           : QStringLiteral("export.lock.confirm.message.one"));
-    return LocalizedStrings::format(german ? QStringLiteral("export.lock.confirm.message.de %lld")
+    return LocalizedStrings::plural(german ? QStringLiteral("export.lock.confirm.message.de %lld")
                                            : QStringLiteral("export.lock.confirm.message %lld"),
-        { count });
+        count);
 }
 
 } // namespace ExpenseLockTexts

@@ -109,15 +109,12 @@ QString QuoteDetailActions::finalInvoiceMessage(const Quote& quote, ObjectContex
             ++unpaidCount;
         }
     }
-    QString text = (quote.hasUnorderedLines()
-            ? QStringLiteral("Alle beauftragten Positionen werden übernommen; %1 bezahlte Abschlagsrechnung(en) (%2) werden automatisch abgesetzt.")
-            : QStringLiteral("Alle Angebotspositionen werden übernommen; %1 bezahlte Abschlagsrechnung(en) (%2) werden automatisch abgesetzt."))
-                       .arg(paidCount)
-                       .arg(CurrencyStore::format(Money::roundedToCents(received)));
+    QString text = LocalizedStrings::plural(quote.hasUnorderedLines()
+            ? QStringLiteral("quote.convert.deposits.ordered %lld %@")
+            : QStringLiteral("quote.convert.deposits.all %lld %@"),
+        paidCount, { paidCount, CurrencyStore::format(Money::roundedToCents(received)) });
     if (unpaidCount > 0)
-        text += QLatin1Char('\n')
-            + QStringLiteral("%1 Abschlagsrechnung(en) sind noch nicht bezahlt und können erst nach Zahlungseingang im Editor abgesetzt werden.")
-                  .arg(unpaidCount);
+        text += QLatin1Char('\n') + LocalizedStrings::plural(QStringLiteral("quote.convert.deposits.unpaid %lld"), unpaidCount);
     return text;
 }
 

@@ -2,6 +2,7 @@
 // the main window with a working company, the checks that block a step, a quit in the middle, adding
 // a further company from the company menu, and the company management. Every step is rendered to PNG
 // in the build folder.
+#include "LayoutCheck.h"
 #include "ShellFixture.h"
 
 #include "app/AppMenus.h"
@@ -35,6 +36,7 @@
 #include "ui/views/ModernToggle.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QAbstractButton>
 #include <QDir>
 #include <QLabel>
@@ -44,6 +46,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <gmock/gmock.h>
 
 using Field = OnboardingForm::Field;
 using Step = OnboardingWizard::Step;
@@ -162,8 +166,8 @@ protected:
     void render(QWidget* widget, const QString& name)
     {
         // Selection marks and switches move animated; the picture shows where they end.
-        TestSupport::spin(400);
-        EXPECT_TRUE(widget->grab().save(pngPath(name))) << qPrintable(name);
+        const QFileInfo path(pngPath(name));
+        EXPECT_THAT(LayoutCheck::picture(widget, path.path(), path.fileName()), testing::IsEmpty());
     }
 
     std::unique_ptr<TallwickApp> m_app;

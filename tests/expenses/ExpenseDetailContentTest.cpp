@@ -298,8 +298,10 @@ TEST(ExpenseNoticeTexts, VariantsByCountry)
     EXPECT_EQ(lockedMessage(CompanyCountry::france), detailText("expense.locked.message"));
     EXPECT_EQ(lockNoteMessage(CompanyCountry::austria), detailText("expense.lock.info.message"));
     EXPECT_EQ(exportExplanation(CompanyCountry::germany), detailText("export.lock.explanation.de"));
-    EXPECT_EQ(exportConfirmMessage(1, CompanyCountry::switzerland), detailText("export.lock.confirm.message.one"));
-    EXPECT_EQ(exportConfirmMessage(1, CompanyCountry::germany), detailText("export.lock.confirm.message.de.one"));
+    EXPECT_EQ(exportConfirmMessage(1, CompanyCountry::switzerland),
+        QStringLiteral("Die exportierte Ausgabe wird endgültig gebucht. Das kann nicht rückgängig gemacht werden."));
+    EXPECT_EQ(exportConfirmMessage(1, CompanyCountry::germany),
+        QStringLiteral("Die exportierte Ausgabe wird nach den GoBD festgeschrieben. Das kann nicht rückgängig gemacht werden."));
     const QString three = exportConfirmMessage(3, CompanyCountry::germany);
     EXPECT_TRUE(three.startsWith(QStringLiteral("3 "))) << qPrintable(three);
     EXPECT_NE(three, exportConfirmMessage(3, CompanyCountry::luxembourg));

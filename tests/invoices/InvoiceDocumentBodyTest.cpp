@@ -164,6 +164,18 @@ TEST_F(DocumentBody, RegularInvoiceRows)
     EXPECT_TRUE(totals.paymentRows.isEmpty());
 }
 
+// A Swiss company's screen names its tax "MWST" and writes the rate with the point of its amounts.
+TEST_F(DocumentBody, SwissRowsWriteTheRateTheSwissWay)
+{
+    profile->setCountry(u"CH"_qs);
+    profile->setTaxRegionRaw(u"CH"_qs);
+    Invoice* swiss = invoice(client());
+    line(swiss, u"Uhrenservice"_qs, 1, 1000, 0.081);
+    storeTotals(swiss, 1000, 1081);
+    EXPECT_EQ(labelsOf(InvoiceDocumentBody::totals(*swiss, profile).rows),
+        (QStringList { u"Netto"_qs, u"MWST 8.1 %"_qs, u"—"_qs, u"Gesamtbetrag"_qs }));
+}
+
 TEST_F(DocumentBody, SmallBusinessShowsNoVATButItsNote)
 {
     document->setTaxModeRaw(u"kleinunternehmer"_qs);

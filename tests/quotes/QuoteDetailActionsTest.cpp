@@ -108,8 +108,8 @@ TEST_F(QuoteDetailActionsTest, FinalInvoiceMessageCountsPaidAndUnpaidDeposits)
 
     EXPECT_EQ(QuoteDetailActions::activeDeposits(*q, view()).size(), 3);
     EXPECT_EQ(QuoteDetailActions::finalInvoiceMessage(*q, view()),
-        QStringLiteral("Alle Angebotspositionen werden übernommen; 2 bezahlte Abschlagsrechnung(en) (%1) werden "
-                       "automatisch abgesetzt.\n1 Abschlagsrechnung(en) sind noch nicht bezahlt und können erst nach "
+        QStringLiteral("Alle Angebotspositionen werden übernommen; 2 bezahlte Abschlagsrechnungen (%1) werden "
+                       "automatisch abgesetzt.\n1 Abschlagsrechnung ist noch nicht bezahlt und kann erst nach "
                        "Zahlungseingang im Editor abgesetzt werden.")
             .arg(CurrencyStore::format(150)));
     EXPECT_TRUE(CurrencyStore::format(150).startsWith(QStringLiteral("150,00")));

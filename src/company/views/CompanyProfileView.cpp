@@ -472,6 +472,10 @@ void CompanyProfileView::placeSavedIndicator()
     m_savedIndicator->move((viewport()->width() - m_savedIndicator->width()) / 2, 8);
 }
 
+namespace {
+constexpr int stackedColumnsWidth = 900;
+} // namespace
+
 void CompanyProfileView::resizeEvent(QResizeEvent* event)
 {
     QScrollArea::resizeEvent(event);
@@ -479,6 +483,11 @@ void CompanyProfileView::resizeEvent(QResizeEvent* event)
     // The narrow window stacks the paired fields and frees the postal code's width.
     const bool compact = event->size().width() < 700;
     const auto direction = compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    // Side by side the cards need about 900: the tax card's three region chips beside the
+    // company card's fields.
+    if (m_columns)
+        m_columns->setDirection(event->size().width() < stackedColumnsWidth ? QBoxLayout::TopToBottom
+                                                                             : QBoxLayout::LeftToRight);
     m_parts->phoneRow->setDirection(direction);
     m_parts->bicRow->setDirection(direction);
     m_parts->postalCode->setMaximumWidth(compact ? QWIDGETSIZE_MAX : 140);

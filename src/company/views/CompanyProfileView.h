@@ -20,6 +20,7 @@ class CompanyContextLine;
 class ModernTextField;
 class ObjectContext;
 class PickerMenuFace;
+class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 
@@ -161,6 +162,8 @@ private:
 
     QWidget* m_page = nullptr;
     QHBoxLayout* m_header = nullptr;
+    // The two card columns; one above the other in a window too narrow for both side by side.
+    QBoxLayout* m_columns = nullptr;
     SaveToolbarButton* m_saveButton = nullptr;
     CompanyContextLine* m_contextLine = nullptr;
     QWidget* m_savedIndicator = nullptr;

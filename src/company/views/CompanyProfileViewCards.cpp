@@ -160,6 +160,7 @@ void CompanyProfileView::build()
 
     auto* columns = new QHBoxLayout;
     columns->setSpacing(20);
+    m_columns = columns;
     auto* left = new QVBoxLayout;
     left->setSpacing(20);
     auto* right = new QVBoxLayout;

@@ -27,6 +27,7 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
 
+#include <QScrollArea>
 #include <QActionGroup>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -315,7 +316,14 @@ void ExpenseListView::addContent(QVBoxLayout* column)
         manual = [this] { m_handlers.captureManually(); };
     m_empty = new ExpenseEmptyState(std::move(choose), std::move(manual));
     m_empty->setObjectName(QStringLiteral("emptyState"));
-    m_content->addWidget(m_empty);
+    // In a short window the invitation scrolls rather than squeezing its buttons.
+    m_emptyScroll = new QScrollArea;
+    m_emptyScroll->setObjectName(QStringLiteral("emptyStateScroll"));
+    m_emptyScroll->setWidgetResizable(true);
+    m_emptyScroll->setFrameShape(QFrame::NoFrame);
+    m_emptyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_emptyScroll->setWidget(m_empty);
+    m_content->addWidget(m_emptyScroll);
 }
 
 const ExpenseListFilter& ExpenseListView::filter() const
@@ -374,13 +382,14 @@ void ExpenseListView::refresh()
     } else {
         CompanyProfile* profile = m_profile ? m_profile() : nullptr;
         m_empty->setCountry(profile ? profile->companyCountry() : CompanyCountry(CompanyCountry::germany));
-        m_content->setCurrentWidget(m_empty);
+        m_content->setCurrentWidget(m_emptyScroll);
     }
 }
 
 QWidget* ExpenseListView::shownContent() const
 {
-    return m_content->currentWidget();
+    QWidget* shown = m_content->currentWidget();
+    return shown == m_emptyScroll ? m_empty : shown;
 }
 
 void ExpenseListView::showsTaxByRateChanged()

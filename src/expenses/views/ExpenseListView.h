@@ -28,6 +28,7 @@ class ObjectContext;
 class PeriodChip;
 class QListView;
 class QMenu;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -89,6 +90,7 @@ public:
     QWidget* bannerArea() const { return m_banners; }
     DocumentListEmptyState* noMatchState() const { return m_noMatch; }
     ExpenseEmptyState* emptyState() const { return m_empty; }
+    // The list, the no-match state or the invitation, whichever the screen shows.
     QWidget* shownContent() const;
     QToolButton* captureButton() const { return m_capture; }
     // The category menu as it opens now; the caller owns it.
@@ -135,4 +137,5 @@ private:
     QListView* m_list = nullptr;
     DocumentListEmptyState* m_noMatch = nullptr;
     ExpenseEmptyState* m_empty = nullptr;
+    QScrollArea* m_emptyScroll = nullptr;
 };

@@ -111,9 +111,7 @@ QWidget* makeSummaryFigure(QWidget* parent, const QString& title, StyledLabel*& 
 
 QString ExpenseSummaryCard::countText(int count)
 {
-    if (count == 1)
-        return text(QStringLiteral("1 Beleg"));
-    return LocalizedStrings::format(QStringLiteral("%lld Belege"), { count });
+    return LocalizedStrings::plural(QStringLiteral("%lld Belege"), count);
 }
 
 ExpenseSummaryCard::ExpenseSummaryCard(QWidget* parent)

@@ -33,9 +33,7 @@ ReportCategoryRow::ReportCategoryRow(const FinancialReport::CategoryRow& row, do
 {
     const std::optional<ExpenseCategory> category = row.key ? ExpenseCategory::fromRawValue(*row.key) : std::nullopt;
     m_symbol = category ? category->symbolName() : QStringLiteral("questionmark.square.dashed");
-    m_count = row.expenses.size() == 1
-        ? LocalizedStrings::text(QStringLiteral("1 Beleg"))
-        : LocalizedStrings::format(QStringLiteral("%lld Belege"), { qlonglong(row.expenses.size()) });
+    m_count = LocalizedStrings::plural(QStringLiteral("%lld Belege"), double(row.expenses.size()));
     setText(m_name);
     setAccessibleName(m_name + QStringLiteral(", ") + m_amount + QStringLiteral(", ") + m_percent);
     setCursor(Qt::PointingHandCursor);

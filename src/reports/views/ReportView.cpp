@@ -58,13 +58,12 @@ QFrame* divider(QWidget* parent)
 
 QString countOfInvoices(qsizetype count)
 {
-    return count == 1 ? text(QStringLiteral("report.count.invoice.one"))
-                      : LocalizedStrings::format(QStringLiteral("report.count.invoices %lld"), { qlonglong(count) });
+    return LocalizedStrings::plural(QStringLiteral("report.count.invoices %lld"), double(count));
 }
 
 QString countOfReceipts(qsizetype count)
 {
-    return count == 1 ? text(QStringLiteral("1 Beleg")) : LocalizedStrings::format(QStringLiteral("%lld Belege"), { qlonglong(count) });
+    return LocalizedStrings::plural(QStringLiteral("%lld Belege"), double(count));
 }
 
 // A white card with a soft outline, for the controls at the top.
@@ -470,9 +469,7 @@ QWidget* ReportView::makePeriodCard(bool net)
             { qlonglong(m_report.unconvertedCount), currency }));
     }
     if (m_report.toReviewCount > 0) {
-        addHint(m_report.toReviewCount == 1
-                ? text(QStringLiteral("report.hint.toReview.one"))
-                : LocalizedStrings::format(QStringLiteral("report.hint.toReview %lld"), { qlonglong(m_report.toReviewCount) }));
+        addHint(LocalizedStrings::plural(QStringLiteral("report.hint.toReview %lld"), double(m_report.toReviewCount)));
     }
     auto addNote = [this, card, column](const QString& key) {
         auto* note = new StyledLabel(text(key), FontSpec(TextStyle::Caption), DesignTokens::secondary(), card);

@@ -48,6 +48,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "LayoutCheck.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,9 +182,7 @@ protected:
     }
     void picture(QWidget* widget, const QString& name)
     {
-        settle(150);
-        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
-        EXPECT_TRUE(widget->window()->grab().save(path)) << qPrintable(path);
+        EXPECT_THAT(LayoutCheck::picture(widget->window(), QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
     }
     static QStringList sellers(const ExpenseListView* list)
     {
@@ -491,7 +492,7 @@ TEST_F(ExpenseListViewTest, SummaryCountsSumsAndSharesItsPerRateSettingWithEvery
     ASSERT_SAVED(view());
     ExpenseListView* list = show();
     ExpenseSummaryCard* card = list->summaryCard();
-    EXPECT_EQ(card->countLabel()->text(), tr("1 Beleg"));
+    EXPECT_EQ(card->countLabel()->text(), QStringLiteral("1 Beleg"));
     EXPECT_EQ(card->grossValue()->text(), euro(119.00));
     EXPECT_EQ(card->inputTaxValue()->text(), euro(19.00));
     EXPECT_EQ(card->openValue()->text(), euro(0.00));
@@ -505,7 +506,7 @@ TEST_F(ExpenseListViewTest, SummaryCountsSumsAndSharesItsPerRateSettingWithEvery
     foreign->setCurrencyCode(QStringLiteral("USD"));
     ASSERT_SAVED(view());
     ASSERT_TRUE(TestSupport::waitUntil([list] { return list->rows().rowCount() == 3; }));
-    EXPECT_EQ(card->countLabel()->text(), LocalizedStrings::format(QStringLiteral("%lld Belege"), { 3 }));
+    EXPECT_EQ(card->countLabel()->text(), QStringLiteral("3 Belege"));
     EXPECT_EQ(card->openValue()->text(), euro(107.00));
     EXPECT_EQ(card->openValue()->color(), DesignTokens::orange());
     ASSERT_TRUE(card->unconvertedWarning()->isVisibleTo(card));

@@ -41,6 +41,8 @@
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
 
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -461,6 +463,17 @@ TEST_F(InvoiceDetailViewTest, TheSectionsStandInTwoColumnsWhenWideAndInOneWhenNa
         }
     }
     EXPECT_EQ(wide[4].top(), wide[0].top()) << "both columns start together";
+
+    // The smallest main window still holds both columns without a sideways scroll bar.
+    screen.resize(LayoutCheck::minimumWindow);
+    LayoutCheck::settle(&screen);
+    auto* scroll = screen.content()->parentWidget() ? qobject_cast<QScrollArea*>(screen.content()->parentWidget()->parentWidget())
+                                                    : nullptr;
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_LE(screen.content()->width(), scroll->viewport()->width());
+    const QList<QRect> smallest = cardsTopDown();
+    EXPECT_GT(smallest[4].x(), smallest[0].right()) << "still two columns";
 
     screen.resize(560, 900);
     LayoutCheck::settle(&screen);
