@@ -55,7 +55,6 @@ void AppDelegate::openFiles(const QStringList& paths)
 
 void AppDelegate::receiveReceipts(const QStringList& paths)
 {
-    Q_EMIT receiptFilesReceived(paths);
     if (m_receiptInbox) {
         m_receiptInbox->receivePaths(paths, ReceiptOrigin::openIn);
         return;

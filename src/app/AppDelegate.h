@@ -59,7 +59,6 @@ public:
 
 Q_SIGNALS:
     void backupRestoreRequested(const AppDelegate::BackupRestoreItem& item);
-    void receiptFilesReceived(const QStringList& paths);
 
 private:
     void openWindowIfNoneReceives();

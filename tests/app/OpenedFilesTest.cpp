@@ -13,11 +13,8 @@ TEST(OpenedFiles, FirstBackupArchiveOfAnyCaseIsRestoredAndTheRestGoesToTheReceip
 {
     AppDelegate delegate;
     QList<AppDelegate::BackupRestoreItem> restores;
-    QList<QStringList> receipts;
     QObject::connect(&delegate, &AppDelegate::backupRestoreRequested,
         [&](const AppDelegate::BackupRestoreItem& item) { restores.append(item); });
-    QObject::connect(
-        &delegate, &AppDelegate::receiptFilesReceived, [&](const QStringList& files) { receipts.append(files); });
     delegate.setHasReceivingWindow([] { return true; });
 
     delegate.openFiles({ QStringLiteral("/home/u/Rechnung.pdf"), QStringLiteral("/home/u/Sicherung.TWBACKUP"),
@@ -28,10 +25,9 @@ TEST(OpenedFiles, FirstBackupArchiveOfAnyCaseIsRestoredAndTheRestGoesToTheReceip
     EXPECT_FALSE(restores.first().id.isNull());
     ASSERT_TRUE(delegate.pendingBackup());
     EXPECT_EQ(*delegate.pendingBackup(), restores.first());
-    ASSERT_EQ(receipts.size(), 1);
-    EXPECT_EQ(receipts.first(),
+    // Without an inbox yet the receipts wait in the delegate.
+    EXPECT_EQ(delegate.takePendingReceipts(),
         (QStringList { QStringLiteral("/home/u/Rechnung.pdf"), QStringLiteral("/home/u/Beleg.jpg") }));
-    EXPECT_EQ(delegate.takePendingReceipts(), receipts.first());
     EXPECT_TRUE(delegate.pendingReceipts().isEmpty());
     EXPECT_EQ(delegate.takePendingBackup(), restores.first());
     EXPECT_FALSE(delegate.pendingBackup());
@@ -40,11 +36,8 @@ TEST(OpenedFiles, FirstBackupArchiveOfAnyCaseIsRestoredAndTheRestGoesToTheReceip
 TEST(OpenedFiles, OnlyBackupArchivesHandNothingToTheReceipts)
 {
     AppDelegate delegate;
-    int receiptSignals = 0;
-    QObject::connect(&delegate, &AppDelegate::receiptFilesReceived, [&] { ++receiptSignals; });
     delegate.setHasReceivingWindow([] { return true; });
     delegate.openFiles({ QStringLiteral("/a/Eins.twbackup"), QStringLiteral("/a/Zwei.TwBackup") });
-    EXPECT_EQ(receiptSignals, 0);
     EXPECT_TRUE(delegate.pendingReceipts().isEmpty());
     ASSERT_TRUE(delegate.pendingBackup());
     EXPECT_EQ(delegate.pendingBackup()->path, QStringLiteral("/a/Eins.twbackup"));
