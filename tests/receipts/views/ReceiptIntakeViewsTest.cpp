@@ -266,7 +266,7 @@ TEST_F(ReceiptIntakeViewsTest, ADraggedFileShowsTheOverlayAndItsDropOpensTheCapt
     EXPECT_FALSE(host->state().isBusy());
 }
 
-TEST_F(ReceiptIntakeViewsTest, WhileLockedADropIsRefusedWithoutOverlayAndTheMenuImportIsOff)
+TEST_F(ReceiptIntakeViewsTest, WhileLockedOrBlockedADropIsRefusedWithoutOverlay)
 {
     auto lock = makeLock(true);
     ASSERT_TRUE(lock->isLocked());
