@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -120,6 +121,23 @@ TEST_F(ExpenseSection, TheListWarnsWhileTheNumberServersStorageIsFull)
 
 namespace {
 
+// Received files wait in the user's temporary folder, which every start of the application clears
+// (other test programs start it meanwhile): these tests keep theirs in a folder of their own.
+class OwnTemporaryFolder
+{
+public:
+    OwnTemporaryFolder()
+        : m_previous(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(m_folder.path()));
+    }
+    ~OwnTemporaryFolder() { qputenv("TMPDIR", m_previous); }
+
+private:
+    QTemporaryDir m_folder;
+    QByteArray m_previous;
+};
+
 // A one-page PDF with a line of text, as a scanner's export would be.
 QString writeReceiptPDF(const QString& folder, const QString& seller = QStringLiteral("Tankstelle Nord"))
 {
@@ -133,6 +151,7 @@ QString writeReceiptPDF(const QString& folder, const QString& seller = QStringLi
 
 TEST_F(ExpenseSection, ThePickedFileComesBackToItsWindowAndTheBannerOpensTheReview)
 {
+    OwnTemporaryFolder temporary;
     CompanyProfile* profile = CompanyProfile::fetchAll(view()).first();
     Expense* waiting = Expense::create(QStringLiteral("pdf"), profile, view());
     waiting->setSellerName(QStringLiteral("Wartet GmbH"));
@@ -192,6 +211,7 @@ TEST_F(ExpenseSection, ThePickedFileComesBackToItsWindowAndTheBannerOpensTheRevi
 TEST_F(ExpenseSection, SeveralFilesForAWindowBecomeNumberedExpensesWithAResult)
 {
     AppWindow* window = openWindow();
+    OwnTemporaryFolder temporary;
     ReceiptIntakeHost& intake = contentOf(window)->receiptIntake();
     QTemporaryDir folder;
     const QStringList paths { writeReceiptPDF(folder.path(), QStringLiteral("Tankstelle Nord")),
@@ -200,7 +220,8 @@ TEST_F(ExpenseSection, SeveralFilesForAWindowBecomeNumberedExpensesWithAResult)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return intake.alert() != nullptr; }, 20000));
     QMessageBox* result = intake.alert();
     EXPECT_EQ(result->objectName(), QStringLiteral("batchResult"));
-    EXPECT_EQ(result->text(), LocalizedStrings::plural(QStringLiteral("receipt.batch.created %lld"), 2));
+    EXPECT_EQ(result->text(), LocalizedStrings::plural(QStringLiteral("receipt.batch.created %lld"), 2))
+        << qPrintable(result->informativeText());
     ASSERT_EQ(intake.state().batchResult()->created.size(), 2);
     const QList<ObjectID> created = intake.state().batchResult()->created;
     const QString year = QString::number(QDate::currentDate().year());

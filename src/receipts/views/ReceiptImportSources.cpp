@@ -50,6 +50,23 @@ void loadForSingle(const ReceiptImportTarget::Single& single, std::function<Rece
     });
 }
 
+// Shows the dialog as a sheet on the window, or, when there is none or it already shows a sheet or
+// modal dialog, as a dialog of its own that blocks the whole application (open() would make any
+// dialog window-modal).
+void present(QFileDialog* dialog, QWidget* window)
+{
+    const bool asSheet = window && window->isVisible() && !SheetDialog::hasSheet(window);
+    if (asSheet) {
+        dialog->setParent(window, dialog->windowFlags());
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->open();
+    } else {
+        dialog->setParent(nullptr, dialog->windowFlags());
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+    }
+}
+
 } // namespace
 
 QString rawValue(ReceiptImportSource source)
@@ -109,10 +126,9 @@ QFileDialog* open(ReceiptImportSource source, QWidget* anchor, ReceiptImportTarg
     if (source == ReceiptImportSource::scanner)
         return nullptr;
     const bool single = std::holds_alternative<ReceiptImportTarget::Single>(target.target);
-    auto* dialog = new QFileDialog(anchor ? anchor->window() : nullptr);
+    auto* dialog = new QFileDialog;
     dialog->setObjectName(source == ReceiptImportSource::photos ? QStringLiteral("photoDialog") : QStringLiteral("fileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
     dialog->setFileMode(single ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
     if (source == ReceiptImportSource::photos) {
         // The pictures folder stands in for the photo library: images only.
@@ -131,19 +147,19 @@ QFileDialog* open(ReceiptImportSource source, QWidget* anchor, ReceiptImportTarg
         if (to)
             chosen(source, paths, target, *to, reading);
     });
-    dialog->open();
+    present(dialog, anchor ? anchor->window() : nullptr);
     return dialog;
 }
 
 QFileDialog* presentOpenPanel(ReceiptInbox& inbox)
 {
+    // The active window, unless that is itself a dialog or panel.
     QWidget* key = QApplication::activeWindow();
-    // A panel or dialog is no window to attach to; neither is a window that already shows a sheet.
-    const bool asSheet = key && key->isVisible() && !qobject_cast<QDialog*>(key) && !SheetDialog::hasSheet(key);
-    auto* dialog = new QFileDialog(asSheet ? key : nullptr);
+    if (qobject_cast<QDialog*>(key))
+        key = nullptr;
+    auto* dialog = new QFileDialog;
     dialog->setObjectName(QStringLiteral("receiptOpenPanel"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(asSheet ? Qt::WindowModal : Qt::ApplicationModal);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     dialog->setWindowTitle(sourceText("receipt.openPanel.message"));
     dialog->setLabelText(QFileDialog::Accept, sourceText("Importieren"));
@@ -154,11 +170,7 @@ QFileDialog* presentOpenPanel(ReceiptInbox& inbox)
         if (to && !paths.isEmpty())
             to->receivePaths(paths, ReceiptOrigin::fileImporter);
     });
-    // open() would make any dialog window-modal; the stand-alone one blocks the whole application.
-    if (asSheet)
-        dialog->open();
-    else
-        dialog->show();
+    present(dialog, key);
     return dialog;
 }
 

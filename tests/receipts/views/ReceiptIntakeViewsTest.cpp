@@ -266,7 +266,7 @@ TEST_F(ReceiptIntakeViewsTest, ADraggedFileShowsTheOverlayAndItsDropOpensTheCapt
     EXPECT_FALSE(host->state().isBusy());
 }
 
-TEST_F(ReceiptIntakeViewsTest, WhileLockedADropIsRefusedWithoutOverlayAndTheMenuImportIsOff)
+TEST_F(ReceiptIntakeViewsTest, WhileLockedOrBlockedADropIsRefusedWithoutOverlay)
 {
     auto lock = makeLock(true);
     ASSERT_TRUE(lock->isLocked());
@@ -497,6 +497,16 @@ TEST_F(ReceiptIntakeViewsTest, ImportDialogsAttachToTheirWindowAndFeedTheInbox)
     EXPECT_FALSE(photos->nameFilters().join(QString()).contains(QStringLiteral("*.pdf")));
     photos->reject();
     EXPECT_EQ(ReceiptImportSources::open(ReceiptImportSource::scanner, content(host), toInbox, inbox), nullptr);
+    auto* sheet = new SheetDialog(top);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->present();
+    settle(50);
+    QFileDialog* overSheet = ReceiptImportSources::open(ReceiptImportSource::files, content(host), toInbox, inbox);
+    EXPECT_EQ(overSheet->windowModality(), Qt::ApplicationModal) << "the window already shows a dialog";
+    EXPECT_EQ(overSheet->parentWidget(), nullptr);
+    overSheet->reject();
+    sheet->reject();
+    settle(50);
     EXPECT_EQ(ReceiptImportSources::fromRawValue(QStringLiteral("photos")), ReceiptImportSource::photos);
     EXPECT_EQ(ReceiptImportSources::fromRawValue(QStringLiteral("kamera")), std::nullopt);
 
