@@ -51,6 +51,15 @@ void SpotlightService::start(ObjectContext &viewContext)
     QObject::connect(context, &ObjectContext::didSave, indexer, handle);
     QObject::connect(context, &ObjectContext::didMergeChanges, indexer, handle);
     QObject::connect(&lock, &AppLockManager::enabledChanged, indexer, &SpotlightIndexer::appLockChanged);
+    // The indexer reads the store through this context: it stops when the context goes, and the
+    // next start begins anew with the context it is given.
+    QObject::connect(context, &QObject::destroyed, [this, indexer] {
+        if (m_indexer.get() != indexer)
+            return;
+        m_indexer.reset();
+        m_source.reset();
+        m_file.reset();
+    });
     m_indexer->start(m_file.get(), m_source.get());
 }
 

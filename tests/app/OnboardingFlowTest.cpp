@@ -13,6 +13,7 @@
 #include "app/ContentView.h"
 #include "app/MainWindowRoot.h"
 #include "app/OnboardingSheet.h"
+#include "backup/BackupExporter.h"
 #include "backup/views/BackupRestoreSheet.h"
 #include "app/TallwickApp.h"
 #include "ui/views/UnsavedChangesRegistry.h"
@@ -26,7 +27,10 @@
 #include "company/views/PickerMenuFace.h"
 #include "company/views/SettingsActionRow.h"
 #include "model/Client.h"
+#include "model/CompanyProfile.h"
 #include "model/Expense.h"
+#include "model/PersistenceController.h"
+#include "store/PersistentContainer.h"
 #include "numbering/DocumentNumbering.h"
 #include "numbering/SequenceKey.h"
 #include "store/LocalizedStrings.h"
@@ -329,6 +333,41 @@ TEST_F(Onboarding, MissingTaxIdentifierWarnsAndAChosenBackupShowsTheRestoreSheet
     ASSERT_TRUE(TestSupport::waitUntil([&] { return wizard->taxIDWarning() != nullptr; }));
     clickButton(wizard->taxIDWarning(), LocalizedStrings::text(QStringLiteral("onboarding.taxID.continueAnyway")));
     EXPECT_EQ(wizard->wizard().activeStep(), Step::bank);
+}
+
+TEST_F(Onboarding, ABackupOpenedWithTheApplicationIsRestoredInPlaceOfTheWizardAndEndsTheOnboarding)
+{
+    // A backup of another installation with its company.
+    const QString file = m_dir.filePath(QStringLiteral("Umzug.twbackup"));
+    {
+        UserDefaults sourceDefaults(m_dir.filePath(QStringLiteral("source.ini")));
+        PersistenceController source(false, m_dir.filePath(QStringLiteral("Quelle.sqlite")), &sourceDefaults);
+        auto* profile = source.viewContext().insert<CompanyProfile>();
+        profile->setCompanyName(QStringLiteral("Berger Haustechnik"));
+        source.viewContext().insert<Client>()->setCompanyName(QStringLiteral("Stadtwerke"));
+        ASSERT_TRUE(source.viewContext().save().ok());
+        ASSERT_TRUE(BackupExporter::run(file, source.container().store(), m_dir.filePath(QStringLiteral("work")),
+            BackupExporter::Options::make(false, QDateTime::currentDateTime())).ok());
+    }
+    AppWindow* window = openWindow();
+    ContentView* content = contentOf(window);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return content->onboardingSheet() && content->onboardingSheet()->isVisible(); }));
+    OnboardingView* wizard = content->onboardingSheet()->wizard();
+
+    m_app->openFiles({ file });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return wizard->restoreView() != nullptr; }));
+    auto* sheet = qobject_cast<BackupRestoreSheet*>(wizard->restoreView());
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(content->restoreSheet(), nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->session().phase() == BackupRestoreSession::Phase::ready; }, 10000));
+    render(window, QStringLiteral("onboarding-restore-ready"));
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheet->session().phase() == BackupRestoreSession::Phase::finished; }, 10000));
+    ASSERT_FALSE(sheet->session().result()->failure.has_value());
+    QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+    // The restored company ends the onboarding.
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return content->onboardingSheet() == nullptr; }));
+    EXPECT_FALSE(content->appState().showOnboarding());
 }
 
 TEST_F(Onboarding, QuittingInTheMiddleSavesNothing)

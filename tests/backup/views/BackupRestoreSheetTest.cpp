@@ -179,6 +179,25 @@ TEST_F(BackupRestoreSheetTest, PreviewsRestoresAndReportsThenPostsTheNoticeOnceO
     EXPECT_EQ(m_closed, 1);
 }
 
+TEST_F(BackupRestoreSheetTest, TwentyOneRenumberedClientsShowTwentyRowsAndTheMoreLine)
+{
+    const QString file = backup(21);
+    for (int i = 1; i <= 21; ++i)
+        addClient(m_target->viewContext(), QStringLiteral("Bestandskunde mit einem recht langen Namen %1").arg(i), QStringLiteral("K%1").arg(i));
+    ASSERT_TRUE(m_target->viewContext().save().ok());
+    BackupRestoreSheet& sheet = open(file, *m_target);
+    ASSERT_TRUE(reaches(Phase::ready));
+    QWidget* block = sheet.findChild<QWidget*>(QStringLiteral("restoreRenumbered"));
+    ASSERT_NE(block, nullptr);
+    const QString rows = texts("restoreRenumbered");
+    EXPECT_TRUE(rows.contains(QStringLiteral("Kunde 20|")));
+    EXPECT_FALSE(rows.contains(QStringLiteral("Kunde 21|")));
+    auto* more = block->findChild<QLabel*>(QStringLiteral("renumberedMore"));
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->text(), LocalizedStrings::plural(QStringLiteral("backup.restore.renumberedMore %lld"), 1));
+    pictures(QStringLiteral("restore-sheet-renumbered"));
+}
+
 TEST_F(BackupRestoreSheetTest, ABackupWhoseRecordsAreAllThereOffersOnlyFertigAndPostsNothing)
 {
     const QString file = backup();
