@@ -48,7 +48,10 @@ bool AccountingScope::includes(const Invoice& invoice) const
     // The dates are cheaper to read than the status.
     if (type.isOrdinaryInvoice() && !PaymentAllocation::mayReceiveWithin(invoice, start, end))
         return false;
-    return invoice.isIssued() && !paymentEvents(invoice).isEmpty();
+    if (!invoice.isIssued())
+        return false;
+    const QList<PaymentEvent> events = payments->events(invoice);
+    return std::any_of(events.cbegin(), events.cend(), [this](const PaymentEvent& event) { return contains(event.date); });
 }
 
 QList<PaymentEvent> AccountingScope::paymentEvents(const Invoice& invoice) const

@@ -115,11 +115,14 @@ AccountingExportPreview preview(const QList<Invoice*>& invoices, const QList<Exp
         return figures;
     const QList<Expense*> selected = selectedExpenses(expenses, scope);
     figures.expenseCount = int(selected.size());
+    const QString upperCurrency = currencyCode.toUpper();
     for (const Expense* expense : selected) {
         const bool unreviewed = expense->needsReview();
         const bool locked = expense->lockedAt().has_value();
         figures.toReviewCount += unreviewed ? 1 : 0;
-        figures.unconvertedCount += expense->amounts(currencyCode) ? 0 : 1;
+        // Only an expense in another currency can lack its amounts in the base currency.
+        const bool foreign = expense->currencyCode().toUpper() != upperCurrency;
+        figures.unconvertedCount += foreign && !expense->amounts(currencyCode) ? 1 : 0;
         figures.alreadyLockedCount += locked ? 1 : 0;
         figures.lockableCount += !locked && !unreviewed ? 1 : 0;
     }

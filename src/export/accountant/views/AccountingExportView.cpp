@@ -42,6 +42,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -665,6 +666,8 @@ void AccountingExportView::showResultLine()
         line->label()->setFont(ScaledFont::font(FontSpec(TextStyle::Subheadline)));
         m_resultLine = line;
         m_resultHolder->addWidget(line);
+        // The line sits at the end of the screen: it is scrolled into view once it is laid out.
+        QTimer::singleShot(0, line, [this, line] { m_scroll->ensureWidgetVisible(line); });
     }
 }
 

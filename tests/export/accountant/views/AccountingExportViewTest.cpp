@@ -358,6 +358,9 @@ TEST_F(AccountingExportViewTest, LockingAfterTheConfirmationLocksTheReviewedExpe
     ASSERT_NE(shown->resultLine(), nullptr);
     EXPECT_TRUE(exportFolders().isEmpty());
     render(shown.get(), standardSize, QStringLiteral("accounting-export-finished.png"));
+    // The result line at the end of the screen is scrolled into view.
+    const QRect line(shown->resultLine()->mapTo(shown.get(), QPoint(0, 0)), shown->resultLine()->size());
+    EXPECT_TRUE(shown->rect().contains(line)) << line.y();
 }
 
 TEST_F(AccountingExportViewTest, ExportingWithoutLockingOrWithoutSavingLocksNothing)
