@@ -91,6 +91,8 @@ public:
     QList<ExpenseChange *> sortedChangeLog() const;
 
     // ---- States --------------------------------------------------------------------------------------
+    // The stored payment status is "paid" (whether or not the paid day has come).
+    bool hasPaidStatus() const { return primitiveTextEquals(int(Prop::paymentStatusRaw), u"paid"); }
     bool isLocked() const { return lockedAt().has_value(); }
     // In the trash: a locked expense never counts as trashed.
     bool isTrashed() const { return trashedAt().has_value() && !lockedAt().has_value(); }

@@ -188,8 +188,9 @@ QList<InvoicePayment*> Invoice::paymentRows() const
 
 std::optional<DocumentType> Invoice::storedDocumentType() const
 {
-    const std::optional<QString> raw = documentTypeRaw();
-    return raw ? DocumentType::fromRawValue(*raw) : std::nullopt;
+    // Read for nearly every invoice of every list and figure: the stored text is compared in place.
+    return DocumentType::firstMatching(
+        [this](QStringView raw) { return primitiveTextEquals(int(Prop::documentTypeRaw), raw); });
 }
 
 DocumentType Invoice::documentType() const

@@ -133,7 +133,7 @@ std::optional<Date> AccountingScope::countedDate(const Expense& expense) const
     if (basis == ReportDateBasis::document)
         return expense.invoiceDate();
     // Paid as of today: marked paid, without a paid date or paid on a day up to today's.
-    if (expense.paymentStatusRaw() != QLatin1String("paid"))
+    if (!expense.hasPaidStatus())
         return std::nullopt;
     const std::optional<Date> paid = expense.paidDate();
     if (paid && !(*paid < endOfToday))

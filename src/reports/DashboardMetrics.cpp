@@ -173,7 +173,7 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
             continue;
         metrics.hasExpenses = true;
         // Amounts are read only for expenses that count somewhere: most paid ones lie in other years.
-        if (expense->paymentStatusRaw() == QLatin1String("paid")) {
+        if (expense->hasPaidStatus()) {
             // The three scopes share basis and today, so the expense's date is worked out once.
             const std::optional<Date> counted = month.countedDate(*expense);
             const bool inMonth = counted && month.contains(*counted);
@@ -243,7 +243,7 @@ QList<Expense*> DashboardMetrics::openExpenses(const QList<Expense*>& expenses)
 {
     QList<Expense*> open;
     for (Expense* expense : expenses) {
-        if (isLiveObject(expense) && !expense->isTrashed() && expense->paymentStatusRaw() != QLatin1String("paid")
+        if (isLiveObject(expense) && !expense->isTrashed() && !expense->hasPaidStatus()
             && expense->documentKindRaw() != QLatin1String("creditNote"))
             open.append(expense);
     }

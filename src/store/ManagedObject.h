@@ -90,6 +90,13 @@ protected:
         loadSlot(slot);
         return m_values.typed<T>(slot);
     }
+    // Whether a text attribute holds exactly this text; cheaper than reading it for a comparison.
+    bool primitiveTextEquals(int propertyIndex, QStringView text) const
+    {
+        const int slot = m_entity->property(propertyIndex).slot;
+        loadSlot(slot);
+        return m_values.textEquals(slot, text);
+    }
     void setPrimitiveValue(int propertyIndex, const QVariant &value);
     ManagedObject *toOneValue(int propertyIndex) const;
     void setToOneValue(int propertyIndex, ManagedObject *value);

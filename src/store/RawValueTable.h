@@ -85,6 +85,7 @@ public:
     }
 
     QString rawValue(E value) const { return QString::fromUtf16(entry(value).rawText); }
+    QStringView rawView(E value) const { return QStringView(entry(value).rawText); }
     // The name in the interface language.
     QString localizedName(E value) const
     {

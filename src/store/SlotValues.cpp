@@ -225,6 +225,33 @@ template std::optional<bool> SlotValues::typed<bool>(int) const;
 template std::optional<QUuid> SlotValues::typed<QUuid>(int) const;
 template std::optional<QByteArray> SlotValues::typed<QByteArray>(int) const;
 
+bool SlotValues::textEquals(int slot, QStringView text) const
+{
+    if (const QVariant *value = overridden(slot))
+        return value->isValid() && value->value<QString>() == text;
+    const char *payload = storedPayload(slot);
+    if (!payload)
+        return false;
+    if (*payload != Text) {
+        const std::optional<QString> stored = typed<QString>(slot);
+        return stored && *stored == text;
+    }
+    const auto bytes = qsizetype(readAt<quint32>(payload + 1));
+    const char *utf8 = payload + 5;
+    // Plain ASCII compares unit by unit; anything else is decoded first.
+    for (qsizetype i = 0; i < bytes; ++i) {
+        if (static_cast<unsigned char>(utf8[i]) >= 0x80)
+            return QString::fromUtf8(utf8, bytes) == text;
+    }
+    if (bytes != text.size())
+        return false;
+    for (qsizetype i = 0; i < bytes; ++i) {
+        if (char16_t(utf8[i]) != text[i].unicode())
+            return false;
+    }
+    return true;
+}
+
 QVariant SlotValues::get(int slot) const
 {
     if (const QVariant *value = overridden(slot))

@@ -52,6 +52,8 @@ public:
     // read from the row without building a QVariant when it is stored in that form; none when absent.
     template <typename T>
     std::optional<T> typed(int slot) const;
+    // Whether the slot holds exactly this text, compared in the row without building a QString.
+    bool textEquals(int slot, QStringView text) const;
 
     // Builds the packed row of stored values, slot by slot in ascending order; slots not given are
     // absent. Replaces every value of the object.

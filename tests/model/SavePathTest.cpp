@@ -347,3 +347,37 @@ TEST(SaveFailureTest, ReportLogsTheLineAndShowsTheAlert)
     setSaveFailureAlertPresenter(nullptr);
     LocalizedStrings::setInterfaceLanguage(QString());
 }
+
+TEST_F(StoreTest, StoredTextsCompareAlikeInTheRowAndInMemory)
+{
+    auto *invoice = view().insert<Invoice>();
+    invoice->setDocumentTypeRaw(QStringLiteral("creditNote"));
+    auto *expense = view().insert<Expense>();
+    expense->setPaymentStatusRaw(QStringLiteral("paid"));
+    auto *other = view().insert<Expense>();
+    other->setPaymentStatusRaw(QStringLiteral("pai"));
+    auto *unknown = view().insert<Invoice>();
+    unknown->setDocumentTypeRaw(QStringLiteral("Gutschrift für Müller"));
+    auto *absent = view().insert<Invoice>();
+    absent->setDocumentTypeRaw(std::nullopt);
+    auto check = [&] {
+        EXPECT_EQ(invoice->storedDocumentType(), DocumentType(DocumentType::creditNote));
+        EXPECT_TRUE(expense->hasPaidStatus());
+        EXPECT_FALSE(other->hasPaidStatus());
+        EXPECT_FALSE(unknown->storedDocumentType());
+        EXPECT_FALSE(absent->storedDocumentType());
+        EXPECT_EQ(unknown->documentTypeRaw(), QStringLiteral("Gutschrift für Müller"));
+    };
+    check();
+    ASSERT_SAVED(view());
+    // Read back from the stored rows.
+    for (ManagedObject *object : { static_cast<ManagedObject *>(invoice), static_cast<ManagedObject *>(expense),
+             static_cast<ManagedObject *>(other), static_cast<ManagedObject *>(unknown), static_cast<ManagedObject *>(absent) })
+        view().refreshObject(object, false);
+    check();
+    // A change in memory over the stored row.
+    expense->setPaymentStatusRaw(QStringLiteral("open"));
+    EXPECT_FALSE(expense->hasPaidStatus());
+    invoice->setDocumentTypeRaw(QStringLiteral("deposit"));
+    EXPECT_EQ(invoice->storedDocumentType(), DocumentType(DocumentType::deposit));
+}

@@ -28,6 +28,15 @@ std::optional<DocumentType> DocumentType::fromRawValue(QStringView text)
     return documentTypeTable.fromRawValue(text);
 }
 
+std::optional<DocumentType> DocumentType::firstMatching(const std::function<bool(QStringView)>& isRawValue)
+{
+    for (const DocumentType type : allCases()) {
+        if (isRawValue(documentTypeTable.rawView(type)))
+            return type;
+    }
+    return std::nullopt;
+}
+
 DocumentType DocumentType::fromStored(const std::optional<QString>& text)
 {
     return text ? fromRawValue(*text).value_or(DocumentType(standard)) : DocumentType(standard);

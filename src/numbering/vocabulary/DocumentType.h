@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
 class DocumentType
@@ -23,6 +24,8 @@ public:
     static const QList<DocumentType>& allCases();
     // Exact and case-sensitive; any other text, the empty one included, is no type.
     static std::optional<DocumentType> fromRawValue(QStringView text);
+    // The first case, in the table's order, whose raw value the test accepts.
+    static std::optional<DocumentType> firstMatching(const std::function<bool(QStringView)>& isRawValue);
     // A stored `documentTypeRaw`: absent or unreadable counts as a standard invoice.
     static DocumentType fromStored(const std::optional<QString>& text);
     // The raw value is a storage and backup format: it never changes.
