@@ -52,6 +52,22 @@ TEST(SearchIndexFileTest, KeepsItemsAcrossReopeningAndIsPrivateToTheUser)
     EXPECT_EQ(SearchIndexFile::read(path), QList<SearchIndexItem> {});
 }
 
+TEST(SearchIndexFileTest, ALineCutShortByAnInterruptedWriteIsDroppedWhenOpened)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("search-index.json"));
+    ASSERT_FALSE(SearchIndexFile(path).indexItems({ invoiceItem() }));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("{\"id\":\"tallwick://store/Client/p9\",\"ti");
+    file.close();
+
+    SearchIndexFile reopened(path);
+    ASSERT_TRUE(reopened.isOpen());
+    ASSERT_FALSE(reopened.indexItems({ clientItem() }));
+    EXPECT_EQ(SearchIndexFile::read(path), (QList<SearchIndexItem> { invoiceItem(), clientItem() }));
+}
+
 TEST(SearchIndexFileTest, UnreadableFileDoesNotOpen)
 {
     QTemporaryDir dir;
