@@ -166,9 +166,16 @@ int main(int argc, char** argv)
         held.worst < stepBudgetMs ? "ok" : "OVER 50 ms");
 
     // Opening the index file, as the application does when a window first appears.
-    clock.restart();
-    const bool reopened = SearchIndexFile(indexPath).isOpen();
-    std::printf("opening the index file %.2f ms (%s)\n", ms(clock.nsecsElapsed()), reopened ? "open" : "NOT OPEN");
+    std::vector<double> openings;
+    bool reopened = true;
+    for (int run = 0; run < 5; ++run) {
+        clock.restart();
+        reopened = reopened && SearchIndexFile(indexPath).isOpen();
+        openings.push_back(ms(clock.nsecsElapsed()));
+    }
+    const Figures opening = figures(openings);
+    std::printf("opening the index file: median %.2f ms, worst %.2f ms (%s)\n", opening.median, opening.worst,
+        reopened ? "open" : "NOT OPEN");
 
     // The provider over the written index.
     SearchProviderService::Hooks hooks;
