@@ -72,8 +72,16 @@ SearchIndexFile::SearchIndexFile(QString path)
     if (!file.open(QIODevice::ReadWrite))
         return;
     const QByteArray header = headerLine() + '\n';
-    if (file.read(header.size()) != header)
+    const QByteArray start = file.read(header.size());
+    if (start != header) {
+        // The earlier format held every item in one document, rewritten with each change.
+        if (start.startsWith("{\"items\":") || start.startsWith("{\"version\":1,")) {
+            file.close();
+            m_isOpen = !replaceWithHeader();
+            m_wasEmptied = m_isOpen;
+        }
         return;
+    }
     // The tail back to the last whole line.
     qint64 end = file.size();
     constexpr qint64 chunk = 4096;

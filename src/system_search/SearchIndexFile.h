@@ -19,8 +19,11 @@ public:
     // last line cut short by an interrupted write is dropped, so that new lines follow whole ones.
     explicit SearchIndexFile(QString path);
 
-    // Whether the file is one of this format (or did not exist yet) and its folder can take it.
+    // Whether the file is one of this format (or did not exist yet) and its folder can take it. A
+    // file of the earlier format (one JSON document) is emptied for a rebuild.
     bool isOpen() const { return m_isOpen; }
+    // Whether opening emptied a file of the earlier format; its items come back with a rebuild.
+    bool wasEmptied() const { return m_wasEmptied; }
     QString path() const { return m_path; }
 
     std::optional<QString> deleteAllItems() override;
@@ -44,6 +47,7 @@ private:
 
     QString m_path;
     bool m_isOpen = false;
+    bool m_wasEmptied = false;
 };
 
 // The items whose title, description or keywords match the typed terms, in index order; nothing

@@ -68,6 +68,21 @@ TEST(SearchIndexFileTest, ALineCutShortByAnInterruptedWriteIsDroppedWhenOpened)
     EXPECT_EQ(SearchIndexFile::read(path), (QList<SearchIndexItem> { invoiceItem(), clientItem() }));
 }
 
+TEST(SearchIndexFileTest, AFileOfTheEarlierFormatIsEmptiedForARebuild)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("search-index.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"items\":[{\"id\":\"tallwick://store/Client/p3\"}],\"version\":1}");
+    file.close();
+    SearchIndexFile index(path);
+    EXPECT_TRUE(index.isOpen());
+    EXPECT_TRUE(index.wasEmptied());
+    EXPECT_EQ(SearchIndexFile::read(path), QList<SearchIndexItem> {});
+    EXPECT_FALSE(SearchIndexFile(path).wasEmptied());
+}
+
 TEST(SearchIndexFileTest, UnreadableFileDoesNotOpen)
 {
     QTemporaryDir dir;
