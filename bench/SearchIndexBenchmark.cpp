@@ -160,10 +160,22 @@ int main(int argc, char** argv)
     const qsizetype longestAt = std::max_element(steps.begin(), steps.end()) - steps.begin();
     const qsizetype over = std::count_if(steps.begin(), steps.end(), [](double step) { return step > stepBudgetMs; });
     std::printf("rebuild %s: %.0f ms in all, %lld loop turns, %lld items, file %.1f MB\n", completed ? "completed" : "FAILED",
-        rebuildMs, qlonglong(steps.size()), qlonglong(file.items().size()), double(QFileInfo(indexPath).size()) / 1e6);
+        rebuildMs, qlonglong(steps.size()), qlonglong(SearchIndexFile::read(indexPath).value_or(QList<SearchIndexItem>()).size()), double(QFileInfo(indexPath).size()) / 1e6);
     std::printf("longest hold of the main thread %.1f ms (turn %lld of %lld); %lld turns of 1 ms or more, median %.1f ms; %lld over %.0f ms  %s\n",
         held.worst, qlonglong(longestAt + 1), qlonglong(steps.size()), qlonglong(working.size()), work.median, qlonglong(over), stepBudgetMs,
         held.worst < stepBudgetMs ? "ok" : "OVER 50 ms");
+
+    // Opening the index file, as the application does when a window first appears.
+    std::vector<double> openings;
+    bool reopened = true;
+    for (int run = 0; run < 5; ++run) {
+        clock.restart();
+        reopened = reopened && SearchIndexFile(indexPath).isOpen();
+        openings.push_back(ms(clock.nsecsElapsed()));
+    }
+    const Figures opening = figures(openings);
+    std::printf("opening the index file: median %.2f ms, worst %.2f ms (%s)\n", opening.median, opening.worst,
+        reopened ? "open" : "NOT OPEN");
 
     // The provider over the written index.
     SearchProviderService::Hooks hooks;
@@ -202,7 +214,7 @@ int main(int argc, char** argv)
 
     // An update of 200 records appended while the provider runs, then the next query.
     QList<SearchIndexItem> changed;
-    for (const SearchIndexItem& item : file.items().mid(0, SpotlightIndexer::batchSize)) {
+    for (const SearchIndexItem& item : SearchIndexFile::read(indexPath).value_or(QList<SearchIndexItem>()).mid(0, SpotlightIndexer::batchSize)) {
         SearchIndexItem renamed = item;
         renamed.description += QStringLiteral(" · geändert");
         changed.append(renamed);

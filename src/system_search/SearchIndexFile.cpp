@@ -68,11 +68,37 @@ SearchIndexFile::SearchIndexFile(QString path)
         m_isOpen = QDir().mkpath(QFileInfo(m_path).absolutePath());
         return;
     }
-    const auto stored = read(m_path);
-    if (!stored)
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadWrite))
         return;
-    for (const SearchIndexItem &item : *stored)
-        m_items.insert(item.identifier, item);
+    const QByteArray header = headerLine() + '\n';
+    const QByteArray start = file.read(header.size());
+    if (start != header) {
+        // The earlier format held every item in one document, rewritten with each change.
+        if (start.startsWith("{\"items\":") || start.startsWith("{\"version\":1,")) {
+            file.close();
+            m_isOpen = !replaceWithHeader();
+            m_wasEmptied = m_isOpen;
+        }
+        return;
+    }
+    // The tail back to the last whole line.
+    qint64 end = file.size();
+    constexpr qint64 chunk = 4096;
+    while (end > header.size()) {
+        const qint64 from = std::max<qint64>(header.size(), end - chunk);
+        if (!file.seek(from))
+            return;
+        const QByteArray tail = file.read(end - from);
+        const qsizetype lineEnd = tail.lastIndexOf('\n');
+        if (lineEnd >= 0) {
+            end = from + lineEnd + 1;
+            break;
+        }
+        end = from;
+    }
+    if (end < file.size() && !file.resize(end))
+        return;
     m_isOpen = true;
 }
 
@@ -142,20 +168,14 @@ std::optional<QList<SearchIndexItem>> SearchIndexFile::read(const QString &path)
 
 std::optional<QString> SearchIndexFile::deleteAllItems()
 {
-    m_items.clear();
     return replaceWithHeader();
 }
 
 std::optional<QString> SearchIndexFile::deleteItems(const QStringList &identifiers)
 {
-    QStringList removed;
-    for (const QString &identifier : identifiers) {
-        if (m_items.remove(identifier))
-            removed.append(identifier);
-    }
-    if (removed.isEmpty())
+    if (identifiers.isEmpty())
         return std::nullopt;
-    return append(QJsonDocument(QJsonObject { { QStringLiteral("delete"), QJsonArray::fromStringList(removed) } })
+    return append(QJsonDocument(QJsonObject { { QStringLiteral("delete"), QJsonArray::fromStringList(identifiers) } })
                       .toJson(QJsonDocument::Compact)
         + '\n');
 }
@@ -163,10 +183,8 @@ std::optional<QString> SearchIndexFile::deleteItems(const QStringList &identifie
 std::optional<QString> SearchIndexFile::indexItems(const QList<SearchIndexItem> &items)
 {
     QByteArray lines;
-    for (const SearchIndexItem &item : items) {
-        m_items.insert(item.identifier, item);
+    for (const SearchIndexItem &item : items)
         lines += itemLine(item);
-    }
     return append(lines);
 }
 
@@ -184,14 +202,10 @@ std::optional<QString> SearchIndexFile::replaceWithHeader()
 
 std::optional<QString> SearchIndexFile::append(const QByteArray &lines)
 {
+    // A file removed from outside starts anew; the next rebuild fills it again.
     if (!QFileInfo::exists(m_path)) {
-        // A file removed from outside starts anew, with every item this index still holds.
-        QByteArray all;
-        for (const SearchIndexItem &item : std::as_const(m_items))
-            all += itemLine(item);
         if (const auto error = replaceWithHeader())
             return error;
-        return append(all);
     }
     if (lines.isEmpty())
         return std::nullopt;

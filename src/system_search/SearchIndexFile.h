@@ -8,7 +8,6 @@
 #include "system_search/SpotlightIndexer.h"
 
 #include <QHash>
-#include <QMap>
 
 class SearchIndexFile : public SearchIndexWriter
 {
@@ -16,13 +15,16 @@ public:
     // The index file in the user's data folder.
     static QString standardPath();
 
-    // Reads the file at the path; a missing file is an empty index.
+    // Opens the file at the path without reading its entries; a missing file is an empty index. A
+    // last line cut short by an interrupted write is dropped, so that new lines follow whole ones.
     explicit SearchIndexFile(QString path);
 
-    // Whether the file could be read (or did not exist yet) and its folder can take it.
+    // Whether the file is one of this format (or did not exist yet) and its folder can take it. A
+    // file of the earlier format (one JSON document) is emptied for a rebuild.
     bool isOpen() const { return m_isOpen; }
+    // Whether opening emptied a file of the earlier format; its items come back with a rebuild.
+    bool wasEmptied() const { return m_wasEmptied; }
     QString path() const { return m_path; }
-    QList<SearchIndexItem> items() const { return m_items.values(); }
 
     std::optional<QString> deleteAllItems() override;
     std::optional<QString> deleteItems(const QStringList &identifiers) override;
@@ -44,8 +46,8 @@ private:
     std::optional<QString> replaceWithHeader();
 
     QString m_path;
-    QMap<QString, SearchIndexItem> m_items;
     bool m_isOpen = false;
+    bool m_wasEmptied = false;
 };
 
 // The items whose title, description or keywords match the typed terms, in index order; nothing

@@ -177,9 +177,25 @@ std::vector<qsizetype> SearchIndexReader::Run::matching(const SearchQuery& query
     if (query.tokens.size() <= 1)
         return holding(compact, cap);
     std::vector<qsizetype> matched = holding(compact);
-    std::vector<qsizetype> every = holding(query.tokens.first().toUtf8());
-    for (qsizetype i = 1; i < query.tokens.size() && !every.empty(); ++i)
-        every = holding(query.tokens.at(i).toUtf8(), every);
+    // The rarest word first, found by looking for each with a growing bound on its items; the
+    // others are then looked for among the few items it gives.
+    std::vector<qsizetype> every;
+    qsizetype rarest = -1;
+    for (const qsizetype bound : { qsizetype(64), qsizetype(1024), qsizetype(16384), qsizetype(0) }) {
+        for (qsizetype i = 0; i < query.tokens.size() && rarest < 0; ++i) {
+            std::vector<qsizetype> found = holding(query.tokens.at(i).toUtf8(), bound > 0 ? bound + 1 : 0);
+            if (bound == 0 || qsizetype(found.size()) <= bound) {
+                every = std::move(found);
+                rarest = i;
+            }
+        }
+        if (rarest >= 0)
+            break;
+    }
+    for (qsizetype i = 0; i < query.tokens.size() && !every.empty(); ++i) {
+        if (i != rarest)
+            every = holding(query.tokens.at(i).toUtf8(), every);
+    }
     std::vector<qsizetype> both;
     both.reserve(matched.size() + every.size());
     std::set_union(matched.begin(), matched.end(), every.begin(), every.end(), std::back_inserter(both));

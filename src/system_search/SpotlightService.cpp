@@ -37,6 +37,9 @@ void SpotlightService::start(ObjectContext &viewContext)
         qCWarning(lcSpotlight, "Suchindex nicht verfügbar: %s", qUtf8Printable(file->path()));
         return;
     }
+    // An index emptied on opening is filled again now, whatever the day's marker says.
+    if (file->wasEmptied())
+        UserDefaults::standard().remove(QLatin1String(SpotlightIndexer::markerKey));
     m_file = std::move(file);
     m_source = std::make_unique<SpotlightStoreSource>(viewContext);
     AppLockManager &lock = AppLockManager::shared();

@@ -52,6 +52,37 @@ TEST(SearchIndexFileTest, KeepsItemsAcrossReopeningAndIsPrivateToTheUser)
     EXPECT_EQ(SearchIndexFile::read(path), QList<SearchIndexItem> {});
 }
 
+TEST(SearchIndexFileTest, ALineCutShortByAnInterruptedWriteIsDroppedWhenOpened)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("search-index.json"));
+    ASSERT_FALSE(SearchIndexFile(path).indexItems({ invoiceItem() }));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("{\"id\":\"tallwick://store/Client/p9\",\"ti");
+    file.close();
+
+    SearchIndexFile reopened(path);
+    ASSERT_TRUE(reopened.isOpen());
+    ASSERT_FALSE(reopened.indexItems({ clientItem() }));
+    EXPECT_EQ(SearchIndexFile::read(path), (QList<SearchIndexItem> { invoiceItem(), clientItem() }));
+}
+
+TEST(SearchIndexFileTest, AFileOfTheEarlierFormatIsEmptiedForARebuild)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("search-index.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"items\":[{\"id\":\"tallwick://store/Client/p3\"}],\"version\":1}");
+    file.close();
+    SearchIndexFile index(path);
+    EXPECT_TRUE(index.isOpen());
+    EXPECT_TRUE(index.wasEmptied());
+    EXPECT_EQ(SearchIndexFile::read(path), QList<SearchIndexItem> {});
+    EXPECT_FALSE(SearchIndexFile(path).wasEmptied());
+}
+
 TEST(SearchIndexFileTest, UnreadableFileDoesNotOpen)
 {
     QTemporaryDir dir;
@@ -177,6 +208,52 @@ TEST(SearchIndexReaderTest, TakesInAppendedLinesReplacedFilesAndWaitsForACutLine
     file.close();
     EXPECT_FALSE(SearchIndexReader(path).refresh());
     EXPECT_FALSE(SearchIndexFile(path).isOpen());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SearchIndexReaderTest, FindsWhatMatchingEachItemFindsWhateverHowCommonItsWords)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("search-index.json"));
+    QList<SearchIndexItem> items;
+    for (int n = 0; n < 3000; ++n) {
+        const bool invoice = n % 4 != 0;
+        items.append({ QStringLiteral("tallwick://store/%1/p%2").arg(invoice ? QStringLiteral("Invoice") : QStringLiteral("Client")).arg(n),
+            invoice ? QStringLiteral("invoice") : QStringLiteral("client"),
+            invoice ? QStringLiteral("RE-2025-%1").arg(n, 4, 10, QLatin1Char('0')) : QStringLiteral("Kunde %1 GmbH").arg(n),
+            QStringLiteral("Kunde %1 · %2,00 € · %3").arg(n % 700).arg(n % 97).arg(n % 2 ? QStringLiteral("Offen") : QStringLiteral("Bezahlt")),
+            { n % 5 ? QStringLiteral("Zürich") : QStringLiteral("Köln"), QStringLiteral("K-%1").arg(10000 + n) }, {}, {} });
+    }
+    SearchIndexFile writer(path);
+    ASSERT_FALSE(writer.deleteAllItems());
+    ASSERT_FALSE(writer.indexItems(items));
+    SearchIndexReader reader(path);
+    ASSERT_TRUE(reader.refresh());
+
+    for (const char *typed : { "kunde 17", "zurich kunde 12", "re 2025 0042", "offen koln 3", "k-10017", "kunde", "nirgendwo kunde",
+             "00 offen", "12 kunde zurich" }) {
+        const std::optional<SearchQuery> query = normalizedSearchQuery(QString::fromUtf8(typed));
+        ASSERT_TRUE(query);
+        QStringList expected;
+        for (const SearchIndexItem &item : matchingSearchItems(items, QString::fromUtf8(typed).split(QLatin1Char(' ')), false))
+            expected << item.identifier;
+        QStringList found;
+        for (const SearchIndexItem *item : reader.matching(*query))
+            found << item->identifier;
+        EXPECT_EQ(found, expected) << typed;
+        // A bound and a kind keep the first of them in order.
+        QStringList clients;
+        for (const QString &identifier : expected)
+            if (identifier.contains(QLatin1String("/Client/")) && clients.size() < 5)
+                clients << identifier;
+        found.clear();
+        for (const SearchIndexItem *item : reader.matching(*query, QStringLiteral("client"), 5))
+            found << item->identifier;
+        EXPECT_EQ(found, clients) << typed;
+    }
 }
 
 } // namespace

@@ -360,6 +360,27 @@ TEST_F(SearchProviderTest, AChosenShortcutRunsItsIntentAndAnAnswerBecomesANotifi
     EXPECT_EQ(posted.size(), 1);
 }
 
+TEST_F(SearchProviderTest, TheRestOfBothInterfacesAnswersAsTheShellsExpect)
+{
+    const QString krunner = QLatin1String(SearchProviderService::krunnerPath);
+    EXPECT_EQ(call(krunner, QStringLiteral("org.kde.krunner1.Actions"), {}).out.trimmed(), QStringLiteral("(@a(sss) [],)"));
+    EXPECT_EQ(call(krunner, QStringLiteral("org.kde.krunner1.Config"), {}).out.trimmed(), QStringLiteral("(@a{sv} {},)"));
+    EXPECT_EQ(call(krunner, QStringLiteral("org.kde.krunner1.Teardown"), {}).exitCode, 0);
+    // A search continued in the application brings it forward; it has no search of its own to take the terms.
+    EXPECT_EQ(call(QLatin1String(SearchProviderService::gnomePath), QStringLiteral("org.gnome.Shell.SearchProvider2.LaunchSearch"),
+                  { QStringLiteral("['müller']"), QStringLiteral("0") })
+                  .exitCode,
+        0);
+    ASSERT_TRUE(TestSupport::waitUntil([this] { return activations == 1; }));
+    EXPECT_TRUE(posted.isEmpty());
+    // An identifier that is neither a record nor a shortcut runs nothing.
+    EXPECT_EQ(activate(QStringLiteral("action:format-disk")).exitCode, 0);
+    EXPECT_NE(call(QLatin1String(SearchProviderService::gnomePath), QStringLiteral("org.gnome.Shell.SearchProvider2.Unknown"), {}).exitCode,
+        0);
+    EXPECT_EQ(activations, 1);
+    EXPECT_TRUE(notifications.isEmpty());
+}
+
 TEST(SearchProviderProcessTest, TheBusStartsTheProviderWhichAnswersFromTheIndexAloneAndHonoursTheLock)
 {
     QTemporaryDir home;

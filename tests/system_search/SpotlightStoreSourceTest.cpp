@@ -4,7 +4,12 @@
 #include "model/AdditionalCompany.h"
 #include "store/PersistentStore.h"
 #include "system_search/SpotlightService.h"
+#include "system_search/SearchIndexFile.h"
 #include "system_search/SpotlightStoreSource.h"
+
+#include "store/UserDefaults.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -108,6 +113,30 @@ TEST_F(SpotlightStoreSourceTest, ARebuildWalksTheItemsOfOneReadInBatchesAndPasse
         walked += batch;
     }
     EXPECT_EQ(walked, expected);
+}
+
+TEST_F(SpotlightStoreSourceTest, ARebuildOnTheStoreWritesEveryItemToTheIndexFileInOrder)
+{
+    mainProfile();
+    Client *firm = client(QStringLiteral("Müller GmbH"));
+    for (int n = 0; n < 450; ++n) {
+        Invoice *document = invoice(10 + n, 0.19, QStringLiteral("sent"), at(2025, 1 + n % 12, 1 + n % 28));
+        if (n % 3 == 0)
+            document->setClient(firm);
+    }
+    refreshCompanies();
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(QStringLiteral("defaults.ini")));
+    SearchIndexFile file(folder.filePath(QStringLiteral("search-index.json")));
+    SpotlightStoreSource source(view());
+    SpotlightIndexer indexer({ &defaults, [] { return false; }, [] { return QDate(2025, 3, 7); }, SpotlightIndexer::updateDelayMs });
+    std::optional<bool> completed;
+    indexer.onRebuildEnded = [&](qint64, bool done) { completed = done; };
+    indexer.start(&file, &source);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return completed.has_value(); }, 20000));
+    EXPECT_TRUE(*completed);
+    EXPECT_EQ(SearchIndexFile::read(file.path()), source.allItems());
+    EXPECT_EQ(defaults.stringValue(QLatin1String(SpotlightIndexer::markerKey)), QStringLiteral("2025-3-7#1"));
 }
 
 TEST_F(SpotlightStoreSourceTest, SavesNameTheirRecordsByEntityAndIdentifier)
