@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -104,6 +105,7 @@ ExpenseSettingsView::ExpenseSettingsView(Services services, QWidget* parent)
     auto* page = new QWidget;
     auto* centring = new QHBoxLayout(page);
     centring->setContentsMargins(24, 24, 24, 24);
+    m_page = centring;
     auto* columnWidget = new QWidget;
     columnWidget->setMaximumWidth(640);
     m_column = new QVBoxLayout(columnWidget);
@@ -139,7 +141,9 @@ CardContainer* ExpenseSettingsView::addCard(const QString& name, const QString& 
     auto* card = new CardContainer(titleKey, icon);
     card->setObjectName(name);
     card->contentLayout()->setSpacing(spacing);
+    card->setCompact(m_compact);
     m_column->addWidget(card);
+    m_cards.append(card);
     return card;
 }
 
@@ -238,6 +242,19 @@ void ExpenseSettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     loadUsage();
+}
+
+void ExpenseSettingsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool compact = event->size().width() < compactWidth;
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    const int padding = compact ? 16 : 24;
+    m_page->setContentsMargins(padding, padding, padding, padding);
+    for (CardContainer* card : std::as_const(m_cards))
+        card->setCompact(compact);
 }
 
 void ExpenseSettingsView::loadUsage()

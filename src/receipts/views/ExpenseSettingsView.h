@@ -19,6 +19,7 @@ class CompanyContextLine;
 class ICloudStorageMonitor;
 class ModernToggle;
 class ObjectContext;
+class QLayout;
 class QVBoxLayout;
 class StyledLabel;
 class UserDefaults;
@@ -28,6 +29,9 @@ class ExpenseSettingsView : public QWidget
     Q_OBJECT
 
 public:
+    // Below this width the page counts as compact: less padding.
+    static constexpr int compactWidth = 700;
+
     struct Services
     {
         ObjectContext& context;
@@ -55,6 +59,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CardContainer* addCard(const QString& name, const QString& titleKey, const QString& icon, int spacing);
@@ -68,6 +73,9 @@ private:
 
     Services m_services;
     ICloudStorageMonitor& m_monitor;
+    QLayout* m_page = nullptr;
+    QList<CardContainer*> m_cards;
+    bool m_compact = false;
     QVBoxLayout* m_column = nullptr;
     CompanyContextLine* m_companyLine = nullptr;
     ModernToggle* m_recognition = nullptr;

@@ -18,6 +18,7 @@
 #include "receipts/ReceiptRecognition.h"
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
+#include "ui/views/CardContainer.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/StyledLabel.h"
 
@@ -137,7 +138,9 @@ TEST_F(ExpenseSettingsViewTest, WithoutOriginalsZeroAndNoTrashRow)
     EXPECT_FALSE(screen->findChild<ICloudStorageFullBanner*>()->isVisibleTo(screen.get()));
     EXPECT_EQ(text(*screen, "retentionText"), QStringLiteral("Aufbewahrungsfrist (Deutschland): 8 Jahre nach § 147 AO, § 14b UStG."));
     renderSettings(screen.get(), settingsMinimumSize, QStringLiteral("expense-settings-empty-minimum.png"));
+    EXPECT_TRUE(screen->findChild<CardContainer*>(QStringLiteral("originals"))->isCompact()) << "a narrow page is compact";
     renderSettings(screen.get(), settingsStandardSize, QStringLiteral("expense-settings-empty.png"));
+    EXPECT_FALSE(screen->findChild<CardContainer*>(QStringLiteral("originals"))->isCompact());
     renderSettings(screen.get(), settingsTallSize, QStringLiteral("expense-settings-empty-tall.png"));
 }
 
