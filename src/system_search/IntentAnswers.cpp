@@ -95,9 +95,23 @@ QList<Invoice*> openInvoices(const CompanyScope& scope, ObjectContext& context)
     return companyInvoices(scope, DashboardMetrics::outstandingInvoicesPredicate(), context);
 }
 
-QList<Invoice*> revenueInvoices(const CompanyScope& scope, ObjectContext& context)
+// The paid invoices that can bring income into the period: an ordinary invoice is paid on its
+// payment rows' days or on its paid day (else its issue day), so the others are left in the store;
+// cancellations, credit notes and corrections follow their originals and all come.
+QList<Invoice*> revenueInvoices(const CompanyScope& scope, const AccountingScope& period, ObjectContext& context)
 {
-    return companyInvoices(scope, DashboardMetrics::paidInvoicesPredicate(), context);
+    const auto inside = [&period](const QString& key) {
+        return Predicate::greaterOrEqual(key, QVariant::fromValue(period.start))
+            && Predicate::less(key, QVariant::fromValue(period.end));
+    };
+    const QString paidDate = QStringLiteral("paidDate");
+    const Predicate referring = Predicate::in(QStringLiteral("documentTypeRaw"),
+        { QStringLiteral("cancellation"), QStringLiteral("creditNote"), QStringLiteral("correction") });
+    const Predicate paidDay = Predicate::either({ Predicate::notEqual(paidDate, QVariant()) && inside(paidDate),
+        Predicate::equal(paidDate, QVariant()) && inside(QStringLiteral("invoiceDate")) });
+    const Predicate paymentRow = Predicate::any(QStringLiteral("payments"), inside(QStringLiteral("date")));
+    return companyInvoices(scope,
+        DashboardMetrics::paidInvoicesPredicate() && Predicate::either({ referring, paidDay, paymentRow }), context);
 }
 
 bool openInvoiceOrder(const Invoice& a, const Invoice& b)
@@ -208,7 +222,7 @@ IntentResult<RevenueAnswer> answerRevenue(const IntentEnvironment& environment, 
     const bool showsNet = environment.showsNetAmounts && environment.showsNetAmounts();
     const AccountingScope scope = AccountingScope::make(interval->first, interval->second, ReportDateBasis::payment, now);
     double sum = 0;
-    for (const Invoice* invoice : revenueInvoices(company.scope, context)) {
+    for (const Invoice* invoice : revenueInvoices(company.scope, scope, context)) {
         for (const AccountingScope::IncomeEntry& entry : scope.incomeEntries(*invoice, company.country))
             sum += showsNet ? entry.net : entry.gross;
     }
