@@ -8,7 +8,6 @@
 
 #include <functional>
 
-class CardContainer;
 class Client;
 class ClientDetailModel;
 class ClientEditorView;

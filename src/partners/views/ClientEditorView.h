@@ -17,7 +17,6 @@ class CardContainer;
 class ClientTypeOption;
 class CompanyProfile;
 class CountryPickerField;
-class MissingFieldsBanner;
 class ModernTextArea;
 class ModernTextField;
 class ModernToggle;
@@ -27,7 +26,6 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class AddFieldChip;
-class SaveToolbarButton;
 class StoredRecordNotice;
 
 class ClientEditorView : public PartnerEditorFrame

@@ -7,12 +7,10 @@
 
 #include <functional>
 
-class CardContainer;
 class CompanyProfile;
 class Expense;
 class ModernActionButton;
 class ObjectContext;
-
 class Supplier;
 class SupplierDetailModel;
 class SupplierEditorView;

@@ -11,17 +11,14 @@
 #include <optional>
 
 class DuplicateSearchTimer;
-class MissingFieldsBanner;
 class ModernMenuField;
 class ModernTextArea;
 class ModernTextField;
 class ObjectContext;
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QVBoxLayout;
 class RoundedBox;
-class SaveToolbarButton;
 class Supplier;
 class SymbolView;
 
