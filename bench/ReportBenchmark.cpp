@@ -4,35 +4,32 @@
 // it prints the median and worst time of the report on both bases, the recurring forecast and the
 // export preview; each should stay under 100 ms.
 //   report_benchmark [invoices] [expenses]
+#include "BenchSupport.h"
+
 #include "export/accountant/AccountingExporter.h"
 #include "reports/FinancialReport.h"
 #include "reports/PlannedRecurringInvoice.h"
 #include "reports/ReportCalendar.h"
 
 #include "model/Entities.h"
-#include "model/PersistenceController.h"
-#include "store/ObjectContext.h"
-#include "store/UserDefaults.h"
 #include "tax/Money.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
 
+using BenchSupport::fetchAll;
+using BenchSupport::ms;
+
 constexpr double day = 86400;
 constexpr int runs = 15;
-
-double ms(const QElapsedTimer& clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
 
 void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date& now)
 {
@@ -103,26 +100,31 @@ void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date
     }
 }
 
-template <typename T> QList<T*> fetchAll(ObjectContext& context)
+double cpuMs()
 {
-    const Result<QList<T*>> fetched = context.fetch<T>(FetchRequest(T::entityDescription()));
-    if (!fetched)
-        qFatal("fetching failed");
-    return fetched.value();
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// Wall time and the process's CPU time: on a loaded machine the first grows with the load, the
+// second stays what the work costs.
 void measure(const char* name, const std::function<void()>& work)
 {
     std::vector<double> times;
+    std::vector<double> cpu;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer clock;
+        const double cpuStart = cpuMs();
         clock.start();
         work();
         times.push_back(ms(clock));
+        cpu.push_back(cpuMs() - cpuStart);
     }
     std::sort(times.begin(), times.end());
-    std::printf("%-28s median %7.1f ms, worst %7.1f ms%s\n", name, times[times.size() / 2], times.back(),
-        times[times.size() / 2] < 100 ? "" : "  (over 100 ms)");
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-28s median %7.1f ms, worst %7.1f ms, CPU median %7.1f ms%s\n", name, times[times.size() / 2],
+        times.back(), cpu[cpu.size() / 2], times[times.size() / 2] < 100 ? "" : "  (over 100 ms)");
 }
 
 } // namespace
@@ -132,18 +134,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int invoiceCount = argc > 1 ? std::atoi(argv[1]) : 50000;
     const int expenseCount = argc > 2 ? std::atoi(argv[2]) : 100000;
-    QTemporaryDir scratch;
-    UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
-    PersistenceController controller(false, scratch.filePath(QStringLiteral("Tallwick.sqlite")), &defaults);
+    BenchSupport::ScratchStore scratch;
+    PersistenceController controller(false, scratch.storePath(), &scratch.defaults);
     ObjectContext& context = controller.viewContext();
     const Date now = Date::now();
     QElapsedTimer clock;
     clock.start();
     fill(context, invoiceCount, expenseCount, now);
-    if (!context.saveIfChanged().ok()) {
-        std::fprintf(stderr, "saving the generated records failed\n");
+    if (!BenchSupport::saveGenerated(context))
         return 1;
-    }
     std::printf("generated %d invoices and %d expenses in %.0f ms\n", invoiceCount, expenseCount, ms(clock));
     context.reset();
     const QList<Invoice*> invoices = fetchAll<Invoice>(context);
