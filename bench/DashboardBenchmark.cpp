@@ -5,20 +5,18 @@
 // year and six chart months, the open expenses, the recent invoices without hidden cancelled cases
 // with the rows of the first ten, and the recurring-duplicate reports.
 //   dashboard_benchmark [invoices] [expenses]
+#include "BenchSupport.h"
+
 #include "reports/DashboardMetrics.h"
 #include "reports/RecentInvoiceRowContent.h"
 #include "reports/RecurringDuplicateReports.h"
 
 #include "lists/CancelledDocuments.h"
 #include "model/Entities.h"
-#include "model/PersistenceController.h"
-#include "store/ObjectContext.h"
-#include "store/UserDefaults.h"
 #include "tax/Money.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,13 +24,10 @@
 
 namespace {
 
+using BenchSupport::ms;
+
 constexpr double budgetMs = 100;
 constexpr double day = 86400;
-
-double ms(const QElapsedTimer& clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
 
 void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date& now)
 {
@@ -117,6 +112,7 @@ void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date
     }
 }
 
+// Newest first, as the dashboard reads them.
 template <typename T>
 QList<T*> fetchAll(ObjectContext& context, const std::optional<Predicate>& predicate = std::nullopt)
 {
@@ -124,10 +120,7 @@ QList<T*> fetchAll(ObjectContext& context, const std::optional<Predicate>& predi
     if (predicate)
         request.where(*predicate);
     request.sortedBy(QStringLiteral("invoiceDate"), false);
-    const Result<QList<T*>> fetched = context.fetch<T>(request);
-    if (!fetched)
-        qFatal("fetching failed");
-    return fetched.value();
+    return BenchSupport::fetchAll<T>(context, request);
 }
 
 } // namespace
@@ -137,18 +130,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int invoiceCount = argc > 1 ? std::atoi(argv[1]) : 50000;
     const int expenseCount = argc > 2 ? std::atoi(argv[2]) : 100000;
-    QTemporaryDir scratch;
-    UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
-    PersistenceController controller(false, scratch.filePath(QStringLiteral("Tallwick.sqlite")), &defaults);
+    BenchSupport::ScratchStore scratch;
+    PersistenceController controller(false, scratch.storePath(), &scratch.defaults);
     ObjectContext& context = controller.viewContext();
     const Date now = Date::now();
     QElapsedTimer clock;
     clock.start();
     fill(context, invoiceCount, expenseCount, now);
-    if (!context.saveIfChanged().ok()) {
-        std::fprintf(stderr, "saving the generated records failed\n");
+    if (!BenchSupport::saveGenerated(context))
         return 1;
-    }
     std::printf("generated %d invoices and %d expenses in %.0f ms\n", invoiceCount, expenseCount, ms(clock));
     context.reset();
 

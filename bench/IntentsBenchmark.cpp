@@ -4,12 +4,11 @@
 // invoice, and the entity searches and suggestions. Each runs once cold (right after the store was
 // reopened) and then five times; it prints the cold, median and worst time against 300 ms.
 //   intents_benchmark [invoices]
+#include "BenchSupport.h"
+
 #include "company/ActiveCompany.h"
 #include "einvoice/archive/InvoiceArchive.h"
 #include "model/Entities.h"
-#include "model/PersistenceController.h"
-#include "store/ObjectContext.h"
-#include "store/UserDefaults.h"
 #include "system_search/EntityQueries.h"
 #include "system_search/IntentAnswers.h"
 #include "system_search/IntentEnvironment.h"
@@ -17,7 +16,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,13 +24,10 @@
 
 namespace {
 
+using BenchSupport::ms;
+
 constexpr double budgetMs = 300;
 constexpr double day = 86400;
-
-double ms(const QElapsedTimer& clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
 
 QUuid fill(ObjectContext& context, int invoiceCount, const Date& now)
 {
@@ -125,13 +120,13 @@ void measure(const char* name, const std::function<qsizetype()>& work)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir scratch;
+    BenchSupport::ScratchStore scratch;
     // The active company's choice is kept in the standard defaults: here, the scratch folder's.
-    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", scratch.folder.filePath(QStringLiteral("config")).toUtf8());
     QCoreApplication app(argc, argv);
     const int invoiceCount = argc > 1 ? std::atoi(argv[1]) : 50000;
-    UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
-    const QString storePath = scratch.filePath(QStringLiteral("Tallwick.sqlite"));
+    UserDefaults& defaults = scratch.defaults;
+    const QString storePath = scratch.storePath();
     QUuid archivedID;
     const Date now = Date::now();
     {
@@ -139,10 +134,8 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         archivedID = fill(filling.viewContext(), invoiceCount, now);
-        if (!filling.viewContext().saveIfChanged().ok()) {
-            std::fprintf(stderr, "saving the generated records failed\n");
+        if (!BenchSupport::saveGenerated(filling.viewContext()))
             return 1;
-        }
         std::printf("generated %d invoices of two companies in %.0f ms\n", invoiceCount, ms(clock));
         filling.closeStore();
     }

@@ -4,20 +4,18 @@
 // it prints the median and worst time of the report on both bases, the recurring forecast and the
 // export preview; each should stay under 100 ms.
 //   report_benchmark [invoices] [expenses]
+#include "BenchSupport.h"
+
 #include "export/accountant/AccountingExporter.h"
 #include "reports/FinancialReport.h"
 #include "reports/PlannedRecurringInvoice.h"
 #include "reports/ReportCalendar.h"
 
 #include "model/Entities.h"
-#include "model/PersistenceController.h"
-#include "store/ObjectContext.h"
-#include "store/UserDefaults.h"
 #include "tax/Money.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <ctime>
@@ -27,13 +25,11 @@
 
 namespace {
 
+using BenchSupport::fetchAll;
+using BenchSupport::ms;
+
 constexpr double day = 86400;
 constexpr int runs = 15;
-
-double ms(const QElapsedTimer& clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
 
 void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date& now)
 {
@@ -104,14 +100,6 @@ void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date
     }
 }
 
-template <typename T> QList<T*> fetchAll(ObjectContext& context)
-{
-    const Result<QList<T*>> fetched = context.fetch<T>(FetchRequest(T::entityDescription()));
-    if (!fetched)
-        qFatal("fetching failed");
-    return fetched.value();
-}
-
 double cpuMs()
 {
     timespec now {};
@@ -146,18 +134,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int invoiceCount = argc > 1 ? std::atoi(argv[1]) : 50000;
     const int expenseCount = argc > 2 ? std::atoi(argv[2]) : 100000;
-    QTemporaryDir scratch;
-    UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
-    PersistenceController controller(false, scratch.filePath(QStringLiteral("Tallwick.sqlite")), &defaults);
+    BenchSupport::ScratchStore scratch;
+    PersistenceController controller(false, scratch.storePath(), &scratch.defaults);
     ObjectContext& context = controller.viewContext();
     const Date now = Date::now();
     QElapsedTimer clock;
     clock.start();
     fill(context, invoiceCount, expenseCount, now);
-    if (!context.saveIfChanged().ok()) {
-        std::fprintf(stderr, "saving the generated records failed\n");
+    if (!BenchSupport::saveGenerated(context))
         return 1;
-    }
     std::printf("generated %d invoices and %d expenses in %.0f ms\n", invoiceCount, expenseCount, ms(clock));
     context.reset();
     const QList<Invoice*> invoices = fetchAll<Invoice>(context);

@@ -46,11 +46,6 @@ namespace {
 
 constexpr int dividerInset = 60;
 
-QColor colour(int rgb)
-{
-    return QColor::fromRgb(QRgb(rgb));
-}
-
 // A row of the about card that opens a page of the web site.
 class LegalLinkRow : public QPushButton
 {
@@ -144,7 +139,7 @@ QList<SettingsView::Row> SettingsView::rowTable()
     ActiveCompany& company = m_services.activeCompany;
     UserDefaults& defaults = m_services.defaults;
     return {
-        { QStringLiteral("companyProfile"), QStringLiteral("building.2"), colour(0x007aff), QStringLiteral("Unternehmensprofil"),
+        { QStringLiteral("companyProfile"), QStringLiteral("building.2"), DesignTokens::blue(), QStringLiteral("Unternehmensprofil"),
             QStringLiteral("Name, Adresse, Logo und Kontaktdaten"),
             [&context, &company] {
                 auto* profile = new CompanyProfileView(context, company, {});
@@ -156,7 +151,7 @@ QList<SettingsView::Row> SettingsView::rowTable()
             } },
         // The document defaults of the window's company: terms, VAT, number sequences, texts and
         // the numbering reset (at the shared counter database too while one is attached).
-        { QStringLiteral("invoiceDefaults"), QStringLiteral("doc.text"), colour(0x34c759), QStringLiteral("Rechnungseinstellungen"),
+        { QStringLiteral("invoiceDefaults"), QStringLiteral("doc.text"), DesignTokens::brightGreen(), QStringLiteral("Rechnungseinstellungen"),
             QStringLiteral("Nummernkreise, Zahlungsziel, MwSt.-Satz"),
             [this, &context, &company] {
                 auto* screen = new InvoiceDefaultsView(
@@ -164,10 +159,10 @@ QList<SettingsView::Row> SettingsView::rowTable()
                 connect(screen, &InvoiceDefaultsView::leaveRequested, this, &SettingsView::popToRoot);
                 return static_cast<QWidget*>(screen);
             } },
-        { QStringLiteral("units"), QStringLiteral("ruler"), colour(0x30b0c7), QStringLiteral("Einheiten"),
+        { QStringLiteral("units"), QStringLiteral("ruler"), DesignTokens::teal(), QStringLiteral("Einheiten"),
             QStringLiteral("Eigene Einheiten für Positionen und Katalog"),
             [&context, &company] { return static_cast<QWidget*>(new UnitSettingsView(context, company)); } },
-        { QStringLiteral("design"), QStringLiteral("doc.richtext"), colour(0xaf52de), QStringLiteral("design.title"),
+        { QStringLiteral("design"), QStringLiteral("doc.richtext"), DesignTokens::purple(), QStringLiteral("design.title"),
             QStringLiteral("design.settingsSubtitle"),
             [this, &context, &company] {
                 auto* design = new PDFTemplateSettingsView(context, company);
@@ -175,39 +170,39 @@ QList<SettingsView::Row> SettingsView::rowTable()
                 connect(design, &PDFTemplateSettingsView::dismissRequested, this, &SettingsView::popToRoot);
                 return static_cast<QWidget*>(design);
             } },
-        { QStringLiteral("eInvoice"), QStringLiteral("doc.badge.gearshape"), colour(0xff9500), QStringLiteral("eRechnung"),
+        { QStringLiteral("eInvoice"), QStringLiteral("doc.badge.gearshape"), DesignTokens::orange(), QStringLiteral("eRechnung"),
             QStringLiteral("ZUGFeRD und XRechnung Einstellungen"),
             [&defaults, &company, &context] {
                 return static_cast<QWidget*>(new EInvoiceSettingsView(defaults, company, context));
             } },
         // The shared counter database, for numbers unique across several computers.
-        { QStringLiteral("sharedNumbers"), QStringLiteral("number.square"), colour(0x5856d6), QStringLiteral("Gemeinsame Nummern"),
+        { QStringLiteral("sharedNumbers"), QStringLiteral("number.square"), DesignTokens::indigo(), QStringLiteral("Gemeinsame Nummern"),
             QStringLiteral("Nummern über mehrere Computer eindeutig vergeben"),
             AttachedNumberAuthority::shared()
                 ? std::function<QWidget*()>([] { return static_cast<QWidget*>(new CounterAuthoritySettingsView(*AttachedNumberAuthority::shared())); })
                 : std::function<QWidget*()>() },
         // Receipt recognition, the stored originals, the number server's storage and the retention rules.
-        { QStringLiteral("expenses"), QStringLiteral("tray.and.arrow.down"), colour(0xa2845e), QStringLiteral("Ausgaben und Belege"),
+        { QStringLiteral("expenses"), QStringLiteral("tray.and.arrow.down"), DesignTokens::brown(), QStringLiteral("Ausgaben und Belege"),
             QStringLiteral("expense.settings.subtitle"),
             [&context, &company, &defaults] {
                 return static_cast<QWidget*>(new ExpenseSettingsView({ context, company, defaults }));
             } },
         // The CSV import hub: each entry opens a fresh wizard for the window's company.
-        { QStringLiteral("dataImport"), QStringLiteral("square.and.arrow.down"), colour(0x30b0c7), QStringLiteral("Datenimport"),
+        { QStringLiteral("dataImport"), QStringLiteral("square.and.arrow.down"), DesignTokens::teal(), QStringLiteral("Datenimport"),
             QStringLiteral("Kunden und Positionen aus CSV importieren"),
             [this, &company] {
                 return static_cast<QWidget*>(new DataImportHubView(m_services.persistence.container(), company,
                     [&company] { return company.profile(); }));
             } },
         // The DATEV settings of the window's company; leaving them after "Abbrechen" goes back.
-        { QStringLiteral("datev"), QStringLiteral("tablecells"), colour(0x5856d6), QStringLiteral("DATEV-Export"),
+        { QStringLiteral("datev"), QStringLiteral("tablecells"), DesignTokens::indigo(), QStringLiteral("DATEV-Export"),
             QStringLiteral("Buchungsstapel (EXTF) für den Steuerberater"),
             [this, &context, &company] {
                 auto* datev = new DatevSettingsView({ &context, &company });
                 connect(datev, &DatevSettingsView::dismissRequested, this, &SettingsView::popToRoot);
                 return static_cast<QWidget*>(datev);
             } },
-        { QStringLiteral("backup"), QStringLiteral("externaldrive"), colour(0x32ade6), QStringLiteral("Datensicherung"),
+        { QStringLiteral("backup"), QStringLiteral("externaldrive"), DesignTokens::cyan(), QStringLiteral("Datensicherung"),
             QStringLiteral("Sicherungen anlegen und wiederherstellen"),
             [&context, &defaults, &company] {
                 AutomaticBackup& automatic = AutomaticBackup::of(defaults);

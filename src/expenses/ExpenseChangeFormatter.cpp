@@ -145,8 +145,7 @@ std::optional<QString> ExpenseChangeFormatter::valueText(
         const QDateTime moment = QDateTime::fromString(s, Qt::ISODate);
         if (!moment.isValid())
             return s;
-        static const NumericDateStyle style = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
-        return style.format(Date::fromDateTime(moment));
+        return DateFormatting::germanDate(Date::fromDateTime(moment));
     }
     if (amountKeys().contains(key)) {
         bool ok = false;

@@ -58,7 +58,7 @@ std::optional<QString> paymentNote(
 {
     if (!isPaid || paidDate.localDay() <= now.localDay())
         return std::nullopt;
-    const QString day = DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(paidDate);
+    const QString day = DateFormatting::germanDate(paidDate);
     const bool debit = method == ExpensePaymentMethod::directDebit;
     return LocalizedStrings::format(
         debit ? QStringLiteral("expense.state.debitOn %@") : QStringLiteral("expense.state.scheduledOn %@"), { day });

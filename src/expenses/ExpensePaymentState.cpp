@@ -10,8 +10,7 @@ namespace {
 QString withDate(const char* key, const std::optional<Date>& date)
 {
     // German day order also for a Swiss company.
-    static const NumericDateStyle style = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
-    return LocalizedStrings::format(QString::fromLatin1(key), { date ? style.format(*date) : QString() });
+    return LocalizedStrings::format(QString::fromLatin1(key), { date ? DateFormatting::germanDate(*date) : QString() });
 }
 
 } // namespace

@@ -76,6 +76,11 @@ QString germanDate(const Date& date)
     return germanDateStyle().format(date);
 }
 
+QString localDate(const Date& date)
+{
+    return numericDateStyle(currentLocaleIdentifier()).format(date);
+}
+
 const NumericDateStyle& recentDocumentDateStyle()
 {
     return germanDateStyle();

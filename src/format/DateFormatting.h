@@ -30,6 +30,9 @@ NumericDateStyle numericDateStyle(const QString& localeIdentifier);
 // the current calendar and time zone: the dates the German screens and messages write.
 QString germanDate(const Date& date);
 const NumericDateStyle& germanDateStyle();
+// The numeric date in the order and separators of the locale the system runs in ("31.01.2024" in
+// de_DE, "1/31/2024" in en_US), in the current calendar and time zone.
+QString localDate(const Date& date);
 // The dates of the dashboard's recent documents: "05.03.2026" (the de_DE order) whatever the
 // locale, in the current calendar and time zone. Made once.
 const NumericDateStyle& recentDocumentDateStyle();

@@ -47,11 +47,6 @@ bool hasIssuedStatus(const Invoice& invoice)
 
 using DateFormatting::germanDate;
 
-QString localDate(const Date& date)
-{
-    return DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier()).format(date);
-}
-
 // Every invoice of the kind that refers to the invoice, trashed ones included.
 QList<Invoice*> referring(const Invoice& invoice, ObjectContext& context, DocumentType type)
 {
@@ -147,7 +142,7 @@ QString issueConfirmationMessage(const Invoice& invoice, const CompanyProfile* c
         if (!custom.isEmpty())
             message += paragraph + format("issueConfirm.customNumber %@", { custom });
     }
-    message += paragraph + format("issueConfirm.invoiceDate %@", { localDate(invoice.invoiceDate()) });
+    message += paragraph + format("issueConfirm.invoiceDate %@", { DateFormatting::localDate(invoice.invoiceDate()) });
     if (invoice.hasAttachmentData()) {
         if (const std::optional<InvoiceAttachmentList> list = invoice.attachmentList(); list && !list->items.isEmpty()) {
             QStringList names;
@@ -182,7 +177,7 @@ std::optional<QString> pastInvoiceDate(const Invoice& invoice, const Date& now)
 {
     if (!invoice.isDatedBefore(now))
         return std::nullopt;
-    return localDate(invoice.invoiceDate());
+    return DateFormatting::localDate(invoice.invoiceDate());
 }
 
 // ---- Status header ------------------------------------------------------------------------------------

@@ -35,12 +35,6 @@ namespace {
 
 using LocalizedStrings::text;
 
-QString dateText(const Date& date)
-{
-    static const NumericDateStyle style(QStringLiteral("de_DE"));
-    return style.format(date);
-}
-
 CompanyCountry countryOf(const CompanyProfile* company)
 {
     return company ? company->companyCountry() : CompanyCountry(CompanyCountry::germany);
@@ -77,7 +71,7 @@ QString periodText(const std::pair<Date, Date>& period)
     const QDate end = period.second.localDay();
     if (start.day() == 1 && end.year() == start.year() && end.month() == start.month() && end.day() == start.daysInMonth())
         return DocumentPlaceholders::dateText(period.first, QStringLiteral("LLLL yyyy"), std::nullopt);
-    return dateText(period.first) + QStringLiteral(" – ") + dateText(period.second);
+    return DateFormatting::germanDate(period.first) + QStringLiteral(" – ") + DateFormatting::germanDate(period.second);
 }
 
 } // namespace
@@ -110,9 +104,9 @@ QList<InvoiceDocumentBody::InfoRow> InvoiceDocumentBody::detailRows(const Invoic
     const DocumentKindWords words = DocumentKindWords::of(invoice.documentType());
     rows.append({ .label = words.numberLabel(), .value = invoice.displayNumber(), .isMono = true });
     rows.append(InfoRow::divider());
-    rows.append({ .label = words.dateLabel(), .value = dateText(invoice.invoiceDate()) });
+    rows.append({ .label = words.dateLabel(), .value = DateFormatting::germanDate(invoice.invoiceDate()) });
     if (invoice.deliveryDate())
-        add("Leistungsdatum", dateText(*invoice.deliveryDate()));
+        add("Leistungsdatum", DateFormatting::germanDate(*invoice.deliveryDate()));
     if (invoice.serviceDays())
         add("Leistungstage", invoice.serviceDaysText(std::nullopt).value_or(QString()));
     else if (invoice.servicePeriod())
@@ -134,7 +128,7 @@ QList<InvoiceDocumentBody::InfoRow> InvoiceDocumentBody::detailRows(const Invoic
     const CompanyCountry country = countryOf(company);
     if (invoice.documentType().isOrdinaryInvoice()) {
         rows.append(InfoRow::divider());
-        add("Fällig am", dateText(invoice.dueDate()));
+        add("Fällig am", DateFormatting::germanDate(invoice.dueDate()));
         add("Zahlungsziel", LocalizedStrings::plural(QStringLiteral("%lld Tage"), invoice.paymentTermDays()));
         if (const std::optional<QString> skonto = SkontoTier::summary(SkontoTier::applicableTiers(invoice), invoice.invoiceDate()))
             add("Skonto", *skonto);
@@ -240,7 +234,7 @@ InvoiceDocumentBody::Totals InvoiceDocumentBody::totals(const Invoice& invoice, 
     if (ledger.isSettled()) {
         if (settled) {
             const std::optional<PaymentMethod> method = ledger.commonPaymentMethod();
-            totals.paidLine = PaidLine { paidText(method && *method == PaymentMethod::cash, dateText(*settled)),
+            totals.paidLine = PaidLine { paidText(method && *method == PaymentMethod::cash, DateFormatting::germanDate(*settled)),
                 amount(ledger.paidAmount()) };
         }
         return totals;

@@ -85,25 +85,6 @@ void InvoiceEditorViewModel::storeFlatRateScheme(const std::optional<FlatRateSch
     assign(m_flatRateScheme, scheme, Field::flatRateScheme);
 }
 
-std::optional<LineItemFormData> InvoiceEditorViewModel::lineItem(const QUuid& id) const
-{
-    const auto row = std::find_if(
-        m_lineItems.cbegin(), m_lineItems.cend(), [&id](const LineItemFormData& item) { return item.id == id; });
-    if (row == m_lineItems.cend())
-        return std::nullopt;
-    return *row;
-}
-
-void InvoiceEditorViewModel::updateLineItem(const LineItemFormData& row)
-{
-    const auto found = std::find_if(
-        m_lineItems.cbegin(), m_lineItems.cend(), [&row](const LineItemFormData& item) { return item.id == row.id; });
-    if (found == m_lineItems.cend() || *found == row)
-        return;
-    const qsizetype index = found - m_lineItems.cbegin();
-    editLineItems([index, &row](QList<LineItemFormData>& rows) { rows[index] = row; });
-}
-
 // ---- Company and client defaults -----------------------------------------------------------------
 
 void InvoiceEditorViewModel::configure(ObjectContext* context, CompanyProfile* company)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "invoices/InvoiceValidationResult.h"
+#include "invoices/LineItemEditing.h"
 #include "invoices/LineItemFormData.h"
 
 #include "model/DepositDeduction.h"
@@ -128,7 +129,7 @@ enum class DeliveryEntryMode { date, period, month, days };
     FIELD(int, seededPaymentTermDays, SeededPaymentTermDays)                                                           \
     FIELD(TaxSetting, seededTaxSetting, SeededTaxSetting)
 
-class InvoiceEditorViewModel : public QObject
+class InvoiceEditorViewModel : public QObject, public LineItemEditing
 {
     Q_OBJECT
 
@@ -175,12 +176,6 @@ public:
     // Stores the scheme without re-rating the rows (set-up and prefill); `setFlatRateScheme` is the
     // switch the user flips.
     void storeFlatRateScheme(const std::optional<FlatRateScheme>& scheme);
-
-    // The row with the id; none when no row has it. The form binds each row by its id.
-    std::optional<LineItemFormData> lineItem(const QUuid& id) const;
-    // Replaces the row with the same id, announced as one edit of the rows; nothing happens for an
-    // unknown id or an equal row.
-    void updateLineItem(const LineItemFormData& row);
 
     // ---- Company and client defaults -----------------------------------------------------------
     // Keeps the context and the profile and fills in the company's defaults; without a profile the
@@ -252,13 +247,7 @@ public:
     bool usesGrossPricing() const;
 
     // ---- Rows ----------------------------------------------------------------------------------
-    // New rows are numbered after the largest position. A new standard row takes 0 % outside the
-    // regular mode, the general flat rate under the scheme, else the company's default VAT.
-    void addLineItem();
-    void addTextItem();
-    void addPageBreak();
-    // The picked catalog items as rows in their order, in one edit.
-    void addCatalogItems(const QList<const CatalogItem*>& items);
+    // Finding, replacing and adding rows, and their first rates: see LineItemEditing.
     // Offsets refer to the list before the removal; the rest is renumbered.
     void removeLineItems(const QSet<qsizetype>& offsets);
     // Swaps the row with its neighbour and renumbers; nothing happens at either end.
@@ -266,9 +255,6 @@ public:
     void moveLineItemDown(qsizetype index);
     // Every row's position becomes its list index plus one.
     void renumberLineItems();
-    bool hasLaborCostLines() const;
-    // The VAT rate and category a new standard row starts with.
-    std::pair<double, std::optional<QString>> defaultVATForNewRow() const;
 
     // ---- Set-up from existing invoices -----------------------------------------------------------
     // Each runs once, after `configure`, before the form takes its snapshot; none reports an error.
@@ -436,6 +422,11 @@ public:
     // False before the form took its snapshot; else whether a fresh one differs from it.
     bool hasUnsavedChanges(const std::optional<Snapshot>& loadedSnapshot) const;
 
+protected:
+    const QList<LineItemFormData>& editedRows() const override { return m_lineItems; }
+    void editRows(const std::function<void(QList<LineItemFormData>&)>& edit) override { editLineItems(edit); }
+    RowRating rowRating() const override;
+
 Q_SIGNALS:
     // Around every change of one property, also of one in-place edit of a list.
     void aboutToChange(InvoiceEditorViewModel::Field field);
@@ -457,7 +448,6 @@ private:
         edit(m_lineItems);
         Q_EMIT changed(Field::lineItems);
     }
-    void appendRow(LineItemFormData row);
     // The groups of values the prefills take from one source invoice.
     void takeTaxSetting(const Invoice& source);
     void takeDiscount(const Invoice& source);

@@ -19,16 +19,6 @@ using Money::wholeCents;
 
 namespace InvoicePaymentsCardState {
 
-namespace {
-
-QString numericDate(const Date& date)
-{
-    static const NumericDateStyle style = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
-    return style.format(date);
-}
-
-} // namespace
-
 Heading heading(const Invoice& invoice)
 {
     const InvoicePaymentLedger ledger = InvoicePaymentLedger::of(invoice);
@@ -62,7 +52,7 @@ QList<Row> rows(const Invoice& invoice)
     for (const InvoicePaymentLedger::Entry& entry : InvoicePaymentLedger::of(invoice).entries) {
         Row row;
         row.entry = entry;
-        row.dateText = numericDate(entry.date);
+        row.dateText = DateFormatting::germanDate(entry.date);
         row.detailText = detailText(invoice, entry);
         row.amountText = CurrencyStore::format(entry.amount);
         row.symbol = entry.isPayment() ? QStringLiteral("arrow.down.circle") : QStringLiteral("equal.circle");
@@ -109,7 +99,7 @@ QString removeMessage(const Invoice& invoice, const InvoicePaymentLedger::Entry&
 {
     const QString amount = CurrencyStore::format(entry.amount);
     if (InvoicePaymentLedger::of(invoice).entriesToRemove(entry).size() < 2)
-        return LocalizedStrings::format(QStringLiteral("payments.remove.message %@ %@"), { amount, numericDate(entry.date) });
+        return LocalizedStrings::format(QStringLiteral("payments.remove.message %@ %@"), { amount, DateFormatting::germanDate(entry.date) });
     return LocalizedStrings::format(QStringLiteral("payments.remove.withSettlement %@"), { amount });
 }
 
@@ -119,7 +109,7 @@ QString legacyMarkText(const Invoice& invoice, const InvoicePaymentLedger::Legac
     if (!mark.date)
         return LocalizedStrings::format(QStringLiteral("payments.legacyMark.amount %@"), { amount });
     return LocalizedStrings::format(
-        QStringLiteral("payments.legacyMark.amountDate %@ %@"), { amount, numericDate(*mark.date) });
+        QStringLiteral("payments.legacyMark.amountDate %@ %@"), { amount, DateFormatting::germanDate(*mark.date) });
 }
 
 ChangeOutcome performLedgerChange(Invoice& invoice, ObjectContext& context,

@@ -3,7 +3,7 @@
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "einvoice/amounts/QuoteAmountRules.h"
-#include "format/NumericDateStyle.h"
+#include "format/DateFormatting.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
 #include "model/Quote.h"
@@ -32,8 +32,7 @@ QuoteDetailContent::SummaryRow quoteContentSecondary(const QString& label, doubl
 
 QString QuoteDetailContent::dateText(const Date& date)
 {
-    static const NumericDateStyle style(QStringLiteral("de_DE"));
-    return style.format(date);
+    return DateFormatting::germanDate(date);
 }
 
 CompanyCountry QuoteDetailContent::country(const CompanyProfile* company)

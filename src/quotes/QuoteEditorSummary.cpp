@@ -54,7 +54,7 @@ QuoteEditorSummary QuoteEditorSummary::of(const QuoteEditorViewModel& model, con
             summary.rows.append({ VATChoice { row.rate, row.isExempt }.summaryText(region), row.vat, true, false });
     }
     summary.rows.append({ text("Gesamtbetrag"), lineNet - allowance + tax, false, true, true });
-    if (model.hasLaborCost() && showsLaborCost(profile))
+    if (model.hasLaborCostLines() && showsLaborCost(profile))
         summary.rows.append({ text("Enthaltene Arbeitskosten (brutto)"), model.laborCostGross(), true, false });
     if (const std::optional<MarginScheme> scheme = model.marginScheme()) {
         const bool anyPurchase = std::any_of(scheme->lines.cbegin(), scheme->lines.cend(),

@@ -49,12 +49,6 @@ DocumentTotals QuoteEditorViewModel::documentTotals() const
     return DocumentTotals::build(nets, m_discountValue, m_discountIsPercentage, m_pricesIncludeVat, m_taxMode);
 }
 
-bool QuoteEditorViewModel::hasLaborCost() const
-{
-    return std::any_of(m_lineItems.cbegin(), m_lineItems.cend(),
-        [](const LineItemFormData& row) { return row.isStandard() && row.isLaborCost; });
-}
-
 double QuoteEditorViewModel::laborCostGross() const
 {
     const QList<DocumentTotals::RateAmount> labour = netsByRate(

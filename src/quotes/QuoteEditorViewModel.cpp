@@ -97,22 +97,9 @@ void QuoteEditorViewModel::setFlatRateScheme(const std::optional<FlatRateScheme>
     replaceLineItems(rows);
 }
 
-std::optional<LineItemFormData> QuoteEditorViewModel::lineItem(const QUuid& id) const
+void QuoteEditorViewModel::editRows(const std::function<void(QList<LineItemFormData>&)>& edit)
 {
-    const auto row = std::find_if(
-        m_lineItems.cbegin(), m_lineItems.cend(), [&id](const LineItemFormData& item) { return item.id == id; });
-    if (row == m_lineItems.cend())
-        return std::nullopt;
-    return *row;
-}
-
-void QuoteEditorViewModel::updateLineItem(const LineItemFormData& row)
-{
-    const auto found = std::find_if(
-        m_lineItems.cbegin(), m_lineItems.cend(), [&row](const LineItemFormData& item) { return item.id == row.id; });
-    if (found == m_lineItems.cend() || *found == row)
-        return;
-    m_lineItems[found - m_lineItems.cbegin()] = row;
+    edit(m_lineItems);
     Q_EMIT changed(Field::lineItems);
 }
 
@@ -201,46 +188,9 @@ void QuoteEditorViewModel::prefillDuplicating(const Quote& source)
 
 // ---- Rows ----------------------------------------------------------------------------------------
 
-std::pair<double, std::optional<QString>> QuoteEditorViewModel::defaultVATForNewRow() const
+LineItemEditing::RowRating QuoteEditorViewModel::rowRating() const
 {
-    return LineItemFormData::newRowVAT(m_taxMode, flatRateApplies() ? std::optional(m_quoteDate) : std::nullopt, m_profile);
-}
-
-void QuoteEditorViewModel::appendRow(LineItemFormData row)
-{
-    row.position = LineItemRules::nextPosition(m_lineItems);
-    m_lineItems.append(row);
-    Q_EMIT changed(Field::lineItems);
-}
-
-void QuoteEditorViewModel::addLineItem()
-{
-    LineItemFormData row = LineItemFormData::blank(QStringView(DocumentLine::standardItemType).toString());
-    std::tie(row.vatRate, row.vatCategoryRaw) = defaultVATForNewRow();
-    appendRow(row);
-}
-
-void QuoteEditorViewModel::addTextItem()
-{
-    appendRow(LineItemFormData::blank(QStringView(DocumentLine::textItemType).toString()));
-}
-
-void QuoteEditorViewModel::addPageBreak()
-{
-    LineItemFormData row = LineItemFormData::blank(QStringView(DocumentLine::pageBreakItemType).toString());
-    row.name = QStringLiteral("--- Seitenumbruch ---");
-    appendRow(row);
-}
-
-void QuoteEditorViewModel::addCatalogItems(const QList<const CatalogItem*>& items)
-{
-    if (items.isEmpty())
-        return;
-    const std::optional<Date> flatRateDate = flatRateApplies() ? std::optional(m_quoteDate) : std::nullopt;
-    const bool catalogPricesIncludeVat = m_profile && m_profile->entersGrossPrices();
-    QList<LineItemFormData> rows = m_lineItems;
-    LineItemFormData::appendCatalogItems(items, rows, m_taxMode, flatRateDate, m_pricesIncludeVat, catalogPricesIncludeVat);
-    replaceLineItems(rows);
+    return {m_taxMode, flatRateApplies() ? std::optional(m_quoteDate) : std::nullopt, m_profile, m_pricesIncludeVat};
 }
 
 void QuoteEditorViewModel::replaceRenumbered(QList<LineItemFormData> rows)

@@ -3,6 +3,7 @@
 // save that writes the quote as a draft without a number.
 #pragma once
 
+#include "invoices/LineItemEditing.h"
 #include "invoices/LineItemFormData.h"
 
 #include "einvoice/amounts/EInvoiceAmounts.h"
@@ -60,7 +61,7 @@ class StoredRecordWatch;
     FIELD(QString, seededFooterNote, SeededFooterNote)                                                                 \
     FIELD(TaxSetting, seededTaxSetting, SeededTaxSetting)
 
-class QuoteEditorViewModel : public QObject
+class QuoteEditorViewModel : public QObject, public LineItemEditing
 {
     Q_OBJECT
 
@@ -106,10 +107,7 @@ public:
     // regular taxation, the rows are re-rated for the quote date.
     void setFlatRateScheme(const std::optional<FlatRateScheme>& scheme);
 
-    // The row with the id; none when no row has it. The form binds each row by its id.
-    std::optional<LineItemFormData> lineItem(const QUuid& id) const;
-    // Replaces the row with the same id; nothing happens for an unknown id or an equal row.
-    void updateLineItem(const LineItemFormData& row);
+    // Finding, replacing and adding rows, and their first rates: see LineItemEditing.
 
     // ---- Filling the model (once, before the form takes its snapshot) ------------------------------
     // Keeps the context and the profile; with a profile, the company's tax setting, exemption, price
@@ -124,11 +122,6 @@ public:
     static int validityDays(const CompanyProfile* profile);
 
     // ---- Rows ----------------------------------------------------------------------------------
-    // New rows go to the end, numbered one after the largest position.
-    void addLineItem();
-    void addTextItem();
-    void addPageBreak();
-    void addCatalogItems(const QList<const CatalogItem*>& items);
     // Offsets refer to the list before the removal; every row is renumbered 1 … n.
     void removeLineItems(const QSet<qsizetype>& offsets);
     // Moves the rows at the offsets before `destination`, which counts rows before the move; every
@@ -136,8 +129,6 @@ public:
     void moveLineItems(const QSet<qsizetype>& offsets, qsizetype destination);
     // Every taxable row to a flat rate of the quote date.
     void adjustFlatRatesToQuoteDate();
-    // The VAT rate and category a new standard row starts with.
-    std::pair<double, std::optional<QString>> defaultVATForNewRow() const;
 
     // ---- Taxation ------------------------------------------------------------------------------
     // Regular mode, a scheme chosen and a German company (or none, or an unknown country).
@@ -159,7 +150,6 @@ public:
     EInvoiceAmounts amounts() const;
     // Per exact rate the net of the standard rows and its share of the document discount.
     DocumentTotals documentTotals() const;
-    bool hasLaborCost() const;
     // The labour-cost rows after their share of the discount: gross under regular taxation, net
     // otherwise; rounded to cents.
     double laborCostGross() const;
@@ -192,6 +182,11 @@ public:
     // get new identities. Nothing without a stored quote.
     void detachFromStoredQuote();
 
+protected:
+    const QList<LineItemFormData>& editedRows() const override { return m_lineItems; }
+    void editRows(const std::function<void(QList<LineItemFormData>&)>& edit) override;
+    RowRating rowRating() const override;
+
 Q_SIGNALS:
     // After every change of one property, also of one in-place edit of the rows.
     void changed(QuoteEditorViewModel::Field field);
@@ -205,7 +200,6 @@ private:
         member = value;
         Q_EMIT changed(field);
     }
-    void appendRow(LineItemFormData row);
     void replaceLineItems(const QList<LineItemFormData>& rows);
     // Stores the rows numbered 1 … n in list order.
     void replaceRenumbered(QList<LineItemFormData> rows);

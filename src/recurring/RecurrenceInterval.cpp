@@ -2,7 +2,7 @@
 #include "recurring/RecurrenceInterval.h"
 
 #include "model/RecurringInvoice.h"
-#include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
 
 #include <algorithm>
 
@@ -11,15 +11,18 @@ namespace {
 constexpr int maximumSteps = 1000;
 constexpr int maximumListSteps = 99999;
 
+constexpr auto recurrenceIntervalTable = rawValueTable<RecurrenceInterval>({
+    { RecurrenceInterval::weekly, u"weekly", u"Wöchentlich" },
+    { RecurrenceInterval::monthly, u"monthly", u"Monatlich" },
+    { RecurrenceInterval::quarterly, u"quarterly", u"Vierteljährlich" },
+    { RecurrenceInterval::yearly, u"yearly", u"Jährlich" },
+});
+
 } // namespace
 
 std::optional<RecurrenceInterval> RecurrenceInterval::fromRawValue(const QString& raw)
 {
-    for (const RecurrenceInterval interval : allCases()) {
-        if (interval.rawValue() == raw)
-            return interval;
-    }
-    return std::nullopt;
+    return recurrenceIntervalTable.fromRawValue(raw);
 }
 
 RecurrenceInterval RecurrenceInterval::of(const RecurringInvoice& recurring)
@@ -29,37 +32,17 @@ RecurrenceInterval RecurrenceInterval::of(const RecurringInvoice& recurring)
 
 QList<RecurrenceInterval> RecurrenceInterval::allCases()
 {
-    return { weekly, monthly, quarterly, yearly };
+    return recurrenceIntervalTable.allCases();
 }
 
 QString RecurrenceInterval::rawValue() const
 {
-    switch (m_value) {
-    case weekly:
-        return QStringLiteral("weekly");
-    case monthly:
-        return QStringLiteral("monthly");
-    case quarterly:
-        return QStringLiteral("quarterly");
-    case yearly:
-        return QStringLiteral("yearly");
-    }
-    return QStringLiteral("monthly");
+    return recurrenceIntervalTable.rawValue(*this);
 }
 
 QString RecurrenceInterval::title() const
 {
-    switch (m_value) {
-    case weekly:
-        return LocalizedStrings::text(QStringLiteral("Wöchentlich"));
-    case monthly:
-        return LocalizedStrings::text(QStringLiteral("Monatlich"));
-    case quarterly:
-        return LocalizedStrings::text(QStringLiteral("Vierteljährlich"));
-    case yearly:
-        return LocalizedStrings::text(QStringLiteral("Jährlich"));
-    }
-    return {};
+    return recurrenceIntervalTable.localizedName(*this);
 }
 
 RecurrenceCalendar::Unit RecurrenceInterval::unit() const

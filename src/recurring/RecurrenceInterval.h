@@ -19,6 +19,7 @@ public:
     enum Value { weekly, monthly, quarterly, yearly };
 
     constexpr RecurrenceInterval(Value value = monthly) : m_value(value) {}
+    constexpr operator Value() const { return m_value; }
 
     // The four stored texts; none for any other.
     static std::optional<RecurrenceInterval> fromRawValue(const QString& raw);
@@ -45,8 +46,6 @@ public:
     // most `limit` dates and 100,000 additions in all.
     QList<Date> occurrences(const Date& anchor, const Date& from, int limit, const std::function<bool(const Date&)>& test,
         const RecurrenceCalendar& calendar = {}) const;
-
-    bool operator==(const RecurrenceInterval&) const = default;
 
 private:
     RecurrenceCalendar::Unit unit() const;

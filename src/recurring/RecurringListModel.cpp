@@ -150,9 +150,8 @@ QVariant RecurringListModel::data(const QModelIndex& index, int role) const
     case HasClientRole:
         return RecurringSchedule::hasLiveClient(*recurring);
     case NextTextRole: {
-        static const NumericDateStyle style = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
         const Date next = RecurringTemplateOrder::creationDate(*recurring, recurring->nextGenerationDate());
-        return LocalizedStrings::text(QStringLiteral("Nächste")) + QStringLiteral(": ") + style.format(next);
+        return LocalizedStrings::text(QStringLiteral("Nächste")) + QStringLiteral(": ") + DateFormatting::germanDate(next);
     }
     case CountRole:
         return int(RecurringSchedule::liveGeneratedInvoices(*recurring).size());

@@ -5,20 +5,31 @@
 
 #include "numbering/vocabulary/DocumentLanguage.h"
 #include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
+
+namespace {
+
+// The codes and names are those of the countries' tax regions.
+constexpr auto companyCountryTable = rawValueTable<CompanyCountry>({
+    { CompanyCountry::germany, u"DE", u"Deutschland" },
+    { CompanyCountry::austria, u"AT", u"Österreich" },
+    { CompanyCountry::switzerland, u"CH", u"Schweiz" },
+    { CompanyCountry::france, u"FR", u"Frankreich" },
+    { CompanyCountry::luxembourg, u"LU", u"Luxemburg" },
+    { CompanyCountry::netherlands, u"NL", u"Niederlande" },
+});
+
+} // namespace
 
 const QList<CompanyCountry>& CompanyCountry::allCases()
 {
-    static const QList<CompanyCountry> cases = { germany, austria, switzerland, france, luxembourg, netherlands };
+    static const QList<CompanyCountry> cases = companyCountryTable.allCases();
     return cases;
 }
 
 std::optional<CompanyCountry> CompanyCountry::fromRawValue(QStringView code)
 {
-    for (CompanyCountry country : allCases()) {
-        if (code == country.rawValue())
-            return country;
-    }
-    return std::nullopt;
+    return companyCountryTable.fromRawValue(code);
 }
 
 CompanyCountry CompanyCountry::fromStored(const QString& country)
@@ -28,13 +39,12 @@ CompanyCountry CompanyCountry::fromStored(const QString& country)
 
 QString CompanyCountry::rawValue() const
 {
-    // A company country's code is that of its tax region.
-    return TaxRegion::fromCompanyCountry(*this).rawValue();
+    return companyCountryTable.rawValue(*this);
 }
 
 QString CompanyCountry::displayName() const
 {
-    return TaxRegion(TaxRegion::fromCompanyCountry(*this)).countryName();
+    return companyCountryTable.localizedName(*this);
 }
 
 QString CompanyCountry::flag() const

@@ -352,7 +352,7 @@ TEST_F(QuoteEditorTest, DocumentTotalsCapTheDiscountAndLabourCostTakesItsShare)
     // 30 € off 300 € net: the labour share is 200 − 20 = 180 net, 214.20 gross.
     editor->setDiscountValue(30);
     EXPECT_DOUBLE_EQ(editor->laborCostGross(), 214.2);
-    EXPECT_TRUE(editor->hasLaborCost());
+    EXPECT_TRUE(editor->hasLaborCostLines());
     // Outside regular taxation the labour cost is a net figure.
     editor->setTaxMode(TaxMode::kleinunternehmer);
     EXPECT_DOUBLE_EQ(editor->laborCostGross(), 180);

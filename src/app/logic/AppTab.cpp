@@ -1,60 +1,48 @@
 // The sidebar sections of a window.
 #include "app/logic/AppTab.h"
 
-#include "store/LocalizedStrings.h"
+#include "store/RawValueTable.h"
+
+namespace {
+
+// The German title is the raw value and the key of the title in the interface language.
+constexpr auto appTabTable = rawValueTable<AppTab>({
+    { AppTab::dashboard, u"Dashboard" },
+    { AppTab::report, u"Auswertung" },
+    { AppTab::invoices, u"Rechnungen" },
+    { AppTab::quotes, u"Angebote" },
+    { AppTab::expenses, u"Ausgaben" },
+    { AppTab::clients, u"Kunden" },
+    { AppTab::suppliers, u"Lieferanten" },
+    { AppTab::catalog, u"Katalog" },
+    { AppTab::recurring, u"Wiederkehrend" },
+    { AppTab::datevExport, u"DATEV-Export" },
+    { AppTab::trash, u"Papierkorb" },
+    { AppTab::feedback, u"Feedback & Wünsche" },
+    { AppTab::settings, u"Einstellungen" },
+});
+
+} // namespace
 
 const QList<AppTab>& AppTab::allCases()
 {
-    static const QList<AppTab> cases = { dashboard, report, invoices, quotes, expenses, clients, suppliers, catalog,
-        recurring, datevExport, trash, feedback, settings };
+    static const QList<AppTab> cases = appTabTable.allCases();
     return cases;
 }
 
 std::optional<AppTab> AppTab::fromRawValue(QStringView text)
 {
-    for (const AppTab tab : allCases()) {
-        if (tab.rawValue() == text)
-            return tab;
-    }
-    return std::nullopt;
+    return appTabTable.fromRawValue(text);
 }
 
 QString AppTab::rawValue() const
 {
-    switch (m_value) {
-    case dashboard:
-        return QStringLiteral("Dashboard");
-    case report:
-        return QStringLiteral("Auswertung");
-    case invoices:
-        return QStringLiteral("Rechnungen");
-    case quotes:
-        return QStringLiteral("Angebote");
-    case expenses:
-        return QStringLiteral("Ausgaben");
-    case clients:
-        return QStringLiteral("Kunden");
-    case suppliers:
-        return QStringLiteral("Lieferanten");
-    case catalog:
-        return QStringLiteral("Katalog");
-    case recurring:
-        return QStringLiteral("Wiederkehrend");
-    case datevExport:
-        return QStringLiteral("DATEV-Export");
-    case trash:
-        return QStringLiteral("Papierkorb");
-    case feedback:
-        return QStringLiteral("Feedback & Wünsche");
-    case settings:
-        return QStringLiteral("Einstellungen");
-    }
-    return {};
+    return appTabTable.rawValue(*this);
 }
 
 QString AppTab::title() const
 {
-    return LocalizedStrings::text(rawValue());
+    return appTabTable.localizedName(*this);
 }
 
 QString AppTab::symbol() const

@@ -55,7 +55,7 @@ TrashRowContent TrashRowContent::forExpense(const Expense& expense)
     QStringList parts;
     if (const std::optional<QString> number = ExpenseDisplay::displayNumber(expense))
         parts.append(*number);
-    parts.append(DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(expense.invoiceDate()));
+    parts.append(DateFormatting::germanDate(expense.invoiceDate()));
     row.subtitle = parts.join(QStringLiteral(" · "));
     row.amountText = ExpenseDisplay::formattedGross(expense, ExpenseDisplay::baseCurrencyCode());
     row.trashedAt = expense.trashedAt();

@@ -172,7 +172,7 @@ void CompanyDetailManagementView::rebuildActions()
     m_card->addRow(m_profileRow);
     m_card->addDivider(60);
     if (archived) {
-        m_restoreRow = new SettingsActionRow(QStringLiteral("tray.and.arrow.up"), QColor(0x34, 0xc7, 0x59),
+        m_restoreRow = new SettingsActionRow(QStringLiteral("tray.and.arrow.up"), DesignTokens::brightGreen(),
             QStringLiteral("company.restore"), QStringLiteral("company.restore.subtitle"));
         m_restoreRow->setObjectName(QStringLiteral("restoreRow"));
         connect(m_restoreRow, &QAbstractButton::clicked, this, &CompanyDetailManagementView::restoreTapped);

@@ -110,7 +110,7 @@ QWidget* CompanyDeviceCheckStep::makeRow(const DeviceOverview::Device& device)
             { TextStyle::Caption, QFont::Medium }, DesignTokens::secondary()));
     nameRow->addStretch(1);
     texts->addLayout(nameRow);
-    const QString seen = DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(device.lastSeenAt);
+    const QString seen = DateFormatting::germanDate(device.lastSeenAt);
     texts->addWidget(wrapped(new StyledLabel(LocalizedStrings::format(QStringLiteral("company.devices.detail %@ %@ %@"),
                                                  { device.appVersion, device.deviceModel, seen }),
         { TextStyle::Caption }, DesignTokens::secondary())));

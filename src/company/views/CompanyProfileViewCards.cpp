@@ -222,13 +222,13 @@ void CompanyProfileView::build()
     // The saved indicator floats above the scrolled page, at its top.
     auto* indicator = new RoundedBox(10, this);
     indicator->setObjectName(QStringLiteral("savedIndicator"));
-    indicator->setFill(QColor(250, 250, 250, 240));
+    indicator->setFill(DesignTokens::floatingFill(240));
     indicator->setBorder(DesignTokens::border(), 1);
     auto* indicatorRow = new QHBoxLayout(indicator);
     indicatorRow->setContentsMargins(18, 12, 18, 12);
     indicatorRow->setSpacing(8);
     indicatorRow->addWidget(
-        new SymbolView(QStringLiteral("checkmark.circle.fill"), { TextStyle::Body }, QColor(52, 199, 89)));
+        new SymbolView(QStringLiteral("checkmark.circle.fill"), { TextStyle::Body }, DesignTokens::brightGreen()));
     indicatorRow->addWidget(
         new StyledLabel(text("Gesichert"), { TextStyle::Body, QFont::Medium }, DesignTokens::primary()));
     indicator->hide();

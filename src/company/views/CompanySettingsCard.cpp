@@ -39,7 +39,7 @@ void CompanySettingsCard::rebuild()
         SettingsCard::addRow(row);
         addDivider(60);
     }
-    m_manageRow = new SettingsActionRow(QStringLiteral("slider.horizontal.3"), QColor(0x8e, 0x8e, 0x93),
+    m_manageRow = new SettingsActionRow(QStringLiteral("slider.horizontal.3"), DesignTokens::gray(),
         QStringLiteral("company.manage.title"), QStringLiteral("company.manage.subtitle"));
     m_manageRow->setObjectName(QStringLiteral("companyManageRow"));
     connect(m_manageRow, &QAbstractButton::clicked, this, [this] {

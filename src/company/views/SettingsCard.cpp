@@ -59,7 +59,7 @@ void SettingsCard::paintEvent(QPaintEvent*)
     for (int step = 3; step >= 1; --step) {
         QPainterPath shadow;
         shadow.addRoundedRect(card.translated(0, 2).adjusted(-step, -step + 1, step, step), 12 + step, 12 + step);
-        painter.fillPath(shadow, QColor(0, 0, 0, 4));
+        painter.fillPath(shadow, DesignTokens::shadow(4));
     }
     QPainterPath path;
     path.addRoundedRect(card, 12, 12);

@@ -88,7 +88,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(rect()).adjusted(3, 1, -3, -5);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 13));
+        painter.setBrush(DesignTokens::shadow(13));
         painter.drawRoundedRect(card.translated(0, 2), 12, 12);
         painter.setBrush(palette().color(QPalette::Window));
         painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::secondary(), 0.10), 1));

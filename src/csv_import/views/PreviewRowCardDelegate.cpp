@@ -79,7 +79,7 @@ void PreviewRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setOpacity(include ? 1.0 : 0.5);
     const QRectF card = cardRect(item);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(0, 0, 0, 10));
+    painter->setBrush(DesignTokens::shadow(10));
     painter->drawRoundedRect(card.translated(0, 1), 10, 10);
     painter->setBrush(QApplication::palette().color(QPalette::Base));
     QColor border = DesignTokens::withOpacity(DesignTokens::secondary(), 0.10);

@@ -1,6 +1,8 @@
 // The preview rows as a list for the virtualised card list, with which cards are expanded.
 #pragma once
 
+#include "ui/views/DesignTokens.h"
+
 #include <QAbstractListModel>
 #include <QColor>
 #include <QSet>
@@ -29,7 +31,7 @@ public:
     // The status text and kind of a row.
     static std::pair<StatusKind, QString> status(const CSVImportViewModel& model, int row);
     // The green of rows ready to import and of records created.
-    static QColor readyColour() { return QColor(0x34, 0xc7, 0x59); }
+    static QColor readyColour() { return DesignTokens::brightGreen(); }
 
 private:
     CSVImportViewModel& m_model;

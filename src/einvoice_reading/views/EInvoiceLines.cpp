@@ -168,7 +168,7 @@ QWidget* EInvoiceLines::lineCard(const EInvoiceDocument& document, const EInvoic
     card->setFill(card->palette().color(QPalette::Base));
     card->setBorder(DesignTokens::withOpacity(DesignTokens::secondary(), 0.12));
     auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setColor(QColor(0, 0, 0, 13));
+    shadow->setColor(DesignTokens::shadow(13));
     shadow->setBlurRadius(8);
     shadow->setOffset(0, 1);
     card->setGraphicsEffect(shadow);

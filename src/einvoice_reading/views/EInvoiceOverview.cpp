@@ -167,7 +167,7 @@ void EInvoiceOverview::addSkonto(const EInvoiceReading& reading)
             if (until != *issueDay || tier.days == 0) {
                 auto* untilText = label(
                     LocalizedStrings::format(QStringLiteral("einvoice.skonto.until"),
-                        { DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier()).format(until) }),
+                        { DateFormatting::localDate(until) }),
                     { TextStyle::Caption }, DesignTokens::secondary());
                 untilText->setObjectName(QStringLiteral("skontoUntil"));
                 leading << untilText;

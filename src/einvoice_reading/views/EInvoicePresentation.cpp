@@ -103,7 +103,7 @@ QString dateText(const std::optional<QDate>& date)
     const std::optional<Date> day = EInvoiceReading::localDay(date);
     if (!day)
         return missingText();
-    return DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier()).format(*day);
+    return DateFormatting::localDate(*day);
 }
 
 QString percentText(const std::optional<Decimal>& value)

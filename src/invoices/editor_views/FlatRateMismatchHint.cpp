@@ -33,6 +33,6 @@ QString FlatRateMismatchHint::message(const Date& date)
     const QString ratesText = QStringList { VATRate::percentLabel(rates.general, language),
         VATRate::percentLabel(rates.forestry, language), VATRate::percentLabel(rates.beverages, language) }
                                   .join(QStringLiteral(", "));
-    const QString dateText = DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier()).format(date);
+    const QString dateText = DateFormatting::localDate(date);
     return LocalizedStrings::format(QStringLiteral("flatRate.de24.mismatch %@ %@"), { dateText, ratesText });
 }

@@ -86,7 +86,7 @@ void InvoiceActionCard::paintEvent(QPaintEvent*)
     for (int step = 3; step >= 1; --step) {
         QPainterPath shadow;
         shadow.addRoundedRect(card.adjusted(-step, -step + 2, step, step + 2), cornerRadius + step, cornerRadius + step);
-        painter.fillPath(shadow, QColor(0, 0, 0, 5));
+        painter.fillPath(shadow, DesignTokens::shadow(5));
     }
     QColor ground = palette().color(QPalette::Base);
     if (isDown())

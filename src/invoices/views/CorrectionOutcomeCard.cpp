@@ -21,7 +21,7 @@ CorrectionOutcomeCard::Look CorrectionOutcomeCard::look(const CorrectionOutcome&
         return { QStringLiteral("checkmark.seal.fill"), InvoiceActionColors::green(),
             text(QStringLiteral("correction.outcome.paid.title")),
             outcome.date() ? format(QStringLiteral("correction.outcome.paid %@ %@"),
-                                 { outcome.originalNumber(), DateFormatting::numericDate(*outcome.date(), QStringLiteral("de")) })
+                                 { outcome.originalNumber(), DateFormatting::germanDate(*outcome.date()) })
                            : format(QStringLiteral("correction.outcome.paidUndated %@"), { outcome.originalNumber() }) };
     case CorrectionOutcome::Case::cancelled:
         return { QStringLiteral("xmark.circle.fill"), DesignTokens::secondary(),

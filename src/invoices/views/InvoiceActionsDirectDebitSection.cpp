@@ -54,7 +54,7 @@ InvoiceActionsDirectDebitSection::InvoiceActionsDirectDebitSection(InvoiceAction
     const std::optional<Date> day = invoice.directDebitReturnDate();
     m_caption = new StyledLabel(day ? LocalizedStrings::format(QStringLiteral("Einzug fehlgeschlagen am %@ – Rechnung ist "
                                                                               "wieder mahnbar."),
-                                          { DateFormatting::numericDate(*day, QStringLiteral("de")) })
+                                          { DateFormatting::germanDate(*day) })
                                     : LocalizedStrings::text(
                                           QStringLiteral("Einzug fehlgeschlagen – Rechnung ist wieder mahnbar.")),
         { TextStyle::Caption }, DesignTokens::secondary());

@@ -74,7 +74,7 @@ QString paidLineText(const InvoicePaymentLedger& ledger, const Date& date)
 {
     const bool cash = ledger.commonPaymentMethod() == PaymentMethod(PaymentMethod::cash);
     return text(cash ? "Bar bezahlt am" : "Bezahlt am") + QLatin1Char(' ')
-        + DateFormatting::numericDate(date, QStringLiteral("de"));
+        + DateFormatting::germanDate(date);
 }
 
 QWidget* paidLine(const InvoicePaymentLedger& ledger, const Date& date)

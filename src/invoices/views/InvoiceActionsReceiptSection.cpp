@@ -28,11 +28,6 @@ constexpr int dividerInset = 48;
 
 using LocalizedStrings::text;
 
-QString receiptGermanDate(const Date& date)
-{
-    return DateFormatting::numericDate(date, QStringLiteral("de"));
-}
-
 QString methodName(ReceiptPayment::Method method)
 {
     switch (method) {
@@ -62,7 +57,7 @@ QAbstractButton* earlierButton(const DocumentArchiveList::Entry& entry)
     auto* row = new QHBoxLayout(button);
     row->setContentsMargins(0, 8, 0, 8);
     row->setSpacing(8);
-    row->addWidget(new StyledLabel(LocalizedStrings::format(QStringLiteral("vom %@"), { receiptGermanDate(entry.date) }),
+    row->addWidget(new StyledLabel(LocalizedStrings::format(QStringLiteral("vom %@"), { DateFormatting::germanDate(entry.date) }),
         { TextStyle::Subheadline }, DesignTokens::primary()));
     auto* badge = new RoundedBox(8);
     badge->setCapsule(true);
@@ -74,7 +69,7 @@ QAbstractButton* earlierButton(const DocumentArchiveList::Entry& entry)
     row->addStretch(1);
     row->addWidget(new SymbolView(QStringLiteral("eye"), { TextStyle::Caption }, DesignTokens::secondary()));
     button->setMinimumHeight(row->sizeHint().height());
-    button->setAccessibleName(LocalizedStrings::format(QStringLiteral("vom %@"), { receiptGermanDate(entry.date) }));
+    button->setAccessibleName(LocalizedStrings::format(QStringLiteral("vom %@"), { DateFormatting::germanDate(entry.date) }));
     return button;
 }
 
@@ -96,11 +91,11 @@ QString InvoiceActionsReceiptSection::paymentLine(const ReceiptPayment& payment)
 {
     QStringList parts;
     if (payment.dates.size() < 2) {
-        parts.append(LocalizedStrings::format(QStringLiteral("Zahlung vom %@"), { receiptGermanDate(payment.date) }));
+        parts.append(LocalizedStrings::format(QStringLiteral("Zahlung vom %@"), { DateFormatting::germanDate(payment.date) }));
     } else {
         QStringList days;
         for (const Date& day : payment.dates)
-            days.append(receiptGermanDate(day));
+            days.append(DateFormatting::germanDate(day));
         parts.append(LocalizedStrings::format(QStringLiteral("Zahlungen vom %@"), { days.join(QStringLiteral(", ")) }));
     }
     if (payment.method)

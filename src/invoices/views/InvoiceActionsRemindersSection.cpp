@@ -106,7 +106,7 @@ QWidget* InvoiceActionsRemindersSection::buildRow(Reminder& reminder)
     texts->setSpacing(2);
     texts->addWidget(
         new StyledLabel(reminder.title(std::nullopt), { TextStyle::Subheadline, QFont::Medium }, DesignTokens::primary()));
-    texts->addWidget(new StyledLabel(DateFormatting::numericDate(reminder.reminderDate(), QStringLiteral("de")),
+    texts->addWidget(new StyledLabel(DateFormatting::germanDate(reminder.reminderDate()),
         { TextStyle::Caption }, DesignTokens::secondary()));
     line->addLayout(texts, 1);
     line->addWidget(new StyledLabel(

@@ -59,7 +59,7 @@ void InvoiceDepositsCard::refresh()
         m_layout->addWidget(hintText(QStringLiteral("Keine offenen Abschlagsrechnungen für diesen Kunden."), this));
         return;
     }
-    const NumericDateStyle dates = DateFormatting::numericDateStyle(QStringLiteral("de_DE"));
+    const NumericDateStyle& dates = DateFormatting::germanDateStyle();
     for (qsizetype i = 0; i < deposits.size(); ++i) {
         const Invoice* deposit = deposits[i];
         const DepositOffer offer = DepositOffer::of(*deposit);

@@ -23,15 +23,6 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
-namespace {
-
-QString deadlineText(const Date& date)
-{
-    return DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(date);
-}
-
-} // namespace
-
 InvoicePaymentTermsCard::InvoicePaymentTermsCard(InvoiceEditorViewModel& model, QWidget* parent)
     : QWidget(parent)
     , m_model(model)
@@ -148,7 +139,7 @@ void InvoicePaymentTermsCard::refresh()
         m_percent->setValue(m_model.skontoPercent());
     if (m_days->value() != m_model.skontoDays())
         m_days->setValue(m_model.skontoDays());
-    m_deadline->value()->setText(deadlineText(m_model.skontoDeadline()));
+    m_deadline->value()->setText(DateFormatting::germanDate(m_model.skontoDeadline()));
     if (m_secondTier->isOn() != m_model.skonto2Enabled())
         m_secondTier->setOn(m_model.skonto2Enabled());
     m_secondFields->setVisible(m_model.skonto2Enabled());
@@ -156,7 +147,7 @@ void InvoicePaymentTermsCard::refresh()
         m_percent2->setValue(m_model.skonto2Percent());
     if (m_days2->value() != m_model.skonto2Days())
         m_days2->setValue(m_model.skonto2Days());
-    m_deadline2->value()->setText(deadlineText(m_model.skonto2Deadline()));
+    m_deadline2->value()->setText(DateFormatting::germanDate(m_model.skonto2Deadline()));
 
     m_payments->setVisible(!m_model.payments().isEmpty());
     m_payments->refresh();

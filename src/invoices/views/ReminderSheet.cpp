@@ -136,7 +136,7 @@ QWidget* ReminderSheet::buildDetailsCard()
     column->addWidget(m_openRow);
     column->addWidget(m_paidRow);
     column->addWidget(new ModernInfoRow(
-        QStringLiteral("Fällig seit"), DateFormatting::numericDate(m_invoice.dueDate(), QStringLiteral("de"))));
+        QStringLiteral("Fällig seit"), DateFormatting::germanDate(m_invoice.dueDate())));
     column->addWidget(m_overdueRow);
     column->addWidget(reminderDivider());
 

@@ -82,7 +82,7 @@ void FilterChip::paintEvent(QPaintEvent *)
                        countMetrics.horizontalAdvance(number) + 12, countMetrics.height() + 2);
     QPainterPath badgePath;
     badgePath.addRoundedRect(badge, badge.height() / 2, badge.height() / 2);
-    painter.fillPath(badgePath, m_selected ? QColor(255, 255, 255, 64) : DesignTokens::withOpacity(DesignTokens::secondary(), 0.16));
+    painter.fillPath(badgePath, m_selected ? DesignTokens::whiteOverlay(64) : DesignTokens::withOpacity(DesignTokens::secondary(), 0.16));
     painter.setFont(countFont());
     painter.drawText(badge, Qt::AlignCenter, number);
 }

@@ -14,7 +14,6 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DocumentRowChevron.h"
-#include "ui/views/HeaderStat.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernInfoRow.h"
 #include "ui/views/RoundedBox.h"
@@ -25,10 +24,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -88,40 +83,10 @@ CardContainer* makeCard(const QString& title, const QString& name, const char* s
 } // namespace
 
 ClientDetailView::ClientDetailView(ObjectContext& context, Client& client, CompanyProfile* currentProfile, QWidget* parent)
-    : QWidget(parent)
-    , m_context(context)
+    : PartnerDetailFrame(context, QStringLiteral("deleteClient"), QStringLiteral("editClient"), parent)
     , m_currentProfile(currentProfile)
     , m_model(new ClientDetailModel(client, currentProfile, this))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget;
-    outer->addWidget(m_pages);
-
-    m_main = new QWidget;
-    auto* mainColumn = new QVBoxLayout(m_main);
-    mainColumn->setContentsMargins(0, 0, 0, 0);
-    mainColumn->setSpacing(0);
-    auto* toolbar = new QHBoxLayout;
-    toolbar->setContentsMargins(24, 12, 24, 12);
-    toolbar->setSpacing(12);
-    m_title = new StyledLabel(QString(), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary());
-    toolbar->addWidget(m_title, 1);
-    m_delete = new ModernActionButton(QStringLiteral("Löschen"), QStringLiteral("trash"), ModernActionButton::ActionStyle::Destructive);
-    m_delete->setObjectName(QStringLiteral("deleteClient"));
-    m_edit = new ModernActionButton(QStringLiteral("Bearbeiten"), QStringLiteral("pencil"), ModernActionButton::ActionStyle::Primary);
-    m_edit->setObjectName(QStringLiteral("editClient"));
-    toolbar->addWidget(m_delete);
-    toolbar->addWidget(m_edit);
-    mainColumn->addLayout(toolbar);
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    mainColumn->addWidget(m_scroll, 1);
-    m_pages->addWidget(m_main);
-
-    connect(m_delete, &ModernActionButton::clicked, this, &ClientDetailView::requestDeletion);
-    connect(m_edit, &ModernActionButton::clicked, this, &ClientDetailView::showEditor);
     connect(m_model, &ClientDetailModel::changed, this, &ClientDetailView::modelChanged);
     rebuild(true);
 }
@@ -134,70 +99,36 @@ void ClientDetailView::setDocumentHandlers(ClientDocumentHandlers handlers)
 
 ClientEditorView* ClientDetailView::editor() const
 {
-    return m_editor;
+    return static_cast<ClientEditorView*>(openEditorPage());
 }
 
-CardContainer* ClientDetailView::card(const QString& name) const
+bool ClientDetailView::isGone() const
 {
-    if (!m_content)
-        return nullptr;
-    for (CardContainer* candidate : m_content->findChildren<CardContainer*>()) {
-        if (candidate->objectName() == name)
-            return candidate;
-    }
-    return nullptr;
+    return m_model->isGone();
 }
 
 QStringList ClientDetailView::shownTexts() const
 {
     QStringList texts;
-    if (!m_content)
+    if (!content())
         return texts;
-    for (const QLabel* label : m_content->findChildren<QLabel*>()) {
+    for (const QLabel* label : content()->findChildren<QLabel*>()) {
         if (!label->text().isEmpty())
             texts.append(label->text());
     }
-    for (const StatusBadge* badge : m_content->findChildren<StatusBadge*>())
+    for (const StatusBadge* badge : content()->findChildren<StatusBadge*>())
         texts.append(badge->text());
     return texts;
-}
-
-void ClientDetailView::modelChanged()
-{
-    if (m_model->isGone()) {
-        // Deleted here or elsewhere: the screen leaves instead of drawing. A deletion whose save
-        // failed is rolled back before control returns, so the screen looks again then.
-        if (!m_closing) {
-            m_closing = true;
-            QTimer::singleShot(0, this, [this] {
-                m_closing = false;
-                if (!m_model->isGone()) {
-                    rebuild(false);
-                    return;
-                }
-                m_closing = true;
-                if (m_alert)
-                    m_alert->close();
-                Q_EMIT closeRequested();
-            });
-        }
-        return;
-    }
-    // While the editor shows, the detail is built anew when it comes back.
-    if (m_pages->currentWidget() == m_main)
-        rebuild(false);
 }
 
 void ClientDetailView::rebuild(bool toTop)
 {
     if (m_model->isGone())
         return;
-    const int scrolled = toTop ? 0 : m_scroll->verticalScrollBar()->value();
-    m_title->setText(m_model->title());
-    const bool compact = width() > 0 && width() < 700;
-    const int margin = compact ? 16 : 24;
+    titleLabel()->setText(m_model->title());
+    const bool compact = isCompact();
 
-    PartnerDetailLayout page = PartnerDetailLayout::build(margin, buildHeader());
+    PartnerDetailLayout page = PartnerDetailLayout::build(pageMargin(), buildHeader());
     QWidget* content = page.content;
     content->setObjectName(QStringLiteral("clientDetailContent"));
     QVBoxLayout* leftColumn = page.leftColumn;
@@ -275,31 +206,13 @@ void ClientDetailView::rebuild(bool toTop)
     rightColumn->addStretch(1);
 
     page.finish(right);
-
-    if (m_content)
-        m_content->deleteLater();
-    m_scroll->takeWidget();
-    m_scroll->setWidget(content);
-    m_content = content;
-    // A redraw for a changed document keeps the place; the range is known once the layout ran.
-    if (scrolled > 0) {
-        QPointer<QScrollArea> area(m_scroll);
-        QTimer::singleShot(0, m_scroll, [area, scrolled] {
-            if (area)
-                area->verticalScrollBar()->setValue(scrolled);
-        });
-    }
+    showContent(content, !toTop);
 }
 
 QWidget* ClientDetailView::buildHeader()
 {
-    auto* header = new RoundedBox(12);
-    header->setObjectName(QStringLiteral("clientHeader"));
-    header->setFill(DesignTokens::withOpacity(DesignTokens::accent(), 0.03));
-    header->setBorder(DesignTokens::withOpacity(DesignTokens::accent(), 0.10));
-    auto* layout = new QHBoxLayout(header);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(24);
+    const Header header = PartnerDetailFrame::header(QStringLiteral("clientHeader"), 0.03, 0.10);
+    QHBoxLayout* layout = header.row;
 
     auto* identity = new QHBoxLayout;
     identity->setSpacing(16);
@@ -345,19 +258,12 @@ QWidget* ClientDetailView::buildHeader()
     identity->addLayout(names, 1);
     layout->addLayout(identity, 1);
 
-    auto* stats = new QHBoxLayout;
-    stats->setSpacing(24);
-    const auto addStat = [&](const QString& value, const char* label) {
-        auto* stat = new HeaderStat(value, text(label));
-        stat->setObjectName(QString::fromUtf8(label));
-        stats->addWidget(stat);
-    };
-    addStat(QString::number(m_model->issuedInvoiceCount()), "Rechnungen");
-    addStat(QString::number(m_model->quoteCount()), "Angebote");
+    addStat(header.stats, QString::number(m_model->issuedInvoiceCount()), "Rechnungen");
+    addStat(header.stats, QString::number(m_model->quoteCount()), "Angebote");
     if (const std::optional<QString> total = m_model->totalText())
-        addStat(*total, "Gesamt");
-    layout->addLayout(stats);
-    return header;
+        addStat(header.stats, *total, "Gesamt");
+    layout->addLayout(header.stats);
+    return header.box;
 }
 
 QWidget* ClientDetailView::buildActionsCard()
@@ -518,29 +424,23 @@ void ClientDetailView::requestDeletion()
     Client* client = m_model->client();
     if (!client)
         return;
-    if (m_alert)
-        m_alert->close();
+    showAlert(nullptr);
     QPointer<ClientDetailView> self(this);
-    m_alert = ClientDeleteConfirmation::present(this, m_context, ClientDeletionRequest::of(*client), [self] {
+    showAlert(ClientDeleteConfirmation::present(this, context(), ClientDeletionRequest::of(*client), [self] {
         if (self)
             self->modelChanged();
-    });
+    }));
 }
 
 void ClientDetailView::showEditor()
 {
     Client* client = m_model->client();
-    if (m_editor || !client)
+    if (editor() || !client)
         return;
     ClientEditorView::Inputs inputs;
     inputs.existingClient = client;
     inputs.onDismiss = [this] {
-        m_pages->setCurrentWidget(m_main);
-        if (m_editor) {
-            m_pages->removeWidget(m_editor);
-            m_editor->deleteLater();
-            m_editor = nullptr;
-        }
+        closeEditor();
         if (m_model->isGone()) {
             modelChanged();
             return;
@@ -549,7 +449,6 @@ void ClientDetailView::showEditor()
         rebuild(true);
     };
     // The editor works in the client's own company, whichever company the window shows.
-    m_editor = new ClientEditorView(m_context, CompanyOwned::companyScope(*client), m_model->companyProfile(), std::move(inputs));
-    m_pages->addWidget(m_editor);
-    m_pages->setCurrentWidget(m_editor);
+    openEditor(new ClientEditorView(
+        context(), CompanyOwned::companyScope(*client), m_model->companyProfile(), std::move(inputs)));
 }

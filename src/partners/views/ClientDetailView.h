@@ -4,13 +4,10 @@
 // final deletion after a confirmation.
 #pragma once
 
-#include <QMessageBox>
-#include <QPointer>
-#include <QWidget>
+#include "partners/views/PartnerDetailFrame.h"
 
 #include <functional>
 
-class CardContainer;
 class Client;
 class ClientDetailModel;
 class ClientEditorView;
@@ -18,11 +15,8 @@ class CompanyProfile;
 class Invoice;
 class ModernActionButton;
 class ObjectContext;
-class QScrollArea;
-class QStackedWidget;
 class Quote;
 class RecurringInvoice;
-class StyledLabel;
 
 // Where the client detail leads: the new-document flows for the client and the details of its
 // documents, handed in by the application. Each returns the screen to push over the client detail,
@@ -39,7 +33,7 @@ struct ClientDocumentHandlers
     std::function<QWidget*(RecurringInvoice&)> recurringDetail;
 };
 
-class ClientDetailView : public QWidget
+class ClientDetailView : public PartnerDetailFrame
 {
     Q_OBJECT
 
@@ -50,30 +44,25 @@ public:
     ClientDetailModel& model() const { return *m_model; }
     void setDocumentHandlers(ClientDocumentHandlers handlers);
 
-    ModernActionButton* deleteButton() const { return m_delete; }
-    ModernActionButton* editButton() const { return m_edit; }
-    QScrollArea* scrollArea() const { return m_scroll; }
-    QWidget* content() const { return m_content; }
+    ModernActionButton* deleteButton() const { return removeButton(); }
     ClientEditorView* editor() const;
-    QMessageBox* openAlert() const { return m_alert; }
-    // The card with the given object name ("Adresse", "Rechnungen", …); none when it is not shown.
-    CardContainer* card(const QString& name) const;
     // Every text shown in the content, for tests and checks.
     QStringList shownTexts() const;
 
     // "Löschen": the confirmation, offering the deletion only while nothing blocks it.
     void requestDeletion();
-    void showEditor();
+    void showEditor() override;
 
 Q_SIGNALS:
-    // The client was deleted, here or elsewhere: the screen is to be left.
-    void closeRequested();
     // A flow or a document's detail is to be shown over this screen.
     void pushRequested(QWidget* screen);
 
+protected:
+    bool isGone() const override;
+    void rebuild(bool toTop) override;
+    void requestRemoval() override { requestDeletion(); }
+
 private:
-    void rebuild(bool toTop);
-    void modelChanged();
     QWidget* buildHeader();
     QWidget* buildActionsCard();
     QWidget* buildTemplatesCard();
@@ -81,18 +70,7 @@ private:
     QWidget* buildEmptyDocumentsCard();
     void present(QWidget* screen);
 
-    ObjectContext& m_context;
     CompanyProfile* m_currentProfile;
     ClientDetailModel* m_model;
     ClientDocumentHandlers m_handlers;
-    QStackedWidget* m_pages;
-    QWidget* m_main;
-    StyledLabel* m_title;
-    ModernActionButton* m_delete;
-    ModernActionButton* m_edit;
-    QScrollArea* m_scroll;
-    QWidget* m_content = nullptr;
-    QPointer<ClientEditorView> m_editor;
-    QPointer<QMessageBox> m_alert;
-    bool m_closing = false;
 };

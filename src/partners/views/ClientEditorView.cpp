@@ -1,8 +1,6 @@
 // The client editor's widgets over its model.
 #include "partners/views/ClientEditorView.h"
 
-#include "ui/views/UnsavedChangesGuard.h"
-
 #include "company/views/CompanyContextLine.h"
 #include "model/Client.h"
 #include "numbering/vocabulary/ClientSalutation.h"
@@ -17,7 +15,6 @@
 #include "ui/views/CountryPickerField.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
-#include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernMenuField.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ModernTextField.h"
@@ -25,7 +22,6 @@
 #include "ui/views/OptionalFieldSection.h"
 #include "ui/views/PlaceholderChipsView.h"
 #include "ui/views/RoundedBox.h"
-#include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StoredRecordNotice.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
@@ -33,7 +29,6 @@
 #include "ui/views/SymbolView.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -47,7 +42,6 @@ using PartnerFormControls::menuPicker;
 
 namespace {
 
-constexpr int sectionSpacing = PartnerFormControls::sectionSpacing;
 constexpr int cardSpacing = 14;
 
 QWidget* row(std::initializer_list<QWidget*> widgets, int spacing = 12)
@@ -119,76 +113,30 @@ void selectOrAdd(QComboBox* picker, const QString& value)
 
 ClientEditorView::ClientEditorView(ObjectContext& context, const CompanyScope& scope, const CompanyProfile* profile,
     Inputs inputs, QWidget* parent)
-    : QWidget(parent)
+    : PartnerEditorFrame(inputs.onDismiss, parent)
     , m_model(new ClientEditorModel(context, scope, profile, inputs.existingClient, this))
     , m_inputs(std::move(inputs))
+    , m_fields(this, m_model)
 {
-    const PartnerFormControls::FormPage page = PartnerFormControls::formPage(this, m_model->title());
-    m_cancel = page.cancel;
-    m_save = page.save;
-    connect(m_cancel, &QPushButton::clicked, this, [this] { UnsavedChangesGuard::requestCancel(this); });
-    connect(m_save, &SaveToolbarButton::saveRequested, this, &ClientEditorView::save);
-    QVBoxLayout* pageColumn = page.column;
-
-    if (m_inputs.activeCompany) {
-        auto* line = new CompanyContextLine(*m_inputs.activeCompany, scope);
-        pageColumn->addWidget(line);
-    }
+    QWidget* contextLine = m_inputs.activeCompany ? new CompanyContextLine(*m_inputs.activeCompany, scope) : nullptr;
     m_storedNotice = new StoredRecordNotice(m_model->storedRecord(), QStringLiteral("client"));
     connect(m_storedNotice, &StoredRecordNotice::saveAsNewRequested, this, &ClientEditorView::saveAsNew);
     connect(m_storedNotice, &StoredRecordNotice::discardRequested, this, &ClientEditorView::discardInput);
-    pageColumn->addWidget(m_storedNotice);
-    m_banner = new MissingFieldsBanner;
-    pageColumn->addWidget(m_banner);
+    QVBoxLayout* pageColumn = buildPage(m_model->title(), {contextLine, m_storedNotice});
     pageColumn->addWidget(buildTypeCard());
 
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(sectionSpacing);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    left->setSpacing(sectionSpacing);
-    right->setSpacing(sectionSpacing);
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
-    pageColumn->addLayout(columns);
-    pageColumn->addStretch(1);
+    const Columns columns = addColumns(pageColumn);
+    columns.left->addWidget(buildNameCard());
+    columns.left->addWidget(buildAddressCard());
+    columns.left->addStretch(1);
+    columns.right->addWidget(buildContactCard());
+    columns.right->addWidget(buildTaxCard());
+    columns.right->addWidget(buildDirectDebitCard());
+    columns.right->addStretch(1);
 
-    left->addWidget(buildNameCard());
-    left->addWidget(buildAddressCard());
-    left->addStretch(1);
-    right->addWidget(buildContactCard());
-    right->addWidget(buildTaxCard());
-    right->addWidget(buildDirectDebitCard());
-    right->addStretch(1);
-
-    for (auto& [member, widget] : m_fields) {
-        if (member == &ClientForm::email || member == &ClientForm::vatID || member == &ClientForm::debtorIBAN
-            || member == &ClientForm::leitwegID)
-            widget->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    }
+    m_fields.typedAsTheyAre({&ClientForm::email, &ClientForm::vatID, &ClientForm::debtorIBAN, &ClientForm::leitwegID});
     connect(m_model, &ClientEditorModel::formChanged, this, &ClientEditorView::refresh);
     refresh();
-}
-
-ModernTextField* ClientEditorView::addTextField(
-    QString ClientForm::*field, const QString& label, const QString& placeholder, const QString& icon)
-{
-    auto* widget = new ModernTextField(label, placeholder, icon);
-    connect(widget, &ModernTextField::textChanged, this, [this, field](const QString& text) {
-        if (!m_filling)
-            m_model->setText(field, text);
-    });
-    m_fields.append({field, widget});
-    return widget;
-}
-
-ModernTextField* ClientEditorView::field(QString ClientForm::*field) const
-{
-    for (const auto& [member, widget] : m_fields) {
-        if (member == field)
-            return widget;
-    }
-    return nullptr;
 }
 
 QWidget* ClientEditorView::contactBlock(int index) const
@@ -211,10 +159,10 @@ QWidget* ClientEditorView::buildNameCard()
 {
     m_nameCard = card(QStringLiteral("Name"), QStringLiteral("person"));
     QVBoxLayout* fields = m_nameCard->contentLayout();
-    m_companyNameField = addTextField(&ClientForm::companyName, QStringLiteral("Firmenname *"),
+    m_companyNameField = m_fields.add(&ClientForm::companyName, QStringLiteral("Firmenname *"),
         QStringLiteral("z. B. Nordlicht Design GmbH"), QStringLiteral("building.2"));
     fields->addWidget(m_companyNameField);
-    m_additionalLineField = addTextField(&ClientForm::additionalLine, QStringLiteral("Zusatz (optional)"),
+    m_additionalLineField = m_fields.add(&ClientForm::additionalLine, QStringLiteral("Zusatz (optional)"),
         QStringLiteral("z. B. Abt. Buchhaltung"), QString());
     fields->addWidget(m_additionalLineField);
 
@@ -229,11 +177,11 @@ QWidget* ClientEditorView::buildNameCard()
     fields->addWidget(pickerBlock(QStringLiteral("Anrede"), QStringLiteral("person.text.rectangle"), m_salutation,
         QStringLiteral("client.salutation.hint")));
 
-    ModernTextField* title = addTextField(&ClientForm::academicTitle, QStringLiteral("Titel"), QStringLiteral("Dr."), {});
+    ModernTextField* title = m_fields.add(&ClientForm::academicTitle, QStringLiteral("Titel"), QStringLiteral("Dr."), {});
     title->setMaximumWidth(110);
     fields->addWidget(row({title,
-        addTextField(&ClientForm::firstName, QStringLiteral("Vorname"), QStringLiteral("z. B. Julia"), {}),
-        addTextField(&ClientForm::lastName, QStringLiteral("Nachname *"), QStringLiteral("z. B. Hoffmann"), {})}));
+        m_fields.add(&ClientForm::firstName, QStringLiteral("Vorname"), QStringLiteral("z. B. Julia"), {}),
+        m_fields.add(&ClientForm::lastName, QStringLiteral("Nachname *"), QStringLiteral("z. B. Hoffmann"), {})}));
     return m_nameCard;
 }
 
@@ -241,11 +189,11 @@ QWidget* ClientEditorView::buildAddressCard()
 {
     CardContainer* address = card(QStringLiteral("Adresse"), QStringLiteral("mappin.circle"));
     QVBoxLayout* fields = address->contentLayout();
-    fields->addWidget(addTextField(&ClientForm::street, QStringLiteral("Straße und Hausnummer *"),
+    fields->addWidget(m_fields.add(&ClientForm::street, QStringLiteral("Straße und Hausnummer *"),
         QStringLiteral("z. B. Lindenstraße 1"), {}));
-    ModernTextField* postalCode = addTextField(&ClientForm::postalCode, QStringLiteral("PLZ *"), QStringLiteral("12345"), {});
+    ModernTextField* postalCode = m_fields.add(&ClientForm::postalCode, QStringLiteral("PLZ *"), QStringLiteral("12345"), {});
     postalCode->setMaximumWidth(140);
-    fields->addWidget(row({postalCode, addTextField(&ClientForm::city, QStringLiteral("Ort *"), QStringLiteral("Berlin"), {})}));
+    fields->addWidget(row({postalCode, m_fields.add(&ClientForm::city, QStringLiteral("Ort *"), QStringLiteral("Berlin"), {})}));
     m_country = new CountryPickerField(QStringLiteral("Land"), m_model->form().country, m_model->company().homeCountry());
     connect(m_country, &CountryPickerField::countryChanged, this, [this](const QString& country) {
         m_model->setText(&ClientForm::country, country);
@@ -258,14 +206,14 @@ QWidget* ClientEditorView::buildContactCard()
 {
     CardContainer* contact = card(QStringLiteral("Kontakt"), QStringLiteral("envelope"));
     QVBoxLayout* fields = contact->contentLayout();
-    fields->addWidget(addTextField(&ClientForm::email, QStringLiteral("E-Mail"), QStringLiteral("rechnung@kunde.de"),
+    fields->addWidget(m_fields.add(&ClientForm::email, QStringLiteral("E-Mail"), QStringLiteral("rechnung@kunde.de"),
         QStringLiteral("envelope")));
     QLabel* multiple = nullptr;
     m_multipleHint = symbolLine(QStringLiteral("info.circle"), DesignTokens::secondary(), &multiple);
     multiple->setText(LocalizedStrings::text(QStringLiteral("client.email.multipleHint")));
     fields->addWidget(m_multipleHint);
     fields->addWidget(
-        addTextField(&ClientForm::phone, QStringLiteral("Telefon"), QStringLiteral("+49 …"), QStringLiteral("phone")));
+        m_fields.add(&ClientForm::phone, QStringLiteral("Telefon"), QStringLiteral("+49 …"), QStringLiteral("phone")));
 
     QLabel* unreadable = nullptr;
     m_contactsNote = symbolLine(QStringLiteral("exclamationmark.triangle.fill"), DesignTokens::orange(), &unreadable);
@@ -287,11 +235,11 @@ QWidget* ClientEditorView::buildContactCard()
     fields->addWidget(chipArea);
 
     QWidget* templateFields = column(10);
-    templateFields->layout()->addWidget(addTextField(
+    templateFields->layout()->addWidget(m_fields.add(
         &ClientForm::emailSubjectTemplate, QStringLiteral("E-Mail-Betreff"), QStringLiteral("{Belegart} {Nummer}"), {}));
     auto* body = new ModernTextArea(QStringLiteral("E-Mail-Text"), QStringLiteral("emailTemplate.bodyPlaceholder"));
     connect(body, &ModernTextArea::textChanged, this, [this](const QString& text) {
-        if (!m_filling)
+        if (!isFilling())
             m_model->setText(&ClientForm::emailBodyTemplate, text);
     });
     m_areas.append({&ClientForm::emailBodyTemplate, body});
@@ -333,15 +281,15 @@ QWidget* ClientEditorView::buildTaxCard()
 {
     CardContainer* tax = card(QStringLiteral("Steuer & Zahlung"), QStringLiteral("percent"));
     QVBoxLayout* fields = tax->contentLayout();
-    fields->addWidget(addTextField(&ClientForm::vatID, QStringLiteral("USt-IdNr. (optional)"),
+    fields->addWidget(m_fields.add(&ClientForm::vatID, QStringLiteral("USt-IdNr. (optional)"),
         QStringLiteral("DE123456788"), QStringLiteral("number.circle")));
     m_vatHint = symbolLine(QStringLiteral("info.circle"), DesignTokens::secondary(), &m_vatHintText);
     fields->addWidget(m_vatHint);
-    fields->addWidget(addTextField(&ClientForm::leitwegID, QStringLiteral("Leitweg-ID (optional)"),
+    fields->addWidget(m_fields.add(&ClientForm::leitwegID, QStringLiteral("Leitweg-ID (optional)"),
         QStringLiteral("04011000-1234512345-06"), QStringLiteral("building.columns")));
-    fields->addWidget(addTextField(&ClientForm::customerNumber, QStringLiteral("Kundennummer (optional)"),
+    fields->addWidget(m_fields.add(&ClientForm::customerNumber, QStringLiteral("Kundennummer (optional)"),
         QStringLiteral("K-001"), QStringLiteral("number")));
-    fields->addWidget(addTextField(&ClientForm::defaultPaymentTermDays, QStringLiteral("Zahlungsziel in Tagen (optional)"),
+    fields->addWidget(m_fields.add(&ClientForm::defaultPaymentTermDays, QStringLiteral("Zahlungsziel in Tagen (optional)"),
         QStringLiteral("14"), QStringLiteral("clock")));
 
     m_taxMode = menuPicker();
@@ -373,12 +321,12 @@ QWidget* ClientEditorView::buildTaxCard()
     fields->addWidget(pickerBlock(QStringLiteral("Dokumentsprache"), QStringLiteral("globe"), m_language,
         QStringLiteral("client.language.hint")));
 
-    m_siretField = addTextField(&ClientForm::siret, QStringLiteral("SIRET (Frankreich)"), QStringLiteral("12345678901234"),
+    m_siretField = m_fields.add(&ClientForm::siret, QStringLiteral("SIRET (Frankreich)"), QStringLiteral("12345678901234"),
         QStringLiteral("number"));
     fields->addWidget(m_siretField);
 
     m_datevBlock = column(6);
-    columnLayout(m_datevBlock)->addWidget(addTextField(&ClientForm::datevDebitorNumber,
+    columnLayout(m_datevBlock)->addWidget(m_fields.add(&ClientForm::datevDebitorNumber,
         QStringLiteral("DATEV-Debitorennummer (optional)"), QStringLiteral("10001"), QStringLiteral("tablecells")));
     m_datevButton = new QPushButton;
     m_datevButton->setFlat(true);
@@ -406,7 +354,7 @@ QWidget* ClientEditorView::buildTaxCard()
                                                                                      : m_model->footerPlaceholder());
         QString ClientForm::*bound = member;
         connect(area, &ModernTextArea::textChanged, this, [this, bound](const QString& text) {
-            if (!m_filling)
+            if (!isFilling())
                 m_model->setText(bound, text);
         });
         m_areas.append({member, area});
@@ -427,7 +375,7 @@ QWidget* ClientEditorView::buildDirectDebitCard()
     m_directDebitToggle = new ModernToggle(QStringLiteral("Kunde zahlt per Lastschrift"),
         QStringLiteral("Beträge werden per SEPA-Lastschrift eingezogen."), QStringLiteral("arrow.down.circle"), false);
     connect(m_directDebitToggle, &ModernToggle::isOnChanged, this, [this](bool on) {
-        if (!m_filling)
+        if (!isFilling())
             m_model->setFlag(&ClientForm::usesDirectDebit, on);
     });
     fields->addWidget(m_directDebitToggle);
@@ -449,13 +397,13 @@ QWidget* ClientEditorView::buildDirectDebitCard()
     warningRow->addWidget(warningText, 1);
     m_creditorWarning = warning;
     inner->addWidget(warning);
-    inner->addWidget(addTextField(&ClientForm::mandateReference, QStringLiteral("Mandatsreferenz *"),
+    inner->addWidget(m_fields.add(&ClientForm::mandateReference, QStringLiteral("Mandatsreferenz *"),
         QStringLiteral("MND-2026-001"), QStringLiteral("signature")));
-    inner->addWidget(addTextField(&ClientForm::debtorIBAN, QStringLiteral("Schuldner-IBAN *"),
+    inner->addWidget(m_fields.add(&ClientForm::debtorIBAN, QStringLiteral("Schuldner-IBAN *"),
         QStringLiteral("DE89 3704 0044 0532 0130 00"), QStringLiteral("creditcard")));
     auto* text = new ModernTextArea(QStringLiteral("Lastschrift-Text (optional)"), QStringLiteral("directDebit.defaultText"));
     connect(text, &ModernTextArea::textChanged, this, [this](const QString& value) {
-        if (!m_filling)
+        if (!isFilling())
             m_model->setText(&ClientForm::directDebitText, value);
     });
     m_areas.append({&ClientForm::directDebitText, text});
@@ -464,21 +412,17 @@ QWidget* ClientEditorView::buildDirectDebitCard()
     return m_directDebitCard;
 }
 
-void ClientEditorView::showEvent(QShowEvent* event)
+void ClientEditorView::loadForm()
 {
-    QWidget::showEvent(event);
-    if (!m_model->isLoaded()) {
-        m_model->load();
-        showForm();
-    }
+    m_model->load();
+    showForm();
 }
 
 void ClientEditorView::showForm()
 {
-    m_filling = true;
+    setFilling(true);
     const ClientForm& form = m_model->form();
-    for (const auto& [member, widget] : m_fields)
-        widget->setText(form.*member);
+    m_fields.fill(form);
     for (const auto& [member, area] : m_areas)
         area->setText(form.*member);
     m_country->setCountry(form.country);
@@ -488,7 +432,7 @@ void ClientEditorView::showForm()
     if (m_taxMode->currentIndex() < 0)
         m_taxMode->setCurrentIndex(0);
     m_directDebitToggle->setOn(form.usesDirectDebit);
-    m_filling = false;
+    setFilling(false);
     refresh();
 }
 
@@ -561,9 +505,7 @@ void ClientEditorView::rebuildTaxWarnings()
 void ClientEditorView::refresh()
 {
     const ClientForm& form = m_model->form();
-    const QStringList missing = m_model->missingFields();
-    m_banner->setMissingFields(missing);
-    m_save->setDisabledState(!missing.isEmpty());
+    showMissing(m_model->missingFields());
 
     m_person->setSelected(!form.isCompany);
     m_companyOption->setSelected(form.isCompany);
@@ -605,25 +547,12 @@ void ClientEditorView::refresh()
     m_documentTexts->setVisible(form.showDocumentTexts);
     rebuildTaxWarnings();
 
-    const bool changes = m_model->hasChanges();
-    if (changes != m_hadChanges) {
-        m_hadChanges = changes;
-        Q_EMIT hasChangesChanged(changes);
-    }
+    reportChanges(m_model->hasChanges());
 }
 
-void ClientEditorView::save()
+bool ClientEditorView::saveForm()
 {
-    if (!m_model->canSave())
-        return;
-    if (!m_model->save())
-        return;
-    dismiss();
-}
-
-void ClientEditorView::cancel()
-{
-    dismiss();
+    return m_model->canSave() && m_model->save();
 }
 
 void ClientEditorView::saveAsNew()
@@ -637,16 +566,4 @@ void ClientEditorView::discardInput()
     // The user's word: nothing is left to lose, so no guard asks again on the way out.
     m_model->acceptInputAsLoaded();
     dismiss();
-}
-
-void ClientEditorView::dismiss()
-{
-    if (m_inputs.onDismiss) {
-        m_inputs.onDismiss();
-        return;
-    }
-    if (auto* dialog = qobject_cast<QDialog*>(window()))
-        dialog->accept();
-    else
-        window()->close();
 }

@@ -3,13 +3,12 @@
 // document texts, and direct debit, under the missing-fields banner.
 #pragma once
 
-#include "ui/views/GuardedEditor.h"
 #include "company/scope/CompanyScope.h"
 #include "partners/ClientEditorModel.h"
+#include "partners/views/PartnerEditorFrame.h"
 
 #include <QPointer>
 #include <QUuid>
-#include <QWidget>
 
 #include <functional>
 
@@ -18,7 +17,6 @@ class CardContainer;
 class ClientTypeOption;
 class CompanyProfile;
 class CountryPickerField;
-class MissingFieldsBanner;
 class ModernTextArea;
 class ModernTextField;
 class ModernToggle;
@@ -28,10 +26,9 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class AddFieldChip;
-class SaveToolbarButton;
 class StoredRecordNotice;
 
-class ClientEditorView : public QWidget, public GuardedEditor
+class ClientEditorView : public PartnerEditorFrame
 {
     Q_OBJECT
 
@@ -52,9 +49,6 @@ public:
     ClientEditorModel& model() { return *m_model; }
     bool hasChanges() const override { return m_model->hasChanges(); }
 
-    // Cancel: runs onDismiss when given, otherwise closes the form's window.
-    void cancel() override;
-    void save();
     // The ways on once the stored client was deleted or changed elsewhere: the input saved as a new
     // client, or thrown away on the user's word and the form left.
     void saveAsNew();
@@ -62,10 +56,7 @@ public:
     // Shown while the stored client was deleted or changed in another window or process.
     StoredRecordNotice* storedRecordNotice() const { return m_storedNotice; }
 
-    MissingFieldsBanner* banner() const { return m_banner; }
-    SaveToolbarButton* saveButton() const { return m_save; }
-    QPushButton* cancelButton() const { return m_cancel; }
-    ModernTextField* field(QString ClientForm::*field) const;
+    ModernTextField* field(QString ClientForm::*field) const { return m_fields.field(field); }
     ClientTypeOption* personOption() const { return m_person; }
     ClientTypeOption* companyOption() const { return m_companyOption; }
     CountryPickerField* countryField() const { return m_country; }
@@ -90,15 +81,12 @@ public:
     int contactBlockCount() const { return int(m_contactBlocks.size()); }
     QWidget* contactBlock(int index) const;
 
-Q_SIGNALS:
-    void hasChangesChanged(bool hasChanges);
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool isFormLoaded() const override { return m_model->isLoaded(); }
+    void loadForm() override;
+    bool saveForm() override;
 
 private:
-    ModernTextField* addTextField(QString ClientForm::*field, const QString& label, const QString& placeholder,
-        const QString& icon);
     QWidget* buildTypeCard();
     QWidget* buildNameCard();
     QWidget* buildAddressCard();
@@ -111,16 +99,12 @@ private:
     void rebuildContacts();
     void rebuildTaxWarnings();
     void refresh();
-    void dismiss();
 
     ClientEditorModel* m_model;
     Inputs m_inputs;
-    QList<QPair<QString ClientForm::*, ModernTextField*>> m_fields;
+    PartnerTextFields<ClientForm, ClientEditorModel> m_fields;
     QList<QPair<QString ClientForm::*, ModernTextArea*>> m_areas;
-    MissingFieldsBanner* m_banner = nullptr;
     StoredRecordNotice* m_storedNotice = nullptr;
-    SaveToolbarButton* m_save = nullptr;
-    QPushButton* m_cancel = nullptr;
     ClientTypeOption* m_person = nullptr;
     ClientTypeOption* m_companyOption = nullptr;
     CardContainer* m_nameCard = nullptr;
@@ -151,6 +135,4 @@ private:
     AddFieldChip* m_documentTextsChip = nullptr;
     QWidget* m_emailTemplate = nullptr;
     QWidget* m_documentTexts = nullptr;
-    bool m_hadChanges = false;
-    bool m_filling = false;
 };

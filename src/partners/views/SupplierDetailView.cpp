@@ -13,7 +13,6 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DocumentRowChevron.h"
-#include "ui/views/HeaderStat.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernInfoRow.h"
 #include "ui/views/RoundedBox.h"
@@ -25,8 +24,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -95,41 +92,11 @@ QFrame* divider()
 
 SupplierDetailView::SupplierDetailView(
     ObjectContext& context, Supplier& supplier, CompanyProfile* currentProfile, QWidget* parent)
-    : QWidget(parent)
-    , m_context(context)
+    : PartnerDetailFrame(context, QString(), QString(), parent)
     , m_model(new SupplierDetailModel(supplier, currentProfile, this))
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_pages = new QStackedWidget;
-    outer->addWidget(m_pages);
-
-    m_main = new QWidget;
-    auto* mainColumn = new QVBoxLayout(m_main);
-    mainColumn->setContentsMargins(0, 0, 0, 0);
-    mainColumn->setSpacing(0);
-    auto* toolbar = new QHBoxLayout;
-    toolbar->setContentsMargins(24, 12, 24, 12);
-    toolbar->setSpacing(12);
-    m_title = new StyledLabel(QString(), {TextStyle::Title2, QFont::Bold}, DesignTokens::primary());
-    toolbar->addWidget(m_title, 1);
-    m_trash = new ModernActionButton(QStringLiteral("Löschen"), QStringLiteral("trash"),
-        ModernActionButton::ActionStyle::Destructive);
-    m_edit = new ModernActionButton(QStringLiteral("Bearbeiten"), QStringLiteral("pencil"),
-        ModernActionButton::ActionStyle::Primary);
-    toolbar->addWidget(m_trash);
-    toolbar->addWidget(m_edit);
-    mainColumn->addLayout(toolbar);
-    m_scroll = new QScrollArea;
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    mainColumn->addWidget(m_scroll, 1);
-    m_pages->addWidget(m_main);
-
-    connect(m_trash, &ModernActionButton::clicked, this, &SupplierDetailView::requestTrash);
-    connect(m_edit, &ModernActionButton::clicked, this, &SupplierDetailView::showEditor);
     connect(m_model, &SupplierDetailModel::changed, this, &SupplierDetailView::modelChanged);
-    rebuild();
+    rebuild(true);
 }
 
 void SupplierDetailView::setExpenseHandlers(
@@ -137,50 +104,27 @@ void SupplierDetailView::setExpenseHandlers(
 {
     m_openExpense = std::move(openExpense);
     m_newExpense = std::move(newExpense);
-    rebuild();
+    rebuild(true);
 }
 
 SupplierEditorView* SupplierDetailView::editor() const
 {
-    return m_editor;
+    return static_cast<SupplierEditorView*>(openEditorPage());
 }
 
-CardContainer* SupplierDetailView::card(const QString& title) const
+bool SupplierDetailView::isGone() const
 {
-    if (!m_content)
-        return nullptr;
-    for (CardContainer* candidate : m_content->findChildren<CardContainer*>()) {
-        if (candidate->objectName() == title)
-            return candidate;
-    }
-    return nullptr;
+    return m_model->isGone();
 }
 
-void SupplierDetailView::modelChanged()
-{
-    if (m_model->isGone()) {
-        // Trashed or deleted, here or elsewhere: the screen leaves instead of drawing.
-        if (!m_closing) {
-            m_closing = true;
-            QTimer::singleShot(0, this, &SupplierDetailView::closeRequested);
-        }
-        return;
-    }
-    // While the editor shows, the detail is rebuilt when it comes back.
-    if (m_pages->currentWidget() == m_main)
-        rebuild();
-}
-
-void SupplierDetailView::rebuild()
+void SupplierDetailView::rebuild(bool)
 {
     if (m_model->isGone())
         return;
-    m_title->setText(m_model->title());
-    const bool compact = width() > 0 && width() < 700;
-    const int margin = compact ? 16 : 24;
+    titleLabel()->setText(m_model->title());
+    const bool compact = isCompact();
 
-    PartnerDetailLayout page = PartnerDetailLayout::build(margin, buildHeader());
-    QWidget* content = page.content;
+    PartnerDetailLayout page = PartnerDetailLayout::build(pageMargin(), buildHeader());
     QVBoxLayout* leftColumn = page.leftColumn;
     const auto addCard = [&](const char* title, const char* symbol) {
         auto* card = new CardContainer(text(title), QString::fromLatin1(symbol));
@@ -225,20 +169,13 @@ void SupplierDetailView::rebuild()
     }
     leftColumn->addStretch(1);
     page.finish(buildExpensesCard());
-
-    m_scroll->setWidget(content);
-    m_content = content;
+    showContent(page.content, false);
 }
 
 QWidget* SupplierDetailView::buildHeader()
 {
-    auto* header = new RoundedBox(12);
-    header->setObjectName(QStringLiteral("supplierHeader"));
-    header->setFill(DesignTokens::withOpacity(DesignTokens::accent(), 0.06));
-    header->setBorder(DesignTokens::withOpacity(DesignTokens::accent(), 0.25));
-    auto* layout = new QHBoxLayout(header);
-    layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(24);
+    const Header header = PartnerDetailFrame::header(QStringLiteral("supplierHeader"), 0.06, 0.25);
+    QHBoxLayout* layout = header.row;
 
     auto* badge = new StyledLabel(m_model->badge(), {TextStyle::Title3, QFont::Bold}, DesignTokens::accent());
     badge->setFixedSize(56, 56);
@@ -261,20 +198,13 @@ QWidget* SupplierDetailView::buildHeader()
     identity->addStretch(1);
     layout->addLayout(identity, 1);
 
-    auto* stats = new QHBoxLayout;
-    stats->setSpacing(24);
-    const auto addStat = [&](const QString& value, const char* label) {
-        auto* stat = new HeaderStat(value, text(label));
-        stat->setObjectName(QString::fromUtf8(label));
-        stats->addWidget(stat);
-    };
-    addStat(m_model->countText(), "Ausgaben");
+    addStat(header.stats, m_model->countText(), "Ausgaben");
     if (const std::optional<QString> total = m_model->totalText())
-        addStat(*total, "Gesamt");
+        addStat(header.stats, *total, "Gesamt");
     if (const std::optional<QString> open = m_model->openText())
-        addStat(*open, "Offen");
-    layout->addLayout(stats);
-    return header;
+        addStat(header.stats, *open, "Offen");
+    layout->addLayout(header.stats);
+    return header.box;
 }
 
 QWidget* SupplierDetailView::buildExpensesCard()
@@ -340,13 +270,6 @@ QWidget* SupplierDetailView::buildExpensesCard()
     return card;
 }
 
-void SupplierDetailView::showAlert(QMessageBox* alert)
-{
-    if (m_alert)
-        m_alert->close();
-    m_alert = alert;
-}
-
 void SupplierDetailView::requestTrash()
 {
     if (m_model->isGone())
@@ -392,23 +315,15 @@ void SupplierDetailView::confirmTrash()
 
 void SupplierDetailView::showEditor()
 {
-    if (m_editor || m_model->isGone())
+    if (editor() || m_model->isGone())
         return;
     Supplier* supplier = m_model->supplier();
     SupplierEditorView::Inputs inputs;
     inputs.existingSupplier = supplier;
     inputs.onDismiss = [this] {
-        m_pages->setCurrentWidget(m_main);
-        // Forgotten at once: "Bearbeiten" right after opens a new editor, not the one going away.
-        if (m_editor) {
-            m_pages->removeWidget(m_editor);
-            m_editor->deleteLater();
-            m_editor = nullptr;
-        }
+        closeEditor();
         modelChanged();
     };
-    m_editor = new SupplierEditorView(
-        m_context, CompanyOwned::companyScope(*supplier), m_model->ownCountry(), std::move(inputs));
-    m_pages->addWidget(m_editor);
-    m_pages->setCurrentWidget(m_editor);
+    openEditor(new SupplierEditorView(
+        context(), CompanyOwned::companyScope(*supplier), m_model->ownCountry(), std::move(inputs)));
 }

@@ -1,8 +1,6 @@
 // The supplier editor's widgets over its model.
 #include "partners/views/SupplierEditorView.h"
 
-#include "ui/views/UnsavedChangesGuard.h"
-
 #include "company/ExpenseCategory.h"
 #include "company/ExpensePaymentMethod.h"
 #include "store/LocalizedStrings.h"
@@ -11,17 +9,14 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
-#include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernMenuField.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/RoundedBox.h"
-#include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
 #include <QComboBox>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,12 +25,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int supplierSectionSpacing = PartnerFormControls::sectionSpacing;
-
-} // namespace
-
 using PartnerFormControls::hint;
 using PartnerFormControls::menuField;
 using PartnerFormControls::menuPicker;
@@ -43,41 +32,18 @@ using PartnerFormControls::selectValue;
 
 SupplierEditorView::SupplierEditorView(ObjectContext& context, const CompanyScope& scope, const QString& companyCountry,
     Inputs inputs, std::unique_ptr<DuplicateSearchTimer> timer, QWidget* parent)
-    : QWidget(parent)
+    : PartnerEditorFrame(inputs.onDismiss, parent)
     , m_model(new SupplierEditorModel(context, scope, companyCountry, inputs.existingSupplier, inputs.draft,
           std::move(timer), this))
     , m_inputs(std::move(inputs))
+    , m_fields(this, m_model)
 {
-    const PartnerFormControls::FormPage page = PartnerFormControls::formPage(this, m_model->title());
-    m_cancel = page.cancel;
-    m_save = page.save;
-    connect(m_cancel, &QPushButton::clicked, this, [this] { UnsavedChangesGuard::requestCancel(this); });
-    connect(m_save, &SaveToolbarButton::saveRequested, this, &SupplierEditorView::save);
-    QVBoxLayout* column = page.column;
-
-    m_banner = new MissingFieldsBanner;
-    column->addWidget(m_banner);
-
+    QVBoxLayout* column = buildPage(m_model->title());
     addDuplicateNote(column);
-    auto* columns = new QHBoxLayout;
-    columns->setSpacing(supplierSectionSpacing);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    left->setSpacing(supplierSectionSpacing);
-    right->setSpacing(supplierSectionSpacing);
-    columns->addLayout(left, 1);
-    columns->addLayout(right, 1);
-    column->addLayout(columns);
-    column->addStretch(1);
-
-    addLeftColumn(left);
-    addRightColumn(right);
-
-    for (auto& [member, widget] : m_fields) {
-        if (member == &SupplierForm::email || member == &SupplierForm::vatID || member == &SupplierForm::iban
-            || member == &SupplierForm::bic)
-            widget->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-    }
+    const Columns columns = addColumns(column);
+    addLeftColumn(columns.left);
+    addRightColumn(columns.right);
+    m_fields.typedAsTheyAre({&SupplierForm::email, &SupplierForm::vatID, &SupplierForm::iban, &SupplierForm::bic});
 
     connect(m_model, &SupplierEditorModel::formChanged, this, &SupplierEditorView::refresh);
     connect(m_model, &SupplierEditorModel::duplicateChanged, this, &SupplierEditorView::showDuplicate);
@@ -115,23 +81,23 @@ void SupplierEditorView::addLeftColumn(QVBoxLayout* left)
 {
     // Left column.
     auto* supplierCard = PartnerFormControls::card(QStringLiteral("Lieferant"), QStringLiteral("truck.box"));
-    supplierCard->contentLayout()->addWidget(addTextField(&SupplierForm::name, QStringLiteral("Name *"),
+    supplierCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::name, QStringLiteral("Name *"),
         QStringLiteral("z. B. Bürobedarf Sommer GmbH"), QStringLiteral("building.2")));
     left->addWidget(supplierCard);
 
     auto* addressCard = PartnerFormControls::card(QStringLiteral("Adresse"), QStringLiteral("mappin.circle"));
-    addressCard->contentLayout()->addWidget(addTextField(&SupplierForm::street, QStringLiteral("Straße und Hausnummer"),
+    addressCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::street, QStringLiteral("Straße und Hausnummer"),
         QStringLiteral("z. B. Lindenstraße 1"), QStringLiteral("map")));
-    addressCard->contentLayout()->addWidget(addTextField(&SupplierForm::addressLine2, QStringLiteral("Adresszusatz"),
+    addressCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::addressLine2, QStringLiteral("Adresszusatz"),
         QStringLiteral("z. B. Postfach 10 20 30"), QString()));
     auto* cityRow = new QWidget;
     auto* cityLayout = new QHBoxLayout(cityRow);
     cityLayout->setContentsMargins(0, 0, 0, 0);
     cityLayout->setSpacing(12);
-    ModernTextField* postalCode = addTextField(&SupplierForm::postalCode, QStringLiteral("PLZ"), QStringLiteral("12345"), {});
+    ModernTextField* postalCode = m_fields.add(&SupplierForm::postalCode, QStringLiteral("PLZ"), QStringLiteral("12345"), {});
     postalCode->setMaximumWidth(140);
     cityLayout->addWidget(postalCode);
-    cityLayout->addWidget(addTextField(&SupplierForm::city, QStringLiteral("Ort"), QStringLiteral("Berlin"), {}), 1);
+    cityLayout->addWidget(m_fields.add(&SupplierForm::city, QStringLiteral("Ort"), QStringLiteral("Berlin"), {}), 1);
     addressCard->contentLayout()->addWidget(cityRow);
     m_country = menuPicker();
     m_country->addItem(LocalizedStrings::text(QStringLiteral("country.none")), QString());
@@ -149,10 +115,10 @@ void SupplierEditorView::addLeftColumn(QVBoxLayout* left)
     left->addWidget(addressCard);
 
     auto* contactCard = PartnerFormControls::card(QStringLiteral("Kontakt"), QStringLiteral("envelope"));
-    contactCard->contentLayout()->addWidget(addTextField(&SupplierForm::email, QStringLiteral("E-Mail"),
+    contactCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::email, QStringLiteral("E-Mail"),
         QStringLiteral("rechnung@lieferant.de"), QStringLiteral("envelope")));
     contactCard->contentLayout()->addWidget(
-        addTextField(&SupplierForm::phone, QStringLiteral("Telefon"), QStringLiteral("+49 …"), QStringLiteral("phone")));
+        m_fields.add(&SupplierForm::phone, QStringLiteral("Telefon"), QStringLiteral("+49 …"), QStringLiteral("phone")));
     left->addWidget(contactCard);
     left->addStretch(1);
 }
@@ -162,14 +128,14 @@ void SupplierEditorView::addRightColumn(QVBoxLayout* right)
     // Right column; the identifier captions follow the company's country.
     const SupplierEditorModel::IdentifierLabels labels = m_model->identifierLabels();
     auto* taxCard = PartnerFormControls::card(QStringLiteral("Steuer & Bank"), QStringLiteral("building.columns"));
-    taxCard->contentLayout()->addWidget(addTextField(&SupplierForm::vatID, labels.vatIDLabel, QStringLiteral("DE123456788"),
+    taxCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::vatID, labels.vatIDLabel, QStringLiteral("DE123456788"),
         QStringLiteral("number.circle")));
-    taxCard->contentLayout()->addWidget(addTextField(&SupplierForm::taxNumber, labels.taxNumberLabel, labels.taxNumberPlaceholder,
+    taxCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::taxNumber, labels.taxNumberLabel, labels.taxNumberPlaceholder,
         QStringLiteral("number")));
-    taxCard->contentLayout()->addWidget(addTextField(&SupplierForm::iban, QStringLiteral("IBAN"),
+    taxCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::iban, QStringLiteral("IBAN"),
         QStringLiteral("DE89 3704 0044 0532 0130 00"), QStringLiteral("creditcard")));
     taxCard->contentLayout()->addWidget(
-        addTextField(&SupplierForm::bic, QStringLiteral("BIC"), QStringLiteral("COBADEFFXXX"), QStringLiteral("building.columns")));
+        m_fields.add(&SupplierForm::bic, QStringLiteral("BIC"), QStringLiteral("COBADEFFXXX"), QStringLiteral("building.columns")));
     taxCard->contentLayout()->addWidget(hint(QStringLiteral("supplier.identifiers.hint")));
     right->addWidget(taxCard);
 
@@ -191,7 +157,7 @@ void SupplierEditorView::addRightColumn(QVBoxLayout* right)
         m_model->setText(&SupplierForm::paymentMethodRaw, m_paymentMethod->itemData(index).toString());
     });
     defaultsCard->contentLayout()->addWidget(menuField(QStringLiteral("Zahlungsart"), QStringLiteral("creditcard"), m_paymentMethod));
-    defaultsCard->contentLayout()->addWidget(addTextField(&SupplierForm::paymentTermDays, QStringLiteral("Zahlungsziel in Tagen"),
+    defaultsCard->contentLayout()->addWidget(m_fields.add(&SupplierForm::paymentTermDays, QStringLiteral("Zahlungsziel in Tagen"),
         QStringLiteral("14"), QStringLiteral("clock")));
     defaultsCard->contentLayout()->addWidget(hint(QStringLiteral("supplier.defaults.hint")));
     right->addWidget(defaultsCard);
@@ -199,7 +165,7 @@ void SupplierEditorView::addRightColumn(QVBoxLayout* right)
     auto* notesCard = PartnerFormControls::card(QStringLiteral("Notiz"), QStringLiteral("note.text"));
     m_notes = new ModernTextArea(QString(), QStringLiteral("supplier.notes.placeholder"));
     connect(m_notes, &ModernTextArea::textChanged, this, [this](const QString& text) {
-        if (!m_filling)
+        if (!isFilling())
             m_model->setText(&SupplierForm::notes, text);
     });
     notesCard->contentLayout()->addWidget(m_notes);
@@ -207,41 +173,20 @@ void SupplierEditorView::addRightColumn(QVBoxLayout* right)
     right->addStretch(1);
 }
 
-ModernTextField* SupplierEditorView::addTextField(
-    QString SupplierForm::*field, const QString& label, const QString& placeholder, const QString& icon)
-{
-    auto* widget = new ModernTextField(label, placeholder, icon);
-    connect(widget, &ModernTextField::textChanged, this, [this, field](const QString& text) {
-        if (!m_filling)
-            m_model->setText(field, text);
-    });
-    m_fields.append({field, widget});
-    return widget;
-}
-
-ModernTextField* SupplierEditorView::field(QString SupplierForm::*field) const
-{
-    for (const auto& [member, widget] : m_fields) {
-        if (member == field)
-            return widget;
-    }
-    return nullptr;
-}
-
 SymbolView* SupplierEditorView::categorySymbol() const
 {
     return m_categoryField->icon();
 }
 
-void SupplierEditorView::showEvent(QShowEvent* event)
+void SupplierEditorView::loadForm()
 {
-    QWidget::showEvent(event);
-    if (!m_model->isLoaded()) {
-        m_model->load();
-        showForm();
-    } else {
-        m_model->restartDuplicateSearch();
-    }
+    m_model->load();
+    showForm();
+}
+
+void SupplierEditorView::shownAgain()
+{
+    m_model->restartDuplicateSearch();
 }
 
 void SupplierEditorView::hideEvent(QHideEvent* event)
@@ -252,10 +197,9 @@ void SupplierEditorView::hideEvent(QHideEvent* event)
 
 void SupplierEditorView::showForm()
 {
-    m_filling = true;
+    setFilling(true);
     const SupplierForm& form = m_model->form();
-    for (const auto& [member, widget] : m_fields)
-        widget->setText(form.*member);
+    m_fields.fill(form);
     m_notes->setText(form.notes);
     const std::optional<QString> code = CountryNameNormalizer::isoCode(form.countryCode);
     int countryIndex = m_country->findData(code.value_or(form.countryCode));
@@ -267,15 +211,13 @@ void SupplierEditorView::showForm()
     m_country->setCurrentIndex(countryIndex < 0 ? 0 : countryIndex);
     selectValue(m_category, form.categoryKey);
     selectValue(m_paymentMethod, form.paymentMethodRaw);
-    m_filling = false;
+    setFilling(false);
     refresh();
 }
 
 void SupplierEditorView::refresh()
 {
-    const QStringList issues = m_model->fieldIssues();
-    m_banner->setMissingFields(issues);
-    m_save->setDisabledState(!issues.isEmpty());
+    showMissing(m_model->fieldIssues());
     const SupplierForm& form = m_model->form();
     field(&SupplierForm::vatID)->setHint(form.vatIDHint());
     field(&SupplierForm::bic)->setHint(form.bicHint());
@@ -284,11 +226,7 @@ void SupplierEditorView::refresh()
     field(&SupplierForm::postalCode)->setHint(form.postalCodeHint());
     const std::optional<ExpenseCategory> category = ExpenseCategory::fromRawValue(m_model->form().categoryKey);
     m_categoryField->icon()->setSymbol(category ? category->symbolName() : QStringLiteral("square.grid.2x2"));
-    const bool changes = m_model->hasChanges();
-    if (changes != m_hadChanges) {
-        m_hadChanges = changes;
-        Q_EMIT hasChangesChanged(changes);
-    }
+    reportChanges(m_model->hasChanges());
 }
 
 void SupplierEditorView::showDuplicate()
@@ -297,29 +235,12 @@ void SupplierEditorView::showDuplicate()
     m_duplicateNote->setVisible(m_model->duplicate().has_value());
 }
 
-void SupplierEditorView::save()
+bool SupplierEditorView::saveForm()
 {
-    if (!m_model->canSave())
-        return;
-    if (!m_model->save())
-        return;
-    dismiss();
+    return m_model->canSave() && m_model->save();
 }
 
-void SupplierEditorView::cancel()
-{
-    dismiss();
-}
-
-void SupplierEditorView::dismiss()
+void SupplierEditorView::leaving()
 {
     m_model->cancelDuplicateSearch();
-    if (m_inputs.onDismiss) {
-        m_inputs.onDismiss();
-        return;
-    }
-    if (auto* dialog = qobject_cast<QDialog*>(window()))
-        dialog->accept();
-    else
-        window()->close();
 }

@@ -2,32 +2,27 @@
 // defaults for new expenses and a note, with the missing-fields banner and the duplicate note.
 #pragma once
 
-#include "ui/views/GuardedEditor.h"
 #include "model/SupplierDraft.h"
 #include "partners/SupplierEditorModel.h"
-
-#include <QWidget>
+#include "partners/views/PartnerEditorFrame.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 
 class DuplicateSearchTimer;
-class MissingFieldsBanner;
 class ModernMenuField;
 class ModernTextArea;
 class ModernTextField;
 class ObjectContext;
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QVBoxLayout;
 class RoundedBox;
-class SaveToolbarButton;
 class Supplier;
 class SymbolView;
 
-class SupplierEditorView : public QWidget, public GuardedEditor
+class SupplierEditorView : public PartnerEditorFrame
 {
     Q_OBJECT
 
@@ -49,24 +44,18 @@ public:
     SupplierEditorModel& model() { return *m_model; }
     bool hasChanges() const override { return m_model->hasChanges(); }
 
-    // Cancel: runs onDismiss when given, otherwise closes the form's window.
-    void cancel() override;
-    void save();
-
-    MissingFieldsBanner* banner() const { return m_banner; }
-    SaveToolbarButton* saveButton() const { return m_save; }
-    QPushButton* cancelButton() const { return m_cancel; }
     RoundedBox* duplicateNote() const { return m_duplicateNote; }
     QLabel* duplicateText() const { return m_duplicateText; }
-    ModernTextField* field(QString SupplierForm::*field) const;
+    ModernTextField* field(QString SupplierForm::*field) const { return m_fields.field(field); }
     QComboBox* categoryPicker() const { return m_category; }
     SymbolView* categorySymbol() const;
 
-Q_SIGNALS:
-    void hasChangesChanged(bool hasChanges);
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    bool isFormLoaded() const override { return m_model->isLoaded(); }
+    void loadForm() override;
+    void shownAgain() override;
+    bool saveForm() override;
+    void leaving() override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -74,26 +63,18 @@ private:
     void addDuplicateNote(QVBoxLayout* column);
     void addLeftColumn(QVBoxLayout* left);
     void addRightColumn(QVBoxLayout* right);
-    ModernTextField* addTextField(QString SupplierForm::*field, const QString& label, const QString& placeholder,
-        const QString& icon);
     void showForm();
     void refresh();
     void showDuplicate();
-    void dismiss();
 
     SupplierEditorModel* m_model;
     Inputs m_inputs;
-    QList<QPair<QString SupplierForm::*, ModernTextField*>> m_fields;
-    MissingFieldsBanner* m_banner;
+    PartnerTextFields<SupplierForm, SupplierEditorModel> m_fields;
     RoundedBox* m_duplicateNote;
     QLabel* m_duplicateText;
-    SaveToolbarButton* m_save;
-    QPushButton* m_cancel;
     QComboBox* m_country = nullptr;
     QComboBox* m_category = nullptr;
     QComboBox* m_paymentMethod = nullptr;
     ModernTextArea* m_notes = nullptr;
     ModernMenuField* m_categoryField = nullptr;
-    bool m_hadChanges = false;
-    bool m_filling = false;
 };

@@ -15,15 +15,6 @@
 
 #include <algorithm>
 
-namespace {
-
-QString germanDate(const Date& date)
-{
-    return DateFormatting::numericDate(date, QStringLiteral("de"));
-}
-
-} // namespace
-
 ReminderSheetState ReminderSheetState::prepared(const Invoice& invoice, const CompanyProfile* company, const Date& today)
 {
     ReminderSheetState state;
@@ -139,7 +130,7 @@ QString ReminderSheetState::interestStartLabel(const ReminderService::InterestSt
         if (!start.reminder)
             return LocalizedStrings::text(QStringLiteral("reminder.interestStart.ownDeadline"));
         return LocalizedStrings::format(QStringLiteral("reminder.interestStart.earlierReminder"),
-            { start.reminder->title(std::nullopt), germanDate(start.reminder->reminderDate()) });
+            { start.reminder->title(std::nullopt), DateFormatting::germanDate(start.reminder->reminderDate()) });
     }
     return {};
 }
@@ -152,7 +143,7 @@ QString ReminderSheetState::interestStartCaption(
     if (!interestStartOverride || interestStartOverride->localDay() == suggested.date.localDay())
         return label;
     return LocalizedStrings::format(
-        QStringLiteral("reminder.interestStart.suggestion"), { germanDate(suggested.date), label });
+        QStringLiteral("reminder.interestStart.suggestion"), { DateFormatting::germanDate(suggested.date), label });
 }
 
 ReminderSheetState::InterestPreview ReminderSheetState::interestPreview(

@@ -1,13 +1,15 @@
 // The green of received money in the payment views.
 #pragma once
 
+#include "ui/views/DesignTokens.h"
+
 #include <QColor>
 
 namespace PaymentColors {
 
 inline QColor received()
 {
-    return QColor(0x2e, 0xa0, 0x43);
+    return DesignTokens::darkGreen();
 }
 
 } // namespace PaymentColors

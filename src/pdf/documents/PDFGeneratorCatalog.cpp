@@ -104,7 +104,7 @@ Result<QByteArray> PDFGenerator::makeCatalogPDF(const QList<CatalogItem*>& items
     metadata.country = country;
 
     const QString subtitle = LocalizedStrings::format(QStringLiteral("pdf.catalog.asOf"),
-                                 { DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier()).format(date) })
+                                 { DateFormatting::localDate(date) })
         + QStringLiteral(" \u00B7 ") + LocalizedStrings::plural(QStringLiteral("%lld Positionen"), items.size());
 
     const std::unique_ptr<PDFTemplateRenderer> renderer = makeRenderer(std::nullopt);

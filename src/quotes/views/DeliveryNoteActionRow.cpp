@@ -14,7 +14,7 @@ namespace {
 
 QColor brown()
 {
-    return QColor(0xA2, 0x84, 0x5E);
+    return DesignTokens::brown();
 }
 
 } // namespace

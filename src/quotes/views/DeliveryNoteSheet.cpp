@@ -44,7 +44,7 @@ namespace {
 
 QColor sheetBrown()
 {
-    return QColor(0xA2, 0x84, 0x5E);
+    return DesignTokens::brown();
 }
 
 QLocale quantityLocale()

@@ -22,11 +22,6 @@
 
 namespace {
 
-QString dateText(const Date& date)
-{
-    return DateFormatting::numericDateStyle(QStringLiteral("de_DE")).format(date);
-}
-
 QToolButton* earlierNotesToggle(qsizetype count)
 {
     auto* disclosure = new QToolButton;
@@ -184,7 +179,7 @@ void DeliveryNotesCard::addCurrentNote(QVBoxLayout* column, const DocumentArchiv
     auto* number = new StyledLabel(current.number, { TextStyle::Body, QFont::DemiBold, true }, DesignTokens::primary());
     number->setObjectName(QStringLiteral("currentNumber"));
     header->addWidget(number);
-    header->addWidget(new StyledLabel(LocalizedStrings::format(QStringLiteral("vom %@"), { dateText(current.date) }),
+    header->addWidget(new StyledLabel(LocalizedStrings::format(QStringLiteral("vom %@"), { DateFormatting::germanDate(current.date) }),
         { TextStyle::Subheadline }, DesignTokens::secondary()));
     header->addStretch(1);
     column->addLayout(header);
@@ -249,7 +244,7 @@ QWidget* DeliveryNotesCard::earlierNoteRow(const DocumentArchiveList::Entry& ent
     content->setSpacing(8);
     auto* label = new StyledLabel(entry.number, { TextStyle::Subheadline, std::nullopt, true }, DesignTokens::primary());
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* date = new StyledLabel(dateText(entry.date), { TextStyle::Subheadline }, DesignTokens::secondary());
+    auto* date = new StyledLabel(DateFormatting::germanDate(entry.date), { TextStyle::Subheadline }, DesignTokens::secondary());
     date->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* eye = new SymbolView(QStringLiteral("eye"), { TextStyle::Caption }, DesignTokens::secondary());
     eye->setAttribute(Qt::WA_TransparentForMouseEvents);

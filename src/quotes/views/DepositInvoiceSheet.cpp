@@ -37,7 +37,7 @@ constexpr std::array<double, 4> presets { 10, 25, 30, 50 };
 
 QColor teal()
 {
-    return QColor(0x30, 0xB0, 0xC7);
+    return DesignTokens::teal();
 }
 
 } // namespace

@@ -40,7 +40,7 @@ namespace {
 
 QColor indigo()
 {
-    return QColor(0x58, 0x56, 0xD6);
+    return DesignTokens::indigo();
 }
 
 } // namespace

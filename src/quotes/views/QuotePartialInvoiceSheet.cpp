@@ -27,7 +27,7 @@ namespace {
 
 QColor mint()
 {
-    return QColor(0x00, 0xC7, 0xBE);
+    return DesignTokens::turquoise();
 }
 
 QString quantityText(double value)

@@ -23,11 +23,6 @@
 
 namespace {
 
-QString dayText(const Date& date)
-{
-    return DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier()).format(date);
-}
-
 using LocalizedStrings::text;
 
 // A run of this process holds the scheduler for a moment: ask again this many times, 50 ms apart.
@@ -54,7 +49,7 @@ QString EarlyRecurringGeneration::confirmTitle(const RecurringInvoice& recurring
     if (!early)
         return {};
     return LocalizedStrings::format(QStringLiteral("recurring.early.confirmTitle %@"),
-        { dayText(RecurringTemplateOrder::creationDate(recurring, *early)) });
+        { DateFormatting::localDate(RecurringTemplateOrder::creationDate(recurring, *early)) });
 }
 
 QString EarlyRecurringGeneration::confirmMessage(const RecurringInvoice& recurring, const Date& now)
@@ -67,7 +62,7 @@ QString EarlyRecurringGeneration::confirmMessage(const RecurringInvoice& recurri
     const QString first = end && !(following < *end)
         ? text("recurring.early.messageLast")
         : LocalizedStrings::format(QStringLiteral("recurring.early.message %@"),
-              { dayText(RecurringTemplateOrder::creationDate(recurring, following)) });
+              { DateFormatting::localDate(RecurringTemplateOrder::creationDate(recurring, following)) });
     const QString second = recurring.autoSend() ? text("recurring.early.messageIssued") : text("recurring.early.messageDraft");
     return first + QLatin1Char(' ') + second;
 }

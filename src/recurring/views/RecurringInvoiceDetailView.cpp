@@ -438,8 +438,7 @@ QWidget* RecurringInvoiceDetailView::buildEarlyEntry(RecurringInvoice& recurring
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new StyledLabel(text("recurring.early.action"), { TextStyle::Body, QFont::Medium }, DesignTokens::primary()));
-    const QString day = DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier())
-                            .format(RecurringTemplateOrder::creationDate(recurring, early));
+    const QString day = DateFormatting::localDate(RecurringTemplateOrder::creationDate(recurring, early));
     auto* subtitle = new StyledLabel(
         LocalizedStrings::format(QStringLiteral("recurring.early.subtitle %@"), { day }), { TextStyle::Subheadline },
         DesignTokens::secondary());

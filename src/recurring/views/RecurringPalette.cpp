@@ -13,7 +13,7 @@ QColor green()
 
 QColor purple()
 {
-    return QColor(0x8E, 0x4E, 0xC6);
+    return DesignTokens::deepPurple();
 }
 
 QColor intervalColor(RecurrenceInterval interval)

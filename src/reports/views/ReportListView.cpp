@@ -34,11 +34,6 @@ bool isLiveRecord(const ManagedObject* object)
     return object && !object->isDeleted() && object->managedObjectContext() && object->isValid();
 }
 
-QString numericDate(const Date& date)
-{
-    return DateFormatting::numericDateStyle(DateFormatting::currentLocaleIdentifier()).format(date);
-}
-
 } // namespace
 
 ReportListView::ReportListView(const QString& title, std::function<void()> back, QWidget* parent)
@@ -104,7 +99,7 @@ ReportListView* ReportListView::invoices(const QString& title, const QList<Invoi
             continue;
         RecentDocumentRow* row = list->addRow();
         row->setContent(content->title, content->subtitle, CurrencyStore::format(content->amount), content->statusText,
-            RowTintColor::of(content->statusTint), numericDate(content->date));
+            RowTintColor::of(content->statusTint), DateFormatting::localDate(content->date));
         connect(row, &QAbstractButton::clicked, list, [open, invoice] {
             if (open)
                 open(invoice);
@@ -127,7 +122,7 @@ ReportListView* ReportListView::expenses(const QString& title, const QList<Expen
         RecentDocumentRow* row = list->addRow();
         row->setContent(ExpenseDisplay::displayTitle(*expense), ExpenseDisplay::displayNumber(*expense).value_or(QString()),
             ExpenseDisplay::formattedGross(*expense, currency), state.shortText(), ExpenseColors::color(state.color()),
-            numericDate(expense->invoiceDate()));
+            DateFormatting::localDate(expense->invoiceDate()));
         connect(row, &QAbstractButton::clicked, list, [open, expense] {
             if (open)
                 open(expense);
@@ -158,8 +153,8 @@ ReportListView* ReportListView::planned(const QString& title, const QList<Planne
             client = draft->clientNameSnapshot();
         }
         QString dateLine = basis == ReportDateBasis::payment
-            ? text(QStringLiteral("Fällig am")) + QLatin1Char(' ') + numericDate(item.date)
-            : numericDate(item.date);
+            ? text(QStringLiteral("Fällig am")) + QLatin1Char(' ') + DateFormatting::localDate(item.date)
+            : DateFormatting::localDate(item.date);
         if (recurring) {
             dateLine += QStringLiteral(" \u00B7 ")
                 + RecurrenceInterval::fromRawValue(recurring->intervalRaw()).value_or(RecurrenceInterval::monthly).title();

@@ -1,13 +1,14 @@
 // The look the dashboard and the reports screen share.
 #include "reports/views/ReportStyle.h"
 
+#include "ui/views/DesignTokens.h"
 #include "ui/views/ScaledFont.h"
 
 namespace ReportStyle {
 
 QColor pink()
 {
-    return QColor(255, 45, 85);
+    return DesignTokens::pink();
 }
 
 QFont rowTitleFont()

@@ -29,7 +29,7 @@ constexpr double labelGap = 6;
 
 QColor cyan()
 {
-    return QColor(50, 173, 230);
+    return DesignTokens::cyan();
 }
 
 // A scale of round steps (1, 2, 2.5, 5 times a power of ten) that covers zero and every value.
@@ -369,7 +369,7 @@ void RevenueChartView::paintEvent(QPaintEvent*)
         QPainterPath blur;
         const double spread = 3.0 * step;
         blur.addRoundedRect(card.adjusted(-spread / 2, 4 - spread / 2, spread / 2, 4 + spread / 2), 16, 16);
-        painter.fillPath(blur, QColor(0, 0, 0, int(255 * 0.04 / 4)));
+        painter.fillPath(blur, DesignTokens::shadow(int(255 * 0.04 / 4)));
     }
     painter.fillPath(shape, palette().window());
     painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::primary(), 0.06), 1));
@@ -480,7 +480,7 @@ void RevenueChartView::paintBubble(QPainter& painter, qsizetype index, const QRe
         QPainterPath blur;
         const double spread = 2.0 * step;
         blur.addRoundedRect(rect.adjusted(-spread / 2, 2 - spread / 2, spread / 2, 2 + spread / 2), 8, 8);
-        painter.fillPath(blur, QColor(0, 0, 0, int(255 * 0.08 / 3)));
+        painter.fillPath(blur, DesignTokens::shadow(int(255 * 0.08 / 3)));
     }
     painter.fillPath(shape, palette().window());
     painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::primary(), 0.08), 1));

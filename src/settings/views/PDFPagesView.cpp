@@ -261,7 +261,7 @@ void PDFPagesView::paintEvent(QPaintEvent*)
     for (const PDFHighlightCoordinator::Annotation& annotation : m_coordinator.annotations()) {
         const QRectF rect = displayedRect(annotation.page, annotation.rect);
         painter.setPen(QPen(orange, 2));
-        painter.setBrush(DesignTokens::withOpacity(QColor(255, 204, 0), 0.28));
+        painter.setBrush(DesignTokens::withOpacity(DesignTokens::yellow(), 0.28));
         painter.drawRect(rect);
     }
     if (missing && !m_renderTimer.isActive())

@@ -166,7 +166,7 @@ protected:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QRectF page = pageRect();
         // Shadow: black at 8 %, 2 points down.
-        painter.fillPath(rounded(page.translated(0, 2), m_radius), QColor(0, 0, 0, 20));
+        painter.fillPath(rounded(page.translated(0, 2), m_radius), DesignTokens::shadow(20));
         const QPainterPath clip = rounded(page, m_radius);
         painter.save();
         painter.setClipPath(clip);

@@ -40,7 +40,7 @@ void ActiveStatusChip::setActive(bool active)
 
 QColor ActiveStatusChip::activeColor()
 {
-    return QColor(0x2E, 0xA0, 0x4F);
+    return DesignTokens::darkGreen();
 }
 
 QString ActiveStatusChip::text(bool isActive)

@@ -81,7 +81,7 @@ void CardContainer::paintEvent(QPaintEvent*)
     for (int step = shadowMargin; step >= 1; --step) {
         QPainterPath shadow;
         shadow.addRoundedRect(card.adjusted(-step, -step + 2, step, step + 1), cornerRadius + step, cornerRadius + step);
-        painter.fillPath(shadow, QColor(0, 0, 0, int(255 * 0.06 / shadowMargin)));
+        painter.fillPath(shadow, DesignTokens::shadow(int(255 * 0.06 / shadowMargin)));
     }
     QPainterPath path;
     path.addRoundedRect(card, cornerRadius, cornerRadius);

@@ -105,6 +105,56 @@ QColor mint()
     return QColor(0x00, 0xB8, 0xA0);
 }
 
+QColor brightGreen()
+{
+    return QColor(0x34, 0xC7, 0x59);
+}
+
+QColor darkGreen()
+{
+    return QColor(0x2E, 0xA0, 0x4F);
+}
+
+QColor deepPurple()
+{
+    return QColor(0x8E, 0x4E, 0xC6);
+}
+
+QColor turquoise()
+{
+    return QColor(0x00, 0xC7, 0xBE);
+}
+
+QColor cyan()
+{
+    return QColor(0x32, 0xAD, 0xE6);
+}
+
+QColor pink()
+{
+    return QColor(0xFF, 0x2D, 0x55);
+}
+
+QColor yellow()
+{
+    return QColor(0xFF, 0xCC, 0x00);
+}
+
+QColor shadow(int alpha)
+{
+    return QColor(0, 0, 0, alpha);
+}
+
+QColor whiteOverlay(int alpha)
+{
+    return QColor(255, 255, 255, alpha);
+}
+
+QColor floatingFill(int alpha)
+{
+    return QColor(250, 250, 250, alpha);
+}
+
 QColor border()
 {
     return withOpacity(secondary(), 0.12);

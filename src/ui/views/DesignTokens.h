@@ -25,6 +25,22 @@ QColor teal();
 QColor indigo();
 QColor brown();
 QColor mint();
+// The bright green of done and ready marks, the darker green of active and received, the deeper
+// purple of the recurring screens, and the turquoise, cyan, pink and yellow of single marks.
+QColor brightGreen();
+QColor darkGreen();
+QColor deepPurple();
+QColor turquoise();
+QColor cyan();
+QColor pink();
+QColor yellow();
+
+// Black at the given alpha (0 … 255): the shadows under cards, sheets and handles.
+QColor shadow(int alpha);
+// White at the given alpha: the shine on filled buttons and selected chips.
+QColor whiteOverlay(int alpha);
+// The near-white fill of floating notes (the saved toast, the saved indicator).
+QColor floatingFill(int alpha);
 
 // The colour with its opacity multiplied by the given factor.
 QColor withOpacity(const QColor& color, double opacity);

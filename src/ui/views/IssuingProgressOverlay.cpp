@@ -53,7 +53,7 @@ IssuingProgressOverlay::IssuingProgressOverlay(
             m_source->cancelIssuing(m_document);
     });
     auto* shadow = new QGraphicsDropShadowEffect(m_notice);
-    shadow->setColor(QColor(0, 0, 0, 31));
+    shadow->setColor(DesignTokens::shadow(31));
     shadow->setBlurRadius(16);
     shadow->setOffset(0, 2);
     m_notice->setGraphicsEffect(shadow);

@@ -74,7 +74,7 @@ void ModernToggle::paintEvent(QPaintEvent*)
         DesignTokens::withOpacity(DesignTokens::secondary(), 0.2), DesignTokens::accent(), m_progress.value()));
     painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     const QRectF knob = knobRect();
-    painter.setBrush(QColor(0, 0, 0, 38));
+    painter.setBrush(DesignTokens::shadow(38));
     painter.drawEllipse(knob.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5));
     painter.setBrush(Qt::white);
     painter.drawEllipse(knob);

@@ -37,7 +37,7 @@ QLinearGradient fill(const QRectF& rect, bool enabled)
 QLinearGradient outline(const QRectF& rect, bool enabled)
 {
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
-    gradient.setColorAt(0, QColor(255, 255, 255, enabled ? 64 : 0));
+    gradient.setColorAt(0, DesignTokens::whiteOverlay(enabled ? 64 : 0));
     gradient.setColorAt(1, Qt::transparent);
     return gradient;
 }

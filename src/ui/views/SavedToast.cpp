@@ -70,9 +70,9 @@ void SavedToast::paintEvent(QPaintEvent*)
     for (int i = 1; i <= 4; ++i) {
         QPainterPath shadow;
         shadow.addRoundedRect(capsule.translated(0, 4).adjusted(-i, -i, i, i), 10 + i, 10 + i);
-        painter.fillPath(shadow, QColor(0, 0, 0, 26 / (i + 1)));
+        painter.fillPath(shadow, DesignTokens::shadow(26 / (i + 1)));
     }
-    painter.fillPath(path, QColor(250, 250, 250, 245));
+    painter.fillPath(path, DesignTokens::floatingFill(245));
     painter.setPen(QPen(DesignTokens::border(), 1));
     painter.drawPath(path);
 }

@@ -185,7 +185,7 @@ void TextSizePicker::paintEvent(QPaintEvent*)
         return;
     QPainterPath shadow;
     shadow.addRoundedRect(pill.translated(0, 1).adjusted(-0.5, -0.5, 0.5, 0.5), pill.height() / 2, pill.height() / 2);
-    painter.fillPath(shadow, QColor(0, 0, 0, int(255 * 0.15)));
+    painter.fillPath(shadow, DesignTokens::shadow(int(255 * 0.15)));
     QPainterPath capsule;
     capsule.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
     painter.fillPath(capsule, palette().window());

@@ -304,10 +304,10 @@ RoundedBox* InvoiceDefaultsView::buildResetCard()
 {
     auto* card = new RoundedBox(10);
     card->setObjectName(QStringLiteral("numberingResetCard"));
-    card->setFill(DesignTokens::withOpacity(QColor(255, 255, 255), 1.0));
+    card->setFill(QColor(Qt::white));
     card->setBorder(DesignTokens::withOpacity(DesignTokens::red(), 0.3), 1);
     auto* shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setColor(QColor(0, 0, 0, 15));
+    shadow->setColor(DesignTokens::shadow(15));
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 2);
     card->setGraphicsEffect(shadow);

@@ -1,0 +1,92 @@
+// The frame of the partner editors.
+#include "partners/views/PartnerEditorFrame.h"
+
+#include "partners/views/PartnerFormControls.h"
+#include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/SaveToolbarButton.h"
+#include "ui/views/UnsavedChangesGuard.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+PartnerEditorFrame::PartnerEditorFrame(std::function<void()> onDismiss, QWidget* parent)
+    : QWidget(parent)
+    , m_onDismiss(std::move(onDismiss))
+{
+}
+
+QVBoxLayout* PartnerEditorFrame::buildPage(const QString& title, std::initializer_list<QWidget*> aboveBanner)
+{
+    const PartnerFormControls::FormPage page = PartnerFormControls::formPage(this, title);
+    m_cancel = page.cancel;
+    m_save = page.save;
+    connect(m_cancel, &QPushButton::clicked, this, [this] { UnsavedChangesGuard::requestCancel(this); });
+    connect(m_save, &SaveToolbarButton::saveRequested, this, &PartnerEditorFrame::save);
+    for (QWidget* widget : aboveBanner) {
+        if (widget)
+            page.column->addWidget(widget);
+    }
+    m_banner = new MissingFieldsBanner;
+    page.column->addWidget(m_banner);
+    return page.column;
+}
+
+PartnerEditorFrame::Columns PartnerEditorFrame::addColumns(QVBoxLayout* column)
+{
+    Columns columns;
+    auto* row = new QHBoxLayout;
+    row->setSpacing(PartnerFormControls::sectionSpacing);
+    columns.left = new QVBoxLayout;
+    columns.right = new QVBoxLayout;
+    columns.left->setSpacing(PartnerFormControls::sectionSpacing);
+    columns.right->setSpacing(PartnerFormControls::sectionSpacing);
+    row->addLayout(columns.left, 1);
+    row->addLayout(columns.right, 1);
+    column->addLayout(row);
+    column->addStretch(1);
+    return columns;
+}
+
+void PartnerEditorFrame::showMissing(const QStringList& missing)
+{
+    m_banner->setMissingFields(missing);
+    m_save->setDisabledState(!missing.isEmpty());
+}
+
+void PartnerEditorFrame::reportChanges(bool hasChanges)
+{
+    if (hasChanges == m_hadChanges)
+        return;
+    m_hadChanges = hasChanges;
+    Q_EMIT hasChangesChanged(hasChanges);
+}
+
+void PartnerEditorFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!isFormLoaded())
+        loadForm();
+    else
+        shownAgain();
+}
+
+void PartnerEditorFrame::save()
+{
+    if (saveForm())
+        dismiss();
+}
+
+void PartnerEditorFrame::dismiss()
+{
+    leaving();
+    if (m_onDismiss) {
+        m_onDismiss();
+        return;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(window()))
+        dialog->accept();
+    else
+        window()->close();
+}

@@ -1,0 +1,144 @@
+// The frame the client and supplier editors share: the page with title, "Abbrechen" and Save, the
+// missing-fields banner and the two columns of cards below it; loading the form when first shown,
+// saving and leaving (through the host's own way when it gave one, otherwise closing the window),
+// the report of unsaved input to the guard, and the text fields bound to the form's texts.
+#pragma once
+
+#include "ui/views/GuardedEditor.h"
+#include "ui/views/ModernTextField.h"
+
+#include <QLineEdit>
+#include <QList>
+#include <QPair>
+#include <QWidget>
+
+#include <functional>
+#include <initializer_list>
+
+template <typename Form, typename Model>
+class PartnerTextFields;
+class MissingFieldsBanner;
+class QPushButton;
+class QVBoxLayout;
+class SaveToolbarButton;
+
+class PartnerEditorFrame : public QWidget, public GuardedEditor
+{
+    Q_OBJECT
+
+public:
+    MissingFieldsBanner* banner() const { return m_banner; }
+    SaveToolbarButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+    // Cancel: leaves without saving and without asking (the guard asked before).
+    void cancel() override { dismiss(); }
+    // Save: stores the form when it may and leaves once it is stored; a failed save keeps the input.
+    void save();
+
+Q_SIGNALS:
+    void hasChangesChanged(bool hasChanges);
+
+protected:
+    struct Columns
+    {
+        QVBoxLayout* left = nullptr;
+        QVBoxLayout* right = nullptr;
+    };
+
+    // `onDismiss` runs instead of closing the window, after a successful save and on cancel.
+    PartnerEditorFrame(std::function<void()> onDismiss, QWidget* parent);
+
+    // Builds the page under `title`: the widgets of `aboveBanner` that are given, the banner, and
+    // returns the column the screen adds its cards to.
+    QVBoxLayout* buildPage(const QString& title, std::initializer_list<QWidget*> aboveBanner = {});
+    // Two equal columns of cards, the rest of the page below them empty.
+    static Columns addColumns(QVBoxLayout* column);
+    // The banner lists what is missing, and Save waits until nothing is.
+    void showMissing(const QStringList& missing);
+    // Tells the guard whenever the answer of hasChanges() changes.
+    void reportChanges(bool hasChanges);
+    void dismiss();
+
+    // True while the form's values are put into the fields, when the fields' changes are no input.
+    bool isFilling() const { return m_filling; }
+    void setFilling(bool filling) { m_filling = filling; }
+
+    virtual bool isFormLoaded() const = 0;
+    // Loads the form and shows its values, the first time the editor is shown.
+    virtual void loadForm() = 0;
+    // Each later time the editor is shown again.
+    virtual void shownAgain() {}
+    virtual bool saveForm() = 0;
+    // Right before the editor is left.
+    virtual void leaving() {}
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    template <typename Form, typename Model>
+    friend class PartnerTextFields;
+
+    std::function<void()> m_onDismiss;
+    MissingFieldsBanner* m_banner = nullptr;
+    SaveToolbarButton* m_save = nullptr;
+    QPushButton* m_cancel = nullptr;
+    bool m_hadChanges = false;
+    bool m_filling = false;
+};
+
+// The one-line text fields of a partner form, each bound to one text of the form: typing writes
+// through the model's setText, except while the frame fills the fields.
+template <typename Form, typename Model>
+class PartnerTextFields
+{
+public:
+    using Member = QString Form::*;
+
+    PartnerTextFields(PartnerEditorFrame* frame, Model* model)
+        : m_frame(frame)
+        , m_model(model)
+    {
+    }
+
+    ModernTextField* add(Member member, const QString& label, const QString& placeholder, const QString& icon)
+    {
+        auto* widget = new ModernTextField(label, placeholder, icon);
+        QObject::connect(widget, &ModernTextField::textChanged, m_frame, [this, member](const QString& text) {
+            if (!m_frame->isFilling())
+                m_model->setText(member, text);
+        });
+        m_fields.append({member, widget});
+        return widget;
+    }
+
+    ModernTextField* field(Member member) const
+    {
+        for (const auto& [candidate, widget] : m_fields) {
+            if (candidate == member)
+                return widget;
+        }
+        return nullptr;
+    }
+
+    // Puts the form's texts into their fields.
+    void fill(const Form& form) const
+    {
+        for (const auto& [member, widget] : m_fields)
+            widget->setText(form.*member);
+    }
+
+    // Addresses, identifiers and numbers are typed as they are: no suggestions, no capitals.
+    void typedAsTheyAre(std::initializer_list<Member> members) const
+    {
+        for (const Member member : members) {
+            if (ModernTextField* widget = field(member))
+                widget->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+        }
+    }
+
+private:
+    PartnerEditorFrame* m_frame;
+    Model* m_model;
+    QList<QPair<Member, ModernTextField*>> m_fields;
+};
