@@ -1,5 +1,5 @@
 // Writing the CII and the UBL file of a 5-line and a 500-line invoice, 1,000 times each; prints
-// the time per file. The invoices live in a private in-memory store.
+// the median, 95th percentile and worst time per file. The invoices live in a private in-memory store.
 #include "einvoice/cii/ZUGFeRDGenerator.h"
 #include "einvoice/parties/EInvoiceSellerValues.h"
 #include "einvoice/ubl/PeppolBISGenerator.h"
@@ -15,7 +15,9 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -55,18 +57,30 @@ Invoice* makeInvoice(ObjectContext& context, int lines)
     return invoice;
 }
 
-template<typename Write>
-double microsecondsPerFile(int runs, Write write)
+struct Figures
 {
-    QElapsedTimer timer;
-    timer.start();
+    double median = 0;
+    double p95 = 0;
+    double worst = 0;
+};
+
+// Times each file on its own: median, 95th percentile and worst in microseconds.
+template<typename Write>
+Figures microsecondsPerFile(int runs, Write write)
+{
+    std::vector<double> times;
+    times.reserve(size_t(runs));
     qsizetype bytes = 0;
-    for (int i = 0; i < runs; ++i)
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        timer.start();
         bytes += write().size();
-    const double elapsed = double(timer.nsecsElapsed()) / 1000.0 / runs;
+        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
+    }
     if (bytes == 0)
         std::fprintf(stderr, "nothing written\n");
-    return elapsed;
+    std::sort(times.begin(), times.end());
+    return { times[times.size() / 2], times[std::min(times.size() - 1, times.size() * 95 / 100)], times.back() };
 }
 
 } // namespace
@@ -96,9 +110,11 @@ int main(int argc, char** argv)
         lineCounts = { 5, 500 };
     for (int lines : lineCounts) {
         const Invoice* invoice = makeInvoice(context, lines);
-        const double cii = microsecondsPerFile(runs, [&] { return ZUGFeRDGenerator().generate(*invoice, seller); });
-        const double ubl = microsecondsPerFile(runs, [&] { return PeppolBISGenerator().generate(*invoice, seller); });
-        std::printf("%3d lines: CII %.1f µs per file, UBL %.1f µs per file (%d runs each)\n", lines, cii, ubl, runs);
+        const Figures cii = microsecondsPerFile(runs, [&] { return ZUGFeRDGenerator().generate(*invoice, seller); });
+        const Figures ubl = microsecondsPerFile(runs, [&] { return PeppolBISGenerator().generate(*invoice, seller); });
+        std::printf("%3d lines, µs per file (%d runs each; median / 95th percentile / worst):\n", lines, runs);
+        std::printf("  CII %.1f / %.1f / %.1f\n", cii.median, cii.p95, cii.worst);
+        std::printf("  UBL %.1f / %.1f / %.1f\n", ubl.median, ubl.p95, ubl.worst);
     }
     return 0;
 }

@@ -34,6 +34,7 @@
 #include "recurring/RecurringDuplicate.h"
 #include "recurring/RecurringInvoiceScheduler.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -133,6 +134,8 @@ void ContentView::attachReceiptIntake()
 
 ContentView::~ContentView()
 {
+    // A catch-up still under way stops before the store it works on can go.
+    m_catchUpContext.reset();
     BackupOpenRequests::shared().unregisterWindow(m_windowID);
     AppRouter::shared().unregisterWindow(&m_appState);
     if (m_onboarding)
@@ -309,23 +312,39 @@ void ContentView::showRecurringLeftAlert(const QStringList& templates)
 
 void ContentView::scheduleExpenseNumbers()
 {
-    // Expenses a capture flow saved without a number more than five minutes ago; a store of many
-    // years may hold very many, numbered in slices between which the window stays usable.
+    // Expenses a capture flow saved without a number more than five minutes ago. A store of many
+    // years may hold very many: they are numbered on a background context of their own, in slices
+    // that each save once and let the issuing lock go; the view context takes the saves in as any
+    // other context's. This view owns the context, so a window that closes ends the run with it.
     QTimer::singleShot(0, this, [this] {
-        ObjectContext& view = viewContext();
+        if (m_catchUpContext)
+            return;
         m_catchUpClock.start();
+        m_catchUpContext = m_services.persistence.container().newBackgroundContext();
+        ObjectContext* context = m_catchUpContext.get();
+        context->setName(QStringLiteral("expenseNumbers"));
+        std::shared_ptr<NumberAuthority> authority = AttachedNumberAuthority::currentNumberAuthority();
+        const Date now = Date::now();
         QPointer<ContentView> self(this);
-        DocumentIssuing(view, false, AttachedNumberAuthority::currentNumberAuthority())
-            .assignMissingExpenseNumbers(
-                CompanyDirectory::allScopes(view), Date::now(), 300,
-                [self] {
-                    if (self)
-                        self->showCatchUpProgress(0, 0);
-                },
-                [self](qsizetype handled, qsizetype total) {
-                    if (self)
-                        self->showCatchUpProgress(handled, total);
-                });
+        auto progress = [self](qsizetype handled, qsizetype total) {
+            QMetaObject::invokeMethod(qApp, [self, handled, total] {
+                if (self)
+                    self->showCatchUpProgress(handled, total);
+            }, Qt::QueuedConnection);
+        };
+        auto done = [self, context] {
+            QMetaObject::invokeMethod(qApp, [self, context] {
+                if (!self)
+                    return;
+                self->showCatchUpProgress(0, 0);
+                if (self->m_catchUpContext.get() == context)
+                    self->m_catchUpContext.reset();
+            }, Qt::QueuedConnection);
+        };
+        context->perform([context, authority, now, progress, done] {
+            DocumentIssuing(*context, false, authority)
+                .assignMissingExpenseNumbers(CompanyDirectory::allScopes(*context), now, 300, done, progress);
+        });
     });
 }
 

@@ -14,7 +14,10 @@
 #include <QUuid>
 #include <QWidget>
 
+#include <memory>
+
 class AppRouteReceiver;
+class ObjectContext;
 class ReceiptIntakeHost;
 class QProgressBar;
 class SidebarView;
@@ -93,4 +96,6 @@ private:
     QWidget* m_catchUpBar;
     QProgressBar* m_catchUpProgress;
     QElapsedTimer m_catchUpClock;
+    // The context the expense numbers are caught up on while the run lasts; ending it ends the run.
+    std::unique_ptr<ObjectContext> m_catchUpContext;
 };

@@ -148,10 +148,15 @@ public:
 private:
     struct ExpenseCatchUp
     {
+        // A run its context drops unfinished (the context ends first) lets the next one start.
+        ~ExpenseCatchUp();
+        // Ends the run: the next one may start.
+        void release();
         QList<ObjectID> pending;
         qsizetype next = 0;
         std::function<void()> done;
         CatchUpProgress progress;
+        bool running = true;
     };
     void continueCatchUp(std::shared_ptr<ExpenseCatchUp> run) const;
     Result<QString> nextLocalExpenseNumber(const CompanyScope& scope, const Date& now) const;

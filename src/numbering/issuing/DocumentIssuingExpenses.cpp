@@ -10,8 +10,11 @@
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTimer>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 
@@ -22,9 +25,9 @@ QString expenseNumberText(const Date& date, qint64 number)
         + expandNumberPattern(QStringLiteral("{YYYY}-{NNNN}"), parts.year, parts.month, parts.day, number);
 }
 
-bool& catchUpRunning()
+std::atomic<bool>& catchUpRunning()
 {
-    static bool running = false;
+    static std::atomic<bool> running = false;
     return running;
 }
 
@@ -38,10 +41,31 @@ Expense* unnumbered(ObjectContext& context, const ObjectID& id)
     return expense;
 }
 
-// The time one slice of the catch-up may hold the interface thread.
+// The time one slice of the catch-up may hold the interface thread; on a background context a
+// slice may run longer (fewer saves, each waiting for the disk), yet still lets the issuing lock go
+// so that the interface thread can number what the user saves meanwhile.
 constexpr qint64 catchUpSliceMs = 8;
+constexpr qint64 backgroundCatchUpSliceMs = 60;
+
+qint64 sliceMs(const ObjectContext& context)
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && context.contextThread() != application->thread() ? backgroundCatchUpSliceMs : catchUpSliceMs;
+}
 
 } // namespace
+
+DocumentIssuing::ExpenseCatchUp::~ExpenseCatchUp()
+{
+    release();
+}
+
+void DocumentIssuing::ExpenseCatchUp::release()
+{
+    if (running)
+        catchUpRunning() = false;
+    running = false;
+}
 
 Result<QString> DocumentIssuing::nextLocalExpenseNumber(const CompanyScope& scope, const Date& now) const
 {
@@ -94,23 +118,30 @@ void DocumentIssuing::assignInternalNumber(Expense& expense, std::function<void(
     };
     if (!m_issuer.authority())
         return local();
-    m_issuer.claimNumber(key, period, [now, store, local](std::optional<qint64> number) {
-        if (number)
-            store(expenseNumberText(now, *number));
+    ObjectContext* context = m_context;
+    m_issuer.claimNumber(key, period, [context, now, store, local](std::optional<qint64> number) {
+        // The shared counter may answer on another thread than the context's (a background catch-up).
+        auto answer = [now, store, local, number] {
+            if (number)
+                store(expenseNumberText(now, *number));
+            else
+                local();
+        };
+        if (context->isOnOwnThread())
+            answer();
         else
-            local();
+            context->perform(answer);
     });
 }
 
 void DocumentIssuing::assignMissingExpenseNumbers(const QList<CompanyScope>& companies, const Date& now,
     double minimumAgeSeconds, std::function<void()> done, CatchUpProgress progress) const
 {
-    if (catchUpRunning()) {
+    if (catchUpRunning().exchange(true)) {
         if (done)
             done();
         return;
     }
-    catchUpRunning() = true;
     const Date cutOff = now.addingSeconds(-minimumAgeSeconds);
     auto run = std::make_shared<ExpenseCatchUp>();
     run->done = std::move(done);
@@ -140,14 +171,15 @@ void DocumentIssuing::continueCatchUp(std::shared_ptr<ExpenseCatchUp> run) const
     // Each slice gives the interface a turn before the next, so a long catch-up never blocks it and
     // never nests one step inside the other.
     const DocumentIssuing self = *this;
-    auto later = [self, run] { QTimer::singleShot(0, self.m_context, [self, run] { self.continueCatchUp(run); }); };
+    auto later = [self, run] { self.m_context->perform([self, run] { self.continueCatchUp(run); }); };
     auto finish = [run] {
-        catchUpRunning() = false;
+        run->release();
         if (run->progress)
             run->progress(run->next, run->pending.size());
         if (run->done)
             run->done();
     };
+    const qint64 sliceLimit = sliceMs(*m_context);
     QElapsedTimer slice;
     slice.start();
     if (!m_issuer.authority()) {
@@ -157,7 +189,7 @@ void DocumentIssuing::continueCatchUp(std::shared_ptr<ExpenseCatchUp> run) const
             return finish();
         const ChangeSnapshot snapshot = m_context->changeSnapshot();
         const Date now = m_now();
-        while (run->next < run->pending.size() && slice.elapsed() < catchUpSliceMs) {
+        while (run->next < run->pending.size() && slice.elapsed() < sliceLimit) {
             Expense* expense = unnumbered(*m_context, run->pending.at(run->next++));
             if (!expense)
                 continue;
@@ -197,7 +229,7 @@ void DocumentIssuing::continueCatchUp(std::shared_ptr<ExpenseCatchUp> run) const
             *asynchronous = true;
             return;
         }
-        if (run->next < run->pending.size() && slice.elapsed() >= catchUpSliceMs) {
+        if (run->next < run->pending.size() && slice.elapsed() >= sliceLimit) {
             if (run->progress)
                 run->progress(run->next, run->pending.size());
             return later();

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QThread>
 
 #include <cerrno>
@@ -26,11 +27,24 @@ struct Held
     int descriptor = -1;
 };
 
-// Locks held by this process, by lock file; only the main thread issues.
+// Locks held by this process, by lock file and thread. Claims of one thread share the lock; each
+// thread opens the file itself, so that flock() keeps the threads of this process apart as it does
+// processes (a catch-up on a background context against the interface thread).
 QHash<QString, Held>& heldLocks()
 {
     static QHash<QString, Held> locks;
     return locks;
+}
+
+QMutex& heldLocksMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QString heldKey(const QString& path)
+{
+    return path + QLatin1Char('#') + QString::number(quintptr(QThread::currentThreadId()));
 }
 
 } // namespace
@@ -45,10 +59,14 @@ std::shared_ptr<IssuingLock> IssuingLock::acquire(ObjectContext& context, int ti
     if (!context.store())
         return nullptr;
     const QString path = lockPath(context.store()->path());
-    auto found = heldLocks().find(path);
-    if (found != heldLocks().end()) {
-        if (std::shared_ptr<IssuingLock> alive = found->lock.lock())
-            return alive;
+    const QString key = heldKey(path);
+    {
+        QMutexLocker locker(&heldLocksMutex());
+        auto found = heldLocks().constFind(key);
+        if (found != heldLocks().constEnd()) {
+            if (std::shared_ptr<IssuingLock> alive = found->lock.lock())
+                return alive;
+        }
     }
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0) {
@@ -65,18 +83,23 @@ std::shared_ptr<IssuingLock> IssuingLock::acquire(ObjectContext& context, int ti
         }
         QThread::msleep(5);
     }
-    std::shared_ptr<IssuingLock> lock(new IssuingLock(path));
-    heldLocks().insert(path, Held { lock, descriptor });
+    std::shared_ptr<IssuingLock> lock(new IssuingLock(key));
+    QMutexLocker locker(&heldLocksMutex());
+    heldLocks().insert(key, Held { lock, descriptor });
     return lock;
 }
 
-IssuingLock::IssuingLock(QString path)
-    : m_path(std::move(path))
+IssuingLock::IssuingLock(QString heldKey)
+    : m_heldKey(std::move(heldKey))
 { }
 
 IssuingLock::~IssuingLock()
 {
-    const Held held = heldLocks().take(m_path);
+    Held held;
+    {
+        QMutexLocker locker(&heldLocksMutex());
+        held = heldLocks().take(m_heldKey);
+    }
     if (held.descriptor >= 0) {
         ::flock(held.descriptor, LOCK_UN);
         ::close(held.descriptor);

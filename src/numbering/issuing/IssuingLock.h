@@ -1,8 +1,8 @@
 // Keeps number claims of several processes on one store apart: from the claim of a number to the
 // save of the document that carries it, only one process of the machine issues. The lock is a file
 // beside the store (never the store or its side files, see PersistentStore.h) held with flock(),
-// which the system releases when a process dies. Within the process the lock is shared: claims of
-// the main thread never wait for each other.
+// which the system releases when a process dies. Within one thread the lock is shared: its claims
+// never wait for each other, while another thread of the process waits as another process does.
 #pragma once
 
 #include <QString>
@@ -25,6 +25,6 @@ public:
     IssuingLock& operator=(const IssuingLock&) = delete;
 
 private:
-    explicit IssuingLock(QString path);
-    QString m_path;
+    explicit IssuingLock(QString heldKey);
+    QString m_heldKey;
 };

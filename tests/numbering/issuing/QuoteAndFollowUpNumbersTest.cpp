@@ -9,8 +9,10 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 using Kind = DocumentIssuing::IssueOutcome::Kind;
 
@@ -215,4 +217,60 @@ TEST_F(QuoteIssuingTest, LongCatchUpRunsInSlicesAndNumbersEveryExpenseOnce)
         EXPECT_EQ(expenses.at(i)->internalNumber(), QStringLiteral("ER-2025-%1").arg(i + 1, 4, 10, QLatin1Char('0')));
     EXPECT_FALSE(view().hasChanges());
     EXPECT_EQ(counter(QStringLiteral("expense"), 2025), count);
+}
+
+TEST_F(QuoteIssuingTest, CatchUpOnABackgroundContextAndTheInterfaceThreadNeverShareANumber)
+{
+    // The start numbers old expenses on a context of its own while the user saves new ones on the
+    // interface thread: both draw from the one counter, so the issuing lock has to keep the two
+    // threads apart as it keeps processes apart.
+    constexpr int count = 1500;
+    for (int i = 0; i < count; ++i)
+        expense()->setCreatedAt(m_today.addingSeconds(-400.0 - i));
+    ASSERT_SAVED(view());
+
+    std::unique_ptr<ObjectContext> background = controller().container().newBackgroundContext();
+    ObjectContext* context = background.get();
+    std::atomic<bool> finished = false;
+    std::atomic<bool> ranOnItsThread = true;
+    const Date today = m_today;
+    std::atomic<bool>* done = &finished;
+    std::atomic<bool>* onItsThread = &ranOnItsThread;
+    context->perform([done, onItsThread, context, today] {
+        DocumentIssuing(*context, false, nullptr, [today] { return today; })
+            .assignMissingExpenseNumbers(
+                { CompanyScope::main() }, today, 300, [done] { *done = true; },
+                [onItsThread, context](qsizetype, qsizetype) {
+                    if (!context->isOnOwnThread())
+                        *onItsThread = false;
+                });
+    });
+    int fresh = 0;
+    for (int turn = 0; turn < 200000 && !finished; ++turn) {
+        if (fresh < 20) {
+            Expense* created = expense();
+            created->setCreatedAt(m_today);
+            ASSERT_SAVED(view());
+            ASSERT_TRUE(numberExpense(*created).has_value());
+            ++fresh;
+        }
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(ranOnItsThread);
+    background.reset();
+
+    // What the store holds, read afresh: every expense has its own number, without a gap.
+    view().refreshAllObjects();
+    const Result<QList<Expense*>> all = view().fetch<Expense>(Expense::fetchRequest());
+    ASSERT_TRUE(all.ok());
+    QStringList numbers;
+    for (Expense* each : all.value())
+        numbers.append(storedValue("Expense", each->id(), "internalNumber").toString());
+    numbers.sort();
+    ASSERT_EQ(numbers.size(), count + fresh);
+    for (int i = 0; i < numbers.size(); ++i)
+        ASSERT_EQ(numbers.at(i).toStdString(), QStringLiteral("ER-2025-%1").arg(i + 1, 4, 10, QLatin1Char('0')).toStdString());
+    EXPECT_EQ(counter(QStringLiteral("expense"), 2025), count + fresh);
 }
