@@ -105,6 +105,8 @@ public:
     // The identity receipt recognition of this editor tells from the seller's: its own company's,
     // kept per editor so that another window's company never takes its place.
     const ReceiptRecognition::OwnIdentity& ownIdentity() const { return m_ownIdentity; }
+    // The receipt receiver that files dropped beyond the first go to.
+    const std::optional<QUuid>& receiverID() const { return m_environment.receiverID; }
     // min(560, max(300, 0.45 × width)).
     static int originalPaneWidth(int availableWidth);
     // The width left to the form beside the original.
