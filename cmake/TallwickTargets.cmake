@@ -68,6 +68,11 @@ function(tallwick_add_test name)
   target_compile_options(${name} PRIVATE -O1)
   target_precompile_headers(${name} REUSE_FROM tallwick_testsupport)
   set(env ${ARG_ENVIRONMENT})
+  # Each test program keeps its temporary files, received receipts among them, in a folder of its
+  # own, so that the start-up clean-up of another test running beside it cannot take them away.
+  set(tmp ${PROJECT_BINARY_DIR}/test-tmp/${name})
+  file(MAKE_DIRECTORY ${tmp})
+  list(APPEND env TMPDIR=${tmp})
   if(ARG_WIDGETS)
     list(APPEND env QT_QPA_PLATFORM=offscreen)
   endif()

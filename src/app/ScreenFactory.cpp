@@ -23,6 +23,8 @@
 #include "partners/views/SupplierDetailView.h"
 #include "quotes/views/QuoteDetailView.h"
 #include "quotes/views/QuoteEditorView.h"
+#include "receipts/ReceiptInbox.h"
+#include "receipts/views/ReceiptImportSources.h"
 #include "recurring/views/RecurringInvoiceDetailView.h"
 #include "ui/views/PushedPage.h"
 #include "ui/views/SheetDialog.h"
@@ -48,9 +50,11 @@ std::function<void()> afterReturn(QObject* context, std::function<void()> step)
 
 } // namespace
 
-ScreenFactory::ScreenFactory(const AppServices& services, std::function<CompanyProfile*()> windowProfile)
+ScreenFactory::ScreenFactory(const AppServices& services, std::function<CompanyProfile*()> windowProfile,
+    std::function<std::optional<QUuid>()> windowReceiver)
     : m_services(services)
     , m_windowProfile(std::move(windowProfile))
+    , m_windowReceiver(std::move(windowReceiver))
 {
 }
 
@@ -181,6 +185,10 @@ ExpenseEditorView::Environment ScreenFactory::expenseEnvironment() const
     ExpenseEditorView::Environment environment;
     environment.currentProfile = m_windowProfile ? m_windowProfile() : nullptr;
     environment.activeCompany = &m_services.activeCompany;
+    environment.receiverID = m_windowReceiver ? m_windowReceiver() : std::nullopt;
+    environment.openImportSource = [](ReceiptImportSource source, QWidget* anchor, ReceiptImportTarget::Single single) {
+        ReceiptImportSources::open(source, anchor, ReceiptImportTarget { std::move(single) }, ReceiptInbox::shared());
+    };
     return environment;
 }
 

@@ -30,8 +30,10 @@ class RecurringInvoiceDetailView;
 class ScreenFactory
 {
 public:
-    // `windowProfile` answers the window's company profile at the time of asking (may be null).
-    ScreenFactory(const AppServices& services, std::function<CompanyProfile*()> windowProfile);
+    // `windowProfile` answers the window's company profile at the time of asking (may be null);
+    // `windowReceiver` the receipt receiver of the window's intake (none outside one).
+    ScreenFactory(const AppServices& services, std::function<CompanyProfile*()> windowProfile,
+        std::function<std::optional<QUuid>()> windowReceiver = {});
 
     // ---- Details ------------------------------------------------------------------------------------
     // Each runs `close` once the screen asks to be left (trash, deletion), after that call returned.
@@ -88,4 +90,5 @@ private:
 
     AppServices m_services;
     std::function<CompanyProfile*()> m_windowProfile;
+    std::function<std::optional<QUuid>()> m_windowReceiver;
 };

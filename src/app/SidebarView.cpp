@@ -76,9 +76,9 @@ SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidge
     , m_services(services)
     , m_appState(appState)
     , m_profile(new CurrentCompanyProfile(this))
-    , m_screens(services, [profile = QPointer<CurrentCompanyProfile>(m_profile)] {
-        return profile ? profile->profile() : nullptr;
-    })
+    , m_screens(
+          services, [profile = QPointer<CurrentCompanyProfile>(m_profile)] { return profile ? profile->profile() : nullptr; },
+          [self = QPointer<SidebarView>(this)] { return self ? ReceiptIntakeHost::receiverID(self) : std::nullopt; })
     , m_list(new QListWidget(this))
     , m_subtitle(new QLabel(this))
 {

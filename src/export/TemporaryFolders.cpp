@@ -220,8 +220,18 @@ int TemporaryFolders::cleanUp(const QString& folder, const QDateTime& now, const
     const QDir dir(folder);
     int removed = 0;
     const QString receipts = dir.filePath(QString::fromLatin1(incomingReceipts));
-    if (linkStatus(receipts) && removeEntry(receipts))
+    if (isOwnDirectory(receipts)) {
+        const QDir received(receipts);
+        for (const QString& name : received.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            const QString path = received.filePath(name);
+            const std::optional<QDateTime> date = itemDate(path);
+            if (date && date->msecsTo(now) > staleReceiptSeconds * 1000)
+                removed += removeEntry(path) ? 1 : 0;
+        }
+    } else if (linkStatus(receipts) && removeEntry(receipts)) {
+        // Whatever else stands in the folder's place goes.
         ++removed;
+    }
     // Temporary backups of an earlier run, whatever their age.
     for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (name.startsWith(QLatin1String("Backup-")) || name.startsWith(QLatin1String("AutoBackup-")))

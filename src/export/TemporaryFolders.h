@@ -24,6 +24,8 @@ public:
     static constexpr char exports[] = "Exporte";
     // Temporary exports at most this old stay.
     static constexpr qint64 staleExportSeconds = 3600;
+    // Received receipts at most this old stay: another instance may still hold them.
+    static constexpr qint64 staleReceiptSeconds = 24 * 3600;
 
     using InUse = std::function<bool(const QString& path)>;
 
@@ -56,9 +58,10 @@ public:
     // hour that are not in use, then loose exported files (by their extension, in any case) and
     // "Export-…" or "Teilen-…" folders older than an hour. Returns the number of entries removed.
     static int removeStaleExports(const QString& folder, const QDateTime& now, const InUse& exportInUse = {});
-    // The start-up clean-up inside the private folder: the received receipts of an earlier run, the
-    // folders of temporary backups ("Backup-…", "AutoBackup-…") and the stale exports. Errors are
-    // ignored; returns the number of entries removed.
+    // The start-up clean-up inside the private folder: received receipts older than a day (younger
+    // ones may still wait in another running instance of this user), the folders of temporary backups
+    // ("Backup-…", "AutoBackup-…") and the stale exports. Errors are ignored; returns the number of
+    // entries removed.
     static int cleanUp(const QString& folder, const QDateTime& now, const InUse& exportInUse = {});
 
     // Removes the entry; a symbolic link is removed itself, never what it points to.

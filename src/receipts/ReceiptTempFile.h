@@ -1,7 +1,7 @@
 // A temporary file that holds the bytes of one received file until it is stored. It owns its file:
 // when the last reference goes away, the file is deleted (a failure to delete is ignored). Files live
 // in the folder "IncomingReceipts" of the application's private temporary folder, each named by a
-// new UUID and the content type's extension; the folder is removed at every launch.
+// new UUID and the content type's extension; files older than a day are removed at every launch.
 #pragma once
 
 #include "store/Result.h"

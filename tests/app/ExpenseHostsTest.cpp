@@ -17,6 +17,7 @@
 #include "partners/views/SupplierDetailView.h"
 #include "partners/views/SupplierListView.h"
 #include "ui/views/ModernActionButton.h"
+#include "receipts/views/ReceiptIntakeHost.h"
 #include "ui/views/SheetDialog.h"
 
 #include <QAbstractButton>
@@ -109,6 +110,10 @@ TEST_F(ExpenseHosts, ASuppliersNewExpenseOpensTheCaptureFlowInASheetWithThatSupp
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->form().supplier(), m_supplier);
     EXPECT_TRUE(editor->cancelButton()->isVisible()) << "in a sheet";
+    EXPECT_EQ(editor->receiverID(), contentOf(window)->receiptIntake().state().receiverID())
+        << "further dropped files go to the window's own intake";
+    auto* chooseFile = editor->findChild<QAbstractButton*>(QStringLiteral("chooseFile"));
+    ASSERT_NE(chooseFile, nullptr) << "the window's file dialog is offered";
     editor->form().setGross(59.5, editor->form().vatLines().first().id);
     editor->save();
     ASSERT_NE(shown.second->doneButton(), nullptr);

@@ -111,14 +111,15 @@ TEST(TemporaryFolders, CleanUpRemovesOnlyTheLeftoversInsideThePrivateFolder)
     const int removed = TemporaryFolders::cleanUp(folder, made->addSecs(3600),
         [](const QString& path) { return path.endsWith(QStringLiteral("benutzt.csv")); });
 
-    EXPECT_EQ(removed, 8);
+    EXPECT_EQ(removed, 7);
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("RECHNUNG.PDF")))) << "the extension compares in lower case";
     EXPECT_TRUE(present(dir.filePath(QStringLiteral(".versteckt.pdf")))) << "hidden entries are not looked at";
     EXPECT_TRUE(present(dir.filePath(QStringLiteral("neu.pdf")))) << "exactly an hour old stays";
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("Teilen-1"))));
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("Export-2"))));
     EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exports-alt"))));
-    EXPECT_FALSE(present(dir.filePath(QStringLiteral("IncomingReceipts"))));
+    EXPECT_TRUE(present(dir.filePath(QStringLiteral("IncomingReceipts/beleg.pdf"))))
+        << "a receipt an hour old may still wait in another running instance";
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("Exporte/alt.csv"))));
     EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exporte/benutzt.csv"))));
     EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exporte/frisch.csv"))));
@@ -130,6 +131,13 @@ TEST(TemporaryFolders, CleanUpRemovesOnlyTheLeftoversInsideThePrivateFolder)
     EXPECT_TRUE(present(precious));
     EXPECT_TRUE(present(QDir(base.path()).filePath(QStringLiteral("Backup-fremd/daten"))));
     EXPECT_TRUE(present(QDir(base.path()).filePath(QStringLiteral("fremd.pdf"))));
+
+    // A day later the received receipts are leftovers; the link goes, what it points to stays.
+    TemporaryFolders::cleanUp(folder, made->addSecs(TemporaryFolders::staleReceiptSeconds + 3600));
+    EXPECT_FALSE(present(dir.filePath(QStringLiteral("IncomingReceipts/beleg.pdf"))));
+    EXPECT_FALSE(present(dir.filePath(QStringLiteral("IncomingReceipts/verweis"))));
+    EXPECT_TRUE(present(outside.path()));
+    EXPECT_TRUE(present(precious));
 }
 
 TEST(TemporaryFolders, ALiveExportFolderSurvivesEveryCleanUpUntilItIsReleased)

@@ -7,13 +7,14 @@
 #include "expenses/ExpenseEditorChecks.h"
 #include "expenses/ExpenseFormModel.h"
 #include "expenses/editor_views/ExpenseEInvoiceCard.h"
-#include "expenses/editor_views/ExpenseRecognitionCard.h"
+#include "expenses/editor_views/ReceiptRecognitionCard.h"
 #include "expenses/views/ExpenseDetailView.h"
 #include "expenses/views/ExpenseNoticeCard.h"
 #include "expenses/views/ExpenseOriginalPreview.h"
 #include "model/CompanyProfile.h"
 #include "model/Expense.h"
 #include "receipts/ReceiptDuplicates.h"
+#include "receipts/intake/ReceiptRecognitionCardContent.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/SheetDialog.h"
@@ -99,13 +100,15 @@ void ExpenseEditorView::buildEInvoiceCard(QVBoxLayout* block)
     ExpenseEInvoiceCard::Actions actions;
     actions.showDetails = [this] { showEInvoiceDetails(); };
     actions.apply = [this, draft = *draft] { applyEInvoiceDraft(draft); };
-    actions.setCreatesOnSave = [this](bool on) {
-        m_form->setCreatesSupplierOnSave(on);
-        // From now on the form keeps the user's choice.
-        m_form->setSupplierCreationChosen(true);
-    };
+    actions.setCreatesOnSave = [this](bool on) { chooseSupplierCreationOnSave(on); };
     actions.createNow = [this] { showNewSupplier(); };
     block->addWidget(new ExpenseEInvoiceCard(*content, m_form->createsSupplierOnSave(), std::move(actions)));
+}
+
+void ExpenseEditorView::chooseSupplierCreationOnSave(bool on)
+{
+    m_form->setCreatesSupplierOnSave(on);
+    m_form->setSupplierCreationChosen(true);
 }
 
 void ExpenseEditorView::buildRecognitionCard(QVBoxLayout* block)
@@ -113,22 +116,19 @@ void ExpenseEditorView::buildRecognitionCard(QVBoxLayout* block)
     const std::optional<ReceiptRecognitionDraft> recognition = activeRecognition();
     if (!recognition)
         return;
-    ExpenseRecognitionCard::Content content;
-    content.draft = *recognition;
-    content.isApplied = recognitionApplied();
+    ReceiptRecognitionCard::Inputs inputs;
+    inputs.draft = *recognition;
+    inputs.isApplied = recognitionApplied();
     if (m_form->canCreateSupplier())
         if (const std::optional<SupplierDraft> draft = m_form->newSupplierDraft())
-            content.newSupplierName = draft->name;
-    for (const ReceiptRecognitionDraft::Field field : ReceiptRecognitionDraft::allFields()) {
-        if (recognition->hasValue(field) && isRecognitionFieldChanged(field))
-            content.changedFields.insert(field);
-    }
-    content.offersApply = !content.isApplied && m_form->pendingOriginal() && m_form->pendingOriginal()->recognition;
-    ExpenseRecognitionCard::Actions actions;
-    actions.apply = [this, draft = *recognition] { applyRecognitionDraft(draft); };
-    actions.showEvidence = [this](ReceiptRecognitionDraft::Field field) { showRecognitionEvidence(field); };
-    actions.createSupplier = [this] { createSupplierFromRecognition(); };
-    block->addWidget(new ExpenseRecognitionCard(content, std::move(actions)));
+            inputs.newSupplierName = draft->name;
+    inputs.createsSupplierOnSave = [this] { return m_form->createsSupplierOnSave(); };
+    inputs.setCreatesSupplierOnSave = [this](bool on) { chooseSupplierCreationOnSave(on); };
+    inputs.isChanged = [this](ReceiptRecognitionDraft::Field field) { return isRecognitionFieldChanged(field); };
+    inputs.onShow = [this](ReceiptRecognitionDraft::Field field) { showRecognitionEvidence(field); };
+    inputs.onApply = [this, draft = *recognition] { applyRecognitionDraft(draft); };
+    inputs.onCreateSupplier = [this] { createSupplierFromRecognition(); };
+    block->addWidget(new ReceiptRecognitionCard(std::move(inputs)));
 }
 
 void ExpenseEditorView::buildDuplicateNotices(QVBoxLayout* block)
@@ -179,7 +179,7 @@ QString ExpenseEditorView::recognitionKey() const
     QStringList parts { noticeFlag(recognitionApplied()), noticeFlag(m_form->pendingOriginal() && m_form->pendingOriginal()->recognition),
         m_form->canCreateSupplier() && m_form->newSupplierDraft() ? m_form->newSupplierDraft()->name : QString() };
     for (const ReceiptRecognitionDraft::Field field : ReceiptRecognitionDraft::allFields())
-        parts << noticeFlag(isRecognitionFieldChanged(field)) + ExpenseRecognitionCard::fieldValue(*recognition, field);
+        parts << noticeFlag(isRecognitionFieldChanged(field)) + ReceiptRecognitionCardContent::fieldValue(*recognition, field);
     return parts.join(QLatin1Char('|'));
 }
 

@@ -1,5 +1,5 @@
-// The expense editor's original: the card in its four states with its menu, the file chooser and the
-// picture folder, drops onto the editor, the large view, and taking a loaded file with its e-invoice or
+// The expense editor's original: the card in its four states with its menu, the window's file and photo
+// dialogs, drops onto the editor, the large view, and taking a loaded file with its e-invoice or
 // recognition draft into the form.
 #include "expenses/editor_views/ExpenseEditorView.h"
 
@@ -16,7 +16,6 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/ActivityIndicator.h"
 #include "ui/views/DesignTokens.h"
-#include "ui/views/FileDialogPlacement.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
@@ -24,11 +23,9 @@
 
 #include <QBoxLayout>
 #include <QDragEnterEvent>
-#include <QFileDialog>
 #include <QFrame>
 #include <QMenu>
 #include <QMimeData>
-#include <QStandardPaths>
 #include <QToolButton>
 
 using LocalizedStrings::text;
@@ -195,28 +192,26 @@ void ExpenseEditorView::showFileError(const QString& message)
     showAlert(alert);
 }
 
-void ExpenseEditorView::openImportSource(ImportSource source)
+void ExpenseEditorView::openImportSource(ReceiptImportSource source)
 {
-    if (!m_form->canChangeOriginal() || m_isLoadingFile)
+    if (!m_environment.openImportSource || !m_form->canChangeOriginal() || m_isLoadingFile)
         return;
-    auto* dialog = new QFileDialog(window());
-    dialog->setObjectName(source == ImportSource::photos ? QStringLiteral("photoChooser") : QStringLiteral("fileChooser"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    if (source == ImportSource::photos) {
-        // The picture folder stands in for a photo library: images only.
-        dialog->setWindowTitle(text(QStringLiteral("Foto wählen …")));
-        FileDialogPlacement::place(*dialog, QStringLiteral("expense.photo"), QString(),
-            QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
-        dialog->setNameFilter(text(QStringLiteral("Bilder"))
-            + QStringLiteral(" (*.jpg *.jpeg *.JPG *.JPEG *.png *.PNG *.heic *.HEIC *.webp *.gif *.bmp *.tif *.tiff)"));
-    } else {
-        dialog->setWindowTitle(text(QStringLiteral("Datei wählen …")));
-        dialog->setNameFilter(ReceiptFileLoader::fileDialogFilter());
-        FileDialogPlacement::place(*dialog, QStringLiteral("expense.original"));
-    }
-    connect(dialog, &QFileDialog::filesSelected, this, [this](const QStringList& files) { takePaths(files.mid(0, 1)); });
-    dialog->open();
+    QPointer<ExpenseEditorView> self(this);
+    ReceiptImportTarget::Single single;
+    single.isLoading = [self](bool loading) {
+        if (self)
+            self->setLoadingFile(loading);
+    };
+    single.onResult = [self](const std::variant<PendingOriginal, ReceiptLoadFailure>& result) {
+        if (!self)
+            return;
+        if (const auto* file = std::get_if<PendingOriginal>(&result))
+            self->takeFile(*file);
+        else
+            self->showFileError(std::get<ReceiptLoadFailure>(result).error.message());
+    };
+    single.reading = ReceiptFileLoader::Reading::forIdentity(m_ownIdentity);
+    m_environment.openImportSource(source, this, std::move(single));
 }
 
 void ExpenseEditorView::dragEnterEvent(QDragEnterEvent* event)
@@ -315,18 +310,18 @@ void ExpenseEditorView::buildOriginalCard(QVBoxLayout* block)
             auto* spinner = new ActivityIndicator(20);
             spinner->setObjectName(QStringLiteral("originalLoading"));
             column->addWidget(spinner, 0, Qt::AlignHCenter);
-        } else {
+        } else if (m_environment.openImportSource) {
             const bool wide = m_pane && m_pane->width() >= addButtonsSideBySide;
             auto* buttons = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
             buttons->setSpacing(8);
             auto* chooseFile = new ModernActionButton(
                 QStringLiteral("Datei auswählen …"), QStringLiteral("paperclip"), ModernActionButton::ActionStyle::Primary);
             chooseFile->setObjectName(QStringLiteral("chooseFile"));
-            connect(chooseFile, &QAbstractButton::clicked, this, [this] { openImportSource(ImportSource::files); });
+            connect(chooseFile, &QAbstractButton::clicked, this, [this] { openImportSource(ReceiptImportSource::files); });
             auto* photo = new ModernActionButton(
                 QStringLiteral("Foto"), QStringLiteral("photo.on.rectangle"), ModernActionButton::ActionStyle::Secondary);
             photo->setObjectName(QStringLiteral("choosePhoto"));
-            connect(photo, &QAbstractButton::clicked, this, [this] { openImportSource(ImportSource::photos); });
+            connect(photo, &QAbstractButton::clicked, this, [this] { openImportSource(ReceiptImportSource::photos); });
             buttons->addStretch(1);
             buttons->addWidget(chooseFile, 0, Qt::AlignCenter);
             buttons->addWidget(photo, 0, Qt::AlignCenter);
@@ -369,11 +364,13 @@ void ExpenseEditorView::buildOriginalCard(QVBoxLayout* block)
     menu->addAction(SymbolIcon::icon(QStringLiteral("arrow.up.left.and.arrow.down.right"), DesignTokens::primary()),
         text(QStringLiteral("Original groß anzeigen")), this, [this] { showOriginal(); });
     if (m_form->canChangeOriginal()) {
-        menu->addAction(SymbolIcon::icon(QStringLiteral("arrow.triangle.2.circlepath"), DesignTokens::primary()),
-            text(QStringLiteral("Andere Datei wählen …")), this, [this] { openImportSource(ImportSource::files); });
-        menu->addAction(SymbolIcon::icon(QStringLiteral("photo.on.rectangle"), DesignTokens::primary()),
-            text(QStringLiteral("Foto wählen …")), this, [this] { openImportSource(ImportSource::photos); });
-        menu->addSeparator();
+        if (m_environment.openImportSource) {
+            menu->addAction(SymbolIcon::icon(QStringLiteral("arrow.triangle.2.circlepath"), DesignTokens::primary()),
+                text(QStringLiteral("Andere Datei wählen …")), this, [this] { openImportSource(ReceiptImportSource::files); });
+            menu->addAction(SymbolIcon::icon(QStringLiteral("photo.on.rectangle"), DesignTokens::primary()),
+                text(QStringLiteral("Foto wählen …")), this, [this] { openImportSource(ReceiptImportSource::photos); });
+            menu->addSeparator();
+        }
         QAction* remove = menu->addAction(SymbolIcon::icon(QStringLiteral("trash"), DesignTokens::red()),
             text(QStringLiteral("Datei entfernen")), this, [this] { removeOriginal(); });
         remove->setObjectName(QStringLiteral("removeOriginal"));

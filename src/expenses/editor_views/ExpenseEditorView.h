@@ -13,6 +13,7 @@
 #include "receipts/PendingOriginal.h"
 #include "receipts/ReceiptFileLoader.h"
 #include "receipts/ReceiptRecognition.h"
+#include "receipts/intake/ReceiptImportTarget.h"
 #include "settings/PDFHighlight.h"
 #include "ui/views/GuardedEditor.h"
 
@@ -80,10 +81,10 @@ public:
         std::optional<QUuid> receiverID;
         // Reading, recognition and the typing pause; tests hand in their own.
         ExpenseEditorBackground background = ExpenseEditorBackground::threaded();
+        // Opens the window's file or photo dialog for one file that loads for this editor. Without it
+        // the editor offers no dialog, only drops.
+        std::function<void(ReceiptImportSource source, QWidget* anchor, ReceiptImportTarget::Single single)> openImportSource;
     };
-
-    // Where the editor takes a new original from.
-    enum class ImportSource { files, photos };
     // The supplier invoice number is looked up once typing pauses this long.
     static constexpr std::chrono::milliseconds numberCheckDelay { 350 };
 
@@ -104,6 +105,8 @@ public:
     // The identity receipt recognition of this editor tells from the seller's: its own company's,
     // kept per editor so that another window's company never takes its place.
     const ReceiptRecognition::OwnIdentity& ownIdentity() const { return m_ownIdentity; }
+    // The receipt receiver that files dropped beyond the first go to.
+    const std::optional<QUuid>& receiverID() const { return m_environment.receiverID; }
     // min(560, max(300, 0.45 × width)).
     static int originalPaneWidth(int availableWidth);
     // The width left to the form beside the original.
@@ -155,8 +158,9 @@ public:
     // Takes a drop: the first file loads as the original, the others go to the window's intake. False
     // when the drop is refused.
     bool takeDrop(const QMimeData& data);
-    // The file chooser, or the picture folder with images only.
-    void openImportSource(ImportSource source);
+    // The window's file dialog, or its photo dialog with images only, for one file read for the
+    // editor's own company; nothing while the original cannot change or a file loads.
+    void openImportSource(ReceiptImportSource source);
     // Loads the files picked in a chooser as a drop of them would be.
     void takePaths(const QStringList& paths);
     void removeOriginal();
@@ -273,6 +277,8 @@ private:
     std::optional<ExpenseEditorChecks::EInvoiceCardContent> eInvoiceCardContent() const;
     void buildEInvoiceCard(QVBoxLayout* block);
     void buildRecognitionCard(QVBoxLayout* block);
+    // The user's choice to create the offered supplier on saving; the form keeps it from then on.
+    void chooseSupplierCreationOnSave(bool on);
     void buildDuplicateNotices(QVBoxLayout* block);
     ExpenseNoticeCard* duplicateNotice(const QString& title, Expense& duplicate, int more, const QColor& color);
     void buildOriginalCard(QVBoxLayout* block);

@@ -125,11 +125,11 @@ QFileDialog* open(ReceiptImportSource source, QWidget* anchor, ReceiptImportTarg
 {
     if (source == ReceiptImportSource::scanner)
         return nullptr;
-    const bool single = std::holds_alternative<ReceiptImportTarget::Single>(target.target);
     auto* dialog = new QFileDialog;
     dialog->setObjectName(source == ReceiptImportSource::photos ? QStringLiteral("photoDialog") : QStringLiteral("fileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(single ? QFileDialog::ExistingFile : QFileDialog::ExistingFiles);
+    dialog->setFileMode(std::holds_alternative<ReceiptImportTarget::Single>(target.target) ? QFileDialog::ExistingFile
+                                                                                          : QFileDialog::ExistingFiles);
     if (source == ReceiptImportSource::photos) {
         // The pictures folder stands in for the photo library: images only.
         dialog->setWindowTitle(sourceText("Foto wählen …"));
@@ -142,7 +142,9 @@ QFileDialog* open(ReceiptImportSource source, QWidget* anchor, ReceiptImportTarg
         dialog->setNameFilter(ReceiptFileLoader::fileDialogFilter());
     }
     QPointer<ReceiptInbox> to(&inbox);
-    const ReceiptFileLoader::Reading reading = ReceiptIntakeHost::reading(anchor);
+    const auto* single = std::get_if<ReceiptImportTarget::Single>(&target.target);
+    const ReceiptFileLoader::Reading reading
+        = single && single->reading ? *single->reading : ReceiptIntakeHost::reading(anchor);
     QObject::connect(dialog, &QFileDialog::filesSelected, dialog, [source, target, to, reading](const QStringList& paths) {
         if (to)
             chosen(source, paths, target, *to, reading);

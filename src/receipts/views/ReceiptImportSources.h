@@ -5,38 +5,14 @@
 // there for one open editor. The scanner and a phone's camera have no counterpart here.
 #pragma once
 
-#include "receipts/PendingOriginal.h"
 #include "receipts/ReceiptFileLoader.h"
 #include "receipts/ReceiptInbox.h"
-#include "receipts/ReceiptLoadError.h"
+#include "receipts/intake/ReceiptImportTarget.h"
 
-#include <QUuid>
-
-#include <functional>
 #include <optional>
-#include <variant>
 
 class QFileDialog;
 class QWidget;
-
-enum class ReceiptImportSource { files, photos, scanner };
-
-struct ReceiptImportTarget
-{
-    // Files go to the inbox with this preferred receiver.
-    struct Inbox
-    {
-        std::optional<QUuid> receiver;
-    };
-    // One file is loaded for one screen: `isLoading` is set around the load, then `onResult` hears
-    // the first file or else the first failure.
-    struct Single
-    {
-        std::function<void(bool loading)> isLoading;
-        std::function<void(const std::variant<PendingOriginal, ReceiptLoadFailure>&)> onResult;
-    };
-    std::variant<Inbox, Single> target;
-};
 
 namespace ReceiptImportSources {
 
@@ -45,7 +21,7 @@ QString rawValue(ReceiptImportSource source);
 std::optional<ReceiptImportSource> fromRawValue(const QString& raw);
 
 // Opens the source's dialog on the anchor's window; the scanner opens nothing. What is picked is read
-// for the company of the anchor's window. Returns the dialog
+// for the company of the anchor's window, or as a single target's reading says. Returns the dialog
 // shown (null for the scanner); it deletes itself when closed.
 QFileDialog* open(ReceiptImportSource source, QWidget* anchor, ReceiptImportTarget target, ReceiptInbox& inbox);
 // What a closed dialog's chosen paths do: nothing for none; the inbox or the single load otherwise.

@@ -6,7 +6,7 @@
 
 #include "expenses/editor_views/ExpenseEInvoiceCard.h"
 #include "expenses/editor_views/ExpenseEditorView.h"
-#include "expenses/editor_views/ExpenseRecognitionCard.h"
+#include "expenses/editor_views/ReceiptRecognitionCard.h"
 
 #include "company/ActiveCompany.h"
 #include "einvoice_reading/views/EInvoiceReadableView.h"
@@ -182,6 +182,9 @@ protected:
         environment.activeCompany = companies;
         environment.receiverID = receiver;
         environment.background = background.make();
+        environment.openImportSource = [this](ReceiptImportSource source, QWidget* anchor, ReceiptImportTarget::Single single) {
+            picks.append({ source, anchor, std::move(single) });
+        };
         auto* screen = new ExpenseEditorView(view(), std::move(environment), std::move(inputs));
         auto window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
@@ -235,6 +238,14 @@ protected:
 
     CompanyProfile* main = nullptr;
     Background background;
+    // The dialogs the editor asked the window for, with what it wants back.
+    struct Pick
+    {
+        ReceiptImportSource source;
+        QWidget* anchor;
+        ReceiptImportTarget::Single single;
+    };
+    QList<Pick> picks;
     QUuid receiver = QUuid::createUuid();
     std::vector<std::unique_ptr<QWidget>> windows;
 };
@@ -554,32 +565,61 @@ TEST_F(ExpenseEditorOriginalTest, AnOvertakenReadingChangesNothingAndAnEInvoiceW
     screen->eInvoiceDetailsSheet()->reject();
 }
 
-TEST_F(ExpenseEditorOriginalTest, TheAddButtonsOpenTheFileChooserAndThePictureFolder)
+TEST_F(ExpenseEditorOriginalTest, TheAddButtonsPickOneFileThroughTheWindowsDialogs)
 {
     ExpenseEditorView* screen = editor({});
     screen->findChild<QAbstractButton*>(QStringLiteral("choosePhoto"))->click();
-    auto* photos = screen->window()->findChild<QFileDialog*>(QStringLiteral("photoChooser"));
-    ASSERT_NE(photos, nullptr);
-    EXPECT_EQ(photos->fileMode(), QFileDialog::ExistingFile);
-    EXPECT_TRUE(photos->nameFilters().join(u' ').contains(QStringLiteral("*.jpg")));
-    EXPECT_FALSE(photos->nameFilters().join(u' ').contains(QStringLiteral("*.pdf"))) << "images only";
-    photos->reject();
     screen->findChild<QAbstractButton*>(QStringLiteral("chooseFile"))->click();
-    auto* files = screen->window()->findChild<QFileDialog*>(QStringLiteral("fileChooser"));
-    ASSERT_NE(files, nullptr);
-    EXPECT_EQ(files->nameFilters().join(u' '), ReceiptFileLoader::fileDialogFilter());
-    // The chosen file loads as a dropped one would.
-    QTemporaryDir dir;
-    QFile pdf(dir.filePath(QStringLiteral("Gewählt.pdf")));
-    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-    pdf.write(receipt({ QStringLiteral("Gewählt") }));
-    pdf.close();
-    Q_EMIT files->filesSelected({ pdf.fileName() });
-    ASSERT_EQ(background.loads.size(), 1);
-    background.loads.first().finish();
+    ASSERT_EQ(picks.size(), 2);
+    EXPECT_EQ(picks[0].source, ReceiptImportSource::photos);
+    EXPECT_EQ(picks[1].source, ReceiptImportSource::files);
+    EXPECT_EQ(picks[1].anchor, screen) << "the dialog opens on the editor's window";
+    ASSERT_TRUE(picks[1].single.reading.has_value());
+    EXPECT_EQ(picks[1].single.reading->identity, screen->ownIdentity()) << "read for the editor's own company";
+
+    picks[1].single.isLoading(true);
+    EXPECT_TRUE(screen->isLoadingFile());
+    EXPECT_NE(screen->part(QStringLiteral("originalLoading")), nullptr);
+    screen->openImportSource(ReceiptImportSource::files);
+    EXPECT_EQ(picks.size(), 2) << "no second dialog while a file loads";
+    picks[1].single.isLoading(false);
+    picks[1].single.onResult(PendingOriginal::inMemory(
+        receipt({ QStringLiteral("Gewählt") }), QStringLiteral("Gewählt.pdf"), QStringLiteral("com.adobe.pdf"), ExpenseSourceKind::pdf));
+    EXPECT_FALSE(screen->isLoadingFile());
     ASSERT_TRUE(screen->form().pendingOriginal().has_value());
     EXPECT_EQ(screen->form().pendingOriginal()->fileName, QStringLiteral("Gewählt.pdf"));
-    files->reject();
+
+    // The card's menu offers the dialogs again; a failed pick keeps the original and says why.
+    auto* menu = screen->findChild<QMenu*>(QStringLiteral("originalMenu"));
+    ASSERT_NE(menu, nullptr);
+    QStringList entries;
+    for (QAction* action : menu->actions())
+        entries << action->text();
+    EXPECT_TRUE(entries.contains(LocalizedStrings::text(QStringLiteral("Andere Datei wählen …"))));
+    EXPECT_TRUE(entries.contains(LocalizedStrings::text(QStringLiteral("Foto wählen …"))));
+    const ReceiptLoadError unreadable(ReceiptLoadError::Kind::unreadable);
+    picks[0].single.onResult(ReceiptLoadFailure::make(QStringLiteral("Kaputt.jpg"), unreadable));
+    EXPECT_EQ(screen->fileError(), unreadable.message());
+    EXPECT_EQ(screen->form().pendingOriginal()->fileName, QStringLiteral("Gewählt.pdf"));
+}
+
+TEST_F(ExpenseEditorOriginalTest, WithoutTheWindowsDialogsOnlyDropsAreOffered)
+{
+    ExpenseEditorView::Environment environment;
+    environment.currentProfile = main;
+    environment.background = background.make();
+    ExpenseEditorView::Inputs inputs;
+    inputs.onDismiss = [] { };
+    auto* screen = new ExpenseEditorView(view(), std::move(environment), std::move(inputs));
+    auto window = std::make_unique<QWidget>();
+    (new QVBoxLayout(window.get()))->addWidget(screen);
+    window->resize(1100, 780);
+    window->show();
+    windows.push_back(std::move(window));
+    ASSERT_NE(screen->part(QStringLiteral("originalEmpty")), nullptr);
+    EXPECT_EQ(screen->findChild<QAbstractButton*>(QStringLiteral("chooseFile")), nullptr) << "no button that does nothing";
+    screen->openImportSource(ReceiptImportSource::files);
+    EXPECT_FALSE(screen->isLoadingFile());
 }
 
 // ---- Duplicates -----------------------------------------------------------------------------------------
@@ -729,11 +769,12 @@ TEST_F(ExpenseEditorOriginalTest, RecognisedValuesAreMarkedOnTheOriginal)
     EXPECT_FALSE(screen->hasChanges()) << "the seller offered on an untouched expense is no unsaved change";
     ASSERT_TRUE(screen->form().eInvoiceSeller().has_value());
 
-    auto* card = screen->findChild<ExpenseRecognitionCard*>(QStringLiteral("recognitionCard"));
+    auto* card = screen->findChild<ReceiptRecognitionCard*>(QStringLiteral("recognitionCard"));
     ASSERT_NE(card, nullptr);
-    QPushButton* numberChip = card->chip(ReceiptRecognitionDraft::Field::number);
+    EXPECT_EQ(screen->findChildren<ReceiptRecognitionCard*>().size(), 1);
+    QAbstractButton* numberChip = card->chip(ReceiptRecognitionDraft::Field::number);
     ASSERT_NE(numberChip, nullptr);
-    EXPECT_TRUE(numberChip->property("changed").toBool()) << "the stored expense has no number yet";
+    EXPECT_NE(numberChip->findChild<QWidget*>(QStringLiteral("changedMark")), nullptr) << "the stored expense has no number yet";
     numberChip->click();
     ASSERT_TRUE(screen->highlight().has_value());
     const std::optional<QRectF> word = wordBox(pdf, QStringLiteral("RE-2026-0315"));

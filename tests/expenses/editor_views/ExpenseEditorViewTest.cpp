@@ -141,6 +141,8 @@ protected:
         ExpenseEditorView::Environment made;
         made.currentProfile = main;
         made.activeCompany = companies;
+        // The window's dialogs are the original card's tests' business; here they only show as offered.
+        made.openImportSource = [](ReceiptImportSource, QWidget*, ReceiptImportTarget::Single) { };
         return made;
     }
     // The screen in a window of its own, shown and activated.

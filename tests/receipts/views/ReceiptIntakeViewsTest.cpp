@@ -10,7 +10,7 @@
 #include "receipts/views/ReceiptImportSources.h"
 #include "receipts/views/ReceiptIntakeHost.h"
 #include "receipts/views/ReceiptProgressBadge.h"
-#include "receipts/views/ReceiptRecognitionCard.h"
+#include "expenses/editor_views/ReceiptRecognitionCard.h"
 
 #include "app/logic/AppLockManager.h"
 #include "expenses/editor_views/ExpenseCaptureFlow.h"
@@ -133,7 +133,12 @@ protected:
         lockDefaults->setValue(QStringLiteral("appLock.enabled"), locked);
         return std::make_unique<AppLockManager>(*lockDefaults, [] { return nullptr; }, [] { return QDateTime(); });
     }
-    ExpenseEditorView::Environment environment() { return { main, nullptr }; }
+    ExpenseEditorView::Environment environment()
+    {
+        ExpenseEditorView::Environment made;
+        made.currentProfile = main;
+        return made;
+    }
     // A window whose content wears an intake host.
     ReceiptIntakeHost* window(AppLockManager& lock)
     {
@@ -531,7 +536,7 @@ TEST_F(ReceiptIntakeViewsTest, ImportDialogsAttachToTheirWindowAndFeedTheInbox)
     std::optional<std::variant<PendingOriginal, ReceiptLoadFailure>> result;
     ReceiptImportTarget single { ReceiptImportTarget::Single {
         [&loading](bool on) { loading.append(on); },
-        [&result](const std::variant<PendingOriginal, ReceiptLoadFailure>& got) { result = got; } } };
+        [&result](const std::variant<PendingOriginal, ReceiptLoadFailure>& got) { result = got; }, std::nullopt } };
     const ReceiptFileLoader::Reading reading = ReceiptIntakeHost::reading(content(host));
     EXPECT_TRUE(reading.identity.names.contains(QStringLiteral("Muster Design"))) << "read for the window's company";
     ReceiptImportSources::chosen(

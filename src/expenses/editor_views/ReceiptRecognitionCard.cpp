@@ -1,5 +1,5 @@
-// The recognition card of the expense editor.
-#include "receipts/views/ReceiptRecognitionCard.h"
+// The recognition card of the expense editor and the review flow.
+#include "expenses/editor_views/ReceiptRecognitionCard.h"
 
 #include "receipts/intake/ReceiptRecognitionCardContent.h"
 #include "store/LocalizedStrings.h"
