@@ -315,11 +315,11 @@ void ExpenseEditorView::buildOriginalCard(QVBoxLayout* block)
             auto* buttons = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
             buttons->setSpacing(8);
             auto* chooseFile = new ModernActionButton(
-                QStringLiteral("Datei auswählen …"), QStringLiteral("paperclip"), ModernActionButton::ActionStyle::Primary);
+                text(QStringLiteral("Datei auswählen …")), QStringLiteral("paperclip"), ModernActionButton::ActionStyle::Primary);
             chooseFile->setObjectName(QStringLiteral("chooseFile"));
             connect(chooseFile, &QAbstractButton::clicked, this, [this] { openImportSource(ReceiptImportSource::files); });
             auto* photo = new ModernActionButton(
-                QStringLiteral("Foto"), QStringLiteral("photo.on.rectangle"), ModernActionButton::ActionStyle::Secondary);
+                text(QStringLiteral("Foto")), QStringLiteral("photo.on.rectangle"), ModernActionButton::ActionStyle::Secondary);
             photo->setObjectName(QStringLiteral("choosePhoto"));
             connect(photo, &QAbstractButton::clicked, this, [this] { openImportSource(ReceiptImportSource::photos); });
             buttons->addStretch(1);
