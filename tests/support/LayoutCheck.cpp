@@ -48,8 +48,9 @@ QString sizeText(QSize size) { return QStringLiteral("%1×%2").arg(size.width())
 bool isInternal(const QWidget* widget)
 {
     // The focus ring is drawn just outside its control on purpose, so a window's edge may clip it.
+    // A line edit places its clear button itself, inside its own frame.
     return widget->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QScrollBar*>(widget)
-        || widget->inherits("FocusRing");
+        || widget->inherits("FocusRing") || widget->inherits("QLineEditIconButton");
 }
 
 bool insideScrollBar(const QWidget* widget)
