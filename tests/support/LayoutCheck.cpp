@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -185,6 +186,15 @@ QStringList problems(QWidget* screen)
             continue;
         if (widget->property("elided").toBool())
             found << QStringLiteral("%1 shows its text cut short").arg(describe(widget));
+        if (const auto* edit = qobject_cast<const QLineEdit*>(widget); edit && edit->text().isEmpty()) {
+            // An empty field shows its prompt; a line edit keeps a few pixels beside the text.
+            const QMargins margins = edit->textMargins();
+            const int room = edit->width() - 6 - margins.left() - margins.right();
+            if (edit->fontMetrics().horizontalAdvance(edit->placeholderText()) > room)
+                found << QStringLiteral("%1 cuts its prompt \"%2\" at %3 wide")
+                             .arg(describe(widget), edit->placeholderText())
+                             .arg(edit->width());
+        }
         if (!isInternal(widget)) {
             checkReach(widget, found);
             if (!widget->layout()) {
