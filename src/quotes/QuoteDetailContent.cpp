@@ -15,6 +15,7 @@
 #include "tax/DocumentTotals.h"
 #include "tax/Money.h"
 #include "tax/TaxMode.h"
+#include "tax/TaxRegion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,8 +108,12 @@ QuoteDetailContent::Totals QuoteDetailContent::totals(const Quote& quote, const 
     }
     if (!mode.isMarginScheme())
         totals.rows.append({ .label = text("Netto"), .value = CurrencyStore::format(quote.netTotal()) });
-    if (mode == TaxMode::regular)
-        totals.rows.append(quoteContentSecondary(text("MwSt."), quote.vatTotal()));
+    if (mode == TaxMode::regular) {
+        // The region's own word for the tax: "MWST" for a Swiss company, as on its invoices.
+        const TaxRegion region = company ? company->taxRegion() : TaxRegion(TaxRegion::germany);
+        totals.rows.append(
+            quoteContentSecondary(region.taxWord(DocumentLanguage::interfaceLanguage()), quote.vatTotal()));
+    }
     totals.rows.append(SummaryRow::divider());
     totals.rows.append({ .label = text("Gesamtbetrag"), .value = CurrencyStore::format(quote.grossTotal()), .isTotal = true });
     if (quote.hasUnorderedLines()) {

@@ -97,6 +97,30 @@ TEST_F(QuoteDetailContentTest, LinesNotOrderedAreMarkedAndGiveTheOrderTotal)
     EXPECT_TRUE(totals.notes.isEmpty());
 }
 
+TEST_F(QuoteDetailContentTest, TheTaxRowUsesTheWordOfTheCompanysRegion)
+{
+    struct Case
+    {
+        QString region;
+        QString word;
+    };
+    const Case cases[] = {
+        { QStringLiteral("DE"), QStringLiteral("MwSt.") },
+        { QStringLiteral("CH"), QStringLiteral("MWST") },
+        { QStringLiteral("AT"), QStringLiteral("USt.") },
+    };
+    Quote* q = quote({ { 2, 450 } });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.region.toStdString());
+        m_company->setCountry(c.region);
+        m_company->setTaxRegionRaw(c.region);
+        const QuoteDetailContent::Totals totals = QuoteDetailContent::totals(*q, m_company);
+        EXPECT_EQ(contentLabels(totals.rows),
+            (QStringList { QStringLiteral("Netto"), c.word, QStringLiteral("—"), QStringLiteral("Gesamtbetrag") }));
+        EXPECT_EQ(contentValue(totals.rows, c.word), QStringLiteral("171,00 €"));
+    }
+}
+
 TEST_F(QuoteDetailContentTest, TaxModesShowTheirRowsAndNotes)
 {
     Quote* small = quote({ { 1, 500, 0 } });

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -48,8 +49,9 @@ QString sizeText(QSize size) { return QStringLiteral("%1×%2").arg(size.width())
 bool isInternal(const QWidget* widget)
 {
     // The focus ring is drawn just outside its control on purpose, so a window's edge may clip it.
+    // A line edit places its clear button itself, inside its own frame.
     return widget->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QScrollBar*>(widget)
-        || widget->inherits("FocusRing");
+        || widget->inherits("FocusRing") || widget->inherits("QLineEditIconButton");
 }
 
 bool insideScrollBar(const QWidget* widget)
@@ -184,6 +186,15 @@ QStringList problems(QWidget* screen)
             continue;
         if (widget->property("elided").toBool())
             found << QStringLiteral("%1 shows its text cut short").arg(describe(widget));
+        if (const auto* edit = qobject_cast<const QLineEdit*>(widget); edit && edit->text().isEmpty()) {
+            // An empty field shows its prompt; a line edit keeps a few pixels beside the text.
+            const QMargins margins = edit->textMargins();
+            const int room = edit->width() - 6 - margins.left() - margins.right();
+            if (edit->fontMetrics().horizontalAdvance(edit->placeholderText()) > room)
+                found << QStringLiteral("%1 cuts its prompt \"%2\" at %3 wide")
+                             .arg(describe(widget), edit->placeholderText())
+                             .arg(edit->width());
+        }
         if (!isInternal(widget)) {
             checkReach(widget, found);
             if (!widget->layout()) {

@@ -310,7 +310,6 @@ void CatalogListView::resizeEvent(QResizeEvent* event)
     // Narrow windows keep the toolbar on one line: the menu shows its symbol only.
     const bool narrow = event->size().width() < 760;
     m_exportButton->setToolButtonStyle(narrow ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    m_search->setMinimumWidth(narrow ? 100 : 160);
     const bool compact = event->size().width() < compactWidth;
     if (compact != m_delegate->isCompact()) {
         m_delegate->setCompact(compact);

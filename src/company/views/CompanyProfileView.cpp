@@ -485,10 +485,11 @@ void CompanyProfileView::resizeEvent(QResizeEvent* event)
     const auto direction = compact ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
     // Side by side the cards need about 900: the tax card's three region chips beside the
     // company card's fields.
+    const bool columnsStacked = event->size().width() < stackedColumnsWidth;
     if (m_columns)
-        m_columns->setDirection(event->size().width() < stackedColumnsWidth ? QBoxLayout::TopToBottom
-                                                                             : QBoxLayout::LeftToRight);
-    m_parts->phoneRow->setDirection(direction);
+        m_columns->setDirection(columnsStacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // In a half-width column phone and website each need the whole width for their prompts.
+    m_parts->phoneRow->setDirection(columnsStacked ? direction : QBoxLayout::TopToBottom);
     m_parts->bicRow->setDirection(direction);
     m_parts->postalCode->setMaximumWidth(compact ? QWIDGETSIZE_MAX : 140);
     if (compact != m_compact) {

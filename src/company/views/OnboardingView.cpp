@@ -14,6 +14,7 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernOptionCard.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
@@ -182,6 +183,7 @@ QWidget* OnboardingView::buildFooter()
     m_back->setObjectName(QStringLiteral("onboardingBack"));
     m_back->setAutoDefault(false);
     m_back->setMinimumHeight(32);
+    m_back->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     connect(m_back, &QPushButton::clicked, this, &OnboardingView::backTapped);
     row->addWidget(m_back);
     row->addStretch(1);
@@ -190,11 +192,7 @@ QWidget* OnboardingView::buildFooter()
     m_primary->setDefault(true);
     m_primary->setMinimumHeight(32);
     m_primary->setMinimumWidth(120);
-    m_primary->setStyleSheet(QStringLiteral(
-        "QPushButton { background: %1; color: white; border: none; border-radius: 6px; padding: 6px 18px; "
-        "font-weight: 600; } QPushButton:disabled { background: %2; color: %3; }")
-                                 .arg(DesignTokens::accent().name(), DesignTokens::withOpacity(DesignTokens::secondary(), 0.18).name(QColor::HexArgb),
-                                     DesignTokens::withOpacity(DesignTokens::secondary(), 0.8).name(QColor::HexArgb)));
+    m_primary->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary));
     connect(m_primary, &QPushButton::clicked, this, &OnboardingView::primaryTapped);
     row->addWidget(m_primary);
     return footer;

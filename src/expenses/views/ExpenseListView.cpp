@@ -22,6 +22,7 @@
 #include "ui/AppFontScale.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
+#include "ui/views/MenuActionButton.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/PushedPage.h"
 #include "ui/views/StyledLabel.h"
@@ -105,19 +106,14 @@ void ExpenseListView::addHeader(QVBoxLayout* column)
     header->addStretch(1);
     m_search = new LegacySheetSearchField(text(QStringLiteral("Ausgaben durchsuchen")));
     m_search->setObjectName(QStringLiteral("search"));
-    m_search->setMinimumWidth(120);
     m_search->setMaximumWidth(280);
     header->addWidget(m_search, 1);
     connect(m_search, &LegacySheetSearchField::textChanged, this, [this](const QString& typed) { m_controller->setSearchText(typed); });
 
     // "Beleg erfassen": the receipt sources and the capture without a file.
-    m_capture = new QToolButton;
+    m_capture = new MenuActionButton(
+        QStringLiteral("Beleg erfassen"), QStringLiteral("plus"), ModernActionButton::ActionStyle::Primary);
     m_capture->setObjectName(QStringLiteral("captureReceipt"));
-    m_capture->setText(text(QStringLiteral("Beleg erfassen")));
-    m_capture->setIcon(SymbolIcon::icon(QStringLiteral("plus"), DesignTokens::primary()));
-    m_capture->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_capture->setPopupMode(QToolButton::InstantPopup);
-    m_capture->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* menu = new QMenu(m_capture);
     if (m_handlers.importReceipts) {
         menu->addAction(SymbolIcon::icon(QStringLiteral("doc"), DesignTokens::primary()), text(QStringLiteral("Datei wählen …")), this,

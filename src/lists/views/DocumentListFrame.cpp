@@ -53,7 +53,6 @@ QHBoxLayout *DocumentListFrame::addHeader(const QString &searchPrompt)
     header->addWidget(new StyledLabel(m_title, {TextStyle::Title2, QFont::Bold}, DesignTokens::primary()));
     header->addStretch(1);
     m_search = new LegacySheetSearchField(searchPrompt);
-    m_search->setMinimumWidth(180);
     m_search->setMaximumWidth(280);
     header->addWidget(m_search, 1);
     m_column->addLayout(header);

@@ -88,9 +88,7 @@ QWidget* symbolLine(const QString& symbol, const QColor& color, QLabel** text)
 // The label, the picker box and the hint of the salutation, tax-mode and language choices.
 QWidget* pickerBlock(const QString& label, const QString& icon, QComboBox* picker, const QString& hintKey)
 {
-    // The picker is as wide as its longest entry; the box's flexible space takes the rest.
-    picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    picker->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The picker fills its box, the chevron at the box's end as in the other forms.
     picker->setMinimumContentsLength(0);
     QWidget* block = column(5);
     columnLayout(block)->addWidget(new ModernMenuField(label, icon, picker));

@@ -6,6 +6,7 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernMenuField.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
@@ -74,11 +75,9 @@ CardContainer* card(const QString& titleKey, const QString& icon)
 
 QComboBox* menuPicker()
 {
-    auto* box = new QComboBox;
-    box->setFrame(false);
+    auto* box = new MenuPickerBox;
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(12);
-    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     AppScaledFontModifier::apply(box, {TextStyle::Body});
     return box;
 }

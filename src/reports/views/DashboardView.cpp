@@ -36,6 +36,7 @@
 #include "ui/DateFieldText.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
+#include "ui/views/MenuActionButton.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
@@ -146,14 +147,10 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     auto* toolbar = new QHBoxLayout;
     toolbar->setContentsMargins(16, 8, 16, 0);
     toolbar->addStretch(1);
-    m_captureButton = new QToolButton(this);
+    m_captureButton = new MenuActionButton(
+        QStringLiteral("Beleg erfassen"), QStringLiteral("plus"), ModernActionButton::ActionStyle::Secondary, this);
     m_captureButton->setObjectName(QStringLiteral("captureReceipt"));
-    m_captureButton->setText(text(QStringLiteral("Beleg erfassen")));
-    m_captureButton->setIcon(QIcon::fromTheme(QStringLiteral("document-import")));
-    m_captureButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_captureButton->setPopupMode(QToolButton::InstantPopup);
     m_captureButton->setToolTip(text(QStringLiteral("dashboard.captureExpense.help")));
-    m_captureButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     // Marked place: the capture menu items of the receipt intake (photos, scanner, nearby devices)
     // join the file and manual entries here.
     auto* menu = new QMenu(m_captureButton);

@@ -43,7 +43,6 @@ QHBoxLayout* header(const QString& title, int bottomMargin, int spacing)
 LegacySheetSearchField* addSearch(QHBoxLayout* header, const QString& prompt)
 {
     auto* search = new LegacySheetSearchField(prompt);
-    search->setMinimumWidth(160);
     search->setMaximumWidth(260);
     header->addWidget(search, 1);
     return search;

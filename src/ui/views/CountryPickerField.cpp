@@ -6,6 +6,7 @@
 #include "format/DateFormatting.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernMenuField.h"
 #include "ui/views/StyledLabel.h"
 
@@ -26,10 +27,10 @@ CountryPickerField::CountryPickerField(const QString& label, const QString& coun
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(5);
-    m_menu = new QComboBox;
+    m_menu = new MenuPickerBox;
     m_menu->setMaxVisibleItems(20);
     // The longest country names would make the field wider than the narrow card columns; there the
-    // chosen name is shortened, the open list shows it whole.
+    // chosen name takes a second line, the open menu shows it whole.
     m_menu->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_menu->setMinimumContentsLength(16);
     AppScaledFontModifier::apply(m_menu, { TextStyle::Body });

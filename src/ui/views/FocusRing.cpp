@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QMenu>
 #include <QScrollArea>
 #include <QPainter>
@@ -16,6 +17,47 @@ QPointer<FocusRing>& shownRing()
     static QPointer<FocusRing> ring;
     return ring;
 }
+
+// Why the focus last moved: the application sends the focus-in event just before it reports the
+// change, so the reason is at hand when the ring follows.
+Qt::FocusReason& lastReason()
+{
+    static Qt::FocusReason reason = Qt::OtherFocusReason;
+    return reason;
+}
+
+// The control the keyboard last brought the focus to: when its window comes back to the front,
+// the ring comes back with it.
+QPointer<QWidget>& keyboardTarget()
+{
+    static QPointer<QWidget> target;
+    return target;
+}
+
+bool isKeyboardReason(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
+// A control one types into shows where typing goes however it got the focus.
+bool takesText(QWidget* focused, QWidget* target)
+{
+    return target != focused || focused->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+class FocusReasonWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            lastReason() = static_cast<QFocusEvent*>(event)->reason();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -30,6 +72,7 @@ FocusRing::FocusRing(QWidget* parent)
 
 void FocusRing::install(QApplication& application)
 {
+    application.installEventFilter(new FocusReasonWatch(&application));
     QObject::connect(
         &application, &QApplication::focusChanged, &application, [](QWidget*, QWidget* now) { follow(now); });
     follow(QApplication::focusWidget());
@@ -61,7 +104,14 @@ void FocusRing::follow(QWidget* focused)
     const bool ringed = target && !target->isWindow() && target->parentWidget() && !qobject_cast<QMenu*>(target)
         && !qobject_cast<FocusRing*>(target) && !qobject_cast<QScrollArea*>(target);
     QPointer<FocusRing>& ring = shownRing();
-    if (!ringed) {
+    // A button, check box or menu that only got the focus because its window opened or was clicked
+    // shows no ring: the ring is for finding one's way with the keyboard and in text.
+    const Qt::FocusReason reason = lastReason();
+    lastReason() = Qt::OtherFocusReason;
+    if (target && reason != Qt::ActiveWindowFocusReason)
+        keyboardTarget() = isKeyboardReason(reason) ? target : nullptr;
+    const bool byKeyboard = target && keyboardTarget() == target;
+    if (!ringed || (!byKeyboard && !takesText(focused, target))) {
         if (ring)
             ring->setWidget(nullptr);
         return;

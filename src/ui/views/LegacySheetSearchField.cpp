@@ -38,6 +38,18 @@ LegacySheetSearchField::LegacySheetSearchField(const QString& prompt, QWidget* p
     setFocusProxy(m_edit);
 }
 
+QSize LegacySheetSearchField::minimumSizeHint() const
+{
+    QSize hint = RoundedBox::minimumSizeHint();
+    // The line edit keeps a few pixels of its own on each side of the text.
+    constexpr int editTextMargins = 6;
+    const int prompt = m_edit->fontMetrics().horizontalAdvance(m_edit->placeholderText()) + editTextMargins;
+    const int missing = prompt - m_edit->minimumSizeHint().width();
+    if (missing > 0)
+        hint.rwidth() += missing;
+    return hint;
+}
+
 QString LegacySheetSearchField::text() const
 {
     return m_edit->text();

@@ -21,6 +21,9 @@ public:
     QLineEdit* lineEdit() const { return m_edit; }
     SymbolButton* clearButton() const { return m_clear; }
 
+    // Wide enough for the whole prompt at the current text size.
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     void textChanged(const QString& text);
 

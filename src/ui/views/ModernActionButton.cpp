@@ -30,9 +30,9 @@ ModernActionButton::ModernActionButton(const QString& titleKey, const QString& i
     setSizePolicy(style == ActionStyle::Primary ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QColor ModernActionButton::fillColor() const
+QColor ModernActionButton::fillColor(ActionStyle style)
 {
-    switch (m_style) {
+    switch (style) {
     case ActionStyle::Primary:
         return DesignTokens::accent();
     case ActionStyle::Secondary:
@@ -43,9 +43,9 @@ QColor ModernActionButton::fillColor() const
     return {};
 }
 
-QColor ModernActionButton::textColor() const
+QColor ModernActionButton::textColor(ActionStyle style)
 {
-    switch (m_style) {
+    switch (style) {
     case ActionStyle::Primary:
         return Qt::white;
     case ActionStyle::Secondary:
@@ -56,35 +56,69 @@ QColor ModernActionButton::textColor() const
     return {};
 }
 
-QColor ModernActionButton::outlineColor() const
+QColor ModernActionButton::outlineColor(ActionStyle style)
 {
-    return m_style == ActionStyle::Secondary ? DesignTokens::border() : QColor(Qt::transparent);
+    return style == ActionStyle::Secondary ? DesignTokens::border() : QColor(Qt::transparent);
+}
+
+QSize ModernActionButton::faceSize(const QString& title, const QString& icon, const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    double width = metrics.horizontalAdvance(title);
+    if (!icon.isEmpty())
+        width += double(SymbolIcon::edge(font)) + iconGap;
+    return { int(std::ceil(width)) + 2 * horizontalPadding, int(std::ceil(metrics.height())) + 2 * verticalPadding };
 }
 
 QSize ModernActionButton::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    double width = metrics.horizontalAdvance(text());
-    if (!m_icon.isEmpty())
-        width += double(SymbolIcon::edge(font())) + iconGap;
-    return { int(std::ceil(width)) + 2 * horizontalPadding, int(std::ceil(metrics.height())) + 2 * verticalPadding };
+    return faceSize(text(), m_icon, font());
+}
+
+void ModernActionButton::paintFace(QPainter& painter, const QRect& rect, const QString& title, const QString& icon,
+    const QFont& font, ActionStyle style, bool enabled, const QString& trailingIcon)
+{
+    painter.save();
+    if (!enabled)
+        painter.setOpacity(0.5);
+    FieldFrame::paintRoundedRect(painter, rect, cornerRadius, fillColor(style), outlineColor(style), 1);
+    // Title and symbols are centred together in the button.
+    const QFontMetricsF metrics(font);
+    const double symbolWidth = double(SymbolIcon::edge(font)) + iconGap;
+    const double iconWidth = icon.isEmpty() ? 0 : symbolWidth;
+    const double trailingWidth = trailingIcon.isEmpty() ? 0 : symbolWidth;
+    const double contentWidth = iconWidth + metrics.horizontalAdvance(title) + trailingWidth;
+    double x = rect.x() + (rect.width() - contentWidth) / 2;
+    const QColor color = textColor(style);
+    if (!icon.isEmpty()) {
+        SymbolIcon::paint(painter, QRectF(x, rect.y(), iconWidth - iconGap, rect.height()), icon, font, color);
+        x += iconWidth;
+    }
+    painter.setFont(font);
+    painter.setPen(color);
+    const double titleWidth = metrics.horizontalAdvance(title);
+    painter.drawText(QRectF(x, rect.y(), titleWidth + 1, rect.height()), Qt::AlignVCenter | Qt::AlignLeft, title);
+    if (!trailingIcon.isEmpty()) {
+        x += titleWidth + iconGap;
+        SymbolIcon::paint(painter, QRectF(x, rect.y(), symbolWidth - iconGap, rect.height()), trailingIcon, font, color);
+    }
+    painter.restore();
+}
+
+QString ModernActionButton::pushButtonStyleSheet(ActionStyle style)
+{
+    const QColor outline = outlineColor(style);
+    return QStringLiteral("QPushButton { background: %1; color: %2; border: %3; border-radius: %4px; padding: %5px %6px; }"
+                          " QPushButton:disabled { background: %7; color: %8; }")
+        .arg(fillColor(style).name(QColor::HexArgb), textColor(style).name(QColor::HexArgb),
+            outline.alpha() > 0 ? QStringLiteral("1px solid ") + outline.name(QColor::HexArgb) : QStringLiteral("none"),
+            QString::number(cornerRadius), QString::number(verticalPadding - 2), QString::number(horizontalPadding),
+            DesignTokens::withOpacity(fillColor(style), 0.5).name(QColor::HexArgb),
+            DesignTokens::withOpacity(textColor(style), 0.5).name(QColor::HexArgb));
 }
 
 void ModernActionButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!isEnabled())
-        painter.setOpacity(0.5);
-    FieldFrame::paintRoundedRect(painter, rect(), cornerRadius, fillColor(), outlineColor(), 1);
-    // Title and symbol are centred together in the button.
-    const QFontMetricsF metrics(font());
-    const double iconWidth = m_icon.isEmpty() ? 0 : double(SymbolIcon::edge(font())) + iconGap;
-    const double contentWidth = iconWidth + metrics.horizontalAdvance(text());
-    double x = (width() - contentWidth) / 2;
-    if (!m_icon.isEmpty()) {
-        SymbolIcon::paint(painter, QRectF(x, 0, iconWidth - iconGap, height()), m_icon, font(), textColor());
-        x += iconWidth;
-    }
-    painter.setPen(textColor());
-    painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignVCenter | Qt::AlignLeft, text());
+    paintFace(painter, rect(), text(), m_icon, font(), m_style, isEnabled());
 }

@@ -15,5 +15,7 @@ ModernMenuField::ModernMenuField(const QString& labelKey, const QString& icon, Q
     m_icon->setColumnWidth(20);
     boxRow()->addWidget(m_icon);
     boxRow()->addWidget(m_content);
-    boxRow()->addStretch(1);
+    // A picker that grows fills the box, its chevron at the box's end; any other keeps its size.
+    if (!(content->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag))
+        boxRow()->addStretch(1);
 }

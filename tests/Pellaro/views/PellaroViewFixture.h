@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FeedbackTestServer.h"
+#include "LayoutCheck.h"
 #include "PellaroTestSupport.h"
 
 #include "Pellaro/FeedbackResponseTracker.h"
@@ -15,6 +16,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 class KnownUserKeyring : public IdentifierKeyring
@@ -63,10 +65,11 @@ protected:
         return std::make_unique<FeedbackStore>(configuration, FeedbackResponseTracker::shared(), APIClient(configuration),
             QStringLiteral("USER-1"));
     }
+    // A screen or sheet is laid out at the three window sizes and must hold there; a part is taken
+    // as it stands once settled.
     static void render(QWidget* widget, const QString& name)
     {
-        TestSupport::spin(60);
-        widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
+        EXPECT_THAT(LayoutCheck::picture(widget, QStringLiteral(RENDER_DIR), name), ::testing::IsEmpty()) << name.toStdString();
     }
     qsizetype listRequests() const
     {

@@ -2,6 +2,7 @@
 // and explains for each kind of company, the confirmations and the alert of a failed action, the
 // rows' subtitles, and the device list of the add-company wizard.
 #include "CompanyTestSupport.h"
+#include "LayoutCheck.h"
 
 #include "company/ActiveCompany.h"
 #include "company/CompanyDirectory.h"
@@ -16,8 +17,9 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QDir>
 #include <QMessageBox>
+
+#include <gmock/gmock.h>
 
 using namespace CompanyTestSupport;
 
@@ -218,5 +220,6 @@ TEST_F(CompanyManagementViews, DeviceListMarksThisInstallationAndOlderVersions)
     ASSERT_EQ(step.devices().size(), 2);
     EXPECT_TRUE(step.devices().first().isThisDevice);
     EXPECT_FALSE(step.isConfirmed());
-    step.grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("company-add-devices.png")));
+    EXPECT_THAT(LayoutCheck::picture(&step, QCoreApplication::applicationDirPath(), QStringLiteral("company-add-devices.png")),
+        testing::IsEmpty());
 }

@@ -402,8 +402,14 @@ TEST_F(CompanyProfileViewTest, NarrowWindowStacksThePairedFields)
         return field->mapTo(form->widget(), QPoint()).y();
     };
     EXPECT_EQ(top("ownerLastName"), top("ownerFirstName"));
-    EXPECT_EQ(top("website"), top("phone"));
+    // Beside another card the column is too narrow for phone and website side by side.
+    EXPECT_GT(top("website"), top("phone"));
     EXPECT_LE(form->textField(QStringLiteral("postalCode"))->width(), 140);
+
+    // One column of cards across the window: the pair sits side by side again.
+    form->resize(820, 900);
+    TestSupport::spin(50);
+    EXPECT_EQ(top("website"), top("phone"));
 
     form->resize(650, 900);
     TestSupport::spin(50);

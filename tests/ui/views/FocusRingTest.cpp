@@ -90,3 +90,47 @@ TEST(FocusRingTest, FollowsTheFocusAndIsDrawnRoundEveryControlAtEveryTextSize)
         EXPECT_FALSE(isAccent(leftOf(picture, &window, check)));
     }
 }
+
+TEST(FocusRingTest, AButtonFocusedAsItsWindowOpensShowsNoRingUntilTheKeyboardMovesThere)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    auto* remove = new QPushButton(QStringLiteral("Löschen"));
+    auto* save = new QPushButton(QStringLiteral("Speichern"));
+    remove->setFocusPolicy(Qt::StrongFocus);
+    save->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(remove);
+    layout->addWidget(save);
+    window.resize(360, window.sizeHint().height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The window hands the focus to its first button on its own: no ring round it.
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return remove->hasFocus(); }));
+    EXPECT_TRUE(FocusRing::current() == nullptr || !FocusRing::current()->isVisible());
+    QImage picture = window.grab().toImage();
+    EXPECT_FALSE(isAccent(leftOf(picture, &window, remove)));
+    picture.save(pngPath(QStringLiteral("focus-ring-none-on-open.png")));
+    // A click on a button does not bring one either.
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(save->hasFocus());
+    EXPECT_TRUE(FocusRing::current() == nullptr || !FocusRing::current()->isVisible());
+
+    // Moving with the keyboard does, and it stays when the window comes back to the front.
+    QTest::keyClick(save, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(remove->hasFocus());
+    ASSERT_NE(FocusRing::current(), nullptr);
+    EXPECT_EQ(FocusRing::current()->widget(), remove);
+    EXPECT_TRUE(FocusRing::current()->isVisible());
+    EXPECT_TRUE(isAccent(leftOf(window.grab().toImage(), &window, remove)));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return remove->hasFocus(); }));
+    EXPECT_EQ(FocusRing::current()->widget(), remove);
+    EXPECT_TRUE(FocusRing::current()->isVisible());
+}

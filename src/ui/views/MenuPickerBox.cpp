@@ -1,0 +1,97 @@
+// A choice list drawn like the other pickers of the forms.
+#include "ui/views/MenuPickerBox.h"
+
+#include "ui/views/DesignTokens.h"
+#include "ui/views/SymbolIcon.h"
+
+#include <QMenu>
+#include <QPainter>
+
+namespace {
+const QString pickerChevron = QStringLiteral("chevron.up.chevron.down");
+constexpr int pickerChevronGap = 8;
+constexpr int pickerTextFlags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap;
+}
+
+MenuPickerBox::MenuPickerBox(QWidget* parent)
+    : QComboBox(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        updateGeometry();
+        update();
+    });
+}
+
+int MenuPickerBox::chevronWidth() const
+{
+    return SymbolIcon::edge(font()) + pickerChevronGap;
+}
+
+int MenuPickerBox::lineHeight() const
+{
+    return std::max(fontMetrics().height(), SymbolIcon::edge(font())) + 4;
+}
+
+QSize MenuPickerBox::sizeHint() const
+{
+    int widest = fontMetrics().horizontalAdvance(QString(minimumContentsLength(), QLatin1Char('x')));
+    for (int i = 0; i < count(); ++i)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+    return { widest + chevronWidth(), lineHeight() };
+}
+
+QSize MenuPickerBox::minimumSizeHint() const
+{
+    const int shortest = fontMetrics().horizontalAdvance(QString(minimumContentsLength(), QLatin1Char('x')));
+    return { shortest + chevronWidth(), lineHeight() };
+}
+
+int MenuPickerBox::heightForWidth(int width) const
+{
+    const int textWidth = std::max(1, width - chevronWidth());
+    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, textWidth, 100000), pickerTextFlags, currentText());
+    return std::max(lineHeight(), needed.height() + 4);
+}
+
+void MenuPickerBox::showPopup()
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (int i = 0; i < count(); ++i) {
+        // A separator the list holds (QComboBox::insertSeparator) stays one in the menu.
+        if (itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator")) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(itemIcon(i), itemText(i));
+        action->setCheckable(true);
+        action->setChecked(i == currentIndex());
+        connect(action, &QAction::triggered, this, [this, i] {
+            setCurrentIndex(i);
+            Q_EMIT activated(i);
+            Q_EMIT textActivated(itemText(i));
+        });
+    }
+    menu->setMinimumWidth(width());
+    menu->popup(mapToGlobal(QPoint(0, height())));
+}
+
+void MenuPickerBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+    const QRect textArea = rect().adjusted(0, 0, -chevronWidth(), 0);
+    // The layout check of the tests finds a choice cut off at the bottom by this mark.
+    setProperty("elided", heightForWidth(width()) > height() + 1);
+    painter.setFont(font());
+    painter.setPen(DesignTokens::primary());
+    painter.drawText(textArea, pickerTextFlags, currentText());
+    const int edge = SymbolIcon::edge(font());
+    SymbolIcon::paint(painter, QRectF(width() - edge, 0, edge, height()), pickerChevron, font(), DesignTokens::secondary());
+}

@@ -1,0 +1,29 @@
+// A choice list drawn like the other pickers of the forms: the chosen text and a chevron on the
+// field's own box, opening a pop-up menu that marks the current choice. A long choice takes a
+// second line in a narrow field instead of being cut. It keeps the combo box's items, current
+// index and activated() signal.
+#pragma once
+
+#include <QComboBox>
+
+class MenuPickerBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit MenuPickerBox(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    // Opens the menu under the box instead of the platform's list.
+    void showPopup() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int chevronWidth() const;
+    int lineHeight() const;
+};
