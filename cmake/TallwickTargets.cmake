@@ -70,7 +70,12 @@ function(tallwick_add_test name)
   set(env ${ARG_ENVIRONMENT})
   # Each test program keeps its temporary files, received receipts among them, in a folder of its
   # own, so that the start-up clean-up of another test running beside it cannot take them away.
-  set(tmp ${PROJECT_BINARY_DIR}/test-tmp/${name})
+  # The folder lies under /tmp, not in the build tree: the single-instance sockets of the homes
+  # the app tests make in it must stay within the 107 bytes a local socket's path may have,
+  # wherever the tree was checked out.
+  string(MD5 tree "${PROJECT_BINARY_DIR}/${name}")
+  string(SUBSTRING ${tree} 0 10 tree)
+  set(tmp /tmp/tw-${tree})
   file(MAKE_DIRECTORY ${tmp})
   list(APPEND env TMPDIR=${tmp})
   if(ARG_WIDGETS)

@@ -27,7 +27,8 @@ TEST(SecondStart, HandsItsFilesToTheRunningApplicationAndEnds)
     second.setWorkingDirectory(home.path());
     second.start(
         QStringLiteral(TALLWICK_EXECUTABLE), { QStringLiteral("Beleg.pdf"), QStringLiteral("Sicherung.TWBACKUP") });
-    ASSERT_TRUE(second.waitForFinished(20000));
+    ASSERT_TRUE(second.waitForFinished(20000))
+        << "second: " << second.readAllStandardError().toStdString() << "\nfirst: " << first.readAllStandardError().toStdString();
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(QString::fromUtf8(second.readAllStandardOutput()).startsWith(QStringLiteral("Quorvel läuft bereits")));
