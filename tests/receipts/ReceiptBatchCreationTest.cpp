@@ -336,7 +336,9 @@ TEST_F(ReceiptBatchTest, SavedFileBytesLeaveMemory)
     ASSERT_EQ(outcome.expenseIDs.size(), count);
     const qint64 growth = m_peakResident - before;
     RecordProperty("peakGrowthMiB", int(growth / mebibyte));
-    EXPECT_LT(growth, 2 * 3 * size + 16 * mebibyte) << "peak growth " << growth / mebibyte << " MiB";
+    // Two chunks of file data, plus room for the store's page cache and the copy a blob takes while
+    // it is bound; a batch that kept the bytes grows by the whole 540 MiB.
+    EXPECT_LT(growth, 2 * 3 * size + 48 * mebibyte) << "peak growth " << growth / mebibyte << " MiB";
 }
 
 } // namespace
