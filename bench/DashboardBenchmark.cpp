@@ -44,26 +44,11 @@ void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date
         invoice->setClientNameSnapshot(QStringLiteral("Kunde %1").arg(i % 500));
         invoice->setDocumentTypeRaw(QStringLiteral("standard"));
         const double net = double((i * 7919) % 90000) / 100.0 + 10;
-        auto* line = context.insert<InvoiceLineItem>();
-        line->setQuantity(1);
-        line->setUnitPrice(net);
-        line->setVatRate(i % 4 ? 0.19 : 0.07);
-        line->setInvoice(invoice);
-        const double gross = Money::roundedToCents(net * (1 + line->vatRate()));
-        invoice->setNetTotal(net);
-        invoice->setVatTotal(gross - net);
-        invoice->setGrossTotal(gross);
+        const double rate = i % 4 ? 0.19 : 0.07;
+        const double gross = BenchSupport::addSingleLine(context, invoice, net, rate);
         const bool open = i % 20 == 0;
         invoice->setStatusRaw(open ? QStringLiteral("sent") : QStringLiteral("paid"));
-        auto pay = [&](double amount, const Date& on) {
-            auto* payment = context.insert<InvoicePayment>();
-            payment->setKindRaw(QStringLiteral("payment"));
-            payment->setAmount(amount);
-            payment->setDate(on);
-            payment->setCreatedAt(on);
-            payment->setMethodRaw(QStringLiteral("bankTransfer"));
-            payment->setInvoice(invoice);
-        };
+        auto pay = [&](double amount, const Date& on) { BenchSupport::addPayment(context, invoice, amount, on); };
         if (!open && i % 7 == 0) {
             pay(Money::roundedToCents(gross / 2), date.addingSeconds(10 * day));
             pay(gross - Money::roundedToCents(gross / 2), date.addingSeconds(40 * day));
@@ -82,7 +67,7 @@ void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date
             auto* negative = context.insert<InvoiceLineItem>();
             negative->setQuantity(1);
             negative->setUnitPrice(-net);
-            negative->setVatRate(line->vatRate());
+            negative->setVatRate(rate);
             negative->setInvoice(cancellation);
             cancellation->setGrossTotal(-gross);
             invoice->setStatusRaw(QStringLiteral("cancelled"));

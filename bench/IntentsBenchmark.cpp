@@ -75,15 +75,7 @@ QUuid fill(ObjectContext& context, int invoiceCount, const Date& now)
         invoice->setGrossTotal(gross);
         const bool open = i % 10 == 0;
         invoice->setStatusRaw(open ? QStringLiteral("sent") : QStringLiteral("paid"));
-        auto pay = [&](double amount, const Date& on) {
-            auto* payment = context.insert<InvoicePayment>();
-            payment->setKindRaw(QStringLiteral("payment"));
-            payment->setAmount(amount);
-            payment->setDate(on);
-            payment->setCreatedAt(on);
-            payment->setMethodRaw(QStringLiteral("bankTransfer"));
-            payment->setInvoice(invoice);
-        };
+        auto pay = [&](double amount, const Date& on) { BenchSupport::addPayment(context, invoice, amount, on); };
         if (!open)
             pay(gross, date.addingSeconds(12 * day));
         else if (i % 20 == 0)

@@ -61,26 +61,12 @@ void fill(ObjectContext& context, int invoiceCount, int expenseCount, const Date
         invoice->setDocumentTypeRaw(QStringLiteral("standard"));
         invoice->setStatusRaw(QStringLiteral("paid"));
         const double net = double((i * 7919) % 90000) / 100.0 + 10;
-        auto* line = context.insert<InvoiceLineItem>();
-        line->setQuantity(1);
-        line->setUnitPrice(net);
-        line->setVatRate(i % 4 ? 0.19 : 0.07);
-        line->setInvoice(invoice);
-        const double gross = Money::roundedToCents(net * (1 + line->vatRate()));
-        invoice->setNetTotal(net);
-        invoice->setVatTotal(gross - net);
-        invoice->setGrossTotal(gross);
+        const double gross = BenchSupport::addSingleLine(context, invoice, net, i % 4 ? 0.19 : 0.07);
         const double first = i % 7 == 0 ? Money::roundedToCents(gross / 2) : gross;
         for (const auto& [amount, after] : { std::pair { first, 10.0 }, std::pair { gross - first, 40.0 } }) {
             if (amount == 0)
                 continue;
-            auto* payment = context.insert<InvoicePayment>();
-            payment->setKindRaw(QStringLiteral("payment"));
-            payment->setAmount(amount);
-            payment->setDate(date.addingSeconds(after * day));
-            payment->setCreatedAt(date.addingSeconds(after * day));
-            payment->setMethodRaw(QStringLiteral("bankTransfer"));
-            payment->setInvoice(invoice);
+            BenchSupport::addPayment(context, invoice, amount, date.addingSeconds(after * day));
         }
     }
     for (int i = 0; i < expenseCount; ++i) {
