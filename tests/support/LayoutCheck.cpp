@@ -156,10 +156,16 @@ QList<WindowSize> windowSizes(const QWidget* screen)
 {
     // A sheet's own minimum stands for the main window's; a screen lives in a main window.
     const QSize own = screen->minimumSize();
-    const bool sheet = qobject_cast<const QDialog*>(screen) != nullptr;
-    const QSize minimum = sheet && !own.isEmpty() ? own : minimumWindow.expandedTo(own);
-    return { { QStringLiteral("-min"), minimum }, { QString(), standardWindow.expandedTo(own) },
+    if (qobject_cast<const QDialog*>(screen) && !own.isEmpty())
+        return sheetSizes(own);
+    return { { QStringLiteral("-min"), minimumWindow.expandedTo(own) }, { QString(), standardWindow.expandedTo(own) },
         { QStringLiteral("-tall"), tallWindow.expandedTo(own) } };
+}
+
+QList<WindowSize> sheetSizes(QSize minimum)
+{
+    return { { QStringLiteral("-min"), minimum }, { QString(), standardWindow.expandedTo(minimum) },
+        { QStringLiteral("-tall"), tallWindow.expandedTo(minimum) } };
 }
 
 void settle(QWidget* screen)
@@ -225,10 +231,16 @@ QStringList problems(QWidget* screen)
 
 QStringList checkAtWindowSizes(QWidget* screen, const QString& folder, const QString& pictureName)
 {
+    return checkAtSizes(screen, windowSizes(screen), folder, pictureName);
+}
+
+QStringList checkAtSizes(
+    QWidget* screen, const QList<WindowSize>& sizes, const QString& folder, const QString& pictureName)
+{
     QStringList found;
     const bool wasVisible = screen->isVisible();
     const QSize before = screen->size();
-    for (const WindowSize& size : windowSizes(screen)) {
+    for (const WindowSize& size : sizes) {
         screen->resize(size.size);
         if (!screen->isVisible())
             screen->show();
