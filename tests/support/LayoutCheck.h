@@ -32,7 +32,10 @@ QList<WindowSize> sheetSizes(QSize minimum);
 void settle(QWidget* screen);
 
 // What is wrong with the screen's layout as it stands, one sentence per fault; empty when it holds.
-// Widgets that show a cut text mark it with the dynamic property "elided".
+// Widgets that show a cut text mark it with the dynamic property "elided"; labels and buttons whose
+// text runs past their width are found by measuring it. A screen fits its window sideways: a view
+// that scrolls sideways is a fault unless it is marked with the dynamic property "scrollsSideways"
+// (a wide table or a zoomed page, which the user pans on purpose).
 QStringList problems(QWidget* screen);
 
 // Shows the screen at each of the three sizes, lets it settle, saves a picture per size into the

@@ -149,19 +149,23 @@ void ExpenseEditorView::buildReviewHeader(QVBoxLayout* column)
                 QStringLiteral("discard"));
             discard->setToolTip(text(QStringLiteral("expense.review.discard.help")));
             connect(discard, &QAbstractButton::clicked, this, &ExpenseEditorView::discardReview);
-            auto* buttons = new QHBoxLayout;
-            buttons->setSpacing(10);
-            buttons->addWidget(skip);
-            buttons->addWidget(discard);
-            // A narrow editor stacks the title above the buttons.
+            // A narrow editor stacks the title above the buttons, which go on to a further row when
+            // they do not fit side by side.
             if (formWidth() < narrowReviewBar) {
                 auto* stack = new QVBoxLayout(bar);
                 stack->setContentsMargins(12, 12, 12, 12);
                 stack->setSpacing(10);
                 stack->addLayout(titleRow);
-                buttons->addStretch(1);
-                stack->addLayout(buttons);
+                auto* buttons = new QWidget;
+                auto* flow = new CustomLayout(ChipFlowLayout(10), buttons);
+                flow->addWidget(skip);
+                flow->addWidget(discard);
+                stack->addWidget(buttons);
             } else {
+                auto* buttons = new QHBoxLayout;
+                buttons->setSpacing(10);
+                buttons->addWidget(skip);
+                buttons->addWidget(discard);
                 auto* row = new QHBoxLayout(bar);
                 row->setContentsMargins(12, 12, 12, 12);
                 row->setSpacing(10);

@@ -109,6 +109,9 @@ public:
     const std::optional<QUuid>& receiverID() const { return m_environment.receiverID; }
     // min(560, max(300, 0.45 × width)).
     static int originalPaneWidth(int availableWidth);
+    // The original's width in this editor: as above, except that in a narrow window the original
+    // gives way so that the form keeps the least width its fields need.
+    int paneWidth() const;
     // The width left to the form beside the original.
     int formWidth() const;
 
