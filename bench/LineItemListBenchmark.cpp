@@ -50,6 +50,14 @@ double ms(const QElapsedTimer& timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// Lets the posted layout requests run until the list has settled: a row's new size reaches the
+// list and the scrolling view one event pass after another.
+void settle()
+{
+    for (int pass = 0; pass < 10; ++pass)
+        QApplication::processEvents();
+}
+
 // The list in a scrolling view, as in the editor: the window stays the size of a screen.
 struct ShownList
 {
@@ -63,7 +71,7 @@ struct ShownList
         scroll.setWidget(list);
         scroll.resize(900, 800);
         scroll.show();
-        QApplication::processEvents();
+        settle();
     }
 };
 
@@ -82,7 +90,7 @@ int profile(const char* step)
             shown.list->addPosition();
         else
             shown.list->remove(model.lineItems().at(50 + round % 100).id);
-        QApplication::processEvents();
+        settle();
         times.push_back(ms(timer));
     }
     BenchFigures::print(adding ? "add a position (opens with focus)" : "delete a row", BenchFigures::of(times));
@@ -110,48 +118,48 @@ int main(int argc, char** argv)
 
         const QUuid first = model.lineItems().first().id;
         list.setEditingLineItemID(first);
-        QApplication::processEvents();
+        settle();
 
         LineItemFormData row = model.lineItems().first();
         row.name += QLatin1Char('x');
         timer.restart();
         model.updateLineItem(row);
-        QApplication::processEvents();
+        settle();
         keystroke.push_back(ms(timer));
 
         timer.restart();
         list.addPosition();
-        QApplication::processEvents();
+        settle();
         append.push_back(ms(timer));
 
         timer.restart();
         list.addPageBreak();
-        QApplication::processEvents();
+        settle();
         pageBreak.push_back(ms(timer));
 
         timer.restart();
         list.setEditingLineItemID(model.lineItems().at(120).id);
-        QApplication::processEvents();
+        settle();
         open.push_back(ms(timer));
 
         timer.restart();
         list.moveDown(model.lineItems().at(100).id);
-        QApplication::processEvents();
+        settle();
         move.push_back(ms(timer));
 
         timer.restart();
         list.remove(model.lineItems().at(50).id);
-        QApplication::processEvents();
+        settle();
         remove.push_back(ms(timer));
 
         for (int more = 0; more < 5; ++more) {
             timer.restart();
             list.remove(model.lineItems().at(more * 40 + 3).id);
-            QApplication::processEvents();
+            settle();
             removeMore.push_back(ms(timer));
             timer.restart();
             list.addPosition();
-            QApplication::processEvents();
+            settle();
             appendMore.push_back(ms(timer));
         }
     }
