@@ -6,6 +6,14 @@
 #include "numbering/SequenceKey.h"
 #include "store/ObjectContext.h"
 
+void RowImporter::check(ImportRow& row) const
+{
+    row.errors = validate(row.values);
+    row.warnings = warnings(row.values);
+    row.keys = duplicateKeys(row.values);
+    row.checkedValues = row.values;
+}
+
 std::optional<QString> RowImporter::value(const ImportValues& values, const QString& key)
 {
     const auto found = values.constFind(key);
