@@ -131,8 +131,9 @@ ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrateg
                 ++summary.skippedInvalid;
                 continue;
             }
+            const QStringList keys = checked ? row.keys : m_importer->duplicateKeys(row.values);
             ManagedObject* match = nullptr;
-            for (const QString& key : checked ? row.keys : m_importer->duplicateKeys(row.values)) {
+            for (const QString& key : keys) {
                 if ((match = existing.value(key)))
                     break;
             }
@@ -147,7 +148,9 @@ ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrateg
                 created.append(written);
                 ++summary.inserted;
             }
-            for (const QString& key : m_importer->duplicateKeys(*written))
+            // A new record is found by its row's keys, as the preview found the file's repeated rows;
+            // an updated one by what it holds now.
+            for (const QString& key : match ? m_importer->duplicateKeys(*written) : keys)
                 existing.insert(key, written);
         }
         if (cancelled()) {
