@@ -5,6 +5,7 @@
 
 #include <QAbstractAnimation>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
@@ -180,6 +181,25 @@ void checkText(const QWidget* widget, QStringList& found)
     }
 }
 
+// How far the rows of an item view run: they are no widgets of their own, and a view that does not
+// scroll sideways keeps no range for what lies past its edge. The first rows stand for a long list.
+int rowsRun(const QAbstractItemView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return 0;
+    const QModelIndex root = view->rootIndex();
+    const int rows = std::min(model->rowCount(root), 500);
+    const int lastColumn = model->columnCount(root) - 1;
+    int run = 0;
+    for (int row = 0; row < rows && lastColumn >= 0; ++row) {
+        const QRect rect = view->visualRect(model->index(row, lastColumn, root));
+        if (rect.isValid())
+            run = std::max(run, rect.right() + 1);
+    }
+    return run;
+}
+
 // A screen fits its window sideways; only a view marked for it lets the user pan.
 void checkSideways(const QWidget* widget, const QWidget* screen, QStringList& found)
 {
@@ -187,11 +207,23 @@ void checkSideways(const QWidget* widget, const QWidget* screen, QStringList& fo
     if (!area || area->property("scrollsSideways").toBool())
         return;
     const QScrollBar* bar = area->horizontalScrollBar();
-    if (bar->isVisibleTo(screen) && bar->maximum() > bar->minimum())
-        found << QStringLiteral("%1 scrolls sideways by %2 at %3 wide")
-                     .arg(describe(widget))
-                     .arg(bar->maximum() - bar->minimum())
-                     .arg(area->width());
+    if (bar->isVisibleTo(screen)) {
+        if (bar->maximum() > bar->minimum())
+            found << QStringLiteral("%1 scrolls sideways by %2 at %3 wide")
+                         .arg(describe(widget))
+                         .arg(bar->maximum() - bar->minimum())
+                         .arg(area->width());
+        return;
+    }
+    // A scroll area's widgets are checked against its viewport one by one.
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(area)) {
+        const int run = rowsRun(view);
+        if (run > view->viewport()->width() + 1)
+            found << QStringLiteral("%1 draws rows %2 wide in a %3 wide view that does not scroll sideways")
+                         .arg(describe(widget))
+                         .arg(run)
+                         .arg(view->viewport()->width());
+    }
 }
 
 // Geometry and the drawn pixels: animations of colour and opacity move no widget.

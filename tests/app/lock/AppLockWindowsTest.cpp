@@ -9,6 +9,7 @@
 #include "app/AppLockWindowCoordinator.h"
 #include "store/UserDefaults.h"
 #include "ui/views/ModernToggle.h"
+#include "LayoutCheck.h"
 #include "ScriptedAuthenticator.h"
 
 #include <QApplication>
@@ -208,6 +209,7 @@ TEST_F(AppLockWindowsTest, LockPanelRendersTheLockScreen)
     ASSERT_NE(coordinator->lockPanel(), nullptr);
     EXPECT_EQ(coordinator->lockPanel()->size(), QSize(420, 380));
     coordinator->lockPanel()->grab().save(QStringLiteral("app_lock_panel.png"));
+    EXPECT_THAT(LayoutCheck::problems(coordinator->lockPanel()), testing::IsEmpty());
 }
 
 TEST_F(AppLockWindowsTest, PasswordPromptHandsOverTheTextAndForgetsIt)
@@ -219,6 +221,7 @@ TEST_F(AppLockWindowsTest, PasswordPromptHandsOverTheTextAndForgetsIt)
     prompt.inform(QStringLiteral("Quorvel entsperren"), QStringLiteral("Falsches Passwort"), true);
     EXPECT_EQ(prompt.field()->echoMode(), QLineEdit::Password);
     prompt.grab().save(QStringLiteral("app_lock_prompt.png"));
+    EXPECT_THAT(LayoutCheck::problems(&prompt), testing::IsEmpty());
     prompt.field()->setText(QStringLiteral("Grüße1"));
     prompt.confirmButton()->click();
     EXPECT_EQ(answer, std::optional<QByteArray>(QStringLiteral("Grüße1").toUtf8()));
@@ -269,6 +272,7 @@ TEST_F(AppLockSettingsCardTest, SwitchFollowsTheLockNotTheClick)
     EXPECT_FALSE(lock->isLocked());
     QTest::qWait(400);
     card.grab().save(QStringLiteral("app_lock_settings_card.png"));
+    EXPECT_THAT(LayoutCheck::problems(&card), testing::IsEmpty());
 
     toggle->click();
     script.answer(true);

@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -106,6 +107,18 @@ void cardThatFitsItsText(QVBoxLayout* column)
     column->addWidget(card, 0, Qt::AlignLeft);
 }
 
+// A list whose rows are wider than the list and whose sideways scroll bar is switched off.
+void rowsPastTheEdgeOfAList(QVBoxLayout* column, bool rowsFollowTheWidth)
+{
+    auto* list = new QListWidget;
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setResizeMode(QListView::Adjust);
+    const QString title = QStringLiteral("Bäckerei Hoffmann GmbH · Hauptstraße 12 · 80331 München");
+    list->addItem(rowsFollowTheWidth ? QStringLiteral("Bäckerei Hoffmann GmbH") : title);
+    list->setObjectName(QStringLiteral("rows"));
+    column->addWidget(list);
+}
+
 // A badge placed by hand past the right edge of its card.
 void badgeBeyondItsCard(QVBoxLayout* column)
 {
@@ -145,6 +158,9 @@ TEST(LayoutCheckTest, FindsWhatIsCutOrOutOfReachAndPassesTheSameScreensBuiltRigh
             QString() },
         { "a button narrower than its text", buttonNarrowerThanItsText, QStringLiteral("\"Journal exportieren\" is 60") },
         { "a card that fits its text itself", cardThatFitsItsText, QString() },
+        { "rows past the edge of a list", [](QVBoxLayout* c) { rowsPastTheEdgeOfAList(c, false); },
+            QStringLiteral("QListWidget#rows draws rows") },
+        { "rows within a list", [](QVBoxLayout* c) { rowsPastTheEdgeOfAList(c, true); }, QString() },
         { "a badge beyond its card", badgeBeyondItsCard, QStringLiteral("is cut off by") },
     };
     for (const Case& c : cases) {
