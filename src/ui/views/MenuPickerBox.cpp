@@ -61,13 +61,28 @@ void MenuPickerBox::showPopup()
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_popup = menu;
+    QMenu* group = nullptr;
     for (int i = 0; i < count(); ++i) {
         // A separator the list holds (QComboBox::insertSeparator) stays one in the menu.
         if (itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator")) {
             menu->addSeparator();
+            group = nullptr;
             continue;
         }
-        QAction* action = menu->addAction(itemIcon(i), itemText(i));
+        const QString groupTitle = itemData(i, groupRole).toString();
+        if (groupTitle.isEmpty())
+            group = nullptr;
+        else if (!group || group->title() != groupTitle)
+            group = menu->addMenu(groupTitle);
+        QMenu* target = group ? group : menu;
+        if (group && i == currentIndex()) {
+            // The submenu that holds the choice says so in its title row.
+            QFont font = group->menuAction()->font();
+            font.setBold(true);
+            group->menuAction()->setFont(font);
+        }
+        QAction* action = target->addAction(itemIcon(i), itemText(i));
         action->setCheckable(true);
         action->setChecked(i == currentIndex());
         connect(action, &QAction::triggered, this, [this, i] {
