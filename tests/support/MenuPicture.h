@@ -31,12 +31,21 @@ inline QImage of(QWidget* window, const QList<QMenu*>& menus)
     return image;
 }
 
-// Opens the submenu of the menu's entry beside it, as hovering the entry would, and waits for it.
+// Puts an open menu where it opened from: the test screen is smaller than the windows the tests
+// show, and a menu kept on that screen would stand apart from its button in the picture.
+inline void placeAt(QMenu* menu, const QPoint& global)
+{
+    menu->move(global);
+}
+
+// Opens the submenu of the menu's entry beside it, as hovering the entry would.
 inline bool openSubmenu(QMenu* menu, QMenu* submenu)
 {
     const QRect entry = menu->actionGeometry(submenu->menuAction());
     menu->setActiveAction(submenu->menuAction());
-    submenu->popup(menu->mapToGlobal(entry.topRight()));
+    const QPoint beside = menu->mapToGlobal(entry.topRight());
+    submenu->popup(beside);
+    placeAt(submenu, beside);
     return submenu->isVisible();
 }
 

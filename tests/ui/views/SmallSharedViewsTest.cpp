@@ -177,6 +177,7 @@ TEST_F(CountryPickerTest, ItsMenuIsShortAndAPickFromASubmenuWritesTheCode)
     QMenu* menu = box->popupMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
+    MenuPicture::placeAt(menu, box->mapToGlobal(QPoint(0, box->height())));
     QList<QMenu*> submenus;
     int rows = 0;
     for (QAction* action : menu->actions()) {
