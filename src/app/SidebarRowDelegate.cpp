@@ -77,13 +77,10 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         iconSize.height());
     index.data(Qt::DecorationRole).value<QIcon>().paint(painter, iconRect);
 
-    QFont titleFont = font;
-    if (selected)
-        titleFont.setWeight(QFont::DemiBold);
-    painter->setFont(titleFont);
+    // The title keeps its weight when chosen, so that it never grows under a trailing badge.
     painter->setPen(DesignTokens::primary());
     const QRect text = area.adjusted(innerInset + iconSize.width() + iconGap, 0, -innerInset, 0);
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetrics(titleFont).elidedText(title, Qt::ElideRight, text.width()));
+        QFontMetrics(font).elidedText(title, Qt::ElideRight, text.width()));
     painter->restore();
 }
