@@ -285,8 +285,6 @@ void SidebarView::rebuildScreen()
     const AppTab tab = m_appState.selectedTab().value_or(AppTab::dashboard);
     if (m_screen) {
         m_detailLayout->removeWidget(m_screen);
-        // Out of sight at once: it goes when the event loop next turns, and must not stand over the new one.
-        m_screen->hide();
         m_screen->deleteLater();
     }
     m_screen = makeScreen(tab, this);
