@@ -29,6 +29,7 @@
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernTextArea.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/Motion.h"
@@ -50,12 +51,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "LayoutCheck.h"
+#include "MenuPicture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -552,6 +555,29 @@ TEST_F(ExpenseEditorViewTest, TheServiceChipTheNumberLabelAndAnUnknownCategory)
     auto* category = screen->findChild<QComboBox*>(QStringLiteral("category"));
     ASSERT_NE(category, nullptr);
     EXPECT_EQ(category->currentText(), QStringLiteral("alteKategorie")) << "a stored unknown key stays visible";
+    // The pop-up lists every category and ticks only the stored one.
+    auto* picker = qobject_cast<MenuPickerBox*>(category);
+    ASSERT_NE(picker, nullptr);
+    for (QWidget* above = picker->parentWidget(); above; above = above->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(above))
+            scroll->ensureWidgetVisible(picker, 0, 120);
+    }
+    QCoreApplication::processEvents();
+    picker->showPopup();
+    QMenu* menu = picker->popupMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
+    MenuPicture::placeAt(menu, picker->mapToGlobal(QPoint(0, picker->height())));
+    QStringList ticked;
+    for (QAction* action : menu->actions()) {
+        if (action->isChecked())
+            ticked << action->text();
+    }
+    EXPECT_EQ(ticked, QStringList { QStringLiteral("alteKategorie") });
+    EXPECT_EQ(menu->actions().size(), category->count());
+    EXPECT_TRUE(MenuPicture::of(screen->window(), { menu })
+                    .save(QStringLiteral(TALLWICK_PNG_DIR "/expense-editor-category-menu.png")));
+    menu->close();
 
     QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("Leistungsdatum")), Qt::LeftButton);
     EXPECT_EQ(screen->form().serviceMode(), ExpenseServiceMode::date);
