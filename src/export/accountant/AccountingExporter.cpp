@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -136,7 +137,7 @@ QString fileName(const QString& base, const Date& start, const Date& end, const 
 }
 
 Result<AccountingExportResult> run(const AccountingExportRequest& request, const QList<Invoice*>& invoices,
-    const QList<Expense*>& expenses, const QString& parentFolder, const std::function<void(double)>& progress,
+    const QList<Expense*>& expenses, const QString& folder, const std::function<void(double)>& progress,
     const std::function<bool()>& cancelled)
 {
     const AccountingScope scope = AccountingScope::make(request.start, request.end, request.basis, request.now);
@@ -182,17 +183,15 @@ Result<AccountingExportResult> run(const AccountingExportRequest& request, const
         return a.path.toUcs4() < b.path.toUcs4();
     });
 
-    QDir parent(parentFolder);
-    const QString folderName = QStringLiteral("Export-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (!parent.mkpath(folderName))
+    if (!QFileInfo(folder).isDir())
         return Error::rule(text(QStringLiteral("export.error.cannotCreateFile")));
-    const QString folder = parent.filePath(folderName);
-    const auto fail = [&folder](const Error& error) -> Result<AccountingExportResult> {
-        QDir(folder).removeRecursively();
+    AccountingExportResult result;
+    // The folder is the caller's; a failed run leaves nothing of its own in it.
+    const auto fail = [&result](const Error& error) -> Result<AccountingExportResult> {
+        QFile::remove(result.filePath);
         return error;
     };
 
-    AccountingExportResult result;
     result.folderPath = folder;
     result.invoiceCount = int(selectedIncome.size());
     result.expenses = selectedCosts;

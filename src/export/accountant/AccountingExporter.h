@@ -54,7 +54,7 @@ struct AccountingExportPreview
 struct AccountingExportResult
 {
     QString filePath;
-    // The temporary folder that holds the file; the caller removes it after the hand-off.
+    // The caller's folder that holds the file; the caller removes it after the hand-off.
     QString folderPath;
     bool isArchive = false;
     int invoiceCount = 0;
@@ -89,11 +89,12 @@ bool compresses(const OriginalFileInfo& original);
 // "Export-Steuerberater_2025-01-01_2025-03-31": the safe base, the first and the last day.
 QString fileName(const QString& base, const Date& start, const Date& end, const QTimeZone& zone);
 
-// Writes the export into a new temporary folder below `parentFolder`. Progress gets a fraction
-// after each original (1.0 once for the journal); `cancelled` is asked before each original. On any
-// failure the folder is removed again.
+// Writes the export into `folder`, an existing temporary folder of the caller's (a live export
+// folder of TemporaryFolders::makeExportFolder, so the clean-up leaves it alone while the run
+// works). Progress gets a fraction after each original (1.0 once for the journal); `cancelled` is
+// asked before each original. On any failure the file written is removed again.
 Result<AccountingExportResult> run(const AccountingExportRequest& request, const QList<Invoice*>& invoices,
-    const QList<Expense*>& expenses, const QString& parentFolder, const std::function<void(double)>& progress = {},
+    const QList<Expense*>& expenses, const QString& folder, const std::function<void(double)>& progress = {},
     const std::function<bool()>& cancelled = {});
 
 } // namespace AccountingExporter
