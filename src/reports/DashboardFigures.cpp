@@ -10,6 +10,8 @@
 #include "model/Quote.h"
 #include "store/ObjectContext.h"
 
+#include <algorithm>
+
 namespace {
 
 const Predicate& notTrashed()
@@ -139,12 +141,19 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     return figures;
 }
 
-Result<int> DashboardFigures::countRecords(ObjectContext& context, const CompanyScope& scope)
+Result<int> DashboardFigures::countRecords(ObjectContext& context, const CompanyScope& scope, int limit)
 {
-    const Result<int> invoices = context.count(allInvoices(scope));
+    // Unordered and cut at the limit, the store stops counting there.
+    FetchRequest invoiceRequest = allInvoices(scope);
+    FetchRequest expenseRequest = expenses(scope);
+    for (FetchRequest* request : { &invoiceRequest, &expenseRequest }) {
+        request->sortDescriptors.clear();
+        request->fetchLimit = std::max(0, limit);
+    }
+    const Result<int> invoices = context.count(invoiceRequest);
     if (!invoices)
         return invoices.error();
-    const Result<int> expenseCount = context.count(expenses(scope));
+    const Result<int> expenseCount = context.count(expenseRequest);
     if (!expenseCount)
         return expenseCount.error();
     return invoices.value() + expenseCount.value();

@@ -53,6 +53,7 @@ struct DashboardFigures
 
     // Reads in the context, on its thread; the fetches see the context's unsaved changes.
     static Result<DashboardFigures> read(ObjectContext& context, const Request& request);
-    // How many invoices and expenses of the company a reading would go through.
-    static Result<int> countRecords(ObjectContext& context, const CompanyScope& scope);
+    // How many invoices and expenses of the company a reading would go through, each counted up to
+    // the limit at most (none: all).
+    static Result<int> countRecords(ObjectContext& context, const CompanyScope& scope, int limit = 0);
 };

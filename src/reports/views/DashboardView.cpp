@@ -36,6 +36,7 @@
 #include "ui/views/StyledLabel.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -116,7 +117,10 @@ DashboardView::DashboardView(Services services, QWidget* parent)
 {
     setObjectName(QStringLiteral("dashboard"));
     // Any change of the records the screen reads: made here, saved here, or merged from elsewhere.
-    connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, this, &DashboardView::scheduleRefresh);
+    connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, this, [this] {
+        m_recordCount = -1;
+        scheduleRefresh();
+    });
     connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, &DashboardView::applySizeClass);
     connect(&m_services.viewContext, &ObjectContext::objectsDidChange, this, [this](const ObjectChanges& changes) {
         for (const EntityDescription* entity : readEntities()) {
@@ -249,7 +253,8 @@ void DashboardView::rebuild()
     // A company with many records is read on a context of its own, off the interface thread, unless
     // this window holds unsaved changes that only its own context sees.
     if (m_recordCount < 0) {
-        const Result<int> counted = DashboardFigures::countRecords(context, request.scope);
+        const Result<int> counted
+            = DashboardFigures::countRecords(context, request.scope, m_services.backgroundFromRecords);
         m_recordCount = counted ? counted.value() : 0;
     }
     if (m_recordCount >= m_services.backgroundFromRecords && !context.hasChanges() && context.store()) {
@@ -278,6 +283,7 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
     m_reader->setName(QStringLiteral("dashboard"));
     ObjectContext* reader = m_reader.get();
     QPointer<DashboardView> self(this);
+    m_readClock.start();
     reader->perform([reader, request, self] {
         std::optional<DashboardFigures> figures;
         if (reader->beginReadTransaction().ok()) {
@@ -297,9 +303,11 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
                 self->showFigures(*figures, request);
             if (self->m_readAgain) {
                 // Saves that follow each other closely (a catch-up over many records) give one
-                // reading after a pause rather than one after the other.
+                // reading after a pause, at least as long as the reading took, rather than one
+                // after the other.
                 self->m_readAgain = false;
-                QTimer::singleShot(readAgainDelayMs, self.data(), &DashboardView::scheduleRefresh);
+                const int pause = int(std::max<qint64>(readAgainDelayMs, self->m_readClock.elapsed()));
+                QTimer::singleShot(pause, self.data(), &DashboardView::scheduleRefresh);
             }
         }, Qt::QueuedConnection);
     });

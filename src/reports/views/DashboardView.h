@@ -12,6 +12,7 @@
 #include "recurring/RecurringDuplicate.h"
 #include "store/Date.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
@@ -145,6 +146,7 @@ private:
     // The context of the reading under way off the interface thread.
     std::unique_ptr<ObjectContext> m_reader;
     bool m_readAgain = false;
+    QElapsedTimer m_readClock;
     // Invoices and expenses of the last reading; none before the first.
     int m_recordCount = -1;
 
