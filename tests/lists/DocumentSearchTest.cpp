@@ -324,12 +324,24 @@ TEST_F(DocumentSearchIndexTest, TypingOnNarrowsToTheSameMatchesAsAFreshSearch)
         documents.append(document);
         totals.append(document->grossTotal());
     }
+    // Enough others that a word held by a few documents is then looked for in their texts alone.
+    for (int other = 0; other < 40; ++other) {
+        Invoice* document = invoice(QStringLiteral("AB-%1").arg(other), 1000.0 + other);
+        document->setClientNameSnapshot(other % 2 ? QStringLiteral("Nordbau") : QStringLiteral("Weber"));
+        documents.append(document);
+        totals.append(document->grossTotal());
+    }
     ASSERT_SAVED(view());
     DocumentSearchIndex typing;
     typing.rebuild(DocumentSearchIndex::Kind::invoices, 1, view());
     const QStringList texts = { QStringLiteral("m"), QStringLiteral("mü"), QStringLiteral("müll"), QStringLiteral("müller"),
         QStringLiteral("müller b"), QStringLiteral("müller ba"), QStringLiteral("müller"), QStringLiteral("1"),
-        QStringLiteral("12"), QStringLiteral("12 b"), QStringLiteral("b"), QStringLiteral("bä") };
+        QStringLiteral("12"), QStringLiteral("12 b"), QStringLiteral("b"), QStringLiteral("bä"),
+        // Words read as amounts beside words: the rows of an amount come back as the words change.
+        QStringLiteral("müller 24"), QStringLiteral("müller 24 b"), QStringLiteral("müller 24 ba"), QStringLiteral("müller 2"),
+        QStringLiteral("re-1"), QStringLiteral("re-12"), QStringLiteral("36"), QStringLiteral("36 mühle"), QStringLiteral("mühle"),
+        QStringLiteral("mühle nord 36"), QStringLiteral("nord"), QStringLiteral("nordb"), QStringLiteral("1024 nord"),
+        QStringLiteral("weber 1024"), QStringLiteral("weber 1.024"), QStringLiteral("müller 1.025") };
     for (const QString& text : texts) {
         const DocumentSearchQuery query = *DocumentSearchIndex::query(text);
         DocumentSearchIndex fresh;
