@@ -85,6 +85,7 @@ void DocumentSearchIndex::joinInOrder(const QList<const ManagedObject *> &docume
     m_order.reserve(documents.size());
     for (const ManagedObject *document : documents)
         m_order.append(document->objectID());
+    m_orderDocuments = documents;
     m_orderGeneration = generation;
 }
 
@@ -102,11 +103,15 @@ void DocumentSearchIndex::adopt(ReadTexts read)
     m_changedDuringRead.clear();
     m_textsRead = true;
     m_joinedGeneration.reset();
+    m_joinedDocuments.clear();
+    m_changedSinceJoin.clear();
     if (joinedHolds) {
         m_joined = std::move(read.joined);
         m_starts = std::move(read.starts);
         m_joinedGeneration = read.generation;
         m_wordHits.clear();
+        if (read.generation == m_orderGeneration && m_orderDocuments.size() + 1 == m_starts.size())
+            m_joinedDocuments = m_orderDocuments;
     }
     m_reader.reset();
     if (std::exchange(m_readAgain, false) && m_kind && m_view && m_owner)
@@ -122,6 +127,7 @@ void DocumentSearchIndex::forget(const ManagedObject *document)
     m_texts.remove(document->objectID());
     if (m_reader)
         m_changedDuringRead.insert(document->objectID());
+    m_changedSinceJoin.insert(document);
 }
 
 void DocumentSearchIndex::forgetChanged(const ObjectChanges &changes)
@@ -156,9 +162,12 @@ void DocumentSearchIndex::forgetChanged(const ObjectChanges &changes)
     }
     if (documents.isEmpty() && sourceQuotes.isEmpty())
         return;
+    // The joined texts are made again at the next search; only the changed documents' parts of
+    // them when few changed.
     m_joinedGeneration.reset();
-    m_wordHits.clear();
     if (documents.size() + sourceQuotes.size() > readAgainAbove && m_view && m_owner) {
+        m_joinedDocuments.clear();
+        m_wordHits.clear();
         // The texts read so far serve until the new ones arrive. A read under way is not waited
         // for here: the next one starts once it has arrived.
         if (m_reader)
@@ -259,6 +268,7 @@ void DocumentSearchIndex::rebuild(Kind kind, int revision, ObjectContext &contex
     m_preparedRevision = revision;
     m_foldedTexts.clear();
     m_joinedGeneration.reset();
+    m_joinedDocuments.clear();
     m_wordHits.clear();
     if (kind == Kind::quotes) {
         m_lineTexts = fetchLineTexts(context, QuoteLineItem::entityDescription(), QStringLiteral("quote"));
@@ -278,6 +288,7 @@ void DocumentSearchIndex::reset()
     m_joined = QString();
     m_starts = {};
     m_joinedGeneration.reset();
+    m_joinedDocuments.clear();
     m_wordHits.clear();
     m_lineTexts = {};
     m_customerNumbers = {};
@@ -384,18 +395,22 @@ QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &do
 {
     const qsizetype count = documents.size();
     if (m_joinedGeneration != generation || m_starts.size() != count + 1) {
-        m_joined.clear();
-        m_starts.clear();
-        m_starts.reserve(count + 1);
-        for (const ManagedObject *document : documents) {
+        if (!rejoinChanged(documents)) {
+            m_joined.clear();
+            m_starts.clear();
+            m_starts.reserve(count + 1);
+            m_joinedDocuments = documents;
+            for (const ManagedObject *document : documents) {
+                m_starts.append(m_joined.size());
+                m_joined += documentText(*document);
+                // Words hold no line break, so no match runs from one document into the next.
+                m_joined += QLatin1Char('\n');
+            }
             m_starts.append(m_joined.size());
-            m_joined += documentText(*document);
-            // Words hold no line break, so no match runs from one document into the next.
-            m_joined += QLatin1Char('\n');
+            m_wordHits.clear();
         }
-        m_starts.append(m_joined.size());
+        m_changedSinceJoin.clear();
         m_joinedGeneration = generation;
-        m_wordHits.clear();
     }
     QList<bool> matched(count, true);
     qsizetype remaining = count;
@@ -437,6 +452,54 @@ QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &do
         }
     }
     return matched;
+}
+
+bool DocumentSearchIndex::rejoinChanged(const QList<const ManagedObject *> &documents)
+{
+    const qsizetype count = documents.size();
+    if (m_joinedDocuments.size() != count || m_starts.size() != count + 1)
+        return false;
+    if (documents != m_joinedDocuments)
+        return false;
+    QList<qsizetype> changed;
+    if (!m_changedSinceJoin.isEmpty()) {
+        for (qsizetype row = 0; row < count; ++row) {
+            if (m_changedSinceJoin.contains(documents.at(row)))
+                changed.append(row);
+        }
+    }
+    if (changed.isEmpty())
+        return true;
+    // The same documents in the same order: the texts between changed ones are taken over as they
+    // are, and the starts after a changed text move by the change of its length.
+    QString joined;
+    joined.reserve(m_joined.size() + 1024);
+    QList<qsizetype> starts;
+    starts.reserve(count + 1);
+    qsizetype taken = 0;
+    const auto takeUpTo = [&](qsizetype end) {
+        const qsizetype shift = joined.size() - m_starts.at(taken);
+        joined += QStringView(m_joined).mid(m_starts.at(taken), m_starts.at(end) - m_starts.at(taken));
+        for (qsizetype row = taken; row < end; ++row)
+            starts.append(m_starts.at(row) + shift);
+    };
+    for (const qsizetype row : std::as_const(changed)) {
+        takeUpTo(row);
+        starts.append(joined.size());
+        joined += documentText(*documents.at(row));
+        joined += QLatin1Char('\n');
+        taken = row + 1;
+    }
+    takeUpTo(count);
+    starts.append(joined.size());
+    m_joined = std::move(joined);
+    m_starts = std::move(starts);
+    // The words looked for lately are looked for again in the changed texts alone.
+    for (auto it = m_wordHits.begin(); it != m_wordHits.end(); ++it) {
+        for (const qsizetype row : std::as_const(changed))
+            (*it)[row] = joinedText(row).contains(it.key());
+    }
+    return true;
 }
 
 QStringView DocumentSearchIndex::joinedText(qsizetype row) const

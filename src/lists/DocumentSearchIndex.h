@@ -110,6 +110,9 @@ private:
         std::optional<quint64> generation;
     };
     void adopt(ReadTexts read);
+    // Makes the joined texts of the same documents in the same order again from the old ones and
+    // the texts of the documents changed since; false when the documents are not the same.
+    bool rejoinChanged(const QList<const ManagedObject *> &documents);
     // The joined text of the document at the row, with its line break.
     QStringView joinedText(qsizetype row) const;
     // Which joined texts hold the word, worked out once per joined list.
@@ -125,6 +128,7 @@ private:
     quint64 m_readNumber = 0;
     bool m_readAgain = false;
     QList<ObjectID> m_order;
+    QList<const ManagedObject *> m_orderDocuments;
     std::optional<quint64> m_orderGeneration;
     bool m_textsRead = false;
     QHash<ObjectID, QString> m_texts;
@@ -141,4 +145,7 @@ private:
     // Which joined texts hold each word searched lately. Typing on looks for a word only in the
     // texts that held its known part, and the other words of a search are not looked for again.
     QHash<QString, QList<bool>> m_wordHits;
+    // The documents of the joined texts in their order, and those changed since they were joined.
+    QList<const ManagedObject *> m_joinedDocuments;
+    QSet<const ManagedObject *> m_changedSinceJoin;
 };

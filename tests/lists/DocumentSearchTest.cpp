@@ -6,6 +6,7 @@
 #include "lists/SearchAmount.h"
 
 #include "ListsFixture.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -284,6 +285,52 @@ TEST_F(DocumentSearchIndexTest, ListReadsItsTextsOnceAndFollowsEditsOfLinesAndCl
     EXPECT_EQ(found("k-2000"), QStringList{QStringLiteral("RE-1")});
     EXPECT_TRUE(found("k-1007").isEmpty());
     EXPECT_FALSE(list.searchIndex().preparedRevision().has_value()) << "no tables read on the interface thread";
+}
+
+TEST_F(DocumentSearchIndexTest, AnEditBetweenKeystrokesIsFoundWhileTheOtherTextsStayAsTheyWere)
+{
+    QList<Invoice*> documents;
+    for (int i = 0; i < 30; ++i) {
+        Invoice* document = invoice(QStringLiteral("RE-%1").arg(100 + i), 10.0 + i);
+        document->setClientNameSnapshot(i % 3 ? QStringLiteral("Weber") : QStringLiteral("Nordbau"));
+        documents.append(document);
+    }
+    ASSERT_SAVED(view());
+    InvoiceListController list(view(), CompanyScope::main(), defaults());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.searchIndex().hasReadTexts(); }, 20000));
+    auto found = [&list](const QString& text) {
+        list.setSearchText(text);
+        QStringList numbers;
+        for (const Invoice* row : list.result().rows)
+            numbers.append(row->invoiceNumber());
+        numbers.sort();
+        return numbers;
+    };
+    // What the rule finds, document by document.
+    auto expected = [&](const QString& text) {
+        const DocumentSearchQuery query = *DocumentSearchIndex::query(text);
+        QStringList numbers;
+        for (const Invoice* document : std::as_const(documents)) {
+            if (DocumentSearchIndex::matches(list.searchIndex().invoiceSearchFields(*document), query, document->grossTotal()))
+                numbers.append(document->invoiceNumber());
+        }
+        numbers.sort();
+        return numbers;
+    };
+    const QStringList searches = { QStringLiteral("web"), QStringLiteral("weber"), QStringLiteral("nord"),
+        QStringLiteral("re-11"), QStringLiteral("weber 13"), QStringLiteral("gmbh") };
+    for (const QString& text : searches)
+        EXPECT_EQ(found(text), expected(text)) << qPrintable(text);
+    list.setSearchText(QString());
+
+    // Texts in the middle grow and shrink; the words searched before are looked for again.
+    documents.at(10)->setClientNameSnapshot(QStringLiteral("Nordmann-Weberei GmbH"));
+    documents.at(11)->setClientNameSnapshot(QStringLiteral("N"));
+    documents.at(29)->setInvoiceNumber(QStringLiteral("RE-1129"));
+    ASSERT_SAVED(view());
+    for (const QString& text : searches + QStringList { QStringLiteral("weberei"), QStringLiteral("re-1129") })
+        EXPECT_EQ(found(text), expected(text)) << qPrintable(text);
+    EXPECT_EQ(found(QStringLiteral("gmbh")), QStringList { QStringLiteral("RE-110") });
 }
 
 TEST_F(DocumentSearchIndexTest, TablesAreReadOncePerRevisionAndDroppedOnReset)
