@@ -237,12 +237,11 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
         client->setCompanyID(scope().companyID());
     }
     auto field = [&](const QString& key) { return value(values, key); };
-    // Writes the row's value; without one, clears it on a new client and keeps it on an update.
+    // Writes the row's value when it gives one. A new client starts without any of these, and an
+    // update keeps what the row leaves out.
     auto write = [&](const QString& key, auto setter) {
         if (const auto given = field(key))
             (client->*setter)(given);
-        else if (isNew)
-            (client->*setter)(std::nullopt);
     };
 
     const bool namesKind = field(QStringLiteral("type")) || field(QStringLiteral("companyName"));
@@ -270,8 +269,6 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
             = ClientContact::contacts(emails, ClientContact::decodeList(client->additionalContactsData()));
         client->setEmail(merge.email);
         client->setAdditionalContactsData(ClientContact::encodeList(merge.contacts));
-    } else if (isNew) {
-        client->setEmail(std::nullopt);
     }
     write(QStringLiteral("phone"), &Client::setPhone);
     write(QStringLiteral("vatID"), &Client::setVatID);
@@ -283,8 +280,6 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
     const auto language = languageText ? documentLanguage(*languageText) : std::nullopt;
     if (language)
         client->setLanguageCode(language->rawValue());
-    else if (isNew)
-        client->setLanguageCode(std::nullopt);
     write(QStringLiteral("datevDebitorNumber"), &Client::setDatevDebitorNumber);
     if (const auto term = field(QStringLiteral("paymentTermDays")); term && parseIntField(*term))
         client->setDefaultPaymentTermDaysValue(*parseIntField(*term));

@@ -238,6 +238,9 @@ void ObjectContext::noteChanged(ManagedObject *object)
 {
     if (object->isDeleted() || !object->isValid())
         return;
+    // A new object is reported as inserted and never refreshed: its changes need no note.
+    if (object->isInserted())
+        return;
     if (!object->isInserted()) {
         if (object->isUpdated())
             d->updated.insert(object);

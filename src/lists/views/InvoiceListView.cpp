@@ -9,7 +9,6 @@
 #include "payments/views/PaymentEntrySheet.h"
 #include "lists/InvoiceRowMenu.h"
 #include "lists/views/DocumentListEmptyState.h"
-#include "lists/views/FilterBarScroll.h"
 #include "lists/views/FilterChip.h"
 #include "lists/views/InvoiceRowDelegate.h"
 #include "lists/views/PeriodChip.h"
@@ -114,10 +113,8 @@ void InvoiceListView::addToolbar(QHBoxLayout *header)
     connect(m_newDocument, &QToolButton::clicked, this, [this] { startNewDocument(DocumentType::standard); });
 }
 
-void InvoiceListView::addCancelledSwitch(QHBoxLayout *chips)
+void InvoiceListView::addCancelledSwitch(QLayout *chips)
 {
-    chips->addSpacing(16);
-    chips->addStretch(1);
     m_cancelledSwitch = new QPushButton;
     m_cancelledSwitch->setObjectName(QStringLiteral("cancelledSwitch"));
     m_cancelledSwitch->setFlat(true);

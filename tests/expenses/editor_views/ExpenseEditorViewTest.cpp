@@ -646,6 +646,33 @@ TEST_F(ExpenseEditorViewTest, TwoLinesShowTheTotalsAndTheirRateMenus)
     EXPECT_EQ(screen->findChild<StyledLabel*>(QStringLiteral("totalBrutto")), nullptr) << "one line: no totals box";
 }
 
+TEST_F(ExpenseEditorViewTest, RatesReadAsTheExpensesOwnCompanyWritesThem)
+{
+    auto* swiss = view().insert<AdditionalCompany>();
+    swiss->setCountry(QStringLiteral("CH"));
+    swiss->setCompanyName(QStringLiteral("Muster Design GmbH"));
+    ASSERT_SAVED(view());
+    Expense* e = Expense::create(QStringLiteral("manual"), swiss, view());
+    e->setSellerName(QStringLiteral("Papeterie Zürich AG"));
+    e->setReviewedAt(Date::now());
+    ASSERT_TRUE(e->applyVATLines({ ExpenseVATLine(0.081, 100, 8.1) }).ok());
+    ASSERT_SAVED(view());
+
+    // Opened in a window of the German main company.
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = e;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    auto* chip = screen->findChild<QToolButton*>(QStringLiteral("rateChip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->text().startsWith(QStringLiteral("8.1 %"))) << qPrintable(chip->text());
+    Q_EMIT chip->menu()->aboutToShow();
+    QStringList rates;
+    for (QAction* action : chip->menu()->actions())
+        rates << action->text();
+    EXPECT_TRUE(rates.contains(QStringLiteral("8.1 %"))) << qPrintable(rates.join(QLatin1Char('|')));
+    EXPECT_FALSE(rates.join(QLatin1Char('|')).contains(QStringLiteral("8,1 %")));
+}
+
 TEST_F(ExpenseEditorViewTest, TreatmentInputTaxAndTheSmallBusiness)
 {
     main->setTaxModeRaw(QStringLiteral("kleinunternehmer"));

@@ -97,11 +97,11 @@ TEST_F(AccountingExporterTest, EqualPathsAreNumberedWithoutRegardToCaseAndDigest
     });
     QStringList lower;
     for (Expense* expense : byId)
-        lower.append(paths.value(expense).toLower());
+        lower.append(paths.value(expense->objectID()).toLower());
     EXPECT_EQ(lower[0], QStringLiteral("ausgaben/2025-02-03_mueller-soehne-gmbh_abcdef01.pdf"));
     EXPECT_EQ(lower[1], QStringLiteral("ausgaben/2025-02-03_mueller-soehne-gmbh_abcdef01-2.pdf"));
     EXPECT_EQ(lower[2], QStringLiteral("ausgaben/2025-02-03_mueller-soehne-gmbh_abcdef01-3.pdf"));
-    const QString unsafe = paths.value(hostile);
+    const QString unsafe = paths.value(hostile->objectID());
     EXPECT_EQ(unsafe, QStringLiteral("Ausgaben/2025-02-04_Hacker_x.jpeg"));
     EXPECT_EQ(unsafe.count(QLatin1Char('/')), 1);
     EXPECT_FALSE(unsafe.contains(QStringLiteral("..")));
