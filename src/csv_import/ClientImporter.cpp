@@ -57,9 +57,13 @@ QStringList clientKeys(const QString& number, const QString& mail, const QString
     return keys;
 }
 
-QList<Client*> companyClients(ObjectContext& context, const CompanyScope& scope)
+// The company's clients; only those the store holds (with this context's changes) when `stored`.
+QList<Client*> companyClients(ObjectContext& context, const CompanyScope& scope, bool stored = false)
 {
-    const Result<QList<Client*>> clients = context.fetch<Client>(Client::fetchRequest().where(scope.predicate()));
+    FetchRequest request = Client::fetchRequest().where(scope.predicate());
+    if (stored)
+        request.storeOnly();
+    const Result<QList<Client*>> clients = context.fetch<Client>(request);
     return clients ? clients.value() : QList<Client*>();
 }
 
@@ -289,18 +293,24 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
 
 void ClientImporter::insert(const QList<ManagedObject*>& created, const CompanyProfile& profile, ObjectContext& context) const
 {
+    // The stored clients, as this import changed them, and the created ones: the new clients are
+    // taken from the list rather than matched one by one against the company.
     QStringList numbers;
-    for (Client* client : companyClients(context, scope()))
+    for (Client* client : companyClients(context, scope(), true))
         numbers.append(client->customerNumber().value_or(QString()));
-    DocumentNumbering numbering(context);
-    (void)numbering.setLastNumber(SequenceKey::storageKey(QStringLiteral("customer"), &profile), 0,
-        highestNumber(numbers, profile.customerNumberPrefix()));
     QList<Client*> unnumbered;
     for (ManagedObject* record : created) {
         auto* client = dynamic_cast<Client*>(record);
-        if (client && client->customerNumber().value_or(QString()).trimmed().isEmpty())
+        if (!client)
+            continue;
+        const QString number = client->customerNumber().value_or(QString());
+        if (number.trimmed().isEmpty())
             unnumbered.append(client);
+        numbers.append(number);
     }
+    DocumentNumbering numbering(context);
+    (void)numbering.setLastNumber(SequenceKey::storageKey(QStringLiteral("customer"), &profile), 0,
+        highestNumber(numbers, profile.customerNumberPrefix()));
     const QList<std::optional<QString>> claimed = claimNumbers(int(unnumbered.size()), QStringLiteral("customer"),
         QSet<QString>(numbers.cbegin(), numbers.cend()), profile, context);
     for (qsizetype i = 0; i < unnumbered.size(); ++i)
