@@ -67,6 +67,20 @@ QList<Client*> companyClients(ObjectContext& context, const CompanyScope& scope,
     return clients ? clients.value() : QList<Client*>();
 }
 
+// The ISO code of a country cell. A file repeats a handful of spellings, each looked up once per
+// thread; the lookup of a name folds it several ways and costs more than the rest of the row.
+std::optional<QString> countryCode(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    thread_local QHash<QString, std::optional<QString>> known;
+    if (const auto found = known.constFind(*text); found != known.cend())
+        return found.value();
+    if (known.size() >= 256)
+        known.clear();
+    return known.insert(*text, CountryNameNormalizer::isoCode(text)).value();
+}
+
 bool isWholeNumber(const QString& text)
 {
     bool ok = false;
@@ -156,7 +170,7 @@ QStringList ClientImporter::validate(const ImportValues& values) const
         errors.append(text("PLZ fehlt"));
     if (!value(values, QStringLiteral("city")))
         errors.append(text("Ort fehlt"));
-    if (const auto country = value(values, QStringLiteral("country")); country && !CountryNameNormalizer::isoCode(country))
+    if (const auto country = value(values, QStringLiteral("country")); country && !countryCode(country))
         errors.append(text("import.country.unknown"));
     static const QRegularExpression mailPattern(QStringLiteral("[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}"));
     const auto mail = values.constFind(QStringLiteral("email"));
@@ -263,7 +277,7 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
         client->setPostalCode(*postalCode);
     if (const auto city = field(QStringLiteral("city")))
         client->setCity(*city);
-    if (const auto code = CountryNameNormalizer::isoCode(field(QStringLiteral("country"))))
+    if (const auto code = countryCode(field(QStringLiteral("country"))))
         client->setCountry(*code);
     else if (isNew)
         client->setCountry(info().defaultCountry.toUpper());
