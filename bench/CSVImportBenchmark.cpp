@@ -1,8 +1,9 @@
 // Measures the CSV import of 10,000 generated clients: reading, mapping and previewing the file; the
-// commit against raw SQLite inserting the same rows in one transaction (same run, same disk); and
-// the recount after an edit in the preview (median and worst of 200 edits). Both writers are also
-// measured in CPU time of the process, which a busy machine disturbs far less than the wall clock.
-//   csv_import_benchmark
+// commit against raw SQLite inserting the same rows in one transaction (same run, same disk), each
+// into a fresh store per round and the median of the rounds; and the recount after an edit in the
+// preview (median and worst of 200 edits). Both writers are also measured in CPU time of the
+// process, which a busy machine disturbs far less than the wall clock.
+//   csv_import_benchmark [rounds]      (default 5)
 #include "csv_import/CSVImportViewModel.h"
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
 #include <cstdio>
 #include <vector>
 
@@ -171,61 +174,115 @@ QStringList storeSchema(const QString& storePath)
     return elapsed;
 }
 
+// A store of its own with a company profile, and the import of the file previewed into it.
+struct ImportRound
+{
+    ImportRound(const QString& path, UserDefaults* defaults)
+        : controller(false, path, defaults)
+    {
+        ObjectContext& context = controller.viewContext();
+        profile = context.insert<CompanyProfile>();
+        profile->setCompanyName(QStringLiteral("Malerbetrieb Berg"));
+        profile->setCustomerNumberPrefix(QStringLiteral("K-"));
+        saved = context.saveIfChanged().ok();
+        model = std::make_unique<CSVImportViewModel>(ImportKind::clients, profile, controller.container());
+    }
+
+    PersistenceController controller;
+    CompanyProfile* profile = nullptr;
+    bool saved = false;
+    std::unique_ptr<CSVImportViewModel> model;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Both writers run once per round, in turn first: the one that runs first in a process pays for
+    // growing the heap, which the other then reuses.
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
     QTemporaryDir scratch;
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
-    PersistenceController controller(false, scratch.filePath(QStringLiteral("Tallwick.sqlite")), &defaults);
-    ObjectContext& context = controller.viewContext();
-    auto* profile = context.insert<CompanyProfile>();
-    profile->setCompanyName(QStringLiteral("Malerbetrieb Berg"));
-    profile->setCustomerNumberPrefix(QStringLiteral("K-"));
-    if (!context.saveIfChanged()) {
-        std::fprintf(stderr, "profile not saved\n");
-        return 1;
-    }
     const QByteArray file = clientFile();
 
-    CSVImportViewModel model(ImportKind::clients, profile, controller.container());
-    QElapsedTimer timer;
-    timer.start();
-    model.setFileData(file);
-    model.loadTable();
-    model.buildPreview();
-    const double readMapPreview = milliseconds(timer);
-    const int rows = int(model.rows().size());
-
+    double readMapPreview = 0;
+    int rows = 0;
     std::vector<double> recounts;
-    for (int i = 0; i < 200; ++i) {
-        QElapsedTimer edit;
-        edit.start();
-        model.setValue(i * 37 % rows, QStringLiteral("lastName"), i % 2 ? QString() : QStringLiteral("Neu %1").arg(i));
-        volatile int counted = model.importableCount() + model.duplicateCount() + model.errorCount() + model.commitCount();
-        (void)counted;
-        recounts.push_back(milliseconds(edit));
-    }
-    std::sort(recounts.begin(), recounts.end());
+    std::vector<double> appWall, appCPU, rawWall, rawCPU;
+    for (int round = 0; round < rounds; ++round) {
+        const QString storePath = scratch.filePath(QStringLiteral("Tallwick-%1.sqlite").arg(round));
+        ImportRound import(storePath, &defaults);
+        if (!import.saved) {
+            std::fprintf(stderr, "profile not saved\n");
+            return 1;
+        }
+        CSVImportViewModel& model = *import.model;
+        QElapsedTimer timer;
+        timer.start();
+        model.setFileData(file);
+        model.loadTable();
+        model.buildPreview();
+        if (round == 0) {
+            readMapPreview = milliseconds(timer);
+            rows = int(model.rows().size());
+            for (int i = 0; i < 200; ++i) {
+                QElapsedTimer edit;
+                edit.start();
+                model.setValue(i * 37 % rows, QStringLiteral("lastName"), i % 2 ? QString() : QStringLiteral("Neu %1").arg(i));
+                volatile int counted = model.importableCount() + model.duplicateCount() + model.errorCount() + model.commitCount();
+                (void)counted;
+                recounts.push_back(milliseconds(edit));
+            }
+            std::sort(recounts.begin(), recounts.end());
+            // The preview's edits are put back, so that both writers store the same rows.
+            model.buildPreview();
+        }
+        const QList<ImportRow> written = model.rows();
+        const QStringList schema = storeSchema(storePath);
+        const QString rawPath = scratch.filePath(QStringLiteral("raw-%1.sqlite").arg(round));
 
-    // The preview's edits are put back, so that both writers store the same rows.
-    model.buildPreview();
-    const QList<ImportRow> written = model.rows();
-    timer.restart();
-    const double cpuStart = processCPUMilliseconds();
-    model.commit();
-    model.waitForCommit();
-    const Timing commit { milliseconds(timer), processCPUMilliseconds() - cpuStart };
-    const QStringList schema = storeSchema(scratch.filePath(QStringLiteral("Tallwick.sqlite")));
-    const Timing raw = rawSQLiteInsert(scratch.filePath(QStringLiteral("raw.sqlite")), schema, written);
+        auto commit = [&] {
+            QElapsedTimer clock;
+            clock.start();
+            const double cpuStart = processCPUMilliseconds();
+            model.commit();
+            model.waitForCommit();
+            appWall.push_back(milliseconds(clock));
+            appCPU.push_back(processCPUMilliseconds() - cpuStart);
+        };
+        auto raw = [&] {
+            const Timing timing = rawSQLiteInsert(rawPath, schema, written);
+            rawWall.push_back(timing.wall);
+            rawCPU.push_back(timing.cpu);
+        };
+        if (round % 2 == 0) {
+            commit();
+            raw();
+        } else {
+            raw();
+            commit();
+        }
+        const std::optional<ImportSummary> summary = model.summary();
+        if (!summary || summary->inserted != rows) {
+            std::fprintf(stderr, "the import did not insert every row\n");
+            return 1;
+        }
+        std::printf("round %d (%s first): commit %.1f ms wall, %.1f ms CPU; raw SQLite %.1f ms wall, %.1f ms CPU\n", round + 1,
+            round % 2 == 0 ? "commit" : "raw SQLite", appWall.back(), appCPU.back(), rawWall.back(), rawCPU.back());
+    }
 
     std::printf("clients: %d rows, %lld bytes\n", rows, qint64(file.size()));
     std::printf("read, map and preview: %.1f ms\n", readMapPreview);
-    std::printf("commit: %.1f ms wall, %.1f ms CPU (inserted %d, skipped invalid %d, failed %d)\n", commit.wall, commit.cpu,
-        model.summary()->inserted, model.summary()->skippedInvalid, model.summary()->failed);
-    std::printf("raw SQLite insert of the same rows: %.1f ms wall, %.1f ms CPU; ratio %.2f wall, %.2f CPU\n", raw.wall,
-        raw.cpu, commit.wall / raw.wall, commit.cpu / raw.cpu);
+    std::printf("commit, median of %d: %.1f ms wall, %.1f ms CPU\n", rounds, median(appWall), median(appCPU));
+    std::printf("raw SQLite insert of the same rows, median of %d: %.1f ms wall, %.1f ms CPU; ratio %.2f wall, %.2f CPU\n",
+        rounds, median(rawWall), median(rawCPU), median(appWall) / median(rawWall), median(appCPU) / median(rawCPU));
     std::printf("recount after an edit: median %.3f ms, worst %.3f ms\n", recounts[recounts.size() / 2], recounts.back());
     return 0;
 }

@@ -117,7 +117,10 @@ ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrateg
             return;
         }
         QHash<QString, ManagedObject*> existing = m_importer->existingItemsByKey(*context);
+        // Room for the keys of every written record at once (a client has up to three).
+        existing.reserve(existing.size() + 3 * rows.size());
         QList<ManagedObject*> created;
+        created.reserve(rows.size());
         for (const ImportRow& row : rows) {
             if (!row.include)
                 continue;

@@ -241,12 +241,10 @@ void ObjectContext::noteChanged(ManagedObject *object)
     // A new object is reported as inserted and never refreshed: its changes need no note.
     if (object->isInserted())
         return;
-    if (!object->isInserted()) {
-        if (object->isUpdated())
-            d->updated.insert(object);
-        else
-            d->updated.remove(object);
-    }
+    if (object->isUpdated())
+        d->updated.insert(object);
+    else
+        d->updated.remove(object);
     d->pendingUpdated.insert(object);
     d->scheduleProcessing();
 }
