@@ -263,32 +263,24 @@ IntentResult<QList<InvoiceEntity>> answerFindInvoices(const IntentEnvironment& e
     const std::optional<SearchQuery> query = request.text ? normalizedSearchQuery(*request.text) : std::nullopt;
     const Date now = environment.now ? environment.now() : Date::now();
     QList<CompanyScope> scopes;
+    Client* client = nullptr;
     if (request.clientID) {
         // The client's own company; a client that no longer exists has no invoices to find.
         const QList<Client*> clients = fetchClients(QList<QUuid> { *request.clientID }, context);
         if (clients.isEmpty())
             return QList<InvoiceEntity>();
-        scopes = { CompanyScope::fromCompanyID(clients.first()->companyID()) };
+        client = clients.first();
+        scopes = { CompanyScope::fromCompanyID(client->companyID()) };
     } else {
         scopes = CompanyDirectory::activeScopes(context);
     }
     const EntityCompanyLookup lookup = entityCompanyLookup(context);
-    const int limit = std::max(request.limit, 1);
+    std::function<bool(const Invoice&)> keeps;
+    if (request.status)
+        keeps = [&request, &now](const Invoice& invoice) { return request.status->matches(invoice, now); };
     QList<InvoiceEntity> found;
-    for (const Invoice* invoice : fetchInvoices(scopes, 0, context)) {
-        if (request.clientID) {
-            const Client* client = invoice->client();
-            if (!client || client->id() != *request.clientID)
-                continue;
-        }
-        if (request.status && !request.status->matches(*invoice, now))
-            continue;
-        if (query && !searchTermsMatch(invoiceSearchTerms(*invoice), *query))
-            continue;
+    for (const Invoice* invoice : searchInvoices(scopes, client, query, keeps, std::max(request.limit, 1), context))
         found.append(InvoiceEntity(*invoice, lookup, now));
-        if (found.size() == limit)
-            break;
-    }
     return found;
 }
 

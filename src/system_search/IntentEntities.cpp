@@ -80,12 +80,17 @@ QString companyDisplayName(const CompanyScope& scope, const QHash<CompanyScope, 
 
 QString invoiceClientName(const Invoice& invoice)
 {
-    const QString snapshot = invoice.clientNameSnapshot().trimmed();
-    if (invoice.isIssued() && !snapshot.isEmpty())
-        return snapshot;
-    if (const Client* client = invoice.client())
+    return invoiceClientName(invoice.clientNameSnapshot(), invoice.isIssued(), invoice.client());
+}
+
+QString invoiceClientName(const QString& snapshot, bool issued, const Client* client)
+{
+    const QString trimmed = snapshot.trimmed();
+    if (issued && !trimmed.isEmpty())
+        return trimmed;
+    if (client)
         return client->displayName();
-    return snapshot;
+    return trimmed;
 }
 
 DocumentStatus invoiceDisplayStatus(const Invoice& invoice, const Date& now)

@@ -35,6 +35,8 @@ QString companyDisplayName(const CompanyScope& scope, const QHash<CompanyScope, 
 std::optional<QString> shownCompanyName(const CompanyScope& scope, const EntityCompanyLookup& lookup);
 // The snapshot of an issued invoice, else the linked client's name, else the snapshot.
 QString invoiceClientName(const Invoice& invoice);
+// The same from the stored snapshot, whether the invoice is issued, and its client (if any).
+QString invoiceClientName(const QString& snapshot, bool issued, const Client* client);
 // The effective status, overdue for a sent invoice past its due date today.
 DocumentStatus invoiceDisplayStatus(const Invoice& invoice, const Date& now = Date::now());
 
