@@ -298,6 +298,53 @@ TEST_F(StoreTest, DictionaryRowsSortLikeObjectsInBothDirections)
     EXPECT_EQ(rows.value().at(1).value(QStringLiteral("n")).toInt(), 3);
 }
 
+// Value rows come in the order and limit of the objects, absent values as none and to-one
+// relationships, also through a key path, as stored values; aggregates are refused.
+TEST_F(StoreTest, ValueRowsFollowTheRequestAndReadRelationshipsAsIDs)
+{
+    Client *firm = client(view(), QStringLiteral("Adler"), QStringLiteral("Berlin"));
+    for (const char *number : {"A", "B", "C"}) {
+        auto *invoice = view().insert<Invoice>();
+        invoice->setInvoiceNumber(QString::fromLatin1(number));
+        invoice->setInvoiceDate(Date::fromUnixSeconds(1'700'000'000));
+        if (*number != 'B')
+            invoice->setClient(firm);
+    }
+    ASSERT_SAVED(view());
+    FetchRequest request = Invoice::fetchRequest();
+    request.sortedBy(QStringLiteral("invoiceDate"), false).limit(2);
+    QStringList objects;
+    for (Invoice *invoice : view().fetch<Invoice>(request).value())
+        objects.append(invoice->invoiceNumber());
+    request.propertiesToFetch = {FetchExpression::property(QStringLiteral("invoiceNumber")),
+                                 FetchExpression::property(QStringLiteral("client")),
+                                 FetchExpression::property(QStringLiteral("client.city"))};
+    QStringList numbers;
+    QList<QVariantList> rows;
+    const Status read = view().fetchValues(request, [&](const QVariantList &row) {
+        numbers.append(row.at(0).toString());
+        rows.append(row);
+    });
+    ASSERT_TRUE(read.ok()) << qPrintable(read.error().fullDescription());
+    EXPECT_EQ(numbers, objects);
+    ASSERT_EQ(rows.size(), 2);
+    for (const QVariantList &row : rows) {
+        const bool linked = row.at(0).toString() != QStringLiteral("B");
+        EXPECT_EQ(row.at(1).isValid(), linked) << qPrintable(row.at(0).toString());
+        if (linked) {
+            EXPECT_EQ(row.at(1).value<ObjectID>(), firm->objectID());
+            EXPECT_EQ(row.at(2).toString(), QStringLiteral("Berlin"));
+        } else {
+            EXPECT_FALSE(row.at(2).isValid());
+        }
+    }
+
+    request.propertiesToFetch = {FetchExpression::count(QStringLiteral("n"))};
+    EXPECT_FALSE(view().fetchValues(request, [](const QVariantList &) {}).ok());
+    request.propertiesToFetch = {FetchExpression::property(QStringLiteral("nope"))};
+    EXPECT_FALSE(view().fetchValues(request, [](const QVariantList &) {}).ok());
+}
+
 TEST_F(StoreTest, BackgroundContextSeesItsOwnUnsavedInsertsAndSavesIntoTheStore)
 {
     auto background = controller().container().newBackgroundContext();
