@@ -93,6 +93,11 @@ QList<Client*> fetchClients(const QList<QUuid>& ids, ObjectContext& context)
 
 namespace {
 
+Predicate clientPredicate(Client* client)
+{
+    return Predicate::equal(QStringLiteral("client"), QVariant::fromValue<ManagedObject*>(client));
+}
+
 // Unsaved changes that the store's columns do not show yet: of the invoices searched or of the
 // clients whose names and numbers they are found by.
 bool hasUnsavedSearchChanges(ObjectContext& context)
@@ -134,35 +139,61 @@ Result<QList<QUuid>> invoiceIDs(FetchRequest request, ObjectContext& context)
     return ids;
 }
 
-// Those of the invoices the request finds whose stored terms (those of invoiceSearchTerms) match
-// the query, in no particular order: the rows are read as they lie, without sorting them.
-Result<QList<QUuid>> matchingInvoiceIDs(FetchRequest request, const SearchQuery& query, ObjectContext& context)
+// Those of the invoices of the companies (and of the client, when given) whose stored terms (those
+// of invoiceSearchTerms) match the query, in no particular order. The company is checked on each
+// row: with no condition on it the store reads the rows as they lie, without an index or a sort.
+Result<QList<QUuid>> matchingInvoiceIDs(
+    const QList<CompanyScope>& scopes, Client* client, const SearchQuery& query, ObjectContext& context)
 {
-    enum Column { id, number, customNumber, snapshot, status, client };
-    request.sortDescriptors.clear();
-    request.propertiesToFetch.clear();
-    for (const char* key : { "id", "invoiceNumber", "customInvoiceNumber", "clientNameSnapshot", "statusRaw", "client" })
+    enum Column { id, company, number, customNumber, snapshot, status, linkedClient };
+    FetchRequest request = Invoice::fetchRequest();
+    request.where(client ? notTrashed && clientPredicate(client) : notTrashed);
+    for (const char* key :
+        { "id", "companyID", "invoiceNumber", "customInvoiceNumber", "clientNameSnapshot", "statusRaw", "client" })
         request.propertiesToFetch.append(FetchExpression::property(QString::fromLatin1(key)));
-    QList<QUuid> ids;
+    const QSet<CompanyScope> companies(scopes.cbegin(), scopes.cend());
+    // Each client's name and number, and each other name, are cleaned once.
+    struct ClientTerms
+    {
+        const Client* client = nullptr;
+        QString name;
+        QString cleanedName;
+        QString cleanedNumber;
+    };
+    QHash<ObjectID, ClientTerms> clientTerms;
     CleanedTexts cleaned;
+    QList<QUuid> ids;
     QStringList terms;
     const auto add = [&terms](const QString& term) {
         if (!term.isEmpty())
             terms.append(term);
     };
     const Status read = context.fetchValues(request, [&](const QVariantList& row) {
-        const QVariant& clientID = row.at(client);
-        const Client* linked
-            = clientID.isValid() ? static_cast<const Client*>(context.objectWithID(clientID.value<ObjectID>())) : nullptr;
+        const QVariant& companyID = row.at(company);
+        if (!companies.contains(companyID.isValid() ? CompanyScope::additional(companyID.toUuid()) : CompanyScope::main()))
+            return;
+        const ClientTerms* linked = nullptr;
+        if (const QVariant& clientID = row.at(linkedClient); clientID.isValid()) {
+            const ObjectID key = clientID.value<ObjectID>();
+            auto found = clientTerms.constFind(key);
+            if (found == clientTerms.cend()) {
+                const auto* record = static_cast<const Client*>(context.objectWithID(key));
+                const QString name = record->displayName();
+                found = clientTerms.insert(key,
+                    { record, name, cleanedSearchText(name), cleanedSearchText(record->customerNumber().value_or(QString())) });
+            }
+            linked = &*found;
+        }
         const std::optional<DocumentStatus> stored = DocumentStatus::fromRawValue(row.at(status).toString());
         const bool issued = stored && *stored != DocumentStatus::draft;
         terms.clear();
         add(cleanedSearchText(row.at(number).toString()));
         add(cleanedSearchText(row.at(customNumber).toString()));
-        add(cleaned(invoiceClientName(row.at(snapshot).toString(), issued, linked)));
+        const QString shownName = invoiceClientName(row.at(snapshot).toString(), issued, linked ? linked->client : nullptr);
+        add(linked && shownName == linked->name ? linked->cleanedName : cleaned(shownName));
         if (linked) {
-            add(cleaned(linked->displayName()));
-            add(cleaned(linked->customerNumber().value_or(QString())));
+            add(linked->cleanedName);
+            add(linked->cleanedNumber);
         }
         if (cleanedTermsMatch(terms, query))
             ids.append(row.at(id).toUuid());
@@ -226,14 +257,14 @@ QList<Invoice*> searchInvoices(const QList<CompanyScope>& scopes, Client* client
     }
     FetchRequest request = invoicesRequest(scopes, 0);
     if (client)
-        request.where(request.predicate && Predicate::equal(QStringLiteral("client"), QVariant::fromValue<ManagedObject*>(client)));
+        request.where(request.predicate && clientPredicate(client));
     if (!query)
         return loadInOrder(invoiceIDs(request, context).valueOr({}), keeps, limit, context);
     // The clients the terms read, in one pass instead of one at a time.
     FetchRequest clients = clientsRequest(scopes);
     clients.returnsObjectsAsFaults = false;
     (void)context.fetch(clients);
-    const Result<QList<QUuid>> matching = matchingInvoiceIDs(request, *query, context);
+    const Result<QList<QUuid>> matching = matchingInvoiceIDs(scopes, client, *query, context);
     if (!matching || matching.value().isEmpty())
         return {};
     // The matches in the request's order: a few looked up by identifier, many picked from all.
