@@ -321,8 +321,14 @@ TEST_F(IntentsTest, SearchFindsStoredAndUnsavedTermsAlikeInOneOrder)
     Invoice* trashed = invoice(40, 0.19, QStringLiteral("sent"), at(2025, 6, 1));
     trashed->setClient(firm);
     trashed->setTrashedAt(at(2025, 6, 2));
+    // An archived company's invoice is found only where its company is searched.
+    AdditionalCompany* archived = additional(QStringLiteral("Alt GmbH"));
+    archived->setArchivedAt(at(2025, 1, 1));
+    Invoice* old = invoice(50, 0.19, QStringLiteral("sent"), at(2025, 5, 1));
+    old->setClient(firm);
+    old->setCompanyID(archived->id());
     // Equal dates and creation times: the order falls to the rows.
-    for (Invoice* document : { issued, draft, own, trashed })
+    for (Invoice* document : { issued, draft, own, trashed, old })
         document->setCreatedAt(at(2025, 5, 1));
     refreshCompanies();
 
@@ -350,6 +356,9 @@ TEST_F(IntentsTest, SearchFindsStoredAndUnsavedTermsAlikeInOneOrder)
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(found(text), expected) << qPrintable(text);
+    EXPECT_EQ(searchInvoices({ CompanyScope::additional(archived->id()) }, nullptr,
+                  normalizedSearchQuery(QStringLiteral("backerei")), {}, 0, view()),
+        QList<Invoice*> { old });
 
     // Unsaved names and numbers are found as they stand, and the same once saved.
     firm->setCompanyName(QStringLiteral("Konditorei Sommer"));
