@@ -137,10 +137,12 @@ OpenInvoicesSummary openInvoicesSummary(
     std::stable_sort(summary.invoices.begin(), summary.invoices.end(),
         [](const Invoice* a, const Invoice* b) { return openInvoiceOrder(*a, *b); });
     double sum = 0;
+    summary.ledgers.reserve(summary.invoices.size());
     for (const Invoice* invoice : std::as_const(summary.invoices)) {
         if (isOverdueOn(*invoice, day))
             ++summary.overdueCount;
-        const InvoicePaymentLedger ledger(*invoice, EInvoiceAmounts::forInvoice(*invoice));
+        summary.ledgers.append(InvoicePaymentLedger(*invoice, EInvoiceAmounts::forInvoice(*invoice)));
+        const InvoicePaymentLedger& ledger = summary.ledgers.constLast();
         const double paid = InvoicePaymentLedger::total(ledger.entries);
         const double due = ledger.amountDue;
         double openGross = 0;
@@ -250,8 +252,8 @@ IntentResult<OpenInvoicesAnswer> answerOpenInvoices(const IntentEnvironment& env
     OpenInvoicesAnswer answer;
     answer.dialog = openInvoicesDialog(summary, filter, company.currency, company.prefixName);
     answer.invoices.reserve(summary.invoices.size());
-    for (const Invoice* invoice : summary.invoices)
-        answer.invoices.append(InvoiceEntity(*invoice, company.lookup, now));
+    for (qsizetype i = 0; i < summary.invoices.size(); ++i)
+        answer.invoices.append(InvoiceEntity(*summary.invoices.at(i), company.lookup, now, &summary.ledgers.at(i)));
     return answer;
 }
 

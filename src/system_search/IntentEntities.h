@@ -16,6 +16,7 @@
 class Client;
 class CompanyProfile;
 class Invoice;
+class InvoicePaymentLedger;
 class ObjectContext;
 
 // What every builder of entities receives, made once per request.
@@ -47,13 +48,16 @@ struct InvoiceEntityTexts
     QString clientName;
     QString statusText;
 };
+// With the invoice's payment ledger when the caller has it already.
 InvoiceEntityTexts invoiceEntityTexts(const Invoice& invoice, Currency currency,
-    const std::optional<QString>& companyName, const Date& now = Date::now());
+    const std::optional<QString>& companyName, const Date& now = Date::now(),
+    const InvoicePaymentLedger* ledger = nullptr);
 QString clientEntitySubtitle(const Client& client, const std::optional<QString>& companyName);
 
 struct InvoiceEntity
 {
-    InvoiceEntity(const Invoice& invoice, const EntityCompanyLookup& lookup, const Date& now = Date::now());
+    InvoiceEntity(const Invoice& invoice, const EntityCompanyLookup& lookup, const Date& now = Date::now(),
+        const InvoicePaymentLedger* ledger = nullptr);
 
     QUuid id;
     CompanyScope scope;

@@ -266,6 +266,15 @@ TEST_F(IntentsTest, OpenSumsGrossAndNetOfTheOpenPart)
 
     const OpenInvoicesAnswer answer = *answerOpenInvoices(environment, OpenInvoiceFilter::open);
     ASSERT_EQ(answer.invoices.size(), 2);
+    // The entities read the ledgers the sum was made from: the same texts as built on their own.
+    const EntityCompanyLookup lookup = entityCompanyLookup(view());
+    for (const auto& [entity, document] : { std::pair { answer.invoices.at(0), late }, { answer.invoices.at(1), half } }) {
+        const InvoiceEntity alone(*document, lookup, now);
+        EXPECT_EQ(entity.id, alone.id);
+        EXPECT_EQ(entity.subtitle, alone.subtitle);
+        EXPECT_EQ(entity.status, alone.status);
+    }
+    EXPECT_TRUE(answer.invoices.at(1).subtitle.contains(QStringLiteral("Restbetrag: 59,50"))) << qPrintable(answer.invoices.at(1).subtitle);
     EXPECT_EQ(answer.dialog, QStringLiteral("2 offene Rechnungen über 71,40\u00A0€ (brutto). Davon ist 1 überfällig."));
     const OpenInvoicesAnswer overdue = *answerOpenInvoices(environment, OpenInvoiceFilter::overdue);
     ASSERT_EQ(overdue.invoices.size(), 1);
