@@ -56,6 +56,10 @@ TEST_F(FeedbackShell, TheSidebarOpensTheFeedbackScreenAndItsRowCountsUnreadAnswe
     // No server is set up here: the screen says so and asks nobody.
     EXPECT_FALSE(screen->isConfiguredState());
     TestSupport::spin(50);
+    // The dashboard it replaced goes with the next turn of the application's loop; the picture is
+    // taken after it, as the user sees the section.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TestSupport::spin(20);
     window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("feedback-in-shell.png")));
 }
 

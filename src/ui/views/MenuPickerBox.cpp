@@ -110,8 +110,7 @@ void MenuPickerBox::showPopup()
         const QString groupTitle = itemData(i, groupRole).toString();
         if (groupTitle.isEmpty())
             group = nullptr;
-        else if (!group || group->title() != groupTitle)
-        {
+        else if (!group || group->title() != groupTitle) {
             group = menu->addMenu(groupTitle);
             group->setStyle(pickerMenuStyle());
         }
