@@ -343,4 +343,43 @@ TEST_F(BackupRestoreSheetTest, AbbrechenAfterTheRestoreCommittedShowsTheResult)
     EXPECT_EQ(notices.count(), 1);
 }
 
+// A second restore while one runs is refused as stopped; nobody asked for that, so its sheet stays
+// and says so, and the first one goes on.
+TEST_F(BackupRestoreSheetTest, ARestoreRefusedWhileAnotherRunsShowsItAndStays)
+{
+    const QString file = backup(3);
+    BackupRestoreSheet& first = open(file, *m_target);
+    ASSERT_TRUE(reaches(Phase::ready, 30000));
+    int secondClosed = 0;
+    BackupRestoreSheet::Services services;
+    services.store = m_target->viewContext().store();
+    services.temporaryFolder = temporary();
+    QPointer<BackupRestoreSheet> second
+        = BackupRestoreSheet::present(file, std::move(services), [&secondClosed] { ++secondClosed; }, m_window.get());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return second->session().phase() == Phase::ready; }, 30000));
+
+    HeldStore held(m_target->viewContext().store());
+    ASSERT_TRUE(held.isHeld());
+    QTest::mouseClick(first.confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([] { return BackupRestorer::isRestoring(); }, 10000));
+    QTest::mouseClick(second->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !second || second->session().phase() == Phase::finished; }, 10000));
+    ASSERT_FALSE(second.isNull()) << "the sheet closed by itself";
+    ASSERT_NE(second->session().result(), nullptr);
+    ASSERT_TRUE(second->session().result()->failure.has_value());
+    EXPECT_NE(second->findChild<QWidget*>(QStringLiteral("restorePartial")), nullptr);
+    EXPECT_EQ(second->confirmButton()->text(), LocalizedStrings::text(QStringLiteral("Fertig")));
+    TestSupport::spin(20);
+    EXPECT_EQ(secondClosed, 0);
+    EXPECT_FALSE(second.isNull());
+
+    held.release();
+    ASSERT_TRUE(reaches(Phase::finished, 30000));
+    EXPECT_FALSE(first.session().result()->failure.has_value());
+    EXPECT_EQ(clients(*m_target), 3);
+    QTest::mouseClick(second->confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(secondClosed, 1);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return second.isNull(); }));
+}
+
 } // namespace restoreSheetTest
