@@ -44,19 +44,20 @@ QRect TrashRowDelegate::restoreButtonRect(const QRect& rowRect)
     return QRect(card.right() - padding - buttonEdge + 1, card.center().y() - buttonEdge / 2, buttonEdge, buttonEdge);
 }
 
-QSize TrashRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize TrashRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
+    // No width of its own: the list gives every row its whole width, scroll bar or not.
     switch (kindOf(index)) {
     case TrashListModel::RowKind::header:
-        return QSize(option.rect.width(), QFontMetrics(headerFont()).height() + 22);
+        return QSize(0, QFontMetrics(headerFont()).height() + 22);
     case TrashListModel::RowKind::footer:
-        return QSize(option.rect.width(), QFontMetrics(footerFont()).height() + 28);
+        return QSize(0, QFontMetrics(footerFont()).height() + 28);
     case TrashListModel::RowKind::record: break;
     }
     int height = QFontMetrics(titleFont()).height() + lineGap + QFontMetrics(retentionFont()).height();
     if (!index.data(TrashListModel::SubtitleRole).toString().isEmpty())
         height += lineGap + QFontMetrics(subtitleFont()).height();
-    return QSize(option.rect.width(), height + 2 * padding + 4);
+    return QSize(0, height + 2 * padding + 4);
 }
 
 void TrashRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

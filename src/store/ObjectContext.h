@@ -139,6 +139,10 @@ public:
         return found && !found.value().isEmpty() ? found.value().first() : nullptr;
     }
     Result<int> count(const FetchRequest &request);
+    // The request's properties (propertiesToFetch, plain values only) row by row in the request's
+    // order and limit, read from the store: `row` receives each row's values in the order of the
+    // properties, a to-one relationship as its target's object ID, in one list reused for every row.
+    Status fetchValues(const FetchRequest &request, const std::function<void(const QVariantList &)> &row);
     Result<QList<ObjectID>> fetchObjectIDs(const FetchRequest &request);
     // Rows of the request's properties or aggregates, read from the store.
     Result<QList<QVariantMap>> fetchDictionaries(const FetchRequest &request);

@@ -1,6 +1,7 @@
 // The running application puts the document body and the actions column into every invoice detail,
 // opens the reminder sheet of the lists' "Mahnung", claims numbers from the counter store it
 // attached, and opens the invoices a recurring template generated.
+#include "LayoutCheck.h"
 #include "ForgottenPasswords.h"
 #include "ShellFixture.h"
 
@@ -223,9 +224,10 @@ TEST_F(InvoiceDetailPartsTest, EarlierDeliveryNotesArePreviewedAndMailedInTheDoc
     card->findChild<QToolButton*>(u"earlierNotesToggle"_qs)->click();
     const QList<QPushButton*> earlier = card->findChildren<QPushButton*>(u"earlierNote"_qs);
     ASSERT_EQ(earlier.size(), 1);
-    QApplication::processEvents();
+    LayoutCheck::settle(&screen);
     EXPECT_TRUE(screen.grab().save(
         QDir(QCoreApplication::applicationDirPath()).filePath(u"invoice-detail-delivery-notes.png"_qs)));
+    EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty());
     earlier.first()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.findChild<PDFPreviewSheet*>() != nullptr; }));
     const PDFPreviewItem item = screen.findChild<PDFPreviewSheet*>()->item();
@@ -521,9 +523,10 @@ TEST_F(InvoiceDetailPartsTest, RendersTheFilledDetailOfADraftAnOverdueAPaidACanc
     };
     startApp();
     const auto render = [](InvoiceDetailView& screen, const QString& name) {
-        TestSupport::spin(50);
+        LayoutCheck::settle(&screen);
         EXPECT_TRUE(screen.grab().save(
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("app-invoice-detail-%1.png").arg(name))));
+        EXPECT_THAT(LayoutCheck::problems(&screen), testing::IsEmpty()) << qPrintable(name);
     };
     const auto open = [this](Invoice* invoice) {
         auto screen = std::make_unique<InvoiceDetailView>(view(), *invoice, m_profile, *m_defaults, InvoiceDetailParts::services());

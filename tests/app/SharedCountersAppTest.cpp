@@ -1,6 +1,7 @@
 // The shared counter database in the running application: detached, issuing and reconciliation
 // stay local and the settings window offers the page; attached, the authority is in use from the
 // start and nothing counts as confirmed before it answers.
+#include "LayoutCheck.h"
 #include "ForgottenPasswords.h"
 #include "ShellFixture.h"
 
@@ -62,9 +63,10 @@ TEST_F(SharedCountersApp, DetachedNumbersStayLocalAndTheSettingsOfferThePage)
     EXPECT_TRUE(TestSupport::waitUntil([&] { return page->isVisible(); }));
     EXPECT_EQ(page->state(), CounterAuthoritySettingsView::State::detached);
     settings->resize(980, 700);
-    TestSupport::spin(50);
+    LayoutCheck::settle(settings);
     EXPECT_TRUE(settings->grab().save(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("settings-shared-numbers.png"))));
+    EXPECT_THAT(LayoutCheck::problems(settings), testing::IsEmpty());
 }
 
 TEST_F(SharedCountersApp, AttachedDatabaseIsUsedFromTheStartAndConfirmsNothingWhileItCannotAnswer)

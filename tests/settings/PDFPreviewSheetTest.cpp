@@ -1,5 +1,6 @@
 // The PDF preview sheet on screen: the actions its item enables, the empty state, closing, export,
 // and pages that are drawn sharp at the present zoom and only where they are seen.
+#include "LayoutCheck.h"
 #include "settings/views/DocumentPDFPreview.h"
 #include "settings/views/PDFPagesView.h"
 #include "settings/views/PDFPreviewSheet.h"
@@ -50,6 +51,7 @@ QByteArray samplePDF(int pages)
 void keep(QWidget& widget, const QString& name)
 {
     widget.grab().save(QStringLiteral(SETTINGS_TEST_OUTPUT_DIR) + QLatin1Char('/') + name + QStringLiteral(".png"));
+    EXPECT_THAT(LayoutCheck::problems(&widget), testing::IsEmpty()) << qPrintable(name);
 }
 
 bool shown(QWidget* widget)

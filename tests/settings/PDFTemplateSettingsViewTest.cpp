@@ -3,6 +3,7 @@
 // count, the hosted letterhead card with its zone editor, and the settings row that opens it.
 // Pictures of the screen are left in the build folder.
 #include "../catalog/CatalogTestSupport.h"
+#include "LayoutCheck.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
@@ -87,8 +88,9 @@ void render(QWidget* widget, const QString& name)
     // The letterhead's page pictures are read beside the interface.
     for (LetterheadZoneEditor* editor : widget->findChildren<LetterheadZoneEditor*>())
         EXPECT_TRUE(TestSupport::waitUntil([&] { return !editor->isLoadingPictures(); }, 20000));
-    TestSupport::spin(50);
+    LayoutCheck::settle(widget);
     widget->grab().save(QStringLiteral(SETTINGS_TEST_OUTPUT_DIR "/") + name);
+    EXPECT_THAT(LayoutCheck::problems(widget), testing::IsEmpty()) << qPrintable(name);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QAbstractAnimation>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
@@ -17,7 +18,11 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QWidget>
+
+#include <cmath>
 
 namespace LayoutCheck {
 
@@ -128,6 +133,99 @@ void checkReach(const QWidget* widget, QStringList& found)
                      .arg(sizeText(widget->size()), describe(parent), sizeText(parent->size()));
 }
 
+// How wide the label's text runs when laid out in the given room as QLabel lays it out: a plain
+// label on its lines as they stand, a wrapping or rich one broken at word boundaries only, so that a
+// word longer than the room runs past it.
+int textRun(const QLabel* label, int room)
+{
+    const QString text = label->text();
+    const bool rich = label->textFormat() == Qt::RichText
+        || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+    if (!rich && !label->wordWrap()) {
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        return widest;
+    }
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    document.setDocumentMargin(0);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    document.setDefaultTextOption(option);
+    if (rich)
+        document.setHtml(text);
+    else
+        document.setPlainText(text);
+    document.setTextWidth(label->wordWrap() ? room : -1);
+    return int(std::ceil(document.idealWidth()));
+}
+
+// A label or a button whose text is wider than the width it was given shows it cut on the right,
+// whatever minimum a layout or an explicit width allowed it.
+void checkText(const QWidget* widget, QStringList& found)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->text().isEmpty()) {
+        const int inset = 2 * label->margin() + std::max(label->indent(), 0);
+        const int room = label->contentsRect().width() - inset;
+        const int run = textRun(label, room);
+        if (run > room + 1)
+            found << QStringLiteral("%1 needs %2 wide for its text and has %3").arg(describe(widget)).arg(run + inset).arg(room + inset);
+        return;
+    }
+    // A button that declares a minimum below its hint fits its text itself (shrinks or elides it).
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty()) {
+        const int needed = button->sizeHint().width();
+        if (button->minimumSizeHint().width() >= needed && button->width() + 1 < needed)
+            found << QStringLiteral("%1 is %2 wide, its text needs %3").arg(describe(widget)).arg(button->width()).arg(needed);
+    }
+}
+
+// How far the rows of an item view run: they are no widgets of their own, and a view that does not
+// scroll sideways keeps no range for what lies past its edge. The first rows stand for a long list.
+int rowsRun(const QAbstractItemView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return 0;
+    const QModelIndex root = view->rootIndex();
+    const int rows = std::min(model->rowCount(root), 500);
+    const int lastColumn = model->columnCount(root) - 1;
+    int run = 0;
+    for (int row = 0; row < rows && lastColumn >= 0; ++row) {
+        const QRect rect = view->visualRect(model->index(row, lastColumn, root));
+        if (rect.isValid())
+            run = std::max(run, rect.right() + 1);
+    }
+    return run;
+}
+
+// A screen fits its window sideways; only a view marked for it lets the user pan.
+void checkSideways(const QWidget* widget, const QWidget* screen, QStringList& found)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+    if (!area || area->property("scrollsSideways").toBool())
+        return;
+    const QScrollBar* bar = area->horizontalScrollBar();
+    if (bar->isVisibleTo(screen)) {
+        if (bar->maximum() > bar->minimum())
+            found << QStringLiteral("%1 scrolls sideways by %2 at %3 wide")
+                         .arg(describe(widget))
+                         .arg(bar->maximum() - bar->minimum())
+                         .arg(area->width());
+        return;
+    }
+    // A scroll area's widgets are checked against its viewport one by one.
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(area)) {
+        const int run = rowsRun(view);
+        if (run > view->viewport()->width() + 1)
+            found << QStringLiteral("%1 draws rows %2 wide in a %3 wide view that does not scroll sideways")
+                         .arg(describe(widget))
+                         .arg(run)
+                         .arg(view->viewport()->width());
+    }
+}
+
 // Geometry and the drawn pixels: animations of colour and opacity move no widget.
 QString signature(QWidget* screen)
 {
@@ -156,10 +254,16 @@ QList<WindowSize> windowSizes(const QWidget* screen)
 {
     // A sheet's own minimum stands for the main window's; a screen lives in a main window.
     const QSize own = screen->minimumSize();
-    const bool sheet = qobject_cast<const QDialog*>(screen) != nullptr;
-    const QSize minimum = sheet && !own.isEmpty() ? own : minimumWindow.expandedTo(own);
-    return { { QStringLiteral("-min"), minimum }, { QString(), standardWindow.expandedTo(own) },
+    if (qobject_cast<const QDialog*>(screen) && !own.isEmpty())
+        return sheetSizes(own);
+    return { { QStringLiteral("-min"), minimumWindow.expandedTo(own) }, { QString(), standardWindow.expandedTo(own) },
         { QStringLiteral("-tall"), tallWindow.expandedTo(own) } };
+}
+
+QList<WindowSize> sheetSizes(QSize minimum)
+{
+    return { { QStringLiteral("-min"), minimum }, { QString(), standardWindow.expandedTo(minimum) },
+        { QStringLiteral("-tall"), tallWindow.expandedTo(minimum) } };
 }
 
 void settle(QWidget* screen)
@@ -197,6 +301,8 @@ QStringList problems(QWidget* screen)
         }
         if (!isInternal(widget)) {
             checkReach(widget, found);
+            checkText(widget, found);
+            checkSideways(widget, screen, found);
             if (!widget->layout()) {
                 const QSize smallest = smallestSize(widget);
                 if (widget->width() + 1 < smallest.width() || widget->height() + 1 < smallest.height())
@@ -225,10 +331,16 @@ QStringList problems(QWidget* screen)
 
 QStringList checkAtWindowSizes(QWidget* screen, const QString& folder, const QString& pictureName)
 {
+    return checkAtSizes(screen, windowSizes(screen), folder, pictureName);
+}
+
+QStringList checkAtSizes(
+    QWidget* screen, const QList<WindowSize>& sizes, const QString& folder, const QString& pictureName)
+{
     QStringList found;
     const bool wasVisible = screen->isVisible();
     const QSize before = screen->size();
-    for (const WindowSize& size : windowSizes(screen)) {
+    for (const WindowSize& size : sizes) {
         screen->resize(size.size);
         if (!screen->isVisible())
             screen->show();

@@ -24,18 +24,26 @@ struct WindowSize
 // The three sizes; a sheet with a minimum of its own is checked at that minimum instead of the
 // main window's.
 QList<WindowSize> windowSizes(const QWidget* screen);
+// The sizes of a sheet whose own minimum is given, for a screen that a sheet hosts.
+QList<WindowSize> sheetSizes(QSize minimum);
 
 // Turns the event loop until neither the geometry nor the drawn picture changes any more and no
 // animation below the widget runs.
 void settle(QWidget* screen);
 
 // What is wrong with the screen's layout as it stands, one sentence per fault; empty when it holds.
-// Widgets that show a cut text mark it with the dynamic property "elided".
+// Widgets that show a cut text mark it with the dynamic property "elided"; labels and buttons whose
+// text runs past their width are found by measuring it. A screen fits its window sideways: a view
+// that scrolls sideways is a fault unless it is marked with the dynamic property "scrollsSideways"
+// (a wide table or a zoomed page, which the user pans on purpose).
 QStringList problems(QWidget* screen);
 
 // Shows the screen at each of the three sizes, lets it settle, saves a picture per size into the
 // folder and collects the problems, each prefixed with the size it was seen at.
 QStringList checkAtWindowSizes(QWidget* screen, const QString& folder, const QString& pictureName);
+// The same at the given sizes.
+QStringList checkAtSizes(
+    QWidget* screen, const QList<WindowSize>& sizes, const QString& folder, const QString& pictureName);
 
 // The picture of whatever a test shows: an alert, a menu or a small part is taken as it stands once
 // settled; a screen or a sheet goes through checkAtWindowSizes, whose problems it returns.

@@ -122,6 +122,9 @@ CSVImportPreviewStep::CSVImportPreviewStep(CSVImportViewModel& model, QWidget* p
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setUniformItemSizes(false);
+    // The cards take the list's width and follow it; they never scroll sideways.
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setMinimumHeight(300);
     // The cards lie on the screen's ground.
     QPalette ground = m_list->palette();

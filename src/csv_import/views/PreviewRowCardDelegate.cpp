@@ -59,12 +59,13 @@ QRect PreviewRowCardDelegate::editButtonRect(const QRect& item)
     return QRect(item.right() - padding - 26, item.top() + padding + (headerHeight - 26) / 2, 26, 26);
 }
 
-QSize PreviewRowCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize PreviewRowCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
+    // No width of its own: the list gives every row its whole width, scroll bar or not.
     int height = padding + headerHeight + padding + spacing;
     if (index.data(PreviewRowListModel::ExpandedRole).toBool())
         height += 9 + int(m_fields.size()) * (fieldHeight + 8);
-    return { option.rect.width() > 0 ? option.rect.width() : 400, height };
+    return { 0, height };
 }
 
 void PreviewRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -346,7 +346,7 @@ void ExpenseEditorView::buildOriginalCard(QVBoxLayout* block)
     caption->setObjectName(QStringLiteral("originalCaption"));
     caption->setMinimumWidth(40);
     // A long file name gives way in its middle, so that its end and the size stay readable.
-    const int captionWidth = std::max(80, originalPaneWidth(width()) - 170);
+    const int captionWidth = std::max(80, paneWidth() - 170);
     caption->setText(caption->fontMetrics().elidedText(original->caption(), Qt::ElideMiddle, captionWidth));
     caption->setToolTip(original->caption());
     head->addWidget(caption, 1);

@@ -149,19 +149,23 @@ void ExpenseEditorView::buildReviewHeader(QVBoxLayout* column)
                 QStringLiteral("discard"));
             discard->setToolTip(text(QStringLiteral("expense.review.discard.help")));
             connect(discard, &QAbstractButton::clicked, this, &ExpenseEditorView::discardReview);
-            auto* buttons = new QHBoxLayout;
-            buttons->setSpacing(10);
-            buttons->addWidget(skip);
-            buttons->addWidget(discard);
-            // A narrow editor stacks the title above the buttons.
+            // A narrow editor stacks the title above the buttons, which go on to a further row when
+            // they do not fit side by side.
             if (formWidth() < narrowReviewBar) {
                 auto* stack = new QVBoxLayout(bar);
                 stack->setContentsMargins(12, 12, 12, 12);
                 stack->setSpacing(10);
                 stack->addLayout(titleRow);
-                buttons->addStretch(1);
-                stack->addLayout(buttons);
+                auto* buttons = new QWidget;
+                auto* flow = new CustomLayout(ChipFlowLayout(10), buttons);
+                flow->addWidget(skip);
+                flow->addWidget(discard);
+                stack->addWidget(buttons);
             } else {
+                auto* buttons = new QHBoxLayout;
+                buttons->setSpacing(10);
+                buttons->addWidget(skip);
+                buttons->addWidget(discard);
                 auto* row = new QHBoxLayout(bar);
                 row->setContentsMargins(12, 12, 12, 12);
                 row->setSpacing(10);
@@ -434,9 +438,7 @@ void ExpenseEditorView::buildCategoryField(QVBoxLayout* column)
                 known ? known->symbolName() : QStringLiteral("square.grid.2x2"), picker));
             if (!known)
                 return;
-            CompanyProfile* profile = companyProfile();
-            const CompanyCountry country = profile ? profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
-            if (const std::optional<QString> hint = ExpenseHintTexts::categoryHint(*known, country))
+            if (const std::optional<QString> hint = ExpenseHintTexts::categoryHint(*known, companyCountry()))
                 block->addWidget(named(infoHint(*hint), QStringLiteral("categoryHint")));
         });
 }
@@ -603,8 +605,9 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
                     const QList<ExpenseVATLineInput>& current = m_form->vatLines();
                     const auto found = std::find_if(current.cbegin(), current.cend(),
                         [&id](const ExpenseVATLineInput& l) { return l.id == id; });
+                    const CompanyCountry country = companyCountry();
                     for (const double rate : m_form->rateChoices()) {
-                        QAction* choice = menu->addAction(VATRate::screenLabel(rate));
+                        QAction* choice = menu->addAction(VATRate::screenLabel(rate, country));
                         choice->setCheckable(true);
                         choice->setChecked(found != current.cend() && found->rate == rate);
                         connect(choice, &QAction::triggered, this, [this, rate, id] { m_form->setRate(rate, id); });
@@ -637,7 +640,8 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
                         [&id](const ExpenseVATLineInput& l) { return l.id == id; });
                     if (found == current.cend())
                         return;
-                    rateChip->setText((otherTax ? text(QStringLiteral("Andere Steuer")) : VATRate::screenLabel(found->rate))
+                    rateChip->setText((otherTax ? text(QStringLiteral("Andere Steuer"))
+                                                : VATRate::screenLabel(found->rate, companyCountry()))
                         + QStringLiteral("  ▾"));
                     derived->setVisible(found->source == ExpenseVATLineInput::Source::gross && !found->vatOverridden
                         && found->rate != 0 && !found->isAllZero());

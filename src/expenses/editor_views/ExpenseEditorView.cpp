@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -48,6 +49,9 @@ using LocalizedStrings::text;
 namespace {
 
 constexpr int formMaximumWidth = 760;
+// The narrowest form whose fields show whole, and the narrowest original beside it.
+constexpr int formLeastWidth = 280;
+constexpr int originalPaneLeastWidth = 200;
 
 // Gives the internal number of a saved expense later, on the main thread, whether or not the editor
 // is still open.
@@ -133,6 +137,12 @@ CompanyProfile* ExpenseEditorView::companyProfile() const
     return CompanyDirectory::profile(*m_chosenScope, m_context);
 }
 
+CompanyCountry ExpenseEditorView::companyCountry() const
+{
+    const CompanyProfile* profile = companyProfile();
+    return profile ? profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+}
+
 bool ExpenseEditorView::hasChanges() const
 {
     if (!m_loadedSnapshot)
@@ -142,9 +152,15 @@ bool ExpenseEditorView::hasChanges() const
     return !m_loadedScope || !(*m_loadedScope == companyScope());
 }
 
+int ExpenseEditorView::paneWidth() const
+{
+    const int besideForm = width() - 1 - 2 * 24 - formLeastWidth - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return std::max(originalPaneLeastWidth, std::min(originalPaneWidth(width()), besideForm));
+}
+
 int ExpenseEditorView::formWidth() const
 {
-    return width() - originalPaneWidth(width()) - 1 - 2 * 24;
+    return width() - paneWidth() - 1 - 2 * 24;
 }
 
 int ExpenseEditorView::originalPaneWidth(int availableWidth)
@@ -427,7 +443,7 @@ void ExpenseEditorView::refreshOnce()
 void ExpenseEditorView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_pane->setFixedWidth(originalPaneWidth(width()));
+    m_pane->setFixedWidth(paneWidth());
     const bool compact = width() < compactWidth;
     for (CardContainer* container : std::as_const(m_cards))
         container->setCompact(compact);

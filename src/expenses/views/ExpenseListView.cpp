@@ -12,7 +12,6 @@
 #include "expenses/views/ExpenseSummaryCard.h"
 #include "expenses/views/FilterMenuChip.h"
 #include "lists/views/DocumentListEmptyState.h"
-#include "lists/views/FilterBarScroll.h"
 #include "lists/views/FilterChip.h"
 #include "lists/views/PeriodChip.h"
 #include "model/Expense.h"
@@ -20,6 +19,8 @@
 #include "store/UserDefaults.h"
 #include "tax/CompanyCountry.h"
 #include "ui/AppFontScale.h"
+#include "ui/ChipFlowLayout.h"
+#include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/MenuActionButton.h"
@@ -190,10 +191,10 @@ void ExpenseListView::addBanners(QVBoxLayout* column)
 
 void ExpenseListView::addFilterBar(QVBoxLayout* column)
 {
+    // The chips that do not fit a narrow window go on to a further row.
     auto* bar = new QWidget;
-    auto* chips = new QHBoxLayout(bar);
+    auto* chips = new CustomLayout(ChipFlowLayout(6), bar);
     chips->setContentsMargins(16, 8, 16, 12);
-    chips->setSpacing(6);
     for (const ExpenseStatusFilter status : ExpenseStatusFilter::allCases()) {
         auto* chip = new FilterChip(status.title());
         chip->setObjectName(QStringLiteral("chip.") + status.rawValue());
@@ -205,9 +206,7 @@ void ExpenseListView::addFilterBar(QVBoxLayout* column)
     divider->setFrameShape(QFrame::VLine);
     divider->setFixedHeight(22);
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    chips->addSpacing(4);
     chips->addWidget(divider);
-    chips->addSpacing(4);
     m_periodChip = new PeriodChip;
     m_periodChip->setObjectName(QStringLiteral("periodChip"));
     chips->addWidget(m_periodChip);
@@ -215,8 +214,7 @@ void ExpenseListView::addFilterBar(QVBoxLayout* column)
     m_categoryChip = new FilterMenuChip(QStringLiteral("square.grid.2x2"), [this](QWidget* parent) { return makeCategoryMenu(parent); });
     m_categoryChip->setObjectName(QStringLiteral("categoryChip"));
     chips->addWidget(m_categoryChip);
-    chips->addStretch(1);
-    column->addWidget(new FilterBarScroll(bar));
+    column->addWidget(bar);
 }
 
 QMenu* ExpenseListView::makeCategoryMenu(QWidget* parent)

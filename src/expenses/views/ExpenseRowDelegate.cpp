@@ -164,8 +164,9 @@ ExpenseRowDelegate::ExpenseRowDelegate(QObject* parent)
     , m_now(&Date::now)
 { }
 
-QSize ExpenseRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize ExpenseRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
+    // No width of its own: the list gives every row its whole width, scroll bar or not.
     int content = 0;
     if (m_compact) {
         content = std::max(rowLineHeight(rowTitleFont()), rowLineHeight(rowAmountFont(true))) + 6 + 2 * RowCardPainter::badgeHeight()
@@ -175,7 +176,7 @@ QSize ExpenseRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
         const int trailing = rowLineHeight(rowAmountFont(false)) + 4 + rowLineHeight(rowCaptionFont());
         content = std::max({ rowTileEdge, middle, trailing });
     }
-    return QSize(option.rect.width(), content + 2 * RowCardPainter::padding + RowCardPainter::cardSpacing + 2);
+    return QSize(0, content + 2 * RowCardPainter::padding + RowCardPainter::cardSpacing + 2);
 }
 
 void ExpenseRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

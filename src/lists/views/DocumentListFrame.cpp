@@ -5,11 +5,12 @@
 #include "lists/DocumentRowsModel.h"
 #include "lists/views/DocumentListEmptyState.h"
 #include "lists/views/DocumentRowDelegate.h"
-#include "lists/views/FilterBarScroll.h"
 #include "lists/views/PeriodChip.h"
 #include "model/Client.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "ui/ChipFlowLayout.h"
+#include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/PushedPage.h"
@@ -59,13 +60,12 @@ QHBoxLayout *DocumentListFrame::addHeader(const QString &searchPrompt)
     return header;
 }
 
-QHBoxLayout *DocumentListFrame::beginFilterBar(int bottomMargin, std::function<void()> allChipTapped)
+QLayout *DocumentListFrame::beginFilterBar(int bottomMargin, std::function<void()> allChipTapped)
 {
-    // The filter bar scrolls sideways when it does not fit.
+    // The chips that do not fit a narrow window go on to a further row.
     m_bar = new QWidget;
-    m_chips = new QHBoxLayout(m_bar);
+    m_chips = new CustomLayout(ChipFlowLayout(6), m_bar);
     m_chips->setContentsMargins(24, 0, 24, bottomMargin);
-    m_chips->setSpacing(6);
     m_allChip = new FilterChip(LocalizedStrings::text(QStringLiteral("Alle")));
     m_allChip->setObjectName(QStringLiteral("chip.all"));
     m_chips->addWidget(m_allChip);
@@ -91,7 +91,7 @@ void DocumentListFrame::endFilterBar()
     m_chips->addWidget(divider);
     m_periodChip = new PeriodChip;
     m_chips->addWidget(m_periodChip);
-    m_column->addWidget(new FilterBarScroll(m_bar));
+    m_column->addWidget(m_bar);
 }
 
 void DocumentListFrame::setFilterHandlers(std::function<void(ExpensePeriod)> periodChosen,

@@ -23,6 +23,7 @@ class ManagedObject;
 class ObjectContext;
 class PeriodChip;
 class QHBoxLayout;
+class QLayout;
 class QListView;
 class QMenu;
 class QStackedWidget;
@@ -75,7 +76,7 @@ protected:
     // "Alle", one chip per status, the divider and the period chip; the kind adds its switches to
     // the returned row. The chips, the period and the search act on the controller.
     template <typename Controller, typename Label>
-    QHBoxLayout *addFilterBar(Controller &controller, int bottomMargin, Label label);
+    QLayout *addFilterBar(Controller &controller, int bottomMargin, Label label);
     // A row of its own between the filter bar and the rows.
     void addAboveRows(QLayout *row);
     // The rows painted by `delegate`, and the empty state in their place.
@@ -107,7 +108,7 @@ protected:
     bool m_canMail;
 
 private:
-    QHBoxLayout *beginFilterBar(int bottomMargin, std::function<void()> allChipTapped);
+    QLayout *beginFilterBar(int bottomMargin, std::function<void()> allChipTapped);
     void addStatusChip(const QString &rawValue, const QString &label, std::function<void()> tapped);
     void endFilterBar();
     void setFilterHandlers(std::function<void(ExpensePeriod)> periodChosen,
@@ -122,7 +123,7 @@ private:
     QWidget *m_listPage;
     QVBoxLayout *m_column;
     QWidget *m_bar = nullptr;
-    QHBoxLayout *m_chips = nullptr;
+    QLayout *m_chips = nullptr;
     QStackedWidget *m_content = nullptr;
     QListView *m_list = nullptr;
     DocumentRowDelegate *m_delegate = nullptr;
@@ -136,9 +137,9 @@ private:
 };
 
 template <typename Controller, typename Label>
-QHBoxLayout *DocumentListFrame::addFilterBar(Controller &controller, int bottomMargin, Label label)
+QLayout *DocumentListFrame::addFilterBar(Controller &controller, int bottomMargin, Label label)
 {
-    QHBoxLayout *chips = beginFilterBar(bottomMargin, [&controller] {
+    QLayout *chips = beginFilterBar(bottomMargin, [&controller] {
         if (controller.filter().status)
             controller.toggleStatus(*controller.filter().status);
     });

@@ -3,13 +3,13 @@
 
 #include "export/MailComposer.h"
 #include "lists/CancellationPrompt.h"
+#include "receipts/ICloudStorageMonitor.h"
 #include "lists/DocumentRowsModel.h"
 #include "lists/InvoiceListController.h"
 #include "lists/InvoiceQuickActions.h"
 #include "payments/views/PaymentEntrySheet.h"
 #include "lists/InvoiceRowMenu.h"
 #include "lists/views/DocumentListEmptyState.h"
-#include "lists/views/FilterBarScroll.h"
 #include "lists/views/FilterChip.h"
 #include "lists/views/InvoiceRowDelegate.h"
 #include "lists/views/PeriodChip.h"
@@ -114,10 +114,8 @@ void InvoiceListView::addToolbar(QHBoxLayout *header)
     connect(m_newDocument, &QToolButton::clicked, this, [this] { startNewDocument(DocumentType::standard); });
 }
 
-void InvoiceListView::addCancelledSwitch(QHBoxLayout *chips)
+void InvoiceListView::addCancelledSwitch(QLayout *chips)
 {
-    chips->addSpacing(16);
-    chips->addStretch(1);
     m_cancelledSwitch = new QPushButton;
     m_cancelledSwitch->setObjectName(QStringLiteral("cancelledSwitch"));
     m_cancelledSwitch->setFlat(true);
@@ -432,7 +430,7 @@ void InvoiceListView::showUncertainty(Invoice &invoice)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, CancellationPrompt::uncertaintyTitle(),
                                 CancellationPrompt::uncertaintyTitle(), QMessageBox::NoButton, this);
-    box->setInformativeText(CancellationPrompt::uncertaintyMessage());
+    box->setInformativeText(CancellationPrompt::uncertaintyMessage(ICloudStorageMonitor::shared().isStorageFull()));
     box->setObjectName(QStringLiteral("uncertaintyDialog"));
     QPushButton *retry = box->addButton(text("Erneut versuchen"), QMessageBox::AcceptRole);
     retry->setObjectName(QStringLiteral("retry"));

@@ -23,6 +23,7 @@ class ModernActionButton;
 class NumberAuthority;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QToolButton;
 class UserDefaults;
@@ -84,7 +85,7 @@ protected:
 private:
     // The construction steps beyond the shared frame.
     void addToolbar(QHBoxLayout *header);
-    void addCancelledSwitch(QHBoxLayout *chips);
+    void addCancelledSwitch(QLayout *chips);
     void addDuplicateBanner();
     void refresh();
     void showCancelledSwitch();

@@ -6,7 +6,6 @@
 #include "lists/QuoteListController.h"
 #include "lists/QuoteRowMenu.h"
 #include "lists/views/DocumentListEmptyState.h"
-#include "lists/views/FilterBarScroll.h"
 #include "lists/views/FilterChip.h"
 #include "lists/views/PeriodChip.h"
 #include "lists/views/QuoteRowDelegate.h"
@@ -49,7 +48,7 @@ QuoteListView::QuoteListView(ObjectContext &context, const CompanyScope &scope, 
                                         ModernActionButton::ActionStyle::Primary);
     header->addWidget(m_newQuote);
     connect(m_newQuote, &ModernActionButton::clicked, this, [this] { startNewQuote(); });
-    addFilterBar(*m_controller, 8, [](QuoteStatus status) { return status.label(); })->addStretch(1);
+    addFilterBar(*m_controller, 8, [](QuoteStatus status) { return status.label(); });
     m_delegate = new QuoteRowDelegate;
     addRows(QStringLiteral("quoteRows"), m_delegate);
     connect(m_controller, &QuoteListController::changed, this, &QuoteListView::refresh);

@@ -11,13 +11,14 @@
 
 #include <QPainter>
 
-QSize QuoteRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+QSize QuoteRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
+    // No width of its own: the list gives every row its whole width, scroll bar or not.
     const int first = std::max(QFontMetrics(numberFont()).height(), QFontMetrics(amountFont(m_compact)).height());
     const int detail = QFontMetrics(detailFont()).height();
     const int lines = m_compact ? first + 6 + RowCardPainter::badgeHeight() + 6 + detail
                                 : std::max(first, RowCardPainter::badgeHeight()) + 8 + detail;
-    return QSize(option.rect.width(), lines + 2 * RowCardPainter::padding + RowCardPainter::cardSpacing + 2);
+    return QSize(0, lines + 2 * RowCardPainter::padding + RowCardPainter::cardSpacing + 2);
 }
 
 void QuoteRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const

@@ -119,10 +119,11 @@ const QPixmap& ClientRowCardDelegate::cardFrame(QSize size, bool selected, bool 
     return *m_frames.insert(key, frame);
 }
 
-QSize ClientRowCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize ClientRowCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
+    // No width of its own: the list gives every row its whole width, scroll bar or not.
     const int lines = QFontMetrics(nameFont()).height() + (m_compact ? 6 : 4) + QFontMetrics(detailFont()).height();
-    return QSize(option.rect.width(), std::max(avatarSize, lines) + 2 * verticalPadding + cardSpacing);
+    return QSize(0, std::max(avatarSize, lines) + 2 * verticalPadding + cardSpacing);
 }
 
 void ClientRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

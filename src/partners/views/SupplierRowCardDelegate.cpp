@@ -47,10 +47,11 @@ int drawItem(QPainter& painter, int x, int y, int maxWidth, int height, const QS
 
 } // namespace
 
-QSize SupplierRowCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize SupplierRowCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
+    // No width of its own: the list gives every row its whole width, scroll bar or not.
     const int lines = QFontMetrics(supplierNameFont()).height() + (m_compact ? 6 : 4) + QFontMetrics(supplierDetailFont()).height();
-    return QSize(option.rect.width(), std::max(badgeSize, lines) + 2 * padding + cardSpacing);
+    return QSize(0, std::max(badgeSize, lines) + 2 * padding + cardSpacing);
 }
 
 void SupplierRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -54,13 +54,14 @@ int drawLabel(QPainter& painter, int x, int y, int height, int maxWidth, const Q
 
 } // namespace
 
-QSize RecurringRowCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+QSize RecurringRowCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
+    // No width of its own: the list gives every row its whole width, scroll bar or not.
     const int name = QFontMetrics(nameFont()).height() + 6;
     const int detail = QFontMetrics(detailFont()).height();
     const int content = m_compact ? name + 10 + detail + 10 + QFontMetrics(captionFont()).height()
                                   : std::max(badgeSize, name + 6 + detail);
-    return QSize(option.rect.width(), content + 2 * verticalPadding + cardSpacing);
+    return QSize(0, content + 2 * verticalPadding + cardSpacing);
 }
 
 void RecurringRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -1,4 +1,5 @@
 // Status capsules, the unread counter, the vote button and the detail sheet.
+#include "LayoutCheck.h"
 #include "PellaroViewFixture.h"
 
 #include "Pellaro/PellaroStrings.h"
@@ -119,8 +120,9 @@ TEST(FeedbackDetail, ShowsVotesForWishesOnlyAndTheAnswerWhenItHasText)
     EXPECT_FALSE(wishView.findChild<QLabel*>(QStringLiteral("feedbackDetailTitle"))->textInteractionFlags() & Qt::TextSelectableByMouse);
     wishView.resize(520, 460);
     wishView.show();
-    TestSupport::spin(50);
+    LayoutCheck::settle(&wishView);
     wishView.grab().save(QStringLiteral(RENDER_DIR "/feedback-detail-wish.png"));
+    EXPECT_THAT(LayoutCheck::problems(&wishView), testing::IsEmpty());
 
     FeedbackItem bug = answered(item("b", FeedbackKind::bug, FeedbackStatus::open), 1);
     bug.adminResponseAt.reset();

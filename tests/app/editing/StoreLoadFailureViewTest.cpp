@@ -1,5 +1,6 @@
 // The store-load failure screen: its details, retry, copy and report, and a corrupt store file that
 // stays as it was.
+#include "LayoutCheck.h"
 #include "TestSupport.h"
 
 #include "ui/views/SheetDialog.h"
@@ -130,8 +131,9 @@ TEST_F(StoreLoadFailureViewTest, ShowsItsTextsAndTheDetailsAndRendersToAPicture)
     EXPECT_TRUE(view->detailsLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_TRUE(view->stillFailingLabel()->isHidden());
     // Layouts and scroll bars settle in the event loop after the first show.
-    TestSupport::spin(50);
+    LayoutCheck::settle(view->window());
     EXPECT_TRUE(view->grab().save(QDir::current().filePath(QStringLiteral("store-load-failure.png"))));
+    EXPECT_THAT(LayoutCheck::problems(view->window()), testing::IsEmpty());
 }
 
 TEST_F(StoreLoadFailureViewTest, FailedRetriesShowTheRedLineAndASuccessHidesIt)

@@ -8,7 +8,10 @@
 #include "app/AppLockSettingsCard.h"
 #include "app/AppLockWindowCoordinator.h"
 #include "store/UserDefaults.h"
+#include "ui/views/DesignTokens.h"
 #include "ui/views/ModernToggle.h"
+#include "ui/views/StyledLabel.h"
+#include "LayoutCheck.h"
 #include "ScriptedAuthenticator.h"
 
 #include <QApplication>
@@ -208,6 +211,7 @@ TEST_F(AppLockWindowsTest, LockPanelRendersTheLockScreen)
     ASSERT_NE(coordinator->lockPanel(), nullptr);
     EXPECT_EQ(coordinator->lockPanel()->size(), QSize(420, 380));
     coordinator->lockPanel()->grab().save(QStringLiteral("app_lock_panel.png"));
+    EXPECT_THAT(LayoutCheck::problems(coordinator->lockPanel()), testing::IsEmpty());
 }
 
 TEST_F(AppLockWindowsTest, PasswordPromptHandsOverTheTextAndForgetsIt)
@@ -218,7 +222,16 @@ TEST_F(AppLockWindowsTest, PasswordPromptHandsOverTheTextAndForgetsIt)
                [&](std::optional<QByteArray> text) { answer = std::move(text); });
     prompt.inform(QStringLiteral("Quorvel entsperren"), QStringLiteral("Falsches Passwort"), true);
     EXPECT_EQ(prompt.field()->echoMode(), QLineEdit::Password);
+    // The login system's error is shown in red, not in the faint grey of a notice.
+    StyledLabel* error = nullptr;
+    for (StyledLabel* label : prompt.findChildren<StyledLabel*>()) {
+        if (label->text() == QStringLiteral("Falsches Passwort"))
+            error = label;
+    }
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->color(), DesignTokens::red());
     prompt.grab().save(QStringLiteral("app_lock_prompt.png"));
+    EXPECT_THAT(LayoutCheck::problems(&prompt), testing::IsEmpty());
     prompt.field()->setText(QStringLiteral("Grüße1"));
     prompt.confirmButton()->click();
     EXPECT_EQ(answer, std::optional<QByteArray>(QStringLiteral("Grüße1").toUtf8()));
@@ -269,6 +282,7 @@ TEST_F(AppLockSettingsCardTest, SwitchFollowsTheLockNotTheClick)
     EXPECT_FALSE(lock->isLocked());
     QTest::qWait(400);
     card.grab().save(QStringLiteral("app_lock_settings_card.png"));
+    EXPECT_THAT(LayoutCheck::problems(&card), testing::IsEmpty());
 
     toggle->click();
     script.answer(true);

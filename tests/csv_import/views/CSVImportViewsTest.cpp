@@ -1,5 +1,6 @@
 // The import wizard and the data-import hub offscreen: every step with clicks and typed values, the
 // "Fehler" alert, the template download, and a PNG of each step in the build folder.
+#include "LayoutCheck.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
@@ -41,19 +42,17 @@ void render(QWidget* widget, const QString& name)
     widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
 }
 
-// A wizard step at the smallest size its layout allows, at the sheet's own size and in a tall sheet;
-// the standard picture keeps the plain name, the others carry "-min" and "-tall".
+// A wizard step at the smallest size its layout allows, at the sheet's own size and in a tall sheet,
+// each through the layout check; the standard picture keeps the plain name, the others carry "-min"
+// and "-tall".
 void renderSizes(QWidget* widget, const QString& name)
 {
     const QSize standard = widget->size();
     const QString stem = name.chopped(4);
     const QSize smallest = widget->minimumSizeHint().expandedTo(widget->minimumSize());
-    widget->resize(smallest);
-    render(widget, stem + QStringLiteral("-min.png"));
-    widget->resize(standard.width(), 1000);
-    render(widget, stem + QStringLiteral("-tall.png"));
-    widget->resize(standard);
-    render(widget, name);
+    const QList<LayoutCheck::WindowSize> sizes { { QStringLiteral("-min"), smallest },
+        { QStringLiteral("-tall"), QSize(standard.width(), 1000) }, { QString(), standard } };
+    EXPECT_THAT(LayoutCheck::checkAtSizes(widget, sizes, QStringLiteral(RENDER_DIR), name), testing::IsEmpty());
 }
 
 class CSVImportViewsTest : public StoreTest

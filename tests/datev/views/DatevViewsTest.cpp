@@ -2,6 +2,7 @@
 // corrections switch, the check and its states, the hand-overs with their failures, the live refresh,
 // and the settings form's editing, saving and debtor numbering. Each renders PNGs into the build folder.
 #include "../DatevTestSupport.h"
+#include "LayoutCheck.h"
 
 #include "../../catalog/CatalogTestSupport.h"
 
@@ -32,12 +33,13 @@
 
 namespace {
 
+// The picture once the layout has settled, and the layout check at that size.
 void render(QWidget* widget, const QSize& size, const QString& name)
 {
     widget->resize(size);
-    // Layouts settle on the next turns of the loop.
-    TestSupport::spin(400);
+    LayoutCheck::settle(widget);
     widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
+    EXPECT_THAT(LayoutCheck::problems(widget), testing::IsEmpty()) << qPrintable(name);
 }
 
 const QSize minimumSize(420, 640);

@@ -3,6 +3,7 @@
 // "Korrektur" entries, the direct-debit return, the reminder sheet and the reminders card, the
 // receipt card; and the rendered column of a draft, a sent, a direct-debit, a paid, a cancelled
 // invoice and a correction.
+#include "LayoutCheck.h"
 #include "InvoiceDocumentFixtures.h"
 #include "TestSupport.h"
 #include "UnsavedChangesQuestion.h"
@@ -164,7 +165,9 @@ protected:
         m_window->adjustSize();
         m_window->resize(460, m_window->sizeHint().height());
         QApplication::processEvents();
+        LayoutCheck::settle(m_window.get());
         EXPECT_TRUE(m_window->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/InvoiceActions-%1.png").arg(name)));
+        EXPECT_THAT(LayoutCheck::problems(m_window.get()), testing::IsEmpty()) << qPrintable(name);
         Q_UNUSED(column);
     }
 
@@ -388,6 +391,7 @@ TEST_F(InvoiceActionsColumnTest, TheReminderSheetCreatesOneReminderAndExportsItA
     sheet->resize(540, 900);
     QTest::qWait(400); // the option cards animate their selection
     EXPECT_TRUE(sheet->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/ReminderSheet-mahnung.png")));
+    EXPECT_THAT(LayoutCheck::problems(sheet), testing::IsEmpty());
 
     QTest::mouseClick(sheet->createButton(), Qt::LeftButton);
     EXPECT_TRUE(m_host->exports.isEmpty()) << "the export waits until the sheet has closed";

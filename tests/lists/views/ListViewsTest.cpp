@@ -6,7 +6,6 @@
 
 #include "ListsFixture.h"
 #include "LayoutCheck.h"
-#include "lists/views/FilterBarScroll.h"
 #include "TestSupport.h"
 
 #include "lists/DocumentRowsModel.h"
@@ -29,7 +28,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
-#include <QWheelEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -239,20 +237,11 @@ TEST_F(ListViewsTest, RendersBothListsOfARealisticMonth)
     EXPECT_TRUE(invoicesList->delegate()->isCompact());
     EXPECT_THAT(LayoutCheck::problems(invoicesList), testing::IsEmpty());
     savePng(invoicesList, "invoice-list-compact.png");
-    // The switch at the bar's end is reached with the mouse wheel.
-    auto* barScroll = invoicesList->findChild<FilterBarScroll*>();
-    ASSERT_NE(barScroll, nullptr);
-    QWidget* cancelled = invoicesList->cancelledSwitch();
-    const auto inView = [&] {
-        return barScroll->viewport()->rect().contains(QRect(cancelled->mapTo(barScroll->viewport(), QPoint()), cancelled->size()));
-    };
-    EXPECT_FALSE(inView());
-    for (int turn = 0; turn < 40 && !inView(); ++turn) {
-        QWheelEvent wheel(QPointF(10, 10), QPointF(barScroll->viewport()->mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, -120),
-            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(barScroll->viewport(), &wheel);
-    }
-    EXPECT_TRUE(inView());
+    // The chips that do not fit go on to a further row, the switch at the bar's end with them.
+    const auto at = [invoicesList](const QWidget* widget) { return QRect(widget->mapTo(invoicesList, QPoint()), widget->size()); };
+    const QRect cancelled = at(invoicesList->cancelledSwitch());
+    EXPECT_TRUE(invoicesList->rect().contains(cancelled));
+    EXPECT_GT(cancelled.top(), at(invoicesList->allChip()).bottom());
 
     QuoteListView* quotesList = showQuotes();
     EXPECT_EQ(quotesList->rows().rowCount(), 8);

@@ -5,6 +5,7 @@
 #include "partners/views/ClientListView.h"
 
 #include "../ClientFixture.h"
+#include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "catalog/views/SelectionDeleteBar.h"
 #include "model/ClientContact.h"
@@ -76,11 +77,23 @@ protected:
         return show(new ClientDetailView(view(), *client, m_profile), size);
     }
 
+    // An alert as it stands; a screen at its window's size once settled, through the layout check.
     void render(QWidget* widget, const QString& name)
     {
-        QApplication::processEvents();
+        if (widget->window() != m_window.get()) {
+            EXPECT_THAT(LayoutCheck::picture(widget, QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
+            return;
+        }
+        LayoutCheck::settle(m_window.get());
         const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
         ASSERT_TRUE(widget->grab().save(path)) << qPrintable(path);
+        EXPECT_THAT(LayoutCheck::problems(m_window.get()), testing::IsEmpty()) << qPrintable(name);
+    }
+
+    // The screen in its window at the three window sizes.
+    void renderAtWindowSizes(const QString& name)
+    {
+        EXPECT_THAT(LayoutCheck::checkAtWindowSizes(m_window.get(), QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
     }
 
     // A few clients as a small business has them.
@@ -166,7 +179,7 @@ TEST_F(ClientScreensTest, RendersTheListRegularCompactAndInSelectionMode)
     addSampleClients();
     ClientListView* list = showList({ 900, 420 });
     EXPECT_FALSE(list->delegate()->isCompact());
-    render(list, QStringLiteral("client-list.png"));
+    renderAtWindowSizes(QStringLiteral("client-list.png"));
 
     m_window->resize(480, 420);
     QApplication::processEvents();
@@ -390,8 +403,7 @@ TEST_F(ClientScreensTest, DetailShowsItsCardsAndStartsDocumentsForTheClient)
     EXPECT_EQ(pushed.last().first().value<QWidget*>(), quoteScreen);
     delete quoteScreen;
 
-    m_window->resize(1040, 900);
-    render(detail, QStringLiteral("client-detail.png"));
+    renderAtWindowSizes(QStringLiteral("client-detail.png"));
 }
 
 TEST_F(ClientScreensTest, DetailOfANewClientShowsZeroFiguresAndTheEmptyDocumentsCard)

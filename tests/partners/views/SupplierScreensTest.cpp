@@ -5,6 +5,7 @@
 #include "partners/views/SupplierListView.h"
 
 #include "../SupplierFixture.h"
+#include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "company/ExpenseCategory.h"
 #include "expenses/views/ExpensePaymentChip.h"
@@ -74,11 +75,23 @@ protected:
         return show(new SupplierDetailView(view(), *supplier, m_profile), size);
     }
 
+    // An alert as it stands; a screen at its window's size once settled, through the layout check.
     void render(QWidget* widget, const QString& name)
     {
-        QApplication::processEvents();
+        if (widget->window() != m_window.get()) {
+            EXPECT_THAT(LayoutCheck::picture(widget, QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
+            return;
+        }
+        LayoutCheck::settle(m_window.get());
         const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
         ASSERT_TRUE(widget->grab().save(path)) << qPrintable(path);
+        EXPECT_THAT(LayoutCheck::problems(m_window.get()), testing::IsEmpty()) << qPrintable(name);
+    }
+
+    // The screen in its window at the three window sizes.
+    void renderAtWindowSizes(const QString& name)
+    {
+        EXPECT_THAT(LayoutCheck::checkAtWindowSizes(m_window.get(), QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
     }
 
     Supplier* fullSupplier()
@@ -121,7 +134,7 @@ TEST_F(SupplierScreensTest, ListShowsCardsAndAClickOpensTheDetailInPlace)
     SupplierListView* list = showList();
     EXPECT_FALSE(list->delegate()->isCompact());
     ASSERT_EQ(list->model().rowCount(), 3);
-    render(list, QStringLiteral("supplier-list.png"));
+    renderAtWindowSizes(QStringLiteral("supplier-list.png"));
 
     m_window->resize(480, 560);
     QApplication::processEvents();
@@ -199,7 +212,7 @@ TEST_F(SupplierScreensTest, DetailShowsEveryCardOfAFullSupplier)
     }
     EXPECT_EQ(chipTexts.count(QStringLiteral("Bezahlt")), 6);
     EXPECT_EQ(chipTexts.count(QStringLiteral("Offen")), 2);
-    render(detail, QStringLiteral("supplier-detail.png"));
+    renderAtWindowSizes(QStringLiteral("supplier-detail.png"));
 
     auto* showAll = detail->content()->findChild<QPushButton*>(QStringLiteral("showAllExpenses"));
     ASSERT_TRUE(showAll);

@@ -1,6 +1,7 @@
 // The payments card on screen: titles, rows and the summary by payment state, the final-invoice
 // settlement, the paid mark of an older version, removing and reverting with their alerts, a
 // refused change and a failed save; and the rendered card.
+#include "LayoutCheck.h"
 #include "PaymentViewsTestSupport.h"
 
 #include "payments/InvoicePaymentsCardState.h"
@@ -313,6 +314,7 @@ TEST_F(InvoicePaymentsCardTest, RendersAPartlyPaidCardAndALegacyMark)
     InvoicePaymentsCard* card = show(document);
     TestSupport::spin(50);
     EXPECT_TRUE(card->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/InvoicePaymentsCard-partlyPaid.png")));
+    EXPECT_THAT(LayoutCheck::problems(card->window()), testing::IsEmpty());
 
     Invoice* marked = invoice(1190, 0, QStringLiteral("paid"));
     row(marked, 500, day(2024, 3, 5), day(2024, 3, 5));
@@ -323,6 +325,7 @@ TEST_F(InvoicePaymentsCardTest, RendersAPartlyPaidCardAndALegacyMark)
     card = show(marked);
     TestSupport::spin(50);
     EXPECT_TRUE(card->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/InvoicePaymentsCard-legacyMark.png")));
+    EXPECT_THAT(LayoutCheck::problems(card->window()), testing::IsEmpty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "receipts/views/ExpenseSettingsView.h"
 #include "receipts/views/ICloudStorageFullBanner.h"
 
+#include "LayoutCheck.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
@@ -33,9 +34,9 @@ const QSize settingsTallSize(1100, 1600);
 void renderSettings(QWidget* widget, const QSize& size, const QString& name)
 {
     widget->resize(size);
-    // Layouts settle on the next turns of the loop.
-    TestSupport::spin(400);
+    LayoutCheck::settle(widget);
     EXPECT_TRUE(widget->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/") + name)) << qPrintable(name);
+    EXPECT_THAT(LayoutCheck::problems(widget), testing::IsEmpty()) << qPrintable(name);
 }
 
 class ExpenseSettingsViewTest : public StoreTest

@@ -4,6 +4,7 @@
 // card, the capture menu and the import dialogs. Pictures land in the build folder.
 #include "../intake/IntakeTestClock.h"
 #include "../ReceiptTestFiles.h"
+#include "LayoutCheck.h"
 
 #include "receipts/views/ExpenseReviewFlow.h"
 #include "receipts/views/ReceiptDropOverlay.h"
@@ -68,6 +69,7 @@ void picture(QWidget* widget, const QString& name)
     settle();
     const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
     EXPECT_TRUE(widget->grab().save(path)) << qPrintable(path);
+    EXPECT_THAT(LayoutCheck::problems(widget), testing::IsEmpty()) << qPrintable(name);
 }
 
 // The window with the dialog drawn over its upper middle, as a window-modal alert appears.

@@ -20,6 +20,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "tax/CurrencyStore.h"
+#include "ui/ChipFlowLayout.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DesignTokens.h"
@@ -27,6 +28,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRangeFields.h"
 #include "ui/views/ModernToggle.h"
+#include "ui/views/CustomLayout.h"
 #include "ui/views/QuickPickChip.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SegmentedPicker.h"
@@ -169,7 +171,7 @@ SheetDialog* AccountingExportView::presentSheet(
         if (closed)
             closed();
     });
-    sheet->setMinimumSize(420, 560);
+    sheet->setMinimumSize(minimumSheetSize);
     sheet->resize(720, 820);
     sheet->present();
     return sheet;
@@ -235,10 +237,10 @@ QWidget* AccountingExportView::buildPeriodCard()
     QVBoxLayout* content = card->contentLayout();
     content->setSpacing(14);
 
+    // On a narrow screen the chips that no longer fit go on to a further row.
     auto* chipRow = new QWidget;
-    auto* chips = new QHBoxLayout(chipRow);
-    chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(6);
+    chipRow->setObjectName(QStringLiteral("accountingExportPresets"));
+    auto* chips = new CustomLayout(ChipFlowLayout(6), chipRow);
     for (const ExpensePeriod period : { ExpensePeriod::lastMonth, ExpensePeriod::lastQuarter, ExpensePeriod::thisYear,
              ExpensePeriod::lastYear }) {
         auto* chip = new QuickPickChip(period.title(), false);
@@ -246,17 +248,7 @@ QWidget* AccountingExportView::buildPeriodCard()
         chips->addWidget(chip);
         m_chips.append(chip);
     }
-    chips->addStretch(1);
-    // The row scrolls sideways on a narrow screen, without scroll bars.
-    auto* chipScroll = new QScrollArea;
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setWidgetResizable(true);
-    chipScroll->setWidget(chipRow);
-    chipScroll->setFixedHeight(chipRow->sizeHint().height());
-    chipScroll->setStyleSheet(QStringLiteral("background: transparent;"));
-    content->addWidget(chipScroll);
+    content->addWidget(chipRow);
 
     auto* range = new ModernDateRangeFields(QStringLiteral("Von"), QStringLiteral("Bis"), m_start, m_end,
         { DateShortcut::today(), DateShortcut::startOfMonth() }, { DateShortcut::today(), DateShortcut::endOfMonth() });

@@ -67,6 +67,8 @@ public:
         QWidget* parent = nullptr);
     ~AccountingExportView() override;
 
+    // The smallest sheet the screen is shown in.
+    static constexpr QSize minimumSheetSize { 420, 560 };
     // Presents the screen as a sheet over the window; `closed` hears when it has gone.
     static SheetDialog* presentSheet(Services services, std::optional<Interval> initialInterval,
         std::function<void()> closed, QWidget* window);

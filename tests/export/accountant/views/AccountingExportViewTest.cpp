@@ -2,6 +2,7 @@
 // presets, the preview's figures, hints and buttons, the lock card and its confirmation, runs that are
 // saved, cancelled, closed or fail, and the locking after a saved export. Pictures land in the build
 // folder.
+#include "LayoutCheck.h"
 #include "ReportsTestSupport.h"
 
 #include "company/ActiveCompany.h"
@@ -33,16 +34,21 @@ using LocalizedStrings::text;
 using Phase = AccountingExportView::Phase;
 using Format = AccountingExportRequest::Format;
 
-const QSize minimumSize(420, 640);
 const QSize standardSize(720, 900);
-const QSize tallSize(900, 1800);
 
 void render(QWidget* widget, const QSize& size, const QString& name)
 {
     widget->resize(size);
-    // Layouts settle on the next turns of the loop.
-    TestSupport::spin(300);
+    LayoutCheck::settle(widget);
     widget->grab().save(QStringLiteral(RENDER_DIR "/") + name);
+}
+
+// The screen at the sizes of the sheet that hosts it, laid out as the layout check wants it; the
+// pictures land in the build folder.
+QStringList pictures(QWidget* widget, const QString& name)
+{
+    return LayoutCheck::checkAtSizes(
+        widget, LayoutCheck::sheetSizes(AccountingExportView::minimumSheetSize), QStringLiteral(RENDER_DIR), name);
 }
 
 QString day(const Date& date)
@@ -264,9 +270,7 @@ TEST_F(AccountingExportViewTest, ThePreviewShowsFiguresHintsAndTheLockStatus)
         LocalizedStrings::format(QStringLiteral("export.archive.caption %@"),
             { QStringLiteral("Steuerberater-Export_2025-01-01_2025-03-31.zip") }));
     EXPECT_TRUE(shown->archiveButton()->isEnabled());
-    render(shown.get(), standardSize, QStringLiteral("accounting-export-de.png"));
-    render(shown.get(), minimumSize, QStringLiteral("accounting-export-de-minimum.png"));
-    render(shown.get(), tallSize, QStringLiteral("accounting-export-de-tall.png"));
+    EXPECT_THAT(pictures(shown.get(), QStringLiteral("accounting-export-de.png")), testing::IsEmpty());
 
     // Switched off, the lock choice leaves only the already locked count.
     shown->setLocksExpenses(false);
@@ -320,7 +324,7 @@ TEST_F(AccountingExportViewTest, CountedHintsTakeTheirFormsAndASwissCompanyCount
     shown->setLocksExpenses(false);
     EXPECT_TRUE(shown->lockStatusLabel()->isVisibleTo(shown.get()));
     EXPECT_EQ(shown->lockStatusLabel()->text(), QString());
-    render(shown.get(), standardSize, QStringLiteral("accounting-export-ch.png"));
+    EXPECT_THAT(pictures(shown.get(), QStringLiteral("accounting-export-ch.png")), testing::IsEmpty());
 }
 
 TEST_F(AccountingExportViewTest, WithoutAProfileTheActiveCurrencyDecidesAndTheTextsAreGermanys)
@@ -358,6 +362,7 @@ TEST_F(AccountingExportViewTest, LockingAfterTheConfirmationLocksTheReviewedExpe
     ASSERT_NE(shown->resultLine(), nullptr);
     EXPECT_TRUE(exportFolders().isEmpty());
     render(shown.get(), standardSize, QStringLiteral("accounting-export-finished.png"));
+    EXPECT_THAT(LayoutCheck::problems(shown.get()), testing::IsEmpty());
     // The result line at the end of the screen is scrolled into view.
     const QRect line(shown->resultLine()->mapTo(shown.get(), QPoint(0, 0)), shown->resultLine()->size());
     EXPECT_TRUE(shown->rect().contains(line)) << line.y();

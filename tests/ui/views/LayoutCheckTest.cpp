@@ -1,0 +1,183 @@
+// The layout check finds what a user cannot see whole or cannot reach: controls cut by a view that
+// does not scroll, texts wider than their label or button, and screens that scroll sideways; the
+// same screens built right pass it.
+#include "LayoutCheck.h"
+#include "ui/ChipFlowLayout.h"
+#include "ui/views/CustomLayout.h"
+#include "ui/views/QuickPickChip.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+const QStringList presets { QStringLiteral("Letzter Monat"), QStringLiteral("Letztes Quartal"),
+    QStringLiteral("Dieses Jahr"), QStringLiteral("Letztes Jahr") };
+
+// A row of period chips that scrolls sideways without scroll bars, as a screen once built it.
+void chipsInAViewThatDoesNotScroll(QVBoxLayout* column)
+{
+    auto* row = new QWidget;
+    auto* chips = new QHBoxLayout(row);
+    chips->setContentsMargins(0, 0, 0, 0);
+    for (const QString& title : presets)
+        chips->addWidget(new QuickPickChip(title, false));
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(row);
+    scroll->setFixedHeight(row->sizeHint().height());
+    column->addWidget(scroll);
+}
+
+void chipsThatWrap(QVBoxLayout* column)
+{
+    auto* row = new QWidget;
+    auto* flow = new CustomLayout(ChipFlowLayout(6), row);
+    for (const QString& title : presets)
+        flow->addWidget(new QuickPickChip(title, false));
+    column->addWidget(row);
+}
+
+// The same chips in a view with its scroll bar, which the screen shows at its narrow width.
+void chipsThatScrollSideways(QVBoxLayout* column, bool onPurpose)
+{
+    auto* row = new QWidget;
+    auto* chips = new QHBoxLayout(row);
+    for (const QString& title : presets)
+        chips->addWidget(new QuickPickChip(title, false));
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(row);
+    scroll->setMinimumHeight(80);
+    if (onPurpose)
+        scroll->setProperty("scrollsSideways", true);
+    column->addWidget(scroll);
+}
+
+void labelNarrowerThanItsText(QVBoxLayout* column)
+{
+    auto* label = new QLabel(QStringLiteral("Steuerberater-Export"));
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(label->text()) / 2);
+    column->addWidget(label);
+}
+
+void labelThatTakesItsWidth(QVBoxLayout* column)
+{
+    column->addWidget(new QLabel(QStringLiteral("Steuerberater-Export")));
+}
+
+// A wrapping label in a column of a fixed width.
+void wrappedLabel(QVBoxLayout* column, const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setFixedWidth(150);
+    column->addWidget(label);
+}
+
+void buttonNarrowerThanItsText(QVBoxLayout* column)
+{
+    auto* button = new QPushButton(QStringLiteral("Journal exportieren"));
+    button->setFixedWidth(60);
+    column->addWidget(button, 0, Qt::AlignLeft);
+}
+
+// A card drawn as a button that shrinks its value and elides its title to the width it gets, and
+// says so with a minimum below its hint.
+class FittingCard : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+    QSize minimumSizeHint() const override { return { 10, QPushButton::minimumSizeHint().height() }; }
+};
+
+void cardThatFitsItsText(QVBoxLayout* column)
+{
+    auto* card = new FittingCard(QStringLiteral("Einnahmen minus Ausgaben (Jahr)"));
+    card->setFixedWidth(60);
+    column->addWidget(card, 0, Qt::AlignLeft);
+}
+
+// A list whose rows are wider than the list and whose sideways scroll bar is switched off.
+void rowsPastTheEdgeOfAList(QVBoxLayout* column, bool rowsFollowTheWidth)
+{
+    auto* list = new QListWidget;
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setResizeMode(QListView::Adjust);
+    const QString title = QStringLiteral("Bäckerei Hoffmann GmbH · Hauptstraße 12 · 80331 München");
+    list->addItem(rowsFollowTheWidth ? QStringLiteral("Bäckerei Hoffmann GmbH") : title);
+    list->setObjectName(QStringLiteral("rows"));
+    column->addWidget(list);
+}
+
+// A badge placed by hand past the right edge of its card.
+void badgeBeyondItsCard(QVBoxLayout* column)
+{
+    auto* card = new QWidget;
+    card->setFixedHeight(40);
+    auto* badge = new QLabel(QStringLiteral("2× gemahnt"), card);
+    badge->adjustSize();
+    badge->move(180, 8);
+    column->addWidget(card);
+}
+
+struct Case
+{
+    const char* name;
+    std::function<void(QVBoxLayout*)> build;
+    // A part of the one fault the check must report; empty when the screen holds.
+    QString fault;
+};
+
+} // namespace
+
+TEST(LayoutCheckTest, FindsWhatIsCutOrOutOfReachAndPassesTheSameScreensBuiltRight)
+{
+    const QString longWord = QStringLiteral("Steuerberater-Export_2025-01-01_2025-03-31.zip");
+    const Case cases[] = {
+        { "chips in a view that does not scroll", chipsInAViewThatDoesNotScroll, QStringLiteral("does not scroll sideways") },
+        { "chips that wrap", chipsThatWrap, QString() },
+        { "chips that scroll sideways", [](QVBoxLayout* c) { chipsThatScrollSideways(c, false); },
+            QStringLiteral("scrolls sideways") },
+        { "a table the user pans", [](QVBoxLayout* c) { chipsThatScrollSideways(c, true); }, QString() },
+        { "a label narrower than its text", labelNarrowerThanItsText, QStringLiteral("\"Steuerberater-Export\" needs") },
+        { "a label that takes its width", labelThatTakesItsWidth, QString() },
+        { "a wrapped label with a word too long", [&](QVBoxLayout* c) { wrappedLabel(c, longWord); },
+            QStringLiteral("needs") },
+        { "a wrapped label of short words",
+            [](QVBoxLayout* c) { wrappedLabel(c, QStringLiteral("Die Ausgaben werden nach dem Export festgeschrieben.")); },
+            QString() },
+        { "a button narrower than its text", buttonNarrowerThanItsText, QStringLiteral("\"Journal exportieren\" is 60") },
+        { "a card that fits its text itself", cardThatFitsItsText, QString() },
+        { "rows past the edge of a list", [](QVBoxLayout* c) { rowsPastTheEdgeOfAList(c, false); },
+            QStringLiteral("QListWidget#rows draws rows") },
+        { "rows within a list", [](QVBoxLayout* c) { rowsPastTheEdgeOfAList(c, true); }, QString() },
+        { "a badge beyond its card", badgeBeyondItsCard, QStringLiteral("is cut off by") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget screen;
+        auto* column = new QVBoxLayout(&screen);
+        c.build(column);
+        column->addStretch(1);
+        screen.resize(200, 300);
+        screen.show();
+        LayoutCheck::settle(&screen);
+        const QStringList problems = LayoutCheck::problems(&screen);
+        if (c.fault.isEmpty()) {
+            EXPECT_THAT(problems, testing::IsEmpty());
+        } else {
+            ASSERT_EQ(problems.size(), 1) << problems.join(QLatin1Char('\n')).toStdString();
+            EXPECT_THAT(problems.first().toStdString(), testing::HasSubstr(c.fault.toStdString()));
+        }
+    }
+}
