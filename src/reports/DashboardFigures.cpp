@@ -89,7 +89,7 @@ QList<ObjectID> idsOf(const QList<T*>& objects)
 
 } // namespace
 
-Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request)
+Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request, const std::atomic_bool* cancelled)
 {
     const auto paid = live<Invoice>(context, paidInvoices(request.scope));
     if (!paid)
@@ -118,7 +118,10 @@ Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Re
     inputs.country = request.country;
     inputs.now = request.now;
     inputs.chartMonths = 6;
+    inputs.cancelled = cancelled;
     figures.metrics = DashboardMetrics::compute(inputs);
+    if (cancelled && cancelled->load())
+        return figures;
     figures.recordCount = invoices.value().size() + expenseList.value().size();
 
     figures.reviewQueue = idsOf(ExpenseReviewQueue::of(expenseList.value()));

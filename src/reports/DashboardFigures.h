@@ -16,6 +16,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <atomic>
+
 class ObjectContext;
 
 struct DashboardFigures
@@ -51,8 +53,10 @@ struct DashboardFigures
     static constexpr int openExpensesShown = 5;
     static constexpr int recentInvoicesShown = 10;
 
-    // Reads in the context, on its thread; the fetches see the context's unsaved changes.
-    static Result<DashboardFigures> read(ObjectContext& context, const Request& request);
+    // Reads in the context, on its thread; the fetches see the context's unsaved changes. A reading
+    // cancelled from another thread stops early, and what it gives means nothing.
+    static Result<DashboardFigures> read(
+        ObjectContext& context, const Request& request, const std::atomic_bool* cancelled = nullptr);
     // How many invoices and expenses of the company a reading would go through, each counted up to
     // the limit at most (none: all).
     static Result<int> countRecords(ObjectContext& context, const CompanyScope& scope, int limit = 0);

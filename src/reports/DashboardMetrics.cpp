@@ -135,6 +135,11 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
 {
     DashboardMetrics metrics;
     metrics.openQuoteCount = inputs.openQuoteCount;
+    // Looked at between the steps and every so many records.
+    qsizetype steps = 0;
+    auto stopped = [&inputs, &steps] {
+        return inputs.cancelled && (++steps & 1023) == 1 && inputs.cancelled->load(std::memory_order_relaxed);
+    };
 
     const std::optional<Date> monthStart = ReportCalendar::startOfMonth(inputs.now);
     const std::optional<Date> monthEnd = monthStart ? ReportCalendar::addingMonths(*monthStart, 1) : std::nullopt;
@@ -182,8 +187,13 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
         if (isLiveObject(invoice) && mayHaveEventsSince(*invoice, earliest, listed) && countsAsIncome(*invoice))
             counted.append(invoice);
     }
+    steps = 0;
+    if (stopped())
+        return {};
     prefetch(counted, { "lineItems", "payments" });
     for (const Invoice* invoice : std::as_const(counted)) {
+        if (stopped())
+            return {};
         for (const PaymentEvent& event : month.payments->events(*invoice)) {
             const double amount = inputs.net ? event.netAmount(inputs.country) : event.gross;
             if (month.contains(event.date))
@@ -200,15 +210,24 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
         if (isLiveObject(invoice) && !invoice->trashedAt() && invoice->isAwaitingPayment())
             awaiting.append(invoice);
     }
+    steps = 0;
+    if (stopped())
+        return {};
     prefetch(awaiting, { "lineItems", "payments" });
     double receivables = 0;
-    for (const Invoice* invoice : std::as_const(awaiting))
+    for (const Invoice* invoice : std::as_const(awaiting)) {
+        if (stopped())
+            return {};
         receivables += openReceivable(*invoice, inputs.net, inputs.country);
+    }
 
     double expensesMonth = 0;
     double expensesYear = 0;
     double payables = 0;
+    steps = 0;
     for (const Expense* expense : inputs.expenses) {
+        if (stopped())
+            return {};
         if (!isLiveObject(expense) || expense->isTrashed())
             continue;
         metrics.hasExpenses = true;

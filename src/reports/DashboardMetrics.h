@@ -10,6 +10,8 @@
 #include "tax/CompanyCountry.h"
 
 #include <QList>
+
+#include <atomic>
 #include <QString>
 
 class Expense;
@@ -47,6 +49,9 @@ struct DashboardMetrics
         CompanyCountry country = CompanyCountry::germany;
         Date now;
         int chartMonths = 6;
+        // Set from another thread when the figures are no longer wanted: the computation then
+        // stops early and its result means nothing.
+        const std::atomic_bool* cancelled = nullptr;
     };
 
     // Reads only; sums are kept unrounded and rounded to cents once at the end.

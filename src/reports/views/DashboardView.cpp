@@ -195,7 +195,12 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     rebuild();
 }
 
-DashboardView::~DashboardView() = default;
+DashboardView::~DashboardView()
+{
+    // A reading under way stops soon, so that closing the screen does not wait for it.
+    if (m_cancelReading)
+        m_cancelReading->store(true);
+}
 
 QString DashboardView::greeting() const
 {
@@ -284,10 +289,11 @@ void DashboardView::readInBackground(const DashboardFigures::Request& request)
     ObjectContext* reader = m_reader.get();
     QPointer<DashboardView> self(this);
     m_readClock.start();
-    reader->perform([reader, request, self] {
+    m_cancelReading = std::make_shared<std::atomic_bool>(false);
+    reader->perform([reader, request, self, cancelled = m_cancelReading] {
         std::optional<DashboardFigures> figures;
         if (reader->beginReadTransaction().ok()) {
-            Result<DashboardFigures> read = DashboardFigures::read(*reader, request);
+            Result<DashboardFigures> read = DashboardFigures::read(*reader, request, cancelled.get());
             reader->endReadTransaction();
             if (read)
                 figures = std::move(read).value();

@@ -145,6 +145,7 @@ private:
     Navigation m_navigation;
     // The context of the reading under way off the interface thread.
     std::unique_ptr<ObjectContext> m_reader;
+    std::shared_ptr<std::atomic_bool> m_cancelReading;
     bool m_readAgain = false;
     QElapsedTimer m_readClock;
     // Invoices and expenses of the last reading; none before the first.
