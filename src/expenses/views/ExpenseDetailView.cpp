@@ -162,6 +162,8 @@ ExpenseDetailView::ExpenseDetailView(ObjectContext& context, Expense& expense, S
     m_menuButton->setAccessibleName(text("Weitere Aktionen"));
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
     m_menuButton->setAutoRaise(true);
+    // The symbol says it opens a menu; the style's own arrow beneath it would only crowd it.
+    m_menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_menu = new QMenu(m_menuButton);
     m_menuButton->setMenu(m_menu);
     bar->addWidget(m_menuButton);

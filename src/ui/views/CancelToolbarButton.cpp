@@ -4,6 +4,7 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/PrimaryActionButtonStyle.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SymbolIcon.h"
@@ -53,7 +54,10 @@ void CancelToolbarButton::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(ink);
     painter.drawText(QRectF(x, capsule.top(), capsule.right() - x, capsule.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
-    if (hasFocus()) {
+    // Outlined only where the keyboard brought the focus, as the focus ring shows it: a button the
+    // focus fell to when another control went away looks like any other.
+    const FocusRing* ring = FocusRing::current();
+    if (hasFocus() && ring && ring->widget() == this && ring->isVisible()) {
         painter.setPen(QPen(DesignTokens::accent(), 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);

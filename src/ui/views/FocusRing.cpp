@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollArea>
 #include <QPainter>
@@ -46,8 +45,8 @@ bool takesText(QWidget* focused, QWidget* target)
     return target != focused || focused->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
-// Qt also moves the focus on "by tab" when the focused control is hidden or removed, say when a
-// screen rebuilds a section: such a move is the keyboard's only while a key is being pressed.
+// Qt also moves the focus on "by tab" when the focused control is hidden, say when a screen
+// rebuilds a section: that move is the program's, not the keyboard's.
 class FocusReasonWatch : public QObject
 {
 public:
@@ -56,29 +55,34 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            m_keyDown = true;
-            break;
-        case QEvent::KeyRelease:
-        case QEvent::MouseButtonPress:
-            m_keyDown = false;
-            break;
-        case QEvent::FocusIn: {
+        // The style sees the same focus events as the widgets it draws: only a widget's count.
+        if (!watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        if (event->type() == QEvent::FocusOut) {
+            m_lost = static_cast<QWidget*>(watched);
+        } else if (event->type() == QEvent::FocusIn) {
             Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !m_keyDown)
+            if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && lostToHiding())
                 reason = Qt::OtherFocusReason;
+            m_lost = nullptr;
             lastReason() = reason;
-            break;
-        }
-        default:
-            break;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    bool m_keyDown = false;
+    bool lostToHiding() const
+    {
+        for (QWidget* widget = m_lost; widget; widget = widget->parentWidget()) {
+            if (widget->isHidden())
+                return true;
+            if (widget->isWindow())
+                break;
+        }
+        return false;
+    }
+
+    QPointer<QWidget> m_lost;
 };
 
 } // namespace

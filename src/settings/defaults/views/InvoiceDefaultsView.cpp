@@ -127,6 +127,7 @@ void InvoiceDefaultsView::build()
     toolbar->addStretch(1);
     m_cancelButton = new QPushButton(text("Abbrechen"));
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_cancelButton->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     m_cancelButton->setVisible(false);
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { UnsavedChangesGuard::requestCancel(this); });
     toolbar->addWidget(m_cancelButton);
