@@ -1,8 +1,8 @@
 // Measures the client list on a generated company of 5,000 clients with 20 invoices each: every
 // keystroke of typed searches (filter by the client search rule in the chosen order, then draw the
 // cards in view, which read their invoices), under each of the three orders, and the change of the
-// order itself. Prints the median and the worst keystroke in milliseconds and how many cards read
-// their invoices, against the number of cards in view.
+// order itself. Prints the median, the 95th percentile and the worst keystroke in milliseconds and
+// how many cards read their invoices, against the number of cards in view.
 //   client_list_benchmark
 #include "model/Client.h"
 #include "model/ClientContact.h"
@@ -15,13 +15,14 @@
 #include "store/UserDefaults.h"
 #include "ui/views/LegacySheetSearchField.h"
 
+#include "BenchFigures.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -66,18 +67,6 @@ void fill(ObjectContext& context)
             invoice->setInvoiceDate(Date::fromUnixSeconds(1700000000.0 + (i * 20 + n) * 3600.0));
         }
     }
-}
-
-struct Figures
-{
-    double median = 0;
-    double worst = 0;
-};
-
-Figures figures(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return { times.at(times.size() / 2), times.back() };
 }
 
 } // namespace
@@ -135,8 +124,7 @@ int main(int argc, char** argv)
             list.list()->viewport()->repaint();
             draws.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
-        std::sort(draws.begin(), draws.end());
-        std::printf("drawing the cards in view alone: median %.2f ms, worst %.2f ms\n", draws.at(draws.size() / 2), draws.back());
+        BenchFigures::print("drawing the cards in view alone", BenchFigures::of(draws));
     }
 
     const QStringList typed = { QStringLiteral("müller"), QStringLiteral("K-12"), QStringLiteral("rechnung4"),
@@ -167,17 +155,13 @@ int main(int argc, char** argv)
                 }
             }
         }
-        const Figures f = figures(times);
-        const Figures filter = figures(filterTimes);
-        std::printf("order %-15s %d keystrokes: median %.2f ms, worst %.2f ms (filter alone: median %.2f ms, worst %.2f ms); "
-                    "cards that read invoices: %d in %d read(s) of the store\n",
-            order.rawValue().toUtf8().constData(), keystrokes, f.median, f.worst, filter.median, filter.worst,
-            model.figureReads() - readsBefore, model.figureFetches() - fetchesBefore);
-        if (!readingTimes.empty()) {
-            const Figures reading = figures(readingTimes);
-            std::printf("    %zu keystrokes whose new cards read the store: median %.2f ms, worst %.2f ms\n", readingTimes.size(),
-                reading.median, reading.worst);
-        }
+        std::printf("order %s, %d keystrokes; cards that read invoices: %d in %d read(s) of the store\n",
+            order.rawValue().toUtf8().constData(), keystrokes, model.figureReads() - readsBefore,
+            model.figureFetches() - fetchesBefore);
+        BenchFigures::print("  keystroke, filter and drawing", BenchFigures::of(times));
+        BenchFigures::print("  filter alone", BenchFigures::of(filterTimes));
+        if (!readingTimes.empty())
+            BenchFigures::print("  keystrokes whose new cards read the store", BenchFigures::of(readingTimes));
     }
 
     std::vector<double> changes;
@@ -189,8 +173,7 @@ int main(int argc, char** argv)
             changes.push_back(double(clock.nsecsElapsed()) / 1e6);
         }
     }
-    const Figures f = figures(changes);
-    std::printf("changing the order with the list open: median %.2f ms, worst %.2f ms\n", f.median, f.worst);
+    BenchFigures::print("changing the order with the list open", BenchFigures::of(changes));
     std::printf("invoices read by cards in all: %d of %d clients, in %d read(s) of the store\n", model.figureReads(),
         clientCount, model.figureFetches());
     return 0;

@@ -5,6 +5,7 @@
 // pipeline per keystroke, the first of every search included (hidden cancelled cases, period, chip
 // counts, status filter, search); then the same keystrokes once more after an edit of one document
 // and one of its lines, which the texts follow.
+// A store path in DOCUMENT_LIST_BENCHMARK_STORE is generated once and reused by later runs.
 //   document_list_benchmark [invoices] [quotes]
 #include "lists/InvoiceListController.h"
 #include "lists/QuoteListController.h"
@@ -20,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -172,17 +174,23 @@ int main(int argc, char** argv)
     const int quoteCount = argc > 2 ? std::atoi(argv[2]) : 50000;
     QTemporaryDir scratch;
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
-    PersistenceController controller(false, scratch.filePath(QStringLiteral("Tallwick.sqlite")), &defaults);
+    const QString storePath = qEnvironmentVariableIsEmpty("DOCUMENT_LIST_BENCHMARK_STORE")
+        ? scratch.filePath(QStringLiteral("Tallwick.sqlite"))
+        : qEnvironmentVariable("DOCUMENT_LIST_BENCHMARK_STORE");
+    const bool generate = !QFile::exists(storePath);
+    PersistenceController controller(false, storePath, &defaults);
     ObjectContext& context = controller.viewContext();
     QElapsedTimer clock;
     clock.start();
-    fill(context, invoiceCount, quoteCount);
-    if (!context.saveIfChanged().ok()) {
-        std::fprintf(stderr, "saving the generated documents failed\n");
-        return 1;
+    if (generate) {
+        fill(context, invoiceCount, quoteCount);
+        if (!context.saveIfChanged().ok()) {
+            std::fprintf(stderr, "saving the generated documents failed\n");
+            return 1;
+        }
+        std::printf("generated %d invoices and %d quotes with %d lines each, %d clients, in %.0f ms\n", invoiceCount,
+            quoteCount, linesPerDocument, clientCount, ms(clock));
     }
-    std::printf("generated %d invoices and %d quotes with %d lines each, %d clients, in %.0f ms\n", invoiceCount,
-        quoteCount, linesPerDocument, clientCount, ms(clock));
     // The lists open on a fresh context, as after a start of the application.
     context.reset();
 

@@ -2,18 +2,23 @@
 // texts and page breaks between them), offscreen: building the list, one keystroke in a row's name
 // (the model writes the row and the list updates every row in place), adding a row at the end,
 // adding a page break, opening a row for editing, moving a row and deleting one, with the list in
-// a scrolling view of 900 by 800 points as in the editor. Prints the median and the worst time in
-// milliseconds.
-//   QT_QPA_PLATFORM=offscreen line_item_list_benchmark
+// a scrolling view of 900 by 800 points as in the editor; then five more positions added and five
+// rows deleted at places over the list, with it around 200 rows. Prints the median, the 95th
+// percentile and the worst time in milliseconds.
+// Given `add` or `delete`, repeats only that step 200 times on one list, for a profiler.
+//   QT_QPA_PLATFORM=offscreen line_item_list_benchmark [add|delete]
 #include "invoices/InvoiceEditorViewModel.h"
 #include "invoices/editor_views/LineItemListView.h"
+
+#include "BenchFigures.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollArea>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -21,10 +26,10 @@ namespace {
 constexpr int rowCount = 200;
 constexpr int repetitions = 30;
 
-void fill(InvoiceEditorViewModel& model)
+void fill(InvoiceEditorViewModel& model, int count = rowCount)
 {
     QList<LineItemFormData> rows;
-    for (int i = 0; i < rowCount; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString type = i % 20 == 19 ? QStringLiteral("pageBreak")
             : i % 10 == 9                 ? QStringLiteral("text")
                                           : QStringLiteral("standard");
@@ -40,21 +45,56 @@ void fill(InvoiceEditorViewModel& model)
     model.setLineItems(rows);
 }
 
-struct Figures
+double ms(const QElapsedTimer& timer)
 {
-    double median;
-    double worst;
-};
-
-Figures figures(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return { times[times.size() / 2], times.back() };
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
-void print(const char* what, const Figures& result)
+// Lets the posted layout requests run until the list has settled: a row's new size reaches the
+// list and the scrolling view one event pass after another.
+void settle()
 {
-    std::printf("%-40s median %7.2f ms   worst %7.2f ms\n", what, result.median, result.worst);
+    for (int pass = 0; pass < 10; ++pass)
+        QApplication::processEvents();
+}
+
+// The list in a scrolling view, as in the editor: the window stays the size of a screen.
+struct ShownList
+{
+    QScrollArea scroll;
+    LineItemListView* list;
+
+    explicit ShownList(InvoiceEditorViewModel& model)
+        : list(new LineItemListView(model, nullptr))
+    {
+        scroll.setWidgetResizable(true);
+        scroll.setWidget(list);
+        scroll.resize(900, 800);
+        scroll.show();
+        settle();
+    }
+};
+
+// One step over and over on one list: adds to a list of 100 rows, or deletes from one of 400.
+int profile(const char* step)
+{
+    const bool adding = std::strcmp(step, "add") == 0;
+    InvoiceEditorViewModel model;
+    fill(model, adding ? 100 : 400);
+    ShownList shown(model);
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int round = 0; round < 200; ++round) {
+        timer.start();
+        if (adding)
+            shown.list->addPosition();
+        else
+            shown.list->remove(model.lineItems().at(50 + round % 100).id);
+        settle();
+        times.push_back(ms(timer));
+    }
+    BenchFigures::print(adding ? "add a position (opens with focus)" : "delete a row", BenchFigures::of(times));
+    return 0;
 }
 
 } // namespace
@@ -63,67 +103,77 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 1)
+        return profile(argv[1]);
 
-    std::vector<double> build, keystroke, append, pageBreak, open, move, remove;
+    std::vector<double> build, keystroke, append, pageBreak, open, move, remove, appendMore, removeMore;
     for (int run = 0; run < repetitions; ++run) {
         InvoiceEditorViewModel model;
         fill(model);
         QElapsedTimer timer;
         timer.start();
-        // Inside a scrolling view, as in the editor: the window stays the size of a screen.
-        QScrollArea scroll;
-        scroll.setWidgetResizable(true);
-        auto* listWidget = new LineItemListView(model, nullptr);
-        LineItemListView& list = *listWidget;
-        scroll.setWidget(listWidget);
-        scroll.resize(900, 800);
-        scroll.show();
-        QApplication::processEvents();
-        build.push_back(timer.nsecsElapsed() / 1e6);
+        ShownList shown(model);
+        LineItemListView& list = *shown.list;
+        build.push_back(ms(timer));
 
         const QUuid first = model.lineItems().first().id;
         list.setEditingLineItemID(first);
-        QApplication::processEvents();
+        settle();
 
         LineItemFormData row = model.lineItems().first();
         row.name += QLatin1Char('x');
         timer.restart();
         model.updateLineItem(row);
-        QApplication::processEvents();
-        keystroke.push_back(timer.nsecsElapsed() / 1e6);
+        settle();
+        keystroke.push_back(ms(timer));
 
         timer.restart();
         list.addPosition();
-        QApplication::processEvents();
-        append.push_back(timer.nsecsElapsed() / 1e6);
+        settle();
+        append.push_back(ms(timer));
 
         timer.restart();
         list.addPageBreak();
-        QApplication::processEvents();
-        pageBreak.push_back(timer.nsecsElapsed() / 1e6);
+        settle();
+        pageBreak.push_back(ms(timer));
 
         timer.restart();
         list.setEditingLineItemID(model.lineItems().at(120).id);
-        QApplication::processEvents();
-        open.push_back(timer.nsecsElapsed() / 1e6);
+        settle();
+        open.push_back(ms(timer));
 
         timer.restart();
         list.moveDown(model.lineItems().at(100).id);
-        QApplication::processEvents();
-        move.push_back(timer.nsecsElapsed() / 1e6);
+        settle();
+        move.push_back(ms(timer));
 
         timer.restart();
         list.remove(model.lineItems().at(50).id);
-        QApplication::processEvents();
-        remove.push_back(timer.nsecsElapsed() / 1e6);
+        settle();
+        remove.push_back(ms(timer));
+
+        for (int more = 0; more < 5; ++more) {
+            timer.restart();
+            list.remove(model.lineItems().at(more * 40 + 3).id);
+            settle();
+            removeMore.push_back(ms(timer));
+            timer.restart();
+            list.addPosition();
+            settle();
+            appendMore.push_back(ms(timer));
+        }
     }
     std::printf("%d rows, %d runs\n", rowCount, repetitions);
-    print("build and show the list", figures(build));
-    print("one keystroke in a row's name", figures(keystroke));
-    print("add a position (opens with focus)", figures(append));
-    print("add a page break", figures(pageBreak));
-    print("open a row for editing", figures(open));
-    print("move a row down", figures(move));
-    print("delete a row", figures(remove));
+    using BenchFigures::of;
+    using BenchFigures::print;
+    print("build and show the list", of(build));
+    print("one keystroke in a row's name", of(keystroke));
+    print("add a position (opens with focus)", of(append));
+    print("add a page break", of(pageBreak));
+    print("open a row for editing", of(open));
+    print("move a row down", of(move));
+    print("delete a row", of(remove));
+    print("add a position, five more", of(appendMore));
+    print("delete a row, five more over the list", of(removeMore));
     return 0;
 }

@@ -110,8 +110,8 @@ int main(int argc, char* argv[])
         const double first = times.front();
         std::sort(times.begin(), times.end());
         std::printf("%s: %d documents of %lld bytes\n", label, documentCount, bytes);
-        std::printf("  per document: mean %.3f ms, median %.3f ms, 95th percentile %.3f ms, first %.3f ms\n",
-            totalMs / documentCount, times[times.size() / 2], times[times.size() * 95 / 100], first);
+        std::printf("  per document: mean %.3f ms, median %.3f ms, 95th percentile %.3f ms, worst %.3f ms, first %.3f ms\n",
+            totalMs / documentCount, times[times.size() / 2], times[times.size() * 95 / 100], times.back(), first);
         std::printf("  processor time per document: %.3f ms\n", cpuMs / documentCount);
         return true;
     };

@@ -1,7 +1,8 @@
 // Measures the recurring list on a generated company of 2,000 templates (mixed intervals, lead
 // days, end dates, some switched off or without client, names with numbers): the order the list
 // computes on every redraw (the live templates sorted by upcoming invoice, creation day of the
-// next invoice, name, creation and id), repeated 200 times. Prints median and worst in milliseconds;
+// next invoice, name, creation and id), repeated 200 times. Prints median, 95th percentile and
+// worst in milliseconds;
 // the list redraws within a frame when the worst stays under 16 ms.
 //   recurring_list_benchmark
 #include "recurring/RecurringListModel.h"
@@ -14,6 +15,8 @@
 #include "store/Date.h"
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
+
+#include "BenchFigures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -105,8 +108,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    std::sort(times.begin(), times.end());
-    std::printf("recurring list order of %d templates: median %.2f ms, worst %.2f ms over %d redraws\n", templateCount,
-        times[times.size() / 2], times.back(), redraws);
+    std::printf("%d templates, %d redraws\n", templateCount, redraws);
+    BenchFigures::print("recurring list order", BenchFigures::of(times));
     return 0;
 }

@@ -320,10 +320,11 @@ int main(int argc, char **argv)
     std::unique_ptr<PersistenceController> controller;
     {
         // Each round opens the store anew and reads what a list shows first, beside SQLite alone
-        // doing the same on the same file; the first round of each pays for the cold file.
+        // doing the same on the same file; the first round of each pays for the cold file. A round
+        // takes a few milliseconds: enough of them that the medians hold on a busy machine.
         std::vector<double> store;
         std::vector<double> raw;
-        for (int round = 0; round < 11; ++round) {
+        for (int round = 0; round < 51; ++round) {
             raw.push_back(rawOpenAndFirstFetch(path));
             controller.reset();
             timer.restart();

@@ -3,6 +3,7 @@
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QApplication>
@@ -52,6 +53,8 @@ AppLockPasswordDialog::AppLockPasswordDialog(QWidget* parent)
     m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("appLock.prompt.cancel")), this);
     m_confirm = new QPushButton(LocalizedStrings::text(QStringLiteral("appLock.prompt.confirm")), this);
     m_confirm->setDefault(true);
+    m_cancel->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
+    m_confirm->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary));
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_confirm);
     column->addSpacing(6);
@@ -105,12 +108,14 @@ void AppLockPasswordDialog::ask(const QString& reason, const QString& prompt, bo
     m_field->setFocus(Qt::OtherFocusReason);
 }
 
-void AppLockPasswordDialog::inform(const QString& reason, const QString& text, bool)
+void AppLockPasswordDialog::inform(const QString& reason, const QString& text, bool isError)
 {
     if (text.isEmpty())
         return;
     m_messageLines << text;
     m_messages->setText(m_messageLines.join(QLatin1Char('\n')));
+    // What went wrong is read at once, in the colour of the field's own error; a notice stays quiet.
+    m_messages->setColor(isError ? DesignTokens::red() : DesignTokens::secondary());
     m_messages->show();
     if (!m_answer) {
         // A message without a question (a fingerprint reader waiting, say): nothing to type.

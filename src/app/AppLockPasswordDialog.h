@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/logic/AppLockPrompter.h"
+#include "ui/views/StyledLabel.h"
 
 #include <QDialog>
 
@@ -39,7 +40,7 @@ private:
     void showFieldError(const QString& key);
 
     QLabel* m_reason;
-    QLabel* m_messages;
+    StyledLabel* m_messages;
     QLabel* m_prompt;
     QLineEdit* m_field;
     QLabel* m_fieldError;

@@ -5,6 +5,7 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -71,6 +72,7 @@ AppLockScreenView::AppLockScreenView(Mode mode, AppLockManager& lock, QWidget* p
         m_unlock = new QPushButton(LocalizedStrings::text(QStringLiteral("appLock.unlock")), this);
         m_unlock->setObjectName(QStringLiteral("appLockUnlockButton"));
         m_unlock->setDefault(true);
+        m_unlock->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary));
         AppScaledFontModifier::apply(m_unlock, { TextStyle::Body, QFont::Medium });
         m_unlock->setMinimumHeight(32);
         m_unlock->setMinimumWidth(m_unlock->sizeHint().width() + 24);

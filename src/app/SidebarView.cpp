@@ -12,6 +12,7 @@
 #include "app/ReportScreens.h"
 #include "app/NewItemRequestHandler.h"
 #include "app/SettingsView.h"
+#include "app/SidebarRowDelegate.h"
 #include "app/TrashView.h"
 #include "app/WindowRoot.h"
 #include "ui/views/UnsavedChangesGuard.h"
@@ -49,6 +50,7 @@
 #include "store/ObjectContext.h"
 #include "ui/AppFontScale.h"
 #include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/DesignTokens.h"
 #include "ui/views/PushedPage.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/SymbolIcon.h"
@@ -89,6 +91,12 @@ SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidge
     layout->addWidget(split);
 
     auto* sidebar = new QWidget(split);
+    // The column stands apart from the screen beside it by its own tint and a hairline at its edge.
+    sidebar->setObjectName(QStringLiteral("sidebarColumn"));
+    sidebar->setAttribute(Qt::WA_StyledBackground);
+    sidebar->setStyleSheet(QStringLiteral("#sidebarColumn { background: %1; border-right: 1px solid %2; }")
+                               .arg(DesignTokens::withOpacity(DesignTokens::primary(), 0.035).name(QColor::HexArgb),
+                                   DesignTokens::border().name(QColor::HexArgb)));
     auto* sidebarLayout = new QVBoxLayout(sidebar);
     sidebarLayout->setContentsMargins(0, 0, 0, 0);
     sidebarLayout->setSpacing(0);
@@ -98,6 +106,12 @@ SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidge
     sidebarLayout->addWidget(m_companyHeader);
     m_list->setObjectName(QStringLiteral("sidebarSections"));
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setItemDelegate(new SidebarRowDelegate(tabRole, m_list));
+    m_list->setMouseTracking(true);
+    m_list->viewport()->setAttribute(Qt::WA_Hover);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setAccessibleName(QStringLiteral("Quorvel"));
     AppScaledFontModifier::apply(m_list, FontSpec(TextStyle::Body));
     sidebarLayout->addWidget(m_list, 1);
@@ -159,21 +173,25 @@ void SidebarView::buildRows()
     const auto addHeader = [this](const QString& title) {
         auto* header = new QListWidgetItem(LocalizedStrings::text(title), m_list);
         header->setFlags(Qt::NoItemFlags);
+        header->setData(SidebarRowDelegate::groupGapRole, SidebarRowDelegate::groupGap);
         m_headers.append(header);
     };
     const auto addRow = [this](AppTab tab) {
-        auto* item
-            = new QListWidgetItem(SymbolIcon::icon(tab.symbol(), palette().color(QPalette::Text),
-                                      palette().color(QPalette::HighlightedText)),
-                tab.title(), m_list);
+        auto* item = new QListWidgetItem(SymbolIcon::icon(tab.symbol(), DesignTokens::accent()), tab.title(), m_list);
         item->setData(tabRole, int(AppTab::Value(tab)));
+        // The first row keeps a little room under the column's top; the last group, which has no
+        // header, as much as a header would take.
+        if (tab == AppTab::dashboard)
+            item->setData(SidebarRowDelegate::groupGapRole, 6);
+        else if (tab == AppTab::feedback)
+            item->setData(SidebarRowDelegate::groupGapRole, SidebarRowDelegate::groupGap);
         if (tab == AppTab::feedback) {
             // The feedback row carries the package's unread counter at its trailing edge; clicks go
             // through to the row.
             auto* trailing = new QWidget(m_list);
             trailing->setAttribute(Qt::WA_TransparentForMouseEvents);
             auto* line = new QHBoxLayout(trailing);
-            line->setContentsMargins(0, 0, 8, 0);
+            line->setContentsMargins(0, SidebarRowDelegate::groupGap, SidebarRowDelegate::outerInset + SidebarRowDelegate::innerInset, 0);
             line->addStretch(1);
             auto* badge = new PellaroBadge(trailing);
             badge->setObjectName(QStringLiteral("feedbackUnreadBadge"));

@@ -9,23 +9,45 @@
 
 #include <algorithm>
 
+namespace {
+
+// The path with "-n" before the extension of its last component, or at its end without one.
+QString withNumber(const QString& path, int number)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const qsizetype cut = dot > slash ? dot : path.size();
+    return path.left(cut) + QLatin1Char('-') + QString::number(number) + path.mid(cut);
+}
+
+} // namespace
+
 namespace AccountingExporter {
+
+void keepFirstImported(QHash<ObjectID, OriginalFileInfo>& originals, const OriginalFileInfo& original)
+{
+    const auto known = originals.constFind(original.expenseID);
+    if (known != originals.cend() && !(original.importedAt < known->importedAt))
+        return;
+    originals.insert(original.expenseID, original);
+}
 
 QString expensesFolder()
 {
     return ArchiveFileNames::safeFileName(LocalizedStrings::text(QStringLiteral("export.folder.expenses")), 40);
 }
 
-QString dayText(const Date& day)
+QString dayText(const Date& day, const QTimeZone& zone)
 {
-    return day.localDay().toString(Qt::ISODate);
+    return day.toDateTime().toTimeZone(zone).date().toString(Qt::ISODate);
 }
 
 QString originalExtension(const OriginalFileInfo& original)
 {
-    if (original.contentType)
-        if (const std::optional<FileType> type = FileTypes::find(*original.contentType); type && !type->preferredExtension.isEmpty())
-            return type->preferredExtension.toLower();
+    if (original.contentType) {
+        if (const QString preferred = FileTypes::preferredExtension(*original.contentType); !preferred.isEmpty())
+            return preferred.toLower();
+    }
     const QString fileName = original.fileName.value_or(QString());
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const qsizetype slash = fileName.lastIndexOf(QLatin1Char('/'));
@@ -34,51 +56,49 @@ QString originalExtension(const OriginalFileInfo& original)
     return safe.isEmpty() ? QStringLiteral("bin") : safe;
 }
 
-QString originalPath(const ExpenseNaming& expense, const OriginalFileInfo& original)
+QString originalPath(const ExpenseNaming& expense, const OriginalFileInfo& original, const QTimeZone& zone)
 {
     QStringList components;
     if (expense.invoiceDate)
-        components.append(dayText(*expense.invoiceDate));
+        components.append(dayText(*expense.invoiceDate, zone));
     if (expense.internalNumber)
         components.append(ArchiveFileNames::safeFileName(*expense.internalNumber, 30));
     components.append(ArchiveFileNames::safeFileName(expense.sellerDisplayName, 40));
+    QString shortID;
     if (original.sha256)
-        components.append(original.sha256->left(8));
+        shortID = original.sha256->left(8);
     else if (original.documentUUID)
-        components.append(original.documentUUID->toString(QUuid::WithoutBraces).toLower().left(8));
+        shortID = original.documentUUID->toString(QUuid::WithoutBraces).toLower().left(8);
+    components.append(ArchiveFileNames::safeFileName(shortID, 8));
     components.removeAll(QString());
     return expensesFolder() + QLatin1Char('/') + components.join(QLatin1Char('_')) + QLatin1Char('.')
         + originalExtension(original);
 }
 
-QHash<ObjectID, QString> originalPaths(const QList<ExpenseNaming>& expenses, const QHash<ObjectID, OriginalFileInfo>& originals)
+QHash<ObjectID, QString> originalPaths(
+    const QList<ExpenseNaming>& expenses, const QHash<ObjectID, OriginalFileInfo>& originals, const QTimeZone& zone)
 {
     const auto idText = [](const ExpenseNaming& expense) { return expense.id.toString(QUuid::WithoutBraces).toUpper(); };
     QList<const ExpenseNaming*> ordered;
     ordered.reserve(expenses.size());
     for (const ExpenseNaming& expense : expenses)
         ordered.append(&expense);
+    // An expense without a day comes first.
     std::stable_sort(ordered.begin(), ordered.end(), [&](const ExpenseNaming* a, const ExpenseNaming* b) {
-        const double dayA = a->invoiceDate ? a->invoiceDate->secondsSinceReference() : -1e300;
-        const double dayB = b->invoiceDate ? b->invoiceDate->secondsSinceReference() : -1e300;
-        if (dayA != dayB)
-            return dayA < dayB;
+        if (a->invoiceDate != b->invoiceDate)
+            return a->invoiceDate < b->invoiceDate;
         return idText(*a) < idText(*b);
     });
     QSet<QString> used;
     QHash<ObjectID, QString> paths;
-    for (const ExpenseNaming* expense : ordered) {
+    for (const ExpenseNaming* expense : std::as_const(ordered)) {
         const auto original = originals.constFind(expense->expenseID);
         if (original == originals.cend())
             continue;
-        const QString plain = originalPath(*expense, *original);
-        // The number goes before the extension of the last path component.
-        const qsizetype slash = plain.lastIndexOf(QLatin1Char('/'));
-        const qsizetype dot = plain.lastIndexOf(QLatin1Char('.'));
-        const qsizetype cut = dot > slash ? dot : plain.size();
+        const QString plain = originalPath(*expense, *original, zone);
         QString path = plain;
-        for (int n = 2; used.contains(path.toLower()); ++n)
-            path = plain.left(cut) + QLatin1Char('-') + QString::number(n) + plain.mid(cut);
+        for (int number = 2; used.contains(path.toLower()); ++number)
+            path = withNumber(plain, number);
         used.insert(path.toLower());
         paths.insert(expense->expenseID, path);
     }

@@ -365,7 +365,7 @@ Result<QHash<qint64, QString>> documentCopies(SqliteConnection& connection, cons
         return QHash<qint64, QString>();
 
     // The original of an expense is the one imported first.
-    QHash<ObjectID, AccountingExporter::OriginalFileInfo> originals;
+    QHash<ObjectID, OriginalFileInfo> originals;
     auto documents = connection.prepareUncached(
         QStringLiteral("SELECT Z_PK, \"expense\", \"id\", \"fileName\", \"contentType\", \"sha256\", \"byteSize\", "
                        "\"importedAt\" FROM %1 WHERE \"expense\" IS NOT NULL AND \"roleRaw\" = 'original' "
@@ -376,13 +376,10 @@ Result<QHash<qint64, QString>> documentCopies(SqliteConnection& connection, cons
     int step = SQLITE_ROW;
     while ((step = documents.value()->step()) == SQLITE_ROW) {
         SqliteStatement& row = *documents.value();
-        const ObjectID expenseID = ObjectID::permanent(*expenseEntity, row.columnInt64(1));
-        if (originals.contains(expenseID))
-            continue;
         const auto text = [&row](int column) { return row.isNull(column) ? std::nullopt : std::optional(row.columnText(column)); };
-        AccountingExporter::OriginalFileInfo info;
+        OriginalFileInfo info;
         info.documentID = ObjectID::permanent(*documentEntity, row.columnInt64(0));
-        info.expenseID = expenseID;
+        info.expenseID = ObjectID::permanent(*expenseEntity, row.columnInt64(1));
         if (const QUuid uuid = QUuid::fromString(row.columnText(2)); !uuid.isNull())
             info.documentUUID = uuid;
         info.fileName = text(3);
@@ -391,7 +388,7 @@ Result<QHash<qint64, QString>> documentCopies(SqliteConnection& connection, cons
         info.byteSize = row.isNull(6) ? 0 : row.columnInt64(6);
         if (!row.isNull(7))
             info.importedAt = row.columnValue(7, AttributeType::Date).value<Date>();
-        originals.insert(expenseID, info);
+        AccountingExporter::keepFirstImported(originals, info);
     }
     if (step != SQLITE_DONE)
         return connection.error(step);
@@ -436,7 +433,7 @@ Result<QHash<qint64, QString>> documentCopies(SqliteConnection& connection, cons
         return connection.error(step);
 
     QHash<qint64, QString> copies;
-    const QHash<ObjectID, QString> paths = AccountingExporter::originalPaths(expenses, originals);
+    const QHash<ObjectID, QString> paths = AccountingExporter::originalPaths(expenses, originals, QTimeZone::systemTimeZone());
     for (auto path = paths.cbegin(); path != paths.cend(); ++path)
         copies.insert(originals.value(path.key()).documentID.primaryKey(), documentsFolder + QLatin1Char('/') + path.value());
     return copies;

@@ -193,8 +193,12 @@ void BackupRestoreSession::restoreReturned(const BackupRestoreResult& result)
 {
     m_didRestore = m_didRestore || result.totalInserted() > 0;
     m_result = result;
+    // Only a stop the user asked for closes the sheet; a restore that committed before the request
+    // reached it shows what it added, and a stop nobody asked for (another restore running) is shown
+    // like any other failure.
+    const bool stoppedOnRequest = m_cancelled.load() && result.failure && BackupError::isCancellation(*result.failure);
     setPhase(Phase::finished);
-    if (result.failure && BackupError::isCancellation(*result.failure))
+    if (stoppedOnRequest)
         Q_EMIT cancelled();
 }
 

@@ -68,6 +68,7 @@ public:
     // Progress of the running restore; ignored in any other phase.
     void updateProgress(double fraction);
     // Asks a running restore to stop; it rolls back everything and the session reports `cancelled`.
+    // A restore that has committed already ends in `finished` with its result instead.
     void cancelRestore();
     // Removes the copy and posts "BackupDidRestore" once after a restore that inserted records.
     void cleanUp();

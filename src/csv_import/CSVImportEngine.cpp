@@ -67,9 +67,8 @@ QList<ImportRow> CSVImportEngine::buildPreview(const ColumnMapping& mapping, Obj
         ImportRow row;
         row.sourceLine = int(i) + 2;
         row.values = mapping.values(m_table.rows[i], fields);
-        row.errors = m_importer->validate(row.values);
-        row.warnings = m_importer->warnings(row.values);
-        const QStringList keys = m_importer->duplicateKeys(row.values);
+        m_importer->check(row);
+        const QStringList& keys = row.keys;
         for (const QString& key : keys) {
             if (existing.contains(key)) {
                 row.duplicateInfo = stored;
@@ -118,7 +117,10 @@ ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrateg
             return;
         }
         QHash<QString, ManagedObject*> existing = m_importer->existingItemsByKey(*context);
+        // Room for the keys of every written record at once (a client has up to three).
+        existing.reserve(existing.size() + 3 * rows.size());
         QList<ManagedObject*> created;
+        created.reserve(rows.size());
         for (const ImportRow& row : rows) {
             if (!row.include)
                 continue;
@@ -126,12 +128,15 @@ ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrateg
                 break;
             if (control)
                 ++control->handled;
-            if (!m_importer->validate(row.values).isEmpty()) {
+            // A row the preview checked and nobody edited since is not checked again.
+            const bool checked = row.isChecked();
+            if (!(checked ? row.errors : m_importer->validate(row.values)).isEmpty()) {
                 ++summary.skippedInvalid;
                 continue;
             }
+            const QStringList keys = checked ? row.keys : m_importer->duplicateKeys(row.values);
             ManagedObject* match = nullptr;
-            for (const QString& key : m_importer->duplicateKeys(row.values)) {
+            for (const QString& key : keys) {
                 if ((match = existing.value(key)))
                     break;
             }
@@ -146,7 +151,9 @@ ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrateg
                 created.append(written);
                 ++summary.inserted;
             }
-            for (const QString& key : m_importer->duplicateKeys(*written))
+            // A new record is found by its row's keys, as the preview found the file's repeated rows;
+            // an updated one by what it holds now.
+            for (const QString& key : match ? m_importer->duplicateKeys(*written) : keys)
                 existing.insert(key, written);
         }
         if (cancelled()) {

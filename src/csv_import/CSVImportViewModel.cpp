@@ -117,10 +117,9 @@ void CSVImportViewModel::revalidate(int row)
     if (row < 0 || row >= m_rows.size())
         return;
     ImportRow& target = m_rows[row];
-    target.errors = m_importer->validate(target.values);
-    target.warnings = m_importer->warnings(target.values);
+    m_importer->check(target);
     target.duplicateInfo.reset();
-    for (const QString& key : m_importer->duplicateKeys(target.values)) {
+    for (const QString& key : std::as_const(target.keys)) {
         if (m_existingKeys.contains(key)) {
             target.duplicateInfo = LocalizedStrings::text(QStringLiteral("Bereits vorhanden"));
             break;

@@ -57,10 +57,28 @@ QStringList clientKeys(const QString& number, const QString& mail, const QString
     return keys;
 }
 
-QList<Client*> companyClients(ObjectContext& context, const CompanyScope& scope)
+// The company's clients; only those the store holds (with this context's changes) when `stored`.
+QList<Client*> companyClients(ObjectContext& context, const CompanyScope& scope, bool stored = false)
 {
-    const Result<QList<Client*>> clients = context.fetch<Client>(Client::fetchRequest().where(scope.predicate()));
+    FetchRequest request = Client::fetchRequest().where(scope.predicate());
+    if (stored)
+        request.storeOnly();
+    const Result<QList<Client*>> clients = context.fetch<Client>(request);
     return clients ? clients.value() : QList<Client*>();
+}
+
+// The ISO code of a country cell. A file repeats a handful of spellings, each looked up once per
+// thread; the lookup of a name folds it several ways and costs more than the rest of the row.
+std::optional<QString> countryCode(const std::optional<QString>& text)
+{
+    if (!text)
+        return std::nullopt;
+    thread_local QHash<QString, std::optional<QString>> known;
+    if (const auto found = known.constFind(*text); found != known.cend())
+        return found.value();
+    if (known.size() >= 256)
+        known.clear();
+    return known.insert(*text, CountryNameNormalizer::isoCode(text)).value();
 }
 
 bool isWholeNumber(const QString& text)
@@ -152,7 +170,7 @@ QStringList ClientImporter::validate(const ImportValues& values) const
         errors.append(text("PLZ fehlt"));
     if (!value(values, QStringLiteral("city")))
         errors.append(text("Ort fehlt"));
-    if (const auto country = value(values, QStringLiteral("country")); country && !CountryNameNormalizer::isoCode(country))
+    if (const auto country = value(values, QStringLiteral("country")); country && !countryCode(country))
         errors.append(text("import.country.unknown"));
     static const QRegularExpression mailPattern(QStringLiteral("[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\\.[A-Za-z]{2,}"));
     const auto mail = values.constFind(QStringLiteral("email"));
@@ -237,12 +255,11 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
         client->setCompanyID(scope().companyID());
     }
     auto field = [&](const QString& key) { return value(values, key); };
-    // Writes the row's value; without one, clears it on a new client and keeps it on an update.
+    // Writes the row's value when it gives one. A new client starts without any of these, and an
+    // update keeps what the row leaves out.
     auto write = [&](const QString& key, auto setter) {
         if (const auto given = field(key))
             (client->*setter)(given);
-        else if (isNew)
-            (client->*setter)(std::nullopt);
     };
 
     const bool namesKind = field(QStringLiteral("type")) || field(QStringLiteral("companyName"));
@@ -260,7 +277,7 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
         client->setPostalCode(*postalCode);
     if (const auto city = field(QStringLiteral("city")))
         client->setCity(*city);
-    if (const auto code = CountryNameNormalizer::isoCode(field(QStringLiteral("country"))))
+    if (const auto code = countryCode(field(QStringLiteral("country"))))
         client->setCountry(*code);
     else if (isNew)
         client->setCountry(info().defaultCountry.toUpper());
@@ -270,8 +287,6 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
             = ClientContact::contacts(emails, ClientContact::decodeList(client->additionalContactsData()));
         client->setEmail(merge.email);
         client->setAdditionalContactsData(ClientContact::encodeList(merge.contacts));
-    } else if (isNew) {
-        client->setEmail(std::nullopt);
     }
     write(QStringLiteral("phone"), &Client::setPhone);
     write(QStringLiteral("vatID"), &Client::setVatID);
@@ -283,8 +298,6 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
     const auto language = languageText ? documentLanguage(*languageText) : std::nullopt;
     if (language)
         client->setLanguageCode(language->rawValue());
-    else if (isNew)
-        client->setLanguageCode(std::nullopt);
     write(QStringLiteral("datevDebitorNumber"), &Client::setDatevDebitorNumber);
     if (const auto term = field(QStringLiteral("paymentTermDays")); term && parseIntField(*term))
         client->setDefaultPaymentTermDaysValue(*parseIntField(*term));
@@ -294,18 +307,24 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
 
 void ClientImporter::insert(const QList<ManagedObject*>& created, const CompanyProfile& profile, ObjectContext& context) const
 {
+    // The stored clients, as this import changed them, and the created ones: the new clients are
+    // taken from the list rather than matched one by one against the company.
     QStringList numbers;
-    for (Client* client : companyClients(context, scope()))
+    for (Client* client : companyClients(context, scope(), true))
         numbers.append(client->customerNumber().value_or(QString()));
-    DocumentNumbering numbering(context);
-    (void)numbering.setLastNumber(SequenceKey::storageKey(QStringLiteral("customer"), &profile), 0,
-        highestNumber(numbers, profile.customerNumberPrefix()));
     QList<Client*> unnumbered;
     for (ManagedObject* record : created) {
         auto* client = dynamic_cast<Client*>(record);
-        if (client && client->customerNumber().value_or(QString()).trimmed().isEmpty())
+        if (!client)
+            continue;
+        const QString number = client->customerNumber().value_or(QString());
+        if (number.trimmed().isEmpty())
             unnumbered.append(client);
+        numbers.append(number);
     }
+    DocumentNumbering numbering(context);
+    (void)numbering.setLastNumber(SequenceKey::storageKey(QStringLiteral("customer"), &profile), 0,
+        highestNumber(numbers, profile.customerNumberPrefix()));
     const QList<std::optional<QString>> claimed = claimNumbers(int(unnumbered.size()), QStringLiteral("customer"),
         QSet<QString>(numbers.cbegin(), numbers.cend()), profile, context);
     for (qsizetype i = 0; i < unnumbered.size(); ++i)

@@ -23,6 +23,13 @@ struct ImportRow
     // "Bereits vorhanden" or "Doppelt in Datei (Zeile n)".
     std::optional<QString> duplicateInfo;
     bool include = true;
+    // The keys by which the row finds a stored record or an earlier row, as the import kind gives them.
+    QStringList keys;
+    // The values `errors`, `warnings` and `keys` were found for. An edit of `values` leaves it
+    // behind (the two no longer share their data), so a row still sharing them needs no new check.
+    ImportValues checkedValues;
+
+    bool isChecked() const { return !values.isEmpty() && values.isSharedWith(checkedValues); }
 
     bool operator==(const ImportRow&) const = default;
 };

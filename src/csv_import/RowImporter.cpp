@@ -6,6 +6,14 @@
 #include "numbering/SequenceKey.h"
 #include "store/ObjectContext.h"
 
+void RowImporter::check(ImportRow& row) const
+{
+    row.errors = validate(row.values);
+    row.warnings = warnings(row.values);
+    row.keys = duplicateKeys(row.values);
+    row.checkedValues = row.values;
+}
+
 std::optional<QString> RowImporter::value(const ImportValues& values, const QString& key)
 {
     const auto found = values.constFind(key);
@@ -48,19 +56,23 @@ QList<std::optional<QString>> RowImporter::claimNumbers(
         return numbers;
     DocumentSequence* counter = fetched.value();
     const QString prefix = DocumentNumbering::prefix(base, &profile).value_or(QString());
-    const Date stamp = Date::now();
+    // Counted here and written to the counter once.
+    const qint32 first = counter->lastNumber();
+    qint32 last = first;
     constexpr qint32 largest = std::numeric_limits<qint32>::max();
     for (std::optional<QString>& number : numbers) {
-        for (int i = 0; i < DocumentNumbering::candidateLimit && counter->lastNumber() < largest; ++i) {
-            counter->setLastNumber(counter->lastNumber() + 1);
-            counter->setUpdatedAt(stamp);
-            const QString candidate = DocumentNumbering::masterDataNumber(prefix, counter->lastNumber());
+        for (int i = 0; i < DocumentNumbering::candidateLimit && last < largest; ++i) {
+            const QString candidate = DocumentNumbering::masterDataNumber(prefix, ++last);
             if (!used.contains(candidate)) {
                 used.insert(candidate);
                 number = candidate;
                 break;
             }
         }
+    }
+    if (last != first) {
+        counter->setLastNumber(last);
+        counter->setUpdatedAt(Date::now());
     }
     return numbers;
 }

@@ -48,6 +48,9 @@ public:
     // created records that have none.
     virtual void insert(const QList<ManagedObject*>& created, const CompanyProfile& profile, ObjectContext& context) const = 0;
 
+    // Finds the row's errors, warnings and keys, and notes the values they belong to.
+    void check(ImportRow& row) const;
+
     // The value of a key, trimmed; none when absent or empty.
     static std::optional<QString> value(const ImportValues& values, const QString& key);
     // The highest number among texts that are the prefix (case-sensitive) and digits only ("K-017"

@@ -2,6 +2,7 @@
 #include "expenses/ExpenseChangeFormatter.h"
 
 #include "expenses/ExpenseAmountFormatter.h"
+#include "expenses/ExpenseNoticeTexts.h"
 
 #include "company/ExpenseCategory.h"
 #include "company/ExpenseDocumentKind.h"
@@ -88,8 +89,7 @@ const QSet<QString>& ExpenseChangeFormatter::amountKeys()
     return keys;
 }
 
-QList<ExpenseChangeFormatter::Entry> ExpenseChangeFormatter::entries(
-    const Expense& expense, const QString& baseCurrency)
+QList<ExpenseChangeFormatter::Entry> ExpenseChangeFormatter::entries(const Expense& expense, CompanyCountry country)
 {
     QList<ExpenseChange*> rows = expense.sortedChangeLog();
     // Latest save first; the rows of one save keep their order, events before fields.
@@ -98,12 +98,12 @@ QList<ExpenseChangeFormatter::Entry> ExpenseChangeFormatter::entries(
     QList<Entry> result;
     result.reserve(rows.size());
     for (const ExpenseChange* row : std::as_const(rows))
-        result.append(entry(*row, expense.currencyCode(), baseCurrency));
+        result.append(entry(*row, expense.currencyCode(), country));
     return result;
 }
 
 ExpenseChangeFormatter::Entry ExpenseChangeFormatter::entry(
-    const ExpenseChange& row, const QString& currency, const QString& baseCurrency)
+    const ExpenseChange& row, const QString& currency, CompanyCountry country)
 {
     Entry entry;
     entry.id = row.id();
@@ -121,10 +121,11 @@ ExpenseChangeFormatter::Entry ExpenseChangeFormatter::entry(
         entry.before = documentText(row.valueBefore());
         entry.isEvent = true;
     } else {
-        const QString amountCurrency = key == QLatin1String("grossInBaseCurrencyValue") ? baseCurrency : currency;
+        const QString amountCurrency
+            = key == QLatin1String("grossInBaseCurrencyValue") ? ExpenseCompanyRules::baseCurrency(country) : currency;
         entry.title = fieldLabel(key);
-        entry.before = valueText(row.valueBefore(), key, amountCurrency);
-        entry.after = valueText(row.valueAfter(), key, amountCurrency);
+        entry.before = valueText(row.valueBefore(), key, amountCurrency, country);
+        entry.after = valueText(row.valueAfter(), key, amountCurrency, country);
     }
     return entry;
 }
@@ -136,7 +137,7 @@ QString ExpenseChangeFormatter::fieldLabel(const QString& fieldKey)
 }
 
 std::optional<QString> ExpenseChangeFormatter::valueText(
-    const std::optional<QString>& stored, const QString& key, const QString& currency)
+    const std::optional<QString>& stored, const QString& key, const QString& currency, CompanyCountry country)
 {
     if (!stored)
         return std::nullopt;
@@ -171,18 +172,19 @@ std::optional<QString> ExpenseChangeFormatter::valueText(
     if (key == QLatin1String("supplierIBAN"))
         return ibanInGroupsOfFour(s);
     if (key == QLatin1String("vatLinesData"))
-        return vatLinesText(s, currency);
+        return vatLinesText(s, currency, country);
     return s;
 }
 
-std::optional<QString> ExpenseChangeFormatter::vatLinesText(const QString& stored, const QString& currency)
+std::optional<QString> ExpenseChangeFormatter::vatLinesText(
+    const QString& stored, const QString& currency, CompanyCountry country)
 {
     const std::optional<QList<ExpenseVATLine>> lines = Expense::decodeVATLines(stored.toUtf8());
     if (!lines)
         return std::nullopt;
     QStringList parts;
     for (const ExpenseVATLine& line : *lines) {
-        parts.append(VATRate::screenLabel(line.rate) + QStringLiteral(": ")
+        parts.append(VATRate::screenLabel(line.rate, country) + QStringLiteral(": ")
             + ExpenseAmountFormatter::format(currency, line.net) + QStringLiteral(" / ")
             + ExpenseAmountFormatter::format(currency, line.vat));
     }

@@ -152,8 +152,9 @@ QList<Row> documentRows(const Expense& expense, CompanyCountry country)
     return rows;
 }
 
-QList<Row> amountRows(const Expense& expense, const QString& baseCurrency)
+QList<Row> amountRows(const Expense& expense, CompanyCountry country)
 {
+    const QString baseCurrency = ExpenseCompanyRules::baseCurrency(country);
     const QString currency = expense.currencyCode();
     const auto amount = [&currency](double value) { return ExpenseAmountFormatter::format(currency, value); };
     const QList<ExpenseVATLine> lines = expense.vatLines();
@@ -163,7 +164,7 @@ QList<Row> amountRows(const Expense& expense, const QString& baseCurrency)
             Row row;
             row.kind = Row::Kind::rate;
             row.label
-                = isOtherTax(line) ? text(QStringLiteral("Andere Steuer")) : VATRate::screenLabel(line.rate);
+                = isOtherTax(line) ? text(QStringLiteral("Andere Steuer")) : VATRate::screenLabel(line.rate, country);
             row.value = LocalizedStrings::format(QStringLiteral("%@ + %@"), { amount(line.net), amount(line.vat) });
             row.isMono = true;
             rows << row;
@@ -174,7 +175,7 @@ QList<Row> amountRows(const Expense& expense, const QString& baseCurrency)
     if (lines.size() == 1 && !isOtherTax(lines.first())) {
         Row row = Row::info(QString(), amount(expense.vatTotal()));
         row.label = LocalizedStrings::format(
-            QStringLiteral("Umsatzsteuer %@"), { VATRate::screenLabel(lines.first().rate) });
+            QStringLiteral("Umsatzsteuer %@"), { VATRate::screenLabel(lines.first().rate, country) });
         rows << row;
     } else {
         rows << Row::info(QStringLiteral("Umsatzsteuer"), amount(expense.vatTotal()));

@@ -59,7 +59,8 @@ QString lockNoticeTitle(const Expense& expense);
 
 // ---- Cards ----------------------------------------------------------------------------------------
 QList<Row> documentRows(const Expense& expense, CompanyCountry country);
-QList<Row> amountRows(const Expense& expense, const QString& baseCurrency);
+// Rates are written as the expense's own company writes them; converted amounts are in its base currency.
+QList<Row> amountRows(const Expense& expense, CompanyCountry country);
 // The IBAN without blanks, upper case, in groups of four.
 QString groupedIBAN(const QString& iban);
 // The payment card's rows after its state line.

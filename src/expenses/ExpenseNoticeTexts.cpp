@@ -129,8 +129,12 @@ int retentionYears(CompanyCountry country)
 
 QString baseCurrency(const Expense& expense, CompanyProfile* reusing, ObjectContext& context)
 {
-    return companyCountry(expense, reusing, context) == CompanyCountry::switzerland ? QStringLiteral("CHF")
-                                                                                    : QStringLiteral("EUR");
+    return baseCurrency(companyCountry(expense, reusing, context));
+}
+
+QString baseCurrency(CompanyCountry country)
+{
+    return country == CompanyCountry::switzerland ? QStringLiteral("CHF") : QStringLiteral("EUR");
 }
 
 QString retentionNote(const Expense& expense, CompanyProfile* reusing, ObjectContext& context)

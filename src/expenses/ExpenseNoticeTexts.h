@@ -57,6 +57,7 @@ int retentionYears(CompanyCountry country);
 // "CHF" for an expense of a Swiss company, else "EUR": its converted amounts are in this currency,
 // whichever company the window shows.
 QString baseCurrency(const Expense& expense, CompanyProfile* reusing, ObjectContext& context);
+QString baseCurrency(CompanyCountry country);
 // "Aufbewahrungspflicht: 8 Jahre" for the company of the expense.
 QString retentionNote(const Expense& expense, CompanyProfile* reusing, ObjectContext& context);
 

@@ -232,9 +232,15 @@ int TemporaryFolders::cleanUp(const QString& folder, const QDateTime& now, const
         // Whatever else stands in the folder's place goes.
         ++removed;
     }
-    // Temporary backups of an earlier run, whatever their age.
-    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (name.startsWith(QLatin1String("Backup-")) || name.startsWith(QLatin1String("AutoBackup-")))
-            removed += removeEntry(dir.filePath(name)) ? 1 : 0;
+    // Temporary backups of an earlier run; a younger one may belong to a backup or restore that
+    // another instance of this user is running right now.
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!name.startsWith(QLatin1String("Backup-")) && !name.startsWith(QLatin1String("AutoBackup-")))
+            continue;
+        const QString path = dir.filePath(name);
+        const std::optional<QDateTime> date = itemDate(path);
+        if (date && date->msecsTo(now) > staleBackupSeconds * 1000)
+            removed += removeEntry(path) ? 1 : 0;
+    }
     return removed + removeStaleExports(folder, now, exportInUse);
 }

@@ -26,6 +26,9 @@ public:
     static constexpr qint64 staleExportSeconds = 3600;
     // Received receipts at most this old stay: another instance may still hold them.
     static constexpr qint64 staleReceiptSeconds = 24 * 3600;
+    // Folders of temporary backups at most this old stay: a backup or a restore sheet of another
+    // running instance may still work in them.
+    static constexpr qint64 staleBackupSeconds = 24 * 3600;
 
     using InUse = std::function<bool(const QString& path)>;
 
@@ -60,7 +63,7 @@ public:
     static int removeStaleExports(const QString& folder, const QDateTime& now, const InUse& exportInUse = {});
     // The start-up clean-up inside the private folder: received receipts older than a day (younger
     // ones may still wait in another running instance of this user), the folders of temporary backups
-    // ("Backup-…", "AutoBackup-…") and the stale exports. Errors are ignored; returns the number of
+    // ("Backup-…", "AutoBackup-…") older than a day and the stale exports. Errors are ignored; returns the number of
     // entries removed.
     static int cleanUp(const QString& folder, const QDateTime& now, const InUse& exportInUse = {});
 

@@ -145,33 +145,69 @@ QList<InvoiceDocumentBody::InfoRow> InvoiceDocumentBody::detailRows(const Invoic
 
 QList<InvoiceDocumentBody::LineRow> InvoiceDocumentBody::lineRows(const Invoice& invoice)
 {
-    QList<LineRow> rows;
-    for (const InvoiceLineItem* item : invoice.sortedLineItems()) {
-        if (item->itemType() == QLatin1String("pageBreak")) {
-            rows.append({ .kind = LineRow::Kind::pageBreak });
-            continue;
-        }
-        if (item->itemType() == QLatin1String("text")) {
-            rows.append({ .kind = LineRow::Kind::text, .name = item->name() });
-            continue;
-        }
-        LineRow row;
-        row.name = item->name();
-        row.description = item->itemDescription().value_or(QString());
-        row.quantity = InvoiceDocumentBody::quantityText(item->quantity(), item->unit());
-        row.price = amount(item->unitPrice());
-        row.total = amount(item->lineTotal());
-        rows.append(row);
-    }
-    return rows;
+    return lineRows(invoice.sortedLineItems(), [](const InvoiceLineItem& item) {
+        return LineRow { .name = item.name(),
+            .description = item.itemDescription().value_or(QString()),
+            .quantity = quantityText(item.quantity(), item.unit()),
+            .price = amount(item.unitPrice()),
+            .total = amount(item.lineTotal()) };
+    });
 }
 
 int InvoiceDocumentBody::positionCount(const Invoice& invoice)
 {
-    int count = 0;
-    for (const InvoiceLineItem* item : invoice.sortedLineItems())
-        count += item->itemType() == QLatin1String("pageBreak") ? 0 : 1;
-    return count;
+    return positionCount(invoice.sortedLineItems());
+}
+
+QList<InvoiceDocumentBody::SummaryRow> InvoiceDocumentBody::discountRows(
+    const EInvoiceAmounts& amounts, const std::optional<QString>& label)
+{
+    double allowance = 0;
+    double lineNet = 0;
+    for (const EInvoiceAmounts::Category& category : amounts.categories) {
+        allowance += category.allowance;
+        lineNet += category.lineNet;
+    }
+    if (std::abs(allowance) <= 0.0001)
+        return {};
+    return { secondary(text("Zwischensumme"), amount(lineNet)), secondary(discountLabel(label), amount(-allowance)) };
+}
+
+QList<InvoiceDocumentBody::SummaryRow> InvoiceDocumentBody::marginRows(const std::optional<MarginScheme>& scheme)
+{
+    if (!scheme || std::none_of(scheme->lines.cbegin(), scheme->lines.cend(),
+                       [](const MarginScheme::Line& line) { return line.purchase.has_value(); }))
+        return {};
+    return { secondary(text("Marge (intern)"), amount(scheme->margin())),
+        secondary(text("Darin enthaltene USt (intern)"), amount(scheme->containedVAT())) };
+}
+
+std::optional<QString> InvoiceDocumentBody::legalNote(
+    const TaxMode& mode, const CompanyCountry& country, const std::optional<QString>& exemptionNote)
+{
+    if (std::optional<QString> note = mode.invoiceNote(country, std::nullopt); note && !note->isEmpty())
+        return note;
+    if (exemptionNote && !exemptionNote->isEmpty())
+        return exemptionNote;
+    return std::nullopt;
+}
+
+QList<InvoiceDocumentBody::TextBlock> InvoiceDocumentBody::texts(const std::optional<QString>& headerNote,
+    const std::optional<QString>& footerNote, const Client* client, const std::optional<QString>& languageCode,
+    const DocumentPlaceholderContext& context)
+{
+    QList<TextBlock> blocks;
+    const std::optional<DocumentLanguage> language = DocumentPlaceholders::language(languageCode);
+    const std::optional<DocumentPlaceholderContext::Recipient> recipient = DocumentPlaceholders::recipient(client);
+    const std::pair<const char*, QString> notes[] = {
+        { "Kopftext", headerNote.value_or(QString()) },
+        { "Fußtext", footerNote.value_or(QString()) },
+    };
+    for (const auto& [title, note] : notes) {
+        if (!note.isEmpty())
+            blocks.append({ .title = text(title), .text = DocumentPlaceholderContext::apply(note, recipient, language, context) });
+    }
+    return blocks;
 }
 
 InvoiceDocumentBody::Totals InvoiceDocumentBody::totals(const Invoice& invoice, const CompanyProfile* company)
@@ -180,16 +216,7 @@ InvoiceDocumentBody::Totals InvoiceDocumentBody::totals(const Invoice& invoice, 
     const EInvoiceAmounts amounts = EInvoiceAmounts::forInvoice(invoice);
     const CompanyCountry country = countryOf(company);
     const TaxMode mode = TaxMode::fromStored(invoice.taxModeRaw());
-    double allowance = 0;
-    double lineNet = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        allowance += category.allowance;
-        lineNet += category.lineNet;
-    }
-    if (std::abs(allowance) > 0.0001) {
-        totals.rows.append(secondary(text("Zwischensumme"), amount(lineNet)));
-        totals.rows.append(secondary(discountLabel(invoice.discountLabel()), amount(-allowance)));
-    }
+    totals.rows.append(discountRows(amounts, invoice.discountLabel()));
     if (!mode.isMarginScheme())
         totals.rows.append({ .label = text("Netto"), .value = amount(invoice.netTotal()) });
     if (mode == TaxMode::regular) {
@@ -209,22 +236,10 @@ InvoiceDocumentBody::Totals InvoiceDocumentBody::totals(const Invoice& invoice, 
         totals.rows.append(secondary(text("invoice.amounts.deposits"), amount(-figures.deductions)));
         totals.rows.append({ .label = text("invoice.amounts.due"), .value = amount(figures.amountDue), .isTotal = true });
     }
-    const double standardRate = country.standardVATRate().rate;
-    if (const std::optional<MarginScheme> scheme
-        = MarginScheme::forInvoice(invoice, standardRate, country == CompanyCountry::switzerland)) {
-        const bool anyPurchase = std::any_of(scheme->lines.begin(), scheme->lines.end(),
-            [](const MarginScheme::Line& line) { return line.purchase.has_value(); });
-        if (anyPurchase) {
-            const double margin = scheme->margin();
-            totals.rows.append(secondary(text("Marge (intern)"), amount(margin)));
-            totals.rows.append(secondary(text("Darin enthaltene USt (intern)"),
-                amount(Money::roundedToCents(margin * standardRate / (1 + standardRate)))));
-        }
-    }
-    if (std::optional<QString> note = mode.invoiceNote(country, std::nullopt); note && !note->isEmpty())
+    totals.rows.append(marginRows(
+        MarginScheme::forInvoice(invoice, country.standardVATRate().rate, country == CompanyCountry::switzerland)));
+    if (std::optional<QString> note = legalNote(mode, country, invoice.exemptionNoteText(std::nullopt)))
         totals.notes.append(*note);
-    else if (std::optional<QString> exemption = invoice.exemptionNoteText(std::nullopt); exemption && !exemption->isEmpty())
-        totals.notes.append(*exemption);
     if (invoice.appliesAgriculturalFlatRate(country))
         if (const std::optional<QString> flat = AgriculturalFlatRates::lineNotes(invoice.flatRateLineRates(), std::nullopt))
             totals.notes.append(*flat);
@@ -250,19 +265,8 @@ InvoiceDocumentBody::Totals InvoiceDocumentBody::totals(const Invoice& invoice, 
 
 QList<InvoiceDocumentBody::TextBlock> InvoiceDocumentBody::texts(const Invoice& invoice, const CompanyProfile* company)
 {
-    QList<TextBlock> blocks;
-    const DocumentPlaceholderContext context = DocumentPlaceholders::invoiceContext(invoice, companyIsSwiss(company));
-    const std::optional<DocumentLanguage> language = DocumentPlaceholders::language(invoice.languageCodeSnapshot());
-    const std::optional<DocumentPlaceholderContext::Recipient> recipient = DocumentPlaceholders::recipient(invoice.client());
-    const std::pair<const char*, QString> notes[] = {
-        { "Kopftext", invoice.headerNote().value_or(QString()) },
-        { "Fußtext", invoice.footerNote().value_or(QString()) },
-    };
-    for (const auto& [title, note] : notes) {
-        if (!note.isEmpty())
-            blocks.append({ .title = text(title), .text = DocumentPlaceholderContext::apply(note, recipient, language, context) });
-    }
-    return blocks;
+    return texts(invoice.headerNote(), invoice.footerNote(), invoice.client(), invoice.languageCodeSnapshot(),
+        DocumentPlaceholders::invoiceContext(invoice, companyIsSwiss(company)));
 }
 
 std::optional<InvoiceDocumentBody::ArchiveStatus> InvoiceDocumentBody::archiveStatus(const Invoice& invoice)

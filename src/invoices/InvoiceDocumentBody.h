@@ -6,10 +6,17 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
+class Client;
 class CompanyProfile;
 class Invoice;
+class TaxMode;
+class CompanyCountry;
+struct DocumentPlaceholderContext;
+struct EInvoiceAmounts;
+struct MarginScheme;
 
 class InvoiceDocumentBody
 {
@@ -35,6 +42,8 @@ public:
         QString quantity {};
         QString price {};
         QString total {};
+        // Drawn dimmed with "nicht beauftragt" (a quote's line the client did not order).
+        bool notOrdered = false;
         bool operator==(const LineRow&) const = default;
     };
 
@@ -84,6 +93,42 @@ public:
     static int positionCount(const Invoice& invoice);
     static Totals totals(const Invoice& invoice, const CompanyProfile* company);
     static QList<TextBlock> texts(const Invoice& invoice, const CompanyProfile* company);
+
+    // ---- Shared with the quote detail ---------------------------------------------------------
+    // The rows of a document's sorted lines: page breaks and text lines as they stand, each priced
+    // line as `itemRow` makes it.
+    template <typename Line, typename ItemRow>
+    static QList<LineRow> lineRows(const QList<Line*>& lines, const ItemRow& itemRow)
+    {
+        QList<LineRow> rows;
+        for (const Line* line : lines) {
+            if (line->itemType() == QLatin1String("pageBreak"))
+                rows.append({ .kind = LineRow::Kind::pageBreak });
+            else if (line->itemType() == QLatin1String("text"))
+                rows.append({ .kind = LineRow::Kind::text, .name = line->name() });
+            else
+                rows.append(itemRow(*line));
+        }
+        return rows;
+    }
+    // The lines that are not page breaks (text lines count).
+    template <typename Line>
+    static int positionCount(const QList<Line*>& lines)
+    {
+        return int(std::count_if(lines.cbegin(), lines.cend(),
+            [](const Line* line) { return line->itemType() != QLatin1String("pageBreak"); }));
+    }
+    // "Zwischensumme" and the discount under its label, when the document discount takes anything.
+    static QList<SummaryRow> discountRows(const EInvoiceAmounts& amounts, const std::optional<QString>& label);
+    // "Marge (intern)" and the VAT it contains, when some line of the scheme has a purchase price.
+    static QList<SummaryRow> marginRows(const std::optional<MarginScheme>& scheme);
+    // The mode's legal note for the country, else the document's exemption note; none when empty.
+    static std::optional<QString> legalNote(const TaxMode& mode, const CompanyCountry& country,
+        const std::optional<QString>& exemptionNote);
+    // "Kopftext" and "Fußtext" when not empty (blanks count as text), placeholders filled for the
+    // client in the document language.
+    static QList<TextBlock> texts(const std::optional<QString>& headerNote, const std::optional<QString>& footerNote,
+        const Client* client, const std::optional<QString>& languageCode, const DocumentPlaceholderContext& context);
 
     // The archive line of an issued invoice with archive data, read from one decoding of the
     // archive; none otherwise.

@@ -253,7 +253,7 @@ public:
     // Swaps the row with its neighbour and renumbers; nothing happens at either end.
     void moveLineItemUp(qsizetype index);
     void moveLineItemDown(qsizetype index);
-    // Every row's position becomes its list index plus one.
+    // Every row's position becomes its list index plus one, in one edit.
     void renumberLineItems();
 
     // ---- Set-up from existing invoices -----------------------------------------------------------
@@ -441,6 +441,8 @@ private:
         member = value;
         Q_EMIT changed(field);
     }
+    // Each row's position becomes its index plus one.
+    static void renumber(QList<LineItemFormData>& rows);
     // One announced in-place edit of the rows.
     template <typename Edit> void editLineItems(Edit edit)
     {

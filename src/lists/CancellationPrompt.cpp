@@ -76,9 +76,10 @@ QString uncertaintyTitle()
     return DocumentKindWords(DocumentKind::cancellation).numberUncertaintyTitle();
 }
 
-QString uncertaintyMessage()
+QString uncertaintyMessage(bool storageFull)
 {
-    return LocalizedStrings::text(QStringLiteral("issue.uncertainty.counterStore"));
+    return LocalizedStrings::text(storageFull ? QStringLiteral("issue.uncertainty.storageFull")
+                                              : QStringLiteral("issue.uncertainty.counterStore"));
 }
 
 } // namespace CancellationPrompt

@@ -22,7 +22,8 @@ QString message(const Invoice &invoice, bool listShowsCancelled);
 std::optional<QString> correctedNote(const Invoice &invoice);
 
 QString uncertaintyTitle();
-// The next number could not be reserved in the shared counter store.
-QString uncertaintyMessage();
+// The next number could not be reserved in the shared counter store: no connection, or (with
+// `storageFull`, as the storage-full monitor reports it) its storage is full.
+QString uncertaintyMessage(bool storageFull);
 
 } // namespace CancellationPrompt

@@ -85,6 +85,7 @@ void DocumentSearchIndex::joinInOrder(const QList<const ManagedObject *> &docume
     m_order.reserve(documents.size());
     for (const ManagedObject *document : documents)
         m_order.append(document->objectID());
+    m_orderDocuments = documents;
     m_orderGeneration = generation;
 }
 
@@ -102,12 +103,15 @@ void DocumentSearchIndex::adopt(ReadTexts read)
     m_changedDuringRead.clear();
     m_textsRead = true;
     m_joinedGeneration.reset();
+    m_joinedDocuments.clear();
+    m_changedSinceJoin.clear();
     if (joinedHolds) {
         m_joined = std::move(read.joined);
         m_starts = std::move(read.starts);
         m_joinedGeneration = read.generation;
-        m_lastWords.clear();
-        m_lastMatched.clear();
+        m_wordHits.clear();
+        if (read.generation == m_orderGeneration && m_orderDocuments.size() + 1 == m_starts.size())
+            m_joinedDocuments = m_orderDocuments;
     }
     m_reader.reset();
     if (std::exchange(m_readAgain, false) && m_kind && m_view && m_owner)
@@ -123,6 +127,7 @@ void DocumentSearchIndex::forget(const ManagedObject *document)
     m_texts.remove(document->objectID());
     if (m_reader)
         m_changedDuringRead.insert(document->objectID());
+    m_changedSinceJoin.insert(document);
 }
 
 void DocumentSearchIndex::forgetChanged(const ObjectChanges &changes)
@@ -157,10 +162,12 @@ void DocumentSearchIndex::forgetChanged(const ObjectChanges &changes)
     }
     if (documents.isEmpty() && sourceQuotes.isEmpty())
         return;
+    // The joined texts are made again at the next search; only the changed documents' parts of
+    // them when few changed.
     m_joinedGeneration.reset();
-    m_lastWords.clear();
-    m_lastMatched.clear();
     if (documents.size() + sourceQuotes.size() > readAgainAbove && m_view && m_owner) {
+        m_joinedDocuments.clear();
+        m_wordHits.clear();
         // The texts read so far serve until the new ones arrive. A read under way is not waited
         // for here: the next one starts once it has arrived.
         if (m_reader)
@@ -261,8 +268,8 @@ void DocumentSearchIndex::rebuild(Kind kind, int revision, ObjectContext &contex
     m_preparedRevision = revision;
     m_foldedTexts.clear();
     m_joinedGeneration.reset();
-    m_lastWords.clear();
-    m_lastMatched.clear();
+    m_joinedDocuments.clear();
+    m_wordHits.clear();
     if (kind == Kind::quotes) {
         m_lineTexts = fetchLineTexts(context, QuoteLineItem::entityDescription(), QStringLiteral("quote"));
         m_quoteNumbers.clear();
@@ -281,8 +288,8 @@ void DocumentSearchIndex::reset()
     m_joined = QString();
     m_starts = {};
     m_joinedGeneration.reset();
-    m_lastWords.clear();
-    m_lastMatched.clear();
+    m_joinedDocuments.clear();
+    m_wordHits.clear();
     m_lineTexts = {};
     m_customerNumbers = {};
     m_quoteNumbers = {};
@@ -388,61 +395,54 @@ QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &do
 {
     const qsizetype count = documents.size();
     if (m_joinedGeneration != generation || m_starts.size() != count + 1) {
-        m_joined.clear();
-        m_starts.clear();
-        m_starts.reserve(count + 1);
-        for (const ManagedObject *document : documents) {
-            m_starts.append(m_joined.size());
-            m_joined += documentText(*document);
-            // Words hold no line break, so no match runs from one document into the next.
-            m_joined += QLatin1Char('\n');
-        }
-        m_starts.append(m_joined.size());
-        m_joinedGeneration = generation;
-        m_lastWords.clear();
-        m_lastMatched.clear();
-    }
-    // Text containment only shrinks as words grow or are added; amounts can match anew, so a query
-    // with an amount reading always scans.
-    auto readsAsAmount = [&query] {
-        return query.amount.has_value()
-            || std::any_of(query.wordAmounts.cbegin(), query.wordAmounts.cend(), [](const auto &a) { return a.has_value(); });
-    };
-    bool narrows = !m_lastWords.isEmpty() && m_lastMatched.size() == count && !readsAsAmount()
-        && query.foldedWords.size() >= m_lastWords.size();
-    for (qsizetype i = 0; narrows && i < m_lastWords.size(); ++i)
-        narrows = query.foldedWords.at(i).contains(m_lastWords.at(i));
-    if (narrows) {
-        QList<bool> matched = m_lastMatched;
-        for (qsizetype row = 0; row < count; ++row) {
-            if (!matched.at(row))
-                continue;
-            const QStringView text = QStringView(m_joined).mid(m_starts.at(row), m_starts.at(row + 1) - m_starts.at(row));
-            for (const QString &word : query.foldedWords) {
-                if (!text.contains(word)) {
-                    matched[row] = false;
-                    break;
-                }
+        if (!rejoinChanged(documents)) {
+            m_joined.clear();
+            m_starts.clear();
+            m_starts.reserve(count + 1);
+            m_joinedDocuments = documents;
+            for (const ManagedObject *document : documents) {
+                m_starts.append(m_joined.size());
+                m_joined += documentText(*document);
+                // Words hold no line break, so no match runs from one document into the next.
+                m_joined += QLatin1Char('\n');
             }
+            m_starts.append(m_joined.size());
+            m_wordHits.clear();
         }
-        m_lastWords = query.foldedWords;
-        m_lastMatched = matched;
-        return matched;
+        m_changedSinceJoin.clear();
+        m_joinedGeneration = generation;
     }
     QList<bool> matched(count, true);
+    qsizetype remaining = count;
+    // Words whose texts are known first: they narrow the rows the other words are looked for in.
+    QList<qsizetype> order;
     for (qsizetype word = 0; word < query.foldedWords.size(); ++word) {
-        QList<bool> found(count, false);
+        if (m_wordHits.contains(query.foldedWords.at(word)))
+            order.prepend(word);
+        else
+            order.append(word);
+    }
+    for (const qsizetype word : std::as_const(order)) {
         const QString &needle = query.foldedWords.at(word);
-        qsizetype position = 0;
-        while ((position = m_joined.indexOf(needle, position)) >= 0) {
-            const qsizetype row = std::upper_bound(m_starts.cbegin(), m_starts.cend(), position) - m_starts.cbegin() - 1;
-            found[row] = true;
-            position = m_starts.at(row + 1);
-        }
         const std::optional<SearchAmount> &amount = query.wordAmounts.value(word);
+        const auto drop = [&](qsizetype row) {
+            if (amount && amount->matches(grossTotals.at(row)))
+                return;
+            matched[row] = false;
+            --remaining;
+        };
+        if (!m_wordHits.contains(needle) && remaining * 8 < count) {
+            // Few rows are left: the word is looked for in their texts alone.
+            for (qsizetype row = 0; row < count; ++row) {
+                if (matched.at(row) && !joinedText(row).contains(needle))
+                    drop(row);
+            }
+            continue;
+        }
+        const QList<bool> &hits = wordHits(needle);
         for (qsizetype row = 0; row < count; ++row) {
-            if (!found.at(row) && !(amount && amount->matches(grossTotals.at(row))))
-                matched[row] = false;
+            if (matched.at(row) && !hits.at(row))
+                drop(row);
         }
     }
     if (query.amount) {
@@ -451,9 +451,98 @@ QList<bool> DocumentSearchIndex::matchAll(const QList<const ManagedObject *> &do
                 matched[row] = true;
         }
     }
-    m_lastWords = readsAsAmount() ? QStringList() : query.foldedWords;
-    m_lastMatched = matched;
     return matched;
+}
+
+bool DocumentSearchIndex::rejoinChanged(const QList<const ManagedObject *> &documents)
+{
+    const qsizetype count = documents.size();
+    if (m_joinedDocuments.size() != count || m_starts.size() != count + 1)
+        return false;
+    if (documents != m_joinedDocuments)
+        return false;
+    QList<qsizetype> changed;
+    if (!m_changedSinceJoin.isEmpty()) {
+        for (qsizetype row = 0; row < count; ++row) {
+            if (m_changedSinceJoin.contains(documents.at(row)))
+                changed.append(row);
+        }
+    }
+    if (changed.isEmpty())
+        return true;
+    // The same documents in the same order: the texts between changed ones are taken over as they
+    // are, and the starts after a changed text move by the change of its length.
+    QString joined;
+    joined.reserve(m_joined.size() + 1024);
+    QList<qsizetype> starts;
+    starts.reserve(count + 1);
+    qsizetype taken = 0;
+    const auto takeUpTo = [&](qsizetype end) {
+        const qsizetype shift = joined.size() - m_starts.at(taken);
+        joined += QStringView(m_joined).mid(m_starts.at(taken), m_starts.at(end) - m_starts.at(taken));
+        for (qsizetype row = taken; row < end; ++row)
+            starts.append(m_starts.at(row) + shift);
+    };
+    for (const qsizetype row : std::as_const(changed)) {
+        takeUpTo(row);
+        starts.append(joined.size());
+        joined += documentText(*documents.at(row));
+        joined += QLatin1Char('\n');
+        taken = row + 1;
+    }
+    takeUpTo(count);
+    starts.append(joined.size());
+    m_joined = std::move(joined);
+    m_starts = std::move(starts);
+    // The words looked for lately are looked for again in the changed texts alone.
+    for (auto it = m_wordHits.begin(); it != m_wordHits.end(); ++it) {
+        for (const qsizetype row : std::as_const(changed))
+            (*it)[row] = joinedText(row).contains(it.key());
+    }
+    return true;
+}
+
+QStringView DocumentSearchIndex::joinedText(qsizetype row) const
+{
+    return QStringView(m_joined).mid(m_starts.at(row), m_starts.at(row + 1) - m_starts.at(row));
+}
+
+const QList<bool> &DocumentSearchIndex::wordHits(const QString &word)
+{
+    auto known = m_wordHits.constFind(word);
+    if (known != m_wordHits.constEnd())
+        return *known;
+    const qsizetype count = m_starts.size() - 1;
+    QList<bool> hits(count, false);
+    // Only the texts holding a known part of the word can hold the word.
+    const QList<bool> *within = nullptr;
+    qsizetype withinLength = 0;
+    for (auto it = m_wordHits.cbegin(); it != m_wordHits.cend(); ++it) {
+        if (it.key().size() > withinLength && word.contains(it.key())) {
+            within = &it.value();
+            withinLength = it.key().size();
+        }
+    }
+    if (word.isEmpty()) {
+        hits.fill(true);
+    } else if (within) {
+        for (qsizetype row = 0; row < count; ++row)
+            hits[row] = within->at(row) && joinedText(row).contains(word);
+    } else {
+        // One pass over all texts; the hits come in order, so the text of each is found by walking on.
+        qsizetype position = 0;
+        qsizetype row = 0;
+        while ((position = m_joined.indexOf(word, position)) >= 0) {
+            while (m_starts.at(row + 1) <= position)
+                ++row;
+            hits[row] = true;
+            position = m_starts.at(row + 1);
+        }
+    }
+    // The words of a few searches are kept; a long session of typing starts afresh now and then.
+    if (m_wordHits.size() >= 64)
+        m_wordHits.clear();
+    return *m_wordHits.insert(word, std::move(hits));
 }
 
 QHash<ObjectID, QString> DocumentSearchIndex::fetchLineTexts(ObjectContext &context, const EntityDescription &entity,

@@ -84,7 +84,8 @@ public:
     const QString &foldedQuoteText(const Quote &quote);
 
     // Which of the documents match, in their order: their folded texts are joined into one text once
-    // per preparation and list generation, and each word is looked for in one pass over it.
+    // per preparation and list generation, and each word is looked for in one pass over it, or
+    // only in the texts that can still match.
     // `generation` names the list of documents; a new list joins its texts again.
     QList<bool> matchAll(const QList<const ManagedObject *> &documents, const QList<double> &grossTotals,
                          const DocumentSearchQuery &query, quint64 generation);
@@ -109,6 +110,13 @@ private:
         std::optional<quint64> generation;
     };
     void adopt(ReadTexts read);
+    // Makes the joined texts of the same documents in the same order again from the old ones and
+    // the texts of the documents changed since; false when the documents are not the same.
+    bool rejoinChanged(const QList<const ManagedObject *> &documents);
+    // The joined text of the document at the row, with its line break.
+    QStringView joinedText(qsizetype row) const;
+    // Which joined texts hold the word, worked out once per joined list.
+    const QList<bool> &wordHits(const QString &word);
     void forget(const ManagedObject *document);
     QString textFromObject(const ManagedObject &document) const;
 
@@ -120,6 +128,7 @@ private:
     quint64 m_readNumber = 0;
     bool m_readAgain = false;
     QList<ObjectID> m_order;
+    QList<const ManagedObject *> m_orderDocuments;
     std::optional<quint64> m_orderGeneration;
     bool m_textsRead = false;
     QHash<ObjectID, QString> m_texts;
@@ -133,7 +142,10 @@ private:
     QString m_joined;
     QList<qsizetype> m_starts;
     std::optional<quint64> m_joinedGeneration;
-    // The last search over the joined texts: typing on narrows its matches instead of scanning again.
-    QStringList m_lastWords;
-    QList<bool> m_lastMatched;
+    // Which joined texts hold each word searched lately. Typing on looks for a word only in the
+    // texts that held its known part, and the other words of a search are not looked for again.
+    QHash<QString, QList<bool>> m_wordHits;
+    // The documents of the joined texts in their order, and those changed since they were joined.
+    QList<const ManagedObject *> m_joinedDocuments;
+    QSet<const ManagedObject *> m_changedSinceJoin;
 };

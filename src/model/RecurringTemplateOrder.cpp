@@ -17,14 +17,6 @@ QString idText(const RecurringInvoice& t)
     return t.id().toString(QUuid::WithoutBraces).toUpper();
 }
 
-// The first moment of the day after the date, in the current time zone.
-Date startOfNextDay(const Date& date)
-{
-    const QDate next = date.localDay().addDays(1);
-    const QDateTime start = next.startOfDay();
-    return start.isValid() ? Date::fromDateTime(start) : date.addingSeconds(86400);
-}
-
 } // namespace
 
 namespace RecurringTemplateOrder {
@@ -65,7 +57,9 @@ bool hasUpcomingInvoice(const RecurringInvoice& t)
     if (!client || client->isDeleted() || !client->managedObjectContext() || !client->isValid())
         return false;
     const std::optional<Date> end = t.endDate();
-    return !end || t.nextGenerationDate() < startOfNextDay(*end);
+    // Before the first moment of the day after the end: on the end's day or earlier. The days
+    // are compared directly, without working out that moment through the time zone each time.
+    return !end || t.nextGenerationDate().localDay() <= end->localDay();
 }
 
 bool listOrder(const RecurringInvoice& a, const RecurringInvoice& b)

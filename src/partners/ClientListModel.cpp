@@ -232,6 +232,7 @@ void ClientListModel::contextChanged(const ObjectChanges& changes)
             if (const auto* client = dynamic_cast<const Client*>(object)) {
                 m_keys.remove(client);
                 m_searchTexts.remove(client);
+                m_textsJoined = false;
                 forgetFigures(client);
             } else if (const auto* invoice = dynamic_cast<const Invoice*>(object)) {
                 forgetFigures(invoice->client());
@@ -242,7 +243,8 @@ void ClientListModel::contextChanged(const ObjectChanges& changes)
     }
     for (const ManagedObject* object : changes.deleted) {
         m_keys.remove(static_cast<const Client*>(object));
-        m_searchTexts.remove(static_cast<const Client*>(object));
+        if (m_searchTexts.remove(static_cast<const Client*>(object)))
+            m_textsJoined = false;
         // A deleted invoice no longer tells whose it was; the cards in view read theirs again.
         if (dynamic_cast<const Invoice*>(object)) {
             figuresChanged = figuresChanged || !m_figures.isEmpty();
@@ -299,6 +301,7 @@ void ClientListModel::fetched()
 
 void ClientListModel::resort()
 {
+    m_textsJoined = false;
     // A client changed since its key was made is prepared again before anything points into the table.
     for (const Client* client : std::as_const(m_live))
         prepare(client);
@@ -313,6 +316,25 @@ void ClientListModel::resort()
     m_sorted = m_sortOrder.sorted(m_live, keys);
 }
 
+void ClientListModel::joinSearchTexts()
+{
+    if (m_textsJoined)
+        return;
+    m_joinedTexts.clear();
+    m_joinedTexts.reserve(m_sorted.size(), m_sorted.size() * 96);
+    for (const Client* client : std::as_const(m_sorted))
+        m_joinedTexts.append(searchTextsOf(client).folded);
+    m_textsJoined = true;
+}
+
+const Client::SearchTexts& ClientListModel::searchTextsOf(const Client* client)
+{
+    auto texts = m_searchTexts.constFind(client);
+    if (texts == m_searchTexts.constEnd())
+        texts = m_searchTexts.insert(client, client->searchTexts());
+    return *texts;
+}
+
 void ClientListModel::rebuild()
 {
     beginResetModel();
@@ -322,12 +344,16 @@ void ClientListModel::rebuild()
         // The client search rule on texts folded once; the typed text is searched untrimmed.
         const QString query = Client::foldedQuery(m_searchText);
         m_shown.clear();
-        for (Client* client : std::as_const(m_sorted)) {
-            auto texts = m_searchTexts.constFind(client);
-            if (texts == m_searchTexts.constEnd())
-                texts = m_searchTexts.insert(client, client->searchTexts());
-            if (texts->contain(query))
-                m_shown.append(client);
+        if (JoinedTexts::canSearch(query)) {
+            joinSearchTexts();
+            for (const qsizetype index : m_joinedTexts.containing(query))
+                m_shown.append(m_sorted.at(index));
+        } else {
+            // A query with a line break is looked for text by text.
+            for (Client* client : std::as_const(m_sorted)) {
+                if (searchTextsOf(client).contain(query))
+                    m_shown.append(client);
+            }
         }
     }
     endResetModel();

@@ -10,6 +10,7 @@
 #include "model/Client.h"
 #include "partners/ClientInvoiceFigures.h"
 #include "partners/ClientSortOrder.h"
+#include "store/JoinedTexts.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -107,6 +108,9 @@ private:
     void prepare(const Client* client);
     void resort();
     void rebuild();
+    // Joins the search texts of the clients in their order, unless they are joined already.
+    void joinSearchTexts();
+    const Client::SearchTexts& searchTextsOf(const Client* client);
 
     ObjectContext& m_context;
     UserDefaults& m_defaults;
@@ -119,6 +123,9 @@ private:
     QList<Client*> m_shown;
     QHash<const Client*, ClientSortOrder::Key> m_keys;
     QHash<const Client*, Client::SearchTexts> m_searchTexts;
+    // The search texts of `m_sorted` in its order, searched in one pass per keystroke.
+    JoinedTexts m_joinedTexts;
+    bool m_textsJoined = false;
     mutable QHash<const Client*, ClientInvoiceFigures> m_figures;
     mutable int m_figureReads = 0;
     mutable int m_figureFetches = 0;

@@ -17,9 +17,6 @@
 #include "tax/TaxMode.h"
 #include "tax/TaxRegion.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
 using LocalizedStrings::text;
@@ -59,35 +56,20 @@ QList<QuoteDetailContent::InfoRow> QuoteDetailContent::detailRows(const Quote& q
 
 QList<QuoteDetailContent::LineRow> QuoteDetailContent::lineRows(const Quote& quote)
 {
-    QList<LineRow> rows;
-    for (const QuoteLineItem* item : quote.sortedLineItems()) {
-        if (item->itemType() == QLatin1String("pageBreak")) {
-            rows.append({ .kind = LineRow::Kind::pageBreak });
-            continue;
-        }
-        if (item->itemType() == QLatin1String("text")) {
-            rows.append({ .kind = LineRow::Kind::text, .name = item->name() });
-            continue;
-        }
-        LineRow row;
-        row.name = item->name();
-        row.description = item->itemDescription().value_or(QString()).trimmed().isEmpty()
-            ? QString()
-            : item->itemDescription().value_or(QString());
-        row.quantity = InvoiceDocumentBody::quantityText(item->quantity(), item->unit());
-        row.price = CurrencyStore::format(item->unitPrice());
-        row.total = CurrencyStore::format(item->displayAmount());
-        row.notOrdered = item->notOrdered();
-        rows.append(row);
-    }
-    return rows;
+    return InvoiceDocumentBody::lineRows(quote.sortedLineItems(), [](const QuoteLineItem& item) {
+        const QString description = item.itemDescription().value_or(QString());
+        return LineRow { .name = item.name(),
+            .description = description.trimmed().isEmpty() ? QString() : description,
+            .quantity = InvoiceDocumentBody::quantityText(item.quantity(), item.unit()),
+            .price = CurrencyStore::format(item.unitPrice()),
+            .total = CurrencyStore::format(item.displayAmount()),
+            .notOrdered = item.notOrdered() };
+    });
 }
 
 int QuoteDetailContent::positionCount(const Quote& quote)
 {
-    const QList<QuoteLineItem*> lines = quote.sortedLineItems();
-    return int(std::count_if(lines.cbegin(), lines.cend(),
-        [](const QuoteLineItem* line) { return line->itemType() != QLatin1String("pageBreak"); }));
+    return InvoiceDocumentBody::positionCount(quote.sortedLineItems());
 }
 
 QuoteDetailContent::Totals QuoteDetailContent::totals(const Quote& quote, const CompanyProfile* company)
@@ -96,16 +78,7 @@ QuoteDetailContent::Totals QuoteDetailContent::totals(const Quote& quote, const 
     const EInvoiceAmounts amounts = EInvoiceAmounts::forQuote(quote);
     const CompanyCountry companyCountry = country(company);
     const TaxMode mode = TaxMode::fromStored(quote.taxModeRaw());
-    double allowance = 0;
-    double lineNet = 0;
-    for (const EInvoiceAmounts::Category& category : amounts.categories) {
-        allowance += category.allowance;
-        lineNet += category.lineNet;
-    }
-    if (std::abs(allowance) > 0.0001) {
-        totals.rows.append(quoteContentSecondary(text("Zwischensumme"), lineNet));
-        totals.rows.append(quoteContentSecondary(InvoiceDocumentBody::discountLabel(quote.discountLabel()), -allowance));
-    }
+    totals.rows.append(InvoiceDocumentBody::discountRows(amounts, quote.discountLabel()));
     if (!mode.isMarginScheme())
         totals.rows.append({ .label = text("Netto"), .value = CurrencyStore::format(quote.netTotal()) });
     if (mode == TaxMode::regular) {
@@ -122,18 +95,9 @@ QuoteDetailContent::Totals QuoteDetailContent::totals(const Quote& quote, const 
             .value = CurrencyStore::format(QuoteAmountRules::orderedGross(quote)),
             .isTotal = true });
     }
-    if (const std::optional<MarginScheme> scheme = MarginScheme::forQuote(quote, companyCountry)) {
-        const bool anyPurchase = std::any_of(scheme->lines.cbegin(), scheme->lines.cend(),
-            [](const MarginScheme::Line& line) { return line.purchase.has_value(); });
-        if (anyPurchase) {
-            totals.rows.append(quoteContentSecondary(text("Marge (intern)"), scheme->margin()));
-            totals.rows.append(quoteContentSecondary(text("Darin enthaltene USt (intern)"), scheme->containedVAT()));
-        }
-    }
-    if (std::optional<QString> note = mode.invoiceNote(companyCountry, std::nullopt); note && !note->isEmpty())
+    totals.rows.append(InvoiceDocumentBody::marginRows(MarginScheme::forQuote(quote, companyCountry)));
+    if (std::optional<QString> note = InvoiceDocumentBody::legalNote(mode, companyCountry, quote.exemptionNoteText(std::nullopt)))
         totals.notes.append(*note);
-    else if (std::optional<QString> exemption = quote.exemptionNoteText(std::nullopt); exemption && !exemption->isEmpty())
-        totals.notes.append(*exemption);
     if (std::optional<QString> flat = quote.flatRateNotes(companyCountry, std::nullopt); flat && !flat->isEmpty())
         totals.notes.append(*flat);
     return totals;
@@ -172,18 +136,6 @@ QuoteDetailContent::Billed QuoteDetailContent::billed(const Quote& quote)
 
 QList<QuoteDetailContent::TextBlock> QuoteDetailContent::texts(const Quote& quote, const CompanyProfile* company)
 {
-    QList<TextBlock> blocks;
-    const DocumentPlaceholderContext context
-        = DocumentPlaceholders::quoteContext(quote, country(company) == CompanyCountry::switzerland);
-    const std::optional<DocumentLanguage> language = DocumentPlaceholders::language(quote.languageCodeSnapshot());
-    const std::optional<DocumentPlaceholderContext::Recipient> recipient = DocumentPlaceholders::recipient(quote.client());
-    const std::pair<const char*, QString> notes[] = {
-        { "Kopftext", quote.headerNote().value_or(QString()) },
-        { "Fußtext", quote.footerNote().value_or(QString()) },
-    };
-    for (const auto& [title, note] : notes) {
-        if (!note.isEmpty())
-            blocks.append({ .title = text(title), .text = DocumentPlaceholderContext::apply(note, recipient, language, context) });
-    }
-    return blocks;
+    return InvoiceDocumentBody::texts(quote.headerNote(), quote.footerNote(), quote.client(), quote.languageCodeSnapshot(),
+        DocumentPlaceholders::quoteContext(quote, country(company) == CompanyCountry::switzerland));
 }

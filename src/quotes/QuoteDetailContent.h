@@ -22,23 +22,9 @@ public:
     QuoteDetailContent() = delete;
 
     using InfoRow = InvoiceDocumentBody::InfoRow;
+    using LineRow = InvoiceDocumentBody::LineRow;
     using SummaryRow = InvoiceDocumentBody::SummaryRow;
     using TextBlock = InvoiceDocumentBody::TextBlock;
-
-    struct LineRow
-    {
-        enum class Kind : quint8 { item, text, pageBreak };
-        Kind kind = Kind::item;
-        // The name, or the text of a text line.
-        QString name {};
-        QString description {};
-        QString quantity {};
-        QString price {};
-        QString total {};
-        // Drawn dimmed with "nicht beauftragt".
-        bool notOrdered = false;
-        bool operator==(const LineRow&) const = default;
-    };
 
     struct Totals
     {

@@ -66,7 +66,8 @@ QList<RecurringInvoice*> RecurringListModel::ordered(const QList<RecurringInvoic
         QString name;
         std::optional<QByteArray> nameKey;
         Date createdAt;
-        QString id;
+        // The id's bytes in their written order: compared as they stand, they order like its text.
+        QByteArray id;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(templates.size()));
@@ -82,7 +83,7 @@ QList<RecurringInvoice*> RecurringListModel::ordered(const QList<RecurringInvoic
         const QString name = recurring->name();
         keyed.push_back({ recurring, upcoming, day, name,
             StringFolding::sortKey(name, SortDescriptor::Comparison::Localized), recurring->createdAt(),
-            recurring->id().toString(QUuid::WithoutBraces).toUpper() });
+            recurring->id().toRfc4122() });
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.upcoming != b.upcoming)

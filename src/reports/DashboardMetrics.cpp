@@ -10,11 +10,14 @@
 #include "numbering/vocabulary/DocumentStatus.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/InvoicePaymentRules.h"
+#include "store/LogCategories.h"
+#include "store/ObjectContext.h"
 #include "tax/Money.h"
 
 #include <QHash>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -104,6 +107,28 @@ private:
     QList<Date> m_bounds;
 };
 
+// Reads the line items and payments of the invoices in a few statements, rather than one
+// invoice and one line after the other as the amounts ask for them.
+void prefetch(const QList<const Invoice*>& invoices, std::initializer_list<const char*> relationships)
+{
+    if (invoices.isEmpty())
+        return;
+    ObjectContext* context = invoices.first()->managedObjectContext();
+    if (!context)
+        return;
+    QList<ManagedObject*> owners;
+    owners.reserve(invoices.size());
+    for (const Invoice* invoice : invoices) {
+        if (invoice->managedObjectContext() == context)
+            owners.append(const_cast<Invoice*>(invoice));
+    }
+    for (const char* relationship : relationships) {
+        // A failed read leaves the objects to be read one by one, as without it.
+        if (const Status read = context->prefetchRelationship(owners, QString::fromLatin1(relationship)); !read.ok())
+            qCWarning(lcStore) << "Vorausladen fehlgeschlagen:" << read.error().fullDescription();
+    }
+}
+
 } // namespace
 
 DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
@@ -143,10 +168,22 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
         if (invoice)
             listed.insert(invoice->id(), invoice);
     }
+    // The date test reads the payments of the invoices it cannot decide by their dates alone.
+    QList<const Invoice*> undecided;
+    for (const Invoice* invoice : inputs.paidInvoices) {
+        if (isLiveObject(invoice) && invoice->invoiceDate() < earliest && invoice->documentType().isOrdinaryInvoice()
+            && !(invoice->paidDate() && !(*invoice->paidDate() < earliest)))
+            undecided.append(invoice);
+    }
+    prefetch(undecided, { "payments" });
+    QList<const Invoice*> counted;
     for (const Invoice* invoice : inputs.paidInvoices) {
         // The cheap date test first: most invoices of a busy company lie in earlier years.
-        if (!isLiveObject(invoice) || !mayHaveEventsSince(*invoice, earliest, listed) || !countsAsIncome(*invoice))
-            continue;
+        if (isLiveObject(invoice) && mayHaveEventsSince(*invoice, earliest, listed) && countsAsIncome(*invoice))
+            counted.append(invoice);
+    }
+    prefetch(counted, { "lineItems", "payments" });
+    for (const Invoice* invoice : std::as_const(counted)) {
         for (const PaymentEvent& event : month.payments->events(*invoice)) {
             const double amount = inputs.net ? event.netAmount(inputs.country) : event.gross;
             if (month.contains(event.date))
@@ -158,12 +195,15 @@ DashboardMetrics DashboardMetrics::compute(const Inputs& inputs)
         }
     }
 
-    double receivables = 0;
+    QList<const Invoice*> awaiting;
     for (const Invoice* invoice : inputs.outstandingInvoices) {
-        if (!isLiveObject(invoice) || invoice->trashedAt() || !invoice->isAwaitingPayment())
-            continue;
-        receivables += openReceivable(*invoice, inputs.net, inputs.country);
+        if (isLiveObject(invoice) && !invoice->trashedAt() && invoice->isAwaitingPayment())
+            awaiting.append(invoice);
     }
+    prefetch(awaiting, { "lineItems", "payments" });
+    double receivables = 0;
+    for (const Invoice* invoice : std::as_const(awaiting))
+        receivables += openReceivable(*invoice, inputs.net, inputs.country);
 
     double expensesMonth = 0;
     double expensesYear = 0;
@@ -241,22 +281,32 @@ const Predicate& DashboardMetrics::outstandingInvoicesPredicate()
 
 QList<Expense*> DashboardMetrics::openExpenses(const QList<Expense*>& expenses)
 {
-    QList<Expense*> open;
+    // The sort keys are read once per expense, not again in every comparison.
+    struct Entry
+    {
+        std::optional<Date> due;
+        Date invoiceDate;
+        QString idText;
+        Expense* expense;
+    };
+    std::vector<Entry> open;
     for (Expense* expense : expenses) {
         if (isLiveObject(expense) && !expense->isTrashed() && !expense->hasPaidStatus()
             && expense->documentKindRaw() != QLatin1String("creditNote"))
-            open.append(expense);
+            open.push_back({ expense->dueDate(), expense->invoiceDate(), expense->id().toString(QUuid::WithoutBraces).toUpper(), expense });
     }
-    std::stable_sort(open.begin(), open.end(), [](const Expense* a, const Expense* b) {
-        const std::optional<Date> dueA = a->dueDate();
-        const std::optional<Date> dueB = b->dueDate();
-        if (dueA.has_value() != dueB.has_value())
-            return dueA.has_value();
-        if (dueA && *dueA != *dueB)
-            return *dueA < *dueB;
-        if (a->invoiceDate() != b->invoiceDate())
-            return a->invoiceDate() < b->invoiceDate();
-        return a->id().toString(QUuid::WithoutBraces).toUpper() < b->id().toString(QUuid::WithoutBraces).toUpper();
+    std::stable_sort(open.begin(), open.end(), [](const Entry& a, const Entry& b) {
+        if (a.due.has_value() != b.due.has_value())
+            return a.due.has_value();
+        if (a.due && *a.due != *b.due)
+            return *a.due < *b.due;
+        if (a.invoiceDate != b.invoiceDate)
+            return a.invoiceDate < b.invoiceDate;
+        return a.idText < b.idText;
     });
-    return open;
+    QList<Expense*> sorted;
+    sorted.reserve(qsizetype(open.size()));
+    for (const Entry& entry : open)
+        sorted.append(entry.expense);
+    return sorted;
 }

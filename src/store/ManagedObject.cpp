@@ -59,6 +59,14 @@ void ManagedObject::setSlotValue(int slot, const QVariant &value)
     if (!(m_flags & Loaded))
         m_context->fireFault(this);
     const PropertyDescription &property = *m_entity->slots()[size_t(slot)];
+    // A new object keeps no committed values and saves every value it holds: it takes the value
+    // without comparing it with the one it replaces, as an equal one changes nothing either.
+    if ((m_flags & Inserted) && !property.isLazy) {
+        m_values.set(slot, value);
+        m_slotFlags[size_t(slot)] |= SlotLazyLoaded;
+        m_context->noteChanged(this);
+        return;
+    }
     const bool lazyLoaded = !property.isLazy || (m_slotFlags[size_t(slot)] & SlotLazyLoaded);
     if (lazyLoaded && m_values.get(slot) == value)
         return;

@@ -238,12 +238,13 @@ void ObjectContext::noteChanged(ManagedObject *object)
 {
     if (object->isDeleted() || !object->isValid())
         return;
-    if (!object->isInserted()) {
-        if (object->isUpdated())
-            d->updated.insert(object);
-        else
-            d->updated.remove(object);
-    }
+    // A new object is reported as inserted and never refreshed: its changes need no note.
+    if (object->isInserted())
+        return;
+    if (object->isUpdated())
+        d->updated.insert(object);
+    else
+        d->updated.remove(object);
     d->pendingUpdated.insert(object);
     d->scheduleProcessing();
 }

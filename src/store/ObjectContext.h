@@ -139,9 +139,25 @@ public:
         return found && !found.value().isEmpty() ? found.value().first() : nullptr;
     }
     Result<int> count(const FetchRequest &request);
+    // The request's properties (propertiesToFetch, plain values only) row by row in the request's
+    // order and limit, read from the store: `row` receives each row's values in the order of the
+    // properties, a to-one relationship as its target's object ID, in one list reused for every row.
+    Status fetchValues(const FetchRequest &request, const std::function<void(const QVariantList &)> &row);
     Result<QList<ObjectID>> fetchObjectIDs(const FetchRequest &request);
     // Rows of the request's properties or aggregates, read from the store.
     Result<QList<QVariantMap>> fetchDictionaries(const FetchRequest &request);
+    // Reads the members of a to-many relationship of many owners at once, with their values, in a
+    // few statements instead of one per owner and one per member: reading the relationship of any
+    // of them afterwards reads nothing more from the store. Owners not yet saved, and those whose
+    // members are already known, are left as they are; while members of the relationship's entity
+    // have unsaved changes only their values are read, and each owner still works out its members
+    // when first asked.
+    Status prefetchRelationship(const QList<ManagedObject *> &owners, const QString &relationship);
+    template <typename T>
+    Status prefetchRelationship(const QList<T *> &owners, const QString &relationship)
+    {
+        return prefetchRelationship(QList<ManagedObject *>(owners.cbegin(), owners.cend()), relationship);
+    }
 
     // Holds one read transaction open, so that every read sees the same state of the store
     // while other contexts go on writing.

@@ -5,6 +5,8 @@
 #include "store/FetchCompiler.h"
 #include "store/ObjectContextPrivate.h"
 
+#include <algorithm>
+
 using ObjectContextDetail::entitySql;
 using ObjectContextDetail::noStoreError;
 
@@ -311,9 +313,16 @@ Result<QList<QVariantMap>> ObjectContext::fetchDictionaries(const FetchRequest &
         auto order = FetchCompiler::orderBy(request.sortDescriptors, entity, QStringLiteral("t0"), aliasCounter);
         if (!order)
             return order.error();
-        // The row key is no column of a grouped result.
+        // Rows of plain values keep the row key as the last key, in the direction it has in object
+        // fetches, so that both give ties in one order; the row key is no column of a grouped or
+        // aggregated result.
         QString orderText = order.value();
-        orderText.chop(QStringLiteral(", t0.Z_PK ASC").size());
+        const bool plainValues = request.propertiesToGroupBy.isEmpty()
+            && std::all_of(columns.cbegin(), columns.cend(), [](const Column &column) {
+                   return column.expression.function == FetchExpression::Function::Value;
+               });
+        if (!plainValues)
+            orderText.truncate(orderText.lastIndexOf(QStringLiteral(", t0.Z_PK ")));
         sql += QStringLiteral(" ORDER BY ") + orderText;
     }
     if (request.fetchLimit > 0)
@@ -350,6 +359,59 @@ Result<QList<QVariantMap>> ObjectContext::fetchDictionaries(const FetchRequest &
     if (rc != SQLITE_DONE)
         return connection->error(rc);
     return rows;
+}
+
+Status ObjectContext::fetchValues(const FetchRequest &request, const std::function<void(const QVariantList &)> &row)
+{
+    Q_ASSERT(isOnOwnThread());
+    SqliteConnection *connection = d->db();
+    if (!connection)
+        return noStoreError();
+    const EntityDescription &entity = request.entity();
+    QList<const PropertyDescription *> properties;
+    QStringList columns;
+    // The plan's aliases start after those the columns take.
+    int aliasCounter = 1000;
+    for (const FetchExpression &expression : request.propertiesToFetch) {
+        auto resolved = FetchCompiler::resolve(entity, expression.keyPath);
+        if (expression.function != FetchExpression::Function::Value || !resolved || resolved.value().last()->isToMany())
+            return Error::store(StoreErrorCode::FetchFailed,
+                                QStringLiteral("Unbekannter Schlüsselpfad %1").arg(expression.keyPath));
+        auto column = FetchCompiler::orderBy({SortDescriptor{expression.keyPath}}, entity, QStringLiteral("t0"), aliasCounter);
+        if (!column)
+            return column.error();
+        properties.append(resolved.value().last());
+        columns.append(column.value().section(QStringLiteral(" ASC"), 0, 0));
+    }
+    if (columns.isEmpty())
+        return Error::store(StoreErrorCode::FetchFailed, QStringLiteral("Keine Spalten"));
+    auto plan = planFetch(request, columns.join(QStringLiteral(", ")), true);
+    if (!plan)
+        return plan.error();
+    // A statement of its own: `row` may read from the store meanwhile.
+    auto statement = connection->prepareUncached(plan.value().sql);
+    if (!statement)
+        return statement.error();
+    SqliteStatement &rows = *statement.value();
+    for (int i = 0; i < plan.value().bindings.size(); ++i)
+        rows.bind(i + 1, plan.value().bindings.at(i));
+    QVariantList values(properties.size());
+    int rc;
+    while ((rc = rows.step()) == SQLITE_ROW) {
+        for (int i = 0; i < properties.size(); ++i) {
+            const PropertyDescription &property = *properties.at(i);
+            if (rows.isNull(i))
+                values[i] = QVariant();
+            else if (property.isToOne())
+                values[i] = QVariant::fromValue(ObjectID::permanent(*property.destination, rows.columnInt64(i)));
+            else
+                values[i] = rows.columnValue(i, property.type);
+        }
+        row(values);
+    }
+    if (rc != SQLITE_DONE)
+        return connection->error(rc);
+    return {};
 }
 
 Status ObjectContext::beginReadTransaction()

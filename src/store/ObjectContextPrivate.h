@@ -225,8 +225,10 @@ struct ObjectContext::Private
             return;
         }
         // One statement shape per batch size step keeps the statement cache small; unused places hold 0.
-        const int places = objects.size() <= 1 ? 1 : (objects.size() <= 16 ? 16 : ObjectContextDetail::faultBatchSize);
-        QString marks = QStringLiteral("?");
+        // A larger batch passes its keys as one JSON array: a list of hundreds of places costs more to
+        // prepare, on every new connection, than the whole first read.
+        const int places = objects.size() <= 1 ? 1 : (objects.size() <= 16 ? 16 : 0);
+        QString marks = places ? QStringLiteral("?") : QStringLiteral("SELECT value FROM json_each(?)");
         for (int i = 1; i < places; ++i)
             marks += QStringLiteral(",?");
         const QString sql = QStringLiteral("SELECT t0.Z_PK%1 FROM %2 AS t0 WHERE t0.Z_PK IN (%3)")
@@ -237,6 +239,15 @@ struct ObjectContext::Private
         if (statement) {
             for (int i = 0; i < places; ++i)
                 statement.value()->bindInt64(i + 1, i < objects.size() ? objects.at(i)->m_primaryKey : 0);
+            if (!places) {
+                QByteArray keys = "[";
+                for (ManagedObject *object : objects) {
+                    keys += QByteArray::number(object->m_primaryKey);
+                    keys += ',';
+                }
+                keys.back() = ']';
+                sqlite3_bind_text(statement.value()->handle(), 1, keys.constData(), int(keys.size()), SQLITE_TRANSIENT);
+            }
             int rc;
             while ((rc = statement.value()->step()) == SQLITE_ROW) {
                 ManagedObject *object = registry.value(ObjectID::permanent(entity, statement.value()->columnInt64(0)));

@@ -100,6 +100,27 @@ struct ObjectContext::Private::SaveBatch
         return property.isToOne() ? keyOf(value.value<ManagedObject *>()) : value;
     }
 
+    // Binds a column of a new row. An absent value is left unbound: the statement's bindings were
+    // cleared, so it stays NULL. The value is read in place, not copied.
+    void bindInsertColumn(SqliteStatement *statement, int index, ManagedObject *object,
+                          const PropertyDescription &column) const
+    {
+        if (column.isToOne()) {
+            const QVariant key = keyOf(object->m_values.object(column.slot));
+            if (key.isValid())
+                statement->bindInt64(index, key.toLongLong());
+            return;
+        }
+        if (const QVariant *value = object->m_values.inMemory(column.slot)) {
+            if (value->isValid())
+                statement->bind(index, *value);
+            return;
+        }
+        const QVariant stored = object->m_values.get(column.slot);
+        if (stored.isValid())
+            statement->bind(index, stored);
+    }
+
     Status writeLarge(ManagedObject *object, qint64 key, const PropertyDescription &property)
     {
         const QVariant value = object->m_values.get(property.slot);
@@ -411,7 +432,7 @@ Status ObjectContext::Private::writeInserted(SaveBatch &batch)
         statement->bindInt64(1, key);
         int index = 2;
         for (const PropertyDescription *column : sql.columns)
-            statement->bind(index++, batch.columnValue(object, *column));
+            batch.bindInsertColumn(statement, index++, object, *column);
         Status status = batch.run(statement);
         if (!status)
             return batch.fail(status.error());

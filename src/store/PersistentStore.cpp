@@ -8,9 +8,11 @@
 #include <QFileSystemWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
 #include "store/LogCategories.h"
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <sqlite3.h>
@@ -79,12 +81,17 @@ Error loadFailure(const Error &cause, const QString &path)
     return error;
 }
 
+// The application identifier in the header of every store file: "TWK1".
+constexpr int storeApplicationID = 0x54574b31;
+
 // What an existing file holds, read without writing anything to it or to its side files.
 struct FileInspection
 {
     int userVersion = 0;
     bool hasMetadata = false;
     int tableCount = 0;
+    // The header names the file a store: its tables need not be read to know it.
+    bool markedAsStore = false;
 };
 
 Result<FileInspection> inspectExistingFile(const QString &path)
@@ -112,6 +119,14 @@ Result<FileInspection> inspectExistingFile(const QString &path)
     if (!version)
         return version.error();
     inspection.userVersion = version.value().toInt();
+    auto application = connection.queryValue(QStringLiteral("PRAGMA application_id"));
+    if (!application)
+        return application.error();
+    if (application.value().toInt() == storeApplicationID) {
+        inspection.markedAsStore = true;
+        inspection.hasMetadata = true;
+        return inspection;
+    }
     auto hasMetadata = connection.queryValue(
         QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"), {metadataTable});
     if (!hasMetadata)
@@ -143,22 +158,39 @@ QList<QStringList> indexesOf(const EntityDescription &entity)
 // A digest of everything the schema step creates: a change to any of it runs the step again.
 QString schemaFingerprint(const ObjectModel &model)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(QByteArrayLiteral("store schema 1"));
+    // The description is written out whole and hashed once.
+    QString text;
+    text.reserve(64 * 1024);
+    text += QLatin1String("store schema 1");
     for (const EntityDescription *entity : model.entities()) {
-        hash.addData(QByteArrayLiteral("\nentity ") + entity->name().toUtf8());
+        text += QLatin1String("\nentity ");
+        text += entity->name();
         for (const PropertyDescription *slot : entity->slots()) {
-            if (slot->hasColumn())
-                hash.addData(QByteArrayLiteral(" ") + slot->name.toUtf8() + QByteArrayLiteral(":")
-                             + (slot->isToOne() ? QByteArrayLiteral("INTEGER")
-                                                : PersistentStore::sqlType(slot->type).toUtf8()));
+            if (!slot->hasColumn())
+                continue;
+            text += QLatin1Char(' ');
+            text += slot->name;
+            text += QLatin1Char(':');
+            text += slot->isToOne() ? QStringLiteral("INTEGER") : PersistentStore::sqlType(slot->type);
         }
         if (!entity->lazyAttributes().isEmpty())
-            hash.addData(QByteArrayLiteral(" large-data"));
-        for (const QStringList &index : indexesOf(*entity))
-            hash.addData(QByteArrayLiteral(" index:") + index.join(QLatin1Char(',')).toUtf8());
+            text += QLatin1String(" large-data");
+        for (const QStringList &index : indexesOf(*entity)) {
+            text += QLatin1String(" index:");
+            text += index.join(QLatin1Char(','));
+        }
     }
-    return QString::fromLatin1(hash.result().toHex());
+    // The digest of the description last seen in the process: the same model opens its stores
+    // without hashing it again.
+    static QMutex lock;
+    static QString lastText;
+    static QString lastDigest;
+    QMutexLocker locker(&lock);
+    if (text != lastText) {
+        lastDigest = QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex());
+        lastText = std::move(text);
+    }
+    return lastDigest;
 }
 
 } // namespace
@@ -204,6 +236,11 @@ QString PersistentStore::sqlType(AttributeType type)
 
 Result<std::unique_ptr<SqliteConnection>> PersistentStore::openConnection() const
 {
+    if (QThread::currentThread() == thread()) {
+        QMutexLocker locker(&m_spareLock);
+        if (m_spare)
+            return std::move(m_spare);
+    }
     SqliteConnection::Options options;
     options.create = false;
     options.synchronousFull = !m_options.inMemory;
@@ -222,6 +259,7 @@ Status PersistentStore::load()
     // locks that SQLite holds on it for the connections of this process.
     const QFileInfo file(m_path);
     int storedVersion = 0;
+    bool markedAsStore = false;
     if (file.exists() && file.size() > 0) {
         // Checked before anything writes: a file of another program or of a newer version stays
         // exactly as it is, its write-ahead log and index included.
@@ -240,6 +278,7 @@ Status PersistentStore::load()
                                     .arg(found.userVersion)
                                     .arg(m_model.version()));
         storedVersion = found.userVersion;
+        markedAsStore = found.markedAsStore;
     } else if (!QDir().mkpath(file.absolutePath())) {
         return loadFailure(Error(QString::fromLatin1(ErrorDomain::POSIX), EACCES,
                                  QStringLiteral("Ordner %1 kann nicht angelegt werden").arg(file.absolutePath())),
@@ -285,6 +324,12 @@ Status PersistentStore::load()
         Status schema = createOrUpgradeSchema(connection, storedVersion);
         if (!schema)
             return loadFailure(schema.error(), m_path);
+    } else if (!markedAsStore) {
+        // A store written before files were marked: marked once, so that the next open need not
+        // read its tables before it writes.
+        Status marked = connection.exec(QStringLiteral("PRAGMA application_id=%1").arg(storeApplicationID));
+        if (!marked)
+            qCWarning(lcStore) << "Datenbestand nicht gekennzeichnet:" << marked.error().fullDescription();
     }
 
     auto identifier = connection.queryValue(QStringLiteral("SELECT value FROM Z_METADATA WHERE key='storeIdentifier'"));
@@ -294,7 +339,11 @@ Status PersistentStore::load()
 
     auto external = connection.queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
     m_lastExternalTransaction = external ? external.value().toLongLong() : 0;
-    m_monitor = std::move(opened.value());
+    {
+        // Its schema is read: the first context on this thread takes it over.
+        QMutexLocker locker(&m_spareLock);
+        m_spare = std::move(opened.value());
+    }
     m_loaded = true;
     startWatchingForExternalChanges();
     return {};
@@ -308,6 +357,8 @@ void PersistentStore::close()
     delete m_watcher;
     m_watcher = nullptr;
     m_monitor.reset();
+    QMutexLocker locker(&m_spareLock);
+    m_spare.reset();
 }
 
 
@@ -417,6 +468,9 @@ Status PersistentStore::createOrUpgradeSchema(SqliteConnection &connection, int 
         if (!version)
             return fail(version.error());
     }
+    Status marked = run(QStringLiteral("PRAGMA application_id=%1").arg(storeApplicationID));
+    if (!marked)
+        return fail(marked.error());
     Status committed = connection.commit();
     if (!committed)
         return fail(committed.error());
@@ -528,16 +582,41 @@ Result<QList<HistoryTransaction>> PersistentStore::fetchHistory(SqliteConnection
     return transactions;
 }
 
+SqliteConnection *PersistentStore::monitor()
+{
+    if (m_monitor)
+        return m_monitor.get();
+    if (!m_loaded)
+        return nullptr;
+    {
+        // Until a context takes the connection that loaded the store, the bookkeeping borrows it:
+        // both happen on this thread only.
+        QMutexLocker locker(&m_spareLock);
+        if (m_spare)
+            return m_spare.get();
+    }
+    auto opened = openConnection();
+    if (!opened) {
+        qCWarning(lcStore) << "Verbindung zum Datenbestand fehlgeschlagen:" << opened.error().fullDescription();
+        return nullptr;
+    }
+    m_monitor = std::move(opened.value());
+    // The commit counter of a new connection starts anew: the next look compares transactions.
+    m_dataVersion = -1;
+    return m_monitor.get();
+}
+
 Result<qint64> PersistentStore::newestTransaction()
 {
-    if (!m_monitor)
+    SqliteConnection *connection = monitor();
+    if (!connection)
         return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
-    auto newest = m_monitor->queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
+    auto newest = connection->queryValue(QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX"));
     if (!newest)
         return newest.error();
     // Pruning keeps no row of the newest transactions only when they are all gone: the counter
     // of the table still knows the last number given.
-    auto sequence = m_monitor->queryValue(QStringLiteral("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name='Z_HISTORY_TX'"));
+    auto sequence = connection->queryValue(QStringLiteral("SELECT coalesce(max(seq), 0) FROM sqlite_sequence WHERE name='Z_HISTORY_TX'"));
     return std::max(newest.value().toLongLong(), sequence ? sequence.value().toLongLong() : 0);
 }
 
@@ -562,10 +641,11 @@ private:
 
 Status PersistentStore::noteHistoryReader(const QString &reader, qint64 transaction, bool persistent)
 {
-    if (!m_monitor)
+    SqliteConnection *connection = monitor();
+    if (!connection)
         return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
-    ShortBusyWait shortWait(*m_monitor);
-    auto statement = m_monitor->prepare(QStringLiteral(
+    ShortBusyWait shortWait(*connection);
+    auto statement = connection->prepare(QStringLiteral(
         "INSERT INTO Z_HISTORY_READER (reader, lastTransaction, seenAt, persistent) VALUES (?, ?, ?, ?) "
         "ON CONFLICT(reader) DO UPDATE SET lastTransaction = max(lastTransaction, excluded.lastTransaction), "
         "seenAt = excluded.seenAt, persistent = excluded.persistent"));
@@ -577,22 +657,23 @@ Status PersistentStore::noteHistoryReader(const QString &reader, qint64 transact
     statement.value()->bindInt64(4, persistent ? 1 : 0);
     const int rc = statement.value()->step();
     statement.value()->reset();
-    return rc == SQLITE_DONE ? Status() : Status(m_monitor->error(rc));
+    return rc == SQLITE_DONE ? Status() : Status(connection->error(rc));
 }
 
 Status PersistentStore::removeHistoryReader(const QString &reader)
 {
-    if (!m_monitor)
+    SqliteConnection *connection = monitor();
+    if (!connection)
         return {};
-    auto removed = m_monitor->queryValue(QStringLiteral("DELETE FROM Z_HISTORY_READER WHERE reader = ?"), {reader});
+    auto removed = connection->queryValue(QStringLiteral("DELETE FROM Z_HISTORY_READER WHERE reader = ?"), {reader});
     return removed ? Status() : Status(removed.error());
 }
 
 Result<int> PersistentStore::pruneHistory(Date now)
 {
-    if (!m_monitor)
+    if (!monitor())
         return Error::store(StoreErrorCode::NoStore, QStringLiteral("Kein Datenbestand geladen"));
-    SqliteConnection &connection = *m_monitor;
+    SqliteConnection &connection = *monitor();
     ShortBusyWait shortWait(connection);
     Status begun = connection.begin(true);
     if (!begun)
@@ -645,9 +726,9 @@ void PersistentStore::noteCommitted(const HistoryTransaction &transaction)
 
 void PersistentStore::startWatchingForExternalChanges()
 {
-    if (m_pollTimer)
+    if (m_pollTimer || !monitor())
         return;
-    auto version = m_monitor->queryValue(QStringLiteral("PRAGMA data_version"));
+    auto version = monitor()->queryValue(QStringLiteral("PRAGMA data_version"));
     m_dataVersion = version ? version.value().toLongLong() : -1;
     m_pollTimer = new QTimer(this);
     m_pollTimer->setInterval(m_options.externalChangePollMs);
@@ -660,16 +741,17 @@ void PersistentStore::startWatchingForExternalChanges()
 
 void PersistentStore::checkForExternalChanges()
 {
-    if (!m_monitor)
+    SqliteConnection *connection = monitor();
+    if (!connection)
         return;
     const QString wal = m_path + QStringLiteral("-wal");
     if (!m_watcher->files().contains(wal) && QFile::exists(wal))
         m_watcher->addPath(wal);
-    auto version = m_monitor->queryValue(QStringLiteral("PRAGMA data_version"));
+    auto version = connection->queryValue(QStringLiteral("PRAGMA data_version"));
     if (!version || version.value().toLongLong() == m_dataVersion)
         return;
     m_dataVersion = version.value().toLongLong();
-    auto newest = m_monitor->queryValue(
+    auto newest = connection->queryValue(
         QStringLiteral("SELECT coalesce(max(Z_PK), 0) FROM Z_HISTORY_TX WHERE processToken IS NOT ?"), {m_processToken});
     if (!newest)
         return;

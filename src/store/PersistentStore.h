@@ -17,6 +17,7 @@
 #include "store/Result.h"
 #include "store/SqliteConnection.h"
 
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QUuid>
@@ -106,6 +107,8 @@ private:
     Status createOrUpgradeSchema(SqliteConnection &connection, int storedVersion);
     void startWatchingForExternalChanges();
     void checkForExternalChanges();
+    // The store's own connection for its bookkeeping on its thread, opened when first needed.
+    SqliteConnection *monitor();
 
     const ObjectModel &m_model;
     QString m_path;
@@ -115,6 +118,9 @@ private:
     std::atomic<bool> m_loaded{false};
     std::unique_ptr<QTemporaryDir> m_temporaryDir;
     std::unique_ptr<SqliteConnection> m_monitor;
+    // The connection that loaded the store, until the first context on the store's thread takes it.
+    mutable QMutex m_spareLock;
+    mutable std::unique_ptr<SqliteConnection> m_spare;
     QTimer *m_pollTimer = nullptr;
     QFileSystemWatcher *m_watcher = nullptr;
     qint64 m_dataVersion = -1;

@@ -273,9 +273,9 @@ void SlotValues::set(int slot, const QVariant &value)
     // value: such an object gets an entry for each slot at once, found at its own place afterwards
     // instead of being inserted value by value.
     if (!m_row && m_set.empty() && slot >= 0 && slot < m_count) {
-        m_set.reserve(size_t(m_count));
+        m_set.resize(size_t(m_count));
         for (int each = 0; each < m_count; ++each)
-            m_set.emplace_back(each, QVariant());
+            m_set[size_t(each)].first = each;
     }
     if (slot >= 0 && size_t(slot) < m_set.size() && m_set[size_t(slot)].first == slot) {
         m_set[size_t(slot)].second = value;

@@ -46,6 +46,9 @@ public:
     // The value of a slot: the one set in memory, else the stored one; absent as an invalid QVariant.
     QVariant get(int slot) const;
     void set(int slot, const QVariant &value);
+    // The value set in memory for a slot, read in place without a copy; null while the slot holds
+    // the stored value.
+    const QVariant *inMemory(int slot) const { return overridden(slot); }
     // The target of a to-one slot, without building a QVariant.
     ManagedObject *object(int slot) const;
     // The value of a slot as T (QString, Date, QUuid, QByteArray, bool, int, qlonglong or double),

@@ -4,6 +4,7 @@
 #include "company/CompanyDirectory.h"
 #include "model/Client.h"
 #include "model/Invoice.h"
+#include "store/EntityDescription.h"
 #include "store/ObjectContext.h"
 #include "store/StringFolding.h"
 #include "system_search/IntentEnvironment.h"
@@ -90,6 +91,199 @@ QList<Client*> fetchClients(const QList<QUuid>& ids, ObjectContext& context)
         .valueOr({});
 }
 
+namespace {
+
+Predicate clientPredicate(Client* client)
+{
+    return Predicate::equal(QStringLiteral("client"), QVariant::fromValue<ManagedObject*>(client));
+}
+
+// Unsaved changes that the store's columns do not show yet: of the invoices searched or of the
+// clients whose names and numbers they are found by.
+bool hasUnsavedSearchChanges(ObjectContext& context)
+{
+    const auto concerned = [](const QList<ManagedObject*>& objects) {
+        return std::any_of(objects.cbegin(), objects.cend(), [](const ManagedObject* object) {
+            return object->entity().isKindOf(Invoice::entityDescription())
+                || object->entity().isKindOf(Client::entityDescription());
+        });
+    };
+    return concerned(context.insertedObjects()) || concerned(context.updatedObjects())
+        || concerned(context.deletedObjects());
+}
+
+// Cleaned texts by their raw text: client names and customer numbers recur on many invoices.
+class CleanedTexts
+{
+public:
+    const QString& operator()(const QString& text)
+    {
+        auto found = m_cleaned.constFind(text);
+        if (found == m_cleaned.cend())
+            found = m_cleaned.insert(text, cleanedSearchText(text));
+        return *found;
+    }
+
+private:
+    QHash<QString, QString> m_cleaned;
+};
+
+// The identifiers of the invoices the request finds, in its order.
+Result<QList<QUuid>> invoiceIDs(FetchRequest request, ObjectContext& context)
+{
+    request.propertiesToFetch = { FetchExpression::property(QStringLiteral("id")) };
+    QList<QUuid> ids;
+    const Status read = context.fetchValues(request, [&ids](const QVariantList& row) { ids.append(row.first().toUuid()); });
+    if (!read)
+        return read.error();
+    return ids;
+}
+
+// Those of the invoices of the companies (and of the client, when given) whose stored terms (those
+// of invoiceSearchTerms) match the query, in no particular order. The company is checked on each
+// row: with no condition on it the store reads the rows as they lie, without an index or a sort.
+Result<QList<QUuid>> matchingInvoiceIDs(
+    const QList<CompanyScope>& scopes, Client* client, const SearchQuery& query, ObjectContext& context)
+{
+    enum Column { id, company, number, customNumber, snapshot, status, linkedClient };
+    FetchRequest request = Invoice::fetchRequest();
+    request.where(client ? notTrashed && clientPredicate(client) : notTrashed);
+    for (const char* key :
+        { "id", "companyID", "invoiceNumber", "customInvoiceNumber", "clientNameSnapshot", "statusRaw", "client" })
+        request.propertiesToFetch.append(FetchExpression::property(QString::fromLatin1(key)));
+    const QSet<CompanyScope> companies(scopes.cbegin(), scopes.cend());
+    // Each client's name and number, and each other name, are cleaned once.
+    struct ClientTerms
+    {
+        const Client* client = nullptr;
+        QString name;
+        QString cleanedName;
+        QString cleanedNumber;
+    };
+    QHash<ObjectID, ClientTerms> clientTerms;
+    CleanedTexts cleaned;
+    QList<QUuid> ids;
+    QStringList terms;
+    const auto add = [&terms](const QString& term) {
+        if (!term.isEmpty())
+            terms.append(term);
+    };
+    const Status read = context.fetchValues(request, [&](const QVariantList& row) {
+        const QVariant& companyID = row.at(company);
+        if (!companies.contains(companyID.isValid() ? CompanyScope::additional(companyID.toUuid()) : CompanyScope::main()))
+            return;
+        const ClientTerms* linked = nullptr;
+        if (const QVariant& clientID = row.at(linkedClient); clientID.isValid()) {
+            const ObjectID key = clientID.value<ObjectID>();
+            auto found = clientTerms.constFind(key);
+            if (found == clientTerms.cend()) {
+                const auto* record = static_cast<const Client*>(context.objectWithID(key));
+                const QString name = record->displayName();
+                found = clientTerms.insert(key,
+                    { record, name, cleanedSearchText(name), cleanedSearchText(record->customerNumber().value_or(QString())) });
+            }
+            linked = &*found;
+        }
+        const std::optional<DocumentStatus> stored = DocumentStatus::fromRawValue(row.at(status).toString());
+        const bool issued = stored && *stored != DocumentStatus::draft;
+        terms.clear();
+        add(cleanedSearchText(row.at(number).toString()));
+        add(cleanedSearchText(row.at(customNumber).toString()));
+        const QString shownName = invoiceClientName(row.at(snapshot).toString(), issued, linked ? linked->client : nullptr);
+        add(linked && shownName == linked->name ? linked->cleanedName : cleaned(shownName));
+        if (linked) {
+            add(linked->cleanedName);
+            add(linked->cleanedNumber);
+        }
+        if (cleanedTermsMatch(terms, query))
+            ids.append(row.at(id).toUuid());
+    });
+    if (!read)
+        return read.error();
+    return ids;
+}
+
+// The invoices the request finds that `keeps` accepts, loaded in slices in the request's order
+// until `limit` are kept (all for 0), the first slice just large enough when nothing else filters.
+QList<Invoice*> loadInOrder(const QList<QUuid>& ids, const std::function<bool(const Invoice&)>& keeps, int limit,
+    ObjectContext& context)
+{
+    constexpr qsizetype sliceSize = 200;
+    QList<Invoice*> kept;
+    qsizetype slice = limit > 0 ? limit : sliceSize;
+    for (qsizetype next = 0; next < ids.size() && !(limit > 0 && kept.size() == limit); next += slice) {
+        if (next > 0)
+            slice = std::max(slice, sliceSize);
+        const QList<QUuid> part = ids.mid(next, slice);
+        FetchRequest load = Invoice::fetchRequest().where(Predicate::in(QStringLiteral("id"), uuidValues(part)) && notTrashed);
+        load.returnsObjectsAsFaults = false;
+        QHash<QUuid, Invoice*> byID;
+        for (Invoice* invoice : context.fetch<Invoice>(load).valueOr({}))
+            byID.insert(invoice->id(), invoice);
+        for (const QUuid& id : part) {
+            Invoice* invoice = byID.value(id);
+            if (!invoice || (keeps && !keeps(*invoice)))
+                continue;
+            kept.append(invoice);
+            if (limit > 0 && kept.size() == limit)
+                break;
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+QList<Invoice*> searchInvoices(const QList<CompanyScope>& scopes, Client* client,
+    const std::optional<SearchQuery>& query, const std::function<bool(const Invoice&)>& keeps, int limit,
+    ObjectContext& context)
+{
+    if (scopes.isEmpty())
+        return {};
+    if (hasUnsavedSearchChanges(context)) {
+        QList<Invoice*> kept;
+        for (Invoice* invoice : fetchInvoices(scopes, 0, context)) {
+            if (client && invoice->client() != client)
+                continue;
+            if (keeps && !keeps(*invoice))
+                continue;
+            if (query && !searchTermsMatch(invoiceSearchTerms(*invoice), *query))
+                continue;
+            kept.append(invoice);
+            if (limit > 0 && kept.size() == limit)
+                break;
+        }
+        return kept;
+    }
+    FetchRequest request = invoicesRequest(scopes, 0);
+    if (client)
+        request.where(request.predicate && clientPredicate(client));
+    if (!query)
+        return loadInOrder(invoiceIDs(request, context).valueOr({}), keeps, limit, context);
+    // The clients the terms read, in one pass instead of one at a time.
+    FetchRequest clients = clientsRequest(scopes);
+    clients.returnsObjectsAsFaults = false;
+    (void)context.fetch(clients);
+    const Result<QList<QUuid>> matching = matchingInvoiceIDs(scopes, client, *query, context);
+    if (!matching || matching.value().isEmpty())
+        return {};
+    // The matches in the request's order: a few looked up by identifier, many picked from all.
+    constexpr qsizetype fewMatches = 500;
+    QList<QUuid> ordered;
+    if (matching.value().size() <= fewMatches) {
+        FetchRequest few = request;
+        few.where(request.predicate && Predicate::in(QStringLiteral("id"), uuidValues(matching.value())));
+        ordered = invoiceIDs(few, context).valueOr({});
+    } else {
+        const QSet<QUuid> matched(matching.value().cbegin(), matching.value().cend());
+        for (const QUuid& id : invoiceIDs(request, context).valueOr({})) {
+            if (matched.contains(id))
+                ordered.append(id);
+        }
+    }
+    return loadInOrder(ordered, keeps, limit, context);
+}
+
 IntentResult<void> ensureStoreReady(const IntentEnvironment& environment)
 {
     if (!environment.context || (environment.storeFailed && environment.storeFailed()))
@@ -119,15 +313,8 @@ IntentResult<QList<InvoiceEntity>> entitiesMatching(const IntentEnvironment& env
         return QList<InvoiceEntity>();
     ObjectContext& context = *environment.context;
     const EntityCompanyLookup lookup = entityCompanyLookup(context);
-    QList<Invoice*> kept;
-    for (Invoice* invoice : fetchInvoices(CompanyDirectory::activeScopes(context), 0, context)) {
-        if (!searchTermsMatch(invoiceSearchTerms(*invoice), *query))
-            continue;
-        kept.append(invoice);
-        if (kept.size() == matchLimit)
-            break;
-    }
-    return entitiesOf<InvoiceEntity>(kept, lookup);
+    return entitiesOf<InvoiceEntity>(
+        searchInvoices(CompanyDirectory::activeScopes(context), nullptr, query, {}, matchLimit, context), lookup);
 }
 
 IntentResult<QList<InvoiceEntity>> suggestedEntities(const IntentEnvironment& environment)

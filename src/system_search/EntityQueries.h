@@ -6,11 +6,15 @@
 #include "company/scope/CompanyScope.h"
 #include "system_search/AppIntentFailure.h"
 #include "system_search/IntentEntities.h"
+#include "system_search/SearchQuery.h"
 #include "store/FetchRequest.h"
 #include "store/Result.h"
 
 #include <QList>
 #include <QUuid>
+
+#include <functional>
+#include <optional>
 
 
 class Client;
@@ -27,6 +31,15 @@ FetchRequest clientsRequest(const QList<CompanyScope>& scopes);
 // Not trashed; no company condition.
 QList<Invoice*> fetchInvoices(const QList<QUuid>& ids, ObjectContext& context);
 QList<Client*> fetchClients(const QList<QUuid>& ids, ObjectContext& context);
+
+// The invoices of the companies, in the order of the fetch above, that belong to the client (when
+// given), that `keeps` accepts (when set) and whose search terms match the query (when given); at
+// most `limit` of them, all for 0. The terms are read as columns from the store and only the
+// invoices let through are loaded; while invoices or clients have unsaved changes in the context,
+// every invoice is loaded and matched as it stands there.
+QList<Invoice*> searchInvoices(const QList<CompanyScope>& scopes, Client* client,
+    const std::optional<SearchQuery>& query, const std::function<bool(const Invoice&)>& keeps, int limit,
+    ObjectContext& context);
 
 // Fails with storeUnavailable when the store did not load; otherwise brings the active company up
 // to date.

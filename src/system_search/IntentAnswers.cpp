@@ -137,10 +137,12 @@ OpenInvoicesSummary openInvoicesSummary(
     std::stable_sort(summary.invoices.begin(), summary.invoices.end(),
         [](const Invoice* a, const Invoice* b) { return openInvoiceOrder(*a, *b); });
     double sum = 0;
+    summary.ledgers.reserve(summary.invoices.size());
     for (const Invoice* invoice : std::as_const(summary.invoices)) {
         if (isOverdueOn(*invoice, day))
             ++summary.overdueCount;
-        const InvoicePaymentLedger ledger(*invoice, EInvoiceAmounts::forInvoice(*invoice));
+        summary.ledgers.append(InvoicePaymentLedger(*invoice, EInvoiceAmounts::forInvoice(*invoice)));
+        const InvoicePaymentLedger& ledger = summary.ledgers.constLast();
         const double paid = InvoicePaymentLedger::total(ledger.entries);
         const double due = ledger.amountDue;
         double openGross = 0;
@@ -250,8 +252,8 @@ IntentResult<OpenInvoicesAnswer> answerOpenInvoices(const IntentEnvironment& env
     OpenInvoicesAnswer answer;
     answer.dialog = openInvoicesDialog(summary, filter, company.currency, company.prefixName);
     answer.invoices.reserve(summary.invoices.size());
-    for (const Invoice* invoice : summary.invoices)
-        answer.invoices.append(InvoiceEntity(*invoice, company.lookup, now));
+    for (qsizetype i = 0; i < summary.invoices.size(); ++i)
+        answer.invoices.append(InvoiceEntity(*summary.invoices.at(i), company.lookup, now, &summary.ledgers.at(i)));
     return answer;
 }
 
@@ -263,32 +265,24 @@ IntentResult<QList<InvoiceEntity>> answerFindInvoices(const IntentEnvironment& e
     const std::optional<SearchQuery> query = request.text ? normalizedSearchQuery(*request.text) : std::nullopt;
     const Date now = environment.now ? environment.now() : Date::now();
     QList<CompanyScope> scopes;
+    Client* client = nullptr;
     if (request.clientID) {
         // The client's own company; a client that no longer exists has no invoices to find.
         const QList<Client*> clients = fetchClients(QList<QUuid> { *request.clientID }, context);
         if (clients.isEmpty())
             return QList<InvoiceEntity>();
-        scopes = { CompanyScope::fromCompanyID(clients.first()->companyID()) };
+        client = clients.first();
+        scopes = { CompanyScope::fromCompanyID(client->companyID()) };
     } else {
         scopes = CompanyDirectory::activeScopes(context);
     }
     const EntityCompanyLookup lookup = entityCompanyLookup(context);
-    const int limit = std::max(request.limit, 1);
+    std::function<bool(const Invoice&)> keeps;
+    if (request.status)
+        keeps = [&request, &now](const Invoice& invoice) { return request.status->matches(invoice, now); };
     QList<InvoiceEntity> found;
-    for (const Invoice* invoice : fetchInvoices(scopes, 0, context)) {
-        if (request.clientID) {
-            const Client* client = invoice->client();
-            if (!client || client->id() != *request.clientID)
-                continue;
-        }
-        if (request.status && !request.status->matches(*invoice, now))
-            continue;
-        if (query && !searchTermsMatch(invoiceSearchTerms(*invoice), *query))
-            continue;
+    for (const Invoice* invoice : searchInvoices(scopes, client, query, keeps, std::max(request.limit, 1), context))
         found.append(InvoiceEntity(*invoice, lookup, now));
-        if (found.size() == limit)
-            break;
-    }
     return found;
 }
 

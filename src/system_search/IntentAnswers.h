@@ -3,6 +3,7 @@
 #pragma once
 
 #include "company/scope/CompanyScope.h"
+#include "payments/InvoicePaymentLedger.h"
 #include "system_search/AppIntentFailure.h"
 #include "system_search/IntentEntities.h"
 #include "system_search/IntentParameters.h"
@@ -29,6 +30,8 @@ QList<Invoice*> revenueInvoices(const CompanyScope& scope, ObjectContext& contex
 struct OpenInvoicesSummary
 {
     QList<Invoice*> invoices;
+    // The payment ledger of each of the invoices, in their order.
+    QList<InvoicePaymentLedger> ledgers;
     int overdueCount = 0;
     bool showsNet = false;
     double openSum = 0;

@@ -80,12 +80,17 @@ QString companyDisplayName(const CompanyScope& scope, const QHash<CompanyScope, 
 
 QString invoiceClientName(const Invoice& invoice)
 {
-    const QString snapshot = invoice.clientNameSnapshot().trimmed();
-    if (invoice.isIssued() && !snapshot.isEmpty())
-        return snapshot;
-    if (const Client* client = invoice.client())
+    return invoiceClientName(invoice.clientNameSnapshot(), invoice.isIssued(), invoice.client());
+}
+
+QString invoiceClientName(const QString& snapshot, bool issued, const Client* client)
+{
+    const QString trimmed = snapshot.trimmed();
+    if (issued && !trimmed.isEmpty())
+        return trimmed;
+    if (client)
         return client->displayName();
-    return snapshot;
+    return trimmed;
 }
 
 DocumentStatus invoiceDisplayStatus(const Invoice& invoice, const Date& now)
@@ -96,8 +101,8 @@ DocumentStatus invoiceDisplayStatus(const Invoice& invoice, const Date& now)
     return status;
 }
 
-InvoiceEntityTexts invoiceEntityTexts(
-    const Invoice& invoice, Currency currency, const std::optional<QString>& companyName, const Date& now)
+InvoiceEntityTexts invoiceEntityTexts(const Invoice& invoice, Currency currency,
+    const std::optional<QString>& companyName, const Date& now, const InvoicePaymentLedger* known)
 {
     InvoiceEntityTexts texts;
     const QString typeName = DocumentType::fromStored(invoice.documentTypeRaw()).displayName();
@@ -108,7 +113,9 @@ InvoiceEntityTexts invoiceEntityTexts(
         texts.title = typeName + QLatin1Char(' ') + invoice.displayNumber();
     texts.clientName = invoiceClientName(invoice);
 
-    const InvoicePaymentLedger ledger(invoice, EInvoiceAmounts::forInvoice(invoice));
+    const std::optional<InvoicePaymentLedger> built
+        = known ? std::nullopt : std::optional(InvoicePaymentLedger(invoice, EInvoiceAmounts::forInvoice(invoice)));
+    const InvoicePaymentLedger& ledger = known ? *known : *built;
     const double paid = InvoicePaymentLedger::total(ledger.entries);
     const DocumentStatus shown = invoiceDisplayStatus(invoice, now);
     QString remainder;
@@ -137,13 +144,14 @@ QString clientEntitySubtitle(const Client& client, const std::optional<QString>&
     return joinedParts({ number, trimmedOfBlanksAndTabs(client.city()), companyName.value_or(QString()) });
 }
 
-InvoiceEntity::InvoiceEntity(const Invoice& invoice, const EntityCompanyLookup& lookup, const Date& now)
+InvoiceEntity::InvoiceEntity(
+    const Invoice& invoice, const EntityCompanyLookup& lookup, const Date& now, const InvoicePaymentLedger* ledger)
     : id(invoice.id())
     , scope(CompanyScope::fromCompanyID(invoice.companyID()))
     , isDraft(!invoice.isIssued())
 {
     const Currency currency = companyCurrency(scope, lookup.profiles);
-    const InvoiceEntityTexts texts = invoiceEntityTexts(invoice, currency, shownCompanyName(scope, lookup), now);
+    const InvoiceEntityTexts texts = invoiceEntityTexts(invoice, currency, shownCompanyName(scope, lookup), now, ledger);
     title = texts.title;
     subtitle = texts.subtitle;
     if (!isDraft || !invoice.customInvoiceNumber().value_or(QString()).isEmpty())

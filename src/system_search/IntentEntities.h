@@ -16,6 +16,7 @@
 class Client;
 class CompanyProfile;
 class Invoice;
+class InvoicePaymentLedger;
 class ObjectContext;
 
 // What every builder of entities receives, made once per request.
@@ -35,6 +36,8 @@ QString companyDisplayName(const CompanyScope& scope, const QHash<CompanyScope, 
 std::optional<QString> shownCompanyName(const CompanyScope& scope, const EntityCompanyLookup& lookup);
 // The snapshot of an issued invoice, else the linked client's name, else the snapshot.
 QString invoiceClientName(const Invoice& invoice);
+// The same from the stored snapshot, whether the invoice is issued, and its client (if any).
+QString invoiceClientName(const QString& snapshot, bool issued, const Client* client);
 // The effective status, overdue for a sent invoice past its due date today.
 DocumentStatus invoiceDisplayStatus(const Invoice& invoice, const Date& now = Date::now());
 
@@ -45,13 +48,16 @@ struct InvoiceEntityTexts
     QString clientName;
     QString statusText;
 };
+// With the invoice's payment ledger when the caller has it already.
 InvoiceEntityTexts invoiceEntityTexts(const Invoice& invoice, Currency currency,
-    const std::optional<QString>& companyName, const Date& now = Date::now());
+    const std::optional<QString>& companyName, const Date& now = Date::now(),
+    const InvoicePaymentLedger* ledger = nullptr);
 QString clientEntitySubtitle(const Client& client, const std::optional<QString>& companyName);
 
 struct InvoiceEntity
 {
-    InvoiceEntity(const Invoice& invoice, const EntityCompanyLookup& lookup, const Date& now = Date::now());
+    InvoiceEntity(const Invoice& invoice, const EntityCompanyLookup& lookup, const Date& now = Date::now(),
+        const InvoicePaymentLedger* ledger = nullptr);
 
     QUuid id;
     CompanyScope scope;

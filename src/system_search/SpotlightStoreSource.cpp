@@ -143,6 +143,10 @@ public:
             }
             m_from = end;
             const QHash<QUuid, ManagedObject *> found = read(invoices ? Invoice::fetchRequest() : Client::fetchRequest(), wanted);
+            // The invoices' amounts read their lines: those of the whole page in one read. A failed
+            // read leaves each invoice to read its own.
+            if (invoices)
+                (void)m_context.prefetchRelationship(found.values(), QStringLiteral("lineItems")).ok();
             for (const QUuid &id : wanted) {
                 ManagedObject *record = found.value(id);
                 if (!record || record->isDeleted())

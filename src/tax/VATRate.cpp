@@ -41,8 +41,12 @@ QString VATRate::percentLabel(double rate, DocumentLanguage language)
 
 QString VATRate::screenLabel(double rate)
 {
-    return TaxRegion::fromCompanyCountry(CurrencyStore::companyCountry())
-        .percentLabel(rate, DocumentLanguage::interfaceLanguage());
+    return screenLabel(rate, CurrencyStore::companyCountry());
+}
+
+QString VATRate::screenLabel(double rate, CompanyCountry country)
+{
+    return TaxRegion::fromCompanyCountry(country).percentLabel(rate, DocumentLanguage::interfaceLanguage());
 }
 
 QString VATRate::labelFor(double rate, DocumentLanguage language)

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class CompanyCountry;
+
 struct VATRate
 {
     // The rate as a fraction: 0.19 for 19 %.
@@ -31,6 +33,9 @@ struct VATRate
     // The percentage as the screens of the active company show it: in the interface language,
     // written the Swiss way for a Swiss company (TaxRegion::percentLabel).
     static QString screenLabel(double rate);
+    // The same for a company of the country, whichever company is active: an expense shows its rates
+    // as its own company writes them.
+    static QString screenLabel(double rate, CompanyCountry country);
     // The preset label of the rate from the first region that offers it (within 0.001), else the
     // plain percentage. The company's own region is not preferred: 0.2 finds "20 % USt." of Austria.
     static QString labelFor(double rate, DocumentLanguage language);

@@ -17,6 +17,7 @@
 #include "app/MainWindowRoot.h"
 #include "app/OnboardingSheet.h"
 #include "ui/views/SheetDialog.h"
+#include "app/SidebarRowDelegate.h"
 #include "app/SidebarView.h"
 #include "app/SystemBeep.h"
 #include "app/TallwickApp.h"
@@ -138,6 +139,39 @@ TEST_F(Windows, MainWindowShowsTheSidebarWithItsSections)
     TestSupport::spin(50);
     ASSERT_TRUE(fileMenu->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("menu-file.png"))));
     fileMenu->hide();
+}
+
+TEST_F(Windows, TheSidebarDrawsItsRowsInsetWithARoundedSelectionAndRoomBetweenGroups)
+{
+    AppWindow* window = openWindow();
+    SidebarView& sidebar = contentOf(window)->sidebar();
+    QListWidget& list = sidebar.list();
+    ASSERT_NE(qobject_cast<SidebarRowDelegate*>(list.itemDelegate()), nullptr);
+    TestSupport::spin(50);
+
+    // A group without a header keeps the room a header would take; rows of one group sit close.
+    const QRect customers = list.visualItemRect(sidebar.row(AppTab::clients));
+    const QRect suppliers = list.visualItemRect(sidebar.row(AppTab::suppliers));
+    const QRect feedback = list.visualItemRect(sidebar.row(AppTab::feedback));
+    EXPECT_EQ(suppliers.height(), customers.height());
+    EXPECT_EQ(feedback.height(), customers.height() + SidebarRowDelegate::groupGap);
+    QListWidgetItem* documents = list.item(list.row(sidebar.row(AppTab::report)) + 1);
+    ASSERT_EQ(documents->text(), QStringLiteral("Dokumente"));
+    EXPECT_GT(list.visualItemRect(documents).height(), SidebarRowDelegate::groupGap);
+
+    // The selection fills a rounded, tinted area inset from the column's edges; the edges keep the
+    // column's own colour, and so does an unselected row.
+    const QImage picture = window->grab().toImage();
+    const auto at = [&](int x, int y) { return picture.pixelColor(list.viewport()->mapTo(window, QPoint(x, y))); };
+    const QRect fill = SidebarRowDelegate::selectionRect(list.visualItemRect(sidebar.row(AppTab::dashboard)), 6);
+    const QColor inside = at(fill.left() + 4, fill.center().y());
+    const QColor edge = at(2, fill.center().y());
+    const QColor corner = at(fill.left(), fill.top());
+    const QColor plainRow = at(fill.left() + 4, list.visualItemRect(sidebar.row(AppTab::catalog)).center().y());
+    EXPECT_NE(inside, edge);
+    EXPECT_EQ(corner, edge) << "the selection's corners are rounded";
+    EXPECT_EQ(plainRow, edge);
+    EXPECT_GT(inside.blue(), inside.red()) << "tinted with the accent colour";
 }
 
 TEST_F(Windows, DatevRowFollowsTheCompanysFlag)

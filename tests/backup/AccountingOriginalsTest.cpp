@@ -11,6 +11,11 @@ namespace {
 
 using namespace AccountingExporter;
 
+QTimeZone zone()
+{
+    return QTimeZone("Europe/Berlin");
+}
+
 Date day(int year, int month, int dayOfMonth)
 {
     return Date::fromDateTime(QDateTime(QDate(year, month, dayOfMonth), QTime(12, 0)));
@@ -43,12 +48,58 @@ TEST(AccountingOriginals, AnOriginalIsNamedByDayNumberSellerAndDigest)
 {
     Case item = make(1, QStringLiteral("0F000000-0000-4000-8000-000000000000"), day(2025, 1, 31), QStringLiteral("Müller & Söhne GmbH"));
     item.expense.internalNumber = QStringLiteral("E/2025/7");
-    EXPECT_EQ(originalPath(item.expense, item.original), QStringLiteral("Ausgaben/2025-01-31_E-2025-7_Mueller-Soehne-GmbH_ab12cd34.pdf"));
+    EXPECT_EQ(originalPath(item.expense, item.original, zone()), QStringLiteral("Ausgaben/2025-01-31_E-2025-7_Mueller-Soehne-GmbH_ab12cd34.pdf"));
 
     // Without day, number and digest the name is the seller and the document's id in lower case.
     Case bare = make(2, QStringLiteral("0F000000-0000-4000-8000-000000000000"), std::nullopt, QStringLiteral("Bäcker"), std::nullopt);
     bare.original.documentUUID = QUuid::fromString(QStringLiteral("ABCDEF12-3456-4789-8abc-def012345678"));
-    EXPECT_EQ(originalPath(bare.expense, bare.original), QStringLiteral("Ausgaben/Baecker_abcdef12.pdf"));
+    EXPECT_EQ(originalPath(bare.expense, bare.original, zone()), QStringLiteral("Ausgaben/Baecker_abcdef12.pdf"));
+
+    // The stored digest passes the safe-name rule like every other component: it never leaves the folder.
+    Case hostile = make(3, QStringLiteral("0F000000-0000-4000-8000-000000000000"), day(2025, 2, 4), QStringLiteral("Hacker"),
+        QStringLiteral("../../x/"));
+    EXPECT_EQ(originalPath(hostile.expense, hostile.original, zone()), QStringLiteral("Ausgaben/2025-02-04_Hacker_x.pdf"));
+}
+
+TEST(AccountingOriginals, TheDayIsThatOfTheZone)
+{
+    // 23:30 UTC on 31 January is already 1 February in Berlin.
+    Case late = make(1, QStringLiteral("0F000000-0000-4000-8000-000000000000"),
+        Date::fromDateTime(QDateTime(QDate(2025, 1, 31), QTime(23, 30), QTimeZone::utc())), QStringLiteral("Kiosk"));
+    EXPECT_EQ(originalPath(late.expense, late.original, zone()), QStringLiteral("Ausgaben/2025-02-01_Kiosk_ab12cd34.pdf"));
+    EXPECT_EQ(originalPath(late.expense, late.original, QTimeZone::utc()), QStringLiteral("Ausgaben/2025-01-31_Kiosk_ab12cd34.pdf"));
+}
+
+TEST(AccountingOriginals, AnExpenseKeepsTheOriginalImportedFirst)
+{
+    const ObjectID expenseID = ObjectID::permanent(Expense::entityDescription(), 1);
+    const auto original = [&](qint64 key, std::optional<Date> importedAt) {
+        OriginalFileInfo info;
+        info.documentID = ObjectID::permanent(ExpenseDocument::entityDescription(), key);
+        info.expenseID = expenseID;
+        info.importedAt = importedAt;
+        return info;
+    };
+    struct Row
+    {
+        QList<OriginalFileInfo> added;
+        qint64 kept;
+    };
+    const QList<Row> rows {
+        { { original(1, day(2025, 3, 2)), original(2, day(2025, 3, 1)) }, 2 },
+        { { original(1, day(2025, 3, 1)), original(2, day(2025, 3, 2)) }, 1 },
+        // The same moment: the one added first.
+        { { original(1, day(2025, 3, 1)), original(2, day(2025, 3, 1)) }, 1 },
+        // No moment counts as the earliest.
+        { { original(1, day(2025, 3, 1)), original(2, std::nullopt), original(3, day(2025, 1, 1)) }, 2 },
+    };
+    for (const Row& row : rows) {
+        QHash<ObjectID, OriginalFileInfo> originals;
+        for (const OriginalFileInfo& info : row.added)
+            keepFirstImported(originals, info);
+        ASSERT_EQ(originals.size(), 1);
+        EXPECT_EQ(originals.value(expenseID).documentID.primaryKey(), row.kept);
+    }
 }
 
 TEST(AccountingOriginals, TheExtensionComesFromTheTypeElseTheFileNameElseBin)
@@ -61,6 +112,11 @@ TEST(AccountingOriginals, TheExtensionComesFromTheTypeElseTheFileNameElseBin)
     };
     const QList<Row> rows {
         { QStringLiteral("com.adobe.pdf"), QStringLiteral("scan.JPEG"), QStringLiteral("pdf") },
+        // The system's file-type table names the extension, not the MIME database ("jpg", "tif").
+        { QStringLiteral("public.jpeg"), QStringLiteral("scan.jpg"), QStringLiteral("jpeg") },
+        { QStringLiteral("public.tiff"), std::nullopt, QStringLiteral("tiff") },
+        // A type the table only knows through the MIME database has no preferred extension of its own.
+        { QStringLiteral("mime.application/msword"), QStringLiteral("Rechnung.DOC"), QStringLiteral("doc") },
         { std::nullopt, QStringLiteral("scan.JPEG"), QStringLiteral("jpeg") },
         { QStringLiteral("org.example.unknown"), QStringLiteral("beleg.Tiff"), QStringLiteral("tiff") },
         { std::nullopt, QStringLiteral("ohne Endung"), QStringLiteral("bin") },
@@ -94,7 +150,7 @@ TEST(AccountingOriginals, APathTakenInAnyCaseGetsTheNextNumberBeforeItsExtension
         if (item.expense.expenseID.primaryKey() != 5)
             originals.insert(item.expense.expenseID, item.original);
     }
-    const QHash<ObjectID, QString> paths = originalPaths(expenses, originals);
+    const QHash<ObjectID, QString> paths = originalPaths(expenses, originals, zone());
     const auto pathOf = [&](int index) { return paths.value(cases.at(index).expense.expenseID); };
     EXPECT_EQ(paths.size(), 4);
     EXPECT_EQ(pathOf(3), QStringLiteral("Ausgaben/2025-02-01_Kiosk_ab12cd34.pdf"));

@@ -147,6 +147,29 @@ TEST_F(CSVImportEngineTest, PreviewNotesStoredAndRepeatedRowsAndCountsFollowEdit
     EXPECT_EQ(wizard->importableCount() + wizard->duplicateCount() + wizard->errorCount(), 3);
 }
 
+TEST_F(CSVImportEngineTest, CommitChecksAgainARowEditedSinceThePreview)
+{
+    auto wizard = model(ImportKind::catalog, csv("Bezeichnung;Artikelnummer;Preis\nNeu;ART-100;10\n;ART-9;x\n"));
+    wizard->buildPreview();
+    QList<ImportRow> rows = wizard->rows();
+    ASSERT_TRUE(rows[0].errors.isEmpty());
+    ASSERT_FALSE(rows[1].errors.isEmpty());
+    // Edited past the preview's notes: the first row is no longer writable, the second now is.
+    rows[0].values.insert(QStringLiteral("name"), QString());
+    rows[1].values.insert(QStringLiteral("name"), QStringLiteral("Fahrt"));
+    rows[1].values.insert(QStringLiteral("unitPrice"), QStringLiteral("0,30"));
+    const ImportSummary summary = wizard->engine()->commit(rows, DedupStrategy::skip, controller().container());
+    EXPECT_EQ(summary.inserted, 1);
+    EXPECT_EQ(summary.skippedInvalid, 1);
+    auto other = controller().container().newBackgroundContext();
+    other->performAndWait([&] {
+        const QList<CatalogItem*> items = stored<CatalogItem>(*other);
+        ASSERT_EQ(items.size(), 1);
+        EXPECT_EQ(items[0]->name(), QStringLiteral("Fahrt"));
+        EXPECT_DOUBLE_EQ(items[0]->unitPrice(), 0.3);
+    });
+}
+
 TEST_F(CSVImportEngineTest, RepeatedArticleNumberIsSkippedOrUpdatedWithTheLaterValues)
 {
     const QByteArray file = csv("Bezeichnung;Artikelnummer;Preis\nErste;ART-100;10\nZweite;ART-100;20\n");

@@ -15,6 +15,8 @@ TEST(CodeListsTest, ListedCodesAndTheFallbackOfEachList)
     EXPECT_EQ(CodeLists::paymentMeansName(u"99"_qs), u"Zahlungsart 99"_qs);
     EXPECT_EQ(CodeLists::unitName(u"H87"_qs), u"Stk."_qs);
     EXPECT_EQ(CodeLists::unitName(u"MTK"_qs), u"m²"_qs);
+    EXPECT_EQ(CodeLists::unitName(u"DAY"_qs), u"Tag"_qs);
+    EXPECT_EQ(CodeLists::unitName(u"ANN"_qs), u"Jahr"_qs);
     EXPECT_EQ(CodeLists::unitName(u"XYZ"_qs), u"XYZ"_qs);
     EXPECT_EQ(CodeLists::unitName(u"kgm"_qs), u"kgm"_qs);
     EXPECT_EQ(CodeLists::unitName(std::nullopt), QString());

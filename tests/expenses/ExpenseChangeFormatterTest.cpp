@@ -55,21 +55,35 @@ TEST(ExpenseChangeFormatterValues, ShowStoredTextsInTheInterfacesForms)
         { "vatLinesData", QStringLiteral("{kaputt"), QStringLiteral("EUR"), std::nullopt },
     };
     for (const ValueCase& c : cases) {
-        EXPECT_EQ(ExpenseChangeFormatter::valueText(c.stored, QString::fromLatin1(c.key), c.currency), c.shown)
+        EXPECT_EQ(ExpenseChangeFormatter::valueText(c.stored, QString::fromLatin1(c.key), c.currency, CompanyCountry::germany),
+            c.shown)
             << c.key << " " << qPrintable(c.stored.value_or(QStringLiteral("<none>")));
     }
-    EXPECT_NE(ExpenseChangeFormatter::valueText(
-                  QStringLiteral("creditNote"), QStringLiteral("documentKindRaw"), QStringLiteral("EUR")),
+    EXPECT_NE(ExpenseChangeFormatter::valueText(QStringLiteral("creditNote"), QStringLiteral("documentKindRaw"),
+                  QStringLiteral("EUR"), CompanyCountry::germany),
         QStringLiteral("creditNote"));
 }
 
 TEST(ExpenseChangeFormatterValues, VATLinesReadAsRateNetAndTax)
 {
+    CurrencyStore::setActiveCompanyCountry(QStringLiteral("DE"));
     const QByteArray stored
         = *Expense::encodeVATLines({ ExpenseVATLine(0.19, 100, 19), ExpenseVATLine(0.07, 10, 0.7) });
-    EXPECT_EQ(ExpenseChangeFormatter::vatLinesText(QString::fromUtf8(stored), QStringLiteral("EUR")),
+    EXPECT_EQ(
+        ExpenseChangeFormatter::vatLinesText(QString::fromUtf8(stored), QStringLiteral("EUR"), CompanyCountry::germany),
         QStringLiteral("19 %: 100,00\u00a0€ / 19,00\u00a0€; 7 %: 10,00\u00a0€ / 0,70\u00a0€"));
-    EXPECT_EQ(ExpenseChangeFormatter::vatLinesText(QStringLiteral("[]"), QStringLiteral("EUR")), QString());
+    EXPECT_EQ(ExpenseChangeFormatter::vatLinesText(QStringLiteral("[]"), QStringLiteral("EUR"), CompanyCountry::germany),
+        QString());
+    // A Swiss company's rates keep its point while a German company is active, and the other way round.
+    const QByteArray swiss = *Expense::encodeVATLines({ ExpenseVATLine(0.081, 100, 8.1) });
+    const QString swissText = *ExpenseChangeFormatter::vatLinesText(
+        QString::fromUtf8(swiss), QStringLiteral("CHF"), CompanyCountry::switzerland);
+    EXPECT_TRUE(swissText.startsWith(QStringLiteral("8.1 %: "))) << qPrintable(swissText);
+    CurrencyStore::setActiveCompanyCountry(QStringLiteral("CH"));
+    const QString germanText = *ExpenseChangeFormatter::vatLinesText(
+        QString::fromUtf8(swiss), QStringLiteral("EUR"), CompanyCountry::germany);
+    CurrencyStore::setActiveCompanyCountry(QStringLiteral("DE"));
+    EXPECT_TRUE(germanText.startsWith(QStringLiteral("8,1 %: "))) << qPrintable(germanText);
 }
 
 TEST(ExpenseChangeFormatterValues, OriginalsReadByNameAndSize)
@@ -105,7 +119,7 @@ TEST_F(StoreTest, ExpenseHistoryReadsNewestSaveFirstWithItsEventsFirst)
     ASSERT_SAVED(view());
 
     const QList<ExpenseChangeFormatter::Entry> entries
-        = ExpenseChangeFormatter::entries(*expense, QStringLiteral("EUR"));
+        = ExpenseChangeFormatter::entries(*expense, CompanyCountry::germany);
     ASSERT_EQ(entries.size(), 4);
     EXPECT_EQ(entries[0].title, text("expense.history.locked"));
     EXPECT_TRUE(entries[0].isEvent);

@@ -136,10 +136,10 @@ TEST_F(ExpenseDetailContentTest, AmountRowsByTheVATLines)
         QStringList expected;
         for (const QString& label : c.labels)
             expected << (label == QLatin1String("—") ? label : detailText(label.toUtf8().constData()));
-        EXPECT_EQ(labels(amountRows(*e, QStringLiteral("EUR"))), expected) << c.name;
+        EXPECT_EQ(labels(amountRows(*e, CompanyCountry::germany)), expected) << c.name;
     }
     ASSERT_TRUE(e->applyVATLines({ ExpenseVATLine(0.19, 100, 19), ExpenseVATLine(0.07, 10, 0.7) }).ok());
-    EXPECT_EQ(amountRows(*e, QStringLiteral("EUR")).first().value,
+    EXPECT_EQ(amountRows(*e, CompanyCountry::germany).first().value,
         LocalizedStrings::format(
             QStringLiteral("%@ + %@"), { QStringLiteral("100,00\u00a0€"), QStringLiteral("19,00\u00a0€") }));
 }
@@ -149,26 +149,26 @@ TEST_F(ExpenseDetailContentTest, HintsOfTheAmountsCard)
     Expense* e = expense();
     const QString derived = detailText("expense.amounts.derivedFromGross");
     ASSERT_TRUE(e->applyVATLines({ ExpenseVATLine(0, 10, 0, std::nullopt, std::nullopt, true) }).ok());
-    EXPECT_FALSE(rowLabelled(amountRows(*e, "EUR"), derived)) << "a derived line at 0 % needs no hint";
+    EXPECT_FALSE(rowLabelled(amountRows(*e, CompanyCountry::germany), derived)) << "a derived line at 0 % needs no hint";
     ASSERT_TRUE(e->applyVATLines({ ExpenseVATLine(0.07, 10, 0.7, std::nullopt, std::nullopt, true),
                                      ExpenseVATLine(0.19, 10, 1.9, std::nullopt, std::nullopt, true) })
                     .ok());
-    EXPECT_EQ(labels(amountRows(*e, "EUR")).count(derived), 1);
+    EXPECT_EQ(labels(amountRows(*e, CompanyCountry::germany)).count(derived), 1);
 
     e->setTaxTreatmentRaw(QStringLiteral("reverseCharge"));
     e->setOwnSmallBusiness(true);
-    const QList<Row> rows = amountRows(*e, "EUR");
+    const QList<Row> rows = amountRows(*e, CompanyCountry::germany);
     EXPECT_TRUE(rowLabelled(rows, detailText("Steuerliche Behandlung")));
     EXPECT_TRUE(rowLabelled(rows,
         detailText("expense.hint.recipientOwesTax") + QLatin1Char(' ')
             + detailText("expense.hint.recipientOwesTax.smallBusiness")));
 
     e->setTaxTreatmentRaw(QStringLiteral("standard"));
-    EXPECT_TRUE(rowLabelled(amountRows(*e, "EUR"), detailText("expense.hint.smallBusiness")));
+    EXPECT_TRUE(rowLabelled(amountRows(*e, CompanyCountry::germany), detailText("expense.hint.smallBusiness")));
     e->setDocumentKindRaw(QStringLiteral("ownReceipt"));
     e->setTaxTreatmentRaw(QStringLiteral("foreignVAT"));
-    EXPECT_TRUE(rowLabelled(amountRows(*e, "EUR"), detailText("expense.hint.ownReceipt")));
-    EXPECT_FALSE(rowLabelled(amountRows(*e, "EUR"), detailText("expense.hint.foreignVAT")));
+    EXPECT_TRUE(rowLabelled(amountRows(*e, CompanyCountry::germany), detailText("expense.hint.ownReceipt")));
+    EXPECT_FALSE(rowLabelled(amountRows(*e, CompanyCountry::germany), detailText("expense.hint.foreignVAT")));
 }
 
 TEST_F(ExpenseDetailContentTest, AForeignCurrencyAsksForItsConversion)
@@ -176,19 +176,19 @@ TEST_F(ExpenseDetailContentTest, AForeignCurrencyAsksForItsConversion)
     Expense* e = expense();
     e->setCurrencyCode(QStringLiteral("usd"));
     e->setGrossTotal(120);
-    const QList<Row> rows = amountRows(*e, QStringLiteral("EUR"));
+    const QList<Row> rows = amountRows(*e, CompanyCountry::germany);
     EXPECT_EQ(rows.at(rows.size() - 2).kind, Row::Kind::divider);
     EXPECT_EQ(rows.last().kind, Row::Kind::hint);
     EXPECT_EQ(rows.last().color, ExpenseColor::orange);
     EXPECT_EQ(rows.last().label, LocalizedStrings::format(QStringLiteral("expense.hint.unconverted %@"), { "EUR" }));
 
     e->setGrossInBaseCurrencyValue(110.5);
-    EXPECT_EQ(amountRows(*e, QStringLiteral("EUR")).last().value, QStringLiteral("110,50\u00a0€"));
+    EXPECT_EQ(amountRows(*e, CompanyCountry::germany).last().value, QStringLiteral("110,50\u00a0€"));
     const Header head = header(*e, ExpensePaymentState::open(), QStringLiteral("EUR"));
     EXPECT_EQ(head.baseAmount, QStringLiteral("= 110,50\u00a0€"));
 
     e->setCurrencyCode(QStringLiteral("eur"));
-    EXPECT_NE(amountRows(*e, QStringLiteral("EUR")).last().label, detailText("Betrag laut Kontoauszug"));
+    EXPECT_NE(amountRows(*e, CompanyCountry::germany).last().label, detailText("Betrag laut Kontoauszug"));
     EXPECT_FALSE(header(*e, ExpensePaymentState::open(), QStringLiteral("EUR")).baseAmount);
 }
 

@@ -111,7 +111,7 @@ TEST(TemporaryFolders, CleanUpRemovesOnlyTheLeftoversInsideThePrivateFolder)
     const int removed = TemporaryFolders::cleanUp(folder, made->addSecs(3600),
         [](const QString& path) { return path.endsWith(QStringLiteral("benutzt.csv")); });
 
-    EXPECT_EQ(removed, 7);
+    EXPECT_EQ(removed, 4);
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("RECHNUNG.PDF")))) << "the extension compares in lower case";
     EXPECT_TRUE(present(dir.filePath(QStringLiteral(".versteckt.pdf")))) << "hidden entries are not looked at";
     EXPECT_TRUE(present(dir.filePath(QStringLiteral("neu.pdf")))) << "exactly an hour old stays";
@@ -124,18 +124,28 @@ TEST(TemporaryFolders, CleanUpRemovesOnlyTheLeftoversInsideThePrivateFolder)
     EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exporte/benutzt.csv"))));
     EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exporte/frisch.csv"))));
     EXPECT_TRUE(present(dir.filePath(QStringLiteral("Exporte"))));
-    EXPECT_FALSE(present(dir.filePath(QStringLiteral("Backup-2026-03-01"))));
-    EXPECT_FALSE(present(dir.filePath(QStringLiteral("AutoBackup-7"))));
-    EXPECT_FALSE(present(dir.filePath(QStringLiteral("Backup-link"))));
+    // A backup folder an hour old may belong to a backup another instance is writing right now.
+    EXPECT_TRUE(present(dir.filePath(QStringLiteral("Backup-2026-03-01/daten.sqlite"))));
+    EXPECT_TRUE(present(dir.filePath(QStringLiteral("AutoBackup-7"))));
+    EXPECT_TRUE(present(dir.filePath(QStringLiteral("Backup-link"))));
     EXPECT_TRUE(present(dir.filePath(QStringLiteral("notizen.txt"))));
     EXPECT_TRUE(present(precious));
     EXPECT_TRUE(present(QDir(base.path()).filePath(QStringLiteral("Backup-fremd/daten"))));
     EXPECT_TRUE(present(QDir(base.path()).filePath(QStringLiteral("fremd.pdf"))));
 
-    // A day later the received receipts are leftovers; the link goes, what it points to stays.
+    // Exactly a day after the backups were made they still stay.
+    TemporaryFolders::cleanUp(folder, made->addSecs(TemporaryFolders::staleBackupSeconds));
+    EXPECT_TRUE(present(dir.filePath(QStringLiteral("Backup-2026-03-01"))));
+    EXPECT_TRUE(present(dir.filePath(QStringLiteral("AutoBackup-7"))));
+
+    // A day later the received receipts and the backups are leftovers; the links go, what they
+    // point to stays.
     TemporaryFolders::cleanUp(folder, made->addSecs(TemporaryFolders::staleReceiptSeconds + 3600));
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("IncomingReceipts/beleg.pdf"))));
     EXPECT_FALSE(present(dir.filePath(QStringLiteral("IncomingReceipts/verweis"))));
+    EXPECT_FALSE(present(dir.filePath(QStringLiteral("Backup-2026-03-01"))));
+    EXPECT_FALSE(present(dir.filePath(QStringLiteral("AutoBackup-7"))));
+    EXPECT_FALSE(present(dir.filePath(QStringLiteral("Backup-link"))));
     EXPECT_TRUE(present(outside.path()));
     EXPECT_TRUE(present(precious));
 }

@@ -6,6 +6,7 @@
 #include "lists/SearchAmount.h"
 
 #include "ListsFixture.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -286,6 +287,52 @@ TEST_F(DocumentSearchIndexTest, ListReadsItsTextsOnceAndFollowsEditsOfLinesAndCl
     EXPECT_FALSE(list.searchIndex().preparedRevision().has_value()) << "no tables read on the interface thread";
 }
 
+TEST_F(DocumentSearchIndexTest, AnEditBetweenKeystrokesIsFoundWhileTheOtherTextsStayAsTheyWere)
+{
+    QList<Invoice*> documents;
+    for (int i = 0; i < 30; ++i) {
+        Invoice* document = invoice(QStringLiteral("RE-%1").arg(100 + i), 10.0 + i);
+        document->setClientNameSnapshot(i % 3 ? QStringLiteral("Weber") : QStringLiteral("Nordbau"));
+        documents.append(document);
+    }
+    ASSERT_SAVED(view());
+    InvoiceListController list(view(), CompanyScope::main(), defaults());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return list.searchIndex().hasReadTexts(); }, 20000));
+    auto found = [&list](const QString& text) {
+        list.setSearchText(text);
+        QStringList numbers;
+        for (const Invoice* row : list.result().rows)
+            numbers.append(row->invoiceNumber());
+        numbers.sort();
+        return numbers;
+    };
+    // What the rule finds, document by document.
+    auto expected = [&](const QString& text) {
+        const DocumentSearchQuery query = *DocumentSearchIndex::query(text);
+        QStringList numbers;
+        for (const Invoice* document : std::as_const(documents)) {
+            if (DocumentSearchIndex::matches(list.searchIndex().invoiceSearchFields(*document), query, document->grossTotal()))
+                numbers.append(document->invoiceNumber());
+        }
+        numbers.sort();
+        return numbers;
+    };
+    const QStringList searches = { QStringLiteral("web"), QStringLiteral("weber"), QStringLiteral("nord"),
+        QStringLiteral("re-11"), QStringLiteral("weber 13"), QStringLiteral("gmbh") };
+    for (const QString& text : searches)
+        EXPECT_EQ(found(text), expected(text)) << qPrintable(text);
+    list.setSearchText(QString());
+
+    // Texts in the middle grow and shrink; the words searched before are looked for again.
+    documents.at(10)->setClientNameSnapshot(QStringLiteral("Nordmann-Weberei GmbH"));
+    documents.at(11)->setClientNameSnapshot(QStringLiteral("N"));
+    documents.at(29)->setInvoiceNumber(QStringLiteral("RE-1129"));
+    ASSERT_SAVED(view());
+    for (const QString& text : searches + QStringList { QStringLiteral("weberei"), QStringLiteral("re-1129") })
+        EXPECT_EQ(found(text), expected(text)) << qPrintable(text);
+    EXPECT_EQ(found(QStringLiteral("gmbh")), QStringList { QStringLiteral("RE-110") });
+}
+
 TEST_F(DocumentSearchIndexTest, TablesAreReadOncePerRevisionAndDroppedOnReset)
 {
     Invoice* document = invoice(QStringLiteral("RE-1"), 100);
@@ -324,12 +371,24 @@ TEST_F(DocumentSearchIndexTest, TypingOnNarrowsToTheSameMatchesAsAFreshSearch)
         documents.append(document);
         totals.append(document->grossTotal());
     }
+    // Enough others that a word held by a few documents is then looked for in their texts alone.
+    for (int other = 0; other < 40; ++other) {
+        Invoice* document = invoice(QStringLiteral("AB-%1").arg(other), 1000.0 + other);
+        document->setClientNameSnapshot(other % 2 ? QStringLiteral("Nordbau") : QStringLiteral("Weber"));
+        documents.append(document);
+        totals.append(document->grossTotal());
+    }
     ASSERT_SAVED(view());
     DocumentSearchIndex typing;
     typing.rebuild(DocumentSearchIndex::Kind::invoices, 1, view());
     const QStringList texts = { QStringLiteral("m"), QStringLiteral("mü"), QStringLiteral("müll"), QStringLiteral("müller"),
         QStringLiteral("müller b"), QStringLiteral("müller ba"), QStringLiteral("müller"), QStringLiteral("1"),
-        QStringLiteral("12"), QStringLiteral("12 b"), QStringLiteral("b"), QStringLiteral("bä") };
+        QStringLiteral("12"), QStringLiteral("12 b"), QStringLiteral("b"), QStringLiteral("bä"),
+        // Words read as amounts beside words: the rows of an amount come back as the words change.
+        QStringLiteral("müller 24"), QStringLiteral("müller 24 b"), QStringLiteral("müller 24 ba"), QStringLiteral("müller 2"),
+        QStringLiteral("re-1"), QStringLiteral("re-12"), QStringLiteral("36"), QStringLiteral("36 mühle"), QStringLiteral("mühle"),
+        QStringLiteral("mühle nord 36"), QStringLiteral("nord"), QStringLiteral("nordb"), QStringLiteral("1024 nord"),
+        QStringLiteral("weber 1024"), QStringLiteral("weber 1.024"), QStringLiteral("müller 1.025") };
     for (const QString& text : texts) {
         const DocumentSearchQuery query = *DocumentSearchIndex::query(text);
         DocumentSearchIndex fresh;

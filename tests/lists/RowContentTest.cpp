@@ -118,7 +118,9 @@ TEST_F(RowContentTest, PromptByPaymentStateWithCorrectionAndListNotes)
     EXPECT_EQ(CancellationPrompt::message(*unpaid, true),
         LocalizedStrings::format(QStringLiteral("cancellation.prompt.corrected %@"), { QStringLiteral("KR-1") })
             + QLatin1Char(' ') + LocalizedStrings::text(QStringLiteral("cancellation.prompt.message")));
-    EXPECT_TRUE(CancellationPrompt::uncertaintyMessage().contains(QStringLiteral("Nummernspeicher")));
+    EXPECT_EQ(CancellationPrompt::uncertaintyMessage(false), LocalizedStrings::text(QStringLiteral("issue.uncertainty.counterStore")));
+    EXPECT_TRUE(CancellationPrompt::uncertaintyMessage(false).contains(QStringLiteral("Nummernspeicher")));
+    EXPECT_EQ(CancellationPrompt::uncertaintyMessage(true), LocalizedStrings::text(QStringLiteral("issue.uncertainty.storageFull")));
 }
 
 TEST_F(RowContentTest, QuoteCardsShowValidityAndOutcome)

@@ -256,6 +256,95 @@ TEST_F(StoreTest, DictionaryResultsSumAndGroup)
     EXPECT_EQ(rows.value().at(1).value(QStringLiteral("companyID")).toUuid(), other);
 }
 
+// Rows of plain values come in the order the objects of the same request come, ties included, in
+// either direction and with or without a limit; grouped rows sort by their keys alone.
+TEST_F(StoreTest, DictionaryRowsSortLikeObjectsInBothDirections)
+{
+    const Date early = Date::fromUnixSeconds(1'700'000'000);
+    const Date late = early.addingSeconds(86400);
+    for (const auto &[number, day] : {std::pair{"A", early}, {"B", late}, {"C", early}, {"D", late}, {"E", early}}) {
+        auto *invoice = view().insert<Invoice>();
+        invoice->setInvoiceNumber(QString::fromLatin1(number));
+        invoice->setInvoiceDate(day);
+    }
+    ASSERT_SAVED(view());
+    for (const bool ascending : {true, false}) {
+        for (const int limit : {0, 3}) {
+            FetchRequest request = Invoice::fetchRequest();
+            request.sortedBy(QStringLiteral("invoiceDate"), ascending).limit(limit);
+            QStringList objects;
+            for (Invoice *invoice : view().fetch<Invoice>(request).value())
+                objects.append(invoice->invoiceNumber());
+            request.propertiesToFetch = {FetchExpression::property(QStringLiteral("invoiceNumber"))};
+            const Result<QList<QVariantMap>> rows = view().fetchDictionaries(request);
+            ASSERT_TRUE(rows.ok()) << (ascending ? "ascending" : "descending") << " limit " << limit << ": "
+                                   << qPrintable(rows.error().fullDescription());
+            QStringList numbers;
+            for (const QVariantMap &row : rows.value())
+                numbers.append(row.value(QStringLiteral("invoiceNumber")).toString());
+            EXPECT_EQ(numbers, objects) << (ascending ? "ascending" : "descending") << " limit " << limit;
+            EXPECT_EQ(numbers.size(), limit ? limit : 5);
+        }
+    }
+    FetchRequest grouped(Invoice::entityDescription());
+    grouped.propertiesToFetch = {FetchExpression::property(QStringLiteral("invoiceDate")),
+                                 FetchExpression::count(QStringLiteral("n"))};
+    grouped.propertiesToGroupBy = {QStringLiteral("invoiceDate")};
+    grouped.sortDescriptors = {SortDescriptor{QStringLiteral("invoiceDate"), false}};
+    const Result<QList<QVariantMap>> rows = view().fetchDictionaries(grouped);
+    ASSERT_TRUE(rows.ok()) << qPrintable(rows.error().fullDescription());
+    ASSERT_EQ(rows.value().size(), 2);
+    EXPECT_EQ(rows.value().at(0).value(QStringLiteral("n")).toInt(), 2);
+    EXPECT_EQ(rows.value().at(1).value(QStringLiteral("n")).toInt(), 3);
+}
+
+// Value rows come in the order and limit of the objects, absent values as none and to-one
+// relationships, also through a key path, as stored values; aggregates are refused.
+TEST_F(StoreTest, ValueRowsFollowTheRequestAndReadRelationshipsAsIDs)
+{
+    Client *firm = client(view(), QStringLiteral("Adler"), QStringLiteral("Berlin"));
+    for (const char *number : {"A", "B", "C"}) {
+        auto *invoice = view().insert<Invoice>();
+        invoice->setInvoiceNumber(QString::fromLatin1(number));
+        invoice->setInvoiceDate(Date::fromUnixSeconds(1'700'000'000));
+        if (*number != 'B')
+            invoice->setClient(firm);
+    }
+    ASSERT_SAVED(view());
+    FetchRequest request = Invoice::fetchRequest();
+    request.sortedBy(QStringLiteral("invoiceDate"), false).limit(2);
+    QStringList objects;
+    for (Invoice *invoice : view().fetch<Invoice>(request).value())
+        objects.append(invoice->invoiceNumber());
+    request.propertiesToFetch = {FetchExpression::property(QStringLiteral("invoiceNumber")),
+                                 FetchExpression::property(QStringLiteral("client")),
+                                 FetchExpression::property(QStringLiteral("client.city"))};
+    QStringList numbers;
+    QList<QVariantList> rows;
+    const Status read = view().fetchValues(request, [&](const QVariantList &row) {
+        numbers.append(row.at(0).toString());
+        rows.append(row);
+    });
+    ASSERT_TRUE(read.ok()) << qPrintable(read.error().fullDescription());
+    EXPECT_EQ(numbers, objects);
+    ASSERT_EQ(rows.size(), 2);
+    for (const QVariantList &row : rows) {
+        const bool linked = row.at(0).toString() != QStringLiteral("B");
+        EXPECT_EQ(row.at(1).isValid(), linked) << qPrintable(row.at(0).toString());
+        if (linked) {
+            EXPECT_EQ(row.at(1).value<ObjectID>(), firm->objectID());
+            EXPECT_EQ(row.at(2).toString(), QStringLiteral("Berlin"));
+        } else {
+            EXPECT_FALSE(row.at(2).isValid());
+        }
+    }
+
+    request.propertiesToFetch = {FetchExpression::count(QStringLiteral("n"))};
+    EXPECT_FALSE(view().fetchValues(request, [](const QVariantList &) {}).ok());
+    request.propertiesToFetch = {FetchExpression::property(QStringLiteral("nope"))};
+    EXPECT_FALSE(view().fetchValues(request, [](const QVariantList &) {}).ok());
+}
+
 TEST_F(StoreTest, BackgroundContextSeesItsOwnUnsavedInsertsAndSavesIntoTheStore)
 {
     auto background = controller().container().newBackgroundContext();

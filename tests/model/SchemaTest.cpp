@@ -95,6 +95,26 @@ TEST_F(StoreTest, SchemaStepRunsAgainOnlyWhenTheModelAsksForMore)
     EXPECT_FALSE(indexSql().isEmpty());
 }
 
+TEST_F(StoreTest, StoreFilesAreMarkedInTheirHeaderAndOlderStoresAtTheirNextOpening)
+{
+    view().insert<Client>()->setLastName(QStringLiteral("Bestand"));
+    ASSERT_SAVED(view());
+    closeController();
+    const auto applicationID = [&] {
+        auto connection = SqliteConnection::open(storePath(), {});
+        return connection.value()->queryValue(QStringLiteral("PRAGMA application_id")).value().toLongLong();
+    };
+    constexpr qlonglong marked = 0x54574b31;
+    EXPECT_EQ(applicationID(), marked);
+
+    // A store written before stores were marked: opened as before, and marked.
+    execute(storePath(), QStringLiteral("PRAGMA application_id=0"));
+    openController();
+    EXPECT_EQ(view().fetch<Client>(Client::fetchRequest()).value().size(), 1);
+    closeController();
+    EXPECT_EQ(applicationID(), marked);
+}
+
 TEST_F(StoreTest, NewerStoreIsLeftUntouchedAndReported)
 {
     view().insert<Client>();

@@ -95,6 +95,33 @@ TEST_F(StoreTest, SecondOpeningInTheProcessLosesNoSaveOfAnyProcess)
     EXPECT_EQ(integrity.value()->queryValue(QStringLiteral("PRAGMA integrity_check")).value().toString(), QStringLiteral("ok"));
 }
 
+// The view context's first read takes over the connection that loaded the store; the store's own
+// bookkeeping then opens another and still notices what another process saves.
+TEST_F(StoreTest, AnotherProcessSaveIsMergedAfterTheViewTookTheLoadingConnection)
+{
+    auto *invoice = view().insert<Invoice>();
+    invoice->setInvoiceNumber(QStringLiteral("A-1"));
+    ASSERT_SAVED(view());
+    const QString id = invoice->id().toString(QUuid::WithoutBraces);
+    closeController();
+    openController();
+    auto fetched = view().fetch<Invoice>(Invoice::fetchRequest());
+    ASSERT_EQ(fetched.value().size(), 1);
+    Invoice *shown = fetched.value().first();
+    EXPECT_EQ(shown->invoiceNumber(), QStringLiteral("A-1"));
+    // The bookkeeping of the first turns of the event loop: place in the history, pruning.
+    QCoreApplication::processEvents();
+
+    int exitCode = 0;
+    runWriter({storePath(), QStringLiteral("rename"), id, QStringLiteral("B-1")}, &exitCode);
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return shown->invoiceNumber() == QStringLiteral("B-1"); }));
+    // The view still saves through the connection it took over.
+    shown->setInvoiceNumber(QStringLiteral("C-1"));
+    ASSERT_SAVED(view());
+    EXPECT_EQ(runWriter({storePath(), QStringLiteral("numbers")}), QStringList{QStringLiteral("C-1")});
+}
+
 TEST_F(StoreTest, NewerStoreWithDataInItsLogIsCheckedReadOnlyAndLeftByteIdentical)
 {
     closeController();

@@ -62,6 +62,10 @@ TEST_F(ClientListModelTest, SearchesAsTypedAndTellsTheTwoEmptyStatesApart)
         { QStringLiteral("ZELLER"), { QStringLiteral("Zeller GmbH") } },
         // Not trimmed: a blank is a search for a blank.
         { QStringLiteral(" "), { QStringLiteral("Zeller GmbH"), QStringLiteral("Anna Berg") } },
+        { QStringLiteral("berg"), { QStringLiteral("Anna Berg") } },
+        // A search term never runs from one of a client's texts into the next.
+        { QStringLiteral("Berg Leipzig"), {} },
+        { QStringLiteral("Berg\nLeipzig"), {} },
         { QStringLiteral("Munchen"), {} },
     };
     for (const auto& [query, expected] : cases) {
@@ -70,6 +74,28 @@ TEST_F(ClientListModelTest, SearchesAsTypedAndTellsTheTwoEmptyStatesApart)
     }
     EXPECT_EQ(model->emptyState(), ClientListModel::EmptyState::noResults);
     EXPECT_TRUE(model->showsSortMenu()) << "two clients, also while the search hides them";
+}
+
+TEST_F(ClientListModelTest, ASearchFindsAClientByItsChangedTextsAndKeepsTheOrder)
+{
+    auto model = makeModel();
+    Client* anna = person(QStringLiteral("Anna"), QStringLiteral("Berg"), QStringLiteral("Leipzig"));
+    ASSERT_SAVED(view());
+    Client* zeller = firm(QStringLiteral("Zeller GmbH"));
+    ASSERT_SAVED(view());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return model->rowCount() == 2; }));
+    model->setSearchText(QStringLiteral("zel"));
+    EXPECT_EQ(names(*model), QStringList { QStringLiteral("Zeller GmbH") });
+
+    anna->setLastName(QStringLiteral("Zelt"));
+    zeller->setCity(QStringLiteral("Zella-Mehlis"));
+    ASSERT_SAVED(view());
+    model->setSearchText(QStringLiteral("zelt"));
+    EXPECT_EQ(names(*model), QStringList { QStringLiteral("Anna Zelt") });
+    model->setSearchText(QStringLiteral("zel"));
+    EXPECT_EQ(names(*model), (QStringList { QStringLiteral("Zeller GmbH"), QStringLiteral("Anna Zelt") }));
+    model->setSearchText(QStringLiteral("mehlis"));
+    EXPECT_EQ(names(*model), QStringList { QStringLiteral("Zeller GmbH") });
 }
 
 TEST_F(ClientListModelTest, OrdersByTheStoredSettingAndKeepsTheChoice)

@@ -117,6 +117,8 @@ TEST_F(RecurringViewsTest, ListShowsTheCompanysTemplatesInListOrderWithTheirFigu
 {
     fillCompany();
     RecurringInvoiceListView list(view(), CompanyScope::main(), [] { return at(2025, 5, 20, 10); });
+    // In the application the list opens the editor; the pictures show its buttons as they are there.
+    list.setEditorHandler([](RecurringInvoice*) {});
     list.resize(920, 560);
     list.show();
     QApplication::processEvents();
@@ -158,6 +160,8 @@ TEST_F(RecurringViewsTest, EmptyListOffersANewTemplateAndOtherCompaniesStayOut)
     foreign->setCompanyID(other->id());
     ASSERT_SAVED(view());
     RecurringInvoiceListView list(view(), CompanyScope::main());
+    // In the application the list opens the editor; the pictures show its buttons as they are there.
+    list.setEditorHandler([](RecurringInvoice*) {});
     list.resize(800, 500);
     list.show();
     QApplication::processEvents();
@@ -291,6 +295,7 @@ TEST_F(RecurringViewsTest, DetailShowsScheduleLinesAndInvoices)
     ASSERT_SAVED(view());
 
     RecurringInvoiceDetailView detail(view(), *recurring, [] { return at(2025, 5, 20, 10); });
+    detail.setEditHandler([](RecurringInvoice*) {});
     detail.resize(1100, 900);
     detail.show();
     QApplication::processEvents();
@@ -321,6 +326,7 @@ TEST_F(RecurringViewsTest, DetailOfATemplateWithoutClientOrInvoices)
     recurring->setLineItemTemplates({});
     ASSERT_SAVED(view());
     RecurringInvoiceDetailView detail(view(), *recurring, [] { return at(2025, 5, 20, 10); });
+    detail.setEditHandler([](RecurringInvoice*) {});
     detail.resize(1000, 700);
     detail.show();
     QApplication::processEvents();

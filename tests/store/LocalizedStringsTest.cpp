@@ -1,6 +1,10 @@
 // The string tables: counted texts in every language's plural forms, one interface language.
 #include "store/LocalizedStrings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -103,6 +107,34 @@ INSTANTIATE_TEST_SUITE_P(Languages, PluralFormTest,
         PluralCase{"pl", "%lld Tage", 22, "22 dni"}, PluralCase{"pl", "%lld Tage", 5, "5 dni"},
         PluralCase{"pl", "%lld Tage", 1.5, "1.5 dnia"}, PluralCase{"pl", "Höchstens %lld Zeichen.", 3, "Najwyżej 3 znaki."},
         PluralCase{"pl", "Höchstens %lld Zeichen.", 12, "Najwyżej 12 znaków."}));
+
+TEST(LocalizedStringsTest, aKeyHasOneTextAcrossTheTableFilesOfItsLanguage)
+{
+    // Each subsystem keeps its own file; a key two files give different texts would show whichever
+    // file is read last, in every place that uses it.
+    int files = 0;
+    for (const QString &language : LocalizedStrings::tableLanguages()) {
+        QHash<QString, QPair<QString, QJsonValue>> seen;
+        const QDir folder(QStringLiteral(":/strings/%1").arg(language));
+        for (const QString &name : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+            ++files;
+            const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+            for (auto value = object.begin(); value != object.end(); ++value) {
+                const auto earlier = seen.constFind(value.key());
+                if (earlier == seen.constEnd()) {
+                    seen.insert(value.key(), {name, value.value()});
+                    continue;
+                }
+                EXPECT_EQ(earlier->second, value.value())
+                    << language.toStdString() << ": \"" << value.key().toStdString() << "\" in "
+                    << earlier->first.toStdString() << " and " << name.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(files, 40);
+}
 
 TEST(LocalizedStringsTest, aKeyOnlyGermanHasIsCountedByGermanRules)
 {

@@ -266,6 +266,15 @@ TEST_F(IntentsTest, OpenSumsGrossAndNetOfTheOpenPart)
 
     const OpenInvoicesAnswer answer = *answerOpenInvoices(environment, OpenInvoiceFilter::open);
     ASSERT_EQ(answer.invoices.size(), 2);
+    // The entities read the ledgers the sum was made from: the same texts as built on their own.
+    const EntityCompanyLookup lookup = entityCompanyLookup(view());
+    for (const auto& [entity, document] : { std::pair { answer.invoices.at(0), late }, { answer.invoices.at(1), half } }) {
+        const InvoiceEntity alone(*document, lookup, now);
+        EXPECT_EQ(entity.id, alone.id);
+        EXPECT_EQ(entity.subtitle, alone.subtitle);
+        EXPECT_EQ(entity.status, alone.status);
+    }
+    EXPECT_TRUE(answer.invoices.at(1).subtitle.contains(QStringLiteral("Restbetrag: 59,50"))) << qPrintable(answer.invoices.at(1).subtitle);
     EXPECT_EQ(answer.dialog, QStringLiteral("2 offene Rechnungen über 71,40\u00A0€ (brutto). Davon ist 1 überfällig."));
     const OpenInvoicesAnswer overdue = *answerOpenInvoices(environment, OpenInvoiceFilter::overdue);
     ASSERT_EQ(overdue.invoices.size(), 1);
@@ -298,6 +307,87 @@ TEST_F(IntentsTest, SearchFiltersInOrderAndALimitOfZeroGivesOne)
     request = {};
     request.text = QStringLiteral("...");
     EXPECT_EQ(answerFindInvoices(environment, request)->size(), 3);
+}
+
+// While nothing is unsaved the search reads its terms from the store's columns, otherwise from the
+// objects: both find the same invoices in the order of the invoice fetch, ties included.
+TEST_F(IntentsTest, SearchFindsStoredAndUnsavedTermsAlikeInOneOrder)
+{
+    mainProfile();
+    Client* firm = client(QStringLiteral("Bäckerei Sommer"));
+    firm->setCustomerNumber(QStringLiteral("K-42"));
+    // An issued invoice is found by the name it was sent to, a draft by its client's name alone.
+    Invoice* issued = invoice(10, 0.19, QStringLiteral("sent"), at(2025, 5, 1));
+    issued->setClient(firm);
+    issued->setClientNameSnapshot(QStringLiteral("Schmidt & Co."));
+    Invoice* draft = invoice(20, 0.19, QStringLiteral("draft"), at(2025, 5, 1));
+    draft->setClient(firm);
+    draft->setClientNameSnapshot(QStringLiteral("Vorlage Weber"));
+    Invoice* own = invoice(30, 0.19, QStringLiteral("sent"), at(2025, 5, 1));
+    own->setInvoiceNumber(QString());
+    own->setCustomInvoiceNumber(QStringLiteral("Auftrag Ö-7"));
+    own->setClientNameSnapshot(QStringLiteral("Laufkunde"));
+    Invoice* trashed = invoice(40, 0.19, QStringLiteral("sent"), at(2025, 6, 1));
+    trashed->setClient(firm);
+    trashed->setTrashedAt(at(2025, 6, 2));
+    // An archived company's invoice is found only where its company is searched.
+    AdditionalCompany* archived = additional(QStringLiteral("Alt GmbH"));
+    archived->setArchivedAt(at(2025, 1, 1));
+    Invoice* old = invoice(50, 0.19, QStringLiteral("sent"), at(2025, 5, 1));
+    old->setClient(firm);
+    old->setCompanyID(archived->id());
+    // Equal dates and creation times: the order falls to the rows.
+    for (Invoice* document : { issued, draft, own, trashed, old })
+        document->setCreatedAt(at(2025, 5, 1));
+    refreshCompanies();
+
+    const auto found = [this](const QString& text) {
+        const QList<InvoiceEntity> entities = *InvoiceEntityQuery::entitiesMatching(environment, text);
+        QList<QUuid> ids;
+        for (const InvoiceEntity& entity : entities)
+            ids.append(entity.id);
+        return ids;
+    };
+    const QList<Invoice*> all = fetchInvoices({ CompanyScope::main() }, 0, view());
+    ASSERT_EQ(all.size(), 3);
+    EXPECT_EQ(searchInvoices({ CompanyScope::main() }, nullptr, std::nullopt, {}, 0, view()), all);
+    QList<QUuid> sommer;
+    for (const Invoice* document : all) {
+        if (document != own)
+            sommer.append(document->id());
+    }
+    const QList<std::pair<QString, QList<QUuid>>> cases = {
+        { QStringLiteral("schmidt"), { issued->id() } },
+        { QStringLiteral("Weber"), {} },
+        { QStringLiteral("backerei"), sommer },
+        { QStringLiteral("k 42"), sommer },
+        { QStringLiteral("AUFTRAG o7"), { own->id() } },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(found(text), expected) << qPrintable(text);
+    EXPECT_EQ(searchInvoices({ CompanyScope::additional(archived->id()) }, nullptr,
+                  normalizedSearchQuery(QStringLiteral("backerei")), {}, 0, view()),
+        QList<Invoice*> { old });
+
+    // Unsaved names and numbers are found as they stand, and the same once saved.
+    firm->setCompanyName(QStringLiteral("Konditorei Sommer"));
+    draft->setInvoiceNumber(QStringLiteral("RE-NEU-1"));
+    const QList<QUuid> renamed = found(QStringLiteral("konditorei"));
+    const QList<QUuid> renumbered = found(QStringLiteral("neu 1"));
+    EXPECT_EQ(renamed, sommer);
+    EXPECT_EQ(renumbered, QList<QUuid> { draft->id() });
+    ASSERT_SAVED(view());
+    EXPECT_EQ(found(QStringLiteral("konditorei")), renamed);
+    EXPECT_EQ(found(QStringLiteral("neu 1")), renumbered);
+    EXPECT_TRUE(found(QStringLiteral("backerei")).isEmpty());
+
+    FindInvoicesRequest request;
+    request.text = QStringLiteral("Sommer");
+    request.clientID = firm->id();
+    request.status = InvoiceStatusFilter::draft;
+    const QList<InvoiceEntity> drafts = *answerFindInvoices(environment, request);
+    ASSERT_EQ(drafts.size(), 1);
+    EXPECT_EQ(drafts.first().id, draft->id());
 }
 
 TEST_F(IntentsTest, ThePDFIsTheArchivedOneNamedAfterTheNumber)

@@ -6,6 +6,7 @@
 #include "expenses/views/ExpenseHintText.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -167,6 +168,9 @@ BackupRestoreSheet::BackupRestoreSheet(QString fileURL, Services services, std::
     m_cancel->setObjectName(QStringLiteral("restoreCancel"));
     m_cancel->setAutoDefault(false);
     m_confirm->setObjectName(QStringLiteral("restoreConfirm"));
+    // The buttons of every other sheet: a secondary "Abbrechen" beside the primary action.
+    m_cancel->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
+    m_confirm->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary));
     auto* title = new StyledLabel(uiText(QStringLiteral("backup.restore.title")), FontSpec(TextStyle::Headline), DesignTokens::primary(), this);
     title->setAlignment(Qt::AlignCenter);
     // The title stays centred whichever buttons a phase shows.
@@ -182,6 +186,7 @@ BackupRestoreSheet::BackupRestoreSheet(QString fileURL, Services services, std::
     auto* separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Plain);
+    separator->setStyleSheet(QStringLiteral("color: rgba(0,0,0,28);"));
     outer->addWidget(separator);
 
     auto* scroll = new QScrollArea(this);

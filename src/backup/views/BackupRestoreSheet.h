@@ -48,7 +48,8 @@ public:
     QPushButton* confirmButton() const { return m_confirm; }
 
     // "Abbrechen" outside a restore and "Fertig": cleans up and closes. During a restore "Abbrechen"
-    // stops it; the sheet closes once everything written is rolled back.
+    // stops it; the sheet closes once everything written is rolled back, or shows the result when
+    // the restore had committed before the request reached it.
     void close();
 
 protected:

@@ -111,9 +111,11 @@ QWidget* CompanyDeviceCheckStep::makeRow(const DeviceOverview::Device& device)
     nameRow->addStretch(1);
     texts->addLayout(nameRow);
     const QString seen = DateFormatting::germanDate(device.lastSeenAt);
-    texts->addWidget(wrapped(new StyledLabel(LocalizedStrings::format(QStringLiteral("company.devices.detail %@ %@ %@"),
-                                                 { device.appVersion, device.deviceModel, seen }),
-        { TextStyle::Caption }, DesignTokens::secondary())));
+    // A device that names no model leaves its place out rather than showing an empty one.
+    const QString detail = device.deviceModel.trimmed().isEmpty()
+        ? LocalizedStrings::format(QStringLiteral("company.devices.detail %@ %@"), { device.appVersion, seen })
+        : LocalizedStrings::format(QStringLiteral("company.devices.detail %@ %@ %@"), { device.appVersion, device.deviceModel, seen });
+    texts->addWidget(wrapped(new StyledLabel(detail, { TextStyle::Caption }, DesignTokens::secondary())));
     if (isOlderVersion(device.appVersion))
         texts->addWidget(wrapped(new StyledLabel(LocalizedStrings::text(QStringLiteral("company.devices.olderVersion")),
             { TextStyle::Caption }, DesignTokens::orange())));
@@ -134,7 +136,7 @@ QString CompanyDeviceCheckStep::displayName(const QString& platform)
 
 QString CompanyDeviceCheckStep::symbolName(const QString& platform)
 {
-    if (platform == QLatin1String("macOS"))
+    if (platform == QLatin1String("macOS") || platform == QLatin1String("Linux"))
         return QStringLiteral("desktopcomputer");
     if (platform == QLatin1String("iPadOS"))
         return QStringLiteral("ipad");

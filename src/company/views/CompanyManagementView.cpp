@@ -10,6 +10,7 @@
 #include "company/views/SettingsCard.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
@@ -53,6 +54,7 @@ CompanyManagementView::CompanyManagementView(ObjectContext& viewContext, ActiveC
     m_done = new QPushButton(text("Fertig"));
     m_done->setObjectName(QStringLiteral("managementDone"));
     m_done->setDefault(true);
+    m_done->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary));
     connect(m_done, &QPushButton::clicked, this, [this] {
         if (m_options.onClose)
             m_options.onClose();

@@ -60,9 +60,8 @@ QWidget* headRow(const EInvoiceDocument& document, const EInvoiceDocument::Line&
 QWidget* quantityRow(const EInvoiceDocument& document, const EInvoiceDocument::Line& line)
 {
     const FontSpec font(TextStyle::Subheadline, std::nullopt, true);
-    QString quantity = EInvoicePresentation::decimalText(line.quantity);
-    if (const QString unit = EInvoicePresentation::unitName(line.unitCode); !unit.isEmpty())
-        quantity += u' ' + unit;
+    const QString quantity = EInvoicePresentation::quantityText(
+        EInvoicePresentation::decimalText(line.quantity), line.quantity, line.unitCode);
     auto* product = new QWidget;
     QHBoxLayout* productRow = EInvoiceViewParts::row(product, 12);
     auto* quantityText = lineText(quantity, font, DesignTokens::primary(), { .selectable = true });
@@ -125,11 +124,8 @@ QString EInvoiceLines::priceText(const EInvoiceDocument& document, const EInvoic
     const std::optional<Decimal>& base = line.price.baseQuantity;
     if (!base || *base == Decimal(1))
         return price;
-    QString baseText = Formatters::number(*base, 0, 4);
-    const QString unit
-        = EInvoicePresentation::unitName(line.price.baseQuantityUnit ? line.price.baseQuantityUnit : line.unitCode);
-    if (!unit.isEmpty())
-        baseText += u' ' + unit;
+    const QString baseText = EInvoicePresentation::quantityText(Formatters::number(*base, 0, 4), base,
+        line.price.baseQuantityUnit ? line.price.baseQuantityUnit : line.unitCode);
     return price + u' ' + LocalizedStrings::format(QStringLiteral("einvoice.lines.perQuantity"), { baseText });
 }
 

@@ -257,6 +257,20 @@ QString unitName(const std::optional<QString>& code)
     return symbols.value(*code, *code);
 }
 
+QString quantityText(const QString& number, const std::optional<Decimal>& count, const std::optional<QString>& code)
+{
+    static const QHash<QString, QString> counted { { QStringLiteral("DAY"), QStringLiteral("einvoice.quantity.day %lld") },
+        { QStringLiteral("WEE"), QStringLiteral("einvoice.quantity.week %lld") },
+        { QStringLiteral("MON"), QStringLiteral("einvoice.quantity.month %lld") },
+        { QStringLiteral("ANN"), QStringLiteral("einvoice.quantity.year %lld") } };
+    if (count && code) {
+        if (const auto key = counted.find(*code); key != counted.end())
+            return LocalizedStrings::plural(*key, count->toString().toDouble(), { number });
+    }
+    const QString unit = unitName(code);
+    return unit.isEmpty() ? number : number + u' ' + unit;
+}
+
 std::optional<QString> countryName(const std::optional<QString>& code)
 {
     if (!code)

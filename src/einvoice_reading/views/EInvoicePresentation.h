@@ -44,8 +44,12 @@ std::optional<QString> exemptionReasonLabel(const QString& code);
 std::optional<QString> noteSubjectLabel(const QString& code);
 // The name of an identifier scheme, compared exactly; none for an unknown scheme or none.
 std::optional<QString> schemeName(const std::optional<QString>& schemeID);
-// Empty for no unit; an unknown code unchanged.
+// Empty for no unit; an unknown code unchanged. The name of the unit itself ("Tag"), for no count.
 QString unitName(const std::optional<QString>& code);
+// A count of the unit as the line reads it: `number` is the count's text ("2,5"), followed by the unit
+// in the count's plural form for units that have one ("1 Tag", "2,5 Tage"), else by `unitName`
+// ("3 Stück", "12 kg"); the number alone without a unit.
+QString quantityText(const QString& number, const std::optional<Decimal>& count, const std::optional<QString>& code);
 // The interface locale's name of a region code (trimmed, upper-cased); the trimmed code when it has
 // none; none for an absent or blank code.
 std::optional<QString> countryName(const std::optional<QString>& code);

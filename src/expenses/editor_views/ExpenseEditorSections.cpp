@@ -438,9 +438,7 @@ void ExpenseEditorView::buildCategoryField(QVBoxLayout* column)
                 known ? known->symbolName() : QStringLiteral("square.grid.2x2"), picker));
             if (!known)
                 return;
-            CompanyProfile* profile = companyProfile();
-            const CompanyCountry country = profile ? profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
-            if (const std::optional<QString> hint = ExpenseHintTexts::categoryHint(*known, country))
+            if (const std::optional<QString> hint = ExpenseHintTexts::categoryHint(*known, companyCountry()))
                 block->addWidget(named(infoHint(*hint), QStringLiteral("categoryHint")));
         });
 }
@@ -607,8 +605,9 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
                     const QList<ExpenseVATLineInput>& current = m_form->vatLines();
                     const auto found = std::find_if(current.cbegin(), current.cend(),
                         [&id](const ExpenseVATLineInput& l) { return l.id == id; });
+                    const CompanyCountry country = companyCountry();
                     for (const double rate : m_form->rateChoices()) {
-                        QAction* choice = menu->addAction(VATRate::screenLabel(rate));
+                        QAction* choice = menu->addAction(VATRate::screenLabel(rate, country));
                         choice->setCheckable(true);
                         choice->setChecked(found != current.cend() && found->rate == rate);
                         connect(choice, &QAction::triggered, this, [this, rate, id] { m_form->setRate(rate, id); });
@@ -641,7 +640,8 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
                         [&id](const ExpenseVATLineInput& l) { return l.id == id; });
                     if (found == current.cend())
                         return;
-                    rateChip->setText((otherTax ? text(QStringLiteral("Andere Steuer")) : VATRate::screenLabel(found->rate))
+                    rateChip->setText((otherTax ? text(QStringLiteral("Andere Steuer"))
+                                                : VATRate::screenLabel(found->rate, companyCountry()))
                         + QStringLiteral("  ▾"));
                     derived->setVisible(found->source == ExpenseVATLineInput::Source::gross && !found->vatOverridden
                         && found->rate != 0 && !found->isAllZero());

@@ -137,6 +137,12 @@ CompanyProfile* ExpenseEditorView::companyProfile() const
     return CompanyDirectory::profile(*m_chosenScope, m_context);
 }
 
+CompanyCountry ExpenseEditorView::companyCountry() const
+{
+    const CompanyProfile* profile = companyProfile();
+    return profile ? profile->companyCountry() : CompanyCountry(CompanyCountry::germany);
+}
+
 bool ExpenseEditorView::hasChanges() const
 {
     if (!m_loadedSnapshot)

@@ -15,6 +15,7 @@
 #include "receipts/ReceiptRecognition.h"
 #include "receipts/intake/ReceiptImportTarget.h"
 #include "settings/PDFHighlight.h"
+#include "tax/CompanyCountry.h"
 #include "ui/views/GuardedEditor.h"
 
 #include <QMessageBox>
@@ -100,6 +101,8 @@ public:
     // The expense's company; for a new one the chosen company, else the window's, else the main one.
     CompanyScope companyScope() const;
     CompanyProfile* companyProfile() const;
+    // Its country, Germany without a profile: rates are written as this company writes them.
+    CompanyCountry companyCountry() const;
     // The form or the company differ from what was loaded.
     bool hasChanges() const override;
     // The identity receipt recognition of this editor tells from the seller's: its own company's,

@@ -453,7 +453,6 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
 {
     Expense& expense = *m_expense;
     const CompanyCountry country = ExpenseCompanyRules::companyCountry(expense, m_services.currentProfile, m_context);
-    const QString base = ExpenseCompanyRules::baseCurrency(expense, m_services.currentProfile, m_context);
     const bool compact = width() > 0 && width() < compactWidth;
 
     auto* holder = new QWidget;
@@ -519,7 +518,7 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
     addRows(addCard(QStringLiteral("Beleg"), QStringLiteral("doc.text"))->contentLayout(),
         Content::documentRows(expense, country));
     addRows(addCard(QStringLiteral("Beträge"), QStringLiteral("eurosign.circle"))->contentLayout(),
-        Content::amountRows(expense, base));
+        Content::amountRows(expense, country));
 
     CardContainer* payment = addCard(QStringLiteral("Zahlung"), QStringLiteral("creditcard"));
     const ExpensePaymentState state = ExpenseDisplay::paymentState(expense, Date::now());
@@ -585,7 +584,7 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
         card->contentLayout()->addWidget(body);
     }
 
-    const QList<ExpenseChangeFormatter::Entry> entries = ExpenseChangeFormatter::entries(expense, base);
+    const QList<ExpenseChangeFormatter::Entry> entries = ExpenseChangeFormatter::entries(expense, country);
     if (!entries.isEmpty()) {
         CardContainer* card = addCard(QStringLiteral("Änderungsprotokoll"), QStringLiteral("clock.arrow.circlepath"));
         QVBoxLayout* log = card->contentLayout();

@@ -5,7 +5,7 @@
 #include "model/Invoice.h"
 #include "store/ObjectContext.h"
 
-#include <QDir>
+#include <QFile>
 #include <QMetaObject>
 
 AccountingExportTask::AccountingExportTask(PersistentStore* store, CompanyScope company, AccountingExportRequest request,
@@ -56,7 +56,7 @@ AccountingExportTask::Outcome AccountingExportTask::run(ObjectContext& context, 
     if (cancelled && cancelled()) {
         // A cancelled run hands nothing over, even when it got to the end.
         if (written)
-            QDir(written.value().folderPath).removeRecursively();
+            QFile::remove(written.value().filePath);
         outcome.cancelled = true;
         return outcome;
     }

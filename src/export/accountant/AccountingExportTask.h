@@ -43,7 +43,8 @@ public:
     };
     using Done = std::function<void(const Outcome&)>;
 
-    // `parentFolder` receives the run's own folder.
+    // The export is written into `parentFolder`, a live export folder of the caller's
+    // (TemporaryFolders::makeExportFolder), which the caller removes.
     AccountingExportTask(PersistentStore* store, CompanyScope company, AccountingExportRequest request,
         QString parentFolder, QObject* parent = nullptr);
     ~AccountingExportTask() override;

@@ -7,12 +7,12 @@
 #include "model/Expense.h"
 #include "model/ExpenseDocument.h"
 #include "model/Invoice.h"
+#include "receipts/FileTypes.h"
 #include "store/LocalizedStrings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeDatabase>
 
 #include <algorithm>
 
@@ -20,60 +20,20 @@ namespace {
 
 using LocalizedStrings::text;
 
-QString expensesFolder()
+// The expense's document of that ID, as the object the run reads the bytes of.
+ExpenseDocument* documentOf(const Expense& expense, const ObjectID& documentID)
 {
-    return ArchiveFileNames::safeFileName(text(QStringLiteral("export.folder.expenses")), 40);
+    for (ExpenseDocument* document : expense.documents()) {
+        if (document && document->objectID() == documentID)
+            return document;
+    }
+    return nullptr;
 }
 
-// The stored content type as a MIME type: uniform type identifiers of the common kinds, or a MIME
-// type as it is.
-std::optional<QMimeType> mimeTypeOf(const std::optional<QString>& contentType)
+AccountingExporter::ExpenseNaming namingOf(const Expense& expense)
 {
-    if (!contentType || contentType->isEmpty())
-        return std::nullopt;
-    static const QHash<QString, QString> identifiers {
-        { QStringLiteral("com.adobe.pdf"), QStringLiteral("application/pdf") },
-        { QStringLiteral("public.jpeg"), QStringLiteral("image/jpeg") },
-        { QStringLiteral("public.png"), QStringLiteral("image/png") },
-        { QStringLiteral("public.heic"), QStringLiteral("image/heic") },
-        { QStringLiteral("public.tiff"), QStringLiteral("image/tiff") },
-        { QStringLiteral("public.xml"), QStringLiteral("application/xml") },
-        { QStringLiteral("public.plain-text"), QStringLiteral("text/plain") },
-        { QStringLiteral("public.text"), QStringLiteral("text/plain") },
-        { QStringLiteral("public.json"), QStringLiteral("application/json") },
-    };
-    const QMimeType type = QMimeDatabase().mimeTypeForName(identifiers.value(contentType->toLower(), *contentType));
-    return type.isValid() ? std::optional<QMimeType>(type) : std::nullopt;
-}
-
-QString withNumber(const QString& path, int number)
-{
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    const QString suffix = QStringLiteral("-%1").arg(number);
-    if (dot > slash + 1)
-        return path.left(dot) + suffix + path.mid(dot);
-    return path + suffix;
-}
-
-QString originalPath(const Expense& expense, const OriginalFileInfo& original, const QTimeZone& zone)
-{
-    QStringList components;
-    components.append(AccountingExporter::dayText(expense.invoiceDate(), zone));
-    if (const std::optional<QString> number = expense.internalNumber())
-        components.append(ArchiveFileNames::safeFileName(*number, 30));
-    components.append(ArchiveFileNames::safeFileName(ExpenseDisplay::sellerDisplayName(expense), 40));
-    // The digest comes from the store, which a restored backup may have filled with anything: it
-    // passes the same rule as every other component.
-    QString shortID;
-    if (original.sha256)
-        shortID = original.sha256->left(8);
-    else if (original.documentUUID)
-        shortID = original.documentUUID->toString(QUuid::WithoutBraces).toLower().left(8);
-    components.append(ArchiveFileNames::safeFileName(shortID, 8));
-    components.removeAll(QString());
-    return expensesFolder() + QLatin1Char('/') + components.join(QLatin1Char('_')) + QLatin1Char('.')
-        + AccountingExporter::originalExtension(original);
+    return { expense.objectID(), expense.invoiceDate(), expense.id(), expense.internalNumber(),
+        ExpenseDisplay::sellerDisplayName(expense) };
 }
 
 } // namespace
@@ -126,81 +86,45 @@ AccountingExportPreview preview(const QList<Invoice*>& invoices, const QList<Exp
         figures.alreadyLockedCount += locked ? 1 : 0;
         figures.lockableCount += !locked && !unreviewed ? 1 : 0;
     }
-    const QHash<Expense*, OriginalFileInfo> originals = originalFiles(selected);
+    const QHash<ObjectID, OriginalFileInfo> originals = originalFiles(selected);
     figures.originalCount = int(originals.size());
     for (const OriginalFileInfo& original : originals)
         figures.originalBytes += original.byteSize;
     return figures;
 }
 
-QHash<Expense*, OriginalFileInfo> originalFiles(const QList<Expense*>& expenses)
+QHash<ObjectID, OriginalFileInfo> originalFiles(const QList<Expense*>& expenses)
 {
-    QHash<Expense*, OriginalFileInfo> originals;
-    for (Expense* expense : expenses) {
+    QHash<ObjectID, OriginalFileInfo> originals;
+    for (const Expense* expense : expenses) {
         if (!expense || expense->objectID().isTemporary())
             continue;
-        for (ExpenseDocument* document : expense->documents()) {
+        for (const ExpenseDocument* document : expense->documents()) {
             if (!document || document->isDeleted() || document->roleRaw() != QLatin1String("original"))
                 continue;
-            const auto known = originals.constFind(expense);
-            if (known != originals.cend() && known->importedAt && !(document->importedAt() < *known->importedAt))
-                continue;
-            originals.insert(expense, OriginalFileInfo { document, document->id(), document->fileName(),
-                                          document->contentType(), document->sha256(), document->byteSize(),
-                                          document->importedAt() });
+            keepFirstImported(originals,
+                OriginalFileInfo { document->objectID(), expense->objectID(), document->id(), document->fileName(),
+                    document->contentType(), document->sha256(), document->byteSize(), document->importedAt() });
         }
     }
     return originals;
 }
 
-QHash<Expense*, QString> originalPaths(
-    const QList<Expense*>& expenses, const QHash<Expense*, OriginalFileInfo>& originals, const QTimeZone& zone)
+QHash<ObjectID, QString> originalPaths(
+    const QList<Expense*>& expenses, const QHash<ObjectID, OriginalFileInfo>& originals, const QTimeZone& zone)
 {
-    QList<Expense*> ordered = expenses;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const Expense* a, const Expense* b) {
-        if (a->invoiceDate() != b->invoiceDate())
-            return a->invoiceDate() < b->invoiceDate();
-        return a->id().toString(QUuid::WithoutBraces).toUpper() < b->id().toString(QUuid::WithoutBraces).toUpper();
-    });
-    QSet<QString> used;
-    QHash<Expense*, QString> paths;
-    for (Expense* expense : std::as_const(ordered)) {
-        const auto original = originals.constFind(expense);
-        if (original == originals.cend())
-            continue;
-        const QString plain = originalPath(*expense, *original, zone);
-        QString path = plain;
-        for (int number = 2; used.contains(path.toLower()); ++number)
-            path = withNumber(plain, number);
-        used.insert(path.toLower());
-        paths.insert(expense, path);
+    QList<ExpenseNaming> namings;
+    namings.reserve(expenses.size());
+    for (const Expense* expense : expenses) {
+        if (expense)
+            namings.append(namingOf(*expense));
     }
-    return paths;
-}
-
-QString originalExtension(const OriginalFileInfo& original)
-{
-    if (const std::optional<QMimeType> type = mimeTypeOf(original.contentType)) {
-        if (!type->preferredSuffix().isEmpty())
-            return ArchiveFileNames::safeFileName(type->preferredSuffix(), 8).toLower();
-    }
-    const QString extension
-        = ArchiveFileNames::safeFileName(QFileInfo(original.fileName.value_or(QString())).suffix(), 8).toLower();
-    return extension.isEmpty() ? QStringLiteral("bin") : extension;
+    return AccountingExporter::originalPaths(namings, originals, zone);
 }
 
 bool compresses(const OriginalFileInfo& original)
 {
-    const std::optional<QMimeType> type = mimeTypeOf(original.contentType);
-    if (!type)
-        return false;
-    return type->inherits(QStringLiteral("application/xml")) || type->inherits(QStringLiteral("text/plain"))
-        || type->inherits(QStringLiteral("application/json"));
-}
-
-QString dayText(const Date& date, const QTimeZone& zone)
-{
-    return date.toDateTime().toTimeZone(zone).date().toString(QStringLiteral("yyyy-MM-dd"));
+    return original.contentType && FileTypes::conforms(*original.contentType, FileTypes::text);
 }
 
 QString fileName(const QString& base, const Date& start, const Date& end, const QTimeZone& zone)
@@ -213,7 +137,7 @@ QString fileName(const QString& base, const Date& start, const Date& end, const 
 }
 
 Result<AccountingExportResult> run(const AccountingExportRequest& request, const QList<Invoice*>& invoices,
-    const QList<Expense*>& expenses, const QString& parentFolder, const std::function<void(double)>& progress,
+    const QList<Expense*>& expenses, const QString& folder, const std::function<void(double)>& progress,
     const std::function<bool()>& cancelled)
 {
     const AccountingScope scope = AccountingScope::make(request.start, request.end, request.basis, request.now);
@@ -223,11 +147,13 @@ Result<AccountingExportResult> run(const AccountingExportRequest& request, const
         return nothingToExport();
 
     const QTimeZone zone = QTimeZone::systemTimeZone();
-    const QHash<Expense*, OriginalFileInfo> originals = originalFiles(selectedCosts);
-    const QHash<Expense*, QString> paths = originalPaths(selectedCosts, originals, zone);
+    const QHash<ObjectID, OriginalFileInfo> originals = originalFiles(selectedCosts);
+    const QHash<ObjectID, QString> paths = originalPaths(selectedCosts, originals, zone);
     QHash<QString, QString> files;
-    for (auto path = paths.cbegin(); path != paths.cend(); ++path)
-        files.insert(path.key()->id().toString(QUuid::WithoutBraces).toUpper(), path.value());
+    for (const Expense* expense : selectedCosts) {
+        if (const auto path = paths.constFind(expense->objectID()); path != paths.cend())
+            files.insert(expense->id().toString(QUuid::WithoutBraces).toUpper(), *path);
+    }
     const QList<JournalRow> rows
         = JournalRow::rows(selectedIncome, selectedCosts, scope, request.currencyCode, request.country, files);
     const QByteArray journal
@@ -245,28 +171,27 @@ Result<AccountingExportResult> run(const AccountingExportRequest& request, const
         bool compress;
     };
     QList<Planned> planned;
-    for (Expense* expense : selectedCosts) {
-        const auto original = originals.constFind(expense);
-        const auto path = paths.constFind(expense);
+    for (const Expense* expense : selectedCosts) {
+        const auto original = originals.constFind(expense->objectID());
+        const auto path = paths.constFind(expense->objectID());
         if (original == originals.cend() || path == paths.cend())
             continue;
-        planned.append({ original->document, *path, original->importedAt.value_or(expense->createdAt()), compresses(*original) });
+        planned.append({ documentOf(*expense, original->documentID), *path,
+            original->importedAt.value_or(expense->createdAt()), compresses(*original) });
     }
     std::sort(planned.begin(), planned.end(), [](const Planned& a, const Planned& b) {
         return a.path.toUcs4() < b.path.toUcs4();
     });
 
-    QDir parent(parentFolder);
-    const QString folderName = QStringLiteral("Export-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    if (!parent.mkpath(folderName))
+    if (!QFileInfo(folder).isDir())
         return Error::rule(text(QStringLiteral("export.error.cannotCreateFile")));
-    const QString folder = parent.filePath(folderName);
-    const auto fail = [&folder](const Error& error) -> Result<AccountingExportResult> {
-        QDir(folder).removeRecursively();
+    AccountingExportResult result;
+    // The folder is the caller's; a failed run leaves nothing of its own in it.
+    const auto fail = [&result](const Error& error) -> Result<AccountingExportResult> {
+        QFile::remove(result.filePath);
         return error;
     };
 
-    AccountingExportResult result;
     result.folderPath = folder;
     result.invoiceCount = int(selectedIncome.size());
     result.expenses = selectedCosts;

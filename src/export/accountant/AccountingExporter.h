@@ -3,6 +3,7 @@
 // screen shows before the run and the names it announces.
 #pragma once
 
+#include "backup/AccountingOriginals.h"
 #include "export/accountant/JournalRow.h"
 
 #include "reports/AccountingScope.h"
@@ -53,7 +54,7 @@ struct AccountingExportPreview
 struct AccountingExportResult
 {
     QString filePath;
-    // The temporary folder that holds the file; the caller removes it after the hand-off.
+    // The caller's folder that holds the file; the caller removes it after the hand-off.
     QString folderPath;
     bool isArchive = false;
     int invoiceCount = 0;
@@ -62,18 +63,6 @@ struct AccountingExportResult
     int originalCount = 0;
     // Archive paths of originals that could not be read, in archive order.
     QStringList missingOriginals;
-};
-
-// One expense's original receipt, without its bytes.
-struct OriginalFileInfo
-{
-    class ExpenseDocument* document = nullptr;
-    std::optional<QUuid> documentUUID;
-    std::optional<QString> fileName;
-    std::optional<QString> contentType;
-    std::optional<QString> sha256;
-    qint64 byteSize = 0;
-    std::optional<Date> importedAt;
 };
 
 namespace AccountingExporter {
@@ -88,26 +77,24 @@ QList<Expense*> selectedExpenses(const QList<Expense*>& candidates, const Accoun
 AccountingExportPreview preview(const QList<Invoice*>& invoices, const QList<Expense*>& expenses,
     const AccountingScope& scope, bool includesIncome, bool includesExpenses, const QString& currencyCode);
 
-// The original imported first of each expense that has one.
-QHash<Expense*, OriginalFileInfo> originalFiles(const QList<Expense*>& expenses);
-// "Ausgaben/2025-03-04_ER-17_Mueller-Soehne-GmbH_3fa9c2d1.pdf"; a second original of the same name,
-// in any letter case, gets "-2", a third "-3" before the extension. Expenses in invoice-date order,
-// then by id.
-QHash<Expense*, QString> originalPaths(
-    const QList<Expense*>& expenses, const QHash<Expense*, OriginalFileInfo>& originals, const QTimeZone& zone);
-QString originalExtension(const OriginalFileInfo& original);
-// Whether an original is text that pays to compress: XML, plain text or JSON.
+// The original imported first of each saved expense that has one, by the expense's object ID.
+QHash<ObjectID, OriginalFileInfo> originalFiles(const QList<Expense*>& expenses);
+// "Ausgaben/2025-03-04_ER-17_Mueller-Soehne-GmbH_3fa9c2d1.pdf" by the expense's object ID, named as
+// the backup names its copies (backup/AccountingOriginals).
+QHash<ObjectID, QString> originalPaths(
+    const QList<Expense*>& expenses, const QHash<ObjectID, OriginalFileInfo>& originals, const QTimeZone& zone);
+// Whether an original is text that pays to compress: its type conforms to text (XML among it).
 bool compresses(const OriginalFileInfo& original);
 
 // "Export-Steuerberater_2025-01-01_2025-03-31": the safe base, the first and the last day.
 QString fileName(const QString& base, const Date& start, const Date& end, const QTimeZone& zone);
-QString dayText(const Date& date, const QTimeZone& zone);
 
-// Writes the export into a new temporary folder below `parentFolder`. Progress gets a fraction
-// after each original (1.0 once for the journal); `cancelled` is asked before each original. On any
-// failure the folder is removed again.
+// Writes the export into `folder`, an existing temporary folder of the caller's (a live export
+// folder of TemporaryFolders::makeExportFolder, so the clean-up leaves it alone while the run
+// works). Progress gets a fraction after each original (1.0 once for the journal); `cancelled` is
+// asked before each original. On any failure the file written is removed again.
 Result<AccountingExportResult> run(const AccountingExportRequest& request, const QList<Invoice*>& invoices,
-    const QList<Expense*>& expenses, const QString& parentFolder, const std::function<void(double)>& progress = {},
+    const QList<Expense*>& expenses, const QString& folder, const std::function<void(double)>& progress = {},
     const std::function<bool()>& cancelled = {});
 
 } // namespace AccountingExporter

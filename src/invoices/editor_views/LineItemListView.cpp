@@ -17,9 +17,13 @@
 #include "ui/views/SymbolView.h"
 
 #include <QFrame>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -50,23 +54,122 @@ protected:
     }
 };
 
-// A hairline inset 12 points on both sides, painted directly: a style sheet per row costs too much
-// in long lists.
-class InsetDivider : public QWidget
+// One row of the list with the hairline under it, inset 12 points on both sides and painted
+// directly (a style sheet per row costs too much in long lists). The frame remembers its row's
+// sizes for the last few widths asked: the list's layout and the scrolling view around it ask for
+// the height at more than one width, and a row's own layout remembers only one, so without this
+// every row would lay out its texts again whenever any row of the list came or went.
+class RowFrame : public QWidget
 {
 public:
-    explicit InsetDivider(QWidget* parent)
+    explicit RowFrame(QWidget* parent)
         : QWidget(parent)
+    { }
+
+    void setRow(QWidget* row)
     {
-        setFixedHeight(1);
+        m_row = row;
+        m_item.emplace(row);
+        forget();
+        followPolicy();
+    }
+
+    QSize sizeHint() const override { return hinted(m_sizeHint, [this] { return m_item->sizeHint(); }); }
+    QSize minimumSizeHint() const override
+    {
+        return hinted(m_minimumSizeHint, [this] { return m_item->minimumSize(); });
+    }
+    bool hasHeightForWidth() const override { return m_item && m_item->hasHeightForWidth(); }
+    int heightForWidth(int width) const override
+    {
+        if (!hasHeightForWidth())
+            return -1;
+        if (!isVisible())
+            return m_item->heightForWidth(width) + dividerHeight;
+        for (const auto& [knownWidth, height] : m_heights) {
+            if (knownWidth == width)
+                return height;
+        }
+        const int height = m_item->heightForWidth(width) + dividerHeight;
+        if (m_heights.size() == remembered)
+            m_heights.removeFirst();
+        m_heights.append({ width, height });
+        return height;
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::LayoutRequest:
+            // The row's sizes changed: the list asks again.
+            forget();
+            followPolicy();
+            updateGeometry();
+            placeRow();
+            return true;
+        case QEvent::Show:
+        case QEvent::ShowToParent:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+            forget();
+            break;
+        default:
+            break;
+        }
+        return QWidget::event(event);
+    }
+    void resizeEvent(QResizeEvent*) override { placeRow(); }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(QRect(12, 0, width() - 24, 1), DesignTokens::border());
+        painter.fillRect(QRect(12, height() - dividerHeight, width() - 24, dividerHeight), DesignTokens::border());
     }
+
+private:
+    static constexpr int dividerHeight = 1;
+    static constexpr qsizetype remembered = 4;
+
+    template <typename Measure> QSize hinted(std::optional<QSize>& known, Measure measure) const
+    {
+        if (!m_item)
+            return {};
+        if (known && isVisible())
+            return *known;
+        const QSize size = measure();
+        const QSize withDivider(size.width(), size.height() < 0 ? size.height() : size.height() + dividerHeight);
+        known = withDivider;
+        return withDivider;
+    }
+    void forget()
+    {
+        m_heights.clear();
+        m_sizeHint.reset();
+        m_minimumSizeHint.reset();
+    }
+    // The row's policy, growing where the row's layout grows, as a frame laid out around it would.
+    void followPolicy()
+    {
+        QSizePolicy policy = m_row->sizePolicy();
+        const Qt::Orientations grows = m_item->expandingDirections();
+        if (grows & Qt::Horizontal)
+            policy.setHorizontalPolicy(QSizePolicy::Expanding);
+        if (grows & Qt::Vertical)
+            policy.setVerticalPolicy(QSizePolicy::Expanding);
+        if (policy != sizePolicy())
+            setSizePolicy(policy);
+    }
+    void placeRow()
+    {
+        if (m_item)
+            m_item->setGeometry(QRect(0, 0, width(), std::max(0, height() - dividerHeight)));
+    }
+
+    QWidget* m_row = nullptr;
+    std::optional<QWidgetItem> m_item;
+    mutable QList<std::pair<int, int>> m_heights;
+    mutable std::optional<QSize> m_sizeHint;
+    mutable std::optional<QSize> m_minimumSizeHint;
 };
 
 // The invoice editor's model as the list's source.
@@ -448,26 +551,23 @@ LineItemListView::Entry LineItemListView::makeEntry(const LineItemFormData& line
 {
     Entry entry;
     entry.kind = kindOf(line);
-    entry.frame = new QWidget(this);
-    auto* frameLayout = new QVBoxLayout(entry.frame);
-    frameLayout->setContentsMargins(0, 0, 0, 0);
-    frameLayout->setSpacing(0);
+    auto* frame = new RowFrame(this);
+    entry.frame = frame;
     const QUuid id = line.id;
     const PositionRowMoves moves;
     auto onDelete = [this, id] { remove(id); };
     if (entry.kind == QLatin1String(textKind)) {
-        auto* row = new TextItemRow(line, moves, locked, onDelete, entry.frame);
+        auto* row = new TextItemRow(line, moves, locked, onDelete, frame);
         connect(row, &TextItemRow::lineChanged, this, &LineItemListView::writeLine);
         entry.row = row;
     } else if (entry.kind == QLatin1String(pageBreakKind)) {
-        entry.row = new PageBreakRow(moves, locked, onDelete, entry.frame);
+        entry.row = new PageBreakRow(moves, locked, onDelete, frame);
     } else {
-        auto* row = new LineItemRow(line, LineItemRow::Inputs {}, entry.frame);
+        auto* row = new LineItemRow(line, LineItemRow::Inputs {}, frame);
         connect(row, &LineItemRow::lineChanged, this, &LineItemListView::writeLine);
         entry.row = row;
     }
-    frameLayout->addWidget(entry.row);
-    frameLayout->addWidget(new InsetDivider(entry.frame));
+    frame->setRow(entry.row);
     return entry;
 }
 
@@ -512,6 +612,44 @@ void LineItemListView::updateEntry(
     }
 }
 
+void LineItemListView::movePlace(Entry& entry, const LineItemFormData& line, qsizetype index, int number, bool last)
+{
+    const bool locked = m_context.locked;
+    const bool canMoveUp = !locked && index != 0;
+    const bool canMoveDown = !locked && !last;
+    const bool movesChanged = (entry.index != 0) != (index != 0) || entry.last != last;
+    if (auto* row = qobject_cast<LineItemRow*>(entry.row)) {
+        row->setLine(line);
+        row->setPlace(number, canMoveUp, canMoveDown);
+        return;
+    }
+    if (auto* text = qobject_cast<TextItemRow*>(entry.row))
+        text->setLine(line);
+    if (!movesChanged)
+        return;
+    const QUuid id = line.id;
+    PositionRowMoves moves;
+    moves.canMoveUp = canMoveUp;
+    moves.canMoveDown = canMoveDown;
+    moves.onMoveUp = [this, id] { moveUp(id); };
+    moves.onMoveDown = [this, id] { moveDown(id); };
+    if (auto* text = qobject_cast<TextItemRow*>(entry.row))
+        text->setMoves(moves);
+    else if (auto* pageBreak = qobject_cast<PageBreakRow*>(entry.row))
+        pageBreak->setMoves(moves);
+}
+
+bool LineItemListView::showsSame(const std::optional<LineItemFormData>& shown, const LineItemFormData& line)
+{
+    if (!shown)
+        return false;
+    if (shown->position == line.position)
+        return *shown == line;
+    LineItemFormData moved = *shown;
+    moved.position = line.position;
+    return moved == line;
+}
+
 void LineItemListView::refreshRows()
 {
     if (m_refreshing)
@@ -522,6 +660,7 @@ void LineItemListView::refreshRows()
     QList<QUuid> order;
     order.reserve(lines.size());
     QHash<QUuid, qsizetype> present;
+    present.reserve(lines.size());
     for (qsizetype index = 0; index < lines.size(); ++index) {
         order.append(lines.at(index).id);
         present.insert(lines.at(index).id, index);
@@ -529,8 +668,7 @@ void LineItemListView::refreshRows()
     // Rows of lines that are gone, or whose kind or lock changed, are dropped.
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         const qsizetype index = present.value(it.key(), -1);
-        const bool lockChanged = it->row->property("locked").isValid() && it->row->property("locked").toBool() != locked;
-        if (index < 0 || kindOf(lines.at(index)) != it->kind || lockChanged) {
+        if (index < 0 || kindOf(lines.at(index)) != it->kind || it->locked != locked) {
             m_rowsLayout->removeWidget(it->frame);
             it->frame->hide();
             it->frame->deleteLater();
@@ -553,22 +691,27 @@ void LineItemListView::refreshRows()
         auto it = m_entries.find(line.id);
         if (it == m_entries.end()) {
             it = m_entries.insert(line.id, makeEntry(line, locked));
-            it->row->setProperty("locked", locked);
+            it->locked = locked;
         }
         const bool editing = m_editingID == line.id;
         const bool last = index == lines.size() - 1;
-        const bool unchanged = it->shownLine == line && it->index == index && it->number == number
-            && it->editing == editing && it->last == last && it->contextVersion == m_contextVersion
-            && m_focusID != line.id;
-        if (unchanged)
-            continue;
-        updateEntry(*it, line, index, number, context);
+        // A row whose line only moved (rows before it came or went) keeps what it shows and only
+        // learns its new place: its number and whether it may move up or down.
+        const bool sameContent = showsSame(it->shownLine, line) && it->editing == editing
+            && it->contextVersion == m_contextVersion && m_focusID != line.id;
+        if (sameContent) {
+            if (it->index == index && it->number == number && it->last == last && it->shownLine->position == line.position)
+                continue;
+            movePlace(*it, line, index, number, last);
+        } else {
+            updateEntry(*it, line, index, number, context);
+            it->editing = editing;
+            it->contextVersion = m_contextVersion;
+        }
         it->shownLine = line;
         it->index = index;
         it->number = number;
-        it->editing = editing;
         it->last = last;
-        it->contextVersion = m_contextVersion;
     }
     if (order != m_shownOrder) {
         // Only the frames out of place move, so a move or an added row touches one or two frames.

@@ -108,6 +108,7 @@ private:
         int number = 0;
         bool editing = false;
         bool last = false;
+        bool locked = false;
         quint64 contextVersion = 0;
     };
     void refresh();
@@ -130,6 +131,10 @@ private:
     quint64 m_contextVersion = 0;
     Entry makeEntry(const LineItemFormData& line, bool locked);
     void updateEntry(Entry& entry, const LineItemFormData& line, qsizetype index, int number, const RowContext& context);
+    // The row's line is shown as it is and only its place changed.
+    void movePlace(Entry& entry, const LineItemFormData& line, qsizetype index, int number, bool last);
+    // Whether the row shows the line as it is: the same line, perhaps at another position.
+    static bool showsSame(const std::optional<LineItemFormData>& shown, const LineItemFormData& line);
     void writeLine(const LineItemFormData& line);
     qsizetype indexOf(const QUuid& id) const;
     CompanyCountry companyCountry() const;

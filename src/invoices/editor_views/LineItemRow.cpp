@@ -10,6 +10,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ItemMoveButtons.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolButton.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -107,10 +108,29 @@ void LineItemRow::setLine(const LineItemFormData& line)
 {
     if (line == m_line)
         return;
+    // The position is not shown: a line that only moved keeps its compact line as it is.
+    m_line.position = line.position;
+    const bool shownChanged = line != m_line;
     m_line = line;
-    updateCompactLine();
+    if (shownChanged)
+        updateCompactLine();
     if (m_form)
         m_form->setLine(line);
+}
+
+void LineItemRow::setPlace(int number, bool canMoveUp, bool canMoveDown)
+{
+    if (number != m_inputs.number) {
+        m_inputs.number = number;
+        if (m_line.name.isEmpty())
+            m_name->setText(displayName(m_line, number));
+    }
+    if (canMoveUp != m_inputs.moves.canMoveUp || canMoveDown != m_inputs.moves.canMoveDown) {
+        m_inputs.moves.canMoveUp = canMoveUp;
+        m_inputs.moves.canMoveDown = canMoveDown;
+        m_moves->upButton()->setEnabled(canMoveUp);
+        m_moves->downButton()->setEnabled(canMoveDown);
+    }
 }
 
 void LineItemRow::setInputs(Inputs inputs)

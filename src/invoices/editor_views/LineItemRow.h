@@ -55,6 +55,9 @@ public:
     // Both keep what the user is typing: fields with the focus are not rewritten.
     void setLine(const LineItemFormData& line);
     void setInputs(Inputs inputs);
+    // Only the row's place in the list changed: the number an unnamed line shows and whether the
+    // row may move; nothing else is worked out again.
+    void setPlace(int number, bool canMoveUp, bool canMoveDown);
 
     // The name, or "Position n" for an empty one (a name of blanks is shown as it is).
     static QString displayName(const LineItemFormData& line, int number);

@@ -6,6 +6,7 @@
 #include "invoices/views/InvoiceActionsHost.h"
 #include "invoices/views/InvoiceDetailView.h"
 #include "lists/CancellationPrompt.h"
+#include "receipts/ICloudStorageMonitor.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
 #include "numbering/issuing/DocumentIssuing.h"
@@ -90,7 +91,8 @@ void InvoiceDetailIssuing::issueCancellation(bool force)
 
 void InvoiceDetailIssuing::showCancellationUncertainty()
 {
-    presentUncertainty(CancellationPrompt::uncertaintyTitle(), CancellationPrompt::uncertaintyMessage(),
+    presentUncertainty(CancellationPrompt::uncertaintyTitle(),
+        CancellationPrompt::uncertaintyMessage(ICloudStorageMonitor::shared().isStorageFull()),
         QStringLiteral("cancellationUncertainty"), text("Abbrechen"), QStringLiteral("abort"), [this](Uncertainty choice) {
             if (choice != Uncertainty::keep)
                 m_screen.after(0, [this, choice] { issueCancellation(choice == Uncertainty::force); });
@@ -241,7 +243,7 @@ void InvoiceDetailIssuing::showIssueUncertainty()
 {
     // The number is claimed from the counter store the application attached, not from a cloud.
     presentUncertainty(DocumentKindWords::of(m_screen.invoice().documentType()).numberUncertaintyTitle(),
-        text("issue.uncertainty.counterStore"),
+        ICloudStorageMonitor::numberUncertaintyMessage(),
         QStringLiteral("issueUncertainty"), text("Als Entwurf behalten"), QStringLiteral("keepDraft"),
         [this](Uncertainty choice) {
             switch (choice) {

@@ -3,6 +3,7 @@
 
 #include "export/MailComposer.h"
 #include "lists/CancellationPrompt.h"
+#include "receipts/ICloudStorageMonitor.h"
 #include "lists/DocumentRowsModel.h"
 #include "lists/InvoiceListController.h"
 #include "lists/InvoiceQuickActions.h"
@@ -429,7 +430,7 @@ void InvoiceListView::showUncertainty(Invoice &invoice)
 {
     auto *box = new QMessageBox(QMessageBox::Warning, CancellationPrompt::uncertaintyTitle(),
                                 CancellationPrompt::uncertaintyTitle(), QMessageBox::NoButton, this);
-    box->setInformativeText(CancellationPrompt::uncertaintyMessage());
+    box->setInformativeText(CancellationPrompt::uncertaintyMessage(ICloudStorageMonitor::shared().isStorageFull()));
     box->setObjectName(QStringLiteral("uncertaintyDialog"));
     QPushButton *retry = box->addButton(text("Erneut versuchen"), QMessageBox::AcceptRole);
     retry->setObjectName(QStringLiteral("retry"));

@@ -2,6 +2,7 @@
 #include "pdf/render/PDFCanvas.h"
 
 #include "pdf/design/PDFPageLayout.h"
+#include "pdf/render/PDFDeferredImages.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -35,9 +36,11 @@ PDFCanvas::PDFCanvas(PDFCanvas&& other) noexcept
     : m_context(other.m_context)
     , m_pageHeight(other.m_pageHeight)
     , m_owned(other.m_owned)
+    , m_deferredImages(other.m_deferredImages)
 {
     other.m_context = nullptr;
     other.m_owned = false;
+    other.m_deferredImages = nullptr;
 }
 
 PDFCanvas::~PDFCanvas()
@@ -169,8 +172,9 @@ void PDFCanvas::drawImage(const QImage& image, const PDFRect& rect)
     if (image.isNull() || rect.width <= 0 || rect.height <= 0)
         return;
     thread_local ImageSurfaceCache cache;
-    // The surface is never written to again: the PDF surface may keep it until the page ends.
-    cairo_surface_t* surface = cache.surface(image);
+    // The surface is never written to again: the PDF surface may keep it until the page ends. A
+    // stand-in maps onto the rectangle as the image would: a PDF image always fills its unit square.
+    cairo_surface_t* surface = m_deferredImages ? m_deferredImages->standIn(image) : cache.surface(image);
     if (!surface)
         return;
     const double pixelWidth = cairo_image_surface_get_width(surface);

@@ -12,6 +12,7 @@
 #include <QString>
 
 typedef struct _cairo cairo_t;
+class PDFDeferredImages;
 
 class PDFCanvas
 {
@@ -47,9 +48,13 @@ public:
     void fillRect(const PDFRect& rect, const PDFColor& color);
     // The image scaled into the rectangle without interpolation, losslessly.
     void drawImage(const QImage& image, const PDFRect& rect);
+    // Images are drawn as stand-ins that the images replace in the finished file (null: drawn as
+    // they are). Only for a canvas on a PDF surface whose file is handed to `images` at its end.
+    void deferImagesTo(PDFDeferredImages* images) { m_deferredImages = images; }
 
 private:
     cairo_t* m_context = nullptr;
     double m_pageHeight = 0;
     bool m_owned = false;
+    PDFDeferredImages* m_deferredImages = nullptr;
 };

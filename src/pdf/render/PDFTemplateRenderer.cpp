@@ -88,6 +88,7 @@ void PDFTemplateRenderer::closeSurface()
         cairo_surface_destroy(m_surface);
         m_surface = nullptr;
     }
+    m_images.clear();
 }
 
 Result<PDFCanvas*> PDFTemplateRenderer::beginDocument()
@@ -119,6 +120,8 @@ Result<PDFCanvas*> PDFTemplateRenderer::beginDocument()
     }
     // The canvas keeps its own reference to the context.
     m_canvas = std::make_unique<PDFCanvas>(PDFCanvas::adopt(context, layout.pageHeight));
+    if (PDFDeferredImages::available())
+        m_canvas->deferImagesTo(&m_images);
     return m_canvas.get();
 }
 
@@ -191,6 +194,10 @@ Result<QByteArray> PDFTemplateRenderer::endDocument()
         return pdfError(6, QStringLiteral("Das Dokument hat keine Seite."));
     if (m_pdfData.isEmpty())
         return pdfError(7, QStringLiteral("Es wurden keine Daten geschrieben."));
+    const bool imagesPlaced = m_images.substitute(m_pdfData);
+    m_images.clear();
+    if (!imagesPlaced)
+        return pdfError(9, QStringLiteral("Die Bilder konnten nicht eingefügt werden."));
     emptyDocumentInformation(m_pdfData);
     return m_pdfData;
 }

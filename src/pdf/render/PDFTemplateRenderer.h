@@ -10,6 +10,7 @@
 #include "pdf/design/PDFPageLayout.h"
 #include "pdf/design/PDFStyleConfiguration.h"
 #include "pdf/render/PDFCanvas.h"
+#include "pdf/render/PDFDeferredImages.h"
 
 #include "store/Result.h"
 
@@ -102,4 +103,6 @@ private:
     int m_pageCount = 0;
     cairo_surface_t* m_surface = nullptr;
     std::unique_ptr<PDFCanvas> m_canvas;
+    // The document's images, put into the file at its end: each is compressed once per process.
+    PDFDeferredImages m_images;
 };

@@ -11,6 +11,7 @@
 #include "model/QuoteLineItem.h"
 #include "numbering/authority/AttachedNumberAuthority.h"
 #include "quotes/QuoteToInvoiceConverter.h"
+#include "receipts/ICloudStorageMonitor.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
@@ -246,7 +247,8 @@ void QuoteDetailView::presentUncertainty()
     // The number is claimed from the counter store the application attached, not from a cloud.
     const QString title = LocalizedStrings::text(QStringLiteral("Angebotsnummer kann nicht eindeutig bestätigt werden"));
     auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    box->setInformativeText(LocalizedStrings::text(QStringLiteral("issue.uncertainty.counterStore")));
+    // Why: no connection to the counter store, or its storage is full.
+    box->setInformativeText(ICloudStorageMonitor::numberUncertaintyMessage());
     box->setObjectName(QStringLiteral("issueUncertainty"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     QAbstractButton* retry = box->addButton(LocalizedStrings::text(QStringLiteral("Erneut versuchen")), QMessageBox::AcceptRole);

@@ -2,24 +2,18 @@
 #include "reports/views/DashboardView.h"
 
 #include "reports/DashboardGreeting.h"
-#include "reports/EntityUpdates.h"
 #include "reports/RecentInvoiceRowContent.h"
-#include "reports/RecurringDuplicateReports.h"
 #include "reports/views/RecentDocumentRow.h"
-#include "reports/views/LiveResults.h"
 #include "reports/views/KPICardView.h"
 #include "reports/views/RecurringDuplicateBanner.h"
 #include "reports/views/ReportStyle.h"
 #include "reports/views/RevenueChartView.h"
 
 #include "company/ActiveCompany.h"
-#include "company/CompanyFetchRequest.h"
 #include "company/views/OtherCompaniesBanner.h"
 #include "expenses/ExpenseDisplay.h"
-#include "expenses/ExpenseReviewQueue.h"
 #include "expenses/views/ExpenseColors.h"
 #include "format/DateFormatting.h"
-#include "lists/CancelledDocuments.h"
 #include "lists/views/DocumentListEmptyState.h"
 #include "lists/views/RowTintColor.h"
 #include "model/Expense.h"
@@ -41,6 +35,8 @@
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -100,6 +96,19 @@ QHBoxLayout* sectionHeader(const QString& title, QWidget* trailing, QWidget* par
     return row;
 }
 
+// The window's objects for records a reading named.
+template <typename T>
+QList<T*> objectsOf(ObjectContext& context, const QList<ObjectID>& ids)
+{
+    QList<T*> objects;
+    objects.reserve(ids.size());
+    for (const ObjectID& id : ids) {
+        if (T* object = ManagedObject::as<T>(context.objectWithID(id)); object && object->isValid() && !object->isDeleted())
+            objects.append(object);
+    }
+    return objects;
+}
+
 } // namespace
 
 DashboardView::DashboardView(Services services, QWidget* parent)
@@ -107,33 +116,32 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("dashboard"));
-    const SortDescriptor byDateDescending { QStringLiteral("invoiceDate"), false };
-    const Predicate notTrashed = Predicate::equal(QStringLiteral("trashedAt"), QVariant());
-    m_paidInvoices = new CompanyFetchRequest(Invoice::entityDescription(), { byDateDescending },
-        DashboardMetrics::paidInvoicesPredicate(), this);
-    m_outstandingInvoices = new CompanyFetchRequest(
-        Invoice::entityDescription(), {}, DashboardMetrics::outstandingInvoicesPredicate(), this);
-    m_allInvoices = new CompanyFetchRequest(Invoice::entityDescription(),
-        { byDateDescending, SortDescriptor { QStringLiteral("createdAt"), false } }, notTrashed, this);
-    m_pendingQuotes = new CompanyFetchRequest(Quote::entityDescription(), {},
-        Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent")) && notTrashed, this);
-    m_expenses = new CompanyFetchRequest(Expense::entityDescription(), { byDateDescending },
-        notTrashed || Predicate::notEqual(QStringLiteral("lockedAt"), QVariant()), this);
-    for (CompanyFetchRequest* request : { m_paidInvoices, m_outstandingInvoices, m_allInvoices, m_pendingQuotes, m_expenses }) {
-        request->followActiveCompany(m_services.activeCompany, m_services.viewContext);
-        connect(request, &CompanyFetchRequest::resultsChanged, this, &DashboardView::scheduleRefresh);
-    }
-    // Fetches keep the same objects when a payment is booked or an amount edited elsewhere.
+    // Any change of the records the screen reads: made here, saved here, or merged from elsewhere.
+    connect(&m_services.activeCompany, &ActiveCompany::scopeChanged, this, [this] {
+        m_recordCount = -1;
+        scheduleRefresh();
+    });
     connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, &DashboardView::applySizeClass);
     connect(&m_services.viewContext, &ObjectContext::objectsDidChange, this, [this](const ObjectChanges& changes) {
-        for (const EntityDescription* entity : { &Invoice::entityDescription(), &InvoicePayment::entityDescription(),
-                 &Expense::entityDescription(), &Quote::entityDescription(), &RecurringInvoice::entityDescription() }) {
-            if (EntityUpdates::updatesEntity(*entity, changes)) {
+        for (const EntityDescription* entity : readEntities()) {
+            if (changes.touches(*entity)) {
                 scheduleRefresh();
                 return;
             }
         }
     });
+    const auto onSaved = [this](const SavedChanges& changes) {
+        for (const QList<ObjectID>* ids : { &changes.inserted, &changes.updated, &changes.deleted }) {
+            for (const ObjectID& id : *ids) {
+                if (readEntities().contains(id.entity())) {
+                    scheduleRefresh();
+                    return;
+                }
+            }
+        }
+    };
+    connect(&m_services.viewContext, &ObjectContext::didSave, this, onSaved);
+    connect(&m_services.viewContext, &ObjectContext::didMergeChanges, this, onSaved);
     connect(&m_services.defaults, &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == QLatin1String(showNetAmountsKey) || key == QLatin1String(showCancelledKey)
             || key == QLatin1String(RecurringDuplicate::dismissedKey))
@@ -194,16 +202,6 @@ QString DashboardView::greeting() const
     return DashboardGreeting::at(m_services.now());
 }
 
-QList<Invoice*> DashboardView::recentInvoices() const
-{
-    QList<Invoice*> invoices = liveResults<Invoice>(*m_allInvoices);
-    if (m_services.defaults.boolValue(QLatin1String(showCancelledKey)))
-        return invoices;
-    const QSet<QUuid> hidden = CancelledDocuments::hiddenIDs(invoices).ids;
-    invoices.removeIf([&hidden](const Invoice* invoice) { return hidden.contains(invoice->id()); });
-    return invoices;
-}
-
 bool DashboardView::isCompact() const
 {
     return width() > 0 && width() < ReportStyle::compactWidth;
@@ -225,54 +223,111 @@ void DashboardView::refresh()
     rebuild();
 }
 
+const QList<const EntityDescription*>& DashboardView::readEntities()
+{
+    static const QList<const EntityDescription*> entities { &Invoice::entityDescription(),
+        &InvoicePayment::entityDescription(), &Expense::entityDescription(), &Quote::entityDescription(),
+        &RecurringInvoice::entityDescription() };
+    return entities;
+}
+
+DashboardFigures::Request DashboardView::figuresRequest() const
+{
+    DashboardFigures::Request request;
+    request.scope = m_services.activeCompany.scope();
+    request.net = m_services.defaults.boolValue(QLatin1String(showNetAmountsKey));
+    request.currencyCode = ExpenseDisplay::baseCurrencyCode();
+    request.country = CurrencyStore::companyCountry();
+    request.now = m_services.now();
+    request.showCancelled = m_services.defaults.boolValue(QLatin1String(showCancelledKey));
+    request.duplicatesSince = RecurringDuplicate::reportingStart(m_services.defaults, request.now);
+    request.dismissedDuplicates = RecurringDuplicate::dismissed(m_services.defaults);
+    return request;
+}
+
 void DashboardView::rebuild()
 {
     m_refreshScheduled = false;
-    ++m_computations;
-    const Date now = m_services.now();
-    const bool net = m_services.defaults.boolValue(QLatin1String(showNetAmountsKey));
-    const QList<Expense*> expenses = liveResults<Expense>(*m_expenses);
-
-    DashboardMetrics::Inputs inputs;
-    inputs.paidInvoices = liveResults<Invoice>(*m_paidInvoices);
-    inputs.outstandingInvoices = liveResults<Invoice>(*m_outstandingInvoices);
-    inputs.openQuoteCount = int(m_pendingQuotes->results().size());
-    inputs.expenses = expenses;
-    inputs.net = net;
-    inputs.currencyCode = ExpenseDisplay::baseCurrencyCode();
-    inputs.country = CurrencyStore::companyCountry();
-    inputs.now = now;
-    inputs.chartMonths = 6;
-    m_metrics = DashboardMetrics::compute(inputs);
-
-    if (m_body) {
-        m_column->removeWidget(m_body);
-        m_body->deleteLater();
+    const DashboardFigures::Request request = figuresRequest();
+    ObjectContext& context = m_services.viewContext;
+    // A company with many records is read on a context of its own, off the interface thread, unless
+    // this window holds unsaved changes that only its own context sees.
+    if (m_recordCount < 0) {
+        const Result<int> counted
+            = DashboardFigures::countRecords(context, request.scope, m_services.backgroundFromRecords);
+        m_recordCount = counted ? counted.value() : 0;
     }
-    m_cards.clear();
-    m_expenseRows.clear();
-    m_invoiceRows.clear();
-    m_duplicateBanners.clear();
-    m_chart = nullptr;
-    m_reviewBanner = nullptr;
-    m_conversionHint = nullptr;
-    m_showAllLink = nullptr;
-    m_invoiceCount = nullptr;
-    m_emptyInvoices = nullptr;
+    if (m_recordCount >= m_services.backgroundFromRecords && !context.hasChanges() && context.store()) {
+        readInBackground(request);
+        return;
+    }
+    Result<DashboardFigures> figures = DashboardFigures::read(context, request);
+    if (!figures) {
+        qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(figures.error().fullDescription()));
+        figures = DashboardFigures();
+    }
+    showFigures(figures.value(), request);
+}
 
+void DashboardView::readInBackground(const DashboardFigures::Request& request)
+{
+    if (!m_body)
+        showReading();
+    // One reading at a time: changes during it ask for one more reading when it is done.
+    if (m_reader) {
+        m_readAgain = true;
+        return;
+    }
+    m_readAgain = false;
+    m_reader = std::make_unique<ObjectContext>(m_services.viewContext.store(), ObjectContext::Concurrency::PrivateQueue);
+    m_reader->setName(QStringLiteral("dashboard"));
+    ObjectContext* reader = m_reader.get();
+    QPointer<DashboardView> self(this);
+    m_readClock.start();
+    reader->perform([reader, request, self] {
+        std::optional<DashboardFigures> figures;
+        if (reader->beginReadTransaction().ok()) {
+            Result<DashboardFigures> read = DashboardFigures::read(*reader, request);
+            reader->endReadTransaction();
+            if (read)
+                figures = std::move(read).value();
+            else
+                qWarning("[Dashboard] Lesen fehlgeschlagen: %s", qPrintable(read.error().fullDescription()));
+        }
+        reader->reset();
+        QMetaObject::invokeMethod(qApp, [self, reader, request, figures = std::move(figures)] {
+            if (!self || self->m_reader.get() != reader)
+                return;
+            self->m_reader.reset();
+            if (figures)
+                self->showFigures(*figures, request);
+            if (self->m_readAgain) {
+                // Saves that follow each other closely (a catch-up over many records) give one
+                // reading after a pause, at least as long as the reading took, rather than one
+                // after the other.
+                self->m_readAgain = false;
+                const int pause = int(std::max<qint64>(readAgainDelayMs, self->m_readClock.elapsed()));
+                QTimer::singleShot(pause, self.data(), &DashboardView::scheduleRefresh);
+            }
+        }, Qt::QueuedConnection);
+    });
+}
+
+void DashboardView::showFigures(const DashboardFigures& figures, const DashboardFigures::Request& request)
+{
+    ++m_computations;
+    m_recordCount = int(figures.recordCount);
+    m_metrics = figures.metrics;
+    ObjectContext& context = m_services.viewContext;
+    replaceBody();
+    QVBoxLayout* body = qobject_cast<QVBoxLayout*>(m_body->layout());
     const bool compact = isCompact();
-    const int padding = compact ? 16 : 24;
     const int small = compact ? 16 : 20;
     const int large = compact ? 20 : 28;
-    m_column->setContentsMargins(padding, padding, padding, padding);
-
-    m_body = new QWidget(m_page);
-    auto* body = new QVBoxLayout(m_body);
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
 
     // Review banner.
-    const QList<Expense*> queue = ExpenseReviewQueue::of(expenses);
+    // The queue's records are looked up when the review starts: it may hold very many.
+    const QList<ObjectID> queue = figures.reviewQueue;
     if (!queue.isEmpty()) {
         auto* banner = new QWidget(m_body);
         banner->setObjectName(QStringLiteral("reviewBanner"));
@@ -283,7 +338,8 @@ void DashboardView::rebuild()
         label->setWordWrap(true);
         row->addWidget(label, 1);
         auto* review = new QPushButton(text(QStringLiteral("expense.review.start")), banner);
-        connect(review, &QPushButton::clicked, this, [this, queue] { startReview(queue); });
+        connect(review, &QPushButton::clicked, this,
+            [this, queue] { startReview(objectsOf<Expense>(m_services.viewContext, queue)); });
         row->addWidget(review);
         banner->setAutoFillBackground(true);
         QPalette tinted = banner->palette();
@@ -295,10 +351,11 @@ void DashboardView::rebuild()
     }
 
     // Recurring duplicates.
-    const Date since = RecurringDuplicate::reportingStart(m_services.defaults, now);
-    const QList<RecurringDuplicate> reports = RecurringDuplicateReports::shown(
-        RecurringDuplicateReports::find(liveResults<Invoice>(*m_allInvoices), since),
-        RecurringDuplicate::dismissed(m_services.defaults));
+    QList<RecurringDuplicate> reports;
+    for (const QList<ObjectID>& group : figures.duplicates) {
+        if (const std::optional<RecurringDuplicate> report = RecurringDuplicate::make(objectsOf<Invoice>(context, group)))
+            reports.append(*report);
+    }
     for (const RecurringDuplicate& report : reports) {
         auto* banner = new RecurringDuplicateBanner(report, m_navigation.openInvoice,
             [this, report] { dismissDuplicate(report); }, m_body);
@@ -374,7 +431,7 @@ void DashboardView::rebuild()
     if (m_metrics.unconvertedExpenseCount > 0) {
         m_conversionHint = new StyledLabel(QStringLiteral("\u26A0 ")
                 + LocalizedStrings::plural(QStringLiteral("expense.summary.unconverted %lld %@"), m_metrics.unconvertedExpenseCount,
-                    { qlonglong(m_metrics.unconvertedExpenseCount), inputs.currencyCode }),
+                    { qlonglong(m_metrics.unconvertedExpenseCount), request.currencyCode }),
             FontSpec(TextStyle::Caption), DesignTokens::orange(), m_body);
         m_conversionHint->setObjectName(QStringLiteral("conversionHint"));
         m_conversionHint->setWordWrap(true);
@@ -393,15 +450,60 @@ void DashboardView::rebuild()
         body->addSpacing(large);
     }
 
-    const QList<Expense*> open = DashboardMetrics::openExpenses(expenses);
-    if (!open.isEmpty()) {
-        body->addWidget(makeOpenExpenses(open));
+    if (figures.openExpenseCount > 0) {
+        body->addWidget(makeOpenExpenses(objectsOf<Expense>(context, figures.firstOpenExpenses), figures.openExpenseCount));
         body->addSpacing(large);
     }
-    body->addWidget(makeRecentInvoices(recentInvoices()));
+    body->addWidget(
+        makeRecentInvoices(objectsOf<Invoice>(context, figures.firstRecentInvoices), figures.recentInvoiceCount));
     body->addStretch(1);
-    m_column->addWidget(m_body, 1);
     applySizeClass();
+}
+
+void DashboardView::replaceBody()
+{
+    if (m_body) {
+        m_column->removeWidget(m_body);
+        m_body->deleteLater();
+    }
+    m_cards.clear();
+    m_expenseRows.clear();
+    m_invoiceRows.clear();
+    m_duplicateBanners.clear();
+    m_chart = nullptr;
+    m_reviewBanner = nullptr;
+    m_conversionHint = nullptr;
+    m_showAllLink = nullptr;
+    m_invoiceCount = nullptr;
+    m_emptyInvoices = nullptr;
+
+    const int padding = isCompact() ? 16 : 24;
+    m_column->setContentsMargins(padding, padding, padding, padding);
+
+    m_body = new QWidget(m_page);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+
+    m_gridHost = nullptr;
+    m_grid = nullptr;
+    m_amountMode = nullptr;
+    m_column->addWidget(m_body, 1);
+}
+
+// Until the first reading is done: the greeting and a line that the figures follow.
+void DashboardView::showReading()
+{
+    replaceBody();
+    auto* body = qobject_cast<QVBoxLayout*>(m_body->layout());
+    body->addWidget(makeHeader());
+    body->addSpacing(isCompact() ? 20 : 28);
+    auto* reading = new StyledLabel(text(QStringLiteral("dashboard.reading")), FontSpec(TextStyle::Body),
+        DesignTokens::secondary(), m_body);
+    reading->setObjectName(QStringLiteral("readingFigures"));
+    reading->setContentsMargins(4, 0, 4, 0);
+    body->addWidget(reading);
+    body->addStretch(1);
 }
 
 QWidget* DashboardView::makeHeader()
@@ -430,7 +532,7 @@ QWidget* DashboardView::makeHeader()
     return header;
 }
 
-QWidget* DashboardView::makeOpenExpenses(const QList<Expense*>& open)
+QWidget* DashboardView::makeOpenExpenses(const QList<Expense*>& first, qsizetype count)
 {
     auto* section = new QWidget(m_body);
     section->setObjectName(QStringLiteral("openExpenses"));
@@ -439,9 +541,9 @@ QWidget* DashboardView::makeOpenExpenses(const QList<Expense*>& open)
     column->setSpacing(14);
     m_showAllLink = new QLabel(section);
     m_showAllLink->setObjectName(QStringLiteral("showAllExpenses"));
-    const QString linkText = open.size() <= 5
+    const QString linkText = count <= DashboardFigures::openExpensesShown
         ? text(QStringLiteral("Alle anzeigen"))
-        : LocalizedStrings::format(QStringLiteral("dashboard.showAll %lld"), { qlonglong(open.size()) });
+        : LocalizedStrings::format(QStringLiteral("dashboard.showAll %lld"), { qlonglong(count) });
     m_showAllLink->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(linkText.toHtmlEscaped()));
     m_showAllLink->setFont(ScaledFont::font(FontSpec(TextStyle::Caption, QFont::Medium)));
     connect(m_showAllLink, &QLabel::linkActivated, this, [this] {
@@ -452,7 +554,7 @@ QWidget* DashboardView::makeOpenExpenses(const QList<Expense*>& open)
     auto* card = new RowsCard(section);
     const QString currency = ExpenseDisplay::baseCurrencyCode();
     const Date now = m_services.now();
-    for (Expense* expense : open.mid(0, 5)) {
+    for (Expense* expense : first) {
         auto* row = new OpenExpenseRow(expense, currency, card);
         row->refresh(now);
         connect(row, &QAbstractButton::clicked, this, [this, expense] {
@@ -466,21 +568,21 @@ QWidget* DashboardView::makeOpenExpenses(const QList<Expense*>& open)
     return section;
 }
 
-QWidget* DashboardView::makeRecentInvoices(const QList<Invoice*>& invoices)
+QWidget* DashboardView::makeRecentInvoices(const QList<Invoice*>& first, qsizetype count)
 {
     auto* section = new QWidget(m_body);
     section->setObjectName(QStringLiteral("recentInvoices"));
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    if (!invoices.isEmpty()) {
+    if (count > 0) {
         m_invoiceCount = new StyledLabel(
-            LocalizedStrings::format(QStringLiteral("%lld %@"), { qlonglong(invoices.size()), text(QStringLiteral("gesamt")) }),
+            LocalizedStrings::format(QStringLiteral("%lld %@"), { qlonglong(count), text(QStringLiteral("gesamt")) }),
             FontSpec(TextStyle::Caption, QFont::Medium), DesignTokens::secondary(), section);
         m_invoiceCount->setObjectName(QStringLiteral("invoiceCount"));
     }
     column->addLayout(sectionHeader(text(QStringLiteral("Letzte Rechnungen")), m_invoiceCount, section));
-    if (invoices.isEmpty()) {
+    if (count == 0) {
         auto* empty = new DocumentListEmptyState(section);
         empty->show(QStringLiteral("doc.text"), text(QStringLiteral("Noch keine Rechnungen")),
             text(QStringLiteral("Erstellen Sie Ihre erste Rechnung")), QString(), QString());
@@ -491,7 +593,7 @@ QWidget* DashboardView::makeRecentInvoices(const QList<Invoice*>& invoices)
     }
     auto* card = new RowsCard(section);
     const Date now = m_services.now();
-    for (Invoice* invoice : invoices.mid(0, 10)) {
+    for (Invoice* invoice : first) {
         const std::optional<RecentInvoiceRowContent> content = RecentInvoiceRowContent::of(*invoice, now);
         if (!content)
             continue;

@@ -4,6 +4,7 @@
 // computed when the records or the settings change, never on a mere repaint.
 #pragma once
 
+#include "reports/DashboardFigures.h"
 #include "reports/DashboardMetrics.h"
 #include "reports/ReportPeriod.h"
 
@@ -11,18 +12,20 @@
 #include "recurring/RecurringDuplicate.h"
 #include "store/Date.h"
 
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class ActiveCompany;
-class CompanyFetchRequest;
 class RecentDocumentRow;
 class KPICardView;
 class Expense;
 class Invoice;
+class EntityDescription;
 class ObjectContext;
 class OtherCompaniesBanner;
 
@@ -53,6 +56,9 @@ public:
         ActiveCompany& activeCompany;
         UserDefaults& defaults;
         std::function<Date()> now = &Date::now;
+        // From this many invoices and expenses on, the records are read off the interface thread
+        // and the screen shows what it has until the reading is done.
+        int backgroundFromRecords = 5000;
     };
 
     // Where the screen leads; each host wires what exists in its window.
@@ -77,11 +83,12 @@ public:
 
     // ---- What it shows ----------------------------------------------------------------------------
     QString greeting() const;
-    // Live, not trashed, latest first; cancelled cases left out while the invoice list hides them.
-    QList<Invoice*> recentInvoices() const;
     const DashboardMetrics& metrics() const { return m_metrics; }
-    // How often the figures were computed: once per change of the data or settings.
+    // How often the figures were computed: once per change of the data or settings (changes during
+    // a reading off the interface thread give one more).
     int computations() const { return m_computations; }
+    // A reading off the interface thread is under way.
+    bool isReading() const { return m_reader != nullptr; }
     int kpiColumns() const { return m_columns; }
     QList<KPICardView*> figureCards() const { return m_cards; }
     RevenueChartView* chart() const { return m_chart; }
@@ -117,22 +124,31 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    static constexpr int readAgainDelayMs = 1000;
+    static const QList<const EntityDescription*>& readEntities();
+
     void scheduleRefresh();
     void rebuild();
+    DashboardFigures::Request figuresRequest() const;
+    void readInBackground(const DashboardFigures::Request& request);
+    void showFigures(const DashboardFigures& figures, const DashboardFigures::Request& request);
+    void showReading();
     void layoutGrid();
     void applySizeClass();
     bool isCompact() const;
     QWidget* makeHeader();
-    QWidget* makeOpenExpenses(const QList<Expense*>& open);
-    QWidget* makeRecentInvoices(const QList<Invoice*>& invoices);
+    QWidget* makeOpenExpenses(const QList<Expense*>& first, qsizetype count);
+    QWidget* makeRecentInvoices(const QList<Invoice*>& first, qsizetype count);
+    void replaceBody();
 
     Services m_services;
     Navigation m_navigation;
-    CompanyFetchRequest* m_paidInvoices;
-    CompanyFetchRequest* m_outstandingInvoices;
-    CompanyFetchRequest* m_allInvoices;
-    CompanyFetchRequest* m_pendingQuotes;
-    CompanyFetchRequest* m_expenses;
+    // The context of the reading under way off the interface thread.
+    std::unique_ptr<ObjectContext> m_reader;
+    bool m_readAgain = false;
+    QElapsedTimer m_readClock;
+    // Invoices and expenses of the last reading; none before the first.
+    int m_recordCount = -1;
 
     QScrollArea* m_scroll;
     QWidget* m_page;

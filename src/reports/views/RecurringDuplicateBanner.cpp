@@ -6,6 +6,7 @@
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -49,6 +50,7 @@ RecurringDuplicateBanner::RecurringDuplicateBanner(const RecurringDuplicate& dup
     for (Invoice* invoice : duplicate.invoices()) {
         auto* chip = new QPushButton(duplicate.draftLabel(*invoice), chipArea);
         chip->setCursor(Qt::PointingHandCursor);
+        chip->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
         connect(chip, &QPushButton::clicked, this, [openInvoice, invoice] {
             if (openInvoice)
                 openInvoice(invoice);

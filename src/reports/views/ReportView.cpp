@@ -30,9 +30,11 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRangeFields.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolIcon.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -151,13 +153,11 @@ ReportView::ReportView(Services services, ReportGranularity granularity, QWidget
     auto* toolbar = new QHBoxLayout;
     toolbar->setContentsMargins(16, 8, 16, 0);
     toolbar->addStretch(1);
-    auto* exportTool = new QToolButton(m_reportPage);
+    auto* exportTool = new ModernActionButton(QStringLiteral("report.export.button"), QStringLiteral("square.and.arrow.up"),
+        ModernActionButton::ActionStyle::Secondary, m_reportPage);
     exportTool->setObjectName(QStringLiteral("exportToolbarButton"));
-    exportTool->setText(text(QStringLiteral("report.export.button")));
-    exportTool->setIcon(QIcon::fromTheme(QStringLiteral("document-export")));
-    exportTool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     exportTool->setToolTip(text(QStringLiteral("report.export.help")));
-    connect(exportTool, &QToolButton::clicked, this, &ReportView::openExport);
+    connect(exportTool, &ModernActionButton::clicked, this, &ReportView::openExport);
     toolbar->addWidget(exportTool);
     pageLayout->addLayout(toolbar);
     auto* scroll = new QScrollArea(m_reportPage);
@@ -341,7 +341,11 @@ QWidget* ReportView::makeControls()
         row->setSpacing(12);
         auto makeStep = [this, card](const QString& symbol, const QString& labelKey, int step) {
             auto* button = new QToolButton(card);
-            button->setText(symbol);
+            // The theme's chevrons in the accent colour, dimmed where the period cannot move on.
+            QIcon chevron = SymbolIcon::icon(symbol, DesignTokens::accent());
+            chevron.addPixmap(SymbolIcon::pixmap(symbol, 16, DesignTokens::tertiary()), QIcon::Disabled);
+            button->setIcon(chevron);
+            button->setIconSize(QSize(16, 16));
             button->setAutoRaise(true);
             button->setFixedSize(28, 28);
             button->setAccessibleName(text(labelKey));
@@ -349,9 +353,9 @@ QWidget* ReportView::makeControls()
             connect(button, &QToolButton::clicked, this, [this, step] { stepPeriod(step); });
             return button;
         };
-        m_previous = makeStep(QStringLiteral("\u2039"), QStringLiteral("report.period.previous"), -1);
+        m_previous = makeStep(QStringLiteral("chevron.left"), QStringLiteral("report.period.previous"), -1);
         m_previous->setObjectName(QStringLiteral("previousPeriod"));
-        m_next = makeStep(QStringLiteral("\u203A"), QStringLiteral("report.period.next"), 1);
+        m_next = makeStep(QStringLiteral("chevron.right"), QStringLiteral("report.period.next"), 1);
         m_next->setObjectName(QStringLiteral("nextPeriod"));
         m_next->setEnabled(m_period.canMoveForward(m_services.now()));
         m_periodLabel = new StyledLabel(m_period.label(locale), FontSpec(TextStyle::Title3, QFont::DemiBold), DesignTokens::primary(), card);
@@ -549,6 +553,7 @@ QWidget* ReportView::makeExportCard()
     m_exportButton = new QPushButton(text(QStringLiteral("report.export.button")), card);
     m_exportButton->setObjectName(QStringLiteral("exportButton"));
     m_exportButton->setDefault(true);
+    m_exportButton->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary));
     connect(m_exportButton, &QPushButton::clicked, this, &ReportView::openExport);
     column->addWidget(m_exportButton, 0, Qt::AlignLeft);
     return card;

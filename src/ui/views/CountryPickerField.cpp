@@ -11,11 +11,51 @@
 #include "ui/views/StyledLabel.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QVBoxLayout>
 
 namespace {
 const QString unrecognisedTag = QStringLiteral("?");
+
+// The initial letter a name is sorted under: its first letter without accents, upper-cased ("Ägypten" A).
+QChar initialOf(const QString& name)
+{
+    const QString plain = name.normalized(QString::NormalizationForm_D);
+    for (const QChar c : plain) {
+        if (c.isLetter())
+            return c.toUpper();
+    }
+    return QLatin1Char('#');
 }
+
+// The other countries under their initial letters, consecutive letters together while their
+// countries fit one submenu: "A – B", "C – F", "S".
+void groupByInitials(QList<CountryPickerField::Entry>& rest, const QStringList& names)
+{
+    QList<QPair<QChar, int>> letters; // initial, count, in list order
+    for (const QString& name : names) {
+        const QChar initial = initialOf(name);
+        if (letters.isEmpty() || letters.last().first != initial)
+            letters.append({ initial, 0 });
+        ++letters.last().second;
+    }
+    QHash<QChar, QString> titles;
+    for (qsizetype first = 0; first < letters.size();) {
+        qsizetype last = first;
+        int total = letters[first].second;
+        while (last + 1 < letters.size() && total + letters[last + 1].second <= CountryPickerField::groupSize)
+            total += letters[++last].second;
+        const QString title = first == last ? QString(letters[first].first)
+                                            : QString(letters[first].first) + QStringLiteral(" – ") + letters[last].first;
+        for (qsizetype i = first; i <= last; ++i)
+            titles.insert(letters[i].first, title);
+        first = last + 1;
+    }
+    for (qsizetype i = 0; i < rest.size(); ++i)
+        rest[i].group = titles.value(initialOf(names[i]));
+}
+
+} // namespace
 
 CountryPickerField::CountryPickerField(const QString& label, const QString& country, const QString& home,
     const std::optional<QString>& noneLabelKey, QWidget* parent)
@@ -87,17 +127,24 @@ QList<CountryPickerField::Entry> CountryPickerField::entries(
 {
     QList<Entry> list;
     if (noneLabelKey)
-        list.append({ LocalizedStrings::text(*noneLabelKey), QString() });
+        list.append({ LocalizedStrings::text(*noneLabelKey), QString(), false, QString() });
     else if (country.trimmed().isEmpty())
-        list.append({ LocalizedStrings::text(QStringLiteral("country.choose")), QString() });
+        list.append({ LocalizedStrings::text(QStringLiteral("country.choose")), QString(), false, QString() });
     if (const auto unknown = unrecognisedText(country))
-        list.append({ LocalizedStrings::format(QStringLiteral("country.unknown.item %@"), { *unknown }), unrecognisedTag });
+        list.append({ LocalizedStrings::format(QStringLiteral("country.unknown.item %@"), { *unknown }), unrecognisedTag,
+            false, QString() });
     const QStringList suggested = CountryNameNormalizer::favoriteCodes(home);
     for (const QString& code : suggested)
-        list.append({ rowTitle(code), code });
-    list.append({ QString(), QString(), true });
-    for (const QString& code : CountryNameNormalizer::remainingCodes(suggested))
-        list.append({ rowTitle(code), code });
+        list.append({ rowTitle(code), code, false, QString() });
+    list.append({ QString(), QString(), true, QString() });
+    QList<Entry> rest;
+    QStringList names;
+    for (const QString& code : CountryNameNormalizer::remainingCodes(suggested)) {
+        rest.append({ rowTitle(code), code, false, QString() });
+        names.append(CountryNameNormalizer::regionName(code, DateFormatting::currentLocaleIdentifier()));
+    }
+    groupByInitials(rest, names);
+    list.append(rest);
     return list;
 }
 
@@ -115,6 +162,8 @@ void CountryPickerField::rebuild()
         if (chosenIndex < 0 && entry.tag == chosen)
             chosenIndex = m_menu->count();
         m_menu->addItem(entry.title, entry.tag);
+        if (!entry.group.isEmpty())
+            m_menu->setItemData(m_menu->count() - 1, entry.group, MenuPickerBox::groupRole);
     }
     m_menu->setCurrentIndex(chosenIndex);
     const auto unknown = unrecognisedText(m_country);

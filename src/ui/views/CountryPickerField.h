@@ -42,9 +42,14 @@ public:
         QString title;
         QString tag;
         bool isDivider = false;
+        // The submenu an entry opens from: the other countries are listed under their initial
+        // letters ("A – B", "S"), a few letters together; empty for the entries of the menu itself.
+        QString group;
     };
     // The menu's entries in order, the divider between suggested and other countries included.
     static QList<Entry> entries(const QString& country, const QString& home, const std::optional<QString>& noneLabelKey);
+    // At most this many countries share one letter submenu, unless one letter alone has more.
+    static constexpr int groupSize = 30;
 
     QComboBox* menu() const { return m_menu; }
     ModernMenuField* row() const { return m_row; }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScrollArea>
 #include <QPainter>
@@ -45,6 +46,8 @@ bool takesText(QWidget* focused, QWidget* target)
     return target != focused || focused->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
+// Qt also moves the focus on "by tab" when the focused control is hidden or removed, say when a
+// screen rebuilds a section: such a move is the keyboard's only while a key is being pressed.
 class FocusReasonWatch : public QObject
 {
 public:
@@ -53,10 +56,29 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::FocusIn)
-            lastReason() = static_cast<QFocusEvent*>(event)->reason();
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            m_keyDown = true;
+            break;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+            m_keyDown = false;
+            break;
+        case QEvent::FocusIn: {
+            Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) && !m_keyDown)
+                reason = Qt::OtherFocusReason;
+            lastReason() = reason;
+            break;
+        }
+        default:
+            break;
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_keyDown = false;
 };
 
 } // namespace

@@ -4,13 +4,49 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/SymbolIcon.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOption>
 
 namespace {
 const QString pickerChevron = QStringLiteral("chevron.up.chevron.down");
 constexpr int pickerChevronGap = 8;
 constexpr int pickerTextFlags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap;
+
+// The pop-up ticks the one choice and leaves the other rows plain, instead of a box on every row.
+class PickerMenuStyle : public QProxyStyle
+{
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget) const override
+    {
+        const bool checkMark = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton
+            || element == PE_IndicatorMenuCheckMark;
+        if (!checkMark || !qobject_cast<const QMenu*>(widget)) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        if (!(option->state & State_On))
+            return;
+        const QColor color = option->state & State_Selected ? option->palette.color(QPalette::HighlightedText)
+                                                             : DesignTokens::accent();
+        SymbolIcon::paint(*painter, QRectF(option->rect), QStringLiteral("checkmark"), widget->font(), color);
+    }
+};
+
+// One style for every pop-up of the pickers, made when the first one opens.
+QStyle* pickerMenuStyle()
+{
+    static QPointer<PickerMenuStyle> style;
+    if (!style) {
+        style = new PickerMenuStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
 }
 
 MenuPickerBox::MenuPickerBox(QWidget* parent)
@@ -61,13 +97,32 @@ void MenuPickerBox::showPopup()
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setStyle(pickerMenuStyle());
+    m_popup = menu;
+    QMenu* group = nullptr;
     for (int i = 0; i < count(); ++i) {
         // A separator the list holds (QComboBox::insertSeparator) stays one in the menu.
         if (itemData(i, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator")) {
             menu->addSeparator();
+            group = nullptr;
             continue;
         }
-        QAction* action = menu->addAction(itemIcon(i), itemText(i));
+        const QString groupTitle = itemData(i, groupRole).toString();
+        if (groupTitle.isEmpty())
+            group = nullptr;
+        else if (!group || group->title() != groupTitle)
+        {
+            group = menu->addMenu(groupTitle);
+            group->setStyle(pickerMenuStyle());
+        }
+        QMenu* target = group ? group : menu;
+        if (group && i == currentIndex()) {
+            // The submenu that holds the choice says so in its title row.
+            QFont font = group->menuAction()->font();
+            font.setBold(true);
+            group->menuAction()->setFont(font);
+        }
+        QAction* action = target->addAction(itemIcon(i), itemText(i));
         action->setCheckable(true);
         action->setChecked(i == currentIndex());
         connect(action, &QAction::triggered, this, [this, i] {

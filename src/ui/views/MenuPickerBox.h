@@ -1,10 +1,13 @@
 // A choice list drawn like the other pickers of the forms: the chosen text and a chevron on the
 // field's own box, opening a pop-up menu that marks the current choice. A long choice takes a
 // second line in a narrow field instead of being cut. It keeps the combo box's items, current
-// index and activated() signal.
+// index and activated() signal. Items that name a group (groupRole) open from a submenu of that
+// title, so that a long list stays short: consecutive items of one group share one submenu.
 #pragma once
 
 #include <QComboBox>
+#include <QMenu>
+#include <QPointer>
 
 class MenuPickerBox : public QComboBox
 {
@@ -12,6 +15,11 @@ class MenuPickerBox : public QComboBox
 
 public:
     explicit MenuPickerBox(QWidget* parent = nullptr);
+
+    // The item data role of the submenu title an item is listed under; none or empty: the menu itself.
+    static constexpr int groupRole = Qt::UserRole + 1;
+    // The open menu while it shows; none otherwise.
+    QMenu* popupMenu() const { return m_popup; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -26,4 +34,6 @@ protected:
 private:
     int chevronWidth() const;
     int lineHeight() const;
+
+    QPointer<QMenu> m_popup;
 };

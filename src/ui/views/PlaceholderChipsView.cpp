@@ -23,6 +23,8 @@ PlaceholderChipsView::PlaceholderChipsView(
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     divider->setFrameShadow(QFrame::Plain);
+    // The faint rule of the forms around it, not the frame's own black line.
+    divider->setStyleSheet(QStringLiteral("color: rgba(0,0,0,28);"));
     column->addWidget(divider);
     m_title = new StyledLabel(title, { TextStyle::Subheadline, QFont::DemiBold }, DesignTokens::primary());
     column->addWidget(m_title);

@@ -2,6 +2,7 @@
 #include "ui/views/UnsavedChangesGuard.h"
 
 #include "ui/views/GuardedEditor.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include "store/LocalizedStrings.h"
@@ -31,6 +32,7 @@ UnsavedChangesGuard::UnsavedChangesGuard(QWidget* editor, std::function<void()> 
     editor->setProperty(guardProperty, QVariant::fromValue(QPointer<QObject>(this)));
     m_cancelButton = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")), editor);
     m_cancelButton->setObjectName(QStringLiteral("unsavedChangesCancel"));
+    m_cancelButton->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     connect(m_cancelButton, &QPushButton::clicked, this, &UnsavedChangesGuard::cancel);
     updateCancelButton();
     editor->installEventFilter(this);

@@ -8,7 +8,9 @@
 #include "app/AppLockSettingsCard.h"
 #include "app/AppLockWindowCoordinator.h"
 #include "store/UserDefaults.h"
+#include "ui/views/DesignTokens.h"
 #include "ui/views/ModernToggle.h"
+#include "ui/views/StyledLabel.h"
 #include "LayoutCheck.h"
 #include "ScriptedAuthenticator.h"
 
@@ -220,6 +222,14 @@ TEST_F(AppLockWindowsTest, PasswordPromptHandsOverTheTextAndForgetsIt)
                [&](std::optional<QByteArray> text) { answer = std::move(text); });
     prompt.inform(QStringLiteral("Quorvel entsperren"), QStringLiteral("Falsches Passwort"), true);
     EXPECT_EQ(prompt.field()->echoMode(), QLineEdit::Password);
+    // The login system's error is shown in red, not in the faint grey of a notice.
+    StyledLabel* error = nullptr;
+    for (StyledLabel* label : prompt.findChildren<StyledLabel*>()) {
+        if (label->text() == QStringLiteral("Falsches Passwort"))
+            error = label;
+    }
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->color(), DesignTokens::red());
     prompt.grab().save(QStringLiteral("app_lock_prompt.png"));
     EXPECT_THAT(LayoutCheck::problems(&prompt), testing::IsEmpty());
     prompt.field()->setText(QStringLiteral("Grüße1"));

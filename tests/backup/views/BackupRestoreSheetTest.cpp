@@ -1,6 +1,7 @@
 // The restore sheet on real stores: a backup written by the exporter is read, previewed with its
 // changed numbers, restored and reported; a file that is no backup fails; the sheet waits for the
-// store's import; a cancelled restore leaves the store as it was; each phase drawn to a picture.
+// store's import; "Abbrechen" before the restore commits leaves the store as it was and after it
+// shows the result; each phase drawn to a picture.
 #include "backup/views/BackupRestoreSheet.h"
 
 #include "LayoutCheck.h"
@@ -8,10 +9,12 @@
 #include "TestSupport.h"
 #include "backup/BackupExporter.h"
 #include "backup/BackupRestoreNotice.h"
+#include "backup/BackupRestorer.h"
 #include "backup/CloudKitImportState.h"
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "model/Invoice.h"
+#include "store/EnclosingTransaction.h"
 #include "store/FetchRequest.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
@@ -19,12 +22,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -256,12 +261,37 @@ TEST_F(BackupRestoreSheetTest, WaitsForTheStoresImportThenGoesStraightToThePrevi
     EXPECT_TRUE(reaches(Phase::ready, 3000));
 }
 
-TEST_F(BackupRestoreSheetTest, AbbrechenWhileRestoringRollsBackAndCloses)
+// "Abbrechen" during a restore meets the restore in one of two orders; a write transaction of the
+// test's own on the target holds the restore at its start, so each order is made, not waited for.
+class HeldStore
+{
+public:
+    explicit HeldStore(PersistentStore* store)
+        : m_context(store, ObjectContext::Concurrency::MainQueue)
+    {
+        m_held = EnclosingTransaction::begin(m_context).ok();
+    }
+    ~HeldStore() { release(); }
+    bool isHeld() const { return m_held; }
+    void release()
+    {
+        if (std::exchange(m_held, false))
+            EnclosingTransaction::rollback(m_context);
+    }
+
+private:
+    ObjectContext m_context;
+    bool m_held = false;
+};
+
+TEST_F(BackupRestoreSheetTest, AbbrechenBeforeTheRestoreCommitsRollsBackAndCloses)
 {
     const QString file = backup(1500);
     QSignalSpy notices(&BackupRestoreNotice::shared(), &BackupRestoreNotice::backupDidRestore);
     BackupRestoreSheet& sheet = open(file, *m_target);
     ASSERT_TRUE(reaches(Phase::ready, 30000));
+    HeldStore held(m_target->viewContext().store());
+    ASSERT_TRUE(held.isHeld());
     QTest::mouseClick(sheet.confirmButton(), Qt::LeftButton);
     ASSERT_EQ(sheet.session().phase(), Phase::restoring);
     // The picture of a running restore: only pending layouts are done, no other event.
@@ -269,9 +299,48 @@ TEST_F(BackupRestoreSheetTest, AbbrechenWhileRestoringRollsBackAndCloses)
     EXPECT_TRUE(sheet.grab().save(QDir(pictures()).filePath(QStringLiteral("restore-sheet-restoring.png"))));
     EXPECT_TRUE(sheet.cancelButton()->isEnabled());
     QTest::mouseClick(sheet.cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(sheet.cancelButton()->isEnabled());
+    held.release();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return m_closed == 1; }, 30000));
     EXPECT_EQ(clients(*m_target), 0);
     EXPECT_EQ(notices.count(), 0);
+}
+
+TEST_F(BackupRestoreSheetTest, AbbrechenAfterTheRestoreCommittedShowsTheResult)
+{
+    const QString file = backup(3);
+    QSignalSpy notices(&BackupRestoreNotice::shared(), &BackupRestoreNotice::backupDidRestore);
+    BackupRestoreSheet& sheet = open(file, *m_target);
+    ASSERT_TRUE(reaches(Phase::ready, 30000));
+    HeldStore held(m_target->viewContext().store());
+    ASSERT_TRUE(held.isHeld());
+    QTest::mouseClick(sheet.confirmButton(), Qt::LeftButton);
+    // No event is handled from here until "Abbrechen": the sheet cannot hear of the restore's end.
+    QElapsedTimer clock;
+    clock.start();
+    while (!BackupRestorer::isRestoring() && clock.elapsed() < 10000)
+        QThread::msleep(1);
+    ASSERT_TRUE(BackupRestorer::isRestoring());
+    held.release();
+    while (BackupRestorer::isRestoring() && clock.elapsed() < 30000)
+        QThread::msleep(1);
+    ASSERT_FALSE(BackupRestorer::isRestoring());
+    ASSERT_EQ(sheet.session().phase(), Phase::restoring);
+    QTest::mouseClick(sheet.cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(reaches(Phase::finished));
+    ASSERT_NE(sheet.session().result(), nullptr);
+    EXPECT_FALSE(sheet.session().result()->failure.has_value());
+    EXPECT_NE(sheet.findChild<QWidget*>(QStringLiteral("restoreDone")), nullptr);
+    EXPECT_FALSE(sheet.cancelButton()->isVisible());
+    EXPECT_TRUE(sheet.confirmButton()->isVisible());
+    EXPECT_TRUE(sheet.confirmButton()->isEnabled());
+    EXPECT_EQ(sheet.confirmButton()->text(), LocalizedStrings::text(QStringLiteral("Fertig")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_closed, 0);
+    EXPECT_EQ(clients(*m_target), 3);
+    QTest::mouseClick(sheet.confirmButton(), Qt::LeftButton);
+    EXPECT_EQ(m_closed, 1);
+    EXPECT_EQ(notices.count(), 1);
 }
 
 } // namespace restoreSheetTest

@@ -201,7 +201,9 @@ TEST_F(CompanyManagementViews, DeviceListMarksThisInstallationAndOlderVersions)
     for (const auto& [version, older] : versions)
         EXPECT_EQ(CompanyDeviceCheckStep::isOlderVersion(version), older) << qPrintable(version);
     EXPECT_EQ(CompanyDeviceCheckStep::displayName(QStringLiteral("iOS")), QStringLiteral("iPhone"));
-    EXPECT_EQ(CompanyDeviceCheckStep::symbolName(QStringLiteral("Linux")), QStringLiteral("iphone"));
+    // Linux is this build's desktop, pictured like the Mac rather than a phone.
+    EXPECT_EQ(CompanyDeviceCheckStep::symbolName(QStringLiteral("Linux")), QStringLiteral("desktopcomputer"));
+    EXPECT_EQ(CompanyDeviceCheckStep::symbolName(QStringLiteral("iOS")), QStringLiteral("iphone"));
     EXPECT_EQ(CompanyDeviceCheckStep::displayName(QStringLiteral("Linux")), QStringLiteral("Linux"));
 
     defaults().setValue(QStringLiteral("recurrenceClaimDeviceToken"), qint64(77));

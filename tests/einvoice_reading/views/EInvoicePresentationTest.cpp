@@ -68,6 +68,38 @@ TEST_F(EInvoicePresentationTest, unitsAreNamedOrPassedThrough)
     EXPECT_EQ(unitName(QStringLiteral("XYZ")), QStringLiteral("XYZ"));
     EXPECT_EQ(unitName(QString()), QString());
     EXPECT_EQ(unitName(std::nullopt), QString());
+    EXPECT_EQ(unitName(QStringLiteral("DAY")), QStringLiteral("Tag")) << "a unit's own name, without a count";
+}
+
+TEST_F(EInvoicePresentationTest, countedUnitsTakeThePluralFormOfTheirCount)
+{
+    const struct
+    {
+        const char* number;
+        const char* code;
+        QString shown;
+    } cases[] = {
+        { "1", "DAY", QStringLiteral("1 Tag") },
+        { "2", "DAY", QStringLiteral("2 Tage") },
+        { "0", "DAY", QStringLiteral("0 Tage") },
+        { "1.5", "DAY", QStringLiteral("1,5 Tage") },
+        { "1", "WEE", QStringLiteral("1 Woche") },
+        { "3", "WEE", QStringLiteral("3 Wochen") },
+        { "1", "MON", QStringLiteral("1 Monat") },
+        { "12", "MON", QStringLiteral("12 Monate") },
+        { "1", "ANN", QStringLiteral("1 Jahr") },
+        { "22", "ANN", QStringLiteral("22 Jahre") },
+        { "3", "H87", QStringLiteral("3 Stück") },
+        { "2.5", "KGM", QStringLiteral("2,5 kg") },
+        { "4", "XYZ", QStringLiteral("4 XYZ") },
+    };
+    for (const auto& c : cases) {
+        const std::optional<Decimal> count = dec(c.number);
+        EXPECT_EQ(quantityText(decimalText(count), count, QString::fromLatin1(c.code)), c.shown) << c.number << c.code;
+    }
+    EXPECT_EQ(quantityText(QStringLiteral("5"), dec("5"), std::nullopt), QStringLiteral("5"));
+    // No count: the unit's own name after the number's placeholder.
+    EXPECT_EQ(quantityText(QStringLiteral("–"), std::nullopt, QStringLiteral("DAY")), QStringLiteral("– Tag"));
 }
 
 TEST_F(EInvoicePresentationTest, numbersDatesAndIBANsReadGerman)

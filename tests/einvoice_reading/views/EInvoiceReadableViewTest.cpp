@@ -615,6 +615,27 @@ TEST_F(ReadableViewTest, lineCardsShowBadgesNamesQuantitiesAndTheStatedTotal)
     EXPECT_TRUE(texts(&lines).contains(QStringLiteral("3 Positionen")));
 }
 
+TEST_F(ReadableViewTest, aCountOfDaysReadsInItsPluralForm)
+{
+    EInvoiceDocument document;
+    document.currencyCode = QStringLiteral("EUR");
+    EInvoiceDocument::Line oneDay;
+    oneDay.quantity = dec("1");
+    oneDay.unitCode = QStringLiteral("DAY");
+    oneDay.price.netPrice = dec("800");
+    oneDay.price.baseQuantity = dec("2");
+    EInvoiceDocument::Line days = oneDay;
+    days.quantity = dec("2.5");
+    days.price.baseQuantity = std::nullopt;
+    document.lines << oneDay << days;
+    EInvoiceLines lines(document);
+    const QList<QWidget*> cards = lines.findChildren<QWidget*>(QStringLiteral("lineCard"));
+    ASSERT_EQ(cards.size(), 2);
+    EXPECT_EQ(textOf(cards.at(0), QStringLiteral("quantity")), QStringLiteral("1 Tag"));
+    EXPECT_EQ(textOf(cards.at(0), QStringLiteral("price")), euro(QStringLiteral("800,00")) + QStringLiteral(" je 2 Tage"));
+    EXPECT_EQ(textOf(cards.at(1), QStringLiteral("quantity")), QStringLiteral("2,5 Tage"));
+}
+
 TEST_F(ReadableViewTest, quantityRowPutsTheVATUnderThePriceWhenNarrow)
 {
     EInvoiceDocument document;

@@ -29,6 +29,7 @@
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernTextArea.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/Motion.h"
@@ -50,12 +51,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "LayoutCheck.h"
+#include "MenuPicture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -552,6 +555,29 @@ TEST_F(ExpenseEditorViewTest, TheServiceChipTheNumberLabelAndAnUnknownCategory)
     auto* category = screen->findChild<QComboBox*>(QStringLiteral("category"));
     ASSERT_NE(category, nullptr);
     EXPECT_EQ(category->currentText(), QStringLiteral("alteKategorie")) << "a stored unknown key stays visible";
+    // The pop-up lists every category and ticks only the stored one.
+    auto* picker = qobject_cast<MenuPickerBox*>(category);
+    ASSERT_NE(picker, nullptr);
+    for (QWidget* above = picker->parentWidget(); above; above = above->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(above))
+            scroll->ensureWidgetVisible(picker, 0, 120);
+    }
+    QCoreApplication::processEvents();
+    picker->showPopup();
+    QMenu* menu = picker->popupMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
+    MenuPicture::placeAt(menu, picker->mapToGlobal(QPoint(0, picker->height())));
+    QStringList ticked;
+    for (QAction* action : menu->actions()) {
+        if (action->isChecked())
+            ticked << action->text();
+    }
+    EXPECT_EQ(ticked, QStringList { QStringLiteral("alteKategorie") });
+    EXPECT_EQ(menu->actions().size(), category->count());
+    EXPECT_TRUE(MenuPicture::of(screen->window(), { menu })
+                    .save(QStringLiteral(TALLWICK_PNG_DIR "/expense-editor-category-menu.png")));
+    menu->close();
 
     QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("Leistungsdatum")), Qt::LeftButton);
     EXPECT_EQ(screen->form().serviceMode(), ExpenseServiceMode::date);
@@ -644,6 +670,33 @@ TEST_F(ExpenseEditorViewTest, TwoLinesShowTheTotalsAndTheirRateMenus)
     picture(screen, QStringLiteral("expense-editor-two-rates.png"));
     screen->form().removeVATLine(screen->form().vatLines().at(1).id);
     EXPECT_EQ(screen->findChild<StyledLabel*>(QStringLiteral("totalBrutto")), nullptr) << "one line: no totals box";
+}
+
+TEST_F(ExpenseEditorViewTest, RatesReadAsTheExpensesOwnCompanyWritesThem)
+{
+    auto* swiss = view().insert<AdditionalCompany>();
+    swiss->setCountry(QStringLiteral("CH"));
+    swiss->setCompanyName(QStringLiteral("Muster Design GmbH"));
+    ASSERT_SAVED(view());
+    Expense* e = Expense::create(QStringLiteral("manual"), swiss, view());
+    e->setSellerName(QStringLiteral("Papeterie Zürich AG"));
+    e->setReviewedAt(Date::now());
+    ASSERT_TRUE(e->applyVATLines({ ExpenseVATLine(0.081, 100, 8.1) }).ok());
+    ASSERT_SAVED(view());
+
+    // Opened in a window of the German main company.
+    ExpenseEditorView::Inputs inputs;
+    inputs.existingExpense = e;
+    ExpenseEditorView* screen = editor(std::move(inputs));
+    auto* chip = screen->findChild<QToolButton*>(QStringLiteral("rateChip"));
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->text().startsWith(QStringLiteral("8.1 %"))) << qPrintable(chip->text());
+    Q_EMIT chip->menu()->aboutToShow();
+    QStringList rates;
+    for (QAction* action : chip->menu()->actions())
+        rates << action->text();
+    EXPECT_TRUE(rates.contains(QStringLiteral("8.1 %"))) << qPrintable(rates.join(QLatin1Char('|')));
+    EXPECT_FALSE(rates.join(QLatin1Char('|')).contains(QStringLiteral("8,1 %")));
 }
 
 TEST_F(ExpenseEditorViewTest, TreatmentInputTaxAndTheSmallBusiness)

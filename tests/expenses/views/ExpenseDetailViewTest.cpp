@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
@@ -608,8 +609,9 @@ TEST_F(ExpenseDetailViewTest, WorksInTheExpensesOwnCompany)
     Expense* e = Expense::create(QStringLiteral("pdf"), swiss, view());
     e->setSellerName(QStringLiteral("Papeterie Zürich AG"));
     e->setCurrencyCode(QStringLiteral("EUR"));
-    e->setGrossTotal(119);
-    e->setGrossInBaseCurrencyValue(112.4);
+    ASSERT_TRUE(e->applyVATLines({ ExpenseVATLine(0.081, 100, 8.1) }).ok());
+    e->setGrossTotal(108.1);
+    e->setGrossInBaseCurrencyValue(102.1);
     e->setReviewedAt(Date::now());
     e->lock(Date::now());
     attach(
@@ -624,6 +626,13 @@ TEST_F(ExpenseDetailViewTest, WorksInTheExpensesOwnCompany)
     auto* baseAmount = detail->findChild<StyledLabel*>(QStringLiteral("headerBaseAmount"));
     ASSERT_NE(baseAmount, nullptr) << "euros are foreign to the Swiss company";
     EXPECT_TRUE(baseAmount->text().contains(QStringLiteral("CHF"))) << qPrintable(baseAmount->text());
+    // Its rate is written the Swiss way although the window's company is German.
+    const QString vatRow = LocalizedStrings::format(QStringLiteral("Umsatzsteuer %@"), { QStringLiteral("8.1 %") });
+    QStringList texts;
+    for (const QLabel* label : detail->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(vatRow)) << qPrintable(texts.join(QLatin1Char('|')));
+    EXPECT_FALSE(texts.join(QLatin1Char('|')).contains(QStringLiteral("8,1 %")));
     ASSERT_TRUE(loaded(detail));
     picture(detail, QStringLiteral("expense-detail-swiss-company.png"));
 }

@@ -49,6 +49,7 @@
 #include <QVBoxLayout>
 
 #include "LayoutCheck.h"
+#include "MenuPicture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -654,6 +655,14 @@ TEST_F(ExpenseListViewTest, TheCaptureMenuAndTheStorageBanner)
             entries << action->objectName();
     }
     EXPECT_EQ(entries, (QStringList { QStringLiteral("files"), QStringLiteral("photos"), QStringLiteral("manual") }));
+    QMenu* menu = capture->menu();
+    // Opened under the button, its trailing edge at the button's as a menu at the window's edge opens.
+    const QPoint under = capture->mapToGlobal(QPoint(capture->width(), capture->height()));
+    menu->popup(under);
+    ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
+    MenuPicture::placeAt(menu, under - QPoint(menu->width(), 0));
+    EXPECT_TRUE(MenuPicture::of(list->window(), { menu }).save(QStringLiteral(TALLWICK_PNG_DIR "/expense-capture-menu.png")));
+    menu->close();
     actionNamed(capture->menu(), QStringLiteral("files"))->trigger();
     actionNamed(capture->menu(), QStringLiteral("manual"))->trigger();
     EXPECT_EQ(calls, (QStringList { QStringLiteral("files"), QStringLiteral("manual") }));

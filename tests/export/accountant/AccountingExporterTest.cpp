@@ -5,8 +5,10 @@
 #include "export/accountant/AccountingExporter.h"
 
 #include "export/ArchiveFileNames.h"
+#include "export/TemporaryFolders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -97,11 +99,11 @@ TEST_F(AccountingExporterTest, EqualPathsAreNumberedWithoutRegardToCaseAndDigest
     });
     QStringList lower;
     for (Expense* expense : byId)
-        lower.append(paths.value(expense).toLower());
+        lower.append(paths.value(expense->objectID()).toLower());
     EXPECT_EQ(lower[0], QStringLiteral("ausgaben/2025-02-03_mueller-soehne-gmbh_abcdef01.pdf"));
     EXPECT_EQ(lower[1], QStringLiteral("ausgaben/2025-02-03_mueller-soehne-gmbh_abcdef01-2.pdf"));
     EXPECT_EQ(lower[2], QStringLiteral("ausgaben/2025-02-03_mueller-soehne-gmbh_abcdef01-3.pdf"));
-    const QString unsafe = paths.value(hostile);
+    const QString unsafe = paths.value(hostile->objectID());
     EXPECT_EQ(unsafe, QStringLiteral("Ausgaben/2025-02-04_Hacker_x.jpeg"));
     EXPECT_EQ(unsafe.count(QLatin1Char('/')), 1);
     EXPECT_FALSE(unsafe.contains(QStringLiteral("..")));
@@ -199,14 +201,23 @@ TEST_F(AccountingExporterTest, ArchiveHasTheJournalFirstNamesMissingOriginalsAnd
 TEST_F(AccountingExporterTest, JournalFormatNamesOriginalsButHoldsNone)
 {
     withOriginal(at(2025, 2, 3), QStringLiteral("Müller & Söhne GmbH"), QStringLiteral("abcdef0123"));
-    QTemporaryDir parent;
+    QTemporaryDir base;
+    const Result<QString> folder = TemporaryFolders::makeExportFolder(QDateTime::currentDateTime(), base.path());
+    ASSERT_TRUE(folder.ok());
     const Result<AccountingExportResult> result
-        = AccountingExporter::run(request(AccountingExportRequest::Format::journal), {}, allExpenses(), parent.path());
+        = AccountingExporter::run(request(AccountingExportRequest::Format::journal), {}, allExpenses(), *folder);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result->originalCount, 0);
+    // The file lies in the live export folder it was given, which the clean-up leaves alone.
+    EXPECT_EQ(QFileInfo(result->filePath).absolutePath(), *folder);
+    EXPECT_EQ(result->folderPath, *folder);
+    EXPECT_TRUE(TemporaryFolders::isLiveExportFolder(QFileInfo(result->filePath).absolutePath()));
     QFile journal(result->filePath);
     ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(journal.readAll()).contains(QStringLiteral(";Ausgaben/2025-02-03_Mueller-Soehne-GmbH_abcdef01.pdf;")));
+    journal.close();
+    TemporaryFolders::removeExportFolder(*folder, base.path());
+    EXPECT_FALSE(QFileInfo::exists(result->filePath));
 }
 
 } // namespace

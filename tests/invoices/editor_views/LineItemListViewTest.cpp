@@ -152,6 +152,67 @@ TEST_F(LineItemListViewTest, DeletingRenumbersAndLeavesTheEditSelectionDangling)
     EXPECT_EQ(list.rowWidget(start[0]), nullptr);
 }
 
+TEST_F(LineItemListViewTest, DeletingAndMovingAreOneChangeAndRowsBelowLearnTheirNewPlace)
+{
+    LineItemListView& list = makeList();
+    for (int i = 0; i < 4; ++i)
+        list.addPosition();
+    const QList<QUuid> start = ids();
+    list.setEditingLineItemID(start[3]);
+    QSignalSpy changes(m_editor.get(), &InvoiceEditorViewModel::changed);
+
+    list.remove(start[0]);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(positions(), (QList<int> { 1, 2, 3 }));
+    // Unnamed rows show their new numbers; the new first row can no longer move up.
+    EXPECT_EQ(list.positionRow(start[1])->nameLabel()->text(), QStringLiteral("Position 1"));
+    EXPECT_EQ(list.positionRow(start[3])->nameLabel()->text(), QStringLiteral("Position 3"));
+    EXPECT_FALSE(list.positionRow(start[1])->moveButtons()->upButton()->isEnabled());
+    EXPECT_TRUE(list.positionRow(start[2])->moveButtons()->upButton()->isEnabled());
+
+    // The open row's form writes the row at its new position.
+    QLineEdit* name = list.positionRow(start[3])->editForm()->nameField();
+    QTest::keyClicks(name, QStringLiteral("Fliesen"));
+    EXPECT_EQ(m_editor->lineItems().last().name, QStringLiteral("Fliesen"));
+    EXPECT_EQ(positions(), (QList<int> { 1, 2, 3 }));
+
+    changes.clear();
+    list.moveDown(start[1]);
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(ids(), (QList<QUuid> { start[2], start[1], start[3] }));
+    EXPECT_EQ(positions(), (QList<int> { 1, 2, 3 }));
+    EXPECT_EQ(list.positionRow(start[2])->nameLabel()->text(), QStringLiteral("Position 1"));
+    EXPECT_EQ(list.positionRow(start[1])->nameLabel()->text(), QStringLiteral("Position 2"));
+    EXPECT_FALSE(list.positionRow(start[2])->moveButtons()->upButton()->isEnabled());
+    EXPECT_TRUE(list.positionRow(start[1])->moveButtons()->upButton()->isEnabled());
+}
+
+TEST_F(LineItemListViewTest, RowsBelowMakeRoomWhenARowOpensAndCloses)
+{
+    LineItemListView& list = makeList();
+    for (int i = 0; i < 3; ++i)
+        list.addPosition();
+    list.setEditingLineItemID(std::nullopt);
+    TestSupport::spin(50);
+    const QList<QUuid> rows = ids();
+    const auto top = [&](const QUuid& id) { return list.rowWidget(id)->mapTo(&list, QPoint(0, 0)).y(); };
+    const int closedHeight = list.rowWidget(rows[1])->height();
+    const int closedTop = top(rows[2]);
+
+    list.setEditingLineItemID(rows[1]);
+    QWidget* open = list.rowWidget(rows[1]);
+    QWidget* form = list.positionRow(rows[1])->editForm();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return form->isVisible() && open->height() > closedHeight + 40 && open->height() >= open->sizeHint().height();
+    })) << open->height() << " of " << open->sizeHint().height();
+    EXPECT_GE(top(rows[2]), top(rows[1]) + open->height());
+
+    list.setEditingLineItemID(std::nullopt);
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return open->height() == closedHeight; })) << open->height();
+    EXPECT_EQ(top(rows[2]), closedTop);
+}
+
 TEST_F(LineItemListViewTest, NewPositionAndTextOpenWithFocusOncePageBreakDoesNot)
 {
     LineItemListView& list = makeList();

@@ -26,10 +26,12 @@
 #include "model/InvoiceAttachmentList.h"
 #include "model/InvoiceLineItem.h"
 #include "model/InvoicePayment.h"
+#include "numbering/issuing/DocumentIssuer.h"
 #include "numbering/issuing/InvoiceArchiving.h"
 #include "numbering/issuing/NumberAuthority.h"
 #include "payments/InvoicePaymentLedger.h"
 #include "payments/views/PaymentEntrySheet.h"
+#include "receipts/ICloudStorageMonitor.h"
 #include "settings/views/PDFPreviewSheet.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
@@ -50,6 +52,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace InvoiceEditorTestSupport;
@@ -812,6 +815,41 @@ TEST_F(InvoiceDetailViewTest, ConfirmingTheCancellationIssuesItAndShowsItAmongTh
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first()->findChild<StyledLabel*>(QStringLiteral("title"))->text(), QStringLiteral("Storniert"));
     render(&screen, QStringLiteral("invoice-detail-cancelled"));
+}
+
+// Where the number store is full, both questions say so, as the storage-full monitor words it.
+TEST_F(InvoiceDetailViewTest, AFullNumberStoreIsNamedWhenIssuingAndCancelling)
+{
+    DocumentIssuer::installStorageFullHandler([](const Date& since) { ICloudStorageMonitor::shared().markStorageFull(since); });
+    const auto restore = qScopeGuard([] {
+        DocumentIssuer::installStorageFullHandler(nullptr);
+        ICloudStorageMonitor::shared().clearStorageFull();
+    });
+    auto store = std::make_shared<MemoryCounterStore>();
+    store->setStorageFull(true);
+    m_authority = std::make_shared<CasNumberAuthority>(store, 3);
+    const QString full = LocalizedStrings::text(QStringLiteral("issue.uncertainty.storageFull"));
+
+    Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
+    InvoiceDetailView& screen = open(*draft);
+    screen.requestIssue();
+    button(waitForAlert(QStringLiteral("issueConfirmation")), QStringLiteral("issue"))->click();
+    QMessageBox* uncertainty = waitForAlert(QStringLiteral("issueUncertainty"));
+    ASSERT_NE(uncertainty, nullptr);
+    EXPECT_TRUE(ICloudStorageMonitor::shared().isStorageFull());
+    EXPECT_EQ(uncertainty->informativeText(), full);
+    button(uncertainty, QStringLiteral("keepDraft"))->click();
+    TestSupport::spin(20);
+    m_screen.reset();
+
+    Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-012"));
+    InvoiceDetailView& sentScreen = open(*sent);
+    sentScreen.requestCancellation();
+    button(waitForAlert(QStringLiteral("cancellationConfirmation")), QStringLiteral("confirm"))->click();
+    uncertainty = waitForAlert(QStringLiteral("cancellationUncertainty"));
+    ASSERT_NE(uncertainty, nullptr);
+    EXPECT_EQ(uncertainty->informativeText(), full);
+    EXPECT_FALSE(sent->cancelledByInvoiceID());
 }
 
 TEST_F(InvoiceDetailViewTest, AnUncertainCancellationAsksAndAForcedOneNeverDoes)

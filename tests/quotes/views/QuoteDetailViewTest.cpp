@@ -15,10 +15,12 @@
 #include "einvoice/archive/DocumentArchiveList.h"
 #include "export/MailComposer.h"
 #include "invoices/editor_views/InvoiceDetailEntryRow.h"
+#include "numbering/issuing/DocumentIssuer.h"
 #include "numbering/issuing/IssuingInProgress.h"
 #include "quotes/views/DepositInvoiceSheet.h"
 #include "quotes/views/QuoteDetailContentCards.h"
 #include "quotes/views/QuotePartialInvoiceSheet.h"
+#include "receipts/ICloudStorageMonitor.h"
 #include "ui/IssuingStateSource.h"
 #include "ui/views/IssuingProgressOverlay.h"
 
@@ -35,6 +37,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 
@@ -198,6 +201,27 @@ TEST_F(QuoteDetailViewTest, UncertainNumberAsksAndRunsTheWaitingActionAtMostOnce
     EXPECT_TRUE(q->numberNeedsConfirmation()) << "a forced number waits for confirmation";
     screen.forceIssue();
     EXPECT_EQ(ran, 1) << "the consumed action never runs again";
+}
+
+TEST_F(QuoteDetailViewTest, AFullNumberStoreIsNamedInTheQuestion)
+{
+    // As the application does: the issuer tells the storage-full monitor.
+    DocumentIssuer::installStorageFullHandler([](const Date& since) { ICloudStorageMonitor::shared().markStorageFull(since); });
+    const auto restore = qScopeGuard([] {
+        DocumentIssuer::installStorageFullHandler(nullptr);
+        ICloudStorageMonitor::shared().clearStorageFull();
+    });
+    Quote* q = twoLines(QStringLiteral("draft"));
+    ASSERT_SAVED(view());
+    m_remote->setStorageFull(true);
+    QuoteDetailView screen(view(), *q, m_company);
+    screen.show();
+    screen.issueIfNeeded([] {});
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.uncertaintyDialog() != nullptr; }, 10000));
+    EXPECT_TRUE(ICloudStorageMonitor::shared().isStorageFull());
+    EXPECT_EQ(screen.uncertaintyDialog()->informativeText(), LocalizedStrings::text(QStringLiteral("issue.uncertainty.storageFull")));
+    detailButtonTitled(screen.uncertaintyDialog(), QStringLiteral("Als Entwurf behalten"))->click();
+    EXPECT_EQ(q->statusRaw(), QStringLiteral("draft"));
 }
 
 // The rows that start a print are built anew while the number question waits; the print waits

@@ -309,3 +309,74 @@ TEST_F(DashboardViewTest, CardsOpenTheReportOfTheirPeriod)
 }
 
 } // namespace
+
+TEST_F(DashboardViewTest, ManyRecordsAreReadOffTheInterfaceThreadWithTheSameContent)
+{
+    fillBusyCompany();
+    struct Shown
+    {
+        DashboardMetrics metrics;
+        QStringList cards;
+        qsizetype expenseRows;
+        qsizetype invoiceRows;
+        QString showAll;
+        QString invoiceCount;
+        qsizetype duplicates;
+        bool reviewBanner;
+        bool operator==(const Shown&) const = default;
+    };
+    auto shown = [this] {
+        return Shown { m_view->metrics(), cardTitles(), m_view->openExpenseRows().size(), m_view->invoiceRows().size(),
+            m_view->showAllLink()->text(), m_view->invoiceCount()->text(), m_view->duplicateBanners().size(),
+            m_view->reviewBanner() != nullptr };
+    };
+    show();
+    const Shown atOnce = shown();
+    m_view.reset();
+
+    DashboardView::Services services { view(), *m_active, defaults(), [this] { return m_now; } };
+    services.backgroundFromRecords = 1;
+    m_view = std::make_unique<DashboardView>(services);
+    m_view->resize(1100, 800);
+    m_view->show();
+    // Built and shown before the figures: the greeting and a line that they follow.
+    EXPECT_TRUE(m_view->isReading());
+    EXPECT_TRUE(m_view->figureCards().isEmpty());
+    ASSERT_NE(m_view->findChild<QLabel*>(QStringLiteral("readingFigures")), nullptr);
+    // Laid out without letting the reading's result in.
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    ASSERT_TRUE(m_view->isReading());
+    QDir().mkpath(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens"));
+    m_view->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens/dashboard-reading.png"));
+    ASSERT_TRUE(m_view->isReading());
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !m_view->isReading() && m_view->computations() == 1; }));
+    EXPECT_EQ(shown(), atOnce);
+
+    // A payment saved in another window is read again off the interface thread.
+    Invoice* open = view().fetchFirst<Invoice>(
+        Invoice::fetchRequest().where(Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent"))));
+    ASSERT_NE(open, nullptr);
+    const double before = m_view->metrics().revenueThisMonth;
+    saveInAnotherContext(controller(), *open, [](ObjectContext& context, ManagedObject& record) {
+        auto* payment = context.insert<InvoicePayment>();
+        payment->setKindRaw(QStringLiteral("payment"));
+        payment->setAmount(20);
+        payment->setDate(at(2026, 3, 15));
+        payment->setMethodRaw(QStringLiteral("bankTransfer"));
+        payment->setInvoice(ManagedObject::as<Invoice>(&record));
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return cents(m_view->metrics().revenueThisMonth) == cents(before + 20); }));
+
+    // Unsaved changes only this window's context sees are read on the interface thread at once.
+    TestSupport::waitUntil([&] { return !m_view->isReading(); });
+    const int computed = m_view->computations();
+    Invoice* unsaved = invoice(500, 0, QStringLiteral("sent"), at(2026, 3, 16));
+    unsaved->setDueDate(at(2026, 4, 16));
+    const double outstanding = m_view->metrics().outstandingReceivables;
+    m_view->refresh();
+    EXPECT_FALSE(m_view->isReading());
+    EXPECT_EQ(m_view->computations(), computed + 1);
+    EXPECT_EQ(cents(m_view->metrics().outstandingReceivables), cents(outstanding + 500));
+    view().rollback();
+}

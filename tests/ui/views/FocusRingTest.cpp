@@ -134,3 +134,34 @@ TEST(FocusRingTest, AButtonFocusedAsItsWindowOpensShowsNoRingUntilTheKeyboardMov
     EXPECT_EQ(FocusRing::current()->widget(), remove);
     EXPECT_TRUE(FocusRing::current()->isVisible());
 }
+
+TEST(FocusRingTest, AButtonThatTakesTheFocusFromAHiddenControlShowsNoRing)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    auto* change = new QPushButton(QStringLiteral("Kunde ändern"));
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"));
+    auto* save = new QPushButton(QStringLiteral("Speichern"));
+    for (QPushButton* button : { change, cancel, save }) {
+        button->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(button);
+    }
+    window.resize(360, window.sizeHint().height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(change, Qt::LeftButton);
+    ASSERT_TRUE(change->hasFocus());
+    // A screen rebuilding a section hides the focused button; Qt hands the focus on as if by tab.
+    change->hide();
+    ASSERT_TRUE(cancel->hasFocus());
+    EXPECT_TRUE(FocusRing::current() == nullptr || !FocusRing::current()->isVisible());
+    EXPECT_FALSE(isAccent(leftOf(window.grab().toImage(), &window, cancel)));
+    // The tab key still brings the ring.
+    QTest::keyClick(cancel, Qt::Key_Tab);
+    ASSERT_TRUE(save->hasFocus());
+    ASSERT_NE(FocusRing::current(), nullptr);
+    EXPECT_EQ(FocusRing::current()->widget(), save);
+    EXPECT_TRUE(FocusRing::current()->isVisible());
+}

@@ -1,9 +1,11 @@
 // The country picker, the status badge, the text-size picker and the icons of the icon table.
+#include "MenuPicture.h"
 #include "WidgetTestSupport.h"
 #include "store/LocalizedStrings.h"
 #include "store/UserDefaults.h"
 #include "ui/views/CountryPickerField.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/StatusBadge.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
@@ -128,6 +130,97 @@ TEST_F(CountryPickerTest, TheHomeCountryAndItsNeighboursComeFirstThenADividerAnd
     while (!far[suggested].isDivider)
         ++suggested;
     EXPECT_EQ(suggested, 7) << "a home without neighbours: itself and the six company countries";
+}
+
+TEST_F(CountryPickerTest, TheOtherCountriesOpenFromSubmenusOfTheirInitialLetters)
+{
+    const auto entries = CountryPickerField::entries(QStringLiteral("DE"), QStringLiteral("DE"), std::nullopt);
+    int divider = 0;
+    while (!entries[divider].isDivider)
+        ++divider;
+    for (int i = 0; i < divider; ++i)
+        EXPECT_TRUE(entries[i].group.isEmpty()) << "suggested countries stay in the menu itself";
+    // The rest keeps its order by name; each letter group is one run of at most groupSize countries,
+    // unless one letter alone has more, and holds only names of its letters.
+    QStringList titles;
+    QHash<QString, int> sizes;
+    for (int i = divider + 1; i < entries.size(); ++i) {
+        const CountryPickerField::Entry& entry = entries[i];
+        ASSERT_FALSE(entry.group.isEmpty()) << entry.tag.toStdString();
+        if (titles.isEmpty() || titles.last() != entry.group) {
+            ASSERT_FALSE(titles.contains(entry.group)) << entry.group.toStdString() << " comes back after another group";
+            titles << entry.group;
+        }
+        ++sizes[entry.group];
+        const QString name = entry.title.section(QLatin1Char(' '), 1).normalized(QString::NormalizationForm_D);
+        const QChar initial = name.front().toUpper();
+        EXPECT_GE(initial, entry.group.front()) << entry.title.toStdString() << " in " << entry.group.toStdString();
+        EXPECT_LE(initial, entry.group.back()) << entry.title.toStdString() << " in " << entry.group.toStdString();
+    }
+    EXPECT_EQ(titles.front().front(), QLatin1Char('A'));
+    EXPECT_EQ(titles.back().back(), QLatin1Char('Z'));
+    EXPECT_GE(titles.size(), 6);
+    EXPECT_LE(titles.size(), 16);
+    for (auto size = sizes.cbegin(); size != sizes.cend(); ++size)
+        EXPECT_TRUE(size.value() <= CountryPickerField::groupSize || size.key().size() == 1) << size.key().toStdString();
+}
+
+TEST_F(CountryPickerTest, ItsMenuIsShortAndAPickFromASubmenuWritesTheCode)
+{
+    auto* field = new CountryPickerField(QStringLiteral("Land"), QStringLiteral("DE"), QStringLiteral("DE"));
+    ControlWindow window(field, 420);
+    window.window.move(40, 40);
+    QSignalSpy changes(field, &CountryPickerField::countryChanged);
+    auto* box = qobject_cast<MenuPickerBox*>(field->menu());
+    ASSERT_NE(box, nullptr);
+    box->showPopup();
+    QMenu* menu = box->popupMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
+    MenuPicture::placeAt(menu, box->mapToGlobal(QPoint(0, box->height())));
+    QList<QMenu*> submenus;
+    int rows = 0;
+    for (QAction* action : menu->actions()) {
+        ++rows;
+        if (action->menu())
+            submenus << action->menu();
+    }
+    EXPECT_LE(rows, 30) << "the suggested countries, a divider and the letter groups";
+    ASSERT_FALSE(submenus.isEmpty());
+    EXPECT_TRUE(menu->actions().at(0)->isChecked()) << "Germany is the choice and comes first";
+    EXPECT_TRUE(MenuPicture::of(&window.window, { menu }).save(sharedViewPngPath("country-picker-menu.png")));
+
+    const auto japan = std::find_if(submenus.cbegin(), submenus.cend(), [](QMenu* submenu) {
+        const QList<QAction*> actions = submenu->actions();
+        return std::any_of(actions.cbegin(), actions.cend(),
+            [](QAction* a) { return a->text() == CountryPickerField::rowTitle(QStringLiteral("JP")); });
+    });
+    ASSERT_NE(japan, submenus.cend());
+    ASSERT_TRUE(MenuPicture::openSubmenu(menu, *japan));
+    EXPECT_TRUE(MenuPicture::of(&window.window, { menu, *japan }).save(sharedViewPngPath("country-picker-submenu.png")));
+    for (QAction* action : (*japan)->actions()) {
+        if (action->text() == CountryPickerField::rowTitle(QStringLiteral("JP")))
+            action->trigger();
+    }
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(field->country(), QStringLiteral("JP"));
+    menu->close();
+
+    // Opened again, the group that holds the choice is marked and the choice ticked inside it.
+    box->showPopup();
+    QMenu* again = box->popupMenu();
+    ASSERT_NE(again, nullptr);
+    QMenu* holding = nullptr;
+    for (QAction* action : again->actions()) {
+        if (action->menu() && action->font().bold())
+            holding = action->menu();
+    }
+    ASSERT_NE(holding, nullptr);
+    const QList<QAction*> inside = holding->actions();
+    EXPECT_TRUE(std::any_of(inside.cbegin(), inside.cend(), [](QAction* a) {
+        return a->isChecked() && a->text() == CountryPickerField::rowTitle(QStringLiteral("JP"));
+    }));
+    again->close();
 }
 
 TEST_F(CountryPickerTest, FlagsShiftEveryScalarAndRowTitlesUpperCaseFirst)

@@ -1,0 +1,160 @@
+// Everything the dashboard shows, read in one go.
+#include "reports/DashboardFigures.h"
+
+#include "reports/RecurringDuplicateReports.h"
+
+#include "expenses/ExpenseReviewQueue.h"
+#include "lists/CancelledDocuments.h"
+#include "model/Expense.h"
+#include "model/Invoice.h"
+#include "model/Quote.h"
+#include "store/ObjectContext.h"
+
+#include <algorithm>
+
+namespace {
+
+const Predicate& notTrashed()
+{
+    static const Predicate predicate = Predicate::equal(QStringLiteral("trashedAt"), QVariant());
+    return predicate;
+}
+
+// The records the dashboard reads: with the sorting its sums and lists have always followed.
+FetchRequest paidInvoices(const CompanyScope& scope)
+{
+    FetchRequest request(Invoice::entityDescription());
+    request.where(scope.predicate(QStringLiteral("companyID"), DashboardMetrics::paidInvoicesPredicate()));
+    request.sortedBy(QStringLiteral("invoiceDate"), false);
+    return request;
+}
+
+FetchRequest outstandingInvoices(const CompanyScope& scope)
+{
+    FetchRequest request(Invoice::entityDescription());
+    request.where(scope.predicate(QStringLiteral("companyID"), DashboardMetrics::outstandingInvoicesPredicate()));
+    return request;
+}
+
+FetchRequest allInvoices(const CompanyScope& scope)
+{
+    FetchRequest request(Invoice::entityDescription());
+    request.where(scope.predicate(QStringLiteral("companyID"), notTrashed()));
+    request.sortedBy(QStringLiteral("invoiceDate"), false).sortedBy(QStringLiteral("createdAt"), false);
+    return request;
+}
+
+FetchRequest pendingQuotes(const CompanyScope& scope)
+{
+    FetchRequest request(Quote::entityDescription());
+    request.where(scope.predicate(QStringLiteral("companyID"),
+        Predicate::equal(QStringLiteral("statusRaw"), QStringLiteral("sent")) && notTrashed()));
+    return request;
+}
+
+FetchRequest expenses(const CompanyScope& scope)
+{
+    FetchRequest request(Expense::entityDescription());
+    request.where(scope.predicate(
+        QStringLiteral("companyID"), notTrashed() || Predicate::notEqual(QStringLiteral("lockedAt"), QVariant())));
+    request.sortedBy(QStringLiteral("invoiceDate"), false);
+    return request;
+}
+
+bool isLive(const ManagedObject* object)
+{
+    return object && !object->isDeleted() && object->managedObjectContext() && object->isValid();
+}
+
+template <typename T>
+Result<QList<T*>> live(ObjectContext& context, const FetchRequest& request)
+{
+    Result<QList<T*>> fetched = context.fetch<T>(request);
+    if (!fetched)
+        return fetched.error();
+    QList<T*> records = std::move(fetched).value();
+    records.removeIf([](const T* record) { return !isLive(record); });
+    return records;
+}
+
+template <typename T>
+QList<ObjectID> idsOf(const QList<T*>& objects)
+{
+    QList<ObjectID> ids;
+    ids.reserve(objects.size());
+    for (const T* object : objects)
+        ids.append(object->objectID());
+    return ids;
+}
+
+} // namespace
+
+Result<DashboardFigures> DashboardFigures::read(ObjectContext& context, const Request& request)
+{
+    const auto paid = live<Invoice>(context, paidInvoices(request.scope));
+    if (!paid)
+        return paid.error();
+    const auto outstanding = live<Invoice>(context, outstandingInvoices(request.scope));
+    if (!outstanding)
+        return outstanding.error();
+    const auto invoices = live<Invoice>(context, allInvoices(request.scope));
+    if (!invoices)
+        return invoices.error();
+    const auto quotes = context.fetch(pendingQuotes(request.scope));
+    if (!quotes)
+        return quotes.error();
+    const auto expenseList = live<Expense>(context, expenses(request.scope));
+    if (!expenseList)
+        return expenseList.error();
+
+    DashboardFigures figures;
+    DashboardMetrics::Inputs inputs;
+    inputs.paidInvoices = paid.value();
+    inputs.outstandingInvoices = outstanding.value();
+    inputs.openQuoteCount = int(quotes.value().size());
+    inputs.expenses = expenseList.value();
+    inputs.net = request.net;
+    inputs.currencyCode = request.currencyCode;
+    inputs.country = request.country;
+    inputs.now = request.now;
+    inputs.chartMonths = 6;
+    figures.metrics = DashboardMetrics::compute(inputs);
+    figures.recordCount = invoices.value().size() + expenseList.value().size();
+
+    figures.reviewQueue = idsOf(ExpenseReviewQueue::of(expenseList.value()));
+    const QList<Expense*> open = DashboardMetrics::openExpenses(expenseList.value());
+    figures.openExpenseCount = open.size();
+    figures.firstOpenExpenses = idsOf(open.mid(0, openExpensesShown));
+
+    QList<Invoice*> recent = invoices.value();
+    if (!request.showCancelled) {
+        const QSet<QUuid> hidden = CancelledDocuments::hiddenIDs(recent).ids;
+        recent.removeIf([&hidden](const Invoice* invoice) { return hidden.contains(invoice->id()); });
+    }
+    figures.recentInvoiceCount = recent.size();
+    figures.firstRecentInvoices = idsOf(recent.mid(0, recentInvoicesShown));
+
+    const QList<RecurringDuplicate> reports = RecurringDuplicateReports::shown(
+        RecurringDuplicateReports::find(invoices.value(), request.duplicatesSince), request.dismissedDuplicates);
+    for (const RecurringDuplicate& report : reports)
+        figures.duplicates.append(idsOf(report.invoices()));
+    return figures;
+}
+
+Result<int> DashboardFigures::countRecords(ObjectContext& context, const CompanyScope& scope, int limit)
+{
+    // Unordered and cut at the limit, the store stops counting there.
+    FetchRequest invoiceRequest = allInvoices(scope);
+    FetchRequest expenseRequest = expenses(scope);
+    for (FetchRequest* request : { &invoiceRequest, &expenseRequest }) {
+        request->sortDescriptors.clear();
+        request->fetchLimit = std::max(0, limit);
+    }
+    const Result<int> invoices = context.count(invoiceRequest);
+    if (!invoices)
+        return invoices.error();
+    const Result<int> expenseCount = context.count(expenseRequest);
+    if (!expenseCount)
+        return expenseCount.error();
+    return invoices.value() + expenseCount.value();
+}

@@ -1,0 +1,59 @@
+// Everything the dashboard shows of the records of one company, read from a context in one go: the
+// figures, the review queue, the open expenses, the latest invoices and the recurring duplicates.
+// Records are named by their object IDs, so that a reading on a background context can be shown
+// with the objects of the window's context.
+#pragma once
+
+#include "reports/DashboardMetrics.h"
+
+#include "company/scope/CompanyScope.h"
+#include "store/Date.h"
+#include "store/ObjectID.h"
+#include "store/Result.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+class ObjectContext;
+
+struct DashboardFigures
+{
+    struct Request
+    {
+        CompanyScope scope;
+        bool net = false;
+        QString currencyCode = QStringLiteral("EUR");
+        CompanyCountry country = CompanyCountry::germany;
+        Date now;
+        // Cancelled cases stay among the latest invoices.
+        bool showCancelled = false;
+        // Recurring duplicates are reported from here on; dismissed ones are left out.
+        Date duplicatesSince;
+        QSet<QString> dismissedDuplicates;
+    };
+
+    DashboardMetrics metrics;
+    // The expenses waiting for their review, in queue order.
+    QList<ObjectID> reviewQueue;
+    // The open expenses in their order, and the first few of them.
+    qsizetype openExpenseCount = 0;
+    QList<ObjectID> firstOpenExpenses;
+    // The latest invoices (cancelled cases left out unless asked for), and the first few of them.
+    qsizetype recentInvoiceCount = 0;
+    QList<ObjectID> firstRecentInvoices;
+    // The invoices of each recurring duplicate shown, as the report groups them.
+    QList<QList<ObjectID>> duplicates;
+    // Invoices and expenses read: what the next reading will about cost.
+    qsizetype recordCount = 0;
+
+    static constexpr int openExpensesShown = 5;
+    static constexpr int recentInvoicesShown = 10;
+
+    // Reads in the context, on its thread; the fetches see the context's unsaved changes.
+    static Result<DashboardFigures> read(ObjectContext& context, const Request& request);
+    // How many invoices and expenses of the company a reading would go through, each counted up to
+    // the limit at most (none: all).
+    static Result<int> countRecords(ObjectContext& context, const CompanyScope& scope, int limit = 0);
+};
