@@ -19,6 +19,8 @@ public:
     virtual void place(const QPointF& point, Anchor anchor, const ProposedSize& proposal) = 0;
 
     QSizeF idealSize() const { return sizeThatFits(ProposedSize::unspecified()); }
+    // A thin rule between groups of subviews rather than content of its own.
+    virtual bool isDivider() const { return false; }
 };
 
 using LayoutSubviews = QList<LayoutSubview*>;

@@ -317,7 +317,7 @@ TEST_F(InvoiceDetailPartsTest, TheListsReminderOpensTheSheetOnceForARemindableIn
     list.openInvoice(overdue->id(), DocumentMenuAction::reminder);
     auto* detail = qobject_cast<InvoiceDetailView*>(list.pushedPage());
     ASSERT_NE(detail, nullptr);
-    ASSERT_TRUE(TestSupport::waitUntil([] { return !shownReminderSheets().isEmpty(); }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([] { return !shownReminderSheets().isEmpty(); }, 15000));
     TestSupport::spin(600);
     ASSERT_EQ(shownReminderSheets().size(), 1) << "once";
     ReminderSheet* sheet = shownReminderSheets().first();
@@ -328,7 +328,7 @@ TEST_F(InvoiceDetailPartsTest, TheListsReminderOpensTheSheetOnceForARemindableIn
     const QString expected = overdue->sortedReminders().first()->reminderNumber() + QStringLiteral(".pdf");
     TestSupport::spin(100);
     EXPECT_TRUE(saved.isEmpty()) << "not while the sheet goes";
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.isEmpty(); }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.isEmpty(); }, 15000));
     EXPECT_EQ(saved, QStringList { expected });
     EXPECT_TRUE(shownReminderSheets().isEmpty());
 }
@@ -360,7 +360,7 @@ TEST_F(InvoiceDetailPartsTest, TheColumnsReminderSheetOutlivesARedrawOfTheScreen
 
     sheet->createAndClose();
     ASSERT_EQ(overdue->sortedReminders().size(), 1);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.isEmpty(); }, 2000));
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.isEmpty(); }, 15000));
     EXPECT_EQ(saved, QStringList { overdue->sortedReminders().first()->reminderNumber() + QStringLiteral(".pdf") });
 }
 

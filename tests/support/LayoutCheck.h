@@ -35,7 +35,8 @@ void settle(QWidget* screen);
 // Widgets that show a cut text mark it with the dynamic property "elided"; labels and buttons whose
 // text runs past their width are found by measuring it. A screen fits its window sideways: a view
 // that scrolls sideways is a fault unless it is marked with the dynamic property "scrollsSideways"
-// (a wide table or a zoomed page, which the user pans on purpose).
+// (a wide table or a zoomed page, which the user pans on purpose), and so are widgets or list rows
+// that run past the edge of a view which does not scroll sideways.
 QStringList problems(QWidget* screen);
 
 // Shows the screen at each of the three sizes, lets it settle, saves a picture per size into the

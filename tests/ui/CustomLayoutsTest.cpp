@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
 
     QSizeF sizeThatFits(const ProposedSize& proposal) const override
     {
+        if (divider && proposal.width)
+            return { std::min(*proposal.width, ideal.width()), ideal.height() };
         if (!flexible || !proposal.width)
             return ideal;
         const double width = *proposal.width;
@@ -53,8 +56,11 @@ public:
         return {};
     }
 
+    bool isDivider() const override { return divider; }
+
     QSizeF ideal;
     bool flexible;
+    bool divider = false;
     bool placed = false;
     QPointF at;
     Anchor anchor = Anchor::TopLeading;
@@ -127,6 +133,58 @@ TEST(ChipFlowLayoutTest, RowSpacingSeparatesRowsAndSpacingSeparatesChips)
     layout.placeSubviews(QRectF(0, 0, 100, 52), chips.list());
     EXPECT_EQ(chips.at(1).frame().left(), 66);
     EXPECT_EQ(chips.at(2).frame().top(), 32);
+}
+
+// Chips of 40 and 30, a divider of 1 and a chip of 50 (the period chip after the status chips).
+struct DividerCase
+{
+    double width;
+    bool dividerShown;
+    QRectF lastChip;
+    double height;
+};
+
+class ChipFlowDividerTest : public testing::TestWithParam<DividerCase>
+{ };
+
+TEST_P(ChipFlowDividerTest, ADividerStandsOnlyBetweenTwoChipsOfOneRow)
+{
+    const DividerCase& c = GetParam();
+    Subviews chips;
+    chips.add(40, 20);
+    chips.add(30, 20);
+    chips.add(1, 16).divider = true;
+    chips.add(50, 20);
+    const ChipFlowLayout layout(6);
+    EXPECT_EQ(layout.sizeThatFits(ProposedSize::widthOnly(c.width), chips.list()), QSizeF(c.width, c.height));
+    layout.placeSubviews(QRectF(0, 0, c.width, c.height), chips.list());
+    EXPECT_EQ(chips.at(2).frame().width(), c.dividerShown ? 1 : 0);
+    EXPECT_EQ(chips.at(3).frame(), c.lastChip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, ChipFlowDividerTest,
+    testing::Values(
+        // One row: 40 + 6 + 30 + 6 + 1 + 6 + 50 = 139.
+        DividerCase { 139, true, QRectF(89, 0, 50, 20), 20 },
+        // The last chip goes to a second row: the divider would end the first, so it takes no room
+        // and the chip starts the second row at its left edge.
+        DividerCase { 138, false, QRectF(0, 26, 50, 20), 46 },
+        // Room for the divider but not for the chip after it.
+        DividerCase { 80, false, QRectF(0, 26, 50, 20), 46 }));
+
+TEST(ChipFlowLayoutTest, ADividerThatWouldStartARowOrEndTheChipsTakesNoRoom)
+{
+    Subviews chips;
+    chips.add(95, 20);
+    chips.add(1, 16).divider = true;
+    chips.add(40, 20);
+    chips.add(1, 16).divider = true;
+    const ChipFlowLayout layout(6);
+    EXPECT_EQ(layout.sizeThatFits({}, chips.list()), QSizeF(148, 20));
+    layout.placeSubviews(QRectF(0, 0, 100, 46), chips.list());
+    EXPECT_EQ(chips.at(1).frame().width(), 0);
+    EXPECT_EQ(chips.at(2).frame(), QRectF(0, 26, 40, 20));
+    EXPECT_EQ(chips.at(3).frame().width(), 0);
 }
 
 TEST(ChipsWithFieldLayoutTest, EverythingOnOneLineWhenItFits)

@@ -88,7 +88,7 @@ void DocumentListFrame::endFilterBar()
     divider->setFrameShape(QFrame::VLine);
     divider->setFixedHeight(22);
     divider->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::border().name(QColor::HexArgb)));
-    m_chips->addWidget(divider);
+    m_chips->addDivider(divider);
     m_periodChip = new PeriodChip;
     m_chips->addWidget(m_periodChip);
     m_column->addWidget(m_bar);

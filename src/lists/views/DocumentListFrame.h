@@ -15,6 +15,7 @@
 #include <optional>
 
 class Client;
+class CustomLayout;
 class DocumentListEmptyState;
 class DocumentRowDelegate;
 class DocumentRowsModel;
@@ -123,7 +124,7 @@ private:
     QWidget *m_listPage;
     QVBoxLayout *m_column;
     QWidget *m_bar = nullptr;
-    QLayout *m_chips = nullptr;
+    CustomLayout *m_chips = nullptr;
     QStackedWidget *m_content = nullptr;
     QListView *m_list = nullptr;
     DocumentRowDelegate *m_delegate = nullptr;

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr const char* dividerProperty = "customLayoutDivider";
+
 // A layout item as the rules see it. Offered a width, an item that may grow takes it (up to its
 // maximum), one that may shrink goes down to its minimum, and its height follows its
 // height-for-width when it has one.
@@ -55,6 +57,8 @@ public:
         m_item->setGeometry(QRect(QPoint(int(std::lround(topLeft.x())), int(std::lround(topLeft.y()))),
             QSize(int(std::lround(size.width())), int(std::lround(size.height())))));
     }
+
+    bool isDivider() const override { return m_item->widget() && m_item->widget()->property(dividerProperty).toBool(); }
 
 private:
     QLayoutItem* m_item;
@@ -134,6 +138,14 @@ QSize CustomLayout::minimumSize() const
 {
     const QMargins margins = contentsMargins();
     return { margins.left() + margins.right(), margins.top() + margins.bottom() };
+}
+
+void CustomLayout::addDivider(QWidget* divider)
+{
+    divider->setProperty(dividerProperty, true);
+    // Left without room, it shrinks to nothing rather than standing at its width.
+    divider->setSizePolicy(QSizePolicy::Maximum, divider->sizePolicy().verticalPolicy());
+    addWidget(divider);
 }
 
 void CustomLayout::setGeometry(const QRect& rect)

@@ -21,6 +21,9 @@ public:
     ~CustomLayout() override;
 
     const SubviewLayout& rule() const { return *m_rule; }
+    // Adds a thin rule between groups of widgets, which the rule may leave without room (a chip
+    // flow does where it would start or end a row).
+    void addDivider(QWidget* divider);
 
     void addItem(QLayoutItem* item) override;
     int count() const override;

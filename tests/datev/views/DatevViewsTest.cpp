@@ -416,7 +416,8 @@ TEST_F(DatevViewsTest, IssuingOrPayingElsewhereRecomputesWhileAnExpenseDoesNot)
         issued.setStatusRaw(QStringLiteral("sent"));
         issued.setInvoiceNumber(QStringLiteral("RE-2025-010"));
     });
-    TestSupport::spin(50);
+    // The count follows the notification in a later turn of the event loop.
+    TestSupport::waitUntil([&] { return screen->sourceRevision() > revision && screen->preparation()->invoiceCount == 1; });
     EXPECT_GT(screen->sourceRevision(), revision);
     EXPECT_EQ(screen->preparation()->invoiceCount, 1);
     EXPECT_EQ(screen->figureValue(0)->text(), QStringLiteral("1"));
@@ -429,7 +430,7 @@ TEST_F(DatevViewsTest, IssuingOrPayingElsewhereRecomputesWhileAnExpenseDoesNot)
         paid->setDate(datevDay(2025, 3, 1));
         paid->setInvoice(&static_cast<Invoice&>(record));
     });
-    TestSupport::spin(50);
+    TestSupport::waitUntil([&] { return screen->sourceRevision() > issued; });
     EXPECT_GT(screen->sourceRevision(), issued);
 }
 

@@ -24,6 +24,7 @@
 #include "ui/views/StyledLabel.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -242,6 +243,19 @@ TEST_F(ListViewsTest, RendersBothListsOfARealisticMonth)
     const QRect cancelled = at(invoicesList->cancelledSwitch());
     EXPECT_TRUE(invoicesList->rect().contains(cancelled));
     EXPECT_GT(cancelled.top(), at(invoicesList->allChip()).bottom());
+    // The rule before the period chip shows only between two chips of one row, never at a row's edge.
+    QFrame* divider = nullptr;
+    for (auto* frame : invoicesList->periodChip()->parentWidget()->findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
+        if (frame->frameShape() == QFrame::VLine)
+            divider = frame;
+    ASSERT_NE(divider, nullptr);
+    const QRect period = at(invoicesList->periodChip());
+    const QRect rule = at(divider);
+    if (period.left() == at(invoicesList->allChip()).left())
+        EXPECT_EQ(rule.width(), 0) << "the period chip starts a row";
+    else
+        EXPECT_TRUE(rule.width() > 0 && rule.right() < period.left() && rule.center().y() > period.top()
+            && rule.center().y() < period.bottom());
 
     QuoteListView* quotesList = showQuotes();
     EXPECT_EQ(quotesList->rows().rowCount(), 8);

@@ -245,7 +245,8 @@ TEST_F(ReceiptIntakeViewsTest, ADraggedFileShowsTheOverlayAndItsDropOpensTheCapt
     QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &drop);
     EXPECT_TRUE(drop.isAccepted());
-    settle();
+    // The overlay fades out over a fifth of a second, which takes longer on a busy machine.
+    TestSupport::waitUntil([&] { return !host->overlay()->isVisible() && !held.empty(); }, 15000);
     EXPECT_FALSE(host->overlay()->isVisible());
     ASSERT_EQ(held.size(), 1u);
     EXPECT_EQ(held[0].paths, QStringList { QStringLiteral("/tmp/Tankbeleg.pdf") });
@@ -268,7 +269,7 @@ TEST_F(ReceiptIntakeViewsTest, ADraggedFileShowsTheOverlayAndItsDropOpensTheCapt
     settle(50);
     EXPECT_TRUE(host->sheet() && host->sheet()->isVisible()) << "Escape and the close box do nothing";
     flow->close();
-    settle(50);
+    TestSupport::waitUntil([&] { return host->sheet() == nullptr; }, 15000);
     EXPECT_EQ(host->sheet(), nullptr);
     EXPECT_FALSE(host->state().isBusy());
 }

@@ -189,6 +189,9 @@ void AccountingExportView::build()
     bar->setContentsMargins(12, 8, 12, 4);
     m_closeButton = new QPushButton(text(QStringLiteral("Schließen")));
     m_closeButton->setObjectName(QStringLiteral("accountingExportClose"));
+    // The secondary style every sheet's "Abbrechen" wears.
+    m_closeButton->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
+    m_closeButton->setAutoDefault(false);
     connect(m_closeButton, &QPushButton::clicked, this, &AccountingExportView::close);
     bar->addWidget(m_closeButton);
     bar->addStretch(1);

@@ -507,6 +507,9 @@ TEST_F(AccountingExportViewTest, TheSheetClosesWithSchliessenAndCancelsItsRun)
     auto* shown = sheet->findChild<AccountingExportView*>();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(day(shown->endDate()), QStringLiteral("2025-02-28"));
+    EXPECT_EQ(shown->closeButton()->styleSheet(),
+        ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary))
+        << "\"Schließen\" in the style of every sheet's \"Abbrechen\"";
     shown->startExport(Format::archive, false);
     shown->closeButton()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&sheet] { return sheet.isNull(); }));
