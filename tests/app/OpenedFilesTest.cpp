@@ -9,9 +9,22 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// A delegate with a request queue of its own: a backup it receives is not left waiting in the
+// application's shared queue for the windows of later tests.
+struct IsolatedDelegate
+{
+    BackupOpenRequests requests;
+    AppDelegate delegate { nullptr, &requests };
+};
+
+} // namespace
+
 TEST(OpenedFiles, FirstBackupArchiveOfAnyCaseIsRestoredAndTheRestGoesToTheReceipts)
 {
-    AppDelegate delegate;
+    IsolatedDelegate isolated;
+    AppDelegate& delegate = isolated.delegate;
     QList<AppDelegate::BackupRestoreItem> restores;
     QObject::connect(&delegate, &AppDelegate::backupRestoreRequested,
         [&](const AppDelegate::BackupRestoreItem& item) { restores.append(item); });
@@ -35,7 +48,8 @@ TEST(OpenedFiles, FirstBackupArchiveOfAnyCaseIsRestoredAndTheRestGoesToTheReceip
 
 TEST(OpenedFiles, OnlyBackupArchivesHandNothingToTheReceipts)
 {
-    AppDelegate delegate;
+    IsolatedDelegate isolated;
+    AppDelegate& delegate = isolated.delegate;
     delegate.setHasReceivingWindow([] { return true; });
     delegate.openFiles({ QStringLiteral("/a/Eins.twbackup"), QStringLiteral("/a/Zwei.TwBackup") });
     EXPECT_TRUE(delegate.pendingReceipts().isEmpty());
@@ -45,7 +59,8 @@ TEST(OpenedFiles, OnlyBackupArchivesHandNothingToTheReceipts)
 
 TEST(OpenedFiles, AWindowIsOpenedOnlyWhenNoneReceives)
 {
-    AppDelegate delegate;
+    IsolatedDelegate isolated;
+    AppDelegate& delegate = isolated.delegate;
     int opened = 0;
     bool hasWindow = true;
     delegate.setWindowOpener([&] { ++opened; });
@@ -75,7 +90,8 @@ TEST(OpenedFiles, BackupExtensionIsRecognisedInAnyCaseOnly)
 // inbox's delay, not the delegate, decides whether a window opens.
 TEST(OpenedFiles, AttachedInboxTakesWaitingAndLaterFilesAndOpensAWindowOnlyAfterItsDelay)
 {
-    AppDelegate delegate;
+    IsolatedDelegate isolated;
+    AppDelegate& delegate = isolated.delegate;
     int delegateOpened = 0;
     delegate.setWindowOpener([&] { ++delegateOpened; });
     delegate.setHasReceivingWindow([] { return false; });

@@ -16,6 +16,8 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/MenuPickerBox.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
@@ -52,6 +54,18 @@ QPushButton* accentButton(const QString& titleKey, const QString& symbol)
                                   DesignTokens::tertiary().name(QColor::HexArgb)));
     AppScaledFontModifier::apply(button, FontSpec(TextStyle::Subheadline));
     return button;
+}
+
+// A text field in the rounded, lightly filled box of the other forms instead of the style's
+// plain white one.
+QLineEdit* boxedField(QLineEdit* edit)
+{
+    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 6px 10px; background: %2; }"
+                                       " QLineEdit:focus { border: 1px solid %3; }")
+                            .arg(DesignTokens::border().name(QColor::HexArgb),
+                                DesignTokens::withOpacity(DesignTokens::secondary(), 0.06).name(QColor::HexArgb),
+                                DesignTokens::withOpacity(DesignTokens::accent(), 0.6).name(QColor::HexArgb)));
+    return edit;
 }
 
 QVBoxLayout* fieldStack(QVBoxLayout* parent, int spacing)
@@ -193,7 +207,7 @@ QLineEdit* DatevSettingsView::accountField(QVBoxLayout* layout, const QString& n
 {
     QVBoxLayout* stack = fieldStack(layout, 6);
     stack->addWidget(new StyledLabel(text(titleKey), FontSpec(TextStyle::Subheadline, QFont::Medium), DesignTokens::primary()));
-    auto* edit = new QLineEdit;
+    auto* edit = boxedField(new QLineEdit);
     edit->setObjectName(name);
     edit->setPlaceholderText(placeholder);
     stack->addWidget(edit);
@@ -226,7 +240,7 @@ void DatevSettingsView::buildFiscalYearCard(CardContainer* card)
     QVBoxLayout* content = card->contentLayout();
     content->addWidget(new StyledLabel(text(QStringLiteral("Beginn des Wirtschaftsjahres")),
         FontSpec(TextStyle::Subheadline, QFont::Medium), DesignTokens::primary()));
-    m_month = new QComboBox;
+    m_month = new MenuPickerBox;
     m_month->setObjectName(QStringLiteral("fiscalYearStartMonth"));
     for (int month = 1; month <= 12; ++month)
         m_month->addItem(DatevSettingsForm::monthName(month), month);
@@ -263,7 +277,7 @@ void DatevSettingsView::buildAccountsCard(CardContainer* card)
     content->addWidget(DatevViewParts::divider());
     content->addWidget(new StyledLabel(text(QStringLiteral("Sachkontenlänge")), FontSpec(TextStyle::Subheadline, QFont::Medium),
         DesignTokens::primary()));
-    m_length = new QComboBox;
+    m_length = new MenuPickerBox;
     m_length->setObjectName(QStringLiteral("sachkontenLength"));
     for (int length = DatevDebtorNumbers::minimumAccountLength; length <= DatevDebtorNumbers::maximumAccountLength; ++length)
         m_length->addItem(QString::number(length), length);
@@ -345,7 +359,7 @@ void DatevSettingsView::buildRevenueCard(CardContainer* card)
     content->addWidget(DatevViewParts::divider());
     auto* add = new QHBoxLayout;
     add->setSpacing(10);
-    m_newRate = new QLineEdit;
+    m_newRate = boxedField(new QLineEdit);
     m_newRate->setObjectName(QStringLiteral("newRate"));
     m_newRate->setPlaceholderText(QStringLiteral("%"));
     m_newRate->setMaximumWidth(70);
@@ -415,7 +429,7 @@ QWidget* DatevSettingsView::rateRow(
 
     auto* fields = new QHBoxLayout;
     fields->setSpacing(10);
-    auto* account = new QLineEdit(row.revenueAccount);
+    auto* account = boxedField(new QLineEdit(row.revenueAccount));
     account->setObjectName(QStringLiteral("account"));
     account->setPlaceholderText(text(QStringLiteral("Konto")));
     account->setMaximumWidth(120);
@@ -427,7 +441,7 @@ QWidget* DatevSettingsView::rateRow(
     fields->addWidget(automatik);
     QLineEdit* taxKey = nullptr;
     if (revenue) {
-        taxKey = new QLineEdit(row.buKey.value_or(QString()));
+        taxKey = boxedField(new QLineEdit(row.buKey.value_or(QString())));
         taxKey->setObjectName(QStringLiteral("buKey"));
         taxKey->setPlaceholderText(text(QStringLiteral("BU")));
         taxKey->setMaximumWidth(60);
@@ -520,11 +534,13 @@ QWidget* DatevSettingsView::buildSaveBar()
     m_cancel = new QPushButton(text(QStringLiteral("Abbrechen")));
     m_cancel->setObjectName(QStringLiteral("datevSettingsCancel"));
     m_cancel->setVisible(false);
+    m_cancel->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     connect(m_cancel, &QPushButton::clicked, this, [this] { UnsavedChangesGuard::requestCancel(this); });
     buttons->addWidget(m_cancel);
     m_save = new QPushButton(text(QStringLiteral("Speichern")));
     m_save->setObjectName(QStringLiteral("datevSettingsSave"));
     m_save->setDefault(true);
+    m_save->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary));
     m_save->setMinimumHeight(m_save->sizeHint().height() + 12);
     AppScaledFontModifier::apply(m_save, FontSpec(TextStyle::Body, QFont::DemiBold));
     m_save->setEnabled(loadedProfile() != nullptr);
