@@ -4,6 +4,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcSpotlight, "com.vorlix.Tallwick.Spotlight")
@@ -52,9 +53,32 @@ SpotlightIndexer::SpotlightIndexer(Environment environment, QObject *parent)
         m_env.today = [] { return QDate::currentDate(); };
     if (!m_env.isAppLockEnabled)
         m_env.isAppLockEnabled = [] { return false; };
+    if (m_env.writesOffThread) {
+        m_writes = std::make_unique<QThreadPool>();
+        m_writes->setMaxThreadCount(1);
+        m_writes->setObjectName(QStringLiteral("spotlightWrites"));
+    }
 }
 
-SpotlightIndexer::~SpotlightIndexer() = default;
+SpotlightIndexer::~SpotlightIndexer()
+{
+    // A write under way ends before the writer can go; its answer is dropped with this object.
+    if (m_writes)
+        m_writes->waitForDone();
+}
+
+void SpotlightIndexer::write(WriterCall call, WriterAnswer answer)
+{
+    if (!m_writes)
+        return answer(call());
+    // The destructor waits for the call, so this object outlives it; a posted answer still waiting
+    // when it goes is dropped with it.
+    m_writes->start([this, call = std::move(call), answer = std::move(answer)]() mutable {
+        std::optional<QString> error = call();
+        QMetaObject::invokeMethod(
+            this, [answer = std::move(answer), error = std::move(error)] { answer(error); }, Qt::QueuedConnection);
+    });
+}
 
 QString SpotlightIndexer::rebuildMarker(const QDate &date)
 {
@@ -112,13 +136,18 @@ void SpotlightIndexer::rebuild()
             return;
         if (self->m_rebuildGeneration != generation)
             return self->finishRebuild(generation, false);
-        if (const auto error = self->m_writer->deleteAllItems()) {
-            qCCritical(lcSpotlight, "Spotlight-Abgleich gescheitert: %s", qUtf8Printable(*error));
-            return self->finishRebuild(generation, false);
-        }
-        if (!indexingAllowed)
-            return self->finishRebuild(generation, false);
-        self->runRebuildBatch(generation, self->m_source->rebuildCursor());
+        SearchIndexWriter *writer = self->m_writer;
+        SpotlightIndexer *indexer = self;
+        self->write([writer] { return writer->deleteAllItems(); },
+            [indexer, generation, indexingAllowed](std::optional<QString> error) {
+                if (error) {
+                    qCCritical(lcSpotlight, "Spotlight-Abgleich gescheitert: %s", qUtf8Printable(*error));
+                    return indexer->finishRebuild(generation, false);
+                }
+                if (!indexingAllowed || indexer->m_rebuildGeneration != generation)
+                    return indexer->finishRebuild(generation, false);
+                indexer->runRebuildBatch(generation, indexer->m_source->rebuildCursor());
+            });
     });
 }
 
@@ -132,12 +161,21 @@ void SpotlightIndexer::runRebuildBatch(qint64 generation, std::shared_ptr<Search
         qCInfo(lcSpotlight, "Spotlight neu aufgebaut: %lld Einträge", static_cast<long long>(cursor->count()));
         return finishRebuild(generation, true);
     }
-    if (!batch.isEmpty()) {
-        if (const auto error = m_writer->indexItems(batch)) {
-            qCCritical(lcSpotlight, "Spotlight-Abgleich gescheitert: %s", qUtf8Printable(*error));
-            return finishRebuild(generation, false);
-        }
-    }
+    if (batch.isEmpty())
+        return scheduleRebuildBatch(generation, std::move(cursor));
+    SearchIndexWriter *writer = m_writer;
+    write([writer, batch] { return writer->indexItems(batch); },
+        [this, generation, cursor = std::move(cursor)](std::optional<QString> error) mutable {
+            if (error) {
+                qCCritical(lcSpotlight, "Spotlight-Abgleich gescheitert: %s", qUtf8Printable(*error));
+                return finishRebuild(generation, false);
+            }
+            scheduleRebuildBatch(generation, std::move(cursor));
+        });
+}
+
+void SpotlightIndexer::scheduleRebuildBatch(qint64 generation, std::shared_ptr<SearchIndexCursor> cursor)
+{
     // Other work on the main thread runs before the next batch.
     QPointer<SpotlightIndexer> self(this);
     const int delay = cursor->isWaiting() ? readPollMs : 0;
@@ -211,18 +249,27 @@ void SpotlightIndexer::applyChanges(const QSet<QString> &identifiers)
         else
             deletions.append(identifier);
     }
-    if (!deletions.isEmpty()) {
-        if (const auto error = m_writer->deleteItems(deletions)) {
-            qCCritical(lcSpotlight, "Spotlight-Aktualisierung gescheitert: %s", qUtf8Printable(*error));
-            return;
-        }
-    }
-    for (qsizetype from = 0; from < items.size(); from += batchSize) {
-        if (const auto error = m_writer->indexItems(items.mid(from, batchSize))) {
-            qCCritical(lcSpotlight, "Spotlight-Aktualisierung gescheitert: %s", qUtf8Printable(*error));
-            return;
-        }
-    }
-    if (onUpdateApplied)
-        onUpdateApplied(int(items.size()), int(deletions.size()));
+    const int indexed = int(items.size());
+    const int deleted = int(deletions.size());
+    SearchIndexWriter *writer = m_writer;
+    write(
+        [writer, deletions = std::move(deletions), items = std::move(items)]() -> std::optional<QString> {
+            if (!deletions.isEmpty()) {
+                if (auto error = writer->deleteItems(deletions))
+                    return error;
+            }
+            for (qsizetype from = 0; from < items.size(); from += batchSize) {
+                if (auto error = writer->indexItems(items.mid(from, batchSize)))
+                    return error;
+            }
+            return std::nullopt;
+        },
+        [this, indexed, deleted](std::optional<QString> error) {
+            if (error) {
+                qCCritical(lcSpotlight, "Spotlight-Aktualisierung gescheitert: %s", qUtf8Printable(*error));
+                return;
+            }
+            if (onUpdateApplied)
+                onUpdateApplied(indexed, deleted);
+        });
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QThreadPool;
 class UserDefaults;
 
 // One searchable record of the index.
@@ -102,6 +103,9 @@ public:
         std::function<bool()> isAppLockEnabled;
         std::function<QDate()> today;
         int updateDelayMs = SpotlightIndexer::updateDelayMs;
+        // Whether the writer is called on a thread of its own, one call after another, each answer
+        // handed back to this object's thread; the writer is then used from that thread alone.
+        bool writesOffThread = false;
     };
 
     explicit SpotlightIndexer(Environment environment, QObject *parent = nullptr);
@@ -130,7 +134,12 @@ public:
     std::function<void(int indexed, int deleted)> onUpdateApplied;
 
 private:
+    using WriterCall = std::function<std::optional<QString>()>;
+    using WriterAnswer = std::function<void(std::optional<QString> error)>;
+    // Calls the writer, on the writing thread when there is one, and hands its answer to `answer`.
+    void write(WriterCall call, WriterAnswer answer);
     void runRebuildBatch(qint64 generation, std::shared_ptr<SearchIndexCursor> cursor);
+    void scheduleRebuildBatch(qint64 generation, std::shared_ptr<SearchIndexCursor> cursor);
     void finishRebuild(qint64 generation, bool completed);
     void runUpdate();
     void applyChanges(const QSet<QString> &identifiers);
@@ -146,4 +155,6 @@ private:
     bool m_updateWaitsForRebuild = false;
     qint64 m_updateTicket = 0;
     bool m_isIndexing = false;
+    // One thread, so that the writer's calls keep their order; none when the writer is called here.
+    std::unique_ptr<QThreadPool> m_writes;
 };

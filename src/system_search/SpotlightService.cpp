@@ -43,8 +43,9 @@ void SpotlightService::start(ObjectContext &viewContext)
     m_file = std::move(file);
     m_source = std::make_unique<SpotlightStoreSource>(viewContext);
     AppLockManager &lock = AppLockManager::shared();
+    // The index file's lines are built, written and flushed on a thread of their own, off the window's.
     m_indexer = std::make_unique<SpotlightIndexer>(SpotlightIndexer::Environment {
-        &UserDefaults::standard(), [&lock] { return lock.isEnabled(); }, {}, SpotlightIndexer::updateDelayMs });
+        &UserDefaults::standard(), [&lock] { return lock.isEnabled(); }, {}, SpotlightIndexer::updateDelayMs, true });
     SpotlightIndexer *indexer = m_indexer.get();
     ObjectContext *context = &viewContext;
     const auto handle = [indexer, context](const SavedChanges &changes) {

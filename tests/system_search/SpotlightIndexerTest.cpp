@@ -2,13 +2,18 @@
 #include "system_search/SpotlightIndexer.h"
 
 #include "store/UserDefaults.h"
+#include "system_search/SearchIndexFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace {
 
@@ -80,10 +85,10 @@ protected:
     MapSource source;
     std::unique_ptr<SpotlightIndexer> indexer;
 
-    void makeIndexer(int updateDelayMs = SpotlightIndexer::updateDelayMs)
+    void makeIndexer(int updateDelayMs = SpotlightIndexer::updateDelayMs, bool writesOffThread = false)
     {
         indexer = std::make_unique<SpotlightIndexer>(SpotlightIndexer::Environment {
-            &defaults, [this] { return lockEnabled; }, [this] { return today; }, updateDelayMs });
+            &defaults, [this] { return lockEnabled; }, [this] { return today; }, updateDelayMs, writesOffThread });
     }
     void addRecords(int count)
     {
@@ -327,3 +332,102 @@ TEST_F(SpotlightIndexerTest, RebuildDropsPendingIdsAndAnUpdateWaitsForARunningRe
 }
 
 } // namespace
+
+namespace {
+
+// The index file, with the threads that called it and whether the day's marker stood at each call.
+struct ThreadNotingWriter : SearchIndexWriter
+{
+    explicit ThreadNotingWriter(const QString &path, UserDefaults &defaults)
+        : file(path)
+        , defaults(defaults)
+    {
+    }
+    SearchIndexFile file;
+    UserDefaults &defaults;
+    std::mutex mutex;
+    QSet<QThread *> threads;
+    QStringList calls;
+    QList<bool> markerStood;
+
+    void note(const QString &call)
+    {
+        const std::lock_guard lock(mutex);
+        threads.insert(QThread::currentThread());
+        calls << call;
+        markerStood << defaults.contains(QLatin1String(SpotlightIndexer::markerKey));
+    }
+    std::optional<QString> deleteAllItems() override
+    {
+        note(QStringLiteral("deleteAll"));
+        return file.deleteAllItems();
+    }
+    std::optional<QString> deleteItems(const QStringList &identifiers) override
+    {
+        note(QStringLiteral("delete %1").arg(identifiers.size()));
+        return file.deleteItems(identifiers);
+    }
+    std::optional<QString> indexItems(const QList<SearchIndexItem> &batch) override
+    {
+        note(QStringLiteral("index %1").arg(batch.size()));
+        return file.indexItems(batch);
+    }
+};
+
+} // namespace
+
+TEST_F(SpotlightIndexerTest, WritesOffTheWindowsThreadInOrderAndSetTheMarkerAfterTheLastOne)
+{
+    addRecords(450);
+    ThreadNotingWriter file(dir.filePath(QStringLiteral("search-index.json")), defaults);
+    ASSERT_TRUE(file.file.isOpen());
+    makeIndexer(10, true);
+    int updates = 0;
+    indexer->onUpdateApplied = [&](int indexed, int deleted) {
+        ++updates;
+        EXPECT_EQ(indexed, 1);
+        EXPECT_EQ(deleted, 1);
+    };
+    indexer->start(&file, &source);
+    ASSERT_TRUE(turnUntil([&] { return !indexer->isRebuilding(); }));
+    EXPECT_EQ(marker(), QStringLiteral("2025-3-7#1"));
+
+    source.records.removeFirst();
+    source.records[0].title = QStringLiteral("RE-2 neu");
+    indexer->handleChanges({ { QStringLiteral("Invoice"), item(1).identifier }, { QStringLiteral("Invoice"), item(2).identifier } });
+    ASSERT_TRUE(turnUntil([&] { return updates == 1; }));
+    indexer.reset();
+
+    EXPECT_EQ(file.calls, (QStringList { "deleteAll", "index 200", "index 200", "index 50", "delete 1", "index 1" }));
+    // The rebuild's writes were all done before the marker was set.
+    EXPECT_EQ(file.markerStood, (QList<bool> { false, false, false, false, true, true }));
+    ASSERT_EQ(file.threads.size(), 1);
+    EXPECT_NE(*file.threads.cbegin(), QThread::currentThread());
+    const auto stored = SearchIndexFile::read(file.file.path());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, source.records);
+    // The index stays private to the user.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther;
+    EXPECT_FALSE(QFileInfo(file.file.path()).permissions() & others);
+}
+
+TEST_F(SpotlightIndexerTest, GoingWhileAWriteIsUnderWayWaitsForItAndAnswersNothing)
+{
+    addRecords(450);
+    ThreadNotingWriter file(dir.filePath(QStringLiteral("search-index.json")), defaults);
+    makeIndexer(10, true);
+    int ended = 0;
+    indexer->onRebuildEnded = [&](qint64, bool) { ++ended; };
+    indexer->start(&file, &source);
+    ASSERT_TRUE(turnUntil([&] {
+        const std::lock_guard lock(file.mutex);
+        return file.calls.size() >= 2;
+    }));
+    indexer.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(marker(), QString());
+    // The file holds whole lines only.
+    EXPECT_TRUE(SearchIndexFile::read(file.file.path()));
+}
