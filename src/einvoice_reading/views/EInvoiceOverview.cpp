@@ -375,7 +375,8 @@ void EInvoiceOverview::addAllowancesAndCharges(const EInvoiceDocument& document)
         auto* amount = label(
             (entry.isCharge ? plusPrefix : minusPrefix) + EInvoicePresentation::centsText(entry.amount, m_currency),
             { TextStyle::Subheadline, QFont::Medium, true }, DesignTokens::primary(), { .selectable = true });
-        card->contentLayout()->addWidget(splitLine(stack(leading, 2), amount));
+        // The reason wraps: it takes the whole width beside the amount, as a note's text does.
+        card->contentLayout()->addWidget(splitLine(stack(leading, 2, {}), amount));
     }
 }
 

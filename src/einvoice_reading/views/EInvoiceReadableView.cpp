@@ -87,7 +87,9 @@ EInvoiceReadableView::EInvoiceReadableView(EInvoiceReading reading, QWidget* par
     m_tabBar->setAccessibleName(LocalizedStrings::text(QStringLiteral("einvoice.tabs")));
     auto* bar = new QWidget;
     QVBoxLayout* barLayout = EInvoiceViewParts::column(bar, 0);
-    barLayout->setContentsMargins(16, 0, 16, 10);
+    // Narrower sides than the header's: the five tabs keep their whole titles in the narrow pane of
+    // the expense editor's smallest window.
+    barLayout->setContentsMargins(10, 0, 10, 10);
     barLayout->addWidget(m_tabBar);
     layout->addWidget(bar);
     layout->addWidget(EInvoiceViewParts::divider());

@@ -26,6 +26,7 @@ ModernDateRangeFields::ModernDateRangeFields(const QString& startTitleKey, const
     : QWidget(parent)
     , m_start(start)
     , m_end(end)
+    , m_body(new QWidget(this))
 {
     ModernDateField::Options startOptions;
     startOptions.partner = end->value();
@@ -38,7 +39,7 @@ ModernDateRangeFields::ModernDateRangeFields(const QString& startTitleKey, const
     endOptions.accessibilityTitle = LocalizedStrings::text(endTitleKey);
     m_endField = new ModernDateField(end, endOptions);
 
-    auto* outer = new QVBoxLayout(this);
+    auto* outer = new QVBoxLayout(m_body);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(6);
     m_fields = new QGridLayout;
@@ -149,6 +150,7 @@ void ModernDateRangeFields::arrange(int width)
 void ModernDateRangeFields::resizeEvent(QResizeEvent* event)
 {
     arrange(event->size().width());
+    m_body->setGeometry(rect());
     QWidget::resizeEvent(event);
 }
 

@@ -49,6 +49,9 @@ private:
     DateBinding* m_end;
     ModernDateField* m_startField;
     ModernDateField* m_endField;
+    // Holds the fields and the footer. The range itself has no layout, so that the layouts around it
+    // ask its own height for a width, which follows the arrangement that width gives.
+    QWidget* m_body;
     QWidget* m_startColumn;
     QWidget* m_endColumn;
     SymbolView* m_arrow;

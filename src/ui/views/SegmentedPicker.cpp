@@ -19,7 +19,7 @@ constexpr qreal trackRadius = 8;
 QString segmentStyle()
 {
     return QStringLiteral("QToolButton { border: 1px solid transparent; border-radius: 6px; background: transparent;"
-                          " padding: 3px 6px; color: %1; }"
+                          " padding: 3px 4px; color: %1; }"
                           "QToolButton:hover:!checked { background: %2; }"
                           "QToolButton:checked { background: white; border-color: %3; color: %4; font-weight: 600; }"
                           "QToolButton:disabled { color: %5; }")

@@ -31,6 +31,7 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
+#include "LayoutCheck.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
@@ -53,6 +54,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace editor_original_test {
@@ -222,8 +224,10 @@ protected:
     {
         widget->window()->resize(size);
         settle(250);
+        LayoutCheck::settle(widget->window());
         const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
         EXPECT_TRUE(widget->window()->grab().save(path)) << qPrintable(path);
+        EXPECT_THAT(LayoutCheck::problems(widget->window()), testing::IsEmpty()) << qPrintable(name);
     }
     static QStringList visibleTexts(QWidget* root)
     {
