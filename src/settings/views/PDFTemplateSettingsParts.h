@@ -23,6 +23,8 @@
 
 namespace PDFTemplateSettingsParts {
 
+using Template = DesignSettings::Template;
+
 // The A4 proportion of a page placeholder.
 inline constexpr double pageAspect = 210.0 / 297.0;
 
