@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     ActiveCompany::shared().refresh(controller.viewContext());
     const QUuid clientID = controller.viewContext()
                                .fetchFirst<Client>(Client::fetchRequest().where(
-                                   Predicate::equal(QStringLiteral("customerNumber"), QStringLiteral("K-7"))))
+                                   Predicate::equal(QStringLiteral("customerNumber"), QStringLiteral("K-10"))))
                                ->id();
 
     measure("revenue (this year)", [&] { return qsizetype(answerRevenue(environment, RevenuePeriod::thisYear).ok()); });
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
     measure("overdue invoices", [&] { return answerOpenInvoices(environment, OpenInvoiceFilter::overdue)->invoices.size(); });
     measure("find: text", [&] {
         FindInvoicesRequest request;
-        request.text = QStringLiteral("Kunde 77 zürich");
+        request.text = QStringLiteral("Kunde 78 GmbH");
         request.limit = 500;
         return answerFindInvoices(environment, request)->size();
     });
