@@ -119,6 +119,7 @@ void ExpenseEditorView::buildRecognitionCard(QVBoxLayout* block)
     ReceiptRecognitionCard::Inputs inputs;
     inputs.draft = *recognition;
     inputs.isApplied = recognitionApplied();
+    inputs.country = companyCountry();
     if (m_form->canCreateSupplier())
         if (const std::optional<SupplierDraft> draft = m_form->newSupplierDraft())
             inputs.newSupplierName = draft->name;

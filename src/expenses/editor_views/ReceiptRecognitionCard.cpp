@@ -127,7 +127,7 @@ ReceiptRecognitionCard::ReceiptRecognitionCard(Inputs inputs, QWidget* parent)
     for (const Field field : Card::shownFields(draft)) {
         const bool changed = m_inputs.isApplied && m_inputs.isChanged && m_inputs.isChanged(field);
         const bool hasEvidence = !draft.evidence.value(field).isEmpty();
-        auto* chip = new RecognitionChip(Card::fieldLabel(field), Card::fieldValue(draft, field), changed, hasEvidence, chips);
+        auto* chip = new RecognitionChip(Card::fieldLabel(field), m_inputs.country ? Card::fieldValue(draft, field, *m_inputs.country) : Card::fieldValue(draft, field), changed, hasEvidence, chips);
         chip->setObjectName(QStringLiteral("chip.") + ReceiptRecognitionDraft::rawValue(field));
         connect(chip, &QAbstractButton::clicked, this, [this, field, hasEvidence] {
             if (hasEvidence && m_inputs.onShow)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "receipts/ReceiptRecognitionDraft.h"
+#include "tax/CompanyCountry.h"
 
 #include <QWidget>
 
@@ -26,6 +27,9 @@ public:
     {
         ReceiptRecognitionDraft draft;
         bool isApplied = false;
+        // The expense's company, whose way of writing rates the amounts follow; the interface
+        // language's when none is given.
+        std::optional<CompanyCountry> country;
         // The supplier that would be created from the seller; none when none is offered.
         std::optional<QString> newSupplierName;
         // The editor's "create the supplier when saving", read and written here.

@@ -6,6 +6,8 @@
 #include "store/LocalizedStrings.h"
 #include "tax/VATRate.h"
 
+#include <functional>
+
 namespace ReceiptRecognitionCardContent {
 
 namespace {
@@ -86,18 +88,36 @@ QString groupedIBAN(const QString& iban)
     return grouped;
 }
 
-QString amountText(const ReceiptRecognitionDraft& draft, DocumentLanguage language)
+namespace {
+
+QString amountWithRates(const ReceiptRecognitionDraft& draft, const std::function<QString(double)>& rateText)
 {
     const QString amount = ExpenseAmountFormatter::format(draft.currencyCode.value_or(QStringLiteral("EUR")), draft.gross.value_or(0));
     if (draft.vatLines.isEmpty() || draft.vatLinesAreDerived)
         return amount;
     QStringList rates;
     for (const ExpenseVATLine& line : draft.vatLines)
-        rates.append(VATRate::percentNumber(line.rate, language.decimalSeparator()) + language.percentSuffix());
+        rates.append(rateText(line.rate));
     return amount + QStringLiteral(" · ") + rates.join(QStringLiteral(", "));
 }
 
-QString fieldValue(const ReceiptRecognitionDraft& draft, Field field, DocumentLanguage language)
+} // namespace
+
+QString amountText(const ReceiptRecognitionDraft& draft, DocumentLanguage language)
+{
+    return amountWithRates(draft, [&](double rate) {
+        return VATRate::percentNumber(rate, language.decimalSeparator()) + language.percentSuffix();
+    });
+}
+
+QString amountText(const ReceiptRecognitionDraft& draft, CompanyCountry country)
+{
+    return amountWithRates(draft, [&](double rate) { return VATRate::screenLabel(rate, country); });
+}
+
+namespace {
+
+QString valueWithAmounts(const ReceiptRecognitionDraft& draft, Field field, const std::function<QString()>& amounts)
 {
     switch (field) {
     case Field::seller: return draft.sellerName.value_or(QString());
@@ -109,7 +129,7 @@ QString fieldValue(const ReceiptRecognitionDraft& draft, Field field, DocumentLa
                 { dateText(draft.servicePeriodStart), dateText(draft.servicePeriodEnd) });
         return dateText(draft.serviceDate);
     case Field::dueDate: return dateText(draft.dueDate);
-    case Field::amounts: return amountText(draft, language);
+    case Field::amounts: return amounts();
     case Field::currency: return draft.currencyCode.value_or(QString());
     case Field::vatID: return draft.sellerVATID.value_or(QString());
     case Field::iban: return draft.iban ? groupedIBAN(*draft.iban) : QString();
@@ -124,6 +144,18 @@ QString fieldValue(const ReceiptRecognitionDraft& draft, Field field, DocumentLa
         return {};
     }
     return {};
+}
+
+} // namespace
+
+QString fieldValue(const ReceiptRecognitionDraft& draft, Field field, DocumentLanguage language)
+{
+    return valueWithAmounts(draft, field, [&] { return amountText(draft, language); });
+}
+
+QString fieldValue(const ReceiptRecognitionDraft& draft, Field field, CompanyCountry country)
+{
+    return valueWithAmounts(draft, field, [&] { return amountText(draft, country); });
 }
 
 } // namespace ReceiptRecognitionCardContent

@@ -6,6 +6,7 @@
 #include "receipts/ReceiptRecognitionDraft.h"
 
 #include "numbering/vocabulary/DocumentLanguage.h"
+#include "tax/CompanyCountry.h"
 
 #include <QList>
 #include <QString>
@@ -33,5 +34,9 @@ QString fieldValue(const ReceiptRecognitionDraft& draft, Field field,
 QString groupedIBAN(const QString& iban);
 // The gross with its currency and, unless the lines were derived, the rates of the VAT lines.
 QString amountText(const ReceiptRecognitionDraft& draft, DocumentLanguage language);
+// The same two with the rates written as the screens of the expense's company write them ("8.1 %"
+// for a Swiss company), whichever company the window shows.
+QString fieldValue(const ReceiptRecognitionDraft& draft, Field field, CompanyCountry country);
+QString amountText(const ReceiptRecognitionDraft& draft, CompanyCountry country);
 
 } // namespace ReceiptRecognitionCardContent
