@@ -34,6 +34,12 @@ void DocumentListEmptyState::show(const QString &symbol, const QString &title, c
     m_symbol->setSymbol(symbol);
     m_title->setText(title);
     m_message->setText(message);
+    // A state without an action shows no button at all, not an empty one that does nothing.
+    if (buttonTitle.isEmpty()) {
+        delete m_button;
+        m_button = nullptr;
+        return;
+    }
     if (!m_button || m_button->property("titleKey").toString() != buttonTitle) {
         delete m_button;
         m_button = new ModernActionButton(buttonTitle, buttonSymbol, ModernActionButton::ActionStyle::Primary);

@@ -124,6 +124,8 @@ TEST_F(DashboardViewTest, EmptyCompanyShowsFourCardsNoChartAndTheEmptyInvoiceSta
     EXPECT_EQ(dashboard.kpiColumns(), 2);
     EXPECT_EQ(dashboard.chart(), nullptr);
     ASSERT_NE(dashboard.emptyInvoices(), nullptr);
+    EXPECT_TRUE(dashboard.emptyInvoices()->findChildren<QAbstractButton*>().isEmpty())
+        << "the dashboard's empty invoice state has no action, so it shows no button";
     EXPECT_EQ(dashboard.invoiceCount(), nullptr);
     EXPECT_TRUE(dashboard.openExpenseRows().isEmpty());
     EXPECT_EQ(dashboard.reviewBanner(), nullptr);
