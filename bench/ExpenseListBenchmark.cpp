@@ -6,18 +6,17 @@
 // summary with its split by rate, the review queue and the rows, all at once), and per refresh after
 // one expense was changed elsewhere on the window's context (marked paid or open, a note, a category).
 //   expense_list_benchmark [expenses]
+#include "BenchSupport.h"
 #include "expenses/ExpenseListController.h"
 #include "expenses/ExpenseRowsModel.h"
 #include "model/Expense.h"
 #include "model/PersistenceController.h"
 #include "model/Supplier.h"
 #include "store/ObjectContext.h"
-#include "store/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <malloc.h>
 
@@ -37,10 +36,7 @@ const char* const categories[] = { "goods", "subcontracting", "rent", "telecom",
 const char* const notes[] = { "Toner für den Drucker", "Monatsmiete Lager", "Fahrt zum Kunden", "Jahreslizenz",
     "Porto Rechnungsversand" };
 
-double ms(const QElapsedTimer& clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
+using BenchSupport::ms;
 
 // The processor time of this thread: on a busy machine the wall-clock time also counts the waits for
 // a processor.
@@ -137,17 +133,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int expenseCount = argc > 1 ? std::atoi(argv[1]) : 100000;
-    QTemporaryDir scratch;
-    UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
-    PersistenceController controller(false, scratch.filePath(QStringLiteral("Tallwick.sqlite")), &defaults);
+    BenchSupport::ScratchStore scratch;
+    PersistenceController controller(false, scratch.storePath(), &scratch.defaults);
     ObjectContext& context = controller.viewContext();
     QElapsedTimer clock;
     clock.start();
     fill(context, expenseCount);
-    if (!context.saveIfChanged().ok()) {
-        std::fprintf(stderr, "saving the generated expenses failed\n");
+    if (!BenchSupport::saveGenerated(context))
         return 1;
-    }
     std::printf("generated %d expenses of %d suppliers in %.0f ms\n", expenseCount, supplierCount, ms(clock));
     // The list opens on a fresh context, as after a start of the application.
     context.reset();

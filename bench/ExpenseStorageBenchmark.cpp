@@ -5,6 +5,7 @@
 // context (every expense of the company read from the store) and then on the warm one. Budgets: 50 ms
 // for the figures and the digest lookup, 100 ms for the invoice-number lookup.
 //   expense_storage_benchmark [expenses]
+#include "BenchSupport.h"
 #include "receipts/ExpenseDuplicateLookup.h"
 #include "receipts/ExpenseStorageUsage.h"
 
@@ -13,11 +14,9 @@
 #include "model/PersistenceController.h"
 #include "model/Supplier.h"
 #include "store/ObjectContext.h"
-#include "store/UserDefaults.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <ctime>
@@ -30,10 +29,7 @@ namespace {
 constexpr int supplierCount = 2000;
 constexpr int runs = 21;
 
-double ms(const QElapsedTimer& clock)
-{
-    return double(clock.nsecsElapsed()) / 1e6;
-}
+using BenchSupport::ms;
 
 QByteArray fileOf(int index)
 {
@@ -118,17 +114,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int expenseCount = argc > 1 ? std::atoi(argv[1]) : 100000;
-    QTemporaryDir scratch;
-    UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
-    PersistenceController controller(false, scratch.filePath(QStringLiteral("Tallwick.sqlite")), &defaults);
+    BenchSupport::ScratchStore scratch;
+    PersistenceController controller(false, scratch.storePath(), &scratch.defaults);
     ObjectContext& context = controller.viewContext();
     QElapsedTimer clock;
     clock.start();
     fill(context, expenseCount);
-    if (!context.saveIfChanged().ok()) {
-        std::fprintf(stderr, "saving the generated expenses failed\n");
+    if (!BenchSupport::saveGenerated(context))
         return 1;
-    }
     std::printf("generated %d expenses with their originals in %.0f ms\n", expenseCount, ms(clock));
     context.reset();
     QCoreApplication::processEvents();
