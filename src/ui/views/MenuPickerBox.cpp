@@ -62,6 +62,11 @@ MenuPickerBox::MenuPickerBox(QWidget* parent)
     });
 }
 
+void MenuPickerBox::applyMenuStyle(QMenu* menu)
+{
+    menu->setStyle(pickerMenuStyle());
+}
+
 int MenuPickerBox::chevronWidth() const
 {
     return SymbolIcon::edge(font()) + pickerChevronGap;

@@ -20,6 +20,9 @@ public:
     static constexpr int groupRole = Qt::UserRole + 1;
     // The open menu while it shows; none otherwise.
     QMenu* popupMenu() const { return m_popup; }
+    // Gives a menu of another control the look of the pickers' pop-ups: the current choice ticked in
+    // the accent colour, no box on the other rows.
+    static void applyMenuStyle(QMenu* menu);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
