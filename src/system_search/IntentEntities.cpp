@@ -52,10 +52,15 @@ std::optional<QString> shownCompanyName(const CompanyScope& scope, const EntityC
 
 EntityCompanyLookup entityCompanyLookup(ObjectContext& context)
 {
+    return entityCompanyLookup(context, ActiveCompany::shared().companies().size() > 1);
+}
+
+EntityCompanyLookup entityCompanyLookup(ObjectContext& context, bool showsCompanyName)
+{
     EntityCompanyLookup lookup;
     for (CompanyProfile* profile : CompanyDirectory::allCompanies(context))
         lookup.profiles.insert(CompanyDirectory::scope(*profile), profile);
-    lookup.showsCompanyName = ActiveCompany::shared().companies().size() > 1;
+    lookup.showsCompanyName = showsCompanyName;
     return lookup;
 }
 
