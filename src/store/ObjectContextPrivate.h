@@ -235,21 +235,32 @@ struct ObjectContext::Private
         // A larger batch passes its keys as one JSON array: a list of hundreds of places costs more to
         // prepare, on every new connection, than the whole first read.
         const int places = objects.size() <= 1 ? 1 : (objects.size() <= 16 ? 16 : 0);
-        QString marks = places ? QStringLiteral("?") : QStringLiteral("SELECT value FROM json_each(?)");
+        QString marks = QStringLiteral("?");
         for (int i = 1; i < places; ++i)
             marks += QStringLiteral(",?");
-        const QString sql = QStringLiteral("SELECT t0.Z_PK%1 FROM %2 AS t0 WHERE t0.Z_PK IN (%3)")
-                                .arg(ObjectContextDetail::entitySql(entity).columnList.isEmpty() ? QString() : QStringLiteral(", ") + ObjectContextDetail::entitySql(entity).columnList,
-                                     PersistentStore::tableName(entity), marks);
+        const QString columnList = ObjectContextDetail::entitySql(entity).columnList.isEmpty() ? QString() : QStringLiteral(", ") + ObjectContextDetail::entitySql(entity).columnList;
+        // The keys of the array are looked up one by one in the order given: SQLite would first copy
+        // them into a temporary index for IN.
+        const QString sql = places ? QStringLiteral("SELECT t0.Z_PK%1 FROM %2 AS t0 WHERE t0.Z_PK IN (%3)")
+                                         .arg(columnList, PersistentStore::tableName(entity), marks)
+                                   : QStringLiteral("SELECT t0.Z_PK%1 FROM json_each(?) AS k0 CROSS JOIN %2 AS t0 "
+                                                    "ON t0.Z_PK = k0.value")
+                                         .arg(columnList, PersistentStore::tableName(entity));
         auto statement = connection->prepare(sql);
         QSet<ManagedObject *> found;
         if (statement) {
             for (int i = 0; i < places; ++i)
                 statement.value()->bindInt64(i + 1, i < objects.size() ? objects.at(i)->m_primaryKey : 0);
             if (!places) {
+                // In ascending order, so that the rows are looked up along the table.
+                std::vector<qint64> ascending;
+                ascending.reserve(size_t(objects.size()));
+                for (ManagedObject *object : objects)
+                    ascending.push_back(object->m_primaryKey);
+                std::sort(ascending.begin(), ascending.end());
                 QByteArray keys = "[";
-                for (ManagedObject *object : objects) {
-                    keys += QByteArray::number(object->m_primaryKey);
+                for (const qint64 key : ascending) {
+                    keys += QByteArray::number(key);
                     keys += ',';
                 }
                 keys.back() = ']';
