@@ -17,6 +17,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/MenuPickerBox.h"
+#include "ui/views/ModernCheckBox.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/SegmentedPicker.h"
@@ -434,10 +435,9 @@ QWidget* DatevSettingsView::rateRow(
     account->setPlaceholderText(text(QStringLiteral("Konto")));
     account->setMaximumWidth(120);
     fields->addWidget(account);
-    auto* automatik = new QCheckBox(text(QStringLiteral("Automatikkonto")));
+    auto* automatik = new ModernCheckBox(QStringLiteral("Automatikkonto"));
     automatik->setObjectName(QStringLiteral("automatik"));
     automatik->setChecked(row.isAutomatik);
-    AppScaledFontModifier::apply(automatik, FontSpec(TextStyle::Subheadline));
     fields->addWidget(automatik);
     QLineEdit* taxKey = nullptr;
     if (revenue) {
