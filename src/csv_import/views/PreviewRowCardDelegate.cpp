@@ -4,6 +4,7 @@
 #include "csv_import/CSVImportViewModel.h"
 #include "csv_import/views/PreviewRowListModel.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldFrame.h"
 #include "ui/views/ModernCheckBox.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SymbolIcon.h"
@@ -153,6 +154,7 @@ QWidget* PreviewRowCardDelegate::createEditor(QWidget* parent, const QStyleOptio
         value->setPlaceholderText(field.title);
         value->setFont(ScaledFont::font(FontSpec(TextStyle::Subheadline)));
         value->setFixedHeight(fieldHeight);
+        value->setStyleSheet(FieldFrame::lineEditStyleSheet(3, 8));
         connect(value, &QLineEdit::textEdited, this, [&model, row, key = field.key](const QString& text) {
             if (row.isValid())
                 model.setValue(row.row(), key, text);
