@@ -12,6 +12,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/LegacySheetSearchField.h"
+#include "ui/views/MenuActionButton.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
@@ -83,14 +84,11 @@ void CatalogListView::addHeader(QVBoxLayout* column)
     m_selectButton = SelectionDeleteBar::selectButton();
     header->addWidget(m_selectButton);
 
-    m_exportButton = new QToolButton;
+    // The menu's chevron sits on the button's face beside the title, not under it.
+    m_exportButton = new MenuActionButton(
+        QStringLiteral("Import/Export"), QStringLiteral("tablecells"), ModernActionButton::ActionStyle::Secondary);
     m_exportButton->setObjectName(QStringLiteral("importExport"));
-    m_exportButton->setText(text("Import/Export"));
-    m_exportButton->setIcon(SymbolIcon::icon(QStringLiteral("tablecells"), DesignTokens::accent()));
-    m_exportButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_exportButton->setToolTip(text("Positionen importieren oder exportieren"));
-    m_exportButton->setAutoRaise(true);
-    m_exportButton->setPopupMode(QToolButton::InstantPopup);
     m_exportButton->setMenu(new QMenu(m_exportButton));
     connect(m_exportButton->menu(), &QMenu::aboutToShow, this, &CatalogListView::exportMenu);
     header->addWidget(m_exportButton);

@@ -8,6 +8,7 @@
 #include "csv_import/views/CSVImportResultStep.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/FileDialogPlacement.h"
 
 #include <QDialog>
@@ -43,6 +44,8 @@ CSVImportView::CSVImportView(ImportKind kind, const CompanyProfile* profile, Per
     m_cancel = new QPushButton(wizardText("Abbrechen"));
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setAutoDefault(false);
+    m_cancel->setCursor(Qt::PointingHandCursor);
+    m_cancel->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     // The result step hides it; the title stays centred.
     QSizePolicy keepsRoom = m_cancel->sizePolicy();
     keepsRoom.setRetainSizeWhenHidden(true);

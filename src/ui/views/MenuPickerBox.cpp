@@ -82,7 +82,9 @@ QSize MenuPickerBox::sizeHint() const
     int widest = fontMetrics().horizontalAdvance(QString(minimumContentsLength(), QLatin1Char('x')));
     for (int i = 0; i < count(); ++i)
         widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
-    return { widest + chevronWidth(), lineHeight() };
+    // Two points of slack: text laid out with fractional advances may need a little more than the
+    // rounded width, and the widest choice would then break onto a second line.
+    return { widest + 2 + chevronWidth(), lineHeight() };
 }
 
 QSize MenuPickerBox::minimumSizeHint() const
