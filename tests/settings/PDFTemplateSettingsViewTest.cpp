@@ -32,6 +32,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
@@ -336,6 +338,11 @@ TEST_F(DesignScreenTest, FontMenuHoldsTwentyOneFamiliesUnderTwoHeaders)
     // only the current family is ticked.
     auto* picker = qobject_cast<MenuPickerBox*>(design.fontMenu());
     ASSERT_NE(picker, nullptr);
+    // The picker near the top of the view, so that its menu opens below it within the window.
+    auto* scroll = design.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(picker->mapTo(scroll->widget(), QPoint()).y() - 60);
+    LayoutCheck::settle(&design);
     picker->showPopup();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return picker->popupMenu() && picker->popupMenu()->isVisible(); }));
     QMenu* menu = picker->popupMenu();
