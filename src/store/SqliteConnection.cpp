@@ -17,6 +17,31 @@ namespace {
 // The largest encoded text a statement keeps its buffer for between runs.
 constexpr qsizetype keptTextCapacity = 4096;
 
+// An UUID as the store keeps it: upper-case hexadecimal digits in groups, without braces.
+constexpr int uuidTextLength = 36;
+
+void writeUuidText(const QUuid &uuid, char (&text)[uuidTextLength])
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    char *out = text;
+    auto put = [&out](quint64 value, int count) {
+        for (int shift = (count - 1) * 4; shift >= 0; shift -= 4)
+            *out++ = digits[(value >> shift) & 0xf];
+    };
+    put(uuid.data1, 8);
+    *out++ = '-';
+    put(uuid.data2, 4);
+    *out++ = '-';
+    put(uuid.data3, 4);
+    *out++ = '-';
+    put(quint64(uuid.data4[0]) << 8 | uuid.data4[1], 4);
+    *out++ = '-';
+    quint64 node = 0;
+    for (int i = 2; i < 8; ++i)
+        node = node << 8 | uuid.data4[i];
+    put(node, 12);
+}
+
 // tw_fold(text, options): the folded text used by case- and diacritic-insensitive conditions.
 void foldFunction(sqlite3_context *context, int, sqlite3_value **arguments)
 {
@@ -78,7 +103,7 @@ void SqliteStatement::bind(int index, const QVariant &value)
     }
     switch (value.typeId()) {
     case QMetaType::QString:
-        bindText(index, value.toString());
+        bindText(index, *static_cast<const QString *>(value.constData()));
         return;
     case QMetaType::Bool:
         bindInt64(index, value.toBool() ? 1 : 0);
@@ -99,8 +124,9 @@ void SqliteStatement::bind(int index, const QVariant &value)
         bindBlob(index, value.toByteArray());
         return;
     case QMetaType::QUuid: {
-        const QByteArray text = value.toUuid().toByteArray(QUuid::WithoutBraces).toUpper();
-        sqlite3_bind_text(m_statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        char text[uuidTextLength];
+        writeUuidText(*static_cast<const QUuid *>(value.constData()), text);
+        sqlite3_bind_text(m_statement, index, text, uuidTextLength, SQLITE_TRANSIENT);
         return;
     }
     default:
