@@ -2,7 +2,8 @@
 // commit against raw SQLite inserting the same rows in one transaction (same run, same disk), each
 // into a fresh store per round and the median of the rounds; and the recount after an edit in the
 // preview (median and worst of 200 edits). Both writers are also measured in CPU time of the
-// process, which a busy machine disturbs far less than the wall clock.
+// process, which a busy machine disturbs far less than the wall clock. The commit's wall time ends
+// when its result is published; its CPU time also counts the release of the written records after.
 //   csv_import_benchmark [rounds]      (default 5)
 #include "csv_import/CSVImportViewModel.h"
 #include "model/CompanyProfile.h"
@@ -254,7 +255,10 @@ int main(int argc, char** argv)
             const double cpuStart = processCPUMilliseconds();
             model.commit();
             model.waitForCommit();
+            // The user waits until the result is published. The worker then releases the records it
+            // wrote: that counts in the CPU time, and is over before the other writer starts.
             appWall.push_back(milliseconds(clock));
+            model.waitForCommitWorker();
             appCPU.push_back(processCPUMilliseconds() - cpuStart);
         };
         auto raw = [&] {

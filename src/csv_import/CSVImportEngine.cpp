@@ -174,6 +174,8 @@ ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrateg
             summary = failedSummary(SaveFailure::fromError(saved.error()).errorDescription());
         }
     });
+    if (control && control->resultKnown)
+        control->resultKnown(summary);
     // The context's thread ends with it, on this thread and not its own.
     context.reset();
     return summary;
