@@ -1,5 +1,5 @@
 // One loaded CSV file of an import: its table, the preview rows with their checks and duplicate
-// notes, and the commit of the chosen rows in one transaction of a background context.
+// notes, and the commit of the chosen rows in one transaction of a context of its own.
 #pragma once
 
 #include "csv_import/CSVDecoder.h"
@@ -56,8 +56,9 @@ public:
         std::atomic<int> handled = 0;
         std::function<void(const ImportSummary&)> resultKnown;
     };
-    // Blocks until done. Writes every included, valid row in one save; a failed or cancelled
-    // commit stores nothing and counts every included row as failed.
+    // Blocks until done, working on the calling thread (off the interface thread in the wizard).
+    // Writes every included, valid row in one save; a failed or cancelled commit stores nothing
+    // and counts every included row as failed.
     ImportSummary commit(const QList<ImportRow>& rows, DedupStrategy strategy, PersistentContainer& container,
         CommitControl* control = nullptr) const;
 
