@@ -92,8 +92,17 @@ void HouseAlert::applyLook()
     if (buttons().isEmpty())
         addButton(Ok);
     const QList<QAbstractButton*> all = buttons();
+    // One filled button per alert: of several confirming ones, the default (else the first) is filled.
+    QList<QAbstractButton*> confirming;
     for (QAbstractButton* button : all)
-        button->setStyleSheet(buttonStyleSheet(buttonRole(button), all.size() == 1));
+        if (buttonStyleSheet(buttonRole(button), all.size() == 1)
+            == ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary))
+            confirming << button;
+    QAbstractButton* filled = confirming.contains(defaultButton()) ? defaultButton() : confirming.value(0);
+    for (QAbstractButton* button : all)
+        button->setStyleSheet(confirming.contains(button) && button != filled
+                ? ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary)
+                : buttonStyleSheet(buttonRole(button), all.size() == 1));
     showSymbol();
 }
 

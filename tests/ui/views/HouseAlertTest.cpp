@@ -41,6 +41,8 @@ struct KindCase
     QList<std::pair<QString, QMessageBox::ButtonRole>> buttons;
     // The styles the buttons get, in the order they were added.
     QList<Style> styles;
+    // The index of the default button; none: the box picks it.
+    int defaultButton = -1;
 };
 
 } // namespace
@@ -63,6 +65,12 @@ TEST(HouseAlertTest, EachKindShowsItsTintedSymbolAndTheHouseButtonsOfItsRoles)
             QStringLiteral("Die Datei konnte nicht geschrieben werden."),
             { { QStringLiteral("Erneut versuchen"), QMessageBox::ActionRole }, { QStringLiteral("Schließen"), QMessageBox::RejectRole } },
             { Style::Secondary, Style::Secondary } },
+        { "alert-two-confirming", QMessageBox::Question, QStringLiteral("Rechnung ausstellen?"),
+            QStringLiteral("Nach dem Ausstellen kann der Beleg nicht mehr bearbeitet werden."),
+            { { QStringLiteral("Mit heutigem Datum ausstellen"), QMessageBox::AcceptRole },
+                { QStringLiteral("Mit Datum 17.12.2026 ausstellen"), QMessageBox::AcceptRole },
+                { QStringLiteral("Abbrechen"), QMessageBox::RejectRole } },
+            { Style::Secondary, Style::Primary, Style::Secondary }, 1 },
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -71,6 +79,8 @@ TEST(HouseAlertTest, EachKindShowsItsTintedSymbolAndTheHouseButtonsOfItsRoles)
         QList<QPushButton*> added;
         for (const auto& [title, role] : c.buttons)
             added << alert.addButton(title, role);
+        if (c.defaultButton >= 0)
+            alert.setDefaultButton(added[c.defaultButton]);
         alert.show();
         ASSERT_TRUE(TestSupport::waitUntil([&] { return alert.isVisible(); }));
         EXPECT_THAT(LayoutCheck::picture(&alert, QStringLiteral(TALLWICK_PNG_DIR), QString::fromLatin1(c.picture)),
