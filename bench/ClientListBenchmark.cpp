@@ -25,22 +25,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
 
 constexpr int clientCount = 5000;
 constexpr int invoicesPerClient = 20;
-
-// The processor time of this thread: a keystroke's own work, without the time the busy machine kept
-// the thread waiting.
-double threadMilliseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 const char* const firstNames[] = { "Anna", "Jan", "Lena", "Paul", "Marie", "Lukas", "Sophie", "Felix", "Emma", "Jonas" };
 const char* const lastNames[] = { "Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner", "Becker",
@@ -162,13 +152,13 @@ int main(int argc, char** argv)
                     // The last step clears the search: the whole list again.
                     const QString query = length == text.size() ? QString() : text.left(length + 1);
                     const int fetchesThen = model.figureFetches();
-                    const double processorBefore = threadMilliseconds();
+                    const double processorBefore = BenchFigures::threadMilliseconds();
                     clock.restart();
                     list.searchField()->setText(query);
                     const qint64 filtered = clock.nsecsElapsed();
                     list.list()->viewport()->repaint();
                     times.push_back(double(clock.nsecsElapsed()) / 1e6);
-                    processorTimes.push_back(threadMilliseconds() - processorBefore);
+                    processorTimes.push_back(BenchFigures::threadMilliseconds() - processorBefore);
                     slowest.push_back({ times.back(), processorTimes.back(), query });
                     filterTimes.push_back(double(filtered) / 1e6);
                     if (model.figureFetches() != fetchesThen)
