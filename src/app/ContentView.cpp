@@ -334,6 +334,9 @@ void ContentView::scheduleExpenseNumbers()
             }, Qt::QueuedConnection);
         };
         auto done = [self, context] {
+            // Called on the context's own thread: the expenses it read go here, since freeing a
+            // hundred thousand of them where the context is dropped would hold the window.
+            context->reset();
             QMetaObject::invokeMethod(qApp, [self, context] {
                 if (!self)
                     return;
