@@ -290,23 +290,32 @@ Q_NEVER_INLINE double storeOpenAndFirstFetch(const QString &path, UserDefaults &
     return rows.size() == size_t(firstPage) && checksum > 0 ? elapsed : -1;
 }
 
-// SQLite alone reading the keys of all of the main company's invoices by date: what a fetch of faults reads.
-double rawKeysByDate(const QString &path)
+// The fetch of faults, timed without releasing the result.
+Q_NEVER_INLINE double storeFaultFetch(ObjectContext &context, const FetchRequest &request, qsizetype &fetched)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(qPrintable(path), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return -1;
+    QElapsedTimer timer;
+    timer.start();
+    auto all = context.fetch<Invoice>(request);
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    fetched = all.value().size();
+    return elapsed;
+}
+
+// SQLite alone reading the keys of all of the main company's invoices by date, ties by key as the
+// store orders them: what a fetch of faults reads. The connection stays open from round to round,
+// as the view context's does, so that neither side reads pages its own cache holds.
+Q_NEVER_INLINE double rawKeysByDate(sqlite3 *db)
+{
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Z_PK FROM Invoice WHERE companyID IS NULL ORDER BY invoiceDate DESC", -1,
-                       &statement, nullptr);
+    sqlite3_prepare_v2(db, "SELECT Z_PK FROM Invoice WHERE companyID IS NULL ORDER BY invoiceDate DESC, Z_PK DESC",
+                       -1, &statement, nullptr);
     std::vector<qint64> keys;
     while (sqlite3_step(statement) == SQLITE_ROW)
         keys.push_back(sqlite3_column_int64(statement, 0));
     sqlite3_finalize(statement);
     const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-    sqlite3_close(db);
     return keys.size() == size_t(invoiceCount) ? elapsed : -1;
 }
 
@@ -420,8 +429,10 @@ int main(int argc, char **argv)
     QTemporaryDir scratch;
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
     QStringList args = app.arguments();
-    // --open-only: only the opening rounds, for profiling them.
+    // --open-only: only the opening rounds, for profiling them; --faults-only: only the rounds of
+    // fetching faults, each side once.
     const bool openOnly = args.removeAll(QStringLiteral("--open-only")) > 0;
+    const bool faultsOnly = args.removeAll(QStringLiteral("--faults-only")) > 0;
     if (args.size() == 3 && args.at(1) == QLatin1String("--fill"))
         return fill(args.at(2), defaults);
 
@@ -451,7 +462,7 @@ int main(int argc, char **argv)
         // milliseconds: enough of them that the medians hold on a busy machine.
         std::vector<double> store;
         std::vector<double> raw;
-        for (int round = 0; round < 51; ++round) {
+        for (int round = 0; round < (faultsOnly ? 1 : 51); ++round) {
             controller.reset();
             raw.push_back(rawOpenAndFirstFetch(path));
             store.push_back(storeOpenAndFirstFetch(path, defaults, controller));
@@ -465,7 +476,7 @@ int main(int argc, char **argv)
     if (openOnly)
         return 0;
 
-    {
+    if (!faultsOnly) {
         // The full load of all invoices with their values: first SQLite alone, then the first load
         // into objects in this process (fresh memory), then the same again after a reset.
         qlonglong rows = 0;
@@ -512,21 +523,26 @@ int main(int argc, char **argv)
     std::vector<double> fetches;
     std::vector<double> rawFetches;
     qsizetype fetched = 0;
+    sqlite3 *rawDb = nullptr;
+    if (sqlite3_open_v2(qPrintable(path), &rawDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return 2;
     for (int round = 0; round < 11; ++round) {
-        rawFetches.push_back(rawKeysByDate(path));
+        rawFetches.push_back(rawKeysByDate(rawDb));
+        if (rawFetches.back() < 0)
+            return 2;
         ObjectContext &context = controller->viewContext();
         context.reset();
-        timer.restart();
-        auto all = context.fetch<Invoice>(mainCompanyByDate());
-        fetches.push_back(double(timer.nsecsElapsed()) / 1e6);
-        fetched = all.value().size();
+        fetches.push_back(storeFaultFetch(context, mainCompanyByDate(), fetched));
     }
+    sqlite3_close(rawDb);
     printSpread("fetch of one company's invoices as faults", fetches);
     printSpread("  SQLite alone reading their keys by date", rawFetches);
     std::printf("%-58s %10.2f x\n", "  store against SQLite alone, medians (aim: within 2 x)",
                 median(fetches) / median(rawFetches));
     std::printf("%-58s %10lld\n", "  invoices fetched", qlonglong(fetched));
     std::printf("%-58s %10ld MB\n", "  resident memory after the fetch", residentMegabytes());
+    if (faultsOnly)
+        return 0;
 
     {
         ObjectContext &context = controller->viewContext();

@@ -506,3 +506,51 @@ TEST_F(StoreTest, StoredValuesReadInTheFormOfTheirAttribute)
         view().reset();
     }
 }
+
+// The first value read of a fetched object reads its neighbours of the fetch with it, in any order
+// of their keys; rows that another connection deleted meanwhile leave their objects gone.
+TEST_F(StoreTest, AFirstReadLoadsTheFetchedNeighboursAndFindsRowsDeletedElsewhere)
+{
+    constexpr int clientCount = 40;
+    for (int i = 0; i < clientCount; ++i) {
+        auto *object = client(view(), QStringLiteral("Kunde %1").arg(i, 2, 10, QLatin1Char('0')),
+                              i % 2 ? QStringLiteral("Köln") : QStringLiteral("Berlin"));
+        object->setCustomerNumber(QStringLiteral("K-%1").arg(i));
+    }
+    ASSERT_SAVED(view());
+    view().reset();
+
+    // Newest name first: the keys come in the opposite order of the table.
+    const QList<Client *> clients =
+        view().fetch<Client>(Client::fetchRequest().sortedBy(QStringLiteral("lastName"), false)).value();
+    ASSERT_EQ(clients.size(), clientCount);
+    const QSet<QString> deleted = {QStringLiteral("Kunde 03"), QStringLiteral("Kunde 17"), QStringLiteral("Kunde 38")};
+    {
+        auto connection = SqliteConnection::open(storePath(), {});
+        ASSERT_TRUE(connection.ok());
+        for (const QString &name : deleted) {
+            ASSERT_TRUE(connection.value()
+                            ->exec(QStringLiteral("DELETE FROM %1 WHERE lastName = '%2'")
+                                       .arg(PersistentStore::tableName(Client::entityDescription()), name))
+                            .ok());
+        }
+    }
+    for (const Client *object : clients)
+        ASSERT_TRUE(object->isFault());
+
+    EXPECT_EQ(clients.first()->lastName(), QStringLiteral("Kunde 39"));
+    for (int i = 0; i < clientCount; ++i) {
+        const Client *object = clients.at(i);
+        const int number = clientCount - 1 - i;
+        const QString name = QStringLiteral("Kunde %1").arg(number, 2, 10, QLatin1Char('0'));
+        EXPECT_FALSE(object->isFault()) << qPrintable(name);
+        if (deleted.contains(name)) {
+            EXPECT_FALSE(object->isValid()) << qPrintable(name);
+            continue;
+        }
+        EXPECT_TRUE(object->isValid()) << qPrintable(name);
+        EXPECT_EQ(object->lastName(), name);
+        EXPECT_EQ(object->city(), number % 2 ? QStringLiteral("Köln") : QStringLiteral("Berlin"));
+        EXPECT_EQ(object->customerNumber(), QStringLiteral("K-%1").arg(number));
+    }
+}
