@@ -1,6 +1,8 @@
 // The feedback screens' buttons, fields, section captions and tabs.
 #include "Pellaro/views/PellaroControls.h"
 
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -63,6 +65,25 @@ QString sectionStyleSheet(const QWidget* widget)
                           " QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 0;"
                           " padding: 0; color: %1; font-weight: 600; }")
         .arg(rgba(primaryText(widget)));
+}
+
+QIcon disclosureIcon(bool open, const QColor& colour)
+{
+    // Drawn like the vote button's chevron, at twice the resolution for sharp screens.
+    constexpr int edge = 12;
+    QPixmap pixmap(edge * 2, edge * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const double c = edge / 2.0;
+    if (open)
+        painter.drawPolyline(QPolygonF { QPointF(c - 4, c - 2), QPointF(c, c + 2), QPointF(c + 4, c - 2) });
+    else
+        painter.drawPolyline(QPolygonF { QPointF(c - 2, c - 4), QPointF(c + 2, c), QPointF(c - 2, c + 4) });
+    painter.end();
+    return QIcon(pixmap);
 }
 
 void setSegmented(QTabBar* tabs)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,8 @@ void setSecondary(QPushButton* button);
 QString fieldStyleSheet(const QColor& accent, const QWidget* widget);
 // The section captions of a form built from group boxes.
 QString sectionStyleSheet(const QWidget* widget);
+// The chevron of a section that folds: pointing right while folded, down while open.
+QIcon disclosureIcon(bool open, const QColor& colour);
 // Tabs drawn as the segments of one rounded control, the chosen one raised on white.
 void setSegmented(QTabBar* tabs);
 
