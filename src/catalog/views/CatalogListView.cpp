@@ -11,6 +11,7 @@
 #include "ui/views/CardListParts.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/MenuActionButton.h"
 #include "ui/views/ModernActionButton.h"
@@ -364,7 +365,7 @@ void CatalogListView::confirmDelete(CatalogItem* item)
     if (!item || m_deleteConfirmation)
         return;
     const ObjectID id = item->objectID();
-    auto* box = new QMessageBox(QMessageBox::Warning, text("Position löschen?"),
+    auto* box = new HouseAlert(QMessageBox::Warning, text("Position löschen?"),
         text("Die Position wird unwiderruflich gelöscht."), QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
@@ -411,7 +412,7 @@ void CatalogListView::defaultCSVSaver(const CatalogExport::File& file)
     connect(dialog, &QFileDialog::fileSelected, this, [this, data = file.data](const QString& path) {
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-            auto* alert = new QMessageBox(QMessageBox::Warning, text("Export fehlgeschlagen"),
+            auto* alert = new HouseAlert(QMessageBox::Warning, text("Export fehlgeschlagen"),
                 LocalizedStrings::format(QStringLiteral("Die Datei „%@“ konnte nicht geschrieben werden."),
                     { QDir::toNativeSeparators(path) }),
                 QMessageBox::Ok, this);

@@ -10,6 +10,7 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/FileDialogPlacement.h"
+#include "ui/views/HouseAlert.h"
 
 #include <QDialog>
 #include <QFile>
@@ -136,7 +137,7 @@ void CSVImportView::showError()
     const std::optional<QString>& message = m_model->errorMessage();
     if (!message || m_alert)
         return;
-    m_alert = new QMessageBox(QMessageBox::Warning, wizardText("Fehler"), *message, QMessageBox::Ok, this);
+    m_alert = new HouseAlert(QMessageBox::Warning, wizardText("Fehler"), *message, QMessageBox::Ok, this);
     m_alert->setObjectName(QStringLiteral("errorAlert"));
     m_alert->setAttribute(Qt::WA_DeleteOnClose);
     m_alert->setWindowModality(Qt::WindowModal);

@@ -7,6 +7,7 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -173,6 +174,8 @@ ReceiptRecognitionCard::ReceiptRecognitionCard(Inputs inputs, QWidget* parent)
         });
         auto* now = new QPushButton(cardText("expense.supplierOffer.createNow"), this);
         now->setObjectName(QStringLiteral("createSupplierNow"));
+        now->setCursor(Qt::PointingHandCursor);
+        now->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
         AppScaledFontModifier::apply(now, FontSpec(TextStyle::Subheadline));
         connect(now, &QPushButton::clicked, this, [this] {
             if (m_inputs.onCreateSupplier)

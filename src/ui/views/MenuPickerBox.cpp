@@ -62,6 +62,11 @@ MenuPickerBox::MenuPickerBox(QWidget* parent)
     });
 }
 
+void MenuPickerBox::applyMenuStyle(QMenu* menu)
+{
+    menu->setStyle(pickerMenuStyle());
+}
+
 int MenuPickerBox::chevronWidth() const
 {
     return SymbolIcon::edge(font()) + pickerChevronGap;
@@ -117,6 +122,15 @@ void MenuPickerBox::showPopup()
             group->setStyle(pickerMenuStyle());
         }
         QMenu* target = group ? group : menu;
+        if (!(model()->flags(model()->index(i, modelColumn(), rootModelIndex())) & Qt::ItemIsEnabled)) {
+            // An item that cannot be chosen heads the items below it.
+            QAction* header = target->addAction(itemText(i));
+            header->setEnabled(false);
+            QFont font = header->font();
+            font.setBold(true);
+            header->setFont(font);
+            continue;
+        }
         if (group && i == currentIndex()) {
             // The submenu that holds the choice says so in its title row.
             QFont font = group->menuAction()->font();

@@ -31,6 +31,7 @@
 #include "ui/AppFontScale.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 
@@ -656,6 +657,10 @@ TEST_F(ExpenseListViewTest, TheCaptureMenuAndTheStorageBanner)
     }
     EXPECT_EQ(entries, (QStringList { QStringLiteral("files"), QStringLiteral("photos"), QStringLiteral("manual") }));
     QMenu* menu = capture->menu();
+    // Drawn as the pickers' pop-ups, not in the platform's own look.
+    QMenu pickerLook;
+    MenuPickerBox::applyMenuStyle(&pickerLook);
+    EXPECT_EQ(menu->style(), pickerLook.style());
     // Opened under the button, its trailing edge at the button's as a menu at the window's edge opens.
     const QPoint under = capture->mapToGlobal(QPoint(capture->width(), capture->height()));
     menu->popup(under);

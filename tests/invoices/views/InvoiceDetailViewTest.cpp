@@ -38,6 +38,7 @@
 #include "store/PersistentContainer.h"
 #include "store/SaveFailure.h"
 #include "tax/CurrencyStore.h"
+#include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/Motion.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -49,6 +50,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
@@ -1087,6 +1089,26 @@ TEST_F(InvoiceDetailViewTest, RendersDraftOverdueAndPaidInvoices)
     InvoiceDetailView& overdueScreen = open(*overdue);
     EXPECT_NE(overdueScreen.content()->findChild<QWidget*>(QStringLiteral("overdueBadge")), nullptr);
     render(&overdueScreen, QStringLiteral("invoice-detail-overdue"));
+    // The partial payment line reads on the tinted status card: its colour against the colour the
+    // window shows most under the line (the card's own), at the contrast body text needs.
+    auto* partial = overdueScreen.content()->findChild<StyledLabel*>(QStringLiteral("partialPayment"));
+    ASSERT_NE(partial, nullptr);
+    const QImage window = overdueScreen.window()->grab().toImage();
+    const QRect area(partial->mapTo(overdueScreen.window(), QPoint(0, 0)), partial->size());
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[window.pixel(x, y)];
+    }
+    ASSERT_FALSE(counts.isEmpty());
+    QRgb background = counts.constBegin().key();
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (it.value() > counts.value(background))
+            background = it.key();
+    }
+    EXPECT_NE(QColor(background), QApplication::palette().color(QPalette::Window)) << "the card's tint, not the window's";
+    EXPECT_GE(DesignTokens::contrastRatio(partial->color(), QColor(background)), 4.5)
+        << partial->color().name().toStdString() << " on " << QColor(background).name().toStdString();
 
     Invoice* paid = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-061"));
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*paid, 0, true, Date::now(), std::nullopt, {}));

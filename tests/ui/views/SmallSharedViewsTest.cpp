@@ -324,3 +324,40 @@ TEST(SymbolIconTest, EverySymbolComesFromTheIconThemeOrOurOwnIconsAndTakesTheWan
 }
 
 } // namespace
+
+TEST(DesignTokensTest, ContrastFollowsTheWcagFormulaAndAReadableShadeKeepsItsHue)
+{
+    using DesignTokens::contrastRatio;
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(Qt::white, Qt::black), 21.0, 1e-9) << "the order of the colours does not matter";
+    EXPECT_NEAR(contrastRatio(Qt::white, Qt::white), 1.0, 1e-9);
+    // #767676 is the lightest grey that reads on white at 4.5 : 1; #777777 just misses it.
+    EXPECT_GE(contrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.5);
+    EXPECT_LT(contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.5);
+    // Half-transparent black on white is drawn as mid grey.
+    EXPECT_NEAR(contrastRatio(QColor(0, 0, 0, 128), Qt::white), contrastRatio(QColor(127, 127, 127), Qt::white), 0.05);
+
+    struct Case {
+        const char* what;
+        QColor color;
+        QColor background;
+        bool darker;
+    };
+    const Case cases[] = {
+        { "orange on white", DesignTokens::orange(), Qt::white, true },
+        { "orange on a pale red card", DesignTokens::orange(), QColor(240, 232, 231), true },
+        { "green on a light grey", DesignTokens::darkGreen(), QColor(0xef, 0xef, 0xef), true },
+        { "dark blue on near black", QColor(0, 40, 120), QColor(0x1e, 0x1e, 0x1e), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(contrastRatio(c.color, c.background), 4.5) << "a colour that needs a shade";
+        const QColor readable = DesignTokens::readableOn(c.color, c.background);
+        EXPECT_GE(contrastRatio(readable, c.background), 4.5);
+        EXPECT_LT(contrastRatio(readable, c.background), 4.8) << "the nearest shade that reads, not black or white";
+        EXPECT_NEAR(readable.hslHueF(), c.color.hslHueF(), 0.01);
+        EXPECT_EQ(readable.lightness() < c.color.lightness(), c.darker);
+    }
+    // A colour that reads already stays as it is.
+    EXPECT_EQ(DesignTokens::readableOn(QColor(0x20, 0x20, 0x20), Qt::white), QColor(0x20, 0x20, 0x20));
+}
