@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QMessageBox>
 #include <QString>
 
 #include <optional>
@@ -29,5 +30,13 @@ QString sectionStyleSheet(const QWidget* widget);
 QIcon disclosureIcon(bool open, const QColor& colour);
 // Tabs drawn as the segments of one rounded control, the chosen one raised on white.
 void setSegmented(QTabBar* tabs);
+// An alert in the look of the host's: the symbol of its kind drawn in its tint (the accent for
+// information, orange for a warning) in place of the platform's, the message semibold over a quieter
+// informative text, a readable width, and its buttons in the actions' look (a lone one or the
+// confirming one filled). Texts, roles and answers stay the box's own; call it once the buttons are added.
+void setAlert(QMessageBox* box, const QColor& accent);
+// The symbol an alert of that kind shows; null for a box without an icon.
+QPixmap alertSymbol(QMessageBox::Icon icon, const QColor& accent, qreal devicePixelRatio);
+inline constexpr int alertSymbolEdge = 40;
 
 } // namespace PellaroLook

@@ -238,8 +238,8 @@ void PellaroView::sheetClosed()
     // The alert comes up only once the sheet has gone.
     auto* alert = new QMessageBox(QMessageBox::Information, PellaroStrings::text("fw.title"), text, QMessageBox::NoButton, this);
     alert->setObjectName(QStringLiteral("feedbackConfirmation"));
-    PellaroLook::setPrimary(alert->addButton(PellaroStrings::text("fw.ok"), QMessageBox::RejectRole),
-        PellaroLook::accent(m_store ? m_store->configuration().accentColor : std::nullopt, this));
+    alert->addButton(PellaroStrings::text("fw.ok"), QMessageBox::RejectRole);
+    PellaroLook::setAlert(alert, PellaroLook::accent(m_store ? m_store->configuration().accentColor : std::nullopt, this));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     m_alert = alert;
     alert->open();

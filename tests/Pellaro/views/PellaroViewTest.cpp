@@ -128,6 +128,7 @@ TEST_F(PellaroViewTest, SendingClosesTheSheetThenConfirmsAndCancellingShowsNothi
     EXPECT_EQ(view->confirmationAlert()->text(), PellaroStrings::text("fw.submitted.pending"));
     EXPECT_EQ(view->store()->items(FeedbackKind::wish).back().id, QStringLiteral("new"));
     render(view->confirmationAlert(), QStringLiteral("feedback-confirmation.png"));
+    expectFeedbackAlertLook(view->confirmationAlert(), QMessageBox::Information);
     view->confirmationAlert()->buttons().front()->click();
 }
 
