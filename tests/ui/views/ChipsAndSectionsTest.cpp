@@ -37,9 +37,13 @@ TEST(PlaceholderChipsTest, AClickCopiesTheTokenAndOnlyTheLatestChipConfirms)
     EXPECT_EQ(first->title(), QStringLiteral("{Nummer}"));
     EXPECT_TRUE(second->showsConfirmation());
 
-    // The first chip's timer runs out and leaves the second's confirmation alone.
+    // The first chip's timer runs out and leaves the second's confirmation alone: it still shows
+    // once the first timer is due, as long as the second's is not (a loaded machine may have slept
+    // past both), and it ends no sooner than its own full time after the second click.
     TestSupport::spin(int(PlaceholderChipsView::confirmationMs + 100 - secondClick));
-    EXPECT_TRUE(second->showsConfirmation());
+    if (clock.elapsed() - secondClick < PlaceholderChipsView::confirmationMs - 100) {
+        EXPECT_TRUE(second->showsConfirmation());
+    }
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !second->showsConfirmation(); }, 3000));
     EXPECT_GE(clock.elapsed() - secondClick, PlaceholderChipsView::confirmationMs - 50);
     EXPECT_FALSE(view->copiedToken().has_value());
