@@ -153,8 +153,7 @@ void setSegmented(QTabBar* tabs)
 
 QPixmap alertSymbol(QMessageBox::Icon icon, const QColor& accent, qreal devicePixelRatio)
 {
-    if (icon != QMessageBox::Information && icon != QMessageBox::Warning && icon != QMessageBox::Critical
-        && icon != QMessageBox::Question)
+    if (icon != QMessageBox::Information && icon != QMessageBox::Warning)
         return {};
     const qreal edge = alertSymbolEdge;
     QPixmap pixmap(QSize(alertSymbolEdge, alertSymbolEdge) * devicePixelRatio);
@@ -162,38 +161,28 @@ QPixmap alertSymbol(QMessageBox::Icon icon, const QColor& accent, qreal devicePi
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    const bool warning = icon == QMessageBox::Warning || icon == QMessageBox::Critical;
-    if (warning) {
-        // A triangle with rounded corners, the exclamation mark cut out in white.
+    if (icon == QMessageBox::Warning) {
+        // A triangle with rounded corners, the exclamation mark in white.
         QPainterPath triangle;
         triangle.moveTo(edge / 2, 3);
         triangle.lineTo(edge - 2, edge - 4);
         triangle.lineTo(2, edge - 4);
         triangle.closeSubpath();
-        painter.setBrush(icon == QMessageBox::Critical ? QColor(255, 59, 48) : warningTint);
-        painter.setPen(QPen(painter.brush().color(), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(warningTint);
+        painter.setPen(QPen(warningTint, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(triangle);
         painter.setPen(Qt::NoPen);
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(edge / 2 - 2, 14, 4, 13), 2, 2);
         painter.drawEllipse(QPointF(edge / 2, 31), 2.3, 2.3);
     } else {
-        // A filled circle with the letter i (or a question mark) in white.
+        // A filled circle in the accent with the letter i in white.
+        painter.setPen(Qt::NoPen);
         painter.setBrush(accent);
         painter.drawEllipse(QRectF(2, 2, edge - 4, edge - 4));
         painter.setBrush(Qt::white);
-        if (icon == QMessageBox::Question) {
-            QFont font = painter.font();
-            font.setPixelSize(24);
-            font.setWeight(QFont::Bold);
-            painter.setFont(font);
-            painter.setPen(Qt::white);
-            painter.drawText(QRectF(0, 0, edge, edge), Qt::AlignCenter, QStringLiteral("?"));
-        } else {
-            painter.drawEllipse(QPointF(edge / 2, 12.5), 2.6, 2.6);
-            painter.drawRoundedRect(QRectF(edge / 2 - 2.2, 17, 4.4, 13), 2.2, 2.2);
-        }
+        painter.drawEllipse(QPointF(edge / 2, 12.5), 2.6, 2.6);
+        painter.drawRoundedRect(QRectF(edge / 2 - 2.2, 17, 4.4, 13), 2.2, 2.2);
     }
     painter.end();
     return pixmap;

@@ -35,7 +35,7 @@ void setSegmented(QTabBar* tabs);
 // informative text, a readable width, and its buttons in the actions' look (a lone one or the
 // confirming one filled). Texts, roles and answers stay the box's own; call it once the buttons are added.
 void setAlert(QMessageBox* box, const QColor& accent);
-// The symbol an alert of that kind shows; null for a box without an icon.
+// The symbol an information or warning alert shows; null for other kinds, which keep the platform's.
 QPixmap alertSymbol(QMessageBox::Icon icon, const QColor& accent, qreal devicePixelRatio);
 inline constexpr int alertSymbolEdge = 40;
 
