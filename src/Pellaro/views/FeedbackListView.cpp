@@ -348,10 +348,12 @@ QWidget* FeedbackListView::sectionHeader(const FeedbackSection& section, QWidget
     auto* toggle = new QToolButton(parent);
     toggle->setObjectName(QStringLiteral("section-") + section.id);
     toggle->setAutoRaise(true);
-    toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toggle->setCursor(Qt::PointingHandCursor);
     const bool expanded = isExpanded(section);
-    toggle->setText((expanded ? QStringLiteral("▾  ") : QStringLiteral("▸  ")) + section.title + QStringLiteral("  (")
-        + QString::number(section.items.size()) + QLatin1Char(')'));
+    toggle->setIcon(PellaroLook::disclosureIcon(expanded, toggle->palette().color(QPalette::PlaceholderText)));
+    toggle->setIconSize(QSize(12, 12));
+    toggle->setText(section.title + QStringLiteral("  (") + QString::number(section.items.size()) + QLatin1Char(')'));
     QFont font = toggle->font();
     font.setWeight(QFont::DemiBold);
     toggle->setFont(font);

@@ -1,6 +1,12 @@
 // The feedback screens' buttons, fields, section captions and tabs.
 #include "Pellaro/views/PellaroControls.h"
 
+#include <QEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabBar>
 
@@ -21,6 +27,53 @@ QColor primaryText(const QWidget* widget) { return faded(widget->palette().color
 QColor secondaryText(const QWidget* widget) { return faded(widget->palette().color(QPalette::WindowText), 0.5); }
 QColor outline(const QWidget* widget) { return faded(secondaryText(widget), 0.12); }
 QColor lightFill(const QWidget* widget) { return faded(secondaryText(widget), 0.06); }
+
+// The tint of a warning, as the host's alerts draw it.
+const QColor warningTint(255, 149, 0);
+// QMessageBox's own name for the label that shows its icon.
+constexpr char alertIconLabel[] = "qt_msgboxex_icon_label";
+constexpr int alertMessageWidth = 300;
+
+// Keeps the drawn symbol on the alert: a change of style or palette sets the platform's icon again.
+class AlertSymbolKeeper : public QObject
+{
+public:
+    AlertSymbolKeeper(QMessageBox* box, const QColor& accent)
+        : QObject(box)
+        , m_box(box)
+        , m_accent(accent)
+    {
+        box->installEventFilter(this);
+        apply();
+    }
+
+    void apply()
+    {
+        auto* label = m_box->findChild<QLabel*>(QLatin1String(alertIconLabel), Qt::FindDirectChildrenOnly);
+        const QPixmap symbol = PellaroLook::alertSymbol(m_box->icon(), m_accent, m_box->devicePixelRatioF());
+        if (label && !symbol.isNull())
+            label->setPixmap(symbol);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == m_box
+            && (type == QEvent::StyleChange || type == QEvent::PaletteChange || type == QEvent::ThemeChange
+                || type == QEvent::Show)) {
+            // The box sets its icon in its own handler, after this filter: draw ours once that ran.
+            QMetaObject::invokeMethod(this, [this] { apply(); }, Qt::QueuedConnection);
+            if (type == QEvent::Show)
+                apply();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMessageBox* m_box;
+    QColor m_accent;
+};
 
 } // namespace
 
@@ -65,6 +118,25 @@ QString sectionStyleSheet(const QWidget* widget)
         .arg(rgba(primaryText(widget)));
 }
 
+QIcon disclosureIcon(bool open, const QColor& colour)
+{
+    // Drawn like the vote button's chevron, at twice the resolution for sharp screens.
+    constexpr int edge = 12;
+    QPixmap pixmap(edge * 2, edge * 2);
+    pixmap.setDevicePixelRatio(2);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const double c = edge / 2.0;
+    if (open)
+        painter.drawPolyline(QPolygonF { QPointF(c - 4, c - 2), QPointF(c, c + 2), QPointF(c + 4, c - 2) });
+    else
+        painter.drawPolyline(QPolygonF { QPointF(c - 2, c - 4), QPointF(c + 2, c), QPointF(c - 2, c + 4) });
+    painter.end();
+    return QIcon(pixmap);
+}
+
 void setSegmented(QTabBar* tabs)
 {
     tabs->setDrawBase(false);
@@ -77,6 +149,65 @@ void setSegmented(QTabBar* tabs)
                                        " border: 1px solid %5; border-radius: %3px; }")
                             .arg(rgba(faded(secondaryText(tabs), 0.12)), rgba(secondaryText(tabs)),
                                 QString::number(cornerRadius), rgba(primaryText(tabs)), rgba(outline(tabs))));
+}
+
+QPixmap alertSymbol(QMessageBox::Icon icon, const QColor& accent, qreal devicePixelRatio)
+{
+    if (icon != QMessageBox::Information && icon != QMessageBox::Warning)
+        return {};
+    const qreal edge = alertSymbolEdge;
+    QPixmap pixmap(QSize(alertSymbolEdge, alertSymbolEdge) * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (icon == QMessageBox::Warning) {
+        // A triangle with rounded corners, the exclamation mark in white.
+        QPainterPath triangle;
+        triangle.moveTo(edge / 2, 3);
+        triangle.lineTo(edge - 2, edge - 4);
+        triangle.lineTo(2, edge - 4);
+        triangle.closeSubpath();
+        painter.setBrush(warningTint);
+        painter.setPen(QPen(warningTint, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(triangle);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(edge / 2 - 2, 14, 4, 13), 2, 2);
+        painter.drawEllipse(QPointF(edge / 2, 31), 2.3, 2.3);
+    } else {
+        // A filled circle in the accent with the letter i in white.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(accent);
+        painter.drawEllipse(QRectF(2, 2, edge - 4, edge - 4));
+        painter.setBrush(Qt::white);
+        painter.drawEllipse(QPointF(edge / 2, 12.5), 2.6, 2.6);
+        painter.drawRoundedRect(QRectF(edge / 2 - 2.2, 17, 4.4, 13), 2.2, 2.2);
+    }
+    painter.end();
+    return pixmap;
+}
+
+void setAlert(QMessageBox* box, const QColor& accent)
+{
+    box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-weight: 600; }"
+                                      " QLabel#qt_msgbox_informativelabel { color: %1; min-width: %2px; }")
+                           .arg(rgba(secondaryText(box)))
+                           .arg(alertMessageWidth));
+    const QList<QAbstractButton*> buttons = box->buttons();
+    for (QAbstractButton* button : buttons) {
+        auto* push = qobject_cast<QPushButton*>(button);
+        if (!push)
+            continue;
+        const QMessageBox::ButtonRole role = box->buttonRole(button);
+        const bool confirming = role == QMessageBox::AcceptRole || role == QMessageBox::YesRole
+            || role == QMessageBox::ApplyRole;
+        if (buttons.size() == 1 || confirming)
+            setPrimary(push, accent);
+        else
+            setSecondary(push);
+    }
+    new AlertSymbolKeeper(box, accent);
 }
 
 } // namespace PellaroLook

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
+#include <QMessageBox>
 #include <QString>
 
 #include <optional>
@@ -24,7 +26,17 @@ void setSecondary(QPushButton* button);
 QString fieldStyleSheet(const QColor& accent, const QWidget* widget);
 // The section captions of a form built from group boxes.
 QString sectionStyleSheet(const QWidget* widget);
+// The chevron of a section that folds: pointing right while folded, down while open.
+QIcon disclosureIcon(bool open, const QColor& colour);
 // Tabs drawn as the segments of one rounded control, the chosen one raised on white.
 void setSegmented(QTabBar* tabs);
+// An alert in the look of the host's: the symbol of its kind drawn in its tint (the accent for
+// information, orange for a warning) in place of the platform's, the message semibold over a quieter
+// informative text, a readable width, and its buttons in the actions' look (a lone one or the
+// confirming one filled). Texts, roles and answers stay the box's own; call it once the buttons are added.
+void setAlert(QMessageBox* box, const QColor& accent);
+// The symbol an information or warning alert shows; null for other kinds, which keep the platform's.
+QPixmap alertSymbol(QMessageBox::Icon icon, const QColor& accent, qreal devicePixelRatio);
+inline constexpr int alertSymbolEdge = 40;
 
 } // namespace PellaroLook

@@ -239,6 +239,7 @@ void PellaroView::sheetClosed()
     auto* alert = new QMessageBox(QMessageBox::Information, PellaroStrings::text("fw.title"), text, QMessageBox::NoButton, this);
     alert->setObjectName(QStringLiteral("feedbackConfirmation"));
     alert->addButton(PellaroStrings::text("fw.ok"), QMessageBox::RejectRole);
+    PellaroLook::setAlert(alert, PellaroLook::accent(m_store ? m_store->configuration().accentColor : std::nullopt, this));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     m_alert = alert;
     alert->open();

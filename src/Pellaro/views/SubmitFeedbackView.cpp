@@ -261,6 +261,7 @@ void SubmitFeedbackView::showError(const QString& message)
     m_alert = new QMessageBox(QMessageBox::Warning, PellaroStrings::text("fw.title"), message, QMessageBox::NoButton, this);
     m_alert->setObjectName(QStringLiteral("feedbackErrorAlert"));
     m_alert->addButton(PellaroStrings::text("fw.ok"), QMessageBox::RejectRole);
+    PellaroLook::setAlert(m_alert, PellaroLook::accent(m_store.configuration().accentColor, this));
     m_alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_alert, &QObject::destroyed, this, [this] { m_alert = nullptr; });
     m_alert->open();

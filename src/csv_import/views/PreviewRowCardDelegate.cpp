@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 QColor statusColour(PreviewRowListModel::StatusKind kind)
@@ -106,7 +108,9 @@ void PreviewRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QFont statusFont = ScaledFont::font(FontSpec(TextStyle::Caption));
     const QFontMetrics titleMetrics(titleFont);
     const QFontMetrics statusMetrics(statusFont);
-    const int top = item.top() + padding;
+    // Title and status together stand in the middle of the header, level with the check box.
+    const int textHeight = titleMetrics.height() + 3 + statusMetrics.height();
+    const int top = item.top() + padding + std::max(0, (headerHeight - textHeight) / 2);
     painter->setFont(titleFont);
     painter->setPen(include ? DesignTokens::primary() : DesignTokens::secondary());
     painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,

@@ -124,6 +124,13 @@ void InvoiceDetailView::redraw()
 
 void InvoiceDetailView::after(int milliseconds, std::function<void()> step)
 {
+    if (m_services.delay) {
+        m_services.delay(milliseconds, [screen = QPointer<InvoiceDetailView>(this), step = std::move(step)] {
+            if (screen)
+                step();
+        });
+        return;
+    }
     // The timer belongs to the screen: closing it first deletes the timer and the step never runs.
     QTimer::singleShot(milliseconds, this, std::move(step));
 }

@@ -157,6 +157,13 @@ void QuoteDetailView::showEvent(QShowEvent* event)
     if (m_initialActionDone || !m_initialAction)
         return;
     m_initialActionDone = true;
+    if (m_initialActionDelay) {
+        m_initialActionDelay(initialActionDelayMs, [screen = QPointer<QuoteDetailView>(this)] {
+            if (screen)
+                screen->runInitialAction();
+        });
+        return;
+    }
     QTimer::singleShot(initialActionDelayMs, this, [this] { runInitialAction(); });
 }
 

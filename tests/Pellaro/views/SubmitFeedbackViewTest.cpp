@@ -149,6 +149,7 @@ TEST_F(SubmitFeedbackViewTest, AServerErrorKeepsTheInputAndTheFormCanSendAgain)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return view->errorAlert() != nullptr; }));
     EXPECT_EQ(view->errorAlert()->text(), QStringLiteral("Der Titel wirkt wie Werbung."));
     render(view->errorAlert(), QStringLiteral("feedback-compose-error.png"));
+    expectFeedbackAlertLook(view->errorAlert(), QMessageBox::Warning);
     EXPECT_EQ(view->titleField()->text(), QStringLiteral("Gratis Angebot"));
     EXPECT_FALSE(view->isSending());
     view->errorAlert()->buttons().front()->click();

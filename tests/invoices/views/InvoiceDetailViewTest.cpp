@@ -931,6 +931,33 @@ TEST_F(InvoiceDetailViewTest, ARefusedPaymentShowsTheLockedMessageLaterAndNothin
 
 TEST_F(InvoiceDetailViewTest, TheInitialReminderRunsOnceForARemindableInvoiceAndNeverAfterClosing)
 {
+    // The screen's delayed steps wait here until the test lets them run, so the order of events is
+    // checked rather than the machine's speed.
+    struct DelayedStep
+    {
+        int milliseconds;
+        std::function<void()> step;
+    };
+    QList<DelayedStep> delayed;
+    m_services.delay = [&](int milliseconds, std::function<void()> step) {
+        delayed.append({ milliseconds, std::move(step) });
+    };
+    const auto initialActionDelays = [&] {
+        QList<int> delays;
+        for (const DelayedStep& waiting : delayed)
+            if (waiting.milliseconds > 0)
+                delays.append(waiting.milliseconds);
+        return delays;
+    };
+    // Runs what waits and what those steps hand on in turn.
+    const auto runDelayed = [&] {
+        for (int round = 0; round < 5 && !delayed.isEmpty(); ++round) {
+            const QList<DelayedStep> due = std::exchange(delayed, {});
+            for (const DelayedStep& waiting : due)
+                waiting.step();
+            TestSupport::spin(20);
+        }
+    };
     int sheets = 0;
     m_services.reminderSheet = [&](InvoiceDetailView& host) -> QDialog* {
         ++sheets;
@@ -938,23 +965,28 @@ TEST_F(InvoiceDetailViewTest, TheInitialReminderRunsOnceForARemindableInvoiceAnd
     };
     Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
     open(*draft, std::nullopt, DocumentMenuAction::reminder);
-    TestSupport::spin(600);
+    runDelayed();
     EXPECT_EQ(sheets, 0) << "a draft is not remindable";
 
     Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-030"));
     InvoiceDetailView& screen = open(*sent, std::nullopt, DocumentMenuAction::reminder);
-    TestSupport::spin(300);
+    TestSupport::spin(50);
+    EXPECT_EQ(initialActionDelays(), QList<int> { 450 }) << "not before 0.45 s";
     EXPECT_EQ(sheets, 0) << "not before 0.45 s";
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheets == 1; }, 1000));
+    runDelayed();
+    EXPECT_EQ(sheets, 1);
     screen.hide();
     screen.show();
-    TestSupport::spin(600);
+    TestSupport::spin(50);
+    EXPECT_THAT(initialActionDelays(), testing::IsEmpty()) << "once";
+    runDelayed();
     EXPECT_EQ(sheets, 1) << "once";
 
     open(*sent, std::nullopt, DocumentMenuAction::reminder);
-    TestSupport::spin(200);
+    TestSupport::spin(50);
+    EXPECT_EQ(initialActionDelays(), QList<int> { 450 });
     m_screen.reset();
-    TestSupport::spin(500);
+    runDelayed();
     EXPECT_EQ(sheets, 1) << "a closed screen runs nothing";
 }
 
