@@ -31,6 +31,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/MenuActionButton.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
@@ -162,6 +163,7 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     // Marked place: the capture menu items of the receipt intake (photos, scanner, nearby devices)
     // join the file and manual entries here.
     auto* menu = new QMenu(m_captureButton);
+    MenuPickerBox::applyMenuStyle(menu);
     QAction* fromFile = menu->addAction(text(QStringLiteral("Aus Datei importieren …")));
     fromFile->setObjectName(QStringLiteral("captureFromFile"));
     connect(fromFile, &QAction::triggered, this, &DashboardView::openFilePicker);

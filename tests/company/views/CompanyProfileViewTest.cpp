@@ -3,6 +3,7 @@
 // logo, and a new company after a switch. It renders the form of a German and a Swiss company.
 #include "CompanyTestSupport.h"
 #include "LayoutCheck.h"
+#include "MenuPicture.h"
 
 #include "company/ActiveCompany.h"
 #include "company/CompanyDirectory.h"
@@ -31,6 +32,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -149,6 +151,31 @@ TEST_F(CompanyProfileViewTest, RendersAGermanCompany)
     EXPECT_THAT(LayoutCheck::checkAtWindowSizes(form, QCoreApplication::applicationDirPath(), QStringLiteral("company-profile-de-window.png")),
         testing::IsEmpty());
     EXPECT_TRUE(form->widget()->grab().save(renderPath("company-profile-de.png")));
+}
+
+TEST_F(CompanyProfileViewTest, ThePickerMenuTicksTheCurrentChoiceOnly)
+{
+    germanCompany();
+    ASSERT_SAVED(view());
+    CompanyProfileView* form = show();
+    PickerMenuFace* picker = form->legalFormPicker();
+    QStringList faults;
+    bool pictured = false;
+    // The menu runs its own loop: it is looked at from within, then closed.
+    QTimer::singleShot(0, form, [&] {
+        QMenu* menu = picker->openedMenu();
+        if (!menu)
+            return;
+        if (TestSupport::waitUntil([menu] { return menu->isVisible(); })) {
+            MenuPicture::placeAt(menu, picker->mapToGlobal(QPoint(0, picker->height())));
+            faults = MenuPicture::markFaults(menu);
+            pictured = MenuPicture::of(form, { menu }).save(renderPath("company-profile-legal-form-menu.png"));
+        }
+        menu->close();
+    });
+    picker->openMenu();
+    EXPECT_TRUE(pictured);
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 TEST_F(CompanyProfileViewTest, RendersASwissCompanyWithItsOwnBankBlock)

@@ -11,6 +11,8 @@
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/TextSizePicker.h"
 
+#include <gmock/gmock.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -188,6 +190,7 @@ TEST_F(CountryPickerTest, ItsMenuIsShortAndAPickFromASubmenuWritesTheCode)
     EXPECT_LE(rows, 30) << "the suggested countries, a divider and the letter groups";
     ASSERT_FALSE(submenus.isEmpty());
     EXPECT_TRUE(menu->actions().at(0)->isChecked()) << "Germany is the choice and comes first";
+    EXPECT_THAT(MenuPicture::markFaults(menu), testing::IsEmpty());
     EXPECT_TRUE(MenuPicture::of(&window.window, { menu }).save(sharedViewPngPath("country-picker-menu.png")));
 
     const auto japan = std::find_if(submenus.cbegin(), submenus.cend(), [](QMenu* submenu) {
