@@ -2,7 +2,8 @@
 // commit against raw SQLite inserting the same rows in one transaction (same run, same disk), each
 // into a fresh store per round and the median of the rounds; and the recount after an edit in the
 // preview (median and worst of 200 edits). Both writers are also measured in CPU time of the
-// process, which a busy machine disturbs far less than the wall clock.
+// process, which a busy machine disturbs far less than the wall clock. The commit's wall time ends
+// when its result is published; its CPU time also counts the release of the written records after.
 //   csv_import_benchmark [rounds]      (default 5)
 #include "csv_import/CSVImportViewModel.h"
 #include "model/CompanyProfile.h"
@@ -50,19 +51,33 @@ QByteArray clientFile()
 
 double milliseconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
-// User and system time of the whole process so far; while one writer works, the others wait.
-double processCPUMilliseconds()
+// What the whole process has used so far: user and system time, page faults served from memory,
+// and the times its threads gave up the processor (waiting) or were made to (preempted). While one
+// writer works, the others wait.
+struct Usage
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
+    double cpu = 0;
+    long faults = 0;
+    long waits = 0;
+    long preemptions = 0;
+
+    static Usage now()
+    {
+        rusage usage {};
+        getrusage(RUSAGE_SELF, &usage);
+        auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+        return { ms(usage.ru_utime) + ms(usage.ru_stime), usage.ru_minflt, usage.ru_nvcsw, usage.ru_nivcsw };
+    }
+    Usage since(const Usage& start) const
+    {
+        return { cpu - start.cpu, faults - start.faults, waits - start.waits, preemptions - start.preemptions };
+    }
+};
 
 struct Timing
 {
     double wall = 0;
-    double cpu = 0;
+    Usage used;
 };
 
 // The tables the app's store file holds for a client, with their indexes and the change history, as
@@ -103,7 +118,7 @@ QStringList storeSchema(const QString& storePath)
     const QString termKey = QStringLiteral("paymentTermDays");
     QElapsedTimer timer;
     timer.start();
-    const double cpuStart = processCPUMilliseconds();
+    const Usage start = Usage::now();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt* client = nullptr;
     sqlite3_prepare_v2(db,
@@ -163,7 +178,7 @@ QStringList storeSchema(const QString& storePath)
     }
     sqlite3_finalize(change);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const Timing elapsed { milliseconds(timer), processCPUMilliseconds() - cpuStart };
+    const Timing elapsed { milliseconds(timer), Usage::now().since(start) };
     sqlite3_stmt* count = nullptr;
     sqlite3_prepare_v2(db, "SELECT (SELECT count(*) FROM Client), (SELECT count(*) FROM Z_HISTORY_CHANGE)", -1, &count, nullptr);
     if (sqlite3_step(count) != SQLITE_ROW || sqlite3_column_int64(count, 0) != rows.size()
@@ -248,19 +263,25 @@ int main(int argc, char** argv)
         const QStringList schema = storeSchema(storePath);
         const QString rawPath = scratch.filePath(QStringLiteral("raw-%1.sqlite").arg(round));
 
+        Usage appUsed, rawUsed;
         auto commit = [&] {
             QElapsedTimer clock;
             clock.start();
-            const double cpuStart = processCPUMilliseconds();
+            const Usage start = Usage::now();
             model.commit();
             model.waitForCommit();
+            // The user waits until the result is published. The worker then releases the records it
+            // wrote: that counts in the CPU time, and is over before the other writer starts.
             appWall.push_back(milliseconds(clock));
-            appCPU.push_back(processCPUMilliseconds() - cpuStart);
+            model.waitForCommitWorker();
+            appUsed = Usage::now().since(start);
+            appCPU.push_back(appUsed.cpu);
         };
         auto raw = [&] {
             const Timing timing = rawSQLiteInsert(rawPath, schema, written);
             rawWall.push_back(timing.wall);
-            rawCPU.push_back(timing.cpu);
+            rawUsed = timing.used;
+            rawCPU.push_back(rawUsed.cpu);
         };
         if (round % 2 == 0) {
             commit();
@@ -276,6 +297,8 @@ int main(int argc, char** argv)
         }
         std::printf("round %d (%s first): commit %.1f ms wall, %.1f ms CPU; raw SQLite %.1f ms wall, %.1f ms CPU\n", round + 1,
             round % 2 == 0 ? "commit" : "raw SQLite", appWall.back(), appCPU.back(), rawWall.back(), rawCPU.back());
+        std::printf("  page faults, waits, preemptions: commit %ld, %ld, %ld; raw SQLite %ld, %ld, %ld\n", appUsed.faults,
+            appUsed.waits, appUsed.preemptions, rawUsed.faults, rawUsed.waits, rawUsed.preemptions);
     }
 
     std::printf("clients: %d rows, %lld bytes\n", rows, qint64(file.size()));

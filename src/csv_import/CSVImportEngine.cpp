@@ -107,7 +107,9 @@ ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrateg
         return failed;
     };
 
-    std::unique_ptr<ObjectContext> context = container.newBackgroundContext();
+    // A context of the calling thread (the wizard runs the commit on a worker of its own), with a
+    // connection of its own: no further thread is started and handed the work.
+    auto context = std::make_unique<ObjectContext>(&container.store(), ObjectContext::Concurrency::MainQueue);
     context->setName(QStringLiteral("csvImport"));
     ImportSummary summary;
     context->performAndWait([&] {
@@ -174,7 +176,8 @@ ImportSummary CSVImportEngine::commit(const QList<ImportRow>& rows, DedupStrateg
             summary = failedSummary(SaveFailure::fromError(saved.error()).errorDescription());
         }
     });
-    // The context's thread ends with it, on this thread and not its own.
+    if (control && control->resultKnown)
+        control->resultKnown(summary);
     context.reset();
     return summary;
 }

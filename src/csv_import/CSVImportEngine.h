@@ -1,5 +1,5 @@
 // One loaded CSV file of an import: its table, the preview rows with their checks and duplicate
-// notes, and the commit of the chosen rows in one transaction of a background context.
+// notes, and the commit of the chosen rows in one transaction of a context of its own.
 #pragma once
 
 #include "csv_import/CSVDecoder.h"
@@ -47,15 +47,18 @@ public:
     // One row per data row with its errors, warnings and the note of a stored or earlier duplicate.
     QList<ImportRow> buildPreview(const ColumnMapping& mapping, ObjectContext& context) const;
 
-    // What a running commit is told and tells: a request to stop (nothing is then stored) and the
-    // number of included rows handled so far.
+    // What a running commit is told and tells: a request to stop (nothing is then stored), the
+    // number of included rows handled so far, and the result as soon as it is known, on the
+    // commit's thread, before the commit lets go of the records it wrote.
     struct CommitControl
     {
         std::atomic<bool> cancelled = false;
         std::atomic<int> handled = 0;
+        std::function<void(const ImportSummary&)> resultKnown;
     };
-    // Blocks until done. Writes every included, valid row in one save; a failed or cancelled
-    // commit stores nothing and counts every included row as failed.
+    // Blocks until done, working on the calling thread (off the interface thread in the wizard).
+    // Writes every included, valid row in one save; a failed or cancelled commit stores nothing
+    // and counts every included row as failed.
     ImportSummary commit(const QList<ImportRow>& rows, DedupStrategy strategy, PersistentContainer& container,
         CommitControl* control = nullptr) const;
 

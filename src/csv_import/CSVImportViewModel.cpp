@@ -25,10 +25,9 @@ CSVImportViewModel::CSVImportViewModel(
 
 CSVImportViewModel::~CSVImportViewModel()
 {
-    if (m_commit.valid()) {
+    if (m_commit.valid())
         m_control->cancelled = true;
-        m_commit.wait();
-    }
+    waitForCommitWorker();
 }
 
 int CSVImportViewModel::commitProgress() const { return m_control ? m_control->handled.load() : 0; }
@@ -177,6 +176,8 @@ void CSVImportViewModel::commit()
 {
     if (!m_engine || m_commit.valid())
         return;
+    // An earlier commit's worker may still be releasing its records.
+    waitForCommitWorker();
     m_control = std::make_shared<CSVImportEngine::CommitControl>();
     m_commitTotal = 0;
     for (const ImportRow& row : m_rows)
@@ -186,13 +187,27 @@ void CSVImportViewModel::commit()
     std::shared_ptr<CSVImportEngine::CommitControl> control = m_control;
     PersistentContainer* container = &m_container;
     QPointer<CSVImportViewModel> self(this);
-    m_commit = std::async(std::launch::async, [engine, control, container, self, rows = m_rows, strategy = m_strategy] {
-        ImportSummary summary = engine->commit(rows, strategy, *container, control.get());
+    // The result is published as soon as it is known; the worker then releases the records it
+    // wrote while the user already sees them.
+    auto result = std::make_shared<std::promise<ImportSummary>>();
+    m_commit = result->get_future();
+    control->resultKnown = [result, self](const ImportSummary& summary) {
+        result->set_value(summary);
         QMetaObject::invokeMethod(qApp, [self, summary] {
             if (self)
                 self->finishCommit(summary);
         }, Qt::QueuedConnection);
-        return summary;
+    };
+    m_worker = std::async(std::launch::async, [engine, control, container, result, rows = m_rows, strategy = m_strategy] {
+        try {
+            engine->commit(rows, strategy, *container, control.get());
+        } catch (...) {
+            // The failure reaches whoever waits for the result, unless the result was already given.
+            try {
+                result->set_exception(std::current_exception());
+            } catch (const std::future_error&) {
+            }
+        }
     });
     // Progress is read from the shared counter a few times a second rather than posted per row.
     auto* ticker = new QTimer(this);
@@ -218,6 +233,12 @@ void CSVImportViewModel::waitForCommit()
 {
     if (m_commit.valid())
         publish(m_commit.get());
+}
+
+void CSVImportViewModel::waitForCommitWorker()
+{
+    if (m_worker.valid())
+        m_worker.get();
 }
 
 void CSVImportViewModel::finishCommit(const ImportSummary& summary)

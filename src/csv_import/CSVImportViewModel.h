@@ -44,6 +44,7 @@ public:
     const QString& encodingLabel() const { return m_encodingLabel; }
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
     const std::optional<ImportSummary>& summary() const { return m_summary; }
+    // From the start of a commit until its result is published.
     bool isCommitting() const { return m_commit.valid(); }
     // Included rows handled by the running commit, and how many there are.
     int commitProgress() const;
@@ -81,6 +82,9 @@ public:
     void cancelCommit();
     // Blocks until a running commit has finished and its result is published (tests, benchmarks).
     void waitForCommit();
+    // Blocks until the last commit's worker has also let go of the records it wrote, which it does
+    // after the result is published (benchmarks).
+    void waitForCommitWorker();
 
 Q_SIGNALS:
     void stepChanged();
@@ -115,6 +119,8 @@ private:
     std::optional<ImportSummary> m_summary;
 
     std::shared_ptr<CSVImportEngine::CommitControl> m_control;
+    // The result of the running commit, and the worker that writes it and then releases its context.
     std::future<ImportSummary> m_commit;
+    std::future<void> m_worker;
     int m_commitTotal = 0;
 };

@@ -301,7 +301,9 @@ ManagedObject* ClientImporter::apply(const ImportValues& values, ManagedObject* 
     write(QStringLiteral("datevDebitorNumber"), &Client::setDatevDebitorNumber);
     if (const auto term = field(QStringLiteral("paymentTermDays")); term && parseIntField(*term))
         client->setDefaultPaymentTermDaysValue(*parseIntField(*term));
-    client->setUpdatedAt(Date::now());
+    // A new client took the time of its creation a moment ago.
+    if (!isNew)
+        client->setUpdatedAt(Date::now());
     return client;
 }
 

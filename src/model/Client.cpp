@@ -30,15 +30,19 @@ TALLWICK_DEFINE_ENTITY(Client, TALLWICK_CLIENT_PROPERTIES,
 
 void Client::awakeFromInsert()
 {
-    setIsCompany(false);
-    setUsesDirectDebit(false);
-    setStreet(QString());
-    setPostalCode(QString());
-    setCity(QString());
-    setCountry(QStringLiteral("DE"));
-    const Date now = Date::now();
-    setCreatedAt(now);
-    setUpdatedAt(now);
+    // The same defaults for every new client, made once and shared: an import creates thousands.
+    static const QVariant no(false);
+    static const QVariant noText{QString()};
+    static const QVariant germany{QStringLiteral("DE")};
+    setPrimitiveValue(int(Prop::isCompany), no);
+    setPrimitiveValue(int(Prop::usesDirectDebit), no);
+    setPrimitiveValue(int(Prop::street), noText);
+    setPrimitiveValue(int(Prop::postalCode), noText);
+    setPrimitiveValue(int(Prop::city), noText);
+    setPrimitiveValue(int(Prop::country), germany);
+    const QVariant now = QVariant::fromValue(Date::now());
+    setPrimitiveValue(int(Prop::createdAt), now);
+    setPrimitiveValue(int(Prop::updatedAt), now);
 }
 
 QString Client::displayName() const

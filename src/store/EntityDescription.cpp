@@ -14,7 +14,8 @@ bool EntityDescription::isKindOf(const EntityDescription &other) const
 
 const PropertyDescription *EntityDescription::property(QStringView name) const
 {
-    const auto it = m_propertyIndex.constFind(name.toString());
+    // The name is looked up in place, not copied into a string of its own.
+    const auto it = m_propertyIndex.constFind(QString::fromRawData(name.data(), name.size()));
     return it == m_propertyIndex.cend() ? nullptr : &m_properties[size_t(*it)];
 }
 

@@ -94,11 +94,36 @@ QVariant ManagedObject::primitiveValue(int propertyIndex) const
     return slotValue(property.slot);
 }
 
+namespace {
+
+// Whether a value already has the form its attribute keeps, so that it is taken without a copy.
+bool isCanonicalAttributeValue(AttributeType type, const QVariant &value)
+{
+    if (!value.isValid())
+        return true;
+    switch (type) {
+    case AttributeType::String: return value.typeId() == QMetaType::QString;
+    case AttributeType::Date: return value.metaType() == QMetaType::fromType<Date>();
+    case AttributeType::Binary: return value.typeId() == QMetaType::QByteArray;
+    case AttributeType::Boolean: return value.typeId() == QMetaType::Bool;
+    case AttributeType::Integer32: return value.typeId() == QMetaType::Int;
+    case AttributeType::Integer64: return value.typeId() == QMetaType::LongLong;
+    case AttributeType::Double: return value.typeId() == QMetaType::Double;
+    case AttributeType::UUID: break;
+    }
+    return false;
+}
+
+} // namespace
+
 void ManagedObject::setPrimitiveValue(int propertyIndex, const QVariant &value)
 {
     const PropertyDescription &property = m_entity->property(propertyIndex);
     Q_ASSERT(property.isAttribute());
-    setSlotValue(property.slot, canonicalAttributeValue(property.type, value));
+    if (isCanonicalAttributeValue(property.type, value))
+        setSlotValue(property.slot, value);
+    else
+        setSlotValue(property.slot, canonicalAttributeValue(property.type, value));
 }
 
 ManagedObject *ManagedObject::toOneValue(int propertyIndex) const

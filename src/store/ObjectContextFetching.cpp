@@ -117,11 +117,12 @@ Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
         statement.value()->bind(i + 1, plan.value().bindings.at(i));
 
     QList<ManagedObject *> result;
+    const ObjectContextDetail::EntitySql &columns = entitySql(entity);
     int rc;
     while ((rc = statement.value()->step()) == SQLITE_ROW) {
         ManagedObject *object = d->objectForKey(entity, statement.value()->columnInt64(0));
         if (prefetch && !(object->m_flags & ManagedObject::Loaded))
-            d->fillRow(object, *statement.value(), 1);
+            d->fillRow(object, *statement.value(), 1, columns);
         result.append(object);
     }
     statement.value()->reset();

@@ -4,6 +4,7 @@
 #include "store/Date.h"
 #include "store/StringFolding.h"
 
+#include <QStringEncoder>
 #include <QUrl>
 #include <QUuid>
 
@@ -12,6 +13,34 @@
 #include <cstring>
 
 namespace {
+
+// The largest encoded text a statement keeps its buffer for between runs.
+constexpr qsizetype keptTextCapacity = 4096;
+
+// An UUID as the store keeps it: upper-case hexadecimal digits in groups, without braces.
+constexpr int uuidTextLength = 36;
+
+void writeUuidText(const QUuid &uuid, char (&text)[uuidTextLength])
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    char *out = text;
+    auto put = [&out](quint64 value, int count) {
+        for (int shift = (count - 1) * 4; shift >= 0; shift -= 4)
+            *out++ = digits[(value >> shift) & 0xf];
+    };
+    put(uuid.data1, 8);
+    *out++ = '-';
+    put(uuid.data2, 4);
+    *out++ = '-';
+    put(uuid.data3, 4);
+    *out++ = '-';
+    put(quint64(uuid.data4[0]) << 8 | uuid.data4[1], 4);
+    *out++ = '-';
+    quint64 node = 0;
+    for (int i = 2; i < 8; ++i)
+        node = node << 8 | uuid.data4[i];
+    put(node, 12);
+}
 
 // tw_fold(text, options): the folded text used by case- and diacritic-insensitive conditions.
 void foldFunction(sqlite3_context *context, int, sqlite3_value **arguments)
@@ -74,7 +103,7 @@ void SqliteStatement::bind(int index, const QVariant &value)
     }
     switch (value.typeId()) {
     case QMetaType::QString:
-        bindText(index, value.toString());
+        bindText(index, *static_cast<const QString *>(value.constData()));
         return;
     case QMetaType::Bool:
         bindInt64(index, value.toBool() ? 1 : 0);
@@ -95,8 +124,9 @@ void SqliteStatement::bind(int index, const QVariant &value)
         bindBlob(index, value.toByteArray());
         return;
     case QMetaType::QUuid: {
-        const QByteArray text = value.toUuid().toByteArray(QUuid::WithoutBraces).toUpper();
-        sqlite3_bind_text(m_statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        char text[uuidTextLength];
+        writeUuidText(*static_cast<const QUuid *>(value.constData()), text);
+        sqlite3_bind_text(m_statement, index, text, uuidTextLength, SQLITE_TRANSIENT);
         return;
     }
     default:
@@ -115,11 +145,23 @@ void SqliteStatement::bindDouble(int index, double value) { sqlite3_bind_double(
 
 void SqliteStatement::bindText(int index, const QString &text)
 {
-    // The store keeps UTF-8: encoding here is cheaper than letting SQLite translate UTF-16. The bytes
-    // stay with the statement until its bindings are cleared.
-    m_boundTexts.push_back(text.toUtf8());
-    const QByteArray &utf8 = m_boundTexts.back();
-    sqlite3_bind_text(m_statement, index, utf8.isNull() ? "" : utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+    // The store keeps UTF-8: encoding here is cheaper than letting SQLite translate UTF-16. Each
+    // parameter has its own buffer, which stays with the statement until the text is bound again,
+    // so a statement run row after row encodes into the same memory.
+    if (text.isEmpty()) {
+        sqlite3_bind_text(m_statement, index, "", 0, SQLITE_STATIC);
+        return;
+    }
+    if (index < 1)
+        return;
+    if (m_boundTexts.size() < size_t(index))
+        m_boundTexts.resize(size_t(index));
+    QByteArray &utf8 = m_boundTexts[size_t(index - 1)];
+    QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    utf8.resize(encoder.requiredSpace(text.size()));
+    char *const start = utf8.data();
+    utf8.truncate(encoder.appendToBuffer(start, text) - start);
+    sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
 }
 
 void SqliteStatement::bindBlob(int index, const QByteArray &data)
@@ -135,7 +177,11 @@ void SqliteStatement::reset()
 {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
-    m_boundTexts.clear();
+    // The buffers of ordinary texts are kept for the next run; a large one is not held on to.
+    for (QByteArray &utf8 : m_boundTexts) {
+        if (utf8.capacity() > keptTextCapacity)
+            utf8 = QByteArray();
+    }
 }
 
 bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }

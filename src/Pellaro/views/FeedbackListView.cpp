@@ -5,6 +5,7 @@
 #include "Pellaro/FeedbackStore.h"
 #include "Pellaro/PellaroStrings.h"
 #include "Pellaro/views/FeedbackDetailView.h"
+#include "Pellaro/views/PellaroControls.h"
 #include "Pellaro/views/StatusBadge.h"
 #include "Pellaro/views/VoteButton.h"
 
@@ -101,9 +102,11 @@ FeedbackListView::FeedbackListView(FeedbackKind kind, FeedbackStore& store, QWid
     m_search->setPlaceholderText(PellaroStrings::text("fw.search"));
     m_search->setClearButtonEnabled(true);
     m_search->setAccessibleName(PellaroStrings::text("fw.search"));
+    m_search->setStyleSheet(PellaroLook::fieldStyleSheet(PellaroLook::accent(store.configuration().accentColor, this), this));
     bar->addWidget(m_search, 1);
     m_refresh = new QPushButton(PellaroStrings::text("fw.refresh"), this);
     m_refresh->setObjectName(QStringLiteral("feedbackRefresh"));
+    PellaroLook::setSecondary(m_refresh);
     bar->addWidget(m_refresh);
     column->addLayout(bar);
 
@@ -131,6 +134,7 @@ FeedbackListView::FeedbackListView(FeedbackKind kind, FeedbackStore& store, QWid
     QWidget* error = placeholderPage(m_stack, m_errorTitle, nullptr);
     auto* retryButton = new QPushButton(PellaroStrings::text("fw.retry"), error);
     retryButton->setObjectName(QStringLiteral("feedbackRetry"));
+    PellaroLook::setSecondary(retryButton);
     static_cast<QVBoxLayout*>(error->layout())->addWidget(retryButton, 0, Qt::AlignHCenter);
     static_cast<QVBoxLayout*>(error->layout())->addStretch(1);
     connect(retryButton, &QPushButton::clicked, this, &FeedbackListView::retry);

@@ -5,6 +5,7 @@
 #include "invoices/views/RelatedDocumentRow.h"
 #include "model/Quote.h"
 
+#include "ui/views/HouseAlert.h"
 #include "ui/views/SheetDialog.h"
 
 #include "company/CompanyDirectory.h"
@@ -234,7 +235,7 @@ void InvoiceDetailView::recordPayment(const PaymentEntryState& state)
 
 void InvoiceDetailView::showCorrectionError(const QString& message)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, text("Fehler"), text("Fehler"), QMessageBox::Ok, this);
+    auto* box = new HouseAlert(QMessageBox::Warning, text("Fehler"), text("Fehler"), QMessageBox::Ok, this);
     box->setInformativeText(message);
     box->setObjectName(QStringLiteral("correctionError"));
     presentAlert(box);
@@ -243,7 +244,7 @@ void InvoiceDetailView::showCorrectionError(const QString& message)
 void InvoiceDetailView::showEInvoiceWarning(const QString& message)
 {
     const QString title = text("E-Rechnung nicht möglich");
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
+    auto* box = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
     box->setInformativeText(message);
     box->setObjectName(QStringLiteral("eInvoiceWarning"));
     presentAlert(box);
@@ -549,7 +550,7 @@ void InvoiceDetailView::requestEdit()
         return;
     if (!InvoiceDetailRules::isEditable(*m_invoice)) {
         const QString title = text("Bearbeitung nicht möglich");
-        auto* box = new QMessageBox(QMessageBox::Information, title, title, QMessageBox::Ok, this);
+        auto* box = new HouseAlert(QMessageBox::Information, title, title, QMessageBox::Ok, this);
         box->setInformativeText(text("Versendete Rechnungen können nicht mehr bearbeitet werden."));
         box->setObjectName(QStringLiteral("editNotAllowed"));
         presentAlert(box);
@@ -593,7 +594,7 @@ void InvoiceDetailView::requestDelete()
         return;
     }
     const QString title = text("Rechnung löschen?");
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    auto* box = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     box->setInformativeText(InvoiceDetailRules::trashMessage(*m_invoice));
     box->setObjectName(QStringLiteral("deleteConfirmation"));
     QPushButton* trash = box->addButton(text("In den Papierkorb"), QMessageBox::DestructiveRole);
@@ -610,7 +611,7 @@ void InvoiceDetailView::showDeleteNotAllowed()
 {
     const bool offer = InvoiceDetailRules::offersCancellation(*m_invoice);
     const QString title = text("invoice.delete.blocked.title");
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    auto* box = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     box->setInformativeText(text(offer ? "invoice.delete.blocked.cancellable" : "invoice.delete.blocked"));
     box->setObjectName(QStringLiteral("deleteNotAllowed"));
     QPushButton* cancel = nullptr;

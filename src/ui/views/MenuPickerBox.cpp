@@ -128,7 +128,9 @@ QSize MenuPickerBox::sizeHint() const
     int widest = fontMetrics().horizontalAdvance(QString(minimumContentsLength(), QLatin1Char('x')));
     for (int i = 0; i < count(); ++i)
         widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
-    return { widest + chevronWidth(), lineHeight() };
+    // Two points of slack: text laid out with fractional advances may need a little more than the
+    // rounded width, and the widest choice would then break onto a second line.
+    return { widest + 2 + chevronWidth(), lineHeight() };
 }
 
 QSize MenuPickerBox::minimumSizeHint() const
@@ -166,6 +168,15 @@ void MenuPickerBox::showPopup()
             group->setStyle(pickerMenuStyle());
         }
         QMenu* target = group ? group : menu;
+        if (!(model()->flags(model()->index(i, modelColumn(), rootModelIndex())) & Qt::ItemIsEnabled)) {
+            // An item that cannot be chosen heads the items below it.
+            QAction* header = target->addAction(itemText(i));
+            header->setEnabled(false);
+            QFont font = header->font();
+            font.setBold(true);
+            header->setFont(font);
+            continue;
+        }
         if (group && i == currentIndex()) {
             // The submenu that holds the choice says so in its title row.
             QFont font = group->menuAction()->font();

@@ -3,6 +3,7 @@
 // second line in a narrow field instead of being cut. It keeps the combo box's items, current
 // index and activated() signal. Items that name a group (groupRole) open from a submenu of that
 // title, so that a long list stays short: consecutive items of one group share one submenu.
+// An item that cannot be chosen (no Qt::ItemIsEnabled) heads the items after it in the menu.
 #pragma once
 
 #include <QComboBox>

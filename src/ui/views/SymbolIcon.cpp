@@ -144,6 +144,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("pencil"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("square.and.pencil"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("info.circle.fill"), QStringLiteral("dialog-information-symbolic") },
+        { QStringLiteral("questionmark.circle"), QStringLiteral("dialog-question-symbolic") },
         { QStringLiteral("xmark.circle"), QStringLiteral("edit-clear-symbolic") },
         { QStringLiteral("square.grid.2x2"), QStringLiteral("view-grid-symbolic") },
         { QStringLiteral("shippingbox"), QStringLiteral("package-x-generic-symbolic") },
