@@ -103,7 +103,11 @@ TEST_F(CompanyMenu, ElevenCompaniesCarryTheMarkAndNineShortcuts)
     EXPECT_TRUE(companyItems(menu).at(2)->isChecked());
     EXPECT_FALSE(companyItems(menu).at(0)->isChecked());
     // Open, only the active company carries a tick.
-    ASSERT_TRUE(MenuPicture::openUnder(menu, window->menuBar()));
+    QMenuBar* bar = window->menuBar();
+    const QPoint underTitle = bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft() + QPoint(0, 1));
+    menu->popup(underTitle);
+    ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
+    MenuPicture::placeAt(menu, underTitle);
     EXPECT_THAT(MenuPicture::markFaults(menu), testing::IsEmpty());
     EXPECT_TRUE(MenuPicture::of(window, { menu })
             .save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("menu-company.png"))));

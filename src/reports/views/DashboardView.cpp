@@ -35,6 +35,7 @@
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolIcon.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -164,10 +165,13 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     // join the file and manual entries here.
     auto* menu = new QMenu(m_captureButton);
     MenuPickerBox::applyMenuStyle(menu);
-    QAction* fromFile = menu->addAction(text(QStringLiteral("Aus Datei importieren …")));
+    // The same symbols as the expense list's capture menu gives its entries.
+    QAction* fromFile = menu->addAction(SymbolIcon::icon(QStringLiteral("doc"), DesignTokens::primary()),
+        text(QStringLiteral("Aus Datei importieren …")));
     fromFile->setObjectName(QStringLiteral("captureFromFile"));
     connect(fromFile, &QAction::triggered, this, &DashboardView::openFilePicker);
-    QAction* manual = menu->addAction(text(QStringLiteral("Manuell erfassen")));
+    QAction* manual = menu->addAction(SymbolIcon::icon(QStringLiteral("square.and.pencil"), DesignTokens::primary()),
+        text(QStringLiteral("Manuell erfassen")));
     manual->setObjectName(QStringLiteral("captureManually"));
     connect(manual, &QAction::triggered, this, [this] {
         if (m_navigation.captureManually)

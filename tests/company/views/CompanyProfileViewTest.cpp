@@ -63,7 +63,7 @@ void pick(PickerMenuFace* face, const QString& contained)
     QMenu menu;
     face->populate(menu);
     for (QAction* action : menu.actions()) {
-        if (action->text().contains(contained)) {
+        if (QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&")).contains(contained)) {
             action->trigger();
             return;
         }
@@ -169,6 +169,11 @@ TEST_F(CompanyProfileViewTest, ThePickerMenuTicksTheCurrentChoiceOnly)
         if (TestSupport::waitUntil([menu] { return menu->isVisible(); })) {
             MenuPicture::placeAt(menu, picker->mapToGlobal(QPoint(0, picker->height())));
             faults = MenuPicture::markFaults(menu);
+            // A doubled ampersand shows as one; a single one would underline the next letter instead.
+            const QList<QAction*> entries = menu->actions();
+            if (std::none_of(entries.cbegin(), entries.cend(),
+                    [](const QAction* entry) { return entry->text() == QStringLiteral("GmbH && Co. KG"); }))
+                faults << QStringLiteral("no entry that shows \"GmbH & Co. KG\"");
             pictured = MenuPicture::of(form, { menu }).save(renderPath("company-profile-legal-form-menu.png"));
         }
         menu->close();

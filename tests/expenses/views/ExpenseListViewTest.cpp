@@ -375,6 +375,13 @@ TEST_F(ExpenseListViewTest, PeriodAndCategoryMenusWithTheirCheckMarks)
     settle();
     EXPECT_EQ(list->categoryChip()->text(), ExpenseCategory(ExpenseCategory::software).localizedName());
     EXPECT_EQ(sellers(list), QStringList { QStringLiteral("Heute") });
+    // A chosen row with a symbol keeps the symbol and takes the tick at its end.
+    categories.reset(list->makeCategoryMenu(list));
+    ASSERT_TRUE(MenuPicture::openUnder(categories.get(), list->categoryChip()));
+    EXPECT_THAT(MenuPicture::markFaults(categories.get()), testing::IsEmpty());
+    EXPECT_TRUE(MenuPicture::of(list->window(), { categories.get() })
+            .save(QStringLiteral(TALLWICK_PNG_DIR "/expense-category-menu-symbol-chosen.png")));
+    categories->close();
 
     // A key the system does not know is shown as itself.
     list->controller().setCategoryKey(QStringLiteral("kunst"));

@@ -7,6 +7,7 @@
 #include "payments/InvoicePaymentsCardState.h"
 #include "payments/views/InvoicePaymentsCard.h"
 
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
 #include "ui/views/SymbolView.h"
@@ -323,6 +324,12 @@ TEST_F(InvoicePaymentsCardTest, RendersAPartlyPaidCardAndALegacyMark)
     marked->setPaidMethodRaw(QStringLiteral("bankTransfer"));
     ASSERT_SAVED(view());
     card = show(marked);
+    // The mark's two actions are buttons of the house, not the platform's.
+    for (QAbstractButton* action : { card->adoptButton(), card->discardButton() }) {
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->styleSheet(), ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary))
+            << qPrintable(action->text());
+    }
     EXPECT_THAT(LayoutCheck::checkAtWindowSizes(card->window(), QStringLiteral(TALLWICK_PNG_DIR),
                     QStringLiteral("InvoicePaymentsCard-legacyMark.png")),
         testing::IsEmpty());
