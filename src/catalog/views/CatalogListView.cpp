@@ -14,6 +14,7 @@
 #include "ui/views/HouseAlert.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/MenuActionButton.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
@@ -79,6 +80,7 @@ void CatalogListView::addHeader(QVBoxLayout* column)
     m_filterButton->setAutoRaise(true);
     m_filterButton->setPopupMode(QToolButton::InstantPopup);
     m_filterButton->setMenu(new QMenu(m_filterButton));
+    MenuPickerBox::applyMenuStyle(m_filterButton->menu());
     connect(m_filterButton->menu(), &QMenu::aboutToShow, this, &CatalogListView::filterMenu);
     header->addWidget(m_filterButton);
 

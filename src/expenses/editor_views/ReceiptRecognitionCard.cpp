@@ -8,6 +8,7 @@
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernCheckBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -164,10 +165,9 @@ ReceiptRecognitionCard::ReceiptRecognitionCard(Inputs inputs, QWidget* parent)
         auto* row = new QHBoxLayout;
         row->setContentsMargins(contentInset, 0, 0, 0);
         row->setSpacing(12);
-        auto* onSave = new QCheckBox(cardText("expense.supplierOffer.createOnSave"), this);
+        auto* onSave = new ModernCheckBox(QStringLiteral("expense.supplierOffer.createOnSave"), this);
         onSave->setObjectName(QStringLiteral("createsSupplierOnSave"));
         onSave->setChecked(m_inputs.createsSupplierOnSave && m_inputs.createsSupplierOnSave());
-        AppScaledFontModifier::apply(onSave, FontSpec(TextStyle::Subheadline));
         connect(onSave, &QCheckBox::toggled, this, [this](bool on) {
             if (m_inputs.setCreatesSupplierOnSave)
                 m_inputs.setCreatesSupplierOnSave(on);

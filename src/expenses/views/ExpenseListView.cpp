@@ -222,6 +222,7 @@ void ExpenseListView::addFilterBar(QVBoxLayout* column)
 QMenu* ExpenseListView::makeCategoryMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
+    MenuPickerBox::applyMenuStyle(menu);
     auto* group = new QActionGroup(menu);
     const std::optional<QString> current = m_controller->filter().categoryKey;
     const auto addChoice = [&](const std::optional<QString>& key, const QString& title, const QString& symbol) {

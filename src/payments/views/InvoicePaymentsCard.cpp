@@ -15,6 +15,7 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/HouseAlert.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
@@ -167,6 +168,9 @@ QWidget* InvoicePaymentsCard::buildLegacyBlock(const InvoicePaymentLedger::Legac
         auto* adopt = new QPushButton(text("Als Zahlung übernehmen"));
         auto* discard = new QPushButton(text("Markierung verwerfen"));
         for (QPushButton* button : { adopt, discard }) {
+            // The card's own actions in the house's secondary look, as on the other cards.
+            button->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
+            button->setCursor(Qt::PointingHandCursor);
             AppScaledFontModifier::apply(button, { TextStyle::Footnote });
             buttons->addWidget(button);
         }

@@ -23,6 +23,7 @@
 #include "ui/AppRatingPrompt.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernCheckBox.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/UnsavedChangesGuard.h"
@@ -482,6 +483,13 @@ TEST_F(ReceiptIntakeViewsTest, TheRecognitionCardAppliedAndNotApplied)
     QTest::mouseClick(createNow, Qt::LeftButton);
     EXPECT_EQ(created, 1);
     picture(notApplied->window(), QStringLiteral("receipt-recognition-card.png"));
+    // Creating the supplier on saving is chosen with the forms' check box, by its title as well.
+    auto* onSave = qobject_cast<ModernCheckBox*>(notApplied->findChild<QWidget*>(QStringLiteral("createsSupplierOnSave")));
+    ASSERT_NE(onSave, nullptr);
+    EXPECT_FALSE(onSave->isChecked());
+    QTest::mouseClick(onSave, Qt::LeftButton, {}, QPoint(onSave->width() - 4, onSave->height() / 2));
+    EXPECT_TRUE(createsOnSave);
+    picture(notApplied->window(), QStringLiteral("receipt-recognition-card-create-on-save.png"));
 
     inputs.isApplied = true;
     inputs.draft.vatLinesAreDerived = true;

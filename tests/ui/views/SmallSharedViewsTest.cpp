@@ -11,6 +11,9 @@
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/TextSizePicker.h"
 
+#include <gmock/gmock.h>
+
+#include <QActionGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -188,6 +191,7 @@ TEST_F(CountryPickerTest, ItsMenuIsShortAndAPickFromASubmenuWritesTheCode)
     EXPECT_LE(rows, 30) << "the suggested countries, a divider and the letter groups";
     ASSERT_FALSE(submenus.isEmpty());
     EXPECT_TRUE(menu->actions().at(0)->isChecked()) << "Germany is the choice and comes first";
+    EXPECT_THAT(MenuPicture::markFaults(menu), testing::IsEmpty());
     EXPECT_TRUE(MenuPicture::of(&window.window, { menu }).save(sharedViewPngPath("country-picker-menu.png")));
 
     const auto japan = std::find_if(submenus.cbegin(), submenus.cend(), [](QMenu* submenu) {
@@ -292,6 +296,50 @@ TEST_F(TextSizePickerTest, AnUnknownStoredValueShowsStandardAndATapStoresTheSegm
         return std::abs(picker->pillRect().center().x() - QRectF(picker->segment(AppTextSize::Large)->geometry()).center().x()) < 0.5;
     }));
     ASSERT_TRUE(window.window.grab().save(sharedViewPngPath("text-size-picker.png")));
+}
+
+// A menu of choices in the platform's look marks every row (an empty box) or the choice with a dot;
+// in the pickers' look only the choice is ticked, at its start, or at its end beside a symbol.
+TEST(PickerMenuLookTest, OnlyTheChoiceIsTickedWhetherTheRowsAreGroupedOrCarrySymbols)
+{
+    struct Case
+    {
+        const char* what;
+        bool grouped;
+        bool symbols;
+    };
+    const Case cases[] = {
+        { "loose rows", false, false },
+        { "a group of choices", true, false },
+        { "loose rows with symbols", false, true },
+        { "a group of choices with symbols", true, true },
+    };
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    for (const Case& c : cases) {
+        for (const bool pickerLook : { false, true }) {
+            QMenu menu(&window);
+            auto* group = new QActionGroup(&menu);
+            for (const QString& title : { QStringLiteral("Alle"), QStringLiteral("Offen"), QStringLiteral("Bezahlt") }) {
+                QAction* action = c.symbols ? menu.addAction(SymbolIcon::icon(QStringLiteral("doc"), DesignTokens::primary()), title)
+                                            : menu.addAction(title);
+                action->setCheckable(true);
+                action->setChecked(title == QStringLiteral("Offen"));
+                if (c.grouped)
+                    group->addAction(action);
+            }
+            if (pickerLook)
+                MenuPickerBox::applyMenuStyle(&menu);
+            menu.popup(window.mapToGlobal(QPoint(10, 10)));
+            ASSERT_TRUE(TestSupport::waitUntil([&menu] { return menu.isVisible(); })) << c.what;
+            if (pickerLook)
+                EXPECT_THAT(MenuPicture::markFaults(&menu), testing::IsEmpty()) << c.what;
+            else
+                EXPECT_THAT(MenuPicture::markFaults(&menu), testing::Not(testing::IsEmpty())) << c.what;
+            menu.close();
+        }
+    }
 }
 
 TEST(SymbolIconTest, EverySymbolComesFromTheIconThemeOrOurOwnIconsAndTakesTheWantedColour)
