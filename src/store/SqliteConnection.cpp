@@ -185,6 +185,8 @@ void SqliteStatement::reset()
     // The buffers of ordinary texts are emptied for the next run, keeping their memory; a large one
     // is not held on to.
     for (QByteArray &utf8 : m_boundTexts) {
+        if (utf8.isEmpty())
+            continue;
         if (utf8.capacity() > keptTextCapacity)
             utf8 = QByteArray();
         else
