@@ -146,16 +146,21 @@ void SqliteStatement::bindDouble(int index, double value) { sqlite3_bind_double(
 void SqliteStatement::bindText(int index, const QString &text)
 {
     // The store keeps UTF-8: encoding here is cheaper than letting SQLite translate UTF-16. Each
-    // parameter has its own buffer, which stays with the statement until the text is bound again,
-    // so a statement run row after row encodes into the same memory.
+    // parameter has a buffer of its own, which SQLite reads in place until the bindings are cleared
+    // and which the next run encodes into again, so a statement run row after row reuses its memory.
     if (text.isEmpty()) {
         sqlite3_bind_text(m_statement, index, "", 0, SQLITE_STATIC);
         return;
     }
-    if (index < 1)
-        return;
-    if (m_boundTexts.size() < size_t(index))
+    if (index >= 1 && m_boundTexts.size() < size_t(index))
         m_boundTexts.resize(size_t(index));
+    // A buffer bound since the bindings were last cleared may still be read: it is never written
+    // again before then, and a second text for its parameter is copied by SQLite instead.
+    if (index < 1 || !m_boundTexts[size_t(index - 1)].isEmpty()) {
+        const QByteArray copied = text.toUtf8();
+        sqlite3_bind_text(m_statement, index, copied.constData(), int(copied.size()), SQLITE_TRANSIENT);
+        return;
+    }
     QByteArray &utf8 = m_boundTexts[size_t(index - 1)];
     QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     utf8.resize(encoder.requiredSpace(text.size()));
@@ -177,10 +182,15 @@ void SqliteStatement::reset()
 {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
-    // The buffers of ordinary texts are kept for the next run; a large one is not held on to.
+    // The buffers of ordinary texts are emptied for the next run, keeping their memory; a large one
+    // is not held on to.
     for (QByteArray &utf8 : m_boundTexts) {
+        if (utf8.isEmpty())
+            continue;
         if (utf8.capacity() > keptTextCapacity)
             utf8 = QByteArray();
+        else
+            utf8.resize(0);
     }
 }
 

@@ -85,3 +85,26 @@ TEST_F(SqliteStatementTest, TextsBoundRowAfterRowAreStoredEachAsGiven)
     EXPECT_EQ(read.value()->step(), SQLITE_DONE);
     read.value()->reset();
 }
+
+TEST_F(SqliteStatementTest, ASecondTextForAParameterBeforeTheRunReplacesTheFirst)
+{
+    ASSERT_TRUE(connection().exec(QStringLiteral("CREATE TABLE t (n INTEGER, a TEXT)")).ok());
+    auto insert = connection().prepare(QStringLiteral("INSERT INTO t (n, a) VALUES (?, ?)"));
+    ASSERT_TRUE(insert.ok());
+    const QString firsts[] = { QStringLiteral("zuerst gebunden"), QString(6000, QChar(u'ö')) };
+    const QString seconds[] = { QStringLiteral("ersetzt"), QStringLiteral("kürzer") };
+    for (int i = 0; i < 2; ++i) {
+        insert.value()->bindInt64(1, i);
+        insert.value()->bindText(2, firsts[i]);
+        insert.value()->bindText(2, seconds[i]);
+        ASSERT_EQ(insert.value()->step(), SQLITE_DONE);
+        insert.value()->reset();
+    }
+    auto read = connection().prepare(QStringLiteral("SELECT a FROM t ORDER BY n"));
+    ASSERT_TRUE(read.ok());
+    for (const QString& expected : seconds) {
+        ASSERT_EQ(read.value()->step(), SQLITE_ROW);
+        EXPECT_EQ(read.value()->columnText(0), expected);
+    }
+    read.value()->reset();
+}
