@@ -8,6 +8,7 @@
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldFrame.h"
 #include "ui/views/ItemMoveButtons.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
@@ -249,7 +250,9 @@ void LineItemRow::paintEvent(QPaintEvent*)
     if (!m_inputs.isEditing)
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), DesignTokens::withOpacity(DesignTokens::accent(), 0.04));
+    // The open row is tall: filled in bands, its tint needs no worker threads.
+    const QColor tint = DesignTokens::withOpacity(DesignTokens::accent(), 0.04);
+    FieldFrame::paintInBands(painter, rect(), [&] { painter.fillRect(rect(), tint); });
 }
 
 QString LineItemRow::displayName(const LineItemFormData& line, int number)

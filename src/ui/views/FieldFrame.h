@@ -4,6 +4,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 
 namespace FieldFrame {
@@ -15,6 +17,11 @@ void paintFieldBorder(QPainter& painter, const QRectF& rect, double cornerRadius
 // Fills and strokes one rounded rectangle, keeping the stroke inside the rectangle.
 void paintRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius, const QBrush& fill,
     const QColor& stroke, double strokeWidth);
+// Runs `paint`, which draws within `rect`, once for each band of a few device rows, clipped to
+// it: drawn whole, a tall antialiased shape gives the raster engine enough spans to hand them to
+// worker threads and wait for them, which on a busy machine costs more than the drawing. The
+// pixels are the same; where a band could not end on a whole device row it draws once.
+void paintInBands(QPainter& painter, const QRectF& rect, const std::function<void()>& paint);
 // The style sheet that puts a plain line edit in the forms' rounded, lightly filled box, its border
 // tinted with the accent while it has the focus.
 QString lineEditStyleSheet(int verticalPadding = 6, int horizontalPadding = 10);

@@ -12,7 +12,8 @@
 ModernTextArea::ModernTextArea(const QString& labelKey, const QString& placeholderKey, QWidget* parent)
     : CaptionedField(labelKey, { 5, { TextStyle::Subheadline }, QMargins(8, 6, 8, 6), 0.04 }, parent)
 {
-    m_editor = new QPlainTextEdit;
+    // Made in its box, so that its style sheet is applied once rather than again when it moves there.
+    m_editor = new QPlainTextEdit(box());
     m_editor->setFrameShape(QFrame::NoFrame);
     m_editor->setMinimumHeight(minimumEditorHeight);
     // A tab character has no place in a note; Tab walks on to the next control.
