@@ -22,6 +22,7 @@
 #include "store/UserDefaults.h"
 #include "ui/AppRatingPrompt.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCheckBox.h"
 #include "ui/views/SheetDialog.h"
@@ -357,6 +358,10 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->text(), LocalizedStrings::plural(QStringLiteral("receipt.batch.created %lld"), 2));
     EXPECT_EQ(result->informativeText(), text("receipt.batch.toReview") + QLatin1Char(' ') + text("receipt.batch.skipped.one"));
+    EXPECT_NE(qobject_cast<HouseAlert*>(result), nullptr);
+    auto* headline = result->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(headline, nullptr);
+    EXPECT_GE(headline->font().weight(), QFont::DemiBold) << "the house alert's headline stays semibold";
     pictureWithDialog(top, result, QStringLiteral("receipt-intake-result.png"));
     ASSERT_NE(button(result, "reviewNow"), nullptr);
     button(result, "reviewNow")->click();
