@@ -106,6 +106,10 @@ CSVImportMappingStep::CSVImportMappingStep(CSVImportViewModel& model, QWidget* p
         picker->addItem(mappingText("– nicht importieren –"));
         for (int i = 0; i < model.headers().size(); ++i)
             picker->addItem(columnTitle(model.headers()[i], i));
+        title->setObjectName(QStringLiteral("title.") + field.key);
+        m_titles.insert(field.key, title);
+        if (field.required)
+            m_requiredKeys.insert(field.key);
         row->addWidget(title);
         row->addStretch(1);
         row->addWidget(picker);
@@ -115,11 +119,12 @@ CSVImportMappingStep::CSVImportMappingStep(CSVImportViewModel& model, QWidget* p
             m_model.setColumn(index == 0 ? std::nullopt : std::optional<int>(index - 1), key);
         });
     }
-    column->addWidget(mappingCard);
-
+    // What is missing shows above the columns, where it is seen without scrolling.
     m_banner = new MissingFieldsBanner;
     m_banner->setObjectName(QStringLiteral("missingFields"));
     column->addWidget(m_banner);
+    column->addWidget(mappingCard);
+
     m_continue = new ModernActionButton(QStringLiteral("Weiter zur Vorschau"), QStringLiteral("arrow.right"),
         ModernActionButton::ActionStyle::Primary);
     m_continue->setObjectName(QStringLiteral("continue"));
@@ -177,8 +182,19 @@ void CSVImportMappingStep::updateMapping()
         it.value()->setCurrentIndex(column ? *column + 1 : 0);
     }
     QStringList missing;
-    for (const ImportFieldSpec& field : m_model.missingRequiredFields())
+    QSet<QString> missingKeys;
+    for (const ImportFieldSpec& field : m_model.missingRequiredFields()) {
         missing.append(field.title);
+        missingKeys.insert(field.key);
+    }
+    for (auto it = m_titles.begin(); it != m_titles.end(); ++it) {
+        QPalette palette = it.value()->palette();
+        palette.setColor(QPalette::WindowText,
+            missingKeys.contains(it.key())                ? DesignTokens::orange()
+                : m_requiredKeys.contains(it.key()) ? DesignTokens::primary()
+                                                    : DesignTokens::secondary());
+        it.value()->setPalette(palette);
+    }
     m_banner->setMissingFields(missing);
     m_continue->setEnabled(missing.isEmpty());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class CSVImportViewModel;
@@ -23,6 +24,8 @@ public:
     QLabel* rowCountLabel() const { return m_rowCount; }
     // The column picker of a field key: entry 0 is "– nicht importieren –", entry n is column n - 1.
     QComboBox* columnPicker(const QString& key) const { return m_pickers.value(key); }
+    // The title in front of a field's picker; a required field without a column shows it in orange.
+    QLabel* fieldTitle(const QString& key) const { return m_titles.value(key); }
     MissingFieldsBanner* banner() const { return m_banner; }
     ModernActionButton* continueButton() const { return m_continue; }
 
@@ -38,6 +41,8 @@ private:
     QLabel* m_encoding = nullptr;
     QLabel* m_rowCount = nullptr;
     QHash<QString, QComboBox*> m_pickers;
+    QHash<QString, QLabel*> m_titles;
+    QSet<QString> m_requiredKeys;
     MissingFieldsBanner* m_banner = nullptr;
     ModernActionButton* m_continue = nullptr;
 };

@@ -24,7 +24,7 @@ namespace {
 
 QString previewText(const char* key) { return LocalizedStrings::text(QString::fromUtf8(key)); }
 
-// A count over its label on a ground of its colour.
+// A count over its label on a ground of its colour; a zero stays neutral grey.
 class CountTile : public QWidget
 {
 public:
@@ -48,7 +48,20 @@ public:
         caption->setAlignment(Qt::AlignCenter);
         column->addWidget(number);
         column->addWidget(caption);
+        m_number = number;
+        setCount(0);
     }
+    void setCount(int count)
+    {
+        m_shown = count > 0 ? m_colour : DesignTokens::secondary();
+        m_number->setText(QString::number(count));
+        QPalette palette = m_number->palette();
+        palette.setColor(QPalette::WindowText, m_shown);
+        m_number->setPalette(palette);
+        update();
+    }
+    // The tile that shows this count.
+    static CountTile* of(QLabel* number) { return static_cast<CountTile*>(number->parentWidget()); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -56,12 +69,14 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(DesignTokens::withOpacity(m_colour, 0.08));
+        painter.setBrush(DesignTokens::withOpacity(m_shown, 0.08));
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
     }
 
 private:
     QColor m_colour;
+    QColor m_shown;
+    QLabel* m_number = nullptr;
 };
 
 } // namespace
@@ -204,9 +219,9 @@ void CSVImportPreviewStep::toggleExpanded(int row)
 
 void CSVImportPreviewStep::updateCounts()
 {
-    m_importable->setText(QString::number(m_model.importableCount()));
-    m_duplicates->setText(QString::number(m_model.duplicateCount()));
-    m_errors->setText(QString::number(m_model.errorCount()));
+    CountTile::of(m_importable)->setCount(m_model.importableCount());
+    CountTile::of(m_duplicates)->setCount(m_model.duplicateCount());
+    CountTile::of(m_errors)->setCount(m_model.errorCount());
     m_commit->setText(LocalizedStrings::format(QStringLiteral("%d importieren"), { m_model.commitCount() }));
     // Duplicates alone may be committed: with "Überspringen" the result lists them as skipped.
     m_commit->setEnabled(!m_model.isCommitting() && m_model.importableCount() + m_model.duplicateCount() > 0);

@@ -49,7 +49,8 @@ CSVImportResultStep::CSVImportResultStep(const std::optional<ImportSummary>& sum
             auto* number = new QLabel(QString::number(count));
             AppScaledFontModifier::apply(number, FontSpec(TextStyle::Subheadline, QFont::DemiBold, true));
             QPalette palette = number->palette();
-            palette.setColor(QPalette::WindowText, colour);
+            // A zero is neutral: nothing went well or wrong there.
+            palette.setColor(QPalette::WindowText, count > 0 ? colour : DesignTokens::secondary());
             number->setPalette(palette);
             row->addWidget(name);
             row->addStretch(1);

@@ -851,7 +851,7 @@ void ExpenseEditorView::buildPaymentSection(QVBoxLayout* column)
             connect(date, &DateBinding::valueChanged, m_form, &ExpenseFormModel::setPaidDate);
             const bool debit = m_form->paymentMethod() == ExpensePaymentMethod::directDebit;
             block->addWidget(named(new ModernDateRow(debit ? QStringLiteral("Abbuchung am") : QStringLiteral("Bezahlt am"), date,
-                                       QStringLiteral("checkmark.circle"), std::nullopt,
+                                       QStringLiteral("calendar"), std::nullopt,
                                        { DateShortcut::today(), DateShortcut::yesterday() }),
                 QStringLiteral("paidDate")));
             onRefresh([this, date] { date->setValue(m_form->paidDate()); });

@@ -63,8 +63,9 @@ public:
         Supplier* prefilledSupplier = nullptr;
         // A received file that becomes the new expense's original.
         std::optional<PendingOriginal> incomingFile;
-        // "Abbrechen" shows also while nothing was changed.
-        bool showsCancelButton = false;
+        // "Abbrechen" shows also while nothing was changed. Only an editor pushed behind a back button
+        // may leave it out until something changed; everywhere else it is the way out.
+        bool showsCancelButton = true;
         std::optional<ExpenseReviewContext> review;
         // After every successful save, with the saved expense's id.
         std::function<void(const QUuid&)> onSave;

@@ -532,16 +532,10 @@ QWidget* ExpenseDetailView::buildDataColumn(bool withOriginalCard)
     stateLine->setObjectName(QStringLiteral("paymentState"));
     payment->contentLayout()->addWidget(stateLine);
     addRows(payment->contentLayout(), Content::paymentRows(expense));
-    auto* toggle = new QPushButton(
-        SymbolIcon::icon(Content::paymentToggleSymbol(expense),
-            Content::isPaid(expense) ? DesignTokens::orange() : ExpenseColors::color(ExpenseColor::green)),
-        Content::paymentToggleTitle(expense));
+    auto* toggle = new ModernActionButton(
+        Content::paymentToggleTitle(expense), Content::paymentToggleSymbol(expense), ModernActionButton::ActionStyle::Secondary);
     toggle->setObjectName(QStringLiteral("paymentToggle"));
-    toggle->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; padding: 5px 12px; }")
-            .arg((Content::isPaid(expense) ? DesignTokens::orange() : ExpenseColors::color(ExpenseColor::green))
-                     .name()));
-    connect(toggle, &QPushButton::clicked, this, &ExpenseDetailView::togglePayment);
+    connect(toggle, &ModernActionButton::clicked, this, &ExpenseDetailView::togglePayment);
     payment->contentLayout()->addWidget(toggle, 0, Qt::AlignLeft);
 
     CardContainer* supplierCard = addCard(QStringLiteral("Lieferant"), QStringLiteral("truck.box"));

@@ -115,7 +115,7 @@ void PaymentEntrySheet::buildForm(QVBoxLayout& column)
     form->addWidget(m_openAmount, 0, Qt::AlignHCenter);
 
     m_date = new DateBinding(m_state.date, this);
-    auto* dateRow = new ModernDateRow(QStringLiteral("Zahlungsdatum"), m_date, QStringLiteral("banknote"),
+    auto* dateRow = new ModernDateRow(QStringLiteral("Zahlungsdatum"), m_date, QStringLiteral("calendar"),
         std::nullopt, { DateShortcut::today(), DateShortcut::yesterday() });
     form->addLayout(centred(dateRow, 300));
 

@@ -294,8 +294,9 @@ void ReceiptIntakeHost::showAlert(QMessageBox* alert, QUuid id)
     m_alert = alert;
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    // Lines of failures and counts read better at a comfortable width.
-    alert->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 340px; }"));
+    // Lines of failures and counts read better at a comfortable width; the house look stays.
+    alert->setStyleSheet(
+        alert->styleSheet() + QStringLiteral(" QLabel#qt_msgbox_informativelabel { min-width: 340px; }"));
     alert->open();
 }
 

@@ -17,6 +17,7 @@
 #include "model/Client.h"
 #include "model/CompanyProfile.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/DesignTokens.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/SegmentedPicker.h"
@@ -172,6 +173,13 @@ TEST_F(CSVImportViewsTest, MappingStepShowsTheFileAndKeepsTheButtonWhileRequired
     Q_EMIT street->activated(0);
     EXPECT_EQ(mapping->banner()->missingFields(), QStringList({ QStringLiteral("Straße und Hausnummer") }));
     EXPECT_FALSE(mapping->continueButton()->isEnabled());
+    ASSERT_NE(mapping->fieldTitle(QStringLiteral("street")), nullptr);
+    EXPECT_EQ(mapping->fieldTitle(QStringLiteral("street"))->palette().color(QPalette::WindowText), DesignTokens::orange())
+        << "the required field without a column is marked";
+    EXPECT_EQ(mapping->fieldTitle(QStringLiteral("postalCode"))->palette().color(QPalette::WindowText), DesignTokens::primary());
+    auto* mappingCard = mapping->findChild<QWidget*>(QStringLiteral("mappingCard"));
+    ASSERT_NE(mappingCard, nullptr);
+    EXPECT_LT(mapping->banner()->y(), mappingCard->y()) << "the message is seen before the long list of columns";
     renderSizes(screen.get(), QStringLiteral("csv-import-mapping-missing.png"));
     // Choosing for the last name the column of the company name takes it from that field.
     QComboBox* last = mapping->columnPicker(QStringLiteral("lastName"));
@@ -179,6 +187,7 @@ TEST_F(CSVImportViewsTest, MappingStepShowsTheFileAndKeepsTheButtonWhileRequired
     EXPECT_EQ(mapping->columnPicker(QStringLiteral("companyName"))->currentIndex(), 0);
     Q_EMIT street->activated(4);
     EXPECT_TRUE(mapping->continueButton()->isEnabled());
+    EXPECT_EQ(mapping->fieldTitle(QStringLiteral("street"))->palette().color(QPalette::WindowText), DesignTokens::primary());
     renderSizes(screen.get(), QStringLiteral("csv-import-mapping.png"));
 
     // Another delimiter reloads the file with a fresh automatic mapping.
@@ -199,6 +208,7 @@ TEST_F(CSVImportViewsTest, PreviewCountsFollowEditsInTheCardsAndTheCommitWrites)
     EXPECT_EQ(preview->importableTile()->text(), QStringLiteral("1"));
     EXPECT_EQ(preview->duplicateTile()->text(), QStringLiteral("2"));
     EXPECT_EQ(preview->errorTile()->text(), QStringLiteral("1"));
+    EXPECT_EQ(preview->errorTile()->palette().color(QPalette::WindowText), DesignTokens::red());
     EXPECT_EQ(preview->commitButton()->text(), QStringLiteral("1 importieren"));
     PreviewRowListModel* rows = preview->rowModel();
     EXPECT_EQ(rows->index(0).data(PreviewRowListModel::StatusRole).toString(), QStringLiteral("Bereits vorhanden"));
@@ -216,6 +226,8 @@ TEST_F(CSVImportViewsTest, PreviewCountsFollowEditsInTheCardsAndTheCommitWrites)
     lastName->setFocus();
     QTest::keyClicks(lastName, QStringLiteral("Brandt"));
     EXPECT_EQ(preview->errorTile()->text(), QStringLiteral("0"));
+    EXPECT_EQ(preview->errorTile()->palette().color(QPalette::WindowText), DesignTokens::secondary())
+        << "no errors: the figure is neutral, not red";
     EXPECT_EQ(preview->importableTile()->text(), QStringLiteral("2"));
     EXPECT_EQ(rows->index(2).data(PreviewRowListModel::TitleRole).toString(), QStringLiteral("Brandt · Köln"));
     renderSizes(screen.get(), QStringLiteral("csv-import-preview-edited.png"));
@@ -265,6 +277,10 @@ TEST_F(CSVImportViewsTest, FailedCommitShowsTheReasonBelowTheCard)
     ASSERT_EQ(result->lines().size(), 2);
     EXPECT_EQ(result->lines()[1].first, QStringLiteral("Fehlgeschlagen"));
     EXPECT_EQ(result->lines()[1].second->text(), QStringLiteral("4"));
+    EXPECT_EQ(result->lines()[0].second->text(), QStringLiteral("0"));
+    EXPECT_EQ(result->lines()[0].second->palette().color(QPalette::WindowText), DesignTokens::secondary())
+        << "nothing new is not shown as a success";
+    EXPECT_EQ(result->lines()[1].second->palette().color(QPalette::WindowText), DesignTokens::red());
     renderSizes(screen.get(), QStringLiteral("csv-import-result-failed.png"));
 }
 

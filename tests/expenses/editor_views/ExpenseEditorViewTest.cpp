@@ -878,5 +878,17 @@ TEST_F(ExpenseEditorViewTest, AnUnreadableEInvoiceIsNoticedAboveTheForm)
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_FALSE(screen->hasChanges()) << "the received file is where the new expense starts";
+    EXPECT_TRUE(screen->cancelButton()->isVisible()) << "a way out while nothing was changed";
     picture(screen, QStringLiteral("expense-editor-unreadable-einvoice.png"));
+}
+
+TEST_F(ExpenseEditorViewTest, AnEmptyNewExpenseCanBeLeftWithCancel)
+{
+    ExpenseEditorView* screen = editor({});
+    EXPECT_FALSE(screen->hasChanges());
+    EXPECT_TRUE(screen->saveButton()->isDisabled());
+    ASSERT_TRUE(screen->cancelButton()->isVisible()) << "saving is not possible yet, leaving must be";
+    EXPECT_EQ(screen->cancelButton()->text(), QStringLiteral("Abbrechen"));
+    QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ(dismissals, 1) << "nothing typed: no question, the editor closes";
 }

@@ -21,6 +21,7 @@
 #include "store/SqliteConnection.h"
 #include "tax/CurrencyStore.h"
 #include "ui/views/CardContainer.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/Motion.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
@@ -659,7 +660,7 @@ TEST_F(ExpenseDetailViewTest, PaymentToggleChangeLogAndTheLargeViewer)
     EXPECT_EQ(log->findChildren<QWidget*>(QStringLiteral("changeEntry")).size(), 7);
     EXPECT_EQ(log->findChild<QPushButton*>(QStringLiteral("showAllChanges")), nullptr);
 
-    auto* toggle = detail->card(QStringLiteral("Zahlung"))->findChild<QPushButton*>(QStringLiteral("paymentToggle"));
+    auto* toggle = detail->card(QStringLiteral("Zahlung"))->findChild<ModernActionButton*>(QStringLiteral("paymentToggle"));
     ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(toggle->text(), detailKey("Als bezahlt markieren"));
     toggle->click();
@@ -667,7 +668,7 @@ TEST_F(ExpenseDetailViewTest, PaymentToggleChangeLogAndTheLargeViewer)
     EXPECT_FALSE(view().hasChanges());
     ASSERT_TRUE(TestSupport::waitUntil([detail] {
         auto* button
-            = detail->card(QStringLiteral("Zahlung"))->findChild<QPushButton*>(QStringLiteral("paymentToggle"));
+            = detail->card(QStringLiteral("Zahlung"))->findChild<ModernActionButton*>(QStringLiteral("paymentToggle"));
         return button && button->text() == detailKey("Als offen markieren");
     }));
     EXPECT_EQ(detail->menu()->actions().first()->text(), detailKey("Als offen markieren"));

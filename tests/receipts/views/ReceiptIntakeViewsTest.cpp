@@ -22,6 +22,7 @@
 #include "store/UserDefaults.h"
 #include "ui/AppRatingPrompt.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCheckBox.h"
 #include "ui/views/SheetDialog.h"
@@ -141,6 +142,10 @@ protected:
     {
         ExpenseEditorView::Environment made;
         made.currentProfile = main;
+        // As in the app: an editor without an original offers to choose a file or a photo.
+        made.openImportSource = [this](ReceiptImportSource source, QWidget*, ReceiptImportTarget::Single) {
+            openedSources.append(source);
+        };
         return made;
     }
     // A window whose content wears an intake host.
@@ -220,6 +225,7 @@ protected:
     std::vector<HeldLoad> held;
     QSet<QString> stored;
     QList<QList<PendingOriginal>> creations;
+    QList<ReceiptImportSource> openedSources;
     std::function<void(qint64)> heldProgress;
     std::function<void(ReceiptIntakeState::BatchOutcome)> heldDone;
     std::vector<std::unique_ptr<QWidget>> windows;
@@ -352,6 +358,10 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(result->text(), LocalizedStrings::plural(QStringLiteral("receipt.batch.created %lld"), 2));
     EXPECT_EQ(result->informativeText(), text("receipt.batch.toReview") + QLatin1Char(' ') + text("receipt.batch.skipped.one"));
+    EXPECT_NE(qobject_cast<HouseAlert*>(result), nullptr);
+    auto* headline = result->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(headline, nullptr);
+    EXPECT_GE(headline->font().weight(), QFont::DemiBold) << "the house alert's headline stays semibold";
     pictureWithDialog(top, result, QStringLiteral("receipt-intake-result.png"));
     ASSERT_NE(button(result, "reviewNow"), nullptr);
     button(result, "reviewNow")->click();
@@ -365,12 +375,20 @@ TEST_F(ReceiptIntakeViewsTest, AReportLeadsIntoTheBatchWhoseResultOpensTheReview
     auto* position = flow->editor()->findChild<StyledLabel*>(QStringLiteral("reviewPosition"));
     ASSERT_NE(position, nullptr);
     EXPECT_EQ(position->text(), QStringLiteral("Beleg 1 von 2"));
+    auto* chooseFile = flow->editor()->findChild<QAbstractButton*>(QStringLiteral("chooseFile"));
+    auto* choosePhoto = flow->editor()->findChild<QAbstractButton*>(QStringLiteral("choosePhoto"));
+    ASSERT_NE(chooseFile, nullptr) << "a receipt without its original offers to add one";
+    ASSERT_NE(choosePhoto, nullptr);
+    EXPECT_TRUE(chooseFile->isVisible());
+    EXPECT_TRUE(choosePhoto->isVisible());
     picture(host->sheet(), QStringLiteral("receipt-review-step.png"));
     host->sheet()->resize(ReceiptIntakeHost::sheetMinimumSize);
     picture(host->sheet(), QStringLiteral("receipt-review-step-minimum.png"));
     host->sheet()->resize(1100, 1150);
     picture(host->sheet(), QStringLiteral("receipt-review-step-tall.png"));
     host->sheet()->resize(ReceiptIntakeHost::sheetIdealSize);
+    QTest::mouseClick(choosePhoto, Qt::LeftButton);
+    EXPECT_EQ(openedSources, QList<ReceiptImportSource> { ReceiptImportSource::photos });
 
     flow->editor()->skipReview();
     settle(50);
