@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace BenchFigures {
@@ -28,6 +29,15 @@ inline void print(const char* what, const Figures& figures, const char* unit = "
 {
     std::printf("%-44s median %8.2f %s   95th percentile %8.2f %s   worst %8.2f %s\n", what, figures.median, unit,
         figures.p95, unit, figures.worst, unit);
+}
+
+// The processor time of the calling thread in milliseconds: a step's own work, without the time a
+// busy machine kept the thread waiting.
+inline double threadMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 } // namespace BenchFigures

@@ -23,6 +23,7 @@
 #include <QListView>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -136,6 +137,14 @@ int main(int argc, char** argv)
         const int readsBefore = model.figureReads();
         const int fetchesBefore = model.figureFetches();
         std::vector<double> readingTimes;
+        std::vector<double> processorTimes;
+        struct Slowest
+        {
+            double wall;
+            double processor;
+            QString query;
+        };
+        std::vector<Slowest> slowest;
         int keystrokes = 0;
         for (int round = 0; round < 3; ++round) {
             for (const QString& text : typed) {
@@ -143,11 +152,14 @@ int main(int argc, char** argv)
                     // The last step clears the search: the whole list again.
                     const QString query = length == text.size() ? QString() : text.left(length + 1);
                     const int fetchesThen = model.figureFetches();
+                    const double processorBefore = BenchFigures::threadMilliseconds();
                     clock.restart();
                     list.searchField()->setText(query);
                     const qint64 filtered = clock.nsecsElapsed();
                     list.list()->viewport()->repaint();
                     times.push_back(double(clock.nsecsElapsed()) / 1e6);
+                    processorTimes.push_back(BenchFigures::threadMilliseconds() - processorBefore);
+                    slowest.push_back({ times.back(), processorTimes.back(), query });
                     filterTimes.push_back(double(filtered) / 1e6);
                     if (model.figureFetches() != fetchesThen)
                         readingTimes.push_back(times.back());
@@ -159,7 +171,13 @@ int main(int argc, char** argv)
             order.rawValue().toUtf8().constData(), keystrokes, model.figureReads() - readsBefore,
             model.figureFetches() - fetchesBefore);
         BenchFigures::print("  keystroke, filter and drawing", BenchFigures::of(times));
+        BenchFigures::print("  keystroke, processor time of the thread", BenchFigures::of(processorTimes));
         BenchFigures::print("  filter alone", BenchFigures::of(filterTimes));
+        std::sort(slowest.begin(), slowest.end(), [](const Slowest& a, const Slowest& b) { return a.wall > b.wall; });
+        std::printf("  slowest keystrokes (wall / processor ms):");
+        for (std::size_t i = 0; i < std::min<std::size_t>(3, slowest.size()); ++i)
+            std::printf(" \"%s\" %.1f / %.1f;", slowest[i].query.toUtf8().constData(), slowest[i].wall, slowest[i].processor);
+        std::printf("\n");
         if (!readingTimes.empty())
             BenchFigures::print("  keystrokes whose new cards read the store", BenchFigures::of(readingTimes));
     }

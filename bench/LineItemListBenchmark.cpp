@@ -4,7 +4,8 @@
 // adding a page break, opening a row for editing, moving a row and deleting one, with the list in
 // a scrolling view of 900 by 800 points as in the editor; then five more positions added and five
 // rows deleted at places over the list, with it around 200 rows. Prints the median, the 95th
-// percentile and the worst time in milliseconds.
+// percentile and the worst time in milliseconds, for adding and deleting also in processor time of
+// the thread, which leaves out the time a busy machine kept it waiting.
 // Given `add` or `delete`, repeats only that step 200 times on one list, for a profiler.
 //   QT_QPA_PLATFORM=offscreen line_item_list_benchmark [add|delete]
 #include "invoices/InvoiceEditorViewModel.h"
@@ -107,6 +108,17 @@ int main(int argc, char** argv)
         return profile(argv[1]);
 
     std::vector<double> build, keystroke, append, pageBreak, open, move, remove, appendMore, removeMore;
+    std::vector<double> appendProcessor, removeProcessor;
+    // Times one step in wall time and, into `processor`, in processor time of the thread.
+    const auto timed = [](std::vector<double>& wall, std::vector<double>& processor, const auto& step) {
+        const double before = BenchFigures::threadMilliseconds();
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        settle();
+        wall.push_back(ms(timer));
+        processor.push_back(BenchFigures::threadMilliseconds() - before);
+    };
     for (int run = 0; run < repetitions; ++run) {
         InvoiceEditorViewModel model;
         fill(model);
@@ -127,10 +139,7 @@ int main(int argc, char** argv)
         settle();
         keystroke.push_back(ms(timer));
 
-        timer.restart();
-        list.addPosition();
-        settle();
-        append.push_back(ms(timer));
+        timed(append, appendProcessor, [&] { list.addPosition(); });
 
         timer.restart();
         list.addPageBreak();
@@ -147,20 +156,11 @@ int main(int argc, char** argv)
         settle();
         move.push_back(ms(timer));
 
-        timer.restart();
-        list.remove(model.lineItems().at(50).id);
-        settle();
-        remove.push_back(ms(timer));
+        timed(remove, removeProcessor, [&] { list.remove(model.lineItems().at(50).id); });
 
         for (int more = 0; more < 5; ++more) {
-            timer.restart();
-            list.remove(model.lineItems().at(more * 40 + 3).id);
-            settle();
-            removeMore.push_back(ms(timer));
-            timer.restart();
-            list.addPosition();
-            settle();
-            appendMore.push_back(ms(timer));
+            timed(removeMore, removeProcessor, [&] { list.remove(model.lineItems().at(more * 40 + 3).id); });
+            timed(appendMore, appendProcessor, [&] { list.addPosition(); });
         }
     }
     std::printf("%d rows, %d runs\n", rowCount, repetitions);
@@ -175,5 +175,7 @@ int main(int argc, char** argv)
     print("delete a row", of(remove));
     print("add a position, five more", of(appendMore));
     print("delete a row, five more over the list", of(removeMore));
+    print("add a position, all, processor time", of(appendProcessor));
+    print("delete a row, all, processor time", of(removeProcessor));
     return 0;
 }

@@ -5,7 +5,7 @@
 // same columns itself, the fetch of one company's invoices as faults beside SQLite reading their
 // keys, one save, one merge of a background save, and the peak memory of the measuring process.
 // Repeated figures give median, 95th percentile and worst.
-//   store_benchmark [store-file]     (the file is generated first when it does not exist)
+//   store_benchmark [--open-only] [store-file]     (the file is generated first when it does not exist)
 #include "model/Entities.h"
 #include "model/PersistenceController.h"
 #include "store/SqliteConnection.h"
@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -146,43 +147,175 @@ void printSpread(const char *what, const std::vector<double> &values)
     std::fflush(stdout);
 }
 
-// SQLite alone opening the file and reading the first 100 invoice numbers of the main company by date.
-double rawOpenAndFirstFetch(const QString &path)
+// The values of an invoice that its row in the invoice list shows: the row card reads these
+// columns of each invoice (its lines, payments and reminders are read apart, on both sides alike).
+struct ListRow
+{
+    QString number;
+    QString status;
+    QString client;
+    QString taxMode;
+    std::optional<QString> documentType;
+    double invoiceDate = 0;
+    double dueDate = 0;
+    double discountValue = 0;
+    std::optional<double> deliveryDate;
+    std::optional<double> servicePeriodStart;
+    std::optional<double> servicePeriodEnd;
+    std::optional<double> directDebitReturnDate;
+    std::optional<double> paidDate;
+    std::optional<double> originalInvoiceDate;
+    bool usesDirectDebit = false;
+    bool pricesIncludeVat = false;
+    bool discountIsPercentage = false;
+
+    qulonglong checksum() const
+    {
+        return qulonglong(number.size() + status.size() + client.size() + taxMode.size())
+            + qulonglong(documentType.value_or(QString()).size()) + qulonglong(invoiceDate + dueDate + discountValue)
+            + (paidDate ? 1 : 0) + (usesDirectDebit ? 1 : 0) + (pricesIncludeVat ? 1 : 0);
+    }
+};
+
+std::optional<double> optionalDate(const std::optional<Date> &date)
+{
+    return date ? std::optional<double>(date->secondsSinceReference()) : std::nullopt;
+}
+
+// The first list page of the main company's invoices by date, as a list reads it.
+constexpr int firstPage = 100;
+
+// SQLite alone opening the file and reading the first page of the main company's invoices by
+// date into their list rows, on a connection opened as the store opens its own. The timing ends
+// with the rows read: the application keeps its connection open, and so the closing is not counted.
+Q_NEVER_INLINE double rawOpenAndFirstFetch(const QString &path)
 {
     QElapsedTimer timer;
     timer.start();
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(qPrintable(path), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(qPrintable(path), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
         return -1;
     sqlite3_stmt *statement = nullptr;
     sqlite3_prepare_v2(db,
-                       "SELECT Z_PK, invoiceNumber FROM Invoice WHERE companyID IS NULL ORDER BY invoiceDate DESC LIMIT 100",
+                       "SELECT invoiceNumber, statusRaw, clientNameSnapshot, taxModeRaw, documentTypeRaw, invoiceDate, "
+                       "dueDate, discountValue, deliveryDate, servicePeriodStart, servicePeriodEnd, "
+                       "directDebitReturnDate, paidDate, originalInvoiceDateSnapshot, usesDirectDebit, "
+                       "pricesIncludeVat, discountIsPercentage FROM Invoice WHERE companyID IS NULL "
+                       "ORDER BY invoiceDate DESC, Z_PK DESC LIMIT 100",
                        -1, &statement, nullptr);
-    qulonglong checksum = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW)
-        checksum += qulonglong(sqlite3_column_int64(statement, 0)) + qulonglong(sqlite3_column_bytes(statement, 1));
+    const auto text = [statement](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                 sqlite3_column_bytes(statement, column));
+    };
+    const auto optionalText = [&](int column) {
+        return sqlite3_column_type(statement, column) == SQLITE_NULL ? std::nullopt : std::optional<QString>(text(column));
+    };
+    const auto optionalDouble = [statement](int column) {
+        return sqlite3_column_type(statement, column) == SQLITE_NULL
+            ? std::nullopt
+            : std::optional<double>(sqlite3_column_double(statement, column));
+    };
+    std::vector<ListRow> rows;
+    rows.reserve(firstPage);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        ListRow &row = rows.emplace_back();
+        row.number = text(0);
+        row.status = text(1);
+        row.client = text(2);
+        row.taxMode = text(3);
+        row.documentType = optionalText(4);
+        row.invoiceDate = sqlite3_column_double(statement, 5);
+        row.dueDate = sqlite3_column_double(statement, 6);
+        row.discountValue = sqlite3_column_double(statement, 7);
+        row.deliveryDate = optionalDouble(8);
+        row.servicePeriodStart = optionalDouble(9);
+        row.servicePeriodEnd = optionalDouble(10);
+        row.directDebitReturnDate = optionalDouble(11);
+        row.paidDate = optionalDouble(12);
+        row.originalInvoiceDate = optionalDouble(13);
+        row.usesDirectDebit = sqlite3_column_int(statement, 14) != 0;
+        row.pricesIncludeVat = sqlite3_column_int(statement, 15) != 0;
+        row.discountIsPercentage = sqlite3_column_int(statement, 16) != 0;
+    }
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
     sqlite3_finalize(statement);
     sqlite3_close(db);
-    return checksum > 0 ? double(timer.nsecsElapsed()) / 1e6 : -1;
+    qulonglong checksum = 0;
+    for (const ListRow &row : rows)
+        checksum += row.checksum();
+    return rows.size() == size_t(firstPage) && checksum > 0 ? elapsed : -1;
 }
 
-// SQLite alone reading the keys of all of the main company's invoices by date: what a fetch of faults reads.
-double rawKeysByDate(const QString &path)
+// Opens the store anew and reads the same list rows through the invoices' properties. Both sides
+// stay out of line, so that a profiler can collect each alone
+// (valgrind --toggle-collect='*OpenAndFirstFetch*').
+Q_NEVER_INLINE double storeOpenAndFirstFetch(const QString &path, UserDefaults &defaults,
+                                             std::unique_ptr<PersistenceController> &controller)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(qPrintable(path), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    QElapsedTimer timer;
+    timer.start();
+    controller = std::make_unique<PersistenceController>(false, path, &defaults);
+    auto first = controller->viewContext().fetch<Invoice>(Invoice::fetchRequest()
+                                                              .where(Predicate::equal(QStringLiteral("companyID"), QVariant()))
+                                                              .sortedBy(QStringLiteral("invoiceDate"), false)
+                                                              .limit(firstPage));
+    if (!first)
         return -1;
+    std::vector<ListRow> rows;
+    rows.reserve(firstPage);
+    for (const Invoice *invoice : first.value()) {
+        ListRow &row = rows.emplace_back();
+        row.number = invoice->invoiceNumber();
+        row.status = invoice->statusRaw();
+        row.client = invoice->clientNameSnapshot();
+        row.taxMode = invoice->taxModeRaw();
+        row.documentType = invoice->documentTypeRaw();
+        row.invoiceDate = invoice->invoiceDate().secondsSinceReference();
+        row.dueDate = invoice->dueDate().secondsSinceReference();
+        row.discountValue = invoice->discountValue();
+        row.deliveryDate = optionalDate(invoice->deliveryDate());
+        row.servicePeriodStart = optionalDate(invoice->servicePeriodStart());
+        row.servicePeriodEnd = optionalDate(invoice->servicePeriodEnd());
+        row.directDebitReturnDate = optionalDate(invoice->directDebitReturnDate());
+        row.paidDate = optionalDate(invoice->paidDate());
+        row.originalInvoiceDate = optionalDate(invoice->originalInvoiceDateSnapshot());
+        row.usesDirectDebit = invoice->usesDirectDebit();
+        row.pricesIncludeVat = invoice->pricesIncludeVat();
+        row.discountIsPercentage = invoice->discountIsPercentage();
+    }
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    qulonglong checksum = 0;
+    for (const ListRow &row : rows)
+        checksum += row.checksum();
+    return rows.size() == size_t(firstPage) && checksum > 0 ? elapsed : -1;
+}
+
+// The fetch of faults, timed without releasing the result.
+Q_NEVER_INLINE double storeFaultFetch(ObjectContext &context, const FetchRequest &request, qsizetype &fetched)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto all = context.fetch<Invoice>(request);
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    fetched = all.value().size();
+    return elapsed;
+}
+
+// SQLite alone reading the keys of all of the main company's invoices by date, ties by key as the
+// store orders them: what a fetch of faults reads. The connection stays open from round to round,
+// as the view context's does, so that neither side reads pages its own cache holds.
+Q_NEVER_INLINE double rawKeysByDate(sqlite3 *db)
+{
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt *statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT Z_PK FROM Invoice WHERE companyID IS NULL ORDER BY invoiceDate DESC", -1,
-                       &statement, nullptr);
+    sqlite3_prepare_v2(db, "SELECT Z_PK FROM Invoice WHERE companyID IS NULL ORDER BY invoiceDate DESC, Z_PK DESC",
+                       -1, &statement, nullptr);
     std::vector<qint64> keys;
     while (sqlite3_step(statement) == SQLITE_ROW)
         keys.push_back(sqlite3_column_int64(statement, 0));
     sqlite3_finalize(statement);
     const double elapsed = double(timer.nsecsElapsed()) / 1e6;
-    sqlite3_close(db);
     return keys.size() == size_t(invoiceCount) ? elapsed : -1;
 }
 
@@ -295,7 +428,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir scratch;
     UserDefaults defaults(scratch.filePath(QStringLiteral("defaults.ini")));
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    // --open-only: only the opening rounds, for profiling them; --faults-only: only the rounds of
+    // fetching faults, each side once.
+    const bool openOnly = args.removeAll(QStringLiteral("--open-only")) > 0;
+    const bool faultsOnly = args.removeAll(QStringLiteral("--faults-only")) > 0;
     if (args.size() == 3 && args.at(1) == QLatin1String("--fill"))
         return fill(args.at(2), defaults);
 
@@ -320,28 +457,26 @@ int main(int argc, char **argv)
     std::unique_ptr<PersistenceController> controller;
     {
         // Each round opens the store anew and reads what a list shows first, beside SQLite alone
-        // doing the same on the same file; the first round of each pays for the cold file. A round
-        // takes a few milliseconds: enough of them that the medians hold on a busy machine.
+        // doing the same on the same file; the first round of each pays for the cold file. Each side
+        // opens with no other connection of the process open, as at a start. A round takes a few
+        // milliseconds: enough of them that the medians hold on a busy machine.
         std::vector<double> store;
         std::vector<double> raw;
-        for (int round = 0; round < 51; ++round) {
-            raw.push_back(rawOpenAndFirstFetch(path));
+        for (int round = 0; round < (faultsOnly ? 1 : 51); ++round) {
             controller.reset();
-            timer.restart();
-            controller = std::make_unique<PersistenceController>(false, path, &defaults);
-            auto first = controller->viewContext().fetch<Invoice>(mainCompanyByDate().limit(100));
-            for (Invoice *invoice : first.value())
-                (void)invoice->invoiceNumber(); // what a list shows first
-            store.push_back(double(timer.nsecsElapsed()) / 1e6);
-            if (first.value().size() != 100)
+            raw.push_back(rawOpenAndFirstFetch(path));
+            store.push_back(storeOpenAndFirstFetch(path, defaults, controller));
+            if (store.back() < 0 || raw.back() < 0)
                 return 2;
         }
         printSpread("open store + first fetch of a company's invoices by date", store);
         printSpread("  SQLite alone opening and reading the same", raw);
         std::printf("%-58s %10.2f x\n", "  store against SQLite alone, medians (aim: within 2 x)", median(store) / median(raw));
     }
+    if (openOnly)
+        return 0;
 
-    {
+    if (!faultsOnly) {
         // The full load of all invoices with their values: first SQLite alone, then the first load
         // into objects in this process (fresh memory), then the same again after a reset.
         qlonglong rows = 0;
@@ -388,21 +523,26 @@ int main(int argc, char **argv)
     std::vector<double> fetches;
     std::vector<double> rawFetches;
     qsizetype fetched = 0;
+    sqlite3 *rawDb = nullptr;
+    if (sqlite3_open_v2(qPrintable(path), &rawDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return 2;
     for (int round = 0; round < 11; ++round) {
-        rawFetches.push_back(rawKeysByDate(path));
+        rawFetches.push_back(rawKeysByDate(rawDb));
+        if (rawFetches.back() < 0)
+            return 2;
         ObjectContext &context = controller->viewContext();
         context.reset();
-        timer.restart();
-        auto all = context.fetch<Invoice>(mainCompanyByDate());
-        fetches.push_back(double(timer.nsecsElapsed()) / 1e6);
-        fetched = all.value().size();
+        fetches.push_back(storeFaultFetch(context, mainCompanyByDate(), fetched));
     }
+    sqlite3_close(rawDb);
     printSpread("fetch of one company's invoices as faults", fetches);
     printSpread("  SQLite alone reading their keys by date", rawFetches);
     std::printf("%-58s %10.2f x\n", "  store against SQLite alone, medians (aim: within 2 x)",
                 median(fetches) / median(rawFetches));
     std::printf("%-58s %10lld\n", "  invoices fetched", qlonglong(fetched));
     std::printf("%-58s %10ld MB\n", "  resident memory after the fetch", residentMegabytes());
+    if (faultsOnly)
+        return 0;
 
     {
         ObjectContext &context = controller->viewContext();

@@ -4,6 +4,7 @@
 #include "app/logic/AppLockManager.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
@@ -98,7 +99,7 @@ void AppLockSettingsCard::showNoPasscodeAlert()
 {
     if (m_alert)
         return;
-    m_alert = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("appLock.noPasscode.title")),
+    m_alert = new HouseAlert(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("appLock.noPasscode.title")),
         LocalizedStrings::text(QStringLiteral("appLock.noPasscode.message")), QMessageBox::NoButton, window());
     m_alert->setObjectName(QStringLiteral("appLockNoPasscodeAlert"));
     m_alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);

@@ -5,6 +5,7 @@
 #include "receipts/ReceiptInbox.h"
 #include "receipts/views/ReceiptImportSources.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/SymbolIcon.h"
 #include "company/CompanyMenuState.h"
 
@@ -73,6 +74,8 @@ void AppMenus::fill(QMenuBar* bar)
 
     QMenu* company = bar->addMenu(CompanyCommands::title());
     company->setObjectName(QStringLiteral("companyMenu"));
+    // Only the active company carries a tick, as in the pickers' pop-ups.
+    MenuPickerBox::applyMenuStyle(company);
     connect(company, &QMenu::aboutToShow, this, [this, company] { m_companies.fill(company); });
     // The shortcuts of the company items hold while the menu is closed, so it follows every change.
     CompanyMenuState& state = m_companies.menuState();

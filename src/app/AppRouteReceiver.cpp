@@ -4,6 +4,7 @@
 #include "app/AppRouteHandler.h"
 #include "app/logic/AppRouter.h"
 #include "app/AppState.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
 #include "company/ActiveCompany.h"
@@ -127,7 +128,7 @@ void AppRouteReceiver::inform(const QString& text)
 {
     if (!m_window)
         return;
-    m_alert = new QMessageBox(QMessageBox::Information, LocalizedStrings::text(QStringLiteral("Quorvel")), text,
+    m_alert = new HouseAlert(QMessageBox::Information, LocalizedStrings::text(QStringLiteral("Quorvel")), text,
         QMessageBox::Ok, m_window);
     m_alert->setObjectName(QStringLiteral("routeNotice"));
     m_alert->setWindowModality(Qt::WindowModal);

@@ -4,6 +4,7 @@
 #include "app/logic/AppLockManager.h"
 #include "app/FocusedWindowTracker.h"
 #include "app/SystemBeep.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
 #include "company/ActiveCompany.h"
@@ -87,7 +88,7 @@ void CompanyCommands::select(const CompanyScope& scope)
         switchTo(scope);
         return;
     }
-    auto* alert = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("unsavedChanges.title")),
+    auto* alert = new HouseAlert(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("unsavedChanges.title")),
         LocalizedStrings::text(QStringLiteral("unsavedChanges.title")));
     alert->setInformativeText(LocalizedStrings::text(QStringLiteral("company.switch.unsavedMessage")));
     QPushButton* keep = alert->addButton(

@@ -33,6 +33,7 @@
 #include "numbering/issuing/TrashRetention.h"
 #include "recurring/RecurringDuplicate.h"
 #include "recurring/RecurringInvoiceScheduler.h"
+#include "ui/views/HouseAlert.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -302,7 +303,7 @@ void ContentView::scheduleRecurringInvoices()
 void ContentView::showRecurringLeftAlert(const QStringList& templates)
 {
     const QString title = LocalizedStrings::text(QStringLiteral("recurring.run.left.title"));
-    auto* alert = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, window());
+    auto* alert = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::Ok, window());
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     alert->setInformativeText(LocalizedStrings::format(
@@ -333,6 +334,9 @@ void ContentView::scheduleExpenseNumbers()
             }, Qt::QueuedConnection);
         };
         auto done = [self, context] {
+            // Called on the context's own thread: the expenses it read go here, since freeing a
+            // hundred thousand of them where the context is dropped would hold the window.
+            context->reset();
             QMetaObject::invokeMethod(qApp, [self, context] {
                 if (!self)
                     return;

@@ -44,6 +44,7 @@
 #include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"
 #include "ui/views/FocusRing.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/SymbolIcon.h"
 
 #include <QAction>
@@ -119,7 +120,7 @@ void TallwickApp::configureProcess()
         QWidget* window = QApplication::activeWindow();
         if (!window || !window->isVisible())
             return;
-        auto* alert = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Ok, window);
+        auto* alert = new HouseAlert(QMessageBox::Warning, title, message, QMessageBox::Ok, window);
         alert->setWindowModality(Qt::WindowModal);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->open();
@@ -376,7 +377,7 @@ void TallwickApp::updateCheckTip()
 
 void TallwickApp::showAbout()
 {
-    auto* about = new QMessageBox(QMessageBox::NoIcon, LocalizedStrings::text(QStringLiteral("Über Quorvel")),
+    auto* about = new HouseAlert(QMessageBox::NoIcon, LocalizedStrings::text(QStringLiteral("Über Quorvel")),
         QStringLiteral("Quorvel %1").arg(QApplication::applicationVersion()), QMessageBox::Ok,
         QApplication::activeWindow());
     about->setAttribute(Qt::WA_DeleteOnClose);

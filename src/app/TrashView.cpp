@@ -14,6 +14,7 @@
 #include "numbering/issuing/TrashRetention.h"
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/SymbolIcon.h"
@@ -153,7 +154,7 @@ void TrashView::confirmDelete(int row)
         return;
     }
     const auto [title, message] = deleteConfirmation(row);
-    m_dialog = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    m_dialog = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     m_dialog->setObjectName(QStringLiteral("trashDeleteConfirmation"));
     m_dialog->setInformativeText(message);
     QPushButton* confirm = m_dialog->addButton(LocalizedStrings::text("Endgültig löschen"), QMessageBox::DestructiveRole);
@@ -193,7 +194,7 @@ void TrashView::confirmEmptyTrash()
     if (m_model->isEmpty())
         return;
     const QString title = LocalizedStrings::text("Papierkorb leeren?");
-    m_dialog = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    m_dialog = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     m_dialog->setObjectName(QStringLiteral("emptyTrashConfirmation"));
     m_dialog->setInformativeText(LocalizedStrings::text("Alles im Papierkorb wird unwiderruflich gelöscht."));
     QPushButton* confirm = m_dialog->addButton(LocalizedStrings::text("Papierkorb leeren"), QMessageBox::DestructiveRole);
@@ -233,7 +234,7 @@ void TrashView::showContextMenu(const QPoint& position)
 
 void TrashView::inform(const QString& text)
 {
-    m_dialog = new QMessageBox(QMessageBox::Information, LocalizedStrings::text("Papierkorb"), text, QMessageBox::Ok, this);
+    m_dialog = new HouseAlert(QMessageBox::Information, LocalizedStrings::text("Papierkorb"), text, QMessageBox::Ok, this);
     m_dialog->setObjectName(QStringLiteral("trashNotice"));
     m_dialog->setWindowModality(Qt::WindowModal);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);

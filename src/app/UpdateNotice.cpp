@@ -2,6 +2,7 @@
 #include "app/UpdateNotice.h"
 
 #include "store/LocalizedStrings.h"
+#include "ui/views/HouseAlert.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,7 +13,7 @@ QMessageBox* present(QWidget* parent, const UpdateChecker::Outcome& outcome, con
     std::function<void(const QUrl&)> openURL)
 {
     using Kind = UpdateChecker::Outcome::Kind;
-    auto* box = new QMessageBox(parent);
+    auto* box = new HouseAlert(parent);
     box->setObjectName(QStringLiteral("updateNotice"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(LocalizedStrings::text(QStringLiteral("Nach Updates suchen")));

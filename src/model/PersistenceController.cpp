@@ -60,6 +60,17 @@ PersistenceController::PersistenceController(bool inMemory, const QString &store
     // The controller of the default store keeps its place across restarts; any other only while it lives.
     m_historyReader = m_persistsHistoryToken ? QStringLiteral("default")
                                              : QStringLiteral("process:") + m_container->store().processToken();
+    if (m_persistsHistoryToken) {
+        const QByteArray stored = m_defaults->dataValue(QString::fromLatin1(historyTokenKey));
+        if (!stored.isEmpty())
+            m_memoryHistoryToken = HistoryToken::unarchive(stored);
+        m_tokenSaveTimer.setSingleShot(true);
+        m_tokenSaveTimer.setInterval(std::chrono::seconds(5));
+        connect(&m_tokenSaveTimer, &QTimer::timeout, this, &PersistenceController::writeHistoryToken);
+        // A normal exit loses no token, whether or not closeStore() follows.
+        if (QCoreApplication *application = QCoreApplication::instance())
+            connect(application, &QCoreApplication::aboutToQuit, this, &PersistenceController::saveHistoryTokenNow);
+    }
     loadStores();
     ExpenseChangeRecorder::install(viewContext());
     for (const ContextHandler &installer : viewContextInstallers())
@@ -88,6 +99,7 @@ PersistenceController::~PersistenceController()
 {
     // The history context finishes its work before anything it reaches goes away.
     m_historyContext.reset();
+    saveHistoryTokenNow();
     if (!m_container->store().isLoaded())
         return;
     if (m_persistsHistoryToken)
@@ -170,6 +182,7 @@ bool PersistenceController::retryLoadingStores()
 bool PersistenceController::closeStore()
 {
     m_historyContext.reset();
+    saveHistoryTokenNow();
     PersistentStore &store = m_container->store();
     if (!store.isLoaded())
         return true;
@@ -193,25 +206,64 @@ bool PersistenceController::closeStore()
 
 std::optional<HistoryToken> PersistenceController::lastHistoryToken() const
 {
-    if (m_persistsHistoryToken) {
-        const QByteArray data = m_defaults->dataValue(QString::fromLatin1(historyTokenKey));
-        if (data.isEmpty())
-            return std::nullopt;
-        return HistoryToken::unarchive(data);
-    }
     QMutexLocker locker(&m_memoryTokenLock);
     return m_memoryHistoryToken;
 }
 
 void PersistenceController::setLastHistoryToken(const std::optional<HistoryToken> &token)
 {
-    if (!m_persistsHistoryToken) {
-        QMutexLocker locker(&m_memoryTokenLock);
-        m_memoryHistoryToken = token;
+    // An empty token leaves a kept one in place.
+    if (!token && m_persistsHistoryToken)
         return;
+    {
+        QMutexLocker locker(&m_memoryTokenLock);
+        if (m_memoryHistoryToken == token)
+            return;
+        m_memoryHistoryToken = token;
+        if (!m_persistsHistoryToken || m_tokenSavePlanned)
+            return;
+        m_tokenSavePlanned = true;
+    }
+    // The history is read on a background queue; the timer belongs to this controller's thread.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!m_tokenSaveTimer.isActive())
+            m_tokenSaveTimer.start();
+    });
+}
+
+void PersistenceController::writeHistoryToken()
+{
+    std::optional<HistoryToken> token;
+    {
+        QMutexLocker locker(&m_memoryTokenLock);
+        if (!m_tokenSavePlanned)
+            return;
+        m_tokenSavePlanned = false;
+        token = m_memoryHistoryToken;
     }
     if (token)
         m_defaults->setValue(QString::fromLatin1(historyTokenKey), token->archived());
+}
+
+void PersistenceController::saveHistoryTokenNow()
+{
+    if (!m_persistsHistoryToken)
+        return;
+    m_tokenSaveTimer.stop();
+    writeHistoryToken();
+    m_defaults->sync();
+}
+
+void PersistenceController::forgetHistoryToken()
+{
+    {
+        QMutexLocker locker(&m_memoryTokenLock);
+        m_memoryHistoryToken.reset();
+        m_tokenSavePlanned = false;
+    }
+    m_tokenSaveTimer.stop();
+    if (m_persistsHistoryToken)
+        m_defaults->remove(QString::fromLatin1(historyTokenKey));
 }
 
 void PersistenceController::scheduleRemoteChanges()
@@ -250,9 +302,7 @@ void PersistenceController::processRemoteChanges()
             QMetaObject::invokeMethod(self.data(), [self] {
                 if (!self)
                     return;
-                self->setLastHistoryToken(std::nullopt);
-                if (self->m_persistsHistoryToken)
-                    self->m_defaults->remove(QString::fromLatin1(historyTokenKey));
+                self->forgetHistoryToken();
                 self->startReadingHistory();
             }, Qt::QueuedConnection);
             return;

@@ -9,7 +9,9 @@
 
 #include <QMutex>
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,8 +49,16 @@ public:
     // back. Call on the main thread.
     bool closeStore();
 
+    // The place of the last merged transaction. Safe on any thread. A controller that keeps it in
+    // the user defaults holds it in memory and writes it there at most once per save interval,
+    // and at closeStore(), at quit and when it goes away: the settings file is synced on the
+    // interface thread, and history reads change the token many times a second during catch-up.
     std::optional<HistoryToken> lastHistoryToken() const;
     void setLastHistoryToken(const std::optional<HistoryToken> &token);
+    // Writes a token not yet in the user defaults and syncs the settings file now. Main thread.
+    void saveHistoryTokenNow();
+    // How long a new token may wait in memory before it is written (default 5 s).
+    void setHistoryTokenSaveInterval(std::chrono::milliseconds interval) { m_tokenSaveTimer.setInterval(interval); }
 
     // Reads the history written after the last token and merges it into the view context,
     // transaction by transaction, then merges duplicate number sequences and starts the
@@ -76,6 +86,10 @@ private:
     // readers have merged.
     void startReadingHistory();
     void noteHistoryRead(qint64 transaction);
+    // Writes the token in memory into the user defaults, which sync on their own.
+    void writeHistoryToken();
+    // After the history expired: no token in memory or in the user defaults.
+    void forgetHistoryToken();
 
     std::unique_ptr<PersistentContainer> m_container;
     StoreLoadState m_loadState;
@@ -83,6 +97,9 @@ private:
     bool m_persistsHistoryToken;
     mutable QMutex m_memoryTokenLock;
     std::optional<HistoryToken> m_memoryHistoryToken;
+    // Guarded by m_memoryTokenLock: a newer token than the user defaults hold, its write planned.
+    bool m_tokenSavePlanned = false;
+    QTimer m_tokenSaveTimer;
     std::unique_ptr<ObjectContext> m_historyContext;
     bool m_remoteChangesScheduled = false;
     // This controller as a reader of the history, known to the store.

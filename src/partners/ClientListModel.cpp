@@ -11,6 +11,8 @@
 #include "tax/TextTrimming.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -287,6 +289,7 @@ void ClientListModel::prepare(const Client* client)
 
 void ClientListModel::fetched()
 {
+    m_textsJoined = false;
     m_live.clear();
     for (ManagedObject* object : m_fetch.results()) {
         // Objects deleted meanwhile or no longer in a context are never listed.
@@ -301,19 +304,26 @@ void ClientListModel::fetched()
 
 void ClientListModel::resort()
 {
-    m_textsJoined = false;
     // A client changed since its key was made is prepared again before anything points into the table.
     for (const Client* client : std::as_const(m_live))
         prepare(client);
+    m_liveIndexOfSorted.resize(m_live.size());
     if (m_sortOrder == ClientSortOrder::newest) {
         m_sorted = m_live;
+        std::iota(m_liveIndexOfSorted.begin(), m_liveIndexOfSorted.end(), qsizetype(0));
         return;
     }
     QList<const ClientSortOrder::Key*> keys;
     keys.reserve(m_live.size());
-    for (const Client* client : std::as_const(m_live))
-        keys.append(&m_keys[client]);
+    QHash<const Client*, qsizetype> liveIndex;
+    liveIndex.reserve(m_live.size());
+    for (qsizetype index = 0; index < m_live.size(); ++index) {
+        keys.append(&m_keys[m_live.at(index)]);
+        liveIndex.insert(m_live.at(index), index);
+    }
     m_sorted = m_sortOrder.sorted(m_live, keys);
+    for (qsizetype index = 0; index < m_sorted.size(); ++index)
+        m_liveIndexOfSorted[index] = liveIndex.value(m_sorted.at(index));
 }
 
 void ClientListModel::joinSearchTexts()
@@ -321,8 +331,8 @@ void ClientListModel::joinSearchTexts()
     if (m_textsJoined)
         return;
     m_joinedTexts.clear();
-    m_joinedTexts.reserve(m_sorted.size(), m_sorted.size() * 96);
-    for (const Client* client : std::as_const(m_sorted))
+    m_joinedTexts.reserve(m_live.size(), m_live.size() * 96);
+    for (const Client* client : std::as_const(m_live))
         m_joinedTexts.append(searchTextsOf(client).folded);
     m_textsJoined = true;
 }
@@ -346,8 +356,15 @@ void ClientListModel::rebuild()
         m_shown.clear();
         if (JoinedTexts::canSearch(query)) {
             joinSearchTexts();
+            // The texts are joined in the fetch's order, so that a new order needs no new join: the
+            // found clients are marked there and taken in the list's order.
+            std::vector<bool> found(m_live.size(), false);
             for (const qsizetype index : m_joinedTexts.containing(query))
-                m_shown.append(m_sorted.at(index));
+                found[std::size_t(index)] = true;
+            for (qsizetype index = 0; index < m_sorted.size(); ++index) {
+                if (found[std::size_t(m_liveIndexOfSorted.at(index))])
+                    m_shown.append(m_sorted.at(index));
+            }
         } else {
             // A query with a line break is looked for text by text.
             for (Client* client : std::as_const(m_sorted)) {

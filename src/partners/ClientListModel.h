@@ -108,7 +108,7 @@ private:
     void prepare(const Client* client);
     void resort();
     void rebuild();
-    // Joins the search texts of the clients in their order, unless they are joined already.
+    // Joins the search texts of the live clients in the fetch's order, unless they are joined already.
     void joinSearchTexts();
     const Client::SearchTexts& searchTextsOf(const Client* client);
 
@@ -123,7 +123,9 @@ private:
     QList<Client*> m_shown;
     QHash<const Client*, ClientSortOrder::Key> m_keys;
     QHash<const Client*, Client::SearchTexts> m_searchTexts;
-    // The search texts of `m_sorted` in its order, searched in one pass per keystroke.
+    // For each client of `m_sorted`, its place in `m_live`.
+    QList<qsizetype> m_liveIndexOfSorted;
+    // The search texts of `m_live` in its order, searched in one pass per keystroke.
     JoinedTexts m_joinedTexts;
     bool m_textsJoined = false;
     mutable QHash<const Client*, ClientInvoiceFigures> m_figures;

@@ -15,6 +15,9 @@
 #include "store/StringFolding.h"
 #include "tax/CurrencyStore.h"
 
+#include <QHash>
+#include <QLocale>
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -27,6 +30,22 @@ int compareKeys(const QByteArray& a, const QByteArray& b)
     if (common != 0)
         return common;
     return int(a.size() > b.size()) - int(a.size() < b.size());
+}
+
+// A name's collation key, kept for later redraws: names rarely change, and working out their keys
+// was most of a redraw's time. The keys follow the language they were made for.
+std::optional<QByteArray> nameSortKey(const QString& name, const QString& locale)
+{
+    thread_local QHash<QString, std::optional<QByteArray>> keys;
+    thread_local QString keysLocale;
+    if (locale != keysLocale || keys.size() > 20000) {
+        keys.clear();
+        keysLocale = locale;
+    }
+    auto found = keys.constFind(name);
+    if (found == keys.constEnd())
+        found = keys.insert(name, StringFolding::sortKey(name, SortDescriptor::Comparison::Localized));
+    return *found;
 }
 
 } // namespace
@@ -71,38 +90,43 @@ QList<RecurringInvoice*> RecurringListModel::ordered(const QList<RecurringInvoic
     };
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(templates.size()));
-    const RecurrenceCalendar calendar;
+    const QString locale = QLocale().name();
     for (RecurringInvoice* recurring : templates) {
         if (!RecurringSchedule::isLive(recurring))
             continue;
         const bool upcoming = RecurringTemplateOrder::hasUpcomingInvoice(*recurring);
-        // The creation day is the next date's day less the lead days.
-        const qint64 day = upcoming ? calendar.day(recurring->nextGenerationDate()).toJulianDay()
+        // The creation day is the next date's local day less the lead days, the day the order rule
+        // compares.
+        const qint64 day = upcoming ? recurring->nextGenerationDate().localDay().toJulianDay()
                 - RecurringTemplateOrder::effectiveLeadDays(*recurring)
                                     : 0;
         const QString name = recurring->name();
-        keyed.push_back({ recurring, upcoming, day, name,
-            StringFolding::sortKey(name, SortDescriptor::Comparison::Localized), recurring->createdAt(),
+        keyed.push_back({ recurring, upcoming, day, name, nameSortKey(name, locale), recurring->createdAt(),
             recurring->id().toRfc4122() });
     }
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (a.upcoming != b.upcoming)
-            return a.upcoming;
-        if (a.upcoming && a.creationDay != b.creationDay)
-            return a.creationDay < b.creationDay;
-        const int names = a.nameKey && b.nameKey
-            ? compareKeys(*a.nameKey, *b.nameKey)
-            : StringFolding::compare(a.name, b.name, SortDescriptor::Comparison::Localized);
+    // The entries stay in place; only pointers to them are sorted.
+    std::vector<const Keyed*> order;
+    order.reserve(keyed.size());
+    for (const Keyed& entry : keyed)
+        order.push_back(&entry);
+    std::sort(order.begin(), order.end(), [](const Keyed* a, const Keyed* b) {
+        if (a->upcoming != b->upcoming)
+            return a->upcoming;
+        if (a->upcoming && a->creationDay != b->creationDay)
+            return a->creationDay < b->creationDay;
+        const int names = a->nameKey && b->nameKey
+            ? compareKeys(*a->nameKey, *b->nameKey)
+            : StringFolding::compare(a->name, b->name, SortDescriptor::Comparison::Localized);
         if (names != 0)
             return names < 0;
-        if (a.createdAt != b.createdAt)
-            return a.createdAt < b.createdAt;
-        return a.id < b.id;
+        if (a->createdAt != b->createdAt)
+            return a->createdAt < b->createdAt;
+        return a->id < b->id;
     });
     QList<RecurringInvoice*> live;
-    live.reserve(qsizetype(keyed.size()));
-    for (const Keyed& entry : keyed)
-        live.append(entry.recurring);
+    live.reserve(qsizetype(order.size()));
+    for (const Keyed* entry : order)
+        live.append(entry->recurring);
     return live;
 }
 

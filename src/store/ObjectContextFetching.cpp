@@ -117,28 +117,39 @@ Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
         statement.value()->bind(i + 1, plan.value().bindings.at(i));
 
     QList<ManagedObject *> result;
+    const ObjectContextDetail::EntitySql &columns = entitySql(entity);
+    // Faults join one batch as they are made, while each object is still in the processor's
+    // cache: a second pass over tens of thousands of objects would fetch each one again.
+    const std::shared_ptr<FaultBatch> batch = prefetch ? nullptr : std::make_shared<FaultBatch>();
     int rc;
     while ((rc = statement.value()->step()) == SQLITE_ROW) {
         ManagedObject *object = d->objectForKey(entity, statement.value()->columnInt64(0));
-        if (prefetch && !(object->m_flags & ManagedObject::Loaded))
-            d->fillRow(object, *statement.value(), 1);
+        if (!(object->m_flags & ManagedObject::Loaded)) {
+            if (prefetch) {
+                d->fillRow(object, *statement.value(), 1, columns);
+            } else {
+                object->m_faultBatch = batch;
+                object->m_faultBatchIndex = int(result.size());
+            }
+        }
         result.append(object);
     }
     statement.value()->reset();
-    if (rc != SQLITE_DONE)
-        return connection->error(rc);
-
-    if (!prefetch && result.size() > 1) {
-        auto batch = std::make_shared<FaultBatch>();
-        batch->objects = result;
-        for (qsizetype i = 0; i < result.size(); ++i) {
-            ManagedObject *object = result.at(i);
-            if (!(object->m_flags & ManagedObject::Loaded)) {
-                object->m_faultBatch = batch;
-                object->m_faultBatchIndex = int(i);
+    if (batch) {
+        if (rc == SQLITE_DONE && result.size() > 1) {
+            batch->objects = result;
+        } else {
+            // A lone fault is read alone; after a failed step no batch is left behind.
+            for (ManagedObject *object : std::as_const(result)) {
+                if (object->m_faultBatch == batch) {
+                    object->m_faultBatch.reset();
+                    object->m_faultBatchIndex = -1;
+                }
             }
         }
     }
+    if (rc != SQLITE_DONE)
+        return connection->error(rc);
 
     if (mergePending) {
         for (const PropertyDescription *relationship : std::as_const(relatedChanged)) {

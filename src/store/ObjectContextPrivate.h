@@ -161,8 +161,13 @@ struct ObjectContext::Private
 
     void fillRow(ManagedObject *object, SqliteStatement &statement, int firstColumn)
     {
+        fillRow(object, statement, firstColumn, ObjectContextDetail::entitySql(object->entity()));
+    }
+
+    // As above, with the entity's columns looked up once for all rows of a statement.
+    void fillRow(ManagedObject *object, SqliteStatement &statement, int firstColumn, const ObjectContextDetail::EntitySql &sql)
+    {
         const EntityDescription &entity = object->entity();
-        const ObjectContextDetail::EntitySql &sql = ObjectContextDetail::entitySql(entity);
         sqlite3_stmt *row = statement.handle();
         // One builder per row size and thread: its buffers are reused row after row.
         thread_local std::unordered_map<int, std::unique_ptr<SlotValues::RowBuilder>> builders;
@@ -172,35 +177,37 @@ struct ObjectContext::Private
         SlotValues::RowBuilder &values = *builder;
         int column = firstColumn;
         for (const PropertyDescription *property : sql.columns) {
-            const int at = column++;
-            if (sqlite3_column_type(row, at) == SQLITE_NULL)
+            // One look-up of the column per value; the value's own readers convert it as the
+            // column readers would.
+            sqlite3_value *value = sqlite3_column_value(row, column++);
+            if (sqlite3_value_type(value) == SQLITE_NULL)
                 continue;
             const int slot = property->slot;
             if (property->isToOne()) {
-                values.object(slot, objectForKey(*property->destination, sqlite3_column_int64(row, at)));
+                values.object(slot, objectForKey(*property->destination, sqlite3_value_int64(value)));
                 continue;
             }
             switch (property->type) {
             case AttributeType::String: {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, at));
-                values.text(slot, text, sqlite3_column_bytes(row, at));
+                const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+                values.text(slot, text, sqlite3_value_bytes(value));
                 break;
             }
             case AttributeType::UUID: {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, at));
-                values.uuid(slot, text, sqlite3_column_bytes(row, at));
+                const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+                values.uuid(slot, text, sqlite3_value_bytes(value));
                 break;
             }
-            case AttributeType::Date: values.date(slot, sqlite3_column_double(row, at)); break;
-            case AttributeType::Double: values.number(slot, sqlite3_column_double(row, at)); break;
+            case AttributeType::Date: values.date(slot, sqlite3_value_double(value)); break;
+            case AttributeType::Double: values.number(slot, sqlite3_value_double(value)); break;
             case AttributeType::Binary: {
-                const void *data = sqlite3_column_blob(row, at);
-                values.blob(slot, data ? data : "", sqlite3_column_bytes(row, at));
+                const void *data = sqlite3_value_blob(value);
+                values.blob(slot, data ? data : "", sqlite3_value_bytes(value));
                 break;
             }
-            case AttributeType::Boolean: values.boolean(slot, sqlite3_column_int64(row, at) != 0); break;
-            case AttributeType::Integer32: values.integer32(slot, int(sqlite3_column_int64(row, at))); break;
-            case AttributeType::Integer64: values.integer64(slot, sqlite3_column_int64(row, at)); break;
+            case AttributeType::Boolean: values.boolean(slot, sqlite3_value_int64(value) != 0); break;
+            case AttributeType::Integer32: values.integer32(slot, int(sqlite3_value_int64(value))); break;
+            case AttributeType::Integer64: values.integer64(slot, sqlite3_value_int64(value)); break;
             }
         }
         values.finish(object->m_values);
@@ -228,32 +235,44 @@ struct ObjectContext::Private
         // A larger batch passes its keys as one JSON array: a list of hundreds of places costs more to
         // prepare, on every new connection, than the whole first read.
         const int places = objects.size() <= 1 ? 1 : (objects.size() <= 16 ? 16 : 0);
-        QString marks = places ? QStringLiteral("?") : QStringLiteral("SELECT value FROM json_each(?)");
+        QString marks = QStringLiteral("?");
         for (int i = 1; i < places; ++i)
             marks += QStringLiteral(",?");
-        const QString sql = QStringLiteral("SELECT t0.Z_PK%1 FROM %2 AS t0 WHERE t0.Z_PK IN (%3)")
-                                .arg(ObjectContextDetail::entitySql(entity).columnList.isEmpty() ? QString() : QStringLiteral(", ") + ObjectContextDetail::entitySql(entity).columnList,
-                                     PersistentStore::tableName(entity), marks);
+        const QString columnList = ObjectContextDetail::entitySql(entity).columnList.isEmpty() ? QString() : QStringLiteral(", ") + ObjectContextDetail::entitySql(entity).columnList;
+        // The keys of the array are looked up one by one in the order given: SQLite would first copy
+        // them into a temporary index for IN.
+        const QString sql = places ? QStringLiteral("SELECT t0.Z_PK%1 FROM %2 AS t0 WHERE t0.Z_PK IN (%3)")
+                                         .arg(columnList, PersistentStore::tableName(entity), marks)
+                                   : QStringLiteral("SELECT t0.Z_PK%1 FROM json_each(?) AS k0 CROSS JOIN %2 AS t0 "
+                                                    "ON t0.Z_PK = k0.value")
+                                         .arg(columnList, PersistentStore::tableName(entity));
         auto statement = connection->prepare(sql);
         QSet<ManagedObject *> found;
         if (statement) {
             for (int i = 0; i < places; ++i)
                 statement.value()->bindInt64(i + 1, i < objects.size() ? objects.at(i)->m_primaryKey : 0);
             if (!places) {
+                // In ascending order, so that the rows are looked up along the table.
+                std::vector<qint64> ascending;
+                ascending.reserve(size_t(objects.size()));
+                for (ManagedObject *object : objects)
+                    ascending.push_back(object->m_primaryKey);
+                std::sort(ascending.begin(), ascending.end());
                 QByteArray keys = "[";
-                for (ManagedObject *object : objects) {
-                    keys += QByteArray::number(object->m_primaryKey);
+                for (const qint64 key : ascending) {
+                    keys += QByteArray::number(key);
                     keys += ',';
                 }
                 keys.back() = ']';
                 sqlite3_bind_text(statement.value()->handle(), 1, keys.constData(), int(keys.size()), SQLITE_TRANSIENT);
             }
+            const ObjectContextDetail::EntitySql &columns = ObjectContextDetail::entitySql(entity);
             int rc;
             while ((rc = statement.value()->step()) == SQLITE_ROW) {
                 ManagedObject *object = registry.value(ObjectID::permanent(entity, statement.value()->columnInt64(0)));
                 if (!object || (object->m_flags & ManagedObject::Loaded))
                     continue;
-                fillRow(object, *statement.value(), 1);
+                fillRow(object, *statement.value(), 1, columns);
                 found.insert(object);
             }
             if (rc != SQLITE_DONE)

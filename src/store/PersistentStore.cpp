@@ -11,6 +11,7 @@
 #include <QMutex>
 #include "store/LogCategories.h"
 #include <QSet>
+#include <QStringBuilder>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -165,20 +166,17 @@ QString schemaFingerprint(const ObjectModel &model)
     for (const EntityDescription *entity : model.entities()) {
         text += QLatin1String("\nentity ");
         text += entity->name();
+        // Each part is written with one append: the text has a few thousand parts, written at every opening.
         for (const PropertyDescription *slot : entity->slots()) {
             if (!slot->hasColumn())
                 continue;
-            text += QLatin1Char(' ');
-            text += slot->name;
-            text += QLatin1Char(':');
-            text += slot->isToOne() ? QStringLiteral("INTEGER") : PersistentStore::sqlType(slot->type);
+            text += QLatin1Char(' ') % slot->name % QLatin1Char(':')
+                % (slot->isToOne() ? QStringLiteral("INTEGER") : PersistentStore::sqlType(slot->type));
         }
         if (!entity->lazyAttributes().isEmpty())
             text += QLatin1String(" large-data");
-        for (const QStringList &index : indexesOf(*entity)) {
-            text += QLatin1String(" index:");
-            text += index.join(QLatin1Char(','));
-        }
+        for (const QStringList &index : indexesOf(*entity))
+            text += QLatin1String(" index:") % index.join(QLatin1Char(','));
     }
     // The digest of the description last seen in the process: the same model opens its stores
     // without hashing it again.
@@ -306,10 +304,8 @@ Status PersistentStore::load()
                                 .arg(quotedPath(m_path)));
     storedVersion = version.value().toInt();
 
-    Status wal = connection.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    if (!wal)
-        return loadFailure(wal.error(), m_path);
-    auto journal = connection.queryValue(QStringLiteral("PRAGMA journal_mode"));
+    // The setting answers with the mode in effect afterwards.
+    auto journal = connection.queryValue(QStringLiteral("PRAGMA journal_mode=WAL"));
     if (!journal || journal.value().toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
         return loadFailure(journal ? Error::sqlite(SQLITE_READONLY, QStringLiteral("journal_mode %1").arg(journal.value().toString()))
                                    : journal.error(),

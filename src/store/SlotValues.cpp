@@ -19,12 +19,6 @@ T readAt(const char *data)
     return value;
 }
 
-template <typename T>
-void appendRaw(QByteArray &payload, const T &value)
-{
-    payload.append(reinterpret_cast<const char *>(&value), qsizetype(sizeof(T)));
-}
-
 // Short stored texts repeat across objects (status, type and currency codes): the last text seen
 // at each place of a small table is kept per thread and shared, so that reading one allocates and
 // decodes nothing. The table is bounded; a text that does not fit it is decoded as usual.
@@ -293,74 +287,65 @@ void SlotValues::set(int slot, const QVariant &value)
 
 SlotValues::RowBuilder::RowBuilder(int count) : m_count(count), m_offsets(size_t(count), 0)
 {
-    m_payload.reserve(1024);
+    grow(1024);
 }
 
-void SlotValues::RowBuilder::begin(int slot, char tag)
+void SlotValues::RowBuilder::grow(size_t needed)
 {
-    // Offsets count from the start of the payload here; finish() moves them past the offset table.
-    m_offsets[size_t(slot)] = quint32(m_payload.size()) + 1;
-    m_payload.append(tag);
+    const size_t capacity = std::max(needed, m_capacity * 2);
+    std::unique_ptr<char[]> larger(new char[capacity]);
+    if (m_size)
+        std::memcpy(larger.get(), m_payload.get(), m_size);
+    m_payload = std::move(larger);
+    m_capacity = capacity;
 }
 
-void SlotValues::RowBuilder::text(int slot, const char *utf8, int bytes)
+namespace {
+
+int hexDigit(char c)
 {
-    begin(slot, Text);
-    appendRaw(m_payload, quint32(bytes));
-    m_payload.append(utf8, bytes);
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
 }
 
-void SlotValues::RowBuilder::number(int slot, double value)
+// The 16 bytes of an UUID written as stored, 8-4-4-4-12 hexadecimal digits; false for any other text.
+bool parseCanonicalUuid(const char *text, int bytes, unsigned char (&out)[16])
 {
-    begin(slot, Number);
-    appendRaw(m_payload, value);
+    if (bytes != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return false;
+    int at = 0;
+    for (unsigned char &byte : out) {
+        if (text[at] == '-')
+            ++at;
+        const int high = hexDigit(text[at]);
+        const int low = hexDigit(text[at + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        byte = static_cast<unsigned char>(high << 4 | low);
+        at += 2;
+    }
+    return true;
 }
 
-void SlotValues::RowBuilder::date(int slot, double secondsSinceReference)
-{
-    begin(slot, DateValue);
-    appendRaw(m_payload, secondsSinceReference);
-}
-
-void SlotValues::RowBuilder::integer32(int slot, int value)
-{
-    begin(slot, Int32);
-    appendRaw(m_payload, qint32(value));
-}
-
-void SlotValues::RowBuilder::integer64(int slot, qint64 value)
-{
-    begin(slot, Int64);
-    appendRaw(m_payload, value);
-}
-
-void SlotValues::RowBuilder::boolean(int slot, bool value)
-{
-    begin(slot, value ? True : False);
-}
+} // namespace
 
 void SlotValues::RowBuilder::uuid(int slot, const char *text, int bytes)
 {
-    const QUuid parsed = QUuid::fromString(QLatin1StringView(text, bytes));
-    if (parsed.isNull())
+    unsigned char parsed[16];
+    if (!parseCanonicalUuid(text, bytes, parsed)) {
+        // Braces or other spellings: read as QUuid reads them.
+        const QByteArray other = QUuid::fromString(QLatin1StringView(text, bytes)).toRfc4122();
+        std::memcpy(parsed, other.constData(), sizeof(parsed));
+    }
+    // The nil UUID is what QUuid makes of an unreadable text: absent either way.
+    if (std::all_of(std::begin(parsed), std::end(parsed), [](unsigned char byte) { return byte == 0; }))
         return;
-    begin(slot, Uuid);
-    m_payload.append(parsed.toRfc4122());
-}
-
-void SlotValues::RowBuilder::blob(int slot, const void *data, int bytes)
-{
-    begin(slot, Blob);
-    appendRaw(m_payload, quint32(bytes));
-    m_payload.append(static_cast<const char *>(data), bytes);
-}
-
-void SlotValues::RowBuilder::object(int slot, ManagedObject *target)
-{
-    if (!target)
-        return;
-    begin(slot, Object);
-    appendRaw(m_payload, target);
+    std::memcpy(begin(slot, Uuid, sizeof(parsed)), parsed, sizeof(parsed));
 }
 
 void SlotValues::RowBuilder::finish(SlotValues &values)
@@ -368,9 +353,9 @@ void SlotValues::RowBuilder::finish(SlotValues &values)
     values.m_set.clear();
     values.m_count = m_count;
     // Narrow offsets while the row is small enough for them, as nearly every row is.
-    const bool wide = size_t(m_count) * 2 + size_t(m_payload.size()) >= 0xffff;
+    const bool wide = size_t(m_count) * 2 + m_size >= 0xffff;
     const size_t tableSize = size_t(m_count) * (wide ? 4 : 2);
-    const size_t size = tableSize + size_t(m_payload.size());
+    const size_t size = tableSize + m_size;
     values.m_wideOffsets = wide;
     values.m_rowSize = quint32(size);
     values.m_row.reset(new char[size]);
@@ -384,8 +369,8 @@ void SlotValues::RowBuilder::finish(SlotValues &values)
             std::memcpy(row + size_t(slot) * 2, &narrow, 2);
         }
     }
-    std::memcpy(row + tableSize, m_payload.constData(), size_t(m_payload.size()));
+    std::memcpy(row + tableSize, m_payload.get(), m_size);
     // Ready for the next row of the same size, with the buffers kept.
     std::fill(m_offsets.begin(), m_offsets.end(), 0);
-    m_payload.resize(0);
+    m_size = 0;
 }

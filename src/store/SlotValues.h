@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -60,27 +61,60 @@ public:
 
     // Builds the packed row of stored values, slot by slot in ascending order; slots not given are
     // absent. Replaces every value of the object.
+    // A row is built value after value, dozens per row: the values are written in place into one
+    // buffer that is kept from row to row.
     class RowBuilder
     {
     public:
         explicit RowBuilder(int count);
-        void text(int slot, const char *utf8, int bytes);
-        void number(int slot, double value);
-        void date(int slot, double secondsSinceReference);
-        void integer32(int slot, int value);
-        void integer64(int slot, qint64 value);
-        void boolean(int slot, bool value);
+        void text(int slot, const char *utf8, int bytes) { sized(slot, Text, utf8, bytes); }
+        void number(int slot, double value) { fixed(slot, Number, value); }
+        void date(int slot, double secondsSinceReference) { fixed(slot, DateValue, secondsSinceReference); }
+        void integer32(int slot, int value) { fixed(slot, Int32, qint32(value)); }
+        void integer64(int slot, qint64 value) { fixed(slot, Int64, value); }
+        void boolean(int slot, bool value) { begin(slot, value ? True : False, 0); }
         // An UUID from its text; an unreadable text stays absent.
         void uuid(int slot, const char *text, int bytes);
-        void blob(int slot, const void *data, int bytes);
-        void object(int slot, ManagedObject *target);
+        void blob(int slot, const void *data, int bytes) { sized(slot, Blob, data, bytes); }
+        void object(int slot, ManagedObject *target)
+        {
+            if (target)
+                fixed(slot, Object, target);
+        }
         void finish(SlotValues &values);
 
     private:
-        void begin(int slot, char tag);
+        // Places the tag of a slot's value with room for `bytes` more; returns where they go.
+        char *begin(int slot, char tag, size_t bytes)
+        {
+            if (m_size + 1 + bytes > m_capacity)
+                grow(m_size + 1 + bytes);
+            // Offsets count from the start of the payload here; finish() moves them past the offset table.
+            m_offsets[size_t(slot)] = quint32(m_size) + 1;
+            char *at = m_payload.get() + m_size;
+            *at = tag;
+            m_size += 1 + bytes;
+            return at + 1;
+        }
+        template <typename T>
+        void fixed(int slot, char tag, const T &value)
+        {
+            std::memcpy(begin(slot, tag, sizeof(T)), &value, sizeof(T));
+        }
+        void sized(int slot, char tag, const void *data, int bytes)
+        {
+            const auto length = quint32(bytes);
+            char *at = begin(slot, tag, sizeof(length) + length);
+            std::memcpy(at, &length, sizeof(length));
+            if (length)
+                std::memcpy(at + sizeof(length), data, length);
+        }
+        void grow(size_t needed);
         int m_count;
         std::vector<quint32> m_offsets;
-        QByteArray m_payload;
+        std::unique_ptr<char[]> m_payload;
+        size_t m_size = 0;
+        size_t m_capacity = 0;
     };
 
 private:

@@ -4,6 +4,7 @@
 #include "company/CompanyDirectory.h"
 #include "model/Client.h"
 #include "model/Invoice.h"
+#include "store/Date.h"
 #include "store/EntityDescription.h"
 #include "store/ObjectContext.h"
 #include "store/StringFolding.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -139,17 +141,42 @@ Result<QList<QUuid>> invoiceIDs(FetchRequest request, ObjectContext& context)
     return ids;
 }
 
+// A matching invoice with the keys of invoicesRequest's order.
+struct InvoiceMatch
+{
+    QUuid id;
+    std::optional<Date> invoiceDate;
+    std::optional<Date> createdAt;
+
+    // Later first, an empty date last, as the store orders them.
+    bool sortsBefore(const InvoiceMatch& other) const
+    {
+        if (invoiceDate != other.invoiceDate)
+            return invoiceDate > other.invoiceDate;
+        return createdAt > other.createdAt;
+    }
+    bool tiesWith(const InvoiceMatch& other) const
+    {
+        return invoiceDate == other.invoiceDate && createdAt == other.createdAt;
+    }
+};
+
+std::optional<Date> optionalDate(const QVariant& value)
+{
+    return value.isValid() ? std::optional(value.value<Date>()) : std::nullopt;
+}
+
 // Those of the invoices of the companies (and of the client, when given) whose stored terms (those
 // of invoiceSearchTerms) match the query, in no particular order. The company is checked on each
 // row: with no condition on it the store reads the rows as they lie, without an index or a sort.
-Result<QList<QUuid>> matchingInvoiceIDs(
+Result<QList<InvoiceMatch>> matchingInvoices(
     const QList<CompanyScope>& scopes, Client* client, const SearchQuery& query, ObjectContext& context)
 {
-    enum Column { id, company, number, customNumber, snapshot, status, linkedClient };
+    enum Column { id, company, number, customNumber, snapshot, status, linkedClient, invoiceDate, createdAt };
     FetchRequest request = Invoice::fetchRequest();
     request.where(client ? notTrashed && clientPredicate(client) : notTrashed);
-    for (const char* key :
-        { "id", "companyID", "invoiceNumber", "customInvoiceNumber", "clientNameSnapshot", "statusRaw", "client" })
+    for (const char* key : { "id", "companyID", "invoiceNumber", "customInvoiceNumber", "clientNameSnapshot",
+             "statusRaw", "client", "invoiceDate", "createdAt" })
         request.propertiesToFetch.append(FetchExpression::property(QString::fromLatin1(key)));
     const QSet<CompanyScope> companies(scopes.cbegin(), scopes.cend());
     // Each client's name and number, and each other name, are cleaned once.
@@ -162,7 +189,7 @@ Result<QList<QUuid>> matchingInvoiceIDs(
     };
     QHash<ObjectID, ClientTerms> clientTerms;
     CleanedTexts cleaned;
-    QList<QUuid> ids;
+    QList<InvoiceMatch> matches;
     QStringList terms;
     const auto add = [&terms](const QString& term) {
         if (!term.isEmpty())
@@ -196,11 +223,49 @@ Result<QList<QUuid>> matchingInvoiceIDs(
             add(linked->cleanedNumber);
         }
         if (cleanedTermsMatch(terms, query))
-            ids.append(row.at(id).toUuid());
+            matches.append({ row.at(id).toUuid(), optionalDate(row.at(invoiceDate)), optionalDate(row.at(createdAt)) });
     });
     if (!read)
         return read.error();
-    return ids;
+    return matches;
+}
+
+// The matches in the request's order, sorted here by its keys: only invoices whose keys tie are
+// put in order by the store, which breaks ties by its row keys. Empty when more than `fewTies` tie
+// or the store no longer holds them all.
+QList<QUuid> orderedByKeys(QList<InvoiceMatch> matches, const FetchRequest& request, qsizetype fewTies,
+    ObjectContext& context)
+{
+    std::stable_sort(matches.begin(), matches.end(),
+        [](const InvoiceMatch& a, const InvoiceMatch& b) { return a.sortsBefore(b); });
+    QList<qsizetype> tiedAt;
+    for (qsizetype i = 0; i < matches.size(); ++i) {
+        const bool tied = (i > 0 && matches.at(i).tiesWith(matches.at(i - 1)))
+            || (i + 1 < matches.size() && matches.at(i).tiesWith(matches.at(i + 1)));
+        if (tied)
+            tiedAt.append(i);
+    }
+    QList<QUuid> ordered;
+    ordered.reserve(matches.size());
+    for (const InvoiceMatch& match : std::as_const(matches))
+        ordered.append(match.id);
+    if (tiedAt.isEmpty())
+        return ordered;
+    if (tiedAt.size() > fewTies)
+        return {};
+    // The store gives the tied invoices group after group in the order of their keys, as they
+    // stand here, each group in the order of its row keys.
+    QList<QUuid> tiedIDs;
+    for (const qsizetype at : std::as_const(tiedAt))
+        tiedIDs.append(ordered.at(at));
+    FetchRequest tied = request;
+    tied.where(request.predicate && Predicate::in(QStringLiteral("id"), uuidValues(tiedIDs)));
+    const QList<QUuid> storeOrder = invoiceIDs(tied, context).valueOr({});
+    if (storeOrder.size() != tiedAt.size())
+        return {};
+    for (qsizetype i = 0; i < tiedAt.size(); ++i)
+        ordered[tiedAt.at(i)] = storeOrder.at(i);
+    return ordered;
 }
 
 // The invoices the request finds that `keeps` accepts, loaded in slices in the request's order
@@ -264,21 +329,32 @@ QList<Invoice*> searchInvoices(const QList<CompanyScope>& scopes, Client* client
     FetchRequest clients = clientsRequest(scopes);
     clients.returnsObjectsAsFaults = false;
     (void)context.fetch(clients);
-    const Result<QList<QUuid>> matching = matchingInvoiceIDs(scopes, client, *query, context);
+    const Result<QList<InvoiceMatch>> matching = matchingInvoices(scopes, client, *query, context);
     if (!matching || matching.value().isEmpty())
         return {};
-    // The matches in the request's order: a few looked up by identifier, many picked from all.
+    // The matches in the request's order: a few looked up by identifier, many sorted by their keys,
+    // or picked from all when many tie.
     constexpr qsizetype fewMatches = 500;
     QList<QUuid> ordered;
     if (matching.value().size() <= fewMatches) {
+        QList<QUuid> ids;
+        ids.reserve(matching.value().size());
+        for (const InvoiceMatch& match : matching.value())
+            ids.append(match.id);
         FetchRequest few = request;
-        few.where(request.predicate && Predicate::in(QStringLiteral("id"), uuidValues(matching.value())));
+        few.where(request.predicate && Predicate::in(QStringLiteral("id"), uuidValues(ids)));
         ordered = invoiceIDs(few, context).valueOr({});
     } else {
-        const QSet<QUuid> matched(matching.value().cbegin(), matching.value().cend());
-        for (const QUuid& id : invoiceIDs(request, context).valueOr({})) {
-            if (matched.contains(id))
-                ordered.append(id);
+        ordered = orderedByKeys(matching.value(), request, fewMatches, context);
+        if (ordered.isEmpty()) {
+            QSet<QUuid> matched;
+            matched.reserve(matching.value().size());
+            for (const InvoiceMatch& match : matching.value())
+                matched.insert(match.id);
+            for (const QUuid& id : invoiceIDs(request, context).valueOr({})) {
+                if (matched.contains(id))
+                    ordered.append(id);
+            }
         }
     }
     return loadInOrder(ordered, keeps, limit, context);

@@ -25,14 +25,25 @@
 #include <unicode/smpdtfmt.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace {
 
+// The invoices with their values, read in the statement that finds them: each is read anyway.
 QList<Invoice*> companyInvoices(const CompanyScope& scope, const Predicate& base, ObjectContext& context)
 {
-    return context.fetch<Invoice>(Invoice::fetchRequest().where(scope.predicate(QStringLiteral("companyID"), base)))
-        .valueOr({});
+    FetchRequest request = Invoice::fetchRequest().where(scope.predicate(QStringLiteral("companyID"), base));
+    request.returnsObjectsAsFaults = false;
+    return context.fetch<Invoice>(request).valueOr({});
+}
+
+// Reads the line items and payments the amounts of the invoices ask for in a few statements,
+// rather than one invoice after the other; a failed read leaves them to be read one by one.
+void prefetchAmounts(const QList<Invoice*>& invoices, ObjectContext& context)
+{
+    for (const QString& relationship : { QStringLiteral("lineItems"), QStringLiteral("payments") })
+        (void)context.prefetchRelationship(invoices, relationship).ok();
 }
 
 bool isOverdueOn(const Invoice& invoice, const Date& day)
@@ -223,8 +234,10 @@ IntentResult<RevenueAnswer> answerRevenue(const IntentEnvironment& environment, 
         return AppIntentFailure(AppIntentFailure::storeUnavailable);
     const bool showsNet = environment.showsNetAmounts && environment.showsNetAmounts();
     const AccountingScope scope = AccountingScope::make(interval->first, interval->second, ReportDateBasis::payment, now);
+    const QList<Invoice*> invoices = revenueInvoices(company.scope, scope, context);
+    prefetchAmounts(invoices, context);
     double sum = 0;
-    for (const Invoice* invoice : revenueInvoices(company.scope, scope, context)) {
+    for (const Invoice* invoice : invoices) {
         for (const AccountingScope::IncomeEntry& entry : scope.incomeEntries(*invoice, company.country))
             sum += showsNet ? entry.net : entry.gross;
     }
@@ -247,8 +260,9 @@ IntentResult<OpenInvoicesAnswer> answerOpenInvoices(const IntentEnvironment& env
     const CompanyContext company = activeCompanyContext(context);
     const Date now = environment.now ? environment.now() : Date::now();
     const bool showsNet = environment.showsNetAmounts && environment.showsNetAmounts();
-    const OpenInvoicesSummary summary
-        = openInvoicesSummary(openInvoices(company.scope, context), filter, showsNet, company.country, now);
+    const QList<Invoice*> invoices = openInvoices(company.scope, context);
+    prefetchAmounts(invoices, context);
+    const OpenInvoicesSummary summary = openInvoicesSummary(invoices, filter, showsNet, company.country, now);
     OpenInvoicesAnswer answer;
     answer.dialog = openInvoicesDialog(summary, filter, company.currency, company.prefixName);
     answer.invoices.reserve(summary.invoices.size());
@@ -280,8 +294,15 @@ IntentResult<QList<InvoiceEntity>> answerFindInvoices(const IntentEnvironment& e
     std::function<bool(const Invoice&)> keeps;
     if (request.status)
         keeps = [&request, &now](const Invoice& invoice) { return request.status->matches(invoice, now); };
+    const QList<Invoice*> invoices = searchInvoices(scopes, client, query, keeps, std::max(request.limit, 1), context);
+    // Only the texts of invoices awaiting payment read their amounts and payments.
+    QList<Invoice*> awaiting;
+    std::copy_if(invoices.cbegin(), invoices.cend(), std::back_inserter(awaiting),
+        [](const Invoice* invoice) { return invoice->isAwaitingPayment(); });
+    prefetchAmounts(awaiting, context);
     QList<InvoiceEntity> found;
-    for (const Invoice* invoice : searchInvoices(scopes, client, query, keeps, std::max(request.limit, 1), context))
+    found.reserve(invoices.size());
+    for (const Invoice* invoice : invoices)
         found.append(InvoiceEntity(*invoice, lookup, now));
     return found;
 }

@@ -52,10 +52,15 @@ std::optional<QString> shownCompanyName(const CompanyScope& scope, const EntityC
 
 EntityCompanyLookup entityCompanyLookup(ObjectContext& context)
 {
+    return entityCompanyLookup(context, ActiveCompany::shared().companies().size() > 1);
+}
+
+EntityCompanyLookup entityCompanyLookup(ObjectContext& context, bool showsCompanyName)
+{
     EntityCompanyLookup lookup;
     for (CompanyProfile* profile : CompanyDirectory::allCompanies(context))
         lookup.profiles.insert(CompanyDirectory::scope(*profile), profile);
-    lookup.showsCompanyName = ActiveCompany::shared().companies().size() > 1;
+    lookup.showsCompanyName = showsCompanyName;
     return lookup;
 }
 
@@ -113,19 +118,22 @@ InvoiceEntityTexts invoiceEntityTexts(const Invoice& invoice, Currency currency,
         texts.title = typeName + QLatin1Char(' ') + invoice.displayNumber();
     texts.clientName = invoiceClientName(invoice);
 
-    const std::optional<InvoicePaymentLedger> built
-        = known ? std::nullopt : std::optional(InvoicePaymentLedger(invoice, EInvoiceAmounts::forInvoice(invoice)));
-    const InvoicePaymentLedger& ledger = known ? *known : *built;
-    const double paid = InvoicePaymentLedger::total(ledger.entries);
     const DocumentStatus shown = invoiceDisplayStatus(invoice, now);
     QString remainder;
-    if (!invoice.isAwaitingPayment() || ledger.isSettled() || Money::wholeCents(paid) < 1) {
+    // The payments count only for an invoice awaiting payment: the others' are not read.
+    const bool awaiting = invoice.isAwaitingPayment();
+    const std::optional<InvoicePaymentLedger> built = known || !awaiting
+        ? std::nullopt
+        : std::optional(InvoicePaymentLedger(invoice, EInvoiceAmounts::forInvoice(invoice)));
+    const InvoicePaymentLedger* ledger = !awaiting ? nullptr : known ? known : &*built;
+    const double paid = ledger ? InvoicePaymentLedger::total(ledger->entries) : 0;
+    if (!ledger || ledger->isSettled() || Money::wholeCents(paid) < 1) {
         texts.statusText = shown.displayName();
     } else {
         texts.statusText = LocalizedStrings::text(shown == DocumentStatus::overdue
                 ? QStringLiteral("Überfällig, teilweise bezahlt")
                 : QStringLiteral("Teilweise bezahlt"));
-        const double open = ledger.requestsPayment ? std::max(0.0, Money::roundedToCents(ledger.amountDue - paid)) : 0.0;
+        const double open = ledger->requestsPayment ? std::max(0.0, Money::roundedToCents(ledger->amountDue - paid)) : 0.0;
         remainder = LocalizedStrings::format(QStringLiteral("Restbetrag: %@"), { CurrencyStore::format(open, currency) });
     }
     texts.subtitle = joinedParts({ texts.clientName, CurrencyStore::format(invoice.grossTotal(), currency),

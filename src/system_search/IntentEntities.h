@@ -28,6 +28,9 @@ struct EntityCompanyLookup
 };
 
 EntityCompanyLookup entityCompanyLookup(ObjectContext& context);
+// The same with the company-name choice made elsewhere, for a context on a thread of its own (the
+// active companies belong to the main thread).
+EntityCompanyLookup entityCompanyLookup(ObjectContext& context, bool showsCompanyName);
 // CHF for a Swiss company; the active company's currency when the scope has no profile.
 Currency companyCurrency(const CompanyScope& scope, const QHash<CompanyScope, CompanyProfile*>& profiles);
 // The profile's display name, trimmed; "company.unnamed" when it is empty or missing.

@@ -12,6 +12,7 @@
 #include "system_search/SearchQuery.h"
 
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -62,25 +63,98 @@ SearchIndexItem spotlightClientItem(const Client &client, const EntityCompanyLoo
 
 namespace {
 
-// Reads which records there are on a context of its own thread (invoices, then clients, in the
-// order of the fetches the intents share), then builds their items on the view context a batch at a
-// time.
+// The records of these identities in one read, with their values.
+QHash<QUuid, ManagedObject *> readRecords(ObjectContext &context, FetchRequest request, const QList<QUuid> &ids)
+{
+    QVariantList values;
+    values.reserve(ids.size());
+    for (const QUuid &id : ids)
+        values.append(id);
+    request.where(Predicate::in(QStringLiteral("id"), values));
+    request.returnsObjectsAsFaults = false;
+    QHash<QUuid, ManagedObject *> found;
+    for (ManagedObject *record : context.fetch(request).valueOr({}))
+        found.insert(record->value(QStringLiteral("id")).toUuid(), record);
+    return found;
+}
+
+// The walk over the records, used on the reader's thread alone.
+struct RecordWalk
+{
+    bool showsCompanyName = false;
+    // Invoices first, then clients.
+    QList<QUuid> ids;
+    // The client of each invoice, in the same order.
+    QList<QUuid> clientOf;
+    qsizetype invoiceCount = 0;
+    qsizetype from = 0;
+
+    bool isDone() const { return from >= ids.size(); }
+
+    // The items of the next records, at most `records` of them; a record gone since the identities
+    // were read is passed over, so only the end gives an empty page.
+    QList<SearchIndexItem> nextPage(ObjectContext &reader, qsizetype records)
+    {
+        // The last page's records go, so the reader holds one page at a time.
+        reader.reset();
+        const EntityCompanyLookup lookup = entityCompanyLookup(reader, showsCompanyName);
+        QList<SearchIndexItem> page;
+        while (page.size() < records && from < ids.size()) {
+            const bool invoices = from < invoiceCount;
+            const qsizetype end = std::min(from + records - page.size(), invoices ? invoiceCount : ids.size());
+            const QList<QUuid> wanted = ids.mid(from, end - from);
+            if (invoices) {
+                // The clients of these invoices in one read, so that no invoice reads its own.
+                QList<QUuid> clients;
+                for (const QUuid &id : clientOf.mid(from, end - from))
+                    if (!id.isNull() && !clients.contains(id))
+                        clients.append(id);
+                if (!clients.isEmpty())
+                    readRecords(reader, Client::fetchRequest(), clients);
+            }
+            from = end;
+            const QHash<QUuid, ManagedObject *> found
+                = readRecords(reader, invoices ? Invoice::fetchRequest() : Client::fetchRequest(), wanted);
+            // The invoices' amounts read their lines: those of the whole page in one read. A failed
+            // read leaves each invoice to read its own.
+            if (invoices)
+                (void)reader.prefetchRelationship(found.values(), QStringLiteral("lineItems")).ok();
+            for (const QUuid &id : wanted) {
+                ManagedObject *record = found.value(id);
+                if (!record || record->isDeleted())
+                    continue;
+                if (const auto *invoice = dynamic_cast<const Invoice *>(record)) {
+                    if (!invoice->isTrashed())
+                        page.append(spotlightInvoiceItem(*invoice, lookup));
+                } else if (const auto *client = dynamic_cast<const Client *>(record)) {
+                    page.append(spotlightClientItem(*client, lookup));
+                }
+            }
+        }
+        return page;
+    }
+};
+
+// Reads which records there are (invoices, then clients, in the order of the fetches the intents
+// share) and builds their items a page at a time, all on a context of its own thread: the next
+// page is built while the indexer writes the last one, so the main thread only hands pages on.
 class StoreCursor : public SearchIndexCursor
 {
 public:
     StoreCursor(ObjectContext &context, const QList<CompanyScope> &scopes)
-        : m_context(context)
-        , m_lookup(entityCompanyLookup(context))
-        , m_read(std::make_shared<Read>())
+        : m_state(std::make_shared<State>())
     {
         if (scopes.isEmpty() || !context.store()) {
-            m_read->done = true;
+            m_state->idsRead = true;
+            m_state->exhausted = true;
             return;
         }
         m_reader = std::make_unique<ObjectContext>(context.store(), ObjectContext::Concurrency::PrivateQueue);
         m_reader->setName(QStringLiteral("spotlightRebuild"));
+        m_walk = std::make_shared<RecordWalk>();
+        m_walk->showsCompanyName = entityCompanyLookup(context).showsCompanyName;
         ObjectContext *reader = m_reader.get();
-        m_reader->perform([reader, read = m_read, scopes] {
+        m_reader->perform([reader, state = m_state, walk = m_walk, scopes] {
             // Clients first, so that each invoice finds its client read; a failed read gives no records.
             FetchRequest clients = clientsRequest(scopes);
             clients.returnsObjectsAsFaults = false;
@@ -89,136 +163,81 @@ public:
                 clientIDs.append(static_cast<Client *>(record)->id());
             FetchRequest invoices = invoicesRequest(scopes, 0);
             invoices.returnsObjectsAsFaults = false;
-            QList<QUuid> ids;
-            QList<QUuid> clientOf;
             for (ManagedObject *record : reader->fetch(invoices).valueOr({})) {
                 const auto *invoice = static_cast<Invoice *>(record);
-                ids.append(invoice->id());
-                clientOf.append(invoice->client() ? invoice->client()->id() : QUuid());
+                walk->ids.append(invoice->id());
+                walk->clientOf.append(invoice->client() ? invoice->client()->id() : QUuid());
             }
-            const qsizetype invoiceCount = ids.size();
-            ids += clientIDs;
+            walk->invoiceCount = walk->ids.size();
+            walk->ids += clientIDs;
             reader->reset();
-            const std::lock_guard lock(read->mutex);
-            read->ids = std::move(ids);
-            read->clientOf = std::move(clientOf);
-            read->invoiceCount = invoiceCount;
-            read->done = true;
+            const std::lock_guard lock(state->mutex);
+            state->count = walk->ids.size();
+            state->exhausted = walk->isDone();
+            state->idsRead = true;
         });
     }
 
     ~StoreCursor() override = default;
 
-    qsizetype count() const override { return m_ids.size(); }
-    bool atEnd() const override { return m_taken && m_from >= m_ids.size(); }
-    bool isWaiting() const override { return !m_taken; }
+    qsizetype count() const override
+    {
+        const std::lock_guard lock(m_state->mutex);
+        return m_state->count;
+    }
+    bool atEnd() const override
+    {
+        const std::lock_guard lock(m_state->mutex);
+        return m_state->idsRead && m_state->exhausted && !m_state->building && !m_state->ready;
+    }
+    bool isWaiting() const override
+    {
+        const std::lock_guard lock(m_state->mutex);
+        return !m_state->idsRead || m_state->building;
+    }
 
     QList<SearchIndexItem> next(qsizetype records) override
     {
-        if (!m_taken) {
-            const std::lock_guard lock(m_read->mutex);
-            if (!m_read->done)
-                return {};
-            m_ids = std::move(m_read->ids);
-            m_clientOf = std::move(m_read->clientOf);
-            m_invoiceCount = m_read->invoiceCount;
-            m_taken = true;
-        }
-        // The clients of the next invoices not read yet take a step of their own.
-        if (m_from < m_invoiceCount && m_clientsReadTo <= m_from) {
-            m_clientsReadTo = std::min(m_from + records, m_invoiceCount);
-            if (readClients(m_clientOf.mid(m_from, m_clientsReadTo - m_from)))
-                return {};
-        }
+        const std::lock_guard lock(m_state->mutex);
+        if (!m_state->idsRead)
+            return {};
         QList<SearchIndexItem> page;
-        // A record gone since the identities were read is passed over, so only the end gives an
-        // empty page.
-        while (page.size() < records && m_from < m_ids.size()) {
-            const bool invoices = m_from < m_invoiceCount;
-            const qsizetype end = std::min(m_from + records - page.size(), invoices ? m_invoiceCount : m_ids.size());
-            const QList<QUuid> wanted = m_ids.mid(m_from, end - m_from);
-            if (invoices && end > m_clientsReadTo) {
-                readClients(m_clientOf.mid(m_clientsReadTo, end - m_clientsReadTo));
-                m_clientsReadTo = end;
-            }
-            m_from = end;
-            const QHash<QUuid, ManagedObject *> found = read(invoices ? Invoice::fetchRequest() : Client::fetchRequest(), wanted);
-            // The invoices' amounts read their lines: those of the whole page in one read. A failed
-            // read leaves each invoice to read its own.
-            if (invoices)
-                (void)m_context.prefetchRelationship(found.values(), QStringLiteral("lineItems")).ok();
-            for (const QUuid &id : wanted) {
-                ManagedObject *record = found.value(id);
-                if (!record || record->isDeleted())
-                    continue;
-                if (const auto *invoice = dynamic_cast<const Invoice *>(record)) {
-                    if (!invoice->isTrashed())
-                        page.append(spotlightInvoiceItem(*invoice, m_lookup));
-                } else if (const auto *client = dynamic_cast<const Client *>(record)) {
-                    page.append(spotlightClientItem(*client, m_lookup));
-                }
-            }
+        if (m_state->ready) {
+            page = std::move(*m_state->ready);
+            m_state->ready.reset();
+        }
+        // The next page is built while this one is written.
+        if (!m_state->building && !m_state->exhausted && records > 0) {
+            m_state->building = true;
+            ObjectContext *reader = m_reader.get();
+            m_reader->perform([reader, state = m_state, walk = m_walk, records] {
+                QList<SearchIndexItem> built = walk->nextPage(*reader, records);
+                const std::lock_guard lock(state->mutex);
+                state->ready = std::move(built);
+                state->exhausted = walk->isDone();
+                state->building = false;
+            });
         }
         return page;
     }
 
 private:
-    // The records of these identities in one read, with their values.
-    QHash<QUuid, ManagedObject *> read(FetchRequest request, const QList<QUuid> &ids)
-    {
-        QVariantList values;
-        values.reserve(ids.size());
-        for (const QUuid &id : ids)
-            values.append(id);
-        request.where(Predicate::in(QStringLiteral("id"), values));
-        request.returnsObjectsAsFaults = false;
-        QHash<QUuid, ManagedObject *> found;
-        for (ManagedObject *record : m_context.fetch(request).valueOr({}))
-            found.insert(record->value(QStringLiteral("id")).toUuid(), record);
-        return found;
-    }
-
-    // The clients of a page of invoices not read yet, in one read, so that no invoice reads its own;
-    // false when all were read before.
-    bool readClients(const QList<QUuid> &clients)
-    {
-        QList<QUuid> missing;
-        for (const QUuid &id : clients) {
-            if (!id.isNull() && !m_readClients.contains(id)) {
-                m_readClients.insert(id);
-                missing.append(id);
-            }
-        }
-        if (missing.isEmpty())
-            return false;
-        read(Client::fetchRequest(), missing);
-        return true;
-    }
-
-    struct Read
+    // What the reader hands over, guarded by the mutex.
+    struct State
     {
         std::mutex mutex;
-        bool done = false;
-        // Invoices first, then clients.
-        QList<QUuid> ids;
-        // The client of each invoice, in the same order.
-        QList<QUuid> clientOf;
-        qsizetype invoiceCount = 0;
+        bool idsRead = false;
+        qsizetype count = 0;
+        bool building = false;
+        std::optional<QList<SearchIndexItem>> ready;
+        // Every record has had its page built.
+        bool exhausted = false;
     };
 
-    ObjectContext &m_context;
-    EntityCompanyLookup m_lookup;
-    std::shared_ptr<Read> m_read;
-    // Ends its thread when the cursor goes, after a read still running.
+    std::shared_ptr<State> m_state;
+    std::shared_ptr<RecordWalk> m_walk;
+    // Ends its thread when the cursor goes, after a read still running; pages not begun are dropped.
     std::unique_ptr<ObjectContext> m_reader;
-    bool m_taken = false;
-    QList<QUuid> m_ids;
-    QList<QUuid> m_clientOf;
-    QSet<QUuid> m_readClients;
-    // The invoices up to here have their clients read.
-    qsizetype m_clientsReadTo = 0;
-    qsizetype m_invoiceCount = 0;
-    qsizetype m_from = 0;
 };
 
 } // namespace

@@ -24,8 +24,8 @@ public:
     // Nothing for a record that is gone, deleted, in the trash, of an archived company or of
     // another kind.
     std::optional<SearchIndexItem> itemFor(const QString &identifier) override;
-    // The same records as allItems(), their object IDs read at once and the records a page at a
-    // time, so that no page holds the main thread long.
+    // The same records as allItems(), as the store holds them: their object IDs read at once and
+    // their items built a page at a time, on a thread of their own.
     std::unique_ptr<SearchIndexCursor> rebuildCursor() override;
 
 private:

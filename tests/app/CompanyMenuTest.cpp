@@ -3,6 +3,7 @@
 // the profile form in the settings window.
 #include "app/SettingsView.h"
 #include "company/views/SettingsActionRow.h"
+#include "MenuPicture.h"
 #include "ShellFixture.h"
 
 #include "app/AppMenus.h"
@@ -27,6 +28,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -99,6 +102,16 @@ TEST_F(CompanyMenu, ElevenCompaniesCarryTheMarkAndNineShortcuts)
     EXPECT_EQ(m_company->activeEntry()->name, QStringLiteral("Firma 02 & Partner"));
     EXPECT_TRUE(companyItems(menu).at(2)->isChecked());
     EXPECT_FALSE(companyItems(menu).at(0)->isChecked());
+    // Open, only the active company carries a tick.
+    QMenuBar* bar = window->menuBar();
+    const QPoint underTitle = bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).bottomLeft() + QPoint(0, 1));
+    menu->popup(underTitle);
+    ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
+    MenuPicture::placeAt(menu, underTitle);
+    EXPECT_THAT(MenuPicture::markFaults(menu), testing::IsEmpty());
+    EXPECT_TRUE(MenuPicture::of(window, { menu })
+            .save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("menu-company.png"))));
+    menu->close();
 }
 
 TEST_F(CompanyMenu, SwitchAsksWhileAnotherWindowHoldsUnsavedInput)

@@ -45,6 +45,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -302,8 +303,13 @@ TEST_F(InvoiceDetailPartsTest, TheListsReminderOpensTheSheetOnceForARemindableIn
     Invoice* draft = addSentInvoice(QString(), QStringLiteral("draft"));
     Invoice* overdue = addSentInvoice(QStringLiteral("RE-2026-002"), QStringLiteral("sent"), Date::now().addingDays(-40));
     QStringList saved;
+    QElapsedTimer sinceCreate;
+    qint64 savedAfterMs = -1;
+    int sheetsShownAtSave = -1;
     ExportService::overrideSavePanel([&](const ExportFile& file, QWidget*) -> std::optional<QString> {
         saved.append(file.fileName);
+        savedAfterMs = sinceCreate.isValid() ? sinceCreate.elapsed() : -1;
+        sheetsShownAtSave = int(shownReminderSheets().size());
         return std::nullopt;
     });
     startApp();
@@ -323,13 +329,17 @@ TEST_F(InvoiceDetailPartsTest, TheListsReminderOpensTheSheetOnceForARemindableIn
     ReminderSheet* sheet = shownReminderSheets().first();
     EXPECT_EQ(detail->sheet(), sheet) << "the screen's own sheet, bound to it";
 
+    sinceCreate.start();
     sheet->createAndClose();
     ASSERT_EQ(overdue->sortedReminders().size(), 1);
     const QString expected = overdue->sortedReminders().first()->reminderNumber() + QStringLiteral(".pdf");
-    TestSupport::spin(100);
-    EXPECT_TRUE(saved.isEmpty()) << "not while the sheet goes";
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !saved.isEmpty(); }, 15000));
     EXPECT_EQ(saved, QStringList { expected });
+    // Not while the sheet goes: the letter's export starts once the sheet is hidden and its
+    // closing has had 300 ms to play. A coarse timer fires at most 5 % early and never
+    // before that, so this holds however busy the machine is.
+    EXPECT_EQ(sheetsShownAtSave, 0);
+    EXPECT_GE(savedAfterMs, 285);
     EXPECT_TRUE(shownReminderSheets().isEmpty());
 }
 

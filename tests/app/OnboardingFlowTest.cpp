@@ -214,6 +214,9 @@ TEST_P(OnboardingFlow, FromAnEmptyStoreToAWorkingCompany)
     chooseCountry(wizard, code);
     EXPECT_EQ(wizard->countryPicker()->text(), CompanyCountry::fromStored(code).displayName());
     EXPECT_TRUE(wizard->primaryButton()->isEnabled());
+    // A filled field still says what it holds.
+    EXPECT_EQ(wizard->textField(QStringLiteral("companyName"))->captionText(), QStringLiteral("Firmenname (optional)"));
+    EXPECT_EQ(wizard->textField(QStringLiteral("city"))->captionText(), QStringLiteral("Ort *"));
     render(window, prefix + QStringLiteral("2-company"));
     QTest::mouseClick(wizard->primaryButton(), Qt::LeftButton);
 
@@ -229,6 +232,8 @@ TEST_P(OnboardingFlow, FromAnEmptyStoreToAWorkingCompany)
     typeInto(wizard, "taxNumber", QString::fromLatin1(c.taxNumber));
     EXPECT_TRUE(wizard->primaryButton()->isEnabled());
     EXPECT_EQ(wizard->taxIDSubtitle().contains(QStringLiteral("Mindestens")), code != QLatin1String("CH"));
+    EXPECT_EQ(wizard->textField(QStringLiteral("vatID"))->captionText(), CompanyCountry::fromStored(code).vatIDLabel());
+    EXPECT_EQ(wizard->textField(QStringLiteral("taxNumber"))->captionText(), CompanyCountry::fromStored(code).taxNumberLabel());
     render(window, prefix + QStringLiteral("3-tax"));
     QTest::mouseClick(wizard->primaryButton(), Qt::LeftButton);
     EXPECT_EQ(wizard->taxIDWarning(), nullptr);

@@ -2,6 +2,7 @@
 // reached from their own section, from a client's detail and from the new-template flow offer edit,
 // duplicate and their invoices; editors open the profile of the document's company; the sidebar's
 // company header switches companies; the lock rests the new-item and company commands.
+#include "MenuPicture.h"
 #include "ShellFixture.h"
 #include "logic/ScriptedAuthenticator.h"
 
@@ -44,6 +45,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -409,6 +412,13 @@ TEST_F(ScreenHosts, TheSidebarHeaderShowsWithSeveralCompaniesAndSwitches)
     window->resize(1100, 700);
     TestSupport::spin(50);
     EXPECT_TRUE(window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sidebar-company-header.png"))));
+
+    QMenu* companies = sidebar->companyHeader()->companyMenu();
+    ASSERT_TRUE(MenuPicture::openUnder(companies, sidebar->companyHeader()));
+    EXPECT_THAT(MenuPicture::markFaults(companies), testing::IsEmpty());
+    EXPECT_TRUE(MenuPicture::of(window, { companies })
+            .save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("sidebar-company-menu.png"))));
+    companies->close();
 
     sidebar->companyHeader()->fillMenu();
     QAction* choice = sidebar->companyHeader()->companyMenu()->findChild<QAction*>(

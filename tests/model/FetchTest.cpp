@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "store/ObjectContext.h"
+#include "store/SqliteConnection.h"
 #include "store/StringFolding.h"
 
 namespace {
@@ -434,4 +435,122 @@ TEST_F(StoreTest, KeyPathsThroughRelationshipsSeeUnsavedChangesOfTheRelatedObjec
     auto montage = view().fetch<Invoice>(withMontage);
     ASSERT_EQ(montage.value().size(), 1);
     EXPECT_EQ(montage.value().first(), hanseat);
+}
+
+// A stored value reads as its attribute's type, whatever form the row holds it in: texts, numbers
+// and truth values as SQLite converts them, identifiers as QUuid reads their text in any spelling,
+// an unreadable or nil identifier as none.
+TEST_F(StoreTest, StoredValuesReadInTheFormOfTheirAttribute)
+{
+    struct Case
+    {
+        QString id;   // SQL literal stored in the identifier column
+        QString city; // SQL literal stored in the city column
+        QString createdAt;
+        QString isCompany;
+        QUuid expectedID;
+        QString expectedCity;
+        double expectedCreatedAt;
+        bool expectedIsCompany;
+    };
+    const QUuid known = QUuid::fromString(QStringLiteral("8f0e2b7c-1d3a-4e5f-9a6b-7c8d9e0f1a2b"));
+    const QList<Case> cases = {
+        {QStringLiteral("'8f0e2b7c-1d3a-4e5f-9a6b-7c8d9e0f1a2b'"), QStringLiteral("'Köln'"), QStringLiteral("12.5"),
+         QStringLiteral("1"), known, QStringLiteral("Köln"), 12.5, true},
+        {QStringLiteral("'8F0E2B7C-1D3A-4E5F-9A6B-7C8D9E0F1A2B'"), QStringLiteral("50667"), QStringLiteral("7"),
+         QStringLiteral("0"), known, QStringLiteral("50667"), 7, false},
+        {QStringLiteral("'{8f0e2b7c-1d3a-4e5f-9a6b-7c8d9e0f1a2b}'"), QStringLiteral("2.5"), QStringLiteral("'3.25'"),
+         QStringLiteral("'1'"), known, QStringLiteral("2.5"), 3.25, true},
+        {QStringLiteral("'00000000-0000-0000-0000-000000000000'"), QStringLiteral("''"), QStringLiteral("0"),
+         QStringLiteral("2"), QUuid(), QString(), 0, true},
+        {QStringLiteral("'8f0e2b7c-1d3a-4e5f-9a6b-7c8d9e0f1a2z'"), QStringLiteral("'Bonn'"), QStringLiteral("-1"),
+         QStringLiteral("0"), QUuid(), QStringLiteral("Bonn"), -1, false},
+        {QStringLiteral("'kein Bezeichner'"), QStringLiteral("NULL"), QStringLiteral("NULL"), QStringLiteral("NULL"),
+         QUuid(), QString(), 0, false},
+    };
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        auto *client = view().insert<Client>();
+        client->setLastName(QStringLiteral("Fall %1").arg(i));
+    }
+    ASSERT_SAVED(view());
+    {
+        auto connection = SqliteConnection::open(storePath(), {});
+        ASSERT_TRUE(connection.ok());
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const Case &c = cases.at(i);
+            ASSERT_TRUE(connection.value()
+                            ->exec(QStringLiteral("UPDATE %1 SET id = %2, city = %3, createdAt = %4, isCompany = %5 "
+                                                  "WHERE lastName = 'Fall %6'")
+                                       .arg(PersistentStore::tableName(Client::entityDescription()), c.id, c.city,
+                                            c.createdAt, c.isCompany)
+                                       .arg(i))
+                            .ok());
+        }
+    }
+    view().reset();
+    // Read one by one and as a page of the list, where the rows are read together.
+    for (const bool asFaults : {true, false}) {
+        FetchRequest request = Client::fetchRequest().sortedBy(QStringLiteral("lastName"));
+        request.returnsObjectsAsFaults = asFaults;
+        const QList<Client *> clients = view().fetch<Client>(request).value();
+        ASSERT_EQ(clients.size(), cases.size());
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const Case &c = cases.at(i);
+            const Client *client = clients.at(i);
+            EXPECT_EQ(client->id(), c.expectedID) << i;
+            EXPECT_EQ(client->value(u"id").isValid(), !c.expectedID.isNull()) << i;
+            EXPECT_EQ(client->city(), c.expectedCity) << i;
+            EXPECT_EQ(client->createdAt().secondsSinceReference(), c.expectedCreatedAt) << i;
+            EXPECT_EQ(client->isCompany(), c.expectedIsCompany) << i;
+        }
+        view().reset();
+    }
+}
+
+// The first value read of a fetched object reads its neighbours of the fetch with it, in any order
+// of their keys; rows that another connection deleted meanwhile leave their objects gone.
+TEST_F(StoreTest, AFirstReadLoadsTheFetchedNeighboursAndFindsRowsDeletedElsewhere)
+{
+    constexpr int clientCount = 40;
+    for (int i = 0; i < clientCount; ++i) {
+        auto *object = client(view(), QStringLiteral("Kunde %1").arg(i, 2, 10, QLatin1Char('0')),
+                              i % 2 ? QStringLiteral("Köln") : QStringLiteral("Berlin"));
+        object->setCustomerNumber(QStringLiteral("K-%1").arg(i));
+    }
+    ASSERT_SAVED(view());
+    view().reset();
+
+    // Newest name first: the keys come in the opposite order of the table.
+    const QList<Client *> clients =
+        view().fetch<Client>(Client::fetchRequest().sortedBy(QStringLiteral("lastName"), false)).value();
+    ASSERT_EQ(clients.size(), clientCount);
+    const QSet<QString> deleted = {QStringLiteral("Kunde 03"), QStringLiteral("Kunde 17"), QStringLiteral("Kunde 38")};
+    {
+        auto connection = SqliteConnection::open(storePath(), {});
+        ASSERT_TRUE(connection.ok());
+        for (const QString &name : deleted) {
+            ASSERT_TRUE(connection.value()
+                            ->exec(QStringLiteral("DELETE FROM %1 WHERE lastName = '%2'")
+                                       .arg(PersistentStore::tableName(Client::entityDescription()), name))
+                            .ok());
+        }
+    }
+    for (const Client *object : clients)
+        ASSERT_TRUE(object->isFault());
+
+    EXPECT_EQ(clients.first()->lastName(), QStringLiteral("Kunde 39"));
+    for (int i = 0; i < clientCount; ++i) {
+        const Client *object = clients.at(i);
+        const int number = clientCount - 1 - i;
+        const QString name = QStringLiteral("Kunde %1").arg(number, 2, 10, QLatin1Char('0'));
+        EXPECT_FALSE(object->isFault()) << qPrintable(name);
+        if (deleted.contains(name)) {
+            EXPECT_FALSE(object->isValid()) << qPrintable(name);
+            continue;
+        }
+        EXPECT_TRUE(object->isValid()) << qPrintable(name);
+        EXPECT_EQ(object->lastName(), name);
+        EXPECT_EQ(object->city(), number % 2 ? QStringLiteral("Köln") : QStringLiteral("Berlin"));
+        EXPECT_EQ(object->customerNumber(), QStringLiteral("K-%1").arg(number));
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QStandardPaths>
 
 namespace {
@@ -95,6 +96,68 @@ TEST(PersistenceControllerKinds, DefaultControllerPersistsTokenAcrossRestarts)
         TestSupport::spin(200);
         EXPECT_TRUE(log.events.isEmpty()) << qPrintable(log.events.join(QLatin1Char(',')));
     }
+    QFile::remove(path);
+}
+
+TEST(PersistenceControllerKinds, ManyTokenUpdatesWriteTheSettingsFileSeldomAndTheLastOneAtClose)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("d.ini"));
+    UserDefaults defaults(file);
+    const QString key = QString::fromLatin1(PersistenceController::historyTokenKey);
+    int tokenWrites = 0;
+    QObject::connect(&defaults, &UserDefaults::valueChanged, [&](const QString &changed) { tokenWrites += changed == key; });
+    // What another process would read: a copy of the file, since QSettings of one process share unsynced values.
+    const auto onDisk = [&]() -> std::optional<HistoryToken> {
+        const QString copy = dir.filePath(QStringLiteral("copy.ini"));
+        QFile::remove(copy);
+        if (!QFile::copy(file, copy))
+            return std::nullopt;
+        return HistoryToken::unarchive(QSettings(copy, QSettings::IniFormat).value(key).toByteArray());
+    };
+    const QString path = PersistenceController::defaultStorePath();
+    QFile::remove(path);
+    {
+        PersistenceController controller(false, {}, &defaults);
+        ASSERT_TRUE(controller.persistsHistoryToken());
+        controller.setHistoryTokenSaveInterval(std::chrono::hours(1));
+        const QUuid store = controller.container().store().identifier();
+        // As during a catch-up: the history is read on a background queue, the event loop turns in between.
+        auto reader = controller.container().newBackgroundContext();
+        for (qint64 number = 1; number <= 200; ++number) {
+            if (number % 2)
+                controller.setLastHistoryToken(HistoryToken(store, number));
+            else
+                reader->performAndWait([&] { controller.setLastHistoryToken(HistoryToken(store, number)); });
+            TestSupport::spin();
+        }
+        TestSupport::spin(50);
+        EXPECT_EQ(controller.lastHistoryToken(), HistoryToken(store, 200));
+        EXPECT_EQ(tokenWrites, 0);
+        EXPECT_NE(onDisk(), HistoryToken(store, 200));
+
+        // Without a quit, the newest token lands once the interval is over.
+        controller.setHistoryTokenSaveInterval(std::chrono::milliseconds(20));
+        EXPECT_TRUE(TestSupport::waitUntil([&] { return onDisk() == HistoryToken(store, 200); }));
+        EXPECT_EQ(tokenWrites, 1);
+
+        // Closing writes the last one at once, with no turn of the event loop.
+        controller.setHistoryTokenSaveInterval(std::chrono::hours(1));
+        for (qint64 number = 201; number <= 250; ++number)
+            controller.setLastHistoryToken(HistoryToken(store, number));
+        controller.closeStore();
+        EXPECT_EQ(onDisk(), HistoryToken(store, 250));
+        EXPECT_EQ(tokenWrites, 2);
+    }
+    {
+        PersistenceController restarted(false, {}, &defaults);
+        restarted.setHistoryTokenSaveInterval(std::chrono::hours(1));
+        restarted.setLastHistoryToken(HistoryToken(restarted.container().store().identifier(), 251));
+        restarted.setLastHistoryToken(HistoryToken(restarted.container().store().identifier(), 252));
+    }
+    // A controller that goes away writes its last token too.
+    EXPECT_EQ(onDisk().value_or(HistoryToken()).transaction(), 252);
+    EXPECT_EQ(tokenWrites, 3);
     QFile::remove(path);
 }
 

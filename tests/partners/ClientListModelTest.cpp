@@ -121,6 +121,18 @@ TEST_F(ClientListModelTest, OrdersByTheStoredSettingAndKeepsTheChoice)
     EXPECT_EQ(names(*model), (QStringList{ QStringLiteral("Anna Berg"), QStringLiteral("Zeller GmbH"), QStringLiteral("Max Adler") }));
     Q_UNUSED(adler);
 
+    // Changing the order under a search shows the same clients in the new order, and back.
+    for (const ClientSortOrder order : { ClientSortOrder(ClientSortOrder::name), ClientSortOrder(ClientSortOrder::newest),
+             ClientSortOrder(ClientSortOrder::customerNumber), ClientSortOrder(ClientSortOrder::name) }) {
+        model->setSortOrder(order);
+        model->setSearchText(QString());
+        QStringList expected = names(*model);
+        expected.removeAll(QStringLiteral("Zeller GmbH"));
+        model->setSearchText(QStringLiteral("a"));
+        EXPECT_EQ(names(*model), expected) << qPrintable(order.rawValue());
+    }
+    model->setSortOrder(ClientSortOrder::customerNumber);
+
     // A second list follows the setting.
     auto other = makeModel();
     EXPECT_EQ(other->sortOrder(), ClientSortOrder(ClientSortOrder::customerNumber));

@@ -43,6 +43,44 @@ TEST_F(RecurringListOrderTest, TemplatesOfOneNameAndCreationFollowTheTextOfTheir
             QStringLiteral("a0000000-0000-4000-8000-00000000000a"), QStringLiteral("b0000000-0000-4000-8000-000000000001") }));
 }
 
+TEST_F(RecurringListOrderTest, UpcomingTemplatesFollowTheRuleAcrossClockChangesLeadDaysAndRenames)
+{
+    // Next dates around midnight and both clock changes of 2025 in Berlin, with and without lead days.
+    const struct
+    {
+        Date next;
+        int leadDays;
+        const char* name;
+    } cases[] = {
+        { at(2025, 3, 30, 0, 30), 0, "Büro" },
+        { at(2025, 3, 30, 23, 30), 1, "büro" },
+        { at(2025, 3, 29, 23, 59), 0, "Äpfel" },
+        { at(2025, 3, 31, 0, 0), 2, "Apfel" },
+        { at(2025, 10, 26, 2, 30), 0, "Miete 10" },
+        { at(2025, 10, 26, 0, 0), 1, "Miete 9" },
+        { at(2025, 10, 27, 0, 10), 2, "Hosting" },
+        { at(2025, 10, 25, 23, 50), 0, "Hosting" },
+    };
+    QList<RecurringInvoice*> templates;
+    for (const auto& [next, leadDays, name] : cases) {
+        templates.append(addTemplate({ .mode = QStringLiteral("currentPeriod"), .start = at(2025, 1, 1), .next = next,
+            .leadDays = leadDays, .name = QString::fromUtf8(name) }));
+    }
+    const auto byRule = [&] {
+        QList<RecurringInvoice*> sorted = templates;
+        std::sort(sorted.begin(), sorted.end(),
+            [](const RecurringInvoice* a, const RecurringInvoice* b) { return RecurringTemplateOrder::listOrder(*a, *b); });
+        return sorted;
+    };
+    EXPECT_EQ(RecurringListModel::ordered(templates), byRule());
+
+    // A renamed template takes its place by its new name on the next redraw.
+    templates[1]->setName(QStringLiteral("Zugang"));
+    templates[4]->setName(QStringLiteral("Büro"));
+    ASSERT_TRUE(view().saveIfChanged().ok());
+    EXPECT_EQ(RecurringListModel::ordered(templates), byRule());
+}
+
 TEST_F(RecurringListOrderTest, AnInvoiceIsUpcomingUntilTheLastMomentOfTheEndDay)
 {
     // 30 March 2025: the clocks in Berlin skip from two to three in the night.

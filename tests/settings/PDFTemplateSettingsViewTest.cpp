@@ -4,6 +4,7 @@
 // Pictures of the screen are left in the build folder.
 #include "../catalog/CatalogTestSupport.h"
 #include "LayoutCheck.h"
+#include "MenuPicture.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
@@ -17,6 +18,7 @@
 #include "pdf/settings/LetterheadZoneRules.h"
 #include "store/LocalizedStrings.h"
 #include "store/SaveFailure.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -30,6 +32,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QToolButton>
@@ -329,6 +333,39 @@ TEST_F(DesignScreenTest, FontMenuHoldsTwentyOneFamiliesUnderTwoHeaders)
     design.fontMenu()->setCurrentIndex(17);
     Q_EMIT design.fontMenu()->activated(17);
     EXPECT_EQ(design.design().fontFamily, DesignSettings::FontFamily::baskerville);
+
+    // The house picker's menu: the headers stand above their families and cannot be chosen, and
+    // only the current family is ticked.
+    auto* picker = qobject_cast<MenuPickerBox*>(design.fontMenu());
+    ASSERT_NE(picker, nullptr);
+    // The picker near the top of the view, so that its menu opens below it within the window.
+    auto* scroll = design.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(picker->mapTo(scroll->widget(), QPoint()).y() - 60);
+    LayoutCheck::settle(&design);
+    picker->showPopup();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return picker->popupMenu() && picker->popupMenu()->isVisible(); }));
+    QMenu* menu = picker->popupMenu();
+    const QList<QAction*> rows = menu->actions();
+    ASSERT_EQ(rows.size(), model->rowCount());
+    QStringList menuHeaders;
+    QStringList ticked;
+    for (QAction* row : rows) {
+        if (!row->isEnabled()) {
+            menuHeaders << row->text();
+            EXPECT_FALSE(row->isCheckable()) << row->text().toStdString();
+        } else if (row->isChecked()) {
+            ticked << row->text();
+        }
+    }
+    EXPECT_EQ(menuHeaders, headers);
+    EXPECT_EQ(ticked, QStringList { QStringLiteral("Baskerville") });
+    MenuPicture::placeAt(menu, picker->mapToGlobal(QPoint(0, picker->height())));
+    LayoutCheck::settle(menu);
+    EXPECT_TRUE(MenuPicture::of(design.window(), { menu }).save(QStringLiteral(SETTINGS_TEST_OUTPUT_DIR "/design-font-menu.png")));
+    rows.at(1)->trigger();
+    EXPECT_EQ(design.design().fontFamily, DesignSettings::FontFamily(model->item(1)->data(Qt::UserRole).toInt()));
+    EXPECT_EQ(design.fontMenu()->currentText(), QStringLiteral("Helvetica Neue"));
 }
 
 TEST_F(DesignScreenTest, LogoControlsFollowTheStoredLogo)

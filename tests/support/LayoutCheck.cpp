@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextOption>
@@ -112,6 +113,32 @@ const QAbstractScrollArea* scrollAreaOfViewport(const QWidget* widget)
     return area && area->viewport() == widget ? area : nullptr;
 }
 
+// The content of a scroll area is reachable when its bar scrolls as far as the content runs past the
+// view: a bar left hidden or with a stale range shows the content cut with no way to it.
+void checkScrollRange(const QScrollArea* area, QStringList& found)
+{
+    const QWidget* content = area->widget();
+    const QWidget* view = area->viewport();
+    const auto unreachable = [](const QScrollBar* bar, int run, int room) {
+        const int reach = bar->isVisibleTo(bar->window()) ? bar->maximum() - bar->minimum() : 0;
+        return run - room - reach > 1;
+    };
+    if (area->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+        && unreachable(area->verticalScrollBar(), content->height(), view->height()))
+        found << QStringLiteral("%1 is %2 high in a %3 high view whose scroll bar reaches %4")
+                     .arg(describe(content))
+                     .arg(content->height())
+                     .arg(view->height())
+                     .arg(area->verticalScrollBar()->isVisible() ? area->verticalScrollBar()->maximum() : 0);
+    if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
+        && unreachable(area->horizontalScrollBar(), content->width(), view->width()))
+        found << QStringLiteral("%1 is %2 wide in a %3 wide view whose scroll bar reaches %4")
+                     .arg(describe(content))
+                     .arg(content->width())
+                     .arg(view->width())
+                     .arg(area->horizontalScrollBar()->isVisible() ? area->horizontalScrollBar()->maximum() : 0);
+}
+
 void checkReach(const QWidget* widget, QStringList& found)
 {
     const QWidget* parent = widget->parentWidget();
@@ -123,6 +150,8 @@ void checkReach(const QWidget* widget, QStringList& found)
         if (content.height() > parent->height() + 1 && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
             found << QStringLiteral("%1 is %2 high in a %3 high view that does not scroll")
                          .arg(describe(widget)).arg(content.height()).arg(parent->height());
+        else if (const auto* scrollArea = qobject_cast<const QScrollArea*>(area); scrollArea && scrollArea->widget() == widget)
+            checkScrollRange(scrollArea, found);
         return;
     }
     if (!parent->rect().adjusted(-1, -1, 1, 1).contains(widget->geometry()))
@@ -233,9 +262,14 @@ QString signature(QWidget* screen)
     QString text = sizeText(screen->size()) + QLatin1Char('#')
         + QString::number(qHash(QByteArrayView(drawn.constBits(), drawn.sizeInBytes())));
     const QList<QWidget*> widgets = screen->findChildren<QWidget*>();
-    for (const QWidget* widget : widgets)
-        if (widget->isVisibleTo(screen))
-            text += QStringLiteral(";%1,%2,%3,%4").arg(widget->x()).arg(widget->y()).arg(widget->width()).arg(widget->height());
+    for (const QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(screen))
+            continue;
+        text += QStringLiteral(";%1,%2,%3,%4").arg(widget->x()).arg(widget->y()).arg(widget->width()).arg(widget->height());
+        // A scroll bar takes its range after the content's layout has run; a picture waits for it.
+        if (const auto* bar = qobject_cast<const QScrollBar*>(widget))
+            text += QStringLiteral("[%1,%2,%3,%4]").arg(bar->minimum()).arg(bar->maximum()).arg(bar->pageStep()).arg(bar->value());
+    }
     return text;
 }
 

@@ -2,11 +2,16 @@
 // their own, so a picture of the window alone never shows them.
 #pragma once
 
+#include "ui/views/DesignTokens.h"
+#include "ui/views/MenuPickerBox.h"
+
+#include <QCoreApplication>
 #include <QImage>
 #include <QList>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 namespace MenuPicture {
@@ -47,6 +52,66 @@ inline bool openSubmenu(QMenu* menu, QMenu* submenu)
     submenu->popup(beside);
     placeAt(submenu, beside);
     return submenu->isVisible();
+}
+
+// Whether the menu is drawn as the pickers' pop-ups rather than in the platform's look.
+inline bool hasPickerLook(const QMenu* menu)
+{
+    QMenu pickerLook;
+    MenuPickerBox::applyMenuStyle(&pickerLook);
+    return menu->style() == pickerLook.style();
+}
+
+// Opens the menu under the control, its leading edge at the control's or, for a control at the
+// window's trailing edge, its trailing edge at the control's; true once it shows.
+inline bool openUnder(QMenu* menu, QWidget* control, bool trailing = false)
+{
+    const QPoint under = control->mapToGlobal(QPoint(trailing ? control->width() : 0, control->height()));
+    menu->popup(under);
+    for (int i = 0; i < 50 && !menu->isVisible(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    placeAt(menu, trailing ? under - QPoint(menu->width(), 0) : under);
+    return menu->isVisible();
+}
+
+// What is wrong with the marks of the open menu's checkable rows as they are drawn: a row not chosen
+// with a mark where a tick would stand, or the chosen row without a tick in the accent colour. Empty
+// when only the current choice carries the tick. A row without an icon takes its mark at its start,
+// a row with one at its end.
+inline QStringList markFaults(QMenu* menu)
+{
+    menu->setActiveAction(nullptr);
+    const QImage image = menu->grab().toImage();
+    const QColor accent = DesignTokens::accent();
+    const auto near = [](const QColor& a, const QColor& b, int tolerance) {
+        return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
+            && std::abs(a.blue() - b.blue()) <= tolerance;
+    };
+    QStringList faults;
+    for (QAction* action : menu->actions()) {
+        if (!action->isCheckable() || !action->isVisible())
+            continue;
+        const QRect row = menu->actionGeometry(action).adjusted(0, 2, 0, -2);
+        // The row's own colour, at its end inside the menu's frame.
+        const QColor background = image.pixelColor(row.right() - 4, row.top() + 1);
+        const int edge = row.height() + 4;
+        const QRect markColumn = action->icon().isNull() ? QRect(row.left() + 3, row.top(), edge - 3, row.height())
+                                                         : QRect(row.right() - 4 - edge, row.top(), edge, row.height());
+        int ink = 0;
+        int accentInk = 0;
+        for (int y = markColumn.top(); y <= markColumn.bottom(); ++y) {
+            for (int x = markColumn.left(); x <= markColumn.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                ink += near(pixel, background, 24) ? 0 : 1;
+                accentInk += near(pixel, accent, 40) ? 1 : 0;
+            }
+        }
+        if (action->isChecked() && accentInk < 4)
+            faults << action->text() + QStringLiteral(": chosen, without an accent tick");
+        if (!action->isChecked() && ink > 0)
+            faults << action->text() + QStringLiteral(": not chosen, with a mark");
+    }
+    return faults;
 }
 
 } // namespace MenuPicture

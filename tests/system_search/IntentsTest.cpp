@@ -390,6 +390,42 @@ TEST_F(IntentsTest, SearchFindsStoredAndUnsavedTermsAlikeInOneOrder)
     EXPECT_EQ(drafts.first().id, draft->id());
 }
 
+// More matches than are looked up by identifier are put in order by their dates; where dates and
+// creation times tie, the store's order holds, also when too many tie to be looked up.
+TEST_F(IntentsTest, ManyMatchesComeInTheStoresOrderAlsoWhereDatesTie)
+{
+    mainProfile();
+    QList<Invoice*> made;
+    for (int i = 0; i < 620; ++i) {
+        // Runs of three on one day, the last two of each created at the same time.
+        Invoice* document = invoice(10 + i, 0.19, QStringLiteral("paid"), at(2024, 1, 1).addingDays(i / 3));
+        document->setCreatedAt(at(2024, 1, 1, 8).addingDays(i / 3).addingSeconds(i % 3 == 0 ? 0 : 60));
+        made.append(document);
+    }
+    // An invoice of another company ties with the first run without being found.
+    AdditionalCompany* other = additional(QStringLiteral("Alpenblick AG"));
+    Invoice* elsewhere = invoice(5, 0.19, QStringLiteral("paid"), at(2024, 1, 1));
+    elsewhere->setCompanyID(other->id());
+    elsewhere->setCreatedAt(at(2024, 1, 1, 8).addingSeconds(60));
+    refreshCompanies();
+
+    const std::optional<SearchQuery> query = normalizedSearchQuery(QStringLiteral("sommer"));
+    const QList<Invoice*> stored = fetchInvoices({ CompanyScope::main() }, 0, view());
+    ASSERT_EQ(stored.size(), made.size());
+    EXPECT_EQ(searchInvoices({ CompanyScope::main() }, nullptr, query, {}, 0, view()), stored);
+    EXPECT_EQ(searchInvoices({ CompanyScope::main() }, nullptr, query, {}, 25, view()), stored.mid(0, 25));
+
+    // All on one day at one time: the store's row order alone.
+    for (Invoice* document : std::as_const(made)) {
+        document->setInvoiceDate(at(2024, 1, 1));
+        document->setCreatedAt(at(2024, 1, 1, 8));
+    }
+    ASSERT_SAVED(view());
+    const QList<Invoice*> tied = fetchInvoices({ CompanyScope::main() }, 0, view());
+    ASSERT_EQ(tied.size(), made.size());
+    EXPECT_EQ(searchInvoices({ CompanyScope::main() }, nullptr, query, {}, 0, view()), tied);
+}
+
 TEST_F(IntentsTest, ThePDFIsTheArchivedOneNamedAfterTheNumber)
 {
     Invoice* issued = invoice(100);

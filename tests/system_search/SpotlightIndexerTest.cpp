@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -254,14 +256,19 @@ TEST_F(SpotlightIndexerTest, ThreeSavesWithinASecondGiveOneUpdateAboutTwoSeconds
     });
     sinceFirst.start();
     indexer->handleChanges({ { "Invoice", item(1).identifier } });
+    // The later saves and the look come from timers started after the indexer's own, so they run in
+    // due order however slow the machine is: both saves before the update is due, and the look 1.6 s
+    // after the last save, after the update without a restart and before one restarted by that save.
+    std::optional<int> updatesAtLook;
     QTimer::singleShot(400, [&] { indexer->handleChanges({ { "Client", item(2).identifier } }); });
     QTimer::singleShot(800, [&] {
         indexer->handleChanges({ { "Invoice", QStringLiteral("tallwick://store/Invoice/p404") },
             { "Quote", QStringLiteral("tallwick://store/Quote/p1") } });
+        QTimer::singleShot(1600, [&] { updatesAtLook = updates; });
     });
-    ASSERT_TRUE(turnUntil([&] { return updates > 0; }, 4000));
+    ASSERT_TRUE(turnUntil([&] { return updatesAtLook.has_value(); }, 6000));
+    EXPECT_EQ(*updatesAtLook, 1) << "the first save's wait is not started again by the later ones";
     EXPECT_GE(appliedAfter, 1950);
-    EXPECT_LT(appliedAfter, 2600);
     // The gone record is deleted from the index, the other two indexed.
     EXPECT_EQ(writer.calls, (QStringList { "delete 1", "index 2" }));
     turnUntil([] { return false; }, 300);

@@ -115,6 +115,31 @@ TEST_F(SpotlightStoreSourceTest, ARebuildWalksTheItemsOfOneReadInBatchesAndPasse
     EXPECT_EQ(walked, expected);
 }
 
+TEST_F(SpotlightStoreSourceTest, ARebuildBuildsItsItemsWithoutLoadingRecordsIntoTheViewContext)
+{
+    mainProfile();
+    Client *firm = client(QStringLiteral("Müller GmbH"));
+    for (int n = 0; n < 25; ++n)
+        invoice(10 + n, 0.19, QStringLiteral("sent"), at(2025, 1 + n % 12, 1 + n % 28))->setClient(n % 2 ? firm : nullptr);
+    refreshCompanies();
+    ASSERT_SAVED(view());
+    SpotlightStoreSource source(view());
+    const QList<SearchIndexItem> expected = source.allItems();
+    ASSERT_EQ(expected.size(), 25 + 1);
+    view().reset();
+
+    std::unique_ptr<SearchIndexCursor> cursor = source.rebuildCursor();
+    QList<SearchIndexItem> walked;
+    ASSERT_TRUE(TestSupport::waitUntil([&] {
+        walked += cursor->next(4);
+        return cursor->atEnd();
+    }));
+    EXPECT_EQ(walked, expected);
+    // The companies are read on the view context; the records are not.
+    for (const ManagedObject *record : view().registeredObjects())
+        EXPECT_FALSE(dynamic_cast<const Invoice *>(record) || dynamic_cast<const Client *>(record));
+}
+
 TEST_F(SpotlightStoreSourceTest, ARebuildOnTheStoreWritesEveryItemToTheIndexFileInOrder)
 {
     mainProfile();

@@ -2,10 +2,10 @@
 #include "Pellaro/views/FeedbackDetailView.h"
 
 #include "Pellaro/PellaroStrings.h"
+#include "Pellaro/views/PellaroControls.h"
 #include "Pellaro/views/StatusBadge.h"
 
 #include <QDateTime>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -118,10 +118,16 @@ FeedbackDetailView::FeedbackDetailView(const FeedbackItem& item, std::optional<Q
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(PellaroStrings::text("fw.close"), QDialogButtonBox::AcceptRole);
+    auto* buttons = new QHBoxLayout;
+    // In line with the text above it.
+    buttons->setContentsMargins(column->contentsMargins().left(), 0, column->contentsMargins().right(),
+        column->contentsMargins().bottom());
+    buttons->addStretch(1);
+    auto* close = new QPushButton(PellaroStrings::text("fw.close"), this);
     close->setObjectName(QStringLiteral("feedbackDetailClose"));
     close->setDefault(true);
+    PellaroLook::setSecondary(close);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    outer->addWidget(buttons);
+    buttons->addWidget(close);
+    outer->addLayout(buttons);
 }

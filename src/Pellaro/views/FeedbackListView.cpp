@@ -5,6 +5,7 @@
 #include "Pellaro/FeedbackStore.h"
 #include "Pellaro/PellaroStrings.h"
 #include "Pellaro/views/FeedbackDetailView.h"
+#include "Pellaro/views/PellaroControls.h"
 #include "Pellaro/views/StatusBadge.h"
 #include "Pellaro/views/VoteButton.h"
 
@@ -101,9 +102,11 @@ FeedbackListView::FeedbackListView(FeedbackKind kind, FeedbackStore& store, QWid
     m_search->setPlaceholderText(PellaroStrings::text("fw.search"));
     m_search->setClearButtonEnabled(true);
     m_search->setAccessibleName(PellaroStrings::text("fw.search"));
+    m_search->setStyleSheet(PellaroLook::fieldStyleSheet(PellaroLook::accent(store.configuration().accentColor, this), this));
     bar->addWidget(m_search, 1);
     m_refresh = new QPushButton(PellaroStrings::text("fw.refresh"), this);
     m_refresh->setObjectName(QStringLiteral("feedbackRefresh"));
+    PellaroLook::setSecondary(m_refresh);
     bar->addWidget(m_refresh);
     column->addLayout(bar);
 
@@ -131,6 +134,7 @@ FeedbackListView::FeedbackListView(FeedbackKind kind, FeedbackStore& store, QWid
     QWidget* error = placeholderPage(m_stack, m_errorTitle, nullptr);
     auto* retryButton = new QPushButton(PellaroStrings::text("fw.retry"), error);
     retryButton->setObjectName(QStringLiteral("feedbackRetry"));
+    PellaroLook::setSecondary(retryButton);
     static_cast<QVBoxLayout*>(error->layout())->addWidget(retryButton, 0, Qt::AlignHCenter);
     static_cast<QVBoxLayout*>(error->layout())->addStretch(1);
     connect(retryButton, &QPushButton::clicked, this, &FeedbackListView::retry);
@@ -344,10 +348,12 @@ QWidget* FeedbackListView::sectionHeader(const FeedbackSection& section, QWidget
     auto* toggle = new QToolButton(parent);
     toggle->setObjectName(QStringLiteral("section-") + section.id);
     toggle->setAutoRaise(true);
-    toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toggle->setCursor(Qt::PointingHandCursor);
     const bool expanded = isExpanded(section);
-    toggle->setText((expanded ? QStringLiteral("▾  ") : QStringLiteral("▸  ")) + section.title + QStringLiteral("  (")
-        + QString::number(section.items.size()) + QLatin1Char(')'));
+    toggle->setIcon(PellaroLook::disclosureIcon(expanded, toggle->palette().color(QPalette::PlaceholderText)));
+    toggle->setIconSize(QSize(12, 12));
+    toggle->setText(section.title + QStringLiteral("  (") + QString::number(section.items.size()) + QLatin1Char(')'));
     QFont font = toggle->font();
     font.setWeight(QFont::DemiBold);
     toggle->setFont(font);

@@ -8,6 +8,8 @@
 #include "Pellaro/PellaroStrings.h"
 #include "Pellaro/UserIdentifier.h"
 #include "Pellaro/views/FeedbackListView.h"
+#include "Pellaro/views/PellaroControls.h"
+#include "Pellaro/views/StatusBadge.h"
 #include "Pellaro/views/SubmitFeedbackView.h"
 
 #include <QDialog>
@@ -135,10 +137,15 @@ void PellaroView::buildMain()
     m_tabBar->setObjectName(QStringLiteral("feedbackTabs"));
     m_tabBar->setExpanding(true);
     m_tabBar->setDocumentMode(true);
+    PellaroLook::setSegmented(m_tabBar);
     for (FeedbackKind kind : tabs())
         m_tabBar->setTabData(m_tabBar->addTab(tabTitle(kind)), int(kind));
     m_tabBar->setVisible(tabs().size() >= 2);
-    column->addWidget(m_tabBar);
+    // In line with the search field under it.
+    auto* tabRow = new QHBoxLayout;
+    tabRow->setContentsMargins(12, 8, 12, 0);
+    tabRow->addWidget(m_tabBar);
+    column->addLayout(tabRow);
     connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0)
             setSelectedKind(FeedbackKind(m_tabBar->tabData(index).toInt()));
@@ -153,24 +160,15 @@ void PellaroView::buildMain()
     auto* bar = new QHBoxLayout(bottom);
     m_newEntry = new QPushButton(bottom);
     m_newEntry->setObjectName(QStringLiteral("feedbackNewEntry"));
-    m_newEntry->setMinimumHeight(m_newEntry->sizeHint().height() + 8);
-    QFont font = m_newEntry->font();
-    font.setWeight(QFont::DemiBold);
-    m_newEntry->setFont(font);
+    PellaroLook::setPrimary(m_newEntry, PellaroLook::accent(m_store->configuration().accentColor, this));
     bar->addWidget(m_newEntry, 1);
     column->addWidget(bottom);
     connect(m_newEntry, &QPushButton::clicked, this, &PellaroView::compose);
 
     if (const std::optional<QColor> accent = m_store->configuration().accentColor) {
-        QPalette palette = m_main->palette();
-        palette.setColor(QPalette::Highlight, *accent);
-        palette.setColor(QPalette::Button, *accent);
-        palette.setColor(QPalette::ButtonText, Qt::white);
-        m_newEntry->setPalette(palette);
         QPalette tint = m_main->palette();
         tint.setColor(QPalette::Highlight, *accent);
         m_main->setPalette(tint);
-        m_newEntry->setPalette(palette);
     }
     connect(&m_store->responses(), &FeedbackResponseTracker::changed, this, &PellaroView::updateTabs);
     m_stack->addWidget(m_main);
@@ -241,6 +239,7 @@ void PellaroView::sheetClosed()
     auto* alert = new QMessageBox(QMessageBox::Information, PellaroStrings::text("fw.title"), text, QMessageBox::NoButton, this);
     alert->setObjectName(QStringLiteral("feedbackConfirmation"));
     alert->addButton(PellaroStrings::text("fw.ok"), QMessageBox::RejectRole);
+    PellaroLook::setAlert(alert, PellaroLook::accent(m_store ? m_store->configuration().accentColor : std::nullopt, this));
     alert->setAttribute(Qt::WA_DeleteOnClose);
     m_alert = alert;
     alert->open();

@@ -3,10 +3,12 @@
 
 #include "Pellaro/FeedbackStore.h"
 #include "Pellaro/PellaroStrings.h"
+#include "Pellaro/views/PellaroControls.h"
+#include "Pellaro/views/StatusBadge.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,7 +37,10 @@ QGroupBox* section(const QString& title, QWidget* parent)
 {
     auto* box = new QGroupBox(title, parent);
     box->setFlat(true);
-    new QVBoxLayout(box);
+    // The caption stands over the fields; the fields' own boxes frame them.
+    auto* content = new QVBoxLayout(box);
+    content->setContentsMargins(0, 2, 0, 0);
+    content->setSpacing(6);
     return box;
 }
 
@@ -76,6 +81,8 @@ SubmitFeedbackView::SubmitFeedbackView(FeedbackKind kind, FeedbackStore& store, 
     setObjectName(QStringLiteral("submitFeedback"));
     const bool bug = kind == FeedbackKind::bug;
     const PellaroConfiguration& configuration = store.configuration();
+    setStyleSheet(PellaroLook::fieldStyleSheet(PellaroLook::accent(configuration.accentColor, this), this)
+        + PellaroLook::sectionStyleSheet(this));
     auto* column = new QVBoxLayout(this);
     column->setSpacing(14);
 
@@ -142,18 +149,26 @@ SubmitFeedbackView::SubmitFeedbackView(FeedbackKind kind, FeedbackStore& store, 
         }
     }
 
-    auto* buttons = new QDialogButtonBox(this);
-    m_cancel = buttons->addButton(PellaroStrings::text("fw.cancel"), QDialogButtonBox::RejectRole);
+    // "Abbrechen" on the left of the default action, as on every other sheet.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(PellaroStrings::text("fw.cancel"), this);
     m_cancel->setObjectName(QStringLiteral("feedbackCancel"));
-    m_submit = buttons->addButton(PellaroStrings::text("fw.submit"), QDialogButtonBox::AcceptRole);
+    m_cancel->setAutoDefault(false);
+    PellaroLook::setSecondary(m_cancel);
+    buttons->addWidget(m_cancel);
+    m_submit = new QPushButton(PellaroStrings::text("fw.submit"), this);
     m_submit->setObjectName(QStringLiteral("feedbackSubmit"));
     m_submit->setDefault(true);
+    PellaroLook::setPrimary(m_submit, PellaroLook::accent(configuration.accentColor, this));
+    buttons->addWidget(m_submit);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         if (!m_sending)
             Q_EMIT cancelled();
     });
     connect(m_submit, &QPushButton::clicked, this, &SubmitFeedbackView::submit);
-    column->addWidget(buttons);
+    column->addLayout(buttons);
 
     connect(m_title, &QLineEdit::textChanged, this, &SubmitFeedbackView::capTitle);
     connect(m_description, &QPlainTextEdit::textChanged, this, &SubmitFeedbackView::capDescription);
@@ -246,6 +261,7 @@ void SubmitFeedbackView::showError(const QString& message)
     m_alert = new QMessageBox(QMessageBox::Warning, PellaroStrings::text("fw.title"), message, QMessageBox::NoButton, this);
     m_alert->setObjectName(QStringLiteral("feedbackErrorAlert"));
     m_alert->addButton(PellaroStrings::text("fw.ok"), QMessageBox::RejectRole);
+    PellaroLook::setAlert(m_alert, PellaroLook::accent(m_store.configuration().accentColor, this));
     m_alert->setAttribute(Qt::WA_DeleteOnClose);
     connect(m_alert, &QObject::destroyed, this, [this] { m_alert = nullptr; });
     m_alert->open();

@@ -13,6 +13,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCurrencyField.h"
@@ -483,7 +484,7 @@ void CatalogItemEditorView::requestDelete()
 {
     if (m_deleteConfirmation)
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, text("Position löschen?"),
+    auto* box = new HouseAlert(QMessageBox::Warning, text("Position löschen?"),
         text("Die Position wird unwiderruflich gelöscht."), QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

@@ -54,9 +54,6 @@ CatalogItemPickerView::CatalogItemPickerView(
     m_search->setMaximumWidth(240);
     m_search->setMinimumWidth(160);
     header->addWidget(m_search, 1);
-    m_cancel = new QPushButton(text("Abbrechen"));
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    header->addWidget(m_cancel);
     column->addLayout(header);
     column->addWidget(pickerDivider());
 
@@ -100,9 +97,22 @@ CatalogItemPickerView::CatalogItemPickerView(
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(20, 10, 20, 10);
     bar->setSpacing(12);
+    // The sheet's actions as on the other sheets: "Abbrechen" first, the default action on the right.
+    m_cancel = new QPushButton(text("Abbrechen"));
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_cancel->setAutoDefault(false);
+    m_cancel->setCursor(Qt::PointingHandCursor);
+    m_cancel->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
+    bar->addWidget(m_cancel);
     m_selectToggle = new QPushButton(text("Auswählen"));
     m_selectToggle->setObjectName(QStringLiteral("selectToggle"));
     m_selectToggle->setCheckable(true);
+    m_selectToggle->setCursor(Qt::PointingHandCursor);
+    // The secondary action style; while the rows can be marked it shows the selection's tint.
+    m_selectToggle->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary)
+        + QStringLiteral(" QPushButton:checked { background: %1; border: 1px solid %2; color: %3; }")
+              .arg(DesignTokens::selectedFill().name(QColor::HexArgb), DesignTokens::selectedBorder().name(QColor::HexArgb),
+                  DesignTokens::accent().name(QColor::HexArgb)));
     bar->addWidget(m_selectToggle);
     bar->addStretch(1);
     m_commit = new ModernActionButton(QString(), QString(), ModernActionButton::ActionStyle::Primary);

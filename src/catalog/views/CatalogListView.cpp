@@ -11,7 +11,10 @@
 #include "ui/views/CardListParts.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/LegacySheetSearchField.h"
+#include "ui/views/MenuActionButton.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
@@ -77,20 +80,18 @@ void CatalogListView::addHeader(QVBoxLayout* column)
     m_filterButton->setAutoRaise(true);
     m_filterButton->setPopupMode(QToolButton::InstantPopup);
     m_filterButton->setMenu(new QMenu(m_filterButton));
+    MenuPickerBox::applyMenuStyle(m_filterButton->menu());
     connect(m_filterButton->menu(), &QMenu::aboutToShow, this, &CatalogListView::filterMenu);
     header->addWidget(m_filterButton);
 
     m_selectButton = SelectionDeleteBar::selectButton();
     header->addWidget(m_selectButton);
 
-    m_exportButton = new QToolButton;
+    // The menu's chevron sits on the button's face beside the title, not under it.
+    m_exportButton = new MenuActionButton(
+        QStringLiteral("Import/Export"), QStringLiteral("tablecells"), ModernActionButton::ActionStyle::Secondary);
     m_exportButton->setObjectName(QStringLiteral("importExport"));
-    m_exportButton->setText(text("Import/Export"));
-    m_exportButton->setIcon(SymbolIcon::icon(QStringLiteral("tablecells"), DesignTokens::accent()));
-    m_exportButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_exportButton->setToolTip(text("Positionen importieren oder exportieren"));
-    m_exportButton->setAutoRaise(true);
-    m_exportButton->setPopupMode(QToolButton::InstantPopup);
     m_exportButton->setMenu(new QMenu(m_exportButton));
     connect(m_exportButton->menu(), &QMenu::aboutToShow, this, &CatalogListView::exportMenu);
     header->addWidget(m_exportButton);
@@ -366,7 +367,7 @@ void CatalogListView::confirmDelete(CatalogItem* item)
     if (!item || m_deleteConfirmation)
         return;
     const ObjectID id = item->objectID();
-    auto* box = new QMessageBox(QMessageBox::Warning, text("Position löschen?"),
+    auto* box = new HouseAlert(QMessageBox::Warning, text("Position löschen?"),
         text("Die Position wird unwiderruflich gelöscht."), QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
@@ -413,7 +414,7 @@ void CatalogListView::defaultCSVSaver(const CatalogExport::File& file)
     connect(dialog, &QFileDialog::fileSelected, this, [this, data = file.data](const QString& path) {
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
-            auto* alert = new QMessageBox(QMessageBox::Warning, text("Export fehlgeschlagen"),
+            auto* alert = new HouseAlert(QMessageBox::Warning, text("Export fehlgeschlagen"),
                 LocalizedStrings::format(QStringLiteral("Die Datei „%@“ konnte nicht geschrieben werden."),
                     { QDir::toNativeSeparators(path) }),
                 QMessageBox::Ok, this);

@@ -5,6 +5,7 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDropdown.h"
 #include "ui/views/ModernTextField.h"
@@ -217,7 +218,7 @@ void CustomUnitEditorSheet::confirmDelete()
 {
     if (m_confirmation)
         return;
-    m_confirmation = new QMessageBox(QMessageBox::Warning,
+    m_confirmation = new HouseAlert(QMessageBox::Warning,
         LocalizedStrings::format(QStringLiteral("„%@“ löschen?"), { m_unit ? m_unit->name : QString() }),
         localized("customUnit.deleteMessage"), QMessageBox::NoButton, this);
     m_confirmation->setWindowModality(Qt::WindowModal);

@@ -3,6 +3,7 @@
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 
@@ -67,7 +68,7 @@ void SelectionDeleteBar::requestDeletion()
     if (m_confirmation || !m_makePlan)
         return;
     m_plan = m_makePlan();
-    auto* box = new QMessageBox(QMessageBox::Warning, m_plan->title(), m_plan->message(), QMessageBox::NoButton, this);
+    auto* box = new HouseAlert(QMessageBox::Warning, m_plan->title(), m_plan->message(), QMessageBox::NoButton, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     if (m_plan->canDelete()) {

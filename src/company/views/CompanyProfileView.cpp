@@ -22,6 +22,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/FormBanner.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDropdown.h"
 #include "ui/views/ModernOptionCard.h"
@@ -387,7 +388,7 @@ void CompanyProfileView::importLogo(const QString& path)
     // The previous logo stays; the alert says why the file was refused.
     if (m_logoFailure)
         m_logoFailure->close();
-    auto* alert = new QMessageBox(QMessageBox::Warning, text("Logo nicht übernommen"), converted.error().description(),
+    auto* alert = new HouseAlert(QMessageBox::Warning, text("Logo nicht übernommen"), converted.error().description(),
         QMessageBox::Ok, window());
     alert->setObjectName(QStringLiteral("logoFailureAlert"));
     alert->setAttribute(Qt::WA_DeleteOnClose);

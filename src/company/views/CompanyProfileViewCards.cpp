@@ -247,7 +247,8 @@ QWidget* CompanyProfileView::buildCompanyCard()
 
     m_legalFormPicker = new PickerMenuFace(QStringLiteral("building.columns"), [this](QMenu& menu) {
         for (const LegalForm& form : LegalForm::forms(m_form.companyCountry())) {
-            QAction* action = menu.addAction(form.displayName);
+            // "GmbH & Co. KG" shows its ampersand: no character is taken as a mnemonic.
+            QAction* action = menu.addAction(QString(form.displayName).replace(QLatin1Char('&'), QStringLiteral("&&")));
             action->setCheckable(true);
             action->setChecked(m_form.values().legalFormID == form.id);
             connect(action, &QAction::triggered, this,

@@ -7,6 +7,7 @@
 #include "company/views/CompanySwitchPrompt.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -29,6 +30,7 @@ CompanySidebarHeader::CompanySidebarHeader(
     setAutoRaise(true);
     setPopupMode(QToolButton::InstantPopup);
     setMenu(m_menu);
+    MenuPickerBox::applyMenuStyle(m_menu);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 2, 12, 6);

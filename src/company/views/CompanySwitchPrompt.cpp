@@ -2,6 +2,7 @@
 #include "company/views/CompanySwitchPrompt.h"
 
 #include "store/LocalizedStrings.h"
+#include "ui/views/HouseAlert.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,7 +27,7 @@ void CompanySwitchPrompt::showAlert()
 {
     if (m_alert)
         return;
-    auto* alert = new QMessageBox(m_view->window());
+    auto* alert = new HouseAlert(m_view->window());
     alert->setObjectName(QStringLiteral("companySwitchPrompt"));
     alert->setIcon(QMessageBox::Warning);
     alert->setText(LocalizedStrings::text(QStringLiteral("unsavedChanges.title")));

@@ -2,13 +2,14 @@
 #include "company/views/ConfirmationAlert.h"
 
 #include "store/LocalizedStrings.h"
+#include "ui/views/HouseAlert.h"
 
 #include <QPushButton>
 
 QMessageBox* ConfirmationAlert::open(
     QWidget* parent, QObject* receiver, std::function<void(bool confirmed)> answered) const
 {
-    auto* alert = new QMessageBox(parent);
+    auto* alert = new HouseAlert(parent);
     alert->setObjectName(objectName);
     alert->setIcon(icon);
     alert->setText(text);

@@ -313,7 +313,8 @@ QWidget* OnboardingView::buildWelcome()
 QWidget* OnboardingView::boundField(
     const QString& name, const QString& title, QString OnboardingForm::* member, std::optional<Field> checked)
 {
-    auto* field = new ModernTextField(QString(), title);
+    // The caption above the box keeps saying what a filled field holds.
+    auto* field = new ModernTextField(title, QString());
     field->setObjectName(name);
     field->setText(m_wizard.form().*member);
     FieldParts parts;
@@ -447,9 +448,12 @@ QWidget* OnboardingView::buildTax()
     idHeaderColumn->addWidget(m_taxIDSubtitle);
     column->addWidget(idHeader);
 
-    m_taxNumberRow = boundField(QStringLiteral("taxNumber"), QString(), &OnboardingForm::taxNumber);
-    column->addWidget(FormPieces::column(
-        { m_taxNumberRow, boundField(QStringLiteral("vatID"), QString(), &OnboardingForm::vatID, Field::vatID) }, 12));
+    // The captions name the country's numbers once a country is chosen.
+    m_taxNumberRow = boundField(QStringLiteral("taxNumber"), QStringLiteral("Steuernummer"), &OnboardingForm::taxNumber);
+    column->addWidget(FormPieces::column({ m_taxNumberRow,
+                                             boundField(QStringLiteral("vatID"), QStringLiteral("USt-IdNr."),
+                                                 &OnboardingForm::vatID, Field::vatID) },
+        12));
     return page;
 }
 
@@ -542,8 +546,10 @@ void OnboardingView::rebuildTaxStep()
         m_taxCards.append(card);
     }
     ModernTextField* taxNumber = m_fields.value(QStringLiteral("taxNumber")).field;
+    taxNumber->caption()->setText(country.taxNumberLabel());
     taxNumber->lineEdit()->setPlaceholderText(examplePlaceholder(country.taxNumberLabel(), OnboardingForm::taxNumberExample(country)));
     ModernTextField* vatID = m_fields.value(QStringLiteral("vatID")).field;
+    vatID->caption()->setText(country.vatIDLabel());
     vatID->lineEdit()->setPlaceholderText(examplePlaceholder(country.vatIDLabel(), OnboardingForm::vatIDExample(country)));
 }
 

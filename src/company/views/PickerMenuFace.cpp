@@ -3,6 +3,7 @@
 
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -55,6 +56,7 @@ QString PickerMenuFace::text() const
 void PickerMenuFace::openMenu()
 {
     QMenu menu(this);
+    MenuPickerBox::applyMenuStyle(&menu);
     m_fillMenu(menu);
     m_menu = &menu;
     menu.exec(mapToGlobal(QPoint(0, height())));

@@ -7,6 +7,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernActionButton.h"
 
 #include <QComboBox>
@@ -64,7 +65,7 @@ CSVImportMappingStep::CSVImportMappingStep(CSVImportViewModel& model, QWidget* p
 
     auto* fileCard = new CardContainer(QStringLiteral("Datei"), QStringLiteral("doc.text"));
     fileCard->contentLayout()->setSpacing(12);
-    m_delimiter = new QComboBox;
+    m_delimiter = new MenuPickerBox;
     m_delimiter->setObjectName(QStringLiteral("delimiter"));
     for (const DelimiterOption& option : delimiterOptions())
         m_delimiter->addItem(mappingText(option.label), option.delimiter);
@@ -100,9 +101,8 @@ CSVImportMappingStep::CSVImportMappingStep(CSVImportViewModel& model, QWidget* p
         QPalette palette = title->palette();
         palette.setColor(QPalette::WindowText, field.required ? DesignTokens::primary() : DesignTokens::secondary());
         title->setPalette(palette);
-        auto* picker = new QComboBox;
+        auto* picker = new MenuPickerBox;
         picker->setObjectName(QStringLiteral("column.") + field.key);
-        picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         picker->addItem(mappingText("– nicht importieren –"));
         for (int i = 0; i < model.headers().size(); ++i)
             picker->addItem(columnTitle(model.headers()[i], i));

@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -105,7 +106,8 @@ CSVImportPreviewStep::CSVImportPreviewStep(CSVImportViewModel& model, QWidget* p
     overview->contentLayout()->addLayout(strategyRow);
     column->addWidget(overview);
 
-    // Only the cards near the visible part are drawn; 10,000 rows scroll as lightly as ten.
+    // The cards scroll with the page, not in a pane of their own: the list is as tall as its cards
+    // and only the cards in the visible part are drawn, so 10,000 rows scroll as lightly as ten.
     m_rows = new PreviewRowListModel(model, this);
     QList<ImportFieldSpec> shown;
     for (const ImportFieldSpec& field : model.importer().fields()) {
@@ -125,12 +127,14 @@ CSVImportPreviewStep::CSVImportPreviewStep(CSVImportViewModel& model, QWidget* p
     // The cards take the list's width and follow it; they never scroll sideways.
     m_list->setResizeMode(QListView::Adjust);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setMinimumHeight(300);
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_list->installEventFilter(this);
     // The cards lie on the screen's ground.
     QPalette ground = m_list->palette();
     ground.setColor(QPalette::Base, palette().color(QPalette::Window));
     m_list->setPalette(ground);
-    column->addWidget(m_list, 1);
+    column->addWidget(m_list);
 
     m_commit = new ModernActionButton(QStringLiteral("%d importieren"), QStringLiteral("square.and.arrow.down.fill"),
         ModernActionButton::ActionStyle::Primary);
@@ -141,6 +145,7 @@ CSVImportPreviewStep::CSVImportPreviewStep(CSVImportViewModel& model, QWidget* p
     m_progress->setTextVisible(false);
     m_progress->setVisible(false);
     column->addWidget(m_progress);
+    column->addStretch(1);
 
     connect(m_strategy, &SegmentedPicker::segmentChosen, this,
         [this](int index) { m_model.setStrategy(index == 1 ? DedupStrategy::update : DedupStrategy::skip); });
@@ -151,8 +156,34 @@ CSVImportPreviewStep::CSVImportPreviewStep(CSVImportViewModel& model, QWidget* p
     connect(&m_model, &CSVImportViewModel::strategyChanged, this, &CSVImportPreviewStep::updateCounts);
     connect(&m_model, &CSVImportViewModel::committingChanged, this, &CSVImportPreviewStep::updateCommitting);
     connect(&m_model, &CSVImportViewModel::progressChanged, this, &CSVImportPreviewStep::updateCommitting);
+    connect(m_rows, &QAbstractItemModel::modelReset, this, &CSVImportPreviewStep::fitListToCards);
+    connect(m_rows, &QAbstractItemModel::rowsInserted, this, &CSVImportPreviewStep::fitListToCards);
+    connect(m_rows, &QAbstractItemModel::rowsRemoved, this, &CSVImportPreviewStep::fitListToCards);
+    connect(m_rows, &QAbstractItemModel::dataChanged, this, &CSVImportPreviewStep::fitListToCards);
+    fitListToCards();
     updateCounts();
     updateCommitting();
+}
+
+bool CSVImportPreviewStep::eventFilter(QObject* watched, QEvent* event)
+{
+    // The cards follow a new width at once, and the open card's fields with them: the list would
+    // otherwise move the fields only after its delayed layout, leaving them past the card's edge.
+    if (watched == m_list && event->type() == QEvent::Resize
+        && static_cast<QResizeEvent*>(event)->size().width() != static_cast<QResizeEvent*>(event)->oldSize().width())
+        m_list->doItemsLayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void CSVImportPreviewStep::fitListToCards()
+{
+    QStyleOptionViewItem option;
+    option.initFrom(m_list);
+    int height = 0;
+    for (int row = 0; row < m_rows->rowCount(); ++row)
+        height += m_delegate->sizeHint(option, m_rows->index(row)).height();
+    if (m_list->height() != height || m_list->minimumHeight() != height)
+        m_list->setFixedHeight(height);
 }
 
 void CSVImportPreviewStep::toggleExpanded(int row)
@@ -166,8 +197,9 @@ void CSVImportPreviewStep::toggleExpanded(int row)
         m_list->openPersistentEditor(index);
     else
         m_list->closePersistentEditor(index);
-    // The card's height changed; the list lays its items out again.
+    // The card's height changed; the list lays its items out again and grows or shrinks with it.
     m_list->doItemsLayout();
+    fitListToCards();
 }
 
 void CSVImportPreviewStep::updateCounts()

@@ -33,7 +33,12 @@ public:
     // Opens or closes the fields of a card.
     void toggleExpanded(int row);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The list as tall as all its cards, so that the page around it is the one thing that scrolls.
+    void fitListToCards();
     void updateCounts();
     void updateCommitting();
 

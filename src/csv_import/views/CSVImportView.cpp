@@ -8,7 +8,9 @@
 #include "csv_import/views/CSVImportResultStep.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/FileDialogPlacement.h"
+#include "ui/views/HouseAlert.h"
 
 #include <QDialog>
 #include <QFile>
@@ -43,6 +45,8 @@ CSVImportView::CSVImportView(ImportKind kind, const CompanyProfile* profile, Per
     m_cancel = new QPushButton(wizardText("Abbrechen"));
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setAutoDefault(false);
+    m_cancel->setCursor(Qt::PointingHandCursor);
+    m_cancel->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     // The result step hides it; the title stays centred.
     QSizePolicy keepsRoom = m_cancel->sizePolicy();
     keepsRoom.setRetainSizeWhenHidden(true);
@@ -133,7 +137,7 @@ void CSVImportView::showError()
     const std::optional<QString>& message = m_model->errorMessage();
     if (!message || m_alert)
         return;
-    m_alert = new QMessageBox(QMessageBox::Warning, wizardText("Fehler"), *message, QMessageBox::Ok, this);
+    m_alert = new HouseAlert(QMessageBox::Warning, wizardText("Fehler"), *message, QMessageBox::Ok, this);
     m_alert->setObjectName(QStringLiteral("errorAlert"));
     m_alert->setAttribute(Qt::WA_DeleteOnClose);
     m_alert->setWindowModality(Qt::WindowModal);

@@ -4,6 +4,8 @@
 #include "csv_import/CSVImportViewModel.h"
 #include "csv_import/views/PreviewRowListModel.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldFrame.h"
+#include "ui/views/ModernCheckBox.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -14,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,9 +96,7 @@ void PreviewRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->drawRoundedRect(card, 10, 10);
 
     const QRect box = checkBoxRect(item);
-    const QIcon check = include ? SymbolIcon::icon(QStringLiteral("checkmark.square.fill"), DesignTokens::accent())
-                                : SymbolIcon::icon(QStringLiteral("square"), DesignTokens::secondary());
-    check.paint(painter, box);
+    ModernCheckBox::paintBox(*painter, QRectF(box).adjusted(2, 2, -2, -2), include, true);
 
     const QRect edit = editButtonRect(item);
     SymbolIcon::icon(expanded ? QStringLiteral("chevron.up") : QStringLiteral("pencil"), DesignTokens::secondary())
@@ -106,7 +108,9 @@ void PreviewRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QFont statusFont = ScaledFont::font(FontSpec(TextStyle::Caption));
     const QFontMetrics titleMetrics(titleFont);
     const QFontMetrics statusMetrics(statusFont);
-    const int top = item.top() + padding;
+    // Title and status together stand in the middle of the header, level with the check box.
+    const int textHeight = titleMetrics.height() + 3 + statusMetrics.height();
+    const int top = item.top() + padding + std::max(0, (headerHeight - textHeight) / 2);
     painter->setFont(titleFont);
     painter->setPen(include ? DesignTokens::primary() : DesignTokens::secondary());
     painter->drawText(QRect(textLeft, top, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -154,6 +158,7 @@ QWidget* PreviewRowCardDelegate::createEditor(QWidget* parent, const QStyleOptio
         value->setPlaceholderText(field.title);
         value->setFont(ScaledFont::font(FontSpec(TextStyle::Subheadline)));
         value->setFixedHeight(fieldHeight);
+        value->setStyleSheet(FieldFrame::lineEditStyleSheet(3, 8));
         connect(value, &QLineEdit::textEdited, this, [&model, row, key = field.key](const QString& text) {
             if (row.isValid())
                 model.setValue(row.row(), key, text);

@@ -20,6 +20,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRangeFields.h"
 #include "ui/views/ModernToggle.h"
@@ -488,7 +489,7 @@ QList<std::pair<QString, QString>> DatevExportView::findingRows() const
 
 void DatevExportView::alert(const QString& titleKey, const QString& message)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, text(titleKey), message, QMessageBox::Ok, window());
+    auto* box = new HouseAlert(QMessageBox::Warning, text(titleKey), message, QMessageBox::Ok, window());
     box->setObjectName(QStringLiteral("datevExportAlert"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);

@@ -16,7 +16,9 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldFrame.h"
 #include "ui/views/MenuPickerBox.h"
+#include "ui/views/ModernCheckBox.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/SegmentedPicker.h"
@@ -60,11 +62,7 @@ QPushButton* accentButton(const QString& titleKey, const QString& symbol)
 // plain white one.
 QLineEdit* boxedField(QLineEdit* edit)
 {
-    edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 6px 10px; background: %2; }"
-                                       " QLineEdit:focus { border: 1px solid %3; }")
-                            .arg(DesignTokens::border().name(QColor::HexArgb),
-                                DesignTokens::withOpacity(DesignTokens::secondary(), 0.06).name(QColor::HexArgb),
-                                DesignTokens::withOpacity(DesignTokens::accent(), 0.6).name(QColor::HexArgb)));
+    edit->setStyleSheet(FieldFrame::lineEditStyleSheet());
     return edit;
 }
 
@@ -434,10 +432,9 @@ QWidget* DatevSettingsView::rateRow(
     account->setPlaceholderText(text(QStringLiteral("Konto")));
     account->setMaximumWidth(120);
     fields->addWidget(account);
-    auto* automatik = new QCheckBox(text(QStringLiteral("Automatikkonto")));
+    auto* automatik = new ModernCheckBox(QStringLiteral("Automatikkonto"));
     automatik->setObjectName(QStringLiteral("automatik"));
     automatik->setChecked(row.isAutomatik);
-    AppScaledFontModifier::apply(automatik, FontSpec(TextStyle::Subheadline));
     fields->addWidget(automatik);
     QLineEdit* taxKey = nullptr;
     if (revenue) {

@@ -17,6 +17,7 @@
 #include "receipts/intake/ReceiptRecognitionCardContent.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/StyledLabel.h"
 
@@ -252,7 +253,7 @@ void ExpenseEditorView::requestSave()
         return;
     }
     m_duplicateQuestion = question;
-    auto* alert = new QMessageBox(QMessageBox::Question, text(QStringLiteral("Beleg schon erfasst?")), *question,
+    auto* alert = new HouseAlert(QMessageBox::Question, text(QStringLiteral("Beleg schon erfasst?")), *question,
         QMessageBox::NoButton, window());
     alert->setObjectName(QStringLiteral("duplicateAlert"));
     QPushButton* saveAnyway = alert->addButton(text(QStringLiteral("Trotzdem speichern")), QMessageBox::AcceptRole);

@@ -16,6 +16,7 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/ActivityIndicator.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
@@ -184,7 +185,7 @@ void ExpenseEditorView::loadFiles(std::function<ReceiptFileLoader::LoadResult()>
 void ExpenseEditorView::showFileError(const QString& message)
 {
     m_fileError = message;
-    auto* alert = new QMessageBox(QMessageBox::Warning, text(QStringLiteral("Datei nicht übernommen")), message,
+    auto* alert = new HouseAlert(QMessageBox::Warning, text(QStringLiteral("Datei nicht übernommen")), message,
         QMessageBox::NoButton, window());
     alert->setObjectName(QStringLiteral("fileErrorAlert"));
     alert->addButton(text(QStringLiteral("OK")), QMessageBox::RejectRole);

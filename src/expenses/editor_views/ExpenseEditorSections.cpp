@@ -30,6 +30,7 @@
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernDateRangeFields.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRow.h"
@@ -599,6 +600,7 @@ void ExpenseEditorView::buildVATLines(QVBoxLayout* column)
                                             .arg(DesignTokens::accent().name(),
                                                 DesignTokens::withOpacity(DesignTokens::accent(), 0.1).name(QColor::HexArgb)));
                 auto* menu = new QMenu(rateChip);
+                MenuPickerBox::applyMenuStyle(menu);
                 // The menu lists the offered rates and the lines' own, highest first, when it opens.
                 connect(menu, &QMenu::aboutToShow, this, [this, menu, id] {
                     menu->clear();

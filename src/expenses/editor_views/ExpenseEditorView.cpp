@@ -25,6 +25,7 @@
 #include "ui/views/CancelToolbarButton.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -460,7 +461,7 @@ void ExpenseEditorView::save()
     const Result<Expense*> saved = m_form->save(m_context, companyProfile());
     if (!saved) {
         m_saveError = saveFailureMessage(saved.error(), AfterSaveFailure::InputKept);
-        auto* alert = new QMessageBox(QMessageBox::Warning, text(QStringLiteral("Speichern fehlgeschlagen")),
+        auto* alert = new HouseAlert(QMessageBox::Warning, text(QStringLiteral("Speichern fehlgeschlagen")),
             *m_saveError, QMessageBox::NoButton, window());
         alert->setObjectName(QStringLiteral("saveFailedAlert"));
         alert->addButton(text(QStringLiteral("OK")), QMessageBox::RejectRole);
@@ -610,7 +611,7 @@ void ExpenseEditorView::requestCustomRate(const QUuid& line)
 
 void ExpenseEditorView::openCustomRatePrompt()
 {
-    auto* alert = new QMessageBox(QMessageBox::NoIcon, text(QStringLiteral("Anderer Steuersatz")),
+    auto* alert = new HouseAlert(QMessageBox::NoIcon, text(QStringLiteral("Anderer Steuersatz")),
         text(QStringLiteral("expense.customRate.message")), QMessageBox::NoButton, window());
     alert->setObjectName(QStringLiteral("customRateAlert"));
     auto* field = new QLineEdit(alert);

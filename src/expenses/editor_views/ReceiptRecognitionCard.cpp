@@ -7,6 +7,8 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernCheckBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -163,16 +165,17 @@ ReceiptRecognitionCard::ReceiptRecognitionCard(Inputs inputs, QWidget* parent)
         auto* row = new QHBoxLayout;
         row->setContentsMargins(contentInset, 0, 0, 0);
         row->setSpacing(12);
-        auto* onSave = new QCheckBox(cardText("expense.supplierOffer.createOnSave"), this);
+        auto* onSave = new ModernCheckBox(QStringLiteral("expense.supplierOffer.createOnSave"), this);
         onSave->setObjectName(QStringLiteral("createsSupplierOnSave"));
         onSave->setChecked(m_inputs.createsSupplierOnSave && m_inputs.createsSupplierOnSave());
-        AppScaledFontModifier::apply(onSave, FontSpec(TextStyle::Subheadline));
         connect(onSave, &QCheckBox::toggled, this, [this](bool on) {
             if (m_inputs.setCreatesSupplierOnSave)
                 m_inputs.setCreatesSupplierOnSave(on);
         });
         auto* now = new QPushButton(cardText("expense.supplierOffer.createNow"), this);
         now->setObjectName(QStringLiteral("createSupplierNow"));
+        now->setCursor(Qt::PointingHandCursor);
+        now->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
         AppScaledFontModifier::apply(now, FontSpec(TextStyle::Subheadline));
         connect(now, &QPushButton::clicked, this, [this] {
             if (m_inputs.onCreateSupplier)

@@ -28,6 +28,7 @@
 #include "store/SaveFailure.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernInfoRow.h"
 #include "ui/views/Motion.h"
@@ -761,7 +762,7 @@ void ExpenseDetailView::saveOriginal()
         watcher->deleteLater();
         const std::optional<QByteArray> bytes = watcher->result();
         if (!bytes) {
-            showAlert(new QMessageBox(QMessageBox::Warning, text("Export fehlgeschlagen"),
+            showAlert(new HouseAlert(QMessageBox::Warning, text("Export fehlgeschlagen"),
                 text("expense.original.loadFailed"), QMessageBox::Ok, this));
             return;
         }
@@ -775,7 +776,7 @@ void ExpenseDetailView::requestTrash()
 {
     if (isGone() || m_expense->isLocked())
         return;
-    auto* alert = new QMessageBox(QMessageBox::Warning, text("Ausgabe löschen?"),
+    auto* alert = new HouseAlert(QMessageBox::Warning, text("Ausgabe löschen?"),
         LocalizedStrings::plural(QStringLiteral("expense.trash.confirm %lld"), trashRetentionDays),
         QMessageBox::NoButton, this);
     alert->addButton(text("Abbrechen"), QMessageBox::RejectRole);
@@ -809,7 +810,7 @@ void ExpenseDetailView::requestLock()
         return;
     const CompanyCountry country
         = ExpenseCompanyRules::companyCountry(*m_expense, m_services.currentProfile, m_context);
-    auto* alert = new QMessageBox(QMessageBox::Question, text("Ausgabe festschreiben?"),
+    auto* alert = new HouseAlert(QMessageBox::Question, text("Ausgabe festschreiben?"),
         ExpenseLockTexts::confirmMessage(country), QMessageBox::NoButton, this);
     alert->addButton(text("Abbrechen"), QMessageBox::RejectRole);
     QPushButton* lock = alert->addButton(text("Festschreiben"), QMessageBox::AcceptRole);

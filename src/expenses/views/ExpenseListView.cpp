@@ -24,6 +24,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/MenuActionButton.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/PushedPage.h"
 #include "ui/views/StyledLabel.h"
@@ -116,6 +117,7 @@ void ExpenseListView::addHeader(QVBoxLayout* column)
         QStringLiteral("Beleg erfassen"), QStringLiteral("plus"), ModernActionButton::ActionStyle::Primary);
     m_capture->setObjectName(QStringLiteral("captureReceipt"));
     auto* menu = new QMenu(m_capture);
+    MenuPickerBox::applyMenuStyle(menu);
     if (m_handlers.importReceipts) {
         menu->addAction(SymbolIcon::icon(QStringLiteral("doc"), DesignTokens::primary()), text(QStringLiteral("Datei wählen …")), this,
                 [this] { chooseSource(ExpenseEmptyState::Source::files); })
@@ -220,6 +222,7 @@ void ExpenseListView::addFilterBar(QVBoxLayout* column)
 QMenu* ExpenseListView::makeCategoryMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
+    MenuPickerBox::applyMenuStyle(menu);
     auto* group = new QActionGroup(menu);
     const std::optional<QString> current = m_controller->filter().categoryKey;
     const auto addChoice = [&](const std::optional<QString>& key, const QString& title, const QString& symbol) {

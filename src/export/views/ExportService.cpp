@@ -5,6 +5,7 @@
 #include "export/MailComposer.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/FileDialogPlacement.h"
+#include "ui/views/HouseAlert.h"
 
 #include <poppler-qt6.h>
 
@@ -42,7 +43,7 @@ using LocalizedStrings::text;
 
 void showAlert(QWidget* parent, const QString& title, const QString& message)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Ok, parent ? parent->window() : nullptr);
+    auto* box = new HouseAlert(QMessageBox::Warning, title, message, QMessageBox::Ok, parent ? parent->window() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box->open();
@@ -231,7 +232,7 @@ void ExportService::mail(const MailDraft& draft, QWidget* parent)
     const Status status = MailComposer::compose(draft);
     if (status)
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, text("E-Mail konnte nicht erstellt werden"),
+    auto* box = new HouseAlert(QMessageBox::Warning, text("E-Mail konnte nicht erstellt werden"),
         status.error().description(), QMessageBox::NoButton, parent ? parent->window() : nullptr);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);

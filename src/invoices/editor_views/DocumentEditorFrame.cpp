@@ -3,6 +3,7 @@
 
 #include "company/views/CompanyContextLine.h"
 #include "ui/views/CancelToolbarButton.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
@@ -228,7 +229,7 @@ QMessageBox* DocumentEditorFrame::replaceAlert(QMessageBox::Icon icon, const QSt
 {
     if (m_alert)
         m_alert->deleteLater();
-    auto* alert = new QMessageBox(icon, title, text, QMessageBox::NoButton, &m_screen);
+    auto* alert = new HouseAlert(icon, title, text, QMessageBox::NoButton, &m_screen);
     alert->setWindowModality(Qt::WindowModal);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     m_alert = alert;

@@ -268,6 +268,10 @@ LineItemListView::LineItemListView(std::unique_ptr<LineItemListSource> owned, Li
     if (profile)
         m_customUnits = CustomUnitList::of(*profile).names();
 
+    // When rows come or go, the list is laid out once more at its old height before it gets its new
+    // one: the stretch at the end takes up the difference, so nothing above moves in between; and the
+    // list paints only what a new height uncovers, so rows that keep their place are not drawn again.
+    setAttribute(Qt::WA_StaticContents);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -345,6 +349,7 @@ LineItemListView::LineItemListView(std::unique_ptr<LineItemListSource> owned, Li
     bar->addStretch();
     footer->addWidget(m_addBar);
     column->addLayout(footer);
+    column->addStretch(1);
 
     m_model.observe(this, [this] { refresh(); });
     refresh();
@@ -715,6 +720,9 @@ void LineItemListView::refreshRows()
     }
     if (order != m_shownOrder) {
         // Only the frames out of place move, so a move or an added row touches one or two frames.
+        // Showing a frame would lay the list out at once, at its old height, squeezing every row
+        // for a moment: the layout waits until the list has grown to hold the new rows.
+        layout()->setEnabled(false);
         for (qsizetype index = 0; index < order.size(); ++index) {
             QWidget* frame = m_entries.value(order.at(index)).frame;
             QLayoutItem* item = m_rowsLayout->itemAt(int(index));
@@ -722,11 +730,28 @@ void LineItemListView::refreshRows()
                 continue;
             m_rowsLayout->removeWidget(frame);
             m_rowsLayout->insertWidget(int(index), frame);
+            // A new frame waits below the rows until the layout places it, not over the first ones.
+            if (frame->isHidden())
+                frame->move(0, height());
             frame->setVisible(true);
         }
+        layout()->setEnabled(true);
+        growToContent();
         m_shownOrder = order;
     }
     m_refreshing = false;
+}
+
+void LineItemListView::growToContent()
+{
+    // Whoever holds the list gives it this height too once it learns the list's new size; growing
+    // first means the rows are laid out once, where they end up. A list that got shorter keeps its
+    // height until then: the stretch at the end takes up the difference.
+    if (!isVisible())
+        return;
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
 }
 
 QWidget* LineItemListView::rowWidget(const QUuid& id) const

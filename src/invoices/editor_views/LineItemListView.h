@@ -136,6 +136,8 @@ private:
     // Whether the row shows the line as it is: the same line, perhaps at another position.
     static bool showsSame(const std::optional<LineItemFormData>& shown, const LineItemFormData& line);
     void writeLine(const LineItemFormData& line);
+    // Grows the list to the height its rows need, before its layout runs.
+    void growToContent();
     qsizetype indexOf(const QUuid& id) const;
     CompanyCountry companyCountry() const;
 

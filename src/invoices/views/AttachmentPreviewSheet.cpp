@@ -8,6 +8,7 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -168,7 +169,7 @@ bool AttachmentPreviewSheet::writeCopy(const QString& path)
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(m_attachment.data) == m_attachment.data.size() && file.commit())
         return true;
-    auto* alert = new QMessageBox(QMessageBox::Warning, text("Sichern fehlgeschlagen"),
+    auto* alert = new HouseAlert(QMessageBox::Warning, text("Sichern fehlgeschlagen"),
         LocalizedStrings::format(QStringLiteral("Die Datei „%@“ konnte nicht geschrieben werden."), { path }),
         QMessageBox::Ok, this);
     alert->setAttribute(Qt::WA_DeleteOnClose);

@@ -9,6 +9,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "ui/views/HouseAlert.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -41,7 +42,7 @@ void InvoiceActionsHost::recordPayment(const PaymentEntryState& state)
 
 void InvoiceActionsHost::showError(const QString& message)
 {
-    auto* alert = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Fehler")), message,
+    auto* alert = new HouseAlert(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Fehler")), message,
         QMessageBox::Ok, m_anchor ? m_anchor->window() : nullptr);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);

@@ -13,6 +13,7 @@
 #include "numbering/issuing/IssuingInProgress.h"
 #include "numbering/vocabulary/DocumentKindWords.h"
 #include "store/LocalizedStrings.h"
+#include "ui/views/HouseAlert.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -41,7 +42,7 @@ void InvoiceDetailIssuing::requestCancellation()
     if (m_screen.invoiceIsGone())
         return;
     const QString title = CancellationPrompt::title(m_screen.invoice());
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, &m_screen);
+    auto* box = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::NoButton, &m_screen);
     box->setInformativeText(CancellationPrompt::message(m_screen.invoice(), false));
     box->setObjectName(QStringLiteral("cancellationConfirmation"));
     QPushButton* confirm = box->addButton(text("cancellation.prompt.confirm"), QMessageBox::DestructiveRole);
@@ -102,7 +103,7 @@ void InvoiceDetailIssuing::showCancellationUncertainty()
 void InvoiceDetailIssuing::presentUncertainty(const QString& title, const QString& message, const QString& name,
     const QString& keepTitle, const QString& keepName, std::function<void(Uncertainty)> chosen)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, &m_screen);
+    auto* box = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::NoButton, &m_screen);
     box->setInformativeText(message);
     box->setObjectName(name);
     QPushButton* retry = box->addButton(text("Erneut versuchen"), QMessageBox::AcceptRole);
@@ -146,7 +147,7 @@ void InvoiceDetailIssuing::requestIssue(std::function<void()> then)
 void InvoiceDetailIssuing::showIssueConfirmation()
 {
     const QString title = InvoiceDetailRules::issueConfirmationTitle(m_screen.invoice());
-    auto* box = new QMessageBox(QMessageBox::Question, title, title, QMessageBox::NoButton, &m_screen);
+    auto* box = new HouseAlert(QMessageBox::Question, title, title, QMessageBox::NoButton, &m_screen);
     box->setInformativeText(InvoiceDetailRules::issueConfirmationMessage(m_screen.invoice(), m_screen.invoiceProfile()));
     box->setObjectName(QStringLiteral("issueConfirmation"));
     QPushButton* today = nullptr;

@@ -18,7 +18,9 @@
 #include "ui/views/SymbolView.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QVBoxLayout>
 
 namespace InvoiceDetailSections {
@@ -145,7 +147,10 @@ QWidget* statusCard(const Invoice& invoice)
     number->setObjectName(QStringLiteral("numberLine"));
     lines->addWidget(number);
     if (const std::optional<QString> partial = InvoiceDetailRules::partialPaymentLine(invoice)) {
-        auto* line = new StyledLabel(*partial, { TextStyle::Subheadline, QFont::Medium }, DesignTokens::orange());
+        // Orange as a shade that reads on the card's tint: the plain orange has less than half the contrast text needs.
+        const QColor cardColor = DesignTokens::blend(QGuiApplication::palette().color(QPalette::Window), tint, 0.04);
+        auto* line = new StyledLabel(*partial, { TextStyle::Subheadline, QFont::Medium },
+            DesignTokens::readableOn(DesignTokens::orange(), cardColor));
         line->setObjectName(QStringLiteral("partialPayment"));
         lines->addWidget(line);
     }

@@ -5,6 +5,7 @@
 #include "invoices/views/RelatedDocumentRow.h"
 #include "model/Quote.h"
 
+#include "ui/views/HouseAlert.h"
 #include "ui/views/SheetDialog.h"
 
 #include "company/CompanyDirectory.h"
@@ -123,6 +124,13 @@ void InvoiceDetailView::redraw()
 
 void InvoiceDetailView::after(int milliseconds, std::function<void()> step)
 {
+    if (m_services.delay) {
+        m_services.delay(milliseconds, [screen = QPointer<InvoiceDetailView>(this), step = std::move(step)] {
+            if (screen)
+                step();
+        });
+        return;
+    }
     // The timer belongs to the screen: closing it first deletes the timer and the step never runs.
     QTimer::singleShot(milliseconds, this, std::move(step));
 }
@@ -234,7 +242,7 @@ void InvoiceDetailView::recordPayment(const PaymentEntryState& state)
 
 void InvoiceDetailView::showCorrectionError(const QString& message)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, text("Fehler"), text("Fehler"), QMessageBox::Ok, this);
+    auto* box = new HouseAlert(QMessageBox::Warning, text("Fehler"), text("Fehler"), QMessageBox::Ok, this);
     box->setInformativeText(message);
     box->setObjectName(QStringLiteral("correctionError"));
     presentAlert(box);
@@ -243,7 +251,7 @@ void InvoiceDetailView::showCorrectionError(const QString& message)
 void InvoiceDetailView::showEInvoiceWarning(const QString& message)
 {
     const QString title = text("E-Rechnung nicht möglich");
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
+    auto* box = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::Ok, this);
     box->setInformativeText(message);
     box->setObjectName(QStringLiteral("eInvoiceWarning"));
     presentAlert(box);
@@ -549,7 +557,7 @@ void InvoiceDetailView::requestEdit()
         return;
     if (!InvoiceDetailRules::isEditable(*m_invoice)) {
         const QString title = text("Bearbeitung nicht möglich");
-        auto* box = new QMessageBox(QMessageBox::Information, title, title, QMessageBox::Ok, this);
+        auto* box = new HouseAlert(QMessageBox::Information, title, title, QMessageBox::Ok, this);
         box->setInformativeText(text("Versendete Rechnungen können nicht mehr bearbeitet werden."));
         box->setObjectName(QStringLiteral("editNotAllowed"));
         presentAlert(box);
@@ -593,7 +601,7 @@ void InvoiceDetailView::requestDelete()
         return;
     }
     const QString title = text("Rechnung löschen?");
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    auto* box = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     box->setInformativeText(InvoiceDetailRules::trashMessage(*m_invoice));
     box->setObjectName(QStringLiteral("deleteConfirmation"));
     QPushButton* trash = box->addButton(text("In den Papierkorb"), QMessageBox::DestructiveRole);
@@ -610,7 +618,7 @@ void InvoiceDetailView::showDeleteNotAllowed()
 {
     const bool offer = InvoiceDetailRules::offersCancellation(*m_invoice);
     const QString title = text("invoice.delete.blocked.title");
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    auto* box = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     box->setInformativeText(text(offer ? "invoice.delete.blocked.cancellable" : "invoice.delete.blocked"));
     box->setObjectName(QStringLiteral("deleteNotAllowed"));
     QPushButton* cancel = nullptr;

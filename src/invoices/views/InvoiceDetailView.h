@@ -55,6 +55,7 @@ public:
         = std::function<QDialog*(InvoiceDetailView&, CompanyProfile&, std::function<void()> created)>;
     using DeliveryNotePreview = std::function<std::optional<PDFPreviewItem>(InvoiceDetailView&)>;
     using AuthorityProvider = std::function<std::shared_ptr<NumberAuthority>()>;
+    using StepDelay = std::function<void(int milliseconds, std::function<void()> step)>;
     struct Services
     {
         // The document body (details, notes, positions, amounts) in the main column, and the
@@ -83,6 +84,9 @@ public:
         // Whether a delivery note may be made for the invoice, and the hint otherwise; without
         // them the export menu's own rule holds.
         InvoiceExportMenu::DeliveryNoteRules deliveryNoteRules;
+        // Runs the screen's delayed steps (the initial action, hand-overs after a sheet closed);
+        // without one a single-shot timer. A step handed over here does nothing once the screen is gone.
+        StepDelay delay;
     };
 
     // The detail screen of the quote the invoice was made from, pushed over this screen; `close`

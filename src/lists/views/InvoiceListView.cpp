@@ -23,6 +23,7 @@
 #include "store/ObjectContext.h"
 #include "store/UserDefaults.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/Motion.h"
@@ -317,7 +318,7 @@ QMessageBox *InvoiceListView::presentAlert(QMessageBox *box)
 
 void InvoiceListView::showError(const QString &message)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, text("Fehler"), text("Fehler"), QMessageBox::Ok, this);
+    auto *box = new HouseAlert(QMessageBox::Warning, text("Fehler"), text("Fehler"), QMessageBox::Ok, this);
     box->setInformativeText(message);
     box->setObjectName(QStringLiteral("errorAlert"));
     presentAlert(box);
@@ -375,7 +376,7 @@ void InvoiceListView::confirmOnInvoice(const QUuid &id, const QString &title, co
                                        const QString &objectName, const QString &confirmTitle,
                                        std::function<void(Invoice &)> confirmed)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    auto *box = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     box->setInformativeText(message);
     box->setObjectName(objectName);
     QPushButton *confirm = box->addButton(confirmTitle, QMessageBox::DestructiveRole);
@@ -428,7 +429,7 @@ void InvoiceListView::issueCancellation(Invoice &invoice, bool force)
 
 void InvoiceListView::showUncertainty(Invoice &invoice)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, CancellationPrompt::uncertaintyTitle(),
+    auto *box = new HouseAlert(QMessageBox::Warning, CancellationPrompt::uncertaintyTitle(),
                                 CancellationPrompt::uncertaintyTitle(), QMessageBox::NoButton, this);
     box->setInformativeText(CancellationPrompt::uncertaintyMessage(ICloudStorageMonitor::shared().isStorageFull()));
     box->setObjectName(QStringLiteral("uncertaintyDialog"));

@@ -2,6 +2,7 @@
 #include "lists/views/PeriodChip.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -46,6 +47,7 @@ void PeriodChip::setPeriod(ExpensePeriod period)
 QMenu *PeriodChip::makeMenu()
 {
     auto *menu = new QMenu(this);
+    MenuPickerBox::applyMenuStyle(menu);
     auto *group = new QActionGroup(menu);
     for (ExpensePeriod period : ExpensePeriod::allCases()) {
         QAction *action = menu->addAction(period.title());

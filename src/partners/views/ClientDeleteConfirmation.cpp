@@ -3,6 +3,7 @@
 
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
+#include "ui/views/HouseAlert.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -14,7 +15,7 @@ namespace ClientDeleteConfirmation {
 QMessageBox* present(QWidget* parent, ObjectContext& context, const ClientDeletionRequest& request,
     std::function<void()> afterDeletion)
 {
-    auto* dialog = new QMessageBox(parent);
+    auto* dialog = new HouseAlert(parent);
     dialog->setObjectName(QStringLiteral("clientDeleteConfirmation"));
     dialog->setIcon(QMessageBox::Warning);
     dialog->setWindowTitle(ClientDeletionRequest::title());

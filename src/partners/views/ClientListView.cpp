@@ -17,6 +17,7 @@
 #include "ui/views/CardListParts.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/PushedPage.h"
 #include "ui/views/ScaledFont.h"
@@ -106,6 +107,7 @@ void ClientListView::addSortRow(QVBoxLayout* column)
     m_sortButton->setAutoRaise(true);
     m_sortButton->setPopupMode(QToolButton::InstantPopup);
     m_sortButton->setMenu(new QMenu(m_sortButton));
+    MenuPickerBox::applyMenuStyle(m_sortButton->menu());
     connect(m_sortButton->menu(), &QMenu::aboutToShow, this, &ClientListView::sortMenu);
     sortRow->addWidget(m_sortButton);
     sortRow->addStretch(1);

@@ -119,6 +119,23 @@ const QPixmap& ClientRowCardDelegate::cardFrame(QSize size, bool selected, bool 
     return *m_frames.insert(key, frame);
 }
 
+const QPixmap& ClientRowCardDelegate::avatarGround(double devicePixelRatio) const
+{
+    if (!m_avatarGround.isNull() && m_avatarGround.devicePixelRatio() == devicePixelRatio)
+        return m_avatarGround;
+    QPixmap ground(QSize(avatarSize, avatarSize) * devicePixelRatio);
+    ground.setDevicePixelRatio(devicePixelRatio);
+    ground.fill(Qt::transparent);
+    QPainter painter(&ground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(0, 0, avatarSize, avatarSize), 10, 10);
+    painter.fillPath(path, DesignTokens::withOpacity(DesignTokens::accent(), 0.10));
+    painter.end();
+    m_avatarGround = ground;
+    return m_avatarGround;
+}
+
 QSize ClientRowCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
     // No width of its own: the list gives every row its whole width, scroll bar or not.
@@ -155,9 +172,7 @@ void ClientRowCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     }
 
     const QRect avatar(left, inner.center().y() - avatarSize / 2, avatarSize, avatarSize);
-    QPainterPath avatarPath;
-    avatarPath.addRoundedRect(avatar, 10, 10);
-    painter->fillPath(avatarPath, DesignTokens::withOpacity(DesignTokens::accent(), 0.10));
+    painter->drawPixmap(avatar.topLeft(), avatarGround(painter->device() ? painter->device()->devicePixelRatioF() : 1.0));
     if (index.data(ClientListModel::IsCompanyRole).toBool()) {
         const QFont symbolFont = ScaledFont::font({ TextStyle::Title3 });
         paintSymbol(*painter, QRectF(avatar), QStringLiteral("building.2"), symbolFont, DesignTokens::accent());

@@ -32,9 +32,14 @@ private:
     // The card's ground with its shadow and border, drawn once per size and state: every card of a
     // list has the same, and drawing its rounded outline anew was half the cost of a card.
     const QPixmap& cardFrame(QSize size, bool selected, bool hovered, double devicePixelRatio) const;
+    // The avatar's tinted ground, drawn once per pixel ratio. Filled on every card, its rounded
+    // outline gave the painter enough spans to hand them to worker threads and wait for them, which
+    // on a busy machine made the slowest keystrokes.
+    const QPixmap& avatarGround(double devicePixelRatio) const;
 
     mutable QHash<QString, QPixmap> m_symbols;
     mutable QHash<QString, QPixmap> m_frames;
+    mutable QPixmap m_avatarGround;
     bool m_compact = false;
     bool m_sortedByNumber = false;
 };

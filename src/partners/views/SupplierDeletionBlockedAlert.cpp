@@ -2,13 +2,14 @@
 #include "partners/views/SupplierDeletionBlockedAlert.h"
 
 #include "partners/SupplierTrashing.h"
+#include "ui/views/HouseAlert.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
 QMessageBox* SupplierDeletionBlockedAlert::present(QWidget* owner, const Supplier& supplier)
 {
-    auto* alert = new QMessageBox(QMessageBox::Warning, SupplierTrashing::blockedTitle(),
+    auto* alert = new HouseAlert(QMessageBox::Warning, SupplierTrashing::blockedTitle(),
         SupplierTrashing::blockedMessage(supplier), QMessageBox::NoButton, owner);
     alert->setObjectName(QStringLiteral("supplierDeletionBlocked"));
     alert->setText(SupplierTrashing::blockedTitle());

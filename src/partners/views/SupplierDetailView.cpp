@@ -13,6 +13,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DocumentRowChevron.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernInfoRow.h"
 #include "ui/views/RoundedBox.h"
@@ -278,7 +279,7 @@ void SupplierDetailView::requestTrash()
         showAlert(SupplierDeletionBlockedAlert::present(this, *m_model->supplier()));
         return;
     }
-    auto* confirmation = new QMessageBox(QMessageBox::Warning, text("Lieferant löschen?"),
+    auto* confirmation = new HouseAlert(QMessageBox::Warning, text("Lieferant löschen?"),
         m_model->trashConfirmationMessage(), QMessageBox::NoButton, this);
     confirmation->setObjectName(QStringLiteral("supplierTrashConfirmation"));
     confirmation->setText(text("Lieferant löschen?"));

@@ -14,6 +14,8 @@
 #include "tax/CurrencyStore.h"
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
@@ -166,6 +168,9 @@ QWidget* InvoicePaymentsCard::buildLegacyBlock(const InvoicePaymentLedger::Legac
         auto* adopt = new QPushButton(text("Als Zahlung übernehmen"));
         auto* discard = new QPushButton(text("Markierung verwerfen"));
         for (QPushButton* button : { adopt, discard }) {
+            // The card's own actions in the house's secondary look, as on the other cards.
+            button->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
+            button->setCursor(Qt::PointingHandCursor);
             AppScaledFontModifier::apply(button, { TextStyle::Footnote });
             buttons->addWidget(button);
         }
@@ -232,7 +237,7 @@ void InvoicePaymentsCard::showAlert(QMessageBox* alert)
 
 void InvoicePaymentsCard::askToRemove(const InvoicePaymentLedger::Entry& entry)
 {
-    auto* alert = new QMessageBox(QMessageBox::Warning, text("Zahlung entfernen?"),
+    auto* alert = new HouseAlert(QMessageBox::Warning, text("Zahlung entfernen?"),
         CardState::removeMessage(m_invoice, entry), QMessageBox::NoButton, window());
     QPushButton* remove = alert->addButton(text("Entfernen"), QMessageBox::DestructiveRole);
     alert->addButton(text("Abbrechen"), QMessageBox::RejectRole);
@@ -245,7 +250,7 @@ void InvoicePaymentsCard::askToRemove(const InvoicePaymentLedger::Entry& entry)
 
 void InvoicePaymentsCard::askToRevert()
 {
-    auto* alert = new QMessageBox(QMessageBox::Warning, text("Zahlung zurücknehmen?"), text("payments.revert.message"),
+    auto* alert = new HouseAlert(QMessageBox::Warning, text("Zahlung zurücknehmen?"), text("payments.revert.message"),
         QMessageBox::NoButton, window());
     QPushButton* revert = alert->addButton(text("Zurücknehmen"), QMessageBox::DestructiveRole);
     alert->addButton(text("Abbrechen"), QMessageBox::RejectRole);
@@ -271,7 +276,7 @@ void InvoicePaymentsCard::performLedgerChange(const std::function<bool(Invoice&)
         Q_EMIT changed();
         break;
     case CardState::ChangeOutcome::refused:
-        showAlert(new QMessageBox(QMessageBox::Information, text("Zahlungen"), text("payments.locked.message"),
+        showAlert(new HouseAlert(QMessageBox::Information, text("Zahlungen"), text("payments.locked.message"),
             QMessageBox::Ok, window()));
         break;
     }

@@ -3,6 +3,7 @@
 
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -27,6 +28,7 @@ MenuChoiceButton::MenuChoiceButton(const QStringList& items, const QStringList& 
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     AppScaledFontModifier::apply(this, { TextStyle::Body });
+    MenuPickerBox::applyMenuStyle(m_menu);
     auto* group = new QActionGroup(this);
     for (int i = 0; i < m_items.size(); ++i) {
         QAction* action = m_menu->addAction(m_items[i]);

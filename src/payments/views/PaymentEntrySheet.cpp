@@ -15,6 +15,7 @@
 #include "ui/views/DateBinding.h"
 #include "ui/views/AppSizedFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ModernDateRow.h"
@@ -343,7 +344,7 @@ void PaymentEntrySheet::recordConfirmed(Invoice& invoice, const PaymentEntryStat
 
 QMessageBox* PaymentEntrySheet::refusalAlert(QWidget* parent)
 {
-    auto* alert = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Zahlungen")),
+    auto* alert = new HouseAlert(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Zahlungen")),
         LocalizedStrings::text(QStringLiteral("payments.locked.message")), QMessageBox::Ok, parent);
     alert->setObjectName(QStringLiteral("paymentRefused"));
     alert->setAttribute(Qt::WA_DeleteOnClose);

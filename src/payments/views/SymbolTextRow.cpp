@@ -12,7 +12,11 @@ void wrapFully(StyledLabel* label)
 {
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+    // The label keeps answering for its height at the width it gets: without that the layout
+    // takes the height of the label's own guess at a width, lines taller than the text needs.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::MinimumExpanding);
+    policy.setHeightForWidth(true);
+    label->setSizePolicy(policy);
 }
 
 QWidget* make(const QString& symbol, StyledLabel* label, const QColor& color, const FontSpec& symbolFont)

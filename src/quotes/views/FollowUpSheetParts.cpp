@@ -12,6 +12,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/EditorSheet.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
@@ -153,7 +154,7 @@ void clear(QLayout* layout)
 QMessageBox* numberPrompt(QWidget* parent, const QString& document, const QString& text, std::function<void()> retry,
     std::function<void()> withoutGuarantee, std::function<void()> cancel)
 {
-    auto* box = new QMessageBox(parent);
+    auto* box = new HouseAlert(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::Warning);
     box->setWindowTitle(document);
@@ -182,7 +183,7 @@ QMessageBox* numberPrompt(QWidget* parent, const QString& document, const QStrin
 
 QMessageBox* errorAlert(QWidget* parent, const QString& text)
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Fehler")), text,
+    auto* box = new HouseAlert(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("Fehler")), text,
         QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();

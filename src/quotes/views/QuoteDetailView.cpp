@@ -15,6 +15,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/IssuingProgressOverlay.h"
 #include "ui/views/PushedPage.h"
 
@@ -156,6 +157,13 @@ void QuoteDetailView::showEvent(QShowEvent* event)
     if (m_initialActionDone || !m_initialAction)
         return;
     m_initialActionDone = true;
+    if (m_initialActionDelay) {
+        m_initialActionDelay(initialActionDelayMs, [screen = QPointer<QuoteDetailView>(this)] {
+            if (screen)
+                screen->runInitialAction();
+        });
+        return;
+    }
     QTimer::singleShot(initialActionDelayMs, this, [this] { runInitialAction(); });
 }
 
@@ -181,7 +189,7 @@ void QuoteDetailView::runInitialAction()
 void QuoteDetailView::showError(const QString& text)
 {
     m_conversionError = text;
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Fehler"), text, QMessageBox::Ok, this);
+    auto* box = new HouseAlert(QMessageBox::Warning, QStringLiteral("Fehler"), text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("conversionError"));
     connect(box, &QMessageBox::finished, this, [this] { m_conversionError.clear(); });
@@ -246,7 +254,7 @@ void QuoteDetailView::presentUncertainty()
 {
     // The number is claimed from the counter store the application attached, not from a cloud.
     const QString title = LocalizedStrings::text(QStringLiteral("Angebotsnummer kann nicht eindeutig bestätigt werden"));
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    auto* box = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
     // Why: no connection to the counter store, or its storage is full.
     box->setInformativeText(ICloudStorageMonitor::numberUncertaintyMessage());
     box->setObjectName(QStringLiteral("issueUncertainty"));
@@ -314,7 +322,7 @@ void QuoteDetailView::markAsSent()
 
 void QuoteDetailView::confirmConvert()
 {
-    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Angebot in Rechnung umwandeln?"),
+    auto* box = new HouseAlert(QMessageBox::Question, QStringLiteral("Angebot in Rechnung umwandeln?"),
         QuoteDetailActions::convertMessage(*m_quote), QMessageBox::Cancel, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("convertConfirmation"));
@@ -326,7 +334,7 @@ void QuoteDetailView::confirmConvert()
 
 void QuoteDetailView::confirmFinalInvoice()
 {
-    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Schlussrechnung erstellen?"),
+    auto* box = new HouseAlert(QMessageBox::Question, QStringLiteral("Schlussrechnung erstellen?"),
         QuoteDetailActions::finalInvoiceMessage(*m_quote, m_context), QMessageBox::Cancel, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("finalInvoiceConfirmation"));
@@ -465,7 +473,7 @@ void QuoteDetailView::startEditing()
 
 void QuoteDetailView::confirmMoveToTrash()
 {
-    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Angebot löschen?"),
+    auto* box = new HouseAlert(QMessageBox::Warning, QStringLiteral("Angebot löschen?"),
         LocalizedStrings::plural(QStringLiteral("quote.trash.message %@ %lld"), 30, { m_quote->displayNumber(), 30 }),
         QMessageBox::Cancel, this);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -59,6 +59,11 @@ public:
         std::optional<DocumentMenuAction> initialAction = std::nullopt, QWidget* parent = nullptr);
     ~QuoteDetailView() override;
 
+    // Waits the initial action's delay before running it; without one a single-shot timer. A step
+    // handed over does nothing once the screen is gone. Set before the screen is first shown.
+    using StepDelay = std::function<void(int milliseconds, std::function<void()> step)>;
+    void setInitialActionDelay(StepDelay delay) { m_initialActionDelay = std::move(delay); }
+
     Quote& quote() const { return *m_quote; }
     ObjectContext& context() const { return m_context; }
     // The action area's elements as they stand.
@@ -168,6 +173,7 @@ private:
     CompanyProfile* m_profile;
     std::optional<DocumentMenuAction> m_initialAction;
     bool m_initialActionDone = false;
+    StepDelay m_initialActionDelay;
     QStackedWidget* m_faces = nullptr;
     QWidget* m_quoteFace = nullptr;
     QWidget* m_invoicePage = nullptr;

@@ -11,6 +11,7 @@
 #include "receipts/intake/ReceiptBatchNumbering.h"
 #include "store/LocalizedStrings.h"
 #include "ui/RatingPromptWatcher.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ReviewRequestBridge.h"
 #include "ui/views/SheetDialog.h"
 
@@ -323,7 +324,7 @@ void ReceiptIntakeHost::present()
     if (const auto& report = s.failureReport()) {
         if (m_shownID == report->id)
             return;
-        auto* alert = new QMessageBox(QMessageBox::Warning, report->title(), report->title(), QMessageBox::NoButton,
+        auto* alert = new HouseAlert(QMessageBox::Warning, report->title(), report->title(), QMessageBox::NoButton,
             m_content->window());
         alert->setObjectName(QStringLiteral("failureReport"));
         alert->setInformativeText(report->message());
@@ -339,7 +340,7 @@ void ReceiptIntakeHost::present()
     if (const auto& confirmation = s.batchConfirmation()) {
         if (m_shownID == confirmation->id)
             return;
-        auto* alert = new QMessageBox(QMessageBox::Question, confirmation->title(), confirmation->title(),
+        auto* alert = new HouseAlert(QMessageBox::Question, confirmation->title(), confirmation->title(),
             QMessageBox::NoButton, m_content->window());
         alert->setObjectName(QStringLiteral("batchConfirmation"));
         alert->setInformativeText(ReceiptBatchConfirmation::message());
@@ -369,7 +370,7 @@ void ReceiptIntakeHost::present()
     if (const auto& result = s.batchResult()) {
         if (m_shownID == result->id)
             return;
-        auto* alert = new QMessageBox(QMessageBox::Information, result->title(), result->title(), QMessageBox::NoButton,
+        auto* alert = new HouseAlert(QMessageBox::Information, result->title(), result->title(), QMessageBox::NoButton,
             m_content->window());
         alert->setObjectName(QStringLiteral("batchResult"));
         alert->setInformativeText(result->message());

@@ -16,6 +16,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/ObjectContext.h"
 #include "store/SaveFailure.h"
+#include "ui/views/HouseAlert.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -72,7 +73,7 @@ void EarlyRecurringGeneration::request(RecurringInvoice& recurring)
     if (m_working || m_dialog)
         return;
     const Date now = m_now();
-    auto* dialog = new QMessageBox(QMessageBox::Question, confirmTitle(recurring, now), confirmTitle(recurring, now),
+    auto* dialog = new HouseAlert(QMessageBox::Question, confirmTitle(recurring, now), confirmTitle(recurring, now),
         QMessageBox::NoButton, m_host);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setInformativeText(confirmMessage(recurring, now));
@@ -189,7 +190,7 @@ void EarlyRecurringGeneration::finish()
 
 void EarlyRecurringGeneration::showNotice(const QString& title, const QString& message, QMessageBox::Icon icon)
 {
-    auto* notice = new QMessageBox(icon, title, title, QMessageBox::Ok, m_host);
+    auto* notice = new HouseAlert(icon, title, title, QMessageBox::Ok, m_host);
     notice->setAttribute(Qt::WA_DeleteOnClose);
     notice->setInformativeText(message);
     m_dialog = notice;

@@ -25,6 +25,7 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernInfoRow.h"
 #include "ui/views/StatusBadge.h"
@@ -595,7 +596,7 @@ void RecurringInvoiceDetailView::requestDelete()
 {
     if (m_alert)
         return;
-    auto* alert = new QMessageBox(QMessageBox::Warning, text("Wiederkehrende Rechnung löschen?"),
+    auto* alert = new HouseAlert(QMessageBox::Warning, text("Wiederkehrende Rechnung löschen?"),
         text("Wiederkehrende Rechnung löschen?"), QMessageBox::NoButton, this);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setInformativeText(text("Die Vorlage wird gelöscht. Bereits erstellte Rechnungen bleiben erhalten."));

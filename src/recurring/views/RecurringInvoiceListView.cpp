@@ -15,6 +15,7 @@
 #include "store/SaveFailure.h"
 #include "ui/views/CardListParts.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
@@ -159,7 +160,7 @@ void RecurringInvoiceListView::requestActive(int row, bool active)
         return;
     }
     // Switching on makes the missed periods' invoices at once: the user decides first.
-    auto* alert = new QMessageBox(QMessageBox::Question, text("Vorlage aktivieren?"), text("Vorlage aktivieren?"),
+    auto* alert = new HouseAlert(QMessageBox::Question, text("Vorlage aktivieren?"), text("Vorlage aktivieren?"),
         QMessageBox::NoButton, this);
     alert->setInformativeText(LocalizedStrings::plural(
         QStringLiteral("recurring.activate.pastPeriods %lld"), pastDue));
@@ -188,7 +189,7 @@ void RecurringInvoiceListView::requestDelete(int row)
     RecurringInvoice* recurring = m_model->templateAt(row);
     if (!recurring)
         return;
-    auto* alert = new QMessageBox(QMessageBox::Warning, text("Wiederkehrende Rechnung löschen?"),
+    auto* alert = new HouseAlert(QMessageBox::Warning, text("Wiederkehrende Rechnung löschen?"),
         text("Wiederkehrende Rechnung löschen?"), QMessageBox::NoButton, this);
     alert->setInformativeText(text("Die Vorlage wird gelöscht. Bereits erstellte Rechnungen bleiben erhalten."));
     QPushButton* remove = alert->addButton(text("Löschen"), QMessageBox::DestructiveRole);

@@ -31,9 +31,11 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/MenuActionButton.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/SymbolIcon.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -162,10 +164,14 @@ DashboardView::DashboardView(Services services, QWidget* parent)
     // Marked place: the capture menu items of the receipt intake (photos, scanner, nearby devices)
     // join the file and manual entries here.
     auto* menu = new QMenu(m_captureButton);
-    QAction* fromFile = menu->addAction(text(QStringLiteral("Aus Datei importieren …")));
+    MenuPickerBox::applyMenuStyle(menu);
+    // The same symbols as the expense list's capture menu gives its entries.
+    QAction* fromFile = menu->addAction(SymbolIcon::icon(QStringLiteral("doc"), DesignTokens::primary()),
+        text(QStringLiteral("Aus Datei importieren …")));
     fromFile->setObjectName(QStringLiteral("captureFromFile"));
     connect(fromFile, &QAction::triggered, this, &DashboardView::openFilePicker);
-    QAction* manual = menu->addAction(text(QStringLiteral("Manuell erfassen")));
+    QAction* manual = menu->addAction(SymbolIcon::icon(QStringLiteral("square.and.pencil"), DesignTokens::primary()),
+        text(QStringLiteral("Manuell erfassen")));
     manual->setObjectName(QStringLiteral("captureManually"));
     connect(manual, &QAction::triggered, this, [this] {
         if (m_navigation.captureManually)

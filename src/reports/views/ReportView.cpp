@@ -432,10 +432,12 @@ QWidget* ReportView::makePeriodCard(bool net)
     if (m_report.expenseTotals.inputTax != 0) {
         const bool expanded = m_services.defaults.boolValue(QLatin1String(showsTaxByRateKey));
         auto* taxRow = new QHBoxLayout;
-        m_inputTaxButton = new QPushButton(
-            (expanded ? QStringLiteral("\u25BE ") : QStringLiteral("\u25B8 ")) + text(QStringLiteral("report.inputTax")), card);
+        m_inputTaxButton = new QPushButton(text(QStringLiteral("report.inputTax")), card);
         m_inputTaxButton->setObjectName(QStringLiteral("inputTax"));
         m_inputTaxButton->setFlat(true);
+        m_inputTaxButton->setCursor(Qt::PointingHandCursor);
+        m_inputTaxButton->setIcon(SymbolIcon::icon(
+            expanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), DesignTokens::secondary()));
         connect(m_inputTaxButton, &QPushButton::clicked, this, [this] {
             m_services.defaults.setValue(
                 QLatin1String(showsTaxByRateKey), !m_services.defaults.boolValue(QLatin1String(showsTaxByRateKey)));

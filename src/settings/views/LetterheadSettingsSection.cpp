@@ -10,6 +10,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/StyledLabel.h"
 
@@ -282,7 +283,7 @@ void LetterheadSettingsSection::showError(LetterheadImportError error)
     m_importError = error;
     if (m_errorAlert)
         m_errorAlert->close();
-    auto* alert = new QMessageBox(QMessageBox::Warning, text("letterhead.importError.title"),
+    auto* alert = new HouseAlert(QMessageBox::Warning, text("letterhead.importError.title"),
         PDFLetterhead::description(error), QMessageBox::NoButton, this);
     alert->addButton(LocalizedStrings::text(QStringLiteral("OK")), QMessageBox::RejectRole);
     alert->setAttribute(Qt::WA_DeleteOnClose);
@@ -323,7 +324,7 @@ void LetterheadSettingsSection::showFooterWarning()
 {
     if (m_footerWarning)
         return;
-    auto* alert = new QMessageBox(QMessageBox::Warning, text("letterhead.footerWarning.title"),
+    auto* alert = new HouseAlert(QMessageBox::Warning, text("letterhead.footerWarning.title"),
         text("letterhead.footerWarning.message"), QMessageBox::NoButton, this);
     QPushButton* confirm = alert->addButton(text("letterhead.footerWarning.confirm"), QMessageBox::DestructiveRole);
     alert->addButton(LocalizedStrings::text(QStringLiteral("Abbrechen")), QMessageBox::RejectRole);

@@ -8,6 +8,7 @@
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 
 #include <QDesktopServices>
@@ -221,7 +222,7 @@ void PDFPreviewSheet::openExternally()
 
 void PDFPreviewSheet::showAlert(const QString& title, const QString& message)
 {
-    auto* alert = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Ok, this);
+    auto* alert = new HouseAlert(QMessageBox::Warning, title, message, QMessageBox::Ok, this);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->open();
 }

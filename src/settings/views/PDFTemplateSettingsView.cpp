@@ -15,6 +15,7 @@
 #include "ui/views/ActivityIndicator.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -293,7 +294,7 @@ void PDFTemplateSettingsView::buildFontAndLogoCard(QVBoxLayout* column)
     card->contentLayout()->setSpacing(16);
 
     // Font menu: two groups under headers that cannot be chosen.
-    m_fontMenu = new QComboBox;
+    m_fontMenu = new MenuPickerBox;
     m_fontMenu->setObjectName(QStringLiteral("fontMenu"));
     m_fontModel = new QStandardItemModel(m_fontMenu);
     const auto addGroup = [this](const QString& headerKey, const QList<Family>& families) {

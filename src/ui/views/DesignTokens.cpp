@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+#include <cmath>
+
 namespace DesignTokens {
 
 namespace {
@@ -176,6 +179,42 @@ QLinearGradient accentGradient(const QRectF& rect)
     gradient.setColorAt(0, blue());
     gradient.setColorAt(1, withOpacity(blue(), 0.8));
     return gradient;
+}
+
+namespace {
+double relativeLuminance(const QColor& color)
+{
+    const auto linear = [](float channel) {
+        return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+} // namespace
+
+double contrastRatio(const QColor& text, const QColor& background)
+{
+    QColor opaqueText = text;
+    opaqueText.setAlphaF(1);
+    const double first = relativeLuminance(blend(background, opaqueText, text.alphaF()));
+    const double second = relativeLuminance(background);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor readableOn(const QColor& color, const QColor& background, double ratio)
+{
+    float hue = 0;
+    float saturation = 0;
+    float lightness = 0;
+    QColor result = color;
+    result.setAlphaF(1);
+    result.getHslF(&hue, &saturation, &lightness);
+    const bool darken = relativeLuminance(background) > 0.18;
+    // A 1/255 step of lightness at a time: the nearest shade that reads, not the strongest one.
+    while (contrastRatio(result, background) < ratio && (darken ? lightness > 0 : lightness < 1)) {
+        lightness = std::clamp(lightness + (darken ? -1.0f : 1.0f) / 255.0f, 0.0f, 1.0f);
+        result.setHslF(hue, saturation, lightness);
+    }
+    return result;
 }
 
 } // namespace DesignTokens

@@ -55,4 +55,12 @@ QColor selectedBorder();
 // Blue to blue at 80 %, from the top-leading to the bottom-trailing corner of the rectangle.
 QLinearGradient accentGradient(const QRectF& rect);
 
+// The contrast of text in the first colour on the second after WCAG 2, from 1 (none) to 21; a
+// translucent text colour counts as drawn over the background, which is taken as opaque.
+double contrastRatio(const QColor& text, const QColor& background);
+// The colour's own hue, darkened on a light background (lightened on a dark one) just enough for
+// text to reach the ratio there; the colour itself, made opaque, where it reaches it already.
+// 4.5 : 1 is the least for text of body size (WCAG AA).
+QColor readableOn(const QColor& color, const QColor& background, double ratio = 4.5);
+
 } // namespace DesignTokens

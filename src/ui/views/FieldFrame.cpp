@@ -39,4 +39,14 @@ void paintFieldBorder(QPainter& painter, const QRectF& rect, double cornerRadius
     paintRoundedRect(painter, rect, cornerRadius, Qt::NoBrush, DesignTokens::border(), 1);
 }
 
+QString lineEditStyleSheet(int verticalPadding, int horizontalPadding)
+{
+    return QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: %4px %5px; background: %2; }"
+                          " QLineEdit:focus { border: 1px solid %3; }")
+        .arg(DesignTokens::border().name(QColor::HexArgb),
+            DesignTokens::withOpacity(DesignTokens::secondary(), 0.06).name(QColor::HexArgb),
+            DesignTokens::withOpacity(DesignTokens::accent(), 0.6).name(QColor::HexArgb), QString::number(verticalPadding),
+            QString::number(horizontalPadding));
+}
+
 } // namespace FieldFrame

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 
@@ -14,5 +15,8 @@ void paintFieldBorder(QPainter& painter, const QRectF& rect, double cornerRadius
 // Fills and strokes one rounded rectangle, keeping the stroke inside the rectangle.
 void paintRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius, const QBrush& fill,
     const QColor& stroke, double strokeWidth);
+// The style sheet that puts a plain line edit in the forms' rounded, lightly filled box, its border
+// tinted with the accent while it has the focus.
+QString lineEditStyleSheet(int verticalPadding = 6, int horizontalPadding = 10);
 
 } // namespace FieldFrame

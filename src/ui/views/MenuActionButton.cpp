@@ -27,9 +27,14 @@ MenuActionButton::MenuActionButton(
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+QString MenuActionButton::shownTitle() const
+{
+    return toolButtonStyle() == Qt::ToolButtonIconOnly && !m_symbol.isEmpty() ? QString() : text();
+}
+
 QSize MenuActionButton::sizeHint() const
 {
-    const QSize face = ModernActionButton::faceSize(text(), m_symbol, font());
+    const QSize face = ModernActionButton::faceSize(shownTitle(), m_symbol, font());
     return { face.width() + SymbolIcon::edge(font()) + menuChevronGap, face.height() };
 }
 
@@ -37,5 +42,5 @@ void MenuActionButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    ModernActionButton::paintFace(painter, rect(), text(), m_symbol, font(), m_style, isEnabled(), menuChevron);
+    ModernActionButton::paintFace(painter, rect(), shownTitle(), m_symbol, font(), m_style, isEnabled(), menuChevron);
 }

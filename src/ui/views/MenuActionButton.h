@@ -1,5 +1,6 @@
 // A button that opens a menu of actions, drawn like the action buttons of the screens: the symbol,
-// the title and a chevron on the rounded face of its style.
+// the title and a chevron on the rounded face of its style; set to show its icon only, the symbol and
+// the chevron.
 #pragma once
 
 #include "ui/views/ModernActionButton.h"
@@ -25,6 +26,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The title, or none where the button shows its symbol only (Qt::ToolButtonIconOnly).
+    QString shownTitle() const;
+
     QString m_symbol;
     ModernActionButton::ActionStyle m_style;
 };

@@ -35,6 +35,52 @@ public:
                                                              : DesignTokens::accent();
         SymbolIcon::paint(*painter, QRectF(option->rect), QStringLiteral("checkmark"), widget->font(), color);
     }
+
+    // A row of a group of choices is drawn like any checkable row, so that the chosen one takes the
+    // tick instead of a dot. A row with an icon keeps its icon plain and takes the tick at its end.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+        const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || !item || item->checkType == QStyleOptionMenuItem::NotCheckable
+            || !qobject_cast<const QMenu*>(widget)) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionMenuItem row(*item);
+        if (item->icon.isNull()) {
+            row.checkType = QStyleOptionMenuItem::NonExclusive;
+            QProxyStyle::drawControl(element, &row, painter, widget);
+            return;
+        }
+        row.checkType = QStyleOptionMenuItem::NotCheckable;
+        row.checked = false;
+        row.state &= ~(State_On | State_Sunken);
+        QProxyStyle::drawControl(element, &row, painter, widget);
+        if (!item->checked)
+            return;
+        const int edge = SymbolIcon::edge(item->font);
+        const QRect tick(item->rect.right() - trailingInset - edge, item->rect.top(), edge, item->rect.height());
+        const QColor color = item->state & State_Selected ? item->palette.color(QPalette::HighlightedText)
+                                                           : DesignTokens::accent();
+        SymbolIcon::paint(*painter, QRectF(QStyle::visualRect(item->direction, item->rect, tick)),
+            QStringLiteral("checkmark"), item->font, color);
+    }
+
+    // A row with an icon makes room for the tick at its end.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+        const QWidget* widget) const override
+    {
+        QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type == CT_MenuItem && item && item->checkType != QStyleOptionMenuItem::NotCheckable
+            && !item->icon.isNull() && qobject_cast<const QMenu*>(widget))
+            result.rwidth() += SymbolIcon::edge(item->font) + trailingInset;
+        return result;
+    }
+
+private:
+    static constexpr int trailingInset = 8;
 };
 
 // One style for every pop-up of the pickers, made when the first one opens.
@@ -62,6 +108,11 @@ MenuPickerBox::MenuPickerBox(QWidget* parent)
     });
 }
 
+void MenuPickerBox::applyMenuStyle(QMenu* menu)
+{
+    menu->setStyle(pickerMenuStyle());
+}
+
 int MenuPickerBox::chevronWidth() const
 {
     return SymbolIcon::edge(font()) + pickerChevronGap;
@@ -77,7 +128,9 @@ QSize MenuPickerBox::sizeHint() const
     int widest = fontMetrics().horizontalAdvance(QString(minimumContentsLength(), QLatin1Char('x')));
     for (int i = 0; i < count(); ++i)
         widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
-    return { widest + chevronWidth(), lineHeight() };
+    // Two points of slack: text laid out with fractional advances may need a little more than the
+    // rounded width, and the widest choice would then break onto a second line.
+    return { widest + 2 + chevronWidth(), lineHeight() };
 }
 
 QSize MenuPickerBox::minimumSizeHint() const
@@ -115,6 +168,15 @@ void MenuPickerBox::showPopup()
             group->setStyle(pickerMenuStyle());
         }
         QMenu* target = group ? group : menu;
+        if (!(model()->flags(model()->index(i, modelColumn(), rootModelIndex())) & Qt::ItemIsEnabled)) {
+            // An item that cannot be chosen heads the items below it.
+            QAction* header = target->addAction(itemText(i));
+            header->setEnabled(false);
+            QFont font = header->font();
+            font.setBold(true);
+            header->setFont(font);
+            continue;
+        }
         if (group && i == currentIndex()) {
             // The submenu that holds the choice says so in its title row.
             QFont font = group->menuAction()->font();

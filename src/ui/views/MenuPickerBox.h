@@ -3,6 +3,7 @@
 // second line in a narrow field instead of being cut. It keeps the combo box's items, current
 // index and activated() signal. Items that name a group (groupRole) open from a submenu of that
 // title, so that a long list stays short: consecutive items of one group share one submenu.
+// An item that cannot be chosen (no Qt::ItemIsEnabled) heads the items after it in the menu.
 #pragma once
 
 #include <QComboBox>
@@ -20,6 +21,9 @@ public:
     static constexpr int groupRole = Qt::UserRole + 1;
     // The open menu while it shows; none otherwise.
     QMenu* popupMenu() const { return m_popup; }
+    // Gives a menu of another control the look of the pickers' pop-ups: the current choice ticked in
+    // the accent colour, no box on the other rows.
+    static void applyMenuStyle(QMenu* menu);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

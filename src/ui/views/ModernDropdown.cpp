@@ -2,6 +2,7 @@
 #include "ui/views/ModernDropdown.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
@@ -73,6 +74,7 @@ void ModernDropdown::openMenu()
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    MenuPickerBox::applyMenuStyle(menu);
     populateMenu(*menu);
     menu->popup(box()->mapToGlobal(QPoint(0, box()->height())));
 }

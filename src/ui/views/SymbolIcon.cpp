@@ -43,7 +43,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("calendar"), QStringLiteral("x-office-calendar-symbolic") },
         { QStringLiteral("keyboard"), QStringLiteral("input-keyboard-symbolic") },
         { QStringLiteral("return"), QStringLiteral("mail-reply-sender-symbolic") },
-        { QStringLiteral("globe"), QStringLiteral("web-browser-symbolic") },
+        // The theme's only globe is a browser mark with a pointer, which reads as a missing icon.
+        { QStringLiteral("globe"), QStringLiteral(":/icons/globe-symbolic.svg") },
         // The menu commands.
         { QStringLiteral("person.badge.plus"), QStringLiteral("contact-new-symbolic") },
         { QStringLiteral("macwindow.badge.plus"), QStringLiteral("window-new-symbolic") },
@@ -103,8 +104,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("checkmark.seal"), QStringLiteral("application-certificate-symbolic") },
         { QStringLiteral("person.2.badge.gearshape"), QStringLiteral("system-users-symbolic") },
         { QStringLiteral("xmark.octagon.fill"), QStringLiteral("dialog-error-symbolic") },
-        { QStringLiteral("doc.badge.gearshape"), QStringLiteral("emblem-system-symbolic") },
-        { QStringLiteral("globe.europe.africa"), QStringLiteral("web-browser-symbolic") },
+        { QStringLiteral("doc.badge.gearshape"), QStringLiteral(":/icons/doc-badge-gearshape-symbolic.svg") },
+        { QStringLiteral("globe.europe.africa"), QStringLiteral(":/icons/globe-symbolic.svg") },
         { QStringLiteral("lightbulb"), QStringLiteral("display-brightness-symbolic") },
         // The PDF design screen.
         { QStringLiteral("rectangle.3.group"), QStringLiteral("view-grid-symbolic") },
@@ -136,12 +137,14 @@ const QHash<QString, QString>& table()
         // The shared number server and its full storage.
         { QStringLiteral("icloud"), QStringLiteral("network-server-symbolic") },
         { QStringLiteral("exclamationmark.icloud.fill"), QStringLiteral("network-error-symbolic") },
-        { QStringLiteral("arrow.down.circle"), QStringLiteral("go-down-symbolic") },
-        { QStringLiteral("slider.horizontal.3"), QStringLiteral("emblem-system-symbolic") },
+        // Money coming in: an arrow into a tray, where the theme's down chevron read as a fold-out.
+        { QStringLiteral("arrow.down.circle"), QStringLiteral(":/icons/tray-arrow-down-symbolic.svg") },
+        { QStringLiteral("slider.horizontal.3"), QStringLiteral(":/icons/sliders-symbolic.svg") },
         { QStringLiteral("note.text"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("pencil"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("square.and.pencil"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("info.circle.fill"), QStringLiteral("dialog-information-symbolic") },
+        { QStringLiteral("questionmark.circle"), QStringLiteral("dialog-question-symbolic") },
         { QStringLiteral("xmark.circle"), QStringLiteral("edit-clear-symbolic") },
         { QStringLiteral("square.grid.2x2"), QStringLiteral("view-grid-symbolic") },
         { QStringLiteral("shippingbox"), QStringLiteral("package-x-generic-symbolic") },

@@ -2,6 +2,7 @@
 #include "ui/views/TypedInputCheck.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/StyledLabel.h"
 
 #include "store/LocalizedStrings.h"
@@ -119,7 +120,7 @@ bool refuse(QWidget* root)
     if (!box)
         return false;
     box->setFocus(Qt::OtherFocusReason);
-    auto* alert = new QMessageBox(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("input.unreadable.title")),
+    auto* alert = new HouseAlert(QMessageBox::Warning, LocalizedStrings::text(QStringLiteral("input.unreadable.title")),
         markedMessage(box), QMessageBox::Ok, root->window());
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);

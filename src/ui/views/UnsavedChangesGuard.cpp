@@ -2,6 +2,7 @@
 #include "ui/views/UnsavedChangesGuard.h"
 
 #include "ui/views/GuardedEditor.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/UnsavedChangesRegistry.h"
 
@@ -242,7 +243,7 @@ QString UnsavedChangesGuard::alertMessage()
 QMessageBox* UnsavedChangesGuard::confirmDiscard(
     QWidget* window, std::function<void()> discard, std::function<void()> keepEditing)
 {
-    auto* alert = new QMessageBox(window);
+    auto* alert = new HouseAlert(window);
     alert->setObjectName(QStringLiteral("unsavedChangesConfirmation"));
     alert->setIcon(QMessageBox::Warning);
     alert->setWindowTitle(alertTitle());

@@ -1,6 +1,7 @@
 // The editors holding unsaved input and the quit check.
 #include "ui/views/UnsavedChangesRegistry.h"
 
+#include "ui/views/HouseAlert.h"
 #include "ui/views/UnsavedChangesGuard.h"
 #include "ui/views/WindowEnvironment.h"
 
@@ -104,7 +105,7 @@ bool UnsavedChangesRegistry::confirmTermination(std::function<void()> terminate)
         return false;
     }
     // Not tied to a window: the unsaved input may sit in any of them.
-    auto* alert = new QMessageBox(QMessageBox::Warning, QCoreApplication::applicationName(),
+    auto* alert = new HouseAlert(QMessageBox::Warning, QCoreApplication::applicationName(),
         LocalizedStrings::text(QStringLiteral("unsavedChanges.quit.title")));
     alert->setInformativeText(LocalizedStrings::text(QStringLiteral("unsavedChanges.quit.message")));
     QPushButton* keepEditing = alert->addButton(

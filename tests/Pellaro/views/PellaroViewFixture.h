@@ -9,9 +9,14 @@
 #include "Pellaro/FeedbackResponseTracker.h"
 #include "Pellaro/FeedbackStore.h"
 #include "Pellaro/Pellaro.h"
+#include "Pellaro/PellaroStrings.h"
 #include "Pellaro/UserIdentifier.h"
+#include "Pellaro/views/PellaroControls.h"
 
+#include <QAbstractButton>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -64,6 +69,20 @@ protected:
     {
         return std::make_unique<FeedbackStore>(configuration, FeedbackResponseTracker::shared(), APIClient(configuration),
             QStringLiteral("USER-1"));
+    }
+    // An alert of the feedback screens keeps its kind and shows it with the drawn symbol in place of
+    // the platform's, its lone "OK" filled with the accent.
+    static void expectFeedbackAlertLook(QMessageBox* box, QMessageBox::Icon kind)
+    {
+        const QColor accent(0x0A, 0x84, 0xFF);
+        EXPECT_EQ(box->icon(), kind);
+        const auto* symbol = box->findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_EQ(symbol->pixmap().toImage(), PellaroLook::alertSymbol(kind, accent, box->devicePixelRatioF()).toImage());
+        ASSERT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->buttons().front()->text(), PellaroStrings::text("fw.ok"));
+        EXPECT_THAT(box->buttons().front()->styleSheet().toStdString(),
+            ::testing::HasSubstr(accent.name(QColor::HexArgb).toStdString()));
     }
     // A screen or sheet is laid out at the three window sizes and must hold there; a part is taken
     // as it stands once settled.

@@ -118,7 +118,13 @@ TEST_F(PellaroViewTest, SendingClosesTheSheetThenConfirmsAndCancellingShowsNothi
     QTest::mouseClick(view->newEntryButton(), Qt::LeftButton);
     ASSERT_TRUE(view->composeSheet());
     SubmitFeedbackView* form = view->composeForm();
+    // Typed as a user types: into the field that has the focus, the description after a click into it.
+    // (Keys sent straight to a field without the focus make it draw a cursor beside the focused one's.)
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->titleField()->hasFocus(); }));
     QTest::keyClicks(form->titleField(), QStringLiteral("Export nach Excel"));
+    QTest::mouseClick(form->descriptionField()->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(form->descriptionField()->hasFocus());
+    EXPECT_FALSE(form->titleField()->hasFocus());
     QTest::keyClicks(form->descriptionField(), QStringLiteral("Die Rechnungsliste als XLSX speichern."));
     render(view->composeSheet(), QStringLiteral("feedback-compose-wish.png"));
     QTest::mouseClick(form->submitButton(), Qt::LeftButton);
@@ -128,6 +134,7 @@ TEST_F(PellaroViewTest, SendingClosesTheSheetThenConfirmsAndCancellingShowsNothi
     EXPECT_EQ(view->confirmationAlert()->text(), PellaroStrings::text("fw.submitted.pending"));
     EXPECT_EQ(view->store()->items(FeedbackKind::wish).back().id, QStringLiteral("new"));
     render(view->confirmationAlert(), QStringLiteral("feedback-confirmation.png"));
+    expectFeedbackAlertLook(view->confirmationAlert(), QMessageBox::Information);
     view->confirmationAlert()->buttons().front()->click();
 }
 

@@ -101,6 +101,10 @@ TEST_F(SubmitFeedbackViewTest, ABugReportShowsAndSendsTheDeviceFactsAndAWishNeit
     ASSERT_NE(bug->metadataSection(), nullptr);
     EXPECT_TRUE(bug->metadataSection()->isVisibleTo(bug.get()));
     render(bug.get(), QStringLiteral("feedback-compose-bug.png"));
+    // The default action stands on the right, "Abbrechen" left of it on the same line.
+    EXPECT_TRUE(bug->submitButton()->isDefault());
+    EXPECT_LT(bug->cancelButton()->geometry().right(), bug->submitButton()->geometry().left());
+    EXPECT_EQ(bug->cancelButton()->geometry().center().y(), bug->submitButton()->geometry().center().y());
     QString confirmation;
     QObject::connect(bug.get(), &SubmitFeedbackView::submitted, [&confirmation](const QString& text) { confirmation = text; });
     bug->titleField()->setText(QStringLiteral("  Absturz beim Export  "));
@@ -145,6 +149,7 @@ TEST_F(SubmitFeedbackViewTest, AServerErrorKeepsTheInputAndTheFormCanSendAgain)
     ASSERT_TRUE(TestSupport::waitUntil([&] { return view->errorAlert() != nullptr; }));
     EXPECT_EQ(view->errorAlert()->text(), QStringLiteral("Der Titel wirkt wie Werbung."));
     render(view->errorAlert(), QStringLiteral("feedback-compose-error.png"));
+    expectFeedbackAlertLook(view->errorAlert(), QMessageBox::Warning);
     EXPECT_EQ(view->titleField()->text(), QStringLiteral("Gratis Angebot"));
     EXPECT_FALSE(view->isSending());
     view->errorAlert()->buttons().front()->click();

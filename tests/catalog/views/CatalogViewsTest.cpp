@@ -38,6 +38,7 @@
 #include <QToolButton>
 
 #include "LayoutCheck.h"
+#include "MenuPicture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -149,6 +150,13 @@ TEST_F(CatalogViewsTest, ListShowsSectionsAndRendersRegularAndCompactCards)
     EXPECT_TRUE(screen->filterButton()->isVisible());
     EXPECT_TRUE(screen->selectButton()->isEnabled());
     render(screen.get(), QStringLiteral("catalog-list.png"));
+
+    // The group filter ticks only the current choice.
+    QMenu* groups = screen->filterButton()->menu();
+    ASSERT_TRUE(MenuPicture::openUnder(groups, screen->filterButton()));
+    EXPECT_THAT(MenuPicture::markFaults(groups), testing::IsEmpty());
+    EXPECT_TRUE(MenuPicture::of(screen.get(), { groups }).save(QStringLiteral(RENDER_DIR "/catalog-filter-menu.png")));
+    groups->close();
 
     // Inside a narrow detail area (a top-level window would keep the width it was first shown with).
     screen.reset();

@@ -3,6 +3,7 @@
 // logo, and a new company after a switch. It renders the form of a German and a Swiss company.
 #include "CompanyTestSupport.h"
 #include "LayoutCheck.h"
+#include "MenuPicture.h"
 
 #include "company/ActiveCompany.h"
 #include "company/CompanyDirectory.h"
@@ -31,6 +32,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -61,7 +63,7 @@ void pick(PickerMenuFace* face, const QString& contained)
     QMenu menu;
     face->populate(menu);
     for (QAction* action : menu.actions()) {
-        if (action->text().contains(contained)) {
+        if (QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&")).contains(contained)) {
             action->trigger();
             return;
         }
@@ -149,6 +151,36 @@ TEST_F(CompanyProfileViewTest, RendersAGermanCompany)
     EXPECT_THAT(LayoutCheck::checkAtWindowSizes(form, QCoreApplication::applicationDirPath(), QStringLiteral("company-profile-de-window.png")),
         testing::IsEmpty());
     EXPECT_TRUE(form->widget()->grab().save(renderPath("company-profile-de.png")));
+}
+
+TEST_F(CompanyProfileViewTest, ThePickerMenuTicksTheCurrentChoiceOnly)
+{
+    germanCompany();
+    ASSERT_SAVED(view());
+    CompanyProfileView* form = show();
+    PickerMenuFace* picker = form->legalFormPicker();
+    QStringList faults;
+    bool pictured = false;
+    // The menu runs its own loop: it is looked at from within, then closed.
+    QTimer::singleShot(0, form, [&] {
+        QMenu* menu = picker->openedMenu();
+        if (!menu)
+            return;
+        if (TestSupport::waitUntil([menu] { return menu->isVisible(); })) {
+            MenuPicture::placeAt(menu, picker->mapToGlobal(QPoint(0, picker->height())));
+            faults = MenuPicture::markFaults(menu);
+            // A doubled ampersand shows as one; a single one would underline the next letter instead.
+            const QList<QAction*> entries = menu->actions();
+            if (std::none_of(entries.cbegin(), entries.cend(),
+                    [](const QAction* entry) { return entry->text() == QStringLiteral("GmbH && Co. KG"); }))
+                faults << QStringLiteral("no entry that shows \"GmbH & Co. KG\"");
+            pictured = MenuPicture::of(form, { menu }).save(renderPath("company-profile-legal-form-menu.png"));
+        }
+        menu->close();
+    });
+    picker->openMenu();
+    EXPECT_TRUE(pictured);
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 TEST_F(CompanyProfileViewTest, RendersASwissCompanyWithItsOwnBankBlock)

@@ -27,7 +27,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QTimer>
+
+#include <optional>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -278,19 +280,27 @@ TEST_F(ReadableViewTest, copyPutsExactlyTheValueOnTheClipboardAndShowsTheCheckma
         { .isMono = true, .copyValue = QStringLiteral("de893704") });
     row.show();
     ASSERT_TRUE(row.copyButton());
-    QElapsedTimer clock;
-    clock.start();
     QTest::mouseClick(row.copyButton(), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("de893704"));
     EXPECT_FALSE(QApplication::clipboard()->mimeData()->hasHtml());
     EXPECT_EQ(row.copyButton()->currentSymbol(), QStringLiteral("checkmark"));
-    // A second click does not stretch the first one's time.
-    QTest::qWait(700);
-    QTest::mouseClick(row.copyButton(), Qt::LeftButton);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !row.copyButton()->didCopy(); }, 3000));
-    const qint64 elapsed = clock.elapsed();
-    EXPECT_GE(elapsed, EInvoiceCopyButton::checkmarkDuration);
-    EXPECT_LT(elapsed, EInvoiceCopyButton::checkmarkDuration + 600);
+    // The looks and the second click come from timers started after the button's own, so they run in
+    // due order however slow the machine is: just before the checkmark's time is over, the second
+    // click 0.7 s after the first, and 0.3 s before the second click's own full time would be over.
+    constexpr int duration = EInvoiceCopyButton::checkmarkDuration;
+    bool shownJustBeforeItsTime = false;
+    bool shownAtSecondClick = false;
+    std::optional<bool> shownBeforeSecondWouldEnd;
+    QTimer::singleShot(duration - 100, &row, [&] { shownJustBeforeItsTime = row.copyButton()->didCopy(); });
+    QTimer::singleShot(700, &row, [&] {
+        shownAtSecondClick = row.copyButton()->didCopy();
+        QTest::mouseClick(row.copyButton(), Qt::LeftButton);
+        QTimer::singleShot(duration - 300, &row, [&] { shownBeforeSecondWouldEnd = row.copyButton()->didCopy(); });
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return shownBeforeSecondWouldEnd.has_value(); }, 10000));
+    EXPECT_TRUE(shownAtSecondClick);
+    EXPECT_TRUE(shownJustBeforeItsTime) << "the checkmark stays its full time";
+    EXPECT_FALSE(*shownBeforeSecondWouldEnd) << "a second click does not stretch the first one's time";
     EXPECT_EQ(row.copyButton()->currentSymbol(), QStringLiteral("doc.on.doc"));
 }
 

@@ -668,6 +668,43 @@ TEST_F(ExpenseEditorViewTest, TwoLinesShowTheTotalsAndTheirRateMenus)
     EXPECT_LT(rates.indexOf(QStringLiteral("10 %")), rates.indexOf(QStringLiteral("7 %")));
     screen->form().setRate(0.07, screen->form().vatLines().at(1).id);
     picture(screen, QStringLiteral("expense-editor-two-rates.png"));
+    // Opened, it is drawn as the pickers' pop-ups: the line's rate ticked, no box on the other rows.
+    chip = screen->findChild<QWidget*>(QStringLiteral("vatLine1"))->findChild<QToolButton*>(QStringLiteral("rateChip"));
+    ASSERT_NE(chip, nullptr);
+    for (QWidget* above = chip->parentWidget(); above; above = above->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(above))
+            scroll->ensureWidgetVisible(chip, 0, 160);
+    }
+    QCoreApplication::processEvents();
+    const QPoint underChip = chip->mapToGlobal(QPoint(0, chip->height()));
+    chip->menu()->popup(underChip);
+    ASSERT_TRUE(TestSupport::waitUntil([chip] { return chip->menu()->isVisible(); }));
+    MenuPicture::placeAt(chip->menu(), underChip);
+    // The start of each row, where a check box would stand: ink only on the line's rate.
+    const QImage drawn = chip->menu()->grab().toImage();
+    QStringList inkedRows;
+    for (QAction* action : chip->menu()->actions()) {
+        if (action->isSeparator() || !action->isCheckable())
+            continue;
+        const QRect row = chip->menu()->actionGeometry(action);
+        // Three quarters of the row's height, inside the menu's frame: the mark's column, short of the text.
+        const QRect square = QRect(row.topLeft(), QSize(row.height() * 3 / 4, row.height())).adjusted(2, 2, 0, -2);
+        const QColor blank = drawn.pixelColor(square.topLeft() + QPoint(1, 1));
+        int ink = 0;
+        for (int y = square.top(); y <= square.bottom(); ++y) {
+            for (int x = square.left(); x <= square.right(); ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                ink += std::abs(pixel.red() - blank.red()) + std::abs(pixel.green() - blank.green())
+                        + std::abs(pixel.blue() - blank.blue()) > 60;
+            }
+        }
+        if (ink > 0)
+            inkedRows << action->text();
+    }
+    EXPECT_EQ(inkedRows, QStringList { QStringLiteral("7 %") });
+    EXPECT_TRUE(MenuPicture::of(screen->window(), { chip->menu() })
+                    .save(QStringLiteral(TALLWICK_PNG_DIR "/expense-editor-rate-menu.png")));
+    chip->menu()->close();
     screen->form().removeVATLine(screen->form().vatLines().at(1).id);
     EXPECT_EQ(screen->findChild<StyledLabel*>(QStringLiteral("totalBrutto")), nullptr) << "one line: no totals box";
 }

@@ -31,6 +31,7 @@
 #include "ui/AppFontScale.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/LegacySheetSearchField.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 
@@ -334,6 +335,12 @@ TEST_F(ExpenseListViewTest, PeriodAndCategoryMenusWithTheirCheckMarks)
     EXPECT_EQ(list->filter().period, ExpensePeriod::thisYear);
     EXPECT_EQ(list->rows().rowCount(), 3);
     EXPECT_TRUE(list->periodChip()->isActive());
+    // Opened again, only the current period carries a tick, in the accent colour.
+    periods.reset(list->periodChip()->makeMenu());
+    ASSERT_TRUE(MenuPicture::openUnder(periods.get(), list->periodChip()));
+    EXPECT_THAT(MenuPicture::markFaults(periods.get()), testing::IsEmpty());
+    EXPECT_TRUE(MenuPicture::of(list->window(), { periods.get() }).save(QStringLiteral(TALLWICK_PNG_DIR "/expense-period-menu.png")));
+    periods->close();
 
     std::unique_ptr<QMenu> categories(list->makeCategoryMenu(list));
     QStringList names;
@@ -356,6 +363,10 @@ TEST_F(ExpenseListViewTest, PeriodAndCategoryMenusWithTheirCheckMarks)
 
     categories.reset(list->makeCategoryMenu(list));
     EXPECT_TRUE(actionNamed(categories.get(), QStringLiteral("__none__"))->isChecked());
+    ASSERT_TRUE(MenuPicture::openUnder(categories.get(), list->categoryChip()));
+    EXPECT_THAT(MenuPicture::markFaults(categories.get()), testing::IsEmpty());
+    EXPECT_TRUE(MenuPicture::of(list->window(), { categories.get() }).save(QStringLiteral(TALLWICK_PNG_DIR "/expense-category-menu.png")));
+    categories->close();
     // Choosing the checked entry again leaves the category as it is.
     actionNamed(categories.get(), QStringLiteral("__none__"))->trigger();
     settle();
@@ -364,6 +375,13 @@ TEST_F(ExpenseListViewTest, PeriodAndCategoryMenusWithTheirCheckMarks)
     settle();
     EXPECT_EQ(list->categoryChip()->text(), ExpenseCategory(ExpenseCategory::software).localizedName());
     EXPECT_EQ(sellers(list), QStringList { QStringLiteral("Heute") });
+    // A chosen row with a symbol keeps the symbol and takes the tick at its end.
+    categories.reset(list->makeCategoryMenu(list));
+    ASSERT_TRUE(MenuPicture::openUnder(categories.get(), list->categoryChip()));
+    EXPECT_THAT(MenuPicture::markFaults(categories.get()), testing::IsEmpty());
+    EXPECT_TRUE(MenuPicture::of(list->window(), { categories.get() })
+            .save(QStringLiteral(TALLWICK_PNG_DIR "/expense-category-menu-symbol-chosen.png")));
+    categories->close();
 
     // A key the system does not know is shown as itself.
     list->controller().setCategoryKey(QStringLiteral("kunst"));
@@ -656,6 +674,10 @@ TEST_F(ExpenseListViewTest, TheCaptureMenuAndTheStorageBanner)
     }
     EXPECT_EQ(entries, (QStringList { QStringLiteral("files"), QStringLiteral("photos"), QStringLiteral("manual") }));
     QMenu* menu = capture->menu();
+    // Drawn as the pickers' pop-ups, not in the platform's own look.
+    QMenu pickerLook;
+    MenuPickerBox::applyMenuStyle(&pickerLook);
+    EXPECT_EQ(menu->style(), pickerLook.style());
     // Opened under the button, its trailing edge at the button's as a menu at the window's edge opens.
     const QPoint under = capture->mapToGlobal(QPoint(capture->width(), capture->height()));
     menu->popup(under);

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -211,6 +212,87 @@ TEST_F(LineItemListViewTest, RowsBelowMakeRoomWhenARowOpensAndCloses)
     list.setEditingLineItemID(std::nullopt);
     EXPECT_TRUE(TestSupport::waitUntil([&] { return open->height() == closedHeight; })) << open->height();
     EXPECT_EQ(top(rows[2]), closedTop);
+}
+
+// Counts the paint events that reach each watched row or anything inside it.
+class RowPaints : public QObject
+{
+public:
+    explicit RowPaints(QList<QWidget*> rows)
+        : m_rows(std::move(rows))
+    {
+        qApp->installEventFilter(this);
+    }
+    int of(const QWidget* row) const { return m_counts.value(row); }
+    void clear() { m_counts.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        for (auto* widget = static_cast<QWidget*>(watched); widget; widget = widget->parentWidget()) {
+            if (m_rows.contains(widget)) {
+                ++m_counts[widget];
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    QList<QWidget*> m_rows;
+    QHash<const QWidget*, int> m_counts;
+};
+
+TEST_F(LineItemListViewTest, RowsThatKeepTheirPlaceAreNotDrawnAgainWhenRowsComeAndGo)
+{
+    m_editor = makeEditor(DocumentType::standard);
+    for (int i = 0; i < 12; ++i)
+        m_editor->addLineItem();
+    // In a scrolling view, as in the editor: a few rows in view, the rest below.
+    QScrollArea scroll;
+    auto* list = new LineItemListView(*m_editor, m_company);
+    scroll.setWidgetResizable(true);
+    scroll.setWidget(list);
+    scroll.resize(820, 400);
+    scroll.show();
+    TestSupport::spin(50);
+    const QList<QUuid> rows = ids();
+    QList<QWidget*> watched { list->header() };
+    for (const QUuid& id : rows)
+        watched.append(list->rowWidget(id));
+    const auto inView = [&](const QUuid& id) {
+        QWidget* row = list->rowWidget(id);
+        return scroll.viewport()->rect().intersects(QRect(row->mapTo(scroll.viewport(), QPoint(0, 0)), row->size()));
+    };
+    ASSERT_TRUE(inView(rows[4]));
+    ASSERT_FALSE(inView(rows[10]));
+    const int headerHeight = list->header()->height();
+    RowPaints paints(watched);
+
+    // A row in view goes: the rows above it and the header stay as they are, those below move up.
+    list->remove(rows[3]);
+    TestSupport::spin(50);
+    EXPECT_EQ(paints.of(list->header()), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(paints.of(list->rowWidget(rows[i])), 0) << "row " << i;
+    EXPECT_GT(paints.of(list->rowWidget(rows[4])), 0);
+    EXPECT_EQ(list->header()->height(), headerHeight);
+
+    // A row below the view goes, and one is added at the end: nothing in view is drawn again.
+    paints.clear();
+    list->remove(rows[11]);
+    TestSupport::spin(50);
+    m_editor->addLineItem();
+    TestSupport::spin(50);
+    EXPECT_EQ(paints.of(list->header()), 0);
+    for (int i = 0; i < 11; ++i) {
+        if (i != 3) {
+            EXPECT_EQ(paints.of(list->rowWidget(rows[i])), 0) << "row " << i;
+        }
+    }
+    EXPECT_EQ(list->orderedRows().size(), 11);
 }
 
 TEST_F(LineItemListViewTest, NewPositionAndTextOpenWithFocusOncePageBreakDoesNot)

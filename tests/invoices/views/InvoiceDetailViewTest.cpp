@@ -38,6 +38,7 @@
 #include "store/PersistentContainer.h"
 #include "store/SaveFailure.h"
 #include "tax/CurrencyStore.h"
+#include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/Motion.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -49,6 +50,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPointer>
@@ -929,6 +931,33 @@ TEST_F(InvoiceDetailViewTest, ARefusedPaymentShowsTheLockedMessageLaterAndNothin
 
 TEST_F(InvoiceDetailViewTest, TheInitialReminderRunsOnceForARemindableInvoiceAndNeverAfterClosing)
 {
+    // The screen's delayed steps wait here until the test lets them run, so the order of events is
+    // checked rather than the machine's speed.
+    struct DelayedStep
+    {
+        int milliseconds;
+        std::function<void()> step;
+    };
+    QList<DelayedStep> delayed;
+    m_services.delay = [&](int milliseconds, std::function<void()> step) {
+        delayed.append({ milliseconds, std::move(step) });
+    };
+    const auto initialActionDelays = [&] {
+        QList<int> delays;
+        for (const DelayedStep& waiting : delayed)
+            if (waiting.milliseconds > 0)
+                delays.append(waiting.milliseconds);
+        return delays;
+    };
+    // Runs what waits and what those steps hand on in turn.
+    const auto runDelayed = [&] {
+        for (int round = 0; round < 5 && !delayed.isEmpty(); ++round) {
+            const QList<DelayedStep> due = std::exchange(delayed, {});
+            for (const DelayedStep& waiting : due)
+                waiting.step();
+            TestSupport::spin(20);
+        }
+    };
     int sheets = 0;
     m_services.reminderSheet = [&](InvoiceDetailView& host) -> QDialog* {
         ++sheets;
@@ -936,23 +965,28 @@ TEST_F(InvoiceDetailViewTest, TheInitialReminderRunsOnceForARemindableInvoiceAnd
     };
     Invoice* draft = addInvoice(QStringLiteral("draft"), QString());
     open(*draft, std::nullopt, DocumentMenuAction::reminder);
-    TestSupport::spin(600);
+    runDelayed();
     EXPECT_EQ(sheets, 0) << "a draft is not remindable";
 
     Invoice* sent = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-030"));
     InvoiceDetailView& screen = open(*sent, std::nullopt, DocumentMenuAction::reminder);
-    TestSupport::spin(300);
+    TestSupport::spin(50);
+    EXPECT_EQ(initialActionDelays(), QList<int> { 450 }) << "not before 0.45 s";
     EXPECT_EQ(sheets, 0) << "not before 0.45 s";
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return sheets == 1; }, 1000));
+    runDelayed();
+    EXPECT_EQ(sheets, 1);
     screen.hide();
     screen.show();
-    TestSupport::spin(600);
+    TestSupport::spin(50);
+    EXPECT_THAT(initialActionDelays(), testing::IsEmpty()) << "once";
+    runDelayed();
     EXPECT_EQ(sheets, 1) << "once";
 
     open(*sent, std::nullopt, DocumentMenuAction::reminder);
-    TestSupport::spin(200);
+    TestSupport::spin(50);
+    EXPECT_EQ(initialActionDelays(), QList<int> { 450 });
     m_screen.reset();
-    TestSupport::spin(500);
+    runDelayed();
     EXPECT_EQ(sheets, 1) << "a closed screen runs nothing";
 }
 
@@ -1087,6 +1121,26 @@ TEST_F(InvoiceDetailViewTest, RendersDraftOverdueAndPaidInvoices)
     InvoiceDetailView& overdueScreen = open(*overdue);
     EXPECT_NE(overdueScreen.content()->findChild<QWidget*>(QStringLiteral("overdueBadge")), nullptr);
     render(&overdueScreen, QStringLiteral("invoice-detail-overdue"));
+    // The partial payment line reads on the tinted status card: its colour against the colour the
+    // window shows most under the line (the card's own), at the contrast body text needs.
+    auto* partial = overdueScreen.content()->findChild<StyledLabel*>(QStringLiteral("partialPayment"));
+    ASSERT_NE(partial, nullptr);
+    const QImage window = overdueScreen.window()->grab().toImage();
+    const QRect area(partial->mapTo(overdueScreen.window(), QPoint(0, 0)), partial->size());
+    QHash<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[window.pixel(x, y)];
+    }
+    ASSERT_FALSE(counts.isEmpty());
+    QRgb background = counts.constBegin().key();
+    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it) {
+        if (it.value() > counts.value(background))
+            background = it.key();
+    }
+    EXPECT_NE(QColor(background), QApplication::palette().color(QPalette::Window)) << "the card's tint, not the window's";
+    EXPECT_GE(DesignTokens::contrastRatio(partial->color(), QColor(background)), 4.5)
+        << partial->color().name().toStdString() << " on " << QColor(background).name().toStdString();
 
     Invoice* paid = addInvoice(QStringLiteral("sent"), QStringLiteral("RE-2026-061"));
     ASSERT_TRUE(InvoicePaymentLedger::recordPayment(*paid, 0, true, Date::now(), std::nullopt, {}));

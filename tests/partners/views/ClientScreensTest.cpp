@@ -6,6 +6,7 @@
 
 #include "../ClientFixture.h"
 #include "LayoutCheck.h"
+#include "MenuPicture.h"
 #include "TestSupport.h"
 #include "catalog/views/SelectionDeleteBar.h"
 #include "model/ClientContact.h"
@@ -172,6 +173,12 @@ TEST_F(ClientScreensTest, ListShowsItsEmptyStatesAndTheSortMenuWithTwoClients)
     // First and last name: Anna before Max.
     EXPECT_EQ(list->model().clientAt(0)->lastName(), QStringLiteral("Berg"));
     EXPECT_EQ(list->sortButton()->text(), ClientSortOrder(ClientSortOrder::name).title());
+    // Opened again, only the current order carries a tick.
+    ASSERT_TRUE(MenuPicture::openUnder(menu, list->sortButton()));
+    EXPECT_TRUE(menu->findChild<QAction*>(ClientSortOrder(ClientSortOrder::name).rawValue())->isChecked());
+    EXPECT_THAT(MenuPicture::markFaults(menu), testing::IsEmpty());
+    EXPECT_TRUE(MenuPicture::of(list->window(), { menu }).save(QStringLiteral(TALLWICK_PNG_DIR "/client-sort-menu.png")));
+    menu->close();
 }
 
 TEST_F(ClientScreensTest, RendersTheListRegularCompactAndInSelectionMode)

@@ -7,6 +7,7 @@
 #include "payments/InvoicePaymentsCardState.h"
 #include "payments/views/InvoicePaymentsCard.h"
 
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
 #include "ui/views/SymbolView.h"
@@ -312,9 +313,9 @@ TEST_F(InvoicePaymentsCardTest, RendersAPartlyPaidCardAndALegacyMark)
     row(document, 200, day(2024, 3, 12), day(2024, 3, 12), QStringLiteral("cash"));
     ASSERT_SAVED(view());
     InvoicePaymentsCard* card = show(document);
-    TestSupport::spin(50);
-    EXPECT_TRUE(card->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/InvoicePaymentsCard-partlyPaid.png")));
-    EXPECT_THAT(LayoutCheck::problems(card->window()), testing::IsEmpty());
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(card->window(), QStringLiteral(TALLWICK_PNG_DIR),
+                    QStringLiteral("InvoicePaymentsCard-partlyPaid.png")),
+        testing::IsEmpty());
 
     Invoice* marked = invoice(1190, 0, QStringLiteral("paid"));
     row(marked, 500, day(2024, 3, 5), day(2024, 3, 5));
@@ -323,9 +324,15 @@ TEST_F(InvoicePaymentsCardTest, RendersAPartlyPaidCardAndALegacyMark)
     marked->setPaidMethodRaw(QStringLiteral("bankTransfer"));
     ASSERT_SAVED(view());
     card = show(marked);
-    TestSupport::spin(50);
-    EXPECT_TRUE(card->grab().save(QStringLiteral(TALLWICK_PNG_DIR "/InvoicePaymentsCard-legacyMark.png")));
-    EXPECT_THAT(LayoutCheck::problems(card->window()), testing::IsEmpty());
+    // The mark's two actions are buttons of the house, not the platform's.
+    for (QAbstractButton* action : { card->adoptButton(), card->discardButton() }) {
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->styleSheet(), ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary))
+            << qPrintable(action->text());
+    }
+    EXPECT_THAT(LayoutCheck::checkAtWindowSizes(card->window(), QStringLiteral(TALLWICK_PNG_DIR),
+                    QStringLiteral("InvoicePaymentsCard-legacyMark.png")),
+        testing::IsEmpty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // chooses, the excess warning, the confirm rule, the lock notice, the method menu, recording with
 // its save and rollback; the editor's payment row; and the rendered sheet.
 #include "LayoutCheck.h"
+#include "MenuPicture.h"
 #include "PaymentViewsTestSupport.h"
 #include "UnsavedChangesQuestion.h"
 
@@ -192,6 +193,12 @@ TEST_F(PaymentEntrySheetTest, MethodMenu)
     EXPECT_EQ(sheet->methodMenu()->faceText(), QStringLiteral("Bar"));
     EXPECT_TRUE(items[2]->isChecked());
     EXPECT_FALSE(items[0]->isChecked());
+    // Open, only the current method carries a tick.
+    QMenu* menu = sheet->methodMenu()->menu();
+    ASSERT_TRUE(MenuPicture::openUnder(menu, sheet->methodMenu()));
+    EXPECT_THAT(MenuPicture::markFaults(menu), testing::IsEmpty());
+    EXPECT_TRUE(MenuPicture::of(sheet, { menu }).save(QStringLiteral(TALLWICK_PNG_DIR "/PaymentEntrySheet-method-menu.png")));
+    menu->close();
     items[0]->trigger();
     EXPECT_EQ(sheet->state().method, std::nullopt);
     EXPECT_EQ(sheet->methodMenu()->accessibleName(), QStringLiteral("Zahlungsart"));

@@ -413,25 +413,50 @@ TEST_F(QuoteDetailViewTest, InitialActionRunsOnceAfterShowingAndOnlyWhereItAppli
     Quote* q = twoLines(QStringLiteral("sent"));
     Quote* rejected = twoLines(QStringLiteral("rejected"));
     ASSERT_SAVED(view());
+    // The initial action's wait is handed to the test, which lets it end: the order of events is
+    // checked rather than the machine's speed.
+    QList<int> delays;
+    QList<std::function<void()>> waiting;
+    const auto waitHere = [&](int milliseconds, std::function<void()> step) {
+        delays.append(milliseconds);
+        waiting.append(std::move(step));
+    };
+    const auto endWaits = [&] {
+        for (const std::function<void()>& step : std::exchange(waiting, {}))
+            step();
+    };
+    const auto confirmation = [](QWidget& screen) {
+        return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation"));
+    };
     QuoteDetailView screen(view(), *q, m_company, DocumentMenuAction::convertToInvoice);
-    EXPECT_EQ(screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")), nullptr);
+    screen.setInitialActionDelay(waitHere);
+    EXPECT_EQ(confirmation(screen), nullptr);
+    EXPECT_TRUE(delays.isEmpty()) << "nothing waits before the screen shows";
     screen.show();
     QApplication::processEvents();
-    EXPECT_EQ(screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")), nullptr) << "not before 0.45 s";
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) != nullptr; }, 10000));
-    screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation"))->reject();
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")) == nullptr; }, 10000));
+    EXPECT_EQ(delays, QList<int> { 450 }) << "not before 0.45 s";
+    EXPECT_EQ(confirmation(screen), nullptr) << "not before 0.45 s";
+    endWaits();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return confirmation(screen) != nullptr; }, 10000));
+    confirmation(screen)->reject();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return confirmation(screen) == nullptr; }, 10000));
     screen.hide();
     screen.redraw();
     screen.show();
-    QTest::qWait(700);
-    EXPECT_EQ(screen.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")), nullptr) << "never again";
+    QTest::qWait(100);
+    EXPECT_EQ(delays.size(), 1) << "never again";
+    endWaits();
+    QTest::qWait(100);
+    EXPECT_EQ(confirmation(screen), nullptr) << "never again";
     EXPECT_FALSE(q->isConverted());
 
     QuoteDetailView refused(view(), *rejected, m_company, DocumentMenuAction::convertToInvoice);
+    refused.setInitialActionDelay(waitHere);
     refused.show();
-    QTest::qWait(700);
-    EXPECT_EQ(refused.findChild<QMessageBox*>(QStringLiteral("convertConfirmation")), nullptr);
+    QApplication::processEvents();
+    endWaits();
+    QTest::qWait(100);
+    EXPECT_EQ(confirmation(refused), nullptr);
 }
 
 TEST_F(QuoteDetailViewTest, OutputDrawsAndStoresThePDFAnew)

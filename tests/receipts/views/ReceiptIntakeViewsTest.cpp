@@ -22,6 +22,8 @@
 #include "store/UserDefaults.h"
 #include "ui/AppRatingPrompt.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernCheckBox.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/UnsavedChangesGuard.h"
@@ -445,6 +447,8 @@ TEST_F(ReceiptIntakeViewsTest, TheRecognitionCardAppliedAndNotApplied)
     };
     inputs.onShow = [&shown](ReceiptRecognitionDraft::Field field) { shown.append(field); };
     inputs.onApply = [&applies] { ++applies; };
+    int created = 0;
+    inputs.onCreateSupplier = [&created] { ++created; };
 
     const auto showCard = [this](ReceiptRecognitionCard* card) {
         auto top = std::make_unique<QWidget>();
@@ -472,7 +476,20 @@ TEST_F(ReceiptIntakeViewsTest, TheRecognitionCardAppliedAndNotApplied)
     EXPECT_EQ(notApplied->chip(ReceiptRecognitionDraft::Field::number)->findChild<QWidget*>(QStringLiteral("evidenceMark")), nullptr);
     EXPECT_NE(seller->findChild<QWidget*>(QStringLiteral("evidenceMark")), nullptr);
     EXPECT_EQ(notApplied->chip(ReceiptRecognitionDraft::Field::iban)->accessibleName(), QStringLiteral("IBAN: DE89 3704 0044 0532 0130 00"));
+    // "Jetzt anlegen" is a button of the house in the style of the secondary actions.
+    auto* createNow = notApplied->findChild<QPushButton*>(QStringLiteral("createSupplierNow"));
+    ASSERT_NE(createNow, nullptr);
+    EXPECT_EQ(createNow->styleSheet(), ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
+    QTest::mouseClick(createNow, Qt::LeftButton);
+    EXPECT_EQ(created, 1);
     picture(notApplied->window(), QStringLiteral("receipt-recognition-card.png"));
+    // Creating the supplier on saving is chosen with the forms' check box, by its title as well.
+    auto* onSave = qobject_cast<ModernCheckBox*>(notApplied->findChild<QWidget*>(QStringLiteral("createsSupplierOnSave")));
+    ASSERT_NE(onSave, nullptr);
+    EXPECT_FALSE(onSave->isChecked());
+    QTest::mouseClick(onSave, Qt::LeftButton, {}, QPoint(onSave->width() - 4, onSave->height() / 2));
+    EXPECT_TRUE(createsOnSave);
+    picture(notApplied->window(), QStringLiteral("receipt-recognition-card-create-on-save.png"));
 
     inputs.isApplied = true;
     inputs.draft.vatLinesAreDerived = true;

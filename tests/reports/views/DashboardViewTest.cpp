@@ -2,6 +2,7 @@
 // limits, the amount mode, duplicate reports, the capture route, and figures that follow a payment
 // booked in another window but not a repaint. Pictures land in the build folder.
 #include "LayoutCheck.h"
+#include "MenuPicture.h"
 #include "ReportsTestSupport.h"
 
 #include "reports/views/DashboardView.h"
@@ -134,6 +135,19 @@ TEST_F(DashboardViewTest, EmptyCompanyShowsFourCardsNoChartAndTheEmptyInvoiceSta
     ASSERT_NE(dashboard.otherCompaniesBanner(), nullptr);
     EXPECT_FALSE(dashboard.otherCompaniesBanner()->isShown());
     savePicture(QStringLiteral("dashboard-empty"));
+}
+
+TEST_F(DashboardViewTest, TheCaptureMenuOpensInThePickersLookUnderItsButton)
+{
+    DashboardView& dashboard = show();
+    QToolButton* capture = dashboard.captureMenuButton();
+    QMenu* menu = capture->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(MenuPicture::hasPickerLook(menu));
+    ASSERT_TRUE(MenuPicture::openUnder(menu, capture, true));
+    QDir().mkpath(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens"));
+    EXPECT_TRUE(MenuPicture::of(&dashboard, { menu }).save(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens/dashboard-capture-menu.png")));
+    menu->close();
 }
 
 TEST_F(DashboardViewTest, BusyCompanyShowsEveryCardTheLimitsAndTheHints)

@@ -19,6 +19,7 @@
 #include "store/UserDefaults.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/SegmentedPicker.h"
+#include "ui/views/SymbolIcon.h"
 
 #include <QDir>
 #include <QLabel>
@@ -147,9 +148,18 @@ TEST_F(ReportViewTest, InputTaxStaysCollapsedUntilExpandedAndTheChoicePersists)
     ReportView& report = show(ReportGranularity::month);
     ASSERT_NE(report.inputTaxButton(), nullptr);
     EXPECT_TRUE(report.inputTaxRates().isEmpty());
+    // The theme's chevron says open or closed; the title is the plain text.
+    const auto showsChevron = [&](const char* symbol) {
+        const QImage drawn = report.inputTaxButton()->icon().pixmap(16).toImage();
+        return drawn == SymbolIcon::icon(QString::fromLatin1(symbol), DesignTokens::secondary()).pixmap(16).toImage();
+    };
+    EXPECT_EQ(report.inputTaxButton()->text(), LocalizedStrings::text(QStringLiteral("report.inputTax")));
+    EXPECT_TRUE(showsChevron("chevron.right"));
     report.inputTaxButton()->click();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !report.inputTaxRates().isEmpty(); }));
     EXPECT_EQ(report.inputTaxRates()[0]->text(), QStringLiteral("19 %"));
+    EXPECT_TRUE(showsChevron("chevron.down"));
+    EXPECT_FALSE(showsChevron("chevron.right"));
     EXPECT_TRUE(defaults().boolValue(QLatin1String(ReportView::showsTaxByRateKey)));
 
     m_report.expenseTotals.inputTax = 0;

@@ -13,6 +13,9 @@
 #include <QElapsedTimer>
 #include <QLayout>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 TEST(PlaceholderChipsTest, AClickCopiesTheTokenAndOnlyTheLatestChipConfirms)
 {
@@ -29,17 +32,27 @@ TEST(PlaceholderChipsTest, AClickCopiesTheTokenAndOnlyTheLatestChipConfirms)
     EXPECT_EQ(first->title(), QStringLiteral("Kopiert"));
     EXPECT_EQ(first->symbol(), QStringLiteral("checkmark"));
 
-    TestSupport::spin(500);
-    QTest::mouseClick(second, Qt::LeftButton);
-    const qint64 secondClick = clock.elapsed();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("{Betrag}"));
-    EXPECT_FALSE(first->showsConfirmation());
-    EXPECT_EQ(first->title(), QStringLiteral("{Nummer}"));
-    EXPECT_TRUE(second->showsConfirmation());
+    // The second click and the look after the first chip's time come from timers started after the
+    // first chip's own, so they run in due order however slow the machine is: the click 0.5 s after
+    // the first, the look 0.1 s after the first chip's timer and well before the second chip's.
+    qint64 secondClick = -1;
+    std::optional<bool> secondConfirmsAfterFirstTime;
+    QTimer::singleShot(500, view, [&] {
+        QTest::mouseClick(second, Qt::LeftButton);
+        secondClick = clock.elapsed();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("{Betrag}"));
+        EXPECT_FALSE(first->showsConfirmation());
+        EXPECT_EQ(first->title(), QStringLiteral("{Nummer}"));
+        EXPECT_TRUE(second->showsConfirmation());
+    });
+    QTimer::singleShot(PlaceholderChipsView::confirmationMs + 100, view,
+        [&] { secondConfirmsAfterFirstTime = second->showsConfirmation(); });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return secondConfirmsAfterFirstTime.has_value(); }, 10000));
+    ASSERT_GE(secondClick, 0);
 
-    // The first chip's timer runs out and leaves the second's confirmation alone.
-    TestSupport::spin(int(PlaceholderChipsView::confirmationMs + 100 - secondClick));
-    EXPECT_TRUE(second->showsConfirmation());
+    // The first chip's timer runs out and leaves the second's confirmation alone; that one ends no
+    // sooner than its own full time after the second click.
+    EXPECT_TRUE(*secondConfirmsAfterFirstTime);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return !second->showsConfirmation(); }, 3000));
     EXPECT_GE(clock.elapsed() - secondClick, PlaceholderChipsView::confirmationMs - 50);
     EXPECT_FALSE(view->copiedToken().has_value());
@@ -50,13 +63,22 @@ TEST(PlaceholderChipsTest, ASecondClickOnTheSameChipDoesNotExtendTheConfirmation
     auto* view = new PlaceholderChipsView(
         QStringLiteral("Platzhalter"), QStringLiteral("Hinweis"), { QStringLiteral("{Nummer}") });
     ControlWindow window(view);
-    QElapsedTimer clock;
-    clock.start();
-    QTest::mouseClick(view->chips().at(0), Qt::LeftButton);
-    TestSupport::spin(700);
-    QTest::mouseClick(view->chips().at(0), Qt::LeftButton);
-    ASSERT_TRUE(TestSupport::waitUntil([&] { return !view->chips().at(0)->showsConfirmation(); }, 3000));
-    EXPECT_LT(clock.elapsed(), PlaceholderChipsView::confirmationMs + 500);
+    PlaceholderChip* chip = view->chips().at(0);
+    // The second click and the look after it come from timers started after the chip's own, so they
+    // run in due order however slow the machine is: the second click 0.7 s after the first, the look
+    // 0.3 s before the second click's own full time would be over.
+    bool confirmingAtSecondClick = false;
+    std::optional<bool> confirmingBeforeSecondWouldEnd;
+    QTest::mouseClick(chip, Qt::LeftButton);
+    QTimer::singleShot(700, view, [&] {
+        confirmingAtSecondClick = chip->showsConfirmation();
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QTimer::singleShot(PlaceholderChipsView::confirmationMs - 300, view,
+            [&] { confirmingBeforeSecondWouldEnd = chip->showsConfirmation(); });
+    });
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return confirmingBeforeSecondWouldEnd.has_value(); }, 10000));
+    EXPECT_TRUE(confirmingAtSecondClick);
+    EXPECT_FALSE(*confirmingBeforeSecondWouldEnd) << "the first click's time ends it";
 }
 
 TEST(PlaceholderChipsTest, WithoutTokensTheTitleAndHintStillShow)

@@ -1,7 +1,8 @@
-// Option cards, toggles, steppers, the day-count picker and quick-pick chips.
+// Option cards, toggles, check boxes, steppers, the day-count picker and quick-pick chips.
 #include "WidgetTestSupport.h"
 #include "ui/views/DayCountPicker.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernCheckBox.h"
 #include "ui/views/ModernOptionCard.h"
 #include "ui/views/ModernStepper.h"
 #include "ui/views/ModernToggle.h"
@@ -85,6 +86,24 @@ TEST(ToggleTest, ClickingTheRowFlipsTheSwitchAndTheKnobMovesToTheOtherEnd)
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_FALSE(toggle->isOn());
     EXPECT_EQ(changes, (std::vector<bool> { true, false }));
+}
+
+TEST(CheckBoxTest, ClickingTheTitleTicksTheBoxWhichFillsWithTheAccent)
+{
+    auto* check = new ModernCheckBox(QStringLiteral("Automatikkonto"));
+    ControlWindow window(check);
+    EXPECT_GE(check->width(),
+        ModernCheckBox::boxSize + ModernCheckBox::titleGap + check->fontMetrics().horizontalAdvance(check->text()));
+    const QRect box = check->boxRect();
+    // A point of the box's face beside the tick, clear of the rounded corners.
+    const QPoint face(box.left() + 3, box.center().y());
+    EXPECT_NE(check->grab().toImage().pixelColor(face), DesignTokens::accent());
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(check->width() - 3, check->height() / 2));
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_EQ(check->grab().toImage().pixelColor(face), DesignTokens::accent());
+    check->setEnabled(false);
+    QTest::mouseClick(check, Qt::LeftButton, {}, box.center());
+    EXPECT_TRUE(check->isChecked());
 }
 
 TEST(StepperTest, ButtonsWorkOnlyInsideTheRange)

@@ -130,6 +130,28 @@ void badgeBeyondItsCard(QVBoxLayout* column)
     column->addWidget(card);
 }
 
+// A form taller than its view, in a scroll area that keeps the range its bar had before the form
+// grew, as a picture taken before the scroll bar caught up shows it; the right one follows the form.
+class StaleScrollArea : public QScrollArea
+{
+public:
+    bool eventFilter(QObject*, QEvent*) override { return false; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { }
+};
+
+void formTallerThanItsView(QVBoxLayout* column, bool barFollows)
+{
+    QScrollArea* scroll = barFollows ? new QScrollArea : new StaleScrollArea;
+    auto* form = new QWidget;
+    form->setObjectName(QStringLiteral("form"));
+    form->resize(150, 40);
+    scroll->setWidget(form);
+    form->setFixedSize(150, 600);
+    column->addWidget(scroll);
+}
+
 struct Case
 {
     const char* name;
@@ -162,6 +184,9 @@ TEST(LayoutCheckTest, FindsWhatIsCutOrOutOfReachAndPassesTheSameScreensBuiltRigh
             QStringLiteral("QListWidget#rows draws rows") },
         { "rows within a list", [](QVBoxLayout* c) { rowsPastTheEdgeOfAList(c, true); }, QString() },
         { "a badge beyond its card", badgeBeyondItsCard, QStringLiteral("is cut off by") },
+        { "a form whose scroll bar did not follow it", [](QVBoxLayout* c) { formTallerThanItsView(c, false); },
+            QStringLiteral("QWidget#form is 600 high") },
+        { "a form whose scroll bar follows it", [](QVBoxLayout* c) { formTallerThanItsView(c, true); }, QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,9 @@
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/TextSizePicker.h"
 
+#include <gmock/gmock.h>
+
+#include <QActionGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -188,6 +191,7 @@ TEST_F(CountryPickerTest, ItsMenuIsShortAndAPickFromASubmenuWritesTheCode)
     EXPECT_LE(rows, 30) << "the suggested countries, a divider and the letter groups";
     ASSERT_FALSE(submenus.isEmpty());
     EXPECT_TRUE(menu->actions().at(0)->isChecked()) << "Germany is the choice and comes first";
+    EXPECT_THAT(MenuPicture::markFaults(menu), testing::IsEmpty());
     EXPECT_TRUE(MenuPicture::of(&window.window, { menu }).save(sharedViewPngPath("country-picker-menu.png")));
 
     const auto japan = std::find_if(submenus.cbegin(), submenus.cend(), [](QMenu* submenu) {
@@ -294,6 +298,50 @@ TEST_F(TextSizePickerTest, AnUnknownStoredValueShowsStandardAndATapStoresTheSegm
     ASSERT_TRUE(window.window.grab().save(sharedViewPngPath("text-size-picker.png")));
 }
 
+// A menu of choices in the platform's look marks every row (an empty box) or the choice with a dot;
+// in the pickers' look only the choice is ticked, at its start, or at its end beside a symbol.
+TEST(PickerMenuLookTest, OnlyTheChoiceIsTickedWhetherTheRowsAreGroupedOrCarrySymbols)
+{
+    struct Case
+    {
+        const char* what;
+        bool grouped;
+        bool symbols;
+    };
+    const Case cases[] = {
+        { "loose rows", false, false },
+        { "a group of choices", true, false },
+        { "loose rows with symbols", false, true },
+        { "a group of choices with symbols", true, true },
+    };
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    for (const Case& c : cases) {
+        for (const bool pickerLook : { false, true }) {
+            QMenu menu(&window);
+            auto* group = new QActionGroup(&menu);
+            for (const QString& title : { QStringLiteral("Alle"), QStringLiteral("Offen"), QStringLiteral("Bezahlt") }) {
+                QAction* action = c.symbols ? menu.addAction(SymbolIcon::icon(QStringLiteral("doc"), DesignTokens::primary()), title)
+                                            : menu.addAction(title);
+                action->setCheckable(true);
+                action->setChecked(title == QStringLiteral("Offen"));
+                if (c.grouped)
+                    group->addAction(action);
+            }
+            if (pickerLook)
+                MenuPickerBox::applyMenuStyle(&menu);
+            menu.popup(window.mapToGlobal(QPoint(10, 10)));
+            ASSERT_TRUE(TestSupport::waitUntil([&menu] { return menu.isVisible(); })) << c.what;
+            if (pickerLook)
+                EXPECT_THAT(MenuPicture::markFaults(&menu), testing::IsEmpty()) << c.what;
+            else
+                EXPECT_THAT(MenuPicture::markFaults(&menu), testing::Not(testing::IsEmpty())) << c.what;
+            menu.close();
+        }
+    }
+}
+
 TEST(SymbolIconTest, EverySymbolComesFromTheIconThemeOrOurOwnIconsAndTakesTheWantedColour)
 {
     SymbolIcon::installIconTheme();
@@ -324,3 +372,40 @@ TEST(SymbolIconTest, EverySymbolComesFromTheIconThemeOrOurOwnIconsAndTakesTheWan
 }
 
 } // namespace
+
+TEST(DesignTokensTest, ContrastFollowsTheWcagFormulaAndAReadableShadeKeepsItsHue)
+{
+    using DesignTokens::contrastRatio;
+    EXPECT_NEAR(contrastRatio(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(contrastRatio(Qt::white, Qt::black), 21.0, 1e-9) << "the order of the colours does not matter";
+    EXPECT_NEAR(contrastRatio(Qt::white, Qt::white), 1.0, 1e-9);
+    // #767676 is the lightest grey that reads on white at 4.5 : 1; #777777 just misses it.
+    EXPECT_GE(contrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.5);
+    EXPECT_LT(contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.5);
+    // Half-transparent black on white is drawn as mid grey.
+    EXPECT_NEAR(contrastRatio(QColor(0, 0, 0, 128), Qt::white), contrastRatio(QColor(127, 127, 127), Qt::white), 0.05);
+
+    struct Case {
+        const char* what;
+        QColor color;
+        QColor background;
+        bool darker;
+    };
+    const Case cases[] = {
+        { "orange on white", DesignTokens::orange(), Qt::white, true },
+        { "orange on a pale red card", DesignTokens::orange(), QColor(240, 232, 231), true },
+        { "green on a light grey", DesignTokens::darkGreen(), QColor(0xef, 0xef, 0xef), true },
+        { "dark blue on near black", QColor(0, 40, 120), QColor(0x1e, 0x1e, 0x1e), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(contrastRatio(c.color, c.background), 4.5) << "a colour that needs a shade";
+        const QColor readable = DesignTokens::readableOn(c.color, c.background);
+        EXPECT_GE(contrastRatio(readable, c.background), 4.5);
+        EXPECT_LT(contrastRatio(readable, c.background), 4.8) << "the nearest shade that reads, not black or white";
+        EXPECT_NEAR(readable.hslHueF(), c.color.hslHueF(), 0.01);
+        EXPECT_EQ(readable.lightness() < c.color.lightness(), c.darker);
+    }
+    // A colour that reads already stays as it is.
+    EXPECT_EQ(DesignTokens::readableOn(QColor(0x20, 0x20, 0x20), Qt::white), QColor(0x20, 0x20, 0x20));
+}

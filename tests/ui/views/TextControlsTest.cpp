@@ -1,5 +1,6 @@
 // Text fields, text areas, dropdowns and menu fields: captions, placeholders, the dropdown's menu
 // and the fixed margins of their boxes.
+#include "MenuPicture.h"
 #include "WidgetTestSupport.h"
 #include "ui/views/ModernDropdown.h"
 #include "ui/views/ModernMenuField.h"
@@ -9,7 +10,11 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
+#include <gmock/gmock.h>
+
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -104,6 +109,22 @@ TEST_F(DropdownTest, TheMenuListsEveryOptionInOrderAndChecksTheSelectedIdentity)
     actions.at(0)->trigger();
     EXPECT_EQ(chosen, option(QStringLiteral("H87"), QStringLiteral("Stück")));
     EXPECT_EQ(dropdown->shownText(), QStringLiteral("Stück"));
+}
+
+TEST_F(DropdownTest, ItsOpenMenuTicksTheSelectedIdentityOnly)
+{
+    auto* dropdown = makeDropdown(option(QStringLiteral("HUR"), QStringLiteral("Stunde")));
+    ControlWindow window(dropdown, 320);
+    window.window.move(40, 40);
+    dropdown->openMenu();
+    auto* menu = dropdown->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); }));
+    EXPECT_TRUE(MenuPicture::hasPickerLook(menu));
+    EXPECT_THAT(MenuPicture::markFaults(menu), testing::IsEmpty());
+    EXPECT_TRUE(MenuPicture::of(&window.window, { menu })
+            .save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("dropdown-menu.png"))));
+    menu->close();
 }
 
 TEST_F(DropdownTest, ASelectionOfNoOfferedIdentityIsShownButNotChecked)

@@ -25,6 +25,7 @@
 #include "ui/views/DateBinding.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DismissBridge.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernDateRangeFields.h"
 #include "ui/views/ModernToggle.h"
@@ -676,7 +677,7 @@ void AccountingExportView::requestExport(Format format)
         return;
     }
     m_lockQuestion = format;
-    auto* box = new QMessageBox(QMessageBox::Question, text(QStringLiteral("export.lock.confirm.title")),
+    auto* box = new HouseAlert(QMessageBox::Question, text(QStringLiteral("export.lock.confirm.title")),
         ExpenseLockTexts::exportConfirmMessage(m_preview.lockableCount, companyCountry()), QMessageBox::NoButton, window());
     box->setObjectName(QStringLiteral("accountingExportLockConfirmation"));
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -6,6 +6,7 @@
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/StatusBadge.h"
@@ -353,7 +354,7 @@ void CounterAuthoritySettingsView::requestDetach()
     if (m_busy || !m_attached.settings().isAttached() || m_confirmation)
         return;
     const QString title = localized(QStringLiteral("Zählerdatenbank trennen?"));
-    m_confirmation = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, window());
+    m_confirmation = new HouseAlert(QMessageBox::Warning, title, title, QMessageBox::NoButton, window());
     m_confirmation->setInformativeText(localized(QStringLiteral("Danach vergibt Quorvel die Belegnummern nur auf "
                                                                 "diesem Rechner. Andere Rechner können dann dieselben "
                                                                 "Nummern vergeben. Zum erneuten Verbinden wird das "

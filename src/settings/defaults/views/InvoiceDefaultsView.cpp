@@ -13,6 +13,7 @@
 #include "ui/views/ActivityIndicator.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/RoundedBox.h"
@@ -239,7 +240,7 @@ void InvoiceDefaultsView::showNextNumberAlert()
     const std::optional<InvoiceDefaultsForm::NextNumberAlert>& alert = m_form->nextNumberAlert();
     if (!alert || m_nextNumberAlert)
         return;
-    auto* box = new QMessageBox(QMessageBox::Warning, alert->title, alert->title, QMessageBox::NoButton, window());
+    auto* box = new HouseAlert(QMessageBox::Warning, alert->title, alert->title, QMessageBox::NoButton, window());
     box->setObjectName(QStringLiteral("nextNumberAlert"));
     box->setInformativeText(alert->message);
     box->addButton(text("OK"), QMessageBox::RejectRole);

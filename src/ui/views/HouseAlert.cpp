@@ -1,0 +1,133 @@
+// The application's alert.
+#include "ui/views/HouseAlert.h"
+
+#include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
+#include "ui/views/SymbolIcon.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+// The names QMessageBox gives its parts.
+constexpr char iconLabelName[] = "qt_msgboxex_icon_label";
+constexpr int messageWidth = 300;
+
+QString boxStyleSheet()
+{
+    // The message wraps at a readable width instead of the platform's narrow column.
+    return QStringLiteral("QLabel#qt_msgbox_label { font-weight: 600; }"
+                          " QLabel#qt_msgbox_informativelabel { color: %1; min-width: %2px; }")
+        .arg(DesignTokens::secondary().name(QColor::HexArgb))
+        .arg(messageWidth);
+}
+
+} // namespace
+
+HouseAlert::HouseAlert(QWidget* parent)
+    : QMessageBox(parent)
+{
+    setStyleSheet(boxStyleSheet());
+}
+
+HouseAlert::HouseAlert(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
+    : QMessageBox(icon, title, text, buttons, parent)
+{
+    setStyleSheet(boxStyleSheet());
+}
+
+QString HouseAlert::buttonStyleSheet(ButtonRole role, bool lone)
+{
+    using Style = ModernActionButton::ActionStyle;
+    switch (role) {
+    case DestructiveRole:
+        return ModernActionButton::pushButtonStyleSheet(Style::Destructive);
+    case AcceptRole:
+    case YesRole:
+    case ApplyRole:
+        return ModernActionButton::pushButtonStyleSheet(Style::Primary);
+    default:
+        return ModernActionButton::pushButtonStyleSheet(lone ? Style::Primary : Style::Secondary);
+    }
+}
+
+QString HouseAlert::symbol(Icon icon)
+{
+    switch (icon) {
+    case Warning:
+        return QStringLiteral("exclamationmark.triangle.fill");
+    case Critical:
+        return QStringLiteral("xmark.octagon.fill");
+    case Question:
+        return QStringLiteral("questionmark.circle");
+    case Information:
+        return QStringLiteral("info.circle.fill");
+    case NoIcon:
+        break;
+    }
+    return {};
+}
+
+QColor HouseAlert::tint(Icon icon)
+{
+    switch (icon) {
+    case Warning:
+        return DesignTokens::orange();
+    case Critical:
+        return DesignTokens::red();
+    case Question:
+    case Information:
+        return DesignTokens::accent();
+    case NoIcon:
+        break;
+    }
+    return {};
+}
+
+void HouseAlert::applyLook()
+{
+    // A box shown without buttons gets its "OK" as it would from QMessageBox, styled like the rest.
+    if (buttons().isEmpty())
+        addButton(Ok);
+    const QList<QAbstractButton*> all = buttons();
+    // One filled button per alert: of several confirming ones, the default (else the first) is filled.
+    QList<QAbstractButton*> confirming;
+    for (QAbstractButton* button : all)
+        if (buttonStyleSheet(buttonRole(button), all.size() == 1)
+            == ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary))
+            confirming << button;
+    QAbstractButton* filled = confirming.contains(defaultButton()) ? defaultButton() : confirming.value(0);
+    for (QAbstractButton* button : all)
+        button->setStyleSheet(confirming.contains(button) && button != filled
+                ? ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary)
+                : buttonStyleSheet(buttonRole(button), all.size() == 1));
+    showSymbol();
+}
+
+void HouseAlert::showSymbol()
+{
+    if (icon() == NoIcon)
+        return;
+    if (auto* label = findChild<QLabel*>(QLatin1String(iconLabelName), Qt::FindDirectChildrenOnly)) {
+        const QPixmap pixmap = SymbolIcon::pixmap(symbol(icon()), symbolEdge, tint(icon()), devicePixelRatioF());
+        if (!pixmap.isNull())
+            label->setPixmap(pixmap);
+    }
+}
+
+void HouseAlert::showEvent(QShowEvent* event)
+{
+    applyLook();
+    QMessageBox::showEvent(event);
+}
+
+void HouseAlert::changeEvent(QEvent* event)
+{
+    // A change of style or palette sets the platform's icon again.
+    QMessageBox::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange
+        || event->type() == QEvent::ThemeChange)
+        showSymbol();
+}

@@ -1,0 +1,36 @@
+// The application's alert: a message box with the theme's symbol in the tint of its kind, the text
+// set in semibold over a quieter informative text, and the house buttons (the confirming action
+// filled, a destructive one red, the safe one plain). Callers use it as a QMessageBox: texts,
+// button roles, the default and escape buttons and the answers stay the box's own.
+#pragma once
+
+#include <QMessageBox>
+
+class HouseAlert : public QMessageBox
+{
+    Q_OBJECT
+
+public:
+    explicit HouseAlert(QWidget* parent = nullptr);
+    HouseAlert(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton,
+        QWidget* parent = nullptr);
+
+    // The house style of a button of the given role; a box's lone button is its confirming one. Of
+    // several confirming buttons only the default (else the first) is filled, the others are plain.
+    static QString buttonStyleSheet(ButtonRole role, bool lone);
+    // The theme symbol and its tint for a kind of alert; empty for NoIcon.
+    static QString symbol(Icon icon);
+    static QColor tint(Icon icon);
+    static constexpr int symbolEdge = 40;
+
+    // Gives the buttons added so far their house look and the icon its symbol. Showing the alert
+    // does this; a caller adding a button to an alert already shown calls it again.
+    void applyLook();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showSymbol();
+};

@@ -1,0 +1,61 @@
+// The settings file: changes reach it on their own, at once on sync() and when the defaults go.
+#include "store/UserDefaults.h"
+
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// What another process reads: a copy of the file, since the QSettings of one process share values
+// not yet written.
+QVariant onDisk(const QTemporaryDir &dir, const QString &key)
+{
+    const QString copy = dir.filePath(QStringLiteral("copy.ini"));
+    QFile::remove(copy);
+    if (!QFile::copy(dir.filePath(QStringLiteral("d.ini")), copy))
+        return {};
+    return QSettings(copy, QSettings::IniFormat).value(key);
+}
+
+TEST(UserDefaultsTest, ChangesReachTheFileWithoutSyncAndTheLastOneWins)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("d.ini")));
+    for (int n = 1; n <= 50; ++n) {
+        defaults.setValue(QStringLiteral("counter"), n);
+        if (n % 10 == 0)
+            TestSupport::spin();
+    }
+    defaults.setValue(QStringLiteral("name"), QStringLiteral("Müller & Söhne"));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return onDisk(dir, QStringLiteral("counter")) == QVariant(50); }));
+    EXPECT_EQ(onDisk(dir, QStringLiteral("name")).toString(), QStringLiteral("Müller & Söhne"));
+
+    defaults.remove(QStringLiteral("name"));
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !onDisk(dir, QStringLiteral("name")).isValid(); }));
+    EXPECT_EQ(defaults.value(QStringLiteral("counter")), QVariant(50));
+}
+
+TEST(UserDefaultsTest, SyncWritesAtOnceAndDefaultsThatGoWriteWhatIsLeft)
+{
+    QTemporaryDir dir;
+    {
+        UserDefaults defaults(dir.filePath(QStringLiteral("d.ini")));
+        defaults.setValue(QStringLiteral("a"), 1);
+        defaults.sync();
+        // No turn of the event loop in between.
+        EXPECT_EQ(onDisk(dir, QStringLiteral("a")), QVariant(1));
+        defaults.setValue(QStringLiteral("b"), 2);
+        TestSupport::spin();
+        defaults.setValue(QStringLiteral("c"), 3);
+    }
+    EXPECT_EQ(onDisk(dir, QStringLiteral("b")), QVariant(2));
+    EXPECT_EQ(onDisk(dir, QStringLiteral("c")), QVariant(3));
+    EXPECT_EQ(UserDefaults(dir.filePath(QStringLiteral("d.ini"))).value(QStringLiteral("a")), QVariant(1));
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+// The application's alert: house buttons by role, the theme's symbol in the tint of the kind, and
+// the answers a caller gets from the message box it is.
+#include "LayoutCheck.h"
+#include "WidgetTestSupport.h"
+#include "ui/views/DesignTokens.h"
+#include "ui/views/HouseAlert.h"
+#include "ui/views/ModernActionButton.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using Style = ModernActionButton::ActionStyle;
+
+QLabel* iconLabel(const QMessageBox& box)
+{
+    return box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+}
+
+// The colour drawn in the middle row of the icon that is furthest from transparent.
+QColor drawnTint(const QLabel* label)
+{
+    const QImage image = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor strongest(Qt::transparent);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > strongest.alpha())
+                strongest = image.pixelColor(x, y);
+    return strongest;
+}
+
+struct KindCase
+{
+    const char* picture;
+    QMessageBox::Icon icon;
+    QString title;
+    QString message;
+    QList<std::pair<QString, QMessageBox::ButtonRole>> buttons;
+    // The styles the buttons get, in the order they were added.
+    QList<Style> styles;
+    // The index of the default button; none: the box picks it.
+    int defaultButton = -1;
+};
+
+} // namespace
+
+TEST(HouseAlertTest, EachKindShowsItsTintedSymbolAndTheHouseButtonsOfItsRoles)
+{
+    const QList<KindCase> cases {
+        { "alert-warning", QMessageBox::Warning, QStringLiteral("Kunde löschen?"),
+            QStringLiteral("„Abo GmbH“ wird in den Papierkorb gelegt."),
+            { { QStringLiteral("Löschen"), QMessageBox::DestructiveRole }, { QStringLiteral("Abbrechen"), QMessageBox::RejectRole } },
+            { Style::Destructive, Style::Secondary } },
+        { "alert-question", QMessageBox::Question, QStringLiteral("Angebot in Rechnung umwandeln?"),
+            QStringLiteral("Aus dem Angebot wird ein Rechnungsentwurf."),
+            { { QStringLiteral("Umwandeln"), QMessageBox::AcceptRole }, { QStringLiteral("Abbrechen"), QMessageBox::RejectRole } },
+            { Style::Primary, Style::Secondary } },
+        { "alert-information", QMessageBox::Information, QStringLiteral("Papierkorb"),
+            QStringLiteral("Der Papierkorb ist leer."), { { QStringLiteral("OK"), QMessageBox::RejectRole } },
+            { Style::Primary } },
+        { "alert-critical", QMessageBox::Critical, QStringLiteral("Sichern fehlgeschlagen"),
+            QStringLiteral("Die Datei konnte nicht geschrieben werden."),
+            { { QStringLiteral("Erneut versuchen"), QMessageBox::ActionRole }, { QStringLiteral("Schließen"), QMessageBox::RejectRole } },
+            { Style::Secondary, Style::Secondary } },
+        { "alert-two-confirming", QMessageBox::Question, QStringLiteral("Rechnung ausstellen?"),
+            QStringLiteral("Nach dem Ausstellen kann der Beleg nicht mehr bearbeitet werden."),
+            { { QStringLiteral("Mit heutigem Datum ausstellen"), QMessageBox::AcceptRole },
+                { QStringLiteral("Mit Datum 17.12.2026 ausstellen"), QMessageBox::AcceptRole },
+                { QStringLiteral("Abbrechen"), QMessageBox::RejectRole } },
+            { Style::Secondary, Style::Primary, Style::Secondary }, 1 },
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.picture);
+        HouseAlert alert(c.icon, c.title, c.title);
+        alert.setInformativeText(c.message);
+        QList<QPushButton*> added;
+        for (const auto& [title, role] : c.buttons)
+            added << alert.addButton(title, role);
+        if (c.defaultButton >= 0)
+            alert.setDefaultButton(added[c.defaultButton]);
+        alert.show();
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return alert.isVisible(); }));
+        EXPECT_THAT(LayoutCheck::picture(&alert, QStringLiteral(TALLWICK_PNG_DIR), QString::fromLatin1(c.picture)),
+            testing::IsEmpty());
+
+        EXPECT_EQ(alert.icon(), c.icon);
+        const QColor tint = drawnTint(iconLabel(alert));
+        EXPECT_EQ(tint.rgb(), HouseAlert::tint(c.icon).rgb());
+        EXPECT_EQ(iconLabel(alert)->pixmap().deviceIndependentSize().toSize(),
+            QSize(HouseAlert::symbolEdge, HouseAlert::symbolEdge));
+        ASSERT_EQ(alert.buttons().size(), c.styles.size());
+        for (qsizetype i = 0; i < added.size(); ++i)
+            EXPECT_EQ(added[i]->styleSheet(), ModernActionButton::pushButtonStyleSheet(c.styles[i])) << added[i]->text().toStdString();
+    }
+}
+
+TEST(HouseAlertTest, AnAlertWithoutButtonsGetsOneStyledOKAndAnswersAsAMessageBox)
+{
+    HouseAlert bare(QMessageBox::Warning, QStringLiteral("Fehler"), QStringLiteral("Fehler"));
+    bare.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return bare.isVisible(); }));
+    ASSERT_EQ(bare.buttons().size(), 1);
+    EXPECT_EQ(bare.standardButton(bare.buttons().first()), QMessageBox::Ok);
+    EXPECT_EQ(bare.buttons().first()->styleSheet(), ModernActionButton::pushButtonStyleSheet(Style::Primary));
+    bare.close();
+
+    // The safe button stays the default and the answer to Escape; the caller learns which one closed it.
+    HouseAlert alert;
+    alert.setIcon(QMessageBox::Warning);
+    alert.setText(QStringLiteral("Ausgabe löschen?"));
+    QPushButton* remove = alert.addButton(QStringLiteral("Löschen"), QMessageBox::DestructiveRole);
+    QPushButton* keep = alert.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    alert.setDefaultButton(keep);
+    alert.setEscapeButton(keep);
+    QAbstractButton* answered = nullptr;
+    QObject::connect(&alert, &QMessageBox::buttonClicked, [&](QAbstractButton* button) { answered = button; });
+    alert.open();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return alert.isVisible(); }));
+    EXPECT_EQ(alert.defaultButton(), keep);
+    EXPECT_EQ(drawnTint(iconLabel(alert)).rgb(), DesignTokens::orange().rgb());
+    remove->click();
+    EXPECT_EQ(answered, remove);
+    EXPECT_EQ(alert.clickedButton(), remove);
+    EXPECT_FALSE(alert.isVisible());
+}
