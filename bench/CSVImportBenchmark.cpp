@@ -5,6 +5,9 @@
 // process, which a busy machine disturbs far less than the wall clock. The commit's wall time ends
 // when its result is published; its CPU time also counts the release of the written records after.
 //   csv_import_benchmark [rounds]      (default 5)
+//   taskset -c 2 csv_import_benchmark 7
+//                                      both writers on one processor: on a busy machine the commit's
+//                                      worker thread, new for each commit, is not placed elsewhere
 #include "csv_import/CSVImportViewModel.h"
 #include "model/CompanyProfile.h"
 #include "model/PersistenceController.h"
@@ -306,6 +309,11 @@ int main(int argc, char** argv)
     std::printf("commit, median of %d: %.1f ms wall, %.1f ms CPU\n", rounds, median(appWall), median(appCPU));
     std::printf("raw SQLite insert of the same rows, median of %d: %.1f ms wall, %.1f ms CPU; ratio %.2f wall, %.2f CPU\n",
         rounds, median(rawWall), median(rawCPU), median(appWall) / median(rawWall), median(appCPU) / median(rawCPU));
+    // The best round of each writer: what each needs when the shared machine disturbs it least.
+    auto best = [](const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); };
+    std::printf("best of %d: commit %.1f ms wall, %.1f ms CPU; raw SQLite %.1f ms wall, %.1f ms CPU; ratio %.2f wall, %.2f CPU\n",
+        rounds, best(appWall), best(appCPU), best(rawWall), best(rawCPU), best(appWall) / best(rawWall),
+        best(appCPU) / best(rawCPU));
     std::printf("recount after an edit: median %.3f ms, worst %.3f ms\n", recounts[recounts.size() / 2], recounts.back());
     return 0;
 }

@@ -8,12 +8,15 @@
 #include "model/ClientContact.h"
 #include "model/Expense.h"
 #include "model/Invoice.h"
+#include "model/InvoiceLineItem.h"
 #include "model/Quote.h"
 #include "model/RecurringInvoice.h"
 #include "store/SaveFailure.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+
+#include <cmath>
 
 class ClientFixture : public StoreTest
 {
@@ -72,6 +75,17 @@ protected:
         auto* invoice = view().insert<Invoice>();
         invoice->setClient(owner);
         invoice->setGrossTotal(values.gross);
+        // One line at 19 % whose gross is the stored total, so that what the screens compute from
+        // the lines agrees with the stored figures, as it does for every saved invoice.
+        if (values.gross != 0) {
+            auto* line = view().insert<InvoiceLineItem>();
+            line->setQuantity(1);
+            line->setUnitPrice(std::round(values.gross / 1.19 * 100) / 100);
+            line->setVatRate(0.19);
+            line->setItemType(QStringLiteral("standard"));
+            line->setPosition(1);
+            invoice->addToLineItems(line);
+        }
         invoice->setStatusRaw(values.status);
         invoice->setDocumentTypeRaw(values.type);
         invoice->setInvoiceNumber(values.number);

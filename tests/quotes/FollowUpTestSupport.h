@@ -125,7 +125,11 @@ protected:
         auto* document = view().insert<Invoice>();
         document->setStatusRaw(status);
         document->setDocumentTypeRaw(type);
-        document->setInvoiceNumber(status == QLatin1String("draft") ? QString() : QStringLiteral("RE-2024-001"));
+        // Issued invoices are numbered in turn, as the number sequence does: RE-2024-001, -002, …
+        if (status != QLatin1String("draft"))
+            document->setInvoiceNumber(QStringLiteral("RE-2024-%1").arg(m_nextInvoiceNumber++, 3, 10, QLatin1Char('0')));
+        else
+            document->setInvoiceNumber(QString());
         document->setInvoiceDate(noon(2024, 3, 1));
         document->setClientNameSnapshot(QStringLiteral("Bäckerei Sommer"));
         document->setClientAddressSnapshot(QStringLiteral("Bäckerei Sommer\nHauptstraße 5\n10115 Berlin"));
@@ -179,6 +183,8 @@ protected:
     CompanyProfile* m_company = nullptr;
     Date m_today = noon(2024, 3, 5);
     bool m_failSaves = false;
+
+    int m_nextInvoiceNumber = 1;
 };
 
 // The same store with the interface speaking German during each test, as the screens show dates and amounts.

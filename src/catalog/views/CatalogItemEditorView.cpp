@@ -13,6 +13,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldFrame.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
@@ -231,6 +232,8 @@ QWidget* CatalogItemEditorView::buildGroupField(QWidget* parent)
     menuButton->setAutoRaise(true);
     menuButton->setToolTip(text("Vorhandene Gruppe wählen"));
     menuButton->setPopupMode(QToolButton::InstantPopup);
+    // The chevron icon is the button's only arrow: no second indicator from the style.
+    menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* menu = new QMenu(menuButton);
     menuButton->setMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {
@@ -333,6 +336,7 @@ QWidget* CatalogItemEditorView::buildPriceCard()
     m_quantity->setObjectName(QStringLiteral("quantity"));
     m_quantity->setMaximumWidth(90);
     m_quantity->setAlignment(Qt::AlignRight);
+    m_quantity->setStyleSheet(FieldFrame::lineEditStyleSheet());
     quantityRow->addWidget(m_quantity);
     m_quantityUnit = new StyledLabel(QString(), { TextStyle::Body }, DesignTokens::secondary());
     quantityRow->addWidget(m_quantityUnit);

@@ -9,9 +9,11 @@
 #include "tax/CurrencyStore.h"
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/AddFieldChip.h"
+#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DiscountFieldRow.h"
+#include "ui/views/FieldFrame.h"
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/RoundedBox.h"
@@ -67,6 +69,9 @@ LineItemEditForm::LineItemEditForm(const LineItemFormData& line, Inputs inputs, 
     m_name = new QLineEdit(line.name, this);
     m_name->setObjectName(QStringLiteral("nameField"));
     m_name->setPlaceholderText(LocalizedStrings::text(QStringLiteral("Bezeichnung")));
+    // The forms' rounded, lightly filled box and their body text, like the description beside it.
+    m_name->setStyleSheet(FieldFrame::lineEditStyleSheet());
+    AppScaledFontModifier::apply(m_name, { TextStyle::Body });
     m_description = new ModernTextArea(QString(), QStringLiteral("Optional – auch mehrzeilig, z. B. Stichpunkte"), this);
     m_description->setText(line.itemDescription);
     m_description->setMaximumHeight(110);

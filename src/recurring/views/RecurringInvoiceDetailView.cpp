@@ -174,6 +174,7 @@ RecurringInvoiceDetailView::RecurringInvoiceDetailView(
     outer->setSpacing(0);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(24, 14, 24, 10);
+    bar->setSpacing(10);
     m_title = new StyledLabel(recurring.name(), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary());
     bar->addWidget(m_title, 1);
     m_delete = new ModernActionButton(QStringLiteral("Löschen"), QStringLiteral("trash"),

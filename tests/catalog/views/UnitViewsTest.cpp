@@ -22,6 +22,7 @@
 #include "ui/views/SymbolButton.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -248,8 +249,15 @@ TEST_F(UnitViewsTest, MenuListsOwnUnitsFixedUnitsAndTheCreationEntry)
     french.actions().first()->trigger();
     EXPECT_EQ(plain.unit(), QStringLiteral("pièces"));
 
-    full.show();
+    // The button as a line shows it: at its own size at the left of a row, not stretched over a window.
+    QWidget host;
+    auto* row = new QHBoxLayout(&host);
+    row->addWidget(&full, 0, Qt::AlignLeft);
+    row->addStretch(1);
+    host.show();
+    EXPECT_EQ(full.size(), full.sizeHint());
     renderUnitView(&full, QStringLiteral("unit-menu-button.png"));
+    full.setParent(nullptr);
     fullMenu.resize(fullMenu.sizeHint());
     renderUnitView(&fullMenu, QStringLiteral("unit-menu.png"));
 }

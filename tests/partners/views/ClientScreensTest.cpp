@@ -11,10 +11,12 @@
 #include "catalog/views/SelectionDeleteBar.h"
 #include "model/ClientContact.h"
 #include "model/CompanyProfile.h"
+#include "model/RecurringLineItemTemplate.h"
 #include "partners/ClientDetailModel.h"
 #include "partners/ClientListModel.h"
 #include "partners/views/ClientEditorView.h"
 #include "partners/views/ClientRowCardDelegate.h"
+#include "tax/CurrencyStore.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/HeaderStat.h"
@@ -350,9 +352,23 @@ TEST_F(ClientScreensTest, DetailShowsItsCardsAndStartsDocumentsForTheClient)
     RecurringInvoice* wartung = recurring(client, QStringLiteral("Wartungsvertrag Heizung"));
     wartung->setServicePeriodModeRaw(QStringLiteral("currentPeriod"));
     wartung->setLeadDays(5);
+    RecurringLineItemTemplate service;
+    service.id = QUuid::createUuid();
+    service.position = 1;
+    service.name = QStringLiteral("Wartung Heizungsanlage");
+    service.unit = QStringLiteral("Monat");
+    service.quantity = 1;
+    service.unitPrice = 89;
+    service.vatRate = 0.19;
+    wartung->setLineItemTemplates({ service });
     ASSERT_SAVED(view());
 
     ClientDetailView* detail = showDetail(client);
+    // Each row shows its document's real gross total, the same the lists and the header add up.
+    const QStringList shown = detail->shownTexts();
+    for (double gross : { 1190.0, 2380.5, 99.0, 105.91 })
+        EXPECT_TRUE(shown.contains(CurrencyStore::format(gross))) << gross << qPrintable(shown.join(u'|'));
+    EXPECT_FALSE(shown.contains(CurrencyStore::format(0))) << qPrintable(shown.join(u'|'));
     for (const char* name : { "Adresse", "Kontakt", "Steuer", "Zahlung", "Neuer Beleg", "Wiederkehrende Rechnungen", "Rechnungen", "Angebote" })
         EXPECT_NE(detail->card(QString::fromUtf8(name)), nullptr) << name;
     EXPECT_EQ(detail->card(QStringLiteral("Dokumente")), nullptr);

@@ -141,8 +141,10 @@ TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
 
     Quote* accepted = twoLines(QStringLiteral("accepted"));
     accepted->setQuoteNumber(QStringLiteral("AN-2024-008"));
+    QStringList depositNumbers;
     for (const auto& [net, status] : { std::pair { 300.0, QStringLiteral("paid") }, std::pair { 200.0, QStringLiteral("sent") } }) {
         Invoice* deposit = invoice(net, 0.19, status, QStringLiteral("deposit"));
+        depositNumbers.append(deposit->invoiceNumber());
         deposit->setSourceQuoteID(accepted->id());
         if (status == QLatin1String("paid"))
             payment(deposit, deposit->grossTotal(), noon(2024, 3, 5));
@@ -151,6 +153,8 @@ TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
     QuoteDetailView acceptedScreen(view(), *accepted, m_company);
     EXPECT_TRUE(acceptedScreen.tile(E::finalInvoice));
     EXPECT_FALSE(acceptedScreen.tile(E::convert)) << "with active deposits only the final invoice is offered";
+    depositNumbers.removeDuplicates();
+    EXPECT_EQ(depositNumbers.size(), 2) << "each deposit invoice carries its own number";
     saveDetailPNG(&acceptedScreen, "quote-detail-accepted-deposits.png");
 
     Quote* converting = twoLines(QStringLiteral("sent"));
