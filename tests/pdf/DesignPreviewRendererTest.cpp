@@ -64,6 +64,28 @@ TEST_F(DesignPreviewRendererTest, SamplesCycleThroughThreeLines)
     EXPECT_EQ(renderer.makeSampleInvoice(0)->lineItems().size(), 1);
 }
 
+TEST_F(DesignPreviewRendererTest, SamplesCarryTheRatesOfTheCompanysCountry)
+{
+    DesignPreviewRenderer renderer;
+    const QList<InvoiceLineItem*> swiss = renderer.makeSampleInvoice(3, TaxRegion::switzerland)->sortedLineItems();
+    ASSERT_EQ(swiss.size(), 3);
+    EXPECT_EQ(swiss.at(0)->vatRate(), 0.081);
+    EXPECT_EQ(swiss.at(1)->vatRate(), 0.081);
+    EXPECT_EQ(swiss.at(2)->vatRate(), 0.026);
+
+    // A Swiss company's preview shows its own rates; a German one afterwards the German ones.
+    DesignSettings design;
+    const QByteArray german = bytes(renderer.render(*company, design, std::nullopt, std::nullopt, false));
+    EXPECT_TRUE(allText(german).contains(QStringLiteral("19 %"))) << qPrintable(allText(german));
+    company->setCountry(QStringLiteral("CH"));
+    const QString text = allText(bytes(renderer.render(*company, design, std::nullopt, std::nullopt, false)));
+    EXPECT_FALSE(text.contains(QStringLiteral("19 %"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("8.1 %"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("2.6 %"))) << qPrintable(text);
+    company->setCountry(QStringLiteral("DE"));
+    EXPECT_TRUE(allText(bytes(renderer.render(*company, design, std::nullopt, std::nullopt, false))).contains(QStringLiteral("19 %")));
+}
+
 TEST_F(DesignPreviewRendererTest, RendersWithTheEditedDesignAndLeavesTheUsersStoreAlone)
 {
     ASSERT_SAVED(view());

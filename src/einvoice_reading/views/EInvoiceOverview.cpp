@@ -149,6 +149,13 @@ void EInvoiceOverview::addAmounts(const EInvoiceReading& reading)
                           DesignTokens::primary()),
                 due));
     }
+    // A document that states no amount at all says so instead of leaving the card blank.
+    if (card->contentLayout()->count() == 0) {
+        auto* none = label(text(QStringLiteral("einvoice.amounts.empty")), { TextStyle::Subheadline },
+            DesignTokens::secondary(), { .wraps = true });
+        none->setObjectName(QStringLiteral("amountsEmpty"));
+        card->contentLayout()->addWidget(none);
+    }
 }
 
 void EInvoiceOverview::addSkonto(const EInvoiceReading& reading)

@@ -19,9 +19,24 @@
 #include <QPromise>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 using LocalizedStrings::text;
+
+// The region's standard rate and its lowest rate above zero; zero for a region without rates.
+std::pair<double, double> sampleRates(TaxRegion region)
+{
+    QList<double> positive;
+    for (const VATRate& rate : region.presetRates(DocumentLanguage::german)) {
+        if (rate.rate > 0)
+            positive.append(rate.rate);
+    }
+    if (positive.isEmpty())
+        return { 0, 0 };
+    return { positive.first(), *std::min_element(positive.cbegin(), positive.cend()) };
+}
 
 } // namespace
 
@@ -91,8 +106,9 @@ QFuture<std::optional<QByteArray>> DesignPreviewRenderer::renderOnOwnThread(cons
     return future;
 }
 
-Invoice* DesignPreviewRenderer::makeSampleInvoice(int itemCount)
+Invoice* DesignPreviewRenderer::makeSampleInvoice(int itemCount, TaxRegion region)
 {
+    const auto [standardRate, reducedRate] = sampleRates(region);
     ObjectContext& sampleContext = context();
     auto* invoice = sampleContext.insert<Invoice>();
     const Date now = Date::now();
@@ -116,19 +132,19 @@ Invoice* DesignPreviewRenderer::makeSampleInvoice(int itemCount)
             item->setItemDescription(text("design.sample.item1Desc"));
             item->setQuantity(6);
             item->setUnitPrice(90);
-            item->setVatRate(0.19);
+            item->setVatRate(standardRate);
             break;
         case 1:
             item->setName(text("design.sample.item2"));
             item->setQuantity(1);
             item->setUnitPrice(148.5);
-            item->setVatRate(0.19);
+            item->setVatRate(standardRate);
             break;
         default:
             item->setName(text("design.sample.item3"));
             item->setQuantity(2);
             item->setUnitPrice(45);
-            item->setVatRate(0.07);
+            item->setVatRate(reducedRate);
             break;
         }
         item->setInvoice(invoice);
@@ -143,9 +159,19 @@ Invoice* DesignPreviewRenderer::makeSampleInvoice(int itemCount)
 Result<QByteArray> DesignPreviewRenderer::render(const CompanyProfile& company, const DesignSettings& design,
     const std::optional<QString>& accentColorHex, const std::optional<QByteArray>& letterheadData, bool longSample)
 {
+    // The samples carry the rates of the company's country; another country makes them anew.
+    const TaxRegion region = TaxRegion::fromCompanyCountry(company.companyCountry());
+    if (region != m_sampleRegion) {
+        for (Invoice** kept : { &m_sample, &m_longSample }) {
+            if (*kept)
+                context().deleteObject(*kept);
+            *kept = nullptr;
+        }
+        m_sampleRegion = region;
+    }
     Invoice*& sample = longSample ? m_longSample : m_sample;
     if (!sample)
-        sample = makeSampleInvoice(longSample ? longSampleItems : shortSampleItems);
+        sample = makeSampleInvoice(longSample ? longSampleItems : shortSampleItems, region);
     std::optional<PDFLetterhead> letterhead;
     if (design.letterhead.enabled) {
         const QByteArray data = letterheadData ? *letterheadData : company.letterheadPDFData().value_or(QByteArray());

@@ -7,6 +7,7 @@
 #include "pdf/settings/DesignSettings.h"
 
 #include "store/Result.h"
+#include "tax/TaxRegion.h"
 
 #include <QByteArray>
 #include <QFuture>
@@ -53,8 +54,8 @@ public:
         const std::optional<QString>& accentColorHex, const std::optional<QByteArray>& letterheadData,
         bool longSample);
     // A new unsaved sample with the given number of items (at least one), cycling through three
-    // kinds of line.
-    Invoice* makeSampleInvoice(int itemCount);
+    // kinds of line: two at the region's standard rate, one at its lowest reduced rate.
+    Invoice* makeSampleInvoice(int itemCount, TaxRegion region = TaxRegion::germany);
     ObjectContext& context();
 
     // The letterhead as previews draw it: the rasterised pages reduced to `previewLetterheadWidth`
@@ -77,4 +78,6 @@ private:
     CompanyProfile* m_companyCopy = nullptr;
     Invoice* m_sample = nullptr;
     Invoice* m_longSample = nullptr;
+    // The region whose rates the kept samples carry.
+    TaxRegion m_sampleRegion = TaxRegion::germany;
 };

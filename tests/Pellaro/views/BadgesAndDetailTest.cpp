@@ -74,8 +74,19 @@ TEST_F(BadgeFixture, TheCounterHidesAtZeroWidensWithDigitsAndFollowsTheTracker)
     tracker.setItems(FeedbackKind::wish, many);
     EXPECT_EQ(badge.count(), 121);
     EXPECT_GT(badge.sizeHint().width(), single);
-    badge.resize(badge.sizeHint());
-    render(&badge, QStringLiteral("feedback-unread-badge.png"));
+    {
+        // Pictured at its own size inside a host, as a sidebar row shows it.
+        QWidget host;
+        host.resize(160, 48);
+        badge.setParent(&host);
+        badge.resize(badge.sizeHint());
+        badge.move(12, (host.height() - badge.height()) / 2);
+        badge.show();
+        host.show();
+        EXPECT_EQ(badge.size(), badge.sizeHint());
+        render(&badge, QStringLiteral("feedback-unread-badge.png"));
+        badge.setParent(nullptr);
+    }
     // Opening the answers brings the counter down without the host doing anything.
     tracker.markSeen(answered(item("b", FeedbackKind::bug), 10));
     EXPECT_EQ(badge.count(), 120);

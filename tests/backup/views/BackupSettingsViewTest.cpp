@@ -249,7 +249,10 @@ TEST_F(BackupSettingsViewTest, AFailedBackupShowsItsErrorAndARunningAutomaticBac
     QFile::remove(temporary());
     QDir().mkpath(temporary());
 
-    // An automatic run that is still writing, then one that wrote nothing yet.
+    // An automatic run that is still writing, then one that wrote nothing yet; on a newly opened screen
+    // the failed manual backup above leaves no error behind.
+    m_view.reset();
+    EXPECT_TRUE(statusText("backupCreateStatus").isEmpty());
     std::function<void(const Result<BackupExportResult>&)> finish;
     m_automatic->setWriter([&finish](const QString&, const QString&, const BackupExporter::Options&, auto done) { finish = done; });
     addRecords(1);

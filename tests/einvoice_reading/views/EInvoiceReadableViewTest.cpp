@@ -337,6 +337,11 @@ TEST_F(ReadableViewTest, overviewShowsTheSectionsWhoseConditionsHold)
     EInvoiceOverview bareOverview(readingOf(bare));
     EXPECT_TRUE(bareOverview.sections().first()->findChildren<EInvoiceRow*>().isEmpty());
     EXPECT_FALSE(bareOverview.findChild<QLabel*>(QStringLiteral("amountDue")));
+    // Without any amount the card says so.
+    const QLabel* none = bareOverview.findChild<QLabel*>(QStringLiteral("amountsEmpty"));
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->text(), LocalizedStrings::text(QStringLiteral("einvoice.amounts.empty")));
+    EXPECT_EQ(none->text(), QStringLiteral("Diese E-Rechnung nennt keine Beträge."));
 
     EInvoiceDocument full = bare;
     full.paymentTermsText = QStringLiteral("#SKONTO#TAGE=14#PROZENT=2.00#");
@@ -375,6 +380,7 @@ TEST_F(ReadableViewTest, amountRowsLeaveOutZeroDeductionsButKeepZeroTotals)
     EXPECT_TRUE(shown.contains(QStringLiteral("Rundung")));
     EXPECT_TRUE(shown.contains(euro(QStringLiteral("-0,01"))));
     EXPECT_FALSE(shown.filter(QStringLiteral("Umsatzsteuer in")).size());
+    EXPECT_FALSE(shown.contains(QStringLiteral("Diese E-Rechnung nennt keine Beträge.")));
 }
 
 TEST_F(ReadableViewTest, skontoTierShowsItsLastDayAndTheAmountAfterDiscount)

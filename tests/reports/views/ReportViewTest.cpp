@@ -92,15 +92,24 @@ protected:
         return row;
     }
 
-    // Expenses of 1,190.00 gross with 190.00 input tax in three categories, one not reviewed.
+    // Expenses of 1,190.00 gross with 190.00 input tax in two categories, one not reviewed, and two
+    // expenses in US dollars without an amount in the base currency: listed without a category, counted
+    // as receipts, in no sum.
     void fillExpenses()
     {
         Expense* rent = expense(952, at(2026, 2, 1), at(2026, 2, 2));
         rent->setCategoryKey(QStringLiteral("rent"));
         Expense* software = expense(238, at(2026, 2, 10), at(2026, 2, 12));
         software->setCategoryKey(QStringLiteral("software"));
+        QList<Expense*> unconverted;
+        for (int i = 0; i < 2; ++i) {
+            Expense* foreign = expense(1000, at(2026, 2, 15), at(2026, 2, 16));
+            foreign->setCurrencyCode(QStringLiteral("USD"));
+            EXPECT_FALSE(foreign->amounts(QStringLiteral("EUR")).has_value());
+            unconverted.append(foreign);
+        }
         ASSERT_SAVED(view());
-        m_report.expenses = { rent, software };
+        m_report.expenses = { rent, software, unconverted[0], unconverted[1] };
         m_report.expenseTotals = { 1190, 190, 1000 };
         m_report.toReviewCount = 1;
         m_report.unconvertedCount = 2;
@@ -108,7 +117,9 @@ protected:
         rentRow.expenses = { rent };
         FinancialReport::CategoryRow softwareRow = category(QStringLiteral("software"), 238, 200, 1);
         softwareRow.expenses = { software };
-        m_report.categories = { category(std::nullopt, 2000, 2000, 2), softwareRow, rentRow };
+        FinancialReport::CategoryRow uncategorised = category(std::nullopt, 0, 0, 0);
+        uncategorised.expenses = unconverted;
+        m_report.categories = { uncategorised, softwareRow, rentRow };
     }
 
     Date m_now = at(2026, 3, 18, 10);
@@ -130,7 +141,8 @@ TEST_F(ReportViewTest, MonthShowsItsFiguresWithoutChartAndANegativeDifferenceInR
     ReportView& report = show(ReportGranularity::month);
     EXPECT_EQ(report.periodLabel()->text(), QStringLiteral("März 2026"));
     EXPECT_EQ(report.incomeRow()->subtitle(), QStringLiteral("1 Rechnung"));
-    EXPECT_EQ(report.expenseRow()->subtitle(), QStringLiteral("2 Belege"));
+    EXPECT_EQ(report.expenseRow()->subtitle(), QStringLiteral("4 Belege"));
+    EXPECT_TRUE(report.expenseRow()->amount().contains(QStringLiteral("1.190,00")));
     EXPECT_EQ(report.chart(), nullptr);
     EXPECT_TRUE(report.difference()->text().contains(QStringLiteral("595,00")));
     EXPECT_TRUE(report.difference()->text().startsWith(QLatin1Char('-')) || report.difference()->text().contains(QChar(0x2212)));
@@ -181,9 +193,16 @@ TEST_F(ReportViewTest, FlatRateNoteOnlyInNetMode)
 TEST_F(ReportViewTest, QuarterShowsTheChartAndCategoriesWithTheUncategorisedLast)
 {
     fillExpenses();
-    m_report.months = { { at(2026, 1, 1, 0), 1000, 840, 0, 0 }, { at(2026, 2, 1, 0), 500, 420, 1190, 1000 },
+    pay(invoice(1000, 0.19, QStringLiteral("paid"), at(2026, 1, 5)), 1190, at(2026, 1, 20));
+    pay(invoice(500, 0.19, QStringLiteral("paid"), at(2026, 2, 3)), 595, at(2026, 2, 10));
+    ASSERT_SAVED(view());
+    m_report.months = { { at(2026, 1, 1, 0), 1190, 1000, 0, 0 }, { at(2026, 2, 1, 0), 595, 500, 1190, 1000 },
         { at(2026, 3, 1, 0), 0, 0, 0, 0 } };
     ReportView& report = show(ReportGranularity::quarter);
+    // The figures agree with the chart and the categories on the same screen.
+    EXPECT_TRUE(report.incomeRow()->amount().contains(QStringLiteral("1.785,00")));
+    EXPECT_EQ(report.incomeRow()->subtitle(), QStringLiteral("2 Rechnungen"));
+    EXPECT_TRUE(report.expenseRow()->amount().contains(QStringLiteral("1.190,00")));
     EXPECT_EQ(report.periodLabel()->text(), QStringLiteral("Q1 2026"));
     ASSERT_NE(report.chart(), nullptr);
     EXPECT_EQ(report.chart()->points().size(), 3);
@@ -192,8 +211,10 @@ TEST_F(ReportViewTest, QuarterShowsTheChartAndCategoriesWithTheUncategorisedLast
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0]->name(), ExpenseCategory(ExpenseCategory::rent).localizedName());
     EXPECT_EQ(rows[2]->name(), QStringLiteral("Ohne Kategorie"));
-    // 952 of 3,190 gross.
-    EXPECT_EQ(rows[0]->percentText(), QStringLiteral("30\u00A0%"));
+    // 952 of 1,190 gross; the expenses without an amount in the base currency add nothing.
+    EXPECT_EQ(rows[0]->percentText(), QStringLiteral("80\u00A0%"));
+    EXPECT_TRUE(rows[2]->amountText().contains(QStringLiteral("0,00")));
+    EXPECT_FALSE(rows[2]->amountText().contains(QStringLiteral("2.000")));
     EXPECT_EQ(rows[2]->countText(), QStringLiteral("2 Belege"));
     EXPECT_EQ(rows[0]->countText(), QStringLiteral("1 Beleg"));
     savePicture(QStringLiteral("report-quarter"));
