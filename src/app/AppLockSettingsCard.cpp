@@ -112,6 +112,11 @@ void AppLockSettingsCard::showNoPasscodeAlert()
     m_alert->open();
 }
 
+QColor AppLockSettingsCard::tileColor()
+{
+    return DesignTokens::blue();
+}
+
 void AppLockSettingsCard::paintEvent(QPaintEvent* event)
 {
     SettingsCard::paintEvent(event);
@@ -121,10 +126,10 @@ void AppLockSettingsCard::paintEvent(QPaintEvent* event)
     const QRectF tile(row.x() + 16, row.y() + (row.height() - tileSize) / 2.0, tileSize, tileSize);
     QPainterPath path;
     path.addRoundedRect(tile, 9, 9);
-    const QColor red = DesignTokens::red();
+    const QColor color = tileColor();
     QLinearGradient gradient(tile.topLeft(), tile.bottomRight());
-    gradient.setColorAt(0, red);
-    gradient.setColorAt(1, DesignTokens::withOpacity(red, 0.8));
+    gradient.setColorAt(0, color);
+    gradient.setColorAt(1, DesignTokens::withOpacity(color, 0.8));
     painter.fillPath(path, gradient);
     const int edge = 18;
     const QPixmap pixmap = SymbolIcon::pixmap(symbol(), edge, Qt::white, devicePixelRatioF());

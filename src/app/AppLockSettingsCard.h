@@ -4,6 +4,8 @@
 
 #include "company/views/SettingsCard.h"
 
+#include <QColor>
+
 class AppLockManager;
 class ModernToggle;
 class QMessageBox;
@@ -18,6 +20,8 @@ public:
     ModernToggle* toggle() const { return m_toggle; }
     // The alert about the missing account password while it shows.
     QMessageBox* noPasscodeAlert() const { return m_alert; }
+    // The colour of the symbol's tile: a plain settings colour, no warning.
+    static QColor tileColor();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

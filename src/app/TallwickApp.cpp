@@ -40,6 +40,7 @@
 #include "recurring/RecurringInvoiceScheduler.h"
 #include "numbering/issuing/NumberingReconciler.h"
 #include "store/LocalizedStrings.h"
+#include "store/QtTranslations.h"
 #include "store/SaveFailure.h"
 #include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"
@@ -57,7 +58,6 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
-#include <QTranslator>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -130,18 +130,7 @@ void TallwickApp::configureProcess()
 bool TallwickApp::installQtTranslations()
 {
     // The interface is German whatever the session's language is.
-    static QTranslator* translator = nullptr;
-    if (translator)
-        return true;
-    auto* loaded = new QTranslator(qApp);
-    if (!loaded->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete loaded;
-        return false;
-    }
-    QCoreApplication::installTranslator(loaded);
-    translator = loaded;
-    return true;
+    return QtTranslations::installGerman();
 }
 
 TallwickApp::TallwickApp(ServicesFactory services, QObject* parent)

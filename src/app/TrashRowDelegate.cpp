@@ -146,7 +146,7 @@ void TrashRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
     const QFontMetrics retentionMetrics(retentionFont());
     painter->setFont(retentionFont());
-    painter->setPen(index.data(TrashListModel::RetainedRole).toBool() ? DesignTokens::secondary() : DesignTokens::orange());
+    painter->setPen(index.data(TrashListModel::DeletionNearRole).toBool() ? DesignTokens::orange() : DesignTokens::secondary());
     painter->drawText(QRect(left, y, right - left, retentionMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
         retentionMetrics.elidedText(index.data(TrashListModel::RetentionRole).toString(), Qt::ElideRight, right - left));
     painter->restore();

@@ -133,14 +133,14 @@ std::pair<QString, QString> TrashView::deleteConfirmation(int row) const
     const QString title = LocalizedStrings::text("Endgültig löschen?");
     ManagedObject* record = m_model->record(row);
     if (const auto* invoice = dynamic_cast<const Invoice*>(record))
-        return { title, LocalizedStrings::text("Die Rechnung \"%1\" wird unwiderruflich gelöscht.").arg(invoice->displayNumber()) };
+        return { title, LocalizedStrings::text("Die Rechnung „%1“ wird unwiderruflich gelöscht.").arg(invoice->displayNumber()) };
     if (const auto* quote = dynamic_cast<const Quote*>(record))
-        return { title, LocalizedStrings::text("Das Angebot \"%1\" wird unwiderruflich gelöscht.").arg(quote->displayNumber()) };
+        return { title, LocalizedStrings::text("Das Angebot „%1“ wird unwiderruflich gelöscht.").arg(quote->displayNumber()) };
     if (const auto* expense = dynamic_cast<const Expense*>(record))
         return { title, LocalizedStrings::text("expense.deletePermanently.confirm %@").replace(QStringLiteral("%@"),
                             ExpenseDisplay::displayTitle(*expense)) };
     if (const auto* supplier = dynamic_cast<const Supplier*>(record))
-        return { title, LocalizedStrings::text("Der Lieferant \"%1\" wird unwiderruflich gelöscht.").arg(supplier->name().trimmed()) };
+        return { title, LocalizedStrings::text("Der Lieferant „%1“ wird unwiderruflich gelöscht.").arg(supplier->name().trimmed()) };
     return {};
 }
 

@@ -18,11 +18,11 @@ QString ClientDeletionRequest::title()
 QString ClientDeletionRequest::message() const
 {
     if (!blocker)
-        return LocalizedStrings::format(QStringLiteral("\"%@\" wird unwiderruflich gelöscht."), { displayName });
+        return LocalizedStrings::format(QStringLiteral("„%@“ wird unwiderruflich gelöscht."), { displayName });
     switch (*blocker) {
     case Client::DeletionBlocker::documents:
         return LocalizedStrings::format(
-            QStringLiteral("\"%@\" kann nicht gelöscht werden, da noch Rechnungen oder Angebote verknüpft sind (ggf. im Papierkorb)."),
+            QStringLiteral("„%@“ kann nicht gelöscht werden, da noch Rechnungen oder Angebote verknüpft sind (ggf. im Papierkorb)."),
             { displayName });
     case Client::DeletionBlocker::recurringInvoices:
         return LocalizedStrings::format(QStringLiteral("client.delete.blockedRecurring %@"), { displayName });

@@ -227,6 +227,19 @@ TEST_P(OnboardingFlow, FromAnEmptyStoreToAWorkingCompany)
     typeInto(wizard, "vatID", QString::fromLatin1(c.wrongVATID));
     EXPECT_FALSE(wizard->primaryButton()->isEnabled());
     EXPECT_FALSE(wizard->shownProblem(Field::vatID).isEmpty());
+    {
+        // In the smallest window the wrong field and its problem line are scrolled into view.
+        const QSize before = window->size();
+        window->resize(window->minimumSize());
+        TestSupport::spin(100);
+        auto* problemLine = wizard->findChild<QWidget*>(QStringLiteral("vatIDProblem"));
+        ASSERT_NE(problemLine, nullptr);
+        EXPECT_TRUE(problemLine->isVisible());
+        EXPECT_FALSE(problemLine->visibleRegion().isEmpty());
+        EXPECT_FALSE(wizard->textField(QStringLiteral("vatID"))->visibleRegion().isEmpty());
+        window->resize(before);
+        TestSupport::spin(50);
+    }
     render(window, prefix + QStringLiteral("3-tax-wrong-vatid"));
     typeInto(wizard, "vatID", QString::fromLatin1(c.vatID));
     typeInto(wizard, "taxNumber", QString::fromLatin1(c.taxNumber));

@@ -137,7 +137,7 @@ TEST_F(Trash, AFailedSaveBringsEverythingBackAndSaysSo)
     {
         trash->confirmDelete(row);
         ASSERT_NE(trash->dialog(), nullptr);
-        EXPECT_EQ(trash->dialog()->informativeText(), QStringLiteral("Die Rechnung \"RE-9\" wird unwiderruflich gelöscht."));
+        EXPECT_EQ(trash->dialog()->informativeText(), QStringLiteral("Die Rechnung „RE-9“ wird unwiderruflich gelöscht."));
         render(trash->dialog(), QStringLiteral("trash-delete-confirmation"));
         for (QAbstractButton* button : trash->dialog()->buttons()) {
             if (trash->dialog()->buttonRole(button) == QMessageBox::DestructiveRole)

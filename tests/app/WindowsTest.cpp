@@ -135,6 +135,8 @@ TEST_F(Windows, MainWindowShowsTheSidebarWithItsSections)
     QMenu* fileMenu = bar->actions().first()->menu();
     ASSERT_TRUE(fileMenu);
     EXPECT_FALSE(fileMenu->actions().first()->icon().isNull());
+    // The shortcuts name their keys in German, as every other text of the menu.
+    EXPECT_EQ(fileMenu->actions().first()->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+N"));
     fileMenu->popup(window->mapToGlobal(QPoint(10, 10)));
     TestSupport::spin(50);
     ASSERT_TRUE(fileMenu->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("menu-file.png"))));
@@ -709,6 +711,17 @@ TEST_F(Windows, QtsOwnTextsAreGerman)
     QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Abbrechen"));
     EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Speichern"));
+}
+
+TEST_F(Windows, ShortcutsReadGermanUnderAnEnglishLocale)
+{
+    ASSERT_TRUE(TallwickApp::installQtTranslations());
+    QMenu* fileMenu = openWindow()->menuBar()->actions().first()->menu();
+    ASSERT_TRUE(fileMenu);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString newInvoice = fileMenu->actions().first()->shortcut().toString(QKeySequence::NativeText);
+    LocalizedStrings::useInterfaceLocale();
+    EXPECT_EQ(newInvoice, QStringLiteral("Strg+N"));
 }
 
 TEST_F(Windows, SwitchingTheCompanyStartsTheNavigationOverAndNamesTheCompany)

@@ -26,14 +26,14 @@ TEST_F(ClientDeletionRequestTest, NamesTheBlockerOfEachClient)
     ASSERT_SAVED(view());
 
     const QString documentsText = QStringLiteral(
-        "\"%@\" kann nicht gelöscht werden, da noch Rechnungen oder Angebote verknüpft sind (ggf. im Papierkorb).");
+        "„%@“ kann nicht gelöscht werden, da noch Rechnungen oder Angebote verknüpft sind (ggf. im Papierkorb).");
     const struct
     {
         Client* client;
         std::optional<Blocker> blocker;
         QString message;
     } cases[] = {
-        { free, std::nullopt, LocalizedStrings::format(QStringLiteral("\"%@\" wird unwiderruflich gelöscht."), { QStringLiteral("Anna Berg") }) },
+        { free, std::nullopt, LocalizedStrings::format(QStringLiteral("„%@“ wird unwiderruflich gelöscht."), { QStringLiteral("Anna Berg") }) },
         { trashedOnly, Blocker::documents, LocalizedStrings::format(documentsText, { QStringLiteral("Papierkorb AG") }) },
         { quoteOnly, Blocker::documents, LocalizedStrings::format(documentsText, { QStringLiteral("Angebot KG") }) },
         { templateOnly, Blocker::recurringInvoices,

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "store/LocalizedStrings.h"
+#include "store/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -20,5 +21,7 @@ int main(int argc, char **argv)
     LocalizedStrings::useInterfaceLocale();
     ::testing::InitGoogleTest(&argc, argv);
     std::unique_ptr<QCoreApplication> app = TestSupport::makeApplication(argc, argv);
+    // Qt's own texts (shortcut key names, standard buttons) in German, as the application loads them.
+    QtTranslations::installGerman();
     return RUN_ALL_TESTS();
 }

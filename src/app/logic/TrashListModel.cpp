@@ -132,6 +132,7 @@ QVariant TrashListModel::data(const QModelIndex& index, int role) const
         // Counted afresh at every drawing: across midnight the count drops by itself.
         return row.kind == RowKind::record ? row.content.retentionText(Date::now()) : QVariant();
     case RetainedRole: return row.content.retained;
+    case DeletionNearRole: return row.kind == RowKind::record && row.content.deletionIsNear(Date::now());
     default: return {};
     }
 }

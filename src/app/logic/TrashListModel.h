@@ -28,6 +28,8 @@ public:
         AmountRole,
         RetentionRole,
         RetainedRole,
+        // The record is deleted for good within a week: its retention line is drawn as a warning.
+        DeletionNearRole,
     };
 
     TrashListModel(ObjectContext& context, const CompanyScope& company, QObject* parent = nullptr);

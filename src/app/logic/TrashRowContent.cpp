@@ -71,6 +71,11 @@ TrashRowContent TrashRowContent::forSupplier(const Supplier& supplier)
     return row;
 }
 
+bool TrashRowContent::deletionIsNear(const Date& now) const
+{
+    return !retained && TrashRetention::daysRemaining(trashedAt.value_or(now), now) <= warningDays;
+}
+
 QString TrashRowContent::retentionText(const Date& now) const
 {
     const int days = TrashRetention::daysRemaining(trashedAt.value_or(now), now);

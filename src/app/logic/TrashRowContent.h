@@ -32,4 +32,8 @@ struct TrashRowContent
 
     // "Wird in 12 Tagen endgültig gelöscht"; a record without a trash date counts from now.
     QString retentionText(const Date& now) const;
+    // Days left before deletion from which the retention line warns.
+    static constexpr int warningDays = 7;
+    // Deleted for good within warningDays; never for a retained invoice.
+    bool deletionIsNear(const Date& now) const;
 };

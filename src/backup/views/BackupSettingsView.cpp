@@ -126,13 +126,15 @@ StyledLabel* explanation(const QString& key, QWidget* parent)
 }
 
 // "Heute, 14:07", "Gestern, 09:30", else the medium date with the time.
-QString dateTimeText(const QDateTime& moment)
+// "Heute, 09:30" after a colon; in running text ("geprüft heute, 09:30") the day stays lower case.
+QString dateTimeText(const QDateTime& moment, bool startsSentence = true)
 {
     const Date date = Date::fromDateTime(moment);
     const int days = DateFieldText::dayDistance(Date::now(), date);
     const QString time = moment.toLocalTime().toString(QStringLiteral("HH:mm"));
+    const QString relative = DateFieldText::relativeDays(days, QStringLiteral("de"));
     const QString day = std::abs(days) <= 1
-        ? DateFieldText::capitalizedFirst(DateFieldText::relativeDays(days, QStringLiteral("de")), QStringLiteral("de"))
+        ? (startsSentence ? DateFieldText::capitalizedFirst(relative, QStringLiteral("de")) : relative)
         : DateFormatting::mediumDate(date);
     return day + QStringLiteral(", ") + time;
 }
@@ -366,7 +368,7 @@ QString BackupSettingsView::automaticStatusText() const
     const std::optional<QDateTime> checked = automatic->lastCheckedAt();
     if (checked && *checked > *automatic->lastBackupAt()
         && checked->toLocalTime().date() != automatic->lastBackupAt()->toLocalTime().date())
-        line += QLatin1Char(' ') + LocalizedStrings::format(QStringLiteral("backup.auto.unchangedSince %@"), { dateTimeText(*checked) });
+        line += QLatin1Char(' ') + LocalizedStrings::format(QStringLiteral("backup.auto.unchangedSince %@"), { dateTimeText(*checked, false) });
     return line;
 }
 

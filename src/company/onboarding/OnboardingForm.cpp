@@ -133,8 +133,9 @@ std::optional<QString> OnboardingForm::problem(Field field) const
         const QString prefix = vatIDPrefix(country);
         if (compact.isEmpty() || compact.startsWith(prefix))
             return std::nullopt;
-        return LocalizedStrings::format(QStringLiteral("Die %@ eines Unternehmens in %@ beginnt mit „%@“."),
-            { country.vatIDLabel(), country.displayName(), prefix });
+        // One text per country: the country name takes its article in running text ("in der Schweiz").
+        return LocalizedStrings::format(
+            QStringLiteral("onboarding.vatID.wrongPrefix.%1 %@ %@").arg(country.rawValue()), { country.vatIDLabel(), prefix });
     }
     case Field::iban:
         return BankAccountHints::validateIBAN(iban, false);

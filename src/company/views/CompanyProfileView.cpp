@@ -101,6 +101,51 @@ CompanyScope CompanyProfileView::scope() const
 
 // ---- Following the values ------------------------------------------------------------------------
 
+namespace {
+
+// The examples in the empty contact and bank fields follow the company's country.
+void showCountryExamples(QWidget& page, const CompanyCountry& country)
+{
+    struct Examples {
+        const char* email;
+        const char* phone;
+        const char* website;
+        const char* iban;
+        const char* bic;
+        const char* bankName;
+    };
+    static const QHash<CompanyCountry::Value, Examples> examples {
+        { CompanyCountry::germany,
+            { "info@musterfirma.de", "+49 \u2026", "www.musterfirma.de", "DE89 3704 0044 0532 0130 00", "COBADEFFXXX",
+                "Commerzbank" } },
+        { CompanyCountry::austria,
+            { "info@musterfirma.at", "+43 \u2026", "www.musterfirma.at", "AT61 1904 3002 3457 3201", "BKAUATWWXXX",
+                "Bank Austria" } },
+        { CompanyCountry::switzerland,
+            { "info@musterfirma.ch", "+41 \u2026", "www.musterfirma.ch", "CH93 0076 2011 6238 5295 7", "UBSWCHZH80A",
+                "UBS" } },
+        { CompanyCountry::france,
+            { "info@musterfirma.fr", "+33 \u2026", "www.musterfirma.fr", "FR76 3000 6000 0112 3456 7890 189", "BNPAFRPPXXX",
+                "BNP Paribas" } },
+        { CompanyCountry::luxembourg,
+            { "info@musterfirma.lu", "+352 \u2026", "www.musterfirma.lu", "LU28 0019 4006 4475 0000", "BCEELULLXXX",
+                "Spuerkeess" } },
+        { CompanyCountry::netherlands,
+            { "info@musterfirma.nl", "+31 \u2026", "www.musterfirma.nl", "NL91 ABNA 0417 1643 00", "ABNANL2AXXX",
+                "ABN AMRO" } },
+    };
+    const Examples shown = examples.value(country, examples.value(CompanyCountry::germany));
+    const std::pair<const char*, const char*> fields[] = { { "email", shown.email }, { "phone", shown.phone },
+        { "website", shown.website }, { "iban", shown.iban }, { "secondIBAN", shown.iban }, { "bic", shown.bic },
+        { "bankName", shown.bankName }, { "secondBankName", shown.bankName } };
+    for (const auto& [name, example] : fields) {
+        if (auto* field = page.findChild<ModernTextField*>(QString::fromLatin1(name)))
+            field->lineEdit()->setPlaceholderText(QString::fromUtf8(example));
+    }
+}
+
+} // namespace
+
 void CompanyProfileView::refresh()
 {
     m_refreshing = true;
@@ -131,6 +176,7 @@ void CompanyProfileView::refresh()
     refreshTaxCard(country);
     refreshBankCard();
     refreshLogoCard();
+    showCountryExamples(*m_page, country);
     m_refreshing = false;
     const QList<QWidget*> widgetsAfter = m_page->findChildren<QWidget*>();
     bool shownChanged = widgetsAfter != widgetsBefore;

@@ -32,7 +32,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QEvent>
+#include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QStackedLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -42,6 +45,52 @@ using Step = OnboardingWizard::Step;
 using Purpose = OnboardingWizard::Purpose;
 
 namespace {
+
+constexpr const char* problemProperty = "onboardingProblemLine";
+
+// A field that has just been found wrong is scrolled into view with its problem line, so that the
+// greyed-out "Weiter" never hides its reason; once the layout has made room for the line.
+void scrollIntoView(QWidget* field, QWidget* problem)
+{
+    QScrollArea* area = nullptr;
+    for (QWidget* parent = problem->parentWidget(); parent && !area; parent = parent->parentWidget())
+        area = qobject_cast<QScrollArea*>(parent);
+    if (!area)
+        return;
+    QTimer::singleShot(0, area, [area, field = QPointer<QWidget>(field), problem = QPointer<QWidget>(problem)] {
+        if (field)
+            area->ensureWidgetVisible(field, 0, 16);
+        if (problem && problem->isVisible())
+            area->ensureWidgetVisible(problem, 0, 16);
+    });
+}
+
+// A window made smaller keeps the first problem line of the page in view.
+class ProblemKeptInView : public QObject
+{
+public:
+    explicit ProblemKeptInView(QScrollArea* area)
+        : QObject(area)
+        , m_area(area)
+    { }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize && m_area->widget()) {
+            for (QWidget* line : m_area->widget()->findChildren<QWidget*>()) {
+                if (line->property(problemProperty).toBool() && line->isVisible()) {
+                    scrollIntoView(line->parentWidget(), line);
+                    break;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QScrollArea* m_area;
+};
+
 
 using LocalizedStrings::text;
 
@@ -214,6 +263,7 @@ QWidget* OnboardingView::buildPage(Step step)
     // Fields wider than 640 points only make the form harder to read on a large window.
     QVBoxLayout* column = nullptr;
     QScrollArea* scroll = ScrollingColumn::make(column, 32, 640, 24);
+    scroll->viewport()->installEventFilter(new ProblemKeptInView(scroll));
     QWidget* inner = nullptr;
     switch (step) {
     case Step::company:
@@ -333,6 +383,7 @@ QWidget* OnboardingView::boundField(
         parts.problem = FormPieces::wrapped(new StyledLabel(QString(), { TextStyle::Caption }, DesignTokens::red()));
         parts.problem->setObjectName(name + QStringLiteral("Problem"));
         parts.problem->hide();
+        parts.problem->setProperty(problemProperty, true);
         result = FormPieces::column({ field, parts.problem }, 4);
     }
     m_fields.insert(name, parts);
@@ -564,8 +615,11 @@ void OnboardingView::refresh()
         const std::optional<QString> problem = form.problem(*it->checked);
         // A required field is named once the user has been in it; a wrong identifier at once.
         const bool shows = problem && (it->touched || *it->checked == Field::vatID);
+        const bool appears = shows && it->problem->isHidden();
         it->problem->setText(shows ? *problem : QString());
         it->problem->setVisible(shows);
+        if (appears)
+            scrollIntoView(it->field, it->problem);
     }
     if (m_countryPicker)
         m_countryPicker->setChoice(form.country.flag(), form.country.displayName(), false);

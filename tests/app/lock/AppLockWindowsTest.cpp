@@ -15,6 +15,7 @@
 #include "ScriptedAuthenticator.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -281,7 +282,18 @@ TEST_F(AppLockSettingsCardTest, SwitchFollowsTheLockNotTheClick)
     EXPECT_TRUE(lock->isEnabled());
     EXPECT_FALSE(lock->isLocked());
     QTest::qWait(400);
-    card.grab().save(QStringLiteral("app_lock_settings_card.png"));
+    const QImage picture = card.grab().toImage();
+    picture.save(QStringLiteral("app_lock_settings_card.png"));
+    // The symbol's tile warns of nothing: neither red nor orange, and drawn in its colour.
+    EXPECT_NE(AppLockSettingsCard::tileColor(), DesignTokens::red());
+    EXPECT_NE(AppLockSettingsCard::tileColor(), DesignTokens::orange());
+    bool tileDrawn = false;
+    for (int x = 0; x < picture.width() / 4 && !tileDrawn; ++x) {
+        const QColor pixel = picture.pixelColor(x, picture.height() / 2);
+        tileDrawn = pixel.hsvSaturation() > 100
+            && qAbs(pixel.hsvHue() - AppLockSettingsCard::tileColor().hsvHue()) < 15;
+    }
+    EXPECT_TRUE(tileDrawn);
     EXPECT_THAT(LayoutCheck::problems(&card), testing::IsEmpty());
 
     toggle->click();

@@ -99,6 +99,26 @@ TEST_F(TrashLogic, RetentionLineCountsTheDaysLeft)
         QStringLiteral("Aufbewahrungspflichtig – wird nicht endgültig gelöscht"));
 }
 
+TEST_F(TrashLogic, OnlyADeletionWithinAWeekWarns)
+{
+    const Date now = Date::now();
+    const std::pair<std::optional<Date>, bool> cases[] = {
+        { now, false },
+        { std::nullopt, false },
+        { now.addingDays(-22), false },
+        { now.addingDays(-23), true },
+        { now.addingDays(-29), true },
+        { now.addingDays(-45), true },
+    };
+    for (const auto& [trashedAt, near] : cases) {
+        TrashRowContent row;
+        row.trashedAt = trashedAt;
+        EXPECT_EQ(row.deletionIsNear(now), near) << qPrintable(row.retentionText(now));
+    }
+    Invoice* issued = addInvoice(QStringLiteral("RE-1"), QStringLiteral("sent"), now.addingDays(-45));
+    EXPECT_FALSE(TrashRowContent::forInvoice(*issued).deletionIsNear(now));
+}
+
 TEST_F(TrashLogic, ListsTheCompanysTrashedRecordsInSectionsNewestFirst)
 {
     Expense* trashedExpense = addMixedRecords();

@@ -223,7 +223,7 @@ TEST_F(BackupSettingsViewTest, TheAutomaticCardShowsEachState)
     defaults().remove(QStringLiteral("backup.auto.lastError"));
     m_view.reset();
     m_automatic = std::make_unique<AutomaticBackup>(defaults());
-    EXPECT_TRUE(statusText("backupAutoStatus").contains(QStringLiteral("seitdem unverändert, geprüft Gestern")))
+    EXPECT_TRUE(statusText("backupAutoStatus").contains(QStringLiteral("seitdem unverändert, geprüft gestern")))
         << qPrintable(statusText("backupAutoStatus"));
     picture(QStringLiteral("backup-settings-auto-unchanged"));
 

@@ -187,6 +187,13 @@ TEST(OnboardingFormTest, ProblemsAreNamedForTheField)
     }
     form.vatID = QStringLiteral("DE123456789");
     EXPECT_TRUE(form.problem(Field::vatID)->contains(QStringLiteral("ATU")));
+    EXPECT_TRUE(form.problem(Field::vatID)->contains(QStringLiteral("in Österreich")));
+    // Country names take their article in running text.
+    OnboardingForm swiss(QStringLiteral("CH"));
+    swiss.vatID = QStringLiteral("DE123456789");
+    ASSERT_TRUE(swiss.problem(Field::vatID).has_value());
+    EXPECT_TRUE(swiss.problem(Field::vatID)->contains(QStringLiteral("eines Unternehmens in der Schweiz beginnt mit „CHE“")))
+        << qPrintable(*swiss.problem(Field::vatID));
 
     const QList<std::pair<QString, bool>> ibans = { { QString(), false },
         { QStringLiteral("AT61 1904 3002 3457 3201"), false }, { QStringLiteral("AT61 1904 3002 3457 3202"), true },

@@ -207,6 +207,11 @@ TEST_F(CompanyProfileViewTest, RendersASwissCompanyWithItsOwnBankBlock)
     EXPECT_TRUE(form->contextLine()->isVisible());
     EXPECT_TRUE(form->contextLine()->text().contains(QStringLiteral("Uhrenatelier Berner AG")));
     EXPECT_EQ(form->textField(QStringLiteral("vatID"))->captionText(), QStringLiteral("MWST-Nr."));
+    // The examples in the empty fields are Swiss ones.
+    EXPECT_EQ(form->textField(QStringLiteral("email"))->lineEdit()->placeholderText(), QStringLiteral("info@musterfirma.ch"));
+    EXPECT_TRUE(form->textField(QStringLiteral("phone"))->lineEdit()->placeholderText().startsWith(QStringLiteral("+41 ")));
+    EXPECT_EQ(form->textField(QStringLiteral("bic"))->lineEdit()->placeholderText(), QStringLiteral("UBSWCHZH80A"));
+    EXPECT_EQ(form->textField(QStringLiteral("bankName"))->lineEdit()->placeholderText(), QStringLiteral("UBS"));
     // Its rates are written like its amounts, with a point.
     EXPECT_EQ(form->availableRatesLine(), text("Verfügbare Sätze") + QStringLiteral(": 8.1 %, 3.8 %, 2.6 %"));
     EXPECT_THAT(LayoutCheck::checkAtWindowSizes(form, QCoreApplication::applicationDirPath(), QStringLiteral("company-profile-ch-window.png")),

@@ -293,7 +293,7 @@ TEST_F(ClientScreensTest, CardMenuDeletesAFreeClientAndOffersNoDeletionWhileBloc
     QMenu* menu = list->contextMenu(list->model().rowOf(free));
     menu->findChild<QAction*>(QStringLiteral("delete"))->trigger();
     ASSERT_TRUE(list->openAlert());
-    EXPECT_EQ(list->openAlert()->informativeText(), QStringLiteral("\"Anna Berg\" wird unwiderruflich gelöscht."));
+    EXPECT_EQ(list->openAlert()->informativeText(), QStringLiteral("„Anna Berg“ wird unwiderruflich gelöscht."));
     TestSupport::waitUntil([&] { return list->openAlert()->isVisible(); });
     render(list->openAlert(), QStringLiteral("client-deletion.png"));
     buttonWithText(list->openAlert(), QStringLiteral("Löschen"))->click();

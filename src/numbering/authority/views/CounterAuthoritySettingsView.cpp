@@ -117,8 +117,13 @@ CounterAuthoritySettingsView::CounterAuthoritySettingsView(AttachedNumberAuthori
     m_password = new ModernTextField(QStringLiteral("Passwort"), QStringLiteral("Passwort des Benutzers"));
     m_password->lineEdit()->setEchoMode(QLineEdit::Password);
     fields->addWidget(m_password);
-    m_caCertificate = new ModernTextField(QStringLiteral("CA-Zertifikat des Servers"),
-        localized(QStringLiteral("Leer: %1")).arg(CounterDatabase().rootCertificateFile()));
+    // The file used when the field is empty, with the home folder written as "~".
+    QString defaultCertificate = CounterDatabase().rootCertificateFile();
+    const QString home = QDir::homePath() + QLatin1Char('/');
+    if (defaultCertificate.startsWith(home))
+        defaultCertificate = QStringLiteral("~/") + defaultCertificate.mid(home.size());
+    m_caCertificate = new ModernTextField(
+        QStringLiteral("CA-Zertifikat des Servers"), localized(QStringLiteral("Leer: %1")).arg(defaultCertificate));
     m_chooseCACertificate = new ModernActionButton(
         QStringLiteral("Wählen …"), QStringLiteral("doc.badge.plus"), ModernActionButton::ActionStyle::Secondary);
     m_chooseCACertificate->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -13,6 +13,7 @@
 #include "ui/views/StatusBadge.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QTimer>
 #include <QLineEdit>
@@ -115,6 +116,18 @@ TEST_F(CounterAuthoritySettingsViewTest, WrongPasswordKeepsNothingAndRightOneAtt
 
 // The server's certificate is checked against the CA file chosen on the page: a foreign CA is named
 // in the refusal, the server's own CA attaches over TLS and stays with the settings.
+TEST_F(CounterAuthoritySettingsViewTest, TheEmptyCACertificateFieldNamesTheDefaultFileWithoutTheHomeFolder)
+{
+    const QByteArray environment = qgetenv("PGSSLROOTCERT");
+    qunsetenv("PGSSLROOTCERT");
+    auto view = page();
+    const QString placeholder = view->caCertificateField()->lineEdit()->placeholderText();
+    if (!environment.isEmpty())
+        qputenv("PGSSLROOTCERT", environment);
+    EXPECT_EQ(placeholder, QStringLiteral("Leer: ~/.postgresql/root.crt"));
+    EXPECT_FALSE(placeholder.contains(QDir::homePath() + QLatin1Char('/')));
+}
+
 TEST_F(CounterAuthoritySettingsViewTest, TheChosenCACertificateDecidesWhetherTheServerIsTrusted)
 {
     auto view = page();
