@@ -24,7 +24,11 @@ bool ShownScreenState::eventFilter(QObject* watched, QEvent* event)
                 disconnect(m_state, nullptr, this, nullptr);
             m_state = state;
             if (state)
-                connect(state, m_signal, this, &ShownScreenState::stateChanged);
+                connect(state, m_signal, this, [this] {
+                    // A screen that was left (and waits for its deletion) takes up nothing more.
+                    if (m_screen->isVisible())
+                        stateChanged();
+                });
         }
         stateChanged();
     }

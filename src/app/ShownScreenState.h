@@ -21,7 +21,7 @@ protected:
 
     // The state of the screen's window as of the screen's last showing; none before it.
     AppState* state() const { return m_state; }
-    // Runs when the screen is shown and whenever the followed signal fires.
+    // Runs when the screen is shown and whenever the followed signal fires while it is shown.
     virtual void stateChanged() = 0;
 
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -284,7 +284,9 @@ void SidebarView::rebuildScreen()
 {
     const AppTab tab = m_appState.selectedTab().value_or(AppTab::dashboard);
     if (m_screen) {
+        // Hidden at once: until its deletion is processed it would still show beneath the new screen.
         m_detailLayout->removeWidget(m_screen);
+        m_screen->hide();
         m_screen->deleteLater();
     }
     m_screen = makeScreen(tab, this);

@@ -8,6 +8,7 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/AppSizedFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -50,11 +51,15 @@ QString textOrQuestionMark(const QVariant& value)
 StoreLoadFailureView::BundleInfo StoreLoadFailureView::BundleInfo::current()
 {
     BundleInfo info;
+    // The process sets both at its start; before that (or without it) they are the ones this
+    // application was built as.
     const QString version = QCoreApplication::applicationVersion();
-    if (!version.isEmpty())
-        info.version = version;
-    if (QCoreApplication* app = QCoreApplication::instance())
-        info.build = app->property("applicationBuild");
+    info.version = version.isEmpty() ? QStringLiteral(TALLWICK_VERSION) : version;
+    info.build = QStringLiteral(TALLWICK_BUILD);
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        if (const QVariant build = app->property("applicationBuild"); build.typeId() == QMetaType::QString)
+            info.build = build;
+    }
     info.systemVersion = QSysInfo::prettyProductName();
     return info;
 }
@@ -123,6 +128,7 @@ StoreLoadFailureView::StoreLoadFailureView(
     m_retryButton->setObjectName(QStringLiteral("storeLoadFailureRetry"));
     m_retryButton->setDefault(true);
     m_retryButton->setMinimumWidth(180);
+    m_retryButton->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary));
     AppScaledFontModifier::apply(m_retryButton, { TextStyle::Body });
     connect(m_retryButton, &QPushButton::clicked, this, &StoreLoadFailureView::retryFromButton);
     retryBlock->addWidget(m_retryButton, 0, Qt::AlignHCenter);
@@ -147,10 +153,12 @@ StoreLoadFailureView::StoreLoadFailureView(
     auto* row = new QHBoxLayout;
     m_copyButton = new QPushButton(LocalizedStrings::text("storeLoadFailure.copy"), m_detailsBox);
     m_copyButton->setObjectName(QStringLiteral("storeLoadFailureCopy"));
+    m_copyButton->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     AppScaledFontModifier::apply(m_copyButton, { TextStyle::Body });
     connect(m_copyButton, &QPushButton::clicked, this, &StoreLoadFailureView::copyDetails);
     m_reportButton = new QPushButton(LocalizedStrings::text("storeLoadFailure.report"), m_detailsBox);
     m_reportButton->setObjectName(QStringLiteral("storeLoadFailureReport"));
+    m_reportButton->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     AppScaledFontModifier::apply(m_reportButton, { TextStyle::Body });
     connect(m_reportButton, &QPushButton::clicked, this, &StoreLoadFailureView::showReport);
     row->addWidget(m_copyButton);
@@ -200,6 +208,7 @@ void StoreLoadFailureView::showReport()
     QPushButton* done
         = buttons->addButton(LocalizedStrings::text(QStringLiteral("Fertig")), QDialogButtonBox::AcceptRole);
     done->setObjectName(QStringLiteral("storeLoadFailureReportDone"));
+    done->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary));
     connect(done, &QPushButton::clicked, sheet, &QDialog::accept);
     layout->addWidget(buttons);
     // The feedback form fills the sheet below its toolbar; nothing of the error is handed to it.

@@ -29,7 +29,8 @@ public:
         QVariant version;
         QVariant build;
         QString systemVersion;
-        // The application object's version, its "applicationBuild" property and the system's name.
+        // The application object's version and its "applicationBuild" property, else the ones this
+        // application was built as, and the system's name.
         static BundleInfo current();
     };
     // The feedback form shown in the report sheet.

@@ -2,6 +2,7 @@
 // written over the client's detail, in the client's own company, guarded while its input is unsaved,
 // and shows its detail in place once saved.
 #include "ShellFixture.h"
+#include "LayoutCheck.h"
 
 #include "app/AppState.h"
 #include "app/AppWindow.h"
@@ -23,6 +24,7 @@
 #include "quotes/views/QuoteDetailView.h"
 #include "quotes/views/QuoteEditorView.h"
 #include "recurring/views/RecurringInvoiceDetailView.h"
+#include "reports/views/DashboardView.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QAbstractButton>
@@ -129,8 +131,10 @@ TEST_F(ClientDocuments, ANewQuoteStartsWithTheClientInItsCompanyAndAsksBeforeInp
     QAbstractButton* back = visibleBack(window);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->text(), detail->model().title()) << "the way back leads to the client";
+    for (const DashboardView* left : window->findChildren<DashboardView*>())
+        EXPECT_FALSE(left->isVisible()) << "the section left shows no more, also before it is deleted";
     window->resize(1200, 800);
-    TestSupport::spin(50);
+    LayoutCheck::settle(window);
     EXPECT_TRUE(window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("client-new-quote.png"))));
 
     // Typed input holds the window; the back button and "Abbrechen" ask before throwing it away.
@@ -200,6 +204,7 @@ TEST_F(ClientDocuments, AnInvoiceGeneratedFromTheClientsTemplateOpensOverItAndGo
     generated->setInvoiceNumber(QStringLiteral("RE-2026-020"));
     generated->setStatusRaw(QStringLiteral("sent"));
     generated->setClient(client);
+    generated->setClientNameSnapshot(QStringLiteral("Bäckerei Sommer"));
     generated->setRecurringInvoice(recurring);
     ASSERT_TRUE(view().saveIfChanged().ok());
 
@@ -239,7 +244,7 @@ TEST_F(ClientDocuments, AnInvoiceGeneratedFromTheClientsTemplateOpensOverItAndGo
     EXPECT_EQ(&invoiceDetail->invoice(), generated);
     EXPECT_FALSE(templateDetail->isVisible());
     window->resize(1200, 800);
-    TestSupport::spin(50);
+    LayoutCheck::settle(window);
     EXPECT_TRUE(window->grab().save(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("client-template-invoice.png"))));
     QAbstractButton* back = nullptr;

@@ -199,9 +199,14 @@ protected:
     {
         m_window->appState()->select(tab);
         List* list = nullptr;
+        // The shown one: a section left before waits hidden for its deletion.
         TestSupport::waitUntil([&] {
-            list = m_window->findChild<List*>();
-            return list && list->isVisible();
+            list = nullptr;
+            for (List* found : m_window->findChildren<List*>()) {
+                if (found->isVisible())
+                    list = found;
+            }
+            return list != nullptr;
         });
         return list;
     }

@@ -14,18 +14,34 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 namespace {
 
+// The warning symbol of the desktop's icon theme, the style's own where the theme has none.
+QLabel* warningSymbol(QWidget* parent)
+{
+    auto* symbol = new QLabel(parent);
+    symbol->setObjectName(QStringLiteral("feedbackNotConfiguredSymbol"));
+    symbol->setAlignment(Qt::AlignCenter);
+    const QIcon icon = QIcon::fromTheme(QStringLiteral("dialog-warning"),
+        parent->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, parent));
+    const int side = parent->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, parent);
+    symbol->setPixmap(icon.pixmap(QSize(side, side), parent->devicePixelRatioF()));
+    symbol->setAccessibleName(QString());
+    return symbol;
+}
+
 QLabel* notConfiguredNote(QWidget* parent)
 {
-    auto* note = new QLabel(QStringLiteral("⚠\n") + PellaroStrings::text("fw.error.not_configured"), parent);
+    auto* note = new QLabel(PellaroStrings::text("fw.error.not_configured"), parent);
     note->setObjectName(QStringLiteral("feedbackNotConfigured"));
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
@@ -34,6 +50,19 @@ QLabel* notConfiguredNote(QWidget* parent)
     font.setWeight(QFont::DemiBold);
     note->setFont(font);
     return note;
+}
+
+// The symbol above the note, both centred in the free room.
+QWidget* notConfiguredPanel(QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QStringLiteral("feedbackNotConfiguredPanel"));
+    auto* column = new QVBoxLayout(panel);
+    column->addStretch(1);
+    column->addWidget(warningSymbol(panel));
+    column->addWidget(notConfiguredNote(panel));
+    column->addStretch(1);
+    return panel;
 }
 
 // Neither Escape nor the window's close ends the sheet while its entry is on the way.
@@ -62,7 +91,7 @@ PellaroView::PellaroView(QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_stack);
-    m_placeholder = notConfiguredNote(m_stack);
+    m_placeholder = notConfiguredPanel(m_stack);
     m_stack->addWidget(m_placeholder);
 }
 
@@ -250,8 +279,10 @@ FeedbackReportForm::FeedbackReportForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("feedbackReportForm"));
     auto* layout = new QVBoxLayout(this);
-    m_note = notConfiguredNote(this);
-    layout->addWidget(m_note);
+    m_notePanel = notConfiguredPanel(this);
+    m_symbol = m_notePanel->findChild<QLabel*>(QStringLiteral("feedbackNotConfiguredSymbol"));
+    m_note = m_notePanel->findChild<QLabel*>(QStringLiteral("feedbackNotConfigured"));
+    layout->addWidget(m_notePanel);
     const std::optional<PellaroConfiguration> configuration = Pellaro::configuration();
     if (!configuration)
         return;
@@ -259,6 +290,8 @@ FeedbackReportForm::FeedbackReportForm(QWidget* parent)
         m_store = new FeedbackStore(*configuration, FeedbackResponseTracker::shared(), APIClient(*configuration), id, this);
         m_form = new SubmitFeedbackView(FeedbackKind::bug, *m_store, {}, {}, this);
         m_note->hide();
+        m_symbol->hide();
+        m_notePanel->hide();
         layout->addWidget(m_form, 1);
         connect(m_form, &SubmitFeedbackView::cancelled, this, [this] {
             if (window() != this)
@@ -268,6 +301,7 @@ FeedbackReportForm::FeedbackReportForm(QWidget* parent)
             m_form->hide();
             m_note->setText(confirmation);
             m_note->show();
+            m_notePanel->show();
         });
     });
 }

@@ -86,5 +86,8 @@ public:
 private:
     FeedbackStore* m_store = nullptr;
     QPointer<SubmitFeedbackView> m_form;
+    // The warning symbol and the note above the form, on a panel of their own.
+    QWidget* m_notePanel;
+    QLabel* m_symbol;
     QLabel* m_note;
 };

@@ -94,6 +94,12 @@ void updateToolbar(InvoiceDetailView& screen, QWidget* face)
 {
     if (auto* title = face->findChild<StyledLabel*>(QStringLiteral("detailTitle")))
         title->setText(screen.navigationTitle());
+    // An invoice in the trash is only restored from there: neither edited nor deleted again.
+    const bool trashed = screen.isGoneOrTrashed();
+    for (const QString& name : { QStringLiteral("edit"), QStringLiteral("delete") }) {
+        if (auto* button = face->findChild<QWidget*>(name))
+            button->setVisible(!trashed);
+    }
 }
 
 QWidget* relatedRow(InvoiceDetailView& screen, const InvoiceDetailRules::RelatedRow& row, const QString& name)

@@ -541,6 +541,11 @@ void InvoiceDetailView::noteRelatedChange()
 
 // ---- Guards -------------------------------------------------------------------------------------------
 
+bool InvoiceDetailView::isGoneOrTrashed() const
+{
+    return invoiceIsGone() || m_invoice->isTrashed();
+}
+
 QString InvoiceDetailView::navigationTitle() const
 {
     return invoiceIsGone() ? QString() : InvoiceDetailRules::navigationTitle(*m_invoice);
@@ -553,7 +558,7 @@ QString InvoiceDetailView::duplicateActionTitle() const
 
 void InvoiceDetailView::requestEdit()
 {
-    if (invoiceIsGone())
+    if (isGoneOrTrashed())
         return;
     if (!InvoiceDetailRules::isEditable(*m_invoice)) {
         const QString title = text("Bearbeitung nicht möglich");
@@ -594,7 +599,7 @@ void InvoiceDetailView::closeEditor()
 
 void InvoiceDetailView::requestDelete()
 {
-    if (invoiceIsGone())
+    if (isGoneOrTrashed())
         return;
     if (m_invoice->isIssued()) {
         showDeleteNotAllowed();

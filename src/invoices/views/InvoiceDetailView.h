@@ -176,6 +176,8 @@ public:
     // "Entwurf" for a draft or an unknown status, else the number.
     QString navigationTitle() const;
     QString duplicateActionTitle() const;
+    // Whether the invoice is gone or lies in the trash: then it is neither edited nor deleted here.
+    bool isGoneOrTrashed() const;
 
     // ---- Shown parts (for tests and the parts) -----------------------------------------------------
     QMessageBox* alert() const { return m_alert; }

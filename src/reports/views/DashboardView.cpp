@@ -475,7 +475,9 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
 void DashboardView::replaceBody()
 {
     if (m_body) {
+        // Hidden at once: until its deletion is processed it would still show beneath the new body.
         m_column->removeWidget(m_body);
+        m_body->hide();
         m_body->deleteLater();
     }
     m_cards.clear();

@@ -61,11 +61,20 @@ QString ModernDropdown::shownText() const
 
 void ModernDropdown::populateMenu(QMenu& menu)
 {
+    // A single choice ticks one option: the selection itself, else the first of its identity.
     const QVariant selected = identityOf(m_selection);
-    for (const QVariant& option : std::as_const(m_options)) {
+    qsizetype ticked = m_options.indexOf(m_selection);
+    if (ticked < 0) {
+        for (qsizetype i = 0; i < m_options.size() && ticked < 0; ++i) {
+            if (identityOf(m_options.at(i)) == selected)
+                ticked = i;
+        }
+    }
+    for (qsizetype i = 0; i < m_options.size(); ++i) {
+        const QVariant option = m_options.at(i);
         QAction* action = menu.addAction(m_labelForOption ? m_labelForOption(option) : option.toString());
         action->setCheckable(true);
-        action->setChecked(identityOf(option) == selected);
+        action->setChecked(i == ticked);
         connect(action, &QAction::triggered, this, [this, option] { setSelection(option); });
     }
 }

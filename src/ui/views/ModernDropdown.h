@@ -31,7 +31,8 @@ public:
     // The text in the box: the label of the current selection.
     QString shownText() const;
 
-    // Fills a menu with one item per option in order, the options of the selection's identity checked.
+    // Fills a menu with one item per option in order, one checked: the selection, else the first option
+    // of its identity.
     void populateMenu(QMenu& menu);
     // Opens the menu under the box.
     void openMenu();

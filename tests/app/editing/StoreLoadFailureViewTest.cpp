@@ -9,6 +9,7 @@
 #include "store/LocalizedStrings.h"
 #include "store/StoreLoadState.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -84,6 +85,19 @@ TEST(StoreLoadFailureDetailsTest, WithoutErrorOnlyTheVersionLineAndQuestionMarks
     const StoreLoadFailureView::BundleInfo missing { QVariant(), QVariant(42), QStringLiteral("Linux") };
     EXPECT_EQ(StoreLoadFailureView::detailsText(std::nullopt, missing), QStringLiteral("Quorvel ? (?), Linux"))
         << "a build that is not a text counts as missing";
+}
+
+TEST(StoreLoadFailureDetailsTest, TheCurrentVersionIsTheApplicationsEvenBeforeTheProcessNamedIt)
+{
+    const QString before = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QString());
+    const StoreLoadFailureView::BundleInfo built = StoreLoadFailureView::BundleInfo::current();
+    EXPECT_FALSE(built.version.toString().isEmpty());
+    EXPECT_FALSE(built.build.toString().isEmpty());
+    EXPECT_FALSE(StoreLoadFailureView::detailsText(std::nullopt, built).contains(QLatin1Char('?')));
+    QCoreApplication::setApplicationVersion(QStringLiteral("7.3.1"));
+    EXPECT_EQ(StoreLoadFailureView::BundleInfo::current().version.toString(), QStringLiteral("7.3.1"));
+    QCoreApplication::setApplicationVersion(before);
 }
 
 class StoreLoadFailureViewTest : public ::testing::Test

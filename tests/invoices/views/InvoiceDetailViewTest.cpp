@@ -625,6 +625,16 @@ TEST_F(InvoiceDetailViewTest, RestoringTakesTheInvoiceOutOfTheTrashAndAFailedSav
     ASSERT_NE(screen.content()->findChild<QWidget*>(QStringLiteral("trashedNotice")), nullptr);
     EXPECT_EQ(screen.content()->findChild<InvoiceActionsColumn*>(), nullptr)
         << "the notice stands in place of the actions";
+    for (const QString& name : { QStringLiteral("edit"), QStringLiteral("delete") }) {
+        auto* action = screen.findChild<QWidget*>(name);
+        ASSERT_NE(action, nullptr) << qPrintable(name);
+        EXPECT_FALSE(action->isVisibleTo(&screen)) << qPrintable(name) << " is not offered in the trash";
+    }
+    screen.requestEdit();
+    screen.requestDelete();
+    TestSupport::spin();
+    EXPECT_EQ(screen.findChild<QMessageBox*>(), nullptr) << "neither editing nor deleting starts";
+    EXPECT_EQ(screen.editor(), nullptr);
     render(&screen, QStringLiteral("invoice-detail-trashed"));
 
     breakSaves(view());
@@ -641,6 +651,7 @@ TEST_F(InvoiceDetailViewTest, RestoringTakesTheInvoiceOutOfTheTrashAndAFailedSav
     EXPECT_FALSE(draft->isTrashed());
     EXPECT_FALSE(view().hasPendingChanges());
     EXPECT_EQ(screen.content()->findChild<QWidget*>(QStringLiteral("trashedNotice")), nullptr);
+    EXPECT_TRUE(screen.findChild<QWidget*>(QStringLiteral("edit"))->isVisibleTo(&screen)) << "restored, it is edited again";
 }
 
 // ---- Issuing ----------------------------------------------------------------------------------------------

@@ -140,6 +140,10 @@ protected:
             Quote* offer = quote(QStringLiteral("AN-2026-%1").arg(41 - i, 4, 10, QLatin1Char('0')), 950.0 + i * 412.5,
                 QString::fromLatin1(quoteStates[i]), daysAgo(i * 6));
             offer->setClientNameSnapshot(clients.at((i + 2) % clients.size()));
+            // The quote marked as expired ran out a week ago; the last sent one ran out three days ago
+            // and keeps its stored status, tinted as past its validity.
+            if (i == 4)
+                offer->setValidUntilDate(daysAgo(7));
             if (i == 7)
                 offer->setValidUntilDate(daysAgo(3));
             if (i == 6)

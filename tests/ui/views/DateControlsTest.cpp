@@ -1,5 +1,6 @@
 // The date controls offscreen: typing, clicking days and chips, paging months, the field's hint and
 // spoken texts, the range footer, the month field and popover.
+#include "LayoutCheck.h"
 #include "WidgetTestSupport.h"
 #include "../DateTestSupport.h"
 #include "LocalTimeZone.h"
@@ -367,6 +368,8 @@ TEST_F(DateWidgetTest, TheRangeCountsBothEndDaysOrWarnsAndStacksWhenNarrow)
     EXPECT_EQ(range->footerText()->text(), QStringLiteral("Das Ende liegt vor dem Beginn."));
     EXPECT_FALSE(range->startField()->hint()) << "range fields never hint";
 
+    // The pictures show the end the warning is about once its text has rolled over to it.
+    LayoutCheck::settle(&window.window);
     EXPECT_TRUE(range->isSideBySide());
     EXPECT_FALSE(range->arrow()->isHidden());
     ASSERT_TRUE(window.window.grab().save(pngPath("date-range-wide.png")));
@@ -377,6 +380,7 @@ TEST_F(DateWidgetTest, TheRangeCountsBothEndDaysOrWarnsAndStacksWhenNarrow)
         return range->endField()->mapTo(range, QPoint()).y() > range->startField()->mapTo(range, QPoint()).y();
     })) << "the end field stands below the start field";
     window.window.resize(300, range->heightForWidth(300) + 60);
+    LayoutCheck::settle(&window.window);
     ASSERT_TRUE(window.window.grab().save(pngPath("date-range-narrow.png")));
     window.window.resize(700, window.window.height());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return range->isSideBySide(); }));

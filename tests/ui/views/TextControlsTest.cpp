@@ -100,15 +100,27 @@ TEST_F(DropdownTest, TheMenuListsEveryOptionInOrderAndChecksTheSelectedIdentity)
     ASSERT_EQ(actions.size(), 3);
     EXPECT_EQ(actions.at(0)->text(), QStringLiteral("Stück"));
     EXPECT_FALSE(actions.at(0)->isChecked());
-    // Both options of the selected identity carry the check mark.
+    // One choice, one tick: the selected option, not the other option of the same identity.
     EXPECT_TRUE(actions.at(1)->isChecked());
-    EXPECT_TRUE(actions.at(2)->isChecked());
+    EXPECT_FALSE(actions.at(2)->isChecked());
     QVariant chosen;
     QObject::connect(dropdown.get(), &ModernDropdown::selectionChanged, dropdown.get(),
         [&](const QVariant& value) { chosen = value; });
     actions.at(0)->trigger();
     EXPECT_EQ(chosen, option(QStringLiteral("H87"), QStringLiteral("Stück")));
     EXPECT_EQ(dropdown->shownText(), QStringLiteral("Stück"));
+}
+
+TEST_F(DropdownTest, ASelectionOfAnOfferedIdentityButOtherTextTicksTheFirstOptionOfItOnly)
+{
+    std::unique_ptr<ModernDropdown> dropdown(makeDropdown(option(QStringLiteral("HUR"), QStringLiteral("Stunden"))));
+    QMenu menu;
+    dropdown->populateMenu(menu);
+    const QList<QAction*> actions = menu.actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_FALSE(actions.at(0)->isChecked());
+    EXPECT_TRUE(actions.at(1)->isChecked());
+    EXPECT_FALSE(actions.at(2)->isChecked());
 }
 
 TEST_F(DropdownTest, ItsOpenMenuTicksTheSelectedIdentityOnly)

@@ -384,9 +384,18 @@ QWidget* AccountingExportView::buildProgressPanel()
     m_progressBar->setRange(0, 1000);
     m_progressBar->setTextVisible(false);
     m_progressBar->setFixedWidth(240);
+    // A thin rounded track in the accent colour, as the house's other progress shows.
+    m_progressBar->setFixedHeight(6);
+    m_progressBar->setStyleSheet(
+        QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
+                       " QProgressBar::chunk { background: %2; border-radius: 3px; }")
+            .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.2).name(QColor::HexArgb),
+                DesignTokens::accent().name(QColor::HexArgb)));
     column->addWidget(m_progressBar, 0, Qt::AlignHCenter);
     m_progressCancel = new QPushButton(text(QStringLiteral("Abbrechen")));
     m_progressCancel->setObjectName(QStringLiteral("accountingExportCancel"));
+    m_progressCancel->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
+    m_progressCancel->setAutoDefault(false);
     connect(m_progressCancel, &QPushButton::clicked, this, &AccountingExportView::cancelExport);
     column->addWidget(m_progressCancel, 0, Qt::AlignHCenter);
     centre->addStretch(1);
