@@ -109,3 +109,23 @@ TEST_F(PDFCatalogTest, SubtitleCountsItemsAndLongListsCarryTheirPageTotal)
     text = allText(bytes(generator().makeCatalogPDF(items, day(2026, 3, 2))));
     EXPECT_TRUE(text.contains(QStringLiteral("112.50"))) << qPrintable(text.left(600));
 }
+
+TEST_F(PDFCatalogTest, AGroupRunningOverAPageBreakRepeatsItsHeading)
+{
+    for (int i = 1; i <= 60; ++i)
+        item(QStringLiteral("Artikel %1").arg(i), QStringLiteral("Werkzeug"), QStringLiteral("A-%1").arg(i));
+    const QByteArray pdf = bytes(generator().makeCatalogPDF(items, day(2026, 3, 2)));
+    ASSERT_GE(pageCount(pdf), 2);
+    const QString first = PDFReadBack::text(pdf, 0);
+    const QString second = PDFReadBack::text(pdf, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("Werkzeug"))) << qPrintable(first);
+    EXPECT_FALSE(first.contains(QStringLiteral("Fortsetzung"))) << qPrintable(first);
+    EXPECT_TRUE(second.contains(QStringLiteral("Werkzeug (Fortsetzung)"))) << qPrintable(second);
+    // The repeated heading stands above the page's first item.
+    const QList<PDFWord> words = PDFReadBack::words(pdf, 1);
+    const PDFWord heading = PDFReadBack::find(words, QStringLiteral("Werkzeug"));
+    const PDFWord firstItem = PDFReadBack::find(words, QStringLiteral("Artikel"));
+    ASSERT_FALSE(heading.text.isEmpty());
+    ASSERT_FALSE(firstItem.text.isEmpty());
+    EXPECT_GT(heading.bottom, firstItem.bottom);
+}

@@ -5,6 +5,7 @@
 #include "pdf/design/PDFPageLayout.h"
 #include "pdf/design/PDFStyleConfiguration.h"
 #include "pdf/render/PDFCanvas.h"
+#include "pdf/render/PDFTemplateRenderer.h"
 #include "pdf/render/PDFTypesetter.h"
 #include "format/DocumentDateFormatting.h"
 
@@ -118,4 +119,40 @@ TEST_F(PDFMetadataCompanyTest, SwissSellerTaxID)
     EXPECT_EQ(PDFMetadataBlock::swissSellerTaxID(*company, DocumentLanguage::german)->label, u"UID:"_qs);
     company->setTaxNumber(std::nullopt);
     EXPECT_FALSE(PDFMetadataBlock::swissSellerTaxID(*company, DocumentLanguage::german).has_value());
+}
+
+TEST_F(PDFMetadataCompanyTest, AWideValueMovesTheWholeValueColumn)
+{
+    PDFMetadataBlock block = invoiceBlock();
+    block.numberKind = PDFMetadataBlock::NumberKind::invoice;
+    block.customerNumber = u"K-1007"_qs;
+    block.quoteReference = u"AN-2026-0012 vom 02.03.2026"_qs;
+    block.deliveryDate = metadataDay(2026, 3, 20);
+    PDFTemplateRenderer renderer(PDFPageLayout {}, PDFStyleConfiguration::base(),
+        PDFFooterComponent(company, DocumentLanguage::german), std::nullopt, PDFTemplateRenderer::FooterMode::none);
+    Result<PDFCanvas*> canvas = renderer.beginDocument();
+    ASSERT_TRUE(canvas);
+    renderer.beginPage();
+    (void)block.draw(**canvas, renderer.layout, renderer.style);
+    renderer.endPage();
+    const Result<QByteArray> pdf = renderer.endDocument();
+    ASSERT_TRUE(pdf);
+
+    std::optional<double> numberX;
+    std::optional<double> customerX;
+    std::optional<double> quoteX;
+    for (const PDFWord& word : PDFReadBack::words(*pdf)) {
+        if (word.text == u"RE-2026-0042"_qs)
+            numberX = word.x;
+        else if (word.text == u"K-1007"_qs)
+            customerX = word.x;
+        else if (word.text == u"AN-2026-0012"_qs)
+            quoteX = word.x;
+    }
+    ASSERT_TRUE(numberX && customerX && quoteX);
+    EXPECT_NEAR(*quoteX, *numberX, 0.5);
+    EXPECT_NEAR(*customerX, *numberX, 0.5);
+    // The value ends inside the right margin.
+    for (const PDFWord& word : PDFReadBack::words(*pdf))
+        EXPECT_LE(word.right, renderer.layout.pageWidth - renderer.layout.marginRight + 0.5) << qPrintable(word.text);
 }

@@ -5,6 +5,7 @@
 #include "model/Invoice.h"
 #include "model/Reminder.h"
 #include "payments/reminders/ReminderPaymentSnapshot.h"
+#include "pdf/blocks/SwissQRBillData.h"
 
 namespace {
 
@@ -248,8 +249,22 @@ TEST_F(PDFReminderTest, ASwissReminderEndsWithItsQRBillInFrancs)
     client->setCity(QStringLiteral("Bern"));
     client->setCountry(QStringLiteral("CH"));
     Reminder* letter = reminder(1);
+    letter->setClientAddressSnapshot(QStringLiteral("Kunde & Söhne KG\nMarktgasse 3\n3011 Bern"));
     letter->setFeeAmount(20);
     letter->setTotalAmount(1020);
+
+    // The invoice stored no address: the payer comes from the letter's own addressee.
+    const auto bill = SwissQRBillData::forReminder(*letter, *company);
+    ASSERT_TRUE(bill && *bill);
+    const SwissQRPayload& payload = (*bill)->payload;
+    EXPECT_EQ(payload.debtorName, QStringLiteral("Kunde & Söhne KG"));
+    EXPECT_EQ(payload.debtorStreet, QStringLiteral("Marktgasse"));
+    EXPECT_EQ(payload.debtorBuildingNumber, QStringLiteral("3"));
+    EXPECT_EQ(payload.debtorPostalCode, QStringLiteral("3011"));
+    EXPECT_EQ(payload.debtorCity, QStringLiteral("Bern"));
+    EXPECT_EQ(payload.debtorCountry, QStringLiteral("CH"));
+    EXPECT_TRUE(payload.payloadText().contains(QStringLiteral("S\nKunde & Söhne KG\nMarktgasse\n3\n3011\nBern\nCH")))
+        << qPrintable(payload.payloadText());
 
     const PDFDocumentBody body = generator().reminderBody(*letter);
     EXPECT_TRUE(body.swissQRBill);
@@ -262,4 +277,9 @@ TEST_F(PDFReminderTest, ASwissReminderEndsWithItsQRBillInFrancs)
     EXPECT_TRUE(last.contains(QStringLiteral("Zahlteil"))) << qPrintable(last);
     EXPECT_TRUE(last.contains(QStringLiteral("1’020.00")) || last.contains(QStringLiteral("1 020.00")))
         << qPrintable(last);
+    // The payment part and the receipt name the payer as the code does.
+    const QString text = allText(pdf);
+    EXPECT_FALSE(text.contains(QStringLiteral("Zahlbar durch (Name/Adresse)"))) << qPrintable(text);
+    EXPECT_EQ(text.count(QStringLiteral("Zahlbar durch Kunde & Söhne KG Marktgasse 3 3011 Bern")), 2)
+        << qPrintable(text);
 }

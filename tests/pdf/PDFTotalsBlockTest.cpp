@@ -190,3 +190,34 @@ TEST_F(PDFTotalsBlockTest, DeductionsListPartsSumAndRemaining)
     EXPECT_DOUBLE_EQ(
         PDFPaymentsBlock::drawDeductions(input, scratch, PDFPageLayout {}, PDFStyleConfiguration::base(), 500), 500);
 }
+
+TEST_F(PDFTotalsBlockTest, ATotalAloneHasNoRuleAboveIt)
+{
+    PDFTotalsBlock block;
+    block.language = DocumentLanguage::german;
+    block.netTotal = 1013.44;
+    block.grossTotal = 1013.44;
+    block.totalOnly = true;
+    const PDFStyleConfiguration style = PDFStyleConfiguration::base();
+    const double row = style.smallFontSize + 2 + style.lineSpacing + 2;
+
+    double alone = 0;
+    const QByteArray pdf = totalsDrawn(company, [&](PDFCanvas& canvas, const PDFPageLayout& layout,
+                                                    const PDFStyleConfiguration& drawStyle, double y) {
+        alone = y - block.draw(canvas, layout, drawStyle, y);
+        return y;
+    });
+    EXPECT_EQ(labelsTopDown(pdf, { QStringLiteral("Gesamtbetrag") }), QStringList { QStringLiteral("Gesamtbetrag") });
+    // One row and the section's spacing: no room kept for a rule parting it from rows above.
+    EXPECT_DOUBLE_EQ(alone, row + style.sectionSpacing);
+
+    // With the net rows above, the rule and its room come back.
+    block.totalOnly = false;
+    double withNet = 0;
+    (void)totalsDrawn(company, [&](PDFCanvas& canvas, const PDFPageLayout& layout,
+                                   const PDFStyleConfiguration& drawStyle, double y) {
+        withNet = y - block.draw(canvas, layout, drawStyle, y);
+        return y;
+    });
+    EXPECT_DOUBLE_EQ(withNet, 2 * row + 12 + style.sectionSpacing);
+}

@@ -47,6 +47,8 @@ struct PDFLineItemTable::Pass
     double room = 0;
     double y = 0;
     int counter = 0;
+    // The heading of the group being drawn; none before the first or when a new one is placed.
+    const LineItemData* currentHeading = nullptr;
 
     void breakPage()
     {
@@ -55,6 +57,20 @@ struct PDFLineItemTable::Pass
         renderer.beginPage();
         y = renderer.layout.continuationContentTop();
         y = table.drawColumnHeader(canvas, renderer.layout, style, columns, y);
+        if (currentHeading && table.continuedHeadingFormat) {
+            QString text = *table.continuedHeadingFormat;
+            text.replace(QStringLiteral("%@"), currentHeading->name);
+            placeHeadingText(text);
+        }
+    }
+
+    void placeHeadingText(const QString& text)
+    {
+        const PDFTextFrame frame({ { text, style.bold(style.bodyFontSize) } }, { style.textColor }, W - 8);
+        const double rowH = std::max(R, frame.suggestedHeight() + 12);
+        y -= rowH;
+        frame.draw(canvas, x0 + 4, y + rowH - 4);
+        separator();
     }
 
     void separator()
@@ -93,11 +109,11 @@ struct PDFLineItemTable::Pass
         const PDFTextFrame frame({ { row.name, style.bold(style.bodyFontSize) } }, { style.textColor }, W - 8);
         const double rowH = std::max(R, frame.suggestedHeight() + 12);
         // A heading never ends a page: it moves on unless one more row fits below it.
+        currentHeading = nullptr;
         if (bottom > y - rowH - R)
             breakPage();
-        y -= rowH;
-        frame.draw(canvas, x0 + 4, y + rowH - 4);
-        separator();
+        placeHeadingText(row.name);
+        currentHeading = &row;
     }
 
     void drawText(const LineItemData& row)

@@ -64,6 +64,9 @@ struct PDFLineItemTable
     bool showsTotal = true;
     // Titles that replace the standard ones.
     QHash<ColumnKind, QString> columnTitles;
+    // When set, a group that runs over a page break repeats its heading on the new page with this
+    // text, its "%@" standing for the heading.
+    std::optional<QString> continuedHeadingFormat;
     PDFNumberFormatter numberFormatter;
     PDFNumberFormatter unitPriceFormatter = PDFNumberFormatter::decimal(QStringLiteral("de_DE"), 2, 4);
     int unitPriceMaximumFractionDigits = 4;

@@ -151,12 +151,15 @@ double PDFMetadataBlock::draw(PDFCanvas& canvas, const PDFPageLayout& layout, co
             widestValue = std::max(widestValue, width);
         }
         labelX = std::max(rightEdge - widestValue - 8 - widestLabel, rightAlignedMinimumX);
-    } else if (source) {
+    } else {
+        // One value column for every row: a value too wide for the standard column moves them all.
         double widestValue = 0;
         for (qsizetype i = 0; i < allRows.size(); ++i) {
             if (!isServiceDays(allRows.at(i)))
                 widestValue = std::max(widestValue, valueWidths.at(i));
         }
+        // Without room beside the widest label the whole block moves left, never into the address field.
+        labelX = std::min(dinLabelX, std::max(rightEdge - widestValue - 8 - widestLabel, rightAlignedMinimumX));
         valueX = std::max(std::min(rightEdge - widestValue, dinValueX), labelX + widestLabel + 8);
     }
 

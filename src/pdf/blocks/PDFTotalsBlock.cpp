@@ -74,16 +74,21 @@ double PDFTotalsBlock::draw(
             row(vatLabel(entry, "pdf.vatIncludedLine"), entry.vat, false);
         row(DocumentLanguage::localizedString("Nettobetrag", language), netTotal, false);
     } else {
-        if (!taxMode.isMarginScheme() && !totalOnly) {
+        const bool showsNet = !taxMode.isMarginScheme() && !totalOnly;
+        if (showsNet) {
             row(DocumentLanguage::localizedString("Nettobetrag", language), netTotal, false);
             if (taxMode == TaxMode::regular) {
                 for (const VATBreakdownRow& entry : vatBreakdown)
                     row(vatLabel(entry, "pdf.vatLine"), entry.vat, false);
             }
         }
-        y -= 4;
-        canvas.strokeLine(labelX, y, rightX, y, 1.5, style.primaryColor);
-        y -= 8;
+        // The rule parts the total from the rows it sums; a total alone stands right under the
+        // table's own closing rule.
+        if (showsNet || discountNet > 0.005) {
+            y -= 4;
+            canvas.strokeLine(labelX, y, rightX, y, 1.5, style.primaryColor);
+            y -= 8;
+        }
         row(DocumentLanguage::localizedString("Gesamtbetrag", language), grossTotal, true);
     }
 

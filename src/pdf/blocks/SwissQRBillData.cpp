@@ -65,7 +65,17 @@ Result<std::optional<SwissQRBillData>, SwissQRBillData::Failure> SwissQRBillData
     if (!isSwiss(company) || !invoice)
         return std::optional<SwissQRBillData>();
     const QString message = reminder.title(invoice->documentLanguage()) + QLatin1Char(' ') + invoice->invoiceNumber();
-    return billOf(*invoice, company, reminder.totalAmount(), message);
+    Result<std::optional<SwissQRBillData>, Failure> bill = billOf(*invoice, company, reminder.totalAmount(), message);
+    // The payer is the letter's addressee, as its address field names them; the invoice's client
+    // serves when the letter's address does not make one.
+    if (bill && *bill) {
+        SwissQRPayload& payload = (*bill)->payload;
+        if (const std::optional<SwissQRPayload::Debtor> debtor = SwissQRPayload::Debtor::fromAddress(
+                reminder.clientNameSnapshot(), reminder.clientAddressSnapshot(), invoice->client(),
+                payload.creditorCountry))
+            payload.setDebtor(*debtor);
+    }
+    return bill;
 }
 
 DocumentLanguage SwissQRBillData::labelLanguage(

@@ -4,6 +4,7 @@
 #include "company/BankAccountHints.h"
 #include "einvoice/amounts/EInvoiceAmounts.h"
 #include "model/Client.h"
+#include "model/CountryLines.h"
 #include "model/CompanyProfile.h"
 #include "model/IBANChecks.h"
 #include "model/Invoice.h"
@@ -24,6 +25,7 @@
 #include <unicode/unistr.h>
 
 #include <array>
+#include <functional>
 #include <cmath>
 #include <memory>
 
@@ -262,14 +264,8 @@ std::optional<SwissQRPayload> SwissQRPayload::fromInvoice(const Invoice& invoice
     const CompanyCountry country = CompanyCountry::fromStored(company.country());
     payload.creditorCountry = country.rawValue();
 
-    if (const std::optional<Debtor> debtor = Debtor::fromInvoice(invoice, payload.creditorCountry)) {
-        payload.debtorName = debtor->name;
-        payload.debtorStreet = debtor->street;
-        payload.debtorBuildingNumber = debtor->buildingNumber;
-        payload.debtorPostalCode = debtor->postalCode;
-        payload.debtorCity = debtor->city;
-        payload.debtorCountry = debtor->country;
-    }
+    if (const std::optional<Debtor> debtor = Debtor::fromInvoice(invoice, payload.creditorCountry))
+        payload.setDebtor(*debtor);
 
     const QString text = message ? *message
                                  : DocumentLanguage::localizedFormat(QStringLiteral("pdf.qr.remittance"),
@@ -291,14 +287,19 @@ double SwissQRPayload::amountDue(const Invoice& invoice)
     return amounts.grandTotal() - amounts.prepaidAmount();
 }
 
-std::optional<SwissQRPayload::Debtor> SwissQRPayload::Debtor::fromInvoice(
-    const Invoice& invoice, const QString& defaultCountry)
+namespace {
+
+// The payer from a name, the address lines without a trailing country line, every stored address
+// line (to find that country line without a live client) and the live client. `ownSplit` splits
+// the document's own town line when it is the last address line.
+std::optional<SwissQRPayload::Debtor> debtorFrom(const QString& name, const QStringList& addressLines,
+    const QStringList& storedLines, const Client* client,
+    const std::function<AddressParsing::PostalCodeAndTown()>& ownSplit, const QString& defaultCountry)
 {
-    Debtor debtor;
-    debtor.name = sanitized(invoice.clientNameSnapshot());
+    SwissQRPayload::Debtor debtor;
+    debtor.name = SwissQRPayload::sanitized(name);
     if (debtor.name.isEmpty())
         return std::nullopt;
-    const QStringList addressLines = invoice.clientAddressLines();
     const QStringList lines = trimmedNonEmptyLines(addressLines);
     if (lines.size() < 2)
         return std::nullopt;
@@ -308,7 +309,6 @@ std::optional<SwissQRPayload::Debtor> SwissQRPayload::Debtor::fromInvoice(
     QString postalCode;
     QString town;
     QString streetLine;
-    const Client* client = invoice.client();
     const QString clientStreet = client ? trimmedBlanksAndTabs(client->street()) : QString();
     if (client && trimmedBlanksAndTabs(client->postalCode() + QLatin1Char(' ') + client->city()) == townLine
         && (clientStreet.isEmpty() || linesBeforeTown.contains(clientStreet))) {
@@ -316,21 +316,21 @@ std::optional<SwissQRPayload::Debtor> SwissQRPayload::Debtor::fromInvoice(
         town = client->city();
         streetLine = client->street();
     } else {
-        // The invoice splits its own last address line by the client's archived or live country;
+        // The document splits its own last address line by the client's archived or live country;
         // a last line of blanks only is no town line, and then the live client's country serves.
         const AddressParsing::PostalCodeAndTown split = trimmedBlanksAndTabs(addressLines.last()) == townLine
-            ? invoice.clientPostalCodeAndTown()
+            ? ownSplit()
             : AddressParsing::postalCodeAndTown(
                 townLine, client ? std::optional<QString>(client->outputCountry()) : std::nullopt);
         postalCode = split.postalCode;
         town = split.town;
         streetLine = linesBeforeTown.last();
-        if (streetLine == trimmedBlanksAndTabs(invoice.clientNameSnapshot()))
+        if (streetLine == trimmedBlanksAndTabs(name))
             streetLine.clear();
     }
 
-    debtor.postalCode = strippingCountryPrefix(sanitized(postalCode));
-    debtor.city = sanitized(town);
+    debtor.postalCode = SwissQRPayload::strippingCountryPrefix(SwissQRPayload::sanitized(postalCode));
+    debtor.city = SwissQRPayload::sanitized(town);
     const bool postalCodeHasDigit
         = std::any_of(debtor.postalCode.cbegin(), debtor.postalCode.cend(), [](QChar c) { return c.isDigit(); });
     if (!postalCodeHasDigit || debtor.city.isEmpty())
@@ -344,8 +344,7 @@ std::optional<SwissQRPayload::Debtor> SwissQRPayload::Debtor::fromInvoice(
         else
             debtor.country = defaultCountry;
     } else {
-        const QStringList snapshotLines
-            = trimmedNonEmptyLines(invoice.clientAddressSnapshot().split(QLatin1Char('\n')));
+        const QStringList snapshotLines = trimmedNonEmptyLines(storedLines);
         if (snapshotLines.size() > lines.size()) {
             const std::optional<QString> code = CountryNameNormalizer::isoCode(snapshotLines.last());
             if (!code)
@@ -356,8 +355,47 @@ std::optional<SwissQRPayload::Debtor> SwissQRPayload::Debtor::fromInvoice(
         }
     }
 
-    std::tie(debtor.street, debtor.buildingNumber) = splitStreet(sanitized(streetLine));
+    std::tie(debtor.street, debtor.buildingNumber) = SwissQRPayload::splitStreet(SwissQRPayload::sanitized(streetLine));
     return debtor;
+}
+
+} // namespace
+
+std::optional<SwissQRPayload::Debtor> SwissQRPayload::Debtor::fromInvoice(
+    const Invoice& invoice, const QString& defaultCountry)
+{
+    const QStringList addressLines = invoice.clientAddressLines();
+    if (addressLines.isEmpty())
+        return std::nullopt;
+    return debtorFrom(invoice.clientNameSnapshot(), addressLines,
+        invoice.clientAddressSnapshot().split(QLatin1Char('\n')), invoice.client(),
+        [&invoice]() { return invoice.clientPostalCodeAndTown(); }, defaultCountry);
+}
+
+std::optional<SwissQRPayload::Debtor> SwissQRPayload::Debtor::fromAddress(const QString& name,
+    const QString& addressSnapshot, const Client* client, const QString& defaultCountry)
+{
+    const QStringList storedLines = addressSnapshot.split(QLatin1Char('\n'));
+    QStringList addressLines = addressSnapshot.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const std::optional<QString> hint = client ? std::optional<QString>(client->country()) : std::nullopt;
+    if (addressLines.size() > 2 && CountryLines::isCountryLine(addressLines.last(), hint))
+        addressLines.removeLast();
+    if (addressLines.isEmpty())
+        return std::nullopt;
+    const std::optional<QString> output = client ? std::optional<QString>(client->outputCountry()) : std::nullopt;
+    const QString townLine = addressLines.last();
+    return debtorFrom(name, addressLines, storedLines, client,
+        [&townLine, &output]() { return AddressParsing::postalCodeAndTown(townLine, output); }, defaultCountry);
+}
+
+void SwissQRPayload::setDebtor(const Debtor& debtor)
+{
+    debtorName = debtor.name;
+    debtorStreet = debtor.street;
+    debtorBuildingNumber = debtor.buildingNumber;
+    debtorPostalCode = debtor.postalCode;
+    debtorCity = debtor.city;
+    debtorCountry = debtor.country;
 }
 
 QString SwissQRPayload::qrReference(const Invoice& invoice)

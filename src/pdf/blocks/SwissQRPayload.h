@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+class Client;
 class CompanyProfile;
 class Invoice;
 
@@ -35,6 +36,10 @@ struct SwissQRPayload
         // None without a name, without a town line, with a postal code lacking any digit, without
         // a town, or when the client's country is not recognised.
         static std::optional<Debtor> fromInvoice(const Invoice& invoice, const QString& defaultCountry);
+        // The same from a letter's own addressee: its name and stored address lines (a trailing
+        // country line allowed) with the live client, when there is one.
+        static std::optional<Debtor> fromAddress(const QString& name, const QString& addressSnapshot,
+            const Client* client, const QString& defaultCountry);
     };
 
     // ---- Fields ---------------------------------------------------------------------------------
@@ -64,6 +69,8 @@ struct SwissQRPayload
 
     bool operator==(const SwissQRPayload&) const = default;
 
+    // Takes every payer field from `debtor`.
+    void setDebtor(const Debtor& debtor);
     bool hasDebtor() const { return debtorName && !debtorName->isEmpty(); }
 
     // ---- Text -----------------------------------------------------------------------------------

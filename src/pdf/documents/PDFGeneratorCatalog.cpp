@@ -84,6 +84,7 @@ Result<QByteArray> PDFGenerator::makeCatalogPDF(const QList<CatalogItem*>& items
     table.showsPrices = true;
     table.showsTotal = false;
     table.columnTitles.insert(PDFLineItemTable::ColumnKind::position, appText("pdf.header.articleNumber"));
+    table.continuedHeadingFormat = appText("pdf.catalog.groupContinued");
     if (showsVAT)
         table.columnTitles.insert(PDFLineItemTable::ColumnKind::unitPrice,
             appText(company && company->entersGrossPrices() ? "Einzelpreis (brutto)" : "Einzelpreis (netto)"));
