@@ -3,6 +3,7 @@
 
 #include "store/LogCategories.h"
 #include "store/ObjectContext.h"
+#include "store/ObjectRegistry.h"
 #include "store/PersistentStore.h"
 #include "store/SqliteConnection.h"
 
@@ -68,7 +69,7 @@ struct ObjectContext::Private
     QObject *queue = nullptr;
     std::unique_ptr<SqliteConnection> connection;
     std::vector<std::unique_ptr<ManagedObject>> owned;
-    QHash<ObjectID, ManagedObject *> registry;
+    ObjectRegistry registry;
     quint64 nextTemporary = 1;
     quint64 nextInsertOrder = 1;
     QHash<ManagedObject *, quint64> inserted;
@@ -139,13 +140,11 @@ struct ObjectContext::Private
     // The registered object for a row, made as a fault when it is new to this context.
     ManagedObject *objectForKey(const EntityDescription &entity, qint64 key)
     {
-        ManagedObject *&registered = registry[ObjectID::permanent(entity, key)];
-        if (registered)
-            return registered;
-        ManagedObject *object = adopt(entity.makeObject(q));
-        object->m_primaryKey = key;
-        registered = object;
-        return object;
+        return registry.findOrInsert(ObjectID::permanent(entity, key), [&] {
+            ManagedObject *object = adopt(entity.makeObject(q));
+            object->m_primaryKey = key;
+            return object;
+        });
     }
 
     void scheduleProcessing()
