@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -124,10 +125,10 @@ public:
         auto objects = fetch(request);
         if (!objects)
             return objects.error();
-        QList<T *> result;
-        result.reserve(objects.value().size());
-        for (ManagedObject *object : objects.value())
-            result.append(static_cast<T *>(object));
+        // Sized once and filled in one loop: a fetch may return tens of thousands of objects.
+        QList<T *> result(objects.value().size());
+        std::transform(objects.value().cbegin(), objects.value().cend(), result.begin(),
+                       [](ManagedObject *object) { return static_cast<T *>(object); });
         return result;
     }
     // The first object the request finds; null when it finds none or the fetch fails (for lookups

@@ -116,25 +116,41 @@ Result<QList<ManagedObject *>> ObjectContext::fetch(const FetchRequest &request)
     for (int i = 0; i < plan.value().bindings.size(); ++i)
         statement.value()->bind(i + 1, plan.value().bindings.at(i));
 
-    QList<ManagedObject *> result;
+    // Gathered in a plain array and handed over as a list once: appending to a list row by row
+    // costs more than the rest of making a fault.
+    std::vector<ManagedObject *> rows;
     const ObjectContextDetail::EntitySql &columns = entitySql(entity);
     // Faults join one batch as they are made, while each object is still in the processor's
     // cache: a second pass over tens of thousands of objects would fetch each one again.
     const std::shared_ptr<FaultBatch> batch = prefetch ? nullptr : std::make_shared<FaultBatch>();
     int rc;
-    while ((rc = statement.value()->step()) == SQLITE_ROW) {
-        ManagedObject *object = d->objectForKey(entity, statement.value()->columnInt64(0));
-        if (!(object->m_flags & ManagedObject::Loaded)) {
-            if (prefetch) {
+    if (prefetch) {
+        while ((rc = statement.value()->step()) == SQLITE_ROW) {
+            ManagedObject *object = d->objectForKey(entity, statement.value()->columnInt64(0));
+            if (!(object->m_flags & ManagedObject::Loaded))
                 d->fillRow(object, *statement.value(), 1, columns);
-            } else {
-                object->m_faultBatch = batch;
-                object->m_faultBatchIndex = int(result.size());
-            }
+            rows.push_back(object);
         }
-        result.append(object);
+    } else {
+        // The keys first: the identity map then takes at least the new ones without growing on
+        // the way, which would move every entry again and again.
+        std::vector<qint64> keys;
+        while ((rc = statement.value()->step()) == SQLITE_ROW)
+            keys.push_back(statement.value()->columnInt64(0));
+        d->registry.reserve(qsizetype(keys.size()) - d->registry.size());
+        rows.reserve(keys.size());
+        for (const qint64 key : keys) {
+            ManagedObject *object = d->objectForKey(entity, key);
+            if (!(object->m_flags & ManagedObject::Loaded)) {
+                object->m_faultBatch = batch;
+                object->m_faultBatchIndex = int(rows.size());
+            }
+            rows.push_back(object);
+        }
     }
     statement.value()->reset();
+    QList<ManagedObject *> result(rows.cbegin(), rows.cend());
+    rows = {};
     if (batch) {
         if (rc == SQLITE_DONE && result.size() > 1) {
             batch->objects = result;

@@ -3,7 +3,9 @@
 
 #include "store/ManagedObject.h"
 
+#include <algorithm>
 #include <bit>
+#include <type_traits>
 #include <utility>
 
 ManagedObject *ObjectRegistry::value(const ObjectID &id) const
@@ -39,7 +41,7 @@ qsizetype ObjectRegistry::find(const ObjectID &id, quint64 hash) const
 void ObjectRegistry::place(quint64 hash, ManagedObject *object)
 {
     if (size_t(m_size + 1) * 2 > m_capacity)
-        grow();
+        grow(m_capacity ? m_capacity * 2 : 64);
     const size_t mask = m_capacity - 1;
     size_t at = indexOf(hash);
     while (m_entries[at].object)
@@ -48,10 +50,16 @@ void ObjectRegistry::place(quint64 hash, ManagedObject *object)
     ++m_size;
 }
 
-void ObjectRegistry::grow()
+void ObjectRegistry::reserve(qsizetype count)
 {
-    const size_t capacity = m_capacity ? m_capacity * 2 : 64;
-    std::unique_ptr<Entry[]> old = std::exchange(m_entries, std::make_unique<Entry[]>(capacity));
+    const size_t needed = size_t(m_size + std::max<qsizetype>(count, 0)) * 2;
+    if (needed > m_capacity)
+        grow(std::max<size_t>(64, std::bit_ceil(needed)));
+}
+
+void ObjectRegistry::grow(size_t capacity)
+{
+    Entries old = std::exchange(m_entries, allocate(capacity));
     const size_t oldCapacity = std::exchange(m_capacity, capacity);
     m_shift = 64 - std::countr_zero(capacity);
     const size_t mask = capacity - 1;
@@ -63,6 +71,14 @@ void ObjectRegistry::grow()
             at = (at + 1) & mask;
         m_entries[at] = old[i];
     }
+}
+
+ObjectRegistry::Entries ObjectRegistry::allocate(size_t capacity)
+{
+    static_assert(std::is_trivial_v<Entry> && 64 % sizeof(Entry) == 0);
+    auto *entries = static_cast<Entry *>(::operator new[](capacity * sizeof(Entry), std::align_val_t(64)));
+    std::fill_n(entries, capacity, Entry{0, nullptr});
+    return Entries(entries);
 }
 
 void ObjectRegistry::remove(const ObjectID &id)

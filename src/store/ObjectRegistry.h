@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 
 class ManagedObject;
 
@@ -39,6 +40,8 @@ public:
         place(hash, object);
         return object;
     }
+    // Room for `count` more objects without growing on the way.
+    void reserve(qsizetype count);
     void remove(const ObjectID &id);
     void clear();
     qsizetype size() const { return m_size; }
@@ -55,19 +58,31 @@ private:
     static quint64 hashOf(const ObjectID &id)
     {
         // The row key (or the temporary number, apart from every row key) with the entity's
-        // address, spread over all bits by one multiplication; the index takes the top bits.
+        // address, spread over all bits by one multiplication. Four neighbouring keys of an entity
+        // share all but their last two bits, which are the key's own: rows fetched in the order
+        // they were made land side by side in the table, one processor cache line for four.
         const quint64 key = id.isTemporary() ? (id.temporaryNumber() | (quint64(1) << 63)) : quint64(id.primaryKey());
         const auto entity = quint64(reinterpret_cast<std::uintptr_t>(id.entity()));
-        return (key ^ ((entity << 32) | (entity >> 32))) * 0x9E3779B97F4A7C15ULL;
+        const quint64 spread = ((key >> 2) ^ ((entity << 32) | (entity >> 32))) * 0x9E3779B97F4A7C15ULL;
+        return (spread & ~quint64(3)) | (key & 3);
     }
-    size_t indexOf(quint64 hash) const { return size_t(hash >> m_shift); }
+    // The top bits choose an aligned group of four entries, the last two the entry in it.
+    size_t indexOf(quint64 hash) const { return size_t(((hash >> m_shift) & ~quint64(3)) | (hash & 3)); }
     // The entry holding `id`, or the free entry where it would go; -1 while the table is empty.
     qsizetype find(const ObjectID &id, quint64 hash) const;
     // Places a new entry, growing the table first when it is half full.
     void place(quint64 hash, ManagedObject *object);
-    void grow();
+    void grow(size_t capacity);
 
-    std::unique_ptr<Entry[]> m_entries;
+    // Aligned to the processor's cache lines, so that a group of four entries fills one.
+    struct AlignedDelete
+    {
+        void operator()(Entry *entries) const { ::operator delete[](entries, std::align_val_t(64)); }
+    };
+    using Entries = std::unique_ptr<Entry[], AlignedDelete>;
+    static Entries allocate(size_t capacity);
+
+    Entries m_entries;
     size_t m_capacity = 0; // a power of two, or 0
     int m_shift = 64;
     qsizetype m_size = 0;
