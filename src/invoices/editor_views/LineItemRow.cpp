@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -31,9 +32,50 @@ QString span(const QString& text, const QColor& color, bool semibold = false)
         .arg(color.name(), semibold ? QStringLiteral("font-weight:600;") : QString(), text.toHtmlEscaped());
 }
 
+// A figure column, which wraps a long unit under its number. The row's layout asks a wrapping
+// label's height for a width on every pass, and a label lays its text out anew for each answer: the
+// cell keeps its answers for the text it shows.
+class FigureCell : public StyledLabel
+{
+public:
+    FigureCell(const FontSpec& font, QWidget* parent)
+        : StyledLabel(QString(), font, DesignTokens::primary(), parent)
+    { }
+
+    int heightForWidth(int width) const override
+    {
+        if (text() != m_measured) {
+            m_heights.clear();
+            m_measured = text();
+        }
+        for (const auto& [knownWidth, height] : m_heights) {
+            if (knownWidth == width)
+                return height;
+        }
+        const int height = StyledLabel::heightForWidth(width);
+        if (m_heights.size() == remembered)
+            m_heights.removeFirst();
+        m_heights.append({ width, height });
+        return height;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        // The font, the style or the margins may have changed.
+        m_heights.clear();
+        StyledLabel::changeEvent(event);
+    }
+
+private:
+    static constexpr qsizetype remembered = 4;
+    mutable QString m_measured;
+    mutable QList<std::pair<int, int>> m_heights;
+};
+
 StyledLabel* cell(int width, const FontSpec& font, QWidget* parent)
 {
-    auto* label = new StyledLabel(QString(), font, DesignTokens::primary(), parent);
+    auto* label = new FigureCell(font, parent);
     label->setFixedWidth(width);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setWordWrap(true);

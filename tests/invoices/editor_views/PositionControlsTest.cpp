@@ -20,6 +20,7 @@
 #include "ui/views/SymbolButton.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -525,4 +526,43 @@ TEST_F(PositionControlsTest, TheRowShowsEveryTypedDecimalAndNeverCutsTheQuantity
         LineItemRow narrow(row, inputs);
         EXPECT_TRUE(narrow.badgeLabel()->text().contains(CurrencyStore::formatUnitPrice(1.235).toHtmlEscaped()));
     }
+}
+
+TEST_F(PositionControlsTest, AFigureColumnTakesTheHeightOfItsTextAsTheTextChanges)
+{
+    LineItemFormData row = line(2, 10);
+    row.unit = QStringLiteral("Stück");
+    LineItemRow::Inputs inputs;
+    inputs.number = 1;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* shown = new LineItemRow(row, inputs);
+    layout->addWidget(shown);
+    window.resize(720, 120);
+    window.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window.isVisible(); }));
+    StyledLabel* cell = shown->quantityCell();
+    // What a label that remembers nothing answers for the cell's text, font and width.
+    const auto expected = [&] {
+        QLabel plain(cell->text());
+        plain.setFont(cell->font());
+        plain.setWordWrap(true);
+        plain.setAlignment(cell->alignment());
+        return plain.heightForWidth(cell->width());
+    };
+    const int oneLine = cell->heightForWidth(cell->width());
+    EXPECT_EQ(oneLine, expected());
+
+    row.quantity = 1234.567;
+    row.unit = QStringLiteral("Kubikmeter");
+    shown->setLine(row);
+    EXPECT_EQ(cell->heightForWidth(cell->width()), expected());
+    EXPECT_GT(cell->heightForWidth(cell->width()), oneLine) << "the unit goes under the number";
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return cell->height() >= cell->heightForWidth(cell->width()); }))
+        << cell->height();
+
+    row.quantity = 2;
+    row.unit = QStringLiteral("Stück");
+    shown->setLine(row);
+    EXPECT_EQ(cell->heightForWidth(cell->width()), oneLine);
 }
