@@ -17,11 +17,15 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -32,14 +36,113 @@ QString span(const QString& text, const QColor& color, bool semibold = false)
         .arg(color.name(), semibold ? QStringLiteral("font-weight:600;") : QString(), text.toHtmlEscaped());
 }
 
+// A plain text of the compact line. A label lays its text out anew for every paint, and a list
+// scrolled to a new row paints every row in view: the text keeps its layout until the text, the
+// font or the wrapping width changes. It draws what the label draws; where the label would take
+// another path (rich or selectable text, tabs or line breaks, right-to-left text, a margin, an
+// indent, a frame, a style sheet or another style) it leaves the painting to the label.
+class RowText : public StyledLabel
+{
+public:
+    RowText(const FontSpec& font, const QColor& color, QWidget* parent)
+        : StyledLabel(QString(), font, color, parent)
+    { }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!paintsItself()) {
+            StyledLabel::paintEvent(event);
+            return;
+        }
+        const QString shown = text();
+        if (shown.isEmpty())
+            return;
+        const QRect area = contentsRect();
+        const bool wraps = wordWrap();
+        if (!m_layout || m_laidOut != shown || m_font != font() || (wraps && m_width != area.width())) {
+            m_layout.emplace(shown, font());
+            QTextOption option;
+            option.setTextDirection(Qt::LeftToRight);
+            option.setAlignment(Qt::AlignLeft);
+            m_layout->setTextOption(option);
+            m_layout->setCacheEnabled(true);
+            m_layout->beginLayout();
+            const qreal lineWidth = wraps ? qreal(std::max(0, area.width())) : qreal(0x01000000);
+            for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+                line.setLineWidth(lineWidth);
+                line.setPosition(QPointF(0, 0));
+            }
+            m_layout->endLayout();
+            m_laidOut = shown;
+            m_font = font();
+            m_width = area.width();
+        }
+        if (m_layout->lineCount() != 1) {
+            // Lines below the first are placed as the label places them.
+            StyledLabel::paintEvent(event);
+            return;
+        }
+        const QTextLine line = m_layout->lineAt(0);
+        const qreal height = line.ascent() + line.descent();
+        const qreal width = line.naturalTextWidth();
+        const Qt::Alignment align = alignment();
+        qreal top = 0;
+        if (align & Qt::AlignBottom)
+            top = area.height() - height;
+        else if (align & Qt::AlignVCenter)
+            top = (area.height() - height) / 2;
+        qreal boundsLeft = 0;
+        qreal left = 0;
+        if (align & Qt::AlignRight) {
+            boundsLeft = area.width() - width;
+            left = area.width() - line.horizontalAdvance();
+        } else if (align & Qt::AlignHCenter) {
+            boundsLeft = (area.width() - width) / 2;
+            left = (area.width() - line.horizontalAdvance()) / 2;
+        }
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
+        const QRectF bounds(area.x() + boundsLeft, area.y() + top, width, height);
+        if (!QRectF(area).contains(bounds))
+            painter.setClipRect(area, Qt::IntersectClip);
+        line.draw(&painter, QPointF(area.x() + left, area.y() + top));
+    }
+    void changeEvent(QEvent* event) override
+    {
+        m_layout.reset();
+        StyledLabel::changeEvent(event);
+    }
+
+private:
+    bool paintsItself() const
+    {
+        const QString shown = text();
+        const bool plain = textFormat() == Qt::PlainText
+            || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
+        return plain && !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
+            && margin() == 0 && indent() <= 0 && frameWidth() == 0 && !testAttribute(Qt::WA_StyleSheet)
+            && style()->name() == QLatin1String("fusion") && !shown.isRightToLeft()
+            && !shown.contains(QLatin1Char('\t')) && !shown.contains(QLatin1Char('\n'))
+            && !shown.contains(QLatin1Char('\r')) && !shown.contains(QChar(0x9c));
+    }
+
+    std::optional<QTextLayout> m_layout;
+    QString m_laidOut;
+    QFont m_font;
+    int m_width = -1;
+};
+
 // A figure column, which wraps a long unit under its number. The row's layout asks a wrapping
 // label's height for a width on every pass, and a label lays its text out anew for each answer: the
 // cell keeps its answers for the text it shows.
-class FigureCell : public StyledLabel
+class FigureCell : public RowText
 {
 public:
     FigureCell(const FontSpec& font, QWidget* parent)
-        : StyledLabel(QString(), font, DesignTokens::primary(), parent)
+        : RowText(font, DesignTokens::primary(), parent)
     { }
 
     int heightForWidth(int width) const override
@@ -64,7 +167,7 @@ protected:
     {
         // The font, the style or the margins may have changed.
         m_heights.clear();
-        StyledLabel::changeEvent(event);
+        RowText::changeEvent(event);
     }
 
 private:
@@ -113,11 +216,11 @@ LineItemRow::LineItemRow(const LineItemFormData& line, Inputs inputs, QWidget* p
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_name = new StyledLabel(QString(), FontSpec(TextStyle::Subheadline), DesignTokens::primary(), m_compact);
+    m_name = new RowText(FontSpec(TextStyle::Subheadline), DesignTokens::primary(), m_compact);
     m_name->setTextFormat(Qt::PlainText);
     m_name->setMinimumWidth(40);
     texts->addWidget(m_name);
-    m_description = new StyledLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::secondary(), m_compact);
+    m_description = new RowText(FontSpec(TextStyle::Caption), DesignTokens::secondary(), m_compact);
     m_description->setTextFormat(Qt::PlainText);
     m_description->setMinimumWidth(40);
     texts->addWidget(m_description);
