@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextLayout>
@@ -348,9 +349,15 @@ void LineItemRow::updateEditing()
 {
     if (!m_inputs.isEditing) {
         if (m_form) {
-            m_form->deleteLater();
+            // Leaving, a field may still report what was typed in it.
             m_form->hide();
-            m_form = nullptr;
+            LineItemEditForm* form = std::exchange(m_form, nullptr);
+            disconnect(form, nullptr, this, nullptr);
+            layout()->removeWidget(form);
+            if (m_inputs.spareForm)
+                m_inputs.spareForm->keep(form);
+            else
+                form->deleteLater();
         }
         update();
         return;
@@ -359,9 +366,17 @@ void LineItemRow::updateEditing()
         m_inputs.pricesIncludeVat, m_inputs.amountsLocked, m_inputs.offersLaborCost, m_inputs.customUnits,
         m_inputs.onCreateUnit };
     if (!m_form) {
-        m_form = new LineItemEditForm(m_line, formInputs, this);
+        m_form = m_inputs.spareForm ? m_inputs.spareForm->take(m_line, formInputs, this)
+                                    : new LineItemEditForm(m_line, formInputs, this);
         layout()->addWidget(m_form);
         connect(m_form, &LineItemEditForm::lineChanged, this, &LineItemRow::lineEdited);
+        // A kept form was hidden; like a new one it shows once the row's layout has taken it in.
+        if (m_form->isHidden()) {
+            QMetaObject::invokeMethod(m_form, [form = m_form, row = QPointer<LineItemRow>(this)] {
+                if (row && row->m_form == form)
+                    form->show();
+            }, Qt::QueuedConnection);
+        }
     } else {
         m_form->setInputs(formInputs);
     }
