@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,10 +19,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QToolButton>
 #include <QWidget>
 
 #include <cmath>
@@ -255,6 +259,49 @@ void checkSideways(const QWidget* widget, const QWidget* screen, QStringList& fo
     }
 }
 
+// Whether a style sheet on the widget itself or a rule for its kind on a widget around it (or the
+// application) gives it a face of its own: a fill or a frame. A sheet that only sets a colour leaves
+// the platform's face.
+bool housed(const QWidget* widget, QLatin1StringView kind)
+{
+    const auto givesFace = [](const QString& sheet) {
+        return sheet.contains(QLatin1String("background")) || sheet.contains(QLatin1String("border"));
+    };
+    if (givesFace(widget->styleSheet()))
+        return true;
+    for (const QWidget* around = widget->parentWidget(); around; around = around->parentWidget())
+        if (around->styleSheet().contains(kind) && givesFace(around->styleSheet()))
+            return true;
+    return qApp->styleSheet().contains(kind) && givesFace(qApp->styleSheet());
+}
+
+// One look per role on every screen: push buttons, tool buttons and fields that the platform draws
+// as it does in any program stand out beside the house controls. Controls that paint themselves
+// are subclasses and are not asked; a tool button without a frame that shows only a symbol or a
+// plain text is a symbol button, and a line edit without a frame lives inside a house field.
+void checkHouseLook(const QWidget* widget, QStringList& found)
+{
+    const QMetaObject* kind = widget->metaObject();
+    if (kind == &QPushButton::staticMetaObject) {
+        // A flat button is a toolbar's text action or a clickable row: the platform draws no face.
+        if (!static_cast<const QPushButton*>(widget)->isFlat() && !housed(widget, QLatin1StringView("QPushButton")))
+            found << QStringLiteral("%1 is a plain platform button").arg(describe(widget));
+    } else if (kind == &QToolButton::staticMetaObject) {
+        const auto* button = static_cast<const QToolButton*>(widget);
+        // The platform's arrow stays the platform's whatever sheet the button has.
+        if (button->arrowType() != Qt::NoArrow)
+            found << QStringLiteral("%1 shows the platform's arrow").arg(describe(widget));
+        else if (!button->autoRaise() && !housed(widget, QLatin1StringView("QToolButton")))
+            found << QStringLiteral("%1 is a plain platform button").arg(describe(widget));
+    } else if (kind == &QLineEdit::staticMetaObject) {
+        const auto* edit = static_cast<const QLineEdit*>(widget);
+        const QWidget* parent = widget->parentWidget();
+        const bool part = qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent);
+        if (edit->hasFrame() && !part && !housed(widget, QLatin1StringView("QLineEdit")))
+            found << QStringLiteral("%1 is a plain platform field").arg(describe(widget));
+    }
+}
+
 // Geometry and the drawn pixels: animations of colour and opacity move no widget.
 QString signature(QWidget* screen)
 {
@@ -337,6 +384,7 @@ QStringList problems(QWidget* screen)
             checkReach(widget, found);
             checkText(widget, found);
             checkSideways(widget, screen, found);
+            checkHouseLook(widget, found);
             if (!widget->layout()) {
                 const QSize smallest = smallestSize(widget);
                 if (widget->width() + 1 < smallest.width() || widget->height() + 1 < smallest.height())
