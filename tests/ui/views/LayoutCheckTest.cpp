@@ -1,10 +1,11 @@
 // The layout check finds what a user cannot see whole or cannot reach: controls cut by a view that
-// does not scroll, texts wider than their label or button, and screens that scroll sideways; the
-// same screens built right pass it.
+// does not scroll, texts wider than their label or button, screens that scroll sideways, and scroll
+// bars shown while everything fits; the same screens built right pass it.
 #include "LayoutCheck.h"
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/QuickPickChip.h"
+#include "ui/views/ScrollPage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -152,6 +153,51 @@ void formTallerThanItsView(QVBoxLayout* column, bool barFollows)
     column->addWidget(scroll);
 }
 
+// A short form in a view whose bar is always on, or shown as needed.
+void shortForm(QVBoxLayout* column, Qt::ScrollBarPolicy policy)
+{
+    auto* form = new QWidget;
+    auto* rows = new QVBoxLayout(form);
+    rows->addWidget(new QLabel(QStringLiteral("Nicht aktiviert.")));
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(policy);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(form);
+    column->addWidget(scroll, 1);
+}
+
+// A text that wraps: it needs 12000 / width high, and names as its least height what it needs at the
+// narrowest width it allows, as a wrapping row with a fixed height does.
+class WrappingText : public QWidget
+{
+public:
+    WrappingText()
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return 12000 / std::max(width, 1); }
+    QSize sizeHint() const override { return { 150, heightForWidth(150) }; }
+    QSize minimumSizeHint() const override { return { 50, heightForWidth(50) }; }
+};
+
+// The text on a page of a scroll area: a plain page keeps the least height of its rows, the shared
+// scroll page takes the height its width needs.
+void wrappingPage(QVBoxLayout* column, bool scrollPage)
+{
+    QWidget* page = scrollPage ? new ScrollPage : new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    auto* rows = new QVBoxLayout(page);
+    rows->addWidget(new WrappingText);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    column->addWidget(scroll, 1);
+}
+
 struct Case
 {
     const char* name;
@@ -187,6 +233,13 @@ TEST(LayoutCheckTest, FindsWhatIsCutOrOutOfReachAndPassesTheSameScreensBuiltRigh
         { "a form whose scroll bar did not follow it", [](QVBoxLayout* c) { formTallerThanItsView(c, false); },
             QStringLiteral("QWidget#form is 600 high") },
         { "a form whose scroll bar follows it", [](QVBoxLayout* c) { formTallerThanItsView(c, true); }, QString() },
+        { "a short form with its scroll bar always on", [](QVBoxLayout* c) { shortForm(c, Qt::ScrollBarAlwaysOn); },
+            QStringLiteral("shows a vertical scroll bar with nothing to scroll") },
+        { "a short form with its scroll bar as needed", [](QVBoxLayout* c) { shortForm(c, Qt::ScrollBarAsNeeded); },
+            QString() },
+        { "a wrapping page held at the height of its rows' narrowest width", [](QVBoxLayout* c) { wrappingPage(c, false); },
+            QStringLiteral("QWidget#page needs") },
+        { "a wrapping scroll page as high as its width needs", [](QVBoxLayout* c) { wrappingPage(c, true); }, QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
