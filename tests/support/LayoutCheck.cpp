@@ -302,6 +302,51 @@ void checkHouseLook(const QWidget* widget, QStringList& found)
     }
 }
 
+// The room a scroll bar takes beside or below the view: the bar and its container's spacing.
+int barRoom(const QScrollBar* bar, const QWidget* screen)
+{
+    if (!bar->isVisibleTo(screen))
+        return 0;
+    const QWidget* container = bar->parentWidget();
+    const bool vertical = bar->orientation() == Qt::Vertical;
+    const QWidget* counted = container && !qobject_cast<const QAbstractScrollArea*>(container) ? container : bar;
+    return vertical ? counted->width() : counted->height();
+}
+
+// A scroll bar says there is more to see; one shown while everything fits takes room for nothing:
+// a bar with nothing to scroll, or one that scrolls into empty room below a page that would fit the
+// view at the width it had without the bar.
+void checkNeedlessBars(const QWidget* widget, const QWidget* screen, QStringList& found)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+    if (!area)
+        return;
+    for (const QScrollBar* bar : { area->verticalScrollBar(), area->horizontalScrollBar() })
+        if (bar->isVisibleTo(screen) && bar->maximum() <= bar->minimum())
+            found << QStringLiteral("%1 shows a %2 scroll bar with nothing to scroll")
+                         .arg(describe(widget),
+                             bar->orientation() == Qt::Vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
+    const auto* scrollArea = qobject_cast<const QScrollArea*>(area);
+    const QScrollBar* vertical = area->verticalScrollBar();
+    if (!scrollArea || !scrollArea->widgetResizable() || !scrollArea->widget() || !vertical->isVisibleTo(screen)
+        || vertical->maximum() <= vertical->minimum())
+        return;
+    const QWidget* content = scrollArea->widget();
+    if (!content->hasHeightForWidth())
+        return;
+    const QWidget* view = area->viewport();
+    const int width = std::min(view->width() + barRoom(vertical, screen), content->maximumWidth());
+    const int room = view->height() + barRoom(area->horizontalScrollBar(), screen);
+    const int needed = std::max(content->heightForWidth(width), content->minimumSize().height());
+    if (needed <= room)
+        found << QStringLiteral("%1 needs %2 high at %3 wide and fits its %4 high view, yet scrolls by %5")
+                     .arg(describe(content))
+                     .arg(needed)
+                     .arg(width)
+                     .arg(room)
+                     .arg(vertical->maximum() - vertical->minimum());
+}
+
 // Geometry and the drawn pixels: animations of colour and opacity move no widget.
 QString signature(QWidget* screen)
 {
@@ -385,6 +430,7 @@ QStringList problems(QWidget* screen)
             checkText(widget, found);
             checkSideways(widget, screen, found);
             checkHouseLook(widget, found);
+            checkNeedlessBars(widget, screen, found);
             if (!widget->layout()) {
                 const QSize smallest = smallestSize(widget);
                 if (widget->width() + 1 < smallest.width() || widget->height() + 1 < smallest.height())

@@ -1,7 +1,8 @@
 // Makes the test program's application object a widget application, with the application's focus
-// ring, so the screens render as the user sees them.
+// ring and scroll bars, so the screens render as the user sees them.
 #include "TestSupport.h"
 #include "ui/views/FocusRing.h"
+#include "ui/views/ScrollBarStyle.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ namespace {
 const bool widgetApplication = [] {
     TestSupport::setApplicationFactory([](int& argc, char** argv) {
         auto application = std::make_unique<QApplication>(argc, argv);
+        ScrollBarStyle::install(*application);
         FocusRing::install(*application);
         return std::unique_ptr<QCoreApplication>(std::move(application));
     });
