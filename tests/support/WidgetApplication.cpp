@@ -1,7 +1,8 @@
 // Makes the test program's application object a widget application, with the application's focus
-// ring, so the screens render as the user sees them.
+// ring and menus, so the screens render as the user sees them.
 #include "TestSupport.h"
 #include "ui/views/FocusRing.h"
+#include "ui/views/MenuPickerBox.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ const bool widgetApplication = [] {
     TestSupport::setApplicationFactory([](int& argc, char** argv) {
         auto application = std::make_unique<QApplication>(argc, argv);
         FocusRing::install(*application);
+        MenuPickerBox::styleEveryMenu(*application);
         return std::unique_ptr<QCoreApplication>(std::move(application));
     });
     return true;
