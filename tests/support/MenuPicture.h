@@ -2,6 +2,7 @@
 // their own, so a picture of the window alone never shows them.
 #pragma once
 
+#include "LayoutCheck.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/MenuPickerBox.h"
 
@@ -51,15 +52,23 @@ inline QWidget* hostWindow(const QMenu* menu)
     return opener ? opener->window() : nullptr;
 }
 
-// Puts an open menu where it opened from, kept on a screen the size of its window as the platform
-// keeps it on a real screen: one that would run past the bottom ends there, one that would run past
-// the trailing edge ends there. The test screen is smaller than the windows the tests show, and a
-// menu kept on that screen would stand apart from its button in the picture.
+// The screen a window stands on, as far as the pictures tell: the window's own area, at least that
+// of the standard window from its top-left corner.
+inline QRect screenOf(const QWidget* window)
+{
+    const QRect area = window->geometry();
+    return area.united(QRect(area.topLeft(), LayoutCheck::standardWindow));
+}
+
+// Puts an open menu where it opened from, kept on the window's screen as the platform keeps it on a
+// real screen: one that would run past the bottom ends there, one that would run past the trailing
+// edge ends there. The test screen is smaller than the windows the tests show, and a menu kept on
+// that screen would stand apart from its button in the picture.
 inline void placeAt(QMenu* menu, const QPoint& global)
 {
     QPoint at = global;
     if (const QWidget* window = hostWindow(menu)) {
-        const QRect screen = window->geometry();
+        const QRect screen = screenOf(window);
         const QSize size = menu->size();
         if (at.y() + size.height() > screen.bottom() + 1)
             at.setY(std::max(global.y() - size.height(), screen.bottom() + 1 - size.height()));
@@ -79,7 +88,7 @@ inline bool openSubmenu(QMenu* menu, QMenu* submenu)
     QPoint beside = menu->mapToGlobal(entry.topRight());
     submenu->popup(beside);
     const QWidget* window = hostWindow(menu);
-    if (window && beside.x() + submenu->width() > window->geometry().right() + 1)
+    if (window && beside.x() + submenu->width() > screenOf(window).right() + 1)
         beside.setX(menu->mapToGlobal(entry.topLeft()).x() - submenu->width());
     placeAt(submenu, beside);
     return submenu->isVisible();
