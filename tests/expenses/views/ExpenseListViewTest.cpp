@@ -451,6 +451,17 @@ TEST_F(ExpenseListViewTest, TheMenuTogglesPaidOnlyFromTheStateItWasBuiltFor)
     ASSERT_SAVED(view());
     ExpenseListView* list = show();
     std::unique_ptr<QMenu> menu(list->contextMenu(0));
+    // Opened on the row, it is drawn as every menu of the application, with no box on its rows.
+    const QRect row = list->list()->visualRect(list->list()->model()->index(0, 0));
+    const QPoint onRow = list->list()->viewport()->mapToGlobal(row.center());
+    menu->popup(onRow);
+    ASSERT_TRUE(TestSupport::waitUntil([&menu] { return menu->isVisible(); }));
+    MenuPicture::placeAt(menu.get(), onRow);
+    EXPECT_TRUE(MenuPicture::hasPickerLook(menu.get()));
+    EXPECT_THAT(MenuPicture::markFaults(menu.get()), testing::IsEmpty());
+    EXPECT_TRUE(MenuPicture::of(list->window(), { menu.get() })
+                    .save(QStringLiteral(TALLWICK_PNG_DIR "/expense-list-context-menu.png")));
+    menu->close();
     actionNamed(menu.get(), QStringLiteral("togglePaid"))->trigger();
     EXPECT_EQ(e->paymentStatusRaw(), QStringLiteral("paid"));
     EXPECT_TRUE(e->paidDate().has_value());
