@@ -104,7 +104,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("arrow.right.circle"), QStringLiteral("go-next-symbolic") },
         { QStringLiteral("number.circle"), QStringLiteral(":/icons/number-symbolic.svg") },
         { QStringLiteral("eurosign.circle"), QStringLiteral(":/icons/eurosign-circle-symbolic.svg") },
-        { QStringLiteral("checkmark.seal"), QStringLiteral("application-certificate-symbolic") },
+        // A seal with a tick: confirmed, checked, final. The theme's certificate reads as a screen.
+        { QStringLiteral("checkmark.seal"), QStringLiteral(":/icons/checkmark-seal-symbolic.svg") },
         { QStringLiteral("person.2.badge.gearshape"), QStringLiteral("system-users-symbolic") },
         { QStringLiteral("xmark.octagon.fill"), QStringLiteral("dialog-error-symbolic") },
         { QStringLiteral("doc.badge.gearshape"), QStringLiteral(":/icons/doc-badge-gearshape-symbolic.svg") },
