@@ -18,7 +18,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("checkmark"), QStringLiteral("object-select-symbolic") },
         { QStringLiteral("plus"), QStringLiteral("list-add-symbolic") },
         { QStringLiteral("minus"), QStringLiteral("list-remove-symbolic") },
-        { QStringLiteral("xmark.circle.fill"), QStringLiteral("edit-clear-symbolic") },
+        // Removing a row or an entry, and an error; the theme's clearing glyph is a backspace key.
+        { QStringLiteral("xmark.circle.fill"), QStringLiteral(":/icons/xmark-circle-fill-symbolic.svg") },
         { QStringLiteral("chevron.up.chevron.down"), QStringLiteral("pan-down-symbolic") },
         { QStringLiteral("chevron.down"), QStringLiteral("go-down-symbolic") },
         { QStringLiteral("chevron.left"), QStringLiteral("go-previous-symbolic") },
@@ -118,7 +119,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("eyedropper"), QStringLiteral("color-select-symbolic") },
         { QStringLiteral("square.and.arrow.up"), QStringLiteral("document-send-symbolic") },
         { QStringLiteral("flag"), QStringLiteral("emoji-flags-symbolic") },
-        { QStringLiteral("bolt"), QStringLiteral("system-run-symbolic") },
+        { QStringLiteral("bolt"), QStringLiteral(":/icons/bolt-symbolic.svg") },
         { QStringLiteral("shield.checkered"), QStringLiteral("security-high-symbolic") },
         { QStringLiteral("exclamationmark.triangle"), QStringLiteral("dialog-warning-symbolic") },
         { QStringLiteral("plus.circle.fill"), QStringLiteral("list-add-symbolic") },
@@ -128,7 +129,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("hourglass"), QStringLiteral("content-loading-symbolic") },
         { QStringLiteral("photo.on.rectangle"), QStringLiteral("image-x-generic-symbolic") },
         { QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok-symbolic") },
-        { QStringLiteral("creditcard"), QStringLiteral("auth-smartcard-symbolic") },
+        // A card for payment and bank details, where the theme's smart card reads as a book.
+        { QStringLiteral("creditcard"), QStringLiteral(":/icons/creditcard-symbolic.svg") },
         { QStringLiteral("qrcode"), QStringLiteral(":/icons/qrcode-symbolic.svg") },
         // The partner editors and pickers, and the expense categories.
         { QStringLiteral("clock"), QStringLiteral("document-open-recent-symbolic") },
