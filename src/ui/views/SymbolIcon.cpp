@@ -220,7 +220,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("eye.slash"), QStringLiteral("view-conceal-symbolic") },
         { QStringLiteral("line.3.horizontal.decrease.circle"), QStringLiteral("format-justify-center-symbolic") },
         { QStringLiteral("doc.badge.arrow.up"), QStringLiteral("document-new-symbolic") },
-        { QStringLiteral("arrow.right.doc.on.clipboard"), QStringLiteral("mail-send-symbolic") },
+        // Turning a quote into an invoice makes a new document, as on the quote's own screen; it sends nothing.
+        { QStringLiteral("arrow.right.doc.on.clipboard"), QStringLiteral("document-new-symbolic") },
         // The catalog: item kinds, groups, filter and export.
         { QStringLiteral("text.alignleft"), QStringLiteral("format-justify-left-symbolic") },
         { QStringLiteral("cube"), QStringLiteral("package-x-generic-symbolic") },

@@ -392,6 +392,7 @@ TEST(SymbolIconTest, SymbolsThatMeanDifferentThingsDrawDifferentPictures)
         { "plusminus.circle.fill", "plus" }, // a balance, not adding
         { "qrcode", "square.grid.2x2" }, // a QR code, not a grid of categories
         { "arrow.down.circle.fill", "chevron.down" }, // money drawn in, not a fold-out
+        { "arrow.right.doc.on.clipboard", "paperplane" }, // making an invoice of a quote, not sending it
     };
     const auto drawn = [](const char* symbol) {
         return SymbolIcon::pixmap(QString::fromLatin1(symbol), 24, Qt::black).toImage();
