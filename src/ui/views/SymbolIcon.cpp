@@ -135,7 +135,8 @@ const QHash<QString, QString>& table()
         // The partner editors and pickers, and the expense categories.
         { QStringLiteral("clock"), QStringLiteral("document-open-recent-symbolic") },
         { QStringLiteral("clock.arrow.circlepath"), QStringLiteral("document-open-recent-symbolic") },
-        { QStringLiteral("person.text.rectangle"), QStringLiteral("contact-new-symbolic") },
+        // A card with a person, whose salutation or advisor number it is; the theme's person with a plus adds one.
+        { QStringLiteral("person.text.rectangle"), QStringLiteral(":/icons/person-text-rectangle-symbolic.svg") },
         // A signed paper: receipts and mandates, where the theme has only a pencil.
         { QStringLiteral("signature"), QStringLiteral(":/icons/doc-signature-symbolic.svg") },
         { QStringLiteral("paperplane"), QStringLiteral("mail-send-symbolic") },
@@ -255,7 +256,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("pencil.circle.fill"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("bell"), QStringLiteral("preferences-system-notifications-symbolic") },
         { QStringLiteral("bell.fill"), QStringLiteral("preferences-system-notifications-symbolic") },
-        { QStringLiteral("exclamationmark.bubble.fill"), QStringLiteral(":/icons/exclamationmark-bubble-fill-symbolic.svg") },
+        { QStringLiteral("exclamationmark.bubble.fill"),
+            QStringLiteral(":/icons/exclamationmark-bubble-fill-symbolic.svg") },
         // The quote detail's lock note and status card.
         { QStringLiteral("lock"), QStringLiteral("system-lock-screen-symbolic") },
         { QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("emblem-synchronizing-symbolic") },

@@ -361,7 +361,8 @@ TEST_F(ExpenseListViewTest, PeriodAndCategoryMenusWithTheirCheckMarks)
         const QImage image = actionNamed(categories.get(), category.rawValue())->icon().pixmap(24, 24).toImage();
         ASSERT_FALSE(image.isNull()) << qPrintable(category.rawValue());
         for (const auto& [other, picture] : drawn)
-            EXPECT_NE(image, picture) << qPrintable(category.localizedName()) << " draws the symbol of " << qPrintable(other);
+            EXPECT_NE(image, picture) << qPrintable(category.localizedName()) << " draws the symbol of "
+                                      << qPrintable(other);
         drawn.append({ category.localizedName(), image });
     }
     actionNamed(categories.get(), QStringLiteral("__none__"))->trigger();

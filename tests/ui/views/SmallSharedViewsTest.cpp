@@ -393,6 +393,7 @@ TEST(SymbolIconTest, SymbolsThatMeanDifferentThingsDrawDifferentPictures)
         { "qrcode", "square.grid.2x2" }, // a QR code, not a grid of categories
         { "arrow.down.circle.fill", "chevron.down" }, // money drawn in, not a fold-out
         { "arrow.right.doc.on.clipboard", "paperplane" }, // making an invoice of a quote, not sending it
+        { "person.text.rectangle", "person.badge.plus" }, // someone's details, not adding a contact
     };
     const auto drawn = [](const char* symbol) {
         return SymbolIcon::pixmap(QString::fromLatin1(symbol), 24, Qt::black).toImage();
