@@ -355,6 +355,16 @@ TEST_F(ExpenseListViewTest, PeriodAndCategoryMenusWithTheirCheckMarks)
     EXPECT_EQ(names.last(), QStringLiteral("other"));
     EXPECT_TRUE(actionNamed(categories.get(), QStringLiteral("all"))->isChecked());
     EXPECT_FALSE(actionNamed(categories.get(), QStringLiteral("software"))->icon().isNull());
+    // Each category has a picture of its own: no two rows draw the same symbol.
+    QList<std::pair<QString, QImage>> drawn;
+    for (ExpenseCategory category : ExpenseCategory::allCases()) {
+        const QImage image = actionNamed(categories.get(), category.rawValue())->icon().pixmap(24, 24).toImage();
+        ASSERT_FALSE(image.isNull()) << qPrintable(category.rawValue());
+        for (const auto& [other, picture] : drawn)
+            EXPECT_NE(image, picture) << qPrintable(category.localizedName()) << " draws the symbol of "
+                                      << qPrintable(other);
+        drawn.append({ category.localizedName(), image });
+    }
     actionNamed(categories.get(), QStringLiteral("__none__"))->trigger();
     settle();
     EXPECT_EQ(sellers(list), QStringList { QStringLiteral("Ohne") });
