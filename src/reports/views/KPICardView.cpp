@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -39,6 +40,24 @@ QFont cardTitleFont()
 QFont detailFont()
 {
     return ReportStyle::sizedFont(11, QFont::Medium);
+}
+
+// The title broken into lines as wide as the card's content: between words, and inside a word only
+// where that word alone is wider. Returns the height of its lines.
+double layOutTitle(QTextLayout& layout, double width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1.0));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
 } // namespace
@@ -97,18 +116,32 @@ QSize KPICardView::sizeHint() const
 {
     const int padding = m_compact ? 12 : 16;
     const QFontMetrics value(valueFont(m_compact));
-    const QFontMetrics title(cardTitleFont());
-    int content = 36 + 10 + value.height() + 3 + title.height();
-    if (m_detail)
-        content += 3 + QFontMetrics(detailFont()).height();
-    const int height = std::max(m_compact ? 100 : 130, content + 2 * padding);
-    return { 2 * padding + std::max(value.horizontalAdvance(formattedValue(m_value, m_isCurrency)), 120) + 2 * margin,
-        height + 2 * margin };
+    const int width = 2 * padding + std::max(value.horizontalAdvance(formattedValue(m_value, m_isCurrency)), 120) + 2 * margin;
+    return { width, heightForWidth(width) };
 }
 
 QSize KPICardView::minimumSizeHint() const
 {
     return { 10, sizeHint().height() };
+}
+
+bool KPICardView::hasHeightForWidth() const
+{
+    return true;
+}
+
+// The title takes as many lines as the width leaves it; the card grows with them.
+int KPICardView::heightForWidth(int width) const
+{
+    const int padding = m_compact ? 12 : 16;
+    const QFontMetrics value(valueFont(m_compact));
+    QTextLayout title(m_title, cardTitleFont());
+    const double titleHeight = layOutTitle(title, width - 2 * margin - 2 * padding);
+    int content = 36 + 10 + value.height() + 3 + int(std::ceil(titleHeight));
+    if (m_detail)
+        content += 3 + QFontMetrics(detailFont()).height();
+    const int height = std::max(m_compact ? 100 : 130, content + 2 * padding);
+    return height + 2 * margin;
 }
 
 void KPICardView::enterEvent(QEnterEvent* event)
@@ -203,7 +236,6 @@ void KPICardView::paintEvent(QPaintEvent*)
     const QFont value = valueFont(m_compact);
     const QFont title = cardTitleFont();
     const QFont detail = detailFont();
-    const QFontMetricsF titleMetrics(title);
     const QFontMetricsF detailMetrics(detail);
     double bottom = content.bottom();
     if (m_detail) {
@@ -213,11 +245,11 @@ void KPICardView::paintEvent(QPaintEvent*)
             detailMetrics.elidedText(*m_detail, Qt::ElideRight, content.width()));
         bottom -= detailMetrics.height() + 3;
     }
-    painter.setFont(title);
     painter.setPen(DesignTokens::secondary());
-    painter.drawText(QPointF(content.left(), bottom - titleMetrics.descent()),
-        titleMetrics.elidedText(m_title, Qt::ElideRight, content.width()));
-    bottom -= titleMetrics.height() + 3;
+    QTextLayout titleLines(m_title, title, this);
+    const double titleHeight = layOutTitle(titleLines, content.width());
+    titleLines.draw(&painter, QPointF(content.left(), bottom - titleHeight));
+    bottom -= titleHeight + 3;
 
     // One line: shrinks to 60 % of its size before it is cut.
     QFont fitted = value;

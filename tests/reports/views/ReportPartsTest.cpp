@@ -275,6 +275,7 @@ TEST_F(ReportPartsTest, PicturesOfAGermanAndASwissCompany)
             LayoutCheck::settle(&page);
             hover(chart, chart->band(12).center());
             savePicture(&page, QStringLiteral("parts-%1-%2.png").arg(suffix).arg(size.width()));
+            EXPECT_THAT(LayoutCheck::problems(&page), testing::IsEmpty()) << suffix.toStdString() << " at " << size.width();
         }
         EXPECT_TRUE(chart->bubbleRect()->right() <= chart->width());
     }
