@@ -3,6 +3,7 @@
 
 #include "reports/views/ReportStyle.h"
 #include "tax/CurrencyStore.h"
+#include "ui/AppFontScale.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SpringAnimation.h"
@@ -85,6 +86,11 @@ KPICardView::KPICardView(const QString& title, double value, const QString& icon
     const SpringAnimation spring = SpringAnimation::quickSpring();
     m_animation->setDuration(spring.durationMs());
     m_animation->setEasingCurve(spring.curve());
+    // The type grows with the app's text size, and the card with it.
+    connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, [this] {
+        updateGeometry();
+        update();
+    });
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& lift) {
         m_lift = lift.toDouble();
         update();
@@ -202,9 +208,11 @@ void KPICardView::paintEvent(QPaintEvent*)
     wash.setColorAt(0, DesignTokens::withOpacity(m_color, 0.08));
     wash.setColorAt(1, DesignTokens::withOpacity(m_color, 0));
     painter.fillRect(QRectF(card.left(), card.top(), card.width(), 60), wash);
-    const int watermark = m_compact ? 44 : 64;
+    // The watermark runs off the top trailing corner on purpose: most of the symbol shows, and the
+    // card's rounded edge cuts the rest, in the same share at either size and any text size.
+    const int watermark = int(std::round((m_compact ? 44 : 64) * AppFontScale::shared().factor()));
     const QPixmap mark = SymbolIcon::pixmap(m_icon, watermark, DesignTokens::withOpacity(m_color, 0.06), devicePixelRatioF());
-    painter.drawPixmap(QPointF(card.right() - watermark + 40, card.top() - 10), mark);
+    painter.drawPixmap(QPointF(card.right() - watermark * 0.6, card.top() - watermark * 0.16), mark);
     painter.restore();
 
     painter.setPen(QPen(DesignTokens::withOpacity(m_color, 0.10 + 0.20 * lift), 1));

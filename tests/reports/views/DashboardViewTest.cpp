@@ -230,6 +230,7 @@ TEST_F(DashboardViewTest, ANarrowDashboardTakesCompactCardsAndWithLargerTextStac
     LayoutCheck::settle(&dashboard);
     EXPECT_EQ(stackedRows(), 15);
     dashboard.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens/dashboard-compact-large-text.png"));
+    EXPECT_THAT(LayoutCheck::problems(&dashboard), testing::IsEmpty());
     // A wide window keeps the regular rows at any text size.
     dashboard.resize(1100, 900);
     LayoutCheck::settle(&dashboard);
