@@ -257,6 +257,9 @@ TEST_F(ReportPartsTest, OpenExpenseRowJoinsNumberAndCategoryAndEmptiesWhenDelete
     Expense* bare = expense(50, at(2026, 3, 2));
     OpenExpenseRow withBoth(rent, QStringLiteral("EUR"));
     withBoth.refresh(at(2026, 3, 18));
+    // A supplier's name is set in the default design; only document numbers take the monospaced one.
+    EXPECT_FALSE(QFontInfo(withBoth.titleFont()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(RecentDocumentRow().titleFont()).fixedPitch());
     EXPECT_TRUE(withBoth.subtitle().startsWith(QStringLiteral("M-03 \u00B7 ")));
     EXPECT_EQ(withBoth.amount(), CurrencyStore::format(119));
     OpenExpenseRow withNone(bare, QStringLiteral("EUR"));
