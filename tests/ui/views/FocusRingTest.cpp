@@ -3,14 +3,18 @@
 #include "WidgetTestSupport.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldFrame.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/ModernTextField.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -164,4 +168,45 @@ TEST(FocusRingTest, AButtonThatTakesTheFocusFromAHiddenControlShowsNoRing)
     ASSERT_NE(FocusRing::current(), nullptr);
     EXPECT_EQ(FocusRing::current()->widget(), save);
     EXPECT_TRUE(FocusRing::current()->isVisible());
+}
+
+TEST(FocusRingTest, ARoundedFieldShowsOneFrameWhoseRingFollowsItsCorners)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(16);
+    auto* field = new ModernTextField(QStringLiteral("Bezeichnung"), QStringLiteral("Name"));
+    auto* plain = new QLineEdit(QStringLiteral("Hosting-Paket M"));
+    FieldFrame::styleLineEdit(plain);
+    layout->addWidget(field);
+    layout->addWidget(plain);
+    window.resize(360, window.sizeHint().height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (QLineEdit* edit : { field->lineEdit(), plain }) {
+        SCOPED_TRACE(edit == plain ? "line edit in the field frame" : "house text field");
+        // The field's own edge reads the same with and without the focus: the ring is the only sign.
+        QWidget* frame = FocusRing::target(edit);
+        const QPoint edge(0, frame->height() / 2);
+        ASSERT_TRUE(ControlWindow::focus(edit == plain ? field->lineEdit() : plain));
+        const QColor unfocused = frame->grab().toImage().pixelColor(edge);
+        ASSERT_TRUE(ControlWindow::focus(edit));
+        ASSERT_EQ(FocusRing::current()->widget(), frame);
+        EXPECT_EQ(frame->grab().toImage().pixelColor(edge), unfocused);
+
+        // The ring runs round the rounded corner at its width's distance, not round the square box.
+        const double radius = FocusRing::cornerRadius(frame);
+        EXPECT_EQ(radius, 8);
+        const QImage picture = window.grab().toImage();
+        const QPoint topLeft = frame->mapTo(&window, QPoint(0, 0));
+        const double diagonal = radius - (radius + FocusRing::width / 2.0) / std::sqrt(2.0);
+        const QPoint corner = topLeft + QPoint(int(diagonal), int(diagonal));
+        EXPECT_TRUE(isAccent(picture.pixelColor(corner * picture.devicePixelRatio())))
+            << picture.pixelColor(corner).name().toStdString();
+        EXPECT_TRUE(isAccent(leftOf(picture, &window, frame)));
+        picture.save(pngPath(edit == plain ? QStringLiteral("focus-ring-line-edit.png") : QStringLiteral("focus-ring-rounded-field.png")));
+    }
 }
