@@ -43,10 +43,11 @@ bool isKeyboardReason(Qt::FocusReason reason)
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
 }
 
-// A control one types into shows where typing goes however it got the focus.
-bool takesText(QWidget* focused, QWidget* target)
+// A control one types into shows where typing goes however it got the focus. That is the focused
+// widget's own nature: a frame also holds pickers that take keys only to jump to a choice.
+bool takesText(QWidget* focused)
 {
-    return target != focused || focused->testAttribute(Qt::WA_InputMethodEnabled);
+    return focused->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
 // Qt also moves the focus on "by tab" when the focused control is hidden, say when a screen
@@ -154,7 +155,7 @@ void FocusRing::follow(QWidget* focused)
     if (target && reason != Qt::ActiveWindowFocusReason)
         keyboardTarget() = isKeyboardReason(reason) ? target : nullptr;
     const bool byKeyboard = target && keyboardTarget() == target;
-    if (!ringed || (!byKeyboard && !takesText(focused, target))) {
+    if (!ringed || (!byKeyboard && !takesText(focused))) {
         if (ring)
             ring->setWidget(nullptr);
         return;

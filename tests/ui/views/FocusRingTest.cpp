@@ -8,6 +8,7 @@
 #include "ui/views/ModernTextField.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -209,4 +210,49 @@ TEST(FocusRingTest, ARoundedFieldShowsOneFrameWhoseRingFollowsItsCorners)
         EXPECT_TRUE(isAccent(leftOf(picture, &window, frame)));
         picture.save(pngPath(edit == plain ? QStringLiteral("focus-ring-line-edit.png") : QStringLiteral("focus-ring-rounded-field.png")));
     }
+}
+
+TEST(FocusRingTest, AClosedPickerShowsARingOnlyWhenTheKeyboardBroughtTheFocus)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    auto* add = new QPushButton(QStringLiteral("Weiterer Steuersatz"));
+    add->setFocusPolicy(Qt::StrongFocus);
+    // Both sit in a field's frame, which the ring goes round.
+    const auto framed = [&](QWidget* control) {
+        auto* frame = new QWidget;
+        frame->setProperty(FocusRing::hostProperty, true);
+        auto* row = new QHBoxLayout(frame);
+        row->setContentsMargins(4, 4, 4, 4);
+        row->addWidget(control);
+        layout->addWidget(frame);
+    };
+    auto* picker = new QComboBox;
+    picker->addItems({ QStringLiteral("Inländische Umsatzsteuer"), QStringLiteral("Reverse Charge") });
+    auto* search = new QComboBox;
+    search->setEditable(true);
+    layout->addWidget(add);
+    framed(picker);
+    framed(search);
+    window.resize(360, window.sizeHint().height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(add->hasFocus());
+    // The clicked button goes as its section rebuilds; the focus falls to the picker below it.
+    add->hide();
+    ASSERT_TRUE(picker->hasFocus());
+    EXPECT_TRUE(FocusRing::current() == nullptr || !FocusRing::current()->isVisible());
+    EXPECT_FALSE(isAccent(leftOf(window.grab().toImage(), &window, picker->parentWidget())));
+    // A picker one types into shows where typing goes, however it got the focus.
+    ASSERT_TRUE(ControlWindow::focus(search));
+    ASSERT_NE(FocusRing::current(), nullptr);
+    EXPECT_TRUE(FocusRing::current()->isVisible());
+    // The keyboard brings the ring to the closed picker.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(picker->hasFocus());
+    EXPECT_EQ(FocusRing::current()->widget(), picker->parentWidget());
+    EXPECT_TRUE(FocusRing::current()->isVisible());
 }
