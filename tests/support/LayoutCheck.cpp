@@ -455,10 +455,35 @@ void checkNeedlessBars(const QWidget* widget, const QWidget* screen, QStringList
                      .arg(vertical->maximum() - vertical->minimum());
 }
 
+// An animation that never ends by itself: looping for ever, or without a length, as a busy bar's.
+bool endless(const QAbstractAnimation* animation)
+{
+    return animation->loopCount() == -1 || animation->duration() < 0;
+}
+
+// Widgets that animate for as long as they show: their pixels never settle, so they do not count.
+QList<QRect> endlessAreas(QWidget* screen)
+{
+    QList<QRect> areas;
+    const QList<QAbstractAnimation*> animations = screen->findChildren<QAbstractAnimation*>();
+    for (const QAbstractAnimation* animation : animations) {
+        auto* owner = qobject_cast<QWidget*>(animation->parent());
+        if (owner && owner->isVisible() && animation->state() == QAbstractAnimation::Running && endless(animation))
+            areas << QRect(owner->mapTo(screen, QPoint(0, 0)), owner->size());
+    }
+    return areas;
+}
+
 // Geometry and the drawn pixels: animations of colour and opacity move no widget.
 QString signature(QWidget* screen)
 {
-    const QImage drawn = screen->grab().toImage();
+    QImage drawn = screen->grab().toImage();
+    if (const QList<QRect> busy = endlessAreas(screen); !busy.isEmpty()) {
+        // The painter works in the image's device-independent pixels.
+        QPainter painter(&drawn);
+        for (const QRect& area : busy)
+            painter.fillRect(area, Qt::black);
+    }
     QString text = sizeText(screen->size()) + QLatin1Char('#')
         + QString::number(qHash(QByteArrayView(drawn.constBits(), drawn.sizeInBytes())));
     const QList<QWidget*> widgets = screen->findChildren<QWidget*>();
@@ -477,7 +502,7 @@ bool animating(QWidget* screen)
 {
     const QList<QAbstractAnimation*> animations = screen->findChildren<QAbstractAnimation*>();
     for (const QAbstractAnimation* animation : animations)
-        if (animation->state() == QAbstractAnimation::Running && animation->loopCount() != -1)
+        if (animation->state() == QAbstractAnimation::Running && !endless(animation))
             return true;
     return false;
 }

@@ -70,7 +70,7 @@ LineItemEditForm::LineItemEditForm(const LineItemFormData& line, Inputs inputs, 
     m_name->setObjectName(QStringLiteral("nameField"));
     m_name->setPlaceholderText(LocalizedStrings::text(QStringLiteral("Bezeichnung")));
     // The forms' rounded, lightly filled box and their body text, like the description beside it.
-    m_name->setStyleSheet(FieldFrame::lineEditStyleSheet());
+    FieldFrame::styleLineEdit(m_name);
     AppScaledFontModifier::apply(m_name, { TextStyle::Body });
     m_description = new ModernTextArea(QString(), QStringLiteral("Optional – auch mehrzeilig, z. B. Stichpunkte"), this);
     m_description->setText(line.itemDescription);
