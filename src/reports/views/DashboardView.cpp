@@ -561,7 +561,9 @@ QWidget* DashboardView::makeOpenExpenses(const QList<Expense*>& first, qsizetype
     const QString linkText = count <= DashboardFigures::openExpensesShown
         ? text(QStringLiteral("Alle anzeigen"))
         : LocalizedStrings::format(QStringLiteral("dashboard.showAll %lld"), { qlonglong(count) });
-    m_showAllLink->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(linkText.toHtmlEscaped()));
+    // A plain button's look: the accent colour, no underline.
+    m_showAllLink->setText(QStringLiteral("<a href=\"#\" style=\"color: %2; text-decoration: none;\">%1</a>")
+            .arg(linkText.toHtmlEscaped(), DesignTokens::accent().name()));
     m_showAllLink->setFont(ScaledFont::font(FontSpec(TextStyle::Caption, QFont::Medium)));
     connect(m_showAllLink, &QLabel::linkActivated, this, [this] {
         if (m_navigation.openExpenseList)

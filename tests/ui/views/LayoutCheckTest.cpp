@@ -1,12 +1,14 @@
 // The layout check finds what a user cannot see whole or cannot reach: controls cut by a view that
-// does not scroll, texts wider than their label or button, screens that scroll sideways, and
-// buttons and fields left in the platform's plain face; the same screens built right pass it.
+// does not scroll, texts wider than their label or button, screens that scroll sideways, scroll
+// bars shown while everything fits, and buttons and fields left in the platform's plain face; the
+// same screens built right pass it.
 #include "LayoutCheck.h"
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/CustomLayout.h"
 #include "ui/views/FieldFrame.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/QuickPickChip.h"
+#include "ui/views/ScrollPage.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -198,6 +200,51 @@ void formTallerThanItsView(QVBoxLayout* column, bool barFollows)
     column->addWidget(scroll);
 }
 
+// A short form in a view whose bar is always on, or shown as needed.
+void shortForm(QVBoxLayout* column, Qt::ScrollBarPolicy policy)
+{
+    auto* form = new QWidget;
+    auto* rows = new QVBoxLayout(form);
+    rows->addWidget(new QLabel(QStringLiteral("Nicht aktiviert.")));
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(policy);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(form);
+    column->addWidget(scroll, 1);
+}
+
+// A text that wraps: it needs 12000 / width high, and names as its least height what it needs at the
+// narrowest width it allows, as a wrapping row with a fixed height does.
+class WrappingText : public QWidget
+{
+public:
+    WrappingText()
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return 12000 / std::max(width, 1); }
+    QSize sizeHint() const override { return { 150, heightForWidth(150) }; }
+    QSize minimumSizeHint() const override { return { 50, heightForWidth(50) }; }
+};
+
+// The text on a page of a scroll area: a plain page keeps the least height of its rows, the shared
+// scroll page takes the height its width needs.
+void wrappingPage(QVBoxLayout* column, bool scrollPage)
+{
+    QWidget* page = scrollPage ? new ScrollPage : new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    auto* rows = new QVBoxLayout(page);
+    rows->addWidget(new WrappingText);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    column->addWidget(scroll, 1);
+}
+
 struct Case
 {
     const char* name;
@@ -242,6 +289,13 @@ TEST(LayoutCheckTest, FindsWhatIsCutOrOutOfReachAndPassesTheSameScreensBuiltRigh
         { "a disclosure without a face", [](QVBoxLayout* c) { disclosure(c, false); }, QString() },
         { "a platform field", [](QVBoxLayout* c) { field(c, false); }, QStringLiteral("QLineEdit is a plain platform field") },
         { "a house field", [](QVBoxLayout* c) { field(c, true); }, QString() },
+        { "a short form with its scroll bar always on", [](QVBoxLayout* c) { shortForm(c, Qt::ScrollBarAlwaysOn); },
+            QStringLiteral("shows a vertical scroll bar with nothing to scroll") },
+        { "a short form with its scroll bar as needed", [](QVBoxLayout* c) { shortForm(c, Qt::ScrollBarAsNeeded); },
+            QString() },
+        { "a wrapping page held at the height of its rows' narrowest width", [](QVBoxLayout* c) { wrappingPage(c, false); },
+            QStringLiteral("QWidget#page needs") },
+        { "a wrapping scroll page as high as its width needs", [](QVBoxLayout* c) { wrappingPage(c, true); }, QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
