@@ -46,6 +46,7 @@
 #include "ui/AppTextSize.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/ScrollBarStyle.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -116,6 +117,7 @@ void TallwickApp::configureProcess()
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         ScrollBarStyle::install(*application);
         FocusRing::install(*application);
+        MenuPickerBox::styleEveryMenu(*application);
     }
     installTerminationHandler();
 

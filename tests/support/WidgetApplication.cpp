@@ -1,7 +1,8 @@
 // Makes the test program's application object a widget application, with the application's focus
-// ring and scroll bars, so the screens render as the user sees them.
+// ring, scroll bars and menus, so the screens render as the user sees them.
 #include "TestSupport.h"
 #include "ui/views/FocusRing.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/ScrollBarStyle.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ const bool widgetApplication = [] {
         auto application = std::make_unique<QApplication>(argc, argv);
         ScrollBarStyle::install(*application);
         FocusRing::install(*application);
+        MenuPickerBox::styleEveryMenu(*application);
         return std::unique_ptr<QCoreApplication>(std::move(application));
     });
     return true;
