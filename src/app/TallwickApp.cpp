@@ -45,6 +45,7 @@
 #include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"
 #include "ui/views/FocusRing.h"
+#include "ui/views/ScrollBarStyle.h"
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/SymbolIcon.h"
@@ -114,6 +115,7 @@ void TallwickApp::configureProcess()
         qWarning("Deutsche Übersetzungen von Qt fehlen (Paket qt6-translations-l10n)");
     SymbolIcon::installIconTheme();
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        ScrollBarStyle::install(*application);
         FocusRing::install(*application);
         MenuPickerBox::styleEveryMenu(*application);
     }

@@ -1,8 +1,9 @@
 // Makes the test program's application object a widget application, with the application's focus
-// ring and menus, so the screens render as the user sees them.
+// ring, scroll bars and menus, so the screens render as the user sees them.
 #include "TestSupport.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/MenuPickerBox.h"
+#include "ui/views/ScrollBarStyle.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ namespace {
 const bool widgetApplication = [] {
     TestSupport::setApplicationFactory([](int& argc, char** argv) {
         auto application = std::make_unique<QApplication>(argc, argv);
+        ScrollBarStyle::install(*application);
         FocusRing::install(*application);
         MenuPickerBox::styleEveryMenu(*application);
         return std::unique_ptr<QCoreApplication>(std::move(application));

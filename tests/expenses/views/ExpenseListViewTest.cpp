@@ -355,6 +355,16 @@ TEST_F(ExpenseListViewTest, PeriodAndCategoryMenusWithTheirCheckMarks)
     EXPECT_EQ(names.last(), QStringLiteral("other"));
     EXPECT_TRUE(actionNamed(categories.get(), QStringLiteral("all"))->isChecked());
     EXPECT_FALSE(actionNamed(categories.get(), QStringLiteral("software"))->icon().isNull());
+    // Each category has a picture of its own: no two rows draw the same symbol.
+    QList<std::pair<QString, QImage>> drawn;
+    for (ExpenseCategory category : ExpenseCategory::allCases()) {
+        const QImage image = actionNamed(categories.get(), category.rawValue())->icon().pixmap(24, 24).toImage();
+        ASSERT_FALSE(image.isNull()) << qPrintable(category.rawValue());
+        for (const auto& [other, picture] : drawn)
+            EXPECT_NE(image, picture) << qPrintable(category.localizedName()) << " draws the symbol of "
+                                      << qPrintable(other);
+        drawn.append({ category.localizedName(), image });
+    }
     actionNamed(categories.get(), QStringLiteral("__none__"))->trigger();
     settle();
     EXPECT_EQ(sellers(list), QStringList { QStringLiteral("Ohne") });
@@ -557,6 +567,13 @@ TEST_F(ExpenseListViewTest, SummaryCountsSumsAndSharesItsPerRateSettingWithEvery
             texts << label->text();
         EXPECT_EQ(texts, (QStringList { VATRate::percentLabel(0.19, DocumentLanguage::interfaceLanguage()), euro(19.00), VATRate::percentLabel(0.07, DocumentLanguage::interfaceLanguage()), euro(7.00) }))
             << qPrintable(texts.join(u'|'));
+        // The amounts end in one column at the card's trailing edge, under the count, wide or narrow.
+        ASSERT_EQ(labels.size(), 4);
+        const auto rightEdge = [c](const QWidget* label) { return label->mapTo(c, QPoint(label->width(), 0)).x(); };
+        for (const StyledLabel* amount : { labels[1], labels[3] }) {
+            EXPECT_EQ(rightEdge(amount), rightEdge(c->countLabel())) << qPrintable(amount->text()) << " at " << c->width();
+            EXPECT_TRUE(amount->alignment() & Qt::AlignRight);
+        }
     }
     // The figures stand side by side while they fit, and are stacked in a narrow card.
     EXPECT_TRUE(list->summaryCard()->figuresSideBySide());

@@ -424,6 +424,43 @@ TEST(SymbolIconTest, EverySymbolComesFromTheIconThemeOrOurOwnIconsAndTakesTheWan
     EXPECT_TRUE(SymbolIcon::icon(QStringLiteral("no.such.symbol")).isNull());
 }
 
+TEST(SymbolIconTest, SymbolsThatMeanDifferentThingsDrawDifferentPictures)
+{
+    // Pairs that once shared one theme icon, so that a button showed what its neighbour does.
+    struct Pair {
+        const char* symbol;
+        const char* other;
+    };
+    const Pair pairs[] = {
+        { "signature", "pencil" }, // a receipt or mandate is signed, not edited
+        { "flag", "mappin" }, // a country's standard, not an address
+        { "xmark.circle", "xmark.circle.fill" }, // rejecting or cancelling, not clearing a field
+        { "exclamationmark.bubble", "exclamationmark.triangle" }, // a reminder, not a warning
+        { "exclamationmark.bubble.fill", "exclamationmark.triangle.fill" },
+        { "building.columns", "doc.text.fill" }, // a bank or court, not a document
+        { "megaphone", "paperplane" }, // advertising, not sending
+        { "briefcase", "cart" }, // consulting and fixed assets
+        { "info.circle", "lightbulb" }, // information, not a tip
+        { "building.2", "house" }, // a company, not the overview
+        { "plusminus.circle.fill", "plus" }, // a balance, not adding
+        { "qrcode", "square.grid.2x2" }, // a QR code, not a grid of categories
+        { "arrow.down.circle.fill", "chevron.down" }, // money drawn in, not a fold-out
+        { "arrow.right.doc.on.clipboard", "paperplane" }, // making an invoice of a quote, not sending it
+        { "person.text.rectangle", "person.badge.plus" }, // someone's details, not adding a contact
+    };
+    const auto drawn = [](const char* symbol) {
+        return SymbolIcon::pixmap(QString::fromLatin1(symbol), 24, Qt::black).toImage();
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(std::string(pair.symbol) + " against " + pair.other);
+        const QImage image = drawn(pair.symbol);
+        const QImage other = drawn(pair.other);
+        ASSERT_FALSE(image.isNull());
+        ASSERT_FALSE(other.isNull());
+        EXPECT_NE(image, other);
+    }
+}
+
 } // namespace
 
 TEST(DesignTokensTest, ContrastFollowsTheWcagFormulaAndAReadableShadeKeepsItsHue)
