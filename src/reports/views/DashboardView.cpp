@@ -32,6 +32,7 @@
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/MenuActionButton.h"
 #include "ui/views/MenuPickerBox.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
@@ -350,6 +351,8 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
         label->setWordWrap(true);
         row->addWidget(label, 1);
         auto* review = new QPushButton(text(QStringLiteral("expense.review.start")), banner);
+        review->setCursor(Qt::PointingHandCursor);
+        review->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
         connect(review, &QPushButton::clicked, this,
             [this, queue] { startReview(objectsOf<Expense>(m_services.viewContext, queue)); });
         row->addWidget(review);

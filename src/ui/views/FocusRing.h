@@ -16,6 +16,9 @@ public:
     // Property a control's frame sets when the focus lands on a child inside it (a text field's
     // rounded box around its line edit): the ring then goes round the frame.
     static constexpr const char* hostProperty = "focusRingHost";
+    // Property a control sets to the corner radius it draws itself with (a line edit rounded by its
+    // style sheet): the ring follows that outline. A rounded box gives its own.
+    static constexpr const char* radiusProperty = "focusRingRadius";
     // Width of the ring, drawn just outside the control.
     static constexpr int width = 2;
 
@@ -25,6 +28,9 @@ public:
     static FocusRing* current();
     // The widget the ring goes round for a focused widget.
     static QWidget* target(QWidget* focused);
+    // The corner radius of the outline a control draws: its property, a rounded box's own, else a
+    // slight rounding.
+    static double cornerRadius(const QWidget* control);
 
     // The control the ring goes round; none while no control has the focus.
     QWidget* widget() const { return m_widget; }

@@ -355,6 +355,16 @@ TEST_F(ExpenseListViewTest, PeriodAndCategoryMenusWithTheirCheckMarks)
     EXPECT_EQ(names.last(), QStringLiteral("other"));
     EXPECT_TRUE(actionNamed(categories.get(), QStringLiteral("all"))->isChecked());
     EXPECT_FALSE(actionNamed(categories.get(), QStringLiteral("software"))->icon().isNull());
+    // Each category has a picture of its own: no two rows draw the same symbol.
+    QList<std::pair<QString, QImage>> drawn;
+    for (ExpenseCategory category : ExpenseCategory::allCases()) {
+        const QImage image = actionNamed(categories.get(), category.rawValue())->icon().pixmap(24, 24).toImage();
+        ASSERT_FALSE(image.isNull()) << qPrintable(category.rawValue());
+        for (const auto& [other, picture] : drawn)
+            EXPECT_NE(image, picture) << qPrintable(category.localizedName()) << " draws the symbol of "
+                                      << qPrintable(other);
+        drawn.append({ category.localizedName(), image });
+    }
     actionNamed(categories.get(), QStringLiteral("__none__"))->trigger();
     settle();
     EXPECT_EQ(sellers(list), QStringList { QStringLiteral("Ohne") });
@@ -451,6 +461,17 @@ TEST_F(ExpenseListViewTest, TheMenuTogglesPaidOnlyFromTheStateItWasBuiltFor)
     ASSERT_SAVED(view());
     ExpenseListView* list = show();
     std::unique_ptr<QMenu> menu(list->contextMenu(0));
+    // Opened on the row, it is drawn as every menu of the application, with no box on its rows.
+    const QRect row = list->list()->visualRect(list->list()->model()->index(0, 0));
+    const QPoint onRow = list->list()->viewport()->mapToGlobal(row.center());
+    menu->popup(onRow);
+    ASSERT_TRUE(TestSupport::waitUntil([&menu] { return menu->isVisible(); }));
+    MenuPicture::placeAt(menu.get(), onRow);
+    EXPECT_TRUE(MenuPicture::hasPickerLook(menu.get()));
+    EXPECT_THAT(MenuPicture::markFaults(menu.get()), testing::IsEmpty());
+    EXPECT_TRUE(MenuPicture::of(list->window(), { menu.get() })
+                    .save(QStringLiteral(TALLWICK_PNG_DIR "/expense-list-context-menu.png")));
+    menu->close();
     actionNamed(menu.get(), QStringLiteral("togglePaid"))->trigger();
     EXPECT_EQ(e->paymentStatusRaw(), QStringLiteral("paid"));
     EXPECT_TRUE(e->paidDate().has_value());
