@@ -49,10 +49,10 @@ QList<const PropertyDescription *> EntityDescription::lazyAttributes() const
     return result;
 }
 
-ManagedObject *EntityDescription::makeObject(ObjectContext *context) const
+ManagedObject *EntityDescription::makeObject(void *place, ObjectContext *context) const
 {
-    Q_ASSERT(m_factory);
-    return m_factory(*this, context);
+    Q_ASSERT(m_constructor);
+    return m_constructor(place, *this, context);
 }
 
 EntityDescription::Builder::Builder(QString name)
@@ -130,12 +130,6 @@ EntityDescription::Builder &EntityDescription::Builder::dateOnly(QStringList att
 EntityDescription::Builder &EntityDescription::Builder::comparedOnSave(QStringList attributes)
 {
     m_entity.m_comparedOnSave = std::move(attributes);
-    return *this;
-}
-
-EntityDescription::Builder &EntityDescription::Builder::factory(Factory factory)
-{
-    m_entity.m_factory = std::move(factory);
     return *this;
 }
 

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 class ManagedObject;
@@ -67,7 +69,8 @@ struct PropertyDescription
 class EntityDescription
 {
 public:
-    using Factory = std::function<ManagedObject *(const EntityDescription &, ObjectContext *)>;
+    // Makes an object of the entity's class in the objectSize() bytes at `place`.
+    using Constructor = ManagedObject *(*)(void *place, const EntityDescription &, ObjectContext *);
 
     class Builder;
 
@@ -101,7 +104,9 @@ public:
     // and writes nothing. For values that guard work done once.
     bool isComparedOnSave(const QString &attribute) const { return m_comparedOnSave.contains(attribute); }
 
-    ManagedObject *makeObject(ObjectContext *context) const;
+    // The bytes an object of the entity's class takes, and making one there (see ObjectArena).
+    size_t objectSize() const { return m_objectSize; }
+    ManagedObject *makeObject(void *place, ObjectContext *context) const;
 
 private:
     friend class ObjectModel;
@@ -116,7 +121,8 @@ private:
     QString m_recordName;
     QStringList m_dateOnlyAttributes;
     QStringList m_comparedOnSave;
-    Factory m_factory;
+    size_t m_objectSize = 0;
+    Constructor m_constructor = nullptr;
 };
 
 class EntityDescription::Builder
@@ -133,14 +139,15 @@ public:
     Builder &recordName(QString name);
     Builder &dateOnly(QStringList attributes);
     Builder &comparedOnSave(QStringList attributes);
-    Builder &factory(Factory factory);
-
     template <typename T>
     Builder &objectClass()
     {
-        return factory([](const EntityDescription &entity, ObjectContext *context) -> ManagedObject * {
-            return new T(entity, context);
-        });
+        static_assert(alignof(T) <= alignof(std::max_align_t));
+        m_entity.m_objectSize = sizeof(T);
+        m_entity.m_constructor = [](void *place, const EntityDescription &entity, ObjectContext *context) -> ManagedObject * {
+            return new (place) T(entity, context);
+        };
+        return *this;
     }
 
     EntityDescription build();

@@ -48,7 +48,7 @@ ObjectContext::~ObjectContext()
         delete d->thread;
     }
     delete d->queue;
-    d->owned.clear();
+    d->arena.clear();
     d->connection.reset();
 }
 
@@ -86,7 +86,7 @@ ManagedObject *ObjectContext::insertNewObject(const EntityDescription &entity)
 ManagedObject *ObjectContext::insertObject(const EntityDescription &entity, const QVariantMap &values)
 {
     Q_ASSERT(isOnOwnThread());
-    ManagedObject *object = d->adopt(entity.makeObject(this));
+    ManagedObject *object = d->arena.make(entity, this);
     object->m_temporaryNumber = d->nextTemporary++;
     object->m_flags = ManagedObject::Loaded | ManagedObject::Inserted;
     object->m_values.assign(entity.slotCount());
@@ -522,7 +522,7 @@ void ObjectContext::reset()
     d->pendingDeleted.clear();
     d->pendingRefreshed.clear();
     d->forgetDeletionEffects();
-    d->owned.clear();
+    d->arena.clear();
 }
 
 // ---- Merging ------------------------------------------------------------------------------------

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "store/LogCategories.h"
+#include "store/ObjectArena.h"
 #include "store/ObjectContext.h"
+#include "store/ObjectRegistry.h"
 #include "store/PersistentStore.h"
 #include "store/SqliteConnection.h"
 
@@ -67,8 +69,9 @@ struct ObjectContext::Private
     QThread *thread = nullptr;
     QObject *queue = nullptr;
     std::unique_ptr<SqliteConnection> connection;
-    std::vector<std::unique_ptr<ManagedObject>> owned;
-    QHash<ObjectID, ManagedObject *> registry;
+    // Owns the objects; they go all at once, at a reset or with the context.
+    ObjectArena arena;
+    ObjectRegistry registry;
     quint64 nextTemporary = 1;
     quint64 nextInsertOrder = 1;
     QHash<ManagedObject *, quint64> inserted;
@@ -130,22 +133,14 @@ struct ObjectContext::Private
         return connection.get();
     }
 
-    ManagedObject *adopt(ManagedObject *object)
-    {
-        owned.emplace_back(object);
-        return object;
-    }
-
     // The registered object for a row, made as a fault when it is new to this context.
     ManagedObject *objectForKey(const EntityDescription &entity, qint64 key)
     {
-        ManagedObject *&registered = registry[ObjectID::permanent(entity, key)];
-        if (registered)
-            return registered;
-        ManagedObject *object = adopt(entity.makeObject(q));
-        object->m_primaryKey = key;
-        registered = object;
-        return object;
+        return registry.findOrInsert(ObjectID::permanent(entity, key), [&] {
+            ManagedObject *object = arena.make(entity, q);
+            object->m_primaryKey = key;
+            return object;
+        });
     }
 
     void scheduleProcessing()

@@ -7,6 +7,7 @@
 #include "format/DateFormatting.h"
 #include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
+#include "ui/AppFontScale.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ScaledFont.h"
 
@@ -180,6 +181,11 @@ RevenueChartView::RevenueChartView(const QString& title, const QString& subtitle
     }();
     Q_UNUSED(installed);
     setMouseTracking(true);
+    // Its labels grow with the app's text size, and the chart's height with them.
+    connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, [this] {
+        updateGeometry();
+        update();
+    });
 }
 
 QStringList RevenueChartView::monthLabels(const QList<IncomeExpensePoint>& points, const QString& locale)

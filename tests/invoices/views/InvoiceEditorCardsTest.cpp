@@ -709,6 +709,7 @@ TEST_F(InvoiceEditorCardsTest, PicturesOfTheEditorWithEverySectionOpen)
     AttachmentPreviewSheet* sheet = screen.attachmentsCard()->preview(model.attachmentList().items.first().id);
     ASSERT_TRUE(sheet);
     TestSupport::spin(100);
-    savePicture(sheet, QStringLiteral("invoice-attachment-preview.png"));
+    EXPECT_THAT(LayoutCheck::picture(sheet, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("invoice-attachment-preview.png")),
+        testing::IsEmpty());
     sheet->close();
 }
