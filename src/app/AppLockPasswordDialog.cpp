@@ -3,6 +3,7 @@
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldFrame.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 
@@ -40,6 +41,7 @@ AppLockPasswordDialog::AppLockPasswordDialog(QWidget* parent)
     m_field = new QLineEdit(this);
     m_field->setEchoMode(QLineEdit::Password);
     m_field->setMinimumWidth(300);
+    m_field->setStyleSheet(FieldFrame::lineEditStyleSheet());
     column->addWidget(m_field);
     m_fieldError = new StyledLabel(QString(), { TextStyle::Subheadline }, DesignTokens::red(), this);
     m_fieldError->setObjectName(QStringLiteral("appLockFieldError"));

@@ -5,6 +5,7 @@
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/AppSizedFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -44,6 +45,8 @@ EmptyStateView::EmptyStateView(const QString& icon, const QString& titleKey, con
         m_button->setObjectName(QStringLiteral("emptyStateAction"));
         // The prominent button of the view: the default button, drawn in the accent colour.
         m_button->setDefault(true);
+        m_button->setCursor(Qt::PointingHandCursor);
+        m_button->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary));
         AppScaledFontModifier::apply(m_button, { TextStyle::Body });
         connect(m_button, &QPushButton::clicked, this, std::move(action));
         m_layout->addWidget(m_button, 0, Qt::AlignHCenter);

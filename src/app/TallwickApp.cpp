@@ -45,6 +45,8 @@
 #include "store/UserDefaults.h"
 #include "ui/AppTextSize.h"
 #include "ui/views/FocusRing.h"
+#include "ui/views/ScrollBarStyle.h"
+#include "ui/views/MenuPickerBox.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -112,8 +114,11 @@ void TallwickApp::configureProcess()
     if (!installQtTranslations())
         qWarning("Deutsche Übersetzungen von Qt fehlen (Paket qt6-translations-l10n)");
     SymbolIcon::installIconTheme();
-    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        ScrollBarStyle::install(*application);
         FocusRing::install(*application);
+        MenuPickerBox::styleEveryMenu(*application);
+    }
     installTerminationHandler();
 
     setSaveFailureAlertPresenter([](const QString& title, const QString& message) {

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // A fresh self-signed certificate for 127.0.0.1, made once per program with the openssl tool.
@@ -105,11 +107,26 @@ void FeedbackTestServer::serve(QTcpSocket* socket)
     buffer.remove(0, end + 4 + length);
     m_requests.append(request);
     const CannedResponse response = m_handler ? m_handler(request) : json(404, {});
-    if (response.delayMilliseconds > 0) {
+    if (response.held) {
+        m_held.append({ QPointer<QTcpSocket>(socket), response });
+    } else if (response.delayMilliseconds > 0) {
         QTimer::singleShot(response.delayMilliseconds, socket, [this, socket, response] { answer(socket, response); });
     } else {
         answer(socket, response);
     }
+}
+
+qsizetype FeedbackTestServer::releaseHeld()
+{
+    const auto held = std::exchange(m_held, {});
+    qsizetype answered = 0;
+    for (const auto& [socket, response] : held) {
+        if (!socket)
+            continue;
+        answer(socket, response);
+        ++answered;
+    }
+    return answered;
 }
 
 void FeedbackTestServer::answer(QTcpSocket* socket, const CannedResponse& response)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -31,6 +32,7 @@ struct CannedResponse
     int delayMilliseconds = 0;
     bool stall = false; // headers only, then nothing
     bool trickle = false; // one byte every 200 ms, never ending
+    bool held = false; // kept back until the test calls releaseHeld()
 };
 
 class FeedbackTestServer : public QObject
@@ -48,8 +50,10 @@ public:
     QUrl baseURL() const;
     void setHandler(Handler handler) { m_handler = std::move(handler); }
     const QList<RecordedRequest>& requests() const { return m_requests; }
+    // Answers every held request now, in the order they came; the number answered.
+    qsizetype releaseHeld();
 
-    static CannedResponse json(int status, const QByteArray& body) { return { status, body, {}, 0, false, false }; }
+    static CannedResponse json(int status, const QByteArray& body) { return { status, body, {}, 0, false, false, false }; }
 
 private:
     void serve(QTcpSocket* socket);
@@ -60,4 +64,5 @@ private:
     Handler m_handler;
     QList<RecordedRequest> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    QList<QPair<QPointer<QTcpSocket>, CannedResponse>> m_held;
 };

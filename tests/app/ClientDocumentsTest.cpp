@@ -25,9 +25,11 @@
 #include "quotes/views/QuoteEditorView.h"
 #include "recurring/views/RecurringInvoiceDetailView.h"
 #include "reports/views/DashboardView.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
@@ -135,6 +137,9 @@ TEST_F(ClientDocuments, ANewQuoteStartsWithTheClientInItsCompanyAndAsksBeforeInp
         EXPECT_FALSE(left->isVisible()) << "the section left shows no more, also before it is deleted";
     window->resize(1200, 800);
     LayoutCheck::settle(window);
+    // The editor opened with the focus on its first control, "Kunde ändern"; no key took it there.
+    EXPECT_TRUE(editor->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_TRUE(FocusRing::current() == nullptr || !FocusRing::current()->isVisible());
     EXPECT_TRUE(window->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("client-new-quote.png"))));
 
     // Typed input holds the window; the back button and "Abbrechen" ask before throwing it away.

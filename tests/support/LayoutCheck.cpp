@@ -7,7 +7,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,10 +19,15 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QToolButton>
 #include <QWidget>
 
 #include <cmath>
@@ -190,9 +197,109 @@ int textRun(const QLabel* label, int room)
     return int(std::ceil(document.idealWidth()));
 }
 
+// A paint device that keeps the texts drawn on it and draws nothing: what a widget that lays out its
+// own text shows of it, read before any pixel is set.
+class DrawnTexts : public QPaintDevice
+{
+public:
+    explicit DrawnTexts(QSize size)
+        : m_size(size)
+    {
+    }
+    ~DrawnTexts() override = default;
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QStringList texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / 960;
+        case PdmHeightMM:
+            return m_size.height() * 254 / 960;
+        case PdmNumColors:
+            return 256;
+        case PdmDepth:
+            return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine()
+            : QPaintEngine(AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override { }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { }
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override { }
+        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override { }
+        void drawPath(const QPainterPath&) override { }
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override { }
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override { }
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        Type type() const override { return User; }
+
+        QStringList texts;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+// A widget that draws its own text (a card or a button that fits its title itself) shows it cut
+// when a piece it draws ends or starts at an ellipsis that its text does not hold. Letter case is
+// the font's to change.
+bool drawsTextCut(QWidget* widget, const QString& text)
+{
+    const QChar ellipsis(0x2026);
+    if (text.contains(ellipsis) || text.contains(QLatin1String("...")) || widget->size().isEmpty())
+        return false;
+    DrawnTexts device(widget->size());
+    widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QString whole = text.simplified();
+    for (const QString& drawn : device.texts()) {
+        if (!drawn.contains(ellipsis))
+            continue;
+        bool ofText = false;
+        bool allOfText = true;
+        for (const QString& piece : drawn.split(ellipsis, Qt::SkipEmptyParts)) {
+            const QString part = piece.simplified();
+            if (part.isEmpty())
+                continue;
+            ofText = true;
+            allOfText = allOfText && whole.contains(part, Qt::CaseInsensitive);
+        }
+        if (ofText && allOfText)
+            return true;
+    }
+    return false;
+}
+
 // A label or a button whose text is wider than the width it was given shows it cut on the right,
 // whatever minimum a layout or an explicit width allowed it.
-void checkText(const QWidget* widget, QStringList& found)
+void checkText(QWidget* widget, QStringList& found)
 {
     if (const auto* label = qobject_cast<const QLabel*>(widget); label && !label->text().isEmpty()) {
         const int inset = 2 * label->margin() + std::max(label->indent(), 0);
@@ -202,11 +309,14 @@ void checkText(const QWidget* widget, QStringList& found)
             found << QStringLiteral("%1 needs %2 wide for its text and has %3").arg(describe(widget)).arg(run + inset).arg(room + inset);
         return;
     }
-    // A button that declares a minimum below its hint fits its text itself (shrinks or elides it).
+    // A button that declares a minimum below its hint fits its text itself: it may shrink or wrap it.
+    // Whichever, what a button draws must not cut its text.
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && !button->text().isEmpty()) {
         const int needed = button->sizeHint().width();
         if (button->minimumSizeHint().width() >= needed && button->width() + 1 < needed)
             found << QStringLiteral("%1 is %2 wide, its text needs %3").arg(describe(widget)).arg(button->width()).arg(needed);
+        else if (!widget->property("cutsTextByDesign").toBool() && drawsTextCut(widget, button->text()))
+            found << QStringLiteral("%1 draws its text cut short at %2 wide").arg(describe(widget)).arg(button->width());
     }
 }
 
@@ -255,10 +365,123 @@ void checkSideways(const QWidget* widget, const QWidget* screen, QStringList& fo
     }
 }
 
+// Whether a style sheet on the widget itself or a rule for its kind on a widget around it (or the
+// application) gives it a face of its own: a fill or a frame. A sheet that only sets a colour leaves
+// the platform's face.
+bool housed(const QWidget* widget, QLatin1StringView kind)
+{
+    const auto givesFace = [](const QString& sheet) {
+        return sheet.contains(QLatin1String("background")) || sheet.contains(QLatin1String("border"));
+    };
+    if (givesFace(widget->styleSheet()))
+        return true;
+    for (const QWidget* around = widget->parentWidget(); around; around = around->parentWidget())
+        if (around->styleSheet().contains(kind) && givesFace(around->styleSheet()))
+            return true;
+    return qApp->styleSheet().contains(kind) && givesFace(qApp->styleSheet());
+}
+
+// One look per role on every screen: push buttons, tool buttons and fields that the platform draws
+// as it does in any program stand out beside the house controls. Controls that paint themselves
+// are subclasses and are not asked; a tool button without a frame that shows only a symbol or a
+// plain text is a symbol button, and a line edit without a frame lives inside a house field.
+void checkHouseLook(const QWidget* widget, QStringList& found)
+{
+    const QMetaObject* kind = widget->metaObject();
+    if (kind == &QPushButton::staticMetaObject) {
+        // A flat button is a toolbar's text action or a clickable row: the platform draws no face.
+        if (!static_cast<const QPushButton*>(widget)->isFlat() && !housed(widget, QLatin1StringView("QPushButton")))
+            found << QStringLiteral("%1 is a plain platform button").arg(describe(widget));
+    } else if (kind == &QToolButton::staticMetaObject) {
+        const auto* button = static_cast<const QToolButton*>(widget);
+        // The platform's arrow stays the platform's whatever sheet the button has.
+        if (button->arrowType() != Qt::NoArrow)
+            found << QStringLiteral("%1 shows the platform's arrow").arg(describe(widget));
+        else if (!button->autoRaise() && !housed(widget, QLatin1StringView("QToolButton")))
+            found << QStringLiteral("%1 is a plain platform button").arg(describe(widget));
+    } else if (kind == &QLineEdit::staticMetaObject) {
+        const auto* edit = static_cast<const QLineEdit*>(widget);
+        const QWidget* parent = widget->parentWidget();
+        const bool part = qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QComboBox*>(parent);
+        if (edit->hasFrame() && !part && !housed(widget, QLatin1StringView("QLineEdit")))
+            found << QStringLiteral("%1 is a plain platform field").arg(describe(widget));
+    }
+}
+
+// The room a scroll bar takes beside or below the view: the bar and its container's spacing.
+int barRoom(const QScrollBar* bar, const QWidget* screen)
+{
+    if (!bar->isVisibleTo(screen))
+        return 0;
+    const QWidget* container = bar->parentWidget();
+    const bool vertical = bar->orientation() == Qt::Vertical;
+    const QWidget* counted = container && !qobject_cast<const QAbstractScrollArea*>(container) ? container : bar;
+    return vertical ? counted->width() : counted->height();
+}
+
+// A scroll bar says there is more to see; one shown while everything fits takes room for nothing:
+// a bar with nothing to scroll, or one that scrolls into empty room below a page that would fit the
+// view at the width it had without the bar.
+void checkNeedlessBars(const QWidget* widget, const QWidget* screen, QStringList& found)
+{
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+    if (!area)
+        return;
+    for (const QScrollBar* bar : { area->verticalScrollBar(), area->horizontalScrollBar() })
+        if (bar->isVisibleTo(screen) && bar->maximum() <= bar->minimum())
+            found << QStringLiteral("%1 shows a %2 scroll bar with nothing to scroll")
+                         .arg(describe(widget),
+                             bar->orientation() == Qt::Vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal"));
+    const auto* scrollArea = qobject_cast<const QScrollArea*>(area);
+    const QScrollBar* vertical = area->verticalScrollBar();
+    if (!scrollArea || !scrollArea->widgetResizable() || !scrollArea->widget() || !vertical->isVisibleTo(screen)
+        || vertical->maximum() <= vertical->minimum())
+        return;
+    const QWidget* content = scrollArea->widget();
+    if (!content->hasHeightForWidth())
+        return;
+    const QWidget* view = area->viewport();
+    const int width = std::min(view->width() + barRoom(vertical, screen), content->maximumWidth());
+    const int room = view->height() + barRoom(area->horizontalScrollBar(), screen);
+    const int needed = std::max(content->heightForWidth(width), content->minimumSize().height());
+    if (needed <= room)
+        found << QStringLiteral("%1 needs %2 high at %3 wide and fits its %4 high view, yet scrolls by %5")
+                     .arg(describe(content))
+                     .arg(needed)
+                     .arg(width)
+                     .arg(room)
+                     .arg(vertical->maximum() - vertical->minimum());
+}
+
+// An animation that never ends by itself: looping for ever, or without a length, as a busy bar's.
+bool endless(const QAbstractAnimation* animation)
+{
+    return animation->loopCount() == -1 || animation->duration() < 0;
+}
+
+// Widgets that animate for as long as they show: their pixels never settle, so they do not count.
+QList<QRect> endlessAreas(QWidget* screen)
+{
+    QList<QRect> areas;
+    const QList<QAbstractAnimation*> animations = screen->findChildren<QAbstractAnimation*>();
+    for (const QAbstractAnimation* animation : animations) {
+        auto* owner = qobject_cast<QWidget*>(animation->parent());
+        if (owner && owner->isVisible() && animation->state() == QAbstractAnimation::Running && endless(animation))
+            areas << QRect(owner->mapTo(screen, QPoint(0, 0)), owner->size());
+    }
+    return areas;
+}
+
 // Geometry and the drawn pixels: animations of colour and opacity move no widget.
 QString signature(QWidget* screen)
 {
-    const QImage drawn = screen->grab().toImage();
+    QImage drawn = screen->grab().toImage();
+    if (const QList<QRect> busy = endlessAreas(screen); !busy.isEmpty()) {
+        // The painter works in the image's device-independent pixels.
+        QPainter painter(&drawn);
+        for (const QRect& area : busy)
+            painter.fillRect(area, Qt::black);
+    }
     QString text = sizeText(screen->size()) + QLatin1Char('#')
         + QString::number(qHash(QByteArrayView(drawn.constBits(), drawn.sizeInBytes())));
     const QList<QWidget*> widgets = screen->findChildren<QWidget*>();
@@ -277,7 +500,7 @@ bool animating(QWidget* screen)
 {
     const QList<QAbstractAnimation*> animations = screen->findChildren<QAbstractAnimation*>();
     for (const QAbstractAnimation* animation : animations)
-        if (animation->state() == QAbstractAnimation::Running && animation->loopCount() != -1)
+        if (animation->state() == QAbstractAnimation::Running && !endless(animation))
             return true;
     return false;
 }
@@ -337,6 +560,8 @@ QStringList problems(QWidget* screen)
             checkReach(widget, found);
             checkText(widget, found);
             checkSideways(widget, screen, found);
+            checkHouseLook(widget, found);
+            checkNeedlessBars(widget, screen, found);
             if (!widget->layout()) {
                 const QSize smallest = smallestSize(widget);
                 if (widget->width() + 1 < smallest.width() || widget->height() + 1 < smallest.height())

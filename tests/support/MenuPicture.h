@@ -2,6 +2,7 @@
 // their own, so a picture of the window alone never shows them.
 #pragma once
 
+#include "LayoutCheck.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/MenuPickerBox.h"
 
@@ -13,6 +14,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace MenuPicture {
 
@@ -30,36 +33,79 @@ inline QImage of(QWidget* window, const QList<QMenu*>& menus)
     QPainter painter(&image);
     painter.drawPixmap(window->geometry().topLeft() - area.topLeft(), window->grab());
     for (QMenu* menu : menus) {
-        if (menu && menu->isVisible())
-            painter.drawPixmap(menu->geometry().topLeft() - area.topLeft(), menu->grab());
+        if (!menu || !menu->isVisible())
+            continue;
+        const QPoint at = menu->geometry().topLeft() - area.topLeft();
+        // A screen shows a menu only within its mask.
+        painter.setClipRegion(menu->mask().isEmpty() ? QRegion(image.rect()) : menu->mask().translated(at));
+        painter.drawPixmap(at, menu->grab());
     }
     return image;
 }
 
-// Puts an open menu where it opened from: the test screen is smaller than the windows the tests
-// show, and a menu kept on that screen would stand apart from its button in the picture.
-inline void placeAt(QMenu* menu, const QPoint& global)
+// The window a menu opens from; a submenu's is that of the menu it opens from.
+inline QWidget* hostWindow(const QMenu* menu)
 {
-    menu->move(global);
+    QWidget* opener = menu->parentWidget();
+    while (opener && qobject_cast<QMenu*>(opener->window()))
+        opener = opener->window()->parentWidget();
+    return opener ? opener->window() : nullptr;
 }
 
-// Opens the submenu of the menu's entry beside it, as hovering the entry would.
+// The screen a window stands on, as far as the pictures tell: the window's own area, at least that
+// of the standard window from its top-left corner.
+inline QRect screenOf(const QWidget* window)
+{
+    const QRect area = window->geometry();
+    return area.united(QRect(area.topLeft(), LayoutCheck::standardWindow));
+}
+
+// Puts an open menu where it opened from, kept on the window's screen as the platform keeps it on a
+// real screen: one that would run past the bottom ends there, one that would run past the trailing
+// edge ends there. The test screen is smaller than the windows the tests show, and a menu kept on
+// that screen would stand apart from its button in the picture.
+inline void placeAt(QMenu* menu, const QPoint& global)
+{
+    QPoint at = global;
+    if (const QWidget* window = hostWindow(menu)) {
+        const QRect screen = screenOf(window);
+        const QSize size = menu->size();
+        if (at.y() + size.height() > screen.bottom() + 1)
+            at.setY(std::max(global.y() - size.height(), screen.bottom() + 1 - size.height()));
+        if (at.x() + size.width() > screen.right() + 1)
+            at.setX(screen.right() + 1 - size.width());
+        at = QPoint(std::max(at.x(), screen.left()), std::max(at.y(), screen.top()));
+    }
+    menu->move(at);
+}
+
+// Opens the submenu of the menu's entry beside it, as hovering the entry would: on its trailing
+// side, or on its leading side where the screen ends first.
 inline bool openSubmenu(QMenu* menu, QMenu* submenu)
 {
     const QRect entry = menu->actionGeometry(submenu->menuAction());
     menu->setActiveAction(submenu->menuAction());
-    const QPoint beside = menu->mapToGlobal(entry.topRight());
+    QPoint beside = menu->mapToGlobal(entry.topRight());
     submenu->popup(beside);
+    const QWidget* window = hostWindow(menu);
+    if (window && beside.x() + submenu->width() > screenOf(window).right() + 1)
+        beside.setX(menu->mapToGlobal(entry.topLeft()).x() - submenu->width());
     placeAt(submenu, beside);
     return submenu->isVisible();
 }
 
-// Whether the menu is drawn as the pickers' pop-ups rather than in the platform's look.
-inline bool hasPickerLook(const QMenu* menu)
+// Whether the menu is drawn as the pickers' pop-ups rather than in the platform's look. Under a
+// widget with a style sheet the menu's style wraps the pickers' one; its rounded corners tell then.
+inline bool hasPickerLook(QMenu* menu)
 {
     QMenu pickerLook;
     MenuPickerBox::applyMenuStyle(&pickerLook);
-    return menu->style() == pickerLook.style();
+    if (menu->style() == pickerLook.style())
+        return true;
+    if (!menu->style()->inherits("QStyleSheetStyle") || !menu->isVisible())
+        return false;
+    const QImage drawn = menu->grab().toImage();
+    return drawn.pixelColor(0, 0).alpha() == 0 || (!menu->mask().isEmpty() && !menu->mask().contains(QPoint(0, 0)));
 }
 
 // Opens the menu under the control, its leading edge at the control's or, for a control at the

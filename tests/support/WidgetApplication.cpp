@@ -1,7 +1,9 @@
 // Makes the test program's application object a widget application, with the application's focus
-// ring, so the screens render as the user sees them.
+// ring, scroll bars and menus, so the screens render as the user sees them.
 #include "TestSupport.h"
 #include "ui/views/FocusRing.h"
+#include "ui/views/MenuPickerBox.h"
+#include "ui/views/ScrollBarStyle.h"
 
 #include <QApplication>
 
@@ -9,7 +11,9 @@ namespace {
 const bool widgetApplication = [] {
     TestSupport::setApplicationFactory([](int& argc, char** argv) {
         auto application = std::make_unique<QApplication>(argc, argv);
+        ScrollBarStyle::install(*application);
         FocusRing::install(*application);
+        MenuPickerBox::styleEveryMenu(*application);
         return std::unique_ptr<QCoreApplication>(std::move(application));
     });
     return true;

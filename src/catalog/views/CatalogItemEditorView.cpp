@@ -336,7 +336,7 @@ QWidget* CatalogItemEditorView::buildPriceCard()
     m_quantity->setObjectName(QStringLiteral("quantity"));
     m_quantity->setMaximumWidth(90);
     m_quantity->setAlignment(Qt::AlignRight);
-    m_quantity->setStyleSheet(FieldFrame::lineEditStyleSheet());
+    FieldFrame::styleLineEdit(m_quantity);
     quantityRow->addWidget(m_quantity);
     m_quantityUnit = new StyledLabel(QString(), { TextStyle::Body }, DesignTokens::secondary());
     quantityRow->addWidget(m_quantityUnit);

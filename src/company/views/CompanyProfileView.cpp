@@ -73,7 +73,6 @@ CompanyProfileView::CompanyProfileView(
     setWindowTitle(text("Unternehmensprofil"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     build();
     connect(&m_form, &CompanyProfileForm::changed, this, &CompanyProfileView::refresh);
     connect(&m_form, &CompanyProfileForm::hasUnsavedChangesChanged, this,

@@ -635,9 +635,7 @@ QWidget* CompanyProfileView::buildLogoCard()
     p.chooseLogo = new QPushButton;
     p.chooseLogo->setObjectName(QStringLiteral("chooseLogo"));
     p.chooseLogo->setCursor(Qt::PointingHandCursor);
-    p.chooseLogo->setStyleSheet(QStringLiteral("QPushButton { padding: 9px 16px; border-radius: 8px;"
-                                               " background: rgba(128,128,128,15); border: 1px solid rgba(128,128,128,31);"
-                                               " font-weight: 500; }"));
+    p.chooseLogo->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     connect(p.chooseLogo, &QPushButton::clicked, this, [this] {
         auto* dialog = new QFileDialog(window(), text("Logo auswählen"));
         dialog->setAttribute(Qt::WA_DeleteOnClose);

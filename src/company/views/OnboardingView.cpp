@@ -200,6 +200,8 @@ QWidget* OnboardingView::buildHeader()
         m_cancel = new QPushButton(text("Abbrechen"));
         m_cancel->setObjectName(QStringLiteral("onboardingCancel"));
         m_cancel->setAutoDefault(false);
+        m_cancel->setCursor(Qt::PointingHandCursor);
+        m_cancel->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
         connect(m_cancel, &QPushButton::clicked, this, [this] {
             // The wizard does not close itself; its presenter decides.
             if (m_options.onCancel)
@@ -455,12 +457,15 @@ QWidget* OnboardingView::buildCompany()
     m_logoButton = new QPushButton(SymbolIcon::icon(QStringLiteral("photo"), DesignTokens::primary()), QString());
     m_logoButton->setObjectName(QStringLiteral("logoButton"));
     m_logoButton->setAutoDefault(false);
+    m_logoButton->setCursor(Qt::PointingHandCursor);
+    m_logoButton->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     connect(m_logoButton, &QPushButton::clicked, this, &OnboardingView::openLogoDialog);
     logoLayout->addWidget(m_logoButton, 0, Qt::AlignVCenter);
     m_logoRemove = new QPushButton(text("Entfernen"));
     m_logoRemove->setObjectName(QStringLiteral("logoRemove"));
     m_logoRemove->setAutoDefault(false);
-    m_logoRemove->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(DesignTokens::red().name()));
+    m_logoRemove->setCursor(Qt::PointingHandCursor);
+    m_logoRemove->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Destructive));
     connect(m_logoRemove, &QPushButton::clicked, this, &OnboardingView::removeLogo);
     logoLayout->addWidget(m_logoRemove, 0, Qt::AlignVCenter);
     logoLayout->addStretch(1);

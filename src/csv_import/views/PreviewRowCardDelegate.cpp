@@ -158,7 +158,7 @@ QWidget* PreviewRowCardDelegate::createEditor(QWidget* parent, const QStyleOptio
         value->setPlaceholderText(field.title);
         value->setFont(ScaledFont::font(FontSpec(TextStyle::Subheadline)));
         value->setFixedHeight(fieldHeight);
-        value->setStyleSheet(FieldFrame::lineEditStyleSheet(3, 8));
+        FieldFrame::styleLineEdit(value, 3, 8);
         connect(value, &QLineEdit::textEdited, this, [&model, row, key = field.key](const QString& text) {
             if (row.isValid())
                 model.setValue(row.row(), key, text);

@@ -136,6 +136,8 @@ void DatevExportView::build(bool isSheet)
         bar->setContentsMargins(12, 8, 12, 4);
         m_close = new QPushButton(text(QStringLiteral("Schließen")));
         m_close->setObjectName(QStringLiteral("datevExportClose"));
+        m_close->setCursor(Qt::PointingHandCursor);
+        m_close->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
         bar->addWidget(m_close);
         bar->addStretch(1);
         auto* title = new StyledLabel(text(QStringLiteral("DATEV-Export")), FontSpec(TextStyle::Headline),

@@ -62,7 +62,7 @@ QPushButton* accentButton(const QString& titleKey, const QString& symbol)
 // plain white one.
 QLineEdit* boxedField(QLineEdit* edit)
 {
-    edit->setStyleSheet(FieldFrame::lineEditStyleSheet());
+    FieldFrame::styleLineEdit(edit);
     return edit;
 }
 

@@ -132,7 +132,6 @@ QScrollArea* scrollingColumn(QVBoxLayout*& column, int maximumWidth, int spacing
     auto* area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* columnWidget = new QWidget;
     column = new QVBoxLayout(columnWidget);

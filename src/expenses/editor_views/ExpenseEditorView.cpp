@@ -25,6 +25,7 @@
 #include "ui/views/CancelToolbarButton.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldFrame.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/RoundedBox.h"
@@ -616,6 +617,7 @@ void ExpenseEditorView::openCustomRatePrompt()
     alert->setObjectName(QStringLiteral("customRateAlert"));
     auto* field = new QLineEdit(alert);
     field->setObjectName(QStringLiteral("customRateField"));
+    field->setStyleSheet(FieldFrame::lineEditStyleSheet());
     field->setPlaceholderText(text(QStringLiteral("Satz in %")));
     // The prompt's text field sits under the message, in the alert's own grid.
     if (auto* grid = qobject_cast<QGridLayout*>(alert->layout()))

@@ -147,8 +147,8 @@ ExpenseSummaryCard::ExpenseSummaryCard(QWidget* parent)
     column->addWidget(m_rateToggle, 0, Qt::AlignLeft);
     m_rateRows = new QWidget(this);
     m_rateRows->setObjectName(QStringLiteral("rateRows"));
-    // Rate and amount stay close enough to be read as one line in a wide window.
-    m_rateRows->setMaximumWidth(380);
+    // The amounts stand in one column at the card's trailing edge, under the count and in line
+    // with the amounts of the rows below.
     m_rateColumn = new QVBoxLayout(m_rateRows);
     m_rateColumn->setContentsMargins(18, 0, 0, 0);
     m_rateColumn->setSpacing(4);
@@ -197,6 +197,7 @@ void ExpenseSummaryCard::setSummary(const ExpenseListSummary& summary, const QSt
             row->addStretch(1);
             auto* amount = new StyledLabel(ExpenseAmountFormatter::format(baseCurrencyCode, rate.amount),
                 FontSpec(TextStyle::Subheadline, std::nullopt, true), DesignTokens::primary(), m_rateRows);
+            amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             row->addWidget(amount);
             m_rateColumn->addLayout(row);
         }

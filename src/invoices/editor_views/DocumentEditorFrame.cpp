@@ -24,6 +24,7 @@
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernTextArea.h"
 #include "ui/views/ProfileIncompleteBanner.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
@@ -148,10 +149,11 @@ DocumentEditorFrame::DocumentEditorFrame(QWidget& screen, Setup setup)
         if (!m_shown) {
             m_shown = true;
             // A new document starts with typing in its first field, not on the toolbar; after the
-            // sheet has given its own first focus.
+            // sheet has given its own first focus. The screen opened, no key moved there: a field
+            // shows where typing goes, a button waits for Space or Tab without a ring.
             QTimer::singleShot(0, m_columns, [columns = m_columns] {
                 if (!columns->isAncestorOf(QApplication::focusWidget()))
-                    ReadingOrder::focusFirst(columns);
+                    ReadingOrder::focusFirst(columns, Qt::OtherFocusReason);
             });
         }
     });
@@ -286,7 +288,7 @@ void DocumentEditorFrame::pickClient(QWidget& screen, ObjectContext& context, co
     QObject::connect(picker, &ClientPickerView::selectionChanged, &screen, std::move(chosen));
     QObject::connect(picker, &ClientPickerView::finished, sheet, &QDialog::accept);
     // The card's buttons are built anew for the chosen client: the keyboard goes back to the card
-    // it came from instead of nowhere.
+    // it came from instead of nowhere, with the ring only if the keyboard had brought it there.
     QPointer<QWidget> origin;
     for (QWidget* widget = QApplication::focusWidget(); widget && widget != &screen; widget = widget->parentWidget()) {
         if (qobject_cast<CardContainer*>(widget)) {
@@ -294,12 +296,16 @@ void DocumentEditorFrame::pickClient(QWidget& screen, ObjectContext& context, co
             break;
         }
     }
-    QObject::connect(sheet, &QDialog::finished, &screen, [origin] {
+    const FocusRing* ring = FocusRing::current();
+    const Qt::FocusReason reason = origin && ring && ring->isVisible() && origin->isAncestorOf(ring->widget())
+        ? Qt::TabFocusReason
+        : Qt::OtherFocusReason;
+    QObject::connect(sheet, &QDialog::finished, &screen, [origin, reason] {
         if (!origin)
             return;
-        QTimer::singleShot(0, origin.data(), [origin] {
+        QTimer::singleShot(0, origin.data(), [origin, reason] {
             if (origin)
-                ReadingOrder::focusFirst(origin);
+                ReadingOrder::focusFirst(origin, reason);
         });
     });
     sheet->open();

@@ -24,7 +24,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPointer>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace {
@@ -70,7 +70,7 @@ LineItemEditForm::LineItemEditForm(const LineItemFormData& line, Inputs inputs, 
     m_name->setObjectName(QStringLiteral("nameField"));
     m_name->setPlaceholderText(LocalizedStrings::text(QStringLiteral("Bezeichnung")));
     // The forms' rounded, lightly filled box and their body text, like the description beside it.
-    m_name->setStyleSheet(FieldFrame::lineEditStyleSheet());
+    FieldFrame::styleLineEdit(m_name);
     AppScaledFontModifier::apply(m_name, { TextStyle::Body });
     m_description = new ModernTextArea(QString(), QStringLiteral("Optional – auch mehrzeilig, z. B. Stichpunkte"), this);
     m_description->setText(line.itemDescription);
@@ -127,10 +127,34 @@ void LineItemEditForm::takeFocusRequest(const std::function<void()>& handled)
 {
     if (handled)
         handled();
-    QTimer::singleShot(0, this, [name = QPointer<QLineEdit>(m_name)] {
-        if (name)
-            name->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, this, [this, request = ++m_focusRequests] {
+        if (request == m_focusRequests)
+            m_name->setFocus(Qt::OtherFocusReason);
     });
+}
+
+void LineItemEditForm::reuseFor(const LineItemFormData& line, Inputs inputs)
+{
+    ++m_focusRequests;
+    m_line = line;
+    m_showLineDiscount = line.isStandard() && line.discountValue > 0;
+    m_showPurchasePrice = line.purchasePrice.has_value();
+    // Set even when equal: setting a text clears the field's undo history.
+    m_name->setText(line.name);
+    {
+        const QSignalBlocker quiet(m_description);
+        m_description->editor()->setPlainText(line.itemDescription);
+    }
+    m_description->setMaximumHeight(110);
+    // A new form's fields come last in the window's tab order, after the row that opens it: the text
+    // fields move there, and the amounts block built anew follows them.
+    QWidget* last = window()->previousInFocusChain();
+    while (last != window() && last->focusPolicy() == Qt::NoFocus)
+        last = last->previousInFocusChain();
+    QWidget::setTabOrder(last, m_name);
+    QWidget::setTabOrder(m_name, m_description->editor());
+    m_builtShape.reset();
+    setInputs(std::move(inputs));
 }
 
 void LineItemEditForm::edit(const std::function<void(LineItemFormData&)>& change)
@@ -411,4 +435,22 @@ void LineItemEditForm::removePurchasePrice()
     m_line = line;
     rebuildAmounts();
     Q_EMIT lineChanged(m_line);
+}
+
+void LineItemEditFormSpare::keep(LineItemEditForm* form)
+{
+    if (m_form && m_form != form)
+        m_form->deleteLater();
+    m_form = form;
+}
+
+LineItemEditForm* LineItemEditFormSpare::take(const LineItemFormData& line, LineItemEditForm::Inputs inputs, QWidget* parent)
+{
+    LineItemEditForm* form = m_form;
+    m_form = nullptr;
+    if (!form)
+        return new LineItemEditForm(line, std::move(inputs), parent);
+    form->setParent(parent);
+    form->reuseFor(line, std::move(inputs));
+    return form;
 }

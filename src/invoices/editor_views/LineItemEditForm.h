@@ -7,6 +7,7 @@
 #include "tax/TaxMode.h"
 #include "tax/VATChoice.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -50,6 +51,11 @@ public:
     void setInputs(Inputs inputs);
     // Runs `handled`, then focuses the name field on a later turn of the event loop.
     void takeFocusRequest(const std::function<void()>& handled);
+    // Makes a closed form, hidden and out of any layout, as a new one for `line`: the texts without
+    // their undo history, the discount and purchase-price rows as a new form opens them, the amounts
+    // block built anew, the fields last in the tab order and no focus request pending. Reports no
+    // change of the line.
+    void reuseFor(const LineItemFormData& line, Inputs inputs);
 
     // "Einzelpreis (brutto)" or "Einzelpreis (netto)".
     static QString priceLabel(bool pricesIncludeVat);
@@ -107,6 +113,8 @@ private:
     bool m_showLineDiscount;
     bool m_showPurchasePrice;
     std::optional<Shape> m_builtShape;
+    // Counts focus requests, so that one taken before the form was reused is dropped.
+    quint64 m_focusRequests = 0;
     QBoxLayout* m_texts;
     QLineEdit* m_name;
     ModernTextArea* m_description;
@@ -123,4 +131,23 @@ private:
     AddFieldChip* m_discountChip = nullptr;
     AddFieldChip* m_purchasePriceChip = nullptr;
     ToggleChip* m_laborCostChip = nullptr;
+};
+
+// The edit form of the row that closed last, kept for the next row that opens: a list closes one
+// row as it opens another, and making a closed form new costs less than building one.
+class LineItemEditFormSpare
+{
+public:
+    LineItemEditFormSpare() = default;
+    LineItemEditFormSpare(const LineItemEditFormSpare&) = delete;
+    LineItemEditFormSpare& operator=(const LineItemEditFormSpare&) = delete;
+
+    // Keeps a form its row has hidden and taken out of its layout; it stays the row's child until
+    // taken, and goes with the row. A form kept before is deleted.
+    void keep(LineItemEditForm* form);
+    // The kept form made new for `line` in `parent`, or a new form when none is kept.
+    LineItemEditForm* take(const LineItemFormData& line, LineItemEditForm::Inputs inputs, QWidget* parent);
+
+private:
+    QPointer<LineItemEditForm> m_form;
 };

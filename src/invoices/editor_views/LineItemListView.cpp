@@ -605,6 +605,7 @@ void LineItemListView::updateEntry(
         inputs.onCreateUnit = [this, id] { Q_EMIT unitCreationRequested(UnitCreationRequest { QUuid::createUuid(), id }); };
         inputs.onTap = [this, id] { toggleEditing(id); };
         inputs.onDelete = [this, id] { remove(id); };
+        inputs.spareForm = &m_spareForm;
         row->setLine(line);
         row->setInputs(std::move(inputs));
     } else if (auto* text = qobject_cast<TextItemRow*>(entry.row)) {

@@ -6,6 +6,7 @@
 
 #include "catalog/UnitCreationRequest.h"
 #include "invoices/InvoiceEditorViewModel.h"
+#include "invoices/editor_views/LineItemEditForm.h"
 #include "invoices/editor_views/LineItemListSource.h"
 #include "invoices/editor_views/PositionRowParts.h"
 
@@ -147,6 +148,8 @@ private:
     QStringList m_customUnits;
     std::optional<QUuid> m_editingID;
     std::optional<QUuid> m_focusID;
+    // The edit form of the row closed last, for the next row that opens.
+    LineItemEditFormSpare m_spareForm;
     QHash<QUuid, Entry> m_entries;
     QList<QUuid> m_shownOrder;
     QVBoxLayout* m_rowsLayout;

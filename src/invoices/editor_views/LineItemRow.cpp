@@ -17,11 +17,17 @@
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -31,9 +37,149 @@ QString span(const QString& text, const QColor& color, bool semibold = false)
         .arg(color.name(), semibold ? QStringLiteral("font-weight:600;") : QString(), text.toHtmlEscaped());
 }
 
+// A plain text of the compact line. A label lays its text out anew for every paint, and a list
+// scrolled to a new row paints every row in view: the text keeps its layout until the text, the
+// font or the wrapping width changes. It draws what the label draws; where the label would take
+// another path (rich or selectable text, tabs or line breaks, right-to-left text, a margin, an
+// indent, a frame, a style sheet or another style) it leaves the painting to the label.
+class RowText : public StyledLabel
+{
+public:
+    RowText(const FontSpec& font, const QColor& color, QWidget* parent)
+        : StyledLabel(QString(), font, color, parent)
+    { }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!paintsItself()) {
+            StyledLabel::paintEvent(event);
+            return;
+        }
+        const QString shown = text();
+        if (shown.isEmpty())
+            return;
+        const QRect area = contentsRect();
+        const bool wraps = wordWrap();
+        if (!m_layout || m_laidOut != shown || m_font != font() || (wraps && m_width != area.width())) {
+            m_layout.emplace(shown, font());
+            QTextOption option;
+            option.setTextDirection(Qt::LeftToRight);
+            option.setAlignment(Qt::AlignLeft);
+            m_layout->setTextOption(option);
+            m_layout->setCacheEnabled(true);
+            m_layout->beginLayout();
+            const qreal lineWidth = wraps ? qreal(std::max(0, area.width())) : qreal(0x01000000);
+            for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+                line.setLineWidth(lineWidth);
+                line.setPosition(QPointF(0, 0));
+            }
+            m_layout->endLayout();
+            m_laidOut = shown;
+            m_font = font();
+            m_width = area.width();
+        }
+        if (m_layout->lineCount() != 1) {
+            // Lines below the first are placed as the label places them.
+            StyledLabel::paintEvent(event);
+            return;
+        }
+        const QTextLine line = m_layout->lineAt(0);
+        const qreal height = line.ascent() + line.descent();
+        const qreal width = line.naturalTextWidth();
+        const Qt::Alignment align = alignment();
+        qreal top = 0;
+        if (align & Qt::AlignBottom)
+            top = area.height() - height;
+        else if (align & Qt::AlignVCenter)
+            top = (area.height() - height) / 2;
+        qreal boundsLeft = 0;
+        qreal left = 0;
+        if (align & Qt::AlignRight) {
+            boundsLeft = area.width() - width;
+            left = area.width() - line.horizontalAdvance();
+        } else if (align & Qt::AlignHCenter) {
+            boundsLeft = (area.width() - width) / 2;
+            left = (area.width() - line.horizontalAdvance()) / 2;
+        }
+        QPainter painter(this);
+        QStyleOption option;
+        option.initFrom(this);
+        painter.setPen(QPen(option.palette.brush(foregroundRole()), painter.pen().widthF()));
+        const QRectF bounds(area.x() + boundsLeft, area.y() + top, width, height);
+        if (!QRectF(area).contains(bounds))
+            painter.setClipRect(area, Qt::IntersectClip);
+        line.draw(&painter, QPointF(area.x() + left, area.y() + top));
+    }
+    void changeEvent(QEvent* event) override
+    {
+        m_layout.reset();
+        StyledLabel::changeEvent(event);
+    }
+
+private:
+    bool paintsItself() const
+    {
+        const QString shown = text();
+        const bool plain = textFormat() == Qt::PlainText
+            || (textFormat() == Qt::AutoText && !Qt::mightBeRichText(shown));
+        return plain && !(textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard))
+            && margin() == 0 && indent() <= 0 && frameWidth() == 0 && !testAttribute(Qt::WA_StyleSheet)
+            && style()->name() == QLatin1String("fusion") && !shown.isRightToLeft()
+            && !shown.contains(QLatin1Char('\t')) && !shown.contains(QLatin1Char('\n'))
+            && !shown.contains(QLatin1Char('\r')) && !shown.contains(QChar(0x9c));
+    }
+
+    std::optional<QTextLayout> m_layout;
+    QString m_laidOut;
+    QFont m_font;
+    int m_width = -1;
+};
+
+// A figure column, which wraps a long unit under its number. The row's layout asks a wrapping
+// label's height for a width on every pass, and a label lays its text out anew for each answer: the
+// cell keeps its answers for the text it shows.
+class FigureCell : public RowText
+{
+public:
+    FigureCell(const FontSpec& font, QWidget* parent)
+        : RowText(font, DesignTokens::primary(), parent)
+    { }
+
+    int heightForWidth(int width) const override
+    {
+        if (text() != m_measured) {
+            m_heights.clear();
+            m_measured = text();
+        }
+        for (const auto& [knownWidth, height] : m_heights) {
+            if (knownWidth == width)
+                return height;
+        }
+        const int height = StyledLabel::heightForWidth(width);
+        if (m_heights.size() == remembered)
+            m_heights.removeFirst();
+        m_heights.append({ width, height });
+        return height;
+    }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        // The font, the style or the margins may have changed.
+        m_heights.clear();
+        RowText::changeEvent(event);
+    }
+
+private:
+    static constexpr qsizetype remembered = 4;
+    mutable QString m_measured;
+    mutable QList<std::pair<int, int>> m_heights;
+};
+
 StyledLabel* cell(int width, const FontSpec& font, QWidget* parent)
 {
-    auto* label = new StyledLabel(QString(), font, DesignTokens::primary(), parent);
+    auto* label = new FigureCell(font, parent);
     label->setFixedWidth(width);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setWordWrap(true);
@@ -71,11 +217,11 @@ LineItemRow::LineItemRow(const LineItemFormData& line, Inputs inputs, QWidget* p
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_name = new StyledLabel(QString(), FontSpec(TextStyle::Subheadline), DesignTokens::primary(), m_compact);
+    m_name = new RowText(FontSpec(TextStyle::Subheadline), DesignTokens::primary(), m_compact);
     m_name->setTextFormat(Qt::PlainText);
     m_name->setMinimumWidth(40);
     texts->addWidget(m_name);
-    m_description = new StyledLabel(QString(), FontSpec(TextStyle::Caption), DesignTokens::secondary(), m_compact);
+    m_description = new RowText(FontSpec(TextStyle::Caption), DesignTokens::secondary(), m_compact);
     m_description->setTextFormat(Qt::PlainText);
     m_description->setMinimumWidth(40);
     texts->addWidget(m_description);
@@ -203,9 +349,15 @@ void LineItemRow::updateEditing()
 {
     if (!m_inputs.isEditing) {
         if (m_form) {
-            m_form->deleteLater();
+            // Leaving, a field may still report what was typed in it.
             m_form->hide();
-            m_form = nullptr;
+            LineItemEditForm* form = std::exchange(m_form, nullptr);
+            disconnect(form, nullptr, this, nullptr);
+            layout()->removeWidget(form);
+            if (m_inputs.spareForm)
+                m_inputs.spareForm->keep(form);
+            else
+                form->deleteLater();
         }
         update();
         return;
@@ -214,9 +366,17 @@ void LineItemRow::updateEditing()
         m_inputs.pricesIncludeVat, m_inputs.amountsLocked, m_inputs.offersLaborCost, m_inputs.customUnits,
         m_inputs.onCreateUnit };
     if (!m_form) {
-        m_form = new LineItemEditForm(m_line, formInputs, this);
+        m_form = m_inputs.spareForm ? m_inputs.spareForm->take(m_line, formInputs, this)
+                                    : new LineItemEditForm(m_line, formInputs, this);
         layout()->addWidget(m_form);
         connect(m_form, &LineItemEditForm::lineChanged, this, &LineItemRow::lineEdited);
+        // A kept form was hidden; like a new one it shows once the row's layout has taken it in.
+        if (m_form->isHidden()) {
+            QMetaObject::invokeMethod(m_form, [form = m_form, row = QPointer<LineItemRow>(this)] {
+                if (row && row->m_form == form)
+                    form->show();
+            }, Qt::QueuedConnection);
+        }
     } else {
         m_form->setInputs(formInputs);
     }

@@ -15,6 +15,7 @@
 
 class ItemMoveButtons;
 class LineItemEditForm;
+class LineItemEditFormSpare;
 class StyledLabel;
 
 class LineItemRow : public QWidget
@@ -41,6 +42,9 @@ public:
         std::function<void()> onCreateUnit;
         std::function<void()> onTap;
         std::function<void()> onDelete;
+        // Where the row leaves its edit form when it closes and takes one when it opens; none: the
+        // row builds its form and deletes it.
+        LineItemEditFormSpare* spareForm = nullptr;
     };
 
     // Column widths shared with the list's header.

@@ -9,6 +9,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/HouseAlert.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -25,6 +26,8 @@
 #include <QSaveFile>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -105,7 +108,6 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(const InvoiceAttachment& attachme
     }
     if (m_onRemove) {
         m_remove = new QPushButton(text("Entfernen"), this);
-        m_remove->setStyleSheet(QStringLiteral("color: %1;").arg(DesignTokens::red().name()));
         connect(m_remove, &QPushButton::clicked, this, [this] {
             m_onRemove();
             accept();
@@ -121,6 +123,14 @@ AttachmentPreviewSheet::AttachmentPreviewSheet(const InvoiceAttachment& attachme
     for (QPushButton* button : { m_save, m_rename, m_remove })
         if (button)
             button->setAutoDefault(false);
+    // The house styles by role: removing is destructive, "Fertig" the default action.
+    using Style = ModernActionButton::ActionStyle;
+    for (auto [button, style] : { std::pair { m_save, Style::Secondary }, std::pair { m_rename, Style::Secondary },
+             std::pair { m_remove, Style::Destructive }, std::pair { m_done, Style::Primary } })
+        if (button) {
+            button->setCursor(Qt::PointingHandCursor);
+            button->setStyleSheet(ModernActionButton::pushButtonStyleSheet(style));
+        }
     layout->addLayout(barLayout);
 }
 
@@ -188,6 +198,7 @@ void AttachmentPreviewSheet::beginRename()
     m_renameDialog->setTextValue(m_attachment.name);
     m_renameDialog->setOkButtonText(text("Umbenennen"));
     m_renameDialog->setCancelButtonText(text("Abbrechen"));
+    m_renameDialog->setStyleSheet(HouseAlert::promptStyleSheet());
     connect(m_renameDialog, &QInputDialog::textValueSelected, this, [this](const QString& name) {
         m_onRename(name);
         accept();

@@ -34,6 +34,7 @@
 #include "ui/views/IssuingProgressOverlay.h"
 #include "ui/views/Motion.h"
 #include "ui/views/PushedPage.h"
+#include "ui/views/ScrollPage.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -332,7 +333,7 @@ void InvoiceDetailView::discardContent(QWidget* content)
 
 QWidget* InvoiceDetailView::buildContent()
 {
-    auto* holder = new QWidget;
+    auto* holder = new ScrollPage;
     holder->setObjectName(QStringLiteral("detailContent"));
     auto* outer = new QHBoxLayout(holder);
     const int padding = m_fitsWideLayout ? 24 : 16;

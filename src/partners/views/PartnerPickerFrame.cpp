@@ -43,6 +43,8 @@ void PartnerPickerFrame::buildFrame(QAbstractItemModel* model, PartnerPickerRowD
     m_empty = empty.widget;
     m_emptyNewRecord = empty.button;
     m_content->addWidget(m_empty);
+    outer->addWidget(PartnerFormControls::divider());
+    outer->addLayout(header.footer);
 
     connect(m_search, &LegacySheetSearchField::textChanged, this, [this, search = std::move(search)](const QString& text) {
         search(text);

@@ -142,8 +142,14 @@ Header header(const QString& titleKey, const QString& searchPromptKey, const QSt
     parts.newRecord->setToolTip(LocalizedStrings::text(newRecordKey));
     parts.newRecord->setAccessibleName(LocalizedStrings::text(newRecordKey));
     parts.row->addWidget(parts.newRecord);
+    parts.footer = new QHBoxLayout;
+    parts.footer->setContentsMargins(20, 10, 20, 10);
+    parts.footer->addStretch(1);
     parts.cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")));
-    parts.row->addWidget(parts.cancel);
+    parts.cancel->setObjectName(QStringLiteral("cancel"));
+    parts.cancel->setCursor(Qt::PointingHandCursor);
+    parts.cancel->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
+    parts.footer->addWidget(parts.cancel);
     return parts;
 }
 
@@ -155,6 +161,7 @@ QListView* list(QAbstractItemModel* model, PartnerPickerRowDelegate::Detail deta
     view->setItemDelegate(new PartnerPickerRowDelegate(detail, view));
     view->setMouseTracking(true);
     view->setUniformItemSizes(false);
+    view->setResizeMode(QListView::Adjust);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setFocusPolicy(Qt::StrongFocus);
     return view;

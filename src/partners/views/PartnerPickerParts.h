@@ -1,5 +1,5 @@
-// The frame the client and supplier pickers share: the header row with title, search field, the
-// new-record button and "Abbrechen", the empty state with its large symbol and button, and the keys
+// The frame the client and supplier pickers share: the header row with title, search field and the
+// new-record button, the footer with "Abbrechen", the empty state with its large symbol and button, and the keys
 // that walk and choose.
 #pragma once
 
@@ -25,9 +25,13 @@ struct Header
     QHBoxLayout* row = nullptr;
     LegacySheetSearchField* search = nullptr;
     SymbolButton* newRecord = nullptr;
+    // In the footer row, which the frame places below the list.
+    QHBoxLayout* footer = nullptr;
     QPushButton* cancel = nullptr;
 };
-// Title, a flexible gap, the search field (at most 220 wide), the plus button and "Abbrechen".
+// Title, a flexible gap, the search field (at most 220 wide) and the plus button; "Abbrechen" in
+// the house's secondary style at the end of the footer, as on the catalog's picker, so the header
+// keeps its room for the title and the search at the sheet's minimum width.
 Header header(const QString& titleKey, const QString& searchPromptKey, const QString& newRecordKey);
 
 // The frameless list of a picker's rows over the model, painted by the rows' delegate; rows are

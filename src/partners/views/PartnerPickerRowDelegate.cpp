@@ -102,5 +102,8 @@ QSize PartnerPickerRowDelegate::sizeHint(const QStyleOptionViewItem& option, con
     int height = QFontMetrics(pickerNameFont()).height();
     if (showsDetail(index))
         height += lineSpacing + QFontMetrics(pickerDetailFont()).height();
-    return {option.rect.width(), height + 2 * verticalInset};
+    // No width of its own: the list lays its rows out across its own width, and a row that kept the
+    // width the list had when it was wider would let the narrowed sheet scroll sideways.
+    Q_UNUSED(option);
+    return {0, height + 2 * verticalInset};
 }

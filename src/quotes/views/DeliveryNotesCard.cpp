@@ -24,19 +24,9 @@ namespace {
 
 QToolButton* earlierNotesToggle(qsizetype count)
 {
-    auto* disclosure = new QToolButton;
+    QToolButton* disclosure
+        = FollowUpSheetParts::disclosure(LocalizedStrings::format(QStringLiteral("Frühere Lieferscheine (%lld)"), { count }));
     disclosure->setObjectName(QStringLiteral("earlierNotesToggle"));
-    disclosure->setText(LocalizedStrings::format(QStringLiteral("Frühere Lieferscheine (%lld)"), { count }));
-    disclosure->setCheckable(true);
-    disclosure->setChecked(false);
-    disclosure->setArrowType(Qt::RightArrow);
-    disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    disclosure->setAutoRaise(true);
-    disclosure->setCursor(Qt::PointingHandCursor);
-    disclosure->setFont(ScaledFont::font({ TextStyle::Subheadline }));
-    QPalette palette = disclosure->palette();
-    palette.setColor(QPalette::ButtonText, DesignTokens::secondary());
-    disclosure->setPalette(palette);
     return disclosure;
 }
 
@@ -226,7 +216,7 @@ void DeliveryNotesCard::addEarlierNotes(QVBoxLayout* column, const QList<Documen
     earlier->setVisible(false);
     column->addWidget(earlier);
     connect(disclosure, &QToolButton::toggled, earlier, [disclosure, earlier](bool open) {
-        disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        FollowUpSheetParts::setDisclosureOpen(disclosure, open);
         earlier->setVisible(open);
     });
 }

@@ -14,8 +14,10 @@
 #include "ui/views/EditorSheet.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/ScaledFont.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SummaryRow.h"
+#include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
 
 #include <QDialog>
@@ -25,6 +27,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -94,6 +97,27 @@ QFrame* divider(int indent)
                             .arg(DesignTokens::border().name(QColor::HexArgb))
                             .arg(indent));
     return line;
+}
+
+QToolButton* disclosure(const QString& title)
+{
+    auto* toggle = new QToolButton;
+    toggle->setText(title);
+    toggle->setCheckable(true);
+    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toggle->setAutoRaise(true);
+    toggle->setCursor(Qt::PointingHandCursor);
+    toggle->setFont(ScaledFont::font({ TextStyle::Subheadline }));
+    toggle->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none; padding: 2px 0; }")
+                              .arg(DesignTokens::accent().name(QColor::HexArgb)));
+    setDisclosureOpen(toggle, false);
+    return toggle;
+}
+
+void setDisclosureOpen(QToolButton* disclosure, bool open)
+{
+    disclosure->setIcon(
+        SymbolIcon::icon(open ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"), DesignTokens::accent()));
 }
 
 ToggleRow toggleRow(int verticalMargin)

@@ -19,6 +19,7 @@ class QHBoxLayout;
 class QLayout;
 class QMessageBox;
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 class QuoteLineItem;
@@ -41,6 +42,10 @@ void addFootnote(QVBoxLayout* column, const QString& text);
 ModernActionButton* addButtons(QVBoxLayout* column, EditorSheet* dialog, const QString& title, const QString& symbol);
 // The hairline between rows, of the sheets and of the quote detail's cards alike.
 QFrame* divider(int indent = 0);
+// The cards' disclosure of earlier documents: an accent title after the theme's chevron, without a
+// button face; checked while open. setDisclosureOpen turns the chevron with the checked state.
+QToolButton* disclosure(const QString& title);
+void setDisclosureOpen(QToolButton* disclosure, bool open);
 
 // A line that is one flat button ("lineToggle"): a row with the tick in front, the caller adds the
 // rest to `row`.

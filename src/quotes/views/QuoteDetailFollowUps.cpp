@@ -273,16 +273,9 @@ void addReplacedConfirmations(QVBoxLayout* column, const QList<DocumentArchiveLi
 {
     column->addWidget(FollowUpSheetParts::divider());
     column->addSpacing(8);
-    auto* disclosure = new QToolButton;
+    QToolButton* disclosure = FollowUpSheetParts::disclosure(
+        LocalizedStrings::format(QStringLiteral("Frühere Auftragsbestätigungen (%lld)"), { qlonglong(replaced.size()) }));
     disclosure->setObjectName(QStringLiteral("replacedConfirmations"));
-    disclosure->setText(LocalizedStrings::format(QStringLiteral("Frühere Auftragsbestätigungen (%lld)"), { qlonglong(replaced.size()) }));
-    disclosure->setCheckable(true);
-    disclosure->setChecked(false);
-    disclosure->setAutoRaise(true);
-    disclosure->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; color: %1; padding: 2px 0; }")
-                                  .arg(DesignTokens::secondary().name(QColor::HexArgb)));
-    disclosure->setArrowType(Qt::RightArrow);
-    disclosure->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     column->addWidget(disclosure, 0, Qt::AlignLeft);
     auto* rows = new QWidget;
     rows->setObjectName(QStringLiteral("replacedConfirmationRows"));
@@ -295,7 +288,7 @@ void addReplacedConfirmations(QVBoxLayout* column, const QList<DocumentArchiveLi
     column->addWidget(rows);
     QObject::connect(disclosure, &QToolButton::toggled, rows, [rows, disclosure](bool open) {
         rows->setVisible(open);
-        disclosure->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        FollowUpSheetParts::setDisclosureOpen(disclosure, open);
     });
 }
 

@@ -37,6 +37,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/ScaledFont.h"
+#include "ui/views/ScrollPage.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
 #include "ui/views/SymbolView.h"
@@ -140,7 +141,7 @@ void QuoteDetailView::redraw()
     m_rows.clear();
     CompanyProfile* company = profile();
     // The content is at most 1200 wide and centred.
-    auto* page = new QWidget;
+    auto* page = new ScrollPage;
     auto* centring = new QHBoxLayout(page);
     centring->setContentsMargins(24, 16, 24, 24);
     auto* content = new QWidget;

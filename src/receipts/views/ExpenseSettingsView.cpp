@@ -99,7 +99,6 @@ ExpenseSettingsView::ExpenseSettingsView(Services services, QWidget* parent)
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     outer->addWidget(area);
 
     auto* page = new QWidget;

@@ -4,6 +4,7 @@
 #include "recurring/views/RecurringInvoiceDetailView.h"
 
 #include "store/LocalizedStrings.h"
+#include "ui/views/ModernActionButton.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -38,6 +39,8 @@ void RecurringCaptureFlow::showDetail(RecurringInvoice* recurring)
     bar->addStretch(1);
     auto* done = new QPushButton(LocalizedStrings::text(QStringLiteral("Fertig")), page);
     done->setObjectName(QStringLiteral("done"));
+    done->setCursor(Qt::PointingHandCursor);
+    done->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary));
     connect(done, &QPushButton::clicked, this, &RecurringCaptureFlow::finished);
     bar->addWidget(done);
     column->addLayout(bar);

@@ -32,6 +32,7 @@
 #include "ui/views/FileDialogPlacement.h"
 #include "ui/views/MenuActionButton.h"
 #include "ui/views/MenuPickerBox.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
@@ -350,6 +351,8 @@ void DashboardView::showFigures(const DashboardFigures& figures, const Dashboard
         label->setWordWrap(true);
         row->addWidget(label, 1);
         auto* review = new QPushButton(text(QStringLiteral("expense.review.start")), banner);
+        review->setCursor(Qt::PointingHandCursor);
+        review->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
         connect(review, &QPushButton::clicked, this,
             [this, queue] { startReview(objectsOf<Expense>(m_services.viewContext, queue)); });
         row->addWidget(review);
@@ -558,7 +561,9 @@ QWidget* DashboardView::makeOpenExpenses(const QList<Expense*>& first, qsizetype
     const QString linkText = count <= DashboardFigures::openExpensesShown
         ? text(QStringLiteral("Alle anzeigen"))
         : LocalizedStrings::format(QStringLiteral("dashboard.showAll %lld"), { qlonglong(count) });
-    m_showAllLink->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(linkText.toHtmlEscaped()));
+    // A plain button's look: the accent colour, no underline.
+    m_showAllLink->setText(QStringLiteral("<a href=\"#\" style=\"color: %2; text-decoration: none;\">%1</a>")
+            .arg(linkText.toHtmlEscaped(), DesignTokens::accent().name()));
     m_showAllLink->setFont(ScaledFont::font(FontSpec(TextStyle::Caption, QFont::Medium)));
     connect(m_showAllLink, &QLabel::linkActivated, this, [this] {
         if (m_navigation.openExpenseList)

@@ -3,6 +3,7 @@
 
 #include "reports/views/ReportStyle.h"
 #include "tax/CurrencyStore.h"
+#include "ui/AppFontScale.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SpringAnimation.h"
@@ -12,6 +13,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -41,6 +43,24 @@ QFont detailFont()
     return ReportStyle::sizedFont(11, QFont::Medium);
 }
 
+// The title broken into lines as wide as the card's content: between words, and inside a word only
+// where that word alone is wider. Returns the height of its lines.
+double layOutTitle(QTextLayout& layout, double width)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1.0));
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
+}
+
 } // namespace
 
 KPICardView::KPICardView(const QString& title, double value, const QString& icon, const QColor& color, bool isCurrency,
@@ -66,6 +86,11 @@ KPICardView::KPICardView(const QString& title, double value, const QString& icon
     const SpringAnimation spring = SpringAnimation::quickSpring();
     m_animation->setDuration(spring.durationMs());
     m_animation->setEasingCurve(spring.curve());
+    // The type grows with the app's text size, and the card with it.
+    connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, [this] {
+        updateGeometry();
+        update();
+    });
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& lift) {
         m_lift = lift.toDouble();
         update();
@@ -97,18 +122,32 @@ QSize KPICardView::sizeHint() const
 {
     const int padding = m_compact ? 12 : 16;
     const QFontMetrics value(valueFont(m_compact));
-    const QFontMetrics title(cardTitleFont());
-    int content = 36 + 10 + value.height() + 3 + title.height();
-    if (m_detail)
-        content += 3 + QFontMetrics(detailFont()).height();
-    const int height = std::max(m_compact ? 100 : 130, content + 2 * padding);
-    return { 2 * padding + std::max(value.horizontalAdvance(formattedValue(m_value, m_isCurrency)), 120) + 2 * margin,
-        height + 2 * margin };
+    const int width = 2 * padding + std::max(value.horizontalAdvance(formattedValue(m_value, m_isCurrency)), 120) + 2 * margin;
+    return { width, heightForWidth(width) };
 }
 
 QSize KPICardView::minimumSizeHint() const
 {
     return { 10, sizeHint().height() };
+}
+
+bool KPICardView::hasHeightForWidth() const
+{
+    return true;
+}
+
+// The title takes as many lines as the width leaves it; the card grows with them.
+int KPICardView::heightForWidth(int width) const
+{
+    const int padding = m_compact ? 12 : 16;
+    const QFontMetrics value(valueFont(m_compact));
+    QTextLayout title(m_title, cardTitleFont());
+    const double titleHeight = layOutTitle(title, width - 2 * margin - 2 * padding);
+    int content = 36 + 10 + value.height() + 3 + int(std::ceil(titleHeight));
+    if (m_detail)
+        content += 3 + QFontMetrics(detailFont()).height();
+    const int height = std::max(m_compact ? 100 : 130, content + 2 * padding);
+    return height + 2 * margin;
 }
 
 void KPICardView::enterEvent(QEnterEvent* event)
@@ -169,9 +208,11 @@ void KPICardView::paintEvent(QPaintEvent*)
     wash.setColorAt(0, DesignTokens::withOpacity(m_color, 0.08));
     wash.setColorAt(1, DesignTokens::withOpacity(m_color, 0));
     painter.fillRect(QRectF(card.left(), card.top(), card.width(), 60), wash);
-    const int watermark = m_compact ? 44 : 64;
+    // The watermark runs off the top trailing corner on purpose: most of the symbol shows, and the
+    // card's rounded edge cuts the rest, in the same share at either size and any text size.
+    const int watermark = int(std::round((m_compact ? 44 : 64) * AppFontScale::shared().factor()));
     const QPixmap mark = SymbolIcon::pixmap(m_icon, watermark, DesignTokens::withOpacity(m_color, 0.06), devicePixelRatioF());
-    painter.drawPixmap(QPointF(card.right() - watermark + 40, card.top() - 10), mark);
+    painter.drawPixmap(QPointF(card.right() - watermark * 0.6, card.top() - watermark * 0.16), mark);
     painter.restore();
 
     painter.setPen(QPen(DesignTokens::withOpacity(m_color, 0.10 + 0.20 * lift), 1));
@@ -203,7 +244,6 @@ void KPICardView::paintEvent(QPaintEvent*)
     const QFont value = valueFont(m_compact);
     const QFont title = cardTitleFont();
     const QFont detail = detailFont();
-    const QFontMetricsF titleMetrics(title);
     const QFontMetricsF detailMetrics(detail);
     double bottom = content.bottom();
     if (m_detail) {
@@ -213,11 +253,11 @@ void KPICardView::paintEvent(QPaintEvent*)
             detailMetrics.elidedText(*m_detail, Qt::ElideRight, content.width()));
         bottom -= detailMetrics.height() + 3;
     }
-    painter.setFont(title);
     painter.setPen(DesignTokens::secondary());
-    painter.drawText(QPointF(content.left(), bottom - titleMetrics.descent()),
-        titleMetrics.elidedText(m_title, Qt::ElideRight, content.width()));
-    bottom -= titleMetrics.height() + 3;
+    QTextLayout titleLines(m_title, title, this);
+    const double titleHeight = layOutTitle(titleLines, content.width());
+    titleLines.draw(&painter, QPointF(content.left(), bottom - titleHeight));
+    bottom -= titleHeight + 3;
 
     // One line: shrinks to 60 % of its size before it is cut.
     QFont fitted = value;

@@ -23,6 +23,7 @@ constexpr double verticalPadding = 12;
 constexpr double trailingWidth = 100;
 
 QFont rowTitle() { return ReportStyle::sizedFont(13, QFont::DemiBold, true); }
+QFont nameTitle() { return ReportStyle::sizedFont(13, QFont::DemiBold); }
 QFont subrowTitle() { return ReportStyle::sizedFont(12, QFont::Normal); }
 QFont amountFont() { return ReportStyle::sizedFont(13, QFont::Bold); }
 QFont dateFont() { return ReportStyle::sizedFont(11, QFont::Normal); }
@@ -48,6 +49,8 @@ RecentDocumentRow::RecentDocumentRow(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
+    // The title keeps one line: a long document number is cut in the middle, a name at its end.
+    setProperty("cutsTextByDesign", true);
 }
 
 void RecentDocumentRow::setContent(const QString& title, const QString& subtitle, const QString& amount,
@@ -93,9 +96,14 @@ QString RecentDocumentRow::fittedTitle(const QString& title, double width, QFont
     return QFontMetricsF(fitted).elidedText(title, Qt::ElideMiddle, width);
 }
 
+QFont RecentDocumentRow::titleFont() const
+{
+    return m_nameTitle ? nameTitle() : rowTitle();
+}
+
 QSize RecentDocumentRow::sizeHint() const
 {
-    const QFontMetrics title(rowTitle());
+    const QFontMetrics title(titleFont());
     const QFontMetrics subtitle(subrowTitle());
     const QFontMetrics amount(amountFont());
     const QFontMetrics date(dateFont());
@@ -171,11 +179,17 @@ void RecentDocumentRow::paintEvent(QPaintEvent*)
     };
     const double left = strip.right() + 14;
     QFont fitted;
+    const auto shownTitle = [this, &fitted](double width) {
+        if (!m_nameTitle)
+            return fittedTitle(m_title, width, &fitted);
+        fitted = nameTitle();
+        return QFontMetricsF(fitted).elidedText(m_title, Qt::ElideRight, width);
+    };
 
     if (m_stacked) {
         const double amountWidth = amount.horizontalAdvance(m_amount);
         const double dateWidth = date.horizontalAdvance(m_date);
-        const QString title = fittedTitle(m_title, std::max(10.0, inner.right() - left - amountWidth - 8), &fitted);
+        const QString title = shownTitle(std::max(10.0, inner.right() - left - amountWidth - 8));
         const QFontMetricsF titleMetrics(fitted);
         const double firstLine = std::max(titleMetrics.height(), amount.height());
         painter.setFont(fitted);
@@ -200,7 +214,7 @@ void RecentDocumentRow::paintEvent(QPaintEvent*)
         std::max(trailingWidth, (inner.right() - left) / 2));
     const double badgeWidth = m_statusLine ? 0 : badgeSize.width() + 14;
     const double textWidth = std::max(10.0, inner.right() - trailing - 14 - badgeWidth - left);
-    const QString title = fittedTitle(m_title, textWidth, &fitted);
+    const QString title = shownTitle(textWidth);
     const QFontMetricsF titleMetrics(fitted);
     const double textHeight = titleMetrics.height() + 3 + subtitle.height();
     const double textTop = inner.center().y() - textHeight / 2;
@@ -233,6 +247,7 @@ OpenExpenseRow::OpenExpenseRow(Expense* expense, const QString& baseCurrencyCode
     , m_currency(baseCurrencyCode)
 {
     setStatusLine(true);
+    setNameTitle(true);
 }
 
 Expense* OpenExpenseRow::expense() const

@@ -36,6 +36,9 @@ public:
     bool isStacked() const { return m_stacked; }
     // The title as drawn in that width: shrunk to 80 % first, then cut in the middle.
     static QString fittedTitle(const QString& title, double width, QFont* font = nullptr);
+    // The font the title is set in: a document number in the monospaced design, an expense's name in
+    // the default one.
+    QFont titleFont() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -48,6 +51,8 @@ protected:
     virtual bool hasContent() const { return true; }
     // The status as a coloured line under the amount instead of a badge, with no date.
     void setStatusLine(bool statusLine) { m_statusLine = statusLine; }
+    // A name rather than a document number: the default design, one line cut at its end.
+    void setNameTitle(bool nameTitle) { m_nameTitle = nameTitle; }
 
 private:
     QString m_title;
@@ -58,6 +63,7 @@ private:
     QString m_date;
     bool m_stacked = false;
     bool m_statusLine = false;
+    bool m_nameTitle = false;
     bool m_hovered = false;
 };
 

@@ -68,6 +68,8 @@ QWidget* PDFPreviewSheet::buildHeader()
     // Without the action bar the toolbar carries the only way out, in the cancellation place.
     m_toolbarClose = new QPushButton(text("Schließen"), header);
     m_toolbarClose->setAutoDefault(false);
+    m_toolbarClose->setCursor(Qt::PointingHandCursor);
+    m_toolbarClose->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     m_toolbarClose->setVisible(!m_item.showsActionBar());
     connect(m_toolbarClose, &QPushButton::clicked, this, &QDialog::reject);
     row->addWidget(m_toolbarClose);

@@ -181,7 +181,6 @@ PDFTemplateSettingsView::PDFTemplateSettingsView(ObjectContext& context, ActiveC
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     outer->addWidget(scroll, 1);
     auto* canvas = new QWidget;
     auto* canvasRow = new QHBoxLayout(canvas);

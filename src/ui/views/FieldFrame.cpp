@@ -2,7 +2,9 @@
 #include "ui/views/FieldFrame.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FocusRing.h"
 
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -72,12 +74,16 @@ void paintFieldBorder(QPainter& painter, const QRectF& rect, double cornerRadius
 
 QString lineEditStyleSheet(int verticalPadding, int horizontalPadding)
 {
-    return QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: %4px %5px; background: %2; }"
-                          " QLineEdit:focus { border: 1px solid %3; }")
+    return QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: %5px; padding: %3px %4px; background: %2; }")
         .arg(DesignTokens::border().name(QColor::HexArgb),
-            DesignTokens::withOpacity(DesignTokens::secondary(), 0.06).name(QColor::HexArgb),
-            DesignTokens::withOpacity(DesignTokens::accent(), 0.6).name(QColor::HexArgb), QString::number(verticalPadding),
-            QString::number(horizontalPadding));
+            DesignTokens::withOpacity(DesignTokens::secondary(), 0.06).name(QColor::HexArgb), QString::number(verticalPadding),
+            QString::number(horizontalPadding), QString::number(lineEditCornerRadius));
+}
+
+void styleLineEdit(QLineEdit* edit, int verticalPadding, int horizontalPadding)
+{
+    edit->setStyleSheet(lineEditStyleSheet(verticalPadding, horizontalPadding));
+    edit->setProperty(FocusRing::radiusProperty, lineEditCornerRadius);
 }
 
 } // namespace FieldFrame

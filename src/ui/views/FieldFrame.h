@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QPainter;
 
 namespace FieldFrame {
@@ -22,8 +23,12 @@ void paintRoundedRect(QPainter& painter, const QRectF& rect, double cornerRadius
 // worker threads and wait for them, which on a busy machine costs more than the drawing. The
 // pixels are the same; where a band could not end on a whole device row it draws once.
 void paintInBands(QPainter& painter, const QRectF& rect, const std::function<void()>& paint);
-// The style sheet that puts a plain line edit in the forms' rounded, lightly filled box, its border
-// tinted with the accent while it has the focus.
+// The style sheet that puts a plain line edit in the forms' rounded, lightly filled box. The focus
+// shows as the focus ring round the box, not as a border of its own.
 QString lineEditStyleSheet(int verticalPadding = 6, int horizontalPadding = 10);
+// The radius of that box's corners, which the focus ring follows.
+constexpr int lineEditCornerRadius = 8;
+// Gives a line edit that box: the style sheet, and the corner radius for its focus ring.
+void styleLineEdit(QLineEdit* edit, int verticalPadding = 6, int horizontalPadding = 10);
 
 } // namespace FieldFrame

@@ -2,6 +2,7 @@
 #include "ui/views/FocusRing.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/RoundedBox.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -9,6 +10,9 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,10 +43,11 @@ bool isKeyboardReason(Qt::FocusReason reason)
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
 }
 
-// A control one types into shows where typing goes however it got the focus.
-bool takesText(QWidget* focused, QWidget* target)
+// A control one types into shows where typing goes however it got the focus. That is the focused
+// widget's own nature: a frame also holds pickers that take keys only to jump to a choice.
+bool takesText(QWidget* focused)
 {
-    return target != focused || focused->testAttribute(Qt::WA_InputMethodEnabled);
+    return focused->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
 // Qt also moves the focus on "by tab" when the focused control is hidden, say when a screen
@@ -122,6 +127,31 @@ QWidget* FocusRing::target(QWidget* focused)
     return focused;
 }
 
+double FocusRing::cornerRadius(const QWidget* control)
+{
+    if (!control)
+        return 0;
+    bool given = false;
+    const double radius = control->property(radiusProperty).toDouble(&given);
+    if (given)
+        return radius < 0 ? outline(control).height() / 2.0 : radius;
+    if (const auto* box = qobject_cast<const RoundedBox*>(control))
+        return box->isCapsule() ? control->height() / 2.0 : box->cornerRadius();
+    return 3;
+}
+
+QRect FocusRing::outline(const QWidget* control)
+{
+    const QVariant margins = control->property(outlineMarginsProperty);
+    return margins.canConvert<QMargins>() ? control->rect().marginsRemoved(margins.value<QMargins>()) : control->rect();
+}
+
+void FocusRing::setOutline(QWidget* control, const QMargins& margins, double radius)
+{
+    control->setProperty(outlineMarginsProperty, QVariant::fromValue(margins));
+    control->setProperty(radiusProperty, radius);
+}
+
 void FocusRing::follow(QWidget* focused)
 {
     QWidget* target = FocusRing::target(focused);
@@ -137,7 +167,7 @@ void FocusRing::follow(QWidget* focused)
     if (target && reason != Qt::ActiveWindowFocusReason)
         keyboardTarget() = isKeyboardReason(reason) ? target : nullptr;
     const bool byKeyboard = target && keyboardTarget() == target;
-    if (!ringed || (!byKeyboard && !takesText(focused, target))) {
+    if (!ringed || (!byKeyboard && !takesText(focused))) {
         if (ring)
             ring->setWidget(nullptr);
         return;
@@ -166,7 +196,7 @@ void FocusRing::setWidget(QWidget* widget)
     // The ring sits in the nearest ancestor that has room for it all round, so a field flush with
     // the edge of its frame is not cut off there.
     QWidget* host = widget->parentWidget();
-    QRect band = widget->geometry().adjusted(-width, -width, width, width);
+    QRect band = outline(widget).translated(widget->pos()).adjusted(-width, -width, width, width);
     while (!host->isWindow() && host->parentWidget() && !host->rect().contains(band)) {
         band.translate(host->pos());
         m_watched.append(host);
@@ -186,10 +216,15 @@ void FocusRing::place()
         hide();
         return;
     }
-    const QRect control(m_widget->mapTo(parentWidget(), QPoint(0, 0)), m_widget->size());
+    const QRect shape = outline(m_widget);
+    const QRect control(m_widget->mapTo(parentWidget(), shape.topLeft()), shape.size());
     setGeometry(control.adjusted(-width, -width, width, width));
-    // Only the band round the control is the ring's; the control itself stays as it draws.
-    setMask(QRegion(rect()) - QRegion(rect().adjusted(width, width, -width, -width)));
+    // Only the band round the control's outline is the ring's; the control itself stays as it
+    // draws, its rounded corners included, where the ring's own corners pass.
+    QPainterPath outline;
+    const double radius = std::min(cornerRadius(m_widget), std::min(control.width(), control.height()) / 2.0);
+    outline.addRoundedRect(QRectF(rect().adjusted(width, width, -width, -width)), radius, radius);
+    setMask(QRegion(rect()) - QRegion(outline.toFillPolygon().toPolygon()));
     show();
     raise();
     update();
@@ -226,8 +261,13 @@ void FocusRing::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The ring follows the control's own outline at its width's distance, corners included, so the
+    // two read as one frame.
     const QRectF band = QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
+    const QRect shape = outline(m_widget);
+    const double inner = std::min(cornerRadius(m_widget), std::min(shape.width(), shape.height()) / 2.0);
+    const double radius = inner + width / 2.0;
     painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::accent(), 0.85), width));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(band, 4, 4);
+    painter.drawRoundedRect(band, radius, radius);
 }

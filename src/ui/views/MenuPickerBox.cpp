@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleOption>
@@ -23,6 +24,10 @@ public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
         const QWidget* widget) const override
     {
+        if ((element == PE_PanelMenu || element == PE_FrameMenu) && qobject_cast<const QMenu*>(widget)) {
+            drawMenuPanel(element, *option, painter);
+            return;
+        }
         const bool checkMark = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton
             || element == PE_IndicatorMenuCheckMark;
         if (!checkMark || !qobject_cast<const QMenu*>(widget)) {
@@ -38,13 +43,28 @@ public:
 
     // A row of a group of choices is drawn like any checkable row, so that the chosen one takes the
     // tick instead of a dot. A row with an icon keeps its icon plain and takes the tick at its end.
+    // The row under the pointer takes a rounded tint and keeps its text colour; a separator is a
+    // thin inset line.
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
         const QWidget* widget) const override
     {
-        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-        if (element != CE_MenuItem || !item || item->checkType == QStyleOptionMenuItem::NotCheckable
-            || !qobject_cast<const QMenu*>(widget)) {
+        const auto* plainItem = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || !plainItem || !qobject_cast<const QMenu*>(widget)) {
             QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        if (plainItem->menuItemType == QStyleOptionMenuItem::Separator) {
+            drawSeparator(*plainItem, painter);
+            return;
+        }
+        QStyleOptionMenuItem untinted(*plainItem);
+        if ((plainItem->state & State_Selected) && (plainItem->state & State_Enabled)) {
+            paintHoverTint(plainItem->rect, painter);
+            untinted.state &= ~State_Selected;
+        }
+        const auto* item = &untinted;
+        if (item->checkType == QStyleOptionMenuItem::NotCheckable) {
+            QProxyStyle::drawControl(element, item, painter, widget);
             return;
         }
         QStyleOptionMenuItem row(*item);
@@ -73,14 +93,137 @@ public:
     {
         QSize result = QProxyStyle::sizeFromContents(type, option, size, widget);
         const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type == CT_MenuItem && item && qobject_cast<const QMenu*>(widget)) {
+            if (item->menuItemType == QStyleOptionMenuItem::Separator && item->text.isEmpty())
+                return { result.width(), separatorHeight };
+            result.setHeight(std::max(result.height(), QFontMetrics(item->font).height() + rowPadding));
+        }
         if (type == CT_MenuItem && item && item->checkType != QStyleOptionMenuItem::NotCheckable
             && !item->icon.isNull() && qobject_cast<const QMenu*>(widget))
             result.rwidth() += SymbolIcon::edge(item->font) + trailingInset;
         return result;
     }
 
+    // The rows sit inset from the menu's rounded edge.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (qobject_cast<const QMenu*>(widget)) {
+            switch (metric) {
+            case PM_MenuPanelWidth:
+                return 1;
+            case PM_MenuHMargin:
+                return menuInset - 1;
+            case PM_MenuVMargin:
+                return menuInset - 1;
+            default:
+                break;
+            }
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override
+    {
+        // X11 shows a see-through window black where no compositor runs: a mask cuts the corners
+        // there too.
+        if (hint == SH_Menu_Mask && qobject_cast<const QMenu*>(widget)
+            && (!widget->testAttribute(Qt::WA_TranslucentBackground)
+                || QGuiApplication::platformName() == QLatin1String("xcb"))) {
+            if (auto* mask = qstyleoption_cast<QStyleHintReturnMask*>(returnData)) {
+                QPainterPath outline;
+                outline.addRoundedRect(QRectF(widget->rect()), menuCornerRadius, menuCornerRadius);
+                mask->region = QRegion(outline.toFillPolygon().toPolygon());
+            }
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void polish(QWidget* widget) override
+    {
+        QProxyStyle::polish(widget);
+        // A window once made keeps whether it can be see-through; the mask cuts its corners then.
+        if (qobject_cast<QMenu*>(widget) && !widget->testAttribute(Qt::WA_WState_Created))
+            widget->setAttribute(Qt::WA_TranslucentBackground);
+    }
+    using QProxyStyle::polish;
+
 private:
+    // A rounded panel in the colour of fields' text background, outlined after the rows are drawn.
+    // Where the window system can show it, the menu is see-through outside the panel; elsewhere its
+    // mask cuts the corners.
+    static void drawMenuPanel(PrimitiveElement element, const QStyleOption& option, QPainter* painter)
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF outline = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (element == PE_PanelMenu) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(option.palette.color(QPalette::Base));
+        } else {
+            painter->setPen(QPen(DesignTokens::withOpacity(DesignTokens::secondary(), 0.3), 1));
+            painter->setBrush(Qt::NoBrush);
+        }
+        painter->drawRoundedRect(outline, menuCornerRadius, menuCornerRadius);
+        painter->restore();
+    }
+
+    static void paintHoverTint(const QRect& row, QPainter* painter)
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(DesignTokens::withOpacity(DesignTokens::accent(), 0.14));
+        painter->drawRoundedRect(QRectF(row), rowCornerRadius, rowCornerRadius);
+        painter->restore();
+    }
+
+    // A separator with a title heads the rows below it: the title in grey, semibold, in place of
+    // the line.
+    static void drawSeparator(const QStyleOptionMenuItem& item, QPainter* painter)
+    {
+        painter->save();
+        if (!item.text.isEmpty()) {
+            QFont font = item.font;
+            font.setWeight(QFont::DemiBold);
+            painter->setFont(font);
+            painter->setPen(DesignTokens::secondary());
+            painter->drawText(item.rect.adjusted(separatorInset, 0, -separatorInset, 0),
+                Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine, item.text);
+            painter->restore();
+            return;
+        }
+        painter->setPen(QPen(DesignTokens::withOpacity(DesignTokens::secondary(), 0.25), 1));
+        const int y = item.rect.center().y();
+        painter->drawLine(item.rect.left() + separatorInset, y, item.rect.right() - separatorInset, y);
+        painter->restore();
+    }
+
     static constexpr int trailingInset = 8;
+    static constexpr double menuCornerRadius = 8;
+    static constexpr double rowCornerRadius = 5;
+    static constexpr int menuInset = 5;
+    static constexpr int rowPadding = 10;
+    static constexpr int separatorHeight = 9;
+    static constexpr int separatorInset = 8;
+};
+
+// Styles each menu as it is polished, before its window is made.
+class EveryMenuStyler : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            auto* menu = qobject_cast<QMenu*>(watched);
+            if (menu && !menu->testAttribute(Qt::WA_SetStyle))
+                MenuPickerBox::applyMenuStyle(menu);
+        }
+        return QObject::eventFilter(watched, event);
+    }
 };
 
 // One style for every pop-up of the pickers, made when the first one opens.
@@ -111,6 +254,14 @@ MenuPickerBox::MenuPickerBox(QWidget* parent)
 void MenuPickerBox::applyMenuStyle(QMenu* menu)
 {
     menu->setStyle(pickerMenuStyle());
+    // Also where a style sheet of a widget above wraps the style and keeps it from polishing.
+    if (!menu->testAttribute(Qt::WA_WState_Created))
+        menu->setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void MenuPickerBox::styleEveryMenu(QApplication& application)
+{
+    application.installEventFilter(new EveryMenuStyler(&application));
 }
 
 int MenuPickerBox::chevronWidth() const

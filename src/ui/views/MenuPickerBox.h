@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPointer>
 
+class QApplication;
+
 class MenuPickerBox : public QComboBox
 {
     Q_OBJECT
@@ -24,6 +26,9 @@ public:
     // Gives a menu of another control the look of the pickers' pop-ups: the current choice ticked in
     // the accent colour, no box on the other rows.
     static void applyMenuStyle(QMenu* menu);
+    // Gives every menu the application makes, the platform's own context menus included, that look
+    // when it is first shown, unless its maker chose a style of its own for it.
+    static void styleEveryMenu(QApplication& application);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

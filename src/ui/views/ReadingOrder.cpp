@@ -138,11 +138,11 @@ bool ReadingOrder::step(QWidget* root, bool next)
     return true;
 }
 
-bool ReadingOrder::focusFirst(QWidget* root)
+bool ReadingOrder::focusFirst(QWidget* root, Qt::FocusReason reason)
 {
     const QList<QWidget*> order = controls(root);
     if (order.isEmpty())
         return false;
-    focusVisibly(order.first(), Qt::TabFocusReason);
+    focusVisibly(order.first(), reason);
     return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QList>
+#include <Qt>
 
 class QWidget;
 
@@ -15,7 +16,8 @@ QList<QWidget*> controls(QWidget* root);
 // Moves the focus to the next or previous control under `root` after the focused one, wrapping at
 // the ends; false when the focus is not under `root` or nothing takes it.
 bool step(QWidget* root, bool next);
-// Gives the focus to the first control under `root`; false when there is none.
-bool focusFirst(QWidget* root);
+// Gives the focus to the first control under `root`; false when there is none. The reason tells the
+// focus ring whether the keyboard brought it there.
+bool focusFirst(QWidget* root, Qt::FocusReason reason = Qt::TabFocusReason);
 
 } // namespace ReadingOrder

@@ -14,6 +14,7 @@ public:
     double cornerRadius() const { return m_cornerRadius; }
     // A capsule rounds its ends with half its height.
     void setCapsule(bool capsule);
+    bool isCapsule() const { return m_capsule; }
     void setFill(const QColor& fill);
     void setBorder(const QColor& border, double width = 1);
     QColor fill() const { return m_fill; }

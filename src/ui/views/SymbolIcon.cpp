@@ -18,7 +18,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("checkmark"), QStringLiteral("object-select-symbolic") },
         { QStringLiteral("plus"), QStringLiteral("list-add-symbolic") },
         { QStringLiteral("minus"), QStringLiteral("list-remove-symbolic") },
-        { QStringLiteral("xmark.circle.fill"), QStringLiteral("edit-clear-symbolic") },
+        // Removing a row or an entry, and an error; the theme's clearing glyph is a backspace key.
+        { QStringLiteral("xmark.circle.fill"), QStringLiteral(":/icons/xmark-circle-fill-symbolic.svg") },
         { QStringLiteral("chevron.up.chevron.down"), QStringLiteral("pan-down-symbolic") },
         { QStringLiteral("chevron.down"), QStringLiteral("go-down-symbolic") },
         { QStringLiteral("chevron.left"), QStringLiteral("go-previous-symbolic") },
@@ -37,7 +38,6 @@ const QHash<QString, QString>& table()
         { QStringLiteral("doc.badge.checkmark"), QStringLiteral("emblem-documents-symbolic") },
         { QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("emblem-important-symbolic") },
         { QStringLiteral("arrow.up.left.and.arrow.down.right"), QStringLiteral("view-fullscreen-symbolic") },
-        { QStringLiteral("clock.arrow.circlepath"), QStringLiteral("document-revert-symbolic") },
         { QStringLiteral("externaldrive.badge.exclamationmark"), QStringLiteral("drive-harddisk-symbolic") },
         // The date controls and the country field.
         { QStringLiteral("calendar"), QStringLiteral("x-office-calendar-symbolic") },
@@ -51,7 +51,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("power"), QStringLiteral("application-exit-symbolic") },
         { QStringLiteral("textformat.size.larger"), QStringLiteral("zoom-in-symbolic") },
         { QStringLiteral("textformat.size.smaller"), QStringLiteral("zoom-out-symbolic") },
-        { QStringLiteral("info.circle"), QStringLiteral("dialog-information-symbolic") },
+        // An "i" in a circle: the theme's information icon is a light bulb, the symbol of a tip.
+        { QStringLiteral("info.circle"), QStringLiteral("help-about-symbolic") },
         // The sections of the sidebar.
         { QStringLiteral("house"), QStringLiteral("go-home-symbolic") },
         { QStringLiteral("chart.bar.doc.horizontal"), QStringLiteral("x-office-spreadsheet-symbolic") },
@@ -74,10 +75,12 @@ const QHash<QString, QString>& table()
         { QStringLiteral("xmark"), QStringLiteral("window-close-symbolic") },
         { QStringLiteral("chevron.up"), QStringLiteral("go-up-symbolic") },
         // The company profile form and the company views.
-        { QStringLiteral("building.2"), QStringLiteral("go-home-symbolic") },
-        { QStringLiteral("building.2.fill"), QStringLiteral("go-home-symbolic") },
-        { QStringLiteral("building.2.crop.circle"), QStringLiteral("go-home-symbolic") },
-        { QStringLiteral("building.columns"), QStringLiteral("x-office-document-symbolic") },
+        // An office building for a company, where the theme's house already stands for the overview.
+        { QStringLiteral("building.2"), QStringLiteral(":/icons/building-symbolic.svg") },
+        { QStringLiteral("building.2.fill"), QStringLiteral(":/icons/building-symbolic.svg") },
+        { QStringLiteral("building.2.crop.circle"), QStringLiteral(":/icons/building-symbolic.svg") },
+        // Banks, courts and authorities.
+        { QStringLiteral("building.columns"), QStringLiteral(":/icons/building-columns-symbolic.svg") },
         { QStringLiteral("mappin.circle"), QStringLiteral("mark-location-symbolic") },
         { QStringLiteral("mappin"), QStringLiteral("mark-location-symbolic") },
         { QStringLiteral("mappin.and.ellipse"), QStringLiteral("mark-location-symbolic") },
@@ -97,26 +100,27 @@ const QHash<QString, QString>& table()
         { QStringLiteral("list.bullet.rectangle"), QStringLiteral("view-list-symbolic") },
         { QStringLiteral("doc.zipper"), QStringLiteral("package-x-generic-symbolic") },
         { QStringLiteral("person.crop.circle.badge.plus"), QStringLiteral("contact-new-symbolic") },
-        { QStringLiteral("number"), QStringLiteral("accessories-character-map-symbolic") },
+        // Numbers of documents, customers and registers: the theme has only a character table.
+        { QStringLiteral("number"), QStringLiteral(":/icons/number-symbolic.svg") },
         { QStringLiteral("arrow.right.circle"), QStringLiteral("go-next-symbolic") },
-        { QStringLiteral("number.circle"), QStringLiteral("accessories-character-map-symbolic") },
+        { QStringLiteral("number.circle"), QStringLiteral(":/icons/number-symbolic.svg") },
         { QStringLiteral("eurosign.circle"), QStringLiteral(":/icons/eurosign-circle-symbolic.svg") },
-        { QStringLiteral("checkmark.seal"), QStringLiteral("application-certificate-symbolic") },
+        // A seal with a tick: confirmed, checked, final. The theme's certificate reads as a screen.
+        { QStringLiteral("checkmark.seal"), QStringLiteral(":/icons/checkmark-seal-symbolic.svg") },
         { QStringLiteral("person.2.badge.gearshape"), QStringLiteral("system-users-symbolic") },
         { QStringLiteral("xmark.octagon.fill"), QStringLiteral("dialog-error-symbolic") },
         { QStringLiteral("doc.badge.gearshape"), QStringLiteral(":/icons/doc-badge-gearshape-symbolic.svg") },
         { QStringLiteral("globe.europe.africa"), QStringLiteral(":/icons/globe-symbolic.svg") },
-        { QStringLiteral("lightbulb"), QStringLiteral("display-brightness-symbolic") },
+        { QStringLiteral("lightbulb"), QStringLiteral("emoji-objects-symbolic") },
         // The PDF design screen.
         { QStringLiteral("rectangle.3.group"), QStringLiteral("view-grid-symbolic") },
         { QStringLiteral("textformat"), QStringLiteral("font-x-generic-symbolic") },
         { QStringLiteral("paintpalette"), QStringLiteral("applications-graphics-symbolic") },
-        { QStringLiteral("list.bullet.rectangle"), QStringLiteral("view-list-symbolic") },
         { QStringLiteral("eyedropper"), QStringLiteral("color-select-symbolic") },
         { QStringLiteral("square.and.arrow.up"), QStringLiteral("document-send-symbolic") },
-        { QStringLiteral("flag"), QStringLiteral("mark-location-symbolic") },
-        { QStringLiteral("bolt"), QStringLiteral("system-run-symbolic") },
-        { QStringLiteral("shield.checkered"), QStringLiteral("channel-secure-symbolic") },
+        { QStringLiteral("flag"), QStringLiteral("emoji-flags-symbolic") },
+        { QStringLiteral("bolt"), QStringLiteral(":/icons/bolt-symbolic.svg") },
+        { QStringLiteral("shield.checkered"), QStringLiteral("security-high-symbolic") },
         { QStringLiteral("exclamationmark.triangle"), QStringLiteral("dialog-warning-symbolic") },
         { QStringLiteral("plus.circle.fill"), QStringLiteral("list-add-symbolic") },
         { QStringLiteral("plus.circle"), QStringLiteral("list-add-symbolic") },
@@ -125,15 +129,18 @@ const QHash<QString, QString>& table()
         { QStringLiteral("hourglass"), QStringLiteral("content-loading-symbolic") },
         { QStringLiteral("photo.on.rectangle"), QStringLiteral("image-x-generic-symbolic") },
         { QStringLiteral("checkmark.circle.fill"), QStringLiteral("emblem-ok-symbolic") },
-        { QStringLiteral("creditcard"), QStringLiteral("auth-smartcard-symbolic") },
-        { QStringLiteral("qrcode"), QStringLiteral("view-grid-symbolic") },
+        // A card for payment and bank details, where the theme's smart card reads as a book.
+        { QStringLiteral("creditcard"), QStringLiteral(":/icons/creditcard-symbolic.svg") },
+        { QStringLiteral("qrcode"), QStringLiteral(":/icons/qrcode-symbolic.svg") },
         // The partner editors and pickers, and the expense categories.
         { QStringLiteral("clock"), QStringLiteral("document-open-recent-symbolic") },
         { QStringLiteral("clock.arrow.circlepath"), QStringLiteral("document-open-recent-symbolic") },
-        { QStringLiteral("person.text.rectangle"), QStringLiteral("contact-new-symbolic") },
-        { QStringLiteral("signature"), QStringLiteral("document-edit-symbolic") },
+        // A card with a person, whose salutation or advisor number it is; the theme's person with a plus adds one.
+        { QStringLiteral("person.text.rectangle"), QStringLiteral(":/icons/person-text-rectangle-symbolic.svg") },
+        // A signed paper: receipts and mandates, where the theme has only a pencil.
+        { QStringLiteral("signature"), QStringLiteral(":/icons/doc-signature-symbolic.svg") },
         { QStringLiteral("paperplane"), QStringLiteral("mail-send-symbolic") },
-        { QStringLiteral("number.square"), QStringLiteral("accessories-character-map-symbolic") },
+        { QStringLiteral("number.square"), QStringLiteral(":/icons/number-symbolic.svg") },
         // The shared number server and its full storage.
         { QStringLiteral("icloud"), QStringLiteral("network-server-symbolic") },
         { QStringLiteral("exclamationmark.icloud.fill"), QStringLiteral("network-error-symbolic") },
@@ -143,25 +150,27 @@ const QHash<QString, QString>& table()
         { QStringLiteral("note.text"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("pencil"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("square.and.pencil"), QStringLiteral("document-edit-symbolic") },
-        { QStringLiteral("info.circle.fill"), QStringLiteral("dialog-information-symbolic") },
+        { QStringLiteral("info.circle.fill"), QStringLiteral("help-about-symbolic") },
         { QStringLiteral("questionmark.circle"), QStringLiteral("dialog-question-symbolic") },
-        { QStringLiteral("xmark.circle"), QStringLiteral("edit-clear-symbolic") },
+        // The theme's clearing glyph is a backspace key, and its delete icon may be a bin.
+        { QStringLiteral("xmark.circle"), QStringLiteral(":/icons/xmark-circle-symbolic.svg") },
         { QStringLiteral("square.grid.2x2"), QStringLiteral("view-grid-symbolic") },
         { QStringLiteral("shippingbox"), QStringLiteral("package-x-generic-symbolic") },
         { QStringLiteral("shippingbox.fill"), QStringLiteral("package-x-generic-symbolic") },
         { QStringLiteral("checklist"), QStringLiteral("view-list-symbolic") },
         { QStringLiteral("desktopcomputer"), QStringLiteral("computer-symbolic") },
         { QStringLiteral("paperclip"), QStringLiteral("mail-attachment-symbolic") },
-        { QStringLiteral("megaphone"), QStringLiteral("mail-send-symbolic") },
+        // Expense categories the theme has no picture for; a mail, a flask, a lamp, a rain cloud and a ball stood in.
+        { QStringLiteral("megaphone"), QStringLiteral(":/icons/megaphone-symbolic.svg") },
         { QStringLiteral("airplane"), QStringLiteral("airplane-mode-symbolic") },
         { QStringLiteral("car"), QStringLiteral("emoji-travel-symbolic") },
-        { QStringLiteral("graduationcap"), QStringLiteral("applications-science-symbolic") },
-        { QStringLiteral("briefcase"), QStringLiteral("emoji-objects-symbolic") },
-        { QStringLiteral("umbrella"), QStringLiteral("weather-showers-symbolic") },
+        { QStringLiteral("graduationcap"), QStringLiteral(":/icons/graduationcap-symbolic.svg") },
+        { QStringLiteral("briefcase"), QStringLiteral(":/icons/briefcase-symbolic.svg") },
+        { QStringLiteral("umbrella"), QStringLiteral(":/icons/umbrella-symbolic.svg") },
         { QStringLiteral("printer"), QStringLiteral("printer-symbolic") },
-        { QStringLiteral("cart"), QStringLiteral("emoji-objects-symbolic") },
+        { QStringLiteral("cart"), QStringLiteral(":/icons/cart-symbolic.svg") },
         { QStringLiteral("fork.knife"), QStringLiteral("emoji-food-symbolic") },
-        { QStringLiteral("gift"), QStringLiteral("emoji-activities-symbolic") },
+        { QStringLiteral("gift"), QStringLiteral(":/icons/gift-symbolic.svg") },
         // The desktop actions and typed shortcuts of the desktop search.
         { QStringLiteral("doc.viewfinder"), QStringLiteral("scanner-symbolic") },
         { QStringLiteral("clock.badge.exclamationmark"), QStringLiteral("alarm-symbolic") },
@@ -176,7 +185,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("ipad"), QStringLiteral("computer-apple-ipad-symbolic") },
         // The payment views.
         { QStringLiteral("checkmark.seal.fill"), QStringLiteral("emblem-ok-symbolic") },
-        { QStringLiteral("equal.circle"), QStringLiteral("format-justify-fill-symbolic") },
+        { QStringLiteral("equal.circle"), QStringLiteral(":/icons/equal-circle-symbolic.svg") },
         { QStringLiteral("arrow.uturn.backward"), QStringLiteral("edit-undo-symbolic") },
         { QStringLiteral("arrow.uturn.backward.circle"), QStringLiteral("edit-undo-symbolic") },
         { QStringLiteral("trash.slash"), QStringLiteral("edit-delete-symbolic") },
@@ -192,7 +201,7 @@ const QHash<QString, QString>& table()
         // The recognition card of received receipts.
         { QStringLiteral("text.viewfinder"), QStringLiteral("edit-find-symbolic") },
         { QStringLiteral("viewfinder"), QStringLiteral("zoom-fit-best-symbolic") },
-        { QStringLiteral("plusminus.circle.fill"), QStringLiteral("list-add-symbolic") },
+        { QStringLiteral("plusminus.circle.fill"), QStringLiteral(":/icons/plusminus-circle-symbolic.svg") },
         { QStringLiteral("calendar.badge.exclamationmark"), QStringLiteral("x-office-calendar-symbolic") },
         { QStringLiteral("clock.fill"), QStringLiteral("document-open-recent-symbolic") },
         // The CSV import's row cards and their overview.
@@ -204,21 +213,23 @@ const QHash<QString, QString>& table()
         { QStringLiteral("minus.circle"), QStringLiteral("list-remove-symbolic") },
         // The document lists.
         { QStringLiteral("arrow.down.doc"), QStringLiteral("document-save-as-symbolic") },
-        { QStringLiteral("exclamationmark.bubble"), QStringLiteral("dialog-warning-symbolic") },
+        // A reminder: a speech bubble that urges, not the warning triangle.
+        { QStringLiteral("exclamationmark.bubble"), QStringLiteral(":/icons/exclamationmark-bubble-symbolic.svg") },
         { QStringLiteral("checkmark.circle"), QStringLiteral("emblem-ok-symbolic") },
         { QStringLiteral("plus.square.on.square"), QStringLiteral("edit-copy-symbolic") },
         { QStringLiteral("eye"), QStringLiteral("view-reveal-symbolic") },
         { QStringLiteral("eye.slash"), QStringLiteral("view-conceal-symbolic") },
         { QStringLiteral("line.3.horizontal.decrease.circle"), QStringLiteral("format-justify-center-symbolic") },
         { QStringLiteral("doc.badge.arrow.up"), QStringLiteral("document-new-symbolic") },
-        { QStringLiteral("arrow.right.doc.on.clipboard"), QStringLiteral("mail-send-symbolic") },
+        // Turning a quote into an invoice makes a new document, as on the quote's own screen; it sends nothing.
+        { QStringLiteral("arrow.right.doc.on.clipboard"), QStringLiteral("document-new-symbolic") },
         // The catalog: item kinds, groups, filter and export.
         { QStringLiteral("text.alignleft"), QStringLiteral("format-justify-left-symbolic") },
         { QStringLiteral("cube"), QStringLiteral("package-x-generic-symbolic") },
-        { QStringLiteral("scalemass"), QStringLiteral("applications-engineering-symbolic") },
+        { QStringLiteral("scalemass"), QStringLiteral(":/icons/scalemass-symbolic.svg") },
         { QStringLiteral("folder"), QStringLiteral("folder-symbolic") },
         { QStringLiteral("square.stack"), QStringLiteral("view-grid-symbolic") },
-        { QStringLiteral("tag"), QStringLiteral("bookmark-new-symbolic") },
+        { QStringLiteral("tag"), QStringLiteral(":/icons/tag-symbolic.svg") },
         { QStringLiteral("line.3.horizontal.decrease.circle.fill"), QStringLiteral("format-justify-center-symbolic") },
         { QStringLiteral("ellipsis.circle"), QStringLiteral("view-more-horizontal-symbolic") },
         { QStringLiteral("folder.badge.minus"), QStringLiteral("list-remove-symbolic") },
@@ -231,7 +242,7 @@ const QHash<QString, QString>& table()
         { QStringLiteral("text.quote"), QStringLiteral("format-justify-left-symbolic") },
         { QStringLiteral("list.number"), QStringLiteral("view-list-ordered-symbolic") },
         { QStringLiteral("paperplane.fill"), QStringLiteral("mail-send-symbolic") },
-        { QStringLiteral("arrow.down.circle.fill"), QStringLiteral("go-down-symbolic") },
+        { QStringLiteral("arrow.down.circle.fill"), QStringLiteral(":/icons/tray-arrow-down-symbolic.svg") },
         { QStringLiteral("play.circle"), QStringLiteral("media-playback-start-symbolic") },
         { QStringLiteral("pause.circle"), QStringLiteral("media-playback-pause-symbolic") },
         { QStringLiteral("arrow.down.to.line"), QStringLiteral("go-bottom-symbolic") },
@@ -245,7 +256,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("pencil.circle.fill"), QStringLiteral("document-edit-symbolic") },
         { QStringLiteral("bell"), QStringLiteral("preferences-system-notifications-symbolic") },
         { QStringLiteral("bell.fill"), QStringLiteral("preferences-system-notifications-symbolic") },
-        { QStringLiteral("exclamationmark.bubble.fill"), QStringLiteral("dialog-warning-symbolic") },
+        { QStringLiteral("exclamationmark.bubble.fill"),
+            QStringLiteral(":/icons/exclamationmark-bubble-fill-symbolic.svg") },
         // The quote detail's lock note and status card.
         { QStringLiteral("lock"), QStringLiteral("system-lock-screen-symbolic") },
         { QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("emblem-synchronizing-symbolic") },
@@ -254,7 +266,8 @@ const QHash<QString, QString>& table()
         { QStringLiteral("doc.plaintext"), QStringLiteral("text-x-generic-symbolic") },
         { QStringLiteral("character.cursor.ibeam"), QStringLiteral("insert-text-symbolic") },
         { QStringLiteral("tray.full"), QStringLiteral("folder-documents-symbolic") },
-        { QStringLiteral("coloncurrencysign.circle"), QStringLiteral("accessories-calculator-symbolic") },
+        // A currency, not a calculator.
+        { QStringLiteral("coloncurrencysign.circle"), QStringLiteral(":/icons/banknote-symbolic.svg") },
     };
     return entries;
 }

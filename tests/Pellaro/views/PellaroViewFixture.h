@@ -49,6 +49,7 @@ protected:
             CannedResponse response = FeedbackTestServer::json(200,
                 PellaroTest::listBody(request.target.contains("kind=bug") ? bugs : wishes));
             response.delayMilliseconds = listDelay;
+            response.held = holdLists;
             if (failLists)
                 response = FeedbackTestServer::json(503, R"({"error":{"code":"down","message":"Wartungsarbeiten bis 14 Uhr"}})");
             return response;
@@ -101,6 +102,8 @@ protected:
     QList<FeedbackItem> wishes;
     QList<FeedbackItem> bugs;
     int listDelay = 0;
+    // The lists' answers wait until server.releaseHeld(): a loading state stays as long as a test needs.
+    bool holdLists = false;
     bool failLists = false;
     CannedResponse createAnswer;
 };

@@ -82,11 +82,16 @@ TEST_F(PellaroViewTest, OneKindShowsNoTabsAndNoKindLoadsWishes)
 TEST_F(PellaroViewTest, AnEmptyTabShowsLoadingOnEachVisitAndAFilledTabReloadsInPlace)
 {
     configure();
-    listDelay = 300;
+    holdLists = true;
     auto view = show();
     ASSERT_TRUE(TestSupport::waitUntil([&] { return view->isConfiguredState(); }));
     EXPECT_EQ(view->list()->content(), FeedbackListView::Content::loading);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return listRequests() >= 1; }));
     render(view.get(), QStringLiteral("feedback-loading.png"));
+    EXPECT_EQ(view->list()->content(), FeedbackListView::Content::loading) << "pictured while the answer is still out";
+    holdLists = false;
+    listDelay = 300;
+    EXPECT_GE(server.releaseHeld(), 1);
     ASSERT_TRUE(TestSupport::waitUntil([&] { return view->list()->content() == FeedbackListView::Content::empty; }));
     render(view.get(), QStringLiteral("feedback-empty-wishes.png"));
 

@@ -512,7 +512,22 @@ TEST_F(ExpenseEditorViewTest, TheCompanyRowAndTheSwitchOfANewExpense)
     auto* choice = screen->findChild<MenuChoiceButton*>(QStringLiteral("companyChoice"));
     ASSERT_NE(choice, nullptr);
     EXPECT_EQ(choice->faceText(), QStringLiteral("Muster Design"));
-    picture(screen, QStringLiteral("expense-editor-company-menu.png"));
+    // A click on the company's name opens its menu there, with the company in use ticked, at each
+    // window size.
+    QWidget* window = screen->window();
+    for (const LayoutCheck::WindowSize& size : LayoutCheck::windowSizes(window)) {
+        window->resize(size.size);
+        LayoutCheck::settle(window);
+        EXPECT_THAT(LayoutCheck::problems(window), testing::IsEmpty()) << qPrintable(size.suffix);
+        QTest::mouseClick(choice, Qt::LeftButton);
+        QMenu* menu = choice->menu();
+        ASSERT_TRUE(TestSupport::waitUntil([menu] { return menu->isVisible(); })) << qPrintable(size.suffix);
+        MenuPicture::placeAt(menu, choice->mapToGlobal(QPoint(0, choice->height())));
+        EXPECT_THAT(MenuPicture::markFaults(menu), testing::IsEmpty());
+        EXPECT_TRUE(MenuPicture::of(window, { menu })
+                        .save(QStringLiteral(TALLWICK_PNG_DIR "/expense-editor-company-menu%1.png").arg(size.suffix)));
+        menu->close();
+    }
     const int secondIndex = companies.companies().indexOf(*std::find_if(companies.companies().cbegin(),
         companies.companies().cend(), [second](const CompanyEntry& entry) { return entry.scope == CompanyScope::additional(second->id()); }));
     Q_EMIT choice->chosen(secondIndex);

@@ -355,6 +355,16 @@ TEST_F(ExpenseListViewTest, PeriodAndCategoryMenusWithTheirCheckMarks)
     EXPECT_EQ(names.last(), QStringLiteral("other"));
     EXPECT_TRUE(actionNamed(categories.get(), QStringLiteral("all"))->isChecked());
     EXPECT_FALSE(actionNamed(categories.get(), QStringLiteral("software"))->icon().isNull());
+    // Each category has a picture of its own: no two rows draw the same symbol.
+    QList<std::pair<QString, QImage>> drawn;
+    for (ExpenseCategory category : ExpenseCategory::allCases()) {
+        const QImage image = actionNamed(categories.get(), category.rawValue())->icon().pixmap(24, 24).toImage();
+        ASSERT_FALSE(image.isNull()) << qPrintable(category.rawValue());
+        for (const auto& [other, picture] : drawn)
+            EXPECT_NE(image, picture) << qPrintable(category.localizedName()) << " draws the symbol of "
+                                      << qPrintable(other);
+        drawn.append({ category.localizedName(), image });
+    }
     actionNamed(categories.get(), QStringLiteral("__none__"))->trigger();
     settle();
     EXPECT_EQ(sellers(list), QStringList { QStringLiteral("Ohne") });
@@ -451,6 +461,17 @@ TEST_F(ExpenseListViewTest, TheMenuTogglesPaidOnlyFromTheStateItWasBuiltFor)
     ASSERT_SAVED(view());
     ExpenseListView* list = show();
     std::unique_ptr<QMenu> menu(list->contextMenu(0));
+    // Opened on the row, it is drawn as every menu of the application, with no box on its rows.
+    const QRect row = list->list()->visualRect(list->list()->model()->index(0, 0));
+    const QPoint onRow = list->list()->viewport()->mapToGlobal(row.center());
+    menu->popup(onRow);
+    ASSERT_TRUE(TestSupport::waitUntil([&menu] { return menu->isVisible(); }));
+    MenuPicture::placeAt(menu.get(), onRow);
+    EXPECT_TRUE(MenuPicture::hasPickerLook(menu.get()));
+    EXPECT_THAT(MenuPicture::markFaults(menu.get()), testing::IsEmpty());
+    EXPECT_TRUE(MenuPicture::of(list->window(), { menu.get() })
+                    .save(QStringLiteral(TALLWICK_PNG_DIR "/expense-list-context-menu.png")));
+    menu->close();
     actionNamed(menu.get(), QStringLiteral("togglePaid"))->trigger();
     EXPECT_EQ(e->paymentStatusRaw(), QStringLiteral("paid"));
     EXPECT_TRUE(e->paidDate().has_value());
@@ -546,6 +567,13 @@ TEST_F(ExpenseListViewTest, SummaryCountsSumsAndSharesItsPerRateSettingWithEvery
             texts << label->text();
         EXPECT_EQ(texts, (QStringList { VATRate::percentLabel(0.19, DocumentLanguage::interfaceLanguage()), euro(19.00), VATRate::percentLabel(0.07, DocumentLanguage::interfaceLanguage()), euro(7.00) }))
             << qPrintable(texts.join(u'|'));
+        // The amounts end in one column at the card's trailing edge, under the count, wide or narrow.
+        ASSERT_EQ(labels.size(), 4);
+        const auto rightEdge = [c](const QWidget* label) { return label->mapTo(c, QPoint(label->width(), 0)).x(); };
+        for (const StyledLabel* amount : { labels[1], labels[3] }) {
+            EXPECT_EQ(rightEdge(amount), rightEdge(c->countLabel())) << qPrintable(amount->text()) << " at " << c->width();
+            EXPECT_TRUE(amount->alignment() & Qt::AlignRight);
+        }
     }
     // The figures stand side by side while they fit, and are stacked in a narrow card.
     EXPECT_TRUE(list->summaryCard()->figuresSideBySide());

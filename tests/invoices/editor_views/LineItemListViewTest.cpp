@@ -19,6 +19,7 @@
 #include "ui/views/ItemMoveButtons.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCurrencyField.h"
+#include "ui/views/ModernTextArea.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolButton.h"
 
@@ -316,6 +317,94 @@ TEST_F(LineItemListViewTest, NewPositionAndTextOpenWithFocusOncePageBreakDoesNot
     list.addButton(3)->click();
     EXPECT_EQ(list.editingLineItemID(), text);
     EXPECT_EQ(list.focusLineItemID(), std::nullopt);
+}
+
+// The focusable widgets Tab reaches after `from`, up to and including the first one outside `within`.
+QList<QWidget*> tabWalk(QWidget* from, const QWidget* within)
+{
+    QList<QWidget*> walk;
+    for (QWidget* next = from->nextInFocusChain(); next != from; next = next->nextInFocusChain()) {
+        if (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible() || !next->isEnabled())
+            continue;
+        walk.append(next);
+        if (!within->isAncestorOf(next))
+            break;
+    }
+    return walk;
+}
+
+// The focusable widget Shift+Tab reaches before `from`.
+QWidget* tabBack(QWidget* from)
+{
+    for (QWidget* previous = from->previousInFocusChain(); previous != from; previous = previous->previousInFocusChain()) {
+        if ((previous->focusPolicy() & Qt::TabFocus) && previous->isVisible() && previous->isEnabled())
+            return previous;
+    }
+    return nullptr;
+}
+
+TEST_F(LineItemListViewTest, ANewPositionOpensWithTheClosedRowsFormMadeNew)
+{
+    LineItemListView& list = makeList();
+    list.addPosition();
+    const QUuid first = ids().first();
+    LineItemEditForm* form = list.positionRow(first)->editForm();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return form->nameField()->hasFocus(); }));
+    QTest::keyClicks(form->nameField(), QStringLiteral("Beratung"));
+    form->descriptionField()->editor()->setFocus();
+    QTest::keyClicks(form->descriptionField()->editor(), QStringLiteral("vor Ort"));
+    form->openDiscount();
+    ASSERT_NE(form->discountRow(), nullptr);
+    const LineItemFormData typed = m_editor->lineItems().first();
+    ASSERT_EQ(typed.name, QStringLiteral("Beratung"));
+
+    list.addPosition();
+    const QUuid second = ids().last();
+    LineItemRow* row = list.positionRow(second);
+    LineItemEditForm* taken = row->editForm();
+    EXPECT_EQ(taken, form) << "the closed row's form is taken rather than built";
+    EXPECT_EQ(list.positionRow(first)->editForm(), nullptr);
+    EXPECT_EQ(m_editor->lineItems().first(), typed) << "the closed row keeps what was typed";
+    EXPECT_EQ(list.positionRow(first)->nameLabel()->text(), QStringLiteral("Beratung"));
+    ASSERT_EQ(m_editor->lineItems().size(), 2);
+    EXPECT_EQ(m_editor->lineItems().last().name, QString()) << "making the form new writes nothing";
+    EXPECT_EQ(m_editor->lineItems().last().itemDescription, QString());
+
+    // As a new form: the new line's empty texts, nothing to undo, the discount row closed.
+    EXPECT_EQ(taken->nameField()->text(), QString());
+    EXPECT_FALSE(taken->nameField()->isUndoAvailable());
+    EXPECT_EQ(taken->descriptionField()->text(), QString());
+    EXPECT_FALSE(taken->descriptionField()->editor()->document()->isUndoAvailable());
+    EXPECT_EQ(taken->discountRow(), nullptr);
+    EXPECT_NE(taken->discountChip(), nullptr);
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return taken->isVisible() && taken->nameField()->hasFocus(); }));
+
+    // Tab walks its fields as it walks those of a form built new, and Shift+Tab from the name goes
+    // back into its own row.
+    auto otherEditor = makeEditor(DocumentType::standard);
+    LineItemListView other(*otherEditor, m_company);
+    other.resize(820, 600);
+    other.show();
+    other.addPosition();
+    other.addPosition();
+    LineItemEditForm* built = other.positionRow(otherEditor->lineItems().last().id)->editForm();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return built->isVisible(); }));
+    const QList<QWidget*> walk = tabWalk(taken->nameField(), taken);
+    const QList<QWidget*> builtWalk = tabWalk(built->nameField(), built);
+    ASSERT_EQ(walk.size(), builtWalk.size());
+    ASSERT_GT(walk.size(), 3);
+    EXPECT_EQ(walk.first(), taken->descriptionField()->editor());
+    EXPECT_EQ(walk.at(1), taken->quantityField());
+    for (qsizetype i = 0; i + 1 < walk.size(); ++i) {
+        EXPECT_TRUE(taken->isAncestorOf(walk.at(i))) << i;
+        EXPECT_STREQ(walk.at(i)->metaObject()->className(), builtWalk.at(i)->metaObject()->className()) << i;
+    }
+    EXPECT_FALSE(taken->isAncestorOf(walk.last()));
+    QWidget* back = tabBack(taken->nameField());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(row->isAncestorOf(back) && !taken->isAncestorOf(back)) << back->metaObject()->className();
+    QWidget* builtBack = tabBack(built->nameField());
+    EXPECT_STREQ(back->metaObject()->className(), builtBack->metaObject()->className());
 }
 
 TEST_F(LineItemListViewTest, TypingInARowKeepsItsFieldWhileOtherRowsComeAndGo)

@@ -20,6 +20,8 @@
 #include "ui/views/SymbolButton.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -525,4 +527,98 @@ TEST_F(PositionControlsTest, TheRowShowsEveryTypedDecimalAndNeverCutsTheQuantity
         LineItemRow narrow(row, inputs);
         EXPECT_TRUE(narrow.badgeLabel()->text().contains(CurrencyStore::formatUnitPrice(1.235).toHtmlEscaped()));
     }
+}
+
+TEST_F(PositionControlsTest, AFigureColumnTakesTheHeightOfItsTextAsTheTextChanges)
+{
+    LineItemFormData row = line(2, 10);
+    row.unit = QStringLiteral("Stück");
+    LineItemRow::Inputs inputs;
+    inputs.number = 1;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* shown = new LineItemRow(row, inputs);
+    layout->addWidget(shown);
+    window.resize(720, 120);
+    window.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window.isVisible(); }));
+    StyledLabel* cell = shown->quantityCell();
+    // What a label that remembers nothing answers for the cell's text, font and width.
+    const auto expected = [&] {
+        QLabel plain(cell->text());
+        plain.setFont(cell->font());
+        plain.setWordWrap(true);
+        plain.setAlignment(cell->alignment());
+        return plain.heightForWidth(cell->width());
+    };
+    const int oneLine = cell->heightForWidth(cell->width());
+    EXPECT_EQ(oneLine, expected());
+
+    row.quantity = 1234.567;
+    row.unit = QStringLiteral("Kubikmeter");
+    shown->setLine(row);
+    EXPECT_EQ(cell->heightForWidth(cell->width()), expected());
+    EXPECT_GT(cell->heightForWidth(cell->width()), oneLine) << "the unit goes under the number";
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return cell->height() >= cell->heightForWidth(cell->width()); }))
+        << cell->height();
+
+    row.quantity = 2;
+    row.unit = QStringLiteral("Stück");
+    shown->setLine(row);
+    EXPECT_EQ(cell->heightForWidth(cell->width()), oneLine);
+}
+
+// The compact line's texts draw exactly what a label with the same text, font, colour, alignment and
+// size draws, also after their text changed.
+TEST_F(PositionControlsTest, TheCompactLineDrawsItsTextsAsALabelWould)
+{
+    LineItemFormData row = line(2, 10);
+    row.name = QStringLiteral("Fliesen verlegen");
+    row.itemDescription = QStringLiteral("Bad, Erdgeschoss");
+    row.unit = QStringLiteral("Stück");
+    LineItemRow::Inputs inputs;
+    inputs.number = 1;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* shown = new LineItemRow(row, inputs);
+    layout->addWidget(shown);
+    window.resize(720, 120);
+    window.show();
+    ASSERT_TRUE(TestSupport::waitUntil([&] { return window.isVisible(); }));
+
+    const auto drawn = [](QLabel* label) {
+        QImage image(label->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        label->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        return image;
+    };
+    const auto asLabel = [&](StyledLabel* text) {
+        QLabel plain(text->text());
+        plain.setFont(text->font());
+        plain.setPalette(text->palette());
+        plain.setAlignment(text->alignment());
+        plain.setWordWrap(text->wordWrap());
+        plain.setTextFormat(text->textFormat());
+        plain.resize(text->size());
+        return drawn(&plain);
+    };
+    const auto check = [&](const char* when) {
+        for (StyledLabel* text : { shown->nameLabel(), shown->descriptionLabel(), shown->quantityCell(),
+                 shown->priceCell(), shown->totalCell() }) {
+            ASSERT_FALSE(text->text().isEmpty()) << when;
+            EXPECT_EQ(drawn(text), asLabel(text)) << when << ": " << qPrintable(text->text());
+        }
+    };
+    check("first shown");
+
+    row.name = QStringLiteral("Fugen nacharbeiten");
+    row.itemDescription = QStringLiteral("Küche");
+    row.quantity = 1234.567;
+    row.unit = QStringLiteral("Kubikmeter");
+    row.unitPrice = 99.5;
+    shown->setLine(row);
+    EXPECT_TRUE(TestSupport::waitUntil([&] {
+        return shown->quantityCell()->height() >= shown->quantityCell()->heightForWidth(shown->quantityCell()->width());
+    }));
+    check("after the line changed, the quantity in two lines");
 }

@@ -580,6 +580,9 @@ TEST_F(InvoiceEditorCardsTest, PreviewOffersRenameAndRemoveOnlyWhileEditable)
     QTest::mouseClick(sheet->renameButton(), Qt::LeftButton);
     ASSERT_TRUE(sheet->renameDialog());
     EXPECT_EQ(sheet->renameDialog()->textValue(), QStringLiteral("Baustelle"));
+    // The question, at its own size, wears the house's field and buttons, the confirming one filled.
+    savePicture(sheet->renameDialog(), QStringLiteral("invoice-attachment-rename.png"));
+    EXPECT_THAT(LayoutCheck::problems(sheet->renameDialog()), testing::IsEmpty());
     sheet->renameDialog()->setTextValue(QStringLiteral("Baustelle Nord"));
     sheet->renameDialog()->accept();
     TestSupport::spin();
@@ -709,6 +712,7 @@ TEST_F(InvoiceEditorCardsTest, PicturesOfTheEditorWithEverySectionOpen)
     AttachmentPreviewSheet* sheet = screen.attachmentsCard()->preview(model.attachmentList().items.first().id);
     ASSERT_TRUE(sheet);
     TestSupport::spin(100);
-    savePicture(sheet, QStringLiteral("invoice-attachment-preview.png"));
+    EXPECT_THAT(LayoutCheck::picture(sheet, QStringLiteral(TALLWICK_PNG_DIR), QStringLiteral("invoice-attachment-preview.png")),
+        testing::IsEmpty());
     sheet->close();
 }

@@ -94,11 +94,11 @@ TEST_F(InvoiceKeyboardTest, AWholeInvoiceIsTypedAndSavedWithoutTheMouse)
     inputs.onSave = [&](const QUuid& id) { saved.append(id); };
     InvoiceEditorView& screen = open(std::move(inputs));
 
-    // The new invoice opens with the focus in its first field: the client.
+    // The new invoice opens with the focus in its first field, the client, ready for Space; no key
+    // brought it there, so the button shows no ring.
     ASSERT_TRUE(TestSupport::waitUntil([&] { return focused() == screen.clientCard()->chooseButton(); }));
-    ASSERT_NE(FocusRing::current(), nullptr);
-    EXPECT_EQ(FocusRing::current()->widget(), screen.clientCard()->chooseButton());
     TestSupport::spin(50);
+    EXPECT_TRUE(FocusRing::current() == nullptr || !FocusRing::current()->isVisible());
     ASSERT_TRUE(screen.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/invoice-keyboard-first-field.png")));
 
     // The picker: typing filters, Return takes the only match.

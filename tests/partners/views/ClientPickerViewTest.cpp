@@ -2,6 +2,7 @@
 // Escape that keeps the choice, a new client that is listed but not chosen, and the empty state.
 #include "partners/views/ClientPickerView.h"
 
+#include "LayoutCheck.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 #include "model/Client.h"
@@ -14,6 +15,8 @@
 #include "ui/views/ModernTextField.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/SymbolButton.h"
+
+#include <gmock/gmock.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -90,11 +93,10 @@ protected:
         QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
+    // The sheet at its minimum, the standard and a tall size, each checked by the layout check.
     void render(const QString& name)
     {
-        QApplication::processEvents();
-        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
-        ASSERT_TRUE(m_sheet->grab().save(path)) << qPrintable(path);
+        EXPECT_THAT(LayoutCheck::picture(m_sheet.get(), QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
     }
 
     CompanyProfile* m_profile = nullptr;

@@ -2,6 +2,7 @@
 // caller's draft or the search text, Escape, and the rendered list and empty state.
 #include "partners/views/SupplierPickerView.h"
 
+#include "LayoutCheck.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 #include "store/LocalizedStrings.h"
@@ -12,6 +13,8 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/SymbolButton.h"
+
+#include <gmock/gmock.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -83,11 +86,10 @@ protected:
         QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {}, rect.center());
     }
 
+    // The sheet at its minimum, the standard and a tall size, each checked by the layout check.
     void render(const QString& name)
     {
-        QApplication::processEvents();
-        const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + name;
-        ASSERT_TRUE(m_sheet->grab().save(path)) << qPrintable(path);
+        EXPECT_THAT(LayoutCheck::picture(m_sheet.get(), QStringLiteral(TALLWICK_PNG_DIR), name), testing::IsEmpty());
     }
 
     std::unique_ptr<QDialog> m_sheet;

@@ -257,6 +257,8 @@ TEST_F(FollowUpViewsTest, CardShowsTheNewestNoteItsActionsAndTheEarlierOnesNewes
     card.findChildren<DeliveryNoteActionRow*>().first()->click();
     EXPECT_EQ(previewed, (QList<QString> { QStringLiteral("LS-2024-002"), QStringLiteral("LS-2024-003") }));
     saveFollowUpPNG(&card, "delivery-notes-card.png");
+    // The disclosure wears the cards' accent look, not the platform's arrow button.
+    EXPECT_THAT(LayoutCheck::problems(&card), testing::IsEmpty());
 
     card.findChildren<DeliveryNoteActionRow*>().last()->click();
     EXPECT_EQ(created, 1);

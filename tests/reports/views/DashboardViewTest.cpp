@@ -17,6 +17,7 @@
 #include "store/UserDefaults.h"
 #include "tax/CurrencyStore.h"
 #include "ui/AppFontScale.h"
+#include "ui/views/DesignTokens.h"
 #include "ui/views/SegmentedPicker.h"
 
 #include <QDir>
@@ -163,6 +164,31 @@ TEST_F(DashboardViewTest, BusyCompanyShowsEveryCardTheLimitsAndTheHints)
     EXPECT_EQ(dashboard.openExpenseRows().size(), 5);
     ASSERT_NE(dashboard.showAllLink(), nullptr);
     EXPECT_TRUE(dashboard.showAllLink()->text().contains(QStringLiteral("Alle 7 anzeigen")));
+    {
+        // The link reads as a plain button: its letters in the accent colour, with no underline
+        // beneath them.
+        const QImage link = dashboard.showAllLink()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor accent = DesignTokens::accent();
+        // Small letters are never inked fully: a pixel of the accent's hue counts.
+        const auto isAccent = [&accent](QRgb pixel) {
+            const QColor colour(pixel);
+            const int apart = std::abs(colour.hslHue() - accent.hslHue());
+            return colour.hslSaturationF() > 0.25 && std::min(apart, 360 - apart) <= 10;
+        };
+        int accentPixels = 0;
+        int longestRun = 0;
+        for (int y = 0; y < link.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < link.width(); ++x) {
+                const bool inked = isAccent(link.pixel(x, y));
+                accentPixels += inked ? 1 : 0;
+                run = inked ? run + 1 : 0;
+                longestRun = std::max(longestRun, run);
+            }
+        }
+        EXPECT_GT(accentPixels, 20);
+        EXPECT_LT(longestRun, link.width() / 3);
+    }
     // 9 paid, 1 partial and 2 drafts of the template.
     EXPECT_EQ(dashboard.invoiceRows().size(), 10);
     EXPECT_EQ(dashboard.invoiceCount()->text(), QStringLiteral("12 gesamt"));
@@ -230,6 +256,7 @@ TEST_F(DashboardViewTest, ANarrowDashboardTakesCompactCardsAndWithLargerTextStac
     LayoutCheck::settle(&dashboard);
     EXPECT_EQ(stackedRows(), 15);
     dashboard.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens/dashboard-compact-large-text.png"));
+    EXPECT_THAT(LayoutCheck::problems(&dashboard), testing::IsEmpty());
     // A wide window keeps the regular rows at any text size.
     dashboard.resize(1100, 900);
     LayoutCheck::settle(&dashboard);

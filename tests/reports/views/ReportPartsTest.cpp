@@ -108,6 +108,65 @@ TEST_F(ReportPartsTest, CardShowsItsArrowOnlyUnderThePointerWhereItLeads)
     }
 }
 
+// The faint symbol runs off the top trailing corner: most of it shows, and nothing of it lies past
+// the card's rounded edge.
+TEST_F(ReportPartsTest, TheWatermarkShowsMostOfItsSymbolInsideTheCardsCorner)
+{
+    for (const bool compact : { false, true }) {
+        const auto drawn = [compact](const QString& icon) {
+            KPICardView card(QStringLiteral("Umsatz (Monat)"), 504.1, icon, QColor(0, 0, 255), true, std::nullopt, Qt::red, true);
+            card.setCompact(compact);
+            card.resize(260, card.heightForWidth(260));
+            card.setAutoFillBackground(true);
+            return card.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        const QImage with = drawn(QStringLiteral("eurosign.circle.fill"));
+        const QImage without = drawn(QStringLiteral("no.such.symbol"));
+        ASSERT_EQ(with.size(), without.size());
+        // The symbol tile sits on the leading half; only the watermark differs on the trailing one.
+        QRect mark;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = with.width() / 2; x < with.width(); ++x)
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    mark |= QRect(x, y, 1, 1);
+        const int size = compact ? 44 : 64;
+        ASSERT_FALSE(mark.isEmpty()) << compact;
+        EXPECT_GE(mark.width(), size / 2) << compact;
+        // The card is inset 6 pixels for its shadow; its rounded corner cuts the symbol.
+        EXPECT_LE(mark.right(), with.width() - 6) << compact;
+        EXPECT_GE(mark.top(), 6) << compact;
+        EXPECT_EQ(with.pixel(with.width() - 8, 8), without.pixel(with.width() - 8, 8)) << compact;
+    }
+}
+
+// The chart card's shadow fades out inside the widget, so no straight edge cuts it, and the card
+// stands as far in as the figure cards above it.
+TEST_F(ReportPartsTest, TheChartsShadowFadesOutBeforeTheWidgetsEdge)
+{
+    RevenueChartView chart(QStringLiteral("Einnahmen und Ausgaben"), QStringLiteral("Letzte 6 Monate"), months(6), true);
+    chart.resize(600, chart.sizeHint().height());
+    const QColor ground(Qt::white);
+    QImage image(chart.size(), QImage::Format_ARGB32);
+    image.fill(ground);
+    chart.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    // The outermost layer of the blur may just touch the edge, too faint to see.
+    const auto isGround = [&](int x, int y) { return image.pixelColor(x, y).lightness() >= 252; };
+    for (int x = 0; x < image.width(); ++x) {
+        EXPECT_TRUE(isGround(x, 0)) << "top at " << x;
+        EXPECT_TRUE(isGround(x, image.height() - 1)) << "bottom at " << x;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        EXPECT_TRUE(isGround(0, y)) << "left at " << y;
+        EXPECT_TRUE(isGround(image.width() - 1, y)) << "right at " << y;
+    }
+    // The outline of the card, half-way down, starts 6 pixels in, as a figure card's does.
+    const int middle = image.height() / 2;
+    int outline = 0;
+    while (outline < image.width() / 2 && image.pixelColor(outline, middle).lightness() > 245)
+        ++outline;
+    EXPECT_NEAR(outline, 6, 1);
+}
+
 TEST_F(ReportPartsTest, MonthLabelsTakeTheYearFromThirteenPoints)
 {
     const QStringList twelve = RevenueChartView::monthLabels(months(12), QStringLiteral("de_DE"));
@@ -226,6 +285,9 @@ TEST_F(ReportPartsTest, OpenExpenseRowJoinsNumberAndCategoryAndEmptiesWhenDelete
     Expense* bare = expense(50, at(2026, 3, 2));
     OpenExpenseRow withBoth(rent, QStringLiteral("EUR"));
     withBoth.refresh(at(2026, 3, 18));
+    // A supplier's name is set in the default design; only document numbers take the monospaced one.
+    EXPECT_FALSE(QFontInfo(withBoth.titleFont()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(RecentDocumentRow().titleFont()).fixedPitch());
     EXPECT_TRUE(withBoth.subtitle().startsWith(QStringLiteral("M-03 \u00B7 ")));
     EXPECT_EQ(withBoth.amount(), CurrencyStore::format(119));
     OpenExpenseRow withNone(bare, QStringLiteral("EUR"));
@@ -275,6 +337,7 @@ TEST_F(ReportPartsTest, PicturesOfAGermanAndASwissCompany)
             LayoutCheck::settle(&page);
             hover(chart, chart->band(12).center());
             savePicture(&page, QStringLiteral("parts-%1-%2.png").arg(suffix).arg(size.width()));
+            EXPECT_THAT(LayoutCheck::problems(&page), testing::IsEmpty()) << suffix.toStdString() << " at " << size.width();
         }
         EXPECT_TRUE(chart->bubbleRect()->right() <= chart->width());
     }

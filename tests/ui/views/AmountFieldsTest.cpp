@@ -109,6 +109,24 @@ TEST_F(CurrencyFieldTest, TypingWritesAtEachKeystrokeAndReturnNormalisesTheText)
     EXPECT_EQ(field->value(), 12.5);
 }
 
+// Typed or pasted with or without grouping, the amount keeps the user's text while the field is being
+// edited and shows German grouping once the field is left.
+TEST_F(CurrencyFieldTest, AnAmountTypedWithOrWithoutGroupingShowsGroupedOnceTheFieldIsLeft)
+{
+    for (const QString& typed : { QStringLiteral("1234,5"), QStringLiteral("1.234,50"), QStringLiteral("1234.50"),
+             QStringLiteral("1 234,50 €") }) {
+        ModernCurrencyField* field = makeField(0);
+        ASSERT_TRUE(ControlWindow::focus(field->lineEdit()));
+        typeOver(field->lineEdit(), typed);
+        EXPECT_EQ(field->value(), 1234.5) << qPrintable(typed);
+        EXPECT_EQ(field->textValue(), typed) << "the typed form while editing";
+        ASSERT_TRUE(window->leave());
+        EXPECT_EQ(field->textValue(), QStringLiteral("1.234,50")) << qPrintable(typed);
+        EXPECT_EQ(field->value(), 1234.5) << "the grouped text reads back as the same amount";
+        EXPECT_TRUE(field->isTextReadable());
+    }
+}
+
 TEST_F(CurrencyFieldTest, UnreadableTextKeepsTheAmountAndStaysMarkedAfterReturn)
 {
     ModernCurrencyField* field = makeField(7.5);

@@ -2,15 +2,23 @@
 // frame rather than its inner line edit, and is drawn in the accent colour at every text size.
 #include "WidgetTestSupport.h"
 
+#include "ui/views/CancelToolbarButton.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldFrame.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/ModernTextField.h"
+#include "ui/views/PrimaryActionButtonStyle.h"
+#include "ui/views/SaveToolbarButton.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -164,4 +172,131 @@ TEST(FocusRingTest, AButtonThatTakesTheFocusFromAHiddenControlShowsNoRing)
     ASSERT_NE(FocusRing::current(), nullptr);
     EXPECT_EQ(FocusRing::current()->widget(), save);
     EXPECT_TRUE(FocusRing::current()->isVisible());
+}
+
+TEST(FocusRingTest, ARoundedFieldShowsOneFrameWhoseRingFollowsItsCorners)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(16);
+    auto* field = new ModernTextField(QStringLiteral("Bezeichnung"), QStringLiteral("Name"));
+    auto* plain = new QLineEdit(QStringLiteral("Hosting-Paket M"));
+    FieldFrame::styleLineEdit(plain);
+    layout->addWidget(field);
+    layout->addWidget(plain);
+    window.resize(360, window.sizeHint().height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (QLineEdit* edit : { field->lineEdit(), plain }) {
+        SCOPED_TRACE(edit == plain ? "line edit in the field frame" : "house text field");
+        // The field's own edge reads the same with and without the focus: the ring is the only sign.
+        QWidget* frame = FocusRing::target(edit);
+        const QPoint edge(0, frame->height() / 2);
+        ASSERT_TRUE(ControlWindow::focus(edit == plain ? field->lineEdit() : plain));
+        const QColor unfocused = frame->grab().toImage().pixelColor(edge);
+        ASSERT_TRUE(ControlWindow::focus(edit));
+        ASSERT_EQ(FocusRing::current()->widget(), frame);
+        EXPECT_EQ(frame->grab().toImage().pixelColor(edge), unfocused);
+
+        // The ring runs round the rounded corner at its width's distance, not round the square box.
+        const double radius = FocusRing::cornerRadius(frame);
+        EXPECT_EQ(radius, 8);
+        const QImage picture = window.grab().toImage();
+        const QPoint topLeft = frame->mapTo(&window, QPoint(0, 0));
+        const double diagonal = radius - (radius + FocusRing::width / 2.0) / std::sqrt(2.0);
+        const QPoint corner = topLeft + QPoint(int(diagonal), int(diagonal));
+        EXPECT_TRUE(isAccent(picture.pixelColor(corner * picture.devicePixelRatio())))
+            << picture.pixelColor(corner).name().toStdString();
+        EXPECT_TRUE(isAccent(leftOf(picture, &window, frame)));
+        picture.save(pngPath(edit == plain ? QStringLiteral("focus-ring-line-edit.png") : QStringLiteral("focus-ring-rounded-field.png")));
+    }
+}
+
+TEST(FocusRingTest, AClosedPickerShowsARingOnlyWhenTheKeyboardBroughtTheFocus)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    auto* add = new QPushButton(QStringLiteral("Weiterer Steuersatz"));
+    add->setFocusPolicy(Qt::StrongFocus);
+    // Both sit in a field's frame, which the ring goes round.
+    const auto framed = [&](QWidget* control) {
+        auto* frame = new QWidget;
+        frame->setProperty(FocusRing::hostProperty, true);
+        auto* row = new QHBoxLayout(frame);
+        row->setContentsMargins(4, 4, 4, 4);
+        row->addWidget(control);
+        layout->addWidget(frame);
+    };
+    auto* picker = new QComboBox;
+    picker->addItems({ QStringLiteral("Inländische Umsatzsteuer"), QStringLiteral("Reverse Charge") });
+    auto* search = new QComboBox;
+    search->setEditable(true);
+    layout->addWidget(add);
+    framed(picker);
+    framed(search);
+    window.resize(360, window.sizeHint().height());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(add, Qt::LeftButton);
+    ASSERT_TRUE(add->hasFocus());
+    // The clicked button goes as its section rebuilds; the focus falls to the picker below it.
+    add->hide();
+    ASSERT_TRUE(picker->hasFocus());
+    EXPECT_TRUE(FocusRing::current() == nullptr || !FocusRing::current()->isVisible());
+    EXPECT_FALSE(isAccent(leftOf(window.grab().toImage(), &window, picker->parentWidget())));
+    // A picker one types into shows where typing goes, however it got the focus.
+    ASSERT_TRUE(ControlWindow::focus(search));
+    ASSERT_NE(FocusRing::current(), nullptr);
+    EXPECT_TRUE(FocusRing::current()->isVisible());
+    // The keyboard brings the ring to the closed picker.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(picker->hasFocus());
+    EXPECT_EQ(FocusRing::current()->widget(), picker->parentWidget());
+    EXPECT_TRUE(FocusRing::current()->isVisible());
+}
+
+TEST(FocusRingTest, TheToolbarButtonsGetTheRingRoundTheirCapsuleAndNoOutlineOfTheirOwn)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    auto* field = new QLineEdit;
+    auto* cancel = new CancelToolbarButton;
+    auto* save = new SaveToolbarButton(false);
+    layout->addWidget(field);
+    layout->addWidget(cancel);
+    layout->addWidget(save);
+    window.resize(window.sizeHint());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ControlWindow::focus(field));
+
+    for (QWidget* button : { static_cast<QWidget*>(cancel), static_cast<QWidget*>(save) }) {
+        SCOPED_TRACE(button->metaObject()->className());
+        // The filled save button keeps a gap between its capsule and the ring.
+        const QMargins gap = button == save ? QMargins(2, 2, 2, 2) : QMargins();
+        const QRect capsule = button->rect().marginsRemoved(PrimaryActionButtonStyle::capsuleMargins - gap);
+        const QPoint edge(capsule.left(), capsule.center().y());
+        const QImage before = button->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(button->hasFocus());
+        ASSERT_NE(FocusRing::current(), nullptr);
+        ASSERT_EQ(FocusRing::current()->widget(), button);
+        EXPECT_TRUE(FocusRing::current()->isVisible());
+        const QRect ringArea(FocusRing::current()->mapTo(&window, QPoint(0, 0)), FocusRing::current()->size());
+        const QRect capsuleArea(button->mapTo(&window, capsule.topLeft()), capsule.size());
+        EXPECT_EQ(ringArea, capsuleArea.adjusted(-FocusRing::width, -FocusRing::width, FocusRing::width, FocusRing::width));
+        EXPECT_EQ(FocusRing::cornerRadius(button), capsule.height() / 2.0);
+        EXPECT_EQ(button->grab().toImage().pixelColor(edge), before.pixelColor(edge)) << "the capsule's own edge";
+        const QImage picture = window.grab().toImage();
+        const QPoint ringLeft(capsuleArea.left() - FocusRing::width / 2, capsuleArea.center().y());
+        EXPECT_TRUE(isAccent(picture.pixelColor(ringLeft * picture.devicePixelRatio())));
+    }
+    window.grab().save(pngPath(QStringLiteral("focus-ring-toolbar-save.png")));
 }

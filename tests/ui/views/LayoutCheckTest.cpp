@@ -1,16 +1,24 @@
 // The layout check finds what a user cannot see whole or cannot reach: controls cut by a view that
-// does not scroll, texts wider than their label or button, and screens that scroll sideways; the
+// does not scroll, texts wider than their label or button, screens that scroll sideways, scroll
+// bars shown while everything fits, and buttons and fields left in the platform's plain face; the
 // same screens built right pass it.
 #include "LayoutCheck.h"
 #include "ui/ChipFlowLayout.h"
 #include "ui/views/CustomLayout.h"
+#include "ui/views/FieldFrame.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/QuickPickChip.h"
+#include "ui/views/ScrollPage.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -87,8 +95,49 @@ void wrappedLabel(QVBoxLayout* column, const QString& text)
 void buttonNarrowerThanItsText(QVBoxLayout* column)
 {
     auto* button = new QPushButton(QStringLiteral("Journal exportieren"));
+    button->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     button->setFixedWidth(60);
     column->addWidget(button, 0, Qt::AlignLeft);
+}
+
+// Push buttons, tool buttons and fields as the platform draws them, beside the same controls in
+// the house styles or without a face of their own.
+void platformButton(QVBoxLayout* column, bool housed)
+{
+    auto* button = new QPushButton(QStringLiteral("Abbrechen"));
+    if (housed)
+        button->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
+    else
+        // A text colour alone leaves the platform's face.
+        button->setStyleSheet(QStringLiteral("color: red;"));
+    column->addWidget(button, 0, Qt::AlignLeft);
+}
+
+void toolbarTextAction(QVBoxLayout* column)
+{
+    auto* button = new QPushButton(QStringLiteral("Auswählen"));
+    button->setFlat(true);
+    column->addWidget(button, 0, Qt::AlignLeft);
+}
+
+void disclosure(QVBoxLayout* column, bool platformArrow)
+{
+    auto* toggle = new QToolButton;
+    toggle->setText(QStringLiteral("Frühere Lieferscheine (2)"));
+    toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toggle->setAutoRaise(true);
+    toggle->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    if (platformArrow)
+        toggle->setArrowType(Qt::RightArrow);
+    column->addWidget(toggle, 0, Qt::AlignLeft);
+}
+
+void field(QVBoxLayout* column, bool housed)
+{
+    auto* edit = new QLineEdit;
+    if (housed)
+        edit->setStyleSheet(FieldFrame::lineEditStyleSheet());
+    column->addWidget(edit);
 }
 
 // A card drawn as a button that shrinks its value and elides its title to the width it gets, and
@@ -103,7 +152,45 @@ public:
 void cardThatFitsItsText(QVBoxLayout* column)
 {
     auto* card = new FittingCard(QStringLiteral("Einnahmen minus Ausgaben (Jahr)"));
+    card->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     card->setFixedWidth(60);
+    column->addWidget(card, 0, Qt::AlignLeft);
+}
+
+// A card that draws its own title, as the dashboard's figure cards do: cut with an ellipsis, or
+// broken onto as many lines as the width needs.
+class SelfDrawnCard : public QAbstractButton
+{
+public:
+    SelfDrawnCard(const QString& title, bool wraps)
+        : m_wraps(wraps)
+    {
+        setText(title);
+        setFixedSize(90, 80);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QFont font = painter.font();
+        font.setCapitalization(QFont::AllUppercase);
+        painter.setFont(font);
+        if (m_wraps)
+            painter.drawText(rect(), Qt::TextWordWrap, text());
+        else
+            painter.drawText(QPointF(0, 20), painter.fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+
+private:
+    bool m_wraps;
+};
+
+void selfDrawnCard(QVBoxLayout* column, bool wraps, bool cutByDesign)
+{
+    auto* card = new SelfDrawnCard(QStringLiteral("Einnahmen minus Ausgaben (Jahr)"), wraps);
+    if (cutByDesign)
+        card->setProperty("cutsTextByDesign", true);
     column->addWidget(card, 0, Qt::AlignLeft);
 }
 
@@ -152,6 +239,51 @@ void formTallerThanItsView(QVBoxLayout* column, bool barFollows)
     column->addWidget(scroll);
 }
 
+// A short form in a view whose bar is always on, or shown as needed.
+void shortForm(QVBoxLayout* column, Qt::ScrollBarPolicy policy)
+{
+    auto* form = new QWidget;
+    auto* rows = new QVBoxLayout(form);
+    rows->addWidget(new QLabel(QStringLiteral("Nicht aktiviert.")));
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(policy);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(form);
+    column->addWidget(scroll, 1);
+}
+
+// A text that wraps: it needs 12000 / width high, and names as its least height what it needs at the
+// narrowest width it allows, as a wrapping row with a fixed height does.
+class WrappingText : public QWidget
+{
+public:
+    WrappingText()
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return 12000 / std::max(width, 1); }
+    QSize sizeHint() const override { return { 150, heightForWidth(150) }; }
+    QSize minimumSizeHint() const override { return { 50, heightForWidth(50) }; }
+};
+
+// The text on a page of a scroll area: a plain page keeps the least height of its rows, the shared
+// scroll page takes the height its width needs.
+void wrappingPage(QVBoxLayout* column, bool scrollPage)
+{
+    QWidget* page = scrollPage ? new ScrollPage : new QWidget;
+    page->setObjectName(QStringLiteral("page"));
+    auto* rows = new QVBoxLayout(page);
+    rows->addWidget(new WrappingText);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    column->addWidget(scroll, 1);
+}
+
 struct Case
 {
     const char* name;
@@ -180,6 +312,11 @@ TEST(LayoutCheckTest, FindsWhatIsCutOrOutOfReachAndPassesTheSameScreensBuiltRigh
             QString() },
         { "a button narrower than its text", buttonNarrowerThanItsText, QStringLiteral("\"Journal exportieren\" is 60") },
         { "a card that fits its text itself", cardThatFitsItsText, QString() },
+        { "a card that cuts the title it draws", [](QVBoxLayout* c) { selfDrawnCard(c, false, false); },
+            QStringLiteral("\"Einnahmen minus Ausgaben (Jahr)\" draws its text cut short") },
+        { "a card that wraps the title it draws", [](QVBoxLayout* c) { selfDrawnCard(c, true, false); }, QString() },
+        { "a row whose one-line title is cut on purpose", [](QVBoxLayout* c) { selfDrawnCard(c, false, true); },
+            QString() },
         { "rows past the edge of a list", [](QVBoxLayout* c) { rowsPastTheEdgeOfAList(c, false); },
             QStringLiteral("QListWidget#rows draws rows") },
         { "rows within a list", [](QVBoxLayout* c) { rowsPastTheEdgeOfAList(c, true); }, QString() },
@@ -187,6 +324,22 @@ TEST(LayoutCheckTest, FindsWhatIsCutOrOutOfReachAndPassesTheSameScreensBuiltRigh
         { "a form whose scroll bar did not follow it", [](QVBoxLayout* c) { formTallerThanItsView(c, false); },
             QStringLiteral("QWidget#form is 600 high") },
         { "a form whose scroll bar follows it", [](QVBoxLayout* c) { formTallerThanItsView(c, true); }, QString() },
+        { "a platform button", [](QVBoxLayout* c) { platformButton(c, false); },
+            QStringLiteral("\"Abbrechen\" is a plain platform button") },
+        { "a house button", [](QVBoxLayout* c) { platformButton(c, true); }, QString() },
+        { "a toolbar's text action", toolbarTextAction, QString() },
+        { "a disclosure with the platform's arrow", [](QVBoxLayout* c) { disclosure(c, true); },
+            QStringLiteral("shows the platform's arrow") },
+        { "a disclosure without a face", [](QVBoxLayout* c) { disclosure(c, false); }, QString() },
+        { "a platform field", [](QVBoxLayout* c) { field(c, false); }, QStringLiteral("QLineEdit is a plain platform field") },
+        { "a house field", [](QVBoxLayout* c) { field(c, true); }, QString() },
+        { "a short form with its scroll bar always on", [](QVBoxLayout* c) { shortForm(c, Qt::ScrollBarAlwaysOn); },
+            QStringLiteral("shows a vertical scroll bar with nothing to scroll") },
+        { "a short form with its scroll bar as needed", [](QVBoxLayout* c) { shortForm(c, Qt::ScrollBarAsNeeded); },
+            QString() },
+        { "a wrapping page held at the height of its rows' narrowest width", [](QVBoxLayout* c) { wrappingPage(c, false); },
+            QStringLiteral("QWidget#page needs") },
+        { "a wrapping scroll page as high as its width needs", [](QVBoxLayout* c) { wrappingPage(c, true); }, QString() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -331,6 +332,8 @@ TEST(PickerMenuLookTest, OnlyTheChoiceIsTickedWhetherTheRowsAreGroupedOrCarrySym
             }
             if (pickerLook)
                 MenuPickerBox::applyMenuStyle(&menu);
+            else
+                menu.setStyle(QApplication::style());
             menu.popup(window.mapToGlobal(QPoint(10, 10)));
             ASSERT_TRUE(TestSupport::waitUntil([&menu] { return menu.isVisible(); })) << c.what;
             if (pickerLook)
@@ -340,6 +343,56 @@ TEST(PickerMenuLookTest, OnlyTheChoiceIsTickedWhetherTheRowsAreGroupedOrCarrySym
             menu.close();
         }
     }
+}
+
+// Every menu, also one whose maker did nothing for its look, is the pickers' rounded panel: its
+// corners let the window behind show, the row under the pointer takes a light tint of the accent and
+// keeps its dark text, and rows that could be ticked but are not show no box.
+TEST(PickerMenuLookTest, AMenuWithoutAChoiceIsARoundedPanelWithATintedRowAndNoBoxes)
+{
+    QWidget window;
+    window.resize(300, 240);
+    window.show();
+    QMenu menu(&window);
+    QAction* plain = menu.addAction(QStringLiteral("Neue Rechnung"));
+    menu.addSeparator();
+    QAction* section = menu.addSection(QStringLiteral("Erfassen"));
+    for (const QString& title : { QStringLiteral("Foto aufnehmen"), QStringLiteral("Datei wählen") })
+        menu.addAction(title)->setCheckable(true);
+    menu.addMenu(QStringLiteral("Weitere Exportformate"))->addAction(QStringLiteral("XRechnung"));
+    menu.popup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(TestSupport::waitUntil([&menu] { return menu.isVisible(); }));
+    EXPECT_TRUE(MenuPicture::hasPickerLook(&menu));
+    EXPECT_THAT(MenuPicture::markFaults(&menu), testing::IsEmpty());
+
+    const QImage resting = menu.grab().toImage();
+    const auto cut = [&](const QPoint& corner) {
+        return resting.pixelColor(corner).alpha() == 0 || !menu.mask().contains(corner);
+    };
+    EXPECT_TRUE(cut(QPoint(0, 0)) && cut(QPoint(resting.width() - 1, resting.height() - 1)));
+    const QRect row = menu.actionGeometry(plain);
+    const QPoint besideText(row.left() + 2, row.center().y());
+    EXPECT_EQ(resting.pixelColor(besideText).alpha(), 255);
+    EXPECT_TRUE(menu.mask().isEmpty() || menu.mask().contains(besideText));
+    // A section keeps its title.
+    const QRect heading = menu.actionGeometry(section);
+    EXPECT_GE(heading.height(), menu.fontMetrics().height());
+    int headingInk = 0;
+    for (int x = heading.left(); x <= heading.right(); ++x)
+        headingInk += resting.pixelColor(x, heading.center().y()).lightness() < 200 ? 1 : 0;
+    EXPECT_GT(headingInk, 3) << "the section's title is drawn";
+
+    menu.setActiveAction(plain);
+    const QImage hovered = menu.grab().toImage();
+    const QColor tint = hovered.pixelColor(besideText);
+    EXPECT_NE(tint.rgb(), resting.pixelColor(besideText).rgb()) << "the row under the pointer is tinted";
+    EXPECT_GT(tint.lightness(), 200) << "a light tint, not the selection's full colour";
+    int darkest = 255;
+    for (int x = row.left(); x <= row.right(); ++x)
+        darkest = std::min(darkest, hovered.pixelColor(x, row.center().y()).lightness());
+    EXPECT_LT(darkest, 110) << "the text stays dark on the tint";
+    ASSERT_TRUE(MenuPicture::of(&window, { &menu }).save(sharedViewPngPath("plain-menu-hovered.png")));
+    menu.close();
 }
 
 TEST(SymbolIconTest, EverySymbolComesFromTheIconThemeOrOurOwnIconsAndTakesTheWantedColour)
@@ -369,6 +422,43 @@ TEST(SymbolIconTest, EverySymbolComesFromTheIconThemeOrOurOwnIconsAndTakesTheWan
         EXPECT_TRUE(onlyTint);
     }
     EXPECT_TRUE(SymbolIcon::icon(QStringLiteral("no.such.symbol")).isNull());
+}
+
+TEST(SymbolIconTest, SymbolsThatMeanDifferentThingsDrawDifferentPictures)
+{
+    // Pairs that once shared one theme icon, so that a button showed what its neighbour does.
+    struct Pair {
+        const char* symbol;
+        const char* other;
+    };
+    const Pair pairs[] = {
+        { "signature", "pencil" }, // a receipt or mandate is signed, not edited
+        { "flag", "mappin" }, // a country's standard, not an address
+        { "xmark.circle", "xmark.circle.fill" }, // rejecting or cancelling, not clearing a field
+        { "exclamationmark.bubble", "exclamationmark.triangle" }, // a reminder, not a warning
+        { "exclamationmark.bubble.fill", "exclamationmark.triangle.fill" },
+        { "building.columns", "doc.text.fill" }, // a bank or court, not a document
+        { "megaphone", "paperplane" }, // advertising, not sending
+        { "briefcase", "cart" }, // consulting and fixed assets
+        { "info.circle", "lightbulb" }, // information, not a tip
+        { "building.2", "house" }, // a company, not the overview
+        { "plusminus.circle.fill", "plus" }, // a balance, not adding
+        { "qrcode", "square.grid.2x2" }, // a QR code, not a grid of categories
+        { "arrow.down.circle.fill", "chevron.down" }, // money drawn in, not a fold-out
+        { "arrow.right.doc.on.clipboard", "paperplane" }, // making an invoice of a quote, not sending it
+        { "person.text.rectangle", "person.badge.plus" }, // someone's details, not adding a contact
+    };
+    const auto drawn = [](const char* symbol) {
+        return SymbolIcon::pixmap(QString::fromLatin1(symbol), 24, Qt::black).toImage();
+    };
+    for (const Pair& pair : pairs) {
+        SCOPED_TRACE(std::string(pair.symbol) + " against " + pair.other);
+        const QImage image = drawn(pair.symbol);
+        const QImage other = drawn(pair.other);
+        ASSERT_FALSE(image.isNull());
+        ASSERT_FALSE(other.isNull());
+        EXPECT_NE(image, other);
+    }
 }
 
 } // namespace

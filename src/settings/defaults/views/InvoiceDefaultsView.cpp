@@ -49,7 +49,6 @@ InvoiceDefaultsView::InvoiceDefaultsView(Services services, QWidget* parent)
     setObjectName(QStringLiteral("invoiceDefaults"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     build();
     m_toast = new SavedToast(viewport());
     connect(m_form.get(), &InvoiceDefaultsForm::valuesChanged, this, &InvoiceDefaultsView::refresh);
