@@ -3,6 +3,7 @@
 
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -33,6 +34,8 @@ InvoiceDetailEntryRow::InvoiceDetailEntryRow(
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // The focus shows as the focus ring round the row.
+    setProperty(FocusRing::radiusProperty, 6);
     setAccessibleName(m_title);
     setAccessibleDescription(m_subtitle);
     // Title and subtitle wrap onto as many lines as the column's width needs, as the other cards' texts do.
@@ -120,10 +123,5 @@ void InvoiceDetailEntryRow::paintEvent(QPaintEvent*)
         painter.setFont(subtitleFont);
         painter.setPen(DesignTokens::secondary());
         painter.drawText(QRect(left, y, textWidth, subtitleBox.height()), flags, m_subtitle);
-    }
-    if (hasFocus()) {
-        painter.setPen(QPen(DesignTokens::accent(), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
     }
 }

@@ -2,6 +2,7 @@
 #include "lists/views/FilterChip.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/ScaledFont.h"
 
 #include <QPainter>
@@ -28,6 +29,8 @@ FilterChip::FilterChip(const QString &title, QWidget *parent) : QAbstractButton(
     setText(title);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // The focus shows as the focus ring round the capsule.
+    setProperty(FocusRing::radiusProperty, FocusRing::capsule);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -66,8 +69,6 @@ void FilterChip::paintEvent(QPaintEvent *)
     path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     const QColor fill = m_selected ? DesignTokens::accent() : DesignTokens::withOpacity(DesignTokens::secondary(), 0.12);
     painter.fillPath(path, fill);
-    if (hasFocus())
-        painter.strokePath(path, QPen(DesignTokens::accent(), 1.5));
     const QColor textColor = m_selected ? QColor(Qt::white) : DesignTokens::primary();
     painter.setFont(titleFont());
     painter.setPen(textColor);

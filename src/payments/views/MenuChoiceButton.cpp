@@ -3,6 +3,7 @@
 
 #include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/MenuPickerBox.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/SymbolIcon.h"
@@ -26,6 +27,8 @@ MenuChoiceButton::MenuChoiceButton(const QStringList& items, const QStringList& 
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // The focus shows as the focus ring, rounded as the menu buttons are.
+    setProperty(FocusRing::radiusProperty, 4);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     AppScaledFontModifier::apply(this, { TextStyle::Body });
     MenuPickerBox::applyMenuStyle(m_menu);
@@ -82,9 +85,4 @@ void MenuChoiceButton::paintEvent(QPaintEvent*)
     const int edge = SymbolIcon::edge(caption);
     SymbolIcon::paint(painter, QRectF(textRect.right() + chevronGap, (height() - edge) / 2.0, edge, edge),
         QStringLiteral("chevron.up.chevron.down"), caption, color);
-    if (hasFocus()) {
-        painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::accent(), 0.5), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-    }
 }

@@ -20,6 +20,7 @@ CancelToolbarButton::CancelToolbarButton(QWidget* parent)
     AppScaledFontModifier::apply(this, { TextStyle::Body, QFont::Medium });
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::setOutline(this, PrimaryActionButtonStyle::capsuleMargins, FocusRing::capsule);
     // Return in a field of the form must never press "Abbrechen" in the sheet around it.
     setAutoDefault(false);
     setAttribute(Qt::WA_Hover);
@@ -37,8 +38,7 @@ void CancelToolbarButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double margin = 6;
-    const QRectF capsule = QRectF(rect()).adjusted(margin, margin / 2, -margin, -margin * 1.5);
+    const QRectF capsule = QRectF(rect().marginsRemoved(PrimaryActionButtonStyle::capsuleMargins));
     QPainterPath path;
     path.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
     const double fill = isDown() ? 0.16 : underMouse() ? 0.1 : 0.06;
@@ -54,12 +54,5 @@ void CancelToolbarButton::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(ink);
     painter.drawText(QRectF(x, capsule.top(), capsule.right() - x, capsule.height()), Qt::AlignVCenter | Qt::AlignLeft, text());
-    // Outlined only where the keyboard brought the focus, as the focus ring shows it: a button the
-    // focus fell to when another control went away looks like any other.
-    const FocusRing* ring = FocusRing::current();
-    if (hasFocus() && ring && ring->widget() == this && ring->isVisible()) {
-        painter.setPen(QPen(DesignTokens::accent(), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-    }
+    // The focus shows as the focus ring round the capsule, where the keyboard brought it.
 }

@@ -134,10 +134,22 @@ double FocusRing::cornerRadius(const QWidget* control)
     bool given = false;
     const double radius = control->property(radiusProperty).toDouble(&given);
     if (given)
-        return radius;
+        return radius < 0 ? outline(control).height() / 2.0 : radius;
     if (const auto* box = qobject_cast<const RoundedBox*>(control))
         return box->isCapsule() ? control->height() / 2.0 : box->cornerRadius();
     return 3;
+}
+
+QRect FocusRing::outline(const QWidget* control)
+{
+    const QVariant margins = control->property(outlineMarginsProperty);
+    return margins.canConvert<QMargins>() ? control->rect().marginsRemoved(margins.value<QMargins>()) : control->rect();
+}
+
+void FocusRing::setOutline(QWidget* control, const QMargins& margins, double radius)
+{
+    control->setProperty(outlineMarginsProperty, QVariant::fromValue(margins));
+    control->setProperty(radiusProperty, radius);
 }
 
 void FocusRing::follow(QWidget* focused)
@@ -184,7 +196,7 @@ void FocusRing::setWidget(QWidget* widget)
     // The ring sits in the nearest ancestor that has room for it all round, so a field flush with
     // the edge of its frame is not cut off there.
     QWidget* host = widget->parentWidget();
-    QRect band = widget->geometry().adjusted(-width, -width, width, width);
+    QRect band = outline(widget).translated(widget->pos()).adjusted(-width, -width, width, width);
     while (!host->isWindow() && host->parentWidget() && !host->rect().contains(band)) {
         band.translate(host->pos());
         m_watched.append(host);
@@ -204,7 +216,8 @@ void FocusRing::place()
         hide();
         return;
     }
-    const QRect control(m_widget->mapTo(parentWidget(), QPoint(0, 0)), m_widget->size());
+    const QRect shape = outline(m_widget);
+    const QRect control(m_widget->mapTo(parentWidget(), shape.topLeft()), shape.size());
     setGeometry(control.adjusted(-width, -width, width, width));
     // Only the band round the control's outline is the ring's; the control itself stays as it
     // draws, its rounded corners included, where the ring's own corners pass.
@@ -251,7 +264,8 @@ void FocusRing::paintEvent(QPaintEvent*)
     // The ring follows the control's own outline at its width's distance, corners included, so the
     // two read as one frame.
     const QRectF band = QRectF(rect()).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
-    const double inner = std::min(cornerRadius(m_widget), std::min(m_widget->width(), m_widget->height()) / 2.0);
+    const QRect shape = outline(m_widget);
+    const double inner = std::min(cornerRadius(m_widget), std::min(shape.width(), shape.height()) / 2.0);
     const double radius = inner + width / 2.0;
     painter.setPen(QPen(DesignTokens::withOpacity(DesignTokens::accent(), 0.85), width));
     painter.setBrush(Qt::NoBrush);

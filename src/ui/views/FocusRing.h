@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 
@@ -19,6 +20,11 @@ public:
     // Property a control sets to the corner radius it draws itself with (a line edit rounded by its
     // style sheet): the ring follows that outline. A rounded box gives its own.
     static constexpr const char* radiusProperty = "focusRingRadius";
+    // Property a control sets to the QMargins between its edges and the shape it draws (a capsule
+    // that keeps room for its shadow): the ring goes round that shape.
+    static constexpr const char* outlineMarginsProperty = "focusRingOutlineMargins";
+    // The radius that rounds an outline's ends with half its height.
+    static constexpr double capsule = -1;
     // Width of the ring, drawn just outside the control.
     static constexpr int width = 2;
 
@@ -31,6 +37,10 @@ public:
     // The corner radius of the outline a control draws: its property, a rounded box's own, else a
     // slight rounding.
     static double cornerRadius(const QWidget* control);
+    // The shape a control draws, in its own coordinates: its rectangle less its outline margins.
+    static QRect outline(const QWidget* control);
+    // Tells the ring the shape a control draws itself as.
+    static void setOutline(QWidget* control, const QMargins& margins, double radius);
 
     // The control the ring goes round; none while no control has the focus.
     QWidget* widget() const { return m_widget; }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QGradient>
+#include <QMargins>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -19,6 +20,8 @@ inline constexpr double pressedScale = 0.97;
 inline constexpr double pressedOpacity = 0.92;
 // Between the symbol and the title.
 inline constexpr double iconGap = 6;
+// The room round the capsule that the toolbar buttons keep for its shadow.
+inline constexpr QMargins capsuleMargins { 6, 3, 6, 9 };
 
 struct Shadow
 {

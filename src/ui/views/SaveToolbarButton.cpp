@@ -2,6 +2,7 @@
 #include "ui/views/SaveToolbarButton.h"
 
 #include "ui/views/AppScaledFontModifier.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/PrimaryActionButtonStyle.h"
 #include "ui/views/ScaledFont.h"
 #include "ui/views/TypedInputCheck.h"
@@ -23,6 +24,8 @@ SaveToolbarButton::SaveToolbarButton(bool isDisabled, QWidget* parent)
     AppScaledFontModifier::apply(this, { TextStyle::Body, QFont::DemiBold });
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+    // The ring keeps a gap round the filled capsule, so that it does not melt into the accent fill.
+    FocusRing::setOutline(this, PrimaryActionButtonStyle::capsuleMargins - QMargins(2, 2, 2, 2), FocusRing::capsule);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_shortcut = new QAction(text(), this);
     m_shortcut->setShortcut(QKeySequence::Save);

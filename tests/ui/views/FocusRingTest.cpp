@@ -2,10 +2,13 @@
 // frame rather than its inner line edit, and is drawn in the accent colour at every text size.
 #include "WidgetTestSupport.h"
 
+#include "ui/views/CancelToolbarButton.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
 #include "ui/views/FocusRing.h"
 #include "ui/views/ModernTextField.h"
+#include "ui/views/PrimaryActionButtonStyle.h"
+#include "ui/views/SaveToolbarButton.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -255,4 +258,45 @@ TEST(FocusRingTest, AClosedPickerShowsARingOnlyWhenTheKeyboardBroughtTheFocus)
     ASSERT_TRUE(picker->hasFocus());
     EXPECT_EQ(FocusRing::current()->widget(), picker->parentWidget());
     EXPECT_TRUE(FocusRing::current()->isVisible());
+}
+
+TEST(FocusRingTest, TheToolbarButtonsGetTheRingRoundTheirCapsuleAndNoOutlineOfTheirOwn)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    auto* field = new QLineEdit;
+    auto* cancel = new CancelToolbarButton;
+    auto* save = new SaveToolbarButton(false);
+    layout->addWidget(field);
+    layout->addWidget(cancel);
+    layout->addWidget(save);
+    window.resize(window.sizeHint());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(ControlWindow::focus(field));
+
+    for (QWidget* button : { static_cast<QWidget*>(cancel), static_cast<QWidget*>(save) }) {
+        SCOPED_TRACE(button->metaObject()->className());
+        // The filled save button keeps a gap between its capsule and the ring.
+        const QMargins gap = button == save ? QMargins(2, 2, 2, 2) : QMargins();
+        const QRect capsule = button->rect().marginsRemoved(PrimaryActionButtonStyle::capsuleMargins - gap);
+        const QPoint edge(capsule.left(), capsule.center().y());
+        const QImage before = button->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(button->hasFocus());
+        ASSERT_NE(FocusRing::current(), nullptr);
+        ASSERT_EQ(FocusRing::current()->widget(), button);
+        EXPECT_TRUE(FocusRing::current()->isVisible());
+        const QRect ringArea(FocusRing::current()->mapTo(&window, QPoint(0, 0)), FocusRing::current()->size());
+        const QRect capsuleArea(button->mapTo(&window, capsule.topLeft()), capsule.size());
+        EXPECT_EQ(ringArea, capsuleArea.adjusted(-FocusRing::width, -FocusRing::width, FocusRing::width, FocusRing::width));
+        EXPECT_EQ(FocusRing::cornerRadius(button), capsule.height() / 2.0);
+        EXPECT_EQ(button->grab().toImage().pixelColor(edge), before.pixelColor(edge)) << "the capsule's own edge";
+        const QImage picture = window.grab().toImage();
+        const QPoint ringLeft(capsuleArea.left() - FocusRing::width / 2, capsuleArea.center().y());
+        EXPECT_TRUE(isAccent(picture.pixelColor(ringLeft * picture.devicePixelRatio())));
+    }
+    window.grab().save(pngPath(QStringLiteral("focus-ring-toolbar-save.png")));
 }
