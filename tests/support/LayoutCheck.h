@@ -33,7 +33,9 @@ void settle(QWidget* screen);
 
 // What is wrong with the screen's layout as it stands, one sentence per fault; empty when it holds.
 // Widgets that show a cut text mark it with the dynamic property "elided"; labels and buttons whose
-// text runs past their width are found by measuring it. A screen fits its window sideways: a view
+// text runs past their width are found by measuring it, and a button that draws its own text by the
+// ellipsis it draws into it, unless the button is marked with the dynamic property
+// "cutsTextByDesign" (a one-line title that is meant to be cut when it does not fit). A screen fits its window sideways: a view
 // that scrolls sideways is a fault unless it is marked with the dynamic property "scrollsSideways"
 // (a wide table or a zoomed page, which the user pans on purpose), and so are widgets or list rows
 // that run past the edge of a view which does not scroll sideways. Push buttons, tool buttons with a

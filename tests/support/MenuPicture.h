@@ -94,12 +94,18 @@ inline bool openSubmenu(QMenu* menu, QMenu* submenu)
     return submenu->isVisible();
 }
 
-// Whether the menu is drawn as the pickers' pop-ups rather than in the platform's look.
-inline bool hasPickerLook(const QMenu* menu)
+// Whether the menu is drawn as the pickers' pop-ups rather than in the platform's look. Under a
+// widget with a style sheet the menu's style wraps the pickers' one; its rounded corners tell then.
+inline bool hasPickerLook(QMenu* menu)
 {
     QMenu pickerLook;
     MenuPickerBox::applyMenuStyle(&pickerLook);
-    return menu->style() == pickerLook.style();
+    if (menu->style() == pickerLook.style())
+        return true;
+    if (!menu->style()->inherits("QStyleSheetStyle") || !menu->isVisible())
+        return false;
+    const QImage drawn = menu->grab().toImage();
+    return drawn.pixelColor(0, 0).alpha() == 0 || (!menu->mask().isEmpty() && !menu->mask().contains(QPoint(0, 0)));
 }
 
 // Opens the menu under the control, its leading edge at the control's or, for a control at the

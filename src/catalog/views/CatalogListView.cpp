@@ -356,6 +356,7 @@ void CatalogListView::beginRename(const QString& title)
     dialog->setTextValue(title);
     dialog->setOkButtonText(text("Umbenennen"));
     dialog->setCancelButtonText(text("Abbrechen"));
+    dialog->setStyleSheet(HouseAlert::promptStyleSheet());
     connect(dialog, &QInputDialog::textValueSelected, this,
         [this, title](const QString& value) { m_model->renameGroup(title, value); });
     m_renameDialog = dialog;

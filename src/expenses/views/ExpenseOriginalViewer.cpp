@@ -4,6 +4,7 @@
 #include "expenses/views/ExpenseOriginalPreview.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 
 #include <QFrame>
@@ -27,6 +28,8 @@ ExpenseOriginalViewer::ExpenseOriginalViewer(const ExpenseOriginalSource& source
     bar->addWidget(heading, 1);
     m_done = new QPushButton(LocalizedStrings::text(QStringLiteral("Fertig")), this);
     m_done->setDefault(true);
+    m_done->setCursor(Qt::PointingHandCursor);
+    m_done->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary));
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     bar->addWidget(m_done);
     column->addLayout(bar);

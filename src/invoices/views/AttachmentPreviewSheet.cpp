@@ -198,6 +198,7 @@ void AttachmentPreviewSheet::beginRename()
     m_renameDialog->setTextValue(m_attachment.name);
     m_renameDialog->setOkButtonText(text("Umbenennen"));
     m_renameDialog->setCancelButtonText(text("Abbrechen"));
+    m_renameDialog->setStyleSheet(HouseAlert::promptStyleSheet());
     connect(m_renameDialog, &QInputDialog::textValueSelected, this, [this](const QString& name) {
         m_onRename(name);
         accept();

@@ -49,6 +49,8 @@ RecentDocumentRow::RecentDocumentRow(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
+    // The title keeps one line: a long document number is cut in the middle, a name at its end.
+    setProperty("cutsTextByDesign", true);
 }
 
 void RecentDocumentRow::setContent(const QString& title, const QString& subtitle, const QString& amount,

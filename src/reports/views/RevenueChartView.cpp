@@ -26,6 +26,11 @@
 namespace {
 
 constexpr double padding = 20;
+// Room around the card for its shadow (blur 12, 4 down), which the widget's edge would cut: the
+// card's sides line up with the figure cards above it.
+constexpr double sideRoom = 6;
+constexpr double topRoom = 2;
+constexpr double bottomRoom = 10;
 constexpr double labelGap = 6;
 
 QColor cyan()
@@ -289,9 +294,10 @@ double RevenueChartView::axisLabelWidth() const
 QRectF RevenueChartView::plotRect() const
 {
     const QFontMetricsF axis(axisFont());
-    const double top = padding + headerHeight() + axis.height() / 2;
-    const double bottom = padding + headerHeight() + plotHeight() - axis.height() - labelGap;
-    return QRectF(QPointF(padding, top), QPointF(width() - padding - axisLabelWidth() - labelGap, bottom));
+    const double top = topRoom + padding + headerHeight() + axis.height() / 2;
+    const double bottom = topRoom + padding + headerHeight() + plotHeight() - axis.height() - labelGap;
+    return QRectF(QPointF(sideRoom + padding, top),
+        QPointF(width() - sideRoom - padding - axisLabelWidth() - labelGap, bottom));
 }
 
 QRectF RevenueChartView::band(qsizetype index) const
@@ -330,13 +336,13 @@ std::optional<QRectF> RevenueChartView::bubbleRect() const
     const QRectF plot = plotRect();
     // Centred over the month, 4 points above the plot; moved sideways to stay inside the chart.
     double left = band(*index).center().x() - size.width() / 2;
-    left = std::clamp(left, 0.0, std::max(0.0, double(width()) - size.width()));
+    left = std::clamp(left, sideRoom, std::max(sideRoom, double(width()) - sideRoom - size.width()));
     return QRectF(QPointF(left, plot.top() - 4 - size.height()), size);
 }
 
 QSize RevenueChartView::sizeHint() const
 {
-    return { 480, int(std::ceil(2 * padding + headerHeight() + plotHeight())) };
+    return { 480, int(std::ceil(topRoom + 2 * padding + headerHeight() + plotHeight() + bottomRoom)) };
 }
 
 QSize RevenueChartView::minimumSizeHint() const
@@ -368,7 +374,7 @@ void RevenueChartView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(rect()).adjusted(1, 1, -1, -5);
+    const QRectF card = QRectF(rect()).adjusted(sideRoom, topRoom, -sideRoom, -bottomRoom);
     QPainterPath shape;
     shape.addRoundedRect(card, 16, 16);
     for (int step = 1; step <= 4; ++step) {
@@ -386,15 +392,15 @@ void RevenueChartView::paintEvent(QPaintEvent*)
     const QFont subtitleFont = ReportStyle::sizedFont(11, QFont::Medium);
     const QFontMetricsF titleMetrics(titleFont);
     const QFontMetricsF subtitleMetrics(subtitleFont);
-    const double baseline = padding + titleMetrics.ascent();
+    const double baseline = topRoom + padding + titleMetrics.ascent();
     painter.setFont(subtitleFont);
     painter.setPen(DesignTokens::secondary());
     const double subtitleWidth = subtitleMetrics.horizontalAdvance(m_subtitle);
-    painter.drawText(QPointF(width() - padding - subtitleWidth, baseline), m_subtitle);
+    painter.drawText(QPointF(width() - sideRoom - padding - subtitleWidth, baseline), m_subtitle);
     painter.setFont(titleFont);
     painter.setPen(DesignTokens::primary());
-    painter.drawText(QPointF(padding, baseline),
-        titleMetrics.elidedText(m_title, Qt::ElideRight, width() - 2 * padding - subtitleWidth - 8));
+    painter.drawText(QPointF(sideRoom + padding, baseline),
+        titleMetrics.elidedText(m_title, Qt::ElideRight, width() - 2 * (sideRoom + padding) - subtitleWidth - 8));
 
     const auto incomeFill = [](const QRectF& bar) {
         QLinearGradient fill(bar.bottomLeft(), bar.topLeft());
@@ -413,8 +419,8 @@ void RevenueChartView::paintEvent(QPaintEvent*)
         const QFont legendFont = ReportStyle::sizedFont(12, QFont::Normal);
         const QFontMetricsF legend(legendFont);
         painter.setFont(legendFont);
-        double x = padding;
-        const double top = padding + titleMetrics.height() + 16;
+        double x = sideRoom + padding;
+        const double top = topRoom + padding + titleMetrics.height() + 16;
         for (int series = 0; series < 2; ++series) {
             const QRectF dot(x, top + (legend.height() - 8) / 2, 8, 8);
             painter.setPen(Qt::NoPen);

@@ -2,6 +2,7 @@
 #include "ui/views/HouseAlert.h"
 
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldFrame.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/SymbolIcon.h"
 
@@ -130,4 +131,14 @@ void HouseAlert::changeEvent(QEvent* event)
     if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange
         || event->type() == QEvent::ThemeChange)
         showSymbol();
+}
+
+QString HouseAlert::promptStyleSheet()
+{
+    using Style = ModernActionButton::ActionStyle;
+    QString confirming = ModernActionButton::pushButtonStyleSheet(Style::Primary);
+    confirming.replace(QLatin1String("QPushButton:disabled"), QLatin1String("QPushButton:default:disabled"))
+        .replace(QLatin1String("QPushButton {"), QLatin1String("QPushButton:default {"));
+    return FieldFrame::lineEditStyleSheet() + QLatin1Char(' ') + ModernActionButton::pushButtonStyleSheet(Style::Secondary)
+        + QLatin1Char(' ') + confirming;
 }

@@ -26,6 +26,9 @@ public:
     // Gives the buttons added so far their house look and the icon its symbol. Showing the alert
     // does this; a caller adding a button to an alert already shown calls it again.
     void applyLook();
+    // The house look of a question that asks for a text: the field in the forms' box, the default
+    // button filled and the other plain. For the platform's input dialog, which draws its own.
+    static QString promptStyleSheet();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -254,6 +254,9 @@ MenuPickerBox::MenuPickerBox(QWidget* parent)
 void MenuPickerBox::applyMenuStyle(QMenu* menu)
 {
     menu->setStyle(pickerMenuStyle());
+    // Also where a style sheet of a widget above wraps the style and keeps it from polishing.
+    if (!menu->testAttribute(Qt::WA_WState_Created))
+        menu->setAttribute(Qt::WA_TranslucentBackground);
 }
 
 void MenuPickerBox::styleEveryMenu(QApplication& application)

@@ -1,6 +1,7 @@
 // The empty-state placeholder.
 #include "app/EmptyStateView.h"
 #include "ui/views/SymbolView.h"
+#include "LayoutCheck.h"
 #include "TestSupport.h"
 #include "ui/AppFontScale.h"
 #include "ui/views/AppSizedFontModifier.h"
@@ -10,6 +11,7 @@
 #include <QLayout>
 #include <QPushButton>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 TEST(EmptyStateViewTest, TheButtonNeedsBothATitleAndAnAction)
@@ -21,6 +23,11 @@ TEST(EmptyStateViewTest, TheButtonNeedsBothATitleAndAnAction)
     EXPECT_EQ(both.actionButton()->text(), QStringLiteral("Neue Rechnung"));
     both.actionButton()->click();
     EXPECT_EQ(pressed, 1);
+    // The view's prominent action in the house's primary style, not the platform's button.
+    both.resize(400, 300);
+    both.show();
+    LayoutCheck::settle(&both);
+    EXPECT_THAT(LayoutCheck::problems(&both), testing::IsEmpty());
 
     EmptyStateView titleOnly(QStringLiteral("doc.badge.plus"), QStringLiteral("Keine Rechnungen"),
         QStringLiteral("Nichts da."), QStringLiteral("Neue Rechnung"));

@@ -32,6 +32,7 @@
 #include "ui/views/UnsavedChangesGuard.h"
 
 #include "LayoutCheck.h"
+#include "MenuPicture.h"
 #include "StoreTestSupport.h"
 #include "TestSupport.h"
 
@@ -601,6 +602,14 @@ TEST_F(ExpenseEditorOriginalTest, TheAddButtonsPickOneFileThroughTheWindowsDialo
         entries << action->text();
     EXPECT_TRUE(entries.contains(LocalizedStrings::text(QStringLiteral("Andere Datei wählen …"))));
     EXPECT_TRUE(entries.contains(LocalizedStrings::text(QStringLiteral("Foto wählen …"))));
+    // Opened under its button, it is drawn as every menu of the application.
+    auto* menuButton = screen->findChild<QToolButton*>(QStringLiteral("originalActions"));
+    ASSERT_NE(menuButton, nullptr);
+    ASSERT_TRUE(MenuPicture::openUnder(menu, menuButton, true));
+    EXPECT_TRUE(MenuPicture::hasPickerLook(menu));
+    EXPECT_TRUE(MenuPicture::of(screen->window(), { menu })
+                    .save(QStringLiteral(TALLWICK_PNG_DIR "/expense-editor-original-menu.png")));
+    menu->close();
     const ReceiptLoadError unreadable(ReceiptLoadError::Kind::unreadable);
     picks[0].single.onResult(ReceiptLoadFailure::make(QStringLiteral("Kaputt.jpg"), unreadable));
     EXPECT_EQ(screen->fileError(), unreadable.message());

@@ -580,6 +580,9 @@ TEST_F(InvoiceEditorCardsTest, PreviewOffersRenameAndRemoveOnlyWhileEditable)
     QTest::mouseClick(sheet->renameButton(), Qt::LeftButton);
     ASSERT_TRUE(sheet->renameDialog());
     EXPECT_EQ(sheet->renameDialog()->textValue(), QStringLiteral("Baustelle"));
+    // The question, at its own size, wears the house's field and buttons, the confirming one filled.
+    savePicture(sheet->renameDialog(), QStringLiteral("invoice-attachment-rename.png"));
+    EXPECT_THAT(LayoutCheck::problems(sheet->renameDialog()), testing::IsEmpty());
     sheet->renameDialog()->setTextValue(QStringLiteral("Baustelle Nord"));
     sheet->renameDialog()->accept();
     TestSupport::spin();

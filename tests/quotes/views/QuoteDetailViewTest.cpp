@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -54,7 +55,10 @@ void saveDetailPNG(QWidget* widget, const char* name)
     if (auto* scroll = widget->findChild<QScrollArea*>(QStringLiteral("quoteDetailScroll")); scroll && scroll->widget()) {
         QWidget* page = scroll->widget();
         widget->resize(1100, std::max(900, page->heightForWidth(1100) > 0 ? page->heightForWidth(1100) : page->sizeHint().height()) + 8);
-        QApplication::processEvents();
+        LayoutCheck::settle(widget);
+        // The whole page fits: no scroll bar into empty room below it.
+        EXPECT_THAT(LayoutCheck::problems(widget), testing::IsEmpty()) << name;
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << name;
     }
     const QString path = QStringLiteral(TALLWICK_PNG_DIR "/") + QString::fromLatin1(name);
     EXPECT_TRUE(widget->grab().save(path)) << qPrintable(path);

@@ -139,6 +139,34 @@ TEST_F(ReportPartsTest, TheWatermarkShowsMostOfItsSymbolInsideTheCardsCorner)
     }
 }
 
+// The chart card's shadow fades out inside the widget, so no straight edge cuts it, and the card
+// stands as far in as the figure cards above it.
+TEST_F(ReportPartsTest, TheChartsShadowFadesOutBeforeTheWidgetsEdge)
+{
+    RevenueChartView chart(QStringLiteral("Einnahmen und Ausgaben"), QStringLiteral("Letzte 6 Monate"), months(6), true);
+    chart.resize(600, chart.sizeHint().height());
+    const QColor ground(Qt::white);
+    QImage image(chart.size(), QImage::Format_ARGB32);
+    image.fill(ground);
+    chart.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    // The outermost layer of the blur may just touch the edge, too faint to see.
+    const auto isGround = [&](int x, int y) { return image.pixelColor(x, y).lightness() >= 252; };
+    for (int x = 0; x < image.width(); ++x) {
+        EXPECT_TRUE(isGround(x, 0)) << "top at " << x;
+        EXPECT_TRUE(isGround(x, image.height() - 1)) << "bottom at " << x;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        EXPECT_TRUE(isGround(0, y)) << "left at " << y;
+        EXPECT_TRUE(isGround(image.width() - 1, y)) << "right at " << y;
+    }
+    // The outline of the card, half-way down, starts 6 pixels in, as a figure card's does.
+    const int middle = image.height() / 2;
+    int outline = 0;
+    while (outline < image.width() / 2 && image.pixelColor(outline, middle).lightness() > 245)
+        ++outline;
+    EXPECT_NEAR(outline, 6, 1);
+}
+
 TEST_F(ReportPartsTest, MonthLabelsTakeTheYearFromThirteenPoints)
 {
     const QStringList twelve = RevenueChartView::monthLabels(months(12), QStringLiteral("de_DE"));

@@ -10,10 +10,12 @@
 #include "ui/views/QuickPickChip.h"
 #include "ui/views/ScrollPage.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -155,6 +157,43 @@ void cardThatFitsItsText(QVBoxLayout* column)
     column->addWidget(card, 0, Qt::AlignLeft);
 }
 
+// A card that draws its own title, as the dashboard's figure cards do: cut with an ellipsis, or
+// broken onto as many lines as the width needs.
+class SelfDrawnCard : public QAbstractButton
+{
+public:
+    SelfDrawnCard(const QString& title, bool wraps)
+        : m_wraps(wraps)
+    {
+        setText(title);
+        setFixedSize(90, 80);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QFont font = painter.font();
+        font.setCapitalization(QFont::AllUppercase);
+        painter.setFont(font);
+        if (m_wraps)
+            painter.drawText(rect(), Qt::TextWordWrap, text());
+        else
+            painter.drawText(QPointF(0, 20), painter.fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+
+private:
+    bool m_wraps;
+};
+
+void selfDrawnCard(QVBoxLayout* column, bool wraps, bool cutByDesign)
+{
+    auto* card = new SelfDrawnCard(QStringLiteral("Einnahmen minus Ausgaben (Jahr)"), wraps);
+    if (cutByDesign)
+        card->setProperty("cutsTextByDesign", true);
+    column->addWidget(card, 0, Qt::AlignLeft);
+}
+
 // A list whose rows are wider than the list and whose sideways scroll bar is switched off.
 void rowsPastTheEdgeOfAList(QVBoxLayout* column, bool rowsFollowTheWidth)
 {
@@ -273,6 +312,11 @@ TEST(LayoutCheckTest, FindsWhatIsCutOrOutOfReachAndPassesTheSameScreensBuiltRigh
             QString() },
         { "a button narrower than its text", buttonNarrowerThanItsText, QStringLiteral("\"Journal exportieren\" is 60") },
         { "a card that fits its text itself", cardThatFitsItsText, QString() },
+        { "a card that cuts the title it draws", [](QVBoxLayout* c) { selfDrawnCard(c, false, false); },
+            QStringLiteral("\"Einnahmen minus Ausgaben (Jahr)\" draws its text cut short") },
+        { "a card that wraps the title it draws", [](QVBoxLayout* c) { selfDrawnCard(c, true, false); }, QString() },
+        { "a row whose one-line title is cut on purpose", [](QVBoxLayout* c) { selfDrawnCard(c, false, true); },
+            QString() },
         { "rows past the edge of a list", [](QVBoxLayout* c) { rowsPastTheEdgeOfAList(c, false); },
             QStringLiteral("QListWidget#rows draws rows") },
         { "rows within a list", [](QVBoxLayout* c) { rowsPastTheEdgeOfAList(c, true); }, QString() },
