@@ -15,6 +15,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DateBinding.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FieldFrame.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ModernDateField.h"
@@ -164,11 +165,7 @@ QWidget* ReminderSheet::buildDetailsCard()
     m_rate->setAlignment(Qt::AlignRight);
     m_rate->setFixedWidth(60 + 16);
     // A rounded box like the sheet's other inputs rather than the style's plain white field.
-    m_rate->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 4px 8px; background: %2; }"
-                                         " QLineEdit:focus { border: 1px solid %3; }")
-                              .arg(DesignTokens::border().name(QColor::HexArgb),
-                                  DesignTokens::withOpacity(DesignTokens::secondary(), 0.06).name(QColor::HexArgb),
-                                  DesignTokens::withOpacity(DesignTokens::accent(), 0.6).name(QColor::HexArgb)));
+    FieldFrame::styleLineEdit(m_rate, 4, 8);
     m_rate->setAccessibleName(text("Verzugszinsen (% p.a.)"));
     rateRow->addWidget(m_rate);
     rateRow->addWidget(new StyledLabel(QStringLiteral("%"), { TextStyle::Subheadline }, DesignTokens::secondary()));

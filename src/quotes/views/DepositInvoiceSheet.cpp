@@ -13,6 +13,7 @@
 #include "tax/VATRate.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FocusRing.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ScaledFont.h"
@@ -299,10 +300,10 @@ void DepositInvoiceSheet::build()
     d->percentField->setAlignment(Qt::AlignRight);
     d->percentField->setMinimumWidth(84);
     d->percentField->setFont(ScaledFont::font({ TextStyle::Subheadline, std::nullopt, true }));
-    d->percentField->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 8px 10px; }"
-                                                  "QLineEdit:focus { border: 1.5px solid %2; }")
-                                       .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.15).name(QColor::HexArgb),
-                                           DesignTokens::withOpacity(DesignTokens::accent(), 0.4).name(QColor::HexArgb)));
+    // The focus shows as the focus ring round the rounded box, not as a border of its own.
+    d->percentField->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 8px 10px; }")
+                                       .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.15).name(QColor::HexArgb)));
+    d->percentField->setProperty(FocusRing::radiusProperty, 8);
     connect(d->percentField, &QLineEdit::textEdited, this, [this](const QString& text) { setPercentText(text); });
     percentLayout->addWidget(d->percentField, 1);
     percentLayout->addWidget(new StyledLabel(QStringLiteral("%"), { TextStyle::Subheadline }, DesignTokens::secondary()));
