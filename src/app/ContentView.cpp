@@ -34,6 +34,7 @@
 #include "recurring/RecurringDuplicate.h"
 #include "recurring/RecurringInvoiceScheduler.h"
 #include "ui/views/HouseAlert.h"
+#include "ui/views/HouseProgressBar.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -64,6 +65,7 @@ ContentView::ContentView(const AppServices& services, QWidget* parent)
     catchUpLayout->addWidget(new QLabel(LocalizedStrings::text(QStringLiteral("catchUp.expenseNumbers")), m_catchUpBar));
     m_catchUpProgress->setObjectName(QStringLiteral("catchUpProgress"));
     m_catchUpProgress->setMaximumWidth(240);
+    HouseProgressBar::style(m_catchUpProgress);
     catchUpLayout->addWidget(m_catchUpProgress);
     catchUpLayout->addStretch(1);
     m_catchUpBar->setObjectName(QStringLiteral("catchUpBar"));

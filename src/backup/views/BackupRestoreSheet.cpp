@@ -9,6 +9,7 @@
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/HouseProgressBar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -362,6 +363,7 @@ void BackupRestoreSheet::buildProgress(const QString& textKey, bool determinate)
     if (determinate) {
         m_progress->setRange(0, 1000);
         m_progress->setValue(int(std::lround(m_session->progress() * 1000)));
+        HouseProgressBar::style(m_progress);
     } else {
         m_progress->setRange(0, 0);
     }

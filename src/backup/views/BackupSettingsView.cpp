@@ -19,6 +19,8 @@
 #include "ui/views/ModernToggle.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
+#include "ui/views/HouseProgressBar.h"
+#include "ui/views/ModernActionButton.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -234,7 +236,7 @@ void BackupSettingsView::buildCreateCard(QWidget* column)
     m_progressBar = new QProgressBar(working);
     m_progressBar->setObjectName(QStringLiteral("backupProgress"));
     m_progressBar->setRange(0, 1000);
-    m_progressBar->setTextVisible(false);
+    HouseProgressBar::style(m_progressBar);
     workingColumn->addWidget(m_progressBar);
     auto* workingRow = new QHBoxLayout;
     workingRow->addWidget(new StyledLabel(text(QStringLiteral("backup.create.working")), { TextStyle::Subheadline },
@@ -242,7 +244,8 @@ void BackupSettingsView::buildCreateCard(QWidget* column)
     workingRow->addStretch(1);
     m_cancelButton = new QPushButton(text(QStringLiteral("Abbrechen")), working);
     m_cancelButton->setObjectName(QStringLiteral("backupCancel"));
-    m_cancelButton->setFlat(true);
+    m_cancelButton->setCursor(Qt::PointingHandCursor);
+    m_cancelButton->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     connect(m_cancelButton, &QPushButton::clicked, this, &BackupSettingsView::cancelBackup);
     workingRow->addWidget(m_cancelButton);
     workingColumn->addLayout(workingRow);

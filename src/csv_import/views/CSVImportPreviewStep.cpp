@@ -10,6 +10,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/SegmentedPicker.h"
+#include "ui/views/HouseProgressBar.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -157,7 +158,7 @@ CSVImportPreviewStep::CSVImportPreviewStep(CSVImportViewModel& model, QWidget* p
     column->addWidget(m_commit);
     m_progress = new QProgressBar;
     m_progress->setObjectName(QStringLiteral("commitProgress"));
-    m_progress->setTextVisible(false);
+    HouseProgressBar::style(m_progress);
     m_progress->setVisible(false);
     column->addWidget(m_progress);
     column->addStretch(1);

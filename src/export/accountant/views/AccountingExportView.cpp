@@ -35,6 +35,7 @@
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/StyledLabel.h"
+#include "ui/views/HouseProgressBar.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -382,15 +383,8 @@ QWidget* AccountingExportView::buildProgressPanel()
     column->addWidget(title, 0, Qt::AlignHCenter);
     m_progressBar = new QProgressBar;
     m_progressBar->setRange(0, 1000);
-    m_progressBar->setTextVisible(false);
     m_progressBar->setFixedWidth(240);
-    // A thin rounded track in the accent colour, as the house's other progress shows.
-    m_progressBar->setFixedHeight(6);
-    m_progressBar->setStyleSheet(
-        QStringLiteral("QProgressBar { background: %1; border: none; border-radius: 3px; }"
-                       " QProgressBar::chunk { background: %2; border-radius: 3px; }")
-            .arg(DesignTokens::withOpacity(DesignTokens::secondary(), 0.2).name(QColor::HexArgb),
-                DesignTokens::accent().name(QColor::HexArgb)));
+    HouseProgressBar::style(m_progressBar);
     column->addWidget(m_progressBar, 0, Qt::AlignHCenter);
     m_progressCancel = new QPushButton(text(QStringLiteral("Abbrechen")));
     m_progressCancel->setObjectName(QStringLiteral("accountingExportCancel"));
