@@ -289,6 +289,8 @@ void PaymentEntrySheet::refresh()
     m_reasonLine->setVisible(settling);
     m_reasonMenu->setCurrentIndex(int(offeredReasons.indexOf(m_state.shownReason())));
     m_restHint->setText(LocalizedStrings::text(m_state.restHintKey()));
+    // The hint tells what settling does; while the rest stays open it would say the opposite.
+    m_restHint->setVisible(settling);
 
     m_lockNotice->setVisible(PaymentEntryState::showsLockNotice(m_invoice));
     // A text that is no amount would book the last good one.

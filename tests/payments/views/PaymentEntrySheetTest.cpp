@@ -94,6 +94,7 @@ TEST_F(PaymentEntrySheetTest, SkontoIsProposedUntilTheUserChooses)
     typeAmount(sheet, QStringLiteral("80"));
     EXPECT_EQ(sheet->restPicker()->currentIndex(), 0) << "20.00 short is more than the Skonto";
     EXPECT_TRUE(sheet->reasonLine()->isHidden());
+    EXPECT_TRUE(sheet->restHint()->isHidden()) << "the settling hint says nothing true of a rest left open";
     typeAmount(sheet, QStringLiteral("98"));
     sheet->dateBinding()->setValue(day(2024, 3, 20));
     EXPECT_EQ(sheet->state().remainder, RemainderHandling::keepOpen()) << "after the Skonto days";
@@ -107,6 +108,7 @@ TEST_F(PaymentEntrySheetTest, SkontoIsProposedUntilTheUserChooses)
     EXPECT_EQ(sheet->restPicker()->currentIndex(), 1);
 
     EXPECT_EQ(sheet->restHint()->text(), LocalizedStrings::text(QStringLiteral("payments.settle.hint")));
+    EXPECT_FALSE(sheet->restHint()->isHidden());
     choose(sheet->reasonMenu(), 1);
     EXPECT_EQ(sheet->state().remainder, RemainderHandling::settle(SettlementReason::fees));
     EXPECT_EQ(sheet->reasonMenu()->faceText(), SettlementReason(SettlementReason::fees).label());
