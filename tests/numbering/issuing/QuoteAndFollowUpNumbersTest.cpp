@@ -176,8 +176,11 @@ TEST_F(QuoteIssuingTest, CatchUpNumbersOnlyExpensesOlderThanTheMinimumAge)
 
     bool finished = false;
     issuing().assignMissingExpenseNumbers({ CompanyScope::main() }, m_today, 300, [&] { finished = true; });
+    // A slice that ran out of time on a busy machine goes on at the next turn of the event loop.
+    for (int turn = 0; turn < 1000 && !finished; ++turn)
+        QCoreApplication::processEvents();
 
-    EXPECT_TRUE(finished);
+    ASSERT_TRUE(finished);
     EXPECT_EQ(trashed->internalNumber(), QStringLiteral("ER-2025-0001"));
     EXPECT_EQ(old->internalNumber(), QStringLiteral("ER-2025-0002"));
     EXPECT_FALSE(fresh->internalNumber().has_value());
