@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -356,13 +359,19 @@ struct ThreadNotingWriter : SearchIndexWriter
     QSet<QThread *> threads;
     QStringList calls;
     QList<bool> markerStood;
+    // Calls after this many wait until released, so that a test can catch a write under way.
+    qsizetype holdAfter = -1;
+    bool released = false;
+    std::condition_variable release;
 
     void note(const QString &call)
     {
-        const std::lock_guard lock(mutex);
+        std::unique_lock lock(mutex);
         threads.insert(QThread::currentThread());
         calls << call;
         markerStood << defaults.contains(QLatin1String(SpotlightIndexer::markerKey));
+        if (holdAfter >= 0 && calls.size() > holdAfter)
+            release.wait(lock, [this] { return released; });
     }
     std::optional<QString> deleteAllItems() override
     {
@@ -426,12 +435,21 @@ TEST_F(SpotlightIndexerTest, GoingWhileAWriteIsUnderWayWaitsForItAndAnswersNothi
     makeIndexer(10, true);
     int ended = 0;
     indexer->onRebuildEnded = [&](qint64, bool) { ++ended; };
+    // The third write waits until the indexer is on its way out, however fast the writer runs.
+    file.holdAfter = 2;
     indexer->start(&file, &source);
     ASSERT_TRUE(turnUntil([&] {
         const std::lock_guard lock(file.mutex);
-        return file.calls.size() >= 2;
+        return file.calls.size() >= 3;
     }));
+    std::thread releaser([&file] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::lock_guard lock(file.mutex);
+        file.released = true;
+        file.release.notify_all();
+    });
     indexer.reset();
+    releaser.join();
     QCoreApplication::processEvents();
     EXPECT_EQ(ended, 0);
     EXPECT_EQ(marker(), QString());
