@@ -10,6 +10,7 @@
 #include "ui/views/ModernDropdown.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/RoundedBox.h"
+#include "ui/views/SheetFooter.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -98,15 +99,11 @@ CustomUnitEditorSheet::CustomUnitEditorSheet(
     cardColumn->addWidget(hint);
     column->addWidget(card);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(12);
     m_cancel = new ModernActionButton(
         QStringLiteral("Abbrechen"), QStringLiteral("xmark"), ModernActionButton::ActionStyle::Secondary);
     m_save = new ModernActionButton(
         QStringLiteral("Speichern"), QStringLiteral("checkmark"), ModernActionButton::ActionStyle::Primary);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save, 1);
-    column->addLayout(buttons);
+    column->addLayout(SheetFooter::trailing({ m_cancel, m_save }));
     if (m_handlers.onDelete) {
         m_delete = new ModernActionButton(
             QStringLiteral("Einheit löschen"), QStringLiteral("trash"), ModernActionButton::ActionStyle::Destructive);

@@ -192,11 +192,14 @@ EInvoiceLines::EInvoiceLines(const EInvoiceDocument& document, QWidget* parent)
         layout->addWidget(
             new SymbolView(QStringLiteral("list.bullet.rectangle"), { TextStyle::Title }, DesignTokens::secondary()), 0,
             Qt::AlignHCenter);
-        layout->addWidget(lineText(text(QStringLiteral("einvoice.lines.empty")), { TextStyle::Subheadline },
-                              DesignTokens::secondary(), { .alignment = Qt::AlignHCenter }),
+        // Small grey text on the white page: the house's secondary grey, darkened as far as it
+        // takes to stay readable there.
+        const QColor muted = DesignTokens::readableOn(DesignTokens::secondary(), palette().color(QPalette::Base));
+        layout->addWidget(lineText(text(QStringLiteral("einvoice.lines.empty")), { TextStyle::Subheadline }, muted,
+                              { .alignment = Qt::AlignHCenter }),
             0, Qt::AlignHCenter);
-        layout->addWidget(lineText(text(QStringLiteral("einvoice.lines.empty.hint")), { TextStyle::Caption },
-            DesignTokens::tertiary(), { .wraps = true, .alignment = Qt::AlignHCenter }));
+        layout->addWidget(lineText(text(QStringLiteral("einvoice.lines.empty.hint")), { TextStyle::Caption }, muted,
+            { .wraps = true, .alignment = Qt::AlignHCenter }));
         addSection(empty);
         return;
     }

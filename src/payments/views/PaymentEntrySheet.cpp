@@ -15,13 +15,16 @@
 #include "ui/views/DateBinding.h"
 #include "ui/views/AppSizedFontModifier.h"
 #include "ui/views/DesignTokens.h"
+#include "ui/views/FittingScrollArea.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ModernDateRow.h"
 #include "ui/views/Motion.h"
 #include "ui/views/RoundedBox.h"
+#include "ui/views/ScrollPage.h"
 #include "ui/views/SegmentedPicker.h"
+#include "ui/views/SheetFooter.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 #include "ui/views/TypedInputCheck.h"
@@ -31,7 +34,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -71,19 +73,18 @@ PaymentEntrySheet::PaymentEntrySheet(Invoice& invoice, const PaymentEntryState& 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    m_scroll = new QScrollArea;
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* content = new QWidget;
+    auto* content = new ScrollPage;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(sheetPadding, 12, sheetPadding, sheetPadding);
     column->setSpacing(20);
-    m_scroll->setWidget(content);
-    outer->addWidget(m_scroll, 1);
     buildForm(*column);
     column->addStretch(1);
+    // The bar follows the form and stays in view when the sheet is too low for both; spare
+    // height goes below it, as on the other sheets, not between the form and its buttons.
+    m_scroll = new FittingScrollArea(content);
+    outer->addWidget(m_scroll);
     outer->addWidget(buildButtonBar());
+    outer->addStretch(1);
 
     connectInputs();
     if (ObjectContext* context = invoice.managedObjectContext()) {
@@ -142,13 +143,11 @@ QWidget* PaymentEntrySheet::buildButtonBar()
     m_bar->setAutoFillBackground(true);
     auto* bar = new QHBoxLayout(m_bar);
     bar->setContentsMargins(sheetPadding, 12, sheetPadding, sheetPadding);
-    bar->setSpacing(12);
     m_cancel = new ModernActionButton(
         QStringLiteral("Abbrechen"), QStringLiteral("xmark"), ModernActionButton::ActionStyle::Secondary);
     m_confirm = new ModernActionButton(QStringLiteral("Zahlung erfassen"), QStringLiteral("checkmark.circle.fill"),
         ModernActionButton::ActionStyle::Primary);
-    bar->addWidget(m_cancel, 1);
-    bar->addWidget(m_confirm, 1);
+    bar->addLayout(SheetFooter::trailing({ m_cancel, m_confirm }));
     return m_bar;
 }
 

@@ -18,7 +18,7 @@ class PaymentMethodMenu;
 class RoundedBox;
 class SegmentedPicker;
 class StyledLabel;
-class QScrollArea;
+class FittingScrollArea;
 class QVBoxLayout;
 
 class PaymentEntrySheet : public EditorSheet
@@ -92,7 +92,7 @@ private:
     Invoice& m_invoice;
     PaymentEntryState m_state;
     std::optional<PaymentEntryState> m_openedWith;
-    QScrollArea* m_scroll;
+    FittingScrollArea* m_scroll;
     ModernCurrencyField* m_amount;
     DateBinding* m_date;
     PaymentMethodMenu* m_method;

@@ -334,10 +334,18 @@ std::optional<QRectF> RevenueChartView::bubbleRect() const
         return std::nullopt;
     const QSizeF size = bubbleSize(*index);
     const QRectF plot = plotRect();
-    // Centred over the month, 4 points above the plot; moved sideways to stay inside the chart.
-    double left = band(*index).center().x() - size.width() / 2;
-    left = std::clamp(left, sideRoom, std::max(sideRoom, double(width()) - sideRoom - size.width()));
-    return QRectF(QPointF(left, plot.top() - 4 - size.height()), size);
+    const QRectF month = band(*index);
+    // Inside the plot, at its top, beside the selected month: above the plot it covered the title,
+    // the subtitle and the axis's top mark, and over the month it would hide the bars it names.
+    // After the month where there is room, else before it; centred on it in a plot too narrow.
+    constexpr double gap = 4;
+    double left = month.right() + gap;
+    if (left + size.width() > plot.right())
+        left = month.left() - gap - size.width();
+    if (left < plot.left())
+        left = std::clamp(month.center().x() - size.width() / 2, plot.left(),
+            std::max(plot.left(), plot.right() - size.width()));
+    return QRectF(QPointF(left, plot.top() + gap), size);
 }
 
 QSize RevenueChartView::sizeHint() const

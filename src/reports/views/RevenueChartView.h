@@ -1,6 +1,6 @@
 // The income-and-expense chart of the dashboard and the reports: a card with title, subtitle and a
 // legend over grouped monthly bars on a currency axis. Moving the pointer over a month selects it:
-// the other months fade and a bubble over a rule names the month's amounts. Painted rather than
+// the other months fade, a rule marks it and a bubble beside it, within the plot, names its amounts. Painted rather than
 // built on Qt Charts, whose bar series draw neither rounded bars nor a rule carrying a bubble.
 #pragma once
 

@@ -2,6 +2,7 @@
 #include "ui/views/DateFieldButton.h"
 
 #include "ui/AppFontScale.h"
+#include "ui/views/FocusRing.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -15,6 +16,9 @@ DateFieldButton::DateFieldButton(bool compact, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(compact ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The chrome fills the button, so the field lines up with the text fields beside and above it;
+    // the keyboard's focus ring goes round the chrome's rounded outline.
+    setProperty(FocusRing::radiusProperty, DateFieldChrome::cornerRadius);
     for (AnimatedProgress* progress : { &m_openProgress, &m_hoverProgress, &m_hintProgress, &m_rollProgress })
         connect(progress, &AnimatedProgress::valueChanged, this, qOverload<>(&QWidget::update));
     connect(&AppFontScale::shared(), &AppFontScale::factorChanged, this, [this] {
@@ -48,18 +52,16 @@ DateFieldChrome DateFieldButton::chrome() const
 
 QRectF DateFieldButton::chromeRect() const
 {
-    const double ring = DateFieldChrome::focusRingOutset;
-    QRectF inner = QRectF(rect()).adjusted(ring, ring, -ring, -ring);
+    QRectF chromeArea = rect();
     if (m_compact)
-        inner.setWidth(std::min(inner.width(), chrome().sizeHint().width()));
-    return inner;
+        chromeArea.setWidth(std::min(chromeArea.width(), chrome().sizeHint().width()));
+    return chromeArea;
 }
 
 QSize DateFieldButton::sizeHint() const
 {
     const QSizeF chromeSize = chrome().sizeHint();
-    const int ring = int(DateFieldChrome::focusRingOutset);
-    return { int(std::ceil(chromeSize.width())) + 2 * ring, int(std::ceil(chromeSize.height())) + 2 * ring };
+    return { int(std::ceil(chromeSize.width())), int(std::ceil(chromeSize.height())) };
 }
 
 QSize DateFieldButton::minimumSizeHint() const

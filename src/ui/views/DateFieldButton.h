@@ -1,5 +1,5 @@
 // The plain button the date and month fields draw their chrome in: it keeps the hover and open
-// state, animates them, and leaves room for the focus ring around the chrome.
+// state and animates them. The chrome fills the button, as a text field's box fills its field.
 #pragma once
 
 #include "ui/views/AnimatedProgress.h"
@@ -19,7 +19,7 @@ public:
     bool isCompact() const { return m_compact; }
     // The chrome as it is drawn now.
     DateFieldChrome chrome() const;
-    // The chrome's rectangle inside the button (the ring needs the margin around it).
+    // The chrome's rectangle: the whole button, or the chrome's own width for a compact field.
     QRectF chromeRect() const;
 
     QSize sizeHint() const override;

@@ -81,16 +81,19 @@ void DateFieldChrome::paint(QPainter& painter, const QRectF& rect) const
     const double active = std::max(open, hovered);
     const QPainterPath shape = rounded(rect.adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius);
     painter.fillPath(shape, withOpacity(secondary(), 0.04 + 0.04 * active));
+    // The open field's halo lies inside its border: drawn outside, it would need a margin round
+    // the field that no text field beside it has.
+    if (open > 0) {
+        const double inset = openRingWidth / 2;
+        painter.setPen(QPen(withOpacity(accent(), 0.25 * open), openRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(rounded(rect.adjusted(inset, inset, -inset, -inset), cornerRadius - inset));
+    }
     // Border: accent while open, a stronger grey under the pointer, the design's border at rest.
     const QColor resting = blend(border(), withOpacity(secondary(), 0.3), hovered);
     painter.setPen(QPen(blend(resting, accent(), open), 1 + 0.5 * open));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(shape);
-    if (open > 0) {
-        const QRectF ring = rect.adjusted(-focusRingOutset, -focusRingOutset, focusRingOutset, focusRingOutset);
-        painter.setPen(QPen(withOpacity(accent(), 0.25 * open), 3));
-        painter.drawPath(rounded(ring.adjusted(1.5, 1.5, -1.5, -1.5), 11 - 1.5));
-    }
 
     QRectF content = rect.adjusted(leadingPadding(), verticalPadding(), -trailingPadding(), -verticalPadding());
     double x = content.left();

@@ -1,6 +1,6 @@
 // The visible frame the date and month fields share: an icon tile, the value over an invisible
 // width template, an optional hint, a rounded background, a border for hover and open state and
-// a focus ring while the popover is open. It only draws what its owner passes in.
+// an accent band inside it while the popover is open. It only draws what its owner passes in.
 #pragma once
 
 #include "ui/DateFieldMetrics.h"
@@ -32,16 +32,16 @@ public:
     std::optional<QString> previousText;
     Motion::RollFrame roll { 0, 1, 0, 0 };
 
-    // The ring reaches this far beyond the chrome on every side.
-    static constexpr double focusRingOutset = 3;
     static constexpr double cornerRadius = 8;
+    // The width of the accent band inside the border while the popover is open.
+    static constexpr double openRingWidth = 3;
 
     QFont valueFont() const;
     QFont hintFont() const;
     QFont iconFont() const;
     // The chrome's own size: the content at its natural widths plus the paddings.
     QSizeF sizeHint() const;
-    // Draws the chrome into its rectangle (the ring outside it).
+    // Draws the chrome into its rectangle, nothing outside it.
     void paint(QPainter& painter, const QRectF& rect) const;
     // The font the value is drawn in for a width: shrunk down to 80 % before the text is elided.
     QFont fittedValueFont(double width) const;

@@ -205,7 +205,11 @@ QColor readableOn(const QColor& color, const QColor& background, double ratio)
     float hue = 0;
     float saturation = 0;
     float lightness = 0;
-    QColor result = color;
+    // A translucent colour starts from the shade it is drawn in there; made opaque as it stands,
+    // half-transparent grey would turn black.
+    QColor opaque = color;
+    opaque.setAlphaF(1);
+    QColor result = blend(background, opaque, color.alphaF());
     result.setAlphaF(1);
     result.getHslF(&hue, &saturation, &lightness);
     const bool darken = relativeLuminance(background) > 0.18;

@@ -59,7 +59,8 @@ QLinearGradient accentGradient(const QRectF& rect);
 // translucent text colour counts as drawn over the background, which is taken as opaque.
 double contrastRatio(const QColor& text, const QColor& background);
 // The colour's own hue, darkened on a light background (lightened on a dark one) just enough for
-// text to reach the ratio there; the colour itself, made opaque, where it reaches it already.
+// text to reach the ratio there; the colour itself, made opaque, where it reaches it already. A
+// translucent colour is taken as drawn over the background.
 // 4.5 : 1 is the least for text of body size (WCAG AA).
 QColor readableOn(const QColor& color, const QColor& background, double ratio = 4.5);
 

@@ -164,6 +164,24 @@ TEST_F(UnitViewsTest, NewUnitSheetChecksTheNameAndHandsOverTheTrimmedName)
     renderUnitView(&sheet, QStringLiteral("unit-editor-new.png"));
 }
 
+TEST_F(UnitViewsTest, TheSheetsButtonsKeepTheirOwnWidthAtTheTrailingEdge)
+{
+    const CustomUnit aw { QUuid::createUuid(), "AW", "ZZZ", false };
+    CustomUnitEditorSheet sheet(aw, CustomUnitList { { aw } }, {});
+    sheet.show();
+    for (const QSize size : { LayoutCheck::tallWindow, LayoutCheck::standardWindow, QSize(460, 440) }) {
+        sheet.resize(size);
+        LayoutCheck::settle(&sheet);
+        const QRect save(sheet.saveButton()->mapTo(&sheet, QPoint()), sheet.saveButton()->size());
+        const QRect cancel(sheet.cancelButton()->mapTo(&sheet, QPoint()), sheet.cancelButton()->size());
+        EXPECT_EQ(save.width(), sheet.saveButton()->sizeHint().width()) << size.width();
+        EXPECT_EQ(cancel.width(), sheet.cancelButton()->sizeHint().width()) << size.width();
+        EXPECT_EQ(cancel.top(), save.top());
+        EXPECT_LT(cancel.right(), save.left()) << "Abbrechen beside Speichern, before it";
+        EXPECT_LE(sheet.width() - save.right(), 40) << "at the trailing edge at " << size.width();
+    }
+}
+
 TEST_F(UnitViewsTest, EditSheetKeepsAStoredCodeOutsideTheListAndConfirmsDeletion)
 {
     const CustomUnit aw { QUuid::createUuid(), "AW", "ZZZ", false };

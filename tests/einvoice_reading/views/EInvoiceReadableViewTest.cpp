@@ -705,6 +705,12 @@ TEST_F(ReadableViewTest, documentWithoutLinesShowsTheEmptyStateAlone)
     EInvoiceLines lines(document);
     EXPECT_TRUE(lines.findChild<QWidget*>(QStringLiteral("emptyState")));
     EXPECT_FALSE(lines.findChild<QWidget*>(QStringLiteral("linesSummary")));
+    // Its title and hint are readable on the page's white.
+    const QList<StyledLabel*> texts = lines.findChild<QWidget*>(QStringLiteral("emptyState"))->findChildren<StyledLabel*>();
+    ASSERT_EQ(texts.size(), 2);
+    for (const StyledLabel* label : texts)
+        EXPECT_GE(DesignTokens::contrastRatio(label->color(), lines.palette().color(QPalette::Base)), 4.5)
+            << label->text().toStdString();
 }
 
 // ---- Checks ---------------------------------------------------------------------------------------

@@ -366,6 +366,34 @@ TEST_F(PaymentEntrySheetTest, RendersTheSheetWithItsRestPanel)
         testing::IsEmpty());
 }
 
+TEST_F(PaymentEntrySheetTest, OnATallSheetTheButtonsFollowTheFormAtTheirOwnWidthAtTheTrailingEdge)
+{
+    PaymentEntrySheet* sheet = open(skontoInvoice());
+    typeAmount(sheet, QStringLiteral("80"));
+    sheet->setFocus();
+    for (const QSize size : { LayoutCheck::tallWindow, LayoutCheck::standardWindow }) {
+        sheet->resize(size);
+        LayoutCheck::settle(sheet);
+        ModernActionButton* confirm = sheet->confirmButton();
+        ModernActionButton* cancel = sheet->cancelButton();
+        EXPECT_EQ(confirm->width(), confirm->sizeHint().width()) << "at " << size.width() << "x" << size.height();
+        EXPECT_EQ(cancel->width(), cancel->sizeHint().width());
+        const QRect confirmed(confirm->mapTo(sheet, QPoint()), confirm->size());
+        const QRect cancelled(cancel->mapTo(sheet, QPoint()), cancel->size());
+        EXPECT_LT(cancelled.right(), confirmed.left()) << "Abbrechen first, the default action last";
+        EXPECT_LE(sheet->width() - confirmed.right(), 40) << "at the trailing edge";
+        // Between the rest panel and the buttons lies the sheet's padding, not the spare height.
+        const QRect panel(sheet->restPanel()->mapTo(sheet, QPoint()), sheet->restPanel()->size());
+        EXPECT_LT(confirmed.top() - panel.bottom(), 80) << "at " << size.width() << "x" << size.height();
+    }
+    // Too low for the form and the buttons: the form scrolls and the buttons stay at the bottom.
+    sheet->resize(PaymentEntrySheet::minimumSheetSize);
+    LayoutCheck::settle(sheet);
+    const QRect confirmed(sheet->confirmButton()->mapTo(sheet, QPoint()), sheet->confirmButton()->size());
+    EXPECT_GE(confirmed.bottom(), sheet->height() - 40);
+    EXPECT_LT(confirmed.bottom(), sheet->height());
+}
+
 } // namespace
 
 TEST_F(PaymentEntrySheetTest, EveryWayOutAsksWhileAnEnteredPaymentIsUnsaved)

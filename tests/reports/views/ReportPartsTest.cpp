@@ -197,9 +197,11 @@ TEST_F(ReportPartsTest, HoveringAMonthDimsTheOthersAndKeepsTheBubbleInside)
             EXPECT_DOUBLE_EQ(chart.opacity(i), i == month ? 1.0 : RevenueChartView::dimmedOpacity);
         const std::optional<QRectF> bubble = chart.bubbleRect();
         ASSERT_TRUE(bubble);
-        EXPECT_GE(bubble->left(), 0);
-        EXPECT_LE(bubble->right(), chart.width());
-        EXPECT_LT(bubble->bottom(), chart.plotRect().top());
+        // Within the plot, so title, subtitle, legend and the axis's marks stay readable, and
+        // beside the month, whose bars it names.
+        EXPECT_TRUE(chart.plotRect().contains(*bubble)) << "month " << month;
+        for (int series = 0; series < chart.seriesCount(); ++series)
+            EXPECT_FALSE(bubble->intersects(chart.barRect(month, series))) << "month " << month;
     }
     leave(&chart);
     EXPECT_TRUE(chart.selectedLabel().isEmpty());

@@ -20,6 +20,8 @@
 #include "ui/views/ModernDateRangeFields.h"
 #include "ui/views/ModernDateRow.h"
 #include "ui/views/ModernMonthField.h"
+#include "ui/views/ModernTextField.h"
+#include "ui/views/RoundedBox.h"
 #include "ui/views/MonthCell.h"
 #include "ui/views/MonthGrid.h"
 #include "ui/views/MonthPickerPopover.h"
@@ -30,6 +32,7 @@
 #include "ui/views/SymbolView.h"
 
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -400,6 +403,42 @@ TEST_F(DateWidgetTest, ARowShowsItsCaptionTheCalendarSymbolAndTheHint)
     ASSERT_TRUE(row->field()->popover());
     ASSERT_TRUE(row->field()->popover()->grab().save(pngPath("date-popover.png")));
     row->field()->popover()->close();
+}
+
+// Where a date field stands in a form, its drawn box lines up with a text field's box: the same
+// height beside it, the same edges above or below it.
+TEST_F(DateWidgetTest, TheDateFieldLinesUpWithTheTextFieldsOfItsForm)
+{
+    DateBinding date(localDate(2026, 3, 15, 12));
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* above = new ModernTextField(QStringLiteral("Rechnungsnummer"), QStringLiteral("laut Beleg"));
+    auto* dateRow = new ModernDateRow(QStringLiteral("Belegdatum"), &date);
+    column->addWidget(above);
+    column->addWidget(dateRow);
+    auto* row = new QHBoxLayout;
+    auto* beside = new ModernTextField(QString(), QStringLiteral("laut Beleg"));
+    auto* besideDate = new ModernDateField(&date, ModernDateField::Options());
+    row->addWidget(beside);
+    row->addWidget(besideDate);
+    column->addLayout(row);
+    form.resize(480, form.sizeHint().height());
+    form.show();
+    TestSupport::spin();
+
+    const auto drawn = [&form](const QWidget* widget, const QRectF& inside) {
+        return inside.translated(widget->mapTo(&form, QPoint())).toAlignedRect();
+    };
+    const QRect box = drawn(above->box(), above->box()->rect());
+    const QRect field = drawn(dateRow->field(), dateRow->field()->chromeRect());
+    EXPECT_EQ(field.left(), box.left());
+    EXPECT_EQ(field.right(), box.right());
+    EXPECT_EQ(field.height(), box.height());
+
+    const QRect besideBox = drawn(beside->box(), beside->box()->rect());
+    const QRect besideField = drawn(besideDate, besideDate->chromeRect());
+    EXPECT_EQ(besideField.top(), besideBox.top());
+    EXPECT_EQ(besideField.height(), besideBox.height());
 }
 
 TEST_F(DateWidgetTest, TheMonthFieldReportsEveryPickAndShowsWhatItsOwnerPassesBack)

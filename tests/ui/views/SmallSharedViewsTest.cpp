@@ -498,4 +498,9 @@ TEST(DesignTokensTest, ContrastFollowsTheWcagFormulaAndAReadableShadeKeepsItsHue
     }
     // A colour that reads already stays as it is.
     EXPECT_EQ(DesignTokens::readableOn(QColor(0x20, 0x20, 0x20), Qt::white), QColor(0x20, 0x20, 0x20));
+    // The secondary grey, half-transparent black, becomes the nearest grey that reads, not black.
+    const QColor grey = DesignTokens::readableOn(QColor(0, 0, 0, 128), Qt::white);
+    EXPECT_GE(contrastRatio(grey, Qt::white), 4.5);
+    EXPECT_LT(contrastRatio(grey, Qt::white), 4.8);
+    EXPECT_EQ(grey.alpha(), 255);
 }

@@ -1,0 +1,35 @@
+// The scroll area as high as its page.
+#include "ui/views/FittingScrollArea.h"
+
+#include <QEvent>
+#include <QScrollBar>
+
+FittingScrollArea::FittingScrollArea(QWidget* page, QWidget* parent)
+    : QScrollArea(parent)
+{
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setWidget(page);
+    page->installEventFilter(this);
+}
+
+QSize FittingScrollArea::sizeHint() const
+{
+    const QWidget* page = widget();
+    const int frame = 2 * frameWidth();
+    const QSize natural = page->sizeHint();
+    // A page whose texts wrap needs the height for the width it is shown at.
+    const int width = viewport()->width() > 0 ? viewport()->width() : natural.width();
+    const int height = page->hasHeightForWidth() ? page->heightForWidth(width) : natural.height();
+    return { natural.width() + verticalScrollBar()->sizeHint().width() + frame, height + frame };
+}
+
+bool FittingScrollArea::eventFilter(QObject* watched, QEvent* event)
+{
+    // The page's layout changed (a panel shown or hidden): the host lays the area out anew.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+}
