@@ -10,7 +10,6 @@
 #include "model/CompanyProfile.h"
 #include "store/LocalizedStrings.h"
 #include "ui/views/ModernToggle.h"
-#include "ui/views/StyledLabel.h"
 
 #include <QTest>
 
@@ -121,15 +120,4 @@ TEST_F(EInvoiceSettingsViewTest, CompanyLineOnlyWithSeveralCompaniesAndPaddingBy
     EXPECT_TRUE(several->showsCompanyLine());
     EXPECT_EQ(several->outerPadding(), 16);
     render(several.get(), QStringLiteral("einvoice-settings-narrow.png"));
-}
-
-TEST_F(EInvoiceSettingsViewTest, TheInformationCardsTextIsTheSizeOfTheNotesBesideIt)
-{
-    const std::unique_ptr<QWidget> row(EInvoiceSettingsView::infoRow(QStringLiteral("bolt"), QStringLiteral("Text")));
-    const std::unique_ptr<QWidget> note(
-        EInvoiceSettingsView::infoBox(QStringLiteral("info.circle"), Qt::blue, QStringLiteral("Text")));
-    const auto* rowText = row->findChild<StyledLabel*>();
-    const auto* noteText = note->findChild<StyledLabel*>();
-    ASSERT_TRUE(rowText && noteText);
-    EXPECT_EQ(rowText->font().pointSizeF(), noteText->font().pointSizeF());
 }

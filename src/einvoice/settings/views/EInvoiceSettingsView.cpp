@@ -94,8 +94,7 @@ QWidget* EInvoiceSettingsView::infoRow(const QString& icon, const QString& text)
     auto* symbol = new SymbolView(icon, { TextStyle::Body }, DesignTokens::secondary());
     symbol->setFixedWidth(22);
     row->addWidget(symbol, 0, Qt::AlignTop);
-    // The size of every other note and hint card's text: beside the tinted notes it reads as one.
-    auto* label = wrapped(localized(text), { TextStyle::Subheadline }, DesignTokens::secondary());
+    auto* label = wrapped(localized(text), { TextStyle::Body }, DesignTokens::secondary());
     label->setObjectName(QStringLiteral("infoRowText"));
     row->addWidget(label, 1);
     return line;
