@@ -327,8 +327,6 @@ QWidget* CatalogItemEditorView::buildPriceCard()
     column->addWidget(divider());
     ModernCurrencyField::Options options;
     options.allowsNegative = true;
-    // The price reads as the form's other fields do.
-    options.textStyle = TextStyle::Body;
     m_price = new ModernCurrencyField(m_model->priceLabel(), 0.0, options);
     column->addWidget(m_price);
     column->addWidget(new StyledLabel(text("Standardmenge"), { TextStyle::Subheadline }, DesignTokens::secondary()));

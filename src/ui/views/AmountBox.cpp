@@ -25,19 +25,12 @@ AmountBox::AmountBox(const QString& placeholder, std::function<QString()> unit, 
     m_edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_edit->setPlaceholderText(placeholder);
+    AppScaledFontModifier::apply(m_edit, { TextStyle::Subheadline, std::nullopt, true });
     m_edit->installEventFilter(this);
     m_unit = new UnitLabel(std::move(unit));
-    setTextStyle(TextStyle::Subheadline);
     row->addWidget(m_edit, 1);
     row->addWidget(m_unit);
     setFocusProxy(m_edit);
-}
-
-void AmountBox::setTextStyle(TextStyle style)
-{
-    AppScaledFontModifier::apply(m_edit, { style, std::nullopt, true });
-    AppScaledFontModifier::apply(m_unit, { style });
-    m_unit->updateGeometry();
 }
 
 bool AmountBox::isFocused() const

@@ -2,8 +2,6 @@
 // beside it, framed by a rounded rectangle that turns to the accent colour while it has the focus.
 #pragma once
 
-#include "ui/views/ScaledFont.h"
-
 #include <QWidget>
 
 #include <functional>
@@ -24,9 +22,6 @@ public:
 
     QLineEdit* lineEdit() const { return m_edit; }
     UnitLabel* unit() const { return m_unit; }
-    // The size of the typed number and its unit: subheadline as the compact rows of a document
-    // have it, body where the box stands among a form's text fields.
-    void setTextStyle(TextStyle style);
     bool isFocused() const;
     // An unfocused box with a warning is framed in orange.
     bool isWarning() const { return m_isWarning; }

@@ -30,7 +30,6 @@ ModernCurrencyField::ModernCurrencyField(
     }
     m_box = new AmountBox(
         m_options.isOptional ? QString() : QStringLiteral("0,00"), [] { return CurrencySymbol::current(); });
-    m_box->setTextStyle(m_options.textStyle);
     column->addWidget(m_box);
     m_hint = new StyledLabel(TypedInputCheck::message(TypedInputCheck::Expected::amount), { TextStyle::Caption },
         DesignTokens::red());

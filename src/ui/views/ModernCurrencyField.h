@@ -3,8 +3,6 @@
 // loses the focus. While its text is no amount it is marked and says what it expects.
 #pragma once
 
-#include "ui/views/ScaledFont.h"
-
 #include <QWidget>
 
 #include <optional>
@@ -25,8 +23,6 @@ public:
         // An optional field may be emptied, which makes the amount absent.
         bool isOptional = false;
         bool focusesOnAppear = false;
-        // The size of the amount and its currency: body where the field stands among text fields.
-        TextStyle textStyle = TextStyle::Subheadline;
     };
 
     ModernCurrencyField(

@@ -17,17 +17,14 @@
 #include "model/CompanyProfile.h"
 #include "store/LocalizedStrings.h"
 #include "store/SaveFailure.h"
-#include "ui/views/AmountBox.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/LegacySheetSearchField.h"
 #include "ui/views/MissingFieldsBanner.h"
 #include "ui/views/ModernActionButton.h"
-#include "ui/views/ModernCurrencyField.h"
 #include "ui/views/ModernTextField.h"
 #include "ui/views/QuickPickChip.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/StyledLabel.h"
-#include "ui/views/UnitLabel.h"
 
 #include <QDialog>
 #include <QFile>
@@ -340,18 +337,6 @@ TEST_F(CatalogViewsTest, EditorCreatesAnItemWithTheProposedNumberAndRenders)
     EXPECT_EQ((*stored)->unitPrice(), 18.75);
     // The first number no item carries yet.
     EXPECT_EQ((*stored)->articleNumber(), QStringLiteral("ART-008"));
-}
-
-TEST_F(CatalogViewsTest, ThePriceIsTypedInTheFontOfTheFormsOtherFields)
-{
-    CatalogItemEditorView editor(view(), CompanyScope::main(), profile, nullptr, nullptr, [] { });
-    editor.show();
-    TestSupport::spin();
-    const QFont field = editor.nameField()->lineEdit()->font();
-    for (const QFont& price : { editor.priceField()->lineEdit()->font(), editor.priceField()->box()->unit()->font() }) {
-        EXPECT_EQ(price.pointSizeF(), field.pointSizeF());
-        EXPECT_EQ(price.pointSizeF(), editor.articleNumberField()->lineEdit()->font().pointSizeF());
-    }
 }
 
 TEST_F(CatalogViewsTest, PickerHandsOverOneRowOrTheMarkedRowsAndRendersBothModes)
