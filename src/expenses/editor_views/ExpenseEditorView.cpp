@@ -28,12 +28,14 @@
 #include "ui/views/FieldFrame.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/SheetDialog.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -197,6 +199,14 @@ bool ExpenseEditorView::showsBankDetails() const
 void ExpenseEditorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (!m_didLoad) {
+        // The editor opens ready for typing in its first field, not on the toolbar's "Abbrechen"
+        // that the window would pick; after the window or sheet has given its own first focus.
+        QTimer::singleShot(0, m_formColumn, [column = m_formColumn] {
+            if (!column->isAncestorOf(QApplication::focusWidget()))
+                ReadingOrder::focusFirstField(column, Qt::OtherFocusReason);
+        });
+    }
     load();
 }
 

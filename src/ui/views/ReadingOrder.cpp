@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 // Of a group of choices that exclude each other (radio buttons, segments) Tab stops at the chosen
@@ -144,5 +146,19 @@ bool ReadingOrder::focusFirst(QWidget* root, Qt::FocusReason reason)
     if (order.isEmpty())
         return false;
     focusVisibly(order.first(), reason);
+    return true;
+}
+
+bool ReadingOrder::focusFirstField(QWidget* root, Qt::FocusReason reason)
+{
+    const QList<QWidget*> order = controls(root);
+    if (order.isEmpty())
+        return false;
+    const auto takesText = [](const QWidget* control) {
+        const QWidget* typedInto = control->focusProxy() ? control->focusProxy() : control;
+        return typedInto->testAttribute(Qt::WA_InputMethodEnabled);
+    };
+    const auto field = std::find_if(order.begin(), order.end(), takesText);
+    focusVisibly(field != order.end() ? *field : order.first(), reason);
     return true;
 }

@@ -19,5 +19,9 @@ bool step(QWidget* root, bool next);
 // Gives the focus to the first control under `root`; false when there is none. The reason tells the
 // focus ring whether the keyboard brought it there.
 bool focusFirst(QWidget* root, Qt::FocusReason reason = Qt::TabFocusReason);
+// Gives the focus to the first control under `root` that one types into, else to the first control;
+// false when there is none. For a form that opens ready for typing: a picker ahead of the first field
+// would take the first typed letters as a jump to one of its choices.
+bool focusFirstField(QWidget* root, Qt::FocusReason reason = Qt::TabFocusReason);
 
 } // namespace ReadingOrder
