@@ -35,7 +35,6 @@
 #include "ui/views/StyledLabel.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -199,14 +198,9 @@ bool ExpenseEditorView::showsBankDetails() const
 void ExpenseEditorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_didLoad) {
-        // The editor opens ready for typing in its first field, not on the toolbar's "Abbrechen"
-        // that the window would pick; after the window or sheet has given its own first focus.
-        QTimer::singleShot(0, m_formColumn, [column = m_formColumn] {
-            if (!column->isAncestorOf(QApplication::focusWidget()))
-                ReadingOrder::focusFirstField(column, Qt::OtherFocusReason);
-        });
-    }
+    // The editor opens ready for typing in its first field, not on the toolbar.
+    if (!m_didLoad)
+        ReadingOrder::focusFirstFieldOnOpen(m_formColumn);
     load();
 }
 

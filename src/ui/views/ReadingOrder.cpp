@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -161,4 +162,12 @@ bool ReadingOrder::focusFirstField(QWidget* root, Qt::FocusReason reason)
     const auto field = std::find_if(order.begin(), order.end(), takesText);
     focusVisibly(field != order.end() ? *field : order.first(), reason);
     return true;
+}
+
+void ReadingOrder::focusFirstFieldOnOpen(QWidget* root)
+{
+    QTimer::singleShot(0, root, [root] {
+        if (!root->isAncestorOf(QApplication::focusWidget()))
+            focusFirstField(root, Qt::OtherFocusReason);
+    });
 }
