@@ -15,8 +15,10 @@
 #include "company/views/CompanyContextLine.h"
 #include "model/Client.h"
 #include "model/Invoice.h"
+#include "model/InvoiceLineItem.h"
 #include "model/Quote.h"
 #include "model/RecurringInvoice.h"
+#include "model/RecurringLineItemTemplate.h"
 #include "partners/ClientDetailModel.h"
 #include "partners/views/ClientDetailView.h"
 #include "partners/views/ClientListView.h"
@@ -205,12 +207,37 @@ TEST_F(ClientDocuments, AnInvoiceGeneratedFromTheClientsTemplateOpensOverItAndGo
     recurring->setIntervalRaw(QStringLiteral("monthly"));
     recurring->setStartDate(Date::now().addingDays(60));
     recurring->setNextGenerationDate(Date::now().addingDays(60));
+    RecurringLineItemTemplate maintenance;
+    maintenance.id = QUuid::createUuid();
+    maintenance.position = 1;
+    maintenance.name = QStringLiteral("Wartung Backöfen");
+    maintenance.unit = QStringLiteral("Pauschal");
+    maintenance.quantity = 1;
+    maintenance.unitPrice = 240;
+    maintenance.vatRate = 0.19;
+    recurring->setLineItemTemplates({ maintenance });
+    // The invoice the template issued ten days ago: its line and its frozen totals, as the scheduler
+    // leaves a sent invoice.
     auto* generated = view().insert<Invoice>();
     generated->setInvoiceNumber(QStringLiteral("RE-2026-020"));
     generated->setStatusRaw(QStringLiteral("sent"));
+    generated->setInvoiceDate(Date::now().addingDays(-10));
+    generated->setDueDate(Date::now().addingDays(4));
     generated->setClient(client);
     generated->setClientNameSnapshot(QStringLiteral("Bäckerei Sommer"));
     generated->setRecurringInvoice(recurring);
+    auto* line = view().insert<InvoiceLineItem>();
+    line->setItemType(QStringLiteral("standard"));
+    line->setName(maintenance.name);
+    line->setUnit(maintenance.unit);
+    line->setQuantity(1);
+    line->setUnitPrice(240);
+    line->setVatRate(0.19);
+    line->setPosition(1);
+    line->setInvoice(generated);
+    generated->setNetTotal(240);
+    generated->setVatTotal(45.6);
+    generated->setGrossTotal(285.6);
     ASSERT_TRUE(view().saveIfChanged().ok());
 
     AppWindow* window = nullptr;

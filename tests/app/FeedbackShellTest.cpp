@@ -49,6 +49,11 @@ TEST_F(FeedbackShell, TheSidebarOpensTheFeedbackScreenAndItsRowCountsUnreadAnswe
     FeedbackResponseTracker::shared().setItems(FeedbackKind::bug, { answered });
     EXPECT_EQ(badge->count(), 1);
     EXPECT_FALSE(badge->isHidden());
+    // Answers come only from a configured server, and this window has none: the screen below is
+    // seen as an unconfigured installation sees it, with nothing counted.
+    FeedbackResponseTracker::shared().setItems(FeedbackKind::bug, {});
+    EXPECT_EQ(badge->count(), 0);
+    EXPECT_TRUE(badge->isHidden());
 
     window->appState()->select(AppTab::feedback);
     auto* screen = qobject_cast<PellaroView*>(sidebar.screen());

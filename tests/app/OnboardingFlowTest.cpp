@@ -344,6 +344,9 @@ TEST_F(Onboarding, MissingTaxIdentifierWarnsAndAChosenBackupShowsTheRestoreSheet
     QTest::mouseClick(wizard->primaryButton(), Qt::LeftButton);
     ASSERT_NE(wizard->taxIDWarning(), nullptr);
     EXPECT_TRUE(wizard->taxIDWarning()->informativeText().contains(QStringLiteral("USt-IdNr.")));
+    ASSERT_NE(wizard->taxIDWarning()->defaultButton(), nullptr);
+    EXPECT_EQ(wizard->taxIDWarning()->defaultButton()->text(), LocalizedStrings::text(QStringLiteral("onboarding.taxID.fillIn")))
+        << "Return goes back to correct the step";
     render(wizard->taxIDWarning(), QStringLiteral("onboarding-de-3-tax-warning"));
     clickButton(wizard->taxIDWarning(), LocalizedStrings::text(QStringLiteral("onboarding.taxID.fillIn")));
     EXPECT_EQ(wizard->wizard().activeStep(), Step::tax);

@@ -12,6 +12,9 @@ VoteButton::VoteButton(const FeedbackItem& item, std::optional<QColor> accentCol
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    // The host's focus ring shows the focus, round the rounded shape drawn here; the package names
+    // the ring's property instead of linking the host, and draws no outline of its own.
+    setProperty("focusRingRadius", cornerRadius);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setItem(item);
 }
@@ -50,11 +53,9 @@ void VoteButton::paintEvent(QPaintEvent*)
     fill.setAlphaF(m_item.votedByMe ? 0.12f : 0.0f);
     QColor border = m_item.votedByMe ? accent : palette().color(QPalette::PlaceholderText);
     border.setAlphaF(m_item.votedByMe ? 0.5f : 0.3f);
-    if (hasFocus())
-        border = accent;
     painter.setBrush(fill);
     painter.setPen(QPen(border, 1));
-    painter.drawRoundedRect(area, 10, 10);
+    painter.drawRoundedRect(area, cornerRadius, cornerRadius);
 
     const QColor ink = foreground();
     painter.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

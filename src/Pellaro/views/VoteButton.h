@@ -23,6 +23,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // The rounding of the drawn shape, which the focus ring follows.
+    static constexpr double cornerRadius = 10;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

@@ -23,6 +23,7 @@
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/QuickPickChip.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/SelectionBinding.h"
 #include "ui/views/StyledLabel.h"
@@ -98,6 +99,7 @@ CatalogItemEditorView::CatalogItemEditorView(ObjectContext& context, const Compa
     centering->setContentsMargins(24, 8, 24, 24);
     auto* columnWidget = new QWidget;
     columnWidget->setMaximumWidth(900);
+    m_form = columnWidget;
     auto* column = new QVBoxLayout(columnWidget);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -471,8 +473,11 @@ void CatalogItemEditorView::cancel()
 void CatalogItemEditorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_model->isPrepared())
+    if (!m_model->isPrepared()) {
+        // The editor opens ready for typing in its first field, not on the toolbar's "Löschen".
+        ReadingOrder::focusFirstFieldOnOpen(m_form);
         m_model->prepareForm();
+    }
 }
 
 void CatalogItemEditorView::save()

@@ -103,6 +103,8 @@ private:
     bool m_lastHasChanges = false;
 
     StyledLabel* m_title;
+    // What lies below the toolbar: the banner and the cards.
+    QWidget* m_form;
     MissingFieldsBanner* m_banner;
     QuickPickChip* m_standardChip;
     QuickPickChip* m_freeTextChip;

@@ -28,6 +28,7 @@
 #include "ui/views/FieldFrame.h"
 #include "ui/views/HouseAlert.h"
 #include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/SheetDialog.h"
@@ -197,6 +198,9 @@ bool ExpenseEditorView::showsBankDetails() const
 void ExpenseEditorView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The editor opens ready for typing in its first field, not on the toolbar.
+    if (!m_didLoad)
+        ReadingOrder::focusFirstFieldOnOpen(m_formColumn);
     load();
 }
 

@@ -3,6 +3,7 @@
 
 #include "partners/views/PartnerFormControls.h"
 #include "ui/views/MissingFieldsBanner.h"
+#include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
 #include "ui/views/UnsavedChangesGuard.h"
 
@@ -22,6 +23,7 @@ QVBoxLayout* PartnerEditorFrame::buildPage(const QString& title, std::initialize
     const PartnerFormControls::FormPage page = PartnerFormControls::formPage(this, title);
     m_cancel = page.cancel;
     m_save = page.save;
+    m_form = page.column->parentWidget();
     connect(m_cancel, &QPushButton::clicked, this, [this] { UnsavedChangesGuard::requestCancel(this); });
     connect(m_save, &SaveToolbarButton::saveRequested, this, &PartnerEditorFrame::save);
     for (QWidget* widget : aboveBanner) {
@@ -66,9 +68,11 @@ void PartnerEditorFrame::reportChanges(bool hasChanges)
 void PartnerEditorFrame::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!isFormLoaded())
+    if (!isFormLoaded()) {
+        // The editor opens ready for typing in its first field, not on the toolbar.
+        ReadingOrder::focusFirstFieldOnOpen(m_form);
         loadForm();
-    else
+    } else
         shownAgain();
 }
 

@@ -83,6 +83,8 @@ private:
     MissingFieldsBanner* m_banner = nullptr;
     SaveToolbarButton* m_save = nullptr;
     QPushButton* m_cancel = nullptr;
+    // What lies below the toolbar: the banner and the cards.
+    QWidget* m_form = nullptr;
     bool m_hadChanges = false;
     bool m_filling = false;
 };

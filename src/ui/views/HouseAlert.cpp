@@ -93,17 +93,26 @@ void HouseAlert::applyLook()
     if (buttons().isEmpty())
         addButton(Ok);
     const QList<QAbstractButton*> all = buttons();
-    // One filled button per alert: of several confirming ones, the default (else the first) is filled.
+    // One filled button per alert, and it is the one Return presses: the default, a safe one that a
+    // warning makes its default included (the confirming button beside it is then plain), unless the
+    // default is destructive. Without such a default the first confirming button is filled.
+    using Style = ModernActionButton::ActionStyle;
     QList<QAbstractButton*> confirming;
     for (QAbstractButton* button : all)
-        if (buttonStyleSheet(buttonRole(button), all.size() == 1)
-            == ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Primary))
+        if (buttonStyleSheet(buttonRole(button), all.size() == 1) == ModernActionButton::pushButtonStyleSheet(Style::Primary))
             confirming << button;
-    QAbstractButton* filled = confirming.contains(defaultButton()) ? defaultButton() : confirming.value(0);
-    for (QAbstractButton* button : all)
-        button->setStyleSheet(confirming.contains(button) && button != filled
-                ? ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary)
-                : buttonStyleSheet(buttonRole(button), all.size() == 1));
+    QAbstractButton* preferred = defaultButton();
+    QAbstractButton* filled = preferred && buttonRole(preferred) != DestructiveRole && !confirming.isEmpty()
+        ? preferred
+        : confirming.value(0);
+    for (QAbstractButton* button : all) {
+        if (button == filled)
+            button->setStyleSheet(ModernActionButton::pushButtonStyleSheet(Style::Primary));
+        else if (confirming.contains(button))
+            button->setStyleSheet(ModernActionButton::pushButtonStyleSheet(Style::Secondary));
+        else
+            button->setStyleSheet(buttonStyleSheet(buttonRole(button), all.size() == 1));
+    }
     showSymbol();
 }
 

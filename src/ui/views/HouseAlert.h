@@ -15,8 +15,9 @@ public:
     HouseAlert(Icon icon, const QString& title, const QString& text, StandardButtons buttons = NoButton,
         QWidget* parent = nullptr);
 
-    // The house style of a button of the given role; a box's lone button is its confirming one. Of
-    // several confirming buttons only the default (else the first) is filled, the others are plain.
+    // The house style of a button of the given role; a box's lone button is its confirming one. One
+    // button is filled: a default that is not destructive, also a safe one beside confirming ones,
+    // else the first confirming one; the other confirming ones are plain.
     static QString buttonStyleSheet(ButtonRole role, bool lone);
     // The theme symbol and its tint for a kind of alert; empty for NoIcon.
     static QString symbol(Icon icon);

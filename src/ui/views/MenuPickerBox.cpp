@@ -150,21 +150,20 @@ public:
     using QProxyStyle::polish;
 
 private:
-    // A rounded panel in the colour of fields' text background, outlined after the rows are drawn.
-    // Where the window system can show it, the menu is see-through outside the panel; elsewhere its
-    // mask cuts the corners.
+    // A rounded panel in the colour of fields' text background, outlined with the panel itself: the
+    // menu draws its frame clipped to a band as wide as the frame, which keeps the straight edges and
+    // cuts the rounded corners away, so that over a white card the panel looked square. The rows sit
+    // inset from the outline and never cover it. Where the window system can show it, the menu is
+    // see-through outside the panel; elsewhere its mask cuts the corners.
     static void drawMenuPanel(PrimitiveElement element, const QStyleOption& option, QPainter* painter)
     {
+        if (element != PE_PanelMenu)
+            return;
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         const QRectF outline = QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5);
-        if (element == PE_PanelMenu) {
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(option.palette.color(QPalette::Base));
-        } else {
-            painter->setPen(QPen(DesignTokens::withOpacity(DesignTokens::secondary(), 0.3), 1));
-            painter->setBrush(Qt::NoBrush);
-        }
+        painter->setPen(QPen(DesignTokens::withOpacity(DesignTokens::secondary(), 0.3), 1));
+        painter->setBrush(option.palette.color(QPalette::Base));
         painter->drawRoundedRect(outline, menuCornerRadius, menuCornerRadius);
         painter->restore();
     }

@@ -8,7 +8,10 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QSet>
+#include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -145,4 +148,26 @@ bool ReadingOrder::focusFirst(QWidget* root, Qt::FocusReason reason)
         return false;
     focusVisibly(order.first(), reason);
     return true;
+}
+
+bool ReadingOrder::focusFirstField(QWidget* root, Qt::FocusReason reason)
+{
+    const QList<QWidget*> order = controls(root);
+    if (order.isEmpty())
+        return false;
+    const auto takesText = [](const QWidget* control) {
+        const QWidget* typedInto = control->focusProxy() ? control->focusProxy() : control;
+        return typedInto->testAttribute(Qt::WA_InputMethodEnabled);
+    };
+    const auto field = std::find_if(order.begin(), order.end(), takesText);
+    focusVisibly(field != order.end() ? *field : order.first(), reason);
+    return true;
+}
+
+void ReadingOrder::focusFirstFieldOnOpen(QWidget* root)
+{
+    QTimer::singleShot(0, root, [root] {
+        if (!root->isAncestorOf(QApplication::focusWidget()))
+            focusFirstField(root, Qt::OtherFocusReason);
+    });
 }

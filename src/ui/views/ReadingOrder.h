@@ -19,5 +19,13 @@ bool step(QWidget* root, bool next);
 // Gives the focus to the first control under `root`; false when there is none. The reason tells the
 // focus ring whether the keyboard brought it there.
 bool focusFirst(QWidget* root, Qt::FocusReason reason = Qt::TabFocusReason);
+// Gives the focus to the first control under `root` that one types into, else to the first control;
+// false when there is none. For a form that opens ready for typing: a picker ahead of the first field
+// would take the first typed letters as a jump to one of its choices.
+bool focusFirstField(QWidget* root, Qt::FocusReason reason = Qt::TabFocusReason);
+// For a form that has just opened: once its window or sheet has given its own first focus (to the
+// toolbar's "Abbrechen", say), moves the focus to the first field under `root`, unless the focus
+// lies there already. No key brought it there: a field shows where typing goes, a button no ring.
+void focusFirstFieldOnOpen(QWidget* root);
 
 } // namespace ReadingOrder

@@ -6,8 +6,12 @@
 #include "Pellaro/views/FeedbackDetailView.h"
 #include "Pellaro/views/StatusBadge.h"
 #include "Pellaro/views/VoteButton.h"
+#include "ui/views/FocusRing.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace PellaroTest;
@@ -112,6 +116,39 @@ TEST(VoteButtonLook, UsesTheAccentOnlyWhileVotedAndRunsEveryPress)
     QTest::mouseClick(&accented, Qt::LeftButton);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(accented.item().voteCount, 5) << "the button never changes its item";
+}
+
+TEST(VoteButtonLook, TheKeyboardFocusShowsAsTheRingRoundItsShapeAndNoOutlineOfItsOwn)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    auto* field = new QLineEdit;
+    layout->addWidget(field);
+    for (const bool voted : { false, true }) {
+        FeedbackItem wish = item(voted ? "voted" : "open");
+        wish.votedByMe = voted;
+        layout->addWidget(new VoteButton(wish, QColor(0x0A, 0x84, 0xFF)));
+    }
+    window.resize(window.sizeHint());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus(Qt::TabFocusReason);
+    for (VoteButton* vote : window.findChildren<VoteButton*>()) {
+        SCOPED_TRACE(vote->item().votedByMe ? "voted" : "not voted");
+        // The shape's own edge, midway down its leading side.
+        const QPoint edge(0, vote->height() / 2);
+        const QColor unfocused = vote->grab().toImage().pixelColor(edge);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(vote->hasFocus());
+        const FocusRing* ring = FocusRing::current();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->widget(), vote);
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_EQ(FocusRing::cornerRadius(vote), VoteButton::cornerRadius) << "the ring follows the rounded shape";
+        EXPECT_EQ(vote->grab().toImage().pixelColor(edge), unfocused) << "one ring: the shape keeps its own edge";
+    }
 }
 
 TEST(FeedbackDetail, ShowsVotesForWishesOnlyAndTheAnswerWhenItHasText)

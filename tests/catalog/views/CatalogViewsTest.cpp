@@ -182,6 +182,10 @@ TEST_F(CatalogViewsTest, ClickingARowOpensTheEditorAndSavingReturnsToTheList)
     EXPECT_EQ(screen->editor()->titleLabel()->text(), QStringLiteral("Position bearbeiten"));
     CatalogItem* opened = screen->editor()->model().existingItem();
     ASSERT_NE(opened, nullptr);
+    TestSupport::spin();
+    ASSERT_NE(screen->editor()->deleteButton(), nullptr);
+    EXPECT_EQ(screen->editor()->window()->focusWidget(), screen->editor()->nameField()->lineEdit())
+        << "the editor opens ready for typing, not on the toolbar's Löschen";
     screen->editor()->nameField()->lineEdit()->selectAll();
     QTest::keyClicks(screen->editor()->nameField()->lineEdit(), QStringLiteral("Gesellenstunde Meister"));
     EXPECT_TRUE(screen->editor()->hasChanges());

@@ -296,6 +296,33 @@ TEST_F(ExpenseEditorViewTest, InASheetTheDetailGetsDoneAndLeavingWithoutSavingCl
     EXPECT_EQ(closes, 2);
 }
 
+TEST_F(ExpenseEditorViewTest, OpensWithTheFocusInItsFirstFieldRatherThanOnAButton)
+{
+    auto* supplier = view().insert<Supplier>();
+    supplier->setName(QStringLiteral("Kunz Bürobedarf"));
+    ASSERT_SAVED(view());
+    struct Case
+    {
+        const char* name;
+        Supplier* prefilled;
+        const char* firstField;
+    };
+    // With a supplier chosen the seller is not typed: the number is the first field then.
+    for (const Case& c : { Case { "new", nullptr, "sellerName" }, Case { "with supplier", supplier, "supplierInvoiceNumber" } }) {
+        SCOPED_TRACE(c.name);
+        ExpenseEditorView::Inputs inputs;
+        inputs.prefilledSupplier = c.prefilled;
+        ExpenseEditorView* screen = editor(std::move(inputs));
+        QCoreApplication::processEvents();
+        ASSERT_NE(textField(screen, QString::fromLatin1(c.firstField)), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), textField(screen, QString::fromLatin1(c.firstField)));
+        EXPECT_FALSE(screen->cancelButton()->hasFocus());
+        EXPECT_FALSE(screen->findChild<QComboBox*>(QStringLiteral("documentKind"))->hasFocus())
+            << "the picker above would take typed letters as a choice";
+        windows.clear();
+    }
+}
+
 // ---- Editing -----------------------------------------------------------------------------------------
 
 TEST_F(ExpenseEditorViewTest, AnEditShowsNoChangesUntilTypedThenSavesIntoTheSameExpense)

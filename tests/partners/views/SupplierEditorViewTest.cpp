@@ -121,6 +121,14 @@ TEST_F(SupplierEditorViewTest, BannerListsTheIssuesAndDisablesSaveAndCtrlS)
 
 // Identifiers get a German hint at their field while their form or check digit is wrong; a hint never
 // keeps the supplier from being saved.
+TEST_F(SupplierEditorViewTest, OpensWithTheFocusInTheNameFieldRatherThanOnAbbrechen)
+{
+    SupplierEditorView* editor = show(QStringLiteral("DE"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), editor->field(&SupplierForm::name)->lineEdit());
+    EXPECT_FALSE(editor->cancelButton()->hasFocus());
+}
+
 TEST_F(SupplierEditorViewTest, TypedIdentifiersGetTheirHintAtTheField)
 {
     SupplierEditorView::Inputs inputs;

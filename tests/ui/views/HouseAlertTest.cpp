@@ -71,6 +71,16 @@ TEST(HouseAlertTest, EachKindShowsItsTintedSymbolAndTheHouseButtonsOfItsRoles)
                 { QStringLiteral("Mit Datum 17.12.2026 ausstellen"), QMessageBox::AcceptRole },
                 { QStringLiteral("Abbrechen"), QMessageBox::RejectRole } },
             { Style::Secondary, Style::Primary, Style::Secondary }, 1 },
+        // A warning whose default is the way back fills that one: the filled button is Return's.
+        { "alert-safe-default", QMessageBox::Warning, QStringLiteral("Steuerliche Kennung fehlt"),
+            QStringLiteral("Für E-Rechnungen wird mindestens eine steuerliche Kennung benötigt."),
+            { { QStringLiteral("Trotzdem fortfahren"), QMessageBox::AcceptRole },
+                { QStringLiteral("Angaben ergänzen"), QMessageBox::RejectRole } },
+            { Style::Secondary, Style::Primary }, 1 },
+        { "alert-destructive-safe-default", QMessageBox::Warning, QStringLiteral("Ausgabe löschen?"),
+            QStringLiteral("Die Ausgabe wird in den Papierkorb gelegt."),
+            { { QStringLiteral("Löschen"), QMessageBox::DestructiveRole }, { QStringLiteral("Abbrechen"), QMessageBox::RejectRole } },
+            { Style::Destructive, Style::Secondary }, 1 },
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.picture);

@@ -395,6 +395,45 @@ TEST(PickerMenuLookTest, AMenuWithoutAChoiceIsARoundedPanelWithATintedRowAndNoBo
     menu.close();
 }
 
+TEST(PickerMenuLookTest, TheOutlineRunsRoundTheRoundedCornersSoThePanelShowsRoundOverAWhiteCard)
+{
+    QWidget window;
+    window.resize(300, 240);
+    window.show();
+    QMenu menu(&window);
+    for (const QString& title : { QStringLiteral("Ohne Kategorie"), QStringLiteral("Bürobedarf"), QStringLiteral("Reisekosten") })
+        menu.addAction(title)->setCheckable(true);
+    menu.popup(window.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(TestSupport::waitUntil([&menu] { return menu.isVisible(); }));
+    // The menu as it stands over white, within its mask where the window system needs one.
+    QImage onWhite(menu.size(), QImage::Format_ARGB32_Premultiplied);
+    onWhite.fill(Qt::white);
+    QPainter painter(&onWhite);
+    if (!menu.mask().isEmpty())
+        painter.setClipRegion(menu.mask());
+    painter.drawPixmap(0, 0, menu.grab());
+    painter.end();
+    const int width = onWhite.width();
+    const int height = onWhite.height();
+    const int edge = onWhite.pixelColor(0, height / 2).lightness();
+    ASSERT_LT(edge, 250) << "the straight edge is outlined";
+    EXPECT_EQ(onWhite.pixelColor(0, 0).lightness(), 255) << "the corner itself lies outside the panel";
+    // Inside the frame's band at each corner the line bends round the rounded corner about as dark
+    // as the straight edges, so the panel reads as round and closed.
+    const QList<std::pair<QPoint, QPoint>> corners { { QPoint(0, 0), QPoint(1, 1) },
+        { QPoint(width - 1, 0), QPoint(-1, 1) }, { QPoint(0, height - 1), QPoint(1, -1) },
+        { QPoint(width - 1, height - 1), QPoint(-1, -1) } };
+    for (const auto& [corner, inwards] : corners) {
+        int darkest = 255;
+        for (int y = 1; y <= 5; ++y) {
+            for (int x = 1; x <= 5; ++x)
+                darkest = std::min(darkest, onWhite.pixelColor(corner + QPoint(x * inwards.x(), y * inwards.y())).lightness());
+        }
+        EXPECT_LE(darkest, edge + 12) << "corner at " << corner.x() << "," << corner.y();
+    }
+    menu.close();
+}
+
 TEST(SymbolIconTest, EverySymbolComesFromTheIconThemeOrOurOwnIconsAndTakesTheWantedColour)
 {
     SymbolIcon::installIconTheme();
