@@ -61,18 +61,15 @@ AppWindow* AppWindows::open(AppWindow::Kind kind)
     WindowRoot* root = kind == AppWindow::Kind::settings ? static_cast<WindowRoot*>(new SettingsWindowRoot(m_services))
                                                          : static_cast<WindowRoot*>(new MainWindowRoot(m_services));
     auto* window = new AppWindow(kind, root);
-    if (kind == AppWindow::Kind::settings) {
-        auto* settings = static_cast<SettingsWindowRoot*>(root);
-        const auto updateTitle = [window, settings] {
-            const QString subtitle = settings->subtitle();
-            const QString title = LocalizedStrings::text(QStringLiteral("Einstellungen"));
-            window->setWindowTitle(subtitle.isEmpty() ? title : title + QStringLiteral(" – ") + subtitle);
-        };
-        connect(settings, &SettingsWindowRoot::subtitleChanged, window, updateTitle);
-        updateTitle();
-    } else {
-        window->setWindowTitle(QStringLiteral("Quorvel"));
-    }
+    // The company's name goes into the title bar, where the desktop shows a window's subtitle.
+    const auto updateTitle = [window, root, kind] {
+        const QString title = kind == AppWindow::Kind::settings ? LocalizedStrings::text(QStringLiteral("Einstellungen"))
+                                                                : QStringLiteral("Quorvel");
+        const QString subtitle = root->subtitle();
+        window->setWindowTitle(subtitle.isEmpty() ? title : title + QStringLiteral(" – ") + subtitle);
+    };
+    connect(root, &WindowRoot::subtitleChanged, window, updateTitle);
+    updateTitle();
     if (m_menuBarBuilder)
         m_menuBarBuilder(window->menuBar());
     m_frames->manage(window, frameName(kind));

@@ -1,5 +1,5 @@
 // The root of the settings window: the settings screen with a registry of its own, or the
-// store-failure screen. Its title names the active company while the user keeps several.
+// store-failure screen.
 #pragma once
 
 #include "ui/views/UnsavedChangesRegistry.h"
@@ -14,11 +14,6 @@ public:
     ~SettingsWindowRoot() override;
 
     UnsavedChangesRegistry* unsavedChanges() const override { return &m_unsavedChanges; }
-    // The active company's name with at least two companies, else empty.
-    QString subtitle() const;
-
-Q_SIGNALS:
-    void subtitleChanged();
 
 protected:
     QWidget* makeContent() override;

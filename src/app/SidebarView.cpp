@@ -82,7 +82,6 @@ SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidge
           services, [profile = QPointer<CurrentCompanyProfile>(m_profile)] { return profile ? profile->profile() : nullptr; },
           [self = QPointer<SidebarView>(this)] { return self ? ReceiptIntakeHost::receiverID(self) : std::nullopt; })
     , m_list(new QListWidget(this))
-    , m_subtitle(new QLabel(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,10 +127,6 @@ SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidge
     auto* detail = new QWidget(split);
     m_detailLayout = new QVBoxLayout(detail);
     m_detailLayout->setContentsMargins(0, 0, 0, 0);
-    m_subtitle->setObjectName(QStringLiteral("detailSubtitle"));
-    m_subtitle->setContentsMargins(12, 6, 12, 6);
-    AppScaledFontModifier::apply(m_subtitle, FontSpec(TextStyle::Subheadline));
-    m_detailLayout->addWidget(m_subtitle);
     split->addWidget(detail);
     split->setStretchFactor(1, 1);
     split->setSizes({ 220, 880 });
@@ -156,10 +151,7 @@ SidebarView::SidebarView(const AppServices& services, AppState& appState, QWidge
     m_profile->followActiveCompany(services.activeCompany, view);
     connect(m_profile, &CurrentCompanyProfile::profileChanged, this, &SidebarView::updateDatevRow);
     connect(&view, &ObjectContext::objectsDidChange, this, &SidebarView::updateDatevRow);
-    connect(&services.activeCompany, &ActiveCompany::companiesChanged, this, &SidebarView::updateSubtitle);
-    connect(&services.activeCompany, &ActiveCompany::scopeChanged, this, &SidebarView::updateSubtitle);
     updateDatevRow();
-    updateSubtitle();
 }
 
 SidebarView::~SidebarView()
@@ -654,19 +646,4 @@ void SidebarView::updateDatevRow()
     CompanyProfile* profile = m_profile->profile();
     if (QListWidgetItem* datev = row(AppTab::datevExport))
         datev->setHidden(!profile || !profile->datevEnabled());
-}
-
-QString SidebarView::subtitle() const
-{
-    const ActiveCompany& company = m_services.activeCompany;
-    if (company.companies().size() < 2)
-        return {};
-    const std::optional<CompanyEntry> entry = company.activeEntry();
-    return entry ? entry->name : QString();
-}
-
-void SidebarView::updateSubtitle()
-{
-    m_subtitle->setText(subtitle());
-    m_subtitle->setVisible(!m_subtitle->text().isEmpty());
 }

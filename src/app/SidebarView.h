@@ -21,7 +21,6 @@ class CompanySheetPresenter;
 class CompanySidebarHeader;
 class CurrentCompanyProfile;
 class Invoice;
-class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QStackedWidget;
@@ -49,8 +48,6 @@ public:
     const ScreenFactory& screens() const { return m_screens; }
     // The active company with the company switch; hidden with a single company.
     CompanySidebarHeader* companyHeader() const { return m_companyHeader; }
-    // The detail column's subtitle: the active company's name while the user keeps several.
-    QString subtitle() const;
     // The confirmation of a pending section change while it is shown.
     QMessageBox* sectionAlert() const { return m_sectionAlert; }
 
@@ -59,7 +56,6 @@ private:
     void syncSelection();
     void rebuildScreen();
     void updateDatevRow();
-    void updateSubtitle();
     void updateHeaderFonts();
     void showSectionAlert();
     void listRowChanged(int row);
@@ -92,7 +88,6 @@ private:
     ScreenFactory m_screens;
     CompanySidebarHeader* m_companyHeader = nullptr;
     QListWidget* m_list;
-    QLabel* m_subtitle;
     QVBoxLayout* m_detailLayout;
     QWidget* m_screen = nullptr;
     QList<QListWidgetItem*> m_headers;

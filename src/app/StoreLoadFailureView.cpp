@@ -9,6 +9,7 @@
 #include "ui/views/AppSizedFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolView.h"
 
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -138,9 +138,17 @@ StoreLoadFailureView::StoreLoadFailureView(
     retryBlock->addWidget(m_stillFailing);
     layout->addLayout(retryBlock);
 
-    m_detailsBox = new QGroupBox(LocalizedStrings::text("storeLoadFailure.details"), column);
-    AppScaledFontModifier::apply(m_detailsBox, { TextStyle::Body });
+    // The details for support: a caption over a rounded card, as the house's other grouped content.
+    auto* detailsBlock = new QVBoxLayout;
+    detailsBlock->setSpacing(6);
+    detailsBlock->addWidget(new StyledLabel(LocalizedStrings::text("storeLoadFailure.details"),
+        { TextStyle::Subheadline, QFont::Medium }, DesignTokens::secondary(), column));
+    m_detailsBox = new RoundedBox(10, column);
+    m_detailsBox->setObjectName(QStringLiteral("storeLoadFailureDetailsBox"));
+    m_detailsBox->setFill(palette().color(QPalette::Base));
+    m_detailsBox->setBorder(DesignTokens::withOpacity(DesignTokens::secondary(), 0.1));
     auto* detailsLayout = new QVBoxLayout(m_detailsBox);
+    detailsLayout->setContentsMargins(16, 14, 16, 14);
     detailsLayout->setSpacing(12);
     m_details = new QLabel(m_detailsBox);
     m_details->setObjectName(QStringLiteral("storeLoadFailureDetails"));
@@ -165,7 +173,8 @@ StoreLoadFailureView::StoreLoadFailureView(
     row->addStretch(1);
     row->addWidget(m_reportButton);
     detailsLayout->addLayout(row);
-    layout->addWidget(m_detailsBox);
+    detailsBlock->addWidget(m_detailsBox);
+    layout->addLayout(detailsBlock);
     layout->addStretch(1);
 
     if (m_loadState)

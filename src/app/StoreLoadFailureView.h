@@ -13,9 +13,9 @@
 #include <functional>
 #include <optional>
 
-class QGroupBox;
 class QLabel;
 class QPushButton;
+class RoundedBox;
 class StoreLoadState;
 
 class StoreLoadFailureView : public QWidget
@@ -77,7 +77,7 @@ private:
     std::optional<bool> m_active;
     QPushButton* m_retryButton;
     QLabel* m_stillFailing;
-    QGroupBox* m_detailsBox;
+    RoundedBox* m_detailsBox;
     QLabel* m_details;
     QPushButton* m_copyButton;
     QPushButton* m_reportButton;

@@ -5,6 +5,7 @@
 #include "app/AppLockOverlay.h"
 #include "ui/views/SheetDialog.h"
 #include "app/StoreLoadFailureView.h"
+#include "company/ActiveCompany.h"
 #include "Pellaro/views/PellaroView.h"
 
 #include "model/PersistenceController.h"
@@ -21,11 +22,22 @@ WindowRoot::WindowRoot(const AppServices& services, QWidget* parent)
     AppTextSizeModifier::apply(this, services.defaults);
     setLocale(QLocale(QLocale::German, QLocale::Germany));
     connect(services.persistence.loadState(), &StoreLoadState::errorChanged, this, &WindowRoot::evaluate);
+    connect(&services.activeCompany, &ActiveCompany::companiesChanged, this, &WindowRoot::subtitleChanged);
+    connect(&services.activeCompany, &ActiveCompany::scopeChanged, this, &WindowRoot::subtitleChanged);
     // Every window hides its content behind the lock screen while the application is locked.
     AppLockOverlay::attach(this, AppLockManager::shared());
 }
 
 WindowRoot::~WindowRoot() = default;
+
+QString WindowRoot::subtitle() const
+{
+    const ActiveCompany& company = m_services.activeCompany;
+    if (company.companies().size() < 2)
+        return {};
+    const std::optional<CompanyEntry> entry = company.activeEntry();
+    return entry ? entry->name : QString();
+}
 
 void WindowRoot::evaluate()
 {

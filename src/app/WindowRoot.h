@@ -28,11 +28,15 @@ public:
     // Which company sheet the window shows; the company menu reaches it through the focused window.
     CompanySheetPresenter& companySheets() { return m_companySheets; }
 
+    // The window's subtitle: the active company's name while the user keeps at least two, else empty.
+    QString subtitle() const;
+
     virtual AppState* appState() const { return nullptr; }
     virtual UnsavedChangesRegistry* unsavedChanges() const = 0;
 
 Q_SIGNALS:
     void contentChanged();
+    void subtitleChanged();
     void appStateChanged();
 
 protected:

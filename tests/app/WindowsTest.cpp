@@ -122,7 +122,6 @@ TEST_F(Windows, MainWindowShowsTheSidebarWithItsSections)
     EXPECT_FALSE(rowTitles(sidebar, true).contains(QStringLiteral("DATEV-Export")));
     EXPECT_EQ(sidebar.list().currentItem(), sidebar.row(AppTab::dashboard));
     EXPECT_EQ(sidebar.screen()->objectName(), QStringLiteral("Dashboard"));
-    EXPECT_TRUE(sidebar.subtitle().isEmpty());
 
     EXPECT_THAT(LayoutCheck::picture(window, QCoreApplication::applicationDirPath(), QStringLiteral("main-window.png")),
         testing::IsEmpty());
@@ -729,7 +728,6 @@ TEST_F(Windows, SwitchingTheCompanyStartsTheNavigationOverAndNamesTheCompany)
     AdditionalCompany* other = addAdditionalCompany(QStringLiteral("Tochter KG"));
     AppWindow* window = openWindow();
     AppState& state = *window->appState();
-    SidebarView& sidebar = contentOf(window)->sidebar();
     state.select(AppTab::invoices);
     const QUuid editor = QUuid::createUuid();
     state.unsavedChanges().setEditor(editor, true);
@@ -739,7 +737,7 @@ TEST_F(Windows, SwitchingTheCompanyStartsTheNavigationOverAndNamesTheCompany)
     EXPECT_NE(state.navigationResetID(), navigation);
     EXPECT_TRUE(state.unsavedChanges().isEmpty());
     EXPECT_EQ(state.selectedTab(), AppTab(AppTab::invoices));
-    EXPECT_EQ(sidebar.subtitle(), QStringLiteral("Tochter KG"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quorvel – Tochter KG"));
 
     AppWindow* settings = m_app->windows().showSettingsWindow();
     EXPECT_TRUE(settings->windowTitle().endsWith(QStringLiteral("Tochter KG")));

@@ -108,10 +108,6 @@ UnitSettingsView::UnitSettingsView(ObjectContext& context, ActiveCompany& active
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    // The navigation title of the screen.
-    auto* title = new StyledLabel(localized("Einheiten"), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary());
-    title->setContentsMargins(24, 20, 24, 0);
-    outer->addWidget(title);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -119,7 +115,7 @@ UnitSettingsView::UnitSettingsView(ObjectContext& context, ActiveCompany& active
     outer->addWidget(scroll);
     auto* canvas = new QWidget;
     auto* centring = new QHBoxLayout(canvas);
-    centring->setContentsMargins(24, 16, 24, 24);
+    centring->setContentsMargins(24, 20, 24, 24);
     m_page = new QWidget;
     m_page->setMaximumWidth(maximumContentWidth);
     // The column grows up to its maximum width and stays centred beyond it.
@@ -127,9 +123,17 @@ UnitSettingsView::UnitSettingsView(ObjectContext& context, ActiveCompany& active
     centring->addWidget(m_page, 100);
     centring->addStretch(1);
     scroll->setWidget(canvas);
-    m_column = new QVBoxLayout(m_page);
+    auto* pageLayout = new QVBoxLayout(m_page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(16);
+    // The navigation title starts where the cards and the company line start.
+    auto* title = new StyledLabel(localized("Einheiten"), { TextStyle::Title2, QFont::Bold }, DesignTokens::primary());
+    pageLayout->addWidget(title);
+    m_body = new QWidget;
+    m_column = new QVBoxLayout(m_body);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(20);
+    pageLayout->addWidget(m_body, 1);
 
     connect(m_currentProfile, &CurrentCompanyProfile::profileChanged, this, &UnitSettingsView::scheduleRebuild);
     connect(&activeCompany, &ActiveCompany::companiesChanged, this, &UnitSettingsView::scheduleRebuild);
@@ -285,7 +289,7 @@ QWidget* UnitSettingsView::makeFixedUnitsCard()
 QStringList UnitSettingsView::visibleTexts() const
 {
     QStringList texts;
-    for (const QLabel* label : m_page->findChildren<QLabel*>()) {
+    for (const QLabel* label : m_body->findChildren<QLabel*>()) {
         // A label counts unless it was hidden on purpose (new ones are shown by the next turn).
         const bool hidden = label->isHidden() && label->testAttribute(Qt::WA_WState_ExplicitShowHide);
         if (!label->text().isEmpty() && !hidden)

@@ -60,7 +60,7 @@ public:
     QAbstractButton* addButton() const { return m_addButton; }
     // The chip texts of the fixed units.
     QStringList fixedUnitChips() const { return m_chips; }
-    // The visible texts of the screen, top to bottom, for checks of what is said.
+    // The visible texts below the navigation title, top to bottom, for checks of what is said.
     QStringList visibleTexts() const;
 
 private:
@@ -74,6 +74,8 @@ private:
     ActiveCompany& m_activeCompany;
     CurrentCompanyProfile* m_currentProfile;
     QWidget* m_page = nullptr;
+    // The rebuilt part of the page, below its title.
+    QWidget* m_body = nullptr;
     QVBoxLayout* m_column = nullptr;
     bool m_rebuildPending = false;
 

@@ -17,7 +17,7 @@
 #include "ui/views/CardContainer.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/FieldFrame.h"
-#include "ui/views/MenuPickerBox.h"
+#include "ui/views/ModernDropdown.h"
 #include "ui/views/ModernCheckBox.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/ModernToggle.h"
@@ -27,7 +27,6 @@
 #include "ui/views/UnsavedChangesGuard.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -236,17 +235,21 @@ void DatevSettingsView::buildAdviserCard(CardContainer* card)
 void DatevSettingsView::buildFiscalYearCard(CardContainer* card)
 {
     QVBoxLayout* content = card->contentLayout();
-    content->addWidget(new StyledLabel(text(QStringLiteral("Beginn des Wirtschaftsjahres")),
+    // Caption and box stand as close as those of the account fields.
+    QVBoxLayout* monthStack = fieldStack(content, 6);
+    monthStack->addWidget(new StyledLabel(text(QStringLiteral("Beginn des Wirtschaftsjahres")),
         FontSpec(TextStyle::Subheadline, QFont::Medium), DesignTokens::primary()));
-    m_month = new MenuPickerBox;
-    m_month->setObjectName(QStringLiteral("fiscalYearStartMonth"));
+    QVariantList months;
     for (int month = 1; month <= 12; ++month)
-        m_month->addItem(DatevSettingsForm::monthName(month), month);
-    connect(m_month, &QComboBox::activated, this, [this](int index) {
-        m_form.fiscalYearStartMonth = m_month->itemData(index).toInt();
+        months.append(month);
+    m_month = new ModernDropdown(QString(), months, m_form.fiscalYearStartMonth,
+        [](const QVariant& month) { return DatevSettingsForm::monthName(month.toInt()); });
+    m_month->setObjectName(QStringLiteral("fiscalYearStartMonth"));
+    connect(m_month, &ModernDropdown::selectionChanged, this, [this](const QVariant& month) {
+        m_form.fiscalYearStartMonth = month.toInt();
         formChanged();
     });
-    content->addWidget(m_month);
+    monthStack->addWidget(m_month);
     content->addWidget(DatevViewParts::wrappedLabel(
         text(QStringLiteral("In der Regel Januar (Wirtschaftsjahr = Kalenderjahr). Ein Export umfasst immer genau ein Wirtschaftsjahr.")),
         FontSpec(TextStyle::Caption), DesignTokens::secondary()));
@@ -273,19 +276,22 @@ void DatevSettingsView::buildAccountsCard(CardContainer* card)
     });
     content->addWidget(m_chart);
     content->addWidget(DatevViewParts::divider());
-    content->addWidget(new StyledLabel(text(QStringLiteral("Sachkontenlänge")), FontSpec(TextStyle::Subheadline, QFont::Medium),
+    QVBoxLayout* lengthStack = fieldStack(content, 6);
+    lengthStack->addWidget(new StyledLabel(text(QStringLiteral("Sachkontenlänge")), FontSpec(TextStyle::Subheadline, QFont::Medium),
         DesignTokens::primary()));
-    m_length = new MenuPickerBox;
-    m_length->setObjectName(QStringLiteral("sachkontenLength"));
+    QVariantList lengths;
     for (int length = DatevDebtorNumbers::minimumAccountLength; length <= DatevDebtorNumbers::maximumAccountLength; ++length)
-        m_length->addItem(QString::number(length), length);
-    connect(m_length, &QComboBox::activated, this, [this](int index) {
-        m_form.sachkontenLength = m_length->itemData(index).toInt();
+        lengths.append(length);
+    m_length = new ModernDropdown(QString(), lengths, m_form.sachkontenLength,
+        [](const QVariant& length) { return QString::number(length.toInt()); });
+    m_length->setObjectName(QStringLiteral("sachkontenLength"));
+    connect(m_length, &ModernDropdown::selectionChanged, this, [this](const QVariant& length) {
+        m_form.sachkontenLength = length.toInt();
         updatePlaceholders();
         updateDebtorSection();
         formChanged();
     });
-    content->addWidget(m_length);
+    lengthStack->addWidget(m_length);
 
     struct Account
     {
@@ -564,8 +570,8 @@ void DatevSettingsView::showForm()
         if (it.value()->text() != value)
             it.value()->setText(value);
     }
-    m_month->setCurrentIndex(m_form.fiscalYearStartMonth - 1);
-    m_length->setCurrentIndex(m_form.sachkontenLength - DatevDebtorNumbers::minimumAccountLength);
+    m_month->setSelection(m_form.fiscalYearStartMonth);
+    m_length->setSelection(m_form.sachkontenLength);
     m_chart->setCurrentIndex(m_form.kontenrahmen == DatevKontenrahmen::skr04 ? 1 : 0);
     m_festschreibung->setOn(m_form.festschreibung);
     m_newRate->setText(m_form.newRateText);

@@ -14,10 +14,10 @@
 
 class ActiveCompany;
 class CardContainer;
+class ModernDropdown;
 class ModernToggle;
 class ObjectContext;
 class QAbstractButton;
-class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -60,8 +60,8 @@ public:
     // The single text fields by the form value they edit ("beraterNumber", "sammeldebitor",
     // "intraCommunity", …).
     QLineEdit* field(const QString& name) const { return m_fields.value(name); }
-    QComboBox* monthPicker() const { return m_month; }
-    QComboBox* lengthPicker() const { return m_length; }
+    ModernDropdown* monthPicker() const { return m_month; }
+    ModernDropdown* lengthPicker() const { return m_length; }
     SegmentedPicker* chartPicker() const { return m_chart; }
     ModernToggle* festschreibungToggle() const { return m_festschreibung; }
     QLineEdit* newRateField() const { return m_newRate; }
@@ -127,8 +127,8 @@ private:
     QHash<QString, QLineEdit*> m_fields;
     QHash<QString, std::function<QString&(DatevSettingsForm&)>> m_fieldValues;
     QHash<QString, QString> m_placeholderKeys;
-    QComboBox* m_month = nullptr;
-    QComboBox* m_length = nullptr;
+    ModernDropdown* m_month = nullptr;
+    ModernDropdown* m_length = nullptr;
     SegmentedPicker* m_chart = nullptr;
     ModernToggle* m_festschreibung = nullptr;
     QWidget* m_flatRate = nullptr;

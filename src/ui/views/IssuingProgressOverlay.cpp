@@ -3,6 +3,7 @@
 
 #include "ui/views/ActivityIndicator.h"
 #include "ui/views/AnimatedProgress.h"
+#include "ui/views/AppScaledFontModifier.h"
 #include "ui/views/DesignTokens.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/StyledLabel.h"
@@ -46,6 +47,8 @@ IssuingProgressOverlay::IssuingProgressOverlay(
     m_cancel = new QPushButton(LocalizedStrings::text(QStringLiteral("Abbrechen")));
     m_cancel->setFlat(true);
     m_cancel->setCursor(Qt::PointingHandCursor);
+    // One line of one size: the offer to cancel reads as part of the notice.
+    AppScaledFontModifier::apply(m_cancel, { TextStyle::Subheadline, QFont::Medium });
     m_cancel->hide();
     row->addWidget(m_cancel);
     connect(m_cancel, &QPushButton::clicked, this, [this] {

@@ -16,6 +16,7 @@
 #include "store/SaveFailure.h"
 #include "ui/views/CardContainer.h"
 #include "ui/views/ModernActionButton.h"
+#include "ui/views/ModernDropdown.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/SegmentedPicker.h"
 #include "ui/views/StyledLabel.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -479,9 +481,16 @@ TEST_F(DatevViewsTest, TheFormLoadsWithFallbacksAndRenders)
     auto screen = settingsView();
     EXPECT_EQ(screen->field(QStringLiteral("sammeldebitor"))->text(), QStringLiteral("1000000"));
     EXPECT_EQ(screen->field(QStringLiteral("beraterNumber"))->text(), QStringLiteral("29098"));
-    EXPECT_EQ(screen->monthPicker()->currentText(), QStringLiteral("Januar"));
-    EXPECT_EQ(screen->monthPicker()->itemText(2), QStringLiteral("März"));
-    EXPECT_EQ(screen->lengthPicker()->currentText(), QStringLiteral("6"));
+    EXPECT_EQ(screen->monthPicker()->shownText(), QStringLiteral("Januar"));
+    QMenu months;
+    screen->monthPicker()->populateMenu(months);
+    ASSERT_EQ(months.actions().size(), 12);
+    EXPECT_EQ(months.actions().at(2)->text(), QStringLiteral("März"));
+    EXPECT_EQ(screen->lengthPicker()->shownText(), QStringLiteral("6"));
+    EXPECT_FALSE(screen->hasChanges()) << "showing the stored values is no edit";
+    months.actions().at(2)->trigger();
+    EXPECT_EQ(screen->form().fiscalYearStartMonth, 3);
+    EXPECT_TRUE(screen->hasChanges());
     EXPECT_FALSE(screen->flatRateFields()->isVisible());
     render(screen.get(), standardSize, QStringLiteral("datev-settings-on.png"));
     render(screen.get(), minimumSize, QStringLiteral("datev-settings-on-minimum.png"));

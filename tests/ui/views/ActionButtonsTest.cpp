@@ -4,6 +4,7 @@
 #include "ui/views/DesignTokens.h"
 #include "ui/views/DisabledWhileIssuing.h"
 #include "ui/views/IssuingProgressOverlay.h"
+#include "ui/views/StyledLabel.h"
 #include "ui/views/ModernActionButton.h"
 #include "ui/views/RoundedBox.h"
 #include "ui/views/SaveToolbarButton.h"
@@ -167,6 +168,9 @@ TEST(IssuingProgressOverlayTest, OffersToCancelOnlyAWaitItCanGiveUpAndTakesClick
     QPushButton* cancel = overlay->cancelButton();
     ASSERT_TRUE(cancel->isVisible());
     EXPECT_EQ(cancel->text(), QStringLiteral("Abbrechen"));
+    auto* notice = overlay->notice()->findChild<StyledLabel*>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(cancel->font().pointSizeF(), notice->font().pointSizeF()) << "one line of one size";
     EXPECT_FALSE(overlay->testAttribute(Qt::WA_TransparentForMouseEvents));
     const QPoint onButton = cancel->mapTo(&screen, cancel->rect().center());
     EXPECT_EQ(screen.childAt(onButton), cancel);
