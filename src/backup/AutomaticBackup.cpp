@@ -217,13 +217,13 @@ void AutomaticBackup::run(bool onlyWhenDue)
     if (temporary.isEmpty())
         temporary = TemporaryFolders::privateFolder().value_or(QString());
     if (temporary.isEmpty()) {
-        fail(LocalizedStrings::text(QStringLiteral("export.error.cannotCreateFile")));
+        fail(LocalizedStrings::text(QStringLiteral("backup.error.cannotCreateFile")));
         return;
     }
     const QString workFolder = QDir(temporary).filePath(
         QStringLiteral("AutoBackup-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     if (!QDir().mkpath(workFolder)) {
-        fail(LocalizedStrings::text(QStringLiteral("export.error.cannotCreateFile")));
+        fail(LocalizedStrings::text(QStringLiteral("backup.error.cannotCreateFile")));
         return;
     }
     const QString name = BackupCoding::backupFileName(started, {}, false);

@@ -320,7 +320,7 @@ private:
 
     static Error writeFailure(const QFile& file)
     {
-        return Error::rule(textOf("export.error.cannotCreateFile") + QLatin1Char(' ') + file.errorString());
+        return Error::rule(textOf("backup.error.cannotCreateFile") + QLatin1Char(' ') + file.errorString());
     }
 
     void discard()

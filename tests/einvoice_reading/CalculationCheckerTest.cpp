@@ -420,6 +420,61 @@ TEST(CalculationCheckerTest, LineAmountsAgainstQuantityTimesPrice)
     EXPECT_TRUE(CalculationChecker::checkLineAmounts(document).isEmpty());
 }
 
+// A returned article read from the XML: the signs of quantity, price and line amount reach the check
+// as written, so a return booked with a negative quantity agrees, and one whose quantity and line
+// amount disagree in sign (as line 20 of the EN 16931 CII example does) is named.
+TEST(CalculationCheckerTest, ReturnLinesKeepTheirSignsFromCIIAndUBL)
+{
+    const auto cii = [](const char* quantity, const char* price, const char* total) {
+        return ciiDocument(QStringLiteral("<IncludedSupplyChainTradeLineItem><AssociatedDocumentLineDocument><LineID>20"
+                                          "</LineID></AssociatedDocumentLineDocument><SpecifiedLineTradeAgreement>"
+                                          "<NetPriceProductTradePrice><ChargeAmount>%2</ChargeAmount>"
+                                          "</NetPriceProductTradePrice></SpecifiedLineTradeAgreement>"
+                                          "<SpecifiedLineTradeDelivery><BilledQuantity unitCode=\"H87\">%1"
+                                          "</BilledQuantity></SpecifiedLineTradeDelivery><SpecifiedLineTradeSettlement>"
+                                          "<SpecifiedTradeSettlementLineMonetarySummation><LineTotalAmount>%3"
+                                          "</LineTotalAmount></SpecifiedTradeSettlementLineMonetarySummation>"
+                                          "</SpecifiedLineTradeSettlement></IncludedSupplyChainTradeLineItem>")
+                               .arg(QLatin1String(quantity), QLatin1String(price), QLatin1String(total)));
+    };
+    const auto ubl = [](const char* quantity, const char* price, const char* total) {
+        return ublDocument(QStringLiteral("<InvoiceLine><ID>20</ID><InvoicedQuantity unitCode=\"H87\">%1"
+                                          "</InvoicedQuantity><LineExtensionAmount currencyID=\"EUR\">%3"
+                                          "</LineExtensionAmount><Price><PriceAmount currencyID=\"EUR\">%2"
+                                          "</PriceAmount></Price></InvoiceLine>")
+                               .arg(QLatin1String(quantity), QLatin1String(price), QLatin1String(total)));
+    };
+    const struct
+    {
+        const char* name;
+        EInvoiceDocument document;
+        std::optional<const char*> expected;
+    } cases[] = {
+        { "CII return by negative quantity", cii("-6", "18.33", "-109.98"), std::nullopt },
+        { "UBL return by negative quantity", ubl("-6", "18.33", "-109.98"), std::nullopt },
+        { "CII negative quantity and positive amount", cii("-6", "18.33", "109.98"), "-109.98" },
+        { "CII positive quantity and negative amount", cii("6", "18.33", "-109.98"), "109.98" },
+        { "UBL positive quantity and negative amount", ubl("6", "18.33", "-109.98"), "109.98" },
+    };
+    for (const auto& [name, document, expected] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(document.lines.size(), 1);
+        const QList<CheckResult> results = CalculationChecker::checkLineAmounts(document);
+        ASSERT_EQ(results.size(), 1);
+        if (!expected) {
+            EXPECT_EQ(results.at(0).severity, Severity::passed);
+            continue;
+        }
+        EXPECT_EQ(results.at(0).severity, Severity::warning);
+        const auto* amounts = std::get_if<CheckResult::LineAmounts>(&results.at(0).topic);
+        ASSERT_NE(amounts, nullptr);
+        ASSERT_EQ(amounts->mismatches.size(), 1);
+        EXPECT_EQ(amounts->mismatches.at(0).line, u"20"_qs);
+        EXPECT_EQ(amounts->mismatches.at(0).expected, decimalOf(*expected));
+        EXPECT_EQ(amounts->mismatches.at(0).actual, document.lines.at(0).lineTotal);
+    }
+}
+
 TEST(CalculationCheckerTest, MissingTotalsByProfile)
 {
     const struct

@@ -365,7 +365,7 @@ void BackupRestoreSheet::buildProgress(const QString& textKey, bool determinate)
         m_progress->setValue(int(std::lround(m_session->progress() * 1000)));
         HouseProgressBar::style(m_progress);
     } else {
-        m_progress->setRange(0, 0);
+        HouseProgressBar::busy(m_progress);
     }
     column->addWidget(m_progress);
     auto* label = new StyledLabel(uiText(textKey), FontSpec(TextStyle::Subheadline), DesignTokens::secondary(), block);

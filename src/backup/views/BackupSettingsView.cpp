@@ -255,8 +255,8 @@ void BackupSettingsView::buildCreateCard(QWidget* column)
     auto* sharingColumn = new QVBoxLayout(sharing);
     sharingColumn->setContentsMargins(0, 8, 0, 8);
     auto* busy = new QProgressBar(sharing);
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
+    busy->setObjectName(QStringLiteral("backupSharingBusy"));
+    HouseProgressBar::busy(busy);
     sharingColumn->addWidget(busy);
     m_createStack->addWidget(sharing);
     content->addWidget(m_createStack);
@@ -296,7 +296,10 @@ void BackupSettingsView::buildAutomaticCard(QWidget* column)
     folderRow->addLayout(folderTexts, 1);
     auto* change = new QPushButton(text(QStringLiteral("backup.auto.changeFolder")), m_folderRow);
     change->setObjectName(QStringLiteral("backupChangeFolder"));
-    change->setFlat(true);
+    // The house's secondary button, as "Abbrechen" of a running backup: a plain text beside the
+    // folder's name would not read as something to click.
+    change->setCursor(Qt::PointingHandCursor);
+    change->setStyleSheet(ModernActionButton::pushButtonStyleSheet(ModernActionButton::ActionStyle::Secondary));
     connect(change, &QPushButton::clicked, this, &BackupSettingsView::changeFolder);
     folderRow->addWidget(change);
     content->addWidget(m_folderRow);
@@ -306,8 +309,8 @@ void BackupSettingsView::buildAutomaticCard(QWidget* column)
     runningRow->setContentsMargins(0, 0, 0, 0);
     runningRow->setSpacing(8);
     auto* spinner = new QProgressBar(m_runningRow);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
+    spinner->setObjectName(QStringLiteral("backupAutoBusy"));
+    HouseProgressBar::busy(spinner);
     spinner->setFixedWidth(60);
     runningRow->addWidget(spinner);
     runningRow->addWidget(new StyledLabel(text(QStringLiteral("backup.auto.running")), { TextStyle::Subheadline },
@@ -447,7 +450,7 @@ void BackupSettingsView::startBackup()
         : QDir(temporary).filePath(QStringLiteral("Backup-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     if (m_workFolder.isEmpty() || !QDir().mkpath(m_workFolder)) {
         removeWorkFolder();
-        setPhase(ExportPhase::failed, text(QStringLiteral("export.error.cannotCreateFile")));
+        setPhase(ExportPhase::failed, text(QStringLiteral("backup.error.cannotCreateFile")));
         return;
     }
     const QString archive = QDir(m_workFolder).filePath(BackupCoding::backupFileName(now, {}, false));

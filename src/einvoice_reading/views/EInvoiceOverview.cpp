@@ -93,6 +93,8 @@ EInvoiceOverview::EInvoiceOverview(const EInvoiceReading& reading, QWidget* pare
         addAllowancesAndCharges(document);
     if (!document.notes.isEmpty())
         addNotes(document);
+    for (CardContainer* section : std::as_const(m_sections))
+        EInvoiceRow::alignValues(section);
 }
 
 QList<CardContainer*> EInvoiceOverview::sections() const

@@ -32,11 +32,21 @@ public:
     StyledLabel* value() const { return m_value; }
     EInvoiceCopyButton* copyButton() const { return m_copy; }
 
+    // Rows of one card end their values on one edge: when any row in the container has a copy
+    // button, the rows without one keep the room a button takes, so a value without one does not
+    // stand further right than its neighbours.
+    static void alignValues(QWidget* container);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void keepAccentsInside();
+
     StyledLabel* m_label;
     StyledLabel* m_value;
     EInvoiceCopyButton* m_copy = nullptr;
+    // An invisible stand-in that holds a copy button's room; it follows the text size as a button does.
+    EInvoiceCopyButton* m_copyRoom = nullptr;
 };

@@ -150,6 +150,9 @@ EInvoiceXMLSource::EInvoiceXMLSource(const EInvoiceDocument& document, QWidget* 
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Where both scroll bars meet, the platform style draws a framed corner that stands alone as a
+    // stray bracket on the page; an empty corner leaves the page's own background there.
+    m_text->setCornerWidget(new QWidget);
     AppSizedFontModifier::apply(m_text, 12, TextStyle::Body, QFont::Normal, AppSizedFontModifier::Design::Monospaced);
     m_text->setPlainText(shown);
     bodyColumn->addWidget(m_text, 1);

@@ -16,4 +16,14 @@ void style(QProgressBar* bar)
                                DesignTokens::accent().name(QColor::HexArgb)));
 }
 
+void busy(QProgressBar* bar)
+{
+    bar->setRange(0, 0);
+    style(bar);
+    // The style sheet runs half the track's width of chunks along a busy bar; without a width of
+    // their own one chunk would be the whole track and read as finished. Narrow square chunks join
+    // into one band, also on a short bar.
+    bar->setStyleSheet(bar->styleSheet() + QStringLiteral(" QProgressBar::chunk { width: 4px; border-radius: 0px; }"));
+}
+
 } // namespace HouseProgressBar

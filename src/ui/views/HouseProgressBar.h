@@ -8,5 +8,8 @@ namespace HouseProgressBar {
 
 // Gives the bar the house look and its thin height; its range and value stay the caller's.
 void style(QProgressBar* bar);
+// A busy bar for work of unknown length: the same track with a short stretch of the accent colour
+// running along it.
+void busy(QProgressBar* bar);
 
 } // namespace HouseProgressBar

@@ -243,7 +243,7 @@ TEST_F(BackupSettingsViewTest, AFailedBackupShowsItsErrorAndARunningAutomaticBac
     blocker.close();
     child<QPushButton>("backupCreateRow")->click();
     EXPECT_EQ(view().exportPhase(), BackupSettingsView::ExportPhase::failed);
-    EXPECT_EQ(statusText("backupCreateStatus"), QStringLiteral("Die Exportdatei konnte nicht angelegt werden."));
+    EXPECT_EQ(statusText("backupCreateStatus"), QStringLiteral("Die Sicherungsdatei konnte nicht angelegt werden."));
     EXPECT_EQ(child<QStackedWidget>("backupCreateStack")->currentIndex(), 0) << "a new backup can be started";
     picture(QStringLiteral("backup-settings-failed"));
     QFile::remove(temporary());

@@ -52,7 +52,7 @@ void renderSizes(QWidget* widget, const QString& name)
     const QString stem = name.chopped(4);
     const QSize smallest = widget->minimumSizeHint().expandedTo(widget->minimumSize());
     const QList<LayoutCheck::WindowSize> sizes { { QStringLiteral("-min"), smallest },
-        { QStringLiteral("-tall"), QSize(standard.width(), 1000) }, { QString(), standard } };
+        { QStringLiteral("-tall"), QSize(standard.width(), 2600) }, { QString(), standard } };
     EXPECT_THAT(LayoutCheck::checkAtSizes(widget, sizes, QStringLiteral(RENDER_DIR), name), testing::IsEmpty());
 }
 
@@ -167,6 +167,9 @@ TEST_F(CSVImportViewsTest, MappingStepShowsTheFileAndKeepsTheButtonWhileRequired
     EXPECT_EQ(mapping->columnPicker(QStringLiteral("phone"))->itemText(8), QStringLiteral("Spalte 8"));
     EXPECT_TRUE(mapping->continueButton()->isEnabled());
     EXPECT_TRUE(mapping->banner()->missingFields().isEmpty());
+    EXPECT_EQ(mapping->columnPicker(QStringLiteral("companyName"))->currentText(), QStringLiteral("Firmenname"));
+    EXPECT_EQ(mapping->columnPicker(QStringLiteral("lastName"))->currentText(), QStringLiteral("Nachname"));
+    renderSizes(screen.get(), QStringLiteral("csv-import-mapping.png"));
 
     QComboBox* street = mapping->columnPicker(QStringLiteral("street"));
     street->setCurrentIndex(0);
@@ -188,7 +191,6 @@ TEST_F(CSVImportViewsTest, MappingStepShowsTheFileAndKeepsTheButtonWhileRequired
     Q_EMIT street->activated(4);
     EXPECT_TRUE(mapping->continueButton()->isEnabled());
     EXPECT_EQ(mapping->fieldTitle(QStringLiteral("street"))->palette().color(QPalette::WindowText), DesignTokens::primary());
-    renderSizes(screen.get(), QStringLiteral("csv-import-mapping.png"));
 
     // Another delimiter reloads the file with a fresh automatic mapping.
     Q_EMIT mapping->delimiterPicker()->activated(1);

@@ -161,6 +161,16 @@ TEST_F(EInvoicePresentationTest, checkTextsComeFromTheTopicNotTheStoredTitle)
     result.topic
         = CheckResult::TotalsMissing { { CheckResult::TotalField::netTotal, CheckResult::TotalField::amountDue } };
     EXPECT_EQ(checkDetail(result, std::nullopt), QStringLiteral("Nicht angegeben: Nettobetrag, Fälliger Betrag"));
+
+    // The passed core-data check covers five fields only; totals and the seller's tax number have
+    // checks of their own, so its title names what it stands for rather than claiming completeness.
+    result.topic = CheckResult::CoreData {};
+    result.severity = CheckResult::Severity::passed;
+    EXPECT_EQ(checkTitle(result), QStringLiteral("Kernangaben vollständig (Nummer, Datum, Währung, Parteien)"));
+    result.topic = CheckResult::CoreData { { CheckResult::CoreField::issueDate } };
+    result.severity = CheckResult::Severity::warning;
+    EXPECT_EQ(checkTitle(result), QStringLiteral("Pflichtangaben fehlen"));
+    EXPECT_EQ(checkDetail(result, std::nullopt), QStringLiteral("Rechnungsdatum"));
 }
 
 TEST_F(EInvoicePresentationTest, localDayKeepsTheCalendarDayInEveryZone)

@@ -33,6 +33,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -319,6 +320,33 @@ TEST_F(ReadableViewTest, rowValueWrapsOnlyWhenItsRoomIsUsedUp)
     EXPECT_GT(row.heightForWidth(220), oneLine * 2);
 }
 
+// A capital umlaut at the top of a row reaches above the font's ascent; none of it may lie above the
+// label's top, where it is cut off, at any text size and in the mono font as well.
+TEST_F(ReadableViewTest, capitalUmlautsAtTheTopOfARowKeepTheirDots)
+{
+    const auto glyphTop = [](const QLabel* text) {
+        const QFontMetrics metrics(text->font());
+        return text->contentsRect().top() + metrics.ascent() + metrics.tightBoundingRect(text->text()).top();
+    };
+    for (const double factor : { 1.0, 1.3 }) {
+        AppFontScale::shared().setFactor(factor);
+        for (const EInvoiceRow::Options& options :
+            { EInvoiceRow::Options {}, EInvoiceRow::Options { .isMono = true }, EInvoiceRow::Options { .copyValue = u"x"_qs } }) {
+            EInvoiceRow row(QStringLiteral("Übertrag"), QStringLiteral("Überweisung"), options);
+            row.resize(600, row.sizeHint().height());
+            row.show();
+            QTest::qWait(10);
+            SCOPED_TRACE(factor);
+            EXPECT_GE(glyphTop(row.label()), 0);
+            EXPECT_GE(glyphTop(row.value()), 0);
+            EXPECT_LE(row.value()->geometry().bottom(), row.rect().bottom());
+            EXPECT_EQ(row.label()->y() + row.label()->contentsRect().top(), row.value()->y() + row.value()->contentsRect().top())
+                << "label and value keep one baseline";
+        }
+    }
+    AppFontScale::shared().setFactor(1.0);
+}
+
 TEST_F(ReadableViewTest, rowWithoutCopyValueHasNoButtonButASelectableValue)
 {
     EInvoiceRow row(QStringLiteral("BIC"), QStringLiteral("COBADEFFXXX"), { .isMono = true, .isAmount = true });
@@ -438,6 +466,17 @@ TEST_F(ReadableViewTest, paymentRowsInTheirOrder)
     ASSERT_TRUE(rows.at(1)->copyButton());
     EXPECT_EQ(rows.at(1)->copyButton()->value(), QStringLiteral("de89370400440532013000"));
     EXPECT_EQ(rows.at(5)->value()->text(), QStringLiteral("M. Muster"));
+    // Values with and without a copy button end on one edge, so the BIC stands under the IBAN.
+    overview.resize(900, 800);
+    overview.show();
+    QTest::qWait(20);
+    QWidget* card = overview.sections().at(1);
+    const auto valueEnd = [card](const EInvoiceRow* row) {
+        return row->value()->mapTo(card, QPoint(row->value()->width(), 0)).x();
+    };
+    for (const EInvoiceRow* row : rows)
+        EXPECT_EQ(valueEnd(row), valueEnd(rows.at(1))) << qPrintable(row->label()->text());
+    EXPECT_FALSE(rows.at(2)->copyButton()) << "the BIC itself offers no copy";
 
     payment.meansTypeCode = QStringLiteral("77");
     document.payment = payment;
@@ -780,6 +819,32 @@ TEST_F(ReadableViewTest, xmlIsCutAfter200000CharactersNotBytes)
     EXPECT_EQ(textOf(&source, QStringLiteral("sourceNote")), QStringLiteral("Wie empfangen"));
 }
 
+// Where the two scroll bars of a long, wide XML meet, the page shows its own plain background and
+// no framed corner of the platform style.
+TEST_F(ReadableViewTest, xmlScrollBarsMeetOnAPlainCorner)
+{
+    EInvoiceDocument document;
+    document.sourceXML = readFile(examplePath(QStringLiteral("cii/CII_example1.xml"))).document.sourceXML;
+    ASSERT_FALSE(document.sourceXML.isEmpty());
+    EInvoiceXMLSource source(document);
+    source.resize(600, 400);
+    source.show();
+    QTest::qWait(20);
+    QPlainTextEdit* text = source.textView();
+    const QScrollBar* across = text->horizontalScrollBar();
+    const QScrollBar* down = text->verticalScrollBar();
+    ASSERT_TRUE(across->isVisible() && down->isVisible()) << "the example is longer and wider than the page";
+    const QImage image = text->grab().toImage();
+    const QRect corner(down->mapTo(text, QPoint(0, 0)).x(), across->mapTo(text, QPoint(0, 0)).y(), down->width(),
+        across->height());
+    ASSERT_FALSE(corner.isEmpty());
+    QSet<QRgb> colours;
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            colours.insert(image.pixel(x, y));
+    EXPECT_EQ(colours.size(), 1) << "a line or frame drawn in the corner";
+}
+
 TEST_F(ReadableViewTest, xmlIsDecodedInItsDeclaredEncoding)
 {
     QByteArray latin1
@@ -912,3 +977,4 @@ TEST_F(ReadableViewTest, hybridPDFFilesAreSavedUnderSanitisedNamesAndAFailedWrit
 }
 
 } // namespace
+
