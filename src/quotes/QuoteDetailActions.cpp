@@ -7,6 +7,7 @@
 #include "model/Invoice.h"
 #include "model/Quote.h"
 #include "payments/InvoicePaymentRules.h"
+#include "store/LocalizedStrings.h"
 #include "tax/CurrencyStore.h"
 #include "tax/Money.h"
 
@@ -116,6 +117,14 @@ QString QuoteDetailActions::finalInvoiceMessage(const Quote& quote, ObjectContex
     if (unpaidCount > 0)
         text += QLatin1Char('\n') + LocalizedStrings::plural(QStringLiteral("quote.convert.deposits.unpaid %lld"), unpaidCount);
     return text;
+}
+
+QString QuoteDetailActions::navigationTitle(const Quote& quote)
+{
+    const std::optional<QuoteStatus> status = quote.status();
+    if (status && *status != QuoteStatus::draft && !quote.quoteNumber().isEmpty())
+        return quote.quoteNumber();
+    return LocalizedStrings::text(QStringLiteral("Entwurf"));
 }
 
 QuoteDetailActions::Header QuoteDetailActions::header(const Quote& quote, const Date& today)

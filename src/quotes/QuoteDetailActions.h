@@ -60,4 +60,6 @@ public:
         QString symbol;
     };
     static Header header(const Quote& quote, const Date& today);
+    // The screen's title: the number of an issued quote, "Entwurf" while it has none to show.
+    static QString navigationTitle(const Quote& quote);
 };

@@ -136,4 +136,7 @@ TEST_F(PDFReceiptTest, DrawnReceiptReadsBack)
     EXPECT_TRUE(text.contains(QStringLiteral("Überweisung")));
     EXPECT_TRUE(text.contains(QStringLiteral("Berlin, 18.03.2026")));
     EXPECT_TRUE(text.contains(QStringLiteral("Unterschrift")));
+    // A transfer is not confirmed as cash, and the thanks are said once.
+    EXPECT_FALSE(text.contains(QStringLiteral("in bar"))) << qPrintable(text);
+    EXPECT_EQ(text.count(QStringLiteral("erhalten")), 1) << qPrintable(text);
 }

@@ -236,13 +236,7 @@ TEST_F(PDFReminderTest, DrawnReminderReadsBack)
 
 TEST_F(PDFReminderTest, ASwissReminderEndsWithItsQRBillInFrancs)
 {
-    company->setCompanyName(QStringLiteral("Berg AG"));
-    company->setAccountHolder(QStringLiteral("Berg AG"));
-    company->setStreet(QStringLiteral("Seestrasse 12b"));
-    company->setPostalCode(QStringLiteral("8002"));
-    company->setCity(QStringLiteral("Zürich"));
-    company->setCountry(QStringLiteral("CH"));
-    company->setIban(QStringLiteral("CH93 0076 2011 6238 5295 7"));
+    makeSwiss();
     company->setPaymentQRCodeEnabled(true);
     client->setStreet(QStringLiteral("Marktgasse 3"));
     client->setPostalCode(QStringLiteral("3011"));
@@ -273,6 +267,10 @@ TEST_F(PDFReminderTest, ASwissReminderEndsWithItsQRBillInFrancs)
 
     const QByteArray pdf = bytes(generator().makeReminderPDF(*letter));
     keep(pdf, QStringLiteral("reminder-CH"));
+    // A name that already ends with its legal form does not get it twice.
+    const QString firstPage = PDFReadBack::text(pdf, 0);
+    EXPECT_FALSE(firstPage.contains(QStringLiteral("Berg AG AG"))) << qPrintable(firstPage);
+    EXPECT_TRUE(firstPage.contains(QStringLiteral("CHE-116.281.710"))) << qPrintable(firstPage);
     const QString last = allText(pdf).split(QLatin1Char('\n'), Qt::SkipEmptyParts).last();
     EXPECT_TRUE(last.contains(QStringLiteral("Zahlteil"))) << qPrintable(last);
     EXPECT_TRUE(last.contains(QStringLiteral("1’020.00")) || last.contains(QStringLiteral("1 020.00")))

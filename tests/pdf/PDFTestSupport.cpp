@@ -26,6 +26,26 @@ void PDFCompanyTest::SetUp()
     company->setIban(QStringLiteral("DE89 3704 0044 0532 0130 00"));
 }
 
+void PDFCompanyTest::makeSwiss()
+{
+    company->setCompanyName(QStringLiteral("Berg AG"));
+    company->setAccountHolder(QStringLiteral("Berg AG"));
+    company->setLegalFormID(QStringLiteral("ag"));
+    company->setStreet(QStringLiteral("Seestrasse 12b"));
+    company->setPostalCode(QStringLiteral("8002"));
+    company->setCity(QStringLiteral("Zürich"));
+    company->setCountry(QStringLiteral("CH"));
+    company->setRegisterCourt(std::nullopt);
+    company->setRegisterNumber(std::nullopt);
+    company->setPhone(QStringLiteral("044 201 33 44"));
+    company->setEmail(QStringLiteral("info@berg-ag.ch"));
+    company->setWebsite(QStringLiteral("www.berg-ag.ch"));
+    company->setTaxNumber(QStringLiteral("CHE-116.281.710"));
+    company->setVatID(QStringLiteral("CHE-116.281.710 MWST"));
+    company->setBankName(QStringLiteral("Zürcher Kantonalbank"));
+    company->setIban(QStringLiteral("CH93 0076 2011 6238 5295 7"));
+}
+
 namespace PDFReadBack {
 
 QList<PDFWord> words(const QByteArray& pdf, int pageIndex)

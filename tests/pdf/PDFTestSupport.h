@@ -15,6 +15,8 @@ class PDFCompanyTest : public StoreTest
 {
 protected:
     void SetUp() override;
+    // The company becomes the Swiss "Berg AG" in Zürich, with Swiss identifiers, contact and bank.
+    void makeSwiss();
     CompanyProfile* company = nullptr;
 };
 

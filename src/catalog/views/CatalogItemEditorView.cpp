@@ -23,8 +23,10 @@
 #include "ui/views/ModernTextField.h"
 #include "ui/views/ModernToggle.h"
 #include "ui/views/QuickPickChip.h"
+#include "ui/views/CancelToolbarButton.h"
 #include "ui/views/ReadingOrder.h"
 #include "ui/views/SaveToolbarButton.h"
+#include "ui/views/UnsavedChangesGuard.h"
 #include "ui/views/SelectionBinding.h"
 #include "ui/views/StyledLabel.h"
 #include "ui/views/SymbolIcon.h"
@@ -87,6 +89,12 @@ CatalogItemEditorView::CatalogItemEditorView(ObjectContext& context, const Compa
         toolbar->addWidget(m_delete);
         connect(m_delete, &ModernActionButton::clicked, this, &CatalogItemEditorView::requestDelete);
     }
+    // Only typed input needs a way out that asks first; without it the page's back bar leaves.
+    m_cancel = new CancelToolbarButton(this);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_cancel->setVisible(false);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { UnsavedChangesGuard::requestCancel(this); });
+    toolbar->addWidget(m_cancel);
     m_save = new SaveToolbarButton(true);
     toolbar->addWidget(m_save);
     outer->addLayout(toolbar);
@@ -435,6 +443,7 @@ void CatalogItemEditorView::updateFromModel()
     updatePreview();
     m_updating = false;
     const bool changes = hasChanges();
+    m_cancel->setVisible(changes);
     if (changes != m_lastHasChanges) {
         m_lastHasChanges = changes;
         Q_EMIT hasChangesChanged(changes);

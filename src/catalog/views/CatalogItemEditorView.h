@@ -30,6 +30,7 @@ class QMessageBox;
 class QPlainTextEdit;
 class QToolButton;
 class QuickPickChip;
+class CancelToolbarButton;
 class SaveToolbarButton;
 class SelectionBinding;
 class StyledLabel;
@@ -71,6 +72,8 @@ public:
     CardContainer* previewCard() const { return m_previewCard; }
     QWidget* vatCards() const { return m_vatCards; }
     SaveToolbarButton* saveButton() const { return m_save; }
+    // "Abbrechen", shown while the form holds unsaved input.
+    CancelToolbarButton* cancelButton() const { return m_cancel; }
     ModernActionButton* deleteButton() const { return m_delete; }
     QMessageBox* deleteConfirmation() const { return m_deleteConfirmation; }
     UnitCreationSheet* unitCreation() const { return m_unitCreation; }
@@ -137,6 +140,7 @@ private:
     StyledLabel* m_previewDescription;
     StyledLabel* m_previewPrice;
     StyledLabel* m_previewUnit;
+    CancelToolbarButton* m_cancel = nullptr;
     SaveToolbarButton* m_save;
     ModernActionButton* m_delete = nullptr;
     QPointer<QMessageBox> m_deleteConfirmation;

@@ -41,9 +41,9 @@ QList<DocumentTextTable::Entry> DocumentTextTable::followUpEntries()
         { u"pdf.receipt.note", u"Der Betrag wurde für %@ dankend erhalten.",
             u"The amount was received with thanks for %@.", u"Le montant a été reçu avec nos remerciements pour %@.",
             u"Kwotę otrzymano z podziękowaniem tytułem: %@.", u"Het bedrag is met dank ontvangen voor %@." },
-        { u"pdf.receipt.received", u"Betrag in bar bzw. auf dem angegebenen Weg erhalten.",
-            u"Amount received in cash or by the means stated.", u"Montant reçu en espèces ou par le moyen indiqué.",
-            u"Kwotę otrzymano gotówką lub w podany sposób.", u"Bedrag contant of op de vermelde wijze ontvangen." },
+        // Stands over the signature: the note above already says that and how the amount came in.
+        { u"pdf.receipt.received", u"Empfang bestätigt:", u"Receipt confirmed:", u"Réception confirmée :",
+            u"Odbiór potwierdzono:", u"Ontvangst bevestigd:" },
         { u"Lastschrift", u"", u"Direct debit", u"Prélèvement", u"Polecenie zapłaty", u"Incasso" },
 
         // ---- Reminders ----

@@ -631,12 +631,30 @@ void DeliveryNoteSheet::refreshRow(qsizetype index)
     FollowUpSheetParts::setTicked(row.tick, selected);
     if (!row.quantity)
         return;
-    const std::optional<QString> hint = selected ? quantityHint(item) : std::nullopt;
+    const bool invalid = isQuantityInvalid(item.id);
+    const std::optional<double> typed = parseQuantity(quantityText(item.id));
+    // An unreadable text gets its own line beneath the field; an empty, zero or negative quantity
+    // says here why "Erstellen" waits.
+    const bool notPositive = invalid && (typed || quantityText(item.id).trimmed().isEmpty());
+    const std::optional<QString> hint = notPositive
+        ? std::optional<QString>(LocalizedStrings::text(QStringLiteral("deliveryNote.error.invalidQuantity")))
+        : selected ? quantityHint(item)
+                   : std::nullopt;
     row.hint->setText(hint.value_or(QString()));
-    row.hint->setVisible(hint.has_value());
+    // The line's button carries a style sheet, which outranks a palette: the colour goes the same way.
+    row.hint->setStyleSheet(QStringLiteral("color: %1;").arg(
+        (notPositive ? DesignTokens::red() : DesignTokens::orange()).name(QColor::HexArgb)));
+    if (row.hint->isVisibleTo(row.hint->parentWidget()) != hint.has_value()) {
+        row.hint->setVisible(hint.has_value());
+        // The line's button keeps room for the hint only while it is shown.
+        if (QWidget* toggle = row.hint->parentWidget(); toggle && toggle->layout()) {
+            for (QLayout* layout : toggle->findChildren<QLayout*>())
+                layout->invalidate();
+            toggle->setMinimumHeight(toggle->layout()->sizeHint().height());
+        }
+    }
     row.quantity->setEnabled(selected);
     row.unit->setEnabled(selected);
-    const bool invalid = isQuantityInvalid(item.id);
     const QColor border = invalid ? DesignTokens::withOpacity(DesignTokens::red(), 0.6) : DesignTokens::border();
     row.quantity->setProperty("invalid", invalid);
     row.quantity->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 6px 8px; "
@@ -644,7 +662,6 @@ void DeliveryNoteSheet::refreshRow(qsizetype index)
                                     .arg(border.name(QColor::HexArgb),
                                         DesignTokens::withOpacity(DesignTokens::secondary(), 0.04).name(QColor::HexArgb),
                                         DesignTokens::withOpacity(DesignTokens::primary(), 0.4).name(QColor::HexArgb)));
-    const std::optional<double> typed = parseQuantity(quantityText(item.id));
     row.unit->setText(UnitVocabulary::inflectedName(item.unit, typed.value_or(item.quantity), languageOf(d->source)));
     row.unit->setColor(DesignTokens::withOpacity(DesignTokens::secondary(), selected ? 1.0 : 0.4));
 }

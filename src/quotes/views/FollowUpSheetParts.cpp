@@ -75,7 +75,13 @@ void addFootnote(QVBoxLayout* column, const QString& text)
 
 ModernActionButton* addButtons(QVBoxLayout* column, EditorSheet* dialog, const QString& title, const QString& symbol)
 {
-    auto* buttons = new QHBoxLayout;
+    column->addStretch(1);
+    // Below the scrolling content, so that the buttons stay in reach however small the sheet is.
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("sheetButtons"));
+    bar->setAutoFillBackground(true);
+    auto* buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(24, 12, 24, 24);
     buttons->setSpacing(12);
     auto* cancel = new ModernActionButton(
         QStringLiteral("Abbrechen"), QStringLiteral("xmark"), ModernActionButton::ActionStyle::Secondary);
@@ -83,8 +89,10 @@ ModernActionButton* addButtons(QVBoxLayout* column, EditorSheet* dialog, const Q
     auto* create = new ModernActionButton(title, symbol, ModernActionButton::ActionStyle::Primary);
     buttons->addWidget(cancel, 1);
     buttons->addWidget(create, 1);
-    column->addLayout(buttons);
-    column->addStretch(1);
+    if (auto* outer = qobject_cast<QBoxLayout*>(dialog->layout()); outer && outer != column)
+        outer->addWidget(bar);
+    else
+        column->addWidget(bar);
     return create;
 }
 

@@ -38,7 +38,7 @@ void addHeader(QVBoxLayout* column, const QString& symbol, const QColor& color, 
     const QString& subtitle);
 void addFootnote(QVBoxLayout* column, const QString& text);
 // "Abbrechen" (asks first while input is unsaved, then rejects the sheet) and the primary button,
-// which is returned.
+// which is returned; on a sheet whose column scrolls they stay pinned below it.
 ModernActionButton* addButtons(QVBoxLayout* column, EditorSheet* dialog, const QString& title, const QString& symbol);
 // The hairline between rows, of the sheets and of the quote detail's cards alike.
 QFrame* divider(int indent = 0);

@@ -198,8 +198,7 @@ QWidget* QuoteDetailView::buildHeader()
     auto* outer = new QVBoxLayout(wrapper);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(10);
-    if (QLayout* toolbar = buildToolbar())
-        outer->addLayout(toolbar);
+    outer->addLayout(buildToolbar());
     outer->addWidget(buildHeaderCard(state));
     return wrapper;
 }
@@ -212,7 +211,10 @@ QLayout* QuoteDetailView::buildToolbar()
     m_deleteButton = nullptr;
     auto* toolbar = new QHBoxLayout;
     toolbar->setSpacing(8);
-    toolbar->addStretch(1);
+    auto* title = new StyledLabel(QuoteDetailActions::navigationTitle(*m_quote), { TextStyle::Title2, QFont::DemiBold },
+        DesignTokens::primary());
+    title->setObjectName(QStringLiteral("detailTitle"));
+    toolbar->addWidget(title, 1);
     if (!m_quote->isTrashed() && QuoteRowMenu::offersDeletion(*m_quote)) {
         m_deleteButton = new ModernActionButton(QStringLiteral("Löschen"), QStringLiteral("trash"),
             ModernActionButton::ActionStyle::Destructive);
@@ -227,10 +229,7 @@ QLayout* QuoteDetailView::buildToolbar()
         connect(m_editButton, &QAbstractButton::clicked, this, &QuoteDetailView::startEditing);
         toolbar->addWidget(disabledWhileIssuing(m_editButton, m_quote));
     }
-    if (m_editButton || m_deleteButton)
-        return toolbar;
-    delete toolbar;
-    return nullptr;
+    return toolbar;
 }
 
 QWidget* QuoteDetailView::buildHeaderCard(const QuoteDetailActions::Header& state)

@@ -12,6 +12,7 @@
 #include "catalog/views/CatalogItemPickerView.h"
 #include "catalog/views/CatalogListView.h"
 #include "catalog/views/CatalogRowDelegate.h"
+#include "ui/views/CancelToolbarButton.h"
 #include "catalog/views/SelectionDeleteBar.h"
 #include "model/CatalogItem.h"
 #include "model/CompanyProfile.h"
@@ -38,6 +39,7 @@
 #include <QToolButton>
 
 #include "LayoutCheck.h"
+#include "UnsavedChangesQuestion.h"
 #include "MenuPicture.h"
 
 #include <gmock/gmock.h>
@@ -194,6 +196,37 @@ TEST_F(CatalogViewsTest, ClickingARowOpensTheEditorAndSavingReturnsToTheList)
     EXPECT_EQ(opened->name(), QStringLiteral("Gesellenstunde Meister"));
     EXPECT_TRUE(screen->editor() == nullptr || !screen->editor()->isVisible());
     EXPECT_TRUE(screen->list()->isVisible());
+}
+
+TEST_F(CatalogViewsTest, TypedInputOffersAbbrechenThatAsksBeforeLeaving)
+{
+    fillCatalog();
+    auto screen = listView();
+    clickRow(screen->list(), 1);
+    CatalogItemEditorView* editor = screen->editor();
+    ASSERT_NE(editor, nullptr);
+    CatalogItem* opened = editor->model().existingItem();
+    ASSERT_NE(opened, nullptr);
+    const QString stored = opened->name();
+    // Without input the page's back bar leaves; typing brings the way out that asks.
+    EXPECT_FALSE(editor->cancelButton()->isVisible());
+    QTest::keyClicks(editor->nameField()->lineEdit(), QStringLiteral(" XL"));
+    ASSERT_TRUE(editor->cancelButton()->isVisible());
+
+    editor->cancelButton()->click();
+    QMessageBox* question = UnsavedChangesQuestion::shown(editor);
+    ASSERT_NE(question, nullptr);
+    UnsavedChangesQuestion::answer(question, QMessageBox::RejectRole);
+    TestSupport::spin(20);
+    EXPECT_TRUE(editor->isVisible()) << "keeping the input stays in the editor";
+
+    editor->cancelButton()->click();
+    question = UnsavedChangesQuestion::shown(editor);
+    ASSERT_NE(question, nullptr);
+    UnsavedChangesQuestion::answer(question, QMessageBox::DestructiveRole);
+    TestSupport::spin(20);
+    EXPECT_TRUE(screen->list()->isVisible());
+    EXPECT_EQ(opened->name(), stored);
 }
 
 TEST_F(CatalogViewsTest, SelectionModeDeletesTheMarkedItemsAfterConfirmation)

@@ -97,15 +97,16 @@ protected:
     Supplier* fullSupplier()
     {
         Supplier* kunz = supplier(QStringLiteral("Kunz Bürobedarf GmbH"));
-        kunz->setStreet(QStringLiteral("Lindenstraße 12"));
-        kunz->setPostalCode(QStringLiteral("80331"));
-        kunz->setCity(QStringLiteral("München"));
+        // A supplier abroad, with the identifiers of its own country.
+        kunz->setStreet(QStringLiteral("Mariahilfer Straße 12"));
+        kunz->setPostalCode(QStringLiteral("1060"));
+        kunz->setCity(QStringLiteral("Wien"));
         kunz->setCountryCode(QStringLiteral("at"));
-        kunz->setEmail(QStringLiteral("rechnung@kunz-buero.de"));
-        kunz->setPhone(QStringLiteral("+49 89 123456"));
-        kunz->setVatID(QStringLiteral("DE123456789"));
-        kunz->setIban(QStringLiteral("de89370400440532013000"));
-        kunz->setBic(QStringLiteral("COBADEFFXXX"));
+        kunz->setEmail(QStringLiteral("rechnung@kunz-buero.at"));
+        kunz->setPhone(QStringLiteral("+43 1 5871234"));
+        kunz->setVatID(QStringLiteral("ATU13585627"));
+        kunz->setIban(QStringLiteral("at611904300234573201"));
+        kunz->setBic(QStringLiteral("BKAUATWW"));
         kunz->setDefaultCategoryKey(ExpenseCategory::allCases().constFirst().rawValue());
         kunz->setDefaultPaymentTermDays(14);
         kunz->setNotes(QStringLiteral("Lieferung immer dienstags."));

@@ -136,10 +136,21 @@ TEST_F(FollowUpViewsTest, DeliveryNoteQuantitiesAreReadInTheLocaleWithHintsAndRe
     EXPECT_FALSE(sheet.createButton()->isEnabled());
     sheet.setQuantityText(screws, QStringLiteral("-1"));
     EXPECT_FALSE(sheet.createButton()->isEnabled());
+    // The disabled button is explained where the quantity is wrong.
+    const QString why = QStringLiteral("Bitte für jede gewählte Position eine Menge größer 0 eingeben.");
+    const auto showsWhy = [&] {
+        for (const QLabel* label : sheet.findChildren<QLabel*>()) {
+            if (label->text() == why && label->isVisibleTo(&sheet))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(showsWhy());
     saveFollowUpPNG(&sheet, "delivery-note-sheet-invalid.png");
 
     // Unticking keeps the typed text and clears the red outline.
     sheet.toggle(screws);
+    EXPECT_FALSE(showsWhy());
     EXPECT_FALSE(field->property("invalid").toBool());
     EXPECT_EQ(sheet.quantityText(screws), QStringLiteral("-1"));
     EXPECT_TRUE(sheet.createButton()->isEnabled());

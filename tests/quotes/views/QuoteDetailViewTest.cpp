@@ -75,6 +75,12 @@ QAbstractButton* detailButtonTitled(QMessageBox* box, const QString& title)
 
 using E = QuoteDetailActions::Element;
 
+QString detailTitle(const QuoteDetailView& screen)
+{
+    const auto* title = screen.findChild<QLabel*>(QStringLiteral("detailTitle"));
+    return title ? title->text() : QString();
+}
+
 } // namespace
 
 class QuoteDetailViewTest : public GermanFollowUpTest
@@ -92,11 +98,14 @@ protected:
             screen->setObjectName(QStringLiteral("invoiceScreen"));
             return screen;
         });
+        // As in the application, an editor is at hand, so the screens show "Bearbeiten" where it applies.
+        QuoteDetailView::setEditorFactory([](Quote&, std::function<void()>) -> QWidget* { return new QWidget; });
     }
     void TearDown() override
     {
         QuoteDetailView::setNumberAuthority(nullptr);
         QuoteDetailView::setInvoiceScreen({});
+        QuoteDetailView::setEditorFactory({});
         MailComposer::overrideCanComposeMail(std::nullopt);
         GermanFollowUpTest::TearDown();
     }
@@ -126,6 +135,8 @@ TEST_F(QuoteDetailViewTest, DraftShowsItsStateContentAndOffer)
     EXPECT_TRUE(screen.tile(E::markSent));
     EXPECT_FALSE(screen.tile(E::finalInvoice));
     EXPECT_EQ(screen.pdfFileName(), QStringLiteral("Entwurf.pdf"));
+    EXPECT_EQ(detailTitle(screen), QStringLiteral("Entwurf"));
+    EXPECT_TRUE(screen.editButton());
     saveDetailPNG(&screen, "quote-detail-draft.png");
     screen.resize(1700, 900);
     QApplication::processEvents();
@@ -141,6 +152,7 @@ TEST_F(QuoteDetailViewTest, ExpiredAndConvertedQuotesRender)
     EXPECT_EQ(expiredScreen.headerStatusText(), QStringLiteral("Versendet"));
     EXPECT_TRUE(expiredScreen.showsExpiredBadge());
     EXPECT_EQ(expired->statusRaw(), QStringLiteral("sent"));
+    EXPECT_EQ(detailTitle(expiredScreen), QStringLiteral("AN-2024-007"));
     saveDetailPNG(&expiredScreen, "quote-detail-expired.png");
 
     Quote* accepted = twoLines(QStringLiteral("accepted"));
