@@ -647,6 +647,7 @@ void DashboardView::layoutGrid()
         m_grid->addWidget(m_cards[i], i / columns, i % columns);
     for (int c = 0; c < 4; ++c)
         m_grid->setColumnStretch(c, c < columns ? 1 : 0);
+    KPICardView::shareRows(m_cards, columns);
 }
 
 // A narrow dashboard takes the compact cards, and with a text size above the standard one the

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -229,6 +230,31 @@ TEST_F(DashboardViewTest, GridHasFourColumnsFromSevenHundredTwentyPointsOnly)
     LayoutCheck::settle(&dashboard);
     dashboard.grab().save(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens/dashboard-narrow.png"));
     EXPECT_EQ(dashboard.kpiColumns(), 2);
+}
+
+TEST_F(DashboardViewTest, FiguresOfOneRowStandOnOneLineInOneSizeOnCardsOfEqualWidth)
+{
+    // The busy company has a two-line title ("Einnahmen minus Ausgaben (Jahr)"), a detail line
+    // ("6 überfällig") and values of different lengths in its rows.
+    fillBusyCompany();
+    DashboardView& dashboard = show(1100);
+    for (const int width : { 1100, 800, 620, 480 }) {
+        dashboard.resize(width, 900);
+        LayoutCheck::settle(&dashboard);
+        QMap<int, QList<KPICardView*>> rows;
+        for (KPICardView* card : dashboard.figureCards())
+            rows[card->y()].append(card);
+        ASSERT_EQ(rows.size(), 8 / dashboard.kpiColumns()) << width;
+        for (const QList<KPICardView*>& row : std::as_const(rows)) {
+            const KPICardView* first = row.first();
+            for (const KPICardView* card : row) {
+                const QString which = QStringLiteral("%1 at %2").arg(card->title()).arg(width);
+                EXPECT_LE(std::abs(card->width() - first->width()), 1) << which.toStdString();
+                EXPECT_DOUBLE_EQ(card->valuePointSize(), first->valuePointSize()) << which.toStdString();
+                EXPECT_NEAR(card->y() + card->valueBaseline(), first->y() + first->valueBaseline(), 0.5) << which.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(DashboardViewTest, ANarrowDashboardTakesCompactCardsAndWithLargerTextStackedRows)

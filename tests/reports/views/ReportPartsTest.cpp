@@ -310,18 +310,19 @@ TEST_F(ReportPartsTest, PicturesOfAGermanAndASwissCompany)
         page.setAutoFillBackground(true);
         auto* column = new QVBoxLayout(&page);
         auto* grid = new QGridLayout;
-        grid->addWidget(new KPICardView(QStringLiteral("UMSATZ (MONAT)"), 1234.56, QStringLiteral("eurosign.circle.fill"),
-                            QColor(52, 199, 89), true, std::nullopt, Qt::red, true),
-            0, 0);
-        grid->addWidget(new KPICardView(QStringLiteral("Einnahmen minus Ausgaben (Jahr)"), -250,
-                            QStringLiteral("plusminus.circle.fill"), QColor(48, 176, 199), true, std::nullopt, Qt::red, true),
-            0, 1);
-        grid->addWidget(new KPICardView(QStringLiteral("Offene Ausgaben"), 315, QStringLiteral("calendar.badge.exclamationmark"),
-                            QColor(88, 86, 214), true, QStringLiteral("6 überfällig"), Qt::red, true),
-            0, 2);
-        grid->addWidget(new KPICardView(QStringLiteral("Offene Angebote"), 12, QStringLiteral("doc.text.magnifyingglass"),
-                            QColor(175, 82, 222), false, std::nullopt, Qt::red, false),
-            0, 3);
+        const QList<KPICardView*> cards {
+            new KPICardView(QStringLiteral("UMSATZ (MONAT)"), 1234.56, QStringLiteral("eurosign.circle.fill"),
+                QColor(52, 199, 89), true, std::nullopt, Qt::red, true),
+            new KPICardView(QStringLiteral("Einnahmen minus Ausgaben (Jahr)"), -250, QStringLiteral("plusminus.circle.fill"),
+                QColor(48, 176, 199), true, std::nullopt, Qt::red, true),
+            new KPICardView(QStringLiteral("Offene Ausgaben"), 315, QStringLiteral("calendar.badge.exclamationmark"),
+                QColor(88, 86, 214), true, QStringLiteral("6 überfällig"), Qt::red, true),
+            new KPICardView(QStringLiteral("Offene Angebote"), 12, QStringLiteral("doc.text.magnifyingglass"),
+                QColor(175, 82, 222), false, std::nullopt, Qt::red, false),
+        };
+        for (int i = 0; i < cards.size(); ++i)
+            grid->addWidget(cards[i], 0, i);
+        KPICardView::shareRows(cards, 4);
         column->addLayout(grid);
         auto* chart = new RevenueChartView(QStringLiteral("Einnahmen und Ausgaben"), QStringLiteral("Letzte 6 Monate"),
             months(13, 2025, 3), true);
