@@ -217,6 +217,9 @@ TEST_F(ReportViewTest, QuarterShowsTheChartAndCategoriesWithTheUncategorisedLast
     EXPECT_FALSE(rows[2]->amountText().contains(QStringLiteral("2.000")));
     EXPECT_EQ(rows[2]->countText(), QStringLiteral("2 Belege"));
     EXPECT_EQ(rows[0]->countText(), QStringLiteral("1 Beleg"));
+    // "2 Belege" is wider than "1 Beleg": the bars still end at one place.
+    for (const ReportCategoryRow* row : rows)
+        EXPECT_EQ(row->barTrack().right(), rows[0]->barTrack().right()) << row->name().toStdString();
     savePicture(QStringLiteral("report-quarter"));
 
     // A quarter that has not begun has no chart.
