@@ -11,6 +11,7 @@
 #include "expenses/views/ExpenseRowDelegate.h"
 #include "expenses/views/ExpenseSummaryCard.h"
 #include "expenses/views/FilterMenuChip.h"
+#include "expenses/views/ReceiptCaptureMenuItems.h"
 #include "lists/views/DocumentListEmptyState.h"
 #include "lists/views/FilterChip.h"
 #include "lists/views/PeriodChip.h"
@@ -118,21 +119,13 @@ void ExpenseListView::addHeader(QVBoxLayout* column)
     m_capture->setObjectName(QStringLiteral("captureReceipt"));
     auto* menu = new QMenu(m_capture);
     MenuPickerBox::applyMenuStyle(menu);
-    if (m_handlers.importReceipts) {
-        menu->addAction(SymbolIcon::icon(QStringLiteral("doc"), DesignTokens::primary()), text(QStringLiteral("Datei wählen …")), this,
-                [this] { chooseSource(ExpenseEmptyState::Source::files); })
-            ->setObjectName(QStringLiteral("files"));
-        menu->addAction(SymbolIcon::icon(QStringLiteral("photo.on.rectangle"), DesignTokens::primary()),
-                text(QStringLiteral("Foto wählen …")), this, [this] { chooseSource(ExpenseEmptyState::Source::photos); })
-            ->setObjectName(QStringLiteral("photos"));
-    }
-    if (m_handlers.captureManually) {
-        if (!menu->isEmpty())
-            menu->addSeparator();
-        menu->addAction(SymbolIcon::icon(QStringLiteral("square.and.pencil"), DesignTokens::primary()),
-                text(QStringLiteral("Ohne Datei erfassen")), this, [this] { m_handlers.captureManually(); })
-            ->setObjectName(QStringLiteral("manual"));
-    }
+    std::function<void(ExpenseEmptyState::Source)> choose;
+    if (m_handlers.importReceipts)
+        choose = [this](ExpenseEmptyState::Source source) { chooseSource(source); };
+    std::function<void()> manual;
+    if (m_handlers.captureManually)
+        manual = [this] { m_handlers.captureManually(); };
+    ReceiptCaptureMenuItems::add(*menu, std::move(choose), std::move(manual));
     m_capture->setMenu(menu);
     // Nothing to capture with until the capture flow is handed in.
     m_capture->setVisible(!menu->isEmpty());

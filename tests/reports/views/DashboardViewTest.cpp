@@ -150,6 +150,25 @@ TEST_F(DashboardViewTest, TheCaptureMenuOpensInThePickersLookUnderItsButton)
     QDir().mkpath(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens"));
     EXPECT_TRUE(MenuPicture::of(&dashboard, { menu }).save(QStringLiteral(TALLWICK_PNG_DIR "/reports-screens/dashboard-capture-menu.png")));
     menu->close();
+
+    // The entries of the expense list's menu, worded and ordered alike, each leading where it says.
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->isSeparator() ? QStringLiteral("—") : action->text());
+    EXPECT_EQ(entries, (QStringList { QStringLiteral("Datei wählen …"), QStringLiteral("Foto wählen …"), QStringLiteral("—"),
+                           QStringLiteral("Ohne Datei erfassen") }));
+    QStringList calls;
+    DashboardView::Navigation navigation;
+    navigation.choosePhotos = [&calls] { calls << QStringLiteral("photos"); };
+    navigation.captureManually = [&calls] { calls << QStringLiteral("manual"); };
+    dashboard.setNavigation(std::move(navigation));
+    menu->findChild<QAction*>(QStringLiteral("photos"))->trigger();
+    menu->findChild<QAction*>(QStringLiteral("manual"))->trigger();
+    EXPECT_EQ(calls, (QStringList { QStringLiteral("photos"), QStringLiteral("manual") }));
+    EXPECT_EQ(dashboard.filePicker(), nullptr);
+    menu->findChild<QAction*>(QStringLiteral("files"))->trigger();
+    ASSERT_NE(dashboard.filePicker(), nullptr);
+    dashboard.filePicker()->reject();
 }
 
 TEST_F(DashboardViewTest, BusyCompanyShowsEveryCardTheLimitsAndTheHints)
