@@ -119,13 +119,7 @@ void ExpenseListView::addHeader(QVBoxLayout* column)
     m_capture->setObjectName(QStringLiteral("captureReceipt"));
     auto* menu = new QMenu(m_capture);
     MenuPickerBox::applyMenuStyle(menu);
-    std::function<void(ExpenseEmptyState::Source)> choose;
-    if (m_handlers.importReceipts)
-        choose = [this](ExpenseEmptyState::Source source) { chooseSource(source); };
-    std::function<void()> manual;
-    if (m_handlers.captureManually)
-        manual = [this] { m_handlers.captureManually(); };
-    ReceiptCaptureMenuItems::add(*menu, std::move(choose), std::move(manual));
+    ReceiptCaptureMenuItems::add(*menu, sourceChoice(), manualCapture());
     m_capture->setMenu(menu);
     // Nothing to capture with until the capture flow is handed in.
     m_capture->setVisible(!menu->isEmpty());
@@ -298,13 +292,7 @@ void ExpenseListView::addContent(QVBoxLayout* column)
     m_content->addWidget(m_noMatch);
 
     // No expense at all.
-    std::function<void(ExpenseEmptyState::Source)> choose;
-    if (m_handlers.importReceipts)
-        choose = [this](ExpenseEmptyState::Source source) { chooseSource(source); };
-    std::function<void()> manual;
-    if (m_handlers.captureManually)
-        manual = [this] { m_handlers.captureManually(); };
-    m_empty = new ExpenseEmptyState(std::move(choose), std::move(manual));
+    m_empty = new ExpenseEmptyState(sourceChoice(), manualCapture());
     m_empty->setObjectName(QStringLiteral("emptyState"));
     // In a short window the invitation scrolls rather than squeezing its buttons.
     m_emptyScroll = new QScrollArea;
@@ -330,6 +318,22 @@ void ExpenseListView::resetFilter()
 void ExpenseListView::selectStatus(ExpenseStatusFilter status)
 {
     m_controller->selectStatus(status);
+}
+
+// Empty where the host wires no receipt sources or no capture: the menu and the invitation then
+// leave those entries out.
+std::function<void(ExpenseEmptyState::Source)> ExpenseListView::sourceChoice()
+{
+    if (!m_handlers.importReceipts)
+        return {};
+    return [this](ExpenseEmptyState::Source source) { chooseSource(source); };
+}
+
+std::function<void()> ExpenseListView::manualCapture()
+{
+    if (!m_handlers.captureManually)
+        return {};
+    return [this] { m_handlers.captureManually(); };
 }
 
 void ExpenseListView::chooseSource(ExpenseEmptyState::Source source)
